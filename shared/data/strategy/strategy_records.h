@@ -1,0 +1,25 @@
+#pragma once
+
+// Every record of the city game. Prefer the header of the one topic you need.
+
+#include "shared/data/strategy/buffs.h"
+#include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/cars.h"
+#include "shared/data/strategy/cases.h"
+#include "shared/data/strategy/casino.h"
+#include "shared/data/strategy/clans.h"
+#include "shared/data/strategy/dialogues.h"
+#include "shared/data/strategy/global_settings.h"
+#include "shared/data/strategy/items.h"
+#include "shared/data/strategy/leagues.h"
+#include "shared/data/strategy/matchmaking.h"
+#include "shared/data/strategy/playcards.h"
+#include "shared/data/strategy/purchases.h"
+#include "shared/data/strategy/quests.h"
+#include "shared/data/strategy/raids.h"
+#include "shared/data/strategy/rewards.h"
+#include "shared/data/strategy/shop.h"
+#include "shared/data/strategy/split_tests.h"
+#include "shared/data/strategy/tournaments.h"
+#include "shared/data/strategy/training.h"
+#include "shared/data/strategy/weapons.h"
