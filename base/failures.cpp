@@ -1,11 +1,8 @@
 #include "base/failures.h"
 
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
 #include <utility>
 
-#include <cxxabi.h>
+#include "base/class_name.h"
 
 namespace scorvex {
 namespace {
@@ -40,14 +37,7 @@ void RequireNotEmpty(std::string_view value, std::string_view paramName) {
     }
 }
 
-std::string FailureTypeName(const std::exception& failure) {
-    const char* mangled = typeid(failure).name();
-    const std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, nullptr),
-                                                                &std::free);
-    const std::string_view name = demangled ? demangled.get() : mangled;
-    const auto scope = name.substr(0, name.find('<')).rfind("::");
-    return std::string(scope == std::string_view::npos ? name : name.substr(scope + 2));
-}
+std::string FailureTypeName(const std::exception& failure) { return ClassName(typeid(failure)); }
 
 std::string FailureTypeName(const std::exception_ptr& failure) {
     if (const auto* known = FailureAs<std::exception>(failure)) {

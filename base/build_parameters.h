@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+#include "base/date_time.h"
+
+namespace scorvex {
+
+/// The identity of this build. The values are set in cmake/build_parameters.cmake.
+class BuildParameters {
+public:
+    BuildParameters() = delete;
+
+    /// 32 hex digits that name the rules. The client refuses a server whose code hash differs.
+    static const std::string_view CodeHash;
+    /// The branch that was built, such as "refs/heads/main".
+    static const std::string_view CodeOrigin;
+    /// 40 hex digits.
+    static const std::string_view CommitHash;
+    static const bool IsTestBuild;
+
+    /// In UTC.
+    static DateTime BuildTime();
+};
+
+}  // namespace scorvex

@@ -1,0 +1,69 @@
+#include "base/gzip.h"
+
+#define ZLIB_CONST
+#include <array>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <zlib.h>
+
+#include "base/failures.h"
+#include "base/numerics.h"
+
+namespace scorvex {
+namespace {
+
+constexpr int GzipWindowBits = MAX_WBITS + 16;  // the 16 selects the gzip wrapper
+constexpr int MemoryLevel = 8;
+
+using StreamGuard = std::unique_ptr<z_stream, int (*)(z_stream*)>;
+
+z_stream StreamOver(ByteView input) { return {.next_in = input.data(), .avail_in = CheckedCast<uInt>(input.size())}; }
+
+}  // namespace
+
+Bytes GzipCompress(ByteView bytes) {
+    auto stream = StreamOver(bytes);
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GzipWindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        throw std::bad_alloc();
+    }
+    const StreamGuard guard(&stream, &deflateEnd);
+
+    Bytes compressed(deflateBound(&stream, bytes.size()));
+    stream.next_out = compressed.data();
+    stream.avail_out = CheckedCast<uInt>(compressed.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+        throw InvalidOperationException("The data could not be compressed.");
+    }
+    compressed.resize(stream.total_out);
+    return compressed;
+}
+
+Bytes GzipDecompress(ByteView compressed, std::size_t maxSize) {
+    auto stream = StreamOver(compressed);
+    if (inflateInit2(&stream, GzipWindowBits) != Z_OK) {
+        throw std::bad_alloc();
+    }
+    const StreamGuard guard(&stream, &inflateEnd);
+
+    Bytes bytes;
+    std::array<std::uint8_t, 32 * 1024> chunk;
+    for (int status = Z_OK; status != Z_STREAM_END;) {
+        stream.next_out = chunk.data();
+        stream.avail_out = chunk.size();
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (status != Z_OK && status != Z_STREAM_END) {
+            throw InvalidDataException(status == Z_BUF_ERROR ? "The gzip data is cut short."
+                                                             : "The gzip data is damaged.");
+        }
+        if (stream.total_out > maxSize) {
+            throw InvalidDataException("The gzip data holds more than " + std::to_string(maxSize) + " bytes.");
+        }
+        bytes.insert(bytes.end(), chunk.data(), stream.next_out);
+    }
+    return bytes;
+}
+
+}  // namespace scorvex

@@ -1,0 +1,27 @@
+# The identity of the build, taken when it is configured. Only base/build_parameters.cpp sees it.
+
+set(SCORVEX_CODE_HASH "" CACHE STRING "The server's code hash, 32 hex digits; by default it follows the version")
+
+block()
+    set(code_hash ${SCORVEX_CODE_HASH})
+    if(NOT code_hash)
+        string(MD5 code_hash "${PROJECT_NAME} ${PROJECT_VERSION}")
+    endif()
+
+    # Outside a checkout, and on no branch, the fallbacks stand.
+    macro(ask_git out fallback)
+        execute_process(COMMAND git ${ARGN} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+            OUTPUT_VARIABLE ${out} OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+        if(NOT ${out})
+            set(${out} ${fallback})
+        endif()
+    endmacro()
+    string(REPEAT 0 40 no_commit)
+    ask_git(commit ${no_commit} rev-parse --quiet --verify HEAD)
+    ask_git(origin HEAD symbolic-ref --quiet HEAD)
+    string(TIMESTAMP now "%Y-%m-%dT%H:%M:%SZ" UTC)
+
+    set_property(SOURCE base/build_parameters.cpp PROPERTY COMPILE_DEFINITIONS
+        SCORVEX_CODE_HASH="${code_hash}" SCORVEX_CODE_ORIGIN="${origin}" SCORVEX_COMMIT_HASH="${commit}"
+        SCORVEX_BUILD_TIME="${now}" SCORVEX_IS_TEST_BUILD=$<NOT:$<CONFIG:Release>>)
+endblock()
