@@ -14,7 +14,8 @@
 namespace scorvex {
 
 /// The text of a value as `Format` writes it. A number, date or duration follows `format`; an absent pointer or
-/// optional is empty; any other class or enumeration needs a `ToString`, as a member or a free function.
+/// optional is empty; a `SCORVEX_ENUM` gives its name; anything else needs a `ToString`, as a member or a free
+/// function.
 template <class T>
 std::string FormatValue(const T& value, std::string_view format = {}) {
     if constexpr (std::is_null_pointer_v<T>) {
@@ -31,6 +32,8 @@ std::string FormatValue(const T& value, std::string_view format = {}) {
         return std::string(std::string_view(value));
     } else if constexpr (std::is_same_v<T, std::exception_ptr> || std::is_base_of_v<std::exception, T>) {
         return DescribeFailure(value);
+    } else if constexpr (requires { DescribeEnum(value); }) {
+        return DescribeEnum(value).ToString(static_cast<std::int64_t>(value));
     } else if constexpr (requires { value.ToString(format); }) {
         return format.empty() ? value.ToString() : value.ToString(format);
     } else if constexpr (requires { value.ToString(); }) {

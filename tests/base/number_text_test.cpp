@@ -8,6 +8,7 @@
 
 #include "base/composite_format.h"
 #include "base/date_time.h"
+#include "base/enums.h"
 #include "base/text.h"
 
 namespace scorvex {
@@ -143,6 +144,13 @@ TEST(CompositeFormat, FillsPlaces) {
     EXPECT_EQ(Format("{0:HH:mm} {1} {2}", DateTime::Utc(2020, 1, 2, 3, 4), TimeSpan::FromHours(1), true),
               "03:04 01:00:00 True");
     EXPECT_EQ(Format("{0}", "{1}"), "{1}");
+}
+
+enum class Side { Left, Right };
+SCORVEX_ENUM(Side, Left, Right)
+
+TEST(CompositeFormat, EnumerationsShowTheirNames) {
+    EXPECT_EQ(Format("{0} {1}", Side::Right, std::optional(Side::Left)), "Right Left");
 }
 
 TEST(CompositeFormat, AbsentValuesAreEmpty) {
