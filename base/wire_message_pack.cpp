@@ -9,9 +9,41 @@ namespace scorvex {
 namespace {
 
 enum Code : std::uint8_t {
-    FixMap = 0x80, FixArray = 0x90, FixStr = 0xa0, Nil = 0xc0, False = 0xc2, True, Bin8, Bin16, Bin32, Ext8, Ext16, Ext32,
-    Float32, Float64, UInt8, UInt16, UInt32, UInt64, Int8, Int16, Int32, Int64, FixExt1, FixExt2, FixExt4, FixExt8,
-    FixExt16, Str8, Str16, Str32, Array16, Array32, Map16, Map32, NegativeFixInt,
+    FixMap = 0x80,
+    FixArray = 0x90,
+    FixStr = 0xa0,
+    Nil = 0xc0,
+    False = 0xc2,
+    True,
+    Bin8,
+    Bin16,
+    Bin32,
+    Ext8,
+    Ext16,
+    Ext32,
+    Float32,
+    Float64,
+    UInt8,
+    UInt16,
+    UInt32,
+    UInt64,
+    Int8,
+    Int16,
+    Int32,
+    Int64,
+    FixExt1,
+    FixExt2,
+    FixExt4,
+    FixExt8,
+    FixExt16,
+    Str8,
+    Str16,
+    Str32,
+    Array16,
+    Array32,
+    Map16,
+    Map32,
+    NegativeFixInt,
 };
 
 constexpr std::uint8_t DateExtension = 40;
@@ -202,7 +234,8 @@ private:
     /// A big-endian unsigned number of 2^`widthIndex` bytes.
     std::uint64_t Length(int widthIndex) {
         std::uint64_t number = 0;
-        for (const char byte : Take(std::size_t{1} << widthIndex)) number = number << 8 | static_cast<std::uint8_t>(byte);
+        for (const char byte : Take(std::size_t{1} << widthIndex))
+            number = number << 8 | static_cast<std::uint8_t>(byte);
         return number;
     }
 

@@ -28,7 +28,8 @@ TEST(Record, TextFormListsTheFields) {
               "Dossier, Name: , Score: 0, Luck: 0, IsWanted: False, Temper: Calm, Status: None, Sentence: 00:00:00, "
               "Seen: 01/01/0001 00:00:00, Build: , Cells: <null>, Aliases: , Slots: , Next: , News: , Extra: ");
     const auto text = TextOf(FullDossier());
-    for (const auto* part : {"Luck: 0.35,", "Sentence: 00:01:30,", "Cells: 3, -40000,", "MoveOrder, Priority: 1, Steps: 200"}) {
+    for (const auto* part :
+         {"Luck: 0.35,", "Sentence: 00:01:30,", "Cells: 3, -40000,", "MoveOrder, Priority: 1, Steps: 200"}) {
         EXPECT_TRUE(Contains(text, part)) << text;
     }
 }

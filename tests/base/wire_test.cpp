@@ -20,16 +20,32 @@ std::string Hex(std::string_view bytes) {
 
 TEST(Wire, ValuesTakeTheirOneForm) {
     const std::pair<Value, const char*> cases[] = {
-        {nullptr, "c0"}, {"", "a0"}, {true, "c3"}, {127, "7f"}, {128, "d10080"}, {255, "d100ff"}, {-32, "e0"},
-        {-33, "d0df"}, {-129, "d1ff7f"}, {32768, "d200008000"}, {0x8000'0000u, "d30000000080000000"},
-        {0.5f, "ca3f000000"}, {0.5, "cb3fe0000000000000"}, {TimeSpan{10'000'000}, "d200989680"},
-        {DateTime{258, DateTimeKind::Utc}, "d82801000000000000010200000000000000"}, {ValueMap{{"a", ValueList{}}}, "81a16190"},
+        {nullptr, "c0"},
+        {"", "a0"},
+        {true, "c3"},
+        {127, "7f"},
+        {128, "d10080"},
+        {255, "d100ff"},
+        {-32, "e0"},
+        {-33, "d0df"},
+        {-129, "d1ff7f"},
+        {32768, "d200008000"},
+        {0x8000'0000u, "d30000000080000000"},
+        {0.5f, "ca3f000000"},
+        {0.5, "cb3fe0000000000000"},
+        {TimeSpan{10'000'000}, "d200989680"},
+        {DateTime{258, DateTimeKind::Utc}, "d82801000000000000010200000000000000"},
+        {ValueMap{{"a", ValueList{}}}, "81a16190"},
     };
     for (const auto& [value, hex] : cases) EXPECT_EQ(Hex(ToMessagePack(value)), hex);
 
     const std::pair<Value, const char*> headers[] = {
-        {std::string(31, 'x'), "bf"}, {std::string(32, 'x'), "d920"}, {std::string(256, 'x'), "da0100"},
-        {std::string(65536, 'x'), "db00010000"}, {ValueList(15), "9f"}, {ValueList(16), "dc0010"},
+        {std::string(31, 'x'), "bf"},
+        {std::string(32, 'x'), "d920"},
+        {std::string(256, 'x'), "da0100"},
+        {std::string(65536, 'x'), "db00010000"},
+        {ValueList(15), "9f"},
+        {ValueList(16), "dc0010"},
     };
     for (const auto& [value, hex] : headers) {
         EXPECT_TRUE(Hex(ToMessagePack(value)).starts_with(hex)) << hex;
@@ -39,7 +55,8 @@ TEST(Wire, ValuesTakeTheirOneForm) {
 
 TEST(Wire, RecordStartsWithItsTypeAndItsBase) {
     const auto order = FullDossier().Next;
-    EXPECT_EQ(ToMessagePack(order), "\x83\xa5_type\xd9\x21Sample.MoveOrder, Vantrel.Scorvex\xa8Priority\x01\xa1s\xd1\x00\xc8"s);
+    EXPECT_EQ(ToMessagePack(order),
+              "\x83\xa5_type\xd9\x21Sample.MoveOrder, Vantrel.Scorvex\xa8Priority\x01\xa1s\xd1\x00\xc8"s);
     EXPECT_EQ(ToJson(order), R"({"_type":"Sample.MoveOrder, Vantrel.Scorvex","Priority":1,"s":200})");
 }
 
@@ -70,8 +87,9 @@ TEST(Wire, HostileInputIsRefused) {
     }
     EXPECT_THROW(ParseJson(std::string(100'000, '[')), InvalidDataException);
 
-    for (const auto& bytes : {""s, "\xc1"s, "\xc0\xc0"s, "\xdd\xff\xff\xff\xff"s, "\xdb\xff\xff\xff\xffx"s, "\x81\x90\x01"s,
-                              "\xd4\x28\x00"s, "\xd8\x28\x03"s + std::string(15, '\0'), std::string(100'000, '\x91')}) {
+    for (const auto& bytes :
+         {""s, "\xc1"s, "\xc0\xc0"s, "\xdd\xff\xff\xff\xff"s, "\xdb\xff\xff\xff\xffx"s, "\x81\x90\x01"s,
+          "\xd4\x28\x00"s, "\xd8\x28\x03"s + std::string(15, '\0'), std::string(100'000, '\x91')}) {
         EXPECT_THROW(ParseMessagePack(bytes), InvalidDataException) << Hex(bytes.substr(0, 20));
     }
 }

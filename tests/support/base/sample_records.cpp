@@ -5,9 +5,10 @@ namespace scorvex::test {
 SCORVEX_RECORD(INews)
 SCORVEX_WIRE_RECORD("Sample", Rumour, Source, Origin)
 SCORVEX_TABLE(Order, .ComparedByIdentity().With({SCORVEX_FIELDS(Priority)}))
-SCORVEX_TABLE(MoveOrder, .InNamespace("Sample").With({SCORVEX_FIELD(Steps).OnWire("s"), SCORVEX_FIELD(Cache).OffWire()}))
-SCORVEX_WIRE_RECORD("Sample", Dossier, Name, Score, Luck, IsWanted, Temper, Status, Sentence, Seen, Build, Cells, Aliases,
-                    Slots, Next, News, Extra)
+SCORVEX_TABLE(MoveOrder,
+              .InNamespace("Sample").With({SCORVEX_FIELD(Steps).OnWire("s"), SCORVEX_FIELD(Cache).OffWire()}))
+SCORVEX_WIRE_RECORD("Sample", Dossier, Name, Score, Luck, IsWanted, Temper, Status, Sentence, Seen, Build, Cells,
+                    Aliases, Slots, Next, News, Extra)
 
 const WireTypes& SampleTypes() {
     static const WireTypes types = [] {
