@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/enums.h"
+
 // The game data stores these by number and formulas name them, so neither numbers nor spellings may change.
 
 namespace scorvex {
@@ -29,18 +31,25 @@ enum class EntityEvent : std::uint32_t {
     DamageAbsorbed = 1 << 18,
     AfterAttack = 1 << 19
 };
+SCORVEX_FLAGS(EntityEvent, None, Kill, Move, BeforeAttack, Attack, AttackMiss, AttackHit, BeforeAbilityUse, AbilityUse,
+              BeginingOfTurn, EndOfTurn, BeforeGotHit, GotHit, GotMissed, GotHpDamage, GotArmorDamage, GotHealed,
+              BeginingOfRound, DamageAbsorbed, AfterAttack)
 
 /// How an ability is aimed.
 enum class AbilityType : std::uint32_t { None, Self = 2, Targeted, Ground };
+SCORVEX_ENUM(AbilityType, None, Self, Targeted, Ground)
 
 /// The obstacles against which lines of sight are traced.
 enum class ZoneLayer : std::uint32_t { Movement, Attack, Impact, Air, Cover };
+SCORVEX_ENUM(ZoneLayer, Movement, Attack, Impact, Air, Cover)
 
 /// A playcard's equipment slots.
 enum class ItemSlot : std::uint32_t { None, Utility = 3, RangedWeapon, MeleeWeapon, Skin, Armor, Ammo };
+SCORVEX_ENUM(ItemSlot, None, Utility, RangedWeapon, MeleeWeapon, Skin, Armor, Ammo)
 
 /// Screens list an ability's description only for `Show`.
 enum class AbilityTemplateDescriptionVisibility : std::uint32_t { None, Show, Hide };
+SCORVEX_ENUM(AbilityTemplateDescriptionVisibility, None, Show, Hide)
 
 /// What an effect changes.
 enum class EffectAttribute : std::uint32_t {
@@ -77,6 +86,14 @@ enum class EffectAttribute : std::uint32_t {
     MeleeMinimalWeaponAttackRange,
     Ability
 };
+SCORVEX_ENUM(EffectAttribute, None, HitPointsPassingArmorPoints, MaxHitPoints, ArmorPoints, MaxArmorPoints,
+             ActionPoints, RangedWeaponAccuracy, MeleeWeaponAccuracy, RangedWeaponDamageModifier,
+             MeleeWeaponDamageModifier, RangedWeaponCriticalStrikeChance, MeleeWeaponCriticalStrikeChance,
+             RangedWeaponCriticalStrikeDamageMultiplier, MeleeWeaponCriticalStrikeDamageMultiplier, ShotsInMagazine,
+             MagazineCapacity, DamageReduction, MeleeDamageReduction, RangedDamageReduction, ExplosivesDamageReduction,
+             FireDamageReduction, ColdDamageReduction, PoisonDamageReduction, HitPoints, Speed, Evasion,
+             MaxActionPoints, RangedMaximalWeaponAttackRange, RangedMinimalWeaponAttackRange,
+             MeleeMaximalWeaponAttackRange, MeleeMinimalWeaponAttackRange, Ability)
 
 /// The statuses that active effects put on their subject.
 enum class EffectStatus : std::uint32_t {
@@ -96,18 +113,24 @@ enum class EffectStatus : std::uint32_t {
     Disarmed = 1 << 12,
     Placeholder = 1 << 13
 };
+SCORVEX_FLAGS(EffectStatus, None, Burning, Frozen, Stunned, Bleeding, Poisoned, Invisible, Silenced, Broken, Rooted,
+              Taunted, Hidden, Invulnerable, Disarmed, Placeholder)
 
 /// Who receives an effect: the user, the target, or everyone in the impact zone.
 enum class EffectSubject : std::uint32_t { Self, Target, Impact };
+SCORVEX_ENUM(EffectSubject, Self, Target, Impact)
 
 /// When an effect makes its change.
 enum class EffectApplicationTime : std::uint32_t { Never, Instant, EveryDurationUnit, Delayed };
+SCORVEX_ENUM(EffectApplicationTime, Never, Instant, EveryDurationUnit, Delayed)
 
 /// How an effect's amount changes the attribute.
 enum class EffectApplicationMethod : std::uint32_t { None, Addition, Multiplication, Set };
+SCORVEX_ENUM(EffectApplicationMethod, None, Addition, Multiplication, Set)
 
 /// The occasions on which a weapon effect may fire.
 enum class WeaponEffectApplicationTime : std::uint32_t { Never = 0, Hit = 1, Miss = 2, CriticalStrike = 4 };
+SCORVEX_FLAGS(WeaponEffectApplicationTime, Never, Hit, Miss, CriticalStrike)
 
 /// Kinds of action on the battle screen. `abilityAction` is no bit of its own: a set with move and attack holds it.
 enum class ActionType : std::uint32_t {
@@ -117,14 +140,18 @@ enum class ActionType : std::uint32_t {
     abilityAction = 3,
     utilityAction = 4
 };
+SCORVEX_FLAGS(ActionType, None, moveAction, attackAction, abilityAction, utilityAction)
 
 /// Whether a placed object makes its cell an obstacle.
 enum class StuffTemplateSize : std::uint32_t { None, SmallObject, LargeObject };
+SCORVEX_ENUM(StuffTemplateSize, None, SmallObject, LargeObject)
 
 /// What a zone of a location is for.
 enum class LocationZoneKind : std::uint32_t { None, CapturePoint, StuffSpawnPoint };
+SCORVEX_ENUM(LocationZoneKind, None, CapturePoint, StuffSpawnPoint)
 
 /// The kinds of action that a computer player prefers.
 enum class AiActionTags : std::uint32_t { None = 0, Neutral = 1, Aggressive = 2, Defensive = 4, Cowardly = 8 };
+SCORVEX_FLAGS(AiActionTags, None, Neutral, Aggressive, Defensive, Cowardly)
 
 }  // namespace scorvex

@@ -49,6 +49,7 @@ struct Season final : Document {
     // Universal time; the season is current at both moments.
     DateTime Start() const;
     DateTime Finish() const;
+    bool InTimeRange(DateTime time) const { return Start() <= time && time <= Finish(); }
 };
 
 /// The seasons, and the gang level that opens them.
