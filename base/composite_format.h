@@ -10,12 +10,13 @@
 
 #include "base/failures.h"
 #include "base/number_text.h"
+#include "base/type_info.h"
 
 namespace scorvex {
 
-/// The text of a value as `Format` writes it. A number, date or duration follows `format`; an absent pointer or
-/// optional is empty; a `SCORVEX_ENUM` gives its name; anything else needs a `ToString`, as a member or a free
-/// function.
+/// The text of a value as `Format` writes it. A number, date or duration follows `format`, an absent pointer or
+/// optional is empty, and enumerations and records follow their tables. Anything else needs a `ToString`, as a member
+/// or a free function.
 template <class T>
 std::string FormatValue(const T& value, std::string_view format = {}) {
     if constexpr (std::is_null_pointer_v<T>) {
@@ -38,6 +39,8 @@ std::string FormatValue(const T& value, std::string_view format = {}) {
         return format.empty() ? value.ToString() : value.ToString(format);
     } else if constexpr (requires { value.ToString(); }) {
         return std::string(value.ToString());
+    } else if constexpr (requires { T::Table(); }) {
+        return TextOf(value);
     } else if constexpr (requires { *value; }) {
         return value ? FormatValue(*value, format) : std::string();
     } else {

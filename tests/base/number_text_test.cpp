@@ -9,6 +9,7 @@
 #include "base/composite_format.h"
 #include "base/date_time.h"
 #include "base/enums.h"
+#include "base/record.h"
 #include "base/text.h"
 
 namespace scorvex {
@@ -149,7 +150,14 @@ TEST(CompositeFormat, FillsPlaces) {
 enum class Side { Left, Right };
 SCORVEX_ENUM(Side, Left, Right)
 
-TEST(CompositeFormat, EnumerationsShowTheirNames) {
+struct Turn {
+    Side Toward = Side::Left;
+    static const RecordType& Table();
+};
+SCORVEX_RECORD(Turn, Toward)
+
+TEST(CompositeFormat, EnumerationsAndRecordsFollowTheirTables) {
+    EXPECT_EQ(Format("{0}", Turn()), "Turn, Toward: Left");
     EXPECT_EQ(Format("{0} {1}", Side::Right, std::optional(Side::Left)), "Right Left");
 }
 
