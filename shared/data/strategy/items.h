@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/ordered_set.h"
+#include "base/text.h"
 #include "shared/data/model/document.h"
 #include "shared/data/model/icon.h"
 #include "shared/data/strategy/strategy_enums.h"
@@ -56,7 +57,7 @@ struct ItemTemplate final : Document {
 /// What an item does for its carrier in battle.
 struct ItemBonusTemplate final : Document {
     std::int32_t Id = 0;
-    std::string DisplayName;
+    Text DisplayName;
     ReadOnlyList<EffectTemplate> OwnerEffects;
     ReferenceList<WeaponEffectTemplate> WeaponEffects;
     ReadOnlyList<AbilityTemplate> GrantedAbilities;
