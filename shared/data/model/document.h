@@ -1,11 +1,9 @@
 #pragma once
 
-// The base of every game-data record, and the field types through which records
-// hold one another.
+// The base of every game-data record, and the field types through which records hold one another.
 //
-// The container owns all records, root and embedded, so the types here are only
-// typed pointers into it and copy freely. A member may name a record type that
-// is still incomplete; it must be complete where the member is used.
+// The container owns all records, root and embedded, so the types here are only typed pointers into it and copy freely.
+// They work with record types that are only declared.
 
 #include <compare>
 #include <cstddef>
@@ -19,255 +17,290 @@
 
 #include "base/value.h"
 #include "shared/data/model/localized_string.h"
+#include "shared/data/schema/schema_list.h"
 
 namespace scorvex {
 
 class Schema;
 
-/// A read-only record of the game data. Records point at one another, so they
-/// never move.
+/// What a field of a record holds, which fixes how it is written in a document and how a patch changes it.
+enum class FieldKind {
+    Text,
+    Integer,
+    Number,
+    Logical,
+    Time,
+    Date,
+    PickList,
+    Flags,
+    LocalizedText,
+    Formula,
+    Reference,
+    ReferenceList,
+    Document,
+    DocumentList,
+};
+
+namespace detail {
+const RecordType& DescribeRecord(SchemaIndex schema);
+const TypeInfo& DescribeLink(FieldKind kind, SchemaIndex target);
+}  // namespace detail
+
+template <SchemaRecord T>
+struct TypeTraits<T> {
+    static const TypeInfo& Info() { return detail::DescribeRecord(SchemaIndexOf<T>); }
+};
+
+/// A read-only record of the game data. Records point at one another, so they never move.
 class Document {
 public:
-  Document() = default;
-  Document(const Document &) = delete;
-  Document &operator=(const Document &) = delete;
-  virtual ~Document() = default;
+    Document() = default;
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    virtual ~Document() = default;
 
-  const Schema &GetSchema() const;
+    const Schema& GetSchema() const;
 
-  /// Records are equal when they are of one schema and all their fields are
-  /// equal.
-  bool Equals(const Document &other) const;
-  std::size_t GetHashCode() const;
-  /// Orders by id; a record of another schema counts as smaller.
-  int CompareTo(const Document &other) const;
-  /// "Label: value" for every field.
-  std::string ToString() const;
+    /// Records are equal when they are of one schema and all their fields are equal.
+    bool Equals(const Document& other) const;
+    std::size_t GetHashCode() const;
+    /// Orders by id; a record of another schema counts as smaller.
+    int CompareTo(const Document& other) const;
+    /// "Label: value" for every field.
+    std::string ToString() const;
 
-  friend bool operator==(const Document &a, const Document &b) {
-    return &a == &b || a.Equals(b);
-  }
+    friend bool operator==(const Document& a, const Document& b) { return &a == &b || a.Equals(b); }
 
 private:
-  friend class Schema;
-  const Schema *schema_ = nullptr; // unset in a record made by hand
+    friend class Schema;
+    const Schema* schema_ = nullptr;  // unset in a record made by hand
+    bool isIdAbsent_ = false;         // which the empty text of an `Id` member cannot tell
 };
+
+/// The record of type `T` that `document` is known to be. Unlike `static_cast`, it needs no definition of `T`.
+template <class T>
+const T* RecordCast(const Document* document) {
+    return static_cast<const T*>(dynamic_cast<const void*>(document));
+}
 
 /// What `Embedded<T>` is, whatever its `T`.
 class EmbeddedBase {
 public:
-  explicit EmbeddedBase(const Document *record = nullptr) : record_(record) {}
+    explicit EmbeddedBase(const Document* record = nullptr) : record_(record) {}
 
-  explicit operator bool() const { return record_ != nullptr; }
-  const Document *Target() const { return record_; }
+    explicit operator bool() const { return record_ != nullptr; }
+    const Document* Target() const { return record_; }
 
-  friend bool operator==(const EmbeddedBase &a, const EmbeddedBase &b);
+    std::string ToString() const { return record_ ? record_->ToString() : std::string(); }
+    std::size_t GetHashCode() const { return record_ ? record_->GetHashCode() : 0; }
+    friend bool operator==(const EmbeddedBase& a, const EmbeddedBase& b);
 
 protected:
-  const Document &RequireTarget() const;
+    const Document& RequireTarget() const;
 
 private:
-  const Document *record_;
+    const Document* record_;
 };
 
-/// A record that stands inside another. It may be absent, and then `->` and `*`
-/// throw.
-template <class T> class Embedded : public EmbeddedBase {
+/// A record that stands inside another. It may be absent, and then `->` and `*` throw.
+template <class T>
+class Embedded : public EmbeddedBase {
 public:
-  Embedded() = default;
-  Embedded(const T *record) : EmbeddedBase(record) {}
+    using Record = T;
+    static constexpr FieldKind Kind = FieldKind::Document;
+    static const TypeInfo& DescribeType() { return detail::DescribeLink(Kind, SchemaIndexOf<T>); }
 
-  const T *Get() const { return static_cast<const T *>(Target()); }
-  const T &operator*() const { return static_cast<const T &>(RequireTarget()); }
-  const T *operator->() const { return &**this; }
+    Embedded() = default;
+    Embedded(const T* record) : EmbeddedBase(record) {}
+
+    const T* Get() const { return static_cast<const T*>(Target()); }
+    const T& operator*() const { return static_cast<const T&>(RequireTarget()); }
+    const T* operator->() const { return &**this; }
 };
+
+/// Finds the record that a schema has under an id, or throws.
+using ReferenceResolver = FunctionRef<const Document&(const Schema& schema, const Value& id)>;
 
 /// What `DocumentReference<T>` is, whatever its `T`.
 class DocumentReferenceBase {
 public:
-  explicit operator bool() const { return schema_ != nullptr; }
-  /// The target's id as the data wrote it: the integer 5 and the text "5" find
-  /// one record, yet differ.
-  const scorvex::Value &Id() const { return id_; }
-  /// The record referred to, or null for an absent reference. Throws while it
-  /// is unresolved.
-  const Document *Target() const {
-    return target_ || !schema_ ? target_ : &RequireTarget();
-  }
-  std::string ToString() const;
+    explicit operator bool() const { return schema_ != nullptr; }
+    /// The target's id as the data wrote it: the integer 5 and the text "5" find one record, yet differ.
+    const scorvex::Value& Id() const { return id_; }
+    /// The record referred to, or null for an absent reference. Throws while it is unresolved.
+    const Document* Target() const { return target_ || !schema_ ? target_ : &RequireTarget(); }
+    std::string ToString() const;
 
-  /// Makes this an unresolved reference to a record of `schema`.
-  void Assign(const Schema &schema, scorvex::Value id);
-  void Reset() { *this = {}; }
-  void Resolve(const std::function<const Document *(
-                   const Schema &, const scorvex::Value &)> &resolver);
+    /// Makes this an unresolved reference to a record of `schema`.
+    void Assign(const Schema& schema, scorvex::Value id);
+    void Reset() { *this = {}; }
+    void Resolve(ReferenceResolver resolver);
 
-  /// Compares ids only.
-  friend bool operator==(const DocumentReferenceBase &a,
-                         const DocumentReferenceBase &b);
+    std::size_t GetHashCode() const;
+    /// Compares ids only.
+    friend bool operator==(const DocumentReferenceBase& a, const DocumentReferenceBase& b);
 
 protected:
-  void PointAt(const Document *target);
-  const Document &RequireTarget() const;
+    void PointAt(const Document* target);
+    const Document& RequireTarget() const;
 
 private:
-  const Document *target_ = nullptr;
-  const Schema *schema_ = nullptr;
-  scorvex::Value id_;
+    const Document* target_ = nullptr;
+    const Schema* schema_ = nullptr;
+    scorvex::Value id_;
 };
 
-/// A reference by id to a record that stands elsewhere. It may be absent, and
-/// then `->` and `*` throw.
-template <class T> class DocumentReference : public DocumentReferenceBase {
+/// A reference by id to a record that stands elsewhere. It may be absent, and then `->` and `*` throw.
+template <class T>
+class DocumentReference : public DocumentReferenceBase {
 public:
-  DocumentReference() = default;
-  DocumentReference(const T *target) { PointAt(target); }
+    using Record = T;
+    static constexpr FieldKind Kind = FieldKind::Reference;
+    static const TypeInfo& DescribeType() { return detail::DescribeLink(Kind, SchemaIndexOf<T>); }
 
-  const T *Get() const { return static_cast<const T *>(Target()); }
-  const T &operator*() const { return static_cast<const T &>(RequireTarget()); }
-  const T *operator->() const { return &**this; }
+    DocumentReference() = default;
+    DocumentReference(const T* target) { PointAt(target); }
+
+    const T* Get() const { return static_cast<const T*>(Target()); }
+    const T& operator*() const { return static_cast<const T&>(RequireTarget()); }
+    const T* operator->() const { return &**this; }
 };
 
 /// What `ReadOnlyList<T>` is, whatever its `T`.
 class DocumentList {
 public:
-  DocumentList() = default;
-  explicit DocumentList(std::vector<const Document *> records)
-      : records_(std::move(records)) {}
+    DocumentList() = default;
+    explicit DocumentList(std::vector<const Document*> records) : records_(std::move(records)) {}
 
-  std::size_t size() const { return records_.size(); }
-  bool empty() const { return records_.empty(); }
-  std::int32_t Count() const {
-    return static_cast<std::int32_t>(records_.size());
-  }
-  const std::vector<const Document *> &Records() const { return records_; }
-  /// Throws for an index outside the list.
-  const Document &At(std::ptrdiff_t index) const;
+    std::size_t size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(records_.size()); }
+    const std::vector<const Document*>& Records() const { return records_; }
+    /// Throws for an index outside the list.
+    const Document& At(std::ptrdiff_t index) const;
 
-  /// The position of the first record equal to `record`, or -1.
-  std::int32_t IndexOf(const Document &record) const;
-  std::int32_t LastIndexOf(const Document &record) const;
-  bool Contains(const Document &record) const { return IndexOf(record) >= 0; }
+    /// The position of the first record equal to `record`, or -1.
+    std::int32_t IndexOf(const Document& record) const;
+    std::int32_t LastIndexOf(const Document& record) const;
+    bool Contains(const Document& record) const { return IndexOf(record) >= 0; }
 
-  std::string ToString() const { return std::to_string(size()); }
-  std::size_t GetHashCode() const;
-  friend bool operator==(const DocumentList &a, const DocumentList &b);
+    /// Makes this a list of unresolved references, which reads as empty until `Resolve`.
+    void AssignReferences(ValueList ids);
+    void Resolve(const Schema& schema, ReferenceResolver resolver);
+
+    std::string ToString() const { return std::to_string(size()); }
+    std::size_t GetHashCode() const;
+    /// Compares records, but only the ids of two lists of references, which may run in circles.
+    friend bool operator==(const DocumentList& a, const DocumentList& b);
 
 private:
-  std::vector<const Document *> records_;
+    std::vector<const Document*> records_;
+    ValueList referenceIds_;
 };
 
-/// A list of records: a random-access range of `const T&`, so `<ranges>` and
-/// `<algorithm>` apply.
-template <class T> class ReadOnlyList : public DocumentList {
+/// A list of records: a random-access range of `const T&`, so `<ranges>` and `<algorithm>` apply.
+template <class T>
+class ReadOnlyList : public DocumentList {
 public:
-  class Iterator {
-  public:
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const T *;
-    using reference = const T &;
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
 
-    Iterator() = default;
-    explicit Iterator(const Document *const *at) : at_(at) {}
+        Iterator() = default;
+        explicit Iterator(const Document* const* at) : at_(at) {}
 
-    const T &operator*() const { return static_cast<const T &>(**at_); }
-    const T *operator->() const { return &**this; }
-    const T &operator[](difference_type n) const { return *(*this + n); }
+        const T& operator*() const { return static_cast<const T&>(**at_); }
+        const T* operator->() const { return &**this; }
+        const T& operator[](difference_type n) const { return *(*this + n); }
 
-    Iterator &operator+=(difference_type n) {
-      return *this = Iterator(at_ + n);
+        Iterator& operator+=(difference_type n) { return *this = Iterator(at_ + n); }
+        Iterator& operator-=(difference_type n) { return *this += -n; }
+        Iterator& operator++() { return *this += 1; }
+        Iterator& operator--() { return *this -= 1; }
+        Iterator operator++(int) { return Iterator(at_++); }
+        Iterator operator--(int) { return Iterator(at_--); }
+        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(Iterator a, Iterator b) { return a.at_ - b.at_; }
+        friend auto operator<=>(Iterator, Iterator) = default;
+
+    private:
+        const Document* const* at_ = nullptr;
+    };
+
+    using Record = T;
+    static constexpr FieldKind Kind = FieldKind::DocumentList;
+    static const TypeInfo& DescribeType() { return detail::DescribeLink(Kind, SchemaIndexOf<T>); }
+
+    ReadOnlyList() = default;
+    ReadOnlyList(const std::vector<const T*>& records) : DocumentList({records.begin(), records.end()}) {}
+    ReadOnlyList(std::initializer_list<const T*> records) : DocumentList({records.begin(), records.end()}) {}
+
+    static const ReadOnlyList& Empty() {
+        static const ReadOnlyList empty;
+        return empty;
     }
-    Iterator &operator-=(difference_type n) { return *this += -n; }
-    Iterator &operator++() { return *this += 1; }
-    Iterator &operator--() { return *this -= 1; }
-    Iterator operator++(int) { return Iterator(at_++); }
-    Iterator operator--(int) { return Iterator(at_--); }
-    friend Iterator operator+(Iterator it, difference_type n) {
-      return it += n;
+
+    Iterator begin() const { return Iterator(Records().data()); }
+    Iterator end() const { return Iterator(Records().data() + size()); }
+    const T& operator[](std::ptrdiff_t index) const { return static_cast<const T&>(At(index)); }
+    const T& front() const { return (*this)[0]; }
+    const T& back() const { return (*this)[Count() - 1]; }
+
+    /// The first record that `match` accepts, or null.
+    template <class Match>
+    const T* Find(Match match) const {
+        for (const T& record : *this) {
+            if (std::invoke(match, record)) return &record;
+        }
+        return nullptr;
     }
-    friend Iterator operator+(difference_type n, Iterator it) {
-      return it += n;
+
+    template <class Match>
+    const T* FindLast(Match match) const {
+        for (auto it = end(); it != begin();) {
+            if (std::invoke(match, *--it)) return &*it;
+        }
+        return nullptr;
     }
-    friend Iterator operator-(Iterator it, difference_type n) {
-      return it -= n;
+
+    template <class Match>
+    std::vector<const T*> FindAll(Match match) const {
+        std::vector<const T*> found;
+        for (const T& record : *this) {
+            if (std::invoke(match, record)) found.push_back(&record);
+        }
+        return found;
     }
-    friend difference_type operator-(Iterator a, Iterator b) {
-      return a.at_ - b.at_;
+
+    template <class Match>
+    bool Exists(Match match) const {
+        return Find(match) != nullptr;
     }
-    friend auto operator<=>(Iterator, Iterator) = default;
 
-  private:
-    const Document *const *at_ = nullptr;
-  };
-
-  ReadOnlyList() = default;
-  ReadOnlyList(const std::vector<const T *> &records)
-      : DocumentList({records.begin(), records.end()}) {}
-  ReadOnlyList(std::initializer_list<const T *> records)
-      : DocumentList({records.begin(), records.end()}) {}
-
-  static const ReadOnlyList &Empty() {
-    static const ReadOnlyList empty;
-    return empty;
-  }
-
-  Iterator begin() const { return Iterator(Records().data()); }
-  Iterator end() const { return Iterator(Records().data() + size()); }
-  const T &operator[](std::ptrdiff_t index) const {
-    return static_cast<const T &>(At(index));
-  }
-  const T &front() const { return (*this)[0]; }
-  const T &back() const { return (*this)[Count() - 1]; }
-
-  /// The first record that `match` accepts, or null.
-  template <class Match> const T *Find(Match match) const {
-    for (const T &record : *this) {
-      if (std::invoke(match, record))
-        return &record;
+    template <class Match>
+    bool TrueForAll(Match match) const {
+        return !Exists(std::not_fn(match));
     }
-    return nullptr;
-  }
 
-  template <class Match> const T *FindLast(Match match) const {
-    for (auto it = end(); it != begin();) {
-      if (std::invoke(match, *--it))
-        return &*it;
+    std::vector<const T*> ToList() const {
+        return FindAll([](const T&) { return true; });
     }
-    return nullptr;
-  }
-
-  template <class Match> std::vector<const T *> FindAll(Match match) const {
-    std::vector<const T *> found;
-    for (const T &record : *this) {
-      if (std::invoke(match, record))
-        found.push_back(&record);
-    }
-    return found;
-  }
-
-  template <class Match> bool Exists(Match match) const {
-    return Find(match) != nullptr;
-  }
-
-  template <class Match> bool TrueForAll(Match match) const {
-    return !Exists(std::not_fn(match));
-  }
-
-  std::vector<const T *> ToList() const {
-    return FindAll([](const T &) { return true; });
-  }
 };
 
-/// A list of references: once the game data is loaded, simply the list of their
-/// targets.
-template <class T> class ReferenceList : public ReadOnlyList<T> {
+/// A list of references: once the game data is loaded, simply the list of their targets.
+template <class T>
+class ReferenceList : public ReadOnlyList<T> {
 public:
-  using ReadOnlyList<T>::ReadOnlyList;
+    using ReadOnlyList<T>::ReadOnlyList;
 
-  /// The ids as the data wrote them, from which the container fills the list.
-  std::vector<scorvex::Value> Ids;
+    static constexpr FieldKind Kind = FieldKind::ReferenceList;
+    static const TypeInfo& DescribeType() { return detail::DescribeLink(Kind, SchemaIndexOf<T>); }
 };
 
-} // namespace scorvex
+}  // namespace scorvex

@@ -6,10 +6,10 @@ namespace scorvex {
 
 /// A named text of the user interface.
 struct LocalizationString final : Document {
-  std::string Id;
-  LocalizedString Text;
-  std::string Comment; ///< An editor's note.
-  bool Precompiled = false;
+    std::string Id;
+    LocalizedString Text;
+    std::string Comment;  ///< An editor's note.
+    bool Precompiled = false;
 };
 
-} // namespace scorvex
+}  // namespace scorvex
