@@ -1,0 +1,261 @@
+#include "shared/world/tactical/move_graph.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "base/failures.h"
+#include "base/numerics.h"
+
+namespace scorvex {
+namespace {
+
+constexpr std::size_t MaxLineLength = 1000;
+
+/// Visits the cells of a straight line until `visit` returns false or the end has been visited.
+template <class Visit>
+void WalkLine(Point from, Point to, Visit visit) {
+    const auto dx = std::abs(std::int64_t{to.X} - from.X);
+    const auto dy = std::abs(std::int64_t{to.Y} - from.Y);
+    const int stepX = from.X < to.X ? 1 : -1;
+    const int stepY = from.Y < to.Y ? 1 : -1;
+
+    auto error = dx - dy;
+    for (Point cell = from; visit(cell) && cell != to;) {
+        const auto doubled = 2 * error;
+        if (doubled >= -dy) {
+            error -= dy;
+            cell.X += stepX;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            cell.Y += stepY;
+        }
+    }
+}
+
+float Fraction(float value) { return value - std::trunc(value); }
+
+}  // namespace
+
+const GridStep& StepTowards(Directions direction) {
+    const auto bits = static_cast<std::uint8_t>(direction);
+    if (!std::has_single_bit(bits)) throw ArgumentOutOfRangeException("direction", EnumName(direction));
+    return GridSteps[std::countr_zero(bits)];
+}
+
+Directions MoveGraph::Node::GetEdges(MoveMode mode) const {
+    switch (mode) {
+        case MoveMode::Grid: return GridEdges;
+        case MoveMode::Move: return MoveEdges;
+        case MoveMode::Attack: return AttackEdges;
+    }
+    throw ArgumentOutOfRangeException("mode", EnumName(mode));
+}
+
+const MoveGraph::Node& MoveGraph::Node::GetNeighbor(const MoveGraph& graph, Directions direction) const {
+    const Point offset = StepTowards(direction).Offset;
+    if (!HasFlag(GridEdges, direction)) {
+        throw InvalidOperationException(fmt::format("This node doesn't have {} link.", EnumName(direction)));
+    }
+    return graph[Point(*this) + offset];
+}
+
+std::string MoveGraph::Node::ToString() const { return fmt::format("{}:{}", X, Y); }
+
+MoveGraph::MoveGraph(Shared<CellGrid> cells) : cells_(std::move(cells)) {
+    RequireNotNull(cells_, "cells");
+    const auto width = cells_->empty() ? 0 : cells_->front().size();
+    if (width == 0 || std::ranges::any_of(*cells_, [&](const auto& row) { return row.size() != width; })) {
+        throw ArgumentException("The grid must have cells, and rows of one length.", "cells");
+    }
+    width_ = CheckedCast<std::int32_t>(width);
+    height_ = CheckedCast<std::int32_t>(cells_->size());
+    nodes_.resize(CheckedMultiply(width_, height_));
+
+    Rebuild();
+    CollectPointsNearObstacles();
+}
+
+const MoveGraph::Node& MoveGraph::operator[](Point position) const {
+    if (IsOutOfBounds(position)) {
+        throw IndexOutOfRangeException(fmt::format("The cell {} is outside the grid.", position.ToString()));
+    }
+    return nodes_[IndexOf(position)];
+}
+
+void MoveGraph::Rebuild() {
+    for (Point point; point.Y < height_; ++point.Y) {
+        for (point.X = 0; point.X < width_; ++point.X) nodes_[IndexOf(point)] = MakeNode(point);
+    }
+}
+
+MoveGraph::Node MoveGraph::MakeNode(Point point) const {
+    Node node{point.X, point.Y};
+    for (const auto& step : GridSteps) {
+        const Point neighbour = point + step.Offset;
+        if (IsOutOfBounds(neighbour)) continue;
+
+        node.GridEdges |= step.Direction;
+        const CellState state = Cell(neighbour);
+        if (state == CellState::Clear) {
+            node.AttackEdges |= step.Direction;
+            if (HasFlag(node.MoveEdges, step.Vertical | step.Horizontal)) node.MoveEdges |= step.Direction;
+        } else if (state == CellState::SmallStaticObstacle || state == CellState::SmallDynamicObstacle) {
+            node.AttackEdges |= step.Direction;
+        }
+    }
+    return node;
+}
+
+void MoveGraph::CollectPointsNearObstacles() {
+    constexpr auto Straight = Directions::Top | Directions::Bottom | Directions::Right | Directions::Left;
+    for (const Node& node : nodes_) {
+        if (!HasFlag(node.MoveEdges, Straight)) {
+            nearObstacles_.Add(node);
+        } else if (!HasFlag(node.MoveEdges, ~Straight) && IsClear(node)) {
+            nearObstacleAngles_.Add(node);
+        }
+    }
+}
+
+CellState MoveGraph::GetState(Point position) const { return Cell(Clamp(position)); }
+
+void MoveGraph::SetState(Point position, CellState state) { Cell(Clamp(position)) = state; }
+
+Point MoveGraph::Clamp(Point point) const {
+    return {std::clamp(point.X, 0, width_ - 1), std::clamp(point.Y, 0, height_ - 1)};
+}
+
+bool MoveGraph::IsLargeObstacle(Point point) const {
+    return IsLargeStaticObstacle(point) || Is(point, CellState::LargeDynamicObstacle);
+}
+
+bool MoveGraph::IsSmallObstacle(Point point) const {
+    return IsSmallStaticObstacle(point) || Is(point, CellState::SmallDynamicObstacle);
+}
+
+bool MoveGraph::IsStaticObstacle(Point point) const {
+    return IsLargeStaticObstacle(point) || IsSmallStaticObstacle(point);
+}
+
+bool MoveGraph::IsDynamicObstacle(Point point) const {
+    return Is(point, CellState::LargeDynamicObstacle) || Is(point, CellState::SmallDynamicObstacle);
+}
+
+bool MoveGraph::IsObstacle(CellState state, ZoneLayer layer) {
+    using enum ZoneLayer;
+    switch (state) {
+        case CellState::Clear:
+        case CellState::Unused: return false;
+        case CellState::LargeStaticObstacle: return layer != Air;
+        case CellState::SmallStaticObstacle: return layer == Movement || layer == Cover;
+        case CellState::LargeDynamicObstacle: return layer == Movement || layer == Attack || layer == Cover;
+        case CellState::SmallDynamicObstacle: return layer == Movement;
+    }
+    throw ArgumentOutOfRangeException("state", EnumName(state));
+}
+
+std::vector<Point> MoveGraph::GetLine(Point point1, Point point2) {
+    std::vector<Point> line;
+    WalkLine(point1, point2, [&](Point cell) {
+        if (line.size() > MaxLineLength) {
+            throw InvalidOperationException(
+                "Too many destinationPoints in GetLine() result. Maximum length of line is 1000 destinationPoints.");
+        }
+        line.push_back(cell);
+        return true;
+    });
+    return line;
+}
+
+bool MoveGraph::HaveObstacleInLine(Point start, Point target) const {
+    const auto line = GetLine(start, target);
+    bool hasCover = false;
+    for (auto index = std::ssize(line) - 2; index >= 1; --index) {
+        const CellState state = GetState(line[index]);
+        if (state == CellState::Clear || state == CellState::SmallDynamicObstacle) return hasCover;
+        hasCover |= state == CellState::SmallStaticObstacle;
+    }
+    return false;
+}
+
+bool MoveGraph::CheckVisibility(Point fromPoint, Point toPoint, ZoneLayer layer) const {
+    return fromPoint == toPoint || !TracePointVisibilityBresenham(fromPoint, toPoint, nullptr, layer);
+}
+
+HashSet<Point> MoveGraph::TraceVisibility(Point startingPoint, const HashSet<Point>& destinationPoints,
+                                          ZoneLayer layer) const {
+    const Point start = Clamp(startingPoint);
+    HashSet<Point> visible{start};
+    std::vector<Point> blocked;
+    for (const Point destination : destinationPoints) {
+        if (IsOutOfBounds(destination)) continue;
+        if (layer == ZoneLayer::Air) {
+            visible.Add(destination);
+        } else if (TracePointVisibilityBresenham(start, destination, &visible, layer)) {
+            blocked.push_back(destination);
+        }
+    }
+    visible.ExceptWith(blocked);  // the line to another destination may have passed one
+    return visible;
+}
+
+std::optional<Point> MoveGraph::TracePointVisibilityBresenham(Point point1, Point point2, HashSet<Point>* visiblePoints,
+                                                              ZoneLayer layer) const {
+    std::optional<Point> blocker;
+    WalkLine(point1, point2, [&](Point cell) {
+        if (IsObstacle(GetState(cell), layer) && cell != point1) {
+            blocker = cell;
+        } else if (visiblePoints) {
+            visiblePoints->Add(cell);
+        }
+        return !blocker;
+    });
+    return blocker;
+}
+
+bool MoveGraph::TracePointVisibilityWu(Point point1, Point point2, HashSet<Point>* visiblePoints,
+                                       ZoneLayer layer) const {
+    constexpr float MinIntensity = 0.12f;
+
+    auto x0 = static_cast<float>(point1.X), y0 = static_cast<float>(point1.Y);
+    auto x1 = static_cast<float>(point2.X), y1 = static_cast<float>(point2.Y);
+    const bool isSteep = std::abs(y1 - y0) > std::abs(x1 - x0);
+    if (isSteep) {
+        std::swap(x0, y0);
+        std::swap(x1, y1);
+    }
+    if (x0 > x1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const float gradient = x1 == x0 ? 1 : (y1 - y0) / (x1 - x0);
+
+    const auto passes = [&](std::int32_t x, float y, float intensity) {
+        if (intensity <= MinIntensity) return true;
+        const Point cell = isSteep ? Point{TruncateToInt(y), x} : Point{x, TruncateToInt(y)};
+        if (IsObstacle(GetState(cell), layer) && cell != point2) return false;
+        if (visiblePoints) visiblePoints->Add(cell);
+        return true;
+    };
+    // The line's light in a column is split between the two cells it runs between.
+    const auto passesColumn = [&](std::int32_t x, float y, float light) {
+        return passes(x, std::trunc(y), (1 - Fraction(y)) * light) && passes(x, std::trunc(y) + 1, Fraction(y) * light);
+    };
+
+    const float firstX = std::trunc(x0 + 0.5f), firstY = y0 + gradient * (firstX - x0);
+    const float lastX = std::trunc(x1 + 0.5f), lastY = y1 + gradient * (lastX - x1);
+    if (!passesColumn(TruncateToInt(firstX), firstY, 1 - Fraction(x0 + 0.5f))) return false;
+    if (!passesColumn(TruncateToInt(lastX), lastY, Fraction(x1 + 0.5f))) return false;
+
+    float y = firstY + gradient;
+    for (auto x = TruncateToInt(firstX + 1); x < TruncateToInt(lastX); ++x, y += gradient) {
+        if (!passesColumn(x, y, 1)) return false;
+    }
+    return true;
+}
+
+}  // namespace scorvex
