@@ -48,6 +48,7 @@ if(CCACHE)
     file(TIMESTAMP /usr/include/fmt/format.h fmt_stamp)
     string(SHA256 checksum "${precompiled} ${CMAKE_CXX_COMPILER_VERSION} ${fmt_stamp}")
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CMakeFiles/precompiled.dir/cmake_pch.hxx.pch.sum CONTENT "${checksum}")
+    set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
     set(CMAKE_CXX_COMPILER_LAUNCHER
         env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_PCH_EXTSUM=1 CCACHE_DEPEND=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
