@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/enums.h"
 #include "base/time_span.h"
 
 namespace scorvex {
@@ -13,6 +14,7 @@ namespace scorvex {
 enum class DateTimeKind { Unspecified, Utc, Local };
 
 enum class DayOfWeek { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
+SCORVEX_ENUM(DayOfWeek, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday)
 
 /// A moment of the Gregorian years 1 to 9999, in ticks of 100 ns from the start of year 1. Comparison ignores `Kind`.
 /// Arithmetic that leaves the range throws `ArgumentOutOfRangeException`. The current time is in "base/clock.h".
