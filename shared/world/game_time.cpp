@@ -14,9 +14,7 @@ TimeSpan NotNegative(TimeSpan span, const char* parameter) {
 
 GameTime::GameTime(TimeSpan gameTime) : gameTime_(NotNegative(gameTime, "gameTime")) {}
 
-void GameTime::SetSpan(TimeSpan value) {
-    gameTime_ = NotNegative(value, "value");
-}
+void GameTime::SetSpan(TimeSpan value) { gameTime_ = NotNegative(value, "value"); }
 
 TimeSpan GameTime::CompensateSkipedCycles(TimeSpan lastCycleTime, TimeSpan cycleTime) const {
     return CompensateSkipedCycles(gameTime_, lastCycleTime, cycleTime);
@@ -32,8 +30,6 @@ TimeSpan GameTime::CompensateSkipedCycles(TimeSpan currentTime, TimeSpan lastCyc
     return TimeSpan::FromTicks(now - (now - phase) % cycle);
 }
 
-std::string GameTime::ToString() const {
-    return "Game Time: " + gameTime_.ToString();
-}
+std::string GameTime::ToString() const { return "Game Time: " + gameTime_.ToString(); }
 
 }  // namespace scorvex

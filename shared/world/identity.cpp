@@ -9,17 +9,13 @@ namespace scorvex {
 
 SCORVEX_WIRE_RECORD(wire_namespace::TacticalComponents, Identity, Id, TemplateId, Type, Parent)
 
-std::string IdentityRef::ToString() const {
-    return *this ? get()->ToString() : std::string();
-}
+std::string IdentityRef::ToString() const { return *this ? get()->ToString() : std::string(); }
 
 bool IdentityRef::operator==(const IdentityRef& other) const {
     return get() && other ? *get() == *other : get() == other.get();
 }
 
-const TypeInfo& IdentityRef::DescribeType() {
-    return detail::TheOne<detail::PointerInfo<IdentityRef>>();
-}
+const TypeInfo& IdentityRef::DescribeType() { return detail::TheOne<detail::PointerInfo<IdentityRef>>(); }
 
 Identity::Identity(std::string id, Text templateId, IdentityType type, IdentityRef parent)
     : Id(std::move(id)), TemplateId(std::move(templateId)), Type(type), Parent(std::move(parent)) {}

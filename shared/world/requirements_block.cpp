@@ -1,8 +1,8 @@
 #include "shared/world/requirements_block.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "base/failures.h"
 #include "base/text.h"
@@ -10,9 +10,7 @@
 namespace scorvex {
 namespace {
 
-bool AlwaysHolds(const IServiceProvider&) {
-    return true;
-}
+bool AlwaysHolds(const IServiceProvider&) { return true; }
 
 }  // namespace
 

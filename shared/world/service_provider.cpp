@@ -1,10 +1,10 @@
 #include "shared/world/service_provider.h"
 
-#include <cxxabi.h>
-#include <fmt/format.h>
-
 #include <cstdlib>
 #include <memory>
+
+#include <cxxabi.h>
+#include <fmt/format.h>
 
 #include "base/class_name.h"
 #include "base/failures.h"

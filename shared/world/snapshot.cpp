@@ -10,9 +10,7 @@
 namespace scorvex {
 namespace {
 
-Text AbsentIfEmpty(std::string_view name) {
-    return name.empty() ? Text() : Text(name);
-}
+Text AbsentIfEmpty(std::string_view name) { return name.empty() ? Text() : Text(name); }
 
 SerializableEntity CopyOf(const Entity& entity) {
     auto components = entity.Components();
@@ -70,9 +68,7 @@ std::string SerializableEntity::ToString() const {
     return fmt::format("group: {0}, tag: {1}, components: {2}", OrEmpty(Group), OrEmpty(Tag), TextOf(Components));
 }
 
-std::string SerializableEntityWorld::ToString() const {
-    return TextOf(Entities);
-}
+std::string SerializableEntityWorld::ToString() const { return TextOf(Entities); }
 
 std::string SerializableGameWorld::ToString() const {
     return fmt::format("cfg: {0}, world: {1}", TextOf(Info), TextOf(World));

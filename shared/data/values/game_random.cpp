@@ -13,9 +13,7 @@ namespace {
 constexpr double SampleScale = 1.0 / GameRandom::BIG;
 
 /// Large seeds make the state words overflow, and the sequence depends on their wrapping around.
-std::int32_t Fold(std::int32_t difference) {
-    return difference < 0 ? difference + GameRandom::BIG : difference;
-}
+std::int32_t Fold(std::int32_t difference) { return difference < 0 ? difference + GameRandom::BIG : difference; }
 
 }  // namespace
 
@@ -55,9 +53,7 @@ std::int32_t GameRandom::Next(std::int32_t minValue, std::int32_t maxValue) {
     return WrappingAdd(minValue, TruncateToInt(NextDouble() * static_cast<double>(span)));
 }
 
-double GameRandom::NextDouble() {
-    return Next() * SampleScale;
-}
+double GameRandom::NextDouble() { return Next() * SampleScale; }
 
 __uint128_t GameRandom::NextDecimal() {
     constexpr std::uint64_t decimalScale = 46'566'128'752'457'969;  // 1 / BIG to 26 places

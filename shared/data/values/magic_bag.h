@@ -99,9 +99,7 @@ public:
         std::copy_n(begin(), std::min(items_.size(), target.size()), target.begin());
     }
 
-    T Choose(GameRandom& random) const {
-        return IsEmpty() ? T{} : items_[static_cast<std::size_t>(RollIndex(random))];
-    }
+    T Choose(GameRandom& random) const { return IsEmpty() ? T{} : items_[static_cast<std::size_t>(RollIndex(random))]; }
 
     /// Chooses an item and takes it out. Its weight stays in the sum and from then on favours the last item.
     T Pull(GameRandom& random) {

@@ -1,8 +1,8 @@
 #include "shared/world/store/component.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "shared/world/wire_namespaces.h"
 

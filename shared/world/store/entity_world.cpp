@@ -22,9 +22,7 @@ std::vector<ComponentType> TypesIn(std::uint64_t bits) {
     return types;
 }
 
-std::size_t SlotOf(const Entity& entity) {
-    return static_cast<std::size_t>(entity.Id());
-}
+std::size_t SlotOf(const Entity& entity) { return static_cast<std::size_t>(entity.Id()); }
 
 void RequireGroup(std::string_view group) {
     if (group.empty()) throw ArgumentException("Group must not be null or empty.", "group");
@@ -80,7 +78,8 @@ void EntityManager::RemoveComponent(Entity& entity, ComponentType componentType)
 std::vector<AnyComponent> EntityManager::GetComponents(const Entity& entity) const {
     std::vector<AnyComponent> components;
     for (const auto type : TypesIn(entity.typeBits_)) {
-        components.emplace_back(AnyRecord(GetComponent(entity, type), entityWorld_.ComponentTypeManager.GetClassOf(type)));
+        components.emplace_back(
+            AnyRecord(GetComponent(entity, type), entityWorld_.ComponentTypeManager.GetClassOf(type)));
     }
     return components;
 }

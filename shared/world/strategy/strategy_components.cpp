@@ -51,17 +51,11 @@ void RegisterStrategyComponents(WireTypes& types) {
               RaidMissionComponent, EquippedPlaycardItemInfo>();
 }
 
-TimeSpan ProcessComponent::GetDuration() const {
-    return TimeSpan::FromTicks(WrappingSubtract(EndTime, StartTime));
-}
+TimeSpan ProcessComponent::GetDuration() const { return TimeSpan::FromTicks(WrappingSubtract(EndTime, StartTime)); }
 
-bool ProcessComponent::IsStarted(const GameTime& gameTime) const {
-    return gameTime.Ticks() >= StartTime;
-}
+bool ProcessComponent::IsStarted(const GameTime& gameTime) const { return gameTime.Ticks() >= StartTime; }
 
-bool ProcessComponent::IsFinished(const GameTime& gameTime) const {
-    return gameTime.Ticks() >= EndTime;
-}
+bool ProcessComponent::IsFinished(const GameTime& gameTime) const { return gameTime.Ticks() >= EndTime; }
 
 float ProcessComponent::GetProgress(const GameTime& gameTime) const {
     if (!IsStarted(gameTime)) return 0;
@@ -70,24 +64,14 @@ float ProcessComponent::GetProgress(const GameTime& gameTime) const {
     return elapsed / static_cast<float>(GetDuration().Ticks);
 }
 
-void StartedComponent::Set(const GameTime& gameTime) {
-    Set(gameTime.Span());
-}
+void StartedComponent::Set(const GameTime& gameTime) { Set(gameTime.Span()); }
 
-bool TimerComponent::IsExpired(const GameTime& gameTime) const {
-    return gameTime.Ticks() >= Ticks;
-}
+bool TimerComponent::IsExpired(const GameTime& gameTime) const { return gameTime.Ticks() >= Ticks; }
 
-void TimerComponent::Set(const GameTime& gameTime) {
-    Set(gameTime.Span());
-}
+void TimerComponent::Set(const GameTime& gameTime) { Set(gameTime.Span()); }
 
-void TimerComponent::Add(TimeSpan timeToAdd) {
-    Ticks = WrappingAdd(Ticks, timeToAdd.Ticks);
-}
+void TimerComponent::Add(TimeSpan timeToAdd) { Ticks = WrappingAdd(Ticks, timeToAdd.Ticks); }
 
-std::int32_t EquippedPlaycardItemInfo::GetHashCode() const {
-    return HashOf(OrEmpty(EquipmentTemplateId));
-}
+std::int32_t EquippedPlaycardItemInfo::GetHashCode() const { return HashOf(OrEmpty(EquipmentTemplateId)); }
 
 }  // namespace scorvex

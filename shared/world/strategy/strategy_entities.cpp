@@ -23,13 +23,9 @@ Entity& CreateProcess(EntityWorld& world, std::int32_t id, ProcessType type, std
 
 }  // namespace
 
-Entity& CreatePlayer(EntityWorld& world) {
-    return world.Assemble({.Tag = Tags::PLAYER}, {PlayerComponent{}});
-}
+Entity& CreatePlayer(EntityWorld& world) { return world.Assemble({.Tag = Tags::PLAYER}, {PlayerComponent{}}); }
 
-Entity& CreateShop(EntityWorld& world) {
-    return world.Assemble({.Tag = Tags::SHOP}, {ShopComponent{}});
-}
+Entity& CreateShop(EntityWorld& world) { return world.Assemble({.Tag = Tags::SHOP}, {ShopComponent{}}); }
 
 Entity& CreateItem(EntityWorld& world, std::int32_t itemId, const ItemTemplate& itemTemplate, std::int32_t quantity,
                    ItemFlags flags) {

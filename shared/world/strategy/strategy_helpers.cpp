@@ -4,8 +4,6 @@ namespace scorvex {
 
 StrategyHelpers::StrategyHelpers(const IServiceProvider& serviceProvider) : serviceProvider_(serviceProvider) {}
 
-bool StrategyHelpers::OfferHelpers(ServiceRequest& request) {
-    return request.Offer(*this);
-}
+bool StrategyHelpers::OfferHelpers(ServiceRequest& request) { return request.Offer(*this); }
 
 }  // namespace scorvex

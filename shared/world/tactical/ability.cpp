@@ -43,14 +43,13 @@ const ZoneGenerator* Ability::GetImpactZone(const GameData& gameData) const {
 
 const IdentityRef& Ability::GetIdentity() const {
     if (!identity_) {
-        identity_ = Identity(TemplateId, TemplateId, IdentityType::Ability, ProvidedBy ? ProvidedBy : Identity::World());
+        identity_ =
+            Identity(TemplateId, TemplateId, IdentityType::Ability, ProvidedBy ? ProvidedBy : Identity::World());
     }
     return identity_;
 }
 
-std::int32_t Ability::GetHashCode() const {
-    return HashOf(TemplateId);
-}
+std::int32_t Ability::GetHashCode() const { return HashOf(TemplateId); }
 
 std::string Ability::ToString() const {
     return fmt::format("{0}, Cooldown: {1}, Charges: {2}, Use Count: {3}, Identity: {4}", TemplateId, Cooldown,

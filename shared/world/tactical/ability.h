@@ -29,7 +29,8 @@ public:
 
     Ability() = default;
     /// The zone ids apply only where the template has no zone of its own.
-    Ability(const AbilityTemplate& abilityTemplate, IdentityRef providedBy, Text useZoneId = {}, Text impactZoneId = {});
+    Ability(const AbilityTemplate& abilityTemplate, IdentityRef providedBy, Text useZoneId = {},
+            Text impactZoneId = {});
 
     bool HasCharges() const { return !Charges || *Charges > 0; }
     bool HasNoCharges() const { return !HasCharges(); }

@@ -56,12 +56,8 @@ bool WeaponEffect::operator==(const WeaponEffect& other) const {
            ProvidedBy == other.ProvidedBy;
 }
 
-std::int32_t WeaponEffect::GetHashCode() const {
-    return HashOf(TemplateId) ^ HashOf(ProvidedBy);
-}
+std::int32_t WeaponEffect::GetHashCode() const { return HashOf(TemplateId) ^ HashOf(ProvidedBy); }
 
-std::string WeaponEffect::ToString() const {
-    return fmt::format("{0}, cooldown: {1}", TemplateId, Cooldown);
-}
+std::string WeaponEffect::ToString() const { return fmt::format("{0}, cooldown: {1}", TemplateId, Cooldown); }
 
 }  // namespace scorvex

@@ -52,8 +52,8 @@ Entity& CreatePlaycard(EntityWorld& world, const Shared<tactical::PlaycardCompon
                        TeamId team, std::int32_t maxHp, std::int32_t hp, float evasion, float speed,
                        std::int32_t /*actionPoints*/, AbilitySet abilities) {
     RequireNotNull(playcardComponent, "playcardComponent");
-    return CreateFighter(world, Groups::PLAYCARD, playcardComponent.Pointer(), position, team, maxHp, hp, evasion, speed,
-                         std::move(abilities));
+    return CreateFighter(world, Groups::PLAYCARD, playcardComponent.Pointer(), position, team, maxHp, hp, evasion,
+                         speed, std::move(abilities));
 }
 
 Entity& CreateStuff(EntityWorld& world, const Shared<StuffComponent>& stuffComponent, Point position, TeamId team,

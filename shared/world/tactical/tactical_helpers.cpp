@@ -4,8 +4,6 @@ namespace scorvex {
 
 TacticalHelpers::TacticalHelpers(const IServiceProvider& serviceProvider) : serviceProvider_(serviceProvider) {}
 
-bool TacticalHelpers::OfferHelpers(ServiceRequest& request) {
-    return request.Offer(*this);
-}
+bool TacticalHelpers::OfferHelpers(ServiceRequest& request) { return request.Offer(*this); }
 
 }  // namespace scorvex
