@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+// The accessors through which code names a record by a fixed id: `gameData.Stuff().PersonnelMine()`. Every call asks
+// the game data anew, so an id that the loaded data lacks fails when it is used and not before.
+
 namespace scorvex {
 
 class GameData;
@@ -10,48 +13,50 @@ struct ItemTemplate;
 struct StuffTemplate;
 struct Tracker;
 
-/// The base of the accessors through which code names a record by a fixed id: `gameData.Stuff().PersonnelMine()`.
-/// Every call asks the game data anew, so an id that the loaded data lacks fails when it is used and not before.
-template <class Record>
-class RecordsById {
-public:
-    explicit RecordsById(const GameData& gameData) : gameData_(&gameData) {}
-
-protected:
-    const Record& Lookup(std::string_view id) const;
-
-private:
-    const GameData* gameData_;
-};
-
 // clang-format off
 #define SCORVEX_ID(id) const auto& id() const { return Lookup(#id); }
 // clang-format on
 
-class AbilityTemplatesById final : public RecordsById<AbilityTemplate> {
+class AbilityTemplatesById {
+    const AbilityTemplate& Lookup(std::string_view id) const;
+    const GameData* gameData_;
+
 public:
-    using RecordsById::RecordsById;
+    explicit AbilityTemplatesById(const GameData& gameData) : gameData_(&gameData) {}
+
 #include "shared/data/accessors/ability_ids.def"
 };
 
-class ItemTemplatesById final : public RecordsById<ItemTemplate> {
+class ItemTemplatesById {
+    const ItemTemplate& Lookup(std::string_view id) const;
+    const GameData* gameData_;
+
 public:
-    using RecordsById::RecordsById;
+    explicit ItemTemplatesById(const GameData& gameData) : gameData_(&gameData) {}
+
 #include "shared/data/accessors/item_ids.def"
 };
 
-class StuffTemplatesById final : public RecordsById<StuffTemplate> {
+class StuffTemplatesById {
+    const StuffTemplate& Lookup(std::string_view id) const;
+    const GameData* gameData_;
+
 public:
-    using RecordsById::RecordsById;
+    explicit StuffTemplatesById(const GameData& gameData) : gameData_(&gameData) {}
+
     SCORVEX_ID(C4Charge)
     SCORVEX_ID(GasBarrel)
     SCORVEX_ID(PersonnelMine)
     SCORVEX_ID(Springtrap)
 };
 
-class TrackerById final : public RecordsById<Tracker> {
+class TrackerById {
+    const Tracker& Lookup(std::string_view id) const;
+    const GameData* gameData_;
+
 public:
-    using RecordsById::RecordsById;
+    explicit TrackerById(const GameData& gameData) : gameData_(&gameData) {}
+
     SCORVEX_ID(DefeatTracker)
     SCORVEX_ID(InAppPurchaseSpentCurrency)
     SCORVEX_ID(InAppPurchases)
