@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/animation/ease.h"
+#include "engine/math/vector.h"
+#include "engine/tasks/task.h"
+
+// A tween is a task on scaled time: await several in turn for a sequence, `Stop` one to leave things where they are.
+// It ends with its owner.
+namespace scorvex::engine {
+
+class Node;
+
+/// Calls `apply` with the eased progress: now with 0, then once a frame, and last with exactly 1.
+Task<> Tween(const Owner& owner, float seconds, Ease ease, std::function<void(float)> apply);
+
+/// The same for a number, vector or colour that goes from `from` to `to`.
+template <class T, class Apply>
+Task<> Tween(const Owner& owner, T from, T to, float seconds, Ease ease, Apply apply) {
+    return Tween(owner, seconds, ease, [=](float t) { apply(t == 1 ? to : LerpUnclamped(from, to, t)); });
+}
+
+Task<> TweenPosition(Node& node, Vec3 localPosition, float seconds, Ease ease = Ease::OutQuad);
+Task<> TweenScale(Node& node, Vec3 localScale, float seconds, Ease ease = Ease::OutQuad);
+/// Goes through the angles as written, so that from 0 to 720 makes two full turns.
+Task<> TweenRotation(Node& node, Vec3 fromEuler, Vec3 toEuler, float seconds, Ease ease = Ease::OutQuad);
+
+}  // namespace scorvex::engine

@@ -1,0 +1,139 @@
+#include "engine/core/engine.h"
+
+#include <chrono>
+#include <thread>
+
+#include "base/clock.h"
+#include "base/failures.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/scene/scene.h"
+#include "engine/tasks/scheduler.h"
+#include "engine/tasks/workers.h"
+
+namespace scorvex::engine {
+namespace {
+
+/// After a stall, frame time moves on by no more than this, so that animations are seen rather than skipped.
+constexpr float LongestFrame = 1.0f / 3;
+
+Engine* current = nullptr;
+
+}  // namespace
+
+Time::State Time::state_;
+
+void PostQueue::Post(std::function<void()> work) {
+    RequireNotNull(work, "work");
+    const std::scoped_lock lock(mutex_);
+    if (!closed_) posted_.push_back(std::move(work));
+}
+
+void PostQueue::RunPosted() {
+    std::vector<std::function<void()>> batch;
+    {
+        const std::scoped_lock lock(mutex_);
+        batch.swap(posted_);
+    }
+    for (const auto& work : batch) RunGuarded("Posted work", work);
+}
+
+void PostQueue::Close() {
+    std::vector<std::function<void()>> dropped;
+    const std::scoped_lock lock(mutex_);
+    closed_ = true;
+    dropped.swap(posted_);
+}
+
+Engine::Engine() : scene_(std::make_unique<Scene>()) {
+    if (current) throw InvalidOperationException("Another engine is running.");
+    current = this;
+    Time::state_ = {};
+}
+
+Engine::~Engine() {
+    scene_->DestroyAll();
+    EndLifetime();
+    scheduler::Reset();
+    mainThread_->Close();
+    while (!services_.empty()) {
+        const ServiceEntry last = std::move(services_.back());
+        services_.pop_back();
+    }
+    current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!current) throw InvalidOperationException("No engine is running.");
+    return *current;
+}
+
+Engine* Engine::TryCurrent() { return current; }
+
+void Engine::Step(float deltaSeconds) {
+    if (std::exchange(stepping_, true)) throw InvalidOperationException("A frame cannot run inside another.");
+    AdvanceTime(deltaSeconds);
+
+    RunPhase(Phase::Input);
+    mainThread_->RunPosted();
+    scene_->RunUpdates();
+    scheduler::RunFrameWaits();
+    RunPhase(Phase::Animation);
+    scene_->RunLateUpdates();
+    RunPhase(Phase::BeforeLayout);
+    RunPhase(Phase::Layout);
+    RunPhase(Phase::Draw);
+    RunPhase(Phase::Sound);
+    scheduler::RunEndOfFrameWaits();
+    scene_->DestroyDoomed();
+
+    stepping_ = false;
+}
+
+void Engine::Run() {
+    Service<Workers>().Start();
+    for (double last = Clock::Monotonic().TotalSeconds(); !quitting_;) {
+        const double start = Clock::Monotonic().TotalSeconds();
+        Step(std::min(static_cast<float>(start - std::exchange(last, start)), LongestFrame));
+        if (TargetFrameRate > 0) {
+            const double rest = start + 1.0 / TargetFrameRate - Clock::Monotonic().TotalSeconds();
+            std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+        }
+    }
+    scene_->TellQuit();
+}
+
+void Engine::AdvanceTime(float deltaSeconds) {
+    Time::State& time = Time::state_;
+    time.UnscaledDelta = deltaSeconds > 0 ? deltaSeconds : 0;
+    time.Delta = time.UnscaledDelta * time.Scale;
+    time.UnscaledNow += time.UnscaledDelta;
+    time.Now += time.Delta;
+    ++time.Frame;
+}
+
+void Engine::On(Phase phase, const Owner& owner, std::function<void()> hook) {
+    phases_[static_cast<std::size_t>(phase)].Connect(owner,
+                                                     [hook = std::move(hook)] { RunGuarded("A frame hook", hook); });
+}
+
+void Engine::Disconnect(Phase phase, const Owner& owner) { phases_[static_cast<std::size_t>(phase)].Disconnect(owner); }
+
+void Engine::RunPhase(Phase phase) { phases_[static_cast<std::size_t>(phase)].Raise(); }
+
+void Engine::SetPaused(bool paused) {
+    if (std::exchange(paused_, paused) != paused) scene_->TellPaused(paused);
+}
+
+void Engine::SetFocused(bool focused) {
+    if (std::exchange(focused_, focused) != focused) scene_->TellFocused(focused);
+}
+
+void* Engine::FindService(const std::type_info& type) const {
+    for (auto entry = services_.rbegin(); entry != services_.rend(); ++entry) {
+        if (*entry->Type == type) return entry->Instance.get();
+    }
+    return nullptr;
+}
+
+}  // namespace scorvex::engine

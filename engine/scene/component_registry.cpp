@@ -1,0 +1,24 @@
+#include "engine/scene/component_registry.h"
+
+#include "base/failures.h"
+
+namespace scorvex::engine {
+
+void ComponentRegistry::Add(std::string name, const ComponentType& type) {
+    const auto [entry, added] = components_.emplace(std::move(name), &type);
+    if (entry->second != &type) throw InvalidOperationException("Two components are named '" + entry->first + "'.");
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    const auto found = components_.find(name);
+    return found == components_.end() ? nullptr : found->second;
+}
+
+const AssetKind* ComponentRegistry::FindDataAsset(std::string_view className) const {
+    const auto found = dataAssets_.find(className);
+    return found == dataAssets_.end() ? nullptr : found->second;
+}
+
+void RegisterEngineComponents(ComponentRegistry&) {}
+
+}  // namespace scorvex::engine
