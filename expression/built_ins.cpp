@@ -49,11 +49,17 @@ void RegisterNumbers(TypeRegistry& types) {
     types.AddAlias("Decimal", types.Of(Kind::Double));
 }
 
+char16_t CharacterAt(View text, std::int32_t index) {
+    const std::u16string units = ToUtf16(text);
+    return index >= 0 && index < std::ssize(units) ? units[index] : throw IndexOutOfRangeException();
+}
+
 void RegisterText(TypeRegistry& types) {
     types.Add<View>("String")
         .StaticValue("Empty", View(""))
         .Static("IsNullOrEmpty", [](std::optional<View> text) { return !text || text->empty(); }, {"value"})
         .Property("Length", [](View text) { return static_cast<std::int32_t>(Utf16Length(text)); })
+        .Method("Item", CharacterAt, {"index"})
         .Method("Contains", [](View text, View part) { return Contains(text, part); }, {"value"})
         .Method("StartsWith", [](View text, View part) { return text.starts_with(part); }, {"value"})
         .Method("EndsWith", [](View text, View part) { return text.ends_with(part); }, {"value"})

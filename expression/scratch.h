@@ -16,7 +16,7 @@ namespace scorvex::expression {
 class Scratch {
 public:
     static constexpr std::size_t MaxBytes = 16 << 20;
-    static constexpr std::size_t MaxSteps = 1'000'000;
+    static constexpr std::size_t MaxSteps = 100'000;
 
     Scratch() {}  // leaves the buffer untouched
     Scratch(const Scratch&) = delete;

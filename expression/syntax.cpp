@@ -172,6 +172,13 @@ std::vector<SyntaxArgument> SyntaxNode::Arguments(std::string_view key) const {
     return arguments;
 }
 
+std::vector<SyntaxArgument> SyntaxNode::RequiredArguments(std::string_view key) const {
+    if (!Find(key)) {
+        FailMember(key, "is missing");
+    }
+    return Arguments(key);
+}
+
 TypeReference SyntaxNode::Type() const { return ReadType(Get("type")); }
 
 TypeReference SyntaxNode::ReadType(const Value& value) const {
@@ -182,10 +189,17 @@ TypeReference SyntaxNode::ReadType(const Value& value) const {
         }
         return {ShortName(name)};
     }
-    const SyntaxNode node = Nested(value, "type");
-    TypeReference type{ShortName(node.GetText("name"))};
-    for (const auto& argument : node.ArgumentValues("arguments")) {
-        type.Arguments.push_back(node.ReadType(*argument.second));
+    return Nested(value, "type").ReadTypeReference();
+}
+
+std::optional<TypeReference> SyntaxNode::AsTypeReference() const {
+    return GetText("expressionType") == "TypeRef" ? std::optional(ReadTypeReference()) : std::nullopt;
+}
+
+TypeReference SyntaxNode::ReadTypeReference() const {
+    TypeReference type{ShortName(GetText("name"))};
+    for (const auto& argument : ArgumentValues("arguments")) {
+        type.Arguments.push_back(ReadType(*argument.second));
     }
     return type;
 }

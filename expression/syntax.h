@@ -100,7 +100,10 @@ public:
 
     /// The positional arguments in order, then the named ones sorted by name. None when the member is absent.
     std::vector<SyntaxArgument> Arguments(std::string_view key = "arguments") const;
+    std::vector<SyntaxArgument> RequiredArguments(std::string_view key = "arguments") const;
     TypeReference Type() const;
+    /// The type that the node stands for, when it is no expression but a type reference.
+    std::optional<TypeReference> AsTypeReference() const;
     /// The name in a member reference, and the type that it says declares the member.
     std::string_view ReferencedName(std::string_view key) const;
     std::optional<TypeReference> DeclaringType(std::string_view key) const;
@@ -120,6 +123,7 @@ private:
     SyntaxNode Nested(const Value& value, std::string_view key) const;
     std::vector<std::pair<std::string_view, const Value*>> ArgumentValues(std::string_view key) const;
     TypeReference ReadType(const Value& value) const;
+    TypeReference ReadTypeReference() const;
     [[noreturn]] void FailMember(std::string_view key, std::string_view fault) const;
 
     const ValueMap* members_;
