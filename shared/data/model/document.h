@@ -48,6 +48,7 @@ const TypeInfo& DescribeLink(FieldKind kind, SchemaIndex target);
 
 template <SchemaRecord T>
 struct TypeTraits<T> {
+    static constexpr bool IsRecord = true;
     static const TypeInfo& Info() { return detail::DescribeRecord(SchemaIndexOf<T>); }
 };
 

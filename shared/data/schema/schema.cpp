@@ -101,9 +101,9 @@ std::string_view SchemaField::KindLabel() const {
 Schema::Schema(SchemaIndex index, const std::type_info& recordClass, Factory create,
                std::initializer_list<SchemaMember> members)
     : index_(index), recordClass_(&recordClass), create_(create), table_(NamesOf(index).Name) {
-    for (const auto& [field, computed] : members) {
-        if (computed.Read) {
-            computed_.push_back(computed);
+    for (const auto& [field, exposeComputed] : members) {
+if (exposeComputed) {
+computed_.push_back(exposeComputed);
         } else {
             fields_.push_back(field);
             std::move(table_).With({FieldInfo{field.Name, field.Offset, field.Type}});
@@ -121,6 +121,10 @@ std::string_view Schema::SchemaId() const { return NamesOf(index_).SchemaId; }
 const SchemaField* Schema::FindField(std::string_view name) const {
     const auto found = std::ranges::find(fields_, name, &SchemaField::Name);
     return found != fields_.end() ? &*found : nullptr;
+}
+
+void Schema::ExposeComputedMembers(expression::TypeRegistry& types) const {
+for (const auto expose : computed_) expose(types);
 }
 
 std::unique_ptr<Document> Schema::Create() const {

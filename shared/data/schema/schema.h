@@ -17,6 +17,10 @@
 
 namespace scorvex {
 
+namespace expression {
+class TypeRegistry;
+}
+
 /// An id or a secondary key: absent, a number (also of an enumeration), or a view of a text.
 using RecordKey = std::variant<std::monostate, std::int64_t, std::string_view>;
 
@@ -48,18 +52,10 @@ struct SchemaField {
     std::string_view KindLabel() const;
 };
 
-/// A member function of a record that formulas read like a field.
-struct ComputedMember {
-    std::string_view Name;
-    const TypeInfo& (*Type)() = nullptr;
-    /// The result lives only for as long as `receive` runs.
-    void (*Read)(const void* record, FunctionRef<void(ConstRef)> receive) = nullptr;
-};
-
 /// One line of a schema's table: a stored field, or a computed member for formulas. See schema_table.h.
 struct SchemaMember {
     SchemaField Field;
-    ComputedMember Computed;
+    void (*ExposeComputed)(expression::TypeRegistry& types) = nullptr;
 
     SchemaMember StoredAsSByte() && {
         Field.IsSByte = true;
@@ -86,7 +82,7 @@ public:
     std::span<const SchemaField> Fields() const { return fields_; }
     const SchemaField& IdField() const { return fields_.front(); }
     const SchemaField* FindField(std::string_view name) const;
-    std::span<const ComputedMember> ComputedMembers() const { return computed_; }
+    void ExposeComputedMembers(expression::TypeRegistry& types) const;
 
     /// A record with every field at its default.
     std::unique_ptr<Document> Create() const;
@@ -99,7 +95,7 @@ private:
     const std::type_info* recordClass_;
     Factory create_;
     std::vector<SchemaField> fields_;
-    std::vector<ComputedMember> computed_;
+    std::vector<void (*)(expression::TypeRegistry&)> computed_;
     RecordType table_;
 };
 

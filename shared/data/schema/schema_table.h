@@ -17,6 +17,7 @@
 
 #include "base/date_time.h"
 #include "base/time_span.h"
+#include "expression/type_registry.h"
 #include "shared/data/formulas/formula.h"
 #include "shared/data/schema/schema.h"
 
@@ -89,10 +90,9 @@ SchemaMember FieldAt(T Record::* member, std::string_view name, bool isRequired,
 
 template <auto Member, class Record, class Result>
 SchemaMember ComputedAt(Result (Record::*)() const) {
-    const auto read = [](const void* record, FunctionRef<void(ConstRef)> receive) {
-        receive(RefTo((static_cast<const Record*>(record)->*Member)()));
-    };
-    return {.Computed = {MemberName<Member>(), TypeOf<std::remove_cvref_t<Result>>, read}};
+    return {.ExposeComputed = [](expression::TypeRegistry& types) {
+        types.Add<Record>().Property(MemberName<Member>(), Member);
+    }};
 }
 
 }  // namespace detail

@@ -1,0 +1,135 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <numbers>
+
+#include "base/wire.h"
+#include "shared/data/model/icon.h"
+#include "shared/data/model/point.h"
+#include "shared/data/model/precompiled_strings.h"
+#include "shared/data/schema/schema.h"
+
+namespace scorvex {
+namespace {
+
+static_assert(std::ranges::random_access_range<ReferenceList<Icon>>);
+
+TEST(Point, MeasuresAnglesFromTheYAxis) {
+    EXPECT_EQ(Point::AngleBetween({1, 0}, Point::Zero), std::numbers::pi_v<float> / 2);
+    EXPECT_EQ(Point::AngleBetween({0, 1}, Point::Zero), 0);
+    EXPECT_EQ(Point::AngleBetween({0, -1}, Point::Zero), std::numbers::pi_v<float>);
+    EXPECT_EQ(Point::AngleBetween({4, 4}, {4, 4}), 0);
+    EXPECT_EQ(Point::Distance({4, 6}, {1, 2}), 5);
+}
+
+TEST(Point, OrdersByLengthThenCoordinates) {
+    std::vector<Point> points{{0, 5}, {3, 3}, {1, 0}, {0, 1}, {0, -1}};
+    std::ranges::sort(points);
+    EXPECT_EQ(points, (std::vector<Point>{{0, -1}, {0, 1}, {1, 0}, {3, 3}, {0, 5}}));
+}
+
+TEST(Point, WrapsPrintsAndTravels) {
+    EXPECT_EQ((Point{INT_MAX, 1} + Point{1, 1}), (Point{INT_MIN, 2}));
+    EXPECT_EQ((-Point{INT_MIN, 3} * 2), (Point{0, -6}));
+    EXPECT_EQ((Point{-3, 7}).ToString(), "[-3;7]");
+    EXPECT_EQ(FromMessagePack<Point>(ToMessagePack(Point{-3, 7})), (Point{-3, 7}));
+}
+
+LocalizedString EnglishAndRussian() {
+    LocalizedString text;
+    text.Set("EN-us", "Hi");
+    text.Set("ru-RU", "Привет");
+    return text;
+}
+
+TEST(LocalizedString, FallsBackOnlyForAKnownLanguageWithoutText) {
+    auto text = EnglishAndRussian();
+    EXPECT_EQ(text.Value(), "Hi");
+    for (const auto& [language, shown] : {std::pair{"RU-ru", "Привет"}, {"de-DE", "Hi"}, {"pl-PL", ""}}) {
+        text.SetLanguage(language);
+        EXPECT_EQ(text.Value(), shown) << language;
+    }
+    EXPECT_EQ(LocalizedString::Create().CurrentText(), std::nullopt);
+}
+
+TEST(LocalizedString, ShowsAWriteOnlyAfterTheNextSwitch) {
+    auto text = EnglishAndRussian();
+    text.SetLanguage("en-US");
+    text.Set("en-US", "Bye");
+    EXPECT_EQ(text.Value(), "Hi");
+    text.SetLanguage("en-US");
+    EXPECT_EQ(text.Value(), "Bye");
+
+    text.SetReadOnly();
+    EXPECT_THROW(text.Set("en-US", "No"), InvalidOperationException);
+    EXPECT_THROW(text.Remove("en-US"), InvalidOperationException);
+    EXPECT_EQ(text["en-US"], "Bye");
+}
+
+TEST(LocalizedString, KeepsNewLanguagesInOrder) {
+    auto text = EnglishAndRussian();
+    text.Set("pl-PL", "Hej");
+    EXPECT_THAT(text.Keys(), testing::SizeIs(14));
+    EXPECT_EQ(text.Keys()[9], "pl-PL");
+    EXPECT_EQ(text["ru-RU"], "Привет");
+
+    EXPECT_TRUE(text.Remove("PL-pl"));
+    EXPECT_EQ(text["pl-PL"], std::nullopt);
+    EXPECT_NE(text, EnglishAndRussian());
+}
+
+TEST(LocalizedString, EqualityAndHashIgnoreCase) {
+    auto shouted = EnglishAndRussian();
+    shouted.Set("ru-RU", "ПРИВЕТ");
+    EXPECT_EQ(shouted, EnglishAndRussian());
+    EXPECT_EQ(shouted.GetHashCode(), EnglishAndRussian().GetHashCode());
+}
+
+TEST(PrecompiledStrings, FollowTheExactLanguageId) {
+    const auto in = [](std::string_view language, PrecompiledStringId id) {
+        LocalizedStringsPrecompiled::SetLanguage(language);
+        return LocalizedStringsPrecompiled::GetString(id);
+    };
+    using enum PrecompiledStringId;
+    EXPECT_EQ(in("ru-RU", LoadingLabel), "Загрузка");
+    EXPECT_EQ(in("ru-RU", obbFailedToLoadTitle), "Oops! Something gone wrong!");
+    EXPECT_EQ(in("RU-RU", LoadingLabel), "Loading");
+    EXPECT_EQ(in("ko-KR", obbReadPermissionButton), "Retry");
+    EXPECT_THROW(in("en-US", PrecompiledStringId{55}), ArgumentOutOfRangeException);
+}
+
+TEST(Document, ComparesAndPrintsByItsFields) {
+    Icon a;
+    Icon b;
+    a.Id = b.Id = "a";
+    a.Width = b.Width = 64;
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+    EXPECT_EQ(a.ToString(), "Id: a, Path: , Name: , Width: 64, Height: 0");
+
+    b.Id = "B";
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.CompareTo(b), 1);
+}
+
+TEST(DocumentLinks, ThrowInPlaceOfLeadingNowhere) {
+    EXPECT_THROW(*Embedded<Icon>(), NullReferenceException);
+    EXPECT_THROW(*DocumentReference<Icon>(), NullReferenceException);
+    EXPECT_EQ(DocumentReference<Icon>().Get(), nullptr);
+    EXPECT_THROW(ReadOnlyList<Icon>().front(), ArgumentOutOfRangeException);
+    EXPECT_THROW(ReadOnlyList<Icon>().back(), ArgumentOutOfRangeException);
+
+    DocumentReference<Icon> byNumber;
+    DocumentReference<Icon> byText;
+    byNumber.Assign(SchemaSet::All()[SchemaIndex::Icon], 5);
+    byText.Assign(SchemaSet::All()[SchemaIndex::Icon], "5");
+    EXPECT_NE(byNumber, byText);
+    EXPECT_EQ(byNumber.ToString(), "id: 5, entity: Icon");
+    EXPECT_THAT([&] { byNumber.Get(); },
+                testing::ThrowsMessage<InvalidOperationException>(
+                    "Broken Icon reference with id 5. Consider calling Resolve() before using Value."));
+}
+
+}  // namespace
+}  // namespace scorvex
