@@ -25,3 +25,7 @@ block()
         SCORVEX_CODE_HASH="${code_hash}" SCORVEX_CODE_ORIGIN="${origin}" SCORVEX_COMMIT_HASH="${commit}"
         SCORVEX_BUILD_TIME="${now}" SCORVEX_IS_TEST_BUILD=$<NOT:$<CONFIG:Release>>)
 endblock()
+
+set(SCORVEX_SUPPORT_EMAIL "support@scorvex.example" CACHE STRING "The address that start-up errors ask players to write to")
+set_property(SOURCE shared/data/model/precompiled_strings.cpp PROPERTY COMPILE_DEFINITIONS
+    SCORVEX_SUPPORT_EMAIL="${SCORVEX_SUPPORT_EMAIL}")

@@ -5,9 +5,7 @@
 #include "base/failures.h"
 #include "shared/data/model/localized_string.h"
 
-#ifndef SCORVEX_SUPPORT_EMAIL
-#define SCORVEX_SUPPORT_EMAIL "support@scorvex.example"
-#endif
+// SCORVEX_SUPPORT_EMAIL is a setting of the build, in cmake/build_parameters.cmake.
 
 namespace scorvex {
 namespace {
