@@ -42,7 +42,8 @@ template <Holder T>
 using HeldBy = std::remove_cvref_t<decltype(*std::declval<const T&>())>;
 
 template <class T>
-concept Described = HasTable<T> || requires { TypeTraits<T>::IsRecord; } || requires { T::DescribeType(); } || requires { typename T::mapped_type; };
+concept Described = HasTable<T> || requires { TypeTraits<T>::IsRecord; } || requires { T::DescribeType(); } ||
+                    requires { typename T::mapped_type; };
 
 /// The slot for an object of a type that is known only by its description.
 Slot ToSlot(ConstRef object);

@@ -39,7 +39,9 @@ GameData::GameData(std::string_view data, Format format, const GameDataOptions& 
       languages_(Languages::All.begin(), Languages::All.end()),
       primaryLanguage_(Languages::ru_RU) {
     if (format < Format::Json || format > Format::MessagePack) {
-        throw ArgumentException(fmt::format("Unknown/Unsupported data format specified '{}'.", static_cast<std::int32_t>(format)), "format");
+        throw ArgumentException(
+            fmt::format("Unknown/Unsupported data format specified '{}'.", static_cast<std::int32_t>(format)),
+            "format");
     }
     const std::optional<ValueMap> patch = ReadPatches(format, options);
     const auto tokens = OpenReader(format, data, options.Encoding);
@@ -89,17 +91,17 @@ const DocumentList& GameData::GetDocuments(SchemaIndex schema, bool onlyRoot) co
     return store_->List(schema, onlyRoot);
 }
 
-#define SCORVEX_LOOKUPS(Record, Key, index, Name, HasName)                                                  \
-    const scorvex::Record& GameData::Get##Name(Key key) const {                                             \
-        return *RecordCast<scorvex::Record>(&store_->index.Get(KeyOf(key)));                                \
-    }                                                                                                       \
-    const scorvex::Record* GameData::Find##Name(Key key) const {                                            \
-        return RecordCast<scorvex::Record>(store_->index.Find(KeyOf(key)));                                 \
-    }                                                                                                       \
-    bool GameData::Has##HasName(Key key) const { return Find##Name(key) != nullptr; }                       \
-    bool GameData::TryGet##Name(Key key, const scorvex::Record*& value) const {                             \
-        value = Find##Name(key);                                                                            \
-        return value != nullptr;                                                                            \
+#define SCORVEX_LOOKUPS(Record, Key, index, Name, HasName)                            \
+    const scorvex::Record& GameData::Get##Name(Key key) const {                       \
+        return *RecordCast<scorvex::Record>(&store_->index.Get(KeyOf(key)));          \
+    }                                                                                 \
+    const scorvex::Record* GameData::Find##Name(Key key) const {                      \
+        return RecordCast<scorvex::Record>(store_->index.Find(KeyOf(key)));           \
+    }                                                                                 \
+    bool GameData::Has##HasName(Key key) const { return Find##Name(key) != nullptr; } \
+    bool GameData::TryGet##Name(Key key, const scorvex::Record*& value) const {       \
+        value = Find##Name(key);                                                      \
+        return value != nullptr;                                                      \
     }
 
 #define SCORVEX_ID_LOOKUPS(Record, Plural, Key, SchemaId) \

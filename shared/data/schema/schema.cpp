@@ -102,8 +102,8 @@ Schema::Schema(SchemaIndex index, const std::type_info& recordClass, Factory cre
                std::initializer_list<SchemaMember> members)
     : index_(index), recordClass_(&recordClass), create_(create), table_(NamesOf(index).Name) {
     for (const auto& [field, exposeComputed] : members) {
-if (exposeComputed) {
-computed_.push_back(exposeComputed);
+        if (exposeComputed) {
+            computed_.push_back(exposeComputed);
         } else {
             fields_.push_back(field);
             std::move(table_).With({FieldInfo{field.Name, field.Offset, field.Type}});
@@ -124,7 +124,7 @@ const SchemaField* Schema::FindField(std::string_view name) const {
 }
 
 void Schema::ExposeComputedMembers(expression::TypeRegistry& types) const {
-for (const auto expose : computed_) expose(types);
+    for (const auto expose : computed_) expose(types);
 }
 
 std::unique_ptr<Document> Schema::Create() const {

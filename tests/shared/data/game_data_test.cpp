@@ -73,12 +73,14 @@ TEST(GameData, ConvertsIdsToTheSchemasType) {
     EXPECT_EQ(&data->FindDocument("56fd78103302cd2a2098df45", 7), data->FindIcon("7"));
     EXPECT_EQ(&data->FindDocument("Reward", " 12 "), data->FindReward(12));
     EXPECT_EQ(&data->FindDocument("Reward", 2.5), data->FindReward(2));
-    EXPECT_EQ(&data->FindDocument("BuffCoefficient", "3"), data->FindBuffCoefficient(CoefficientId::TalentTrainingTime));
+    EXPECT_EQ(&data->FindDocument("BuffCoefficient", "3"),
+              data->FindBuffCoefficient(CoefficientId::TalentTrainingTime));
     EXPECT_EQ(&data->FindDocument("BuffCoefficient", nullptr), data->FindBuffCoefficient(CoefficientId::None));
 
     EXPECT_THROW(data->FindDocument("BuffCoefficient", "TalentTrainingTime"), FormatException);
     EXPECT_THROW(data->FindDocument("Reward", nullptr), InvalidCastException);
-    EXPECT_EQ(FailureOf([&] { data->FindDocument("icon", 7); }), "ArgumentException: Unable find Entity with id 'icon'.");
+    EXPECT_EQ(FailureOf([&] { data->FindDocument("icon", 7); }),
+              "ArgumentException: Unable find Entity with id 'icon'.");
 }
 
 TEST(GameData, TakesItsLanguagesFromTheProjectSettings) {

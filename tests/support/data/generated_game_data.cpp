@@ -129,7 +129,9 @@ private:
                 return Reference(target, number);
             case FieldKind::ReferenceList:
                 if (leadsToOwnKind) return number > 0 ? ValueList{Reference(target, number / 2)} : ValueList();
-                return ValueList{Reference(target, number), Reference(target, number + 1)};
+                for (int i = 0; i < std::min(RootCount(target), 2); ++i)
+                    elements.push_back(Reference(target, number + i));
+                break;
             case FieldKind::Document: return Embedded(target);
             case FieldKind::DocumentList:
                 for (int i = 0; i < CountIn(listLengths, target); ++i) elements.push_back(Embedded(target));

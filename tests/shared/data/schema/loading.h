@@ -1,11 +1,11 @@
 #pragma once
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "base/failures.h"
 #include "shared/data/battle/battle_records.h"
@@ -18,7 +18,8 @@
 namespace scorvex::test {
 
 /// Loads the JSON members of "Collections", and patches given likewise, without validation.
-inline std::unique_ptr<GameData> LoadCollections(const std::string& collections, std::vector<std::string> patches = {}) {
+inline std::unique_ptr<GameData> LoadCollections(const std::string& collections,
+                                                 std::vector<std::string> patches = {}) {
     const auto wrap = [](const std::string& members) { return R"({"Collections": {)" + members + "}}"; };
     for (auto& patch : patches) patch = wrap(patch);
     return std::make_unique<GameData>(wrap(collections), DataFormat::Json,
