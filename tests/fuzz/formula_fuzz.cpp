@@ -8,7 +8,6 @@
 #include "shared/data/battle/abilities.h"
 #include "shared/data/battle/effects.h"
 #include "shared/data/format/data_format.h"
-#include "shared/data/format/reader.h"
 #include "shared/data/formulas/profile_selector_info.h"
 #include "shared/data/formulas/zone_constructor.h"
 #include "shared/data/schema/game_data_types.h"
@@ -22,9 +21,7 @@ Value ReadTree(std::string_view input) {
     if (!input.starts_with('{')) {
         return Parse(input);
     }
-    const auto reader = OpenReader(DataFormat::Json, input);
-    reader->NextToken();
-    return reader->ReadObject();
+    return OpenReader(DataFormat::Json, input)->ReadDocument();
 }
 
 void Run(const Value& tree) {
