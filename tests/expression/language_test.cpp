@@ -24,7 +24,8 @@ void ExpectOutcomes(Cases cases) {
 
 void ExpectRefusals(Cases cases) {
     for (const auto& [source, message] : cases) {
-        EXPECT_THAT([&] { BindSample(Parse(source)); }, testing::ThrowsMessage<ExpressionException>(testing::HasSubstr(message)))
+        EXPECT_THAT([&] { BindSample(Parse(source)); },
+                    testing::ThrowsMessage<ExpressionException>(testing::HasSubstr(message)))
             << source;
     }
 }

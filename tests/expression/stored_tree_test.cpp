@@ -20,7 +20,9 @@ Value Binary(const char* kind, Value left, Value right) { return Node(kind, {{"l
 Value Reference(const char* type, const char* name) { return Node("MemberRef", {{"type", type}, {"name", name}}); }
 Value One(Value argument) { return ValueMap{{"0", argument}}; }
 
-auto IsRefusedWith(const char* message) { return testing::ThrowsMessage<ExpressionException>(testing::HasSubstr(message)); }
+auto IsRefusedWith(const char* message) {
+    return testing::ThrowsMessage<ExpressionException>(testing::HasSubstr(message));
+}
 
 TEST(StoredTree, ConstantsConvertToTheirType) {
     EXPECT_EQ(Outcome(Binary("Add", Int("15"), Int(5))), "int: 20");
@@ -31,7 +33,8 @@ TEST(StoredTree, ConstantsConvertToTheirType) {
     EXPECT_EQ(Outcome(Constant("Some.Space.Side", "Blue")), "Side: Blue");
     EXPECT_EQ(Outcome(Constant("Side", 1)), "Side: Red");
     EXPECT_EQ(Outcome(Constant("TimeSpan", "1.02:00:00")), "TimeSpan: 1.02:00:00");
-    EXPECT_EQ(Outcome(Constant(Node("TypeRef", {{"name", "System.Nullable"}, {"arguments", One("int")}}), {})), "int?: null");
+    EXPECT_EQ(Outcome(Constant(Node("TypeRef", {{"name", "System.Nullable"}, {"arguments", One("int")}}), {})),
+              "int?: null");
     EXPECT_EQ(Outcome(Name("true")), "bool: True");
 }
 
@@ -81,7 +84,8 @@ TEST(StoredTree, RefusesMalformedTrees) {
     const std::pair<Value, const char*> cases[] = {
         {Node("Add", {{"left", Int(1)}}), "'right' of the 'Add' node is missing"},
         {ValueMap{{"left", Int(1)}}, "'expressionType' of the '<null>' node is missing"},
-        {Node("Loop", {{"$lineNum", 2}, {"$columnNum", "17"}, {"$tokenLength", 4}}), "type 'Loop'. (line 2, column 17)"},
+        {Node("Loop", {{"$lineNum", 2}, {"$columnNum", "17"}, {"$tokenLength", 4}}),
+         "type 'Loop'. (line 2, column 17)"},
         {call(ValueList{Int(1)}), "'arguments' of the 'Call' node must be an object"},
         {call(ValueMap{{"1", Int(1)}}), "without gaps"},
         {Int("five"), "'five' is no value of type 'int'"},
@@ -101,7 +105,8 @@ TEST(StoredTree, TheParserWritesTheStoredForm) {
         return node;
     };
     const Value sum = Binary("AddChecked", at(Int(1), "1:9+1"), at(Constant("System.Single", "2.50"), "1:13+5"));
-    const Value expected = at(Node("CheckedScope", {{"expression", at(sum, "1:11+1")}, {"_cs", "checked(1 + 2.50f)"}}), "1:1+7");
+    const Value expected =
+        at(Node("CheckedScope", {{"expression", at(sum, "1:11+1")}, {"_cs", "checked(1 + 2.50f)"}}), "1:1+7");
     EXPECT_EQ(Parse("checked(1 + 2.50f)"), expected);
 }
 

@@ -3,12 +3,12 @@
 #include "expression/parser.h"
 #include "expression/syntax.h"
 #include "shared/data/battle/abilities.h"
+#include "shared/data/battle/effects.h"
+#include "shared/data/formulas/formula_registry.h"
 #include "shared/data/formulas/formula_types.h"
 #include "shared/data/formulas/pattern_string.h"
 #include "shared/data/formulas/profile_selector_info.h"
 #include "shared/data/formulas/zone_constructor.h"
-#include "shared/data/battle/effects.h"
-#include "shared/data/formulas/formula_registry.h"
 #include "shared/data/schema/game_data_types.h"
 #include "tests/support/base/recording_log.h"
 
@@ -34,10 +34,13 @@ F Bind(std::string_view source) {
 }
 
 TEST(Formula, TakesNamedParametersAndConvertsItsResult) {
-    const auto reward = Bind<BattleSettingsMultiplayerMoneyRewardFormulaExpression>("(starCount * 10 + gangLevel) * leagueRewardMultiplier");
+    const auto reward = Bind<BattleSettingsMultiplayerMoneyRewardFormulaExpression>(
+        "(starCount * 10 + gangLevel) * leagueRewardMultiplier");
     EXPECT_EQ(reward.Invoke(3, 4, 0.5f), 17.0);
     EXPECT_EQ(reward.CompileAot()(1, 0, 2), 20.0);
-    EXPECT_EQ(Bind<WeaponModificationsSettingsPreinstalledWeaponModificationsCountFormulaExpression>("rolledValue * 4").Invoke(0.7), 2);
+    EXPECT_EQ(Bind<WeaponModificationsSettingsPreinstalledWeaponModificationsCountFormulaExpression>("rolledValue * 4")
+                  .Invoke(0.7),
+              2);
 
     const ProfileSelectorInfo profile{.Level = 7, .Achievements = Dictionary<std::string, DateTime>{{"First", {}}}};
     const auto selector = Bind<BotSetupTemplateProfileSelectorExpression>(
@@ -46,7 +49,8 @@ TEST(Formula, TakesNamedParametersAndConvertsItsResult) {
 }
 
 TEST(Formula, SeesItsOwnerAsThisOnceItHasOne) {
-    auto formula = Bind<EffectTemplateUIValueExpression>("(this.Duration ?? 1) * level + (this.AbilityGranting?.Cooldown ?? 0)");
+    auto formula =
+        Bind<EffectTemplateUIValueExpression>("(this.Duration ?? 1) * level + (this.AbilityGranting?.Cooldown ?? 0)");
     EXPECT_THROW(formula.Invoke(2), NullReferenceException);
 
     AbilityTemplate granted;
@@ -78,9 +82,10 @@ TEST(Formula, SafeCallsLogOneLineAndAnswerTheDefault) {
     EXPECT_FALSE(formula.TryInvoke(35, 7, result));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(formula.InvokeSafe(35, 7, -1, &log), -1);
-    EXPECT_THAT(log.Messages(LogSeverity::Error),
-                ElementsAre(StartsWith("An error occurred while executing 'playerScore / (opponentScore - 7)' expression "
-                                       "with arguments '357':\nDivideByZeroException")));
+    EXPECT_THAT(
+        log.Messages(LogSeverity::Error),
+        ElementsAre(StartsWith("An error occurred while executing 'playerScore / (opponentScore - 7)' expression "
+                               "with arguments '357':\nDivideByZeroException")));
 }
 
 TEST(Formula, AnAbsentOneFailsWhenUsed) {
@@ -101,9 +106,10 @@ TEST(Formula, OneThatDoesNotBindNamesItsRecord) {
         }
         return std::string();
     };
-    EXPECT_EQ(failureOf(expression::Parse("1+cost")),
-              "An error occurred while trying to create UseCost Expression '1+cost' for AbilityTemplate with id 'Main':\r\n"
-              "Unknown name 'cost'. (line 1, column 3) | ExpressionException");
+    EXPECT_EQ(
+        failureOf(expression::Parse("1+cost")),
+        "An error occurred while trying to create UseCost Expression '1+cost' for AbilityTemplate with id 'Main':\r\n"
+        "Unknown name 'cost'. (line 1, column 3) | ExpressionException");
     EXPECT_THAT(failureOf(expression::Parse("true")), testing::EndsWith("| InvalidCastException"));
     EXPECT_THAT(failureOf(ValueMap{{"expressionType", "Parameter"}, {"name", "x"}}), HasSubstr("Expression 'x' for"));
     EXPECT_THAT(failureOf(ValueMap{{"expressionType", "Add"}}), HasSubstr("'<expression rendering failed>'"));
@@ -115,7 +121,8 @@ TEST(PatternString, SplitsAtTheOutermostBraces) {
     using Part = Pattern::Part;
     constexpr auto text = Pattern::PART_TEXT;
     constexpr auto formula = Pattern::PART_EXPR;
-    EXPECT_THAT(Pattern::Split("Hi {p.Name}!"), ElementsAre(Part{text, "Hi "}, Part{formula, "p.Name"}, Part{text, "!"}));
+    EXPECT_THAT(Pattern::Split("Hi {p.Name}!"),
+                ElementsAre(Part{text, "Hi "}, Part{formula, "p.Name"}, Part{text, "!"}));
     EXPECT_THAT(Pattern::Split("{a{b}c}{}"), ElementsAre(Part{formula, "a{b}c"}));
     EXPECT_THAT(Pattern::Split("stray} {p}"), ElementsAre(Part{text, "stray} "}, Part{formula, "p"}));
     EXPECT_THAT([] { Pattern::Split("Hi {p"); },
