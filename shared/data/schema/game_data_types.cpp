@@ -1,6 +1,7 @@
 #include "shared/data/schema/game_data_types.h"
 
 #include "expression/type_registry.h"
+#include "shared/data/battle/abilities.h"
 #include "shared/data/formulas/formula_registry.h"
 #include "shared/data/game_data.h"
 #include "shared/data/schema/schema.h"
@@ -14,6 +15,9 @@ void RegisterGameDataTypes(expression::TypeRegistry& types) {
         types.Publish(types.Describe(schema->Table()), schema->Name());
         schema->ExposeComputedMembers(types);
     }
+    types.Add<AbilityTemplate>()
+        .Method("IsPassive", &AbilityTemplate::IsPassive)
+        .Method("IsEqualsOrDescendantOf", &AbilityTemplate::IsEqualsOrDescendantOf, {"baseAbilityTemplate"});
 }
 
 const expression::TypeRegistry& DataLayerFormulaTypes() {
