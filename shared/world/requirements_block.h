@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/type_info.h"
+#include "base/record.h"
 
 namespace scorvex {
 

@@ -19,7 +19,7 @@ std::vector<Point> LocationZone::Cells() const {
 
 std::vector<std::vector<CellState>> Location::DecodeGrid() const {
     const Bytes states = HexConvert::ToBuffer(Grid);
-    if (Width < 1 || Height < 1 || std::ssize(states) != std::int64_t{Width} * Height) {
+    if (Width < 1 || Height != Width || std::ssize(states) != std::int64_t{Width} * Height) {
         throw InvalidOperationException(
             fmt::format("Invalid grid width or height. Grid definition bytes length {}, width: {}, height: {}.",
                         states.size(), Width, Height));
