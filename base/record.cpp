@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "base/failures.h"
+#include "base/value.h"
 
 namespace scorvex {
 
@@ -30,20 +31,32 @@ AnyRecord RecordType::Create() const {
 
 std::string RecordType::FieldsText(const void* record) const {
     std::string text = name_;
-    for (const auto& field : fields_) {
-        const ConstRef value = field.In(record);
-        const auto* holder = value.Type->Kind == TypeKind::Nullable ? &value.Type->As<NullableInfo>() : nullptr;
-        const TypeInfo& declared = holder ? holder->Content() : *value.Type;
-        const bool isAbsent = holder && !holder->Peek(value.Address);
-
-        text += fmt::format(", {}: ", field.Name);
-        if (hidesElements_ && (declared.Kind == TypeKind::List || declared.Kind == TypeKind::Map)) {
-            if (!isAbsent) text += declared.TypeName();
-        } else {
-            text += isAbsent && declared.Kind == TypeKind::List ? "<null>" : TextOf(value);
-        }
-    }
+    for (const auto& field : fields_) text += FieldText(record, field);
     return text;
+}
+
+std::string RecordType::FieldsText(const void* record, std::string_view title,
+                                   std::initializer_list<std::string_view> fields) const {
+    std::string text(title);
+    for (const auto name : fields) text += FieldText(record, Dereference(FindField(name)));
+    return text;
+}
+
+std::string RecordType::FieldText(const void* record, const FieldInfo& field) const {
+    ConstRef value = field.In(record);
+    bool isAbsentList = false;
+    if (value.Type->Kind == TypeKind::Untyped) {
+        value = value.Cast<Value>().View();
+    } else if (value.Type->Kind == TypeKind::Nullable && !value.Type->OwnText) {
+        const auto& holder = value.Type->As<NullableInfo>();
+        value = holder.Peek(value.Address);
+        isAbsentList = !value && holder.Content().Kind == TypeKind::List;
+    }
+
+    const auto label = fmt::format(", {}: ", field.Name);
+    if (!hidesElements_) return label + (isAbsentList ? "<null>" : TextOf(value));
+    const bool hasElements = value && (value.Type->Kind == TypeKind::List || value.Type->Kind == TypeKind::Map);
+    return label + (hasElements ? value.Type->TypeName() : TextOf(value));
 }
 
 bool RecordType::FieldsEqual(const void* a, const void* b) const {

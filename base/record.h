@@ -75,6 +75,10 @@ public:
     bool FieldsEqual(const void* a, const void* b) const;
     std::int32_t FieldsHash(const void* record) const;
 
+    /// The text form with a choice of fields.
+    std::string FieldsText(const void* record, std::string_view title,
+                           std::initializer_list<std::string_view> fields) const;
+
     bool IsComparedByIdentity() const { return comparedByIdentity_; }
 
     // Building the table. The last two are inherited.
@@ -102,6 +106,7 @@ public:
     RecordType&& HidingElements() &&;
 
 private:
+    std::string FieldText(const void* record, const FieldInfo& field) const;
     void SetBase(const RecordType& base, std::size_t offset);
 
     std::string fullName_;
