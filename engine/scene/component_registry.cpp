@@ -1,6 +1,8 @@
 #include "engine/scene/component_registry.h"
 
 #include "base/failures.h"
+#include "engine/animation/animator.h"
+#include "engine/sound/sound_source.h"
 
 namespace scorvex::engine {
 
@@ -19,6 +21,6 @@ const AssetKind* ComponentRegistry::FindDataAsset(std::string_view className) co
     return found == dataAssets_.end() ? nullptr : found->second;
 }
 
-void RegisterEngineComponents(ComponentRegistry&) {}
+void RegisterEngineComponents(ComponentRegistry& registry) { registry.Add<Animator, SoundSource, SoundListener>(); }
 
 }  // namespace scorvex::engine

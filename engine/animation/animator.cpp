@@ -1,0 +1,352 @@
+#include "engine/animation/animator.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/animation/bound_clip.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/scene/fields.h"
+#include "engine/tasks/waits.h"
+
+namespace scorvex::engine {
+namespace {
+
+/// States that lead to one another at once cannot hang a frame.
+constexpr int MaxTransitionsPerStep = 8;
+/// Frame lengths are single precision, so their sum needs a little slack to reach the end of a clip.
+constexpr double Slack = 1e-6;
+constexpr double Never = std::numeric_limits<double>::infinity();
+
+float LengthOf(const AnimationController::State& state) { return state.Clip ? state.Clip->Length : 0; }
+
+float SecondsInto(const AnimationClip& clip, double normalizedTime) {
+    const double part = clip.Loops ? normalizedTime - std::floor(normalizedTime) : std::clamp(normalizedTime, 0.0, 1.0);
+    return static_cast<float>(part * clip.Length);
+}
+
+}  // namespace
+
+class Animator::Interruption {
+public:
+    Interruption(const Animator& animator, int layer)
+        : animator_(animator), layer_(layer), restarts_(animator.restarts_), entries_(animator.layers_[layer].Entries) {}
+
+    bool HasHappened() const {
+        return !animator_.IsAlive() || animator_.restarts_ != restarts_ || animator_.layers_[layer_].Entries != entries_;
+    }
+
+private:
+    const Animator& animator_;
+    int layer_;
+    std::uint64_t restarts_;
+    std::uint64_t entries_;
+};
+
+SCORVEX_COMPONENT(Animator, Component, controller_, Speed, UsesUnscaledTime)
+
+void Animator::CheckTemplate() const {
+    if (!controller_) return;
+    for (const auto& clip : controller_->Clips()) BoundClip::Check(*clip, GetNode());
+}
+
+void Animator::OnEnabled() {
+    Engine::Current().On(Phase::Animation, *this,
+                         [this] { Advance(UsesUnscaledTime ? Time::UnscaledDelta() : Time::Delta()); });
+}
+
+void Animator::OnDisabled() {
+    Engine::Current().Disconnect(Phase::Animation, *this);
+    if (!GetNode().IsActive()) Restart();
+}
+
+void Animator::SetController(AssetRef<AnimationController> controller) {
+    controller_ = std::move(controller);
+    boundClips_.clear();
+    Restart();
+}
+
+void Animator::Restart() {
+    ++restarts_;
+    layers_.clear();
+    parameters_.clear();
+}
+
+// The controller arrives through the table, so what follows from it is made on first use.
+void Animator::Prepare() {
+    if (!controller_ || !layers_.empty()) return;
+    layers_.resize(controller_->Layers.size());
+    for (const auto& parameter : controller_->Parameters) parameters_.push_back(parameter.Initial);
+}
+
+// Questions
+
+std::optional<std::size_t> Animator::FindState(NameHash state, int layer) const {
+    return layer >= 0 && layer < LayerCount() ? controller_->Layers[layer].FindState(state) : std::nullopt;
+}
+
+bool Animator::HasState(NameHash state, int layer) const { return FindState(state, layer).has_value(); }
+
+const Animator::LayerRun* Animator::FindRun(int layer) const {
+    static const LayerRun start;
+    if (layer < 0 || layer >= LayerCount()) return nullptr;
+    return layers_.empty() ? &start : &layers_[layer];
+}
+
+const Animator::State& Animator::StateOf(int layer, const Playback& playback) const {
+    return controller_->Layers[layer].States[playback.StateIndex];
+}
+
+StateInfo Animator::Describe(int layer, const Playback& playback) const {
+    const State& state = StateOf(layer, playback);
+    return {state.ShortNameHash, state.FullPathHash, state.Tag, LengthOf(state), static_cast<float>(playback.Time),
+            state.Clip && state.Clip->Loops};
+}
+
+StateInfo Animator::CurrentState(int layer) const {
+    const LayerRun* run = FindRun(layer);
+    return run ? Describe(layer, run->Current) : StateInfo{};
+}
+
+StateInfo Animator::NextState(int layer) const {
+    return IsInTransition(layer) ? Describe(layer, *layers_[layer].Next) : StateInfo{};
+}
+
+bool Animator::IsInTransition(int layer) const {
+    const LayerRun* run = FindRun(layer);
+    return run && run->Next;
+}
+
+std::string Animator::TransitionName(int layer) const { return IsInTransition(layer) ? layers_[layer].FadeName : ""; }
+
+// Parameters
+
+bool Animator::HasParameter(NameHash name, ParameterType type) const {
+    const auto index = controller_ ? controller_->FindParameter(name) : std::nullopt;
+    return index && controller_->Parameters[*index].Type == type;
+}
+
+std::int32_t Animator::GetInteger(NameHash name) const { return TruncateToInt(Get(name)); }
+
+double Animator::Get(NameHash name) const {
+    const auto index = controller_ ? controller_->FindParameter(name) : std::nullopt;
+    if (!index) return 0;
+    return layers_.empty() ? controller_->Parameters[*index].Initial : parameters_[*index];
+}
+
+void Animator::Set(NameHash name, double value) {
+    Prepare();
+    const auto index = controller_ ? controller_->FindParameter(name) : std::nullopt;
+    if (index) parameters_[*index] = std::isfinite(value) ? value : 0;
+}
+
+// Commands
+
+bool Animator::Play(NameHash state, int layer, std::optional<float> normalizedTime) {
+    const auto index = FindState(state, layer);
+    if (!index) return false;
+    Prepare();
+    const LayerRun& run = layers_[layer];
+    const bool isPlaying = !run.Next && run.Current.StateIndex == *index && run.Current.ShownAt &&
+                           (run.Current.Time < 1 || CurrentState(layer).Loops);
+    if (normalizedTime || !isPlaying) {
+        const float time = normalizedTime.value_or(0);
+        Enter(layer, {*index, std::isfinite(time) ? std::max(time, 0.0f) : 0}, 0, "");
+    }
+    return true;
+}
+
+bool Animator::CrossFade(NameHash state, float seconds, int layer) {
+    const auto index = FindState(state, layer);
+    if (!index) return false;
+    Prepare();
+    Enter(layer, {*index}, seconds, "");
+    return true;
+}
+
+Task<> Animator::PlayToEnd(NameHash state, int layer) {
+    if (!Play(state, layer, 0)) co_return;
+    co_await WaitWhile([this, state, layer, restarts = restarts_] {
+        const StateInfo current = CurrentState(layer);
+        return restarts == restarts_ && current.IsName(state) && current.Length > 0 && current.NormalizedTime < 1;
+    });
+}
+
+bool Animator::Sample(NameHash state, float normalizedTime, int layer) {
+    const auto index = FindState(state, layer);
+    if (!index) return false;
+    Playback moment{*index, normalizedTime};
+    Show(StateOf(layer, moment), moment, 1);
+    return true;
+}
+
+// Stepping
+
+void Animator::Advance(float seconds) {
+    Prepare();
+    const double scaled = seconds * Speed > 0 ? seconds * Speed : 0;
+    // The controller is held, since a callback may replace it while its states are in use.
+    const AssetRef<AnimationController> controller = controller_;
+    for (int layer = 0; layer < static_cast<int>(layers_.size()) && IsAlive(); ++layer) AdvanceLayer(layer, scaled);
+}
+
+// A step is cut at each transition, so that no event past the exit is raised and no time is lost to the next state.
+void Animator::AdvanceLayer(int layer, double seconds) {
+    for (int hop = 0; hop < MaxTransitionsPerStep; ++hop) {
+        if (layers_[layer].Next) return AdvanceFade(layer, seconds);
+
+        const auto [transition, delay] = FindTransition(layer, seconds);
+        const Interruption interruption(*this, layer);
+        if (!transition || transition->ExitTime) MoveOn(layer, layers_[layer].Current, transition ? delay : seconds, 1);
+        if (!transition || interruption.HasHappened()) return;
+
+        for (const auto& condition : transition->Conditions) {
+            const std::size_t index = condition.ParameterIndex;
+            if (controller_->Parameters[index].Type == ParameterType::Trigger) parameters_[index] = 0;
+        }
+        const std::uint64_t restarts = restarts_;
+        Enter(layer, {transition->To}, transition->Fade, transition->Name);
+        if (!IsAlive() || restarts != restarts_) return;
+        seconds = std::max(seconds - delay, 0.0);
+    }
+}
+
+void Animator::AdvanceFade(int layer, double seconds) {
+    const Interruption interruption(*this, layer);
+    LayerRun& run = layers_[layer];
+    run.FadeElapsed += static_cast<float>(seconds);
+    const float weight = run.FadeElapsed + Slack >= run.FadeLength ? 1 : run.FadeElapsed / run.FadeLength;
+
+    // The state that is being left is shown afresh each time, as the ground that the next is blended over.
+    run.Current.ShownAt.reset();
+    MoveOn(layer, run.Current, seconds, 1);
+    if (interruption.HasHappened()) return;
+    run.Next->ShownAt.reset();
+    MoveOn(layer, *run.Next, seconds, weight);
+    if (interruption.HasHappened() || weight < 1) return;
+
+    const StateInfo left = Describe(layer, run.Current);
+    run.Current = *std::exchange(run.Next, std::nullopt);
+    StateExited.Raise(layer, left);
+}
+
+/// The transition that comes due first within `seconds`, and how long it is until then.
+std::pair<const Animator::Transition*, double> Animator::FindTransition(int layer, double seconds) const {
+    const Playback& current = layers_[layer].Current;
+    std::pair<const Transition*, double> first{nullptr, Never};
+    const auto consider = [&](const Transition& transition) {
+        const auto holds = [&](const auto& condition) { return condition.Holds(parameters_[condition.ParameterIndex]); };
+        if (!std::ranges::all_of(transition.Conditions, holds)) return;
+        const double delay = transition.ExitTime ? SecondsUntilExit(layer, *transition.ExitTime) : 0;
+        if (delay <= seconds + Slack && delay < first.second) first = {&transition, delay};
+    };
+    const auto isTrigger = [&](const auto& condition) {
+        return controller_->Parameters[condition.ParameterIndex].Type == ParameterType::Trigger;
+    };
+
+    for (const Transition& transition : controller_->Layers[layer].AnyTransitions) {
+        // A lasting condition would restart its own state in every frame.
+        if (transition.To != current.StateIndex || std::ranges::any_of(transition.Conditions, isTrigger)) {
+            consider(transition);
+        }
+    }
+    std::ranges::for_each(StateOf(layer, current).Transitions, consider);
+    return first;
+}
+
+double Animator::SecondsUntilExit(int layer, float exitTime) const {
+    const Playback& current = layers_[layer].Current;
+    const State& state = StateOf(layer, current);
+    if (state.TimeParameter) return parameters_[*state.TimeParameter] >= exitTime ? 0 : Never;
+
+    double ahead = exitTime - current.Time;
+    // A loop offers its exit once in every round.
+    if (state.Clip && state.Clip->Loops && exitTime <= 1 && ahead < 0) ahead -= std::floor(ahead);
+    if (ahead <= 0 || LengthOf(state) == 0) return 0;
+    return state.Speed > 0 ? ahead * LengthOf(state) / state.Speed : Never;
+}
+
+void Animator::Enter(int layer, Playback playback, float fade, std::string name) {
+    LayerRun& run = layers_[layer];
+    ++run.Entries;
+    const Interruption interruption(*this, layer);
+    const State& state = StateOf(layer, playback);
+    if (state.TimeParameter) playback.Time = parameters_[*state.TimeParameter];
+
+    // A fade that is still under way is cut short.
+    std::vector<StateInfo> left;
+    if (run.Next) {
+        left.push_back(Describe(layer, run.Current));
+        run.Current = *std::exchange(run.Next, std::nullopt);
+    }
+    if (!(fade > 0)) left.push_back(Describe(layer, run.Current));
+    const StateInfo entered = Describe(layer, playback);
+    if (fade > 0) {
+        run.Next = playback;
+        run.FadeName = std::move(name);
+        run.FadeLength = fade;
+        run.FadeElapsed = 0;
+    } else {
+        run.Current = playback;
+        Show(state, run.Current, 1);
+    }
+
+    for (const StateInfo& info : left) StateExited.Raise(layer, info);
+    if (!interruption.HasHappened()) StateEntered.Raise(layer, entered);
+}
+
+void Animator::MoveOn(int layer, Playback& playback, double seconds, float weight) {
+    const State& state = StateOf(layer, playback);
+    const double from = playback.Time;
+    if (state.TimeParameter) {
+        playback.Time = parameters_[*state.TimeParameter];
+    } else if (LengthOf(state) > 0) {
+        playback.Time += seconds * state.Speed / LengthOf(state);
+        const double round = std::round(playback.Time);
+        if (round > from && std::abs(playback.Time - round) < Slack) playback.Time = round;
+    } else {
+        playback.Time = std::max(from, 1.0);
+    }
+
+    const double to = playback.Time;
+    const bool includeStart = to > from && std::exchange(playback.IsFresh, false);
+    const Interruption interruption(*this, layer);
+    Show(state, playback, weight);
+    if (state.Clip && to > from && !interruption.HasHappened()) RaiseEvents(layer, *state.Clip, from, to, includeStart);
+}
+
+void Animator::Show(const State& state, Playback& playback, float weight) {
+    if (!state.Clip) return;
+    const float seconds = SecondsInto(*state.Clip, playback.Time);
+    const std::optional<float> before = std::exchange(playback.ShownAt, seconds);
+    if (before == seconds) return;
+
+    // Held, since applying it can switch nodes, and so run any code.
+    const std::shared_ptr<BoundClip> bound = Bind(state.Clip);
+    if (!before) bound->Rewind();
+    bound->Apply(seconds, weight);
+}
+
+void Animator::RaiseEvents(int layer, const AnimationClip& clip, double from, double to, bool includeStart) {
+    if (clip.Events.empty()) return;
+    const Interruption interruption(*this, layer);
+    const double firstRound = clip.Loops ? std::floor(from) : 0;
+    const double lastRound = clip.Loops ? std::floor(to) : 0;
+    for (double round = firstRound; round <= lastRound; ++round) {
+        for (const AnimationClip::Event& event : clip.Events) {
+            const double time = round + (clip.Length > 0 ? static_cast<double>(event.Time) / clip.Length : 1);
+            if (time > to || time < from || (time == from && !includeStart)) continue;
+            GetNode().Send(event.Name, event.Argument);
+            EventRaised.Raise(event.Name, event.Argument);
+            if (interruption.HasHappened()) return;
+        }
+    }
+}
+
+std::shared_ptr<BoundClip> Animator::Bind(const AssetRef<AnimationClip>& clip) {
+    const auto found = std::ranges::find_if(boundClips_, [&](const auto& bound) { return bound->Clip() == clip; });
+    if (found != boundClips_.end()) return *found;
+    return boundClips_.emplace_back(std::make_shared<BoundClip>(clip, GetNode()));
+}
+
+}  // namespace scorvex::engine

@@ -1,0 +1,193 @@
+#include "engine/animation/bound_clip.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "base/text.h"
+#include "engine/assets/assets.h"
+#include "engine/core/log.h"
+#include "engine/templates/field_reader.h"
+
+namespace scorvex::engine {
+
+class BoundClip::Track {
+public:
+    Track(const AnimationClip& clip, const AnimationClip::Track& track, Node& origin)
+        : track_(track), node_(ResolveNode(origin, track.Target)), reader_(clip.Origin, &*node_) {
+        const std::vector<std::string> path = Split(track.Property, '.');
+        std::span<const std::string> rest = std::span(path).subspan(1);
+        if (!BindToNode(path.front())) rest = BindToComponent(path.front(), rest);
+        SelectChannel(rest);
+        for (const AnimationClip::Key& key : track.Keys) values_.push_back(ReadKey(key.Value));
+    }
+
+    void Apply(float seconds, float weight) {
+        if (!node_ || (type_ && !component_)) return;
+        const auto& keys = track_.Keys;
+        const auto next = std::ranges::upper_bound(keys, seconds, {}, &AnimationClip::Key::Time);
+        const auto index = static_cast<std::size_t>(std::max<std::ptrdiff_t>(next - keys.begin() - 1, 0));
+        if (count_ == 0) {
+            if (weight >= 1 && std::exchange(lastStep_, index) != index) Step(index);
+            return;
+        }
+
+        const bool between = next != keys.begin() && next != keys.end();
+        const float t = between ? Evaluate(next->Approach, InverseLerp(keys[index].Time, next->Time, seconds)) : 0;
+        Channels value = values_[index];
+        for (std::size_t i = 0; between && i < count_; ++i) value[i] = std::lerp(value[i], values_[index + 1][i], t);
+        Blend(value, weight);
+    }
+
+    void Rewind() { lastStep_.reset(); }
+
+private:
+    using Channels = std::array<float, 4>;
+    enum class Target { Position, Rotation, Scale, Active, Enabled, Field };
+
+    [[noreturn]] void Fail(std::string_view reason) const {
+        track_.Target.Fail(fmt::format("cannot animate '{}' of {}: {}", track_.Property, node_->Path(), reason));
+    }
+
+    bool BindToNode(std::string_view property) {
+        if (property == "position") target_ = Target::Position;
+        if (property == "rotation") target_ = Target::Rotation;
+        if (property == "scale") target_ = Target::Scale;
+        if (property == "active") target_ = Target::Active;
+        fieldType_ = target_ == Target::Active ? &TypeOf<bool>() : &TypeOf<Vec3>();
+        return target_ != Target::Field;
+    }
+
+    /// Follows `path` through records, and returns what is left of it.
+    std::span<const std::string> BindToComponent(std::string_view name, std::span<const std::string> path) {
+        type_ = Assets::Current().Registry.Find(name);
+        const auto components = node_->Components();
+        const auto found = std::ranges::find_if(components, [&](Component* c) { return &c->GetType() == type_; });
+        if (found == components.end()) Fail("there is no such component");
+        component_ = *found;
+
+        if (path.size() == 1 && path.front() == "enabled") {
+            target_ = Target::Enabled;
+            fieldType_ = &TypeOf<bool>();
+            return {};
+        }
+        for (fieldType_ = &type_->Table(); fieldType_->Kind == TypeKind::Record; path = path.subspan(1)) {
+            const FieldInfo* field = path.empty() ? nullptr : FindField(fieldType_->As<RecordType>(), path.front());
+            if (!field) Fail("its fields are " + Join(", ", fieldType_->As<RecordType>().Fields(), PlainName));
+            offset_ += field->Offset;
+            fieldType_ = &field->Type();
+        }
+        return path;
+    }
+
+    void SelectChannel(std::span<const std::string> path) {
+        const auto* vector = dynamic_cast<const VectorInfo*>(fieldType_);
+        width_ = count_ = vector ? vector->Channels.size() : fieldType_->Kind == TypeKind::Float ? 1 : 0;
+        if (path.empty()) return;
+        if (!vector || path.size() > 1) Fail("there is no such part");
+        const auto channel = std::ranges::find(vector->Channels, ToLower(path.front()));
+        if (channel == vector->Channels.end()) Fail("its parts are " + Join(", ", vector->Channels));
+        first_ = static_cast<std::size_t>(channel - vector->Channels.begin());
+        count_ = 1;
+    }
+
+    Channels ReadKey(const Setting& value) const {
+        const auto spread = [](Vec3 v) { return Channels{v.X, v.Y, v.Z}; };
+        if (count_ == 1) return {value.AsFloat()};
+        switch (target_) {
+        case Target::Position: return spread(value.AsVec3());
+        case Target::Rotation: return spread(ReadEuler(value));
+        case Target::Scale: return spread(value.AsVec3(1));
+        case Target::Active:
+        case Target::Enabled: return {value.AsBool() ? 1.0f : 0.0f};
+        case Target::Field: break;
+        }
+        // Reading into a spare component checks the value, whatever its type, and leaves the real one alone.
+        const std::unique_ptr<Component> spare = type_->Create();
+        reader_.Read(FieldOf(*spare), value);
+        Channels channels{};
+        std::memcpy(channels.data(), FieldOf(*spare).Address, count_ * sizeof(float));
+        return channels;
+    }
+
+    Ref FieldOf(Component& component) const { return {fieldType_, reinterpret_cast<char*>(&component) + offset_}; }
+
+    void Step(std::size_t index) {
+        if (target_ == Target::Active) return node_->SetActive(values_[index][0] != 0);
+        if (target_ == Target::Enabled) return component_->SetEnabled(values_[index][0] != 0);
+        reader_.Read(FieldOf(*component_), track_.Keys[index].Value);
+        component_->OnFieldsAnimated();
+    }
+
+    Channels Current() const {
+        Channels channels{};
+        if (target_ == Target::Field) {
+            std::memcpy(channels.data(), FieldOf(*component_).Address, width_ * sizeof(float));
+            return channels;
+        }
+        const Vec3 v = target_ == Target::Position ? node_->LocalPosition()
+                       : target_ == Target::Scale  ? node_->LocalScale()
+                                                   : node_->LocalRotation().Euler();
+        return {v.X, v.Y, v.Z};
+    }
+
+    void Blend(const Channels& value, float weight) {
+        const Channels before = Current();
+        Channels after = before;
+        for (std::size_t i = 0; i < count_; ++i) {
+            // Angles are blended as rotations below, which takes the short way round.
+            after[first_ + i] = target_ == Target::Rotation ? value[i] : std::lerp(before[first_ + i], value[i], weight);
+        }
+        if (after == before) return;
+
+        const Vec3 vector{after[0], after[1], after[2]};
+        if (target_ == Target::Position) return node_->SetLocalPosition(vector);
+        if (target_ == Target::Scale) return node_->SetLocalScale(vector);
+        if (target_ == Target::Rotation) {
+            const Quat goal = Quat::FromEuler(vector);
+            return node_->SetLocalRotation(weight < 1 ? Slerp(node_->LocalRotation(), goal, weight) : goal);
+        }
+        std::memcpy(FieldOf(*component_).Address, after.data(), width_ * sizeof(float));
+        component_->OnFieldsAnimated();
+    }
+
+    const AnimationClip::Track& track_;
+    Handle<Node> node_;
+    FieldReader reader_;
+    Target target_ = Target::Field;
+    const ComponentType* type_ = nullptr;
+    Handle<Component> component_;
+    const TypeInfo* fieldType_ = nullptr;
+    std::size_t offset_ = 0;
+
+    // The target is `width_` floats, of which `count_` are animated from `first_` on. Without any it moves in steps.
+    std::size_t width_ = 0;
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
+    std::vector<Channels> values_;
+    std::optional<std::size_t> lastStep_;
+};
+
+BoundClip::BoundClip(AssetRef<AnimationClip> clip, Node& origin) : clip_(std::move(clip)) {
+    for (const AnimationClip::Track& track : clip_->Tracks) {
+        RunGuarded("An animation", [&] { tracks_.push_back(std::make_unique<Track>(*clip_, track, origin)); });
+    }
+}
+
+BoundClip::~BoundClip() = default;
+
+void BoundClip::Check(const AnimationClip& clip, Node& origin) {
+    for (const AnimationClip::Track& track : clip.Tracks) Track(clip, track, origin);
+}
+
+void BoundClip::Apply(float seconds, float weight) {
+    for (const auto& track : tracks_) track->Apply(seconds, weight);
+}
+
+void BoundClip::Rewind() {
+    for (const auto& track : tracks_) track->Rewind();
+}
+
+}  // namespace scorvex::engine

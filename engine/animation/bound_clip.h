@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/animation/clip.h"
+
+namespace scorvex::engine {
+
+class Node;
+
+/// A clip whose tracks have been connected to the nodes and fields around one animator.
+class BoundClip {
+public:
+    /// A track that does not fit the tree is reported and left out.
+    BoundClip(AssetRef<AnimationClip> clip, Node& origin);
+    ~BoundClip();
+
+    /// Fails at the first track that does not fit the tree. Changes nothing.
+    static void Check(const AnimationClip& clip, Node& origin);
+
+    const AssetRef<AnimationClip>& Clip() const { return clip_; }
+    /// Sets every track to its value at `seconds`. Below a `weight` of 1, numbers move only that part of the way and
+    /// other values stay.
+    void Apply(float seconds, float weight = 1);
+    /// Values that do not blend are written only when their key changes; this has them written afresh.
+    void Rewind();
+
+private:
+    class Track;
+
+    AssetRef<AnimationClip> clip_;
+    std::vector<std::unique_ptr<Track>> tracks_;
+};
+
+}  // namespace scorvex::engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/animation/clip.h"
+
+namespace scorvex::engine {
+
+/// The CRC-32 of a name, as a signed number.
+std::int32_t HashName(std::string_view name);
+
+/// Names a state or a parameter, by its text or by the hash of that.
+struct NameHash {
+    NameHash(std::int32_t hash) : Value(hash) {}
+    NameHash(std::string_view name) : Value(HashName(name)) {}
+    NameHash(const std::string& name) : Value(HashName(name)) {}
+    NameHash(const char* name) : Value(HashName(name)) {}
+
+    std::int32_t Value;
+};
+
+enum class ParameterType { Float, Int, Bool, Trigger };
+
+/// A state machine of clips, in one or more layers that play side by side; later layers write over earlier ones.
+class AnimationController final : public Asset {
+public:
+    static constexpr std::string_view Extension = ".controller";
+
+    struct Parameter {
+        std::string Name;
+        std::int32_t Hash = 0;
+        ParameterType Type = ParameterType::Float;
+        double Initial = 0;
+    };
+
+    struct Condition {
+        enum class Test { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+        bool Holds(double value) const;
+
+        std::size_t ParameterIndex = 0;
+        Test Comparison = Test::NotEqual;
+        double Operand = 0;
+    };
+
+    struct Transition {
+        std::string Name;
+        std::size_t To = 0;
+        std::vector<Condition> Conditions;
+        /// The normalised time from which it may be taken.
+        std::optional<float> ExitTime;
+        /// In seconds.
+        float Fade = 0;
+    };
+
+    struct State {
+        /// Groups of states are parts of the name: "Idles.Idle". The last part is the short name.
+        std::string Name;
+        std::int32_t ShortNameHash = 0;
+        /// The hash of the layer's name, a dot and the state's.
+        std::int32_t FullPathHash = 0;
+        std::string Tag;
+        AssetRef<AnimationClip> Clip;
+        float Speed = 1;
+        /// A parameter that gives the normalised time, in place of the clock.
+        std::optional<std::size_t> TimeParameter;
+        std::vector<Transition> Transitions;
+    };
+
+    struct Layer {
+        std::optional<std::size_t> FindState(NameHash name) const;
+
+        std::string Name;
+        /// The first is where the layer starts.
+        std::vector<State> States;
+        /// Taken from any state, before the state's own.
+        std::vector<Transition> AnyTransitions;
+    };
+
+    static std::shared_ptr<AnimationController> Read(const Setting& setting, std::string_view key);
+
+    std::optional<std::size_t> FindParameter(NameHash name) const;
+    /// Each clip once, in the order of the states.
+    std::vector<AssetRef<AnimationClip>> Clips() const;
+    /// Puts `clip` wherever the clip of that name plays; false when none does. For use on a copy.
+    bool ReplaceClip(std::string_view name, const AssetRef<AnimationClip>& clip);
+
+    std::vector<Parameter> Parameters;
+    std::vector<Layer> Layers;
+};
+
+}  // namespace scorvex::engine
