@@ -30,10 +30,14 @@ float SecondsInto(const AnimationClip& clip, double normalizedTime) {
 class Animator::Interruption {
 public:
     Interruption(const Animator& animator, int layer)
-        : animator_(animator), layer_(layer), restarts_(animator.restarts_), entries_(animator.layers_[layer].Entries) {}
+        : animator_(animator),
+          layer_(layer),
+          restarts_(animator.restarts_),
+          entries_(animator.layers_[layer].Entries) {}
 
     bool HasHappened() const {
-        return !animator_.IsAlive() || animator_.restarts_ != restarts_ || animator_.layers_[layer_].Entries != entries_;
+        return !animator_.IsAlive() || animator_.restarts_ != restarts_ ||
+               animator_.layers_[layer_].Entries != entries_;
     }
 
 private:
@@ -99,7 +103,11 @@ const Animator::State& Animator::StateOf(int layer, const Playback& playback) co
 
 StateInfo Animator::Describe(int layer, const Playback& playback) const {
     const State& state = StateOf(layer, playback);
-    return {state.ShortNameHash, state.FullPathHash, state.Tag, LengthOf(state), static_cast<float>(playback.Time),
+    return {state.ShortNameHash,
+            state.FullPathHash,
+            state.Tag,
+            LengthOf(state),
+            static_cast<float>(playback.Time),
             state.Clip && state.Clip->Loops};
 }
 
@@ -235,7 +243,9 @@ std::pair<const Animator::Transition*, double> Animator::FindTransition(int laye
     const Playback& current = layers_[layer].Current;
     std::pair<const Transition*, double> first{nullptr, Never};
     const auto consider = [&](const Transition& transition) {
-        const auto holds = [&](const auto& condition) { return condition.Holds(parameters_[condition.ParameterIndex]); };
+        const auto holds = [&](const auto& condition) {
+            return condition.Holds(parameters_[condition.ParameterIndex]);
+        };
         if (!std::ranges::all_of(transition.Conditions, holds)) return;
         const double delay = transition.ExitTime ? SecondsUntilExit(layer, *transition.ExitTime) : 0;
         if (delay <= seconds + Slack && delay < first.second) first = {&transition, delay};

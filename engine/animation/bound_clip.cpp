@@ -1,10 +1,10 @@
 #include "engine/animation/bound_clip.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+#include <fmt/format.h>
 
 #include "base/text.h"
 #include "engine/assets/assets.h"
@@ -97,12 +97,12 @@ private:
         const auto spread = [](Vec3 v) { return Channels{v.X, v.Y, v.Z}; };
         if (count_ == 1) return {value.AsFloat()};
         switch (target_) {
-        case Target::Position: return spread(value.AsVec3());
-        case Target::Rotation: return spread(ReadEuler(value));
-        case Target::Scale: return spread(value.AsVec3(1));
-        case Target::Active:
-        case Target::Enabled: return {value.AsBool() ? 1.0f : 0.0f};
-        case Target::Field: break;
+            case Target::Position: return spread(value.AsVec3());
+            case Target::Rotation: return spread(ReadEuler(value));
+            case Target::Scale: return spread(value.AsVec3(1));
+            case Target::Active:
+            case Target::Enabled: return {value.AsBool() ? 1.0f : 0.0f};
+            case Target::Field: break;
         }
         // Reading into a spare component checks the value, whatever its type, and leaves the real one alone.
         const std::unique_ptr<Component> spare = type_->Create();
@@ -138,7 +138,8 @@ private:
         Channels after = before;
         for (std::size_t i = 0; i < count_; ++i) {
             // Angles are blended as rotations below, which takes the short way round.
-            after[first_ + i] = target_ == Target::Rotation ? value[i] : std::lerp(before[first_ + i], value[i], weight);
+            after[first_ + i] =
+                target_ == Target::Rotation ? value[i] : std::lerp(before[first_ + i], value[i], weight);
         }
         if (after == before) return;
 

@@ -40,7 +40,8 @@ std::vector<AnimationClip::Key> ReadKeys(const Setting& track, Ease clipEase) {
 /// Reads the track, or the node with its tracks, that `entry` is.
 void ReadTracks(AnimationClip& clip, const Setting& entry, const std::string& path, Ease ease) {
     if (!entry.Key().starts_with('/')) {
-        clip.Tracks.push_back({entry.WithText(path.empty() ? "." : path.substr(1)), entry.Key(), ReadKeys(entry, ease)});
+        clip.Tracks.push_back(
+            {entry.WithText(path.empty() ? "." : path.substr(1)), entry.Key(), ReadKeys(entry, ease)});
         return;
     }
     for (const Setting& inner : entry.Entries()) ReadTracks(clip, inner, path + entry.Key(), ease);
@@ -66,7 +67,8 @@ std::shared_ptr<AnimationClip> AnimationClip::Read(const Setting& setting, std::
     const Ease ease = ReadEase(setting, Ease::Linear);
     for (const Setting& entry : setting.Entries()) {
         const std::string& name = entry.Key();
-        if (name != "length" && name != "loop" && name != "ease" && name != "events") ReadTracks(*clip, entry, "", ease);
+        if (name != "length" && name != "loop" && name != "ease" && name != "events")
+            ReadTracks(*clip, entry, "", ease);
     }
     for (const Setting& entry : setting.EntriesOf("events")) ReadEvents(*clip, entry);
     std::ranges::stable_sort(clip->Events, {}, &Event::Time);

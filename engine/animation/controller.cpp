@@ -138,12 +138,12 @@ std::int32_t HashName(std::string_view name) { return static_cast<std::int32_t>(
 
 bool AnimationController::Condition::Holds(double value) const {
     switch (Comparison) {
-    case Test::Equal: return value == Operand;
-    case Test::NotEqual: return value != Operand;
-    case Test::Less: return value < Operand;
-    case Test::LessOrEqual: return value <= Operand;
-    case Test::Greater: return value > Operand;
-    case Test::GreaterOrEqual: return value >= Operand;
+        case Test::Equal: return value == Operand;
+        case Test::NotEqual: return value != Operand;
+        case Test::Less: return value < Operand;
+        case Test::LessOrEqual: return value <= Operand;
+        case Test::Greater: return value > Operand;
+        case Test::GreaterOrEqual: return value >= Operand;
     }
     return false;
 }
@@ -178,7 +178,8 @@ std::vector<AssetRef<AnimationClip>> AnimationController::Clips() const {
     std::vector<AssetRef<AnimationClip>> clips;
     for (const Layer& layer : Layers) {
         for (const State& state : layer.States) {
-            if (state.Clip && std::find(clips.begin(), clips.end(), state.Clip) == clips.end()) clips.push_back(state.Clip);
+            if (state.Clip && std::find(clips.begin(), clips.end(), state.Clip) == clips.end())
+                clips.push_back(state.Clip);
         }
     }
     return clips;

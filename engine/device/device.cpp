@@ -1,5 +1,9 @@
 #include "engine/device/device.h"
 
+#include <algorithm>
+#include <fstream>
+#include <thread>
+
 #include <SDL.h>
 #include <fmt/format.h>
 #include <ifaddrs.h>
@@ -9,10 +13,6 @@
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <fstream>
-#include <thread>
 
 #include "base/clock.h"
 #include "base/guid.h"
@@ -97,12 +97,13 @@ SystemInfo Device::DescribeSystem() {
     utsname kernel{};
     uname(&kernel);
     const std::string distribution = SystemFact("/etc/os-release", "PRETTY_NAME", kernel.sysname);
-    return {.Model = SystemFact("/sys/class/dmi/id/product_name", "", "PC"),
-            .Name = kernel.nodename,
-            .OperatingSystem = fmt::format("{} ({} {} {})", distribution, kernel.sysname, kernel.release, kernel.machine),
-            .Processor = SystemFact("/proc/cpuinfo", "model name", kernel.machine),
-            .ProcessorCount = SDL_GetCPUCount(),
-            .MemoryMegabytes = SDL_GetSystemRAM()};
+    return {
+        .Model = SystemFact("/sys/class/dmi/id/product_name", "", "PC"),
+        .Name = kernel.nodename,
+        .OperatingSystem = fmt::format("{} ({} {} {})", distribution, kernel.sysname, kernel.release, kernel.machine),
+        .Processor = SystemFact("/proc/cpuinfo", "model name", kernel.machine),
+        .ProcessorCount = SDL_GetCPUCount(),
+        .MemoryMegabytes = SDL_GetSystemRAM()};
 }
 
 const std::string& Device::UniqueIdentifier() {

@@ -29,7 +29,8 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
         } catch (const Exception&) {
             const std::string aside = file_.string() + ".damaged";
             std::filesystem::rename(file_, aside, error);
-            WriteLog(LogKind::Warning, fmt::format("The preferences cannot be read, and are set aside as '{}'.", aside));
+            WriteLog(LogKind::Warning,
+                     fmt::format("The preferences cannot be read, and are set aside as '{}'.", aside));
         }
     }
     saved_ = ToJson(stored_);
@@ -51,7 +52,9 @@ std::int32_t Preferences::GetInt(std::string_view key, std::int32_t fallback) co
     return Lookup(stored_.Integers, key, fallback);
 }
 
-float Preferences::GetFloat(std::string_view key, float fallback) const { return Lookup(stored_.Floats, key, fallback); }
+float Preferences::GetFloat(std::string_view key, float fallback) const {
+    return Lookup(stored_.Floats, key, fallback);
+}
 
 // What could not be read back is refused here, since one such value would cost the whole file.
 void Preferences::MakeRoom(std::string_view key) {

@@ -1,0 +1,113 @@
+#include "tools/content/assets/asset_sources.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "base/text.h"
+#include "engine/device/files.h"
+#include "engine/templates/setting.h"
+#include "engine/templates/theme.h"
+
+namespace scorvex::content {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::ContentException;
+using engine::Setting;
+
+constexpr std::string_view BundleList = "bundles.yaml";
+/// How sources are named wherever the checkout lies, since their names go into the bundles.
+constexpr std::string_view SourceFolder = "content/assets/";
+/// Takes whatever the list does not mention.
+constexpr std::string_view CommonBundle = "common";
+
+/// The ending of a source file and the extension of its asset; the first match counts.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> Extensions{{
+    {".svg", ".png"},
+    {".sound.yaml", ".wav"},
+    {".anim.yaml", ".anim"},
+    {".controller.yaml", ".controller"},
+    {".asset.yaml", ".asset"},
+    {".yaml", ".prefab"},
+}};
+
+std::string KeyOf(const std::string& path, const std::string& shownAs) {
+    const std::string key = "assets/" + ToLower(path);
+    if (key == engine::Theme::Key) return key;
+    for (const auto& [ending, extension] : Extensions) {
+        if (key.ends_with(ending)) return key.substr(0, key.size() - ending.size()).append(extension);
+    }
+    throw ContentException(shownAs + ": an asset is an .svg or a .yaml file");
+}
+
+std::vector<std::string> ListSources(const fs::path& folder) {
+    std::vector<std::string> paths;
+    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::end(entry); ++entry) {
+        const std::string name = entry->path().filename();
+        const std::string path = entry->path().lexically_relative(folder);
+        if (name.starts_with('_') || name.starts_with('.')) {
+            entry.disable_recursion_pending();
+        } else if (entry->is_regular_file() && path != BundleList) {
+            paths.push_back(path);
+        }
+    }
+    std::ranges::sort(paths);
+    return paths;
+}
+
+/// Says which bundle takes the files of which folders. The deepest folder that is listed decides.
+class BundlePlan {
+public:
+    explicit BundlePlan(const fs::path& file) {
+        if (!fs::exists(file)) return;
+        const Setting list = Setting::Parse(engine::ReadFile(file), file);
+        for (const Setting& bundle : list.Entries()) {
+            if (!engine::IsSafeRelativePath(bundle.Key())) bundle.Fail("that cannot be the name of a bundle");
+            if (bundle.Key() != CommonBundle) Names.push_back(bundle.Key());
+            for (const Setting& folder : bundle.IsScalar() ? std::vector{bundle} : bundle.Items()) {
+                const bool isNew = bundleByFolder_.emplace(ToLower(Trim(folder.AsText(), "/")), bundle.Key()).second;
+                if (!isNew) folder.Fail("the folder is listed twice");
+            }
+        }
+    }
+
+    std::string BundleOf(const std::string& path) const {
+        for (fs::path part = ToLower(path); !part.empty(); part = part.parent_path()) {
+            if (const auto found = bundleByFolder_.find(part); found != bundleByFolder_.end()) return found->second;
+        }
+        return std::string(CommonBundle);
+    }
+
+    std::vector<std::string> Names{std::string(CommonBundle)};
+
+private:
+    std::map<std::string, std::string> bundleByFolder_;
+};
+
+}  // namespace
+
+std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
+    if (!fs::is_directory(folder)) throw IOException("There is no folder '" + folder.string() + "'.");
+    const BundlePlan plan(folder / BundleList);
+    std::vector<BundleContent> bundles;
+    for (const std::string& name : plan.Names) bundles.push_back({name});
+
+    std::map<std::string, std::string> sourceByKey;
+    for (const std::string& path : ListSources(folder)) {
+        const std::string source = std::string(SourceFolder) + path;
+        const auto [entry, isNew] = sourceByKey.emplace(KeyOf(path, source), source);
+        if (!isNew) throw ContentException(source + ": it has the same asset name as " + entry->second);
+        const auto bundle = std::ranges::find(bundles, plan.BundleOf(path), &BundleContent::Name);
+        bundle->Entries.push_back({entry->first, engine::ReadFile(folder / path), source});
+    }
+    for (BundleContent& bundle : bundles) std::ranges::sort(bundle.Entries, {}, &engine::BundleEntry::Key);
+    return bundles;
+}
+
+std::string ManifestName(const engine::BundleEntry& entry) {
+    const std::size_t stemLength = entry.Key.rfind('.') - std::string_view("assets/").size();
+    return "Assets/" + entry.Source.substr(SourceFolder.size(), stemLength) + entry.Key.substr(entry.Key.rfind('.'));
+}
+
+}  // namespace scorvex::content

@@ -1,0 +1,226 @@
+#include "tools/content/assets/packer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "base/digest.h"
+#include "base/text.h"
+#include "engine/animation/controller.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/manifest.h"
+#include "engine/core/engine.h"
+#include "engine/device/files.h"
+#include "engine/templates/theme.h"
+#include "tools/content/assets/asset_sources.h"
+#include "tools/content/assets/svg.h"
+#include "tools/content/assets/synthesizer.h"
+#include "tools/content/assets/zip_writer.h"
+
+namespace scorvex::content {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+/// Raise it when the same source should give another picture or sound.
+constexpr std::string_view ConverterVersion = "1";
+
+/// Gathers failures, so that one run shows them all.
+class Mistakes {
+public:
+    template <class Action>
+    void Catch(Action action) {
+        try {
+            action();
+        } catch (const std::exception& failure) {
+            const std::scoped_lock lock(mutex_);
+            messages_.insert(failure.what());
+        }
+    }
+
+    void ThrowIfAny() const {
+        if (!messages_.empty()) throw ContentException(Join("\n", messages_));
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> messages_;
+};
+
+/// Draws pictures and synthesises sounds, unless the cache has them.
+class Converter {
+public:
+    Converter(fs::path cache, const std::vector<BundleContent>& bundles) : cache_(std::move(cache)) {
+        for (const BundleContent& bundle : bundles) {
+            const auto entry = std::ranges::find(bundle.Entries, Theme::Key, &BundleEntry::Key);
+            if (entry != bundle.Entries.end()) theme_ = Theme::Read(Setting::Parse(entry->Bytes, entry->Source), {});
+        }
+    }
+
+    /// Returns how many it had to make.
+    int ConvertAll(std::vector<BundleContent>& bundles) {
+        std::vector<BundleEntry*> entries;
+        for (BundleContent& bundle : bundles) {
+            for (BundleEntry& entry : bundle.Entries) entries.push_back(&entry);
+        }
+        Mistakes mistakes;
+        std::atomic<std::size_t> next = 0;
+        const auto work = [&] {
+            for (std::size_t i = next++; i < entries.size(); i = next++) mistakes.Catch([&] { Convert(*entries[i]); });
+        };
+        std::vector<std::jthread> threads(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+        for (std::jthread& thread : threads) thread = std::jthread(work);
+        threads.clear();
+
+        mistakes.ThrowIfAny();
+        PruneCache();
+        return made_;
+    }
+
+private:
+    static constexpr std::string_view CacheExtension = ".converted";
+
+    void Convert(BundleEntry& entry) {
+        if (entry.Key.ends_with(Picture::Extension)) {
+            const std::string svg = ApplyThemeColors(entry.Bytes, *theme_, entry.Source);
+            entry.Bytes = Cached(svg, [&] { return DrawSvg(svg, entry.Source).Encode(); });
+        } else if (entry.Key.ends_with(SoundClip::Extension)) {
+            entry.Bytes =
+                Cached(entry.Bytes, [&] { return Synthesize(Setting::Parse(entry.Bytes, entry.Source)).Encode(); });
+        }
+    }
+
+    std::string Cached(std::string_view source, const std::function<std::string()>& make) {
+        const fs::path file = cache_ / fmt::format("{}-{}{}", Md5Hex(source), ConverterVersion, CacheExtension);
+        {
+            const std::scoped_lock lock(mutex_);
+            used_.insert(file);
+        }
+        if (!cache_.empty() && fs::exists(file)) return ReadFile(file);
+        std::string bytes = make();
+        ++made_;
+        if (!cache_.empty()) WriteFileAtomically(file, bytes);
+        return bytes;
+    }
+
+    void PruneCache() const {
+        if (!fs::is_directory(cache_)) return;
+        for (const fs::path& file : fs::directory_iterator(cache_)) {
+            if (file.extension() == CacheExtension && !used_.contains(file)) fs::remove(file);
+        }
+    }
+
+    fs::path cache_;
+    std::shared_ptr<Theme> theme_ = std::make_shared<Theme>();
+    std::atomic<int> made_ = 0;
+    std::mutex mutex_;
+    std::set<fs::path> used_;
+};
+
+/// For each bundle, the bundles it needs, each with one reference that makes it so.
+using Dependencies = std::map<std::string, std::map<std::string, std::string>>;
+
+void LoadDataAsset(Assets& assets, const BundleEntry& entry) {
+    const Setting content = Setting::Parse(entry.Bytes, entry.Source);
+    if (content.Entries().size() != 1) content.Fail("expected one class name with its fields");
+    const Setting& record = content.Entries().front();
+    const AssetKind* kind = assets.Registry.FindDataAsset(record.Key());
+    if (!kind) record.Fail("there is no data asset class '" + record.Key() + "'");
+    assets.Load(*kind, entry.Key);
+}
+
+void Load(Assets& assets, const BundleEntry& entry) {
+    if (entry.Key.ends_with(Node::Extension)) assets.LoadTemplate(entry.Key);
+    if (entry.Key.ends_with(AnimationClip::Extension)) assets.Load<AnimationClip>(entry.Key);
+    if (entry.Key.ends_with(AnimationController::Extension)) assets.Load<AnimationController>(entry.Key);
+    if (entry.Key.ends_with(".asset")) LoadDataAsset(assets, entry);
+}
+
+/// Loads everything as the game would, and notes what refers to what.
+Dependencies Check(const std::vector<BundleContent>& bundles, const AssetPackOptions& options) {
+    std::map<std::string, std::string, std::less<>> bundleByKey;
+    Dependencies dependencies;
+    Engine engine;
+    Assets& assets = Assets::Current();
+    if (options.RegisterComponents) options.RegisterComponents(assets.Registry);
+    for (const BundleContent& bundle : bundles) {
+        assets.Mount(Bundle::FromMemory(bundle.Name, bundle.Entries));
+        for (const BundleEntry& entry : bundle.Entries) bundleByKey.emplace(entry.Key, bundle.Name);
+    }
+
+    assets.Referenced.Connect(engine, [&](std::string_view referrer, std::string_view key) {
+        const auto from = bundleByKey.find(referrer);
+        const auto to = bundleByKey.find(key);
+        if (from == bundleByKey.end() || to == bundleByKey.end() || from->second == to->second) return;
+        dependencies[from->second].emplace(to->second, fmt::format("{} needs {}", referrer, key));
+    });
+
+    Mistakes mistakes;
+    for (const BundleContent& bundle : bundles) {
+        for (const BundleEntry& entry : bundle.Entries) mistakes.Catch([&] { Load(assets, entry); });
+    }
+    mistakes.ThrowIfAny();
+    return dependencies;
+}
+
+void RefuseCycles(const Dependencies& dependencies, const std::string& bundle, std::vector<std::string> path = {},
+                  std::string reasons = {}) {
+    if (std::ranges::find(path, bundle) != path.end()) {
+        throw ContentException(fmt::format("bundles.yaml: the bundle '{}' needs itself{}", bundle, reasons));
+    }
+    const auto needs = dependencies.find(bundle);
+    if (needs == dependencies.end()) return;
+    path.push_back(bundle);
+    for (const auto& [next, reason] : needs->second) RefuseCycles(dependencies, next, path, reasons + "; " + reason);
+}
+
+bool WriteIfChanged(const fs::path& file, std::string_view bytes) {
+    if (fs::is_regular_file(file) && fs::file_size(file) == bytes.size() && ReadFile(file) == bytes) return false;
+    WriteFileAtomically(file, bytes);
+    return true;
+}
+
+/// Removes the bundles that the manifest in `file` lists and `manifest` does not.
+void RemoveFormerBundles(const fs::path& file, const Manifest& manifest) {
+    try {
+        const Manifest earlier = Manifest::Parse(ReadFile(file));
+        for (const BundleInfo& former : earlier.Bundles) {
+            if (!manifest.Find(former.Name)) fs::remove(file.parent_path() / former.Name);
+        }
+    } catch (const Exception&) {
+        // Without an earlier manifest, nothing is known to be ours to remove.
+    }
+}
+
+}  // namespace
+
+AssetPackReport PackAssets(const AssetPackOptions& options) {
+    AssetPackReport report;
+    std::vector<BundleContent> bundles = ReadAssetSources(options.Source);
+    report.Converted = Converter(options.Cache, bundles).ConvertAll(bundles);
+    Dependencies dependencies = Check(bundles, options);
+    for (const BundleContent& bundle : bundles) RefuseCycles(dependencies, bundle.Name);
+
+    const fs::path folder = options.Output / BundlePlatform;
+    Manifest manifest;
+    for (const BundleContent& bundle : bundles) {
+        const std::string zip = WriteZip(bundle.Entries);
+        BundleInfo info{.Name = bundle.Name, .Hash = Md5Hex(zip), .Size = static_cast<std::int64_t>(zip.size())};
+        for (const BundleEntry& entry : bundle.Entries) info.Assets.push_back(ManifestName(entry));
+        for (const auto& [name, reason] : dependencies[bundle.Name]) info.Dependencies.push_back(name);
+        manifest.Bundles.push_back(std::move(info));
+        report.Assets += static_cast<int>(bundle.Entries.size());
+        report.BundlesWritten += WriteIfChanged(folder / bundle.Name, zip);
+    }
+
+    const fs::path manifestFile = folder / fmt::format("{}.json", BundlePlatform);
+    RemoveFormerBundles(manifestFile, manifest);
+    WriteIfChanged(manifestFile, manifest.ToJson());
+    return report;
+}
+
+}  // namespace scorvex::content
