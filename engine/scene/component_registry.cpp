@@ -3,6 +3,7 @@
 #include "base/failures.h"
 #include "engine/animation/animator.h"
 #include "engine/sound/sound_source.h"
+#include "engine/ui/components.h"
 
 namespace scorvex::engine {
 
@@ -21,6 +22,9 @@ const AssetKind* ComponentRegistry::FindDataAsset(std::string_view className) co
     return found == dataAssets_.end() ? nullptr : found->second;
 }
 
-void RegisterEngineComponents(ComponentRegistry& registry) { registry.Add<Animator, SoundSource, SoundListener>(); }
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    registry.Add<Animator, SoundSource, SoundListener>();
+    RegisterUiComponents(registry);
+}
 
 }  // namespace scorvex::engine

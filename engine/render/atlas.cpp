@@ -1,0 +1,210 @@
+#include "engine/render/atlas.h"
+
+#include <cstring>
+
+#include "engine/text/font.h"
+
+namespace scorvex::engine {
+namespace {
+
+constexpr int Channels = 4;
+/// Pictures with more pixels, or a longer side, than this get a texture of their own.
+constexpr int LargestSharedArea = 480 * 480;
+constexpr int LongestSharedSide = Atlas::PageSide - 16;
+constexpr int WhiteSide = 4;
+/// How many frames a large picture is kept after it was last shown.
+constexpr int GraceFrames = 180;
+/// Glyph sizes are told apart in quarters of a pixel.
+constexpr float SizeSteps = 4;
+
+Texture::Patch BlankPatch(int width, int height, std::uint8_t value = 0) {
+    return {0, 0, width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * Channels), value)};
+}
+
+/// The source pixels that one reduced pixel covers, and how much each counts.
+struct Footprint {
+    int First = 0;
+    std::vector<float> Weights;
+};
+
+std::vector<Footprint> Footprints(int from, int to) {
+    const double step = static_cast<double>(from) / to;
+    std::vector<Footprint> footprints;
+    for (int i = 0; i < to; ++i) {
+        const double start = i * step;
+        const double end = std::min<double>(start + step, from);
+        Footprint& footprint = footprints.emplace_back(Footprint{static_cast<int>(start)});
+        for (double edge = footprint.First; edge < end; ++edge) {
+            footprint.Weights.push_back(static_cast<float>((std::min(edge + 1, end) - std::max(edge, start)) / step));
+        }
+    }
+    return footprints;
+}
+
+/// Averages over the exact area of each new pixel, which is what drawing the art at that size would have given.
+Texture::Patch Reduce(const Picture& picture, int width, int height) {
+    if (width == picture.Width && height == picture.Height) return {0, 0, width, height, picture.Pixels};
+
+    Texture::Patch reduced = BlankPatch(width, height);
+    std::uint8_t* out = reduced.Pixels.data();
+    const std::vector<Footprint> columns = Footprints(picture.Width, width);
+    const int stride = picture.Width * Channels;
+    std::vector<float> merged(static_cast<std::size_t>(stride));
+    float* const sums = merged.data();
+
+    for (const Footprint& rows : Footprints(picture.Height, height)) {
+        std::memset(sums, 0, merged.size() * sizeof(float));
+        const std::uint8_t* source = picture.Pixels.data() + std::ptrdiff_t{rows.First} * stride;
+        for (const float weight : rows.Weights) {
+            for (int i = 0; i < stride; ++i) sums[i] += weight * source[i];
+            source += stride;
+        }
+        for (const Footprint& column : columns) {
+            const float* in = sums + column.First * Channels;
+            float pixel[Channels] = {0.5f, 0.5f, 0.5f, 0.5f};
+            const float* const end = column.Weights.data() + column.Weights.size();
+            for (const float* weight = column.Weights.data(); weight != end; ++weight) {
+                for (float& channel : pixel) channel += *weight * *in++;
+            }
+            for (const float channel : pixel) *out++ = static_cast<std::uint8_t>(channel);
+        }
+    }
+    return reduced;
+}
+
+/// Repeats the outermost pixels, so that filtering does not pull in a neighbour.
+Texture::Patch WithRepeatedEdge(const Texture::Patch& patch) {
+    Texture::Patch padded = BlankPatch(patch.Width + 2, patch.Height + 2);
+    const std::size_t stride = static_cast<std::size_t>(patch.Width) * Channels;
+    std::uint8_t* out = padded.Pixels.data();
+    for (int y = -1; y <= patch.Height; ++y) {
+        const std::uint8_t* row = &patch.Pixels[static_cast<std::size_t>(std::clamp(y, 0, patch.Height - 1)) * stride];
+        out = std::copy_n(row, Channels, out);
+        out = std::copy_n(row, stride, out);
+        out = std::copy_n(row + stride - Channels, Channels, out);
+    }
+    return padded;
+}
+
+Texture::Patch WithClearEdge(const GlyphBitmap& bitmap) {
+    Texture::Patch padded = BlankPatch(bitmap.Width + 2, bitmap.Height + 2);
+    const std::uint8_t* coverage = bitmap.Coverage.data();
+    for (int y = 1; y <= bitmap.Height; ++y) {
+        std::uint8_t* out = padded.Pixels.data() + (y * padded.Width + 1) * Channels;
+        for (int x = 0; x < bitmap.Width; ++x, out += Channels) std::memset(out, *coverage++, Channels);
+    }
+    return padded;
+}
+
+Sprite Alone(Texture::Patch patch) {
+    Sprite sprite{.Page = std::make_shared<Texture>(patch.Width, patch.Height),
+                  .Size = {static_cast<float>(patch.Width), static_cast<float>(patch.Height)},
+                  .IsAlone = true};
+    sprite.Page->Write(std::move(patch));
+    return sprite;
+}
+
+int SideWithin(float wanted, int most) {
+    return wanted > 1 ? static_cast<int>(std::min(wanted + 0.5f, static_cast<float>(most))) : 1;
+}
+
+}  // namespace
+
+void Atlas::BeginFrame() {
+    ++frame_;
+    if (std::exchange(justRebuilt_, false)) {
+        // One frame needs this much. Leave room to grow, or it would all be rebuilt again at once.
+        const bool isTight = pages_.empty() || pages_.back().Used > PageSide * 3 / 4;
+        pagesAllowed_ = pages_.size() + (isTight ? 1 : 0);
+    }
+    if (pages_.size() > pagesAllowed_) {
+        pages_.clear();
+        glyphs_.clear();
+        justRebuilt_ = true;
+    }
+    std::erase_if(pictures_, [&](const auto& keyed) {
+        const PictureEntry& entry = keyed.second;
+        return entry.Source.expired() || (entry.Packed.IsAlone ? frame_ - entry.LastUsed > GraceFrames : justRebuilt_);
+    });
+}
+
+const Sprite& Atlas::Get(const AssetRef<Picture>& picture, Vec2 pixelSize) {
+    const int width = SideWithin(pixelSize.X, picture->Width);
+    const int height = SideWithin(pixelSize.Y, picture->Height);
+    PictureEntry& entry = pictures_[{picture.Get(), width, height}];
+    if (entry.Source.expired()) {
+        Texture::Patch patch = Reduce(*picture, width, height);
+        const bool isLarge = width * height > LargestSharedArea || std::max(width, height) > LongestSharedSide;
+        entry = {picture.Pointer(), isLarge ? Alone(std::move(patch)) : Pack(WithRepeatedEdge(patch))};
+    }
+    entry.LastUsed = frame_;
+    return entry.Packed;
+}
+
+const Sprite& Atlas::Get(Font& font, std::uint32_t glyph, float pixelSize, int shift) {
+    const int size = SideWithin(pixelSize * SizeSteps, 0x3FFF);
+    const std::uint64_t key = static_cast<std::uint64_t>(font.Id()) << 48 | std::uint64_t{glyph} << 16 |
+                              static_cast<std::uint64_t>(size << 2 | shift);
+    const auto [entry, isNew] = glyphs_.try_emplace(key);
+    if (!isNew) return entry->second;
+
+    const GlyphBitmap bitmap =
+        font.Rasterize(glyph, static_cast<float>(size) / SizeSteps, static_cast<float>(shift) / GlyphShifts);
+    if (!bitmap.Coverage.empty() && std::max(bitmap.Width, bitmap.Height) <= LongestSharedSide) {
+        entry->second = Pack(WithClearEdge(bitmap));
+        entry->second.Bearing = {static_cast<float>(bitmap.Left), static_cast<float>(bitmap.Top - bitmap.Height)};
+    }
+    return entry->second;
+}
+
+const std::shared_ptr<Texture>& Atlas::PageLike(const Texture* current) {
+    for (const Page& page : pages_) {
+        if (page.Pixels.get() == current) return page.Pixels;
+    }
+    return pages_.empty() ? AddPage().Pixels : pages_.front().Pixels;
+}
+
+Atlas::Page& Atlas::AddPage() {
+    Page& page = pages_.emplace_back(Page{std::make_shared<Texture>(PageSide, PageSide), {}, WhiteSide});
+    page.Pixels->Write(BlankPatch(WhiteSide, WhiteSide, 255));
+    return page;
+}
+
+Atlas::Shelf* Atlas::Page::FindShelf(int width, int height) {
+    const int rounded = (height + 7) / 8 * 8;
+    for (Shelf& shelf : Shelves) {
+        const bool suits = shelf.Height >= height && shelf.Height <= rounded + rounded / 3;
+        if (suits && shelf.Used + width <= PageSide) return &shelf;
+    }
+    if (Used + rounded > PageSide) return nullptr;
+    return &Shelves.emplace_back(Shelf{std::exchange(Used, Used + rounded), rounded});
+}
+
+Sprite Atlas::Pack(Texture::Patch padded) {
+    Page* page = nullptr;
+    Shelf* shelf = nullptr;
+    for (std::size_t i = 0; !shelf; ++i) {
+        page = i < pages_.size() ? &pages_[i] : &AddPage();
+        shelf = page->FindShelf(padded.Width, padded.Height);
+    }
+    padded.X = std::exchange(shelf->Used, shelf->Used + padded.Width);
+    padded.Y = shelf->Top;
+
+    const Vec2 size{static_cast<float>(padded.Width - 2), static_cast<float>(padded.Height - 2)};
+    const Vec2 topLeft{static_cast<float>(padded.X + 1), static_cast<float>(padded.Y + 1)};
+    page->Pixels->Write(std::move(padded));
+    return {page->Pixels, {(topLeft + Vec2{0, size.Y}) / PageSide, (topLeft + Vec2{size.X, 0}) / PageSide}, size};
+}
+
+float RasterScale::Follow(float wanted) {
+    if (!(wanted > 0)) return 0;
+    const bool rests = std::abs(wanted - std::exchange(last_, wanted)) < wanted * 1e-5f;
+    if (rests || chosen_ == 0) {
+        chosen_ = wanted;
+    } else if (wanted > chosen_ * 1.2f || wanted < chosen_ / 2) {
+        chosen_ = std::exp2(std::ceil(std::log2(wanted)));
+    }
+    return chosen_;
+}
+
+}  // namespace scorvex::engine

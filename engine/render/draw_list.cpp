@@ -1,0 +1,82 @@
+#include "engine/render/draw_list.h"
+
+namespace scorvex::engine {
+namespace {
+
+std::uint8_t ToByte(float channel) { return static_cast<std::uint8_t>(channel * 255 + 0.5f); }
+
+Vertex Between(const Vertex& a, const Vertex& b, float t) {
+    Vertex mixed{Lerp(a.Position, b.Position, t), Lerp(a.Uv, b.Uv, t), {}, a.Grey};
+    for (std::size_t i = 0; i < mixed.Rgba.size(); ++i)
+        mixed.Rgba[i] = ToByte(Lerp<float>(a.Rgba[i], b.Rgba[i], t) / 255);
+    return mixed;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 4> Premultiplied(Color color) {
+    const float alpha = Clamp01(color.A);
+    return {ToByte(Clamp01(color.R) * alpha), ToByte(Clamp01(color.G) * alpha), ToByte(Clamp01(color.B) * alpha),
+            ToByte(alpha)};
+}
+
+void DrawList::Reset(Vec2 targetSize) {
+    Cover();
+    covered_ = false;
+    targetSize_ = targetSize;
+    Masking = {};
+    Clip.clear();
+    Use(nullptr);
+}
+
+void DrawList::Cover() {
+    covered_ = true;
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+}
+
+void DrawList::Use(const std::shared_ptr<Texture>& texture, bool blended, bool filtered) {
+    if (material_.Pixels != texture.get()) texture_ = texture;
+    material_ = {texture.get(), blended, filtered};
+}
+
+void DrawList::Add(std::span<const Vertex> polygon) {
+    polygon = Clipped(polygon);
+    if (polygon.size() < 3) return;
+    if (batches_.empty() || batches_.back().Look != material_ || batches_.back().Masking != Masking) {
+        batches_.push_back({material_, Masking, texture_, static_cast<std::uint32_t>(indices_.size())});
+    }
+
+    const auto first = static_cast<std::uint32_t>(vertices_.size());
+    const auto triangles = static_cast<std::uint32_t>(polygon.size() - 2);
+    vertices_.insert(vertices_.end(), polygon.begin(), polygon.end());
+    for (std::uint32_t i = 1; i <= triangles; ++i) {
+        indices_.push_back(first);
+        indices_.push_back(first + i);
+        indices_.push_back(first + i + 1);
+    }
+    batches_.back().IndexCount += 3 * triangles;
+}
+
+std::span<const Vertex> DrawList::Clipped(std::span<const Vertex> polygon) {
+    for (const HalfPlane& plane : Clip) {
+        const auto isInside = [&](const Vertex& vertex) { return plane.Depth(vertex.Position) >= 0; };
+        if (std::ranges::all_of(polygon, isInside)) continue;
+
+        scratch_.clear();
+        const Vertex* previous = &polygon.back();
+        for (const Vertex& vertex : polygon) {
+            const float from = plane.Depth(previous->Position);
+            const float to = plane.Depth(vertex.Position);
+            if ((from >= 0) != (to >= 0)) scratch_.push_back(Between(*previous, vertex, from / (from - to)));
+            if (to >= 0) scratch_.push_back(vertex);
+            previous = &vertex;
+        }
+        kept_.swap(scratch_);
+        polygon = kept_;
+    }
+    return polygon;
+}
+
+}  // namespace scorvex::engine

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/math/color.h"
+#include "engine/math/rect.h"
+#include "engine/render/texture.h"
+
+namespace scorvex::engine {
+
+/// Twice the signed area of the triangle that two vectors span; positive when `b` lies to the left of `a`.
+constexpr float Cross(Vec2 a, Vec2 b) { return a.X * b.Y - a.Y * b.X; }
+
+struct Vertex {
+    /// In pixels from the lower left corner of the target.
+    Vec2 Position;
+    Vec2 Uv;
+    /// With premultiplied alpha.
+    std::array<std::uint8_t, 4> Rgba{};
+    /// 1 takes all colour out.
+    float Grey = 0;
+};
+
+std::array<std::uint8_t, 4> Premultiplied(Color color);
+
+enum class StencilWrite : std::uint8_t { None, Raise, Lower, Set };
+
+/// Drawing touches only pixels whose stencil is `Level`; 0 and `Set` test nothing. While it writes the stencil it
+/// writes no colour.
+struct Stencil {
+    std::uint8_t Level = 0;
+    StencilWrite Write = StencilWrite::None;
+
+    friend bool operator==(Stencil, Stencil) = default;
+};
+
+/// What triangles must have in common to share a draw call.
+struct Material {
+    /// None for plain colour.
+    Texture* Pixels = nullptr;
+    bool Blended = true;
+    /// Off where texels and pixels coincide, which is much cheaper on a software renderer.
+    bool Filtered = true;
+
+    friend bool operator==(const Material&, const Material&) = default;
+};
+
+/// One draw call.
+struct Batch {
+    Material Look;
+    Stencil Masking;
+    /// Keeps `Look.Pixels` alive.
+    std::shared_ptr<Texture> Held;
+    std::uint32_t FirstIndex = 0;
+    std::uint32_t IndexCount = 0;
+};
+
+/// The points on the left of a directed line.
+struct HalfPlane {
+    Vec2 Origin;
+    Vec2 Direction;
+
+    float Depth(Vec2 point) const { return Cross(Direction, point - Origin); }
+};
+
+/// The triangles of one frame, back to front, in as few batches as their order allows. Shapes are clipped as they are
+/// added, so clipping never costs a draw call.
+class DrawList {
+public:
+    void Reset(Vec2 targetSize);
+    /// Forgets what was added so far, because what follows covers it all.
+    void Cover();
+
+    void Use(const std::shared_ptr<Texture>& texture, bool blended = true, bool filtered = true);
+    /// Adds a convex polygon, less what lies outside `Clip`.
+    void Add(std::span<const Vertex> polygon);
+
+    Stencil Masking;
+    std::vector<HalfPlane> Clip;
+
+    Vec2 TargetSize() const { return targetSize_; }
+    /// Whether every pixel gets an opaque colour, so that the target needs no clearing.
+    bool IsCovered() const { return covered_; }
+    const std::shared_ptr<Texture>& CurrentTexture() const { return texture_; }
+    std::span<const Vertex> Vertices() const { return vertices_; }
+    std::span<const std::uint32_t> Indices() const { return indices_; }
+    std::span<const Batch> Batches() const { return batches_; }
+
+private:
+    std::span<const Vertex> Clipped(std::span<const Vertex> polygon);
+
+    Vec2 targetSize_;
+    bool covered_ = false;
+    Material material_;
+    std::shared_ptr<Texture> texture_;
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::vector<Batch> batches_;
+    std::vector<Vertex> kept_;
+    std::vector<Vertex> scratch_;
+};
+
+}  // namespace scorvex::engine

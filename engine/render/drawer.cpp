@@ -1,0 +1,235 @@
+#include "engine/render/drawer.h"
+
+#include <GLES3/gl3.h>
+
+#include "base/failures.h"
+
+namespace scorvex::engine {
+namespace {
+
+constexpr const char* VertexSource = R"(#version 300 es
+uniform vec4 projection;
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 inUv;
+layout(location = 2) in vec4 inColor;
+layout(location = 3) in float inGrey;
+out vec2 uv;
+out vec4 color;
+flat out float grey;
+void main() {
+    gl_Position = vec4(position * projection.xy + projection.zw, 0.0, 1.0);
+    uv = inUv;
+    color = inColor;
+    grey = inGrey;
+})";
+
+constexpr const char* FragmentStart = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D pixels;
+in vec2 uv;
+in vec4 color;
+flat in float grey;
+out vec4 result;
+vec4 faded(vec4 c) { return vec4(mix(c.rgb, vec3(dot(c.rgb, vec3(0.3, 0.59, 0.11))), grey), c.a); }
+)";
+
+constexpr const char* PlainBody = "void main() { result = faded(color); }";
+constexpr const char* TexturedBody = "void main() { result = faded(texture(pixels, uv) * color); }";
+constexpr const char* MaskingBody = "void main() { if (texture(pixels, uv).a < 0.5) discard; result = color; }";
+
+void Attach(GLuint program, GLenum kind, const std::string& source) {
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+}
+
+GLuint MakeSampler(GLint filter) {
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return sampler;
+}
+
+void DescribeAttribute(GLuint index, GLint count, GLenum type, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
+}
+
+void Switch(GLenum feature, bool on) { on ? glEnable(feature) : glDisable(feature); }
+
+void ApplyStencil(Stencil stencil) {
+    constexpr GLenum Operations[] = {GL_KEEP, GL_INCR, GL_DECR, GL_REPLACE};
+    const bool tests = stencil.Level > 0 && stencil.Write != StencilWrite::Set;
+    // Where a shape overlaps itself, it must still raise the stencil only once.
+    glStencilFunc(tests || stencil.Write == StencilWrite::Raise ? GL_EQUAL : GL_ALWAYS, stencil.Level, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, Operations[static_cast<int>(stencil.Write)]);
+    Switch(GL_STENCIL_TEST, stencil != Stencil{});
+    const GLboolean paints = stencil.Write == StencilWrite::None;
+    glColorMask(paints, paints, paints, paints);
+}
+
+void Clear(const DrawList& list, std::optional<Color> background) {
+    GLbitfield buffers = 0;
+    if (background && !list.IsCovered()) {
+        const Color color = *background * background->A;
+        glClearColor(color.R, color.G, color.B, background->A);
+        buffers |= GL_COLOR_BUFFER_BIT;
+    }
+    if (std::ranges::any_of(list.Batches(), [](const Batch& batch) { return batch.Masking != Stencil{}; })) {
+        buffers |= GL_STENCIL_BUFFER_BIT;
+    }
+    if (buffers != 0) glClear(buffers);
+}
+
+}  // namespace
+
+Drawer::Drawer() : plain_(Link(PlainBody)), textured_(Link(TexturedBody)), masking_(Link(MaskingBody)) {
+    filtered_ = MakeSampler(GL_LINEAR);
+    unfiltered_ = MakeSampler(GL_NEAREST);
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    DescribeAttribute(0, 2, GL_FLOAT, offsetof(Vertex, Position));
+    DescribeAttribute(1, 2, GL_FLOAT, offsetof(Vertex, Uv));
+    DescribeAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, Rgba));
+    DescribeAttribute(3, 1, GL_FLOAT, offsetof(Vertex, Grey));
+    glDisable(GL_DITHER);
+}
+
+Drawer::~Drawer() {
+    for (auto& [texture, resident] : residents_) resident.Release();
+    for (const Program& program : {plain_, textured_, masking_}) glDeleteProgram(program.Name);
+    glDeleteSamplers(1, &filtered_);
+    glDeleteSamplers(1, &unfiltered_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+}
+
+Drawer::Program Drawer::Link(const char* fragmentBody) {
+    const GLuint program = glCreateProgram();
+    Attach(program, GL_VERTEX_SHADER, VertexSource);
+    Attach(program, GL_FRAGMENT_SHADER, std::string(FragmentStart) + fragmentBody);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = "";
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        throw InvalidOperationException(fmt::format("A shader does not build: {}", log));
+    }
+    return {program, glGetUniformLocation(program, "projection")};
+}
+
+void Drawer::Draw(const DrawList& list, const std::shared_ptr<Texture>& target, std::optional<Color> background) {
+    if (target && target->Usage != Texture::Use::Target) throw ArgumentException("Not a render texture.", "target");
+    // Before the target is bound: making a render texture binds another, and writing to a texture waits for its users.
+    for (const Batch& batch : list.Batches()) {
+        if (batch.Held) Upload(batch.Held);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? Upload(target).Framebuffer : 0);
+    const Vec2 size = list.TargetSize();
+    glViewport(0, 0, static_cast<GLsizei>(size.X), static_cast<GLsizei>(size.Y));
+    Clear(list, background);
+
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Vertices())), list.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Indices())), list.Indices().data(),
+                 GL_STREAM_DRAW);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    // A texture has its top row first, and a window its bottom row.
+    const float up = target ? -1 : 1;
+    for (const Batch& batch : list.Batches()) {
+        Apply(batch, {2 / size.X, up * 2 / size.Y, -1, -up});
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(batch.FirstIndex * sizeof(std::uint32_t)));
+    }
+    ApplyStencil({});
+}
+
+void Drawer::Apply(const Batch& batch, const std::array<float, 4>& projection) {
+    const bool masks = batch.Masking.Write != StencilWrite::None;
+    const Program& program = !batch.Held ? plain_ : masks ? masking_ : textured_;
+    glUseProgram(program.Name);
+    glUniform4fv(program.Projection, 1, projection.data());
+    if (batch.Held) {
+        glBindTexture(GL_TEXTURE_2D, residents_.at(batch.Look.Pixels).Name);
+        glBindSampler(0, batch.Look.Filtered ? filtered_ : unfiltered_);
+    }
+    Switch(GL_BLEND, batch.Look.Blended);
+    ApplyStencil(batch.Masking);
+}
+
+const Drawer::Resident& Drawer::Upload(const std::shared_ptr<Texture>& texture) {
+    Resident& resident = residents_[texture.get()];
+    if (resident.Source.expired()) {
+        // An earlier texture may have had the same address.
+        resident.Release();
+        resident.Source = texture;
+        glGenTextures(1, &resident.Name);
+        glBindTexture(GL_TEXTURE_2D, resident.Name);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, texture->Width, texture->Height);
+    }
+    if (texture->Usage == Texture::Use::Target && resident.Framebuffer == 0) {
+        glGenRenderbuffers(1, &resident.DepthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, resident.DepthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, texture->Width, texture->Height);
+        glGenFramebuffers(1, &resident.Framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, resident.Framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resident.Name, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, resident.DepthStencil);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            resident.Release();
+            throw InvalidOperationException(
+                fmt::format("A render texture of {}x{} cannot be made.", texture->Width, texture->Height));
+        }
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    for (const Texture::Patch& patch : texture->TakePatches()) {
+        glBindTexture(GL_TEXTURE_2D, resident.Name);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, patch.X, patch.Y, patch.Width, patch.Height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        patch.Pixels.data());
+    }
+    return resident;
+}
+
+std::shared_ptr<Picture> Drawer::Read(const std::shared_ptr<Texture>& target) {
+    if (Dereference(target.get()).Usage != Texture::Use::Target) {
+        throw ArgumentException("Not a render texture.", "target");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, Upload(target).Framebuffer);
+    auto picture = std::make_shared<Picture>();
+    picture->Width = target->Width;
+    picture->Height = target->Height;
+    picture->Pixels.resize(static_cast<std::size_t>(target->Width) * static_cast<std::size_t>(target->Height) * 4);
+    glReadPixels(0, 0, target->Width, target->Height, GL_RGBA, GL_UNSIGNED_BYTE, picture->Pixels.data());
+    return picture;
+}
+
+void Drawer::ReleaseUnused() {
+    for (auto& [texture, resident] : residents_) {
+        if (resident.Source.expired()) resident.Release();
+    }
+    std::erase_if(residents_, [](const auto& keyed) { return keyed.second.Name == 0; });
+}
+
+void Drawer::Resident::Release() {
+    glDeleteFramebuffers(1, &Framebuffer);
+    glDeleteRenderbuffers(1, &DepthStencil);
+    glDeleteTextures(1, &Name);
+    *this = {};
+}
+
+}  // namespace scorvex::engine

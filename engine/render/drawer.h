@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "engine/assets/picture.h"
+#include "engine/render/draw_list.h"
+
+namespace scorvex::engine {
+
+/// Turns draw lists into OpenGL ES 3 calls. It needs a current context for all its life.
+class Drawer {
+public:
+    Drawer();
+    Drawer(const Drawer&) = delete;
+    Drawer& operator=(const Drawer&) = delete;
+    ~Drawer();
+
+    /// Draws into a render texture, or into the window when there is no `target`. Without a `background` the list
+    /// goes over what is there.
+    void Draw(const DrawList& list, const std::shared_ptr<Texture>& target, std::optional<Color> background);
+    /// Reads a render texture back.
+    std::shared_ptr<Picture> Read(const std::shared_ptr<Texture>& target);
+    /// Frees the memory of textures that nobody holds any more.
+    void ReleaseUnused();
+
+private:
+    struct Program {
+        unsigned Name = 0;
+        int Projection = -1;
+    };
+    struct Resident {
+        std::weak_ptr<Texture> Source;
+        unsigned Name = 0;
+        unsigned Framebuffer = 0;
+        unsigned DepthStencil = 0;
+
+        void Release();
+    };
+
+    static Program Link(const char* fragmentBody);
+    const Resident& Upload(const std::shared_ptr<Texture>& texture);
+    void Apply(const Batch& batch, const std::array<float, 4>& projection);
+
+    Program plain_;
+    Program textured_;
+    Program masking_;
+    unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    unsigned filtered_ = 0;
+    unsigned unfiltered_ = 0;
+    std::unordered_map<const Texture*, Resident> residents_;
+};
+
+}  // namespace scorvex::engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace scorvex::engine {
+
+/// Pixels that live with the drawer, the top row first. Making and filling one needs no window: what is written
+/// waits here until the texture is next drawn.
+class Texture {
+public:
+    enum class Use {
+        Sampled,
+        Target,  ///< A render texture: it can be drawn into, and has depth and stencil.
+    };
+
+    /// A block of RGBA bytes with premultiplied alpha.
+    struct Patch {
+        int X = 0;
+        int Y = 0;
+        int Width = 0;
+        int Height = 0;
+        std::vector<std::uint8_t> Pixels;
+    };
+
+    Texture(int width, int height, Use use = Use::Sampled) : Width(width), Height(height), Usage(use) {}
+
+    void Write(Patch patch) { pending_.push_back(std::move(patch)); }
+    std::vector<Patch> TakePatches() { return std::exchange(pending_, {}); }
+
+    const int Width;
+    const int Height;
+    const Use Usage;
+
+private:
+    std::vector<Patch> pending_;
+};
+
+}  // namespace scorvex::engine

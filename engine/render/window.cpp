@@ -1,0 +1,239 @@
+#include "engine/render/window.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include "base/failures.h"
+#include "engine/core/engine.h"
+#include "engine/device/device.h"
+#include "engine/render/drawer.h"
+#include "engine/ui/input.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/ui_system.h"
+
+namespace scorvex::engine {
+namespace {
+
+constexpr int LeastWidth = 640;
+constexpr int LeastHeight = 360;
+
+// Keys go by their place on the keyboard, so that shortcuts work in any layout.
+constexpr std::pair<SDL_Scancode, Key> NamedKeys[] = {
+    {SDL_SCANCODE_ESCAPE, Key::Escape},
+    {SDL_SCANCODE_AC_BACK, Key::Back},
+    {SDL_SCANCODE_RETURN, Key::Enter},
+    {SDL_SCANCODE_KP_ENTER, Key::Enter},
+    {SDL_SCANCODE_TAB, Key::Tab},
+    {SDL_SCANCODE_SPACE, Key::Space},
+    {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+    {SDL_SCANCODE_DELETE, Key::Delete},
+    {SDL_SCANCODE_LEFT, Key::Left},
+    {SDL_SCANCODE_RIGHT, Key::Right},
+    {SDL_SCANCODE_UP, Key::Up},
+    {SDL_SCANCODE_DOWN, Key::Down},
+    {SDL_SCANCODE_HOME, Key::Home},
+    {SDL_SCANCODE_END, Key::End},
+    {SDL_SCANCODE_PAGEUP, Key::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, Key::PageDown},
+    {SDL_SCANCODE_LSHIFT, Key::LeftShift},
+    {SDL_SCANCODE_RSHIFT, Key::RightShift},
+    {SDL_SCANCODE_LCTRL, Key::LeftControl},
+    {SDL_SCANCODE_RCTRL, Key::RightControl},
+    {SDL_SCANCODE_LALT, Key::LeftAlt},
+    {SDL_SCANCODE_RALT, Key::RightAlt},
+    {SDL_SCANCODE_0, Key::Digit0},
+};
+
+constexpr std::tuple<SDL_Scancode, SDL_Scancode, Key> KeyRuns[] = {
+    {SDL_SCANCODE_A, SDL_SCANCODE_Z, Key::A},
+    {SDL_SCANCODE_1, SDL_SCANCODE_9, Key::Digit1},
+    {SDL_SCANCODE_F1, SDL_SCANCODE_F12, Key::F1},
+};
+
+std::optional<Key> KeyOf(SDL_Scancode code) {
+    for (const auto& [named, key] : NamedKeys) {
+        if (code == named) return key;
+    }
+    for (const auto& [first, last, key] : KeyRuns) {
+        if (code >= first && code <= last) return static_cast<Key>(static_cast<int>(key) + (code - first));
+    }
+    return std::nullopt;
+}
+
+std::optional<PointerButton> ButtonOf(int button) {
+    if (button == SDL_BUTTON_LEFT) return PointerButton::Primary;
+    if (button == SDL_BUTTON_RIGHT) return PointerButton::Secondary;
+    if (button == SDL_BUTTON_MIDDLE) return PointerButton::Middle;
+    return std::nullopt;
+}
+
+[[noreturn]] void Fail(std::string_view what) {
+    throw InvalidOperationException(fmt::format("{}: {}", what, SDL_GetError()));
+}
+
+/// Keeps SDL's video running.
+class Video {
+public:
+    explicit Video(bool offscreen) {
+        if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // A test must still die of the signal that is meant to end it.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, offscreen ? "1" : "0");
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("There is no display");
+    }
+    Video(const Video&) = delete;
+    Video& operator=(const Video&) = delete;
+    ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
+}  // namespace
+
+/// The window itself with its context, and the translation of its events.
+class Window::Surface {
+public:
+    explicit Surface(const WindowOptions& options) : video_(options.Offscreen) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_STENCIL_SIZE}) {
+            SDL_GL_SetAttribute(channel, 8);
+        }
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+        window_.reset(SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.Width, options.Height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        if (!window_) Fail("The window cannot be opened");
+        SDL_SetWindowMinimumSize(window_.get(), LeastWidth, LeastHeight);
+        context_.reset(SDL_GL_CreateContext(window_.get()));
+        if (!context_) Fail("OpenGL ES 3 is not available");
+        SDL_GL_SetSwapInterval(1);
+    }
+
+    void Swap() { SDL_GL_SwapWindow(window_.get()); }
+
+    /// On a dense display the window has more pixels than the points that events are given in.
+    void Measure(Screen& screen) {
+        int points = 0;
+        SDL_GetWindowSize(window_.get(), &points, nullptr);
+        SDL_GL_GetDrawableSize(window_.get(), &screen.Width, &screen.Height);
+        pixels_ = screen.Size();
+        density_ = pixels_.X / static_cast<float>(std::max(points, 1));
+    }
+
+    DisplayInfo Describe() const {
+        const int display = SDL_GetWindowDisplayIndex(window_.get());
+        SDL_DisplayMode mode{};
+        SDL_GetDesktopDisplayMode(display, &mode);
+        DisplayInfo info{.Width = mode.w, .Height = mode.h};
+        SDL_GetDisplayDPI(display, nullptr, &info.Dpi, nullptr);
+        if (const GLubyte* name = glGetString(GL_RENDERER)) info.GraphicsName = reinterpret_cast<const char*>(name);
+        return info;
+    }
+
+    void Handle(const SDL_Event& event, Input& input) {
+        using enum PointerInput::Action;
+        switch (event.type) {
+            case SDL_QUIT: return Engine::Current().Quit();
+            case SDL_WINDOWEVENT: return HandleWindow(event.window.event, input);
+            case SDL_MOUSEMOTION: return input.Feed(PointerInput{Move, ToPixels(event.motion.x, event.motion.y)});
+            case SDL_MOUSEBUTTONDOWN: return HandleButton(Press, event.button, input);
+            case SDL_MOUSEBUTTONUP: return HandleButton(Release, event.button, input);
+            case SDL_MOUSEWHEEL: return input.Feed(WheelInput{{event.wheel.preciseX, event.wheel.preciseY}});
+            case SDL_FINGERDOWN: return HandleFinger(Press, event.tfinger, input);
+            case SDL_FINGERMOTION: return HandleFinger(Move, event.tfinger, input);
+            case SDL_FINGERUP: return HandleFinger(Release, event.tfinger, input);
+            case SDL_TEXTINPUT: return input.Feed(TypedInput{event.text.text});
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (const auto key = KeyOf(event.key.keysym.scancode)) {
+                    input.Feed(KeyInput{*key, event.type == SDL_KEYDOWN, event.key.repeat != 0});
+                }
+                return;
+        }
+    }
+
+private:
+    Vec2 ToPixels(int x, int y) const {
+        return {(static_cast<float>(x) + 0.5f) * density_, pixels_.Y - (static_cast<float>(y) + 0.5f) * density_};
+    }
+
+    static void HandleWindow(int what, Input& input) {
+        Engine& engine = Engine::Current();
+        switch (what) {
+            case SDL_WINDOWEVENT_MINIMIZED: return engine.SetPaused(true);
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED: return engine.SetPaused(false);
+            case SDL_WINDOWEVENT_FOCUS_GAINED: return engine.SetFocused(true);
+            case SDL_WINDOWEVENT_FOCUS_LOST: input.ReleaseAll(); return engine.SetFocused(false);
+            case SDL_WINDOWEVENT_LEAVE:
+                if (SDL_GetMouseState(nullptr, nullptr) == 0) input.Feed(PointerInput{.Position = {-1, -1}});
+                return;
+        }
+    }
+
+    void HandleButton(PointerInput::Action action, const SDL_MouseButtonEvent& event, Input& input) const {
+        if (const auto button = ButtonOf(event.button)) {
+            input.Feed(PointerInput{action, ToPixels(event.x, event.y), *button});
+        }
+    }
+
+    void HandleFinger(PointerInput::Action action, const SDL_TouchFingerEvent& event, Input& input) const {
+        // A touchpad reports fingers too, but moves the mouse with them.
+        if (SDL_GetTouchDeviceType(event.touchId) != SDL_TOUCH_DEVICE_DIRECT) return;
+        const int id = static_cast<int>(event.fingerId & 0x7FFFFFFF);
+        input.Feed(PointerInput{action, Vec2{event.x, 1 - event.y} * pixels_, PointerButton::Primary, id});
+    }
+
+    Video video_;
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window_{nullptr, SDL_DestroyWindow};
+    std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> context_{nullptr, SDL_GL_DeleteContext};
+    Vec2 pixels_;
+    float density_ = 1;
+};
+
+Window::Window(const WindowOptions& options)
+    : surface_(std::make_unique<Surface>(options)), drawer_(std::make_unique<Drawer>()) {
+    if (options.Offscreen) return;
+    surface_->Measure(Screen::Current());
+    if (auto* device = Engine::Current().FindService<Device>()) device->Display = surface_->Describe();
+    Input::Current().Polling.Connect(*this, [this] { PumpEvents(); });
+    Engine::Current().On(Phase::Draw, *this, [this] { Present(); });
+}
+
+Window::~Window() = default;
+
+void Window::PumpEvents() {
+    SDL_PumpEvents();
+    surface_->Measure(Screen::Current());
+    for (SDL_Event event; SDL_PollEvent(&event);) surface_->Handle(event, Input::Current());
+}
+
+void Window::Present() {
+    if (Engine::Current().IsPaused()) return;
+    DrawFrame(nullptr);
+    surface_->Swap();
+}
+
+std::shared_ptr<Picture> Window::Capture() {
+    const Screen& screen = Screen::Current();
+    const auto frame = std::make_shared<Texture>(screen.Width, screen.Height, Texture::Use::Target);
+    DrawFrame(frame);
+    return drawer_->Read(frame);
+}
+
+void Window::DrawFrame(const std::shared_ptr<Texture>& target) {
+    UiSystem& ui = UiSystem::Current();
+    atlas_.BeginFrame();
+    for (const std::shared_ptr<Texture>& texture : ui.Targets()) {
+        ui.Draw(list_, atlas_, texture.get());
+        drawer_->Draw(list_, texture, Color::Clear());
+    }
+    ui.Draw(list_, atlas_);
+    drawer_->Draw(list_, target, Background);
+    drawer_->ReleaseUnused();
+}
+
+}  // namespace scorvex::engine

@@ -1,0 +1,343 @@
+#include "engine/ui/canvas_tree.h"
+
+#include <ranges>
+
+#include "engine/core/log.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/box.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_pass.h"
+#include "engine/ui/pointer.h"
+
+namespace scorvex::engine {
+namespace {
+
+/// Listeners of `Box::Resized` may resize other boxes in turn; what is left after so many rounds waits a frame.
+constexpr int LayoutRounds = 4;
+constexpr float Invisible = 0.5f / 255;
+/// How far, in pixels, a graphic may reach out of its box and still be sure to be drawn.
+constexpr Vec2 Overhang{32, 32};
+
+template <class T>
+void Note(T*& slot, Element* element) {
+    if (!slot) slot = dynamic_cast<T*>(element);
+}
+
+bool IsInside(const std::vector<HalfPlane>& planes, Vec2 point) {
+    return std::ranges::all_of(planes, [&](const HalfPlane& plane) { return plane.Depth(point) >= 0; });
+}
+
+/// Draws `graphic` through `planes` on top of the clip that is in force.
+void DrawWithin(Painter& painter, Graphic& graphic, const Rect& area, std::initializer_list<HalfPlane> planes) {
+    const std::size_t depth = painter.List.Clip.size();
+    painter.List.Clip.insert(painter.List.Clip.end(), planes);
+    graphic.Draw(painter, area);
+    painter.List.Clip.resize(depth);
+}
+
+/// A turn of more than a half is not convex, and so takes two pieces.
+void DrawTurn(Painter& painter, Graphic& graphic, const Rect& area, float amount) {
+    const bool clockwise = graphic.FillFrom == FillFrom::Clockwise;
+    const Vec2 centre = area.Center();
+    const auto ahead = [&](float turn, bool beyond) {
+        const float angle = 2 * Pi * (clockwise ? turn : -turn);
+        const Vec2 ray{std::sin(angle), std::cos(angle)};
+        return painter.Transform.LeftOf(centre, clockwise == beyond ? centre - ray : centre + ray);
+    };
+    DrawWithin(painter, graphic, area, {ahead(0, true), ahead(std::min(amount, 0.5f), false)});
+    if (amount > 0.5f) DrawWithin(painter, graphic, area, {ahead(0.5f, true), ahead(amount, false)});
+}
+
+void DrawFilled(Painter& painter, Graphic& graphic, const Rect& area) {
+    const float amount = Clamp01(graphic.FillAmount);
+    if (amount == 1) return graphic.Draw(painter, area);
+    if (amount == 0) return;
+
+    const auto upTo = [&](Vec2 start, Vec2 end, Vec2 along) {
+        const Vec2 edge = Lerp(start, end, amount);
+        DrawWithin(painter, graphic, area, {painter.Transform.LeftOf(edge, edge + along)});
+    };
+    switch (graphic.FillFrom) {
+        case FillFrom::Left: return upTo(area.Min, area.Max, {0, 1});
+        case FillFrom::Right: return upTo(area.Max, area.Min, {0, -1});
+        case FillFrom::Bottom: return upTo(area.Min, area.Max, {-1, 0});
+        case FillFrom::Top: return upTo(area.Max, area.Min, {1, 0});
+        case FillFrom::Clockwise:
+        case FillFrom::Anticlockwise: return DrawTurn(painter, graphic, area, amount);
+    }
+}
+
+}  // namespace
+
+// Following the scene
+
+void CanvasTree::Refresh() {
+    const Scene& scene = Scene::Current();
+    if (structureVersion_ == scene.StructureVersion()) return;
+
+    std::vector<Root> roots;
+    for (Node* node : scene.Roots()) FindCanvases(*node, roots);
+    for (Root& root : roots) {
+        const auto before = std::ranges::find(roots_, root.Members, &Root::Members);
+        if (before == roots_.end()) continue;
+        root.NeedsLayout = before->NeedsLayout;
+        root.Size = before->Size;
+    }
+    roots_ = std::move(roots);
+    structureVersion_ = scene.StructureVersion();
+}
+
+void CanvasTree::FindCanvases(Node& node, std::vector<Root>& roots) {
+    if (!node.IsActive()) return;
+    if (const Canvas* canvas = node.GetComponent<Canvas>()) {
+        if (canvas->IsEnabled()) Collect(node, 0, roots.emplace_back());
+        return;
+    }
+    for (Node* child : node.Children()) FindCanvases(*child, roots);
+}
+
+void CanvasTree::Collect(Node& node, std::size_t parent, Root& root) {
+    if (!node.IsActive()) return;
+    Entry entry{.Subject = &node, .Parent = parent, .Within = node.GetComponent<Canvas>()};
+    if (entry.Within && !entry.Within->IsEnabled()) return;
+    entry.StartsCanvas = entry.Within != nullptr;
+    if (!entry.Within) entry.Within = root.Entries[parent].Within;
+    if (const Element* any = node.GetComponent<Element>()) entry.Frame = &any->GetBox();
+
+    root.Members.push_back(node.GetLifetime());
+    for (Component* component : node.Components()) {
+        auto* const element = dynamic_cast<Element*>(component);
+        if (!element || !element->IsEnabled()) continue;
+        root.Members.push_back(element->GetLifetime());
+        entry.Elements.push_back(element);
+        if (element == entry.Frame) continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(element)) {
+            entry.Graphics.push_back(graphic);
+            Note(entry.ClipShape, element);
+            continue;
+        }
+        if (dynamic_cast<Interactive*>(element)) entry.IsInteractive = true;
+        Note(entry.Group, element);
+        Note(entry.Clipper, element);
+        Note(entry.Masker, element);
+    }
+
+    const std::size_t index = root.Entries.size();
+    root.Entries.push_back(std::move(entry));
+    for (Node* child : node.Children()) Collect(*child, index, root);
+    root.Entries[index].End = root.Entries.size();
+    root.Members.emplace_back();
+}
+
+// Layout
+
+void CanvasTree::Update() {
+    for (int round = 1; round <= LayoutRounds; ++round) {
+        Refresh();
+        LayOutChanged();
+        // Rows and columns give a box to children that have none.
+        Refresh();
+        const std::vector<Handle<Box>> resized = Settle();
+        if (resized.empty() || round == LayoutRounds) return;
+        for (const Handle<Box>& box : resized) {
+            if (!box) continue;
+            box->laidOutSize_ = box->Size();
+            RunGuarded("Resizing a box", [&] { box->Resized.Raise(); });
+        }
+    }
+}
+
+void CanvasTree::UpdateIfStale() {
+    if (structureVersion_ != Scene::Current().StructureVersion()) Update();
+}
+
+void CanvasTree::LayOutChanged() {
+    for (Root& root : roots_) {
+        const Entry& top = root.Entries.front();
+        const Vec2 size = top.Within->FullSize();
+        bool changed = std::exchange(root.NeedsLayout, false);
+        changed |= std::exchange(root.Size, size) != size;
+        for (const Entry& entry : root.Entries) {
+            for (Element* element : entry.Elements) changed |= element->TakeLayoutChange();
+        }
+        if (!changed) continue;
+        LayoutPass::Run(*top.Frame);
+        ++layoutCount_;
+    }
+}
+
+std::vector<Handle<Box>> CanvasTree::Settle() {
+    constexpr float Tolerance = 0.01f;
+    std::vector<Handle<Box>> resized;
+    for (Root& root : roots_) {
+        for (Entry& entry : root.Entries) {
+            const Entry& parent = root.Entries[entry.Parent];
+            if (&entry == &parent) {
+                entry.Area = entry.Frame->SettleOver(*entry.Within);
+            } else {
+                entry.Area = entry.Frame ? entry.Frame->Settle(parent.Area) : parent.Area;
+            }
+            if (entry.Frame && entry.Frame->Resized.HasListeners() &&
+                Distance(entry.Frame->laidOutSize_, entry.Area.Size()) > Tolerance) {
+                resized.emplace_back(entry.Frame);
+            }
+        }
+    }
+    return resized;
+}
+
+// Order
+
+bool CanvasTree::StartsLayer(const Entry& entry) { return entry.StartsCanvas && entry.Within->OverrideSorting; }
+
+std::vector<CanvasTree::Layer> CanvasTree::Layers(const Texture* target) const {
+    std::vector<Layer> layers;
+    for (const Root& root : roots_) {
+        if (root.Entries.front().Within->Target.get() != target) continue;
+        for (std::size_t i = 0; i < root.Entries.size(); ++i) {
+            if (i == 0 || StartsLayer(root.Entries[i])) layers.push_back({&root, i});
+        }
+    }
+    std::ranges::stable_sort(layers, {},
+                             [](const Layer& layer) { return layer.Tree->Entries[layer.First].Within->SortingOrder; });
+    return layers;
+}
+
+std::vector<std::shared_ptr<Texture>> CanvasTree::Targets() {
+    UpdateIfStale();
+    std::vector<std::shared_ptr<Texture>> targets;
+    for (const Root& root : roots_) {
+        const auto& target = root.Entries.front().Within->Target;
+        if (target && std::ranges::find(targets, target) == targets.end()) targets.push_back(target);
+    }
+    return targets;
+}
+
+std::vector<HalfPlane> CanvasTree::ClipPlanes(const Entry& entry, const Rect& area, const Affine& transform) {
+    const Insets& padding = entry.Clipper->Padding;
+    const Vec2 min = area.Min + Vec2{padding.Left, padding.Bottom};
+    const Vec2 max = area.Max - Vec2{padding.Right, padding.Top};
+    const std::vector<Vec2> corners = entry.ClipShape ? entry.ClipShape->InnerOutline({min, max})
+                                                      : std::vector<Vec2>{min, {max.X, min.Y}, max, {min.X, max.Y}};
+    std::vector<HalfPlane> planes;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const Vec2 next = corners[(i + 1) % corners.size()];
+        // An edge too short to have a direction would cut at random.
+        if (Distance(corners[i], next) > 0.01f) planes.push_back(transform.LeftOf(corners[i], next));
+    }
+    return planes;
+}
+
+// Drawing
+
+void CanvasTree::Draw(Painter& painter, const Texture* target) {
+    UpdateIfStale();
+    for (const auto& [root, first] : Layers(target)) {
+        Color tint;
+        for (std::size_t i = first; i != 0;) {
+            i = root->Entries[i].Parent;
+            if (const OpacityGroup* group = root->Entries[i].Group) tint = tint * group->Tint();
+        }
+        DrawEntry(painter, *root, first, tint, {{}, painter.List.TargetSize()});
+    }
+}
+
+void CanvasTree::DrawEntry(Painter& painter, const Root& root, std::size_t index, Color tint, Rect visible) {
+    const Entry& entry = root.Entries[index];
+    for (const Element* element : entry.Elements) {
+        if (element != entry.Frame) tint = tint * element->Tint();
+    }
+    painter.Transform = Affine::Of(entry.Subject->LocalToWorld());
+    if (tint.A < Invisible || painter.Transform.IsCollapsed()) return;
+
+    if (!entry.Masker || entry.Masker->ShowGraphic) DrawGraphics(painter, entry, tint, visible);
+    if (!entry.Masker) return DrawChildren(painter, root, index, tint, visible);
+
+    const Stencil outer = painter.List.Masking;
+    Stencil inner = outer;
+    const MaskMode mode = entry.Masker->Mode;
+    if (mode == MaskMode::Children) {
+        WriteMask(painter, entry, {inner.Level++, StencilWrite::Raise}, visible);
+    } else if (mode == MaskMode::Lasting) {
+        inner.Level = std::max<std::uint8_t>(inner.Level, 1);
+        WriteMask(painter, entry, {inner.Level, StencilWrite::Set}, visible);
+    } else {
+        WriteMask(painter, entry, {inner.Level, StencilWrite::Lower}, visible);
+    }
+    painter.List.Masking = inner;
+    DrawChildren(painter, root, index, tint, visible);
+    if (mode == MaskMode::Children) WriteMask(painter, entry, {inner.Level, StencilWrite::Lower}, visible);
+    painter.List.Masking = outer;
+}
+
+void CanvasTree::DrawChildren(Painter& painter, const Root& root, std::size_t index, Color tint, Rect visible) {
+    const Entry& entry = root.Entries[index];
+    std::vector<HalfPlane>& clip = painter.List.Clip;
+    const std::size_t depth = clip.size();
+    if (entry.Clipper) {
+        if (entry.Area.IsEmpty()) return;
+        std::ranges::copy(ClipPlanes(entry, painter.Snapped(entry.Area), painter.Transform), std::back_inserter(clip));
+        visible = visible.Intersection(painter.Transform.Bounds(entry.Area));
+    }
+    for (std::size_t child = index + 1; child < entry.End; child = root.Entries[child].End) {
+        if (!StartsLayer(root.Entries[child])) DrawEntry(painter, root, child, tint, visible);
+    }
+    clip.resize(depth);
+}
+
+void CanvasTree::DrawGraphics(Painter& painter, const Entry& entry, Color tint, const Rect& visible) {
+    if (entry.Graphics.empty()) return;
+    const Rect bounds = painter.Transform.Bounds(entry.Area);
+    if (!visible.Overlaps({bounds.Min - Overhang, bounds.Max + Overhang})) return;
+    painter.Tint = tint;
+    for (Graphic* graphic : entry.Graphics) {
+        painter.Grey = graphic->Grey;
+        DrawFilled(painter, *graphic, entry.Area);
+    }
+}
+
+void CanvasTree::WriteMask(Painter& painter, const Entry& entry, Stencil stencil, const Rect& visible) {
+    painter.Transform = Affine::Of(entry.Subject->LocalToWorld());
+    painter.List.Masking = stencil;
+    DrawGraphics(painter, entry, Color::White(), visible);
+}
+
+// Hitting
+
+std::vector<Node*> CanvasTree::HitsAt(Vec2 screenPoint, const Canvas* only) {
+    UpdateIfStale();
+    const auto letsThrough = [](const Entry& entry) {
+        return entry.Group && (!entry.Group->BlocksPointer || entry.Group->Alpha < Invisible);
+    };
+    std::vector<Node*> hits;
+    for (const auto& [root, first] : Layers(nullptr)) {
+        std::size_t above = first;
+        while (above != 0 && !letsThrough(root->Entries[above])) above = root->Entries[above].Parent;
+        if (!letsThrough(root->Entries[above])) Hit(*root, first, screenPoint, only, hits);
+    }
+    std::ranges::reverse(hits);
+    return hits;
+}
+
+void CanvasTree::Hit(const Root& root, std::size_t index, Vec2 point, const Canvas* only, std::vector<Node*>& hits) {
+    const Entry& entry = root.Entries[index];
+    if (entry.Group && (!entry.Group->BlocksPointer || entry.Group->Alpha < Invisible)) return;
+
+    const bool blocks = entry.IsInteractive || std::ranges::any_of(entry.Graphics, &Graphic::BlocksPointer);
+    if (blocks || entry.Clipper || entry.Masker) {
+        const Affine transform = Affine::Of(entry.Subject->LocalToWorld());
+        if (transform.IsCollapsed()) return;
+        const bool isInside = entry.Area.Contains(transform.Undo(point));
+        if (blocks && isInside && entry.Within->TakesInput && (!only || only == entry.Within)) {
+            hits.push_back(entry.Subject);
+        }
+        if ((entry.Clipper || entry.Masker) && !isInside) return;
+        if (entry.Clipper && !IsInside(ClipPlanes(entry, entry.Area, transform), point)) return;
+    }
+    for (std::size_t child = index + 1; child < entry.End; child = root.Entries[child].End) {
+        if (!StartsLayer(root.Entries[child])) Hit(root, child, point, only, hits);
+    }
+}
+
+}  // namespace scorvex::engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/ui/painter.h"
+
+namespace scorvex::engine {
+
+class Box;
+class Canvas;
+class Clip;
+class Element;
+class Graphic;
+class Mask;
+class Node;
+class OpacityGroup;
+class Plate;
+
+/// The visible nodes of all canvases, flattened in drawing order with their components looked up. It is rebuilt only
+/// when the scene's structure changes, so a quiet frame is a walk over one array.
+class CanvasTree {
+public:
+    /// Lays out the canvases in which something changed.
+    void Update();
+    void Draw(Painter& painter, const Texture* target);
+    /// The nodes that stop a pointer at `screenPoint`, topmost first; with `only`, those of that canvas.
+    std::vector<Node*> HitsAt(Vec2 screenPoint, const Canvas* only = nullptr);
+    std::vector<std::shared_ptr<Texture>> Targets();
+    int LayoutCount() const { return layoutCount_; }
+
+private:
+    struct Entry {
+        Node* Subject = nullptr;
+        /// One past the last entry below this one.
+        std::size_t End = 0;
+        std::size_t Parent = 0;
+        /// The nearest canvas, which is this node's own when `StartsCanvas`.
+        Canvas* Within = nullptr;
+        bool StartsCanvas = false;
+        bool IsInteractive = false;
+        Box* Frame = nullptr;
+        OpacityGroup* Group = nullptr;
+        Clip* Clipper = nullptr;
+        Plate* ClipShape = nullptr;
+        Mask* Masker = nullptr;
+        std::vector<Element*> Elements;
+        std::vector<Graphic*> Graphics;
+        Rect Area;
+    };
+    /// An outermost canvas; its own entry is the first.
+    struct Root {
+        std::vector<Entry> Entries;
+        /// Stands for the entries' nodes and elements, to tell whether a change of structure touched this canvas.
+        std::vector<Lifetime> Members;
+        bool NeedsLayout = true;
+        Vec2 Size;
+    };
+    /// A canvas with a sorting order of its own.
+    struct Layer {
+        const Root* Tree = nullptr;
+        std::size_t First = 0;
+    };
+
+    void Refresh();
+    void FindCanvases(Node& node, std::vector<Root>& roots);
+    void Collect(Node& node, std::size_t parent, Root& root);
+    void UpdateIfStale();
+    void LayOutChanged();
+    /// Moves every node to its place, and returns the watched boxes whose size changed.
+    std::vector<Handle<Box>> Settle();
+    std::vector<Layer> Layers(const Texture* target) const;
+    static bool StartsLayer(const Entry& entry);
+    static std::vector<HalfPlane> ClipPlanes(const Entry& entry, const Rect& area, const Affine& transform);
+
+    static void DrawEntry(Painter& painter, const Root& root, std::size_t index, Color tint, Rect visible);
+    static void DrawChildren(Painter& painter, const Root& root, std::size_t index, Color tint, Rect visible);
+    static void DrawGraphics(Painter& painter, const Entry& entry, Color tint, const Rect& visible);
+    static void WriteMask(Painter& painter, const Entry& entry, Stencil stencil, const Rect& visible);
+    static void Hit(const Root& root, std::size_t index, Vec2 point, const Canvas* only, std::vector<Node*>& hits);
+
+    std::vector<Root> roots_;
+    std::uint64_t structureVersion_ = 0;
+    int layoutCount_ = 0;
+};
+
+}  // namespace scorvex::engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <type_traits>
+
+#include "base/enums.h"
+#include "engine/core/signal.h"
+#include "engine/math/color.h"
+#include "engine/math/rect.h"
+#include "engine/scene/component.h"
+
+namespace scorvex::engine {
+
+class Box;
+
+enum class Align { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+SCORVEX_ENUM(Align, TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight)
+
+/// The place in a rectangle, from (0, 0) at its lower left to (1, 1).
+constexpr Vec2 PointOf(Align align) {
+    const int index = static_cast<int>(align);
+    return {static_cast<float>(index % 3) / 2, 1 - static_cast<float>(index / 3) / 2};
+}
+
+enum class Axis { Horizontal, Vertical };
+SCORVEX_ENUM(Axis, Horizontal, Vertical)
+
+constexpr float Along(Vec2 vector, Axis axis) { return axis == Axis::Horizontal ? vector.X : vector.Y; }
+constexpr float& Along(Vec2* vector, Axis axis) { return axis == Axis::Horizontal ? vector->X : vector->Y; }
+
+/// Remembers a few values, to tell when one of them changes.
+class Snapshot {
+public:
+    template <class... Values>
+    bool Changed(const Values&... values) {
+        std::size_t offset = 0;
+        bool changed = false;
+        (..., (changed |= Update(offset, values)));
+        return changed;
+    }
+
+private:
+    template <class Value>
+        requires std::is_trivially_copyable_v<Value>
+    bool Update(std::size_t& offset, const Value& value) {
+        return UpdateBytes(offset, &value, sizeof value);
+    }
+    bool Update(std::size_t& offset, const std::string& text);
+    bool UpdateBytes(std::size_t& offset, const void* bytes, std::size_t size);
+
+    std::string bytes_;
+};
+
+/// A component of the user interface. Its settings are plain fields, which code, templates and animations simply
+/// write: the element notices a change by itself, and only then is there new layout or shaping.
+class Element : public Component {
+public:
+    /// The rectangle of this node; one that fills its parent is added when there is none.
+    Box& GetBox() const;
+
+    /// The size that the content would like, or 0 for no wish.
+    virtual float ContentWidth() const { return 0; }
+    virtual float ContentHeight(float /*width*/) const { return 0; }
+    /// Whether anything that layout depends on has changed since the last call.
+    virtual bool TakeLayoutChange() { return false; }
+    /// Multiplies the colours of this node and all below it.
+    virtual Color Tint() const { return Color::White(); }
+
+private:
+    mutable Handle<Box> box_;
+};
+
+}  // namespace scorvex::engine

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/assets/picture.h"
+#include "engine/render/atlas.h"
+#include "engine/ui/element.h"
+
+namespace scorvex::engine {
+
+class Painter;
+
+/// The side from which a graphic fills. Both turns start at the top.
+enum class FillFrom { Left, Right, Bottom, Top, Clockwise, Anticlockwise };
+SCORVEX_ENUM(FillFrom, Left, Right, Bottom, Top, Clockwise, Anticlockwise)
+
+/// An element that draws something in its box. The graphics of one node are drawn in their order.
+class Graphic : public Element {
+public:
+    static const RecordType& Table();
+
+    engine::Color Color;
+    /// Draws without colour, for things that are locked or out of reach.
+    bool Grey = false;
+    /// Whether its box stops pointers, however transparent it is. Off by default for labels.
+    bool BlocksPointer = true;
+    /// The part that is drawn, for bars and dials.
+    float FillAmount = 1;
+    engine::FillFrom FillFrom = FillFrom::Left;
+
+    virtual void Draw(Painter& painter, const Rect& area) = 0;
+};
+
+enum class ImageFit {
+    Contain,  ///< Keeps its proportions, inside the box.
+    Cover,    ///< Keeps its proportions, and is cropped to the box.
+    Stretch,
+    Sliced,  ///< Stretches all but the picture's border.
+};
+SCORVEX_ENUM(ImageFit, Contain, Cover, Stretch, Sliced)
+
+/// A picture or a render texture, tinted by `Color`. With neither it draws nothing.
+class Image : public Graphic {
+public:
+    static const RecordType& Table();
+
+    AssetRef<engine::Picture> Picture;
+    /// Shown in place of the picture while it is set.
+    std::shared_ptr<engine::Texture> Texture;
+    ImageFit Fit = ImageFit::Contain;
+    /// Which part stays when the picture is cropped, and where it goes when it leaves room.
+    engine::Align Align = Align::Center;
+
+    /// In design units.
+    Vec2 NativeSize() const;
+    void SetNativeSize();
+
+    void Draw(Painter& painter, const Rect& area) override;
+    float ContentWidth() const override;
+    float ContentHeight(float width) const override;
+    bool TakeLayoutChange() override { return seen_.Changed(NativeSize(), Fit); }
+
+private:
+    Rect Fitted(const Rect& area) const;
+    Sprite SpriteFor(Painter& painter, Vec2 pixelSize);
+    void DrawSliced(Painter& painter, const Rect& area);
+
+    RasterScale rasterX_;
+    RasterScale rasterY_;
+    Snapshot seen_;
+};
+
+enum class Gradient { None, Down, Right };
+SCORVEX_ENUM(Gradient, None, Down, Right)
+
+/// A flat shape that is sharp at any size: a rectangle of `Color` whose corners may be cut or rounded.
+///
+/// Templates have short forms:
+///
+///     Cut: 14                 the upper left and lower right corners
+///     Cut: [14, 0, 14, 0]     each corner, clockwise from the upper left
+///     Radius: 8               rounds them all; half the size or more makes a disc
+class Plate : public Graphic {
+public:
+    static const RecordType& Table();
+
+    float CutTopLeft = 0;
+    float CutTopRight = 0;
+    float CutBottomRight = 0;
+    float CutBottomLeft = 0;
+    bool Rounded = false;
+    /// The width of the line inside the edge.
+    float Border = 0;
+    engine::Color BorderColor;
+    /// The height of a darker rim along the bottom, which makes a button stand out.
+    float Lip = 0;
+    /// Blends from `Color` to `EndColor`.
+    engine::Gradient Gradient = Gradient::None;
+    engine::Color EndColor = Color::Clear();
+
+    /// The corners of the shape inside the border, anticlockwise.
+    std::vector<Vec2> InnerOutline(const Rect& area) const;
+
+    void Draw(Painter& painter, const Rect& area) override;
+    bool ReadShorthand(std::string_view key, const Setting& value) override;
+
+private:
+    void DrawShape(Painter& painter, const Rect& area, float brightness) const;
+};
+
+}  // namespace scorvex::engine

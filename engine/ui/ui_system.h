@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/math/vector.h"
+
+namespace scorvex::engine {
+
+class Atlas;
+class CanvasTree;
+class Control;
+class DrawList;
+class EventRouter;
+class Node;
+class Texture;
+
+/// Lays out and draws the canvases, and brings input to their elements. The first canvas starts it.
+class UiSystem final : public Owner {
+public:
+    static UiSystem& Current();
+    UiSystem();
+    ~UiSystem() override;
+
+    /// Off keeps all input from the elements.
+    bool TakesInput = true;
+
+    /// The topmost node that stops a pointer at `screenPoint`.
+    Node* HitTest(Vec2 screenPoint);
+    bool IsPointerOverUi();
+
+    /// The control that gets the keys.
+    Control* Focused() const;
+    void SetFocus(Control* control);
+
+    /// Fills `list` with the canvases that draw into `target`, or into the screen.
+    void Draw(DrawList& list, Atlas& atlas, const Texture* target = nullptr);
+    /// The render textures of the visible canvases.
+    std::vector<std::shared_ptr<Texture>> Targets();
+    /// How often a canvas has been laid out.
+    int LayoutCount() const;
+
+    CanvasTree& Tree() const { return *tree_; }
+
+private:
+    std::unique_ptr<CanvasTree> tree_;
+    std::unique_ptr<EventRouter> router_;
+    Handle<Control> focused_;
+};
+
+}  // namespace scorvex::engine
