@@ -63,6 +63,18 @@ TEST(Formula, SeesItsOwnerAsThisOnceItHasOne) {
     EXPECT_EQ(formula.Invoke(2), 106.0f);
 }
 
+TEST(Formula, ComparesRecordsByIdentity) {
+    auto formula =
+        Bind<EffectTemplateUIValueExpression>("this.AbilityGranting.Effects.Count(effect => effect == this) * level");
+    EffectTemplate owner;
+    EffectTemplate twin;
+    AbilityTemplate granted;
+    granted.Effects = {&twin, &owner};
+    owner.AbilityGranting = twin.AbilityGranting = &granted;
+    formula.SetOwner(&owner);
+    EXPECT_EQ(formula.Invoke(1), 1.0f);
+}
+
 TEST(Formula, BuildsZones) {
     const auto zone = [](std::string_view source) {
         return Bind<EffectZoneZoneGeneratorExpression>(source).Invoke(ZoneConstructor::Default);
