@@ -55,6 +55,17 @@ TEST(Reading, EveryFieldOfEverySchemaIsRead) {
     }
 }
 
+TEST(Reading, TheSchemaListAgreesWithTheRecordsAboutTheirKeys) {
+    const GameData data(WriteDocument(GenerateGameData(0), DataFormat::Json), DataFormat::Json);
+    std::vector<bool> found;
+#define FIND_BY_ID(Record, Plural, ...) found.push_back(data.Has##Record(data.Get##Plural()[0].Id));
+#define FIND_BY_KEY(Record, Member, Key) \
+    found.push_back(data.Has##Record##With##Member(data.GetDocuments<Record>()[0].Member));
+    SCORVEX_SCHEMAS(FIND_BY_ID)
+    SCORVEX_SECONDARY_KEYS(FIND_BY_KEY)
+    EXPECT_THAT(found, testing::Each(true));
+}
+
 TEST(Reading, RecordsThatAPatchAddsEqualThoseOfTheStream) {
     const Value document = GenerateGameData(0);
     const std::string json = WriteDocument(document, DataFormat::Json);
