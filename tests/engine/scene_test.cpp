@@ -1,0 +1,314 @@
+#include "engine/scene/scene.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+#include <thread>
+
+#include "engine/core/time.h"
+#include "engine/scene/fields.h"
+#include "engine/tasks/waits.h"
+#include "tests/support/engine/engine_fixture.h"
+
+namespace scorvex::engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+std::vector<std::string> calls;
+
+std::vector<std::string> TakeCalls() { return std::exchange(calls, {}); }
+
+struct IMarker {
+    virtual ~IMarker() = default;
+};
+
+/// Notes every hook as "node hook", and then lets the test act.
+class Probe : public Component {
+public:
+    static const RecordType& Table();
+
+    OptionalHandle<Node> Friend;
+    std::vector<Handle<IMarker>> Markers;
+    std::function<void(std::string_view hook)> React;
+
+    using Component::Expose;
+
+private:
+    void Note(const std::string& hook) {
+        calls.push_back(GetNode().Name() + " " + hook);
+        if (React) React(hook);
+    }
+    void OnCreated() override { Note("created"); }
+    void OnEnabled() override { Note("enabled"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnUpdate() override { Note("update"); }
+    void OnLateUpdate() override { Note("late"); }
+    void OnDisabled() override { Note("disabled"); }
+    void OnDestroyed() override { Note("destroyed"); }
+    void OnPause(bool paused) override { Note(paused ? "paused" : "resumed"); }
+    void OnQuit() override { Note("quit"); }
+};
+
+class MarkedProbe final : public Probe, public IMarker {};
+
+SCORVEX_COMPONENT(Probe, Component, Friend, Markers)
+
+class SceneTest : public testing::Test, protected test::TestEngine {
+protected:
+    SceneTest() { calls.clear(); }
+
+    static Probe& MakeProbe(const std::string& name, Node* parent = nullptr) {
+        return Node::Create(name, parent).AddComponent<Probe>();
+    }
+};
+
+TEST_F(SceneTest, AFrameRunsItsStepsInOrder) {
+    Probe& probe = MakeProbe("a");
+    Engine& engine = Engine::Current();
+    const auto note = [](const char* step) { return [step] { calls.push_back(step); }; };
+    engine.On(Phase::Draw, probe, note("draw"));
+    engine.On(Phase::Layout, probe, note("layout"));
+    engine.On(Phase::Animation, probe, note("animation"));
+    engine.On(Phase::Input, probe, note("input"));
+    EndOfFrame().Then(probe, note("end of frame"));
+    NextFrame().Then(probe, note("task"));
+    std::thread([&, queue = engine.MainThread()] { queue->Post(note("posted")); }).join();
+    probe.GetNode().Destroy();
+
+    Step(2);
+    EXPECT_THAT(calls, ElementsAre("a created", "a enabled", "input", "posted", "a first", "a update", "task",
+                                   "animation", "a late", "layout", "draw", "end of frame", "a disabled", "a destroyed"));
+}
+
+TEST_F(SceneTest, HooksFollowTheActiveFlagsOfAllAncestors) {
+    Node& root = Node::Create("root");
+    root.SetActive(false);
+    Probe& child = MakeProbe("child", &root);
+    MakeProbe("off", &root).SetEnabled(false);
+    MakeProbe("never", &root).GetNode().SetActive(false);
+    Step();
+    EXPECT_THAT(TakeCalls(), IsEmpty());
+
+    root.SetActive(true);
+    Step();
+    EXPECT_THAT(TakeCalls(), ElementsAre("child created", "child enabled", "off created", "child first", "child update",
+                                         "child late"));
+
+    child.SetEnabled(false);
+    child.SetEnabled(true);
+    Step();
+    EXPECT_THAT(TakeCalls(), ElementsAre("child disabled", "child enabled", "child update", "child late"));
+
+    root.DestroyNow();
+    EXPECT_THAT(TakeCalls(), ElementsAre("child disabled", "child destroyed", "off destroyed"));
+}
+
+TEST_F(SceneTest, HandlesHoldUntilTheEndOfTheFrameAndNeverComeBack) {
+    const Handle<Probe> probe = MakeProbe("a");
+    probe->GetNode().Destroy();
+    EXPECT_TRUE(probe);
+    Step();
+
+    const Handle<Probe> successor = MakeProbe("b");
+    EXPECT_FALSE(probe);
+    EXPECT_TRUE(probe == nullptr);
+    EXPECT_FALSE(probe == successor);
+    EXPECT_THROW(probe->SetEnabled(false), NullReferenceException);
+}
+
+TEST_F(SceneTest, ACallbackMayDestroyItsOwnTreeAtOnce) {
+    Probe& parent = MakeProbe("parent");
+    Probe& killer = MakeProbe("killer", &parent.GetNode());
+    MakeProbe("victim", &parent.GetNode());
+    Step();
+    killer.React = [&](std::string_view hook) {
+        if (hook != "update") return;
+        parent.GetNode().DestroyNow();
+        calls.push_back(killer.GetNode().Name() + " returns");
+    };
+
+    TakeCalls();
+    Step();
+    EXPECT_THAT(calls, ElementsAre("parent update", "killer update", "parent disabled", "killer disabled",
+                                   "victim disabled", "parent destroyed", "killer destroyed", "victim destroyed",
+                                   "killer returns"));
+    EXPECT_EQ(Scene::Current().ObjectCount(), 0u);
+}
+
+TEST_F(SceneTest, HooksStayPairedWhateverTheyDoToTheTree) {
+    std::mt19937 random(7);
+    std::vector<Handle<Probe>> probes;
+    int budget = 0;
+    const auto meddle = [&](std::string_view) {
+        Probe* one = probes[random() % probes.size()].Get();
+        Probe* other = probes[random() % probes.size()].Get();
+        if (!one || budget-- <= 0) return;
+        Node& node = one->GetNode();
+        switch (random() % 8) {
+        case 0: return node.DestroyNow();
+        case 1: return node.Destroy();
+        case 2: return one->DestroyNow();
+        case 3: return one->SetEnabled(!one->IsEnabled());
+        case 4: return node.SetActive(!node.IsActiveSelf());
+        default: return node.SetParent(other && !other->GetNode().IsWithin(node) ? &other->GetNode() : nullptr);
+        }
+    };
+    for (int round = 0; round < 300; ++round) {
+        probes.clear();
+        for (int i = 0; i < 8; ++i) {
+            probes.emplace_back(MakeProbe(fmt::format("{}.{}", round, i), i ? &probes[random() % i]->GetNode() : nullptr));
+            probes.back()->React = meddle;
+        }
+        budget = 20;
+        Step(2);
+        while (!Scene::Current().Roots().empty()) Scene::Current().Roots().front()->DestroyNow();
+    }
+
+    std::map<std::string, std::string> stories;
+    for (const std::string& call : calls) stories[call.substr(0, call.find(' '))] += call.substr(call.find(' '));
+    for (const auto& [name, story] : stories) {
+        ASSERT_THAT(story, testing::MatchesRegex(" created( enabled( first)?( update| late)* disabled)* destroyed")) << name;
+    }
+    EXPECT_EQ(Scene::Current().ObjectCount(), 0u);
+    EXPECT_THAT(TakeLog(), IsEmpty());
+}
+
+TEST_F(SceneTest, AFailingHookIsReportedWithItsPlaceAndTheFrameGoesOn) {
+    MakeProbe("bad", &Node::Create("root")).React = [](std::string_view hook) {
+        if (hook == "update") throw InvalidOperationException("broken");
+    };
+    MakeProbe("good");
+    Step();
+    EXPECT_THAT(calls, testing::Contains("good update"));
+    EXPECT_THAT(TakeLog(), ElementsAre(testing::AllOf(HasSubstr("Probe on root/bad"), HasSubstr("broken"))));
+}
+
+TEST_F(SceneTest, ACopyPointsIntoItselfButKeepsOuterReferences) {
+    Node& outside = Node::Create("outside");
+    Probe& original = MakeProbe("root");
+    auto& inner = Node::Create("inner", &original.GetNode()).AddComponent<MarkedProbe>();
+    original.Friend = inner.GetNode();
+    original.Markers = {inner, outside.AddComponent<MarkedProbe>()};
+    inner.Friend = outside;
+    inner.SetEnabled(false);
+    inner.GetNode().SetLocalPosition({1, 2, 3});
+
+    TakeCalls();
+    Probe& copy = Instantiate(original, &outside);
+    EXPECT_THAT(calls, ElementsAre("root created", "root enabled", "inner created"));
+    Node& innerCopy = copy.GetNode().Child(0);
+    EXPECT_EQ(copy.Friend.Get(), &innerCopy);
+    EXPECT_EQ(copy.Markers.at(0).Get(), innerCopy.GetComponent<IMarker>());
+    EXPECT_EQ(copy.Markers.at(1).Get(), outside.GetComponent<IMarker>());
+    EXPECT_EQ(innerCopy.GetComponent<Probe>()->Friend.Get(), &outside);
+    EXPECT_EQ(innerCopy.LocalPosition(), (Vec3{1, 2, 3}));
+}
+
+TEST_F(SceneTest, SearchesAcceptSubclassesAndSkipWhatIsSwitchedOff) {
+    Node& root = Node::Create("root");
+    Node& hidden = Node::Create("hidden", &root);
+    auto& first = Node::Create("deep", &hidden).AddComponent<MarkedProbe>();
+    auto& second = Node::Create("shown", &root).AddComponent<MarkedProbe>();
+    hidden.SetActive(false);
+
+    EXPECT_THAT(root.GetComponentsInChildren<Probe>(), ElementsAre(&second));
+    EXPECT_THAT(root.GetComponentsInChildren<Probe>(Search::IncludeInactive), ElementsAre(&first, &second));
+    EXPECT_EQ(Scene::Current().FindComponent<IMarker>(), &second);
+    EXPECT_EQ(Scene::Current().FindNode("deep"), nullptr);
+    EXPECT_EQ(root.FindChild("hidden/deep"), &first.GetNode());
+    EXPECT_FALSE(second.GetNode().HasComponent<Probe>());
+    EXPECT_TRUE(second.GetNode().HasComponent<MarkedProbe>());
+
+    hidden.SetAsLastSibling();
+    EXPECT_THAT(root.Children(), ElementsAre(&second.GetNode(), &hidden));
+    EXPECT_THROW(root.SetParent(&first.GetNode()), InvalidOperationException);
+}
+
+TEST_F(SceneTest, TransformsComposeAndFollowTheirParents) {
+    const auto expectNear = [](Vec3 actual, Vec3 expected) { EXPECT_LT(Distance(actual, expected), 1e-3f); };
+    Node& parent = Node::Create("parent");
+    Node& child = Node::Create("child", &parent);
+    child.SetLocalPosition({0, 0, 1});
+    expectNear(child.Position(), {0, 0, 1});
+
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalScale({2, 2, 2});
+    parent.SetLocalRotation(Quat::FromEuler({0, 90, 0}));
+    expectNear(child.Position(), {12, 0, 0});
+    expectNear(child.InverseTransformPoint({14, 0, 0}), {0, 0, 1});
+
+    child.SetParentInPlace(nullptr);
+    expectNear(child.LocalPosition(), {12, 0, 0});
+    expectNear(child.LocalScale(), {2, 2, 2});
+    expectNear(child.Forward(), Vec3::Right());
+
+    child.LookAt({12, 5, 5});
+    expectNear(child.Rotation().Euler(), {315, 0, 0});
+    expectNear(Quat::FromEuler({20, 200, -30}).Euler(), {20, 200, 330});
+    expectNear(Quat::FromTo(Vec3::Up(), -Vec3::Up()) * Vec3::Up(), -Vec3::Up());
+
+    parent.SetLocalScale({});
+    expectNear(parent.InverseTransformPoint({1, 2, 3}), {});
+}
+
+TEST_F(SceneTest, LoadingASceneSparesOnlyWhatIsKept) {
+    Scene& scene = Scene::Current();
+    Node& battle = scene.CreateTemplate("Battle");
+    MakeProbe("arena", &battle).Friend = Node::Create("sun", &battle);
+    const Handle<Node> city = Node::Create("city");
+    const Handle<Node> services = Node::Create("services");
+    services->KeepAcrossScenes();
+    EXPECT_THAT(calls, IsEmpty());
+
+    scene.Load(battle);
+    EXPECT_FALSE(city);
+    EXPECT_EQ(scene.CurrentName(), "Battle");
+    EXPECT_EQ(scene.FindComponent<Probe>()->Friend.Get(), scene.FindNode("sun"));
+
+    Node::Create("bullet");
+    scene.Unload("Battle");
+    EXPECT_THAT(scene.Roots(), ElementsAre(services.Get()));
+}
+
+TEST_F(SceneTest, OperationsAreCalledByName) {
+    Probe& probe = MakeProbe("a");
+    std::string heard;
+    probe.Expose("Say", [&](std::string_view word) { heard += word; });
+    probe.GetNode().AddComponent<Probe>().Expose("Say", [&] { heard += "!"; });
+    EXPECT_TRUE(probe.GetNode().Send("Say", "hey"));
+    EXPECT_FALSE(probe.GetNode().Send("Shout"));
+    EXPECT_EQ(heard, "hey!");
+}
+
+TEST_F(SceneTest, ListenersEndWithTheirOwnersEvenWhileASignalIsRaised) {
+    auto signal = std::make_unique<Signal<int>>();
+    Node& first = Node::Create("first");
+    Node& second = Node::Create("second");
+    std::vector<int> heard;
+    signal->Connect(first, [&](int) { second.DestroyNow(); });
+    signal->Connect(second, [&](int) { heard.push_back(-1); });
+    signal->Connect(first, [&](int value) {
+        signal.reset();
+        heard.push_back(value);
+    });
+    signal->Connect(first, [&](int) { heard.push_back(-2); });
+    signal->Raise(5);
+    EXPECT_THAT(heard, ElementsAre(5));
+}
+
+TEST_F(SceneTest, RunningEndsWithQuitAndTellsOfPauses) {
+    MakeProbe("a").React = [](std::string_view hook) {
+        if (hook == "update") Engine::Current().SetPaused(true);
+        if (Time::Frame() == 2) Engine::Current().Quit();
+    };
+    Engine::Current().TargetFrameRate = 0;
+    Engine::Current().Run();
+    EXPECT_THAT(calls, ElementsAre("a created", "a enabled", "a first", "a update", "a paused", "a late", "a update",
+                                   "a late", "a quit"));
+}
+
+}  // namespace
+}  // namespace scorvex::engine

@@ -1,0 +1,46 @@
+#include "tests/support/engine/engine_fixture.h"
+
+#include "base/guid.h"
+#include "engine/assets/assets.h"
+
+namespace scorvex::test {
+
+TestEngine::TestEngine() : engine_(std::make_unique<engine::Engine>()) {
+    displaced_ = engine::SetLogListener([this](auto message, auto context, engine::LogKind kind) {
+        if (kind != engine::LogKind::Info) log_.push_back(fmt::format("{}: {}", context, message));
+    });
+}
+
+TestEngine::~TestEngine() {
+    engine_.reset();
+    engine::SetLogListener(displaced_);
+}
+
+void TestEngine::Step(int frames, float deltaSeconds) {
+    for (int frame = 0; frame < frames; ++frame) engine_->Step(deltaSeconds);
+}
+
+void TestEngine::Mount(std::vector<engine::BundleEntry> entries) {
+    engine::Assets::Current().Mount(engine::Bundle::FromMemory(fmt::format("test{}", ++mounted_), std::move(entries)));
+}
+
+ScratchFolder::ScratchFolder()
+    : path_(std::filesystem::temp_directory_path() / ("scorvex-" + Guid::NewGuid().ToString("N"))) {
+    std::filesystem::create_directory(path_);
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string FailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& failure) {
+        return failure.what();
+    }
+    return {};
+}
+
+}  // namespace scorvex::test
