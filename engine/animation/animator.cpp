@@ -193,9 +193,11 @@ bool Animator::Sample(NameHash state, float normalizedTime, int layer) {
 void Animator::Advance(float seconds) {
     Prepare();
     const double scaled = seconds * Speed > 0 ? seconds * Speed : 0;
-    // The controller is held, since a callback may replace it while its states are in use.
-    const AssetRef<AnimationController> controller = controller_;
-    for (int layer = 0; layer < static_cast<int>(layers_.size()) && IsAlive(); ++layer) AdvanceLayer(layer, scaled);
+    for (int layer = 0; layer < static_cast<int>(layers_.size()) && IsAlive(); ++layer) {
+        // Held, since a callback may replace the controller while its states are in use.
+        const AssetRef<AnimationController> controller = controller_;
+        AdvanceLayer(layer, scaled);
+    }
 }
 
 // A step is cut at each transition, so that no event past the exit is raised and no time is lost to the next state.

@@ -14,7 +14,7 @@
 namespace scorvex::engine {
 namespace {
 
-/// After a stall, frame time moves on by no more than this, so that animations are seen rather than skipped.
+/// After a stall, scaled time moves on by no more than this, so that animations are seen rather than skipped.
 constexpr float LongestFrame = 1.0f / 3;
 
 Engine* current = nullptr;
@@ -70,9 +70,11 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() { return current; }
 
-void Engine::Step(float deltaSeconds) {
+void Engine::Step(float deltaSeconds) { RunFrame(deltaSeconds, deltaSeconds); }
+
+void Engine::RunFrame(float realSeconds, float gameSeconds) {
     if (std::exchange(stepping_, true)) throw InvalidOperationException("A frame cannot run inside another.");
-    AdvanceTime(deltaSeconds);
+    AdvanceTime(realSeconds, gameSeconds);
 
     RunPhase(Phase::Input);
     mainThread_->RunPosted();
@@ -94,7 +96,8 @@ void Engine::Run() {
     Service<Workers>().Start();
     for (double last = Clock::Monotonic().TotalSeconds(); !quitting_;) {
         const double start = Clock::Monotonic().TotalSeconds();
-        Step(std::min(static_cast<float>(start - std::exchange(last, start)), LongestFrame));
+        const auto elapsed = static_cast<float>(start - std::exchange(last, start));
+        RunFrame(elapsed, std::min(elapsed, LongestFrame));
         if (TargetFrameRate > 0) {
             const double rest = start + 1.0 / TargetFrameRate - Clock::Monotonic().TotalSeconds();
             std::this_thread::sleep_for(std::chrono::duration<double>(rest));
@@ -103,10 +106,10 @@ void Engine::Run() {
     scene_->TellQuit();
 }
 
-void Engine::AdvanceTime(float deltaSeconds) {
+void Engine::AdvanceTime(float realSeconds, float gameSeconds) {
     Time::State& time = Time::state_;
-    time.UnscaledDelta = deltaSeconds > 0 ? deltaSeconds : 0;
-    time.Delta = time.UnscaledDelta * time.Scale;
+    time.UnscaledDelta = realSeconds > 0 ? realSeconds : 0;
+    time.Delta = gameSeconds > 0 ? gameSeconds * time.Scale : 0;
     time.UnscaledNow += time.UnscaledDelta;
     time.Now += time.Delta;
     ++time.Frame;

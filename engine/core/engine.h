@@ -103,7 +103,8 @@ private:
 
     void* FindService(const std::type_info& type) const;
     void RunPhase(Phase phase);
-    static void AdvanceTime(float deltaSeconds);
+    void RunFrame(float realSeconds, float gameSeconds);
+    static void AdvanceTime(float realSeconds, float gameSeconds);
 
     std::unique_ptr<Scene> scene_;
     std::shared_ptr<PostQueue> mainThread_ = std::make_shared<PostQueue>();

@@ -143,10 +143,11 @@ private:
 };
 
 /// Copies the node of `original` with everything below it, and returns the copy of that component.
+Component& InstantiateWithNode(const Component& original, Node* parent);
+
 template <std::derived_from<Component> T>
 T& Instantiate(const T& original, Node* parent = nullptr) {
-    const Node& node = original.GetNode();
-    return static_cast<T&>(*Instantiate(node, parent).Components()[node.IndexOf(original)]);
+    return static_cast<T&>(InstantiateWithNode(original, parent));
 }
 
 }  // namespace scorvex::engine

@@ -103,10 +103,18 @@ Node& Scene::CopyAsTemplate(const Node& original) {
 }
 
 Node& Instantiate(const Node& original, Node* parent) {
-    if (parent) parent->RequireAlive();
-    Node& copy = original.scene_.CopyAsTemplate(original);
-    original.scene_.Wake(copy, parent);
+    Node& copy = Scene::Current().CopyAsTemplate(original);
+    Scene::Current().Wake(copy, parent);
     return copy;
+}
+
+Component& InstantiateWithNode(const Component& original, Node* parent) {
+    const std::size_t index = original.GetNode().IndexOf(original);
+    Node& copy = Scene::Current().CopyAsTemplate(original.GetNode());
+    // Picked before the hooks run, which may add and remove components.
+    Component& twin = *copy.Components()[index];
+    Scene::Current().Wake(copy, parent);
+    return twin;
 }
 
 }  // namespace scorvex::engine

@@ -13,7 +13,6 @@ float DivideOrKeep(float value, float divisor) { return divisor == 0 ? value : v
 }  // namespace
 
 Node& Node::Create(std::string name, Node* parent) {
-    if (parent) parent->RequireAlive();
     Scene& scene = Scene::Current();
     Node& node = scene.CreateTemplate(std::move(name));
     scene.Wake(node, parent);

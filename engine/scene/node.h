@@ -145,7 +145,6 @@ public:
 private:
     friend class Component;
     friend class Scene;
-    friend Node& Instantiate(const Node& original, Node* parent);
 
     using Cast = void* (*)(Component*);
 

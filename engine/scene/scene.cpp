@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/failures.h"
 #include "engine/core/engine.h"
 
 namespace scorvex::engine {
@@ -86,7 +87,10 @@ Node& Scene::CreateTemplate(std::string name) {
 }
 
 void Scene::Wake(Node& root, Node* parent) {
+    if (root.parent_ || !root.isTemplate_) throw ArgumentException("The node is not the root of a template.", "root");
     if (parent) {
+        if (!parent->IsAlive()) root.DestroyNow();
+        parent->RequireAlive();
         root.SetParent(parent);
         return;
     }

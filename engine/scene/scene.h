@@ -50,6 +50,8 @@ public:
     Node& CreateTemplate(std::string name);
     /// Copies a tree into a new template.
     Node& CopyAsTemplate(const Node& original);
+    /// Turns a template itself into a live tree under `parent`; its fields can be set before any hook has run.
+    void Wake(Node& root, Node* parent);
 
     /// Grows whenever a node is added, removed, reordered or switched, or a component is added, removed or switched.
     /// Whatever was worked out from the tree holds while this stays the same.
@@ -61,7 +63,6 @@ private:
     friend class Component;
     friend class Engine;
     friend class Node;
-    friend Node& Instantiate(const Node& original, Node* parent);
 
     struct LoadedScene {
         int Id;
@@ -69,8 +70,6 @@ private:
     };
 
     std::vector<void*> Collect(Node::Cast cast, Search search) const;
-    /// Turns a template into a live tree under `parent`.
-    void Wake(Node& root, Node* parent);
     void DestroyRootsOf(int sceneId);
     void Adopt(std::unique_ptr<Owner> object);
     void Retire(const Owner& object);

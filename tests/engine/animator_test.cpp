@@ -35,9 +35,10 @@ protected:
 
     void Build(const std::string& controller) {
         Assets::Current().Unmount("rig");
-        Assets::Current().Mount(Bundle::FromMemory("rig", {{"assets/moves.controller", controller},
-                                                           {"assets/Rise.anim", "Lamp.level: {0: 0, 1: 10}"},
-                                                           {"assets/rig.prefab", "Animator: Moves\nLamp:\n/Arm: {/Hand: }"}}));
+        Assets::Current().Mount(
+            Bundle::FromMemory("rig", {{"assets/moves.controller", controller},
+                                       {"assets/Rise.anim", "Lamp.level: {0: 0, 1: 10}"},
+                                       {"assets/rig.prefab", "Animator: Moves\nLamp:\n/Arm: {/Hand: }"}}));
         Node& rig = Instantiate(*Assets::Current().LoadTemplate("rig"));
         animator_ = rig.GetComponent<Animator>();
         lamp_ = rig.GetComponent<Lamp>();
@@ -189,7 +190,8 @@ states:
   High: {clip: {Lamp.level: 8}}
 )");
     std::string story;
-    animator_->StateEntered.Connect(*lamp_, [&](int, const StateInfo& s) { story += s.IsName("High") ? "+high" : "?"; });
+    animator_->StateEntered.Connect(*lamp_,
+                                    [&](int, const StateInfo& s) { story += s.IsName("High") ? "+high" : "?"; });
     animator_->StateExited.Connect(*lamp_, [&](int, const StateInfo& s) { story += s.IsName("Low") ? "-low" : "?"; });
     Step(7);
     EXPECT_NEAR(lamp_->Level, 4, 1e-3);

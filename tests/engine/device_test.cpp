@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/failures.h"
 #include "engine/device/files.h"
 #include "tests/support/base/manual_clock.h"
 #include "tests/support/engine/engine_fixture.h"
@@ -82,6 +83,12 @@ TEST_F(DeviceTest, OnlyWebAddressesAreOpened) {
     }
     EXPECT_TRUE(device_.OpenUrl("HTTPS://example.org/?a=$(b) c"));
     EXPECT_THAT(launched_, ElementsAre(ElementsAre("xdg-open", "HTTPS://example.org/?a=$(b)%20c")));
+}
+
+TEST_F(DeviceTest, AMissingHelperProgramIsNoticed) {
+    const Device real(DeviceFolders::In(folder_ / "real"));
+    EXPECT_TRUE(real.Launch({"true"}));
+    EXPECT_FALSE(real.Launch({"true; true"}));
 }
 
 TEST_F(DeviceTest, NotificationsComeAfterTheirDelayUnlessCancelled) {

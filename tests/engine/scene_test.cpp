@@ -1,9 +1,9 @@
 #include "engine/scene/scene.h"
 
-#include <gmock/gmock.h>
-
 #include <random>
 #include <thread>
+
+#include <gmock/gmock.h>
 
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
@@ -79,8 +79,9 @@ TEST_F(SceneTest, AFrameRunsItsStepsInOrder) {
     probe.GetNode().Destroy();
 
     Step(2);
-    EXPECT_THAT(calls, ElementsAre("a created", "a enabled", "input", "posted", "a first", "a update", "task",
-                                   "animation", "a late", "layout", "draw", "end of frame", "a disabled", "a destroyed"));
+    EXPECT_THAT(calls,
+                ElementsAre("a created", "a enabled", "input", "posted", "a first", "a update", "task", "animation",
+                            "a late", "layout", "draw", "end of frame", "a disabled", "a destroyed"));
 }
 
 TEST_F(SceneTest, HooksFollowTheActiveFlagsOfAllAncestors) {
@@ -132,9 +133,9 @@ TEST_F(SceneTest, ACallbackMayDestroyItsOwnTreeAtOnce) {
 
     TakeCalls();
     Step();
-    EXPECT_THAT(calls, ElementsAre("parent update", "killer update", "parent disabled", "killer disabled",
-                                   "victim disabled", "parent destroyed", "killer destroyed", "victim destroyed",
-                                   "killer returns"));
+    EXPECT_THAT(calls,
+                ElementsAre("parent update", "killer update", "parent disabled", "killer disabled", "victim disabled",
+                            "parent destroyed", "killer destroyed", "victim destroyed", "killer returns"));
     EXPECT_EQ(Scene::Current().ObjectCount(), 0u);
 }
 
@@ -148,18 +149,19 @@ TEST_F(SceneTest, HooksStayPairedWhateverTheyDoToTheTree) {
         if (!one || budget-- <= 0) return;
         Node& node = one->GetNode();
         switch (random() % 8) {
-        case 0: return node.DestroyNow();
-        case 1: return node.Destroy();
-        case 2: return one->DestroyNow();
-        case 3: return one->SetEnabled(!one->IsEnabled());
-        case 4: return node.SetActive(!node.IsActiveSelf());
-        default: return node.SetParent(other && !other->GetNode().IsWithin(node) ? &other->GetNode() : nullptr);
+            case 0: return node.DestroyNow();
+            case 1: return node.Destroy();
+            case 2: return one->DestroyNow();
+            case 3: return one->SetEnabled(!one->IsEnabled());
+            case 4: return node.SetActive(!node.IsActiveSelf());
+            default: return node.SetParent(other && !other->GetNode().IsWithin(node) ? &other->GetNode() : nullptr);
         }
     };
     for (int round = 0; round < 300; ++round) {
         probes.clear();
         for (int i = 0; i < 8; ++i) {
-            probes.emplace_back(MakeProbe(fmt::format("{}.{}", round, i), i ? &probes[random() % i]->GetNode() : nullptr));
+            probes.emplace_back(
+                MakeProbe(fmt::format("{}.{}", round, i), i ? &probes[random() % i]->GetNode() : nullptr));
             probes.back()->React = meddle;
         }
         budget = 20;
@@ -170,7 +172,8 @@ TEST_F(SceneTest, HooksStayPairedWhateverTheyDoToTheTree) {
     std::map<std::string, std::string> stories;
     for (const std::string& call : calls) stories[call.substr(0, call.find(' '))] += call.substr(call.find(' '));
     for (const auto& [name, story] : stories) {
-        ASSERT_THAT(story, testing::MatchesRegex(" created( enabled( first)?( update| late)* disabled)* destroyed")) << name;
+        ASSERT_THAT(story, testing::MatchesRegex(" created( enabled( first)?( update| late)* disabled)* destroyed"))
+            << name;
     }
     EXPECT_EQ(Scene::Current().ObjectCount(), 0u);
     EXPECT_THAT(TakeLog(), IsEmpty());

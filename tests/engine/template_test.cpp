@@ -218,7 +218,8 @@ TEST_F(TemplateTest, UnusedAssetsAreLetGo) {
 }
 
 TEST_F(TemplateTest, DataAssetsAreReadThroughTheirTables) {
-    Mount({{"assets/win.asset", "Jingle: {source: Voice, volumes: {right: 0.5}}"}, {"assets/voice.prefab", "Caption: Hi"}});
+    Mount({{"assets/win.asset", "Jingle: {source: Voice, volumes: {right: 0.5}}"},
+           {"assets/voice.prefab", "Caption: Hi"}});
     const AssetRef<Jingle> jingle = assets_.Load<Jingle>("Win");
     EXPECT_EQ(jingle->Volumes.at(Lean::Right), 0.5f);
     EXPECT_EQ(Instantiate(*jingle->Source).Words, "Hi");

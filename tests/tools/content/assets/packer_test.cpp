@@ -66,6 +66,7 @@ TEST_F(PackerTest, TheGameLoadsWhatWasPacked) {
 
     const test::TestEngine engine;
     Assets& assets = Assets::Current();
+    assets.Registry.Add<Badge>();
     assets.MountFolder(folder_ / "out/Linux", {"screens", "empty"});
     const Handle<Node> hub = assets.LoadTemplate("Assets/UI/Hub.prefab");
     EXPECT_EQ(hub->Name(), "Hub");
@@ -131,7 +132,8 @@ TEST(ManifestTest, RefusesNamesThatLeaveTheFolderAndSurvivesCycles) {
     }
     const Manifest manifest =
         Manifest::Parse(R"([{"name": "a", "dependencies": ["b"]}, {"name": "b", "dependencies": ["a"]}])");
-    EXPECT_THAT(manifest.InLoadOrder(std::vector<std::string>{"a"}), ElementsAre(manifest.Find("b"), manifest.Find("a")));
+    EXPECT_THAT(manifest.InLoadOrder(std::vector<std::string>{"a"}),
+                ElementsAre(manifest.Find("b"), manifest.Find("a")));
     EXPECT_EQ(test::FailureOf([&] { manifest.GetAllDependencies("c"); }), "Bundle with name c not found");
 }
 
@@ -150,7 +152,8 @@ tempo: 120
 volume: 0.5
 voices:
   - {wave: square, notes: A4 - | . . | C#4 - | Bb2 -, release: 0, pan: -1}
-)", "tune"));
+)",
+                                                     "tune"));
     EXPECT_FLOAT_EQ(clip.Length(), 4);
     EXPECT_NEAR(CyclesInSecond(clip, 0), 440, 1);
     EXPECT_EQ(CyclesInSecond(clip, 1), 0);
