@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "shared/data/format/reader_exception.h"
+#include "tools/content/assets/packer.h"
 #include "tools/content/data/game_data_pack.h"
 
 namespace {
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 /// The types that the game lets formulas name, and the checks that its content has to pass.
 content::PackOptions GameOptions() { return {}; }
 
-void Pack(const fs::path& source, const fs::path& output) {
+void Pack(const fs::path& source, const fs::path& output, const fs::path& cache) {
+    content::PackAssets({.Source = source / "assets", .Output = output, .Cache = cache});
     content::PackGameData(source / "data", output, GameOptions());
 }
 
@@ -36,10 +38,12 @@ int main(int argc, char** argv) {
 
     std::string source = "content";
     std::string output;
+    std::string cache;
     auto* pack = app.add_subcommand("pack", "Build the files that ship with the game");
     pack->add_option("-s,--source", source, "The content folder")->capture_default_str();
     pack->add_option("-o,--output", output, "The folder of shipped files")->required();
-    pack->callback([&] { Pack(source, output); });
+    pack->add_option("--cache", cache, "A folder that keeps drawn pictures and sounds between runs");
+    pack->callback([&] { Pack(source, output, cache); });
 
     std::string file;
     auto* check = app.add_subcommand("check", "Load a game-data file, and print its version and record counts");
