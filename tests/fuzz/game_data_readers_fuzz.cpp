@@ -1,4 +1,7 @@
 // The first byte picks the syntax ('0' JSON, '1' BSON, '2' XML, '3' MessagePack); the rest is the document.
+// A search drifts to the syntaxes that are easiest to hit, so SCORVEX_FUZZ_SYNTAX can hold it to one of these digits.
+
+#include <cstdlib>
 
 #include "shared/data/format/data_format.h"
 
@@ -30,7 +33,8 @@ void ConvertEveryWay(const ReaderNode& node) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const auto format = static_cast<DataFormat>(data[0] % 4);
+    static const char* const onlySyntax = std::getenv("SCORVEX_FUZZ_SYNTAX");
+    const auto format = static_cast<DataFormat>((onlySyntax ? *onlySyntax : data[0]) & 3);
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     Attempt([&] {
