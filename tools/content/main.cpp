@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "shared/data/format/reader_exception.h"
+#include "shared/world/world_formulas.h"
 #include "tools/content/assets/packer.h"
 #include "tools/content/data/game_data_pack.h"
 
@@ -14,7 +15,7 @@ using namespace scorvex;
 namespace fs = std::filesystem;
 
 /// The types that the game lets formulas name, and the checks that its content has to pass.
-content::PackOptions GameOptions() { return {}; }
+content::PackOptions GameOptions() { return {.FormulaTypes = &WorldFormulaTypes()}; }
 
 void Pack(const fs::path& source, const fs::path& output, const fs::path& cache) {
     content::PackAssets({.Source = source / "assets", .Output = output, .Cache = cache});
