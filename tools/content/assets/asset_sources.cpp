@@ -8,6 +8,7 @@
 #include "engine/device/files.h"
 #include "engine/templates/setting.h"
 #include "engine/templates/theme.h"
+#include "tools/content/assets/compositions.h"
 
 namespace scorvex::content {
 namespace {
@@ -16,6 +17,7 @@ namespace fs = std::filesystem;
 using engine::ContentException;
 using engine::Setting;
 
+constexpr std::string_view CompositionEnding = ".pictures.yaml";
 constexpr std::string_view BundleList = "bundles.yaml";
 /// How sources are named wherever the checkout lies, since their names go into the bundles.
 constexpr std::string_view SourceFolder = "content/assets/";
@@ -94,12 +96,26 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
     for (const std::string& name : plan.Names) bundles.push_back({name});
 
     std::map<std::string, std::string> sourceByKey;
-    for (const std::string& path : ListSources(folder)) {
-        const std::string source = std::string(SourceFolder) + path;
+    const auto add = [&](const std::string& path, std::string bytes, const std::string& source) {
         const auto [entry, isNew] = sourceByKey.emplace(KeyOf(path, source), source);
         if (!isNew) throw ContentException(source + ": it has the same asset name as " + entry->second);
         const auto bundle = std::ranges::find(bundles, plan.BundleOf(path), &BundleContent::Name);
-        bundle->Entries.push_back({entry->first, engine::ReadFile(folder / path), source});
+        bundle->Entries.push_back({entry->first, std::move(bytes), source});
+    };
+    for (const std::string& path : ListSources(folder)) {
+        const std::string source = std::string(SourceFolder) + path;
+        if (!path.ends_with(CompositionEnding)) {
+            add(path, engine::ReadFile(folder / path), source);
+            continue;
+        }
+        const fs::path home = fs::path(path).parent_path();
+        const Setting recipe = Setting::Parse(engine::ReadFile(folder / path), source);
+        const Setting& pieces = recipe.Require("pieces");
+        if (!fs::is_regular_file(folder / home / pieces.AsText())) pieces.Fail("there is no such file");
+        for (auto& [name, svg] : ComposePictures(recipe, engine::ReadFile(folder / home / pieces.AsText()))) {
+            const std::string picture = home / name;
+            add(picture + ".svg", std::move(svg), std::string(SourceFolder) + picture + " (in " + source + ")");
+        }
     }
     for (BundleContent& bundle : bundles) std::ranges::sort(bundle.Entries, {}, &engine::BundleEntry::Key);
     return bundles;

@@ -55,6 +55,25 @@ protected:
     test::ScratchFolder folder_;
 };
 
+TEST_F(PackerTest, ComposesPicturesFromPiecesAndPalettes) {
+    Write("UI/Icons/_flags.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 2 1">
+        <rect id="cloth" width="2" height="1" fill="var(--cloth)"/><rect id="dot" width="1" height="1" fill="var(--dot)"/>
+        </svg>)svg");
+    const std::string recipe = "pieces: _flags.svg\npalette: {cloth: gold, dot: cloth}\npictures:\n";
+    Write("UI/Icons/flags.pictures.yaml", recipe + "  Blue: {layers: [cloth, dot translate(1 0)], dot: 0000FF}");
+    Pack();
+    {
+        Engine engine;
+        Assets::Current().MountFolder(folder_ / "out/Linux", {"art/icons"});
+        EXPECT_THAT(Assets::Current().Load<Picture>("UI/Icons/Blue")->Pixels,
+                    ElementsAre(255, 128, 0, 255, 0, 0, 255, 255));
+    }
+    for (const char* mistake : {"  Odd: {layers: [pole]}", "  Odd: {layers: [cloth], pole: 0000FF}"}) {
+        Write("UI/Icons/flags.pictures.yaml", recipe + mistake);
+        EXPECT_THAT([&] { Pack(); }, testing::ThrowsMessage<ContentException>(HasSubstr("flags.pictures.yaml:4")));
+    }
+}
+
 TEST_F(PackerTest, TheGameLoadsWhatWasPacked) {
     Pack();
     const Manifest manifest = Manifest::Parse(Shipped("Linux.json"));
