@@ -212,6 +212,7 @@ PlacedText ShapedText::Place(const TextFrame& frame) const {
     const Vec2 room = frame.Size / placed.Scale;
     std::vector<Line> lines = Break(frame.Wrap ? room.X : Unlimited);
     if (frame.Ellipsis) Truncate(lines, room);
+    placed.IsCut = std::ranges::any_of(lines, &Line::HasEllipsis);
 
     const float height = SizeOf(lines).Y * placed.Scale;
     float top = (Finite(frame.Size.Y) - height) * frame.Alignment.Y + height;

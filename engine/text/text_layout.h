@@ -62,6 +62,8 @@ struct PlacedText {
     /// Never empty.
     std::vector<PlacedLine> Lines;
     float Scale = 1;
+    /// Whether an ellipsis stands for some of the text.
+    bool IsCut = false;
 
     /// The line, without width, that stands before the character at `index`.
     Rect CaretAt(std::size_t index) const;

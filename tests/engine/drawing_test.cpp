@@ -1,0 +1,204 @@
+#include "engine/device/files.h"
+#include "engine/render/window.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_system.h"
+#include "tests/engine/ui_fixture.h"
+#include "tests/support/base/paths.h"
+
+namespace scorvex::engine {
+namespace {
+
+using Pixels = std::vector<std::pair<Vec2, std::string>>;
+
+/// An opaque picture whose rows are given as letters: red, green, blue or white.
+std::shared_ptr<Picture> PictureOf(const std::vector<std::string>& rows, int magnify) {
+    auto picture = std::make_shared<Picture>();
+    picture->Width = static_cast<int>(rows[0].size()) * magnify;
+    picture->Height = static_cast<int>(rows.size()) * magnify;
+    picture->IsOpaque = true;
+    for (int y = 0; y < picture->Height; ++y) {
+        for (int x = 0; x < picture->Width; ++x) {
+            const char letter = rows[static_cast<std::size_t>(y / magnify)][static_cast<std::size_t>(x / magnify)];
+            for (const char channel : {'r', 'g', 'b', letter}) {
+                picture->Pixels.push_back(letter == channel || letter == 'w' ? 255 : 0);
+            }
+        }
+    }
+    return picture;
+}
+
+class DrawingTest : public test::UiTest {
+protected:
+    void Expect(const Pixels& pixels) {
+        const auto frame = Ui.Capture();
+        for (const auto& [point, color] : pixels) {
+            EXPECT_EQ(test::PixelAt(*frame, point), color) << "at " << point.X << ", " << point.Y;
+        }
+    }
+
+    /// Builds the draw list, which needs no window.
+    const DrawList& Draw() {
+        Sprites.BeginFrame();
+        UiSystem::Current().Draw(list_, Sprites);
+        return list_;
+    }
+
+    Atlas Sprites;
+
+private:
+    DrawList list_;
+};
+
+TEST_F(DrawingTest, PlatesHaveCrispEdgesAndBlendInOrder) {
+    Show(R"(
+/Card:
+  Box: {bottomLeft: [100.3, 100.3, 200, 100]}
+  Plate: {color: 0000ff, cut: 30, border: 4, borderColor: ff0000}
+/Veil: {Box: {bottomLeft: [250, 150, 100, 20]}, OpacityGroup: 0.4, /Inner: {Plate: 00ff00 50%}}
+/Grey: {Box: {bottomLeft: [400, 0, 50, 50]}, Plate: {color: 00ff00, grey: true}}
+/Disc: {Box: {bottomLeft: [500, 0, 100, 100]}, Plate: {radius: 999}}
+)");
+    Expect({{{99, 120}, "000000"},
+            {{100, 120}, "ff0000"},
+            {{103, 120}, "ff0000"},
+            {{104, 120}, "0000ff"},
+            {{100, 100}, "ff0000"},
+            {{105, 195}, "000000"},
+            {{295, 105}, "000000"},
+            {{260, 160}, "0033cc"},
+            {{420, 20}, "969696"},
+            {{520, 20}, "ffffff"},
+            {{510, 10}, "000000"}});
+}
+
+TEST_F(DrawingTest, FillsDrawAPart) {
+    Show(R"(
+/Bar: {Box: {bottomLeft: [0, 0, 100, 100]}, Plate: {fillAmount: 0.25}}
+/Drop: {Box: {bottomLeft: [200, 0, 100, 100]}, Plate: {fillAmount: 0.25, fillFrom: top}}
+/Dial: {Box: {bottomLeft: [400, 0, 100, 100]}, Plate: {fillAmount: 0.75, fillFrom: clockwise}}
+/Back: {Box: {bottomLeft: [600, 0, 100, 100]}, Plate: {fillAmount: 0.25, fillFrom: anticlockwise}}
+)");
+    Expect({{{24, 50}, "ffffff"},
+            {{25, 50}, "000000"},
+            {{250, 75}, "ffffff"},
+            {{250, 74}, "000000"},
+            {{475, 75}, "ffffff"},
+            {{425, 25}, "ffffff"},
+            {{425, 75}, "000000"},
+            {{625, 75}, "ffffff"},
+            {{675, 75}, "000000"},
+            {{625, 25}, "000000"}});
+}
+
+TEST_F(DrawingTest, PicturesAreFittedSlicedAndTinted) {
+    const auto frame = PictureOf({"rgr", "gwg", "bgb"}, 10);
+    frame->Border = {10, 10, 10, 10};
+    Game.Mount({{"assets/flag.png", PictureOf({"rg", "bw"}, 200)->Encode()}, {"assets/frame.png", frame->Encode()}});
+    Show(R"(
+/Contained: {Box: {bottomLeft: [0, 0, 200, 100]}, Image: flag}
+/Covered: {Box: {bottomLeft: [200, 0, 200, 100]}, Image: {picture: flag, fit: cover, align: top}}
+/Sliced: {Box: {bottomLeft: [500, 0, 200, 100]}, Image: {picture: frame, fit: sliced, color: ffff00}}
+)");
+    Expect({{{49, 99}, "000000"},
+            {{50, 99}, "ff0000"},
+            {{99, 50}, "ff0000"},
+            {{100, 49}, "ffffff"},
+            {{210, 5}, "ff0000"},
+            {{390, 95}, "00ff00"},
+            {{390, 100}, "000000"},
+            {{509, 90}, "ff0000"},
+            {{530, 95}, "00ff00"},
+            {{600, 50}, "ffff00"}});
+}
+
+TEST_F(DrawingTest, ClipsAndMasksCutTheirChildren) {
+    Show(R"(
+/Clipped:
+  Box: {bottomLeft: [100, 100, 100, 100]}
+  Plate: {color: clear, cut: 40}
+  Clip:
+  /Wide: {Box: {fill: -50}, Plate: ff0000}
+/Masked:
+  Box: {bottomLeft: [400, 100, 100, 100]}
+  Plate: {radius: 50}
+  Mask:
+  /Hole: {Box: {size: 20}, Plate: white, Mask: hole}
+  /Wide: {Box: {fill: -50}, Plate: 00ff00}
+/Later:
+  Box: {bottomLeft: [440, 0, 10, 110]}
+  Plate: white
+  Mask:
+  /Wide: {Box: {fill: -200}, Plate: 0000ff}
+)");
+    Expect({{{100, 100}, "ff0000"},
+            {{99, 100}, "000000"},
+            {{105, 195}, "000000"},
+            {{450, 120}, "00ff00"},
+            {{405, 105}, "000000"},
+            {{450, 150}, "000000"},
+            {{445, 105}, "0000ff"}});
+}
+
+TEST_F(DrawingTest, ACanvasDrawsIntoARenderTexture) {
+    const auto texture = std::make_shared<Texture>(100, 100, Texture::Use::Target);
+    Show("/Top: {Box: {alongTop: 50}, Plate: ff0000}").GetComponent<Canvas>()->Target = texture;
+    Show("/Back: {Plate: 0000ff}\n/View: {Box: {bottomLeft: [0, 0, 100, 100]}, Image: {}}");
+    Get<Image>("View").Texture = texture;
+    Expect({{{50, 75}, "ff0000"}, {{50, 25}, "0000ff"}, {{500, 475}, "0000ff"}});
+}
+
+TEST_F(DrawingTest, TextIsDrawnInItsColours) {
+    Show("/Text: {Label: {text: 'I<color=#ff0000>I</color>', fontSize: 300, color: 00ff00}}");
+    const float offset = Get<Label>("Text").ContentWidth() / 4;
+    Expect({{{500 - offset, 250}, "00ff00"}, {{500 + offset, 250}, "ff0000"}, {{500, 250}, "000000"}});
+}
+
+TEST_F(DrawingTest, WhatIsHiddenCostsNothingAndBackgroundsAreNotBlended) {
+    Game.Mount({{"assets/city.png", PictureOf({"rgb", "bgr"}, 400)->Encode()}});
+    Show(R"(
+/Covered: {Label: Behind the city}
+/City: {Image: {picture: city, fit: cover}}
+/Faded: {OpacityGroup: 0, Plate: white}
+/Away: {Box: {center: [5000, 0, 100, 100]}, Label: Far away}
+/Off: {Canvas: {enabled: false}, Plate: white}
+)");
+    const DrawList& list = Draw();
+    ASSERT_EQ(list.Batches().size(), 1u);
+    EXPECT_EQ(list.Vertices().size(), 4u);
+    EXPECT_TRUE(list.IsCovered());
+    EXPECT_FALSE(list.Batches()[0].Look.Blended);
+    EXPECT_FALSE(list.Batches()[0].Look.Filtered);
+}
+
+TEST_F(DrawingTest, TheAtlasDoesNotGrowWithTime) {
+    Show("/Icon: {Box: {size: 400}, Image: {}}");
+    const auto picture = PictureOf({"r"}, 400);
+    for (int frame = 0; frame < 90; ++frame) {
+        Get<Image>("Icon").Picture = std::make_shared<Picture>(*picture);
+        EXPECT_EQ(Draw().Batches().size(), 1u);
+        ASSERT_LE(Sprites.PageCount(), 2u);
+    }
+}
+
+// Leaves its pictures in the build folder, to be looked at after a change to the theme or the widgets.
+TEST_F(DrawingTest, TheWidgetSheetFitsAtEverySize) {
+    test::MountWidgets();
+    Ui.Resize(1920, 1080);
+    Show(ReadFile(test::SourcePath("tests/engine/widget_sheet.yaml")));
+    Ui.Step(2);
+    Ui.Click("Promo");
+    for (int i = 0; i < 3; ++i) Ui.PressKey(Key::Left, {Key::LeftShift});
+
+    for (const auto& [width, height] : {std::pair(1920, 1080), std::pair(1024, 768), std::pair(1280, 720)}) {
+        Ui.Resize(width, height);
+        if (width == 1280) Ui.Click("Language");
+        const auto frame = Ui.Screenshot(fmt::format("widgets-{}x{}", width, height));
+        EXPECT_THAT(Ui.CutLabels(), testing::ElementsAre(testing::HasSubstr("/TooLong: ")));
+        EXPECT_EQ(test::PixelAt(*frame, Box::Of(Ui.Find("Buy")).ScreenArea().Min + Vec2{4, 4}), "fdd300");
+        EXPECT_LE(Engine::Current().FindService<Window>()->LastFrame().Batches().size(), 8u);
+    }
+}
+
+}  // namespace
+}  // namespace scorvex::engine

@@ -1,0 +1,146 @@
+#include "engine/ui/layout.h"
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_system.h"
+#include "tests/engine/ui_fixture.h"
+
+namespace scorvex::engine {
+namespace {
+
+using LayoutTest = test::UiTest;
+
+TEST_F(LayoutTest, ShortFormsPlaceABox) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"{}", "0 0 1000 500"},
+        {"{topLeft: [10, 20, 100, 50]}", "10 430 100 50"},
+        {"{bottomRight: [10, 20, 100, 50]}", "890 20 100 50"},
+        {"{center: [10, 20, 100, 50]}", "460 245 100 50"},
+        {"{size: [100, 50]}", "450 225 100 50"},
+        {"{fill: [1, 2, 3, 4]}", "1 4 996 494"},
+        {"{alongTop: [80, 5, 10, 30]}", "10 415 960 80"},
+        {"{alongRight: [80, 5, 10, 30]}", "915 30 80 460"},
+        {"{fill: [1, 2, 3, 4], turnAbout: [0, 1]}", "1 4 996 494"},
+        {"{maxSize: [600, 0]}", "200 0 600 500"},
+    };
+    for (const auto& [box, place] : cases) {
+        Node& root = Show("/A: {Box: " + box + "}");
+        EXPECT_EQ(Place("A"), place) << box;
+        root.DestroyNow();
+    }
+    EXPECT_THAT(test::FailureOf([&] { Show("/A: {Box: {top: [1, 2]}}"); }),
+                testing::HasSubstr(":2: expected [x, y, width, height]"));
+}
+
+TEST_F(LayoutTest, TheCanvasScalesToTheScreen) {
+    Canvas& canvas = *Show("Canvas:\n/A: {Box: {topRight: [0, 0, 192, 108]}}").GetComponent<Canvas>();
+    Ui.Resize(1024, 768);
+    EXPECT_EQ(Place("A"), "922 710 102 58");
+    EXPECT_NEAR(canvas.FullSize().Y, 1440, 0.01);
+    canvas.Scaling = CanvasScaling::MatchHeight;
+    Ui.Step();
+    EXPECT_EQ(Place("A"), "887 691 137 77");
+}
+
+TEST_F(LayoutTest, MovingTheNodeMovesTheBoxAndKeepsItsAnchors) {
+    Show("/A: {Box: {topRight: [0, 0, 100, 50]}}");
+    Ui.Find("A").SetPosition({900, 400, 0});
+    Ui.Resize(1200, 600);
+    EXPECT_EQ(Place("A"), "1000 450 100 50");
+}
+
+TEST_F(LayoutTest, ARowSharesItsRoomAndClosesGaps) {
+    Show(R"(
+/Bar:
+  Box: {bottomLeft: [0, 0, 600, 100]}
+  Row: {spacing: 10, padding: 20, align: topLeft}
+  /Fixed: {Box: {size: [100, 40]}}
+  /One: {Box: {grow: 1}}
+  /Free: {Box: {topRight: [0, 0, 5, 5], ignoreLayout: true}}
+  /Three: {Box: {grow: 3}}
+)");
+    EXPECT_EQ(Place("Fixed"), "20 40 100 40");
+    EXPECT_EQ(Place("One"), "130 20 110 60");
+    EXPECT_EQ(Place("Three"), "250 20 330 60");
+    EXPECT_EQ(Place("Free"), "595 95 5 5");
+
+    Ui.Find("One").SetActive(false);
+    Get<Box>("Fixed").MinSize.X = 200;
+    Ui.Step();
+    EXPECT_EQ(Place("Three"), "230 20 350 60");
+}
+
+TEST_F(LayoutTest, AColumnGrowsWithItsWrappedText) {
+    Show(R"(
+/Window:
+  Box: {top: [0, 0, 300, 0], fit: height}
+  Column: {spacing: 10, padding: 10}
+  /Text: {Label: {text: Short, fontSize: 20, lineHeight: 1, wrap: true}}
+  /Buttons:
+    Row: 20
+    /Ok: {Box: {size: [100, 40]}}
+)");
+    EXPECT_EQ(Place("Window"), "350 410 300 90");
+    int resizes = 0;
+    Get<Box>("Window").Resized.Connect(Listener, [&] { ++resizes; });
+    Ui.Step();
+    resizes = 0;
+
+    Get<Label>("Text").Text = "A text that is much too long for one line";
+    UpdateLayout(Ui.Find("Text"));
+    EXPECT_EQ(Get<Box>("Window").Height(), 110);
+    Ui.Step(3);
+    EXPECT_EQ(Place("Ok"), "450 400 100 40");
+    EXPECT_EQ(resizes, 1);
+}
+
+TEST_F(LayoutTest, OnlyAutomaticChildrenGiveWayInATightRow) {
+    Show(R"(
+/Bar:
+  Box: {bottomLeft: [0, 0, 200, 50]}
+  Row:
+  /Name: {Label: A name that is far wider than the row}
+  /Icon: {Box: {size: 50}}
+)");
+    EXPECT_EQ(Place("Name"), "0 0 150 50");
+    EXPECT_EQ(Place("Icon"), "150 0 50 50");
+}
+
+TEST_F(LayoutTest, AGridWrapsAndAFitterKeepsItsRatio) {
+    Show(R"(
+/Cells:
+  Box: {topLeft: [0, 0, 320, 0], fit: height}
+  Grid: {cellSize: [100, 50], spacing: 10, align: topLeft}
+  /Cell: {repeat: 4}
+/Inside: {AspectFitter: 1}
+/Cover: {AspectFitter: {ratio: 1, mode: coverParent}}
+)");
+    EXPECT_EQ(Place("Cells"), "0 390 320 110");
+    EXPECT_EQ(Place("Cell3"), "220 450 100 50");
+    EXPECT_EQ(Place("Cell4"), "0 390 100 50");
+    EXPECT_EQ(Place("Inside"), "250 0 500 500");
+    EXPECT_EQ(Place("Cover"), "0 -250 1000 1000");
+}
+
+TEST_F(LayoutTest, NothingIsLaidOutOrShapedWithoutAChange) {
+    Show("/Bar: {Row: 4, /Text: {Label: Hello}}");
+    Node& other = Show("/Other: {Plate: white}");
+    Label& label = Get<Label>("Text");
+    const int layouts = UiSystem::Current().LayoutCount();
+
+    label.Text = "Hello";
+    label.Color = Color::Black();
+    Get<Box>("Bar").Position.X += 10;
+    other.SetActive(false);
+    Ui.Step(3);
+    EXPECT_EQ(UiSystem::Current().LayoutCount(), layouts);
+    EXPECT_EQ(label.ShapeCount(), 1);
+
+    label.Text = "Goodbye";
+    Ui.Step(3);
+    EXPECT_EQ(UiSystem::Current().LayoutCount(), layouts + 1);
+    EXPECT_EQ(label.ShapeCount(), 2);
+}
+
+}  // namespace
+}  // namespace scorvex::engine

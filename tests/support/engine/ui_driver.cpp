@@ -1,0 +1,204 @@
+#include "tests/support/engine/ui_driver.h"
+
+#include "base/text.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/bundle.h"
+#include "engine/core/engine.h"
+#include "engine/device/files.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene.h"
+#include "engine/templates/theme.h"
+#include "engine/ui/box.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/pointer.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/ui_system.h"
+#include "tests/support/base/paths.h"
+#include "tools/content/assets/asset_sources.h"
+#include "tools/content/assets/svg.h"
+
+namespace scorvex::test {
+
+using namespace engine;
+
+namespace {
+
+using Action = PointerInput::Action;
+
+void CollectVisible(Node& node, bool onCanvas, std::vector<Node*>& found) {
+    const auto* canvas = node.GetComponent<Canvas>();
+    const auto* group = node.GetComponent<OpacityGroup>();
+    if (!node.IsActive() || node.LocalScale().X * node.LocalScale().Y == 0) return;
+    if ((canvas && !canvas->IsEnabled()) || (group && group->IsEnabled() && group->Alpha <= 0)) return;
+    if (onCanvas || canvas) found.push_back(&node);
+    for (Node* child : node.Children()) CollectVisible(*child, onCanvas || canvas, found);
+}
+
+std::vector<Node*> VisibleNodes() {
+    std::vector<Node*> found;
+    for (Node* root : Scene::Current().Roots()) CollectVisible(*root, false, found);
+    return found;
+}
+
+std::vector<Label*> VisibleLabels() {
+    std::vector<Label*> labels;
+    for (const Node* node : VisibleNodes()) {
+        Label* const label = node->GetComponent<Label>();
+        if (label && label->IsEnabled() && !label->Text.empty()) labels.push_back(label);
+    }
+    return labels;
+}
+
+bool Matches(const Node& node, std::vector<std::string> names) {
+    if (node.Name() != names.back()) return false;
+    for (const Node* above = &node; above && !names.empty(); above = above->Parent()) {
+        if (above->Name() == names.back()) names.pop_back();
+    }
+    return names.empty();
+}
+
+/// A click on a caption counts when it reaches the button that the caption is on.
+bool Reaches(const Node& hit, const Node& wanted) {
+    const auto* listener = wanted.GetComponentInParent<IPointerListener>();
+    return hit.IsWithin(wanted) || (listener && listener == hit.GetComponentInParent<IPointerListener>());
+}
+
+}  // namespace
+
+UiDriver::UiDriver(std::function<void()> step) : step_(std::move(step)) {
+    if (!step_) step_ = [] { Engine::Current().Step(1.0f / 60); };
+}
+
+void UiDriver::Step(int frames) {
+    for (int frame = 0; frame < frames; ++frame) step_();
+}
+
+void UiDriver::Resize(int width, int height) {
+    Screen::Current() = {width, height};
+    Step(2);
+}
+
+Node* UiDriver::TryFind(std::string_view path) const {
+    const std::vector<std::string> names = Split(path, '/');
+    for (Node* node : VisibleNodes()) {
+        if (Matches(*node, names)) return node;
+    }
+    return nullptr;
+}
+
+Node& UiDriver::Find(std::string_view path) const {
+    if (Node* node = TryFind(path)) return *node;
+    throw InvalidOperationException(fmt::format("No '{}' is visible.", path));
+}
+
+Vec2 UiDriver::CenterOf(Node& node) { return Box::Of(node).ScreenArea().Center(); }
+
+void UiDriver::Click(Node& node) {
+    const Node* hit = UiSystem::Current().HitTest(CenterOf(node));
+    if (!hit || !Reaches(*hit, node)) {
+        throw InvalidOperationException(
+            fmt::format("A click on {} reaches {}.", node.Path(), hit ? hit->Path() : "nothing"));
+    }
+    ClickAt(CenterOf(node));
+}
+
+void UiDriver::ClickAt(Vec2 point, PointerButton button) {
+    for (const Action action : {Action::Press, Action::Release}) {
+        Input::Current().Feed(PointerInput{action, point, button});
+        Step();
+    }
+}
+
+void UiDriver::MoveTo(Vec2 point) {
+    Input::Current().Feed(PointerInput{Action::Move, point});
+    Step();
+}
+
+void UiDriver::Press(Vec2 point) {
+    Input::Current().Feed(PointerInput{Action::Press, point});
+    Step();
+}
+
+void UiDriver::Release(Vec2 point) {
+    Input::Current().Feed(PointerInput{Action::Release, point});
+    Step();
+}
+
+void UiDriver::Drag(Node& node, Vec2 pixels, bool flick) {
+    constexpr int Moves = 10;
+    const Vec2 start = CenterOf(node);
+    // The way up to the threshold of a drag moves nothing, so it comes on top.
+    const Vec2 begun = start + pixels.Normalized() * (Screen::Current().Size().Y / 50);
+    Press(start);
+    for (int move = 0; move <= Moves; ++move) MoveTo(begun + pixels * (static_cast<float>(move) / Moves));
+    if (!flick) Step(60);
+    Release(begun + pixels);
+}
+
+void UiDriver::Wheel(Node& node, float notches) {
+    MoveTo(CenterOf(node));
+    Input::Current().Feed(WheelInput{{0, notches}});
+    Step();
+}
+
+void UiDriver::Type(std::string text) {
+    Input::Current().Feed(TypedInput{std::move(text)});
+    Step();
+}
+
+void UiDriver::PressKey(Key key, const std::vector<Key>& modifiers) {
+    for (const bool isPress : {true, false}) {
+        for (const Key modifier : modifiers) Input::Current().Feed(KeyInput{modifier, isPress});
+        Input::Current().Feed(KeyInput{key, isPress});
+        Step();
+    }
+}
+
+std::shared_ptr<Picture> UiDriver::Capture() {
+    Window* window = Engine::Current().FindService<Window>();
+    if (!window) window = &Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    // Text and pictures take their exact size once they have been at rest for a frame.
+    window->Capture();
+    return window->Capture();
+}
+
+std::shared_ptr<Picture> UiDriver::Screenshot(const std::string& name) {
+    auto frame = Capture();
+    WriteFileAtomically(BuildPath("screenshots/" + name + ".png"), frame->Encode());
+    return frame;
+}
+
+std::vector<std::string> UiDriver::VisibleTexts() const {
+    std::vector<std::string> texts;
+    for (const Label* label : VisibleLabels()) texts.push_back(label->Text);
+    return texts;
+}
+
+std::vector<std::string> UiDriver::CutLabels() const {
+    std::vector<std::string> cut;
+    for (const Label* label : VisibleLabels()) {
+        if (label->Placed(label->GetBox().Size()).IsCut) cut.push_back(label->GetNode().Path() + ": " + label->Text);
+    }
+    return cut;
+}
+
+std::string PixelAt(const Picture& frame, Vec2 point) {
+    const int row = frame.Height - 1 - static_cast<int>(point.Y);
+    const auto index = static_cast<std::size_t>(row * frame.Width + static_cast<int>(point.X)) * 4;
+    return fmt::format("{:02x}{:02x}{:02x}", frame.Pixels.at(index), frame.Pixels.at(index + 1),
+                       frame.Pixels.at(index + 2));
+}
+
+void MountWidgets() {
+    std::vector<BundleEntry> entries;
+    for (content::BundleContent& bundle : content::ReadAssetSources(SourcePath("content/assets"))) {
+        for (auto& [key, bytes, source] : bundle.Entries) {
+            if (key != Theme::Key && !key.starts_with("assets/widgets/")) continue;
+            entries.push_back({key, source.ends_with(".svg") ? content::DrawSvg(bytes, source).Encode() : bytes, source});
+        }
+    }
+    Assets::Current().Mount(Bundle::FromMemory("widgets", std::move(entries)));
+}
+
+}  // namespace scorvex::test

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/picture.h"
+#include "engine/scene/node.h"
+#include "engine/ui/input.h"
+
+namespace scorvex::test {
+
+/// Works the user interface as a player would: by pointer and keys, at the places where things are drawn.
+class UiDriver {
+public:
+    /// `step` runs one frame; by default a sixtieth of a second of the current engine.
+    explicit UiDriver(std::function<void()> step = {});
+
+    void Step(int frames = 1);
+    void Resize(int width, int height);
+
+    /// The first visible node whose path ends in these names, which need not be adjacent: "Settings/Close".
+    /// Visible means active, on an enabled canvas, and neither faded out nor collapsed.
+    engine::Node* TryFind(std::string_view path) const;
+    engine::Node& Find(std::string_view path) const;
+    /// The centre of the node's box, in screen pixels.
+    static engine::Vec2 CenterOf(engine::Node& node);
+
+    /// Fails, naming what is in the way, unless a pointer at the node's centre reaches it.
+    void Click(engine::Node& node);
+    void Click(std::string_view path) { Click(Find(path)); }
+    void ClickAt(engine::Vec2 point, engine::PointerButton button = engine::PointerButton::Primary);
+    void MoveTo(engine::Vec2 point);
+    void Press(engine::Vec2 point);
+    void Release(engine::Vec2 point);
+    /// Drags from the node's centre by `pixels`. Unless it is a `flick`, the pointer rests before it lets go.
+    void Drag(engine::Node& node, engine::Vec2 pixels, bool flick = false);
+    void Wheel(engine::Node& node, float notches);
+
+    void Type(std::string text);
+    /// Presses and releases `key` while the `modifiers` are held.
+    void PressKey(engine::Key key, const std::vector<engine::Key>& modifiers = {});
+
+    /// Draws the screen without a display.
+    std::shared_ptr<engine::Picture> Capture();
+    /// Saves `screenshots/<name>.png` in the build folder.
+    std::shared_ptr<engine::Picture> Screenshot(const std::string& name);
+    /// The texts of all visible labels, in the order of the scene.
+    std::vector<std::string> VisibleTexts() const;
+    /// The visible labels that end in an ellipsis, as "path: text".
+    std::vector<std::string> CutLabels() const;
+
+private:
+    std::function<void()> step_;
+};
+
+/// The pixel at a screen point as "rrggbb".
+std::string PixelAt(const engine::Picture& frame, engine::Vec2 point);
+
+/// Mounts the theme and the common widgets straight from their sources.
+void MountWidgets();
+
+}  // namespace scorvex::test
