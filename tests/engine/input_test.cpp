@@ -137,6 +137,7 @@ TEST_F(InputTest, ASliderFollowsThePointer) {
     Get<Slider>("Age").Changed.Connect(Listener, [&](float value) { values.push_back(value); });
     Ui.Press({385, 250});
     EXPECT_EQ(Ui.CenterOf(Ui.Find("Knob")).X, 380);
+    EXPECT_EQ(Place("Bar"), "300 244 80 12");
     Ui.MoveTo({990, 10});
     Ui.Release({999, 10});
     Ui.PressKey(Key::Left);

@@ -1,6 +1,7 @@
+#include "base/text.h"
+
 #include <gmock/gmock.h>
 
-#include "base/text.h"
 #include "engine/text/text_layout.h"
 
 namespace scorvex::engine {

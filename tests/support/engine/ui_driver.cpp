@@ -195,7 +195,8 @@ void MountWidgets() {
     for (content::BundleContent& bundle : content::ReadAssetSources(SourcePath("content/assets"))) {
         for (auto& [key, bytes, source] : bundle.Entries) {
             if (key != Theme::Key && !key.starts_with("assets/widgets/")) continue;
-            entries.push_back({key, source.ends_with(".svg") ? content::DrawSvg(bytes, source).Encode() : bytes, source});
+            entries.push_back(
+                {key, source.ends_with(".svg") ? content::DrawSvg(bytes, source).Encode() : bytes, source});
         }
     }
     Assets::Current().Mount(Bundle::FromMemory("widgets", std::move(entries)));
