@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include "base/failures.h"
 #include "engine/core/engine.h"
@@ -71,6 +73,18 @@ std::optional<PointerButton> ButtonOf(int button) {
     throw InvalidOperationException(fmt::format("{}: {}", what, SDL_GetError()));
 }
 
+/// Graphics drivers keep caches in globals that they never free, so unloading one along with its window would turn
+/// those into leaks.
+void KeepLibrariesLoaded() {
+    std::vector<std::string> names;
+    const auto note = [](dl_phdr_info* library, std::size_t, void* list) {
+        static_cast<std::vector<std::string>*>(list)->emplace_back(library->dlpi_name);
+        return 0;
+    };
+    dl_iterate_phdr(note, &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 /// Keeps SDL's video running.
 class Video {
 public:
@@ -110,6 +124,7 @@ public:
         context_.reset(SDL_GL_CreateContext(window_.get()));
         if (!context_) Fail("OpenGL ES 3 is not available");
         SDL_GL_SetSwapInterval(1);
+        KeepLibrariesLoaded();
     }
 
     void Swap() { SDL_GL_SwapWindow(window_.get()); }
