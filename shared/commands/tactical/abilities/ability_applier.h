@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <string_view>
+#include <string>
 #include <vector>
 
 #include "shared/data/battle/abilities.h"
@@ -32,10 +32,10 @@ public:
     static bool CheckForInfiniteRecursion(const Shared<scorvex::Ability>& ability, ExecutionContext& context);
 
     /// The class name of the applier that a use is given to; empty when there is none for it.
-    static std::string_view GetApplierName(const scorvex::AbilityTemplate& abilityTemplate, bool hasTarget,
-                                           const GameData& gameData);
+    static std::string GetApplierName(const scorvex::AbilityTemplate& abilityTemplate, bool hasTarget,
+                                      const GameData& gameData);
     /// Every name that `GetApplierName` can answer.
-    static std::vector<std::string_view> GetApplierNames();
+    static std::vector<std::string> GetApplierNames();
 
     // Each of these adds the effects of one subject. Without a source they come from the ability.
 
@@ -82,8 +82,12 @@ protected:
     void ApplyTargetEffects(ExecutionContext& context) const;
     /// Around the target cell, on whoever passes `CheckTarget` when its turn comes.
     void ApplyImpactEffects(ExecutionContext& context) const;
-    /// Adds the impact effects to one entity, each value divided by `divisor`.
-    void ApplyImpactEffectsToTarget(const BattleEntity& target, ExecutionContext& context, double divisor = 1) const;
+    /// Adds the impact effects to one entity, each value passed through `scale` if that is given.
+    void ApplyImpactEffectsToTarget(const BattleEntity& target, ExecutionContext& context,
+                                    const std::function<float(float)>& scale = {}) const;
+    /// Adds an effect that no template describes: instant, from this ability, and without a duration.
+    void ApplyInstantEffect(const BattleEntity& subject, EffectAttribute attribute, EffectApplicationMethod method,
+                            float value, ExecutionContext& context) const;
 
     bool HasImpactZone(const ExecutionContext& context) const;
     bool HasImpactEffects() const;
@@ -96,6 +100,8 @@ protected:
     std::vector<BattleEntity> GetEntitiesInZone(const ZoneGenerator* zone, ZoneLayer layer,
                                                 const ExecutionContext& context) const;
 
+    static Effect MakeInstantEffect(EffectAttribute attribute, EffectApplicationMethod method, float value,
+                                    IdentityRef source);
     static void SortByPosition(std::vector<BattleEntity>& entities);
     /// Nearest first.
     void SortByDistanceFromCaster(std::vector<BattleEntity>& entities) const;

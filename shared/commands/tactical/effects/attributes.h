@@ -9,7 +9,7 @@ class BattleEntity;
 class ExecutionContext;
 
 // The values of a battle entity that effects change.
-namespace Effects {
+namespace tactical::Effects {
 
 /// 0 when the entity lacks the component that holds it.
 float GetAttribute(const BattleEntity& subject, EffectAttribute attribute);
@@ -46,5 +46,5 @@ float ModifyDamageReduction(const BattleEntity& subject, float value, EffectAttr
 float ModifyEvasion(const BattleEntity& subject, float value, const IdentityRef& source, ExecutionContext& context);
 float ModifySpeed(const BattleEntity& subject, float value, const IdentityRef& source, ExecutionContext& context);
 
-}  // namespace Effects
+}  // namespace tactical::Effects
 }  // namespace scorvex

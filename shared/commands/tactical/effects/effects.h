@@ -13,7 +13,7 @@ class ExecutionContext;
 //
 // Applying or withdrawing one fires triggers, which may add, withdraw and remove others. So an index into `Active` is
 // good only until the next call, and effects are held by pointer across one.
-namespace Effects {
+namespace tactical::Effects {
 
 /// Applies an instant effect at once, and keeps a lasting one in `Active`. Effects stack: none replaces another.
 void AddEffect(const BattleEntity& subject, Shared<Effect> effect, ExecutionContext& context);
@@ -48,5 +48,5 @@ void UpdateStatusEffects(const BattleEntity& subject, ExecutionContext& context,
 void GrantAbility(const BattleEntity& subject, const Effect& effect, ExecutionContext& context);
 void RemoveAbility(const BattleEntity& subject, const Effect& effect, ExecutionContext& context);
 
-}  // namespace Effects
+}  // namespace tactical::Effects
 }  // namespace scorvex
