@@ -1,0 +1,77 @@
+#include "shared/ai/action_list/team_ai.h"
+
+#include "base/clock.h"
+#include "base/log.h"
+#include "shared/ai/action_list/ai_actions.h"
+
+namespace scorvex::ai::NewAi::TeamAi {
+namespace {
+
+using ActionList = std::span<const AiAction* const>;
+
+constexpr int MainRounds = 3;
+
+constexpr const AiAction* SingleActions[] = {&FirstTurnMoveAiAction};
+
+constexpr const AiAction* MainActions[] = {
+    &SingleKillAiAction,
+    &UrgentReloadAiAction,
+    &FocusTargetsForKillingAiAction,
+    &MoveToKillingAiAction,
+    &UseFirstAbilityAiAction,
+    &UrgentReloadAiAction,
+    &SwitchTargetAiAction,
+    &CurrentTargetsAttackAiAction,
+    &UseFirstAndSecondAbilityAiAction,
+    &MoveToAttackAiAction,
+    &RegularReloadAiAction,
+    &MoveToAttackPositionAiAction,
+    &CurrentTargetsAttackAiAction,
+    &UseFirstAndSecondAbilityAiAction,
+    &SelfPreservationAiAction,
+    &MoveAiAction,
+};
+
+constexpr const AiAction* PostActions[] = {&ReloadAiAction, &UseLastAbilityAiAction};
+
+/// False once the team has no action point left.
+bool Run(ActionList actions, AiEnvironment& environment, ILog& log) {
+    for (const AiAction* action : actions) {
+        if (!environment.HasActionPoint()) return false;
+        if (action->Execute(environment)) {
+            log.DebugFormat("--- {0} executed, action points: {1}", action->Name, environment.ActionPoint());
+        }
+    }
+    return true;
+}
+
+bool IsReadyBot(const BattleEntity& playcard) {
+    return playcard.Ai() && playcard.HasTurn() && !playcard.IsStunned() && !playcard.IsHidden();
+}
+
+}  // namespace
+
+void PlayForTheTeam(const TacticalHelpers& tactical, TeamId teamId, const CommandExecutor& commandExecutor,
+                    GameRandom& random) {
+    RequireNotNull(commandExecutor, "commandExecutor");
+    if (!TeamsFilter::HasTurn(tactical.Teams.Get(teamId))) {
+        throw InvalidOperationException(Format("Can't play for '{0}' because another team has turn.", teamId));
+    }
+    if (!tactical.Playcards.List(teamId).Where(IsReadyBot).Any()) return;
+
+    ILog& log = tactical.Get<ILogManager>().GetLogger("TeamAi");
+    const Stopwatch stopwatch;
+    AiEnvironment environment(tactical, teamId, commandExecutor, random);
+    log.DebugFormat("------------------------------------------------------\nStart ai actions, time build: ({0})\n",
+                    stopwatch.Elapsed());
+
+    bool hasPoints = Run(SingleActions, environment, log);
+    for (int round = 0; hasPoints && round < MainRounds; ++round) hasPoints = Run(MainActions, environment, log);
+    if (hasPoints) Run(PostActions, environment, log);
+
+    log.DebugFormat(
+        "Complete ai actions, time: ({0}), action points: {1}\n--------------------------------------------------\n",
+        stopwatch.Elapsed(), environment.ActionPoint());
+}
+
+}  // namespace scorvex::ai::NewAi::TeamAi
