@@ -33,11 +33,15 @@ LogListener SetLogListener(LogListener listener) {
     return std::exchange(TheRoute().Listener, std::move(listener));
 }
 
+void WriteToStandardError(std::string_view message, std::string_view context, LogKind kind) {
+    if (kind != LogKind::Info) fmt::print(stderr, "{}{}{}\n", context, context.empty() ? "" : ": ", message);
+}
+
 void WriteLog(LogKind kind, std::string_view message, std::string_view context) {
     if (const LogListener listener = CurrentListener()) {
         listener(message, context, kind);
-    } else if (kind != LogKind::Info) {
-        fmt::print(stderr, "{}{}{}\n", context, context.empty() ? "" : ": ", message);
+    } else {
+        WriteToStandardError(message, context, kind);
     }
 }
 

@@ -14,6 +14,8 @@ using LogListener = std::function<void(std::string_view message, std::string_vie
 /// Routes the engine's log to `listener`, on whichever thread writes, and returns the listener it replaces.
 /// Without one, everything but `Info` goes to standard error.
 LogListener SetLogListener(LogListener listener);
+/// What happens without a listener.
+void WriteToStandardError(std::string_view message, std::string_view context, LogKind kind);
 
 void WriteLog(LogKind kind, std::string_view message, std::string_view context = {});
 /// Logs a failure that has nobody left to be thrown to.
