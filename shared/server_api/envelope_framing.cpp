@@ -1,0 +1,29 @@
+#include "shared/server_api/envelope_framing.h"
+
+#include "base/gzip.h"
+#include "base/wire.h"
+#include "shared/server_api/message_registry.h"
+
+namespace scorvex::api {
+namespace {
+
+std::optional<MessageEnvelope> ReadEnvelope(const Value& parsed) {
+    if (parsed.IsNull()) return std::nullopt;
+    MessageEnvelope envelope;
+    ReadWireValue(MutableRefTo(envelope), parsed, &MessageTypes());
+    return envelope;
+}
+
+}  // namespace
+
+Bytes EncodeEnvelope(const MessageEnvelope& envelope) { return GzipCompress(ToMessagePack(envelope)); }
+
+std::optional<MessageEnvelope> DecodeEnvelope(ByteView frame, std::size_t* budget) {
+    const auto bytes = GzipDecompress(frame, budget ? std::min(*budget, MaxEnvelopeSize) : MaxEnvelopeSize);
+    if (budget) *budget -= bytes.size();
+    return ReadEnvelope(ParseMessagePack(ByteView(bytes).AsText()));
+}
+
+std::optional<MessageEnvelope> DecodeJsonEnvelope(std::string_view text) { return ReadEnvelope(ParseJson(text)); }
+
+}  // namespace scorvex::api
