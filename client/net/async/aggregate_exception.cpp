@@ -9,7 +9,8 @@ namespace scorvex {
 AggregateException::AggregateException(std::vector<std::exception_ptr> innerExceptions, std::string message)
     : Exception(std::move(message), innerExceptions.empty() ? nullptr : innerExceptions.front()),
       innerExceptions_(std::move(innerExceptions)) {
-    if (std::ranges::count(innerExceptions_, std::exception_ptr()) > 0) throw ArgumentException("Inner exception is null");
+    if (std::ranges::count(innerExceptions_, std::exception_ptr()) > 0)
+        throw ArgumentException("Inner exception is null");
 }
 
 AggregateException AggregateException::Flatten() const {

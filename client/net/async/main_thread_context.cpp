@@ -84,9 +84,11 @@ void MainThreadContext::Update() {
         } catch (const std::bad_alloc&) {
             throw;
         } catch (...) {
-            GameLogManager::Default().GetLogger<MainThreadWorkQueue>(LogGroup::GameCore).Error(
-                Format("Error at '{0}' while executing synchronized task at main thread:\r\n", item.Origin.function_name()),
-                std::current_exception());
+            GameLogManager::Default()
+                .GetLogger<MainThreadWorkQueue>(LogGroup::GameCore)
+                .Error(Format("Error at '{0}' while executing synchronized task at main thread:\r\n",
+                              item.Origin.function_name()),
+                       std::current_exception());
         }
         lock.lock();
     }

@@ -178,7 +178,9 @@ Promise<> Promise<>::IgnoreFault() const {
 Promise<> Promise<>::LogErrors() const {
     ContinueWith([](const Promise& done) {
         if (!done.HasErrors()) return;
-        GameLogManager::Default().GetLogger(LogGroup::Promises).ErrorFormat("is finished with error \n{0}", done.Error());
+        GameLogManager::Default()
+            .GetLogger(LogGroup::Promises)
+            .ErrorFormat("is finished with error \n{0}", done.Error());
     });
     return *this;
 }

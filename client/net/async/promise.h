@@ -130,7 +130,8 @@ public:
     }
     void SetResult(T value) const { RequireSettled(TrySetResult(std::move(value))); }
 
-    /// The value, which lives as long as the promise; a default one if it completed without. Throws like the plain form.
+    /// The value, which lives as long as the promise; a default one if it completed without. Throws like the plain
+    /// form.
     const T& GetResult() const {
         Promise<>::GetResult();
         if (Slot()) return *Slot();
