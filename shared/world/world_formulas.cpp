@@ -3,8 +3,8 @@
 #include "expression/type_registry.h"
 #include "shared/data/formulas/formula_registry.h"
 #include "shared/data/schema/game_data_types.h"
-#include "shared/data/strategy/strategy_enums.h"
 #include "shared/events/tracked_events.h"
+#include "shared/world/strategy/strategy_formulas.h"
 #include "shared/world/tactical/tactical_formulas.h"
 
 namespace scorvex {
@@ -15,9 +15,8 @@ const expression::TypeRegistry& WorldFormulaTypes() {
         RegisterGameDataTypes(types);
         RegisterFormulaTypes(types);
         RegisterTacticalFormulaTypes(types);
+        RegisterStrategyFormulaTypes(types);
         RegisterTrackedEvents(types);
-        types.Add<MissionCompletionStatus>();
-        types.Add<RouletteRollType>();
         return types;
     }();
     return registry;

@@ -2,8 +2,11 @@
 
 namespace scorvex {
 
-StrategyHelpers::StrategyHelpers(const IServiceProvider& serviceProvider) : serviceProvider_(serviceProvider) {}
-
-bool StrategyHelpers::OfferHelpers(ServiceRequest& request) { return request.Offer(*this); }
+bool StrategyHelpers::OfferHelpers(ServiceRequest& request) {
+    if (request.Wants<EventsTracker>()) return request.Offer(Player.EventsTracker());
+    const auto offer = [&](auto&... services) { return (request.Offer(services) || ...); };
+    return offer(*this, Player, Shop, Processes, Items, Leagues, DailyQuests, Campaigns, Drone, Battle, BuffHelper,
+                 RaidHelper, PlaycardTrainingHelper);
+}
 
 }  // namespace scorvex
