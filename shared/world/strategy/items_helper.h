@@ -20,6 +20,9 @@ inline constexpr const char* WeaponParts = "WeaponParts";
 inline constexpr const char* DroneCharge = "DroneCharge";
 inline constexpr const char* Premium1Day = "Premium1Day";
 inline constexpr const char* TournamentMoney = "TournamentMoney";
+inline constexpr const char* TournamentPoint = "TournamentPoint";
+inline constexpr const char* TournamentPass = "TournamentPass";
+inline constexpr const char* Star = "Star";
 }  // namespace ItemIds
 
 /// Predicates that narrow lists of items.
