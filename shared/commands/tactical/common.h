@@ -19,6 +19,15 @@ namespace scorvex::tactical::Common {
 /// Every playcard and then every placed object, the dead too.
 std::vector<BattleEntity> ListEntities(const IServiceProvider& services);
 
+/// Whether the entity's cell is an obstacle because of it. The dead take no room, nor do mines and traps.
+bool OccupiesCell(const BattleEntity& entity, const GameData& gameData);
+
+/// Makes a clear cell an obstacle.
+void OccupyCell(Point cell, CellState obstacle, ExecutionContext& context);
+
+/// The template ids of an entity's abilities, as spawn events list them.
+SharedList<std::string> ListAbilityIds(const BattleEntity& entity);
+
 // Movement (movement.cpp). `mover` is who causes it.
 
 /// Takes an entity to the last cell of `path`, unless its status forbids that kind of movement. With

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "base/function_ref.h"
 #include "base/text.h"
 #include "shared/commands/tactical_command.h"
 #include "shared/data/model/point.h"
@@ -12,6 +14,7 @@
 // bonuses, then the start.
 namespace scorvex {
 
+class BattleEntity;
 class GameData;
 class GameRandom;
 class StrategyHelpers;
@@ -116,10 +119,22 @@ struct ApplySkinSetBonusCommand final : tactical::ServerSideCommand {
 
 /// Opens the first round: the playcards walk to their starting lines, and the first team gets the turn.
 struct StartGameCommand : tactical::ServerSideCommand {
-    using Family = StartGameCommand;
-
     SCORVEX_COMMAND(StartGameCommand)
     std::string ToString() const override { return ShortName() + "."; }
+
+protected:
+    // The steps that a start with other positions needs as well.
+
+    /// Begins round 1 for every entity and slows it down for the first turn. Answers the entities by id.
+    static std::vector<BattleEntity> BeginFirstRound(ExecutionContext& context);
+    /// Calls `place` for each playcard of a playing team, in a random order, for as long as it answers true.
+    static bool PlaceInRandomOrder(const std::vector<BattleEntity>& entities, ExecutionContext& context,
+                                   FunctionRef<bool(const BattleEntity&)> place);
+    /// Fixes the turn order and answers the playcards of the team that moves first.
+    static std::vector<BattleEntity> FixTurnOrder(std::vector<BattleEntity> entities, ExecutionContext& context);
+    /// Begins turn 1 for a playcard, and gives it and its team the turn.
+    static void OpenFirstTurn(const BattleEntity& playcard, ExecutionContext& context);
+    static void GiveFirstActionPoints(ExecutionContext& context);
 };
 
 }  // namespace scorvex
