@@ -159,15 +159,18 @@ void Move(const BattleEntity& movingBattleEntity, const IdentityRef& mover, std:
     }
 }
 
-void Walk(const BattleEntity& entity, const IdentityRef& mover, std::span<const Point> path, ExecutionContext& context) {
+void Walk(const BattleEntity& entity, const IdentityRef& mover, std::span<const Point> path,
+          ExecutionContext& context) {
     Move(entity, mover, path, true, MovementType::Walk, context);
 }
 
-void Push(const BattleEntity& entity, const IdentityRef& mover, std::span<const Point> path, ExecutionContext& context) {
+void Push(const BattleEntity& entity, const IdentityRef& mover, std::span<const Point> path,
+          ExecutionContext& context) {
     Move(entity, mover, path, true, MovementType::Push, context);
 }
 
-void Pull(const BattleEntity& entity, const IdentityRef& mover, std::span<const Point> path, ExecutionContext& context) {
+void Pull(const BattleEntity& entity, const IdentityRef& mover, std::span<const Point> path,
+          ExecutionContext& context) {
     Move(entity, mover, path, true, MovementType::Pull, context);
 }
 

@@ -80,10 +80,10 @@ void AddOwnerEffect(const BattleEntity& playcard, const EffectTemplate& effect, 
         return;
     }
     if (effect.Subject != EffectSubject::Self) {
-        throw InvalidOperationException(fmt::format(
-            "Invalid value '{}' of EffectSubject enumeration for {}. Only Self effects are available.",
-            EnumName(effect.Subject),
-            isModification ? "WeaponModificationTemplate" : "ItemBonusTemplate(" + sourceId + ")"));
+        throw InvalidOperationException(
+            fmt::format("Invalid value '{}' of EffectSubject enumeration for {}. Only Self effects are available.",
+                        EnumName(effect.Subject),
+                        isModification ? "WeaponModificationTemplate" : "ItemBonusTemplate(" + sourceId + ")"));
     }
     Effects::AddEffect(playcard, effect, value, source, context);
 }
@@ -184,7 +184,8 @@ void ApplyItemBonuses(const BattleEntity& playcard, const IdentityRef& itemIdent
     for (const auto& bonus : bonuses) {
         for (const auto& ability : bonus.GrantedAbilities) Grant(playcard, ability, itemIdentity);
         for (const auto& effect : bonus.OwnerEffects) AddOwnerEffect(playcard, effect, itemIdentity, context);
-        for (const auto& effect : bonus.WeaponEffects) Effects::AddWeaponEffect(playcard, effect, itemIdentity, context);
+        for (const auto& effect : bonus.WeaponEffects)
+            Effects::AddWeaponEffect(playcard, effect, itemIdentity, context);
     }
 }
 

@@ -42,6 +42,12 @@ PlaycardTemplate: {Id: Fighter, HitPoints: 100, Speed: 4, Skins: FighterSkin}
 MultiplayerMap: {Id: Arena, Map: Arena}
 )";
 
+/// Choosing an applier looks up the abilities that the code knows by id, so each has at least an empty record.
+#define SCORVEX_ID(id) "  - {Id: " #id "}\n"
+constexpr std::string_view KnownAbilities = "AbilityTemplate:\n"
+#include "shared/data/accessors/ability_ids.def"
+    ;
+
 std::string DescribeArena(std::string_view grid) {
     std::string yaml = "Location:\n  - Id: Arena\n    Grid: |\n";
     for (const auto& row : Split(grid, '\n')) {
@@ -103,7 +109,7 @@ Battle::Battle(std::string_view yaml, std::string_view grid, int seed) : ownData
 Battle::Battle(const GameData& gameData, const std::string& mapId, int seed) { Initialize(gameData, mapId, seed); }
 
 std::unique_ptr<GameData> Battle::LoadData(std::string_view yaml, std::string_view grid) {
-    return LoadWorldGameData(std::string(SmallGame) + DescribeArena(grid), yaml);
+    return LoadWorldGameData(KnownAbilities, std::string(SmallGame) + DescribeArena(grid), yaml);
 }
 
 void Battle::Initialize(const GameData& gameData, const std::string& mapId, int seed) {
@@ -113,11 +119,13 @@ void Battle::Initialize(const GameData& gameData, const std::string& mapId, int 
 
     const auto id = Md5Hex(std::to_string(seed));
     auto& world = Services.Create({.GameWorldId = id, .Revision = id, .WorldType = GameWorld::TYPE_TACTICAL});
-    processor_ = std::make_unique<CommandProcessor>(
-        Services, world.Time, id, [this](CommandProcessor&, const CommandExecutedArgs& args) {
-            events_ = args.Context->Events;
-            if (args.IsSuccessful()) World().OnCommandExecuted(args);
-        });
+    processor_ = std::make_unique<CommandProcessor>(Services, world.Time, id,
+                                                    [this](CommandProcessor&, const CommandExecutedArgs& args) {
+                                                        events_ = args.Context->Events;
+                                                        if (!args.IsSuccessful()) return;
+                                                        World().OnCommandExecuted(args);
+                                                        World().World.Update();
+                                                    });
     Run(tactical::InitializeCommand(mapId, 1, 2, TeamId::Team2, TeamId::Team1));
 }
 
@@ -130,6 +138,14 @@ BattleEntity Battle::SpawnStuff(const std::string& stuffTemplateId, Point at, Te
 }
 
 void Battle::Start() { Run(StartInPlaceCommand()); }
+
+void Battle::Execute(Shared<Command> command) {
+    try {
+        processor_->Execute(std::move(command));
+    } catch (const GameWorldCorruptionException& corruption) {
+        std::rethrow_exception(corruption.Inner());
+    }
+}
 
 void Battle::Do(const std::function<void(ExecutionContext&)>& rules) {
     ExecutionContext context(std::make_shared<StartInPlaceCommand>(), Services, World().Time, World().Revision());

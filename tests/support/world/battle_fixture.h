@@ -72,9 +72,10 @@ public:
     /// Ends the turn of the team that has it.
     void EndTurn() { Run(EndTurnCommand(TeamOnTurn())); }
 
+    /// A commit that fails throws its own failure, in place of the corruption that wraps it.
     template <std::derived_from<Command> TCommand>
     void Run(TCommand command) {
-        Processor().Execute(std::move(command));
+        Execute(std::make_shared<TCommand>(std::move(command)));
     }
     /// Runs rules as a commit would, but outside the chain of revisions, and lets their failures out as they are.
     void Do(const std::function<void(ExecutionContext&)>& rules);
@@ -114,6 +115,7 @@ public:
 
 private:
     void Initialize(const GameData& gameData, const std::string& mapId, int seed);
+    void Execute(Shared<Command> command);
 
     std::unique_ptr<GameData> ownData_;
     std::unique_ptr<CommandProcessor> processor_;
