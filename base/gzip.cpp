@@ -21,29 +21,13 @@ using StreamGuard = std::unique_ptr<z_stream, int (*)(z_stream*)>;
 
 z_stream StreamOver(ByteView input) { return {.next_in = input.data(), .avail_in = CheckedCast<uInt>(input.size())}; }
 
-}  // namespace
-
-Bytes GzipCompress(ByteView bytes) {
-    auto stream = StreamOver(bytes);
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GzipWindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) !=
-        Z_OK) {
-        throw std::bad_alloc();
-    }
-    const StreamGuard guard(&stream, &deflateEnd);
-
-    Bytes compressed(deflateBound(&stream, bytes.size()));
-    stream.next_out = compressed.data();
-    stream.avail_out = CheckedCast<uInt>(compressed.size());
-    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
-        throw InvalidOperationException("The data could not be compressed.");
-    }
-    compressed.resize(stream.total_out);
-    return compressed;
+bool HasZlibHeader(ByteView bytes) {
+    return bytes.size() >= 2 && (bytes[0] & 0x0F) == Z_DEFLATED && (bytes[0] << 8 | bytes[1]) % 31 == 0;
 }
 
-Bytes GzipDecompress(ByteView compressed, std::size_t maxSize) {
+Bytes Inflate(ByteView compressed, std::size_t maxSize, int windowBits) {
     auto stream = StreamOver(compressed);
-    if (inflateInit2(&stream, GzipWindowBits) != Z_OK) {
+    if (inflateInit2(&stream, windowBits) != Z_OK) {
         throw std::bad_alloc();
     }
     const StreamGuard guard(&stream, &inflateEnd);
@@ -64,6 +48,32 @@ Bytes GzipDecompress(ByteView compressed, std::size_t maxSize) {
         bytes.insert(bytes.end(), chunk.data(), stream.next_out);
     }
     return bytes;
+}
+
+}  // namespace
+
+Bytes GzipCompress(ByteView bytes) {
+    auto stream = StreamOver(bytes);
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, GzipWindowBits, MemoryLevel, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        throw std::bad_alloc();
+    }
+    const StreamGuard guard(&stream, &deflateEnd);
+
+    Bytes compressed(deflateBound(&stream, bytes.size()));
+    stream.next_out = compressed.data();
+    stream.avail_out = CheckedCast<uInt>(compressed.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) {
+        throw InvalidOperationException("The data could not be compressed.");
+    }
+    compressed.resize(stream.total_out);
+    return compressed;
+}
+
+Bytes GzipDecompress(ByteView compressed, std::size_t maxSize) { return Inflate(compressed, maxSize, GzipWindowBits); }
+
+Bytes DeflateDecompress(ByteView compressed, std::size_t maxSize) {
+    return Inflate(compressed, maxSize, HasZlibHeader(compressed) ? MAX_WBITS : -MAX_WBITS);
 }
 
 }  // namespace scorvex
