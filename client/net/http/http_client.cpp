@@ -41,7 +41,8 @@ HttpResponse MakeResponse(Uri address, WebRequest::Result result) {
     if (!result.NetworkError.empty()) {
         response.StatusDescription = result.NetworkError;
     } else if (result.StatusCode >= FirstErrorStatus) {
-        response.StatusDescription = Format("HTTP {0} {1}", result.StatusCode, WebRequest::StatusName(result.StatusCode));
+        response.StatusDescription =
+            Format("HTTP {0} {1}", result.StatusCode, WebRequest::StatusName(result.StatusCode));
     } else if (result.RefusedBodySize) {
         throw InvalidOperationException(Format("Response body is too big {1} bytes (max: {0} bytes)",
                                                HttpClient::MAX_RESPONSE_CONTENT_LENGTH, result.RefusedBodySize));
@@ -82,9 +83,10 @@ Coroutine<HttpResponse> CreateRequest(std::string method, Uri address, Bytes con
     while (!(result = request.Poll())) co_yield NextPass;
 
     auto response = MakeResponse(address, std::move(*result));
-    Log().DebugFormat("Request to [{1}]'{0}' is completed successfully. Media Type: {2}, Size: {3:F2}Kib, Compression: {4}",
-                      address.WithoutQuery(), method, response.ContentType,
-                      static_cast<double>(response.ContentLength) / 1024, response.ContentEncoding.value_or("none"));
+    Log().DebugFormat(
+        "Request to [{1}]'{0}' is completed successfully. Media Type: {2}, Size: {3:F2}Kib, Compression: {4}",
+        address.WithoutQuery(), method, response.ContentType, static_cast<double>(response.ContentLength) / 1024,
+        response.ContentEncoding.value_or("none"));
     DecompressResponseIfNeeded(response);
     co_yield std::move(response);
 }
@@ -93,10 +95,10 @@ ResponseStream ReadResponseAsStream(const Promise<HttpResponse>& request) {
     const auto& response = request.GetResult();
     if (response.StatusCode < 200 || response.StatusCode > 299) {
         const bool isOurOwn = response.StatusCode != response.ReceivedStatusCode;
-        throw WebException(
-            Format("Server returned status code {0}[{1}].", response.StatusCode, WebRequest::StatusName(response.StatusCode)),
-            WebExceptionStatus::ProtocolError,
-            isOurOwn ? std::make_exception_ptr(IOException(response.StatusDescription)) : nullptr);
+        throw WebException(Format("Server returned status code {0}[{1}].", response.StatusCode,
+                                  WebRequest::StatusName(response.StatusCode)),
+                           WebExceptionStatus::ProtocolError,
+                           isOurOwn ? std::make_exception_ptr(IOException(response.StatusDescription)) : nullptr);
     }
     return {response.Body, response.Headers, response.StatusCode, response.StatusDescription};
 }
@@ -104,18 +106,21 @@ ResponseStream ReadResponseAsStream(const Promise<HttpResponse>& request) {
 }  // namespace
 
 std::string ResponseStream::ToString() const {
-    return Format("Status: {0} [{1}], Stream: {2} bytes", WebRequest::StatusName(StatusCode), StatusDescription, Body.size());
+    return Format("Status: {0} [{1}], Stream: {2} bytes", WebRequest::StatusName(StatusCode), StatusDescription,
+                  Body.size());
 }
 
 HttpClient::HttpClient(std::optional<Uri> baseAddress) : BaseAddress(std::move(baseAddress)) {
     MainThreadContext::GetOrCreate();
 }
 
-Promise<HttpResponse> HttpClient::Post(const Uri& address, Bytes content, HttpHeaders headers, HttpRequestOptions) const {
+Promise<HttpResponse> HttpClient::Post(const Uri& address, Bytes content, HttpHeaders headers,
+                                       HttpRequestOptions) const {
     return Send("POST", address, std::move(content), std::move(headers));
 }
 
-Promise<ResponseStream> HttpClient::DownloadAsStream(const Uri& address, HttpHeaders headers, HttpRequestOptions) const {
+Promise<ResponseStream> HttpClient::DownloadAsStream(const Uri& address, HttpHeaders headers,
+                                                     HttpRequestOptions) const {
     return Send("GET", address, {}, std::move(headers)).ContinueWith(ReadResponseAsStream);
 }
 
@@ -124,7 +129,8 @@ Promise<ResponseStream> HttpClient::UploadAsStream(const Uri& address, Bytes con
     return Post(address, std::move(content), std::move(headers), options).ContinueWith(ReadResponseAsStream);
 }
 
-Promise<HttpResponse> HttpClient::Send(std::string method, const Uri& address, Bytes content, HttpHeaders headers) const {
+Promise<HttpResponse> HttpClient::Send(std::string method, const Uri& address, Bytes content,
+                                       HttpHeaders headers) const {
     return CreateRequest(std::move(method), MakeValidAddress(address), std::move(content),
                          CombineHeaders(std::move(headers)), Timeout);
 }

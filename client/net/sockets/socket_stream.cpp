@@ -90,7 +90,8 @@ asio::awaitable<void> SocketStream::StartTls(std::string host) {
     boost::system::error_code error;
     co_await tls_->async_handshake(asio::ssl::stream_base::client, asio::redirect_error(use_awaitable, error));
     if (const long verdict = SSL_get_verify_result(ssl); verdict != X509_V_OK) {
-        throw IOException(std::string("The server's certificate is refused: ") + X509_verify_cert_error_string(verdict));
+        throw IOException(std::string("The server's certificate is refused: ") +
+                          X509_verify_cert_error_string(verdict));
     }
     if (error) throw boost::system::system_error(error);
 }

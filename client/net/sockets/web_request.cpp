@@ -81,7 +81,8 @@ struct WebRequest::Exchange {
         result.StatusCode = static_cast<int>(response.result_int());
         for (const auto& field : response) result.Headers.Add(field.name_string(), field.value());
 
-        // The parser sets room aside for whatever length is declared, so that is checked before any of the body is read.
+        // The parser sets room aside for whatever length is declared, so that is checked before any of the body is
+        // read.
         if (const auto declared = parser->content_length().value_or(0); declared > MaxResponseSize) {
             result.RefusedBodySize = declared;
             co_return;

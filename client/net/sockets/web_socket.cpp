@@ -71,7 +71,8 @@ struct WebSocket::Session : std::enable_shared_from_this<Session> {
                 co_await self->Read();
             }
         } catch (const std::exception& failure) {
-            self->Report({.Type = Kind::Error, .Failure = std::make_exception_ptr(IOException(sockets::ErrorText(failure)))});
+            self->Report(
+                {.Type = Kind::Error, .Failure = std::make_exception_ptr(IOException(sockets::ErrorText(failure)))});
         }
         self->End();
     }
