@@ -1,6 +1,7 @@
 #include "shared/server_api/message_registry.h"
 
 #include "base/wire.h"
+#include "shared/commands/tactical/tactical_commands.h"
 #include "shared/events/player_events.h"
 #include "shared/server_api/account_messages.h"
 #include "shared/server_api/battle_room_messages.h"
@@ -29,6 +30,7 @@ const WireTypes& MessageTypes() {
         RegisterOperationsMessages(types);
 
         RegisterWorldRecords(types);
+        RegisterTacticalCommands(types);
         // The only game events that travel, as the content of notifications.
         types.Add<PlayerLeagueChangedEvent, PlayerSeasonCanceledEvent, PlayerSeasonFinishedEvent>();
         return types;

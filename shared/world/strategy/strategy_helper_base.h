@@ -5,7 +5,7 @@
 #include "shared/world/entity_names.h"
 #include "shared/world/game_time.h"
 #include "shared/world/helper_base.h"
-#include "shared/world/strategy/entity_list.h"
+#include "shared/world/store/entity_list.h"
 #include "shared/world/strategy/strategy_components.h"
 
 namespace scorvex {

@@ -112,7 +112,7 @@ BattleEntity PlaycardsHelper::Get(std::int32_t playcardId) const {
 }
 
 BattleEntityList PlaycardsHelper::List(std::vector<BattleEntityList::Predicate> predicates) const {
-    return {*this, Groups::PLAYCARD, std::move(predicates)};
+    return {EntityList(World(), Groups::PLAYCARD), std::move(predicates)};
 }
 
 BattleEntityList PlaycardsHelper::List(TeamId team) const {
@@ -141,7 +141,7 @@ BattleEntity StuffHelper::Get(std::int32_t stuffId) const {
 }
 
 BattleEntityList StuffHelper::List(std::vector<BattleEntityList::Predicate> predicates) const {
-    return {*this, Groups::STUFF, std::move(predicates)};
+    return {EntityList(World(), Groups::STUFF), std::move(predicates)};
 }
 
 int StuffHelper::CompareById(const BattleEntity& stuffEntity1, const BattleEntity& stuffEntity2) {
@@ -199,8 +199,10 @@ Entity& TeamsHelper::Get(TeamId team) const {
     throw InvalidOperationException(fmt::format("Unable to find team '{0}'.", EnumName(team)));
 }
 
-TeamList TeamsHelper::List(std::vector<TeamList::Predicate> predicates) const {
-    return {*this, Groups::TEAM, std::move(predicates)};
+EntityList TeamsHelper::List(const std::vector<EntityPredicate>& predicates) const {
+    EntityList teams(World(), Groups::TEAM);
+    for (const auto& predicate : predicates) teams = teams.Where(predicate);
+    return teams;
 }
 
 TeamComponent& TeamsHelper::GetTeam(TeamId team) const { return GetTeam(Get(team)); }

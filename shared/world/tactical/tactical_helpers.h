@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "shared/world/helper_base.h"
+#include "shared/world/store/entity_world.h"
 #include "shared/world/tactical/battle_entity.h"
-#include "shared/world/tactical/group_list.h"
+#include "shared/world/tactical/battle_entity_list.h"
 
 namespace scorvex {
-
-using BattleEntityList = GroupList<BattleEntity>;
-using TeamList = GroupList<Entity&>;
 
 /// Tests for the lists of playcards and placed objects: `playcards.List({tactical::PlaycardsFilter::IsNotDead})`.
 namespace tactical::PlaycardsFilter {
@@ -137,7 +135,7 @@ public:
 
     Entity* Find(TeamId team) const;
     Entity& Get(TeamId team) const;
-    TeamList List(std::vector<TeamList::Predicate> predicates = {}) const;
+    EntityList List(const std::vector<EntityPredicate>& predicates = {}) const;
 
     TeamComponent& GetTeam(TeamId team) const;
     TeamComponent& GetTeam(const Entity& teamEntity) const;

@@ -21,7 +21,7 @@ EffectZone: {Id: Blast, ZoneGenerator: 'shape.Square(0, 1)'}
 AbilityTemplate:
   - {Id: SecondWind, Type: Self, Trigger: GotHpDamage, Charges: 1, Effects: {Attribute: HitPoints, Value: 5}}
   - {Id: Bleed, Type: Self, Trigger: GotHpDamage, Effects: {Attribute: HitPoints, Value: -1}}
-  - {Id: Cleanse, BaseAbility: Dispell, Type: Self, Trigger: GotHpDamage}
+  - {Id: Cleanse, BaseAbility: CallOldSpirits, Type: Self, Trigger: GotHpDamage, ImpactZone: Blast}
   - Id: Explode
     Type: Self
     Trigger: GotHpDamage

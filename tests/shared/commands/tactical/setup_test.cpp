@@ -70,7 +70,7 @@ protected:
 TEST_F(SetupTest, InitializeMakesTheTeamsOnceAndRefusesBadParameters) {
     using tactical::InitializeCommand;
     EXPECT_THAT(battle.EventNames(), ElementsAre("TeamIsCreated", "TeamIsCreated", "TeamIsCreated"));
-    EXPECT_EQ(battle.Helpers().Teams.List({TeamsFilter::IsAiControlled}).Count(), 2u);
+    EXPECT_EQ(battle.Helpers().Teams.List({TeamsFilter::IsAiControlled}).Count(), 2);
     EXPECT_EQ(battle.TeamOnTurn(), Neutral);
 
     const std::pair<InitializeCommand, const char*> cases[] = {
@@ -155,7 +155,8 @@ TEST_F(SetupTest, BadPlaycardsAreRefusedAndBadBonusesReported) {
     command = Hero();
     command.Position = {10, 0};
     command.AmmoItemTemplateId = "Vest";
-    EXPECT_THAT(battle.Refusals(command), ElementsAre("!GridCellState([10;0], Clear)", "!AmmoItemTemplateExists(Vest)"));
+    EXPECT_THAT(battle.Refusals(command),
+                ElementsAre("!GridCellState([10;0], Clear)", "!AmmoItemTemplateExists(Vest)"));
 
     command = Hero();
     command.ArmorItemTemplateId = "Torn";
@@ -287,7 +288,8 @@ TEST_F(SetupTest, CommandsReplayedFromTheirBytesGiveTheSameBattle) {
               "ApplyStatusEffect, Playcard Id: 2, Status: Stunned, Duration: , Duration Units: EndOfTurn.");
     EXPECT_EQ(play(EndTurnCommand(Team1)), "EndTurn, Team: Team1.");
 
-    EXPECT_EQ(ToMessagePack(SerializableGameWorld(replica.World())), ToMessagePack(SerializableGameWorld(battle.World())));
+    EXPECT_EQ(ToMessagePack(SerializableGameWorld(replica.World())),
+              ToMessagePack(SerializableGameWorld(battle.World())));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shared/world/strategy/entity_list.h"
+#include "shared/world/store/entity_list.h"
 
 #include <algorithm>
 
