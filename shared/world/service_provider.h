@@ -30,6 +30,8 @@ class ServiceRequest {
 public:
     explicit ServiceRequest(const ServiceType& type) : type_(&type) {}
 
+    const ServiceType& Type() const { return *type_; }
+
     /// Whether `T` is what is asked for; lets a provider make a costly service only on demand.
     template <class T>
     bool Wants() const {
