@@ -315,7 +315,7 @@ constexpr AiActionAbility AiActionAbilities[] = {
     {"GodsBlessingShield", Second, BlessingShield},
 
     {"TracerAmmunition", Last, TracerAmmunition},
-    {"SustainedFire", Last, AttackByHp},
+    {"BaneActive", Last, AttackByHp},
     {"HandfulBullets", Last, Self},
     {"Dodging", Last, Self},
     {"Prayer", Last, Prayer},

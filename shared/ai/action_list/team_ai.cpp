@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "shared/ai/action_list/ai_actions.h"
+#include "shared/ai/actors.h"
 
 namespace scorvex::ai::NewAi::TeamAi {
 namespace {
@@ -45,19 +46,12 @@ bool Run(ActionList actions, AiEnvironment& environment, ILog& log) {
     return true;
 }
 
-bool IsReadyBot(const BattleEntity& playcard) {
-    return playcard.Ai() && playcard.HasTurn() && !playcard.IsStunned() && !playcard.IsHidden();
-}
-
 }  // namespace
 
 void PlayForTheTeam(const TacticalHelpers& tactical, TeamId teamId, const CommandExecutor& commandExecutor,
                     GameRandom& random) {
     RequireNotNull(commandExecutor, "commandExecutor");
-    if (!TeamsFilter::HasTurn(tactical.Teams.Get(teamId))) {
-        throw InvalidOperationException(Format("Can't play for '{0}' because another team has turn.", teamId));
-    }
-    if (!tactical.Playcards.List(teamId).Where(IsReadyBot).Any()) return;
+    if (GetActors(tactical, teamId).empty()) return;
 
     ILog& log = tactical.Get<ILogManager>().GetLogger("TeamAi");
     const Stopwatch stopwatch;
