@@ -18,7 +18,9 @@ using Promises = test::NetFixture;
 using Routines = test::NetFixture;
 using MainThread = test::NetFixture;
 
-std::exception_ptr Broken(const std::string& message = "Broken.") { return std::make_exception_ptr(IOException(message)); }
+std::exception_ptr Broken(const std::string& message = "Broken.") {
+    return std::make_exception_ptr(IOException(message));
+}
 
 TEST_F(Promises, CompleteOnceAndContinueNewestFirst) {
     const Promise<int> promise;
@@ -26,7 +28,8 @@ TEST_F(Promises, CompleteOnceAndContinueNewestFirst) {
     EXPECT_EQ(FailureOf([&] { promise.GetResult(); }), "Promise is not yet fulfilled.");
     promise.ContinueWith([&](const auto&) { order += 'a'; });
     const auto thrown = promise.ContinueWith([](const auto&) { throw IOException("Broken."); });
-    const auto doubled = promise.ContinueWith([&](const Promise<int>& done) { return order += 'b', done.GetResult() * 2; });
+    const auto doubled =
+        promise.ContinueWith([&](const Promise<int>& done) { return order += 'b', done.GetResult() * 2; });
     {
         const engine::Owner gone;
         promise.ContinueWith(gone, [&](const auto&) { order += '!'; });
@@ -137,8 +140,9 @@ TEST_F(Routines, FailWithAYieldedPromiseAndWarnWhenNobodyLooks) {
     EXPECT_EQ(trace, "start end");
     EXPECT_EQ(routine.Error(), source.Error());
     EXPECT_NO_THROW(shielded.GetResult());
-    EXPECT_EQ(MemoryLogs::Contents(), "01/15/2026 12:00:00 [Warnings] #Promises #Coroutine "
-                                      "Coroutine was finished with error: IOException: Unread.\n");
+    EXPECT_EQ(MemoryLogs::Contents(),
+              "01/15/2026 12:00:00 [Warnings] #Promises #Coroutine "
+              "Coroutine was finished with error: IOException: Unread.\n");
 }
 
 Coroutine<> Count(const engine::Owner&, int& steps, std::function<void()> each = [] {}) {

@@ -48,13 +48,13 @@ TEST_F(Http, SendsMergedHeadersAndTheBody) {
     EXPECT_THROW(client_.DownloadAsStream("status"), InvalidOperationException);
     client_.BaseAddress = peer.Address("http", "api/");
     client_.DefaultHeaders = {{"Accept", "default"}, {"X-Default", "kept"}};
-    const HttpHeaders headers{{"accept", "own"}, {"Content-Length", "99"}, {"X-Empty", ""},
-                              {"X-Auth-Token", Token + "\r\nX-Forged: 1"}};
+    const HttpHeaders headers{
+        {"accept", "own"}, {"Content-Length", "99"}, {"X-Empty", ""}, {"X-Auth-Token", Token + "\r\nX-Forged: 1"}};
 
     EXPECT_THAT(Outcome(client_.UploadAsStream("server/status?a=b", {'h', 'i'}, headers)),
-                AllOf(StartsWith("POST /api/server/status?a=b HTTP/1.1"), HasSubstr(": own\n"), Not(HasSubstr("default")),
-                      HasSubstr("X-Default: kept"), HasSubstr("Content-Length: 2\n"), Not(HasSubstr("X-Empty")),
-                      Not(HasSubstr("X-Forged")), EndsWith("hi")));
+                AllOf(StartsWith("POST /api/server/status?a=b HTTP/1.1"), HasSubstr(": own\n"),
+                      Not(HasSubstr("default")), HasSubstr("X-Default: kept"), HasSubstr("Content-Length: 2\n"),
+                      Not(HasSubstr("X-Empty")), Not(HasSubstr("X-Forged")), EndsWith("hi")));
     EXPECT_THAT(MemoryLogs::Contents(), HasSubstr("Failed to set 'X-Auth-Token' header to '***'."));
 }
 
@@ -69,8 +69,10 @@ TEST_F(Http, ReadsOrRefusesEachKindOfResponse) {
         {"status/204", ""},
         {"coded/br", "WebException: Unable to read request in 'br' encoding"},
         {"status/302", "WebException: Server returned status code 302[Found]."},
-        {"status/404", "WebException: Server returned status code 500[InternalServerError]. ---> IOException: HTTP 404 NotFound"},
-        {"short", "WebException: Server returned status code 500[InternalServerError]. ---> IOException: partial message"},
+        {"status/404",
+         "WebException: Server returned status code 500[InternalServerError]. ---> IOException: HTTP 404 NotFound"},
+        {"short",
+         "WebException: Server returned status code 500[InternalServerError]. ---> IOException: partial message"},
         {"size/10485761", "InvalidOperationException: Response body is too big 10485761 bytes (max: 10485760 bytes)"},
         {"bomb", "InvalidDataException: The gzip data holds more than 134217728 bytes."},
     };
@@ -105,8 +107,9 @@ TEST_F(Http, TrustsOnlyASignedCertificateForTheRightHost) {
     MessageChannel channel;
     for (const auto& [name, reason] : {std::pair("selfsigned", "self-signed"), {"misnamed", "IP address mismatch"}}) {
         EXPECT_THAT(Get(peer.Address(Format("https-{0}", name), "chunked")), HasSubstr(reason));
-        EXPECT_THAT(FailureIn(channel.Connect(peer.Address(Format("wss-{0}", name), ""), ConnectionTransport::WebSockets, {})),
-                    HasSubstr(reason));
+        EXPECT_THAT(
+            FailureIn(channel.Connect(peer.Address(Format("wss-{0}", name), ""), ConnectionTransport::WebSockets, {})),
+            HasSubstr(reason));
     }
     channel.Connect(peer.Address("wss-good", ""), ConnectionTransport::WebSockets, {});
     StepUntil([&] { return channel.IsActive(); });

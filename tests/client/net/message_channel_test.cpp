@@ -29,7 +29,8 @@ protected:
 
     /// Every request carries the token, as those that attach credentials do.
     std::int32_t Send(const std::string& destination) {
-        return channel_.SendMessage({.Destination = destination, .Content = AnyRecord(api::WebApiRequest{.Content = Token})});
+        return channel_.SendMessage(
+            {.Destination = destination, .Content = AnyRecord(api::WebApiRequest{.Content = Token})});
     }
     /// The destination of the next envelope.
     std::string Receive(TimeSpan perFrame = {}) {
@@ -115,7 +116,8 @@ TEST_F(Channel, TellsWhyAConnectionCouldNotBeMade) {
     StepUntil([] { return Logged("Starting handshake"); });
     EXPECT_EQ(FailureIn(silent, Tick), "TimeoutException: Handshake with server failed: Operation timeout.");
     EXPECT_EQ(FailureIn(channel_.Connect(Replace(peer_.Address("http", "stall").ToString(), "http", "ws"),
-                                         ConnectionTransport::WebSockets, timeout), Tick),
+                                         ConnectionTransport::WebSockets, timeout),
+                        Tick),
               "TimeoutException: WebSocket connection failed due timeout.");
     EXPECT_FALSE(channel_.IsActive());
 }
@@ -187,7 +189,8 @@ TEST_F(Channel, PollsSlowDownWhenIdleAndSpeedUpWithTraffic) {
 }
 
 TEST_F(Channel, AFailedPollIsNoSignOfLife) {
-    const std::string stopped = "Invalid status code [InternalServerError] received from server. HTTP poll has stopped.";
+    const std::string stopped =
+        "Invalid status code [InternalServerError] received from server. HTTP poll has stopped.";
     EXPECT_THAT(FailureIn(Poll("stall", TimeSpan::FromSeconds(5)), Tick), HasSubstr(stopped));
     EXPECT_THAT(FailureIn(Poll("status/503"), Tick), HasSubstr(stopped));
     EXPECT_THAT(FailureIn(Poll("coded/br"), Tick), HasSubstr("HTTP poll failed due connection error."));

@@ -31,7 +31,8 @@ NetFixture::~NetFixture() {
 void NetFixture::StepUntil(const std::function<bool()>& condition, TimeSpan perFrame) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > limit) throw TimeoutException("It never happened:\n" + MemoryLogs::Contents());
+        if (std::chrono::steady_clock::now() > limit)
+            throw TimeoutException("It never happened:\n" + MemoryLogs::Contents());
         clock_.Advance(perFrame);
         engine_.Step();
         std::this_thread::yield();

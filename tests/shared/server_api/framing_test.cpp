@@ -104,7 +104,8 @@ TEST(Multipart, KeepsWhatPrecedesTheDamage) {
     };
     for (const auto& example : cases) {
         RecordingLog log;
-        EXPECT_EQ(MultipartContent(ByteView(example.Body).ToBytes(), example.Type, log).ReadMessages().size(), example.Count);
+        EXPECT_EQ(MultipartContent(ByteView(example.Body).ToBytes(), example.Type, log).ReadMessages().size(),
+                  example.Count);
         EXPECT_THAT(log.Lines, ElementsAre(testing::Field(&RecordingLog::Line::Message, HasSubstr(example.Complaint))));
     }
 }
