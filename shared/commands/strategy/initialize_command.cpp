@@ -36,7 +36,7 @@ void AddItemIfNecessary(const std::string& templateId, ExecutionContext& context
 void SetSquad(ExecutionContext& context) {
     const auto& items = context.Get<ItemsHelper>();
     const auto& squad = *context.GameData().Global().StartingSquad;
-    const std::array members{&*squad.Playcard1, &*squad.Playcard2, &*squad.Playcard3, &*squad.Playcard4};
+    const auto members = squad.Playcards();
 
     AddItemIfNecessary(squad.Car->Id, context);
     for (const auto* member : members) AddItemIfNecessary(member->Id, context);
@@ -54,9 +54,9 @@ void OpenShop(DateTime serverTime, ExecutionContext& context) {
         *seed = context.Random().Next();
     }
     for (const auto& lot : context.GameData().GetShopLots()) {
-        if (lot.Shop != ShopType::CycleReward || !lot.CyclePeriod || lot.CyclePeriod->Ticks < 0) continue;
-        shop.CycleRewardTimers.Set(lot.Id, context.Get<ShopHelper>().GetInitCycleRewardTimer(
-                                               serverTime, serverTime.TimeOfDay(), *lot.CyclePeriod));
+        if (!lot.HasCycleTimer()) continue;
+        shop.CycleRewardTimers.Set(
+            lot.Id, context.Get<ShopHelper>().GetInitCycleRewardTimer(serverTime, serverTime.TimeOfDay(), *lot.CyclePeriod));
     }
 }
 

@@ -6,7 +6,6 @@
 #include "shared/commands/strategy/command_support.h"
 #include "shared/data/strategy/global_settings.h"
 #include "shared/data/strategy/quests.h"
-#include "shared/events/item_events.h"
 #include "shared/events/player_events.h"
 #include "shared/events/process_events.h"
 #include "shared/events/shop_events.h"
@@ -15,22 +14,6 @@ namespace scorvex {
 
 using namespace strategy;
 using namespace strategy::Check;
-
-namespace {
-
-/// Currencies and cases are not worth announcing.
-std::vector<std::string> ItemsUnlockedByCurrentLevel(const GameData& gameData, const PlayerHelper& player) {
-    constexpr std::array unannounced{ItemType::None, ItemType::Special, ItemType::Goods, ItemType::Case};
-    const auto level = player.Level();
-    std::vector<std::string> ids;
-    for (const auto& item : gameData.GetItemTemplates()) {
-        if (std::ranges::count(unannounced, item.Type) > 0) continue;
-        if (item.UnlockLevel == level && item.IsUnloked(player)) ids.push_back(item.Id);
-    }
-    return ids;
-}
-
-}  // namespace
 
 SCORVEX_STRATEGY_COMMAND_IN("Player", ActivatePremiumCommand)
 
@@ -90,11 +73,8 @@ void LevelUpCommand::Commit(ExecutionContext& context) {
     helpers.Shop.GetShop().LevelScaledItemsInShop = 1;
     const auto originalLevel = std::exchange(player.Level, WrappingAdd(player.Level, 1));
 
-    if (auto unlocked = ItemsUnlockedByCurrentLevel(context.GameData(), helpers.Player); !unlocked.empty()) {
-        context.Raise(ItemsUnlockedEvent{.ItemTemplateIds = std::move(unlocked)});
-    }
-    context.Raise(
-        PlayerLeveledUpEvent{.OriginalLevel = originalLevel, .NewLevel = player.Level, .ExperienceCost = cost});
+    Items::AnnounceUnlocked([&](const ItemTemplate& item) { return item.UnlockLevel == player.Level; }, context);
+    context.Raise(PlayerLeveledUpEvent{.OriginalLevel = originalLevel, .NewLevel = player.Level, .ExperienceCost = cost});
 }
 
 SCORVEX_STRATEGY_COMMAND_IN("Player", UnlockTrainingSlotCommand)

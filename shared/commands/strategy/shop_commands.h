@@ -29,8 +29,8 @@ struct AcceptSpecialOfferCommand final : StrategyCommand {
 struct RefreshSpecialOfferCommand final : StrategyCommand {
     SCORVEX_COMMAND(RefreshSpecialOfferCommand)
 
-    /// Starts each pending offer for what remains of its time.
-    static void ActivatePendingOffers(ExecutionContext& context);
+    /// What the command does, for migrations to share.
+    static void RefreshOffers(ExecutionContext& context);
 };
 
 /// Grants what the player paid real money for, and completes the special offer that sold it.

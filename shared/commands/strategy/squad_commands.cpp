@@ -71,9 +71,7 @@ RequirementsBlock EquipItemCommand::GetCondition() const {
 }
 
 void EquipItemCommand::Commit(ExecutionContext& context) {
-    Playcards::UnequipItemInSlot(PlaycardItemId, Slot, context);
-    const auto unitId = ItemIsStacked(context, ItemId) == true ? Items::UnstackInstance(ItemId, context) : ItemId;
-    Playcards::EquipItemInSlot(PlaycardItemId, unitId, context);
+    Playcards::Wear(PlaycardItemId, ItemId, context);
 }
 
 std::string EquipItemCommand::ToString() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -83,6 +84,9 @@ struct SquadTemplate final : Document {
     DocumentReference<PlaycardTemplate> Playcard2;
     DocumentReference<PlaycardTemplate> Playcard3;
     DocumentReference<PlaycardTemplate> Playcard4;
+
+    /// In the order of their places; fails when one is missing.
+    std::array<const PlaycardTemplate*, 4> Playcards() const;
 };
 
 }  // namespace scorvex

@@ -23,6 +23,10 @@ void AddDrawn(ItemsWithQuantity& items, const ItemTemplate& item, std::int32_t m
 
 }  // namespace
 
+std::int32_t ItemDrop::DrawQuantity(GameRandom& random) const {
+    return CheckedAbs(random.Next(QuantityMin, WrappingAdd(QuantityMax, 1)));
+}
+
 BuffedReward::BuffedReward(const Reward& reward, float rewardMultiplier)
     : reward_(&reward),
       quantityMin_(Scale(reward.QuantityMin, rewardMultiplier)),

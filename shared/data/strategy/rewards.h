@@ -36,6 +36,9 @@ struct ItemDrop final : Document {
     float DropChance = 0;  ///< Weight among the drops of its list.
     std::int32_t QuantityMin = 0;
     std::int32_t QuantityMax = 0;
+
+    /// One draw from the range, both ends included, by absolute value.
+    std::int32_t DrawQuantity(GameRandom& random) const;
 };
 
 /// A group of drops.

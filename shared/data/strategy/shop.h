@@ -23,6 +23,8 @@ struct ShopLot final : Document {
     std::int32_t Quantity = 0;
     Embedded<ItemWithQuantity> Cost;
     std::optional<TimeSpan> CyclePeriod;  ///< Present exactly for a cycle reward.
+
+    bool HasCycleTimer() const { return Shop == ShopType::CycleReward && CyclePeriod >= TimeSpan::Zero; }
 };
 
 /// The renewal time of cycle rewards, the odds of duplicate playcards and the colours of rarities.

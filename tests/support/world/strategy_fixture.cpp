@@ -2,6 +2,7 @@
 
 #include "shared/commands/strategy/initialize_command.h"
 #include "shared/commands/strategy/rules/items.h"
+#include "shared/world/snapshot.h"
 #include "shared/world/world_formulas.h"
 #include "tests/support/data/game_data_fixture.h"
 
@@ -93,13 +94,23 @@ Account::Account(std::shared_ptr<const GameData> gameData) : Data(std::move(game
     Services.Add<ILogManager>(Log);
     Services.Add(*Data);
     const std::string id = "0123456789abcdef0123456789abcdef";
-    auto& world = Services.Create({id, Data->Version, id, 0, GameWorld::TYPE_STRATEGY});
-    processor_ = std::make_unique<CommandProcessor>(Services, world.Time, id,
+    Attach(Services.Create({id, Data->Version, id, 0, GameWorld::TYPE_STRATEGY}));
+    Run(strategy::InitializeCommand());
+    World().Time.SetSpan(Clock.UtcNow().TimeOfDay());
+}
+
+void Account::Attach(GameWorld& world) {
+    processor_ = std::make_unique<CommandProcessor>(Services, world.Time, world.Revision(),
                                                     [&world](CommandProcessor&, const CommandExecutedArgs& args) {
                                                         if (args.IsSuccessful()) world.OnCommandExecuted(args);
                                                     });
-    Run(strategy::InitializeCommand());
-    world.Time.SetSpan(Clock.UtcNow().TimeOfDay());
+}
+
+void Account::Reload(Version gameDataVersion) {
+    const SerializableGameWorld snapshot(World());
+    snapshot.Info->GameDataVersion = gameDataVersion;
+    processor_.reset();
+    Attach(Services.Load(snapshot));
 }
 
 void Account::Run(Shared<Command> command) {

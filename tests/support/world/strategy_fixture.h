@@ -49,6 +49,8 @@ public:
     void Give(ItemsWithQuantity items);
     /// Moves the world's clock and the machine's.
     void Advance(TimeSpan span);
+    /// Replaces the world by a copy that was last migrated to that version.
+    void Reload(Version gameDataVersion);
 
     /// The failed conditions of a command joined by blanks, such as "!ItemIsExists(7)"; empty when it may run.
     std::string Refusal(const Command& command) const;
@@ -86,6 +88,8 @@ public:
     std::vector<AnyOf<IEvent>> Events;  ///< Of the last command.
 
 private:
+    void Attach(GameWorld& world);
+
     std::unique_ptr<CommandProcessor> processor_;
 };
 

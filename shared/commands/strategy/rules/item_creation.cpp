@@ -229,10 +229,7 @@ bool ApplyUpgradeToken(const UpgradeTokenTemplate& upgradeToken, std::int32_t qu
 
 bool AddOpenCase(const CaseTemplate& caseTemplate, std::int32_t quantity, ExecutionContext& context,
                  std::optional<ItemFlags> itemFlags) {
-    for (std::int32_t i = 0; i < quantity; ++i) {
-        auto content = Cases::AddDrop(caseTemplate, context.Random(), context, itemFlags, ItemFlags::NotDroppedInCase);
-        context.Raise(CaseWasOpenedEvent{.CaseTemplateId = caseTemplate.Id, .Content = std::move(content)});
-    }
+    for (std::int32_t i = 0; i < quantity; ++i) Cases::Open(caseTemplate, context, itemFlags);
     return quantity > 0;
 }
 

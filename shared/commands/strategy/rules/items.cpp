@@ -205,8 +205,19 @@ bool AddDrop(const ReadOnlyList<ItemDrop>& drop, ExecutionContext& context, bool
     if (bag.IsEmpty()) return false;
 
     const auto& chosen = *bag.Choose(context.Random());
-    const auto amount = context.Random().Next(chosen.QuantityMin, WrappingAdd(chosen.QuantityMax, 1));
+    const auto amount = chosen.DrawQuantity(context.Random());
     return amount != 0 && AddItem(*chosen.Item, amount, context, {.SkipErrors = skipErrors});
+}
+
+void AnnounceUnlocked(FunctionRef<bool(const ItemTemplate&)> isNew, ExecutionContext& context) {
+    // Currencies and cases are not worth announcing.
+    constexpr std::array unannounced{ItemType::None, ItemType::Special, ItemType::Goods, ItemType::Case};
+    const auto& player = context.Get<PlayerHelper>();
+    std::vector<std::string> ids;
+    for (const auto& item : context.GameData().GetItemTemplates()) {
+        if (std::ranges::count(unannounced, item.Type) == 0 && isNew(item) && item.IsUnloked(player)) ids.push_back(item.Id);
+    }
+    if (!ids.empty()) context.Raise(ItemsUnlockedEvent{.ItemTemplateIds = std::move(ids)});
 }
 
 void ModifyInstanceQuantity(std::int32_t itemId, std::int32_t quantity, ExecutionContext& context, bool skipErrors) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/function_ref.h"
 #include "base/ordered_set.h"
 #include "shared/data/battle/battle_enums.h"
 #include "shared/data/model/document.h"
@@ -70,6 +71,9 @@ inline bool SubtractCost(ItemsWithQuantity&& cost, ExecutionContext& context, Op
 
 /// Grants one weighted pick among the drops that the player has unlocked.
 bool AddDrop(const ReadOnlyList<ItemDrop>& drop, ExecutionContext& context, bool skipErrors = false);
+
+/// Raises `ItemsUnlockedEvent` for the available items that `isNew` accepts, if there are any.
+void AnnounceUnlocked(FunctionRef<bool(const ItemTemplate&)> isNew, ExecutionContext& context);
 
 // One item entity, by its id.
 

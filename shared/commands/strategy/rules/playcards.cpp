@@ -10,17 +10,11 @@
 namespace scorvex::strategy::Playcards {
 namespace {
 
-ItemSlot SlotFor(const ItemTemplate& itemTemplate, const GameData& gameData) {
-    switch (itemTemplate.Type) {
-        case ItemType::Weapon:
-            return gameData.GetWeaponTemplate(itemTemplate.Id).IsMelee() ? ItemSlot::MeleeWeapon
-                                                                         : ItemSlot::RangedWeapon;
-        case ItemType::UtilityItem: return ItemSlot::Utility;
-        case ItemType::PlaycardSkin: return ItemSlot::Skin;
-        case ItemType::ArmorItem: return ItemSlot::Armor;
-        case ItemType::AmmoItem: return ItemSlot::Ammo;
-        default: throw InvalidOperationException(Format("Unknown items type {0}.", itemTemplate.Type));
-    }
+ItemSlot RequireSlotFor(const ItemComponent& item, const GameData& gameData) {
+    const auto& itemTemplate = gameData.GetItemTemplate(item.TemplateId);
+    const auto slot = SlotFor(itemTemplate, gameData);
+    if (slot == ItemSlot::None) throw InvalidOperationException(Format("Unknown items type {0}.", itemTemplate.Type));
+    return slot;
 }
 
 template <class Event>
@@ -52,12 +46,33 @@ std::int32_t& ItemIdInSlot(PlaycardComponent& playcard, ItemSlot slot) {
     }
 }
 
+ItemSlot SlotFor(const ItemTemplate& itemTemplate, const GameData& gameData) {
+    switch (itemTemplate.Type) {
+        case ItemType::Weapon:
+            return gameData.GetWeaponTemplate(itemTemplate.Id).IsMelee() ? ItemSlot::MeleeWeapon
+                                                                         : ItemSlot::RangedWeapon;
+        case ItemType::UtilityItem: return ItemSlot::Utility;
+        case ItemType::PlaycardSkin: return ItemSlot::Skin;
+        case ItemType::ArmorItem: return ItemSlot::Armor;
+        case ItemType::AmmoItem: return ItemSlot::Ammo;
+        default: return ItemSlot::None;
+    }
+}
+
+std::int32_t Wear(std::int32_t playcardItemId, std::int32_t itemId, ExecutionContext& context) {
+    UnequipItemInSlot(playcardItemId, RequireSlotFor(context.Get<ItemsHelper>().GetItem(itemId), context.GameData()), context);
+    const auto isStack = ItemsFilter::IsStacked(context.Get<ItemsHelper>().Get(itemId));
+    const auto unitId = isStack ? Items::UnstackInstance(itemId, context) : itemId;
+    EquipItemInSlot(playcardItemId, unitId, context);
+    return unitId;
+}
+
 void EquipItemInSlot(std::int32_t playcardItemId, std::int32_t itemId, ExecutionContext& context) {
     const auto& items = context.Get<ItemsHelper>();
     auto& playcard = items.GetPlaycard(playcardItemId);
     auto& entity = items.Get(itemId);
     const auto& item = items.GetItem(entity);
-    const auto slot = SlotFor(context.GameData().GetItemTemplate(item.TemplateId), context.GameData());
+    const auto slot = RequireSlotFor(item, context.GameData());
 
     ItemIdInSlot(playcard, slot) = itemId;
     entity.AddComponent(EquipedItemComponent{.OwnerId = playcardItemId});

@@ -8,7 +8,9 @@
 
 namespace scorvex {
 class ExecutionContext;
+class GameData;
 struct ItemComponent;
+struct ItemTemplate;
 struct PlaycardLevelTemplate;
 }  // namespace scorvex
 
@@ -26,6 +28,11 @@ inline constexpr std::array AllSlots{ItemSlot::Utility, ItemSlot::RangedWeapon, 
 /// The field that holds the id of the item in a slot, 0 while it is empty. Fails for a slot that playcards lack.
 std::int32_t& ItemIdInSlot(PlaycardComponent& playcard, ItemSlot slot);
 
+/// `None` for an item that cannot be worn.
+ItemSlot SlotFor(const ItemTemplate& itemTemplate, const GameData& gameData);
+
+/// Empties the slot for the item's type, puts one unit of the item into it, and answers that unit's id.
+std::int32_t Wear(std::int32_t playcardItemId, std::int32_t itemId, ExecutionContext& context);
 /// Puts the item into the slot for its type, which the caller has emptied.
 void EquipItemInSlot(std::int32_t playcardItemId, std::int32_t itemId, ExecutionContext& context);
 /// Answers the id that the slot held. The item stays an entity of its own.

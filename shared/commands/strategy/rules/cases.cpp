@@ -1,4 +1,4 @@
-#include "shared/commands/strategy/case_loot.h"
+#include "shared/commands/strategy/rules/cases.h"
 
 #include <algorithm>
 #include <map>
