@@ -1,6 +1,7 @@
 #include "shared/server_api/message_registry.h"
 
 #include "base/wire.h"
+#include "shared/commands/strategy/strategy_commands.h"
 #include "shared/commands/tactical/tactical_commands.h"
 #include "shared/events/player_events.h"
 #include "shared/server_api/account_messages.h"
@@ -30,6 +31,7 @@ const WireTypes& MessageTypes() {
         RegisterOperationsMessages(types);
 
         RegisterWorldRecords(types);
+        RegisterStrategyCommands(types);
         RegisterTacticalCommands(types);
         // The only game events that travel, as the content of notifications.
         types.Add<PlayerLeagueChangedEvent, PlayerSeasonCanceledEvent, PlayerSeasonFinishedEvent>();

@@ -1,7 +1,7 @@
 #include "shared/commands/strategy/case_commands.h"
 
-#include "shared/commands/strategy/rules/cases.h"
 #include "shared/commands/strategy/command_support.h"
+#include "shared/commands/strategy/rules/cases.h"
 #include "shared/events/process_events.h"
 
 namespace scorvex {
@@ -46,7 +46,9 @@ void StartCaseOpenCommand::Commit(ExecutionContext& context) {
         .CaseItemId = itemId, .CaseTemplateId = caseTemplate.Id, .ProcessId = process.Id, .Duration = duration});
 }
 
-std::string StartCaseOpenCommand::ToString() const { return Format("{0}, Case Item Id: {1}.", ShortName(), CaseItemId); }
+std::string StartCaseOpenCommand::ToString() const {
+    return Format("{0}, Case Item Id: {1}.", ShortName(), CaseItemId);
+}
 
 SCORVEX_STRATEGY_COMMAND(FinishCaseOpenCommand)
 

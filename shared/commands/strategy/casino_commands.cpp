@@ -1,7 +1,7 @@
 #include "shared/commands/strategy/casino_commands.h"
 
-#include "shared/commands/strategy/rules/cases.h"
 #include "shared/commands/strategy/command_support.h"
+#include "shared/commands/strategy/rules/cases.h"
 #include "shared/data/strategy/casino.h"
 #include "shared/data/values/magic_bag.h"
 #include "shared/events/shop_events.h"
@@ -60,9 +60,9 @@ void PlayRouletteCommand::Commit(ExecutionContext& context) {
     Items::AddReward(reward, context);
 
     switch (RollType) {
-    case RouletteRollType::Free: CountFreeRoll(context); break;
-    case RouletteRollType::Advertisement: SpendAdvertisementRoll(context); break;
-    case RouletteRollType::Payed: PayForRoll(bet, context); break;
+        case RouletteRollType::Free: CountFreeRoll(context); break;
+        case RouletteRollType::Advertisement: SpendAdvertisementRoll(context); break;
+        case RouletteRollType::Payed: PayForRoll(bet, context); break;
     }
     context.Raise(CasinoRouletteRollEvent{
         .BetId = BetId, .Reward = std::move(reward), .WonSectorType = sector.Type, .Type = RollType});

@@ -42,7 +42,9 @@ RequirementsBlock AddItemCheatCommand::GetCondition() const {
     return conditions;
 }
 
-void AddItemCheatCommand::Commit(ExecutionContext& context) { ChangeItems(Dereference(ItemTemplateId), Count, context); }
+void AddItemCheatCommand::Commit(ExecutionContext& context) {
+    ChangeItems(Dereference(ItemTemplateId), Count, context);
+}
 
 std::string AddItemCheatCommand::ToString() const {
     return Format("{0}, Item Template Id: {1}, Count: {2}.", ShortName(), ItemTemplateId, Count);
@@ -216,7 +218,8 @@ void UnlockTrainingSlotCheatCommand::Commit(ExecutionContext& context) {
     auto& slots = context.Get<PlayerHelper>().GetPlayer().TrainingSlots;
     const auto oldCount = slots;
     slots = All ? context.GameData().TrainingSettings().MaximumSlotsNumber : oldCount + 1;
-    context.Raise(UnlockTrainingSlotEvent{.OldSlotCount = oldCount, .NewSlotCount = slots, .Cost = ItemsWithQuantity()});
+    context.Raise(
+        UnlockTrainingSlotEvent{.OldSlotCount = oldCount, .NewSlotCount = slots, .Cost = ItemsWithQuantity()});
 }
 
 std::string UnlockTrainingSlotCheatCommand::ToString() const { return Format("{0}, All: {1}.", ShortName(), All); }

@@ -55,8 +55,8 @@ void OpenShop(DateTime serverTime, ExecutionContext& context) {
     }
     for (const auto& lot : context.GameData().GetShopLots()) {
         if (!lot.HasCycleTimer()) continue;
-        shop.CycleRewardTimers.Set(
-            lot.Id, context.Get<ShopHelper>().GetInitCycleRewardTimer(serverTime, serverTime.TimeOfDay(), *lot.CyclePeriod));
+        shop.CycleRewardTimers.Set(lot.Id, context.Get<ShopHelper>().GetInitCycleRewardTimer(
+                                               serverTime, serverTime.TimeOfDay(), *lot.CyclePeriod));
     }
 }
 

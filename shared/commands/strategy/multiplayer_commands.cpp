@@ -62,7 +62,8 @@ private:
     }
 
     float LeagueMultiplier() const {
-        const auto* league = isRated_ && !IsNullOrEmpty(player_.League) ? gameData_.FindLeague(player_.League) : nullptr;
+        const auto* league =
+            isRated_ && !IsNullOrEmpty(player_.League) ? gameData_.FindLeague(player_.League) : nullptr;
         return league && league->MultiplayerRewardMultiplier > 0 ? league->MultiplayerRewardMultiplier : 1.0F;
     }
 
@@ -96,7 +97,8 @@ private:
 
     void AddMoney(std::int32_t stars) {
         const auto& formula = gameData_.BattleSettings().MultiplayerMoneyRewardFormula;
-        const auto money = CeilToInt(formula.InvokeSafe(stars, player_.GangLevel, LeagueMultiplier(), 0.0, &context_.Log()));
+        const auto money =
+            CeilToInt(formula.InvokeSafe(stars, player_.GangLevel, LeagueMultiplier(), 0.0, &context_.Log()));
         if (money > 0) Increment(reward_, ItemIds::Money, helpers_.BuffHelper.GetMultiplayerMoneyReward(money));
     }
 
@@ -129,7 +131,8 @@ RequirementsBlock StartMultiplayerMatchCommand::GetCondition() const {
 void StartMultiplayerMatchCommand::Commit(ExecutionContext& context) {
     const auto departure =
         Battles::Start(Dereference(MultiplayerMapId), Dereference(BattleRoomId), *PlaycardItemIds, CarItemId, context);
-    context.Raise(departure.Describe(MultiplayerMatchStartedEvent{.MapId = MultiplayerMapId, .BattleRoomId = BattleRoomId}));
+    context.Raise(
+        departure.Describe(MultiplayerMatchStartedEvent{.MapId = MultiplayerMapId, .BattleRoomId = BattleRoomId}));
 }
 
 std::string StartMultiplayerMatchCommand::ToString() const {
@@ -201,7 +204,8 @@ RequirementsBlock CancelBattleCommand::GetCondition() const {
 void CancelBattleCommand::Commit(ExecutionContext& context) {
     const auto& battle = Battles::End(context);
     if (context.GameData().HasCampaignMission(battle.MapId)) {
-        context.Raise(CampaignMissionCanceledEvent{.CampaignMissionId = battle.MapId, .BattleRoomId = battle.BattleRoomId});
+        context.Raise(
+            CampaignMissionCanceledEvent{.CampaignMissionId = battle.MapId, .BattleRoomId = battle.BattleRoomId});
     } else {
         context.Raise(MultiplayerMatchCanceledEvent{.MapId = battle.MapId, .BattleRoomId = battle.BattleRoomId});
     }

@@ -74,7 +74,8 @@ void LevelUpCommand::Commit(ExecutionContext& context) {
     const auto originalLevel = std::exchange(player.Level, WrappingAdd(player.Level, 1));
 
     Items::AnnounceUnlocked([&](const ItemTemplate& item) { return item.UnlockLevel == player.Level; }, context);
-    context.Raise(PlayerLeveledUpEvent{.OriginalLevel = originalLevel, .NewLevel = player.Level, .ExperienceCost = cost});
+    context.Raise(
+        PlayerLeveledUpEvent{.OriginalLevel = originalLevel, .NewLevel = player.Level, .ExperienceCost = cost});
 }
 
 SCORVEX_STRATEGY_COMMAND_IN("Player", UnlockTrainingSlotCommand)

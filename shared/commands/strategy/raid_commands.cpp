@@ -49,8 +49,9 @@ void StartRaidCommand::Commit(ExecutionContext& context) {
     const auto duration = reward ? reward->TimeToComplete : DurationWithoutReward;
 
     const auto start = context.Time.Span();
-    const auto& entity = EntityWorldUtils::CreateRaidProcess(context.GameWorld().World, helpers.Processes.GetNextProcessId(),
-                                                             locationId, type.Id, start.Ticks, (start + duration).Ticks);
+    const auto& entity =
+        EntityWorldUtils::CreateRaidProcess(context.GameWorld().World, helpers.Processes.GetNextProcessId(), locationId,
+                                            type.Id, start.Ticks, (start + duration).Ticks);
     Items::SubtractItem(ItemIds::DroneCharge, 1, context);
 
     const auto& process = Processes::RaiseStarted(entity, context);

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "shared/commands/strategy/rules/cases.h"
 #include "shared/commands/strategy/command_support.h"
+#include "shared/commands/strategy/rules/cases.h"
 #include "shared/data/strategy/leagues.h"
 #include "shared/events/player_events.h"
 
@@ -34,7 +34,8 @@ ItemsWithQuantity GetLeagueReward(const LeagueHelper& leagues, ExecutionContext&
     for (const auto& slot : leagues.GetLeagueRewards()) {
         const auto quantity = random.Next(slot.QuantityMin, WrappingAdd(slot.QuantityMax, 1));
         if (quantity < 1) continue;
-        reward = reward + Cases::Choose(slot.Type, quantity, slot.Variationality, random, context, ItemFlags::NotDroppedInCase);
+        reward = reward +
+                 Cases::Choose(slot.Type, quantity, slot.Variationality, random, context, ItemFlags::NotDroppedInCase);
     }
     return reward;
 }
@@ -111,7 +112,8 @@ RequirementsBlock FinishSeasonCommand::GetCondition() const {
 
 void FinishSeasonCommand::Commit(ExecutionContext& context) {
     const auto& leagues = context.Get<LeagueHelper>();
-    auto reward = leagues.IsSeassonWinner(Place) ? ToItems(leagues.GetSeasonRewards(Place)) : GetLeagueReward(leagues, context);
+    auto reward =
+        leagues.IsSeassonWinner(Place) ? ToItems(leagues.GetSeasonRewards(Place)) : GetLeagueReward(leagues, context);
     Items::AddReward(reward, context);
     ResetRating(leagues, context);
     FinishSeason(context);

@@ -70,9 +70,7 @@ RequirementsBlock EquipItemCommand::GetCondition() const {
         .Add<ItemIsNotOccupied>(Continue, ItemId);
 }
 
-void EquipItemCommand::Commit(ExecutionContext& context) {
-    Playcards::Wear(PlaycardItemId, ItemId, context);
-}
+void EquipItemCommand::Commit(ExecutionContext& context) { Playcards::Wear(PlaycardItemId, ItemId, context); }
 
 std::string EquipItemCommand::ToString() const {
     return Format("{0}, Item Id: {1}, Slot: {2}, Playcard Id: {3}.", ShortName(), ItemId, Slot, PlaycardItemId);

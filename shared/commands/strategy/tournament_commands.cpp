@@ -1,7 +1,7 @@
 #include "shared/commands/strategy/tournament_commands.h"
 
-#include "shared/commands/strategy/rules/cases.h"
 #include "shared/commands/strategy/command_support.h"
+#include "shared/commands/strategy/rules/cases.h"
 #include "shared/data/strategy/tournaments.h"
 #include "shared/events/shop_events.h"
 

@@ -49,9 +49,11 @@ void TakeFromUnfitOwner(const Entity& entity, const WeaponTemplate& weapon, Exec
     const auto& items = context.Get<ItemsHelper>();
     const auto* worn = items.GetEquipedItem(entity);
     const auto* owner = worn ? items.Find(worn->OwnerId) : nullptr;
-    const auto* ownerTemplate = owner ? context.GameData().FindPlaycardTemplate(items.GetItem(*owner).TemplateId) : nullptr;
+    const auto* ownerTemplate =
+        owner ? context.GameData().FindPlaycardTemplate(items.GetItem(*owner).TemplateId) : nullptr;
     if (ownerTemplate && !ownerTemplate->Weapons.Contains(weapon)) {
-        Playcards::UnequipItemInSlot(worn->OwnerId, weapon.IsMelee() ? ItemSlot::MeleeWeapon : ItemSlot::RangedWeapon, context);
+        Playcards::UnequipItemInSlot(worn->OwnerId, weapon.IsMelee() ? ItemSlot::MeleeWeapon : ItemSlot::RangedWeapon,
+                                     context);
     }
 }
 
@@ -129,7 +131,8 @@ void RestartCycleTimers(ExecutionContext& context) {
         return !lot || !lot->HasCycleTimer();
     });
     for (const auto* lot : gameData.GetShopLots().FindAll(&ShopLot::HasCycleTimer)) {
-        timers.Set(lot->Id, shopHelper.GetInitCycleRewardTimer(Clock::UtcNow(), context.Time.Span(), *lot->CyclePeriod));
+        timers.Set(lot->Id,
+                   shopHelper.GetInitCycleRewardTimer(Clock::UtcNow(), context.Time.Span(), *lot->CyclePeriod));
     }
 }
 

@@ -32,7 +32,8 @@ WeaponType TypeOfWeapon(const Text& weaponTemplateId, const GameData& gameData) 
 }
 
 void RaiseKills(const PlaycardResult& playcard, bool isVictory, ExecutionContext& context) {
-    const auto& weapon = playcard.RangedWeaponTemplateId ? playcard.RangedWeaponTemplateId : playcard.MeleeWeaponTemplateId;
+    const auto& weapon =
+        playcard.RangedWeaponTemplateId ? playcard.RangedWeaponTemplateId : playcard.MeleeWeaponTemplateId;
     const auto weaponType = TypeOfWeapon(weapon, context.GameData());
     for (const auto& kill : playcard.Kills) {
         if (!kill.VictimIsStuff && !kill.VictimIsPlaycard) continue;
@@ -55,8 +56,10 @@ void RequireSquadParameter(const SharedList<std::int32_t>& playcardItemIds) {
     RequireParameter(playcardItemIds, "PlaycardItemIds");
     const auto& ids = *playcardItemIds;
     if (ids.empty()) throw InvalidOperationException("PlaycardItemIds parameter is empty.");
-    if (std::ssize(ids) > Playcards::SquadSize) throw InvalidOperationException("PlaycardItemIds parameter is out of range.");
-    if (ToHashSet(ids).size() < ids.size()) throw InvalidOperationException("PlaycardItemIds should be non-duplicate ids.");
+    if (std::ssize(ids) > Playcards::SquadSize)
+        throw InvalidOperationException("PlaycardItemIds parameter is out of range.");
+    if (ToHashSet(ids).size() < ids.size())
+        throw InvalidOperationException("PlaycardItemIds should be non-duplicate ids.");
 }
 
 std::string SquadText(const SharedList<std::int32_t>& playcardItemIds) {
@@ -116,7 +119,9 @@ const BattleComponent& End(ExecutionContext& context) {
     auto& entity = battleHelper.Get();
     const auto& battle = battleHelper.GetBattle(entity);
 
-    const auto release = [&](std::int32_t itemId) { Items::ChangeInstanceOccupation(itemId, Occupation::None, context); };
+    const auto release = [&](std::int32_t itemId) {
+        Items::ChangeInstanceOccupation(itemId, Occupation::None, context);
+    };
     if (battle.CarItemId != 0) release(battle.CarItemId);
     std::ranges::for_each(battle.PlaycardItemIds, release);
     std::ranges::for_each(battle.ItemIds, release);

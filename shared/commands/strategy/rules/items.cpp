@@ -215,7 +215,8 @@ void AnnounceUnlocked(FunctionRef<bool(const ItemTemplate&)> isNew, ExecutionCon
     const auto& player = context.Get<PlayerHelper>();
     std::vector<std::string> ids;
     for (const auto& item : context.GameData().GetItemTemplates()) {
-        if (std::ranges::count(unannounced, item.Type) == 0 && isNew(item) && item.IsUnloked(player)) ids.push_back(item.Id);
+        if (std::ranges::count(unannounced, item.Type) == 0 && isNew(item) && item.IsUnloked(player))
+            ids.push_back(item.Id);
     }
     if (!ids.empty()) context.Raise(ItemsUnlockedEvent{.ItemTemplateIds = std::move(ids)});
 }

@@ -60,7 +60,8 @@ ItemSlot SlotFor(const ItemTemplate& itemTemplate, const GameData& gameData) {
 }
 
 std::int32_t Wear(std::int32_t playcardItemId, std::int32_t itemId, ExecutionContext& context) {
-    UnequipItemInSlot(playcardItemId, RequireSlotFor(context.Get<ItemsHelper>().GetItem(itemId), context.GameData()), context);
+    UnequipItemInSlot(playcardItemId, RequireSlotFor(context.Get<ItemsHelper>().GetItem(itemId), context.GameData()),
+                      context);
     const auto isStack = ItemsFilter::IsStacked(context.Get<ItemsHelper>().Get(itemId));
     const auto unitId = isStack ? Items::UnstackInstance(itemId, context) : itemId;
     EquipItemInSlot(playcardItemId, unitId, context);

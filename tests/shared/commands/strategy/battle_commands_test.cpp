@@ -22,7 +22,8 @@ protected:
                 .ScoreChange = scoreChange,
                 .CompletionStatus = status,
                 .VictoryType = MissionVictoryType::Elimination,
-                .Playcards = {{.ItemId = IdOf("Ivan"), .TemplateId = "Ivan"}, {.ItemId = IdOf("Thug"), .TemplateId = "Thug"}},
+                .Playcards = {{.ItemId = IdOf("Ivan"), .TemplateId = "Ivan"},
+                              {.ItemId = IdOf("Thug"), .TemplateId = "Thug"}},
                 .Enemies = {{.ItemId = 1, .IsDead = true}}};
     }
 
@@ -124,12 +125,13 @@ TEST_F(Matches, SpendConsumablesAndReportKillsFromAResultThatHasTravelled) {
 
     auto result = Result("Arena", Draw);
     result.Playcards.Remove({.ItemId = IdOf("Ivan")});
-    result.Playcards.Add({.ItemId = IdOf("Ivan"),
-                          .TemplateId = "Ivan",
-                          .RangedWeaponTemplateId = "Revolver",
-                          .Kills = {{.VictimId = 9, .VictimIsPlaycard = true, .VictimWeaponTemplateId = "Bat"}, {.VictimId = 2}},
-                          .Steps = 12,
-                          .UtilityItemIsUsed = true});
+    result.Playcards.Add(
+        {.ItemId = IdOf("Ivan"),
+         .TemplateId = "Ivan",
+         .RangedWeaponTemplateId = "Revolver",
+         .Kills = {{.VictimId = 9, .VictimIsPlaycard = true, .VictimWeaponTemplateId = "Bat"}, {.VictimId = 2}},
+         .Steps = 12,
+         .UtilityItemIsUsed = true});
     Run(CompleteMultiplayerMatchCommand(FromMessagePack<BattleResult>(ToMessagePack(result))));
 
     const auto kill = Event<BattleKillEvent>();

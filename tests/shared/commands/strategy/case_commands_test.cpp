@@ -1,7 +1,7 @@
 #include "shared/commands/strategy/case_commands.h"
 
-#include "shared/commands/strategy/rules/cases.h"
 #include "shared/commands/strategy/raid_commands.h"
+#include "shared/commands/strategy/rules/cases.h"
 #include "tests/shared/commands/strategy/economy_fixture.h"
 
 namespace scorvex::test {
@@ -21,7 +21,8 @@ protected:
     }
 
     ItemsWithQuantity Choose(CaseDropType type, std::int32_t quantity, std::optional<std::int32_t> variationality) {
-        return strategy::Cases::Choose(type, quantity, variationality, random_, *NewContext(), ItemFlags::NotDroppedInCase);
+        return strategy::Cases::Choose(type, quantity, variationality, random_, *NewContext(),
+                                       ItemFlags::NotDroppedInCase);
     }
 
     /// How many samples the generator has given since the last call.
@@ -61,7 +62,8 @@ TEST_F(CaseLoot, DrawsAShareBeforeItsTemplateAndRoundsItHalfToEven) {
     const auto secondShare = expected.Next(2, 5);
 
     const auto loot = Drop("{Type: Talent, QuantityMin: 5, QuantityMax: 7, Variationality: 2, Chance: 1}");
-    EXPECT_EQ(loot, (ItemsWithQuantity{{gritIsFirst ? "Grit" : "Luck", firstShare}, {gritIsFirst ? "Luck" : "Grit", secondShare}}));
+    EXPECT_EQ(loot, (ItemsWithQuantity{{gritIsFirst ? "Grit" : "Luck", firstShare},
+                                       {gritIsFirst ? "Luck" : "Grit", secondShare}}));
     EXPECT_EQ(Quantity("Grit"), loot.At("Grit"));
     EXPECT_TRUE(Helpers().Player.UnlockedItems().Contains("Luck"));
 }
@@ -157,7 +159,8 @@ TEST_F(Raids, EachTypeComesUpOnceMoreThanItsQuantityBeforeTheRotationRestarts) {
         Advance(TimeSpan::FromHours(1));
         Run(StartRaidCommand("Docks"));
         const auto& started = Event<RaidStartedEvent>();
-        EXPECT_EQ(started.Duration, started.RaidTypeId == "Heist" ? 30 * TimeSpan::TicksPerMinute : TimeSpan::TicksPerSecond);
+        EXPECT_EQ(started.Duration,
+                  started.RaidTypeId == "Heist" ? 30 * TimeSpan::TicksPerMinute : TimeSpan::TicksPerSecond);
     };
     for (int i = 0; i < 6; ++i) raid();
     EXPECT_EQ(Player().RaidCounterByType, (Dictionary<std::string, std::int32_t>{{"Heist", 2}, {"Patrol", 4}}));

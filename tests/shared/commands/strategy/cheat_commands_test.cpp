@@ -18,7 +18,8 @@ TEST_F(Cheats, GiveAndTakeItemsWithinReason) {
     EXPECT_FALSE(Raised<ItemsChangedEvent>());
 
     EXPECT_EQ(Refusal(AddItemCheatCommand("Cab", 1'000'000)), "!ItemCountIsGrantable(Cab, 1000000)");
-    EXPECT_EQ(Refusal(AddItemsCheatCommand(ItemsWithQuantity{{"Luger", 5000}}, false)), "!ItemCountIsGrantable(Luger, 5000)");
+    EXPECT_EQ(Refusal(AddItemsCheatCommand(ItemsWithQuantity{{"Luger", 5000}}, false)),
+              "!ItemCountIsGrantable(Luger, 5000)");
     EXPECT_EQ(Refusal(AddItemCheatCommand("Nothing", 1)), "!ItemTemplateIsExist(Nothing)");
 }
 

@@ -7,9 +7,9 @@
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/commands/strategy/rules/playcards.h"
 #include "shared/events/events.h"
+#include "shared/world/world_formulas.h"
 #include "tests/shared/commands/strategy/economy_game.h"
 #include "tests/support/data/game_data_fixture.h"
-#include "shared/world/world_formulas.h"
 #include "tests/support/world/failure_text.h"
 #include "tests/support/world/strategy_fixture.h"
 

@@ -126,7 +126,8 @@ TEST_F(Migration, RenamesEachPlaycardAndSkinOnce) {
     EXPECT_EQ(IdOf("Thug"), bouncer);
     EXPECT_EQ(IdOf("Brawler"), oldThug);
     EXPECT_EQ(IdOf("ThugLoversSkin"), skin);
-    EXPECT_EQ(Helpers().Shop.GetShop().BoughtItems, (Dictionary<std::string, std::int32_t>{{"Thug", 1}, {"Brawler", 2}}));
+    EXPECT_EQ(Helpers().Shop.GetShop().BoughtItems,
+              (Dictionary<std::string, std::int32_t>{{"Thug", 1}, {"Brawler", 2}}));
 }
 
 TEST_F(Migration, FinishesABeginnersTutorialGrantingWhatItsUpgradeTakes) {
