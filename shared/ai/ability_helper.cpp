@@ -1,7 +1,6 @@
 #include "shared/ai/ability_helper.h"
 
 #include "shared/commands/tactical/ability_commands.h"
-#include "shared/data/accessors/templates_by_id.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
 
@@ -15,12 +14,6 @@ const Kind& TargetAs(const AbilityTarget& target) {
 }
 
 }  // namespace
-
-Shared<Ability> GetWeaponAbility(const BattleEntity& playcard, const GameData& gameData) {
-    if (playcard.RangedWeapon()) return playcard.GetAbility(gameData.Abilities().RangedAttack().Id);
-    if (playcard.MeleeWeapon()) return playcard.GetAbility(gameData.Abilities().MeleeAttack().Id);
-    return nullptr;
-}
 
 const tactical::WeaponComponent* GetWeapon(const BattleEntity& playcard) {
     if (const auto ranged = playcard.RangedWeapon()) return ranged.get();

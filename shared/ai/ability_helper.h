@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "shared/commands/command_processor.h"
-#include "shared/world/tactical/battle_entity.h"
+#include "shared/commands/tactical/abilities/weapon_ability.h"
 
 namespace scorvex {
 class AbilityContext;
@@ -20,8 +20,7 @@ using AbilityTarget = std::variant<std::monostate, BattleEntity, Point>;
 
 namespace AbilityHelper {
 
-/// The plain attack of the playcard's weapon; absent without one.
-Shared<Ability> GetWeaponAbility(const BattleEntity& playcard, const GameData& gameData);
+using scorvex::GetWeaponAbility;
 
 /// The ranged weapon, or else the melee one, or null.
 const tactical::WeaponComponent* GetWeapon(const BattleEntity& playcard);
