@@ -3,6 +3,8 @@
 #include "shared/commands/strategy/initialize_command.h"
 #include "shared/commands/strategy/rules/items.h"
 #include "shared/world/snapshot.h"
+#include "shared/data/strategy/global_settings.h"
+#include "shared/data/strategy/playcards.h"
 #include "shared/world/world_formulas.h"
 #include "tests/support/data/game_data_fixture.h"
 
@@ -70,9 +72,18 @@ SeasonSettings: {RequiredGangLevel: 0}
 
 namespace {
 
+/// Without validation, so that a test need state only the fields that it is about.
 std::shared_ptr<const GameData> LoadCity(std::vector<std::string> yamlTexts) {
     yamlTexts.insert(yamlTexts.begin(), SmallCity);
-    return LoadGameData({.FormulaTypes = &WorldFormulaTypes()}, yamlTexts);
+    auto gameData = LoadGameData({.FormulaTypes = &WorldFormulaTypes(), .Validate = false}, yamlTexts);
+
+    gameData->Version = Version::Parse(fmt::format("{}.{}", gameData->Global().GameDataVersion, gameData->ChangeNumber()));
+    std::vector<const WeaponTemplate*> weapons;
+    for (const auto& playcard : gameData->GetPlaycardTemplates()) {
+        for (const auto& weapon : playcard.Weapons) weapons.push_back(&weapon);
+    }
+    gameData->PlaycardWeapons = weapons;
+    return gameData;
 }
 
 struct ApplyRuleCommand final : StrategyCommand {
