@@ -241,7 +241,9 @@ private:
         const bool isOnlyOne = 1 == CountFields(owner.Of, [&](const SchemaField& other) {
                                    return HoldsRecords(other) && other.Target == field.Target;
                                });
-        if (ownerHasTextId && isOnlyOne && !place && field.Target != owner.Of.Index()) return owner.Name;
+        // An upgrade token also refers to an item, yet its own must bear its id.
+        const bool isOwnItem = field.Kind == FieldKind::Document && field.Name == "Item";
+        if (ownerHasTextId && (isOnlyOne || isOwnItem) && !place && field.Target != owner.Of.Index()) return owner.Name;
 
         const bool isBareNumber = !ownerHasTextId && owner.Source.Find("Id");
         const auto base = isBareNumber ? fmt::format("{}.{}", owner.Of.Name(), owner.Name) : owner.Name;
