@@ -2,9 +2,9 @@
 
 #include "shared/commands/strategy/initialize_command.h"
 #include "shared/commands/strategy/rules/items.h"
-#include "shared/world/snapshot.h"
 #include "shared/data/strategy/global_settings.h"
 #include "shared/data/strategy/playcards.h"
+#include "shared/world/snapshot.h"
 #include "shared/world/world_formulas.h"
 #include "tests/support/data/game_data_fixture.h"
 
@@ -77,7 +77,8 @@ std::shared_ptr<const GameData> LoadCity(std::vector<std::string> yamlTexts) {
     yamlTexts.insert(yamlTexts.begin(), SmallCity);
     auto gameData = LoadGameData({.FormulaTypes = &WorldFormulaTypes(), .Validate = false}, yamlTexts);
 
-    gameData->Version = Version::Parse(fmt::format("{}.{}", gameData->Global().GameDataVersion, gameData->ChangeNumber()));
+    gameData->Version =
+        Version::Parse(fmt::format("{}.{}", gameData->Global().GameDataVersion, gameData->ChangeNumber()));
     std::vector<const WeaponTemplate*> weapons;
     for (const auto& playcard : gameData->GetPlaycardTemplates()) {
         for (const auto& weapon : playcard.Weapons) weapons.push_back(&weapon);

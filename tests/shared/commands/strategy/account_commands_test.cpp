@@ -141,7 +141,8 @@ TEST(ItemCommands, ATransactionArrivesFromTheWireAndHonoursTheTournamentPass) {
 
     WireTypes types;
     RegisterStrategyCommands(types);
-    const ItemTransactionCommand sent(ItemsWithQuantity{{"TournamentMoney", 11}, {"Ann", -3}}, ItemOrigin::ClanDonation);
+    const ItemTransactionCommand sent(ItemsWithQuantity{{"TournamentMoney", 11}, {"Ann", -3}},
+                                      ItemOrigin::ClanDonation);
     const auto received = FromMessagePack<Shared<Command>>(ToMessagePack(sent), &types);
     EXPECT_EQ(received->ToString(), "ItemTransaction, Items: TournamentMoney: 11, Ann: -3, Source: ClanDonation.");
 

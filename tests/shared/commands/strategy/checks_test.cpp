@@ -29,8 +29,8 @@ ShopLot:
 )");
     account.Give({{"Money", 5000}});
     const std::tuple<const char*, std::int32_t, Verdict> cases[] = {
-        {"Dear", 50, true},    {"Dear", 51, false}, {"Dear", 42'949'673, false}, {"Bulk", 2147, true},
-        {"Bulk", 2148, false}, {"Cars", 1000, true}, {"Cars", 1001, false},      {"Free", 1, true},
+        {"Dear", 50, true},    {"Dear", 51, false},    {"Dear", 42'949'673, false}, {"Bulk", 2147, true},
+        {"Bulk", 2148, false}, {"Cars", 1000, true},   {"Cars", 1001, false},       {"Free", 1, true},
         {"Free", 2, false},    {"None", 1, CannotTell}};
     for (const auto& [lot, count, expected] : cases) {
         EXPECT_EQ(CouldPurchaseItem(account.Services, lot, count), expected) << lot << count;

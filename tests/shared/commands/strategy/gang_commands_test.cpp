@@ -25,7 +25,8 @@ TEST_F(Gang, ADisplacedMemberHandsInSuppliesButASwappedOneDoesNot) {
     Give({{"Vest", 1}, {"Eve", 1}});
     Equip("Vest", ItemSlot::Armor);
     Run(SwapSquadNumbersCommand(Ann.Id, ItemId("Cid")));
-    EXPECT_EQ(EventNames(), "PlaycardRemovedFromSquad PlaycardRemovedFromSquad PlaycardAddedToSquad PlaycardAddedToSquad");
+    EXPECT_EQ(EventNames(),
+              "PlaycardRemovedFromSquad PlaycardRemovedFromSquad PlaycardAddedToSquad PlaycardAddedToSquad");
     EXPECT_EQ(Ann.SquadOrdinalNumber, 3);
 
     Run(AddToSquadCommand(ItemId("Eve"), 3));
@@ -48,11 +49,13 @@ TEST_F(Gang, EquipsOneUnitOfWhatFits) {
     Equip("Luger", ItemSlot::RangedWeapon);
     EXPECT_EQ(Quantity("Revolver"), 1);
 
-    EXPECT_THAT(Refusal(EquipItemCommand(ItemId("Vest"), ItemSlot::RangedWeapon, Ann.Id)), StartsWith("!ItemFitsInSlot"));
+    EXPECT_THAT(Refusal(EquipItemCommand(ItemId("Vest"), ItemSlot::RangedWeapon, Ann.Id)),
+                StartsWith("!ItemFitsInSlot"));
     EXPECT_THAT(Refusal(EquipItemCommand(ItemId("Revolver"), ItemSlot::RangedWeapon, ItemId("Bob"))),
                 StartsWith("!PlaycardCanEquipItem"));
     Run(UnequipItemCommand(ItemSlot::Armor, Ann.Id));
-    EXPECT_EQ(Refusal(UnequipItemCommand(ItemSlot::Armor, Ann.Id)), fmt::format("!PlaycardHasItemInSlot({}, Armor)", Ann.Id));
+    EXPECT_EQ(Refusal(UnequipItemCommand(ItemSlot::Armor, Ann.Id)),
+              fmt::format("!PlaycardHasItemInSlot({}, Armor)", Ann.Id));
 }
 
 TEST_F(Gang, UpgradesForCopiesOrBuysTheMissingShare) {
@@ -88,7 +91,8 @@ TEST_F(Gang, TrainsForMoneyAndFinishesEarlyForMore) {
     Run(StartTrainingCommand(eve, false));
     EXPECT_EQ(EventNames(), "ItemOccupationChanged ItemsChanged ProcessStarted StartTraining");
     EXPECT_EQ(Quantity("Money"), 0);
-    EXPECT_EQ(Refusal(StartTrainingCommand(eve, true)), fmt::format("!PlaycardIsNotBusy({}) !HasFreeTrainingSlot()", eve));
+    EXPECT_EQ(Refusal(StartTrainingCommand(eve, true)),
+              fmt::format("!PlaycardIsNotBusy({}) !HasFreeTrainingSlot()", eve));
     EXPECT_EQ(Refusal(CompleteTrainingCommand(1)), "!ProcessIsFinished(1)");
     EXPECT_EQ(Refusal(BoostProcessCommand(1, false)), "!CouldPurchaseProcessBoost(1)");
 
@@ -116,7 +120,8 @@ TEST_F(Gang, LearnsAndForgetsATalent) {
     Run(StartTalentTrainingCommand(Ann.Id, ItemId("Brave")));
     EXPECT_EQ(Quantity("Brave"), 1);
     EXPECT_EQ(Quantity("Money"), 50);
-    EXPECT_THAT(Refusal(StartTalentTrainingCommand(Ann.Id, ItemId("Brave"))), StartsWith("!CouldStartAnotherTalentTraining"));
+    EXPECT_THAT(Refusal(StartTalentTrainingCommand(Ann.Id, ItemId("Brave"))),
+                StartsWith("!CouldStartAnotherTalentTraining"));
     EXPECT_EQ(Refusal(CompleteTrainingCommand(1)), "!ProcessTypeIs(1, PlaycardTraining) !ProcessIsFinished(1)");
 
     Advance(TimeSpan::FromHours(1));

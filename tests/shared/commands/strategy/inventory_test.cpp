@@ -131,8 +131,9 @@ TEST(Inventory, AnUpgradeTokenEndsTrainingAndSpendsSpareCopies) {
     account.Give({{"Eve", 2}});
     account.Run(StartTrainingCommand(account.ItemId("Eve"), true));
     account.Give({{"Token", 1}});
-    EXPECT_EQ(account.EventNames(), "ItemOccupationChanged ProcessFinished ItemsChanged ItemsChanged PlaycardUpgraded "
-                                    "UpgradeTokenApplied GangLevelChanged");
+    EXPECT_EQ(account.EventNames(),
+              "ItemOccupationChanged ProcessFinished ItemsChanged ItemsChanged PlaycardUpgraded "
+              "UpgradeTokenApplied GangLevelChanged");
     EXPECT_EQ(account.Playcard("Eve").Level, 3);
     EXPECT_EQ(account.Quantity("Eve"), 1);
     EXPECT_EQ(account.Quantity("Experience"), 30);
@@ -157,7 +158,8 @@ ItemTemplate: [{Id: Gem, Type: Goods, UnlockLevel: 9}]
 RaidReward: [{Id: Loot, ItemDrop: [3..3 Gem]}]
 )");
     const auto drop = [&] {
-        account.Apply([&](ExecutionContext& context) { Items::AddDrop(account.Data->GetRaidReward("Loot").ItemDrop, context); });
+        account.Apply(
+            [&](ExecutionContext& context) { Items::AddDrop(account.Data->GetRaidReward("Loot").ItemDrop, context); });
         return account.Quantity("Gem");
     };
     EXPECT_EQ(drop(), 0);

@@ -72,9 +72,10 @@ TEST(EventsTracker, LogsAFailingFormulaAndGoesOn) {
     Account account(Goals, "Tracker: [{Id: Broken, EventHandler: events.GangLevelChanged.GangLevel}]");
     account.Log.Lines.clear();
     account.Give({{"Van", 1}});
-    EXPECT_THAT(account.Log.Messages(LogSeverity::Error),
-                testing::ElementsAre(testing::ContainsRegex(
-                    "handling 'CarAddedEvent, CarTemplateId: Van' event with 'Broken' tracker:\n.*Expression:\n.*GangLevel")));
+    EXPECT_THAT(
+        account.Log.Messages(LogSeverity::Error),
+        testing::ElementsAre(testing::ContainsRegex(
+            "handling 'CarAddedEvent, CarTemplateId: Van' event with 'Broken' tracker:\n.*Expression:\n.*GangLevel")));
     EXPECT_EQ(account.Player().Trackers.At("Cars"), 2);
 }
 
@@ -113,13 +114,16 @@ SpecialOffer:
     player.UserMarkers = UserMarkerId::Paying;
     player.SplitTests.Add("Test", "B");
     // A mission that the game data no longer holds.
-    EntityWorldUtils::CreateCampaign(account.World().World, "Lost").RequireComponent<CampaignComponent>().CompletedMissionIds = {"Lost"};
+    EntityWorldUtils::CreateCampaign(account.World().World, "Lost")
+        .RequireComponent<CampaignComponent>()
+        .CompletedMissionIds = {"Lost"};
 
     const SpecialOfferRequirementContext context(account.Services);
     for (const auto& offer : account.Data->GetSpecialOffers()) {
         EXPECT_TRUE(offer.ActivationCondition.Invoke(context)) << offer.ActivationCondition.ToString();
     }
-    EXPECT_TRUE(account.Data->GetDailyQuestSets()[0].ActivationCondition.Invoke(DailyQuestRequirementContext(account.Services)));
+    EXPECT_TRUE(account.Data->GetDailyQuestSets()[0].ActivationCondition.Invoke(
+        DailyQuestRequirementContext(account.Services)));
 
     for (auto& playcard : account.Helpers().Items.ListPlaycards()) playcard.Delete();
     EXPECT_EQ(context.GetMaxPlaycardLevel(), 0);

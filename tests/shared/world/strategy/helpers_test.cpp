@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
-#include "shared/data/strategy/strategy_records.h"
 #include "shared/data/battle/maps.h"
+#include "shared/data/strategy/strategy_records.h"
 #include "shared/world/strategy/strategy_entities.h"
 #include "tests/support/world/failure_text.h"
 #include "tests/support/world/strategy_fixture.h"
@@ -76,7 +76,9 @@ TEST(ItemsHelper, PricesTheMissingUpgradeChanceInTenths) {
 
 TEST(RefillingAllowance, GivesOneUseBackPerPeriodAndKeepsThePartAlreadyRun) {
     const auto now = Hours(100).Ticks;
-    const auto since = [&](double hours) { return RefillingAllowance{3, Hours(8), "Period", now - Hours(hours).Ticks}; };
+    const auto since = [&](double hours) {
+        return RefillingAllowance{3, Hours(8), "Period", now - Hours(hours).Ticks};
+    };
     EXPECT_EQ(since(20).Available(now), 2);
     EXPECT_EQ(since(20).TimeToNext(now), Hours(4));
     EXPECT_EQ(since(24).TimeToNext(now), Hours(8));
@@ -180,7 +182,8 @@ TEST(PlaycardTrainingHelper, RoundsDurationsUpToMinutesAndCostsToEven) {
 }
 
 TEST(BuffHelper, CombinesRunningBuffsWithinTheCoefficientsBounds) {
-    for (const auto [method, combined] : {std::pair{"Sum", 1.25f}, {"Max", 0.8f}, {"Min", 0.5f}, {"Multiplication", 0.4f}}) {
+    for (const auto [method, combined] :
+         {std::pair{"Sum", 1.25f}, {"Max", 0.8f}, {"Min", 0.5f}, {"Multiplication", 0.4f}}) {
         Account account(fmt::format(R"(
 BuffCoefficient: [{{Id: CaseCost, MinimumValue: 0.1, MaximumValue: 1.25, CombinationMethod: {}}}]
 Buff:
@@ -226,7 +229,8 @@ CampaignMission:
 
 TEST(CampaignHelper, SurvivesLongDiamondsAndChapterLoops) {
     std::vector<CampaignMission> missions(50'000);
-    for (std::size_t i = 2; i < missions.size(); ++i) missions[i].RequiredMissions = {&missions[i - 2], &missions[i - 1]};
+    for (std::size_t i = 2; i < missions.size(); ++i)
+        missions[i].RequiredMissions = {&missions[i - 2], &missions[i - 1]};
     EXPECT_EQ(CampaignHelper::GetMissionDependencyDepth(missions.back()), 49'998);
     EXPECT_EQ(CampaignHelper::GetPreviousMissions(missions.back()).size(), 49'999u);
 
