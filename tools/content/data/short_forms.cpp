@@ -1,6 +1,7 @@
 #include "tools/content/data/short_forms.h"
 
 #include "base/text.h"
+#include "shared/data/schema/schema.h"
 #include "tools/content/data/spellings.h"
 
 namespace scorvex::content {
@@ -79,7 +80,21 @@ void CompleteItem(const ItemOwner& owner, SourceNode& record) {
     if (!record.Find(owner.Field)) record.Set({SourceNode::Shape::Mapping, record.Position, std::string(owner.Field)});
     auto& item = *record.Find(owner.Field);
     if (item.IsScalar()) item = RecordFields("ItemTemplate", item);
-    if (item.IsMapping()) item.SetDefault("Type", std::string(owner.Type));
+    if (!item.IsMapping()) return;
+    item.SetDefault("Type", std::string(owner.Type));
+    if (const auto* id = record.Find("Id")) item.SetDefault("Id", id->Text);
+}
+
+/// `Picture` stands for every picture of an icon set that is not given by itself.
+void CompleteIconSet(std::string_view schema, SourceNode& iconSet) {
+    const auto* written = iconSet.Find("Picture");
+    if (!written) return;
+    auto picture = *written;
+    std::erase_if(iconSet.Children, [](const SourceNode& member) { return member.Name == "Picture"; });
+    for (const auto& field : SchemaSet::All().FindByName(schema)->Fields().subspan(1)) {
+        picture.Name = field.Name;
+        if (!iconSet.Find(field.Name)) iconSet.Set(picture);
+    }
 }
 
 struct GridRow {
@@ -148,6 +163,7 @@ SourceNode RecordFields(std::string_view schema, const SourceNode& source) {
 
 void CompleteRecord(std::string_view schema, SourceNode& record, Mistakes& mistakes) {
     if (schema == "Location") CompleteGrid(record, mistakes);
+    if (schema.ends_with("IconSet")) CompleteIconSet(schema, record);
     for (const auto& owner : ItemOwners) {
         if (owner.Schema == schema) CompleteItem(owner, record);
     }
