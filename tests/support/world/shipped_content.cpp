@@ -1,5 +1,6 @@
 #include "tests/support/world/shipped_content.h"
 
+#include "shared/data/format/data_format.h"
 #include "shared/world/world_formulas.h"
 #include "tests/support/base/paths.h"
 #include "tools/content/data/source_compiler.h"
