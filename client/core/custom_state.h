@@ -9,7 +9,7 @@
 namespace scorvex {
 
 class StrategyGameService;
-struct AccountInfo;
+class AccountInfo;
 
 /// The names are stored with the accounts, letter case and all.
 enum class CustomStateKey : std::int32_t {

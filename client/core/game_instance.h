@@ -32,6 +32,9 @@ public:
               engine::Handle<scorvex::UiBackgroundCanvas> uiBackgroundCanvas,
               engine::Handle<scorvex::UiLoadingTextCanvas> uiLoadingTextCanvas, Shared<ProgressData> authProgressData);
 
+    /// The same for a client without the start-up canvases.
+    void Init(Shared<GameSettings> gameSettings, std::unique_ptr<IUiLayer> uiLayer);
+
     /// Reloads the world on screen from the server; for debugging.
     void DropGameWorld();
 

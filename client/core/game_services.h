@@ -26,7 +26,7 @@ class StrategyGameInstance;
 class TacticalGameInstance;
 class TacticalViewInstance;
 class WorldInstance;
-struct AccountInfo;
+class AccountInfo;
 struct SurrenderCommand;
 struct UseSelfAbilityCommand;
 
@@ -53,6 +53,8 @@ protected:
     GameServiceBase(scorvex::CoreService& service, ILog& log) : CoreService(service), log_(log) {}
 
     void TakeInstance(WorldInstance& instance);
+    /// The instance answers; between instances, the last world does.
+    bool OfferWorldServices(ServiceRequest& request) const;
     bool CheckCommand(const Command& command) const;
     std::optional<ExecutionResult> TryExecuteCommand(Shared<Command> command);
     engine::Task<ExecutionResult> ExecuteCommandAsync(Shared<Command> command, bool executeEvenDeSync);
@@ -64,6 +66,7 @@ private:
     bool IsInRevisionChain(const std::string& revision) const;
 
     std::optional<GameActionRule> gameActionRule_;
+    Shared<const IServiceProvider> worldProvider_;
 };
 
 /// A game service for one family of commands.
@@ -77,14 +80,14 @@ public:
     /// Its events reach the bus in the next frame.
     template <std::derived_from<Family> T>
     std::optional<ExecutionResult> TryExecute(T command) {
-        return TryExecuteCommand(std::move(command));
+        return TryExecuteCommand(std::make_shared<T>(std::move(command)));
     }
 
     /// Waits for a connection, runs the command, and waits for the server to catch up. With `executeEvenDeSync` it
     /// runs the command again if a reload of the world has lost it.
     template <std::derived_from<Family> T>
     engine::Task<ExecutionResult> ExecuteAsync(T command, bool executeEvenDeSync = false) {
-        return ExecuteCommandAsync(std::move(command), executeEvenDeSync);
+        return ExecuteCommandAsync(std::make_shared<T>(std::move(command)), executeEvenDeSync);
     }
 
 protected:
@@ -129,6 +132,10 @@ public:
     /// Both are absent before the first session.
     Shared<api::ProfileInfo> ProfileInfo;
     Shared<scorvex::AccountInfo> AccountInfo;
+
+private:
+    /// Between sessions it is a disposed one, which fails every request.
+    Shared<PlayerRoomClient> playerRoom_;
 };
 
 enum class BattleState : std::int32_t {

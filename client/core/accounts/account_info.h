@@ -25,7 +25,8 @@ struct SecurityCredentials {
 };
 
 /// The device's record of one account.
-struct AccountInfo {
+class AccountInfo {
+public:
     static constexpr const char* ACCOUNT_ID_PREFS_KEY = "AccountId";
 
     /// Absent when nothing readable is stored under that id.

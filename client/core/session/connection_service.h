@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/date_time.h"
+#include "client/bus/connection_states.h"
 #include "client/core/ui_service.h"
 #include "engine/core/signal.h"
 #include "engine/tasks/task.h"
@@ -16,8 +17,7 @@ class ServerApi;
 class StrategyGameInstance;
 class TacticalGameInstance;
 class GameSettings;
-struct AccountInfo;
-enum class ConnectionState : std::int32_t;
+class AccountInfo;
 
 namespace api {
 struct AccountLockStateInfo;
@@ -37,6 +37,8 @@ public:
     ConnectionState GameState() const { return gameState_; }
     /// Ignores a change that the current state does not allow; `Locked` allows none.
     void SetGameState(ConnectionState value);
+    /// `Connected`, or waiting for a sign of life after a pause.
+    bool HasLiveState() const;
     bool IsConnected() const;
     bool IsDisconnected() const { return !IsConnected(); }
     /// Whether the server has confirmed every command of the player's world.
@@ -75,7 +77,6 @@ public:
 private:
     static constexpr TimeSpan LastActivityTimeTimeoutOriginal = TimeSpan::FromSeconds(18);
 
-    bool HasLiveState() const;
     double SecondsSinceReload() const;
     void RestartStrategyGameInstance();
     engine::Task<ConnectionState> Auth();
@@ -83,11 +84,12 @@ private:
     engine::Task<> OnRestartComplete(engine::Task<ConnectionState> rebuild);
     void DestroyTacticalGameInstance();
     void OnGameInitialized();
+    void OnAccountLoaded(const Shared<scorvex::AccountInfo>& accountInfo);
     void OnLockStateReceived(const Shared<api::AccountLockStateInfo>& lockState);
 
     ILog& log_;
     CoreService& coreService_;
-    ConnectionState gameState_;
+    ConnectionState gameState_ = ConnectionState::Initializing;
     /// When the current rebuild was asked for, in unscaled engine time.
     double reloadTime_;
     std::int32_t reconnectAttemptsCount_ = 0;

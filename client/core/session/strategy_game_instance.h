@@ -17,8 +17,10 @@ class GameDataLoader;
 class MatchmakerClient;
 class PlayerApi;
 class PlayerRoomClient;
+class RoomClient;
 class ServerApi;
-struct AccountInfo;
+class AccountInfo;
+struct SecurityCredentials;
 
 /// One session with the game server: the login, the account, the player's world, and the matchmaker and clan rooms.
 /// The watchdog makes it; it starts to load in its first frame.
@@ -75,7 +77,6 @@ public:
 
 private:
     void OnFirstFrame() override;
-    void OnUpdate() override;
     void OnDestroyed() override;
 
     Coroutine<> LoadAsync();
@@ -83,14 +84,17 @@ private:
     Coroutine<bool> LogInUntilAnswered();
     Coroutine<Shared<scorvex::PlayerApi>> LoginAsync(std::string accountId);
     Coroutine<Shared<scorvex::PlayerApi>> RegisterAsync();
+    Promise<Shared<scorvex::PlayerApi>> AuthenticateWith(const SecurityCredentials& credentials);
     Coroutine<> ConnectAsync();
+    Coroutine<bool> LoadAccountAsync();
     void TakeAccount(const api::AccountInfo& account);
     bool AnnounceLockState();
-    Coroutine<bool> LoadWorldAsync();
+    Coroutine<bool> LoadWorldAsync(Promise<Shared<scorvex::GameData>> gameData);
     Coroutine<> JoinOtherRoomsAsync();
     Coroutine<> JoinClanRoomAsync(std::string clanId);
 
     void WatchConnection();
+    void AnnounceEndOf(RoomClient& room);
     void PlayerApiOnConnectionClosed();
     void OnBattleRoomJoined(const Shared<BattleRoomClient>& battleRoom);
     Coroutine<> RefreshProfileInfoAsync();

@@ -31,19 +31,18 @@ public:
     /// The game data, the world with its clock and helpers, the command processor and the log manager.
     bool GetService(ServiceRequest& request) const override;
 
+    /// The provider to build the world with. It asks this instance; once that is gone it still has the game data, so
+    /// whoever keeps it can go on reading the world.
+    Shared<const IServiceProvider> WorldProvider() const;
+
     Shared<scorvex::GameData> GameData;
     std::optional<Promise<>> Loading;
 
 protected:
     explicit WorldInstance(ILog& log);
 
-    /// The provider to build the world with. It asks this instance, and goes on serving a world that screens still
-    /// hold after the instance is gone.
-    const IServiceProvider& WorldProvider() const;
-
     /// Adds the time since the last frame to the world's clock, and applies what commands have queued.
     void OnUpdate() override;
-    /// A derived class calls this before it lets go of the world.
     void OnDestroyed() override;
 
     ILog& log_;
