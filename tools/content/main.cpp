@@ -7,6 +7,7 @@
 #include "shared/data/format/reader_exception.h"
 #include "shared/world/world_formulas.h"
 #include "tools/content/assets/packer.h"
+#include "tools/content/data/checks/game_checks.h"
 #include "tools/content/data/game_data_pack.h"
 
 namespace {
@@ -15,7 +16,7 @@ using namespace scorvex;
 namespace fs = std::filesystem;
 
 /// The types that the game lets formulas name, and the checks that its content has to pass.
-content::PackOptions GameOptions() { return {.FormulaTypes = &WorldFormulaTypes()}; }
+content::PackOptions GameOptions() { return {.FormulaTypes = &WorldFormulaTypes(), .Checks = content::GameChecks()}; }
 
 void Pack(const fs::path& source, const fs::path& output, const fs::path& cache) {
     content::PackAssets({.Source = source / "assets", .Output = output, .Cache = cache});

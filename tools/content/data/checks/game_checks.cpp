@@ -1,0 +1,15 @@
+#include "tools/content/data/checks/game_checks.h"
+
+#include "tools/content/data/checks/battle_checks.h"
+
+namespace scorvex::content {
+
+std::vector<ContentCheck> GameChecks() {
+    return {
+        AsContentCheck(CheckAbilities),
+        AsContentCheck(CheckFighters),
+        AsContentCheck(CheckBattlefields),
+    };
+}
+
+}  // namespace scorvex::content
