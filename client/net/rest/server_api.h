@@ -76,6 +76,7 @@ private:
     template <class ResponseT>
     Promise<Shared<ResponseT>> Post(const std::string& path, Bytes content = {}, HttpHeaders headers = {},
                                     HttpRequestOptions options = {}) const;
+    SessionPromise LogIn(const std::string& path);
     SessionPromise FinishAuthentication(const Promise<Shared<api::AuthenticateResponse>>& authPromise);
 
     HttpClient httpClient_;

@@ -1,0 +1,180 @@
+#include "client/net/rooms/world_room_client.h"
+
+#include "base/log.h"
+#include "client/bus/world_events.h"
+#include "shared/events/player_events.h"
+#include "shared/world/snapshot.h"
+
+namespace scorvex {
+
+/// Every world that a room has had, and their provider. Screens keep references into a world across a reload, and a
+/// reload can come in the middle of a command, so they all stay until the last pointer to any of them goes.
+class WorldRoomClient::Worlds final : public IServiceProvider {
+public:
+    explicit Worlds(const IServiceProvider& parent) : parent_(parent) {
+        if (const auto* owner = dynamic_cast<const engine::Owner*>(&parent)) parentLifetime_ = owner->GetLifetime();
+    }
+
+    struct Loaded {
+        std::unique_ptr<scorvex::GameWorld> World;
+        std::unique_ptr<scorvex::CommandProcessor> Processor;
+    };
+
+    /// After a failure the current world stays.
+    const Loaded& Load(const SerializableGameWorld& snapshot, scorvex::CommandProcessor::CommandExecutedHandler handler) {
+        auto world = snapshot.ToGameWorld(*this);
+        auto processor = std::make_unique<scorvex::CommandProcessor>(*this, world->Time, world->Revision(), std::move(handler));
+        if (!loaded_.empty()) loaded_.back().Processor->Dispose();
+        loaded_.push_back({std::move(world), std::move(processor)});
+        return loaded_.back();
+    }
+
+    bool GetService(ServiceRequest& request) const override {
+        if (!loaded_.empty() && loaded_.back().World->OfferServices(request)) return true;
+        return (!parentLifetime_ || parentLifetime_->IsAlive()) && parent_.GetService(request);
+    }
+
+private:
+    const IServiceProvider& parent_;
+    std::optional<engine::Lifetime> parentLifetime_;
+    std::vector<Loaded> loaded_;
+};
+
+WorldRoomClient::WorldRoomClient(std::string roomId, PlayerApi& playerApi, const std::type_info& type,
+                                 MessageBrokerOf<ICommandExecutedEvent>& commands, MessageBrokerOf<IEvent>& events)
+    : RoomClient(std::move(roomId), playerApi, type), commands_(commands), events_(events) {}
+
+// Loading.
+
+Promise<> WorldRoomClient::LoadWorld(const IServiceProvider& iServiceProvider) {
+    if (syncState_ != SyncState::Created) throw InvalidOperationException(className_ + " is already loading or loaded.");
+    worlds_ = std::make_shared<Worlds>(iServiceProvider);
+    StartOver(SyncState::Loading);
+    return loadPromise_;
+}
+
+void WorldRoomClient::StartOver(SyncState reason) {
+    ChangeSyncState(reason);
+    ReloadWorld(true);
+}
+
+void WorldRoomClient::AbandonWorld() {
+    if (CommandProcessor) CommandProcessor->Dispose();
+    ForgetChain();
+}
+
+void WorldRoomClient::OnGameWorldState(const SerializableGameWorld& snapshot, TimeSpan gameTime, bool isCheatsEnabled) {
+    log_.DebugFormat("{0} event received. Info: {1}, Cheats: {2}, Time: {3}", "GameWorldStateEvent", snapshot.Info,
+                     isCheatsEnabled, gameTime);
+    if (std::exchange(IsCheatsEnabled, isCheatsEnabled) != isCheatsEnabled) {
+        EmitEvent(CheatModeChangedEvent{.CheatModeEnabled = isCheatsEnabled});
+    }
+    if (GameWorld && GameWorld->Revision() == snapshot.Info->Revision && !CommandProcessor->IsDisposed()) {
+        return log_.Debug("GameWorld revisions equal");
+    }
+
+    Rebuild(snapshot);
+    ChangeSyncState(SyncState::Actual);
+    AdvanceClockTo(gameTime);
+    loadPromise_.TrySetCompleted();
+    PublishWorldState();
+}
+
+void WorldRoomClient::Rebuild(const SerializableGameWorld& snapshot) {
+    if (!worlds_) throw InvalidOperationException("A world has arrived before one was asked for.");
+    const auto& loaded = worlds_->Load(
+        snapshot, engine::WhileAlive(*this, [this](auto&, const CommandExecutedArgs& args) { OnCommandExecuted(args); }));
+    ForgetChain();
+    GameWorld = std::shared_ptr<scorvex::GameWorld>(worlds_, loaded.World.get());
+    CommandProcessor = std::shared_ptr<scorvex::CommandProcessor>(worlds_, loaded.Processor.get());
+}
+
+void WorldRoomClient::AdvanceClockTo(TimeSpan gameTime) {
+    if (gameTime > GameWorld->Time.Span()) GameWorld->Time.SetSpan(gameTime);
+}
+
+// The chain of revisions.
+
+bool WorldRoomClient::HasUpdateFrom(std::string_view revision) const { return worldUpdatesChains_.ContainsKey(revision); }
+
+void WorldRoomClient::Remember(const WorldUpdate& update) {
+    worldUpdatesChains_[update.FromRevision] = update.ToRevision;
+    worldUpdates_[update.ToRevision] = update;
+}
+
+void WorldRoomClient::ForgetChain() {
+    worldUpdatesChains_.clear();
+    worldUpdates_.clear();
+}
+
+std::optional<WorldRoomClient::WorldUpdate> WorldRoomClient::NextUpdate() const {
+    const auto* next = worldUpdatesChains_.Find(GameWorld->Revision());
+    const auto* update = next ? worldUpdates_.Find(*next) : nullptr;
+    return update ? std::optional(*update) : std::nullopt;
+}
+
+void WorldRoomClient::Accept(const WorldUpdate& update) {
+    const auto* known = worldUpdatesChains_.Find(update.FromRevision);
+    if (known && *known != update.ToRevision) return StartOver(SyncState::Conflict);
+    if (!known) ChangeSyncState(SyncState::Behind);
+    // Before it runs, since that is how `OnCommandExecuted` tells it from a command of our own.
+    Remember(update);
+    TryApplyUpdates();
+}
+
+void WorldRoomClient::TryApplyUpdates() {
+    if (!GameWorld) return;
+    while (const auto update = NextUpdate()) {
+        try {
+            CommandProcessor->Execute(update->Command, update->GameTime, update->ToRevision);
+        } catch (...) {
+            log_.WarnFormat("Failed to apply world update from revision '{0}' to revision '{1}' by command '{2}':\r\n{3}",
+                            update->FromRevision, update->ToRevision, update->Command, std::current_exception());
+            return StartOver(SyncState::Error);
+        }
+    }
+    if (syncState_ == SyncState::Ahead || syncState_ == SyncState::Behind) ChangeSyncState(SyncState::Actual);
+}
+
+void WorldRoomClient::OnCommandExecuted(const CommandExecutedArgs& args) {
+    const auto self = weak_from_this().lock();
+    if (FailureAs<GameWorldCorruptionException>(args.Error)) return StartOver(SyncState::Error);
+    if (!args.IsSuccessful()) return;
+
+    const auto& context = *args.Context;
+    GameWorld->OnCommandExecuted(args);
+    LogExecuted(args);
+    AdvanceClockTo(context.Time.Span());
+    if (!HasUpdateFrom(context.FromRevision)) {
+        const WorldUpdate own{context.FromRevision, context.ToRevision, context.Time.Span(), args.Command};
+        SendGameWorldUpdate(own);
+        Remember(own);
+        ChangeSyncState(SyncState::Ahead);
+    }
+    PublishNextFrame(CommandExecutedEvent(args), commands_, events_);
+}
+
+void WorldRoomClient::LogExecuted(const CommandExecutedArgs& args) const {
+    if (!log_.IsInfoEnabled()) return;
+    std::string events;
+    for (const auto& event : args.Context->Events) events += (events.empty() ? "    " : "\n    ") + event.ToString();
+    log_.InfoFormat("command: <color=navy>{0}</color> ({1}) has been executed.{2}{2}Events: {2}{3}{2}",
+                    args.Command->GetTable().Name(), args.Command, "\n", events);
+}
+
+// The connection.
+
+void WorldRoomClient::OnConnectionLost() {
+    if (GameWorld) lostConnection_ = true;
+}
+
+void WorldRoomClient::OnConnectionEstablished() {
+    if (std::exchange(lostConnection_, false) && !IsAbandoned()) RequestMissedUpdates();
+}
+
+void WorldRoomClient::Release() {
+    RoomClient::Release();
+    if (CommandProcessor) CommandProcessor->Dispose();
+}
+
+}  // namespace scorvex
