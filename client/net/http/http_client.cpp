@@ -95,10 +95,13 @@ ResponseStream ReadResponseAsStream(const Promise<HttpResponse>& request) {
     const auto& response = request.GetResult();
     if (response.StatusCode < 200 || response.StatusCode > 299) {
         const bool isOurOwn = response.StatusCode != response.ReceivedStatusCode;
-        throw WebException(Format("Server returned status code {0}[{1}].", response.StatusCode,
-                                  WebRequest::StatusName(response.StatusCode)),
-                           WebExceptionStatus::ProtocolError,
-                           isOurOwn ? std::make_exception_ptr(IOException(response.StatusDescription)) : nullptr);
+        WebException failure(
+            Format("Server returned status code {0}[{1}].", response.StatusCode,
+                   WebRequest::StatusName(response.StatusCode)),
+            response.ReceivedStatusCode ? WebExceptionStatus::ProtocolError : WebExceptionStatus::ConnectFailure,
+            isOurOwn ? std::make_exception_ptr(IOException(response.StatusDescription)) : nullptr);
+        failure.ResponseBody = response.Body;
+        throw failure;
     }
     return {response.Body, response.Headers, response.StatusCode, response.StatusDescription};
 }

@@ -16,6 +16,8 @@ public:
         : InvalidOperationException(std::move(message), std::move(inner)), Status(status) {}
 
     WebExceptionStatus Status;
+    /// What the server sent along with its refusal, where the client has kept it.
+    Bytes ResponseBody;
 };
 
 /// Callers' hints. Every request runs in parallel with the others, whatever it says.

@@ -15,7 +15,8 @@ void Decode(ByteView body, Ref reply) {
 }
 
 [[noreturn]] void Explain(const WebException& failure, const std::exception_ptr& inner) {
-    if (failure.Status == WebExceptionStatus::ConnectFailure || failure.Status == WebExceptionStatus::ConnectionClosed) {
+    if (failure.Status == WebExceptionStatus::ConnectFailure ||
+        failure.Status == WebExceptionStatus::ConnectionClosed) {
         throw ServerException("There is a network problem.", inner);
     }
     Shared<api::ApiResponse<api::SuccessResponse>> reply;

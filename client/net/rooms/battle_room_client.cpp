@@ -87,7 +87,8 @@ void BattleRoomClient::SendGameWorldUpdate(const WorldUpdate& update) {
 }
 
 void BattleRoomClient::PublishWorldState() {
-    MessageBroker::Tactical.Publish(TacticalGameWorldStateEvent{.GameWorld = GameWorld, .CommandProcessor = CommandProcessor});
+    MessageBroker::Tactical.Publish(
+        TacticalGameWorldStateEvent{.GameWorld = GameWorld, .CommandProcessor = CommandProcessor});
 }
 
 }  // namespace scorvex

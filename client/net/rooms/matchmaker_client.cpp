@@ -24,8 +24,9 @@ MatchmakerClient::MatchmakerClient(PlayerApi& playerApi) : RoomClient(Id, player
 Promise<api::MatchmakerMatchFoundEvent> MatchmakerClient::FindGame(api::MatchType matchType, Text missionTemplateId,
                                                                    Text botTemplateId) {
     findGamePromise_.emplace();
-    SendEvent(api::FindMatchRequest{
-        .Type = matchType, .MissionTemplateId = std::move(missionTemplateId), .BotTemplateId = std::move(botTemplateId)});
+    SendEvent(api::FindMatchRequest{.Type = matchType,
+                                    .MissionTemplateId = std::move(missionTemplateId),
+                                    .BotTemplateId = std::move(botTemplateId)});
     return *findGamePromise_;
 }
 

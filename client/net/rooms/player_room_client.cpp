@@ -81,10 +81,13 @@ void PlayerRoomClient::OnWorldStateRequestCompleted(const Promise<api::SuccessRe
     RequestWorldState();
 }
 
-void PlayerRoomClient::RequestMissedUpdates() { SendEvent(GameWorldStateRequest{.LastKnownRevision = GameWorld->Revision()}); }
+void PlayerRoomClient::RequestMissedUpdates() {
+    SendEvent(GameWorldStateRequest{.LastKnownRevision = GameWorld->Revision()});
+}
 
 void PlayerRoomClient::PublishWorldState() {
-    MessageBroker::Strategy.Publish(StrategyGameWorldStateEvent{.GameWorld = GameWorld, .CommandProcessor = CommandProcessor});
+    MessageBroker::Strategy.Publish(
+        StrategyGameWorldStateEvent{.GameWorld = GameWorld, .CommandProcessor = CommandProcessor});
 }
 
 // Sending commands.
@@ -95,8 +98,9 @@ void PlayerRoomClient::SendGameWorldUpdate(const WorldUpdate& update) {
                                      .GameTime = update.GameTime,
                                      .Command = update.Command});
     if (worldUpdateSendTask_ && !worldUpdateSendTask_->IsCompleted()) return;
-    worldUpdateSendTask_ =
-        Promise<>::Delayed(FlushDelay).ContinueWith(*this, [this](const Promise<>&) { FlushWorldUpdates(); }).LogErrors();
+    worldUpdateSendTask_ = Promise<>::Delayed(FlushDelay)
+                               .ContinueWith(*this, [this](const Promise<>&) { FlushWorldUpdates(); })
+                               .LogErrors();
 }
 
 void PlayerRoomClient::FlushWorldUpdates() {

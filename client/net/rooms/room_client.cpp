@@ -20,7 +20,8 @@ Promise<AnyRecord> RoomClient::AcceptMessageAsync(const Value& messageContent) {
     if (messageContent.IsNull()) throw ArgumentNullException("messageContent");
     try {
         const auto* message = messageContent.If<AnyRecord>();
-        if (!message || !Handle(*message)) log_.WarnFormat("Unknown message type '{0}' received from server.", messageContent);
+        if (!message || !Handle(*message))
+            log_.WarnFormat("Unknown message type '{0}' received from server.", messageContent);
         return Promise<AnyRecord>::FromResult(nullptr);
     } catch (...) {
         return Promise<AnyRecord>::FromError(std::current_exception());

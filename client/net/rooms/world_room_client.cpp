@@ -21,9 +21,11 @@ public:
     };
 
     /// After a failure the current world stays.
-    const Loaded& Load(const SerializableGameWorld& snapshot, scorvex::CommandProcessor::CommandExecutedHandler handler) {
+    const Loaded& Load(const SerializableGameWorld& snapshot,
+                       scorvex::CommandProcessor::CommandExecutedHandler handler) {
         auto world = snapshot.ToGameWorld(*this);
-        auto processor = std::make_unique<scorvex::CommandProcessor>(*this, world->Time, world->Revision(), std::move(handler));
+        auto processor =
+            std::make_unique<scorvex::CommandProcessor>(*this, world->Time, world->Revision(), std::move(handler));
         if (!loaded_.empty()) loaded_.back().Processor->Dispose();
         loaded_.push_back({std::move(world), std::move(processor)});
         return loaded_.back();
@@ -47,7 +49,8 @@ WorldRoomClient::WorldRoomClient(std::string roomId, PlayerApi& playerApi, const
 // Loading.
 
 Promise<> WorldRoomClient::LoadWorld(const IServiceProvider& iServiceProvider) {
-    if (syncState_ != SyncState::Created) throw InvalidOperationException(className_ + " is already loading or loaded.");
+    if (syncState_ != SyncState::Created)
+        throw InvalidOperationException(className_ + " is already loading or loaded.");
     worlds_ = std::make_shared<Worlds>(iServiceProvider);
     StartOver(SyncState::Loading);
     return loadPromise_;
@@ -83,7 +86,8 @@ void WorldRoomClient::OnGameWorldState(const SerializableGameWorld& snapshot, Ti
 void WorldRoomClient::Rebuild(const SerializableGameWorld& snapshot) {
     if (!worlds_) throw InvalidOperationException("A world has arrived before one was asked for.");
     const auto& loaded = worlds_->Load(
-        snapshot, engine::WhileAlive(*this, [this](auto&, const CommandExecutedArgs& args) { OnCommandExecuted(args); }));
+        snapshot,
+        engine::WhileAlive(*this, [this](auto&, const CommandExecutedArgs& args) { OnCommandExecuted(args); }));
     ForgetChain();
     GameWorld = std::shared_ptr<scorvex::GameWorld>(worlds_, loaded.World.get());
     CommandProcessor = std::shared_ptr<scorvex::CommandProcessor>(worlds_, loaded.Processor.get());
@@ -95,7 +99,9 @@ void WorldRoomClient::AdvanceClockTo(TimeSpan gameTime) {
 
 // The chain of revisions.
 
-bool WorldRoomClient::HasUpdateFrom(std::string_view revision) const { return worldUpdatesChains_.ContainsKey(revision); }
+bool WorldRoomClient::HasUpdateFrom(const std::string& revision) const {
+    return worldUpdatesChains_.Contains(revision);
+}
 
 void WorldRoomClient::Remember(const WorldUpdate& update) {
     worldUpdatesChains_[update.FromRevision] = update.ToRevision;
@@ -128,8 +134,9 @@ void WorldRoomClient::TryApplyUpdates() {
         try {
             CommandProcessor->Execute(update->Command, update->GameTime, update->ToRevision);
         } catch (...) {
-            log_.WarnFormat("Failed to apply world update from revision '{0}' to revision '{1}' by command '{2}':\r\n{3}",
-                            update->FromRevision, update->ToRevision, update->Command, std::current_exception());
+            log_.WarnFormat(
+                "Failed to apply world update from revision '{0}' to revision '{1}' by command '{2}':\r\n{3}",
+                update->FromRevision, update->ToRevision, update->Command, std::current_exception());
             return StartOver(SyncState::Error);
         }
     }

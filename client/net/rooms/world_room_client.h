@@ -62,7 +62,7 @@ protected:
 
     /// Disposes the processor, so that the next snapshot is taken whatever its revision, and forgets the chain.
     void AbandonWorld();
-    bool HasUpdateFrom(std::string_view revision) const;
+    bool HasUpdateFrom(const std::string& revision) const;
 
     void OnConnectionLost() override;
     void OnConnectionEstablished() override;

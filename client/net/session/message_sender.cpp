@@ -61,9 +61,9 @@ void MessageSender::CompleteRequest(std::int32_t requestId, const Value& respons
             "An invalid Response message received. There is no registered callback for request with id '{0}'.",
             requestId);
     }
-    entry.mapped().Completion.TrySetResult(
-        responseContent.IsNull() ? AnyRecord(api::ErrorResponse{.Message = "No result is provided."})
-                                 : responseContent);
+    entry.mapped().Completion.TrySetResult(responseContent.IsNull()
+                                               ? AnyRecord(api::ErrorResponse{.Message = "No result is provided."})
+                                               : responseContent);
 }
 
 const AnyRecord& MessageSender::CastResponseSync(const Promise<Value>& requestTask, const RecordType& expected) {
@@ -77,7 +77,8 @@ const AnyRecord& MessageSender::CastResponseSync(const Promise<Value>& requestTa
     }
     if (record && record->As(expected)) return *record;
     throw ServerException(Format("A invalid response type is received '{0}' while '{1}' is expected.",
-                                 record ? record->GetTable().FullName() : EnumName(result.Kind()), expected.FullName()));
+                                 record ? record->GetTable().FullName() : EnumName(result.Kind()),
+                                 expected.FullName()));
 }
 
 void MessageSender::OnTimeout() {

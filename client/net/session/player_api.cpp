@@ -207,7 +207,8 @@ void PlayerApi::RouteMessage(const MessageEnvelope& messageEnvelope) {
     if (const auto room = FindRoom(messageEnvelope.Destination)) {
         RouteToRoom(*room, messageEnvelope);
     } else if (messageEnvelope.Type == MessageType::Request) {
-        const api::ErrorResponse error{.Message = Format("Destination '{0}' is unavailable.", messageEnvelope.Destination)};
+        const api::ErrorResponse error{.Message =
+                                           Format("Destination '{0}' is unavailable.", messageEnvelope.Destination)};
         sender_.SendMessage(
             {.ResponseToNumber = messageEnvelope.Number, .Type = MessageType::Response, .Content = AnyRecord(error)});
     }

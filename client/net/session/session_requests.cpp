@@ -32,7 +32,8 @@ Promise<Shared<Room>> PlayerApi::Join(const std::string& roomId, TimeSpan timeou
         joined->Dispose();
     }
     // The sender fails its requests before the session is gone, so the continuation cannot outlive it.
-    return sender_.SendRequest<api::JoinRoomResponse>(RoomClient::Lobby, api::JoinRoomRequest{.RoomId = roomId}, timeout)
+    return sender_
+        .SendRequest<api::JoinRoomResponse>(RoomClient::Lobby, api::JoinRoomRequest{.RoomId = roomId}, timeout)
         .ContinueWith([this, roomId, arguments...](const Promise<api::JoinRoomResponse>& answer) -> Shared<Room> {
             if (const auto result = answer.GetResult().Result; result != api::RoomJoinResult::Successful) {
                 throw ServerException::Mean(Format("Failed to join room '{0}': {1}.", roomId, result));
@@ -48,7 +49,8 @@ Promise<Shared<PlayerRoomClient>> PlayerApi::JoinPlayerRoomAsync(const GameData&
     return Join<PlayerRoomClient>(roomId, timeout, roomId);
 }
 
-Promise<Shared<BattleRoomClient>> PlayerApi::JoinBattleRoomAsync(const Text& matchId, const GameData&, TimeSpan timeout) {
+Promise<Shared<BattleRoomClient>> PlayerApi::JoinBattleRoomAsync(const Text& matchId, const GameData&,
+                                                                 TimeSpan timeout) {
     RequireNotNull(matchId, "matchId");
     return Join<BattleRoomClient>(*matchId, timeout, *matchId);
 }
@@ -92,7 +94,8 @@ void PlayerApi::ThrowIfNotAuthenticated() const {
 PlayerApi::AttachPromise PlayerApi::AttachRsaCredentials(const Text& rsaPublicKey, const Text& keyId,
                                                          Shared<ValueMap> deviceParams, TimeSpan timeout) {
     const auto parameters = Require({{"rsaPublicKey", rsaPublicKey}, {"keyId", keyId}});
-    return Send<AttachCredentialsResponse>({"auth", "POST", "AttachRsaCredentials", parameters, std::move(deviceParams)}, timeout);
+    return Send<AttachCredentialsResponse>(
+        {"auth", "POST", "AttachRsaCredentials", parameters, std::move(deviceParams)}, timeout);
 }
 
 PlayerApi::AttachPromise PlayerApi::AttachVkCredentials(const Text& authKey, const Text& viewerId, TimeSpan timeout) {
