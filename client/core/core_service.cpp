@@ -99,8 +99,9 @@ bool CoreService::GetService(ServiceRequest& request) const {
     if (request.Wants<scorvex::GameWorld>()) return offerIfPresent(StrategyGameService.GameWorld);
     if (request.Wants<scorvex::GameData>()) return offerIfPresent(GameDataLoader->GameData);
 
-    if (request.Offer(TacticalGameService) || request.Offer(StrategyGameService) || request.Offer(UiService) ||
-        request.Offer(*this) || UiService.OfferUiHelpers(request)) {
+    auto& self = const_cast<CoreService&>(*this);  // the lookup changes nothing, but what it finds is there to be used
+    if (request.Offer(self.TacticalGameService) || request.Offer(self.StrategyGameService) ||
+        request.Offer(self.UiService) || request.Offer(self) || UiService.OfferUiHelpers(request)) {
         return true;
     }
     throw NotImplementedException(TrimEnd(ClassName(request.Type().PointerType()), "*"));

@@ -46,7 +46,7 @@ Shared<CommandProcessor> StrategyGameInstance::FindCommandProcessor() const {
 bool StrategyGameInstance::GetService(ServiceRequest& request) const {
     if (!request.Wants<GameSettings>()) return WorldInstance::GetService(request);
     const auto* settings = dynamic_cast<const GameSettings*>(ServerApi().Settings.get());
-    return settings && request.Offer(*settings);
+    return settings && request.Offer(const_cast<GameSettings&>(*settings));
 }
 
 void StrategyGameInstance::OnFirstFrame() {

@@ -123,7 +123,9 @@ Promise<Shared<api::AccountLockStateInfo>> ServerApi::GetAccountLockState(const 
 ServerApi::SessionPromise ServerApi::RsaAuthenticate(const Text& keyId, const Text& privateKey) {
     const auto path = WithQuery("api/auth/rsaauthenticate", {{"keyId", keyId}});
     RequireNotNull(privateKey, "privateKey");
-    const auto decrypt = [key = *privateKey](const Promise<Shared<api::EncryptedAuthenticateResponse>>& reply) -> Shared<AuthenticateResponse> {
+    const auto decrypt =
+        [key = *privateKey](
+            const Promise<Shared<api::EncryptedAuthenticateResponse>>& reply) -> Shared<AuthenticateResponse> {
         const auto& encrypted = *reply.GetResult();
         RequireNotNull(encrypted.EncryptedAuthToken, "encryptedBase64String");
         return AuthenticateResponse{.AuthToken = RsaDecrypt(key, *encrypted.EncryptedAuthToken),
@@ -134,7 +136,8 @@ ServerApi::SessionPromise ServerApi::RsaAuthenticate(const Text& keyId, const Te
 }
 
 ServerApi::SessionPromise ServerApi::AuthenticateByToken(const Text& authToken) {
-    const auto accept = [authToken](const Promise<Shared<api::AuthTokenValidationResponse>>& reply) -> Shared<AuthenticateResponse> {
+    const auto accept =
+        [authToken](const Promise<Shared<api::AuthTokenValidationResponse>>& reply) -> Shared<AuthenticateResponse> {
         const auto& validation = *reply.GetResult();
         if (!validation.IsValid) {
             throw AuthenticationException("Validation of authentication token is failed. Reason: " +
@@ -186,10 +189,11 @@ ServerApi::SessionPromise ServerApi::LogIn(const std::string& path) {
 }
 
 ServerApi::SessionPromise ServerApi::FinishAuthentication(const Promise<Shared<AuthenticateResponse>>& authPromise) {
-    return authPromise.ContinueWith([self = shared_from_this()](const Promise<Shared<AuthenticateResponse>>& reply) -> Shared<PlayerApi> {
-        RequireNotNull(reply.GetResult(), "authenticateResponse");
-        return std::make_shared<PlayerApi>(self, *reply.GetResult());
-    });
+    return authPromise.ContinueWith(
+        [self = shared_from_this()](const Promise<Shared<AuthenticateResponse>>& reply) -> Shared<PlayerApi> {
+            RequireNotNull(reply.GetResult(), "authenticateResponse");
+            return std::make_shared<PlayerApi>(self, *reply.GetResult());
+        });
 }
 
 }  // namespace scorvex
