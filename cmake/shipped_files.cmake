@@ -17,3 +17,6 @@ block()
         COMMENT "Packing the content")
     add_custom_target(shipped ALL DEPENDS ${SCORVEX_SHIPPED_FOLDER}/gamedata.gdjs)
 endblock()
+
+# The local server reads its promo codes from beside that folder, which it serves to anyone who asks.
+configure_file(${PROJECT_SOURCE_DIR}/content/promo_codes.yaml ${PROJECT_BINARY_DIR}/promo_codes.yaml COPYONLY)

@@ -1,0 +1,413 @@
+#include "standin/game/battle.h"
+
+#include "base/guid.h"
+#include "shared/ai/roles/team_ai.h"
+#include "shared/commands/strategy/bot_commands.h"
+#include "shared/commands/strategy/campaign_commands.h"
+#include "shared/commands/strategy/initialize_command.h"
+#include "shared/commands/strategy/multiplayer_commands.h"
+#include "shared/commands/tactical/ability_commands.h"
+#include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/battle/battle_records.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/strategy_records.h"
+#include "shared/world/snapshot.h"
+#include "shared/world/strategy/strategy_helpers.h"
+#include "shared/world/tactical/tactical_helpers.h"
+
+namespace scorvex::standin {
+namespace {
+
+constexpr auto ShortestLoadingTime = TimeSpan::FromMinutes(2);
+/// The loading screen stays up for this long after the start.
+constexpr auto IntroTime = TimeSpan::FromSeconds(7);
+/// The computer plays its turn at once, but a client takes about this long to show each command of it.
+constexpr auto ShowingTime = TimeSpan::FromSeconds(1.5);
+/// A client ends its own turn on time. Only after this much more do we do it.
+constexpr auto TurnGrace = TimeSpan::FromSeconds(3);
+constexpr auto HeartbeatPeriod = TimeSpan::FromSeconds(1);
+constexpr auto Afterglow = TimeSpan::FromMinutes(5);
+
+constexpr const char* ComputerAccountId = "000000000000000000000000";
+
+/// The id of the entity that a move or an ability is for.
+template <class... Commands>
+std::optional<std::int32_t> ActorOf(const Command& command) {
+    std::optional<std::int32_t> id;
+    const auto read = [&](const auto* match) {
+        if (match) id = match->StuffOrPlaycardId;
+    };
+    (read(dynamic_cast<const Commands*>(&command)), ...);
+    return id;
+}
+
+}  // namespace
+
+Contender Contender::Of(const Player& player, const Lineup& lineup) {
+    const auto profile = player.Profile();
+    return {.AccountId = player.AccountId,
+            .Name = OrEmpty(profile.Name),
+            .Score = profile.Score,
+            .Squad = BattleSquad::Of(player.Helpers(), lineup.PlaycardItemIds, lineup.CarItemId)};
+}
+
+/// A bot's world is made for each match and not kept, so it never runs out of anything.
+Contender Contender::Of(const BotSetupTemplate& bot, const Realm& realm) {
+    HostedWorld world(realm.Services, HostedWorld::Empty(realm.GameData, GameWorld::TYPE_STRATEGY));
+    world.Execute(Share(strategy::InitializeCommand()), TimeSpan::Zero);
+    world.Execute(Share(InitializeBotCommand(bot.Id)), TimeSpan::Zero);
+
+    const auto& helpers = world.World().Strategy();
+    const auto itemIdOf = [&](const EntityList& items) { return helpers.Items.GetItem(items.First()).Id; };
+    std::vector<std::int32_t> playcardItemIds;
+    for (const auto& enemy : bot.Enemies)
+        playcardItemIds.push_back(itemIdOf(helpers.Items.ListPlaycards(enemy.Playcard->Id)));
+    return {.AccountId = ComputerAccountId,
+            .Name = bot.PlayerName,
+            .Score = helpers.Player.Score(),
+            .Squad = BattleSquad::Of(helpers, playcardItemIds, itemIdOf(helpers.Items.ListCars(bot.Car->Id))),
+            .IsComputer = true};
+}
+
+Contender Contender::Of(const CampaignMission& mission, const Realm& realm) {
+    const bool hasName = realm.GameData.HasLocalizationString("DefaultGangName");
+    return {.AccountId = ComputerAccountId,
+            .Name = hasName ? realm.GameData.LocalizationStrings().DefaultGangName() : mission.Id,
+            .Squad = {.CarTemplateId = mission.EnemyCar ? Text(mission.EnemyCar->Id) : std::nullopt},
+            .IsComputer = true};
+}
+
+Battle::Battle(Realm& realm, Players& players, std::string roomId, std::string mapId,
+               std::array<Contender, 2> contenders)
+    : RoomId(std::move(roomId)),
+      realm_(realm),
+      players_(players),
+      mapId_(std::move(mapId)),
+      sides_{Side{std::move(contenders[0]), TeamId::Team1}, Side{std::move(contenders[1]), TeamId::Team2}},
+      world_(realm.Services, HostedWorld::Empty(realm.GameData, GameWorld::TYPE_TACTICAL)),
+      random_(Guid::NewGuid().Bytes) {
+    SetUp();
+    publishedCount_ = world_.Updates().size();
+    initialization_ = {.MissionTemplateId = mapId_,
+                       .Opponents = std::vector{Introduce(sides_[0]), Introduce(sides_[1])}};
+}
+
+bool Battle::IsCampaign() const { return realm_.GameData.HasCampaignMission(mapId_); }
+
+bool Battle::Includes(std::string_view accountId) const {
+    return std::ranges::count(sides_, accountId, &Side::AccountId) > 0;
+}
+
+bool Battle::IsSpent() const {
+    const auto isPresent = [&](const Side& side) { return realm_.Sessions.IsInRoom(side.AccountId, RoomId); };
+    if (phase_ != Phase::Over) return phase_ == Phase::Cancelled;
+    return clock_.Elapsed() > end_ + Afterglow && std::ranges::none_of(sides_, isPresent);
+}
+
+TimeSpan Battle::LoadingTime() const {
+    const auto& settings = realm_.GameData.MatchmakingSettings();
+    return std::max(ShortestLoadingTime, settings.BattleJoinTimeout + settings.BattleLoadTimeout);
+}
+
+Battle::Side& Battle::SideOf(std::string_view accountId) {
+    if (!Includes(accountId)) throw RefusalException("The account has no part in this battle.");
+    return *std::ranges::find(sides_, accountId, &Side::AccountId);
+}
+
+ai::CommandExecutor Battle::Executor() {
+    return [this](const Shared<Command>& command) { return world_.Execute(command, clock_.Elapsed()); };
+}
+
+void Battle::SetUp() {
+    const auto execute = Executor();
+    const auto* mission = realm_.GameData.FindCampaignMission(mapId_);
+    const auto& [first, second] = sides_;
+
+    std::int32_t level = mission ? mission->EnemiesLevel : 0;
+    if (!mission) {
+        for (const auto& side : sides_) {
+            for (const auto& playcard : side.Squad.Playcards) level = std::max(level, playcard.Level);
+        }
+    }
+    const auto computerTeam = second.IsComputer ? second.Team : TeamId::Neutral;
+    const auto firstTurnTeam = mission ? first.Team : random_.Choose(sides_).Team;
+    execute(Share(
+        tactical::InitializeCommand(mapId_, std::max(1, level), std::ssize(sides_), computerTeam, firstTurnTeam)));
+
+    Referee::Deploy(Tactical(), first.Squad, first.Team, execute);
+    if (mission) return Referee::DeployEnemies(*mission, second.Team, execute);
+    Referee::Deploy(Tactical(), second.Squad, second.Team, execute);
+    if (second.IsComputer) Referee::HandToComputer(Tactical(), second.Team, execute);
+}
+
+api::OpponentInfo Battle::Introduce(const Side& side) const {
+    std::vector<api::SquadInfo> squad;
+    for (const auto& entity : Tactical().Playcards.List(side.Team)) {
+        const auto playcard = entity.Playcard();
+        squad.push_back({.PlaycardTemplateId = playcard->TemplateId,
+                         .SkinTemplateId = playcard->SkinTemplateId,
+                         .Level = playcard->Level,
+                         .UtilityTemplateId = playcard->UtilityItemTemplateId,
+                         .AmmoTemplateId = playcard->AmmoItemTemplateId,
+                         .ArmorTemplateId = playcard->ArmorItemTemplateId});
+    }
+    return {.AccountId = side.AccountId,
+            .Name = side.Name,
+            .Team = side.Team,
+            .SquadInfo = std::move(squad),
+            .CarTemplateId = side.Squad.CarTemplateId,
+            .Score = side.Score};
+}
+
+void Battle::SetReady(std::string_view accountId, bool isReady) { SideOf(accountId).IsReady = isReady; }
+
+void Battle::SendState(Session& session, const api::battle_room::GameWorldStateRequest& request) {
+    const bool wasFollowing =
+        std::exchange(session.Rooms[RoomId], Session::Seat::Following) == Session::Seat::Following;
+    if (wasFollowing && request.LastKnownRevision == world_.World().Revision()) return;
+
+    if (request.IsInitialization) session.SendEvent(RoomId, initialization_);
+    session.SendEvent(RoomId, api::battle_room::GameWorldStateEvent{.GameWorld = SerializableGameWorld(world_.World()),
+                                                                    .GameTime = clock_.Elapsed(),
+                                                                    .IsCheatsEnabled = realm_.Cheats});
+    if (resolution_ && !wasFollowing) session.SendEvent(RoomId, *resolution_);
+}
+
+void Battle::Accept(Session& session, const api::battle_room::GameWorldUpdateRequest& request) {
+    auto& side = SideOf(session.AccountId);
+    try {
+        const auto update = WorldUpdate::Of(request);
+        RequireAllowed(*update.Command, side.Team);
+        world_.Accept(update, clock_.Elapsed());
+    } catch (const std::exception&) {
+        SendState(session, {});
+        throw;
+    }
+    side.SkippedTurns = 0;
+    Settle();
+}
+
+void Battle::RequireAllowed(const Command& command, TeamId team) const {
+    if (phase_ != Phase::Playing) throw RefusalException("The battle is not being played.");
+    if (realm_.Cheats && command.GetTable().IsA(tactical::CheatCommand::Table())) return;
+
+    const auto* surrender = dynamic_cast<const SurrenderCommand*>(&command);
+    if (surrender && surrender->Team == team && surrender->Reason == SurrenderReason::Leave) return;
+
+    const auto* endTurn = dynamic_cast<const EndTurnCommand*>(&command);
+    const auto actorId =
+        ActorOf<MoveCommand, UseSelfAbilityCommand, UseTargetedAbilityCommand, UseGroundAbilityCommand>(command);
+    const auto actor = actorId ? BattleEntity::Find(*actorId, world_.Services()) : BattleEntityRef();
+    const bool isOwn = endTurn ? endTurn->Team == team : actor && actor->Side() == team;
+    if (!isOwn)
+        throw RefusalException(fmt::format("{} may not send this {}.", EnumName(team), command.GetTable().Name()));
+    if (Referee::TeamOnTurn(Tactical()) != team) throw RefusalException("It is the other team's turn.");
+}
+
+void Battle::Tick() {
+    try {
+        if (phase_ == Phase::Loading) AwaitPlayers();
+        if (phase_ == Phase::Playing) PlayTurn();
+        if (phase_ == Phase::Playing && clock_.Elapsed() >= nextHeartbeat_) SendHeartbeat();
+    } catch (const std::exception& failure) {
+        realm_.Log.Error(fmt::format("The battle on '{}' cannot go on.", mapId_), failure);
+        Cancel();
+    }
+}
+
+/// When the time is up, one who is ready plays on against the empty chair.
+void Battle::AwaitPlayers() {
+    const auto isAwaited = [](const Side& side) { return !side.IsComputer && !side.IsReady; };
+    if (std::ranges::any_of(sides_, isAwaited)) {
+        if (clock_.Elapsed() < LoadingTime()) return;
+        if (std::ranges::none_of(sides_, &Side::IsReady)) return Cancel();
+    }
+    Executor()(Share(StartGameCommand()));
+    phase_ = Phase::Playing;
+    OpenTurn(IntroTime);
+    Settle();
+}
+
+void Battle::PlayTurn() {
+    // A client's last command may have left something to settle that failed then; here a failure ends the battle.
+    Settle();
+    if (phase_ != Phase::Playing) return;
+
+    auto& side = SideOf(Referee::TeamOnTurn(Tactical()));
+    if (side.IsComputer) {
+        if (clock_.Elapsed() >= turnStart_) PlayForComputer(side.Team);
+    } else if (turnLength_ > TimeSpan::Zero && clock_.Elapsed() >= turnStart_ + turnLength_ + TurnGrace) {
+        SkipTurn(side);
+    }
+}
+
+void Battle::PlayForComputer(TeamId team) {
+    const auto countBefore = std::ssize(world_.Updates());
+    ai::TeamAi::Play(Tactical(), team, Executor(), false, ai::AiTypes::Common, random_);
+    world_.Repair();
+    const auto played = std::ssize(world_.Updates()) - countBefore;
+
+    Settle();
+    if (phase_ != Phase::Playing) return;
+    Executor()(Share(EndTurnCommand(team)));
+    OpenTurn(TimeSpan::FromTicks(ShowingTime.Ticks * played));
+    Settle();
+}
+
+void Battle::SkipTurn(Side& side) {
+    const auto limit = realm_.GameData.BattleSettings().SkippedTurnsBeforeSurrender;
+    const bool hasLeft = ++side.SkippedTurns >= limit && limit > 0;
+    Executor()(hasLeft ? Share(SurrenderCommand(side.Team, SurrenderReason::Disconnected))
+                       : Share(EndTurnCommand(side.Team)));
+    Settle();
+}
+
+void Battle::OpenTurn(TimeSpan delay) {
+    const auto& settings = realm_.GameData.BattleSettings();
+    const auto skipped = SideOf(Referee::TeamOnTurn(Tactical())).SkippedTurns;
+    const bool isReduced = skipped > 0 && skipped >= settings.SkippedTurnsBeforeReducedTimer &&
+                           settings.DisconnectedTurnTime > TimeSpan::Zero;
+    timedTurn_ = Tactical().Grid.GetMission().Turn;
+    turnLength_ = isReduced ? settings.DisconnectedTurnTime : settings.TurnTime;
+    nextHeartbeat_ = clock_.Elapsed();
+    turnStart_ = nextHeartbeat_ + delay;
+}
+
+/// Draws the consequences of the commands that have run, and tells the players.
+void Battle::Settle() {
+    if (publishedCount_ == world_.Updates().size()) return;
+    if (!Referee::FindWinner(Tactical())) Referee::SurrenderEliminatedTeams(Tactical(), Executor());
+    PublishUpdates();
+    if (const auto winner = Referee::FindWinner(Tactical())) return Finish(*winner);
+    if (Tactical().Grid.GetMission().Turn != timedTurn_) OpenTurn(TimeSpan::Zero);
+}
+
+void Battle::Finish(TeamId winner) {
+    const auto* surrender = dynamic_cast<const SurrenderCommand*>(world_.Updates().back().Command.get());
+    resolution_ = {.WinningTeam = winner,
+                   .VictoryType = Referee::VictoryTypeOf(surrender ? surrender->Reason : SurrenderReason::Eliminated)};
+    phase_ = Phase::Over;
+    end_ = clock_.Elapsed();
+    Publish(*resolution_);
+    Reward(sides_[0], sides_[1]);
+    Reward(sides_[1], sides_[0]);
+}
+
+void Battle::Reward(const Side& side, const Side& opponent) {
+    if (side.IsComputer) return;
+    try {
+        auto& player = players_.Get(side.AccountId);
+        auto result = Referee::ResultFor(Tactical(), side.Team, resolution_->WinningTeam, resolution_->VictoryType);
+        if (IsCampaign()) {
+            player.Execute(Share(CompleteCampaignMissionCommand(std::move(result))));
+        } else {
+            result.ScoreChange =
+                Referee::ScoreChange(realm_.GameData, result.CompletionStatus, side.Score, opponent.Score);
+            player.Execute(Share(CompleteMultiplayerMatchCommand(std::move(result))));
+        }
+        player.UpdateSeason();
+    } catch (const std::exception& failure) {
+        realm_.Log.Error(fmt::format("The battle on '{}' cannot be completed for a player.", mapId_), failure);
+        Recall(side);
+    }
+}
+
+void Battle::Cancel() {
+    phase_ = Phase::Cancelled;
+    for (const auto& side : sides_) Recall(side);
+    realm_.Sessions.Evict(RoomId);
+}
+
+/// A squad that cannot be freed now is freed at its player's next login.
+void Battle::Recall(const Side& side) {
+    if (side.IsComputer) return;
+    try {
+        auto& player = players_.Get(side.AccountId);
+        if (player.Helpers().Battle.Find()) player.Execute(Share(CancelBattleCommand()));
+    } catch (const std::exception& failure) {
+        realm_.Log.Error("A squad cannot be called back from its battle.", failure);
+    }
+}
+
+void Battle::Publish(const AnyRecord& event) const {
+    for (const auto& side : sides_) realm_.Sessions.Publish(side.AccountId, RoomId, event, Session::Seat::Following);
+}
+
+void Battle::PublishUpdates() {
+    while (publishedCount_ < world_.Updates().size()) {
+        Publish(world_.Updates()[publishedCount_++].As<api::battle_room::GameWorldUpdateEvent>());
+    }
+}
+
+void Battle::SendHeartbeat() {
+    const auto now = clock_.Elapsed();
+    const auto left = std::min(turnLength_, turnStart_ + turnLength_ - now);
+    nextHeartbeat_ = now + HeartbeatPeriod;
+    Publish(api::BattleHeartbeatEvent{.WorldRevision = world_.World().Revision(),
+                                      .GameTime = now,
+                                      .ServerTime = Clock::UtcNow(),
+                                      .TimeTillForcedEndOfTurn = std::max(TimeSpan::Zero, left + TurnGrace),
+                                      .TimeTillEndOfTurn = std::max(TimeSpan::Zero, left)});
+}
+
+Battle& Battles::StartCampaignMission(const std::string& accountId, const std::string& missionId,
+                                      const Lineup& lineup) {
+    auto& player = players_.Get(accountId);
+    const auto roomId = Guid::NewGuid().ToString("N");
+    RecallStranded(player);
+    player.Execute(Share(StartCampaignMissionCommand(missionId, roomId, lineup.PlaycardItemIds, lineup.CarItemId)));
+    try {
+        const auto& mission = realm_.GameData.GetCampaignMission(missionId);
+        return Open(roomId, missionId, {Contender::Of(player, lineup), Contender::Of(mission, realm_)});
+    } catch (const std::exception&) {
+        RecallStranded(player);
+        throw;
+    }
+}
+
+Battle& Battles::StartMatch(const std::string& mapId, const std::map<std::string, Lineup>& lineups,
+                            const BotSetupTemplate* bot) {
+    const auto roomId = Guid::NewGuid().ToString("N");
+    try {
+        std::vector<Contender> contenders;
+        for (const auto& [accountId, lineup] : lineups) {
+            auto& player = players_.Get(accountId);
+            player.Execute(
+                Share(StartMultiplayerMatchCommand(mapId, roomId, lineup.PlaycardItemIds, lineup.CarItemId)));
+            contenders.push_back(Contender::Of(player, lineup));
+        }
+        if (bot) contenders.push_back(Contender::Of(*bot, realm_));
+        return Open(roomId, mapId, {contenders.at(0), contenders.at(1)});
+    } catch (const std::exception&) {
+        for (const auto& [accountId, lineup] : lineups) RecallStranded(players_.Get(accountId));
+        throw;
+    }
+}
+
+Battle& Battles::Open(const std::string& roomId, const std::string& mapId, std::array<Contender, 2> contenders) {
+    return battles_.try_emplace(roomId, realm_, players_, roomId, mapId, std::move(contenders)).first->second;
+}
+
+Battle* Battles::Find(const std::string& roomId) {
+    const auto found = battles_.find(roomId);
+    return found == battles_.end() ? nullptr : &found->second;
+}
+
+Battle* Battles::FindRunningFor(std::string_view accountId) {
+    for (auto& [roomId, battle] : battles_) {
+        if (battle.IsRunning() && battle.Includes(accountId)) return &battle;
+    }
+    return nullptr;
+}
+
+void Battles::RecallStranded(Player& player) {
+    if (player.Helpers().Battle.Find() && !FindRunningFor(player.AccountId))
+        player.Execute(Share(CancelBattleCommand()));
+}
+
+void Battles::Tick() {
+    for (auto& [roomId, battle] : battles_) battle.Tick();
+    std::erase_if(battles_, [](const auto& entry) { return entry.second.IsSpent(); });
+}
+
+}  // namespace scorvex::standin

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "shared/ai/referee.h"
+#include "shared/data/values/game_random.h"
+#include "shared/server_api/battle_room_messages.h"
+#include "standin/game/player.h"
+
+namespace scorvex {
+struct BotSetupTemplate;
+}
+
+namespace scorvex::standin {
+
+/// The items of a player's world that go into a battle.
+struct Lineup {
+    std::vector<std::int32_t> PlaycardItemIds;
+    std::int32_t CarItemId = 0;
+};
+
+/// One side of a battle, as it enters.
+struct Contender {
+    std::string AccountId;
+    std::string Name;
+    std::int32_t Score = 0;
+    BattleSquad Squad;
+    bool IsComputer = false;
+
+    /// A player's lineup must have been checked by the command that starts the battle.
+    static Contender Of(const Player& player, const Lineup& lineup);
+    static Contender Of(const BotSetupTemplate& bot, const Realm& realm);
+    /// A mission draws its enemies only once its battle exists.
+    static Contender Of(const CampaignMission& mission, const Realm& realm);
+};
+
+/// A campaign mission or a match, with its room: from the set-up, through the turns, to the players' rewards.
+class Battle {
+public:
+    enum class Phase { Loading, Playing, Over, Cancelled };
+
+    /// `mapId` names a campaign mission or a multiplayer map. The contenders become `Team1` and `Team2`.
+    Battle(Realm& realm, Players& players, std::string roomId, std::string mapId, std::array<Contender, 2> contenders);
+
+    const std::string RoomId;
+
+    Phase CurrentPhase() const { return phase_; }
+    bool IsRunning() const { return phase_ == Phase::Loading || phase_ == Phase::Playing; }
+    bool Includes(std::string_view accountId) const;
+    /// It has ended, and its players have had their time to learn how.
+    bool IsSpent() const;
+    /// How long the players have to load it.
+    TimeSpan LoadingTime() const;
+
+    void SetReady(std::string_view accountId, bool isReady);
+    void SendState(Session& session, const api::battle_room::GameWorldStateRequest& request);
+    /// A client whose command is refused gets the true state.
+    void Accept(Session& session, const api::battle_room::GameWorldUpdateRequest& request);
+    /// Runs the timers and the computer's turns. A battle that cannot go on is called off.
+    void Tick();
+
+private:
+    struct Side : Contender {
+        TeamId Team{};
+        bool IsReady = false;
+        std::int32_t SkippedTurns = 0;
+    };
+
+    const TacticalHelpers& Tactical() const { return world_.World().Tactical(); }
+    bool IsCampaign() const;
+    Side& SideOf(TeamId team) { return sides_[team == TeamId::Team1 ? 0 : 1]; }
+    Side& SideOf(std::string_view accountId);
+    ai::CommandExecutor Executor();
+    void SetUp();
+    api::OpponentInfo Introduce(const Side& side) const;
+
+    void RequireAllowed(const Command& command, TeamId team) const;
+    void AwaitPlayers();
+    void PlayTurn();
+    void PlayForComputer(TeamId team);
+    void SkipTurn(Side& side);
+    void OpenTurn(TimeSpan delay);
+    void Settle();
+    void Finish(TeamId winner);
+    void Reward(const Side& side, const Side& opponent);
+    void Cancel();
+    void Recall(const Side& side);
+
+    void Publish(const AnyRecord& event) const;
+    void PublishUpdates();
+    void SendHeartbeat();
+
+    Realm& realm_;
+    Players& players_;
+    std::string mapId_;
+    std::array<Side, 2> sides_;
+    HostedWorld world_;
+    GameRandom random_;
+    api::BattleInitializationEvent initialization_;
+    std::optional<api::BattleResolutionEvent> resolution_;
+    Phase phase_ = Phase::Loading;
+    std::size_t publishedCount_ = 0;
+    std::int32_t timedTurn_ = 0;
+
+    Stopwatch clock_;  // the battle's game time, by which the rest is measured
+    TimeSpan turnStart_;
+    TimeSpan turnLength_;
+    TimeSpan nextHeartbeat_;
+    TimeSpan end_;
+};
+
+/// Every battle that has a room.
+class Battles {
+public:
+    Battles(Realm& realm, Players& players) : realm_(realm), players_(players) {}
+
+    Battle& StartCampaignMission(const std::string& accountId, const std::string& missionId, const Lineup& lineup);
+    /// Between two players, or one and a bot. When it fails, nobody has left for the battle.
+    Battle& StartMatch(const std::string& mapId, const std::map<std::string, Lineup>& lineups,
+                       const BotSetupTemplate* bot);
+
+    Battle* Find(const std::string& roomId);
+    Battle* FindRunningFor(std::string_view accountId);
+    /// Frees a squad that left for a battle which no longer exists, as after a restart.
+    void RecallStranded(Player& player);
+    void Tick();
+
+private:
+    Battle& Open(const std::string& roomId, const std::string& mapId, std::array<Contender, 2> contenders);
+
+    Realm& realm_;
+    Players& players_;
+    std::map<std::string, Battle> battles_;
+};
+
+}  // namespace scorvex::standin

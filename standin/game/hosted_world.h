@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/clock.h"
+#include "shared/commands/command.h"
+#include "shared/commands/execution_context.h"
+#include "shared/world/game_world.h"
+#include "shared/world/world_services.h"
+
+namespace scorvex::standin {
+
+/// A client has asked for something that it may not have. The text is safe to show it.
+class RefusalException final : public Exception {
+public:
+    using Exception::Exception;
+};
+
+/// One link of a world's chain of revisions.
+struct WorldUpdate {
+    std::string FromRevision;
+    std::string ToRevision;
+    TimeSpan GameTime;
+    Shared<scorvex::Command> Command;
+
+    // Both kinds of room have a request and an event of this shape.
+    template <class Request>
+    static WorldUpdate Of(const Request& request) {
+        if (!request.Command) throw RefusalException("The update holds no command.");
+        return {OrEmpty(request.FromRevision), OrEmpty(request.ToRevision), request.GameTime, request.Command};
+    }
+
+    template <class Event>
+    Event As() const {
+        return {{}, FromRevision, ToRevision, GameTime, Clock::UtcNow(), Command};
+    }
+};
+
+/// The true copy of a world. It remembers a checkpoint and the commands since, so no failure has to be final.
+class HostedWorld {
+public:
+    /// The provider answers the game data and the logs.
+    HostedWorld(const IServiceProvider& parent, std::string snapshot);
+    /// The snapshot of a world on which no command has run.
+    static std::string Empty(const GameData& gameData, const char* worldType);
+
+    /// Replaced by `Repair` and `RollBack`.
+    GameWorld& World() const { return services_.World(); }
+    const IServiceProvider& Services() const { return services_; }
+
+    /// Runs a command at `now`, or at the world's time if that is later. After a failure, call `Repair`.
+    ExecutionResult Execute(const Shared<Command>& command, TimeSpan now);
+    /// Runs a client's command, if it continues the chain at a plausible time. A failure leaves the world as it was.
+    void Accept(const WorldUpdate& claimed, TimeSpan now);
+    /// Undoes a command that has failed halfway, if one has.
+    void Repair();
+
+    /// What has run since the checkpoint.
+    const std::vector<WorldUpdate>& Updates() const { return updates_; }
+    /// The world as it is now, in its wire form.
+    std::string Snapshot() const;
+    void SetCheckpoint(std::string snapshot);
+    /// Returns to the checkpoint.
+    void RollBack();
+
+private:
+    WorldServices services_;
+    std::string checkpoint_;
+    std::vector<WorldUpdate> updates_;
+    bool isDamaged_ = false;
+};
+
+template <std::derived_from<Command> TCommand>
+Shared<Command> Share(TCommand command) {
+    return std::make_shared<TCommand>(std::move(command));
+}
+
+}  // namespace scorvex::standin

@@ -1,0 +1,85 @@
+#include "standin/server.h"
+
+#include "shared/data/format/data_format.h"
+#include "shared/data/game_data.h"
+#include "shared/world/world_formulas.h"
+#include "standin/channel_api.h"
+#include "standin/rest_api.h"
+#include "standin/web/transports.h"
+
+namespace scorvex::standin {
+
+/// Each part uses only those above it.
+struct Server::Parts {
+    explicit Parts(ServerOptions options) : Options(std::move(options)) {
+        Services.Add(*Data);
+        Services.Add<ILogManager>(*Options.Logs);
+    }
+
+    const ServerOptions Options;
+    ILog& Log = Options.Logs->GetLogger("Server");
+    const std::unique_ptr<const scorvex::GameData> Data = ReadGameData(Options.GameData, DataFormat::Json);
+    const standin::PromoCodes PromoCodes{Options.PromoCodesFile, *Data};
+    ServiceContainer Services;
+    standin::Storage Storage{Options.DataFolder};
+    standin::Sessions Sessions;
+    standin::Realm Realm{*Data, Services, Storage, Sessions, Log, Options.Cheats};
+
+    standin::Players Players{Realm};
+    standin::Battles Battles{Realm, Players};
+    standin::Matchmaker Matchmaker{Realm, Players, Battles};
+
+    RestApi Rest{Realm, Players, Options};
+    ChannelApi Channel{Realm, Players, Battles, Matchmaker, PromoCodes};
+    standin::Transports Transports{Sessions, Log, std::bind_front(&ChannelApi::Receive, &Channel)};
+    WebServer Web{Options.Port, {std::bind_front(&Parts::Answer, this), std::bind_front(&Parts::Upgrade, this)}};
+
+    HttpResponse Answer(const HttpRequest& request) {
+        if (request.Method != "POST" || request.Path != "push") return Rest.Answer(request);
+        const auto grant = Storage.FindToken(request.Parameter("authToken"));
+        return grant ? Transports.Poll(grant->AccountId, request) : HttpResponse{.Status = HttpStatus::Unauthorized};
+    }
+
+    FrameListener Upgrade(const HttpRequest& request, std::weak_ptr<IWebSocket> socket) {
+        const auto grant = Storage.FindToken(request.Parameter("authToken"));
+        return grant && request.Path == "ws/" ? Transports.Listen(grant->AccountId, std::move(socket)) : nullptr;
+    }
+};
+
+Server::Server(const ServerOptions& options) : parts_(std::make_unique<Parts>(options)) {}
+
+Server::~Server() = default;
+
+void Server::Step(TimeSpan longestWait) {
+    parts_->Web.Poll(longestWait);
+    parts_->Matchmaker.Tick();
+    parts_->Battles.Tick();
+    parts_->Sessions.Tick();
+    parts_->Players.Tick();
+    parts_->Web.Poll();
+}
+
+std::uint16_t Server::Port() const { return parts_->Web.Port(); }
+
+std::string Server::Address() const { return fmt::format("http://127.0.0.1:{}/", Port()); }
+
+std::string Server::WebSocketAddress() const { return fmt::format("ws://127.0.0.1:{}/ws/", Port()); }
+
+const GameData& Server::GameData() const { return *parts_->Data; }
+
+api::ServerStatusResponse& Server::Status() { return parts_->Rest.Status; }
+
+std::vector<std::string> Server::AccountIds() const { return parts_->Storage.AccountIds(); }
+
+void Server::SetLockState(const std::string& accountId, const api::AccountLockStateInfo& lockState) {
+    parts_->Storage.SetLockState(accountId, lockState);
+    if (parts_->Storage.IsLocked(accountId)) parts_->Sessions.CloseAllOf(accountId);
+}
+
+void Server::Execute(const std::string& accountId, const Shared<Command>& command) {
+    parts_->Players.Get(accountId).Execute(command);
+}
+
+std::string Server::WorldRevision(const std::string& accountId) { return parts_->Players.Get(accountId).Revision(); }
+
+}  // namespace scorvex::standin

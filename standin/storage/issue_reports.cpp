@@ -1,0 +1,73 @@
+#include "standin/storage/issue_reports.h"
+
+#include <fstream>
+
+#include "base/clock.h"
+#include "base/encoding.h"
+#include "base/failures.h"
+#include "base/guid.h"
+
+namespace scorvex::standin {
+namespace {
+
+constexpr std::string_view LineBreak = "\r\n";
+constexpr std::string_view EmptyLine = "\r\n\r\n";
+constexpr std::size_t MostParts = 32;
+
+struct Part {
+    std::string Headers;
+    std::string Content;
+};
+
+std::string BoundaryOf(std::string_view contentType) {
+    constexpr std::string_view name = "boundary=";
+    for (const auto& parameter : Split(contentType, ';')) {
+        if (TrimView(parameter).starts_with(name)) return Trim(TrimView(parameter).substr(name.size()), "\"");
+    }
+    throw InvalidDataException("The report is not a multipart body.");
+}
+
+std::vector<Part> ReadParts(const HttpRequest& request) {
+    // The closing delimiter has one line break more before it than the others.
+    const auto delimiter = fmt::format("{}--{}", LineBreak, BoundaryOf(request.Header("Content-Type")));
+    const auto body = fmt::format("{}{}", LineBreak, request.Body);
+    const auto end = body.rfind(fmt::format("{}{}--", LineBreak, delimiter));
+    if (end == body.npos) throw InvalidDataException("The report is cut short.");
+
+    std::vector<Part> parts;
+    for (const auto& text : Split(std::string_view(body).substr(0, end), delimiter, SplitOptions::RemoveEmptyEntries)) {
+        const auto gap = text.find(EmptyLine);
+        if (gap == text.npos || parts.size() == MostParts) throw InvalidDataException("The report is malformed.");
+        parts.push_back({Trim(text.substr(0, gap)), text.substr(gap + EmptyLine.size())});
+    }
+    return parts;
+}
+
+void Write(const std::filesystem::path& path, std::string_view content) {
+    std::ofstream file(path, std::ios::binary);
+    if (!(file << content << std::flush)) throw IOException("The report cannot be written.");
+}
+
+}  // namespace
+
+std::string SaveIssueReport(const std::filesystem::path& reportsFolder, const HttpRequest& request) {
+    const auto parts = ReadParts(request);
+    const auto id = Clock::UtcNow().ToString("yyyyMMdd-HHmmss-") + Guid::NewGuid().ToString("N").substr(0, 8);
+    const auto folder = reportsFolder / id;
+    std::filesystem::create_directories(folder);
+
+    auto report = fmt::format("Reporter: {}\nType: {}\n", request.Parameter("reporter"), request.Parameter("type"));
+    for (int number = 0; const auto& part : parts) {
+        if (part.Headers.ends_with("; name=\"description\"")) {
+            report += fmt::format("\n{}\n", UnescapeUriData(part.Content));
+        } else {
+            const auto name = fmt::format("attachment-{}", ++number);
+            report += fmt::format("\n{}:\n{}\n", name, Replace(part.Headers, LineBreak, "\n"));
+            Write(folder / name, part.Content);
+        }
+    }
+    Write(folder / "report.txt", report);
+    return id;
+}
+
+}  // namespace scorvex::standin

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "shared/server_api/account_messages.h"
+#include "shared/server_api/player_room_messages.h"
+#include "shared/server_api/profile_messages.h"
+#include "standin/storage/database.h"
+
+namespace scorvex::standin {
+
+/// A device's way into an account.
+struct DeviceKey {
+    std::string Id;
+    std::string AccountId;
+    std::string PublicKey;
+};
+
+/// What a token entitles its bearer to.
+struct TokenGrant {
+    std::string AccountId;
+    DateTime Expiry;
+};
+
+/// Everything that outlasts a run of the server. A call that returns has been stored.
+class Storage {
+public:
+    explicit Storage(const std::filesystem::path& dataFolder);
+
+    void Transact(FunctionRef<void()> work) { database_.Transact(work); }
+
+    // Accounts. Asking for one that does not exist is a `KeyNotFoundException`.
+    void AddAccount(const std::string& accountId);
+    std::vector<std::string> AccountIds();
+    api::AccountInfo Account(const std::string& accountId);
+    std::string Name(const std::string& accountId);
+    void SetName(const std::string& accountId, const std::string& name);
+    void SetCustomState(const std::string& accountId, const ValueMap& customState);
+    /// A temporary lock that has run out reads as none.
+    api::AccountLockStateInfo LockState(const std::string& accountId);
+    bool IsLocked(const std::string& accountId) { return LockState(accountId).Status != api::AccountLockStatus::None; }
+    void SetLockState(const std::string& accountId, const api::AccountLockStateInfo& lockState);
+
+    void AddKey(const DeviceKey& key);
+    std::optional<DeviceKey> FindKey(const std::string& keyId);
+    void RemoveKeys(const std::string& accountId);
+
+    /// Makes a random token, of which only a digest is kept.
+    Bytes IssueToken(const TokenGrant& grant);
+    /// `token` is in Base64. Nothing for one that is unknown or has expired.
+    std::optional<TokenGrant> FindToken(const std::string& token);
+
+    /// The snapshot in its wire form; empty before the first is saved.
+    std::string World(const std::string& accountId);
+    void SaveWorld(const std::string& accountId, ByteView snapshot);
+
+    bool HasTransaction(const std::string& transactionId);
+    void AddTransaction(const std::string& transactionId, const std::string& accountId, const std::string& purchaseId);
+
+    /// A season's row stays as it was last saved, so it also tells how the season ended.
+    void SaveStanding(const api::ProfileRatingInfo& standing);
+    /// The best first; of two equal scores, the one that entered the season earlier.
+    std::vector<api::ProfileRatingInfo> Standings(const std::string& seasonId, const std::string& leagueId);
+
+    /// Dates it now, or just after the account's latest, since the feed is read by date.
+    api::NotificationMessageInfo AddNotification(const std::string& accountId, api::NotificationMessageType type,
+                                                 const AnyRecord& content);
+    /// The oldest first.
+    std::vector<api::NotificationMessageInfo> Notifications(const std::string& accountId,
+                                                            const api::NotificationFeedRequest& range);
+
+private:
+    Rows AccountRow(Database::Sql query, const std::string& accountId);
+
+    Database database_;
+};
+
+}  // namespace scorvex::standin

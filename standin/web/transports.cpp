@@ -1,0 +1,148 @@
+#include "standin/web/transports.h"
+
+#include "base/encoding.h"
+#include "base/guid.h"
+#include "base/log.h"
+#include "base/number_text.h"
+#include "shared/server_api/envelope_framing.h"
+#include "shared/server_api/multipart_content.h"
+
+namespace scorvex::standin {
+namespace {
+
+using api::MessageType;
+
+constexpr std::size_t LongestChannelId = 64;
+
+template <class Record>
+const Record& ContentOf(const api::MessageEnvelope& envelope) {
+    return envelope.Content.Get<AnyRecord>().Get<Record>();
+}
+
+/// The reader of a poll only logs what is wrong with it.
+class FaultDetector final : public ILog {
+public:
+    bool HasSeenFault = false;
+
+    bool IsEnabled(LogSeverity severity) const override { return severity >= LogSeverity::Warn; }
+
+private:
+    void Write(LogSeverity, std::string_view) override { HasSeenFault = true; }
+};
+
+HttpResponse AnswerPoll(const Session& session) {
+    api::MultipartContent content(NullLog());
+    for (std::int32_t ahead = 1; ahead <= std::min(session.Outgoing.Count(), api::MessageWindowSize); ++ahead) {
+        if (!content.TryWriteMessage(*session.Outgoing.TryGet(session.Outgoing.FirstMessageNumber() + ahead))) break;
+    }
+    content.EndWriteMessages();
+    return {.ContentType = content.ContentTypeFor(session.Incoming.LastMessageNumber(), session.Id),
+            .Body = std::string(ByteView(content.Body()).AsText())};
+}
+
+}  // namespace
+
+/// One WebSocket: `Connect`, then `Ready`, then the traffic. Anything out of that order ends it.
+class Transports::Conversation {
+public:
+    Conversation(Transports& transports, std::string accountId, std::weak_ptr<IWebSocket> socket)
+        : transports_(transports), accountId_(std::move(accountId)), socket_(std::move(socket)) {}
+
+    void operator()(ByteView frame, bool isText) {
+        try {
+            Take(Dereference(isText ? api::DecodeJsonEnvelope(frame.AsText()) : api::DecodeEnvelope(frame)));
+        } catch (const std::exception& failure) {
+            transports_.log_.Warn("A WebSocket has sent a malformed message.", failure);
+            throw;
+        }
+    }
+
+private:
+    void Take(api::MessageEnvelope envelope) {
+        const auto socket = socket_.lock();
+        const auto session = session_.lock();
+        if (envelope.Type == MessageType::Connect && !std::exchange(hasConnected_, true)) {
+            return Connect(ContentOf<api::ConnectionEvent>(envelope), *socket);
+        }
+        if (!session) throw InvalidDataException("No channel is open.");
+
+        if (session->IsCarriedBy(socket.get())) {
+            if (envelope.Type != MessageType::Pong) return transports_.Receive(*session, std::move(envelope));
+            return session->Acknowledge(ContentOf<api::PongResponse>(envelope).LastReceivedMessageNumber);
+        }
+        if (envelope.Type != MessageType::Ready) throw InvalidDataException("The handshake is not complete.");
+        if (session->IsClosed()) return Dismiss(*socket);
+        socket->Send(api::EncodeEnvelope({.Type = MessageType::Ready}));
+        session->Attach(socket_);
+    }
+
+    void Connect(const api::ConnectionEvent& client, IWebSocket& socket) {
+        const auto session =
+            transports_.Resume(accountId_, OrEmpty(client.ConnectionId), client.LastReceivedMessageNumber);
+        session_ = session;
+        const api::ConnectionEvent server{.ConnectionId = session->Id,
+                                          .LastReceivedMessageNumber = session->Incoming.LastMessageNumber(),
+                                          .LastSentMessageNumber = session->Outgoing.LastMessageNumber()};
+        socket.Send(api::EncodeEnvelope({.Type = MessageType::ConnectResponse, .Content = AnyRecord(server)}));
+    }
+
+    static void Dismiss(IWebSocket& socket) {
+        socket.Send(api::EncodeEnvelope({.Type = MessageType::Close}));
+        socket.Close();
+    }
+
+    Transports& transports_;
+    std::string accountId_;
+    std::weak_ptr<IWebSocket> socket_;
+    std::weak_ptr<Session> session_;
+    bool hasConnected_ = false;
+};
+
+FrameListener Transports::Listen(const std::string& accountId, std::weak_ptr<IWebSocket> socket) {
+    return Conversation(*this, accountId, std::move(socket));
+}
+
+HttpResponse Transports::Poll(const std::string& accountId, const HttpRequest& request) {
+    try {
+        FaultDetector faults;
+        const api::MultipartContent content(ByteView(request.Body).ToBytes(), request.Header("Content-Type"), faults);
+        auto envelopes = content.ReadMessages();
+        if (faults.HasSeenFault) throw InvalidDataException("Its body cannot be read.");
+
+        const auto id = UnescapeUriData(content.ContentTypeParam("connectionId"));
+        const auto session =
+            Resume(accountId, id, ParseNumber<std::int32_t>(content.ContentTypeParam("lastMessageNumber")));
+        // Under another id, what the client has sent belongs to the channel that was lost.
+        if (session->Id == id) {
+            for (auto& envelope : envelopes) Receive(*session, std::move(envelope));
+        }
+        return session->IsClosed() ? HttpResponse{.Status = HttpStatus::Forbidden} : AnswerPoll(*session);
+    } catch (const Exception& failure) {
+        log_.Warn("A poll is malformed.", failure);
+        return {.Status = HttpStatus::BadRequest};
+    }
+}
+
+/// An unknown channel that has received nothing is a new one. Any other was lost, and starts over under a new id.
+std::shared_ptr<Session> Transports::Resume(const std::string& accountId, const std::string& id,
+                                            std::int32_t lastReceived) {
+    if (id.empty() || id.size() > LongestChannelId) throw InvalidDataException("The channel's id is not valid.");
+    auto session = sessions_.Find(accountId, id);
+    if (!session) return sessions_.Open(accountId, lastReceived == 0 ? id : Guid::NewGuid().ToString("N"));
+    session->Attach({});
+    session->Acknowledge(lastReceived);
+    return session;
+}
+
+void Transports::Receive(Session& session, api::MessageEnvelope envelope) {
+    if (envelope.Type < MessageType::Request || envelope.Type > MessageType::Event) {
+        throw InvalidDataException("The envelope is not of a numbered kind.");
+    }
+    const auto number = envelope.Number;
+    session.Incoming.TrySet(number, std::move(envelope));
+    while (const auto next = session.Incoming.TryDequeue()) {
+        if (!session.IsClosed()) receiver_(session, *next);
+    }
+}
+
+}  // namespace scorvex::standin

@@ -1,0 +1,213 @@
+#include "standin/web/web_server.h"
+
+#include <deque>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <fcntl.h>
+
+#include "base/encoding.h"
+#include "base/failures.h"
+#include "shared/server_api/envelope_framing.h"
+
+namespace scorvex::standin {
+namespace {
+
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+namespace websocket = boost::beast::websocket;
+using Tcp = asio::ip::tcp;
+using ErrorCode = boost::system::error_code;
+using RawRequest = http::request<http::string_body>;
+
+constexpr std::uint64_t MaxBodySize = 16 << 20;
+
+HttpRequest Translate(RawRequest& raw) {
+    const std::string_view target = raw.target();
+    const auto mark = std::min(target.find('?'), target.size());
+    HttpRequest request{.Method = std::string(raw.method_string()),
+                        .Path = UnescapeUriData(TrimStart(target.substr(0, mark), "/")),
+                        .Body = std::move(raw.body())};
+    for (const auto& pair : SplitAny(target.substr(mark), "?&", SplitOptions::RemoveEmptyEntries)) {
+        const auto sign = pair.find('=');
+        if (sign != pair.npos) request.Query[pair.substr(0, sign)] = UnescapeUriData(pair.substr(sign + 1));
+    }
+    for (const auto& field : raw) request.Headers[std::string(field.name_string())] = std::string(field.value());
+    return request;
+}
+
+/// A program that the process starts must not keep a port or a connection open.
+template <class Socket>
+void KeepFromChildren(Socket& socket) {
+    fcntl(socket.native_handle(), F_SETFD, FD_CLOEXEC);
+}
+
+/// Lives for as long as one of its operations is pending, as does `HttpConnection`.
+class WebSocketConnection final : public IWebSocket, public std::enable_shared_from_this<WebSocketConnection> {
+public:
+    explicit WebSocketConnection(asio::io_context& context) : stream_(context) {}
+
+    void Accept(Tcp::socket socket, const RawRequest& upgrade, FrameListener listener) {
+        listener_ = std::move(listener);
+        stream_.next_layer() = std::move(socket);
+        stream_.binary(true);
+        stream_.auto_fragment(false);
+        stream_.read_message_max(api::MaxFrameSize);
+        stream_.async_accept(upgrade, [self = shared_from_this()](ErrorCode error) {
+            if (!error) self->Read();
+        });
+    }
+
+    void Send(Bytes binaryFrame) override {
+        if (isClosing_) return;
+        outbox_.push_back(std::move(binaryFrame));
+        if (outbox_.size() == 1) Write();
+    }
+
+    void Close() override {
+        if (!std::exchange(isClosing_, true) && outbox_.empty()) Write();
+    }
+
+    void Abort() override {
+        isClosing_ = true;
+        ErrorCode ignored;
+        stream_.next_layer().close(ignored);
+    }
+
+private:
+    void Read() {
+        stream_.async_read(inbox_, [self = shared_from_this()](ErrorCode error, std::size_t) {
+            if (error) return self->Abort();
+            self->Deliver();
+            self->Read();
+        });
+    }
+
+    void Deliver() {
+        try {
+            const ByteView frame(static_cast<const std::uint8_t*>(inbox_.data().data()), inbox_.size());
+            if (!isClosing_) listener_(frame, stream_.got_text());
+        } catch (const std::exception&) {
+            Abort();
+        }
+        inbox_.clear();
+    }
+
+    void Write() {
+        if (!outbox_.empty()) {
+            stream_.async_write(asio::buffer(outbox_.front()),
+                                [self = shared_from_this()](ErrorCode error, std::size_t) {
+                                    if (error) return self->Abort();
+                                    self->outbox_.pop_front();
+                                    self->Write();
+                                });
+        } else if (isClosing_) {
+            stream_.async_close(websocket::close_code::normal, [self = shared_from_this()](ErrorCode) {});
+        }
+    }
+
+    websocket::stream<Tcp::socket, false> stream_;
+    boost::beast::flat_buffer inbox_;
+    std::deque<Bytes> outbox_;  // the first is being written
+    FrameListener listener_;
+    bool isClosing_ = false;
+};
+
+class HttpConnection final : public std::enable_shared_from_this<HttpConnection> {
+public:
+    HttpConnection(asio::io_context& context, Tcp::socket socket, const WebHandlers& handlers)
+        : context_(context), socket_(std::move(socket)), handlers_(handlers) {}
+
+    void Read() {
+        parser_.emplace().body_limit(MaxBodySize);
+        http::async_read(socket_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
+            if (!error) self->Serve(self->parser_->get());
+        });
+    }
+
+private:
+    void Serve(RawRequest& raw) {
+        try {
+            const auto request = Translate(raw);
+            if (!websocket::is_upgrade(raw)) return Write(handlers_.Answer(request), raw);
+
+            const auto connection = std::make_shared<WebSocketConnection>(context_);
+            auto listener = handlers_.Upgrade(request, connection);
+            if (!listener) return Write({.Status = HttpStatus::Unauthorized}, raw);
+            connection->Accept(std::move(socket_), raw, std::move(listener));
+        } catch (const std::exception&) {
+            Write({.Status = HttpStatus::Failed}, raw);
+        }
+    }
+
+    void Write(HttpResponse answer, const RawRequest& request) {
+        response_ = {static_cast<http::status>(answer.Status), request.version(), std::move(answer.Body)};
+        if (!answer.ContentType.empty()) response_.set(http::field::content_type, answer.ContentType);
+        if (!answer.ContentEncoding.empty()) response_.set(http::field::content_encoding, answer.ContentEncoding);
+        response_.keep_alive(request.keep_alive() && answer.Status == HttpStatus::Ok);
+        response_.prepare_payload();
+        http::async_write(socket_, response_, [self = shared_from_this()](ErrorCode error, std::size_t) {
+            if (!error && self->response_.keep_alive()) self->Read();
+        });
+    }
+
+    asio::io_context& context_;
+    Tcp::socket socket_;
+    const WebHandlers& handlers_;
+    boost::beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    http::response<http::string_body> response_;
+};
+
+}  // namespace
+
+class WebServer::Listener {
+public:
+    Listener(std::uint16_t port, WebHandlers handlers)
+        : handlers_(std::move(handlers)), acceptor_(context_, {asio::ip::address_v4::loopback(), port}) {
+        KeepFromChildren(acceptor_);
+        Accept();
+    }
+
+    std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
+
+    /// The work is limited, so that a flood cannot keep the server from its timers.
+    void Poll(TimeSpan longestWait) {
+        constexpr int mostHandlers = 10'000;
+        if (longestWait > TimeSpan::Zero) context_.run_one_for(std::chrono::microseconds(longestWait.Ticks / 10));
+        for (int count = 0; count < mostHandlers && context_.poll_one() > 0;) ++count;
+    }
+
+private:
+    void Accept() {
+        acceptor_.async_accept([this](ErrorCode error, Tcp::socket socket) {
+            if (!error) {
+                KeepFromChildren(socket);
+                socket.set_option(Tcp::no_delay(true), error);
+                std::make_shared<HttpConnection>(context_, std::move(socket), handlers_)->Read();
+            }
+            Accept();
+        });
+    }
+
+    WebHandlers handlers_;
+    asio::io_context context_{1};
+    Tcp::acceptor acceptor_;
+};
+
+WebServer::WebServer(std::uint16_t port, WebHandlers handlers) try
+    : listener_(std::make_unique<Listener>(port, std::move(handlers))) {
+} catch (const boost::system::system_error& failure) {
+    throw IOException(fmt::format("Cannot listen on port {}: {}.", port, failure.code().message()));
+}
+
+WebServer::~WebServer() = default;
+
+std::uint16_t WebServer::Port() const { return listener_->Port(); }
+
+void WebServer::Poll(TimeSpan longestWait) { listener_->Poll(longestWait); }
+
+}  // namespace scorvex::standin

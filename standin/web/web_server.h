@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "base/bytes.h"
+#include "base/text.h"
+#include "base/time_span.h"
+
+namespace scorvex::standin {
+
+struct HttpRequest {
+    using Fields = std::map<std::string, std::string, IgnoreCaseLess>;
+
+    std::string Method;
+    std::string Path;  ///< Unescaped, without the leading slash.
+    Fields Query;
+    Fields Headers;
+    std::string Body;
+
+    // Each is empty when there is none.
+    std::string Parameter(std::string_view name) const { return Find(Query, name); }
+    std::string Header(std::string_view name) const { return Find(Headers, name); }
+
+private:
+    static std::string Find(const Fields& fields, std::string_view name) {
+        const auto found = fields.find(name);
+        return found == fields.end() ? std::string() : found->second;
+    }
+};
+
+enum class HttpStatus { Ok = 200, BadRequest = 400, Unauthorized = 401, Forbidden = 403, NotFound = 404, Failed = 500 };
+
+struct HttpResponse {
+    HttpStatus Status = HttpStatus::Ok;
+    std::string ContentType;
+    std::string ContentEncoding;
+    std::string Body;
+};
+
+/// The sending side of a WebSocket.
+class IWebSocket {
+public:
+    virtual ~IWebSocket() = default;
+    virtual void Send(Bytes binaryFrame) = 0;
+    /// Ends the connection once what is queued has gone out. Nothing more is received.
+    virtual void Close() = 0;
+    /// Ends it at once.
+    virtual void Abort() = 0;
+};
+
+/// Takes the frames of one WebSocket. A failure that it throws ends the connection.
+using FrameListener = std::function<void(ByteView frame, bool isText)>;
+
+struct WebHandlers {
+    std::function<HttpResponse(const HttpRequest&)> Answer;
+    /// Gives no listener to refuse the WebSocket.
+    std::function<FrameListener(const HttpRequest&, std::weak_ptr<IWebSocket>)> Upgrade;
+};
+
+/// HTTP and WebSockets on the loopback interface. It calls its handlers only from `Poll`.
+class WebServer {
+public:
+    WebServer(std::uint16_t port, WebHandlers handlers);
+    ~WebServer();
+
+    std::uint16_t Port() const;
+    /// Does the work that is ready, after waiting at most `longestWait` for some.
+    void Poll(TimeSpan longestWait = {});
+
+private:
+    class Listener;
+    std::unique_ptr<Listener> listener_;
+};
+
+}  // namespace scorvex::standin
