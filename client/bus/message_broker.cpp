@@ -2,8 +2,8 @@
 
 namespace scorvex {
 
-SCORVEX_RECORD(IUiEvent)
-SCORVEX_RECORD(ICommandExecutedEvent)
+SCORVEX_TABLE(IUiEvent, .DerivedFrom<Self, IEvent>())
+SCORVEX_TABLE(ICommandExecutedEvent, .DerivedFrom<Self, IEvent>())
 
 MessageBroker MessageBroker::Default;
 MessageBrokerOf<ICommandExecutedEvent> MessageBroker::StrategyCommand;

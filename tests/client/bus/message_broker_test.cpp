@@ -19,7 +19,7 @@ TEST(MessageBroker, DeliversByExactClass) {
     {
         const engine::Owner owner;
         typed.Receive<IEvent>().Subscribe(owner, [&](auto&) { heard += "any "; });
-        typed.Receive<Round>().Subscribe(owner, [&](auto& event) { heard += Format("{0} ", event.round); });
+        typed.Receive<Round>().Subscribe(owner, [&](auto& event) { heard += std::to_string(event.round) + " "; });
         untyped.Receive<IEvent>().Subscribe(owner, [&](auto&) { heard += "declared "; });
         untyped.Receive<Round>().Subscribe(owner, [&](auto&) { heard += "own "; });
 

@@ -34,6 +34,7 @@ protected:
         account.Give({{"Money", 1000}});
         snapshot_ = SerializableGameWorld(account.World());
         snapshot_->Info->Revision = Revision('a');
+        snapshot_->Info->GameTime = 0;
         data_ = account.Data;
         services_.Add(*data_);
     }
