@@ -38,13 +38,13 @@ TEST_F(Connecting, TriesEachTransportTwiceAtTwentySecondIntervals) {
 
     StepUntil([&] { return server_->Requests.size() == 1; });
     EXPECT_EQ(server_->Requests[0].Line, "GET /game/ws/?authToken=s3cr3t%2B");
-    StepUntil([&] { return attempts("failed to connect") == 1; });
+    StepUntil([&] { return attempts("is failed to connect") == 1; });
     engine_.Step(10);
     clock_.Advance(TimeSpan::FromSeconds(19));
     engine_.Step(10);
     EXPECT_EQ(attempts("is connecting to"), 1);
     clock_.Advance(TimeSpan::FromSeconds(1));
-    StepUntil([&] { return attempts("failed to connect") == 2; });
+    StepUntil([&] { return attempts("is failed to connect") == 2; });
     engine_.Step(10);
     clock_.Advance(TimeSpan::FromSeconds(20));
     StepUntil([&] { return server_->Requests.size() == 3; });
