@@ -130,14 +130,16 @@ std::int32_t ScriptedServer::Send(MessageEnvelope envelope) {
     if (envelope.Type <= MessageType::Event) envelope.Number = ++lastSent_;
     const auto payload = api::EncodeEnvelope(envelope);
     const auto size = payload.size();
-    auto frame = size < 126 ? Bytes{0x82, std::uint8_t(size)} : Bytes{0x82, 126, std::uint8_t(size >> 8), std::uint8_t(size)};
+    auto frame =
+        size < 126 ? Bytes{0x82, std::uint8_t(size)} : Bytes{0x82, 126, std::uint8_t(size >> 8), std::uint8_t(size)};
     frame.insert(frame.end(), payload.begin(), payload.end());
     Write(webSocket_, ByteView(frame).AsText());
     return envelope.Number;
 }
 
 void SessionFixture::Connect() {
-    session_ = std::make_shared<PlayerApi>(rest_, api::AuthenticateResponse{.AuthToken = Token + "+/=", .AccountId = "ann"});
+    session_ =
+        std::make_shared<PlayerApi>(rest_, api::AuthenticateResponse{.AuthToken = Token + "+/=", .AccountId = "ann"});
     Finish(session_->InitialConnection);
     session_->InitialConnection.GetResult();
 }

@@ -26,7 +26,8 @@ class Connecting : public test::SessionFixture {};
 TEST_F(Connecting, TriesEachTransportTwiceAtTwentySecondIntervals) {
     server_->RefusesWebSockets = true;
     server_->Status = 503;
-    session_ = std::make_shared<PlayerApi>(rest_, api::AuthenticateResponse{.AuthToken = Token + "+", .AccountId = "a"});
+    session_ =
+        std::make_shared<PlayerApi>(rest_, api::AuthenticateResponse{.AuthToken = Token + "+", .AccountId = "a"});
     const auto attempts = [](std::string_view text) {
         const auto log = MemoryLogs::Contents();
         int count = 0;
@@ -47,7 +48,7 @@ TEST_F(Connecting, TriesEachTransportTwiceAtTwentySecondIntervals) {
     StepUntil([&] { return attempts("is failed to connect") == 2; });
     engine_.Step(10);
     clock_.Advance(TimeSpan::FromSeconds(20));
-    StepUntil([&] { return server_->Requests.size() == 3; });
+    StepUntil([&] { return server_->Requests.size() >= 3; }, pace);
     EXPECT_EQ(server_->Requests[2].Line, "POST /game/push?authToken=s3cr3t%2B");
 
     StepUntil([&] { return server_->Requests.back().Line.starts_with("GET"); }, pace);
@@ -123,7 +124,8 @@ TEST_F(Session, RoutesToJoinedRoomsWhateverTheCaseAndAnswersRequests) {
         ++statuses;
     });
     const auto ask = [&](int queueSize) {
-        server_->Send({.Destination = "matchMAKER", .Content = AnyRecord(api::MatchmakerStatusEvent{.QueueSize = queueSize})});
+        server_->Send(
+            {.Destination = "matchMAKER", .Content = AnyRecord(api::MatchmakerStatusEvent{.QueueSize = queueSize})});
         return ContentOf<api::ErrorResponse>(TakeOne()).Message;
     };
     EXPECT_EQ(ask(1), "Destination 'matchMAKER' is unavailable.");

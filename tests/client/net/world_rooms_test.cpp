@@ -41,7 +41,9 @@ protected:
     void SetUp() override { Connect(); }
     void TearDown() override { EXPECT_THAT(engine_.TakeLog(), IsEmpty()); }
 
-    static int Spent(const WorldRoomClient& room) { return 1000 - room.GameWorld->Strategy().Items.GetQuantity("Money"); }
+    static int Spent(const WorldRoomClient& room) {
+        return 1000 - room.GameWorld->Strategy().Items.GetQuantity("Money");
+    }
 
     Shared<SerializableGameWorld> snapshot_;
     std::shared_ptr<const GameData> data_;
@@ -66,8 +68,9 @@ protected:
     }
 
     void Update(Text from, Text to, Shared<Command> command = Buy()) {
-        Push("Player_ann", player_room::GameWorldUpdateEvent{.FromRevision = from, .ToRevision = to,
-                                                             .Timestamp = TimeSpan::FromSeconds(9), .Command = command});
+        Push("Player_ann",
+             player_room::GameWorldUpdateEvent{
+                 .FromRevision = from, .ToRevision = to, .Timestamp = TimeSpan::FromSeconds(9), .Command = command});
     }
 
     std::vector<MessageEnvelope> Flush() {
@@ -82,7 +85,8 @@ protected:
 TEST_F(PlayerRoom, AsksForItsWorldUntilItComes) {
     std::vector<SyncState> states;
     int worlds = 0, cheatChanges = 0;
-    MessageBroker::Ui.Receive<UiPlayRoomSyncStateChangedEvent>().Subscribe(listener_, [&](auto& event) { states.push_back(event.SyncState); });
+    MessageBroker::Ui.Receive<UiPlayRoomSyncStateChangedEvent>().Subscribe(
+        listener_, [&](auto& event) { states.push_back(event.SyncState); });
     MessageBroker::Strategy.Receive<StrategyGameWorldStateEvent>().Subscribe(listener_, [&](auto&) { ++worlds; });
     MessageBroker::Strategy.Receive<CheatModeChangedEvent>().Subscribe(listener_, [&](auto&) { ++cheatChanges; });
 
@@ -108,8 +112,10 @@ TEST_F(PlayerRoom, AsksForItsWorldUntilItComes) {
 TEST_F(PlayerRoom, PublishesACommandNextFrameSendsItLaterAndKnowsItsEcho) {
     Load();
     std::vector<std::string> heard;
-    MessageBroker::StrategyCommand.Receive<CommandExecutedEvent>().Subscribe(listener_, [&](auto& event) { heard.push_back(event.ToString()); });
-    MessageBroker::Strategy.Receive<ItemsChangedEvent>().Subscribe(listener_, [&](auto&) { heard.resize(1), heard.push_back("items"); });
+    MessageBroker::StrategyCommand.Receive<CommandExecutedEvent>().Subscribe(
+        listener_, [&](auto& event) { heard.push_back(event.ToString()); });
+    MessageBroker::Strategy.Receive<ItemsChangedEvent>().Subscribe(
+        listener_, [&](auto&) { heard.resize(1), heard.push_back("items"); });
 
     EXPECT_THROW(room_->CommandProcessor->Execute(Buy("NoSuchLot")), CommandConditionFailedException);
     EXPECT_EQ(room_->GetSyncState(), Actual);
@@ -206,7 +212,8 @@ protected:
     }
 
     void Update(char from, char to) {
-        Push("ring", battle_room::GameWorldUpdateEvent{.FromRevision = Revision(from), .ToRevision = Revision(to), .Command = Buy()});
+        Push("ring", battle_room::GameWorldUpdateEvent{
+                         .FromRevision = Revision(from), .ToRevision = Revision(to), .Command = Buy()});
     }
 
     Shared<BattleRoomClient> room_;
