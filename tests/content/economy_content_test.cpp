@@ -1,0 +1,16 @@
+#include <gmock/gmock.h>
+
+#include "tests/support/world/shipped_content.h"
+#include "tests/support/world/strategy_fixture.h"
+
+namespace scorvex {
+namespace {
+
+TEST(ShippedEconomy, ANewAccountHasFourFightersAndACar) {
+    const test::Account account(test::ShippedGameData());
+    EXPECT_EQ(account.Player().GangLevel, 4);
+    for (const auto* id : {"Ivan", "VovevAvuvi", "Ludmila", "Bishop", "Van"}) EXPECT_EQ(account.Quantity(id), 1) << id;
+}
+
+}  // namespace
+}  // namespace scorvex
