@@ -7,7 +7,7 @@ namespace scorvex {
 namespace {
 
 TEST(ShippedEconomy, ANewAccountHasFourFightersAndACar) {
-    const test::Account account(test::ShippedGameData());
+    const test::Account account(std::shared_ptr<const GameData>(&test::ShippedGameData(), [](auto*) {}));
     EXPECT_EQ(account.Player().GangLevel, 4);
     for (const auto* id : {"Ivan", "VovevAvuvi", "Ludmila", "Bishop", "Van"}) EXPECT_EQ(account.Quantity(id), 1) << id;
 }
