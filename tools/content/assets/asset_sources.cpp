@@ -9,6 +9,7 @@
 #include "engine/templates/setting.h"
 #include "engine/templates/theme.h"
 #include "tools/content/assets/compositions.h"
+#include "tools/content/assets/tables.h"
 
 namespace scorvex::content {
 namespace {
@@ -18,6 +19,7 @@ using engine::ContentException;
 using engine::Setting;
 
 constexpr std::string_view CompositionEnding = ".pictures.yaml";
+constexpr std::string_view TableEnding = ".table.yaml";
 constexpr std::string_view BundleList = "bundles.yaml";
 /// How sources are named wherever the checkout lies, since their names go into the bundles.
 constexpr std::string_view SourceFolder = "content/assets/";
@@ -104,11 +106,18 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
     };
     for (const std::string& path : ListSources(folder)) {
         const std::string source = std::string(SourceFolder) + path;
+        const fs::path home = fs::path(path).parent_path();
+        if (path.ends_with(TableEnding)) {
+            for (auto& [name, text] : ExpandTables(Setting::Parse(engine::ReadFile(folder / path), source))) {
+                const std::string row = home / name;
+                add(row, std::move(text), std::string(SourceFolder) + row + " (in " + source + ")");
+            }
+            continue;
+        }
         if (!path.ends_with(CompositionEnding)) {
             add(path, engine::ReadFile(folder / path), source);
             continue;
         }
-        const fs::path home = fs::path(path).parent_path();
         const Setting recipe = Setting::Parse(engine::ReadFile(folder / path), source);
         const Setting& pieces = recipe.Require("pieces");
         if (!fs::is_regular_file(folder / home / pieces.AsText())) pieces.Fail("there is no such file");
