@@ -23,7 +23,8 @@ content::PackOptions GameOptions() { return {.FormulaTypes = &WorldFormulaTypes(
 void RegisterComponents(engine::ComponentRegistry& registry) { registry.AddDataAsset<SoundEvent>(); }
 
 void Pack(const fs::path& source, const fs::path& output, const fs::path& cache) {
-    content::PackAssets({.Source = source / "assets", .Output = output, .Cache = cache, .RegisterComponents = RegisterComponents});
+    content::PackAssets(
+        {.Source = source / "assets", .Output = output, .Cache = cache, .RegisterComponents = RegisterComponents});
     content::PackGameData(source / "data", output, GameOptions());
 }
 

@@ -77,7 +77,8 @@ void RenderTextureCameraHelper::SubscribeOnRenderTexture(RenderType type, Node* 
 }
 
 void RenderTextureCameraHelper::UnSubscribe(RenderType type, const Owner& subscriber) {
-    std::erase_if(StageOf(type).Subscribers, [&](const Subscriber& each) { return each.Owner == subscriber.GetLifetime(); });
+    std::erase_if(StageOf(type).Subscribers,
+                  [&](const Subscriber& each) { return each.Owner == subscriber.GetLifetime(); });
     TurnOffRenderIfUnwanted(StageOf(type));
 }
 
@@ -102,7 +103,8 @@ void RenderTextureCameraHelper::HandOutPictures() {
         TurnOffRenderIfUnwanted(stage);
         // A callback may unsubscribe.
         for (const Subscriber& subscriber : std::vector(stage.Subscribers)) {
-            if (stage.Canvas && stage.Canvas->Target && subscriber.Owner.IsAlive()) subscriber.Receive(stage.Canvas->Target);
+            if (stage.Canvas && stage.Canvas->Target && subscriber.Owner.IsAlive())
+                subscriber.Receive(stage.Canvas->Target);
         }
     }
 }

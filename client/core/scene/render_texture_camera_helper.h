@@ -15,7 +15,14 @@ namespace engine {
 class Canvas;
 }
 
-enum class RenderType : std::uint8_t { Case, CasePvP, LeagueSpin, ValentineMiddleCard, ValentineBigCard, PlaycardLevelUpTV };
+enum class RenderType : std::uint8_t {
+    Case,
+    CasePvP,
+    LeagueSpin,
+    ValentineMiddleCard,
+    ValentineBigCard,
+    PlaycardLevelUpTV
+};
 
 /// Draws objects into off-screen pictures that screens show as images: one object and one picture for each kind, and
 /// only while somebody waits for it. An engine service.

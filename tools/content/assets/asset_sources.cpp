@@ -107,10 +107,12 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
     for (const std::string& path : ListSources(folder)) {
         const std::string source = std::string(SourceFolder) + path;
         const fs::path home = fs::path(path).parent_path();
+        // An asset takes its name from the last part of its source, so the note holds no folder.
+        const std::string within = " (in " + fs::path(path).filename().string() + ")";
         if (path.ends_with(TableEnding)) {
             for (auto& [name, text] : ExpandTables(Setting::Parse(engine::ReadFile(folder / path), source))) {
                 const std::string row = home / name;
-                add(row, std::move(text), std::string(SourceFolder) + row + " (in " + source + ")");
+                add(row, std::move(text), std::string(SourceFolder) + row + within);
             }
             continue;
         }
@@ -123,7 +125,7 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
         if (!fs::is_regular_file(folder / home / pieces.AsText())) pieces.Fail("there is no such file");
         for (auto& [name, svg] : ComposePictures(recipe, engine::ReadFile(folder / home / pieces.AsText()))) {
             const std::string picture = home / name;
-            add(picture + ".svg", std::move(svg), std::string(SourceFolder) + picture + " (in " + source + ")");
+            add(picture + ".svg", std::move(svg), std::string(SourceFolder) + picture + within);
         }
     }
     for (BundleContent& bundle : bundles) std::ranges::sort(bundle.Entries, {}, &engine::BundleEntry::Key);
