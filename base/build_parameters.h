@@ -19,6 +19,8 @@ public:
     static const std::string_view CommitHash;
     static const bool IsTestBuild;
 
+    /// The last part of `CodeOrigin`, such as "main".
+    static std::string_view Branch() { return CodeOrigin.substr(CodeOrigin.rfind('/') + 1); }
     /// In UTC.
     static DateTime BuildTime();
 };

@@ -27,7 +27,7 @@ block()
 endblock()
 
 set(SCORVEX_SUPPORT_EMAIL "support@scorvex.example" CACHE STRING "The address that start-up errors ask players to write to")
-set_property(SOURCE shared/data/model/precompiled_strings.cpp PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE shared/data/model/precompiled_strings.cpp client/core/url_utils.cpp PROPERTY COMPILE_DEFINITIONS
     SCORVEX_SUPPORT_EMAIL="${SCORVEX_SUPPORT_EMAIL}")
 
 foreach(key PRODUCT_ANALYTICS_API_KEY ATTRIBUTION_DEV_KEY IN_STORE_ID ADS_GAME_ID)

@@ -1,6 +1,32 @@
 #include "client/core/loading/game_settings.h"
 
 namespace scorvex {
+namespace {
+
+template <class T>
+void ReadMember(const Value& record, std::string_view name, T& target) {
+    if (const auto* value = record.Find(name); value && !value->IsNull()) target = value->To<T>();
+}
+
+}  // namespace
+
+GameSettings GameSettings::Read(std::string serverName, const Value& record) {
+    GameSettings settings;
+    settings.ServerName = std::move(serverName);
+    ReadMember(record, "serversAddresses", settings.ServersAddresses);
+    ReadMember(record, "bundlesVersion", settings.BundlesVersion);
+    ReadMember(record, "cdnAddress", settings.CDNAddress);
+    ReadMember(record, "bundleLoadingTimeOut", settings.BundleLoadingTimeOut);
+    ReadMember(record, "logMask", settings.LogMask);
+    ReadMember(record, "gameDataHash", settings.GameDataHash);
+    if (const auto* codes = record.Find("cheatCodes")) {
+        ReadMember(*codes, "infinityActionPointsOn", settings.CheatCodes.InfinityActionPointsOn);
+        ReadMember(*codes, "infinityActionPointsOff", settings.CheatCodes.InfinityActionPointsOff);
+        ReadMember(*codes, "killOnClickOn", settings.CheatCodes.KillOnClickOn);
+        ReadMember(*codes, "killOnClickOff", settings.CheatCodes.KillOnClickOff);
+    }
+    return settings;
+}
 
 std::string GameSettings::GetServerAddressOrDefault() const {
     if (serverIndex_ >= ServersAddresses.size() || ServersAddresses[serverIndex_].empty()) {
@@ -17,6 +43,10 @@ std::string GameSettings::GetServerWebSocketAddressOrDefault() const {
     auto address = ServersAddresses[serverIndex_];
     if (address.starts_with(http)) address.replace(0, http.size(), "ws");
     return address + "ws/";
+}
+
+std::string GameSettings::GetContentAddress() const {
+    return Uri(GetServerAddressOrDefault()).Resolve(CDNAddress).ToString();
 }
 
 void GameSettings::NextServer() {

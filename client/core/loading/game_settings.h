@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/cheats_helper.h"
 #include "client/net/rest/server_api.h"
 
 namespace scorvex {
@@ -10,14 +11,27 @@ namespace scorvex {
 /// One record of the settings file: where the servers are, and what the shipped files hold.
 class GameSettings final : public IServerSettings {
 public:
+    static constexpr std::int32_t WebLoadingBundlePullSize = 5;
+
+    /// Reads one record of the file. Members that it lacks keep their defaults.
+    static GameSettings Read(std::string serverName, const Value& record);
+
     std::string GetServerAddressOrDefault() const override;
     std::string GetServerWebSocketAddressOrDefault() const override;
     /// Selects the next of the server's addresses, and after the last the first.
     void NextServer();
+    /// `CDNAddress`, which may be relative to the server's address, in full.
+    std::string GetContentAddress() const;
 
+    std::string ServerName;
     std::vector<std::string> ServersAddresses;
+    std::string BundlesVersion;
+    std::string CDNAddress;
+    std::int32_t BundleLoadingTimeOut = 0;
     std::string LogMask;
+    /// The hash of the shipped game data, or "tutorial".
     std::string GameDataHash;
+    scorvex::CheatCodes CheatCodes;
 
 private:
     std::size_t serverIndex_ = 0;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/text.h"
+
+namespace scorvex {
+class GameData;
+class IServiceProvider;
+}  // namespace scorvex
+
+/// What a battle's scene has to load. `service` is the tactical game service, or anything else that offers a battle.
+namespace scorvex::TacticalGameInstanceExtend {
+
+/// Each playcard's weapons, abilities and skin, then each placed object and its abilities. Repeats are kept.
+std::vector<std::string> GetAllAssetsInBattle(const IServiceProvider& service);
+std::string GetWeaponPrefabPath(const GameData& gameData, const std::string& weaponTemplateId);
+/// Absent for an ability that has no asset.
+Text GetAbilityPrefabPath(const GameData& gameData, const std::string& abilityTemplateId);
+
+/// False also when the rules cannot tell.
+bool CheckAbilityUsage(const IServiceProvider& service, std::int32_t entityId, const std::string& abilityTemplateId);
+
+}  // namespace scorvex::TacticalGameInstanceExtend
