@@ -38,6 +38,14 @@ void WalkLine(Point from, Point to, Visit visit) {
 
 float Fraction(float value) { return value - std::trunc(value); }
 
+CellGrid TerrainOf(CellGrid cells) {
+    for (auto& row : cells) {
+        std::ranges::replace(row, CellState::SmallDynamicObstacle, CellState::Clear);
+        std::ranges::replace(row, CellState::LargeDynamicObstacle, CellState::Clear);
+    }
+    return cells;
+}
+
 }  // namespace
 
 const GridStep& StepTowards(Directions direction) {
@@ -75,8 +83,13 @@ MoveGraph::MoveGraph(Shared<CellGrid> cells) : cells_(std::move(cells)) {
     height_ = CheckedCast<std::int32_t>(cells_->size());
     nodes_.resize(CheckedMultiply(width_, height_));
 
+    // Cover depends on the terrain alone. Were it to count whoever stands where at this moment, a graph made from a
+    // snapshot in mid-battle would disagree with the one that the other side has kept since the start.
+    auto sharedCells = std::exchange(cells_, TerrainOf(*cells_));
     Rebuild();
     CollectPointsNearObstacles();
+    cells_ = std::move(sharedCells);
+    Rebuild();
 }
 
 const MoveGraph::Node& MoveGraph::operator[](Point position) const {

@@ -89,7 +89,7 @@ public:
     /// Whether a cell in that state blocks lines on that layer.
     static bool IsObstacle(CellState state, ZoneLayer layer);
 
-    // The cells beside what could not be entered when the graph was made, the border included.
+    // The cells beside the static obstacles that were there when the graph was made, the border included.
 
     const HashSet<Point>& GetPointsNearStaticObstacles() const { return nearObstacles_; }
     const HashSet<Point>& GetPointsNearStaticObstaclesAngles() const { return nearObstacleAngles_; }

@@ -57,6 +57,18 @@ TEST(MoveGraph, KnowsTheCellsBesideObstacles) {
     EXPECT_EQ(graph.GetPointsNearStaticObstaclesAngles().ToVector(), (Points{{1, 1}}));
 }
 
+TEST(MoveGraph, CoverIsTheSameWhoeverStandsOnTheGridWhenTheGraphIsMade) {
+    const auto empty = Drawn({"#....", ".....", ".....", ".....", "....."});
+    CellGrid cells(5, std::vector(5, CellState::Clear));
+    cells[0][0] = CellState::LargeStaticObstacle;
+    cells[1][1] = CellState::LargeDynamicObstacle;
+    cells[3][3] = CellState::SmallDynamicObstacle;
+    const MoveGraph crowded(cells);
+    EXPECT_EQ(crowded.GetPointsNearStaticObstacles().ToVector(), empty.GetPointsNearStaticObstacles().ToVector());
+    EXPECT_EQ(crowded.GetPointsNearStaticObstaclesAngles().ToVector(), (Points{{1, 1}}));
+    EXPECT_FALSE(HasFlag(crowded[{2, 1}].MoveEdges, Left));
+}
+
 TEST(MoveGraph, DrawsLines) {
     EXPECT_EQ(MoveGraph::GetLine({0, 0}, {3, 1}), (Points{{0, 0}, {1, 0}, {2, 1}, {3, 1}}));
     EXPECT_EQ(MoveGraph::GetLine({0, 0}, {2, 1}), (Points{{0, 0}, {1, 1}, {2, 1}}));
