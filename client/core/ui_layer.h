@@ -59,6 +59,8 @@ public:
 
     /// Whether a tutorial battle is on screen.
     virtual bool IsTutorial() const = 0;
+    /// Whether its overlay keeps the player's input from the screens.
+    virtual bool IsBlockedByTutorial() const { return false; }
     /// Starts the director and refreshes its overlay, unless the player has completed the tutorial.
     virtual void StartTutorialIfUnfinished() = 0;
 };

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/enums.h"
+
 namespace scorvex {
 
 /// The texts of the screens that run before the game data is loaded.
@@ -63,6 +65,19 @@ enum class PrecompiledStringId : std::int32_t {
     versionCheckTitleWebGl,
     versionCheckWindowTitle,
 };
+SCORVEX_ENUM(PrecompiledStringId, LoadingLabel, PreloaderText1, PreloaderText10, PreloaderText2, PreloaderText3,
+             PreloaderText4, PreloaderText5, PreloaderText6, PreloaderText7, PreloaderText8, PreloaderText9,
+             accountDeletedDescription, accountDeletedTitle, askAgeTitle, askPremitionButton, askPremitionDescription,
+             askPremitionPrivacy, askPremitionPrivacyToggle, askPremitionTermsOfService,
+             askPremitionTermsOfServiceToggle, askPremitionTitle, bannedButton, bannedTitle, contentDownloadButton,
+             contentDownloadDescription, contentDownloadTitle, downloadContentDescription, downloadContentTitle,
+             noConnectionDescription, noConnectionTitle, noInternetDescription, noInternetTitle,
+             obbFailedToLoadDescription, obbFailedToLoadTitle, obbReadPermissionButton, obbReadPermissionDescription,
+             obbReadPermissionTitle, obbWritePermissionButton, obbWritePermissionDescription, obbWritePermissionTitle,
+             problemsWithGameStartDescription, problemsWithGameStartTitle, serverMaintenanceDescription,
+             serverMaintenanceTitle, slowConnectionButton, slowConnectionDescription, slowConnectionTitle, supportEmail,
+             supportMessage, supportSendButton, supportTitle, versionCheckButton, versionCheckTitle,
+             versionCheckTitleWebGl, versionCheckWindowTitle)
 
 /// The built-in table of those texts. For the main thread only.
 class LocalizedStringsPrecompiled {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "client/ui/resources/resources.h"
+#include "shared/data/strategy/strategy_enums.h"
+
+namespace scorvex {
+
+struct Icon;
+struct ItemTemplate;
+struct PlaycardIconSet;
+struct PlaycardSkinTemplate;
+struct PlaycardTemplate;
+
+/// The pictures that the game data names. Hand a load to `ShowWhenLoaded`, or await it.
+namespace UiIconHelper {
+
+// Portraits; a playcard's are those of its default skin. What is missing is replaced by the unknown fighter.
+PictureLoad LoadSmallIcon(const PlaycardTemplate* playcard);
+PictureLoad LoadSmallIcon(const PlaycardSkinTemplate* skinTemplate);
+PictureLoad LoadMediumIcon(const PlaycardTemplate* playcard);
+PictureLoad LoadMediumIcon(const PlaycardSkinTemplate* skinTemplate, CacheType cacheType = CacheType::Battle);
+PictureLoad LoadBigIcon(const PlaycardTemplate* playcard, std::int32_t level);
+PictureLoad LoadBigIcon(const PlaycardSkinTemplate* skinTemplate, std::int32_t level);
+const std::string& GetBigIconId(const PlaycardIconSet& skinTemplateIconSet, std::int32_t level);
+
+PictureLoad GetSmallIcon(const ItemTemplate* item);
+PictureLoad GetBigIcon(const ItemTemplate* item);
+
+PictureRef Load(const Icon& icon, CacheType cacheType = CacheType::None);
+PictureLoad LoadAsync(const Icon& icon, CacheType cacheType = CacheType::None);
+
+// Whether it has the sizes that screens need; each missing one is logged.
+bool IsIconValid(const PlaycardSkinTemplate* item);
+bool IsIconValid(const ItemTemplate* item);
+bool IsIconValid(const PlaycardTemplate* playcard);
+
+}  // namespace UiIconHelper
+
+namespace UiContentIcons {
+
+inline constexpr std::string_view ContentPath = "Icons/Items/";
+
+/// The small picture for a kind of content that a case can drop.
+PictureLoad LoadIcon(CaseDropType dropType);
+
+}  // namespace UiContentIcons
+
+namespace UiClanIconHelper {
+
+/// The emblem that a clan's stored text names, or the default one. The text need not be trusted.
+PictureLoad GetIcon(std::string_view icon);
+
+}  // namespace UiClanIconHelper
+}  // namespace scorvex

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/enums.h"
+#include "client/ui/resources/resources.h"
+#include "engine/math/color.h"
+
+namespace scorvex {
+
+enum class UiButtonStyleEnum : std::int32_t {
+    Green,
+    Blue,
+    Red,
+    Yellow,
+    Gray,
+    Brown,
+    None,  ///< Keeps the colours of the layout.
+    Pink,
+    DarkBlue,
+    Violet,
+    NeonGreen,
+    LightBlue,
+};
+SCORVEX_ENUM(UiButtonStyleEnum, Green, Blue, Red, Yellow, Gray, Brown, None, Pink, DarkBlue, Violet, NeonGreen,
+             LightBlue)
+
+enum class UiBuyButtonStatus : std::int32_t { Ok, NotEnoughMoney, Disabled };
+
+/// One colour for each status.
+struct UiColorStyle {
+    engine::Color NormalColor;
+    engine::Color WrongColor;
+    engine::Color DisabledColor;
+
+    engine::Color GetColor(UiBuyButtonStatus status) const;
+};
+
+struct UiButtonComponentStyle {
+    /// Null for `None`.
+    static const UiButtonComponentStyle* GetStyle(UiButtonStyleEnum buttonStyle);
+
+    UiColorStyle BackStyle;
+    UiColorStyle TextStyle;
+};
+
+/// The look of one entry of a price. Its back shows only while the player cannot pay it.
+struct UiPriceComponentStyle {
+    /// Fails for a button style that is not meant for prices.
+    static UiPriceComponentStyle GetStyle(UiButtonStyleEnum buttonStyle, std::string_view itemTemplateId);
+
+    UiColorStyle BackStyle;
+    UiColorStyle TextStyle;
+    UiColorStyle IconStyle;
+    UiFlatIcon IconSprite = UiFlatIcon::None;
+};
+
+}  // namespace scorvex

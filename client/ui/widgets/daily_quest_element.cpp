@@ -1,0 +1,142 @@
+#include "client/ui/widgets/daily_quest_element.h"
+
+#include "client/core/core_service.h"
+#include "client/core/url_utils.h"
+#include "client/services/analytics/analytics_helper.h"
+#include "client/services/analytics/social_app_events_helper.h"
+#include "client/services/sound/sound_manager.h"
+#include "client/ui/widgets/ui_extensions.h"
+#include "engine/device/device.h"
+#include "engine/scene/fields.h"
+#include "shared/commands/strategy/daily_quest_commands.h"
+#include "shared/commands/strategy/player_commands.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/strategy_records.h"
+#include "shared/world/game_world.h"
+#include "shared/world/strategy/strategy_helpers.h"
+
+namespace scorvex {
+
+using DailyQuestImage = UiDailyQuestElement::DailyQuestImage;
+using enum DailyQuestImage;
+using UiExtensions::SetActiveFast;
+
+namespace {
+
+// The achievements that are earned outside the game.
+constexpr std::string_view OpenGroup = "OpenGroup";
+constexpr std::string_view OpenStore = "OpenStore";
+constexpr std::string_view FacebookPost = "FacebookPost";
+
+void PlayClaimSound() { NewSoundManager::Instance().PlaySound(sound::SoundEventUi::ClickAndEvent_BuySuccessfully); }
+
+}  // namespace
+
+SCORVEX_COMPONENT(UiDailyQuestElement, UiCanvasElement, progressGroup_, title_, description_, progressText_,
+                  progressImage_, questImage_, rewardIconLabel_, rewardIconLabelCompleted_, completeQuestButton_,
+                  glowTubeImage_)
+
+DailyQuestImage UiDailyQuestElement::GetImageType(const DailyQuest& quest) {
+    static constexpr std::pair<std::string_view, DailyQuestImage> byEvent[] = {
+        {"MultiplayerMatchCompleted", DailyQuestPVP},
+        {"CampaignMissionCompleted", DailyQuestPVE},
+        {"RaidStarted", DailyQuestDrones},
+        {"PlaycardUpgraded", DailyQuestLevelUp},
+    };
+    const auto formula = quest.EventHandler.ToString();
+    for (const auto& [event, image] : byEvent) {
+        if (Contains(formula, event)) return image;
+    }
+    return DailyQuestPVP;
+}
+
+DailyQuestImage UiDailyQuestElement::GetImageType(const Achievement& achievement) {
+    if (achievement.Id == OpenGroup) return DailyQuestGroup;
+    return achievement.Id == FacebookPost ? DailyQuestPVP : DailyQuestStore;
+}
+
+void UiDailyQuestElement::OnFirstFrame() {
+    completeQuestButton_->Clicked.Connect(
+        *this, [this] { achievementTemplate_ ? CompleteAchievement() : CompleteDailyQuest(); });
+}
+
+void UiDailyQuestElement::SetQuest(const Entity& questEntity) {
+    const auto& quest = GameData().GetDailyQuest(questEntity.RequireComponent<DailyQuestComponent>().Id);
+    questTemplate_ = &quest;
+    achievementTemplate_ = nullptr;
+
+    LoadImage(GetImageType(quest));
+    UpdateState();
+    title_->Text = quest.Title.Value();
+    description_->Text = quest.Description.Value();
+    if (quest.Reward.empty()) return UpdateReward({}, {});
+    UpdateReward(quest.Reward[0].Item->Id, std::to_string(quest.Reward[0].QuantityMax));
+}
+
+void UiDailyQuestElement::SetAchievement(const Achievement& achievement) {
+    achievementTemplate_ = &achievement;
+    questTemplate_ = nullptr;
+
+    const auto& city = GameWorld().Strategy();
+    LoadImage(GetImageType(achievement));
+    UpdateProgress(city.Player.GetAchievementCounterValue(achievement.Id), achievement.CountToComplete);
+    title_->Text = achievement.Title.Value();
+    description_->Text = achievement.Description.Value();
+    const auto rewards = city.BuffHelper.GetAchievementReward(achievement);
+    if (rewards.empty()) return UpdateReward({}, {});
+    UpdateReward(rewards[0].Item()->Id, std::to_string(rewards[0].QuantityMax()));
+}
+
+void UiDailyQuestElement::LoadImage(DailyQuestImage image) {
+    questImage_->Picture = UiResourcesHelper::TransparentSprite();
+    ShowWhenLoaded(*questImage_, UiResourcesHelper::LoadAsync("UiGraphics/DailyQuests/" + EnumName(image)));
+}
+
+void UiDailyQuestElement::UpdateReward(std::string_view itemTemplateId, std::string quantity) {
+    for (const auto& label : {rewardIconLabel_, rewardIconLabelCompleted_}) {
+        label->SetSprite(UiResourcesHelper::FindFlatIcon(itemTemplateId));
+        label->SetText(quantity);
+    }
+}
+
+void UiDailyQuestElement::UpdateState() {
+    if (!questTemplate_) return;
+    const auto progress = GameWorld().Strategy().DailyQuests.GetCounterValue(questTemplate_->Id);
+    UpdateProgress(progress, questTemplate_->CountToComplete);
+}
+
+void UiDailyQuestElement::UpdateProgress(std::int64_t progress, std::int32_t maxCount) {
+    const auto shown = std::min<std::int64_t>(progress, maxCount);
+    const bool isFinished = shown >= maxCount;
+    progressText_->Text = fmt::format("{}/{}", shown, maxCount);
+    progressImage_->FillAmount = maxCount > 0 ? static_cast<float>(shown) / static_cast<float>(maxCount) : 1;
+
+    glowTubeImage_->SetEnabled(isFinished);
+    SetActiveFast(rewardIconLabel_, !isFinished);
+    SetActiveFast(progressGroup_, !isFinished);
+    SetActiveFast(rewardIconLabelCompleted_, isFinished);
+    SetActiveFast(completeQuestButton_, isFinished);
+}
+
+void UiDailyQuestElement::CompleteDailyQuest() {
+    CompleteDailyQuestsCommand command;
+    command.DailyQuestId = Dereference(questTemplate_).Id;
+    if (!StrategyGameService().TryExecute(std::move(command))) return UpdateState();
+    PlayClaimSound();
+}
+
+void UiDailyQuestElement::CompleteAchievement() {
+    const auto& id = achievementTemplate_->Id;
+    CompleteAchievementCommand command;
+    command.AchievementId = id;
+    if (!StrategyGameService().TryExecute(std::move(command))) return;
+
+    if (id == OpenGroup) engine::Device::Current().OpenUrl(UrlUtils::GetSocialGroupUrl(GameData()));
+    if (id == OpenStore) engine::Device::Current().OpenUrl(UrlUtils::GetStoreUrl());
+    if (auto* social = SocialAppEventsHelper::Instance(); social && id == FacebookPost)
+        social->SharePressed(GameData());
+    PlayClaimSound();
+    UiHelper<AnalyticsHelper>().CompleteAchievementAdd(id);
+}
+
+}  // namespace scorvex

@@ -1,0 +1,50 @@
+#include "client/ui/widgets/localization_setter.h"
+
+#include "client/net/logging/game_log.h"
+#include "client/ui/framework/ui_canvas.h"
+#include "engine/scene/fields.h"
+#include "engine/ui/label.h"
+#include "shared/data/game_data.h"
+#include "shared/data/model/localization_string.h"
+#include "shared/data/model/precompiled_strings.h"
+
+namespace scorvex {
+
+SCORVEX_COMPONENT(UiLocalizationSetter, engine::Component, LocalizationStringId, isPreCompiledLocalization_)
+
+void UiLocalizationSetter::OnCreated() {
+    needsCanvas_ = !isPreCompiledLocalization_;
+    SetPrecompiledText();
+    TryToSubscribe();
+}
+
+void UiLocalizationSetter::OnUpdate() { TryToSubscribe(); }
+
+void UiLocalizationSetter::TryToSubscribe() {
+    if (!needsCanvas_) return;
+    if (auto* canvas = GetNode().Root().GetComponent<UiCanvas>()) {
+        needsCanvas_ = false;
+        canvas->SubscribeForTextChange(*this);
+    }
+}
+
+void UiLocalizationSetter::SetPrecompiledText() {
+    if (!isPreCompiledLocalization_) return;
+    Show(LocalizedStringsPrecompiled::GetString(ParseEnum<PrecompiledStringId>(LocalizationStringId)));
+}
+
+void UiLocalizationSetter::UpdateText(const GameData* gameData) {
+    if (!gameData || LocalizationStringId.empty()) return;
+    if (const auto* localized = gameData->FindLocalizationString(LocalizationStringId)) {
+        Show(localized->Text.Value());
+        return;
+    }
+    GameLogManager::Default()
+        .GetLogger<UiLocalizationSetter>(LogGroup::Ui)
+        .ErrorFormat("localization with id: {0} not found, gameobject name: {1}, root transform name: {2}",
+                     LocalizationStringId, GetNode().Name(), GetNode().Root().Name());
+}
+
+void UiLocalizationSetter::Show(std::string_view text) const { Dereference(GetComponent<engine::Label>()).Text = text; }
+
+}  // namespace scorvex

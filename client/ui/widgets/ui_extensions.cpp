@@ -1,0 +1,38 @@
+#include "client/ui/widgets/ui_extensions.h"
+
+#include "shared/world/tactical/battle_entity.h"
+#include "shared/world/tactical/tactical_components.h"
+
+namespace scorvex::UiExtensions {
+
+void SetActiveFast(engine::Handle<engine::Node> node, bool value) {
+    if (node) node->SetActive(value);
+}
+
+engine::Node& GetClone(const engine::Node& original, bool normalizeScale) {
+    auto& copy = engine::Instantiate(original, original.Parent());
+    if (normalizeScale) copy.SetLocalScale(engine::Vec3::One());
+    return copy;
+}
+
+std::string NameWithoutUiState(std::string_view name) {
+    constexpr std::string_view prefix = "Ui";
+    constexpr std::string_view suffix = "State";
+    if (name.size() < prefix.size() + suffix.size()) throw ArgumentOutOfRangeException("name");
+    return std::string(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+}
+
+std::string NameWithoutTag(std::string_view name) { return std::string(name.substr(0, name.find('#'))); }
+
+std::string ToShortKString(std::int32_t value) {
+    if (value >= 1'000'000) return fmt::format("{}M", value / 1'000'000);
+    if (value >= 1'000) return fmt::format("{}K", value / 1'000);
+    return std::to_string(value);
+}
+
+Shared<tactical::WeaponComponent> GetWeaponComponent(const BattleEntity& entity) {
+    if (auto ranged = entity.RangedWeapon()) return ranged;
+    return entity.MeleeWeapon();
+}
+
+}  // namespace scorvex::UiExtensions
