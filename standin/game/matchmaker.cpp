@@ -145,8 +145,17 @@ void Matchmaker::MakeOffers() {
         }
     }
     if (single && single->Waiting.Elapsed() >= BotDelay && !realm_.GameData.GetBotSetupTemplates().empty()) {
-        single->Bot = &ChooseBot(players_.Get(single->AccountId));
-        Offer({single});
+        OfferBot(*single);
+    }
+}
+
+void Matchmaker::OfferBot(Ticket& ticket) {
+    try {
+        ticket.Bot = &ChooseBot(players_.Get(ticket.AccountId));
+        Offer({&ticket});
+    } catch (const std::exception& failure) {
+        realm_.Log.Error("No bot can be chosen.", failure);
+        Stop(std::string(ticket.AccountId), DropReason::ServerRequest);  // a copy, since the ticket goes
     }
 }
 

@@ -35,6 +35,7 @@ private:
     Ticket* Find(std::string_view accountId);
     api::MatchmakingStatus StatusOf(const std::string& accountId);
     void MakeOffers();
+    void OfferBot(Ticket& ticket);
     void Offer(std::initializer_list<Ticket*> tickets);
     void StartIfAccepted(std::string matchId);
     const BotSetupTemplate& ChooseBot(const Player& player);

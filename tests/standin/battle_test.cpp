@@ -1,0 +1,217 @@
+#include "client/bus/message_broker.h"
+#include "shared/ai/referee.h"
+#include "shared/commands/strategy/campaign_commands.h"
+#include "shared/commands/strategy/cheat_commands.h"
+#include "shared/commands/strategy/multiplayer_commands.h"
+#include "shared/commands/tactical/ability_commands.h"
+#include "shared/data/battle/battle_records.h"
+#include "shared/world/tactical/tactical_helpers.h"
+#include "standin/game/matchmaker.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/base/paths.h"
+#include "tests/support/world/shipped_content.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::IsEmpty;
+
+TeamId OpponentOf(TeamId team) { return team == TeamId::Team1 ? TeamId::Team2 : TeamId::Team1; }
+
+class StandinBattle : public StandinFixture {
+protected:
+    /// Fires one shot that the rules allow, if there is one.
+    static bool Shoot(Device& device) {
+        for (const auto shooter : device.LivingPlaycards(device.Team())) {
+            for (const auto target : device.LivingPlaycards(OpponentOf(device.Team()))) {
+                const UseTargetedAbilityCommand shot(shooter, "RangedAttack", target);
+                if (!shot.CheckCondition(device.Field())) continue;
+                device.Battle->CommandProcessor->Execute(shot);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// Plays until the server ends the battle. A device that is no shooter only passes its turns.
+    api::BattleResolutionEvent Play(Device& device, bool shoots = true, Device* idler = nullptr) {
+        const auto act = [](Device& actor, bool fires) {
+            const bool isDecided =
+                actor.LivingPlaycards(TeamId::Team1).empty() || actor.LivingPlaycards(TeamId::Team2).empty();
+            if (isDecided || !actor.HasTurn() || (fires && Shoot(actor))) return;
+            actor.Battle->CommandProcessor->Execute(EndTurnCommand(actor.Team()));
+        };
+        StepUntil([&] {
+            act(device, shoots);
+            if (idler) act(*idler, false);
+            return device.Battle->Resolution.IsCompleted();
+        });
+        Sync(device);
+        Step();
+        EXPECT_FALSE(device.Helpers().Battle.Find());
+        return device.Battle->Resolution.GetResult();
+    }
+
+    void StartMission(Device& device, const std::string& missionId = "TutorialMission1") {
+        Await(device.City->StartCampaignMission(missionId, device.Squad(), device.Car()));
+        EXPECT_TRUE(device.Helpers().Battle.Find());
+    }
+
+    void TearDown() override { EXPECT_THAT(ServerErrors(), IsEmpty()); }
+};
+
+TEST_F(StandinBattle, ACampaignMissionIsWonAndItsResultTellsWhoKilledWhom) {
+    auto& device = NewPlayer();
+    Shared<BattleResult> result;
+    const auto watch = MessageBroker::Strategy.Receive<api::player_room::GameWorldUpdateEvent>().Subscribe(
+        [&](const api::player_room::GameWorldUpdateEvent& update) {
+            if (const auto* end = dynamic_cast<CompleteCampaignMissionCommand*>(update.Command.get()))
+                result = end->BattleResult;
+        });
+    StartMission(device);
+    Begin({&device});
+
+    const auto resolution = Play(device);
+    EXPECT_EQ(resolution.WinningTeam, TeamId::Team1);
+    EXPECT_EQ(resolution.VictoryType, MissionVictoryType::Elimination);
+    EXPECT_EQ(result->Playcards.size(), 4u);
+    EXPECT_EQ(std::ranges::count_if(result->Enemies, &PlaycardResult::IsDead), 2);
+    std::vector<std::string> victims;
+    for (const auto& playcard : result->Playcards) {
+        for (const auto& kill : playcard.Kills)
+            victims.push_back(*kill.VictimTemplateId + " with " + *kill.VictimWeaponTemplateId);
+    }
+    EXPECT_THAT(victims, testing::ElementsAre("Thug with Bat", "Thug with Bat"));
+
+    device.City->CommandProcessor->Execute(GetCampaignMissionRewardCommand("TutorialMission1"));
+    Sync(device);
+    EXPECT_EQ(device.Quantity("WeaponParts"), 40);
+}
+
+TEST_F(StandinBattle, ALonePlayerMeetsABotThatFightsBack) {
+    auto& device = NewPlayer();
+    const Stopwatch waiting;
+    Search(device);
+    EXPECT_GE(waiting.Elapsed(), standin::Matchmaker::BotDelay);
+    AcceptMatch(device);
+    Begin({&device});
+    EXPECT_EQ(device.Battle->Opponents()->at(1).Score, 120);
+
+    EXPECT_EQ(Play(device, false).WinningTeam, TeamId::Team2);
+}
+
+TEST_F(StandinBattle, TwoWhoSearchTogetherMeetAndTheWinnerMovesUp) {
+    auto& winner = NewPlayer();
+    auto& loser = NewPlayer();
+    server_->Execute(loser.Session->AccountId, std::make_shared<AddItemCheatCommand>("Score", 50));
+    winner.Matchmaker->FindGame(api::MatchType::TwoPlayers);
+    winner.Matchmaker->FindGame(api::MatchType::TwoPlayers);  // a repeat must not pair it with itself
+    Search(loser);
+    winner.Matchmaker->AcceptMatchRequest(true, winner.Squad(), winner.Car());
+    AcceptMatch(loser);
+    Begin({&winner, &loser});
+    EXPECT_EQ(winner.Team(), OpponentOf(loser.Team()));
+
+    EXPECT_EQ(Play(winner, true, &loser).WinningTeam, winner.Team());
+    Sync(loser);
+    EXPECT_EQ(loser.Battle->GameWorld->Revision(), winner.Battle->GameWorld->Revision());
+    EXPECT_EQ(winner.Quantity("Score"), 110);
+    EXPECT_EQ(winner.Helpers().Player.League(), "Silver");
+    EXPECT_EQ(loser.Quantity("Score"), 40);
+}
+
+TEST_F(StandinBattle, OneWhoseOpponentBacksOutSearchesOn) {
+    auto& patient = NewPlayer();
+    auto& fickle = NewPlayer();
+    fickle.Matchmaker->FindGame(api::MatchType::TwoPlayers);
+    Search(patient);
+    EXPECT_NE(FailureIn(fickle.Matchmaker->AcceptMatchRequest(true, std::vector{9999}, fickle.Car())), "");
+
+    Search(patient);
+    AcceptMatch(patient);
+    EnterBattle(patient);
+    EXPECT_NE(patient.Battle->Opponents()->at(1).AccountId, fickle.Session->AccountId);
+    EXPECT_FALSE(fickle.Helpers().Battle.Find());
+}
+
+TEST_F(StandinBattle, IsResumedOnANewSession) {
+    auto& device = NewPlayer();
+    StartMission(device);
+    Begin({&device});
+    ASSERT_TRUE(Shoot(device));
+    const auto revision = device.Battle->GameWorld->Revision();
+    Await(device.City->RequestBattleRoom());
+
+    LogIn(device);
+    EnterBattle(device);
+    EXPECT_EQ(device.Battle->GameWorld->Revision(), revision);
+    EXPECT_EQ(Play(device).WinningTeam, TeamId::Team1);
+}
+
+TEST_F(StandinBattle, IsCalledOffByARestartOrWhenNobodyComes) {
+    auto& device = NewPlayer();
+    StartMission(device);
+    StartServer();
+    LogIn(device);
+    EXPECT_FALSE(device.Helpers().Battle.Find());
+
+    StartMission(device);
+    EnterBattle(device);
+    frameTime_ = TimeSpan::FromMilliseconds(200);
+    StepUntil([&] { return device.Battle->IsAbandoned(); });
+    EXPECT_FALSE(device.Helpers().Battle.Find());
+}
+
+TEST_F(StandinBattle, APlayerWhoNeverMovesIsTimedOutAndThenLoses) {
+    auto& present = NewPlayer();
+    auto& absent = NewPlayer();
+    present.Matchmaker->FindGame(api::MatchType::TwoPlayers);
+    Search(absent);
+    present.Matchmaker->AcceptMatchRequest(true, present.Squad(), present.Car());
+    AcceptMatch(absent);
+    Begin({&present, &absent});
+
+    std::set<int> secondsShown;
+    const auto watch = MessageBroker::Tactical.Receive<api::BattleHeartbeatEvent>().Subscribe(
+        [&](const api::BattleHeartbeatEvent& beat) { secondsShown.insert(beat.TimeTillEndOfTurn.Seconds()); });
+    const auto resolution = Play(present, false);
+    EXPECT_EQ(resolution.WinningTeam, present.Team());
+    EXPECT_EQ(resolution.VictoryType, MissionVictoryType::TechnicalVictory);
+    EXPECT_THAT(secondsShown, testing::IsSupersetOf({20, 0}));
+    EXPECT_EQ(*secondsShown.rbegin(), 20);
+}
+
+TEST_F(StandinBattle, TheShippedGameHasAWelcomeCodeAndEveryBotAndMapCanStart) {
+    UseGameData(ShippedGameDataJson());
+    options_.PromoCodesFile = SourcePath("content/promo_codes.yaml");
+    options_.Cheats = true;
+    auto& device = NewPlayer();
+    const auto gold = device.Quantity("RealMoney");
+    EXPECT_TRUE(Await(device.Session->ActivatePromoCode("welcome")).Success);
+    EXPECT_EQ(device.Helpers().Items.ListPlaycards().Count(), 5);
+    EXPECT_GT(device.Quantity("RealMoney"), gold);
+
+    StartMission(device);
+    Begin({&device});
+    device.Battle->CommandProcessor->Execute(SurrenderCommand(device.Team(), SurrenderReason::Leave));
+    EXPECT_EQ(Await(device.Battle->Resolution).WinningTeam, TeamId::Team2);
+
+    const auto& maps = gameData_->GetMultiplayerMaps();
+    for (std::size_t number = 0; const auto& bot : gameData_->GetBotSetupTemplates()) {
+        Await(device.Matchmaker->FindGame(api::MatchType::TwoPlayers, maps[number++ % maps.size()].Id, bot.Id));
+        AcceptMatch(device);
+        Begin({&device});
+        EXPECT_EQ(device.Battle->Opponents()->at(1).Name, bot.PlayerName);
+        if (number == 1) {
+            EXPECT_EQ(Play(device, false).VictoryType, MissionVictoryType::Elimination);
+        } else {
+            device.Battle->CommandProcessor->Execute(SurrenderCommand(device.Team(), SurrenderReason::Leave));
+            EXPECT_EQ(Await(device.Battle->Resolution).VictoryType, MissionVictoryType::Surrender);
+        }
+        Sync(device);
+        device.Battle->Dispose();
+    }
+}
+
+}  // namespace
+}  // namespace scorvex::test

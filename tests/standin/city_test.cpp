@@ -1,0 +1,211 @@
+#include <fstream>
+
+#include "base/build_parameters.h"
+#include "base/digest.h"
+#include "base/wire.h"
+#include "shared/commands/strategy/cheat_commands.h"
+#include "shared/commands/strategy/shop_commands.h"
+#include "shared/server_api/api_response.h"
+#include "shared/server_api/profile_messages.h"
+#include "tests/standin/standin_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+using api::NotificationMessageType;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+std::string ContentsOf(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class StandinCity : public StandinFixture {
+protected:
+    api::ApiResponse<api::SuccessResponse> Purchase(const std::string& token, const std::string& query) {
+        HttpHeaders headers;
+        headers.Add("X-Auth-Token", token);
+        const auto reply = Await(HttpClient().Post(server_->Address() + "api/store/purchase?" + query, {}, headers));
+        return FromMessagePack<api::ApiResponse<api::SuccessResponse>>(ByteView(reply.Body).AsText());
+    }
+
+    std::vector<api::NotificationMessageInfo> Feed(Device& device, std::optional<DateTime> after = {}) {
+        return *Await(device.City->RequestNotifications(after, {}, {})).Messages;
+    }
+};
+
+TEST_F(StandinCity, TellsItsStatusAndHandsOutTheGameData) {
+    StartServer();
+    auto& device = NewDevice(server_->Port());
+
+    const auto status = Await(device.Rest->GetServerStatus());
+    EXPECT_EQ(status->Mode, api::ServerMode::Running);
+    EXPECT_EQ(status->CodeHash, BuildParameters::CodeHash);
+    EXPECT_EQ(status->GameDataVersion, gameData_->Version);
+    EXPECT_EQ(status->GameDataHash, Md5Hex(Await(device.Rest->DownloadGameData("ru-RU")).Body));
+
+    server_->Status().Mode = api::ServerMode::Maintenance;
+    EXPECT_EQ(Await(device.Rest->GetServerStatus())->Mode, api::ServerMode::Maintenance);
+    EXPECT_THAT(FailureIn(device.Rest->Register(device.Keys.PublicKey, device.KeyId, nullptr)),
+                HasSubstr("not taking"));
+    EXPECT_THAT(server_->AccountIds(), IsEmpty());
+}
+
+TEST_F(StandinCity, KeepsTheAccountAndWhatItBoughtAcrossARestart) {
+    auto& device = NewPlayer();
+    const auto accountId = device.Session->AccountId;
+    device.City->CommandProcessor->Execute(PurchaseItemCommand("Parts", 2));
+    EXPECT_TRUE(Await(device.Session->ChangeProfileName("Robert'); DROP TABLE keys;--")).Success);
+    EXPECT_FALSE(Await(device.Session->ChangeProfileName(std::string(100, 'x'))).Success);
+    EXPECT_TRUE(Await(device.Session->SetCustomAccountState(ValueMap{{"TutorialStep", "1000"}})).Success);
+    Sync(device);
+    const auto revision = device.City->GameWorld->Revision();
+
+    StartServer();
+    StepUntil([&] { return device.City->IsAbandoned(); });  // the old token still holds, but the rooms are gone
+    LogIn(device);
+
+    EXPECT_EQ(device.Session->AccountId, accountId);
+    EXPECT_EQ(device.City->GameWorld->Revision(), revision);
+    EXPECT_EQ(device.Quantity("WeaponParts"), 10);
+    EXPECT_EQ(Await(device.Session->GetMyProfile()).Profile->Name, "Robert'); DROP TABLE keys;--");
+    const auto account = Await(device.Session->GetAccount()).Account;
+    EXPECT_EQ(account->CustomState->At("TutorialStep"), Value("1000"));
+    EXPECT_EQ(account->Credentials->at(0).Identifier, device.KeyId);
+    EXPECT_THAT(ServerErrors(), IsEmpty());
+}
+
+TEST_F(StandinCity, MigratesAWorldToNewGameData) {
+    auto& device = NewPlayer();
+    UseGameData(Replace(SmallGameJson(), "2026.1.1", "2026.2.1"));
+    StartServer();
+    LogIn(device);
+    EXPECT_EQ(device.City->GameWorld->GameDataVersion().value().Minor, 2);
+}
+
+TEST_F(StandinCity, AdmitsOnlyKnownKeysAndLiveTokens) {
+    auto& device = NewPlayer();
+    auto& thief = NewDevice(server_->Port());
+    EXPECT_THAT(FailureIn(thief.Rest->RsaAuthenticate(thief.KeyId, thief.Keys.PrivateKey)), HasSubstr("is not found"));
+    EXPECT_THAT(FailureIn(thief.Rest->FbAuthenticate("token")), HasSubstr("is not found"));
+    EXPECT_THAT(FailureIn(thief.Rest->Register(device.Keys.PublicKey, device.KeyId, nullptr)), HasSubstr("already"));
+    EXPECT_NE(FailureIn(thief.Rest->Register("AAAA", thief.KeyId, nullptr)), "");
+    EXPECT_THAT(server_->AccountIds(), ElementsAre(device.Session->AccountId));
+
+    const auto token = device.Session->AuthToken;
+    EXPECT_TRUE(Await(thief.Rest->ValidateAuthToken(token))->IsValid);
+    EXPECT_FALSE(Await(thief.Rest->ValidateAuthToken("A" + token))->IsValid);
+    clock_.Advance(TimeSpan::FromDays(1));
+    EXPECT_FALSE(Await(thief.Rest->ValidateAuthToken(token))->IsValid);
+    EXPECT_THAT(FailureIn(thief.Rest->GetAccountLockState(token)), HasSubstr("expired"));
+}
+
+TEST_F(StandinCity, ClosesTheSessionOfABannedAccountAndForgetsADeletedOne) {
+    auto& device = NewPlayer();
+    server_->SetLockState(device.Session->AccountId, {.Status = api::AccountLockStatus::Banned});
+    StepUntil([&] { return device.Session->IsDisposed(); });
+    EXPECT_EQ(Await(device.Rest->GetAccountLockState(device.Session->AuthToken))->Status,
+              api::AccountLockStatus::Banned);
+
+    device.Session = Await(device.Rest->RsaAuthenticate(device.KeyId, device.Keys.PrivateKey));
+    EXPECT_EQ(Await(device.Session->GetAccount()).Account->LockState->Status, api::AccountLockStatus::Banned);
+    EXPECT_NE(FailureIn(device.Session->JoinPlayerRoomAsync(*gameData_)), "");
+
+    server_->SetLockState(device.Session->AccountId, {});
+    LogIn(device);
+    EXPECT_EQ(Await(device.Session->DeleteAccount()).Account->LockState->Status, api::AccountLockStatus::Deleted);
+    EXPECT_THAT(FailureIn(device.Rest->RsaAuthenticate(device.KeyId, device.Keys.PrivateKey)),
+                HasSubstr("is not found"));
+}
+
+TEST_F(StandinCity, GrantsEachPromoCodeAndEachTransactionOnce) {
+    auto& device = NewPlayer();
+    EXPECT_FALSE(Await(device.Session->ActivatePromoCode("Goodbye")).Success);
+    EXPECT_TRUE(Await(device.Session->ActivatePromoCode(" hello ")).Success);
+    EXPECT_FALSE(Await(device.Session->ActivatePromoCode("HELLO")).Success);
+    EXPECT_EQ(device.Quantity("WeaponParts"), 7);
+
+    const auto token = device.Session->AuthToken;
+    EXPECT_THAT(OrEmpty(Purchase("forged", "productId=GemPack&transactionId=1").Message), HasSubstr("token"));
+    EXPECT_THAT(OrEmpty(Purchase(token, "productId=Moon&transactionId=1").Message), HasSubstr("product"));
+    EXPECT_TRUE(Purchase(token, "productId=GemPack&transactionId=1").Result->Success);
+    Sync(device);
+    const auto gold = device.Quantity("RealMoney");
+    EXPECT_GE(gold, 105);
+
+    StartServer();
+    EXPECT_FALSE(Purchase(token, "productId=GemPack&transactionId=1").Result->Success);
+    EXPECT_TRUE(Purchase(token, "productId=GemPack&transactionId=2").Result->Success);
+    LogIn(device);
+    EXPECT_EQ(device.Quantity("RealMoney"), gold + 5);
+}
+
+TEST_F(StandinCity, RanksASeasonAndPaysForItsEnd) {
+    auto& second = NewPlayer();
+    auto& first = NewPlayer();
+    EXPECT_EQ(first.Helpers().Player.League(), "Bronze");
+    for (const auto& [device, score] : {std::pair(&second, 150), std::pair(&first, 190)}) {
+        server_->Execute(device->Session->AccountId, std::make_shared<AddItemCheatCommand>("Score", score));
+        LogIn(*device);
+    }
+    const auto table = Await(first.Rest->GetRatings("Winter", "Silver"))->Ratings;
+    ASSERT_EQ(table->size(), 2u);
+    EXPECT_EQ(table->at(0).AccountId, first.Session->AccountId);
+    EXPECT_EQ(table->at(1).Value, 150);
+    EXPECT_THAT(*Await(first.Rest->GetTopLeagueRatingSnapshot())->Ratings, IsEmpty());
+
+    const auto promotions = Feed(second);
+    ASSERT_EQ(promotions.size(), 2u);
+    EXPECT_EQ(promotions[1].Type, NotificationMessageType::LeagueChanged);
+
+    clock_.Advance(TimeSpan::FromDays(30));
+    LogIn(first);  // its score is trimmed, but not its place
+    LogIn(second);
+    const auto news = Feed(second, promotions[1].CreationDate);
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0].Type, NotificationMessageType::SeasonFinished);
+    EXPECT_EQ(GetField(news[0].Content.Get<AnyRecord>().View(), "Place"), Value(2));
+    EXPECT_EQ(second.Quantity("Money"), 1'000'777);
+    EXPECT_EQ(Await(first.Rest->GetTopLeagueRatingSnapshot())->Ratings->at(0).Value, 190);
+}
+
+TEST_F(StandinCity, KeepsIssueReportsAndServesOnlyItsDeliveryFolder) {
+    options_.DeliveryFolder = folder_ / "shipped";
+    std::filesystem::create_directories(folder_ / "shipped/promo/gems");
+    std::ofstream(folder_ / "shipped/promo/gems/en-us.png") << "picture";
+    StartServer();
+
+    IssueAttachment logs{.Content = ByteView("line\r\n\r\nline\r\n").ToBytes()};
+    logs.Headers.Add("Content-Disposition", "form-data; name=\"logs\"; filename=\"../../escape\"");
+    const auto address =
+        Await(NewDevice(server_->Port()).Rest->SendIssueReport("me", "SupportEmail", "Где ящик?", {logs}));
+    EXPECT_THAT(address.ToString(), HasSubstr("True"));
+    const auto report = std::filesystem::directory_iterator(options_.DataFolder / "issues")->path();
+    EXPECT_THAT(ContentsOf(report / "report.txt"), HasSubstr("\nГде ящик?\n"));
+    EXPECT_EQ(ContentsOf(report / "attachment-1"), "line\r\n\r\nline\r\n");
+
+    const HttpClient http;
+    const auto fetch = [&](const std::string& path) { return http.DownloadAsStream(server_->ContentAddress() + path); };
+    EXPECT_EQ(ByteView(Await(fetch("promo/gems/en-us.png")).Body).AsText(), "picture");
+    for (const std::string path : {"promo", "..%2Fpromo_codes.yaml", "%2Fetc%2Fpasswd", "promo/gems/en-us.png%00"}) {
+        EXPECT_NE(FailureIn(fetch(path)), "") << path;
+    }
+}
+
+TEST_F(StandinCity, RefusesToStartOnWhatIsTakenOrFaulty) {
+    StartServer();
+    const auto failureOf = [](const standin::ServerOptions& options) {
+        return FailureOf([&] { standin::Server{options}; });
+    };
+    auto other = options_;
+    EXPECT_THAT(failureOf(other), HasSubstr("in use by another server"));
+    other.DataFolder = folder_ / "other";
+    EXPECT_THAT(failureOf(other), HasSubstr("Cannot listen on port"));
+    std::ofstream(other.PromoCodesFile) << "A: {Money: 1}\nB: {Moon: 1}\n";
+    EXPECT_THAT(failureOf(other), HasSubstr("promo_codes.yaml:2: there is no item Moon"));
+}
+
+}  // namespace
+}  // namespace scorvex::test
