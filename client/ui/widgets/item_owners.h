@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/ui/models/kept_entity.h"
 #include "client/ui/widgets/data_owner.h"
 #include "shared/data/strategy/strategy_enums.h"
 #include "shared/world/strategy/strategy_components.h"
@@ -17,21 +18,6 @@ struct PlaycardTemplate;
 struct UtilityItemTemplate;
 struct WeaponModificationTemplate;
 struct WeaponTemplate;
-
-/// An entity that a screen may keep: it holds on to its world across a reload, and reads as absent once the world has
-/// made another entity of it.
-class KeptEntity {
-public:
-    KeptEntity() = default;
-    KeptEntity(Shared<GameWorld> world, Entity* entity);
-
-    Entity* Get() const;
-
-private:
-    Shared<GameWorld> world_;
-    Entity* entity_ = nullptr;
-    std::int64_t uniqueId_ = 0;
-};
 
 class UiEntityDataOwner : public UiDataOwner {
 public:
