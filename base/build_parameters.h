@@ -11,6 +11,8 @@ class BuildParameters {
 public:
     BuildParameters() = delete;
 
+    /// Such as "1.2.0".
+    static const std::string_view ApplicationVersion;
     /// 32 hex digits that name the rules. The client refuses a server whose code hash differs.
     static const std::string_view CodeHash;
     /// The branch that was built, such as "refs/heads/main".

@@ -23,7 +23,7 @@ block()
 
     set_property(SOURCE base/build_parameters.cpp PROPERTY COMPILE_DEFINITIONS
         SCORVEX_CODE_HASH="${code_hash}" SCORVEX_CODE_ORIGIN="${origin}" SCORVEX_COMMIT_HASH="${commit}"
-        SCORVEX_BUILD_TIME="${now}" SCORVEX_IS_TEST_BUILD=$<NOT:$<CONFIG:Release>>)
+        SCORVEX_VERSION="${PROJECT_VERSION}" SCORVEX_BUILD_TIME="${now}" SCORVEX_IS_TEST_BUILD=$<NOT:$<CONFIG:Release>>)
 endblock()
 
 set(SCORVEX_SUPPORT_EMAIL "support@scorvex.example" CACHE STRING "The address that start-up errors ask players to write to")

@@ -6,10 +6,13 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/packaged_task.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
 #include "base/failures.h"
+#include "client/net/sockets/network_thread.h"
 
 namespace scorvex::sockets {
 namespace {
@@ -70,15 +73,24 @@ bool ExpectHost(SSL* ssl, const std::string& host) {
 
 asio::io_context& NetworkThread() { return TheRunner().Context; }
 
+void DrainNetworkThread() {
+    asio::post(NetworkThread(), std::packaged_task<void()>([] { NetworkThread().poll(); })).wait();
+}
+
 void Spawn(asio::awaitable<void> work) { asio::co_spawn(NetworkThread(), std::move(work), asio::detached); }
 
 asio::awaitable<void> SocketStream::Connect(Uri address, bool useTls) {
     if (address.Host().empty()) throw IOException("The address has no host.");
     ThrowIfAborted();
-    const auto endpoints = co_await resolver_.async_resolve(address.Host(), std::to_string(address.Port()),
-                                                            asio::ip::resolver_base::numeric_service, use_awaitable);
-    ThrowIfAborted();
-    co_await asio::async_connect(socket_, endpoints, use_awaitable);
+    boost::system::error_code isName;
+    if (const auto number = asio::ip::make_address(address.Host(), isName); !isName) {
+        co_await socket_.async_connect({number, address.Port()}, use_awaitable);
+    } else {
+        const auto endpoints = co_await resolver_.async_resolve(
+            address.Host(), std::to_string(address.Port()), asio::ip::resolver_base::numeric_service, use_awaitable);
+        ThrowIfAborted();
+        co_await asio::async_connect(socket_, endpoints, use_awaitable);
+    }
     socket_.set_option(asio::ip::tcp::no_delay(true));
     if (useTls) co_await StartTls(address.Host());
 }

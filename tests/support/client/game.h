@@ -94,6 +94,8 @@ public:
     std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
 
     ManualClock Clock;
+    /// The helper programs that the client has asked for, such as the browser. None is really started.
+    std::vector<std::vector<std::string>> Launched;
     /// What `StartServer` uses.
     standin::ServerOptions ServerOptions;
 

@@ -1,0 +1,31 @@
+#include "client/ui/framework/components.h"
+
+#include "client/app/application.h"
+#include "client/app/game_starter.h"
+#include "client/app/obb_loader.h"
+#include "client/core/scene/auto_destroy.h"
+#include "client/core/scene/bezier_spline.h"
+#include "client/core/scene/show_fps.h"
+#include "client/services/sound/audio_listener_controller.h"
+#include "client/services/sound/sound_event.h"
+#include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/loading/loading_canvas.h"
+#include "client/ui/screens/notices/connection_indicator.h"
+#include "client/ui/screens/notices/server_choice.h"
+#include "client/ui/widgets/widget_components.h"
+#include "engine/scene/component_registry.h"
+
+namespace scorvex {
+
+void RegisterComponents(engine::ComponentRegistry& registry) {
+    registry.Add<AutoDestroy, BezierSpline, ShowFps, AudioListenerController>();
+    registry.AddDataAsset<SoundEvent>();
+    RegisterFrameworkComponents(registry);
+    RegisterWidgetComponents(registry);
+
+    registry.Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoadingTextCanvas, UiConnectionIndicator, UiServerChoice>();
+
+    registry.Add<AndroidObbLoader, GameStarter>();
+}
+
+}  // namespace scorvex

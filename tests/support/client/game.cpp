@@ -1,0 +1,158 @@
+#include "tests/support/client/game.h"
+
+#include "client/app/application.h"
+#include "client/core/game_instance.h"
+#include "client/net/logging/game_log.h"
+#include "client/net/logging/memory_logs.h"
+#include "client/net/sockets/network_thread.h"
+#include "client/ui/framework/state_machine.h"
+#include "engine/device/device.h"
+#include "engine/device/files.h"
+#include "engine/ui/screen.h"
+#include "shared/commands/strategy/item_commands.h"
+#include "shared/world/game_world.h"
+#include "tests/support/base/paths.h"
+
+namespace scorvex::test {
+namespace {
+
+constexpr double FrameSeconds = 1.0 / Game::FramesPerSecond;
+
+}  // namespace
+
+Game::Game() : UiDriver([this] { Frame(); }) {
+    displacedListener_ = engine::SetLogListener([this](auto message, auto context, engine::LogKind kind) {
+        if (kind >= engine::LogKind::Error) errors_.push_back(fmt::format("{}: {}", context, message));
+    });
+    GameLogManager::Default().OnErrorCallback = [this](std::string_view message) { errors_.emplace_back(message); };
+
+    ServerOptions = {.DataFolder = folder_ / "server",
+                     .GameData = engine::ReadFile(BuildPath("shipped/gamedata.gdjs")),
+                     .PromoCodesFile = SourcePath("content/promo_codes.yaml"),
+                     .DeliveryFolder = BuildPath("shipped")};
+    StartServer();
+}
+
+Game::~Game() {
+    engine_.reset();
+    server_.reset();
+    sockets::DrainNetworkThread();
+    GameLogManager::Default().OnErrorCallback = nullptr;
+    GameLogManager::Default().SetLogLevelsString(GameLogManager::DefaultLogLevels());
+    engine::SetLogListener(displacedListener_);
+}
+
+void Game::StartServer() {
+    server_ = std::make_unique<standin::Server>(ServerOptions);
+    ServerOptions.Port = server_->Port();
+}
+
+void Game::Launch(const LaunchOptions& options) {
+    if (engine_) throw InvalidOperationException("The client is running already.");
+    setenv("LANGUAGE", options.Language.c_str(), true);
+    MemoryLogs::StartRun({});
+
+    engine_ = std::make_unique<engine::Engine>();
+    auto& device = engine_->AddService<engine::Device>(engine::DeviceFolders::In(DataFolder()));
+    device.Launch = [this](const std::vector<std::string>& command) {
+        Launched.push_back(command);
+        return true;
+    };
+    if (options.HasConsented) device.GetPreferences().SetString("newUser", "no");
+    engine::Screen::Current() = {options.Width, options.Height};
+
+    StartClient({.ShippedFolder = BuildPath("shipped"),
+                 .ServerAddress = fmt::format("http://127.0.0.1:{}/", ServerOptions.Port)});
+    if (options.Prepare) options.Prepare();
+}
+
+void Game::LogIn(const LaunchOptions& options) {
+    Launch(options);
+    WaitUntil("the session", [this] { return IsConnected(); });
+}
+
+void Game::Play(const LaunchOptions& options) {
+    LogIn(options);
+    const auto& machine = *Core().UiService.UiStateMachine;
+    WaitUntil("the first screen", [&] { return !machine.IsCurrentState<UiInitializingState>(); });
+    Settle();
+}
+
+void Game::Quit() {
+    engine_->Quit();
+    engine_->Run();  // no frame, but the components hear that the program ends
+    engine_.reset();
+    for (int round = 0; round < 3; ++round) Frame();
+}
+
+CoreService* Game::FindCore() const {
+    const auto* instance = engine_ ? engine_->GetScene().FindComponent<GameInstance>() : nullptr;
+    return instance ? instance->CoreService.get() : nullptr;
+}
+
+CoreService& Game::Core() const { return Dereference(FindCore()); }
+
+bool Game::IsConnected() const {
+    const auto* core = FindCore();
+    return core && core->ConnectionService.IsConnected();
+}
+
+void Game::Frame() {
+    Clock.Advance(TimeSpan::FromTicks(TimeSpan::FromSeconds(1).Ticks / FramesPerSecond));
+    if (engine_) engine_->Step(static_cast<float>(FrameSeconds));
+    sockets::DrainNetworkThread();
+    if (!server_) return;
+    server_->Step();
+    sockets::DrainNetworkThread();
+}
+
+void Game::Wait(double seconds) { Step(static_cast<int>(std::ceil(seconds * FramesPerSecond))); }
+
+void Game::WaitUntil(std::string_view what, const std::function<bool()>& condition, double seconds) {
+    for (double left = seconds; !condition(); left -= FrameSeconds) {
+        if (left <= 0) {
+            throw TimeoutException(
+                fmt::format("Waited {} s for {}. Errors so far:\n{}", seconds, what, Join("\n", errors_)));
+        }
+        Frame();
+    }
+}
+
+engine::Node& Game::WaitFor(std::string_view path, double seconds) {
+    WaitUntil(path, [&] { return TryFind(path) != nullptr; }, seconds);
+    return Find(path);
+}
+
+void Game::Settle() {
+    const auto isAtRest = [this] {
+        const auto* core = FindCore();
+        return !core || !core->UiService.UiStateMachine->IsInTransition();
+    };
+    do {
+        WaitUntil("the end of the transition", isAtRest);
+        Wait(1);
+    } while (!isAtRest());
+}
+
+void Game::WaitUntilSynced() {
+    WaitUntil("the server to catch up", [this] {
+        return IsConnected() && Core().StrategyGameService.IsSynced() &&
+               Core().StrategyGameService.GameWorld->Revision() == Server().WorldRevision(Core().AccountId());
+    });
+}
+
+void Game::Skip(TimeSpan span) {
+    Clock.Advance(span);
+    Frame();
+}
+
+void Game::Give(const std::vector<std::pair<std::string, std::int32_t>>& items) {
+    WaitUntilSynced();
+    const auto command = std::make_shared<ItemTransactionCommand>();
+    for (const auto& [id, count] : items) command->ItemChanges.Ensure().Add(id, count);
+    Server().Execute(Core().AccountId(), command);
+    WaitUntilSynced();
+    Step(2);  // the events follow the command
+}
+
+}  // namespace scorvex::test
