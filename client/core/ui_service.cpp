@@ -50,8 +50,10 @@ void UiService::Update() {
 void UiService::EachSecondUpdate() {
     auto& connection = CoreService.ConnectionService;
     connection.CheckLastUpdateTime();
-    if (connection.GameState() != ConnectionState::Connected) return;
+    if (connection.GameState() == ConnectionState::Connected) CallEachSecondUpdateReceivers();
+}
 
+void UiService::CallEachSecondUpdateReceivers() {
     std::erase_if(eachSecondUpdateReceivers_, [](const auto& receiver) { return !receiver; });
     for (const auto receivers = eachSecondUpdateReceivers_; const auto& receiver : receivers) {
         if (receiver) receiver->EachSecondUpdate();

@@ -44,6 +44,8 @@ public:
     /// The subscription ends with the subscriber. Subscribing twice is a failure.
     void SubscribeEachSecondUpdate(IEachSecondUpdateReceiver& subscriber);
     bool IsSubscribedOnEachSecondUpdate(const IEachSecondUpdateReceiver& subscriber) const;
+    /// `Update` does this once a second while the client is connected.
+    void CallEachSecondUpdateReceivers();
 
     /// Registers `uiHelper` under the class `T`, of which there can be only one.
     template <std::derived_from<scorvex::UiHelper> T>

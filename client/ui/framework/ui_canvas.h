@@ -164,7 +164,7 @@ private:
     std::vector<int> designedChildOrders_;
     std::vector<Ticker> tickers_;
     std::vector<engine::Handle<UiLocalizationSetter>> localizationSetters_;
-    std::string lastUsedLanguage_;
+    std::optional<std::string> lastUsedLanguage_;
     std::vector<engine::Handle<engine::Node>> uiObjects_;
     std::vector<engine::Task<>> loadingCoroutines_;
     int loadingProcessCount_ = 0;

@@ -144,6 +144,7 @@ private:
     std::vector<engine::Handle<UiCanvas>> canvasesSet_;
     std::vector<std::type_index> parametersTypes_;
     bool isCanvasesLoaded_;
+    bool isEntered_ = false;
 };
 
 }  // namespace scorvex

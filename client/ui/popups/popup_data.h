@@ -15,6 +15,8 @@
 
 namespace scorvex {
 
+class RecordType;
+
 enum class UiPopupMode : std::int32_t {
     Default = 0,
     LockBackButtons = 1,  ///< Neither the back button, the back key nor the background closes it.

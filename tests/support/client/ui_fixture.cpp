@@ -1,0 +1,116 @@
+#include "tests/support/client/ui_fixture.h"
+
+#include "client/core/game_instance.h"
+#include "client/core/loading/game_data_loader.h"
+#include "client/core/loading/game_settings.h"
+#include "client/core/ui_layer.h"
+#include "client/ui/framework/components.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "client/ui/widgets/widget_components.h"
+#include "engine/assets/assets.h"
+#include "engine/device/device.h"
+#include "shared/data/format/data_format.h"
+#include "shared/world/world_formulas.h"
+#include "tests/support/base/paths.h"
+#include "tests/support/world/shipped_content.h"
+
+namespace scorvex::test {
+namespace {
+
+/// Long enough for any fade.
+constexpr int SettleFrames = 30;
+constexpr int MaxFrames = 100'000;
+
+/// The framework and nothing around it.
+class BareUiLayer final : public IUiLayer {
+public:
+    explicit BareUiLayer(UiStateTable states) : states_(std::move(states)) {}
+
+    void CreateRoots(UiService& ui) override {
+        ui_ = &ui;
+        ui.UiCanvasHelper = std::make_shared<UiCanvasHelper>(ui);
+        ui.UiStateMachine = std::make_shared<UiStateMachine>(ui, states_);
+        ui.UiCanvasHelper->Initialize();
+    }
+    void AddUiHelpers(UiService& ui) override { ui.AddUiHelper<UiPopUpHelper>(); }
+    void UpdateResolution() override { ui_->UiCanvasHelper->UpdateResolution(); }
+    void UpdateStateMachine() override { ui_->UiStateMachine->Update(); }
+    bool IsCityState() const override { return ui_->UiStateMachine->IsCityState(); }
+    bool IsBattleState() const override { return ui_->UiStateMachine->IsBattleState(); }
+    std::vector<std::string> StateParameterTypes() const override { return StateParameters::TypeNames(); }
+    Text LinkString(std::string_view type) const override {
+        return Dereference(ui_->UiStateMachine->Parameters.Find(type)).LinkString;
+    }
+
+    void PrepareStartupCanvases(GameInstance&) override {}
+    Shared<ItemsCache> CreateItemsCache(CoreService&) override { return nullptr; }
+    void AttachLoadingCanvas(CoreService&) override {}
+    void UpdateInput() override {}
+    void MoveToUiWaitBattleState() override {}
+    void MoveToUiPlaycardLevelUpState(const std::string&) override {}
+    void MoveToUiPlaycardLevelUpListState(std::vector<const UpgradeTokenTemplate*>) override {}
+    void ShowNotification(const std::string&, const std::string&) override {}
+    void CarAdded(const std::string&) override {}
+    void PlaycardAdded(const std::string&) override {}
+    void CheckIfLocationIsUnlocked() override {}
+    void RequestPendingRewards() override {}
+    bool IsTutorial() const override { return false; }
+    void StartTutorialIfUnfinished() override {}
+
+private:
+    UiStateTable states_;
+    UiService* ui_ = nullptr;
+};
+
+}  // namespace
+
+UiFixture::UiFixture()
+    : Player(std::shared_ptr<const GameData>(ReadGameData(ShippedGameDataJson(), DataFormat::Json))) {
+    engine::Engine::Current().AddService<engine::Device>(engine::DeviceFolders::In(Folder / "device"));
+    RegisterFrameworkComponents(Components());
+    RegisterWidgetComponents(Components());
+    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    GameLogManager::Default().OnErrorCallback = [this](std::string_view text) { errors_.emplace_back(text); };
+}
+
+UiFixture::~UiFixture() {
+    EXPECT_EQ(TakeErrors(), std::vector<std::string>());
+    GameLogManager::Default().OnErrorCallback = nullptr;
+}
+
+engine::ComponentRegistry& UiFixture::Components() { return engine::Assets::Current().Registry; }
+
+std::vector<std::string> UiFixture::TakeErrors() {
+    for (auto& line : Engine.TakeLog()) errors_.push_back(std::move(line));
+    return std::exchange(errors_, {});
+}
+
+void UiFixture::Start() {
+    const auto settings = std::make_shared<GameSettings>();
+    settings->ServersAddresses = {"http://127.0.0.1:1/"};
+    auto& instance = engine::Node::Create("Game").AddComponent<GameInstance>();
+    instance.Init(settings, std::make_unique<BareUiLayer>(States));
+    core_ = *instance.CoreService;
+    Core().GameDataLoader->GameData = std::const_pointer_cast<GameData>(Player.Data);
+    Core().StrategyGameService.GameWorld = std::shared_ptr<GameWorld>(std::shared_ptr<void>(), &Player.World());
+
+    Canvases().CreateCanvas<UiPopupCanvas>();
+    Machine().Init();
+    for (int i = 0; i < MaxFrames && !Core().UiService.IsSubscribedOnEachSecondUpdate(Machine()); ++i) Ui.Step();
+}
+
+void UiFixture::Settle() {
+    for (int i = 0; i < MaxFrames && Machine().IsInTransition(); ++i) Ui.Step();
+    ASSERT_FALSE(Machine().IsInTransition());
+    Ui.Step(SettleFrames);
+}
+
+void UiFixture::Pass(int seconds) {
+    for (int i = 0; i < seconds; ++i) {
+        Player.Advance(TimeSpan::FromSeconds(1));
+        Core().UiService.CallEachSecondUpdateReceivers();
+        Engine.Step(10, 0.1f);
+    }
+}
+
+}  // namespace scorvex::test

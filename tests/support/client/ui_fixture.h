@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/core/core_service.h"
+#include "client/ui/framework/canvas_helper.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/popups/popup_helper.h"
+#include "engine/scene/component_registry.h"
+#include "tests/support/engine/engine_fixture.h"
+#include "tests/support/engine/ui_driver.h"
+#include "tests/support/world/strategy_fixture.h"
+
+namespace scorvex::test {
+
+/// Screens without a server: the shipped layouts, art and texts, a new account's world, and only the states that the
+/// test adds. Commands from the screens are refused, as they are while offline; change the world through `Player`.
+///
+///     TEST_F(UiFixture, ShowsTheRatings) {
+///         States.Add<UiMainState>();
+///         States.Add<UiRatingsState>();
+///         Start();
+///         Machine().MoveToUiRatingsState();
+///         Settle();
+///         Ui.Screenshot("ratings");
+///     }
+class UiFixture : public testing::Test {
+protected:
+    UiFixture();
+    ~UiFixture() override;
+
+    /// Builds the client around `States`, and waits for the preloaded canvases. The popup canvas is always there.
+    /// The first state is current, but has not been entered.
+    void Start();
+    /// Runs frames until the transitions and the popups' animations are over.
+    void Settle();
+    /// Lets time pass, with the once-a-second updates of a connected client.
+    void Pass(int seconds);
+
+    /// Adds a canvas class of the test's own. `layout` is the text of its file.
+    template <class T>
+    void AddCanvas(const std::string& layout) {
+        Components().Add<T>();
+        Engine.Mount({{ToLower("assets/ui/prefabs/" + NameOfClass<T>() + ".prefab"), layout}});
+    }
+    static engine::ComponentRegistry& Components();
+
+    CoreService& Core() const { return *core_; }
+    UiStateMachine& Machine() const { return *Core().UiService.UiStateMachine; }
+    UiCanvasHelper& Canvases() const { return *Core().UiService.UiCanvasHelper; }
+    UiPopUpHelper& Popups() const { return Core().UiService.UiHelper<UiPopUpHelper>(); }
+
+    /// What has been logged as an error since the last call. Any that is left at the end fails the test.
+    std::vector<std::string> TakeErrors();
+
+    Account Player;
+    ScratchFolder Folder;
+    TestEngine Engine;
+    UiDriver Ui;
+    UiStateTable States;
+
+private:
+    engine::Handle<CoreService> core_;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace scorvex::test
