@@ -178,9 +178,12 @@ bool AbilityApplier::CheckConditions(const AbilityContext& abilityContext, const
     if (abilityContext.Ability->HasNoCharges() || abilityContext.Ability->IsOnCooldown()) return false;
 
     const auto& caster = abilityContext.Source;
-    if (caster.HasStatus(abilityTemplate.IsPassive() ? BlocksPassives : BlocksActives)) return false;
-    return !caster.HasStatus(BlocksAttacks) ||
-           !abilityTemplate.IsAttackAbility(serviceProvider.Get<GameData>().BattleSettings().AttackAbilities);
+    if (abilityTemplate.IsPassive() && caster.HasStatus(BlocksPassives)) return false;
+    if (!caster.HasStatus(BlocksAttacks | BlocksActives)) return true;
+    if (abilityTemplate.IsAttackAbility(serviceProvider.Get<GameData>().BattleSettings().AttackAbilities)) {
+        return !caster.HasStatus(BlocksAttacks);
+    }
+    return abilityTemplate.IsPassive() || !caster.HasStatus(BlocksActives);
 }
 
 bool AbilityApplier::CheckForInfiniteRecursion(const Shared<scorvex::Ability>& ability, ExecutionContext& context) {

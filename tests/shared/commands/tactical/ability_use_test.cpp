@@ -148,10 +148,9 @@ TEST_F(AbilityUseTest, AnImpactGoesInTheOrderOfTheCellsAndSparesTheHidden) {
 
 TEST_F(AbilityUseTest, StatusesBlockTheirKindsOfAbility) {
     using enum EffectStatus;
-    const std::pair<const char*, EffectStatus> blockedBy[] = {
-        {"RangedAttack", Stunned | Taunted | Hidden | Disarmed | Silenced},
-        {"Jab", Stunned | Taunted | Hidden | Silenced},
-        {"Lunge", Broken | Hidden}};
+    const std::pair<const char*, EffectStatus> blockedBy[] = {{"RangedAttack", Stunned | Taunted | Hidden | Disarmed},
+                                                              {"Jab", Stunned | Taunted | Hidden | Silenced},
+                                                              {"Lunge", Broken | Hidden}};
     for (const auto& [id, expected] : blockedBy) {
         const AbilityContext use(hero.GetAbility(id), battle.Data().GetAbilityTemplate(id), hero);
         auto blocking = None;
