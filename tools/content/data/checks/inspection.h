@@ -20,6 +20,11 @@ public:
         return holds;
     }
 
+    /// Blames a duration that is zero or negative.
+    void ExpectPeriod(TimeSpan period, const Document& record, std::string_view field) const {
+        Expect(period > TimeSpan::Zero, record, field, std::string(field) + " must be longer than 0.");
+    }
+
     const GameData& Data;
 
 private:

@@ -1,9 +1,10 @@
+#include "tools/content/data/checks/game_checks.h"
+
 #include <gmock/gmock.h>
 
 #include "shared/data/format/data_format.h"
 #include "shared/world/world_formulas.h"
 #include "tests/support/world/shipped_content.h"
-#include "tools/content/data/checks/game_checks.h"
 
 namespace scorvex {
 namespace {
@@ -26,7 +27,7 @@ std::vector<std::string> MistakesWith(std::string yaml) {
     return lines;
 }
 
-TEST(BattleChecks, TheShippedSourcePacks) {
+TEST(GameChecks, TheShippedSourcePacks) {
     EXPECT_EQ(BuildGameData(test::ShippedSource(), {&WorldFormulaTypes(), GameChecks()}), test::ShippedGameDataJson());
 }
 
@@ -88,18 +89,37 @@ const BrokenSource BrokenSources[] = {
      "  - {Playcard: Ivan, RangedWeapon: IvanRifle, RollChance: 1, Quantity: 1, EnemyLevel: 99}",
      4, "level 99"},
     {"WellSpeltMap", "MultiplayerMap:\n- {Id: MultiplayerQuay, Map: Quay}", 2, "'Mutiplayer'"},
+
+    {"OpenStartingCase", "Global:\n  StartingItems:\n  - 5 Money\n  - GoldCase", 4, "open case"},
+    {"ItemTwice", "InAppPurchase:\n- Id: GoldBar\n  Items:\n  - 5 Money\n  - 6 Money", 5, "twice"},
+    {"BackwardRange", "Achievement:\n- Id: Wins5\n  Reward: 9..5 Money", 3, "above QuantityMax"},
+    {"EquipmentSlot",
+     "CaseTemplate:\n- Id: GoldCase\n  DropSlotsLevel1:\n"
+     "  - {Type: PlaycardEquipment, QuantityMin: 1, QuantityMax: 1, Chance: 1}",
+     4, "cannot be rolled"},
+    {"EmptyCaseLevel", "CaseTemplate:\n- Id: GoldCase\n  DropSlotsLevel7: []", 3, "DropSlotsLevel7"},
+    {"EmptySector", "RouletteBet:\n- Id: Tiny\n  Cost: Money\n  Sectors:\n  - {Type: Money, QuantityMax: 5, Chance: 1}",
+     5, "at least 1"},
+    {"StoredCaseOnSale", "ShopLot:\n- Id: EventCase1\n  Item: StarCase", 3, "only open cases"},
+    {"StarCaseForCash", "CaseSettings:\n  StarCaseCost: 5 Money", 2, "'Star'"},
+    {"OfferWithoutCondition", "SpecialOffer:\n- {Id: Sale, Duration: 1h, SpecialOfferPurchase: {Cost: Money}}", 2,
+     "ActivationCondition"},
+    {"RaidRewardForNowhere", "RaidReward:\n- Id: Lost\n  TimeToComplete: 1h", 2, "names its district"},
+    {"TrackerWithoutHandler", "Tracker:\n- Id: Idle", 2, "EventHandler"},
+    {"ForcedBattleTooLate", "MatchmakingSettings:\n  ForcedBotBattles: 1, 32", 2, "1 to 31"},
+    {"LostPlaceholder", "LocalizationString:\n- Id: TournamentRatingPos\n  Text: {de-DE: Platz}", 3, "{value}"},
 };
 
-class BrokenBattleSource : public testing::TestWithParam<BrokenSource> {};
+class BrokenGameSource : public testing::TestWithParam<BrokenSource> {};
 
-TEST_P(BrokenBattleSource, IsBlamedAtItsLine) {
+TEST_P(BrokenGameSource, IsBlamedAtItsLine) {
     const auto& broken = GetParam();
     EXPECT_THAT(MistakesWith(broken.Yaml),
                 ElementsAre(AllOf(testing::StartsWith(fmt::format("broken.yaml:{}: ", broken.Line)),
                                   HasSubstr(broken.Message))));
 }
 
-INSTANTIATE_TEST_SUITE_P(, BrokenBattleSource, testing::ValuesIn(BrokenSources),
+INSTANTIATE_TEST_SUITE_P(, BrokenGameSource, testing::ValuesIn(BrokenSources),
                          [](const auto& each) { return each.param.Name; });
 
 }  // namespace
