@@ -103,7 +103,6 @@ private:
     const GameData& Data() const;
     const ItemsHelper& Items() const;
     const scorvex::PlaycardTemplate& Template() const { return Dereference(PlaycardTemplate); }
-    Text OwnedTemplateId(std::int32_t itemId) const;
     /// The template id of what fills a slot of an owned or a fighting playcard; absent for an empty slot.
     Text SlotTemplateId(std::int32_t strategy::PlaycardComponent::* owned,
                         Text tactical::PlaycardComponent::* fighting) const;
