@@ -239,20 +239,22 @@ void CanvasTree::Draw(Painter& painter, const Texture* target) {
             i = root->Entries[i].Parent;
             if (const OpacityGroup* group = root->Entries[i].Group) tint = tint * group->Tint();
         }
-        DrawEntry(painter, *root, first, tint, {{}, painter.List.TargetSize()});
+        DrawEntry(painter, *root, first, tint, false, {{}, painter.List.TargetSize()});
     }
 }
 
-void CanvasTree::DrawEntry(Painter& painter, const Root& root, std::size_t index, Color tint, Rect visible) {
+void CanvasTree::DrawEntry(Painter& painter, const Root& root, std::size_t index, Color tint, bool grey, Rect visible) {
     const Entry& entry = root.Entries[index];
     for (const Element* element : entry.Elements) {
-        if (element != entry.Frame) tint = tint * element->Tint();
+        if (element == entry.Frame) continue;
+        tint = tint * element->Tint();
+        grey = grey || element->Greys();
     }
     painter.Transform = Affine::Of(entry.Subject->LocalToWorld());
     if (tint.A < Invisible || painter.Transform.IsCollapsed()) return;
 
-    if (!entry.Masker || entry.Masker->ShowGraphic) DrawGraphics(painter, entry, tint, visible);
-    if (!entry.Masker) return DrawChildren(painter, root, index, tint, visible);
+    if (!entry.Masker || entry.Masker->ShowGraphic) DrawGraphics(painter, entry, tint, grey, visible);
+    if (!entry.Masker) return DrawChildren(painter, root, index, tint, grey, visible);
 
     const Stencil outer = painter.List.Masking;
     Stencil inner = outer;
@@ -266,12 +268,13 @@ void CanvasTree::DrawEntry(Painter& painter, const Root& root, std::size_t index
         WriteMask(painter, entry, {inner.Level, StencilWrite::Lower}, visible);
     }
     painter.List.Masking = inner;
-    DrawChildren(painter, root, index, tint, visible);
+    DrawChildren(painter, root, index, tint, grey, visible);
     if (mode == MaskMode::Children) WriteMask(painter, entry, {inner.Level, StencilWrite::Lower}, visible);
     painter.List.Masking = outer;
 }
 
-void CanvasTree::DrawChildren(Painter& painter, const Root& root, std::size_t index, Color tint, Rect visible) {
+void CanvasTree::DrawChildren(Painter& painter, const Root& root, std::size_t index, Color tint, bool grey,
+                              Rect visible) {
     const Entry& entry = root.Entries[index];
     std::vector<HalfPlane>& clip = painter.List.Clip;
     const std::size_t depth = clip.size();
@@ -281,18 +284,18 @@ void CanvasTree::DrawChildren(Painter& painter, const Root& root, std::size_t in
         visible = visible.Intersection(painter.Transform.Bounds(entry.Area));
     }
     for (std::size_t child = index + 1; child < entry.End; child = root.Entries[child].End) {
-        if (!StartsLayer(root.Entries[child])) DrawEntry(painter, root, child, tint, visible);
+        if (!StartsLayer(root.Entries[child])) DrawEntry(painter, root, child, tint, grey, visible);
     }
     clip.resize(depth);
 }
 
-void CanvasTree::DrawGraphics(Painter& painter, const Entry& entry, Color tint, const Rect& visible) {
+void CanvasTree::DrawGraphics(Painter& painter, const Entry& entry, Color tint, bool grey, const Rect& visible) {
     if (entry.Graphics.empty()) return;
     const Rect bounds = painter.Transform.Bounds(entry.Area);
     if (!visible.Overlaps({bounds.Min - Overhang, bounds.Max + Overhang})) return;
     painter.Tint = tint;
     for (Graphic* graphic : entry.Graphics) {
-        painter.Grey = graphic->Grey;
+        painter.Grey = grey || graphic->Grey;
         DrawFilled(painter, *graphic, entry.Area);
     }
 }
@@ -300,7 +303,7 @@ void CanvasTree::DrawGraphics(Painter& painter, const Entry& entry, Color tint, 
 void CanvasTree::WriteMask(Painter& painter, const Entry& entry, Stencil stencil, const Rect& visible) {
     painter.Transform = Affine::Of(entry.Subject->LocalToWorld());
     painter.List.Masking = stencil;
-    DrawGraphics(painter, entry, Color::White(), visible);
+    DrawGraphics(painter, entry, Color::White(), false, visible);
 }
 
 // Hitting

@@ -74,9 +74,10 @@ private:
     static bool StartsLayer(const Entry& entry);
     static std::vector<HalfPlane> ClipPlanes(const Entry& entry, const Rect& area, const Affine& transform);
 
-    static void DrawEntry(Painter& painter, const Root& root, std::size_t index, Color tint, Rect visible);
-    static void DrawChildren(Painter& painter, const Root& root, std::size_t index, Color tint, Rect visible);
-    static void DrawGraphics(Painter& painter, const Entry& entry, Color tint, const Rect& visible);
+    static void DrawEntry(Painter& painter, const Root& root, std::size_t index, Color tint, bool grey, Rect visible);
+    static void DrawChildren(Painter& painter, const Root& root, std::size_t index, Color tint, bool grey,
+                             Rect visible);
+    static void DrawGraphics(Painter& painter, const Entry& entry, Color tint, bool grey, const Rect& visible);
     static void WriteMask(Painter& painter, const Entry& entry, Stencil stencil, const Rect& visible);
     static void Hit(const Root& root, std::size_t index, Vec2 point, const Canvas* only, std::vector<Node*>& hits);
 

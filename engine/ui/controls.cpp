@@ -32,6 +32,8 @@ Color Control::Tint() const {
     return shownTint_ = step >= 1 ? goal : Lerp(shownTint_, goal, step);
 }
 
+bool Control::Greys() const { return Feedback && Look() == ControlLook::Disabled; }
+
 bool Control::HasFocus() const { return UiSystem::Current().Focused() == this; }
 
 void Control::Focus() { UiSystem::Current().SetFocus(this); }

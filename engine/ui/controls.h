@@ -46,6 +46,8 @@ public:
     virtual void OnTyped(std::string_view /*characters*/) {}
 
     Color Tint() const override;
+    /// A control that cannot be used is also drawn in grey, so that a call to action no longer looks like one.
+    bool Greys() const override;
 
 protected:
     void OnDisabled() override;

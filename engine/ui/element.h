@@ -65,6 +65,8 @@ public:
     virtual bool TakeLayoutChange() { return false; }
     /// Multiplies the colours of this node and all below it.
     virtual Color Tint() const { return Color::White(); }
+    /// Whether this node and all below it are drawn in grey.
+    virtual bool Greys() const { return false; }
 
 private:
     mutable Handle<Box> box_;

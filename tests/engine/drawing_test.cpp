@@ -196,6 +196,9 @@ TEST_F(DrawingTest, TheWidgetSheetFitsAtEverySize) {
         const auto frame = Ui.Screenshot(fmt::format("widgets-{}x{}", width, height));
         EXPECT_THAT(Ui.CutLabels(), testing::ElementsAre(testing::HasSubstr("/TooLong: ")));
         EXPECT_EQ(test::PixelAt(*frame, Box::Of(Ui.Find("Buy")).ScreenArea().Min + Vec2{4, 4}), "fdd300");
+        // A button that cannot be pressed is no call to action.
+        const auto locked = test::PixelAt(*frame, Box::Of(Ui.Find("Locked")).ScreenArea().Min + Vec2{4, 4});
+        EXPECT_TRUE(locked.substr(0, 2) == locked.substr(2, 2) && locked.substr(2, 2) == locked.substr(4, 2)) << locked;
         EXPECT_LE(Engine::Current().FindService<Window>()->LastFrame().Batches().size(), 8u);
     }
 }
