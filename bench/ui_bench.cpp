@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/device/files.h"
+#include "engine/render/drawer.h"
 #include "engine/render/window.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
@@ -49,6 +50,38 @@ void WidgetSheetPixels(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Engine::Current().FindService<Window>()->Capture());
 }
 BENCHMARK(WidgetSheetPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The load that drawing is budgeted by, at 1280x720: three blended layers over the whole frame and 15,000 blended
+/// quads of 8x8 pixels, drawn and read back. With an argument of 0 only the frame is cleared and read back.
+void ThreeLayersAndSmallQuads(benchmark::State& state) {
+    test::TestEngine game;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    const Vec2 size{1280, 720};
+    const auto quad = [](DrawList& list, Rect area, Color color) {
+        const auto rgba = Premultiplied(color);
+        const Vertex corners[] = {{.Position = area.Min, .Rgba = rgba},
+                                  {.Position = {area.Max.X, area.Min.Y}, .Rgba = rgba},
+                                  {.Position = area.Max, .Rgba = rgba},
+                                  {.Position = {area.Min.X, area.Max.Y}, .Rgba = rgba}};
+        list.Add(corners);
+    };
+    DrawList list;
+    list.Reset(size);
+    if (state.range(0) == 1) {
+        for (int layer = 0; layer < 3; ++layer) quad(list, {{}, size}, Color{0.2f * layer, 0.3f, 0.5f, 0.5f});
+        for (int i = 0; i < 15'000; ++i) {
+            const Vec2 at{static_cast<float>(i * 37 % 1272), static_cast<float>(i * 53 % 712)};
+            quad(list, {at, at + Vec2{8, 8}}, Color{1, 0.8f, 0.1f, 0.6f});
+        }
+    }
+    const auto frame = std::make_shared<Texture>(1280, 720, Texture::Use::Target);
+    for (auto _ : state) {
+        window.GetDrawer().Draw(list, frame, Color::Black());
+        benchmark::DoNotOptimize(window.GetDrawer().Read(frame));
+    }
+    state.counters["calls"] = static_cast<double>(list.Batches().size());
+}
+BENCHMARK(ThreeLayersAndSmallQuads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace scorvex::engine
