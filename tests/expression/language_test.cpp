@@ -44,6 +44,7 @@ TEST(FormulaLanguage, OperatorsGroupByPrecedence) {
         {"10 - 3 - 2", "int: 5"},
         {"(1 + 2) * 3", "int: 9"},
         {"2 ** 3 ** 2", "double: 512"},
+        {"-2 ** 2", "double: 4"},
         {"1 << 2 + 1 >> 1", "int: 4"},
         {"6 & 3 | 8 ^ 1", "int: 11"},
         {"true || false && false", "bool: True"},
@@ -167,6 +168,8 @@ TEST(FormulaLanguage, BoundsWhatAFormulaMayUseUp) {
         {"new int[1000].Any(a => me.Gun.Tags.Any(b => new int[1000].Length == 0))", "InvalidOperationException"},
         {"(big => big.Any(a => big.Any(b => big.Any(c => false))))(new int[1000])", "InvalidOperationException"},
         {Repeat("(s => s + s)(", 30) + "\"x\"" + Repeat(")", 30), "InvalidOperationException"},
+        {Repeat("-(", 66) + "1" + Repeat(")", 66), "int: 1"},
+        {Repeat("Math.Abs(", 98) + "-1" + Repeat(")", 98), "int: 1"},
     });
     ExpectRefusals({
         {Repeat("(", 100000), "nested too deeply"},
