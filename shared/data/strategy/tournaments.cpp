@@ -41,12 +41,13 @@ const TournamentReward* Tournament::GetReward(std::int32_t rank) const {
 Tournament::Phase Tournament::GetCurrentPhaseStatus(DateTime currentTime) const {
     const DateTime start = StartDateTime();
     const DateTime end = EndDateTime();
-    if (currentTime < start) return {start, TournamentStatus::Pending};
-    if (currentTime >= end) return {currentTime, TournamentStatus::Finished};
-
+    // The offset comes first, so that an empty cycle fails whatever the time.
     const TimeSpan cycle = GamePhasePeriod + HaltPhasePeriod;
     if (cycle == TimeSpan::Zero) throw DivideByZeroException();
     const TimeSpan offset{(currentTime - start).Ticks % cycle.Ticks};
+
+    if (currentTime < start) return {start, TournamentStatus::Pending};
+    if (currentTime >= end) return {currentTime, TournamentStatus::Finished};
     const bool isRunning = offset <= GamePhasePeriod;
     const TimeSpan phaseLeft = (isRunning ? GamePhasePeriod : cycle) - offset;
     return {phaseLeft > end - currentTime ? end : currentTime + phaseLeft,

@@ -100,7 +100,9 @@ TEST_F(TournamentPhases, GameAndHaltAlternateUntilTheEnd) {
 }
 
 TEST_F(TournamentPhases, AnEmptyCycleFailsInsteadOfTrapping) {
-    EXPECT_THROW(tournament.GetCurrentPhaseStatus(At(11)), DivideByZeroException);
+    for (const DateTime now : {At(9), At(11), At(14)}) {
+        EXPECT_THROW(tournament.GetCurrentPhaseStatus(now), DivideByZeroException) << now.ToString("o");
+    }
 }
 
 TEST(Tournament, TheFirstBandThatHoldsARankPays) {
