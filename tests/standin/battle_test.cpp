@@ -7,6 +7,7 @@
 #include "shared/data/battle/battle_records.h"
 #include "shared/world/tactical/tactical_helpers.h"
 #include "standin/game/matchmaker.h"
+#include "tests/standin/faulty_proxy.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/world/shipped_content.h"
@@ -146,6 +147,28 @@ TEST_F(StandinBattle, IsResumedOnANewSession) {
     EnterBattle(device);
     EXPECT_EQ(device.Battle->GameWorld->Revision(), revision);
     EXPECT_EQ(Play(device).WinningTeam, TeamId::Team1);
+}
+
+TEST_F(StandinBattle, GoesOnOverTheSameChannelAfterItsConnectionIsCut) {
+    StartServer();
+    FaultyProxy proxy(server_->Port(), 2026);
+    eachFrame_ = [&] { proxy.Step(); };
+    auto& device = NewDevice(proxy.Port());
+    Register(device);
+    EnterCity(device);
+    StartMission(device);
+    Begin({&device});
+    const auto world = device.Battle->GameWorld;
+
+    ASSERT_TRUE(Shoot(device));  // its update is on its way when the line goes
+    proxy.CutAll();
+    StepUntil([&] { return !device.Session->IsActive(); });
+    ASSERT_TRUE(Shoot(device));  // and this one waits for the line to come back
+    StepUntil([&] { return device.Session->IsActive(); });
+    EXPECT_EQ(Play(device).WinningTeam, TeamId::Team1);
+    EXPECT_EQ(device.Battle->GameWorld, world) << "The battle had to be loaded anew.";
+    EXPECT_FALSE(device.Battle->IsAbandoned());
+    EXPECT_FALSE(device.City->IsAbandoned());
 }
 
 TEST_F(StandinBattle, IsCalledOffByARestartOrWhenNobodyComes) {

@@ -1,6 +1,5 @@
 #include <csignal>
 #include <fstream>
-#include <list>
 #include <random>
 
 #include <fcntl.h>
@@ -9,7 +8,7 @@
 
 #include "client/bus/message_broker.h"
 #include "shared/commands/strategy/shop_commands.h"
-#include "tests/standin/loopback_socket.h"
+#include "tests/standin/faulty_proxy.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/base/paths.h"
 
@@ -19,74 +18,6 @@ namespace {
 using Echo = api::player_room::GameWorldUpdateEvent;
 
 constexpr int PartsPerLot = 5;
-
-/// Passes connections on to a port and, once it is faulty, cuts, stalls and refuses them at seeded random points.
-class FaultyProxy {
-public:
-    FaultyProxy(std::uint16_t target, unsigned seed) : target_(target), random_(seed) {}
-
-    bool IsFaulty = false;
-    int Cuts = 0;
-    int Stalls = 0;
-    int Refusals = 0;
-
-    std::uint16_t Port() const { return listener_.Port(); }
-
-    void Step() {
-        while (auto client = listener_.Accept()) {
-            if (Happens(0.25)) {
-                ++Refusals;
-            } else {
-                links_.push_back({std::move(*client), LoopbackSocket::Connect(target_)});
-            }
-        }
-        links_.remove_if([this](Link& link) {
-            return !Carry(link.Client, link.Server, link.Upward) || !Carry(link.Server, link.Client, link.Downward);
-        });
-    }
-
-private:
-    struct Lane {
-        std::string Held;
-        TimeSpan StalledUntil;
-    };
-
-    struct Link {
-        LoopbackSocket Client;
-        LoopbackSocket Server;
-        Lane Upward;
-        Lane Downward;
-    };
-
-    bool Happens(double chance) { return IsFaulty && std::bernoulli_distribution(chance)(random_); }
-
-    /// False ends the link.
-    bool Carry(const LoopbackSocket& from, const LoopbackSocket& to, Lane& lane) {
-        if (Clock::Monotonic() < lane.StalledUntil) return true;
-        if (lane.Held.empty()) {
-            if (!from.Receive(lane.Held)) return false;
-            if (lane.Held.empty()) return true;
-            if (Happens(0.04)) {
-                ++Cuts;
-                to.Send(lane.Held.substr(0, random_() % (lane.Held.size() + 1)));
-                return false;
-            }
-            if (Happens(0.04)) {
-                // Some stalls outlast the client's patience.
-                ++Stalls;
-                lane.StalledUntil = Clock::Monotonic() + TimeSpan::FromSeconds(static_cast<double>(1 + random_() % 40));
-                return true;
-            }
-        }
-        lane.Held.erase(0, to.Send(lane.Held));
-        return true;
-    }
-
-    LoopbackSocket listener_ = LoopbackSocket::Listen();
-    std::uint16_t target_;
-    std::mt19937 random_;
-    std::list<Link> links_;
-};
 
 class StandinBadNetwork : public StandinFixture, public testing::WithParamInterface<ConnectionTransport> {};
 
