@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/guid.h"
+#include "base/wire.h"
 #include "shared/data/battle/battle_records.h"
 #include "shared/data/model/icon.h"
 #include "shared/data/model/localization_string.h"
@@ -181,9 +182,11 @@ protected:
 
 TEST_F(GameDataPack, WritesFilesThatLoadInAnyFormat) {
     PackGameData(source_, output_, {});
-    WriteFile(output_ / "copy.gdmp",
-              test::ConvertWithPython(ReadFile(output_ / "gamedata.gdjs"), DataFormat::MessagePack));
-    for (const auto* name : {"gamedata.gdjs", "tutorialgamedata.gdjs", "copy.gdmp"}) {
+    const auto json = ReadFile(output_ / "gamedata.gdjs");
+    WriteFile(output_ / "copy.gdmp", test::ConvertWithPython(json, DataFormat::MessagePack));
+    WriteFile(output_ / "copy.gdbs", test::ConvertWithPython(json, DataFormat::Bson));
+    WriteFile(output_ / "copy.gdml", test::WriteDocument(ParseJson(json), DataFormat::Xml));
+    for (const auto* name : {"gamedata.gdjs", "tutorialgamedata.gdjs", "copy.gdmp", "copy.gdbs", "copy.gdml"}) {
         EXPECT_EQ(DescribeGameDataFile(output_ / name, nullptr),
                   "Version 2026.1.1.7, 3 records\n      2 ItemTemplate\n      1 Global\n");
     }
