@@ -202,6 +202,28 @@ TEST(BattleContent, TheNightShiftFiresAtEveryoneWhoMoves) {
     EXPECT_EQ(fight.User.RangedWeapon()->AttacksCount, 2);
 }
 
+TEST(BattleContent, AThickSkullShakesOffAStatusATurnSooner) {
+    const auto statusAfterItsTurn = [](const std::string& playcardId) {
+        for (int seed = 0; seed < 20; ++seed) {
+            test::Battle battle(ShippedGameData(), "TutorialMission3", seed);
+            const auto victim = battle.Spawn(ShippedPlaycard(playcardId, TeamId::Team1, {10, 10}));
+            const auto sniper = battle.Spawn(ShippedPlaycard("Moth", TeamId::Team2, {10, 14}));
+            battle.Start();
+            for (int turn = 0; turn < 4 || battle.TeamOnTurn() != TeamId::Team2; ++turn) battle.EndTurn();
+            battle.Run(UseTargetedAbilityCommand(sniper.Id(), "CuttingWings", victim.Id()));
+            if (victim.StatusEffects() != EffectStatus::Silenced) continue;  // a miss
+            battle.EndTurn();
+            battle.EndTurn();
+            EXPECT_THAT(battle.Errors(), IsEmpty());
+            return victim.StatusEffects();
+        }
+        ADD_FAILURE() << "The shot never hit " << playcardId;
+        return EffectStatus::None;
+    };
+    EXPECT_EQ(statusAfterItsTurn("Ludmila"), EffectStatus::Silenced);
+    EXPECT_EQ(statusAfterItsTurn("Brakeman"), EffectStatus::None);
+}
+
 TEST(BattleContent, PlacedThingsGoOff) {
     for (const std::string item : {"AntipersonnelMine", "Trap"}) {
         SCOPED_TRACE(item);
