@@ -107,6 +107,17 @@ const BrokenSource BrokenSources[] = {
     {"RaidRewardForNowhere", "RaidReward:\n- Id: Lost\n  TimeToComplete: 1h", 2, "names its district"},
     {"TrackerWithoutHandler", "Tracker:\n- Id: Idle", 2, "EventHandler"},
     {"ForcedBattleTooLate", "MatchmakingSettings:\n  ForcedBotBattles: 1, 32", 2, "1 to 31"},
+    {"OldVersion", "Global:\n  GameDataVersion: 1.0.0", 2, "converts every world anew"},
+    {"RussianFirst", "ProjectSettings:\n  PrimaryLanguage: ru-RU", 2, "PrimaryLanguage"},
+    {"NoLanguages", "ProjectSettings:\n  Languages: ~", 2, "Without Languages"},
+    {"TrainingElsewhere", "TrainingSettings:\n  Platforms: ios", 2, "no training is offered"},
+    {"TutorialElsewhere", "TutorialSettings:\n  Platforms: ios", 2, "the tutorial is skipped"},
+    {"TutorialSkipsAMission", "TutorialSettings:\n  TutorialCampaignMissions: TutorialMission3", 2,
+     "'TutorialMission1' and then"},
+    {"TutorialNeedsANewcomer", "CampaignMission:\n- Id: TutorialMission3\n  RequiredPlaycards: [Ivan, President]", 3,
+     "'President' is not in the StartingSquad"},
+    {"TutorialTooHigh", "CampaignMission:\n- Id: TutorialMission1\n  RequiredGangLevel: 5", 3, "gang level 4 here"},
+    {"TutorialNeedsACar", "CampaignMission:\n- Id: TutorialMission3\n  RequiredCar: Pickup", 3, "starting car"},
     {"LostPlaceholder", "LocalizationString:\n- Id: TournamentRatingPos\n  Text: {de-DE: Platz}", 3, "{value}"},
 };
 

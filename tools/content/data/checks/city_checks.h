@@ -15,4 +15,7 @@ void CheckEconomy(const Inspection& inspection);
 /// Levels, counters, quests, leagues, tournaments and matchmaking.
 void CheckProgression(const Inspection& inspection);
 
+/// What a new player's first start depends on: the version, the languages, the platforms and the tutorial's missions.
+void CheckFirstStart(const Inspection& inspection);
+
 }  // namespace scorvex::content

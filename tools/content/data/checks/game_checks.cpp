@@ -9,6 +9,7 @@ std::vector<ContentCheck> GameChecks() {
     return {
         AsContentCheck(CheckAbilities),    AsContentCheck(CheckFighters), AsContentCheck(CheckBattlefields),
         AsContentCheck(CheckNamedRecords), AsContentCheck(CheckEconomy),  AsContentCheck(CheckProgression),
+        AsContentCheck(CheckFirstStart),
     };
 }
 
