@@ -1,5 +1,11 @@
 #include <fstream>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "base/build_parameters.h"
 #include "base/digest.h"
 #include "base/wire.h"
@@ -20,6 +26,15 @@ using testing::IsEmpty;
 std::string ContentsOf(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
+}
+
+/// Whether a connection to that IPv4 address and port is taken.
+bool Accepts(in_addr host, std::uint16_t port) {
+    const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = host};
+    const bool isTaken = connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(descriptor);
+    return isTaken;
 }
 
 class StandinCity : public StandinFixture {
@@ -192,6 +207,23 @@ TEST_F(StandinCity, KeepsIssueReportsAndServesOnlyItsDeliveryFolder) {
     for (const std::string path : {"promo", "..%2Fpromo_codes.yaml", "%2Fetc%2Fpasswd", "promo/gems/en-us.png%00"}) {
         EXPECT_NE(FailureIn(fetch(path)), "") << path;
     }
+}
+
+TEST_F(StandinCity, CannotBeReachedFromAnotherMachine) {
+    StartServer();
+    EXPECT_TRUE(Accepts({htonl(INADDR_LOOPBACK)}, server_->Port()));
+    ifaddrs* interfaces = nullptr;
+    ASSERT_EQ(getifaddrs(&interfaces), 0);
+    int others = 0;
+    for (const auto* each = interfaces; each; each = each->ifa_next) {
+        if (!each->ifa_addr || each->ifa_addr->sa_family != AF_INET) continue;
+        const auto host = reinterpret_cast<const sockaddr_in*>(each->ifa_addr)->sin_addr;
+        if (ntohl(host.s_addr) >> 24 == IN_LOOPBACKNET) continue;
+        ++others;
+        EXPECT_FALSE(Accepts(host, server_->Port())) << each->ifa_name;
+    }
+    freeifaddrs(interfaces);
+    if (others == 0) GTEST_SKIP() << "This machine has no address but its loopback.";
 }
 
 TEST_F(StandinCity, RefusesToStartOnWhatIsTakenOrFaulty) {
