@@ -11,6 +11,7 @@ namespace {
 
 using namespace TacticalAlgoritm;
 using enum TeamId;
+using enum TacticalResult;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -143,6 +144,31 @@ TEST_F(BotTest, KillCostCountsCoverAndNeedsAWeaponThatHarms) {
     bot.RangedWeapon()->Damage = 0;
     EXPECT_EQ(GetPointsForKilledPlaycard(context, bot, open), std::nullopt);
     EXPECT_EQ(GetMinimalPointsForKilled(context, open), std::nullopt);
+}
+
+TEST_F(BotTest, WithoutAMagazineOrAWayOutTheRoutinesAnswerWhy) {
+    const auto reloader = Bot({.At = {5, 5}, .Abilities = {"Reload"}});
+    reloader.Entity().RemoveComponent<WeaponMagazineComponent>();
+    const auto brawler = Bot({.At = {5, 8}, .RangedWeapon = std::nullopt, .MeleeWeapon = "Knife"});
+    // The sniper cannot step anywhere, and the enemy is in reach but out of sight.
+    const auto sniper = Bot({.At = {0, 0}, .Template = "Sniper"});
+    for (const Point cell : {Point(1, 0), Point(0, 1), Point(1, 1)}) {
+        battle_.Graph().SetState(cell, CellState::SmallStaticObstacle);
+    }
+    battle_.Graph().SetState({2, 0}, CellState::LargeStaticObstacle);
+    Enemy({3, 0});
+    battle_.Start();
+
+    AiDecisionContext empty(battle_.Helpers(), reloader);
+    EXPECT_EQ(ForceReloadWeapon(empty).Result, Success);
+    AiDecisionContext unarmed(battle_.Helpers(), brawler);
+    EXPECT_EQ(ReloadWeapon(unarmed).Result, AbilityNotChecks);
+    EXPECT_EQ(DoBarrelAttackAction(unarmed).Result, TargetNotFound);
+
+    AiDecisionContext boxedIn(battle_.Helpers(), sniper);
+    ASSERT_FALSE(boxedIn.IsAttackedPoint({3, 0}));
+    ASSERT_GT(boxedIn.GetWeaponDistance(sniper), 3);
+    EXPECT_EQ(DoMoveToAttackPosition_Sniper(boxedIn, AllEnemies, GetPointsForAttack(1)).Result, PathToEnemyNotFound);
 }
 
 TEST_F(BotTest, ABribeGoesToTheShooterNotToItsVictim) {
