@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <chrono>
 
 #include <benchmark/benchmark.h>
 
+#include "base/clock.h"
 #include "shared/data/battle/maps.h"
 #include "tests/support/bots/bot_battle.h"
 #include "tests/support/world/shipped_content.h"
@@ -53,9 +53,9 @@ void BotTurn(benchmark::State& state, Bot bot) {
     auto battle = StartBattle(seed);
     std::vector<double> seconds;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const Stopwatch stopwatch;
         battle->Play(bot);
-        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        seconds.push_back(stopwatch.Elapsed().TotalSeconds());
         state.SetIterationTime(seconds.back());
 
         battle->EndTurn();
