@@ -28,18 +28,22 @@ Shared<Ability> WeaponAbilityOf(const BattleEntity& playcard, const GameData& ga
 
 }  // namespace
 
-AiEntityWrapper::AiEntityWrapper(AiEnvironment& environment, BattleEntity playcard)
+AiEntityWrapper::AiEntityWrapper(AiEnvironment& environment, BattleEntity playcard, bool isFriend)
     : Playcard(std::move(playcard)),
       MainAttack{&environment, this, WeaponAbilityOf(Playcard, environment.GameData)},
-      environment_(environment) {
+      environment_(environment),
+      isFriend_(isFriend) {
     Update();
 }
 
 void AiEntityWrapper::Update() {
+    // Only the cover of enemies and the walks of friends are ever looked at, and the cover is dear to work out.
     const auto& tactical = environment_.Tactical;
-    MovementRange = tactical.Get<MoveGraph>().GetMovementRange(Position(), Playcard.Movement()->GetMoveRange(1));
+    if (isFriend_) {
+        MovementRange = tactical.Get<MoveGraph>().GetMovementRange(Position(), Playcard.Movement()->GetMoveRange(1));
+    }
     AttackRange = tactical.Playcards.GetAbilityUsePointsFromPosition(*MainAttack.Ability, Position());
-    ShelterPoint = tactical.Playcards.GetAbilityShelterPoint(*MainAttack.Ability, Position());
+    if (!isFriend_) ShelterPoint = tactical.Playcards.GetAbilityShelterPoint(*MainAttack.Ability, Position());
 }
 
 void AiEntityWrapper::Observe(const AiEntityWrapper& enemy) {
@@ -101,7 +105,8 @@ AiEnvironment::AiEnvironment(const TacticalHelpers& tactical, TeamId teamId, con
     : Tactical(tactical), GameData(tactical.Get<scorvex::GameData>()), Random(random), executor_(executor) {
     for (const BattleEntity playcard : tactical.Playcards.List({scorvex::tactical::PlaycardsFilter::IsNotDead})) {
         if (playcard.Side() == TeamId::Neutral) continue;
-        (playcard.Side() == teamId ? myTeam_ : otherTeam_).push_back(&views_.emplace_back(*this, playcard));
+        const bool isFriend = playcard.Side() == teamId;
+        (isFriend ? myTeam_ : otherTeam_).push_back(&views_.emplace_back(*this, playcard, isFriend));
     }
     for (auto* ally : myTeam_) {
         for (const auto* enemy : Enemies()) ally->Observe(*enemy);

@@ -13,9 +13,9 @@ namespace scorvex::ai::NewAi {
 /// A playcard as the bot sees it. The sets are from the last refresh; the functions read the battle as it is now.
 class AiEntityWrapper {
 public:
-    AiEntityWrapper(AiEnvironment& environment, BattleEntity playcard);
+    AiEntityWrapper(AiEnvironment& environment, BattleEntity playcard, bool isFriend);
 
-    /// Works the ranges out from where the playcard now stands.
+    /// Works the ranges out from where the playcard now stands: a friend's walk, an enemy's cover.
     void Update();
     /// Notes whether an enemy is in range, and from where it would be.
     void Observe(const AiEntityWrapper& enemy);
@@ -52,15 +52,16 @@ public:
     /// For each enemy, the cells from which it could.
     Dictionary<BattleEntity, Zone> PotentialAttackPosition;
     Zone AttackRange;
-    /// Where one action point takes it.
+    /// Where one action point takes a friend.
     Zone MovementRange;
-    /// The part of `AttackRange` that lies behind cover.
+    /// The part of an enemy's `AttackRange` that lies behind cover.
     Zone ShelterPoint;
 
 private:
     static bool UseAny(const std::vector<AiAbilityWrapper>& abilities);
 
     AiEnvironment& environment_;
+    bool isFriend_;
     std::vector<AiAbilityWrapper> attacks_;  // in order of preference, the main one among them
     std::vector<AiAbilityWrapper> firstAbilities_;
     std::vector<AiAbilityWrapper> secondAbilities_;

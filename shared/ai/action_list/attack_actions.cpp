@@ -1,5 +1,6 @@
 #include "shared/ai/action_list/ai_actions.h"
 #include "shared/ai/selection.h"
+#include "shared/world/tactical/move_graph.h"
 
 namespace scorvex::ai::NewAi {
 namespace {
@@ -84,9 +85,15 @@ bool FocusTargetsForKilling(AiEnvironment& environment) {
 /// The cells from which one hit kills the target, cover or no cover; the least threatened first.
 Zone KillingCells(const AiEnvironment& environment, const AiEntityWrapper& ally, const BattleEntity& target) {
     const bool killsThroughCover = !(ally.Damage() * 0.5 < target.GetEffectiveHp());
+    // Whether the target is in the sheltered part of the reach from `cell`, with the dearest test last.
+    const auto& graph = environment.Tactical.Get<MoveGraph>();
+    const Point at = target.Cell();
+    const bool isNearCover =
+        graph.GetPointsNearStaticObstacles().Contains(at) || graph.GetPointsNearStaticObstaclesAngles().Contains(at);
     const auto isCoveredFrom = [&](Point cell) {
-        return environment.Tactical.Playcards.GetAbilityShelterPoint(*ally.MainAttack.Ability, cell)
-            .Contains(target.Cell());
+        return isNearCover && graph.HaveObstacleInLine(cell, at) &&
+               environment.Tactical.Playcards.GetAbilityUsePointsFromPosition(*ally.MainAttack.Ability, cell)
+                   .Contains(at);
     };
 
     Zone cells;
