@@ -2,6 +2,7 @@
 
 #include "shared/ai/action_list/ai_environment.h"
 #include "shared/ai/action_list/team_ai.h"
+#include "shared/ai/actors.h"
 #include "shared/ai/roles/roles.h"
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "tests/support/world/battle_fixture.h"
@@ -81,6 +82,20 @@ TEST_F(BotTest, NeitherPlaysOutOfTurnNorForAPlayersPlaycard) {
     battle_.EndTurn();
     EXPECT_THROW(PlayByRoles(), InvalidOperationException);
     EXPECT_THROW(PlayByLists(), InvalidOperationException);
+}
+
+TEST_F(BotTest, ThoseWithTheTurnActUnlessStunnedOrHiddenAndTheFallenStillCount) {
+    const auto fallen = Bot({.At = {1, 1}});
+    const auto stunned = Bot({.At = {1, 2}});
+    const auto hidden = Bot({.At = {1, 3}});
+    const auto ready = Bot({.At = {1, 4}});
+    Enemy({8, 8});
+    battle_.Start();
+    fallen.Health()->HitPoints = 0;
+    fallen.Health()->IsDead = true;
+    stunned.Effects()->Status = EffectStatus::Stunned;
+    hidden.Effects()->Status = EffectStatus::Hidden;
+    EXPECT_THAT(GetActors(battle_.Helpers(), Team1), ElementsAre(fallen, ready));
 }
 
 TEST_F(BotTest, ARoleShootsItsGoalBeforeAWeakerEnemy) {
