@@ -17,7 +17,7 @@ using test::Bot;
 using test::BotBattle;
 using test::HostedWorld;
 
-constexpr int UsualBattles = 8;
+constexpr int UsualBattles = 12;
 constexpr std::int32_t LastTurn = 120;
 
 constexpr std::pair<Bot, Bot> Pairings[] = {
