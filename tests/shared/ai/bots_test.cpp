@@ -159,6 +159,11 @@ TEST_F(BotTest, KillCostCountsCoverAndNeedsAWeaponThatHarms) {
     bot.RangedWeapon()->Damage = 0;
     EXPECT_EQ(GetPointsForKilledPlaycard(context, bot, open), std::nullopt);
     EXPECT_EQ(GetMinimalPointsForKilled(context, open), std::nullopt);
+
+    // A free weapon could fire without end, so the damage of a whole turn cannot be told.
+    bot.RangedWeapon()->Damage = 20;
+    bot.RangedWeapon()->UseCost = 0;
+    EXPECT_EQ(GetTotalDamageAfterAttack(context, bot, open), std::nullopt);
 }
 
 TEST_F(BotTest, WithoutAMagazineOrAWayOutTheRoutinesAnswerWhy) {
