@@ -9,6 +9,7 @@
 #include "client/services/sound/audio_listener_controller.h"
 #include "client/services/sound/sound_event.h"
 #include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "client/ui/screens/notices/server_choice.h"
@@ -24,6 +25,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
 
     registry.Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoadingTextCanvas, UiConnectionIndicator, UiServerChoice>();
+
+    RegisterHubComponents(registry);
 
     registry.Add<AndroidObbLoader, GameStarter>();
 }

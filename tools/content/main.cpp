@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "client/services/sound/sound_event.h"
+#include "client/app/application.h"
 #include "engine/scene/component_registry.h"
 #include "shared/data/format/reader_exception.h"
 #include "shared/world/world_formulas.h"
@@ -20,11 +20,11 @@ namespace fs = std::filesystem;
 /// The types that the game lets formulas name, and the checks that its content has to pass.
 content::PackOptions GameOptions() { return {.FormulaTypes = &WorldFormulaTypes(), .Checks = content::GameChecks()}; }
 
-void RegisterComponents(engine::ComponentRegistry& registry) { registry.AddDataAsset<SoundEvent>(); }
-
 void Pack(const fs::path& source, const fs::path& output, const fs::path& cache) {
-    content::PackAssets(
-        {.Source = source / "assets", .Output = output, .Cache = cache, .RegisterComponents = RegisterComponents});
+    content::PackAssets({.Source = source / "assets",
+                         .Output = output,
+                         .Cache = cache,
+                         .RegisterComponents = scorvex::RegisterComponents});
     content::PackGameData(source / "data", output, GameOptions());
 }
 

@@ -5,7 +5,20 @@
 #include "client/core/loading/game_settings.h"
 #include "client/core/ui_layer.h"
 #include "client/ui/framework/components.h"
+#include "client/ui/helpers/buff_helper.h"
+#include "client/ui/helpers/dynamic_links_helper.h"
+#include "client/ui/helpers/league_helper.h"
+#include "client/ui/helpers/location_helper.h"
+#include "client/ui/helpers/marker_helper.h"
+#include "client/ui/helpers/process_helper.h"
+#include "client/ui/helpers/reward_helper.h"
+#include "client/ui/helpers/single_campaign_helper.h"
+#include "client/ui/helpers/skin_set_helper.h"
+#include "client/ui/helpers/special_offers_helper.h"
+#include "client/ui/helpers/tournament_helper.h"
+#include "client/ui/models/items_cache.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/widgets/widget_components.h"
 #include "engine/assets/assets.h"
 #include "engine/device/device.h"
@@ -32,7 +45,22 @@ public:
         ui.UiStateMachine = std::make_shared<UiStateMachine>(ui, states_);
         ui.UiCanvasHelper->Initialize();
     }
-    void AddUiHelpers(UiService& ui) override { ui.AddUiHelper<UiPopUpHelper>(); }
+    /// Those of the game that need no outside service, in the game's order.
+    void AddUiHelpers(UiService& ui) override {
+        ui.AddUiHelper<DynamicLinksHelper>();
+        ui.AddUiHelper<ProcessHelper>();
+        ui.AddUiHelper<LanguageHelper>();
+        ui.AddUiHelper<LocationHelper>();
+        ui.AddUiHelper<PlaycardSkinSetHelper>();
+        ui.AddUiHelper<RewardHelper>();
+        ui.AddUiHelper<SingleCampaignHelper>();
+        ui.AddUiHelper<TournamentHelper>();
+        ui.AddUiHelper<UiBuffHelper>();
+        ui.AddUiHelper<UiLeagueHelper>();
+        ui.AddUiHelper<UiMarkerHelper>();
+        ui.AddUiHelper<UiPopUpHelper>();
+        ui.AddUiHelper<UiSpecialOffersHelper>();
+    }
     void UpdateResolution() override { ui_->UiCanvasHelper->UpdateResolution(); }
     void UpdateStateMachine() override { ui_->UiStateMachine->Update(); }
     bool IsCityState() const override { return ui_->UiStateMachine->IsCityState(); }
@@ -43,7 +71,7 @@ public:
     }
 
     void PrepareStartupCanvases(GameInstance&) override {}
-    Shared<ItemsCache> CreateItemsCache(CoreService&) override { return nullptr; }
+    Shared<ItemsCache> CreateItemsCache(CoreService& core) override { return std::make_shared<ItemsCache>(core); }
     void AttachLoadingCanvas(CoreService&) override {}
     void UpdateInput() override {}
     void MoveToUiWaitBattleState() override {}

@@ -10,6 +10,7 @@ class UiLoadingCanvas final : public UiCanvas {
 public:
     void Init() { Show(); }
     void AddProgressData(Shared<ProgressData>) {}
+    bool IsCompleted() const { return true; }
 };
 
 /// The label that shows while a state's canvases load.

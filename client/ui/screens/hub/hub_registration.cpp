@@ -1,0 +1,27 @@
+#include "client/ui/screens/hub/hub_registration.h"
+
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/screens/hub/city_widgets.h"
+#include "client/ui/screens/hub/initializing_state.h"
+#include "client/ui/screens/hub/location_map/location_map_canvas.h"
+#include "client/ui/screens/hub/location_map/mission_on_map.h"
+#include "client/ui/screens/hub/main_canvas.h"
+#include "client/ui/screens/hub/main_state.h"
+#include "client/ui/screens/hub/matchmaker_canvas.h"
+#include "client/ui/screens/hub/offers/one_time_offer_canvas.h"
+#include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
+#include "engine/scene/component_registry.h"
+
+namespace scorvex {
+
+void RegisterHubStates(UiStateTable& states) {
+    states.Add<UiInitializingState>();
+    states.Add<UiMainState>();
+}
+
+void RegisterHubComponents(engine::ComponentRegistry& registry) {
+    registry.Add<LeaguePicture, UiMainCanvas, UiTopPanelCanvas, UiFullscreenButton, UiSpecialOffersOneTimeShowCanvas,
+                 UiMatchmakerCanvas, PointsOfInterest, MissionOnMapElement, UiLocationMapCanvas>();
+}
+
+}  // namespace scorvex

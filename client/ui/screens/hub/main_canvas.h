@@ -1,0 +1,110 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/time_span.h"
+#include "client/ui/framework/ui_canvas.h"
+#include "client/ui/popups/popup_blob.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+
+namespace scorvex {
+
+class UiMainState;
+struct PlaycardSkinSet;
+struct SpecialOffer;
+
+/// One entry of a table that a layout fills, to find a picture by name: a league's by its id.
+class LeaguePicture final : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    std::string Key;
+    engine::AssetRef<engine::Picture> Value;
+};
+
+/// The hub: the player's gang, the way to every feature of the city, the next district to win and the running offers.
+class UiMainCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+
+    /// Full width of the next-location bar, in design units.
+    static constexpr float ProgressWidth = 405;
+
+    void Initialize() override;
+    void EnterToState(UiState& state) override;
+    void EachSecondUpdate() override;
+
+    void OpenLeftPanel();
+    void CloseLeftPanel();
+
+    void UpdateLockStatuses();
+    void UpdateProfile();
+    void UpdateNextLocation();
+    void UpdateSpecialOffer();
+    /// The next of the running offers, round and round; null when none runs.
+    const SpecialOffer* GetNextActiveSpecialOffer();
+    void UpdateTimer();
+    /// Until the shown offer ends; zero or less when it has ended.
+    TimeSpan GetSpecialOfferTimeLeft() const;
+
+    engine::Button& TrainingButton() const { return *trainingButton_; }
+    const SpecialOffer* CurrentSpecialOffer() const { return currentSpecialOffer_; }
+    const std::string& SpecialOfferTimerText() const { return specialOfferTimer_->Text; }
+
+private:
+    void UpdatePromoImage(engine::AssetRef<engine::Picture> picture);
+    void HideSpecialOffer();
+    void SetProgressWidth(float width);
+    void ShowTribeIcon(const PlaycardSkinSet& tribe, bool big);
+    engine::Task<> RefreshEveryTenSeconds();
+    engine::Task<> DownloadPromoImage(std::string url, const SpecialOffer* offer);
+    void ShowTooltip(std::string_view textId, PopUpPosition side, engine::Node& button, engine::Vec3 offset);
+    void OnPromoClicked();
+    void OpenBank();
+
+    engine::Handle<engine::Label> profileNameLabel_;
+    engine::Handle<engine::Label> gangRatingLabel_;
+    engine::Handle<engine::Button> profileButton_;
+    engine::Handle<engine::Image> nextLocationIcon_;
+    engine::Handle<engine::Graphic> nextLocationBackGround_;
+    engine::Handle<engine::Graphic> nextLocationProgress_;
+    engine::Handle<engine::Button> bankButton_;
+    engine::Handle<engine::Button> armoryButton_;
+    engine::Handle<engine::Button> casinoButton_;
+    engine::Handle<engine::Button> socialButton_;
+    engine::Handle<engine::Button> promoButton_;
+    engine::Handle<engine::Button> settingsButton_;
+    engine::Handle<engine::Button> leaguesButton_;
+    engine::Handle<engine::Button> tournamentsButton_;
+    engine::Handle<engine::Button> clanButton_;
+    engine::Handle<engine::Button> questsButton_;
+    engine::Handle<engine::Button> globalMapButton_;
+    engine::Handle<engine::Button> openLeftPanelButton_;
+    engine::Handle<engine::Button> openAchievementsButton_;
+    engine::Handle<engine::Button> trainingButton_;
+    engine::Handle<engine::Image> promoImage_;
+    engine::Handle<engine::Label> specialOfferTimer_;
+    engine::Handle<engine::Animator> leftPanelAnimator_;
+    std::vector<engine::Handle<LeaguePicture>> pairs_;
+    engine::Handle<engine::Node> tournamentLock_;
+    engine::Handle<engine::Node> clansLock_;
+    engine::Handle<engine::Node> leagueLock_;
+    engine::Handle<engine::Graphic> tournamentIcon_;
+    engine::Handle<engine::Graphic> clansIcon_;
+    engine::Handle<engine::Graphic> leagueIcon_;
+
+    const SpecialOffer* currentSpecialOffer_ = nullptr;
+    UiMainState* mainState_ = nullptr;
+    /// Position to offer id; the keys are always 0 to count - 1.
+    std::vector<std::string> specialOfferOrder_;
+    int lastUserSpecialIndex_ = -1;
+    engine::Task<> timer_;
+    /// Changes with every offer shown, so that a late picture of an earlier offer is dropped.
+    int promoRequest_ = 0;
+};
+
+}  // namespace scorvex

@@ -1,0 +1,200 @@
+#include <gmock/gmock.h>
+
+#include "base/text.h"
+#include "client/bus/message_broker.h"
+#include "client/bus/world_events.h"
+#include "client/core/url_utils.h"
+#include "client/ui/helpers/special_offers_helper.h"
+#include "client/ui/resources/language_helper.h"
+#include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/hub/initializing_state.h"
+#include "client/ui/screens/hub/location_map/location_map_canvas.h"
+#include "client/ui/screens/hub/location_map/mission_on_map.h"
+#include "client/ui/screens/hub/main_canvas.h"
+#include "client/ui/screens/hub/main_state.h"
+#include "client/ui/screens/hub/offers/one_time_offer_canvas.h"
+#include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
+#include "client/ui/screens/loading/loading_canvas.h"
+#include "engine/assets/assets.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/purchases.h"
+#include "shared/world/strategy/strategy_components.h"
+#include "shared/world/strategy/strategy_helpers.h"
+#include "tests/support/client/ui_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::IsEmpty;
+
+/// Stand-ins for layouts that other screens ship, used while the shipped ones are missing.
+constexpr const char* BackgroundStandIn = R"(
+include: Widgets/Screen
+UiBackgroundCanvas:
+/Sky: {Image: {picture: UI/UiGraphics/LocationMaps/LocationMap1, fit: cover}}
+)";
+constexpr const char* LoadingStandIn = R"(
+include: Widgets/Screen
+UiLoadingCanvas:
+)";
+constexpr const char* PopupStandIn = R"(
+include: Widgets/Screen
+UiPopupCanvas: {titleLabel: none, titleItem: none, parameters: none, separator: none, currency: none,
+  description: none, timer: none, tabBar: none, tabs: [], buttonsContainer: none, popupIcons: none}
+/BackgroundButton: {Plate: clear, Button:}
+/BackButton: {Plate: clear, Button:}
+/OkButton: &button
+  Plate: gold
+  Button:
+  UiButtonComponent: {backImage: ., content: .}
+  UiButtonContent: {textComponent: none, iconComponent: none}
+/CancelButton: *button
+/BuyButton: {include: Hub/BuyButton}
+)";
+bool IsShipped(std::string_view layout) {
+    return static_cast<bool>(engine::Assets::Current().LoadTemplate(std::string("UI/Prefabs/") + std::string(layout)));
+}
+
+class HubTest : public UiFixture {
+protected:
+    HubTest() {
+        RegisterHubComponents(Components());
+        if (!IsShipped("UiBackgroundCanvas")) AddCanvas<UiBackgroundCanvas>(BackgroundStandIn);
+        if (!IsShipped("UiPopupCanvas")) {
+            Engine.Mount({{"assets/ui/prefabs/uipopupcanvas.prefab", PopupStandIn}});
+        }
+        if (!IsShipped("UiLoadingCanvas")) AddCanvas<UiLoadingCanvas>(LoadingStandIn);
+        States.Add<UiInitializingState>();
+        States.Add<UiMainState>();
+    }
+
+    /// Starts as the game does, up to the first state.
+    void StartClient() {
+        if (std::exchange(started_, true)) return;
+        Start();
+        Core().CustomState.SetCustomState(CustomStateKey::ProfileName, Value(std::string("Harbour Rats")), false);
+        MessageBroker::Strategy.Publish(StrategyGameWorldStateEvent{.GameWorld = Core().StrategyGameService.GameWorld});
+    }
+
+    void EnterHub(const std::string& language = "en") {
+        StartClient();
+        // The game is not initialised without a server; this is the first state's own way to the hub.
+        if (!Machine().IsCurrentState<UiMainState>()) Machine().GetState<UiInitializingState>().MoveToMain();
+        ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
+        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+        Settle();
+    }
+
+    UiMainCanvas& Main() { return *Canvases().FindCanvas<UiMainCanvas>(); }
+    UiTopPanelCanvas& TopPanel() { return *Canvases().FindCanvas<UiTopPanelCanvas>(); }
+    ShopComponent& Shop() { return Player.Helpers().Shop.GetShop(); }
+    std::int64_t Now() { return Player.World().Time.Ticks(); }
+
+    /// There is no server of offer pictures here, so the hub finds them as if downloaded before.
+    void KeepOfferPictures(std::initializer_list<std::string_view> offers) {
+        auto& helper = Core().UiService.UiHelper<UiSpecialOffersHelper>();
+        const auto picture = engine::Assets::Current().Load<engine::Picture>("UI/Icons/Items/GoldCase");
+        for (const auto offer : offers) {
+            helper.SaveImage(UiSpecialOffersHelper::CreateUrl(offer), picture);
+            helper.SaveImage(
+                UrlUtils::PromoResourcesUrl() + ToLower(offer) + "/mini." + LanguageHelper::GetSavedLanguage() + ".png",
+                picture);
+        }
+    }
+
+    bool started_ = false;
+};
+
+TEST_F(HubTest, LooksFinishedAtEverySizeAndInBothLanguages) {
+    for (const auto& language : {"en", "ru"}) {
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            Ui.Resize(width, height);
+            EnterHub(language);
+            Ui.Screenshot(fmt::format("hub-{}-{}x{}", language, width, height));
+            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << language << " " << width << "x" << height;
+        }
+    }
+    const auto texts = Ui.VisibleTexts();
+    EXPECT_THAT(texts, testing::Contains("Бой"));
+}
+
+TEST_F(HubTest, TopPanelShowsTheCurrenciesAndNoWayBack) {
+    Player.Give({{"Money", 1234}});
+    EnterHub();
+    EXPECT_EQ(Ui.TryFind("TopPanelCanvas/BackButton"), nullptr);
+    EXPECT_NE(Ui.TryFind("CenterPanel/MoneyButton"), nullptr);
+    EXPECT_NE(Ui.TryFind("CenterPanel/DronesButton"), nullptr);
+    EXPECT_EQ(Ui.TryFind("CenterPanel/TournamentMoneyButton"), nullptr);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(std::to_string(Player.Helpers().Player.Money())));
+}
+
+TEST_F(HubTest, CountdownFollowsTheOfferOnTheButton) {
+    const std::int64_t hour = TimeSpan::FromHours(1).Ticks;
+    Shop().ActiveSpecialOffers.Set("DocksOffer", Now() + 2 * hour);
+    Shop().ActiveSpecialOffers.Set("ComebackOffer", Now() + 5 * hour);
+    StartClient();
+    KeepOfferPictures({"DocksOffer", "ComebackOffer"});
+    EnterHub();
+    ASSERT_NE(Main().CurrentSpecialOffer(), nullptr);
+    Main().UpdateSpecialOffer();  // the next offer of the rotation, which is not the first of the map
+    ASSERT_EQ(Main().CurrentSpecialOffer()->Id, "ComebackOffer");
+    Main().UpdateTimer();
+    EXPECT_EQ(Main().SpecialOfferTimerText(), "5:00:00");
+
+    // Bought on the hub: the map is empty, and the countdown ends without reading it.
+    Shop().ActiveSpecialOffers.clear();
+    Main().UpdateTimer();
+    EXPECT_EQ(Main().SpecialOfferTimerText(), "");
+    EXPECT_EQ(Main().CurrentSpecialOffer(), nullptr);
+}
+
+TEST_F(HubTest, NewOffersArePresentedLastFirstAndOnce) {
+    StartClient();
+    KeepOfferPictures({"DocksOffer", "ComebackOffer", "HotStreakOffer"});
+    EnterHub();
+    auto& window = *Canvases().FindCanvas<UiSpecialOffersOneTimeShowCanvas>();
+    window.ShowSpecialOffers({"DocksOffer", "ComebackOffer", "HotStreakOffer"}).Forget();
+    Pass(2);
+    Settle();
+    ASSERT_TRUE(window.IsShown());
+    EXPECT_EQ(window.LastActiveSpecialOffer()->Id, "HotStreakOffer");
+    Ui.Screenshot("hub-offer-en-1280x720");
+
+    Ui.Click("Window/Close");
+    Pass(1);
+    EXPECT_EQ(window.LastActiveSpecialOffer()->Id, "ComebackOffer");
+    EXPECT_NE(Ui.TryFind("Window/BuyButtonGold"), nullptr);
+    EXPECT_EQ(Ui.TryFind("Window/BuySpecialOfferForReal"), nullptr);
+    Ui.Click("Window/Close");
+    Pass(1);
+    EXPECT_EQ(window.LastActiveSpecialOffer()->Id, "DocksOffer");
+    Ui.Click("Window/Close");
+    Pass(1);
+    Settle();
+    EXPECT_FALSE(window.IsShown());
+    EXPECT_THAT(Core().UiService.UiHelper<UiSpecialOffersHelper>().HaveSpecialOfferToShowOnMain(), IsEmpty());
+}
+
+TEST_F(HubTest, MapPlacesOnlyTheChaptersMissions) {
+    EnterHub();
+    auto& map = *Canvases().FindCanvas<UiLocationMapCanvas>();
+    ASSERT_NE(map.CurrentLocationMap(), nullptr);
+    std::size_t placed = 0;
+    for (const auto& marker : map.MissionsOnMap()) {
+        if (marker->GetNode().IsActiveSelf()) ++placed;
+    }
+    // Below the gang level of the chapter's first mission, the whole chapter stays on the map.
+    EXPECT_EQ(placed, 5);
+    ASSERT_NE(map.CurrentSingleMissionElement(), nullptr);
+    EXPECT_EQ(map.CurrentSingleMissionElement(), map.MissionsOnMap().front().Get());
+    // Beyond the chapter's missions the markers are free, so a tap does nothing.
+    for (std::size_t i = placed; i < map.MissionsOnMap().size(); ++i) {
+        EXPECT_TRUE(map.MissionsOnMap()[i]->IsFree());
+        EXPECT_FALSE(map.MissionsOnMap()[i]->GetNode().IsActiveSelf());
+    }
+}
+
+}  // namespace
+}  // namespace scorvex::test
