@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/base/paths.h"
+#include "tests/support/client/hub_fixture.h"
 #include "tests/support/engine/engine_fixture.h"
 #include "tests/support/engine/ui_driver.h"
 
@@ -82,6 +83,36 @@ void ThreeLayersAndSmallQuads(benchmark::State& state) {
     state.counters["calls"] = static_cast<double>(list.Batches().size());
 }
 BENCHMARK(ThreeLayersAndSmallQuads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The city's hub at 1280x720, settled, with the mouse over the map.
+struct Hub final : test::HubFixture {
+    Hub() {
+        Ui.Resize(1280, 720);
+        EnterHub();
+        Ui.MoveTo({640, 360});
+    }
+    void TestBody() override {}
+    void Frame(Atlas& atlas, DrawList& list) {
+        Ui.Step();
+        atlas.BeginFrame();
+        UiSystem::Current().Draw(list, atlas);
+    }
+};
+
+/// Update, layout and the draw list of the hub, with its once-a-second work in every thirtieth frame.
+void HubFrame(benchmark::State& state) {
+    Hub hub;
+    Atlas atlas;
+    DrawList list;
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 30 == 0) hub.Core().UiService.CallEachSecondUpdateReceivers();
+        hub.Frame(atlas, list);
+    }
+    state.counters["calls"] = static_cast<double>(list.Batches().size());
+    state.counters["triangles"] = static_cast<double>(list.Indices().size() / 3);
+}
+BENCHMARK(HubFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace scorvex::engine

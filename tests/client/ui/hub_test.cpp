@@ -17,95 +17,20 @@
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "engine/assets/assets.h"
+#include "engine/text/markup.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
+#include "shared/data/strategy/rewards.h"
 #include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
-#include "tests/support/client/ui_fixture.h"
+#include "tests/support/client/hub_fixture.h"
 
 namespace scorvex::test {
 namespace {
 
 using testing::IsEmpty;
 
-/// Stand-ins for layouts that other screens ship, used while the shipped ones are missing.
-constexpr const char* BackgroundStandIn = R"(
-include: Widgets/Screen
-UiBackgroundCanvas:
-/Sky: {Image: {picture: UI/UiGraphics/LocationMaps/LocationMap1, fit: cover}}
-)";
-constexpr const char* LoadingStandIn = R"(
-include: Widgets/Screen
-UiLoadingCanvas:
-)";
-constexpr const char* PopupStandIn = R"(
-include: Widgets/Screen
-UiPopupCanvas: {titleLabel: none, titleItem: none, parameters: none, separator: none, currency: none,
-  description: none, timer: none, tabBar: none, tabs: [], buttonsContainer: none, popupIcons: none}
-/BackgroundButton: {Plate: clear, Button:}
-/BackButton: {Plate: clear, Button:}
-/OkButton: &button
-  Plate: gold
-  Button:
-  UiButtonComponent: {backImage: ., content: .}
-  UiButtonContent: {textComponent: none, iconComponent: none}
-/CancelButton: *button
-/BuyButton: {include: Hub/BuyButton}
-)";
-bool IsShipped(std::string_view layout) {
-    return static_cast<bool>(engine::Assets::Current().LoadTemplate(std::string("UI/Prefabs/") + std::string(layout)));
-}
-
-class HubTest : public UiFixture {
-protected:
-    HubTest() {
-        RegisterHubComponents(Components());
-        if (!IsShipped("UiBackgroundCanvas")) AddCanvas<UiBackgroundCanvas>(BackgroundStandIn);
-        if (!IsShipped("UiPopupCanvas")) {
-            Engine.Mount({{"assets/ui/prefabs/uipopupcanvas.prefab", PopupStandIn}});
-        }
-        if (!IsShipped("UiLoadingCanvas")) AddCanvas<UiLoadingCanvas>(LoadingStandIn);
-        States.Add<UiInitializingState>();
-        States.Add<UiMainState>();
-    }
-
-    /// Starts as the game does, up to the first state.
-    void StartClient() {
-        if (std::exchange(started_, true)) return;
-        Start();
-        Core().CustomState.SetCustomState(CustomStateKey::ProfileName, Value(std::string("Harbour Rats")), false);
-        MessageBroker::Strategy.Publish(StrategyGameWorldStateEvent{.GameWorld = Core().StrategyGameService.GameWorld});
-    }
-
-    void EnterHub(const std::string& language = "en") {
-        StartClient();
-        // The game is not initialised without a server; this is the first state's own way to the hub.
-        if (!Machine().IsCurrentState<UiMainState>()) Machine().GetState<UiInitializingState>().MoveToMain();
-        ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
-        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
-        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
-        Settle();
-    }
-
-    UiMainCanvas& Main() { return *Canvases().FindCanvas<UiMainCanvas>(); }
-    UiTopPanelCanvas& TopPanel() { return *Canvases().FindCanvas<UiTopPanelCanvas>(); }
-    ShopComponent& Shop() { return Player.Helpers().Shop.GetShop(); }
-    std::int64_t Now() { return Player.World().Time.Ticks(); }
-
-    /// There is no server of offer pictures here, so the hub finds them as if downloaded before.
-    void KeepOfferPictures(std::initializer_list<std::string_view> offers) {
-        auto& helper = Core().UiService.UiHelper<UiSpecialOffersHelper>();
-        const auto picture = engine::Assets::Current().Load<engine::Picture>("UI/Icons/Items/GoldCase");
-        for (const auto offer : offers) {
-            helper.SaveImage(UiSpecialOffersHelper::CreateUrl(offer), picture);
-            helper.SaveImage(
-                UrlUtils::PromoResourcesUrl() + ToLower(offer) + "/mini." + LanguageHelper::GetSavedLanguage() + ".png",
-                picture);
-        }
-    }
-
-    bool started_ = false;
-};
+using HubTest = HubFixture;
 
 TEST_F(HubTest, LooksFinishedAtEverySizeAndInBothLanguages) {
     for (const auto& language : {"en", "ru"}) {
@@ -193,6 +118,63 @@ TEST_F(HubTest, MapPlacesOnlyTheChaptersMissions) {
     for (std::size_t i = placed; i < map.MissionsOnMap().size(); ++i) {
         EXPECT_TRUE(map.MissionsOnMap()[i]->IsFree());
         EXPECT_FALSE(map.MissionsOnMap()[i]->GetNode().IsActiveSelf());
+    }
+}
+
+TEST_F(HubTest, MenuOpensOverTheHubAndItsBlockerClosesIt) {
+    EnterHub();
+    Popups().Init();
+    Ui.Click("OpenLeftPanelButton");
+    Settle();
+    ASSERT_NE(Ui.TryFind("LeftPanel/ClanButton"), nullptr);
+    Ui.Click("LeftPanel/ClanButton");  // clans are not open: a tooltip says so
+    Ui.Step(10);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("Clans are not open yet"));
+    Ui.Screenshot("hub-menu-en-1280x720");
+
+    Ui.ClickAt({1100, 360});  // beside the menu, on the blocker
+    Settle();
+    EXPECT_EQ(Ui.TryFind("LeftPanel/ClanButton"), nullptr);
+    EXPECT_EQ(Ui.TryFind("UiBlockerForLeftPanel"), nullptr);
+}
+
+TEST_F(HubTest, LockedLeaguesExplainThemselves) {
+    EnterHub();
+    Popups().Init();
+    Ui.Click("LeaguesButton");
+    Ui.Step(10);
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("Leagues open at gang level 6"));
+}
+
+TEST_F(HubTest, PlayerNameIsShownAsWritten) {
+    StartClient();
+    Core().CustomState.SetCustomState(CustomStateKey::ProfileName, Value(std::string("<b>Rat</b> & co")), false);
+    EnterHub();
+    // Shown by its letters, not read as markup.
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(engine::EscapeMarkup("<b>Rat</b> & co")));
+}
+
+TEST(OfferPriceButton, IsTheStoresWheneverTheOfferHasAProduct) {
+    const InAppPurchase product;
+    const ItemWithQuantity gold;
+    SpecialOfferPurchase forGold;
+    forGold.Cost = &gold;
+    const SpecialOfferPurchase free;
+    const struct {
+        const InAppPurchase* Product;
+        const SpecialOfferPurchase* Purchase;
+        OfferPriceButton Shown;
+    } cases[] = {
+        {&product, nullptr, OfferPriceButton::Store},  {nullptr, &forGold, OfferPriceButton::Items},
+        {&product, &forGold, OfferPriceButton::Store},  // what a press buys
+        {nullptr, &free, OfferPriceButton::None},      {nullptr, nullptr, OfferPriceButton::None},
+    };
+    for (const auto& each : cases) {
+        SpecialOffer offer;
+        offer.InAppPurchase = each.Product;
+        offer.SpecialOfferPurchase = each.Purchase;
+        EXPECT_EQ(PriceButtonOf(offer), each.Shown);
     }
 }
 

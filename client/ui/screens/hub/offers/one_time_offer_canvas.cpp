@@ -33,6 +33,11 @@ bool HasItemPrice(const SpecialOffer& offer) { return offer.SpecialOfferPurchase
 
 }  // namespace
 
+OfferPriceButton PriceButtonOf(const SpecialOffer& offer) {
+    if (offer.InAppPurchase) return OfferPriceButton::Store;
+    return HasItemPrice(offer) ? OfferPriceButton::Items : OfferPriceButton::None;
+}
+
 SCORVEX_COMPONENT(UiSpecialOffersOneTimeShowCanvas, UiCanvas, animator_, close_, closeBackGround_, promoImage_,
                   buyButtonGold_, buySpecialOfferForReal_, buySpecialOfferForRealPrice_, buySpecialOfferForRealIcon_)
 
@@ -80,13 +85,11 @@ void UiSpecialOffersOneTimeShowCanvas::TryToShowNextSpecialOffer() {
 
     const SpecialOffer* offer = GameData().FindSpecialOffer(id);
     lastActiveSpecialOffer_ = offer;
-    const bool hasStoreProduct = offer && offer->InAppPurchase;
-    const bool hasItemPrice = offer && HasItemPrice(*offer);
-    if (hasStoreProduct) SetRealPurchasePrice(*offer->InAppPurchase);
-    if (hasItemPrice) SetPrice(*offer->SpecialOfferPurchase->Cost);
-    // A press buys in the store whenever the offer has a product there, so that is the price to show.
-    buyButtonGold_->GetNode().SetActive(hasItemPrice && !hasStoreProduct);
-    buySpecialOfferForReal_->GetNode().SetActive(hasStoreProduct);
+    if (offer && offer->InAppPurchase) SetRealPurchasePrice(*offer->InAppPurchase);
+    if (offer && HasItemPrice(*offer)) SetPrice(*offer->SpecialOfferPurchase->Cost);
+    const OfferPriceButton shown = offer ? PriceButtonOf(*offer) : OfferPriceButton::None;
+    buyButtonGold_->GetNode().SetActive(shown == OfferPriceButton::Items);
+    buySpecialOfferForReal_->GetNode().SetActive(shown == OfferPriceButton::Store);
     animator_->Play("Show");
     AddLoadingCoroutine(ShowPicture(id));
 }

@@ -15,6 +15,11 @@ struct InAppPurchase;
 struct ItemWithQuantity;
 struct SpecialOffer;
 
+/// Which of its two buy buttons an offer shows. A press buys through the store whenever the offer has a product there,
+/// so that is the price shown, even when the offer also has a price in items.
+enum class OfferPriceButton { None, Items, Store };
+OfferPriceButton PriceButtonOf(const SpecialOffer& offer);
+
 /// Presents the offers that have opened since the hub last looked, one after the other, each once in a run.
 class UiSpecialOffersOneTimeShowCanvas final : public UiCanvas {
 public:

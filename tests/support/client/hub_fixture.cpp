@@ -1,0 +1,95 @@
+#include "tests/support/client/hub_fixture.h"
+
+#include "base/text.h"
+#include "client/bus/message_broker.h"
+#include "client/bus/world_events.h"
+#include "client/core/url_utils.h"
+#include "client/ui/helpers/special_offers_helper.h"
+#include "client/ui/resources/language_helper.h"
+#include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/hub/initializing_state.h"
+#include "client/ui/screens/hub/main_canvas.h"
+#include "client/ui/screens/hub/main_state.h"
+#include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
+#include "client/ui/screens/loading/loading_canvas.h"
+#include "engine/assets/assets.h"
+#include "shared/world/strategy/strategy_components.h"
+#include "shared/world/strategy/strategy_helpers.h"
+
+namespace scorvex::test {
+namespace {
+
+/// Stand-ins for layouts that other screens ship, used while the shipped ones are missing.
+constexpr const char* BackgroundStandIn = R"(
+include: Widgets/Screen
+UiBackgroundCanvas:
+/Sky: {Image: {picture: UI/UiGraphics/LocationMaps/LocationMap1, fit: cover}}
+)";
+constexpr const char* LoadingStandIn = R"(
+include: Widgets/Screen
+UiLoadingCanvas:
+)";
+constexpr const char* PopupStandIn = R"(
+include: Widgets/Screen
+UiPopupCanvas: {titleLabel: none, titleItem: none, parameters: none, separator: none, currency: none,
+  description: none, timer: none, tabBar: none, tabs: [], buttonsContainer: none, popupIcons: none}
+/BackgroundButton: {Plate: clear, Button:}
+/BackButton: {Plate: clear, Button:}
+/OkButton: &button
+  Plate: gold
+  Button:
+  UiButtonComponent: {backImage: ., content: .}
+  UiButtonContent: {textComponent: none, iconComponent: none}
+/CancelButton: *button
+/BuyButton: {include: Hub/BuyButton}
+)";
+bool IsShipped(std::string_view layout) {
+    return static_cast<bool>(engine::Assets::Current().LoadTemplate(std::string("UI/Prefabs/") + std::string(layout)));
+}
+
+}  // namespace
+
+HubFixture::HubFixture() {
+    RegisterHubComponents(Components());
+    if (!IsShipped("UiBackgroundCanvas")) AddCanvas<UiBackgroundCanvas>(BackgroundStandIn);
+    if (!IsShipped("UiLoadingCanvas")) AddCanvas<UiLoadingCanvas>(LoadingStandIn);
+    if (!IsShipped("UiPopupCanvas")) Engine.Mount({{"assets/ui/prefabs/uipopupcanvas.prefab", PopupStandIn}});
+    States.Add<UiInitializingState>();
+    States.Add<UiMainState>();
+}
+
+void HubFixture::StartClient() {
+    if (std::exchange(started_, true)) return;
+    Start();
+    Core().CustomState.SetCustomState(CustomStateKey::ProfileName, Value(std::string("Harbour Rats")), false);
+    MessageBroker::Strategy.Publish(StrategyGameWorldStateEvent{.GameWorld = Core().StrategyGameService.GameWorld});
+}
+
+void HubFixture::EnterHub(const std::string& language) {
+    StartClient();
+    // The game is not initialised without a server; this is the first state's own way to the hub.
+    if (!Machine().IsCurrentState<UiMainState>()) Machine().GetState<UiInitializingState>().MoveToMain();
+    ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
+    for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+    Settle();
+}
+
+void HubFixture::KeepOfferPictures(std::initializer_list<std::string_view> offers) {
+    auto& helper = Core().UiService.UiHelper<UiSpecialOffersHelper>();
+    const auto picture = engine::Assets::Current().Load<engine::Picture>("UI/Icons/Items/GoldCase");
+    for (const auto offer : offers) {
+        helper.SaveImage(UiSpecialOffersHelper::CreateUrl(offer), picture);
+        helper.SaveImage(
+            UrlUtils::PromoResourcesUrl() + ToLower(offer) + "/mini." + LanguageHelper::GetSavedLanguage() + ".png",
+            picture);
+    }
+}
+
+UiMainCanvas& HubFixture::Main() { return *Canvases().FindCanvas<UiMainCanvas>(); }
+UiTopPanelCanvas& HubFixture::TopPanel() { return *Canvases().FindCanvas<UiTopPanelCanvas>(); }
+ShopComponent& HubFixture::Shop() { return Player.Helpers().Shop.GetShop(); }
+std::int64_t HubFixture::Now() { return Player.World().Time.Ticks(); }
+
+}  // namespace scorvex::test
