@@ -5,6 +5,8 @@
 #include "client/bus/world_events.h"
 #include "client/core/url_utils.h"
 #include "client/ui/helpers/special_offers_helper.h"
+#include "client/ui/models/playcard_data.h"
+#include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/hub/hub_registration.h"
@@ -153,6 +155,51 @@ TEST_F(HubTest, PlayerNameIsShownAsWritten) {
     EnterHub();
     // Shown by its letters, not read as markup.
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(engine::EscapeMarkup("<b>Rat</b> & co")));
+}
+
+TEST_F(HubTest, BattleButtonHandsTheSquadToThePreparation) {
+    EnterHub();
+    Ui.Click("BattleButton");
+    const auto& squad = Machine().Parameters.SquadData.Value();
+    ASSERT_NE(squad, nullptr);
+    ASSERT_NE(squad->CarTemplate, nullptr);
+    const auto ids = UiPlaycardsHelper::GetSquadPlaycardIds(Player.World());
+    ASSERT_FALSE(ids.empty());
+    for (std::size_t i = 0; i < SquadData::Size; ++i) {
+        if (i < ids.size()) {
+            ASSERT_NE(squad->Squad[i], nullptr);
+            EXPECT_EQ(squad->Squad[i]->PlaycardTemplate->Id, ids[i]);
+        } else {
+            EXPECT_EQ(squad->Squad[i], nullptr);
+        }
+    }
+}
+
+TEST_F(HubTest, RaidMarkerCountsDownAndThenOffersTheLoot) {
+    EnterHub();
+    auto& marker = *Canvases().FindCanvas<UiLocationMapCanvas>()->MissionsOnMap().back();
+    const auto& location = Player.Data->GetLocationMap("LocationMap1");
+    const std::int64_t day = TimeSpan::FromDays(1).Ticks;
+    const struct {
+        std::int64_t Left;
+        const char* Label;
+    } cases[] = {
+        {10 * day + TimeSpan::FromSeconds(1).Ticks, ""},  // too far off to count down
+        {10 * day, "240:00:00"},
+        {TimeSpan::FromSeconds(90).Ticks, "0:01:30"},
+    };
+    for (const auto& each : cases) {
+        auto raid = std::make_shared<ProcessComponent>();
+        raid->Type = ProcessType::Raid;
+        raid->StartTime = Now() - 1;
+        raid->EndTime = Now() + each.Left;
+        marker.SetRaidData(location, nullptr, raid, [](MissionOnMapElement&) {});
+        EXPECT_EQ(marker.RaidLabelText(), each.Label);
+        EXPECT_FALSE(marker.BoostPrice().empty());
+    }
+    Pass(91);
+    EXPECT_EQ(marker.RaidLabelText(), "Completed");
+    EXPECT_TRUE(marker.BoostPrice().empty());  // nothing is left to speed up
 }
 
 TEST(OfferPriceButton, IsTheStoresWheneverTheOfferHasAProduct) {
