@@ -7,8 +7,11 @@
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
+#include "client/ui/resources/colors.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/resources/resources.h"
 #include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/hub/city_widgets.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/hub/location_map/location_map_canvas.h"
@@ -19,6 +22,7 @@
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "engine/assets/assets.h"
+#include "engine/scene/scene.h"
 #include "engine/text/markup.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
@@ -200,6 +204,35 @@ TEST_F(HubTest, RaidMarkerCountsDownAndThenOffersTheLoot) {
     Pass(91);
     EXPECT_EQ(marker.RaidLabelText(), "Completed");
     EXPECT_TRUE(marker.BoostPrice().empty());  // nothing is left to speed up
+}
+
+TEST_F(HubTest, WeaponTypeButtonMarksItsChoice) {
+    Engine.Mount({{"assets/weapontype.prefab", R"(
+Box: {size: [120, 120]}
+UIWeaponTypeButtonElement: {currentWeaponType: Melee}
+Button:
+Plate: panel
+/SelectedImage: {Plate: gold}
+/UnSelectedImage: {Plate: line}
+/WeaponTypeIcon: {Box: {size: 64}, Image:}
+)"}});
+    auto& node = engine::Instantiate(*engine::Assets::Current().LoadTemplate("weapontype"));
+    auto& button = *node.GetComponent<UIWeaponTypeButtonElement>();
+    auto& icon = *node.FindChild("WeaponTypeIcon")->GetComponent<engine::Image>();
+    const auto marks = [&] {
+        return std::pair{node.FindChild("SelectedImage")->IsActiveSelf(),
+                         node.FindChild("UnSelectedImage")->IsActiveSelf()};
+    };
+    Ui.Step(2);
+    EXPECT_EQ(marks(), std::pair(false, false));  // before the first choice
+    EXPECT_EQ(icon.Color, UiColor::ActionPointsDisabledBack);
+    EXPECT_EQ(icon.Picture, UiResourcesHelper::Load("UiIcons/EquipmentType/Knife"));
+    button.UnSelect();
+    EXPECT_EQ(marks(), std::pair(false, true));
+    EXPECT_EQ(icon.Color, UiColor::ActionPointsDisabledBack);
+    button.Select();
+    EXPECT_EQ(marks(), std::pair(true, false));
+    EXPECT_EQ(icon.Color, engine::Color::Black());
 }
 
 TEST(OfferPriceButton, IsTheStoresWheneverTheOfferHasAProduct) {

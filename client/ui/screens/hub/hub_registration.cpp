@@ -20,8 +20,9 @@ void RegisterHubStates(UiStateTable& states) {
 }
 
 void RegisterHubComponents(engine::ComponentRegistry& registry) {
-    registry.Add<LeaguePicture, UiMainCanvas, UiTopPanelCanvas, UiFullscreenButton, UiSpecialOffersOneTimeShowCanvas,
-                 UiMatchmakerCanvas, PointsOfInterest, MissionOnMapElement, UiLocationMapCanvas>();
+    registry.Add<LeaguePicture, UiMainCanvas, UiTopPanelCanvas, UiFullscreenButton, UIWeaponTypeButtonElement,
+                 UiCarIconComponent, PlaycardSkinCardComponent, UiSpecialOffersOneTimeShowCanvas, UiMatchmakerCanvas,
+                 PointsOfInterest, MissionOnMapElement, UiLocationMapCanvas>();
 }
 
 }  // namespace scorvex

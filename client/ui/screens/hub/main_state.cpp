@@ -3,6 +3,7 @@
 #include "client/bus/message_broker.h"
 #include "client/bus/screen_events.h"
 #include "client/core/core_service.h"
+#include "client/core/scene/render_texture_camera_helper.h"
 #include "client/core/ui_layer.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/framework/canvas_helper.h"
@@ -95,6 +96,7 @@ void UiMainState::OnEnter() {
     }
     Canvas<UiMatchmakerCanvas>().SetIdleView();
     UiHelper<UiSpecialOffersHelper>().CheckForSpecialOffer();
+    RenderTextureCameraHelper::Instance().UnSubscribeAll(RenderType::ValentineMiddleCard);
 }
 
 void UiMainState::OnExit() {
