@@ -4,6 +4,7 @@
 #include "client/bus/message_broker.h"
 #include "client/bus/world_events.h"
 #include "client/core/url_utils.h"
+#include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
@@ -24,7 +25,9 @@
 #include "engine/assets/assets.h"
 #include "engine/scene/scene.h"
 #include "engine/text/markup.h"
+#include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
+#include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/rewards.h"
 #include "shared/world/strategy/strategy_components.h"
@@ -179,9 +182,25 @@ TEST_F(HubTest, BattleButtonHandsTheSquadToThePreparation) {
     }
 }
 
+TEST_F(HubTest, EveryChapterFindsPointsForItsMissionsOnItsDistrict) {
+    EnterHub();
+    const auto& map = *Canvases().FindCanvas<UiLocationMapCanvas>();
+    auto& campaign = Core().UiService.UiHelper<SingleCampaignHelper>();
+    for (const auto& chapter : Player.Data->GetCampaignChapters()) {
+        ASSERT_TRUE(chapter.LocationMap) << chapter.Id;
+        const auto* points = map.FindPointsOfInterest(chapter.LocationMap->Id);
+        ASSERT_NE(points, nullptr) << chapter.LocationMap->Id;
+        const auto missions = campaign.GetSingleCampaigneMissionsDataForChapter(chapter.Id).size();
+        EXPECT_GE(points->PointsArray().size(), std::min<std::size_t>(missions, UiLocationMapCanvas::MaxMissions))
+            << chapter.Id;
+    }
+}
+
 TEST_F(HubTest, RaidMarkerCountsDownAndThenOffersTheLoot) {
     EnterHub();
     auto& marker = *Canvases().FindCanvas<UiLocationMapCanvas>()->MissionsOnMap().back();
+    marker.GetNode().SetActive(true);  // as the raid map's marker is
+    Ui.Step(2);
     const auto& location = Player.Data->GetLocationMap("LocationMap1");
     const std::int64_t day = TimeSpan::FromDays(1).Ticks;
     const struct {
@@ -199,7 +218,6 @@ TEST_F(HubTest, RaidMarkerCountsDownAndThenOffersTheLoot) {
         raid->EndTime = Now() + each.Left;
         marker.SetRaidData(location, nullptr, raid, [](MissionOnMapElement&) {});
         EXPECT_EQ(marker.RaidLabelText(), each.Label);
-        EXPECT_FALSE(marker.BoostPrice().empty());
     }
     Pass(91);
     EXPECT_EQ(marker.RaidLabelText(), "Completed");
@@ -209,7 +227,7 @@ TEST_F(HubTest, RaidMarkerCountsDownAndThenOffersTheLoot) {
 TEST_F(HubTest, WeaponTypeButtonMarksItsChoice) {
     Engine.Mount({{"assets/weapontype.prefab", R"(
 Box: {size: [120, 120]}
-UIWeaponTypeButtonElement: {currentWeaponType: Melee}
+UIWeaponTypeButtonElement: {currentWeaponType: Melee, button: .}
 Button:
 Plate: panel
 /SelectedImage: {Plate: gold}

@@ -55,15 +55,18 @@ void UiLocationMapCanvas::UpdateLocationMap() {
     UiHelper<LocationHelper>().UpdateLastUsedLocationMap(location);
 }
 
+const PointsOfInterest* UiLocationMapCanvas::FindPointsOfInterest(std::string_view locationMapId) const {
+    for (const auto& set : pointsOfInterest_) {
+        if (set->GetNode().Name() == locationMapId) return set.Get();
+    }
+    return nullptr;
+}
+
 void UiLocationMapCanvas::UpdatePointsOfInterestByMap(const LocationMap* locationMap) {
     if (!locationMap) return;
-    for (const auto& set : pointsOfInterest_) {
-        if (set->GetNode().Name() == locationMap->Id) {
-            UpdatePointsOfInterest(set.Get());
-            return;
-        }
-    }
-    throw InvalidOperationException("No mission points for the location " + locationMap->Id);
+    const auto* set = FindPointsOfInterest(locationMap->Id);
+    if (!set) throw InvalidOperationException("No mission points for the location " + locationMap->Id);
+    UpdatePointsOfInterest(set);
 }
 
 void UiLocationMapCanvas::UpdatePointsOfInterest(const PointsOfInterest* pointsOfInterest) {

@@ -40,6 +40,8 @@ public:
     bool TryToSetSingleMissions();
     void UpdateMissionsVisibility(bool visible);
 
+    /// Null for a district that the layout has no points for.
+    const PointsOfInterest* FindPointsOfInterest(std::string_view locationMapId) const;
     const LocationMap* CurrentLocationMap() const { return currentLocationMap_; }
     MissionOnMapElement* CurrentSingleMissionElement() const { return currentSingleMissionElement_.Get(); }
     const std::vector<engine::Handle<MissionOnMapElement>>& MissionsOnMap() const { return missionsOnMap_; }
