@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "client/bus/message_broker.h"
+#include "client/bus/screen_events.h"
 #include "client/bus/world_events.h"
 #include "client/core/url_utils.h"
 #include "client/ui/helpers/single_campaign_helper.h"
@@ -30,6 +31,8 @@
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/rewards.h"
+#include "shared/events/player_events.h"
+#include "shared/server_api/profile_messages.h"
 #include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "tests/support/client/hub_fixture.h"
@@ -251,6 +254,26 @@ Plate: panel
     button.Select();
     EXPECT_EQ(marks(), std::pair(true, false));
     EXPECT_EQ(icon.Color, engine::Color::Black());
+}
+
+TEST_F(HubTest, PendingNotificationsAreWorkedThroughInOnePass) {
+    EnterHub();
+    std::vector<std::string> leagues;
+    const auto subscription = MessageBroker::Ui.Receive<UiLeagueChangedEvent>().Subscribe(
+        [&](const UiLeagueChangedEvent& event) { leagues.push_back(event.leagueId.value_or("")); });
+    const auto notification = [](std::string id, api::NotificationMessageType type, Value content = {}) {
+        return api::NotificationMessageInfo{.Id = std::move(id), .Content = std::move(content), .Type = type};
+    };
+    Core().Notifications.LoadNotifications({
+        notification("1", api::NotificationMessageType::BattleCompleted),
+        notification("2", api::NotificationMessageType::BattleCompleted),
+        notification("3", api::NotificationMessageType::LeagueChanged,
+                     Value(AnyRecord(PlayerLeagueChangedEvent{.SeasonId = "S1", .LeagueId = "Silver"}))),
+    });
+    Machine().GetState<UiMainState>().HandleNotifications();
+    EXPECT_EQ(leagues, std::vector<std::string>{"Silver"});
+    EXPECT_FALSE(Core().Notifications.TryGetUnhandledNotification());
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
 }
 
 TEST(OfferPriceButton, IsTheStoresWheneverTheOfferHasAProduct) {
