@@ -79,6 +79,8 @@ TEST_F(HubTest, CountdownFollowsTheOfferOnTheButton) {
     ASSERT_EQ(Main().CurrentSpecialOffer()->Id, "ComebackOffer");
     Main().UpdateTimer();
     EXPECT_EQ(Main().SpecialOfferTimerText(), "5:00:00");
+    Ui.Step(2);
+    Ui.Screenshot("hub-promo-en-1280x720");
 
     // Bought on the hub: the map is empty, and the countdown ends without reading it.
     Shop().ActiveSpecialOffers.clear();
@@ -148,6 +150,28 @@ TEST_F(HubTest, MenuOpensOverTheHubAndItsBlockerClosesIt) {
     Settle();
     EXPECT_EQ(Ui.TryFind("LeftPanel/ClanButton"), nullptr);
     EXPECT_EQ(Ui.TryFind("UiBlockerForLeftPanel"), nullptr);
+}
+
+TEST_F(HubTest, ButtonsOfScreensNotBuiltLeaveTheHubAsItIs) {
+    EnterHub();
+    Popups().Init();
+    for (const auto* button : {"ArmoryButton", "TrainingButton", "QuestsButton", "BankButton", "CasinoButton",
+                               "LeaguesButton", "CenterPanel/MoneyButton", "CenterPanel/GoldButton",
+                               "CenterPanel/DronesButton", "BattleButton", "ProfileButton"}) {
+        Ui.Click(button);
+        Settle();
+        EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << button;
+    }
+    for (const auto* row :
+         {"GlobalMapButton", "TournamentsButton", "OpenAchievementsButton", "SocialButton", "SettingsButton"}) {
+        Ui.Click("OpenLeftPanelButton");
+        Settle();
+        Ui.Click(std::string("LeftPanel/") + row);
+        Settle();
+        EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << row;
+        if (Ui.TryFind("UiBlockerForLeftPanel")) Ui.ClickAt({1100, 360});
+        Settle();
+    }
 }
 
 TEST_F(HubTest, LockedLeaguesExplainThemselves) {
