@@ -1,4 +1,7 @@
+#include <fstream>
+
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "engine/assets/assets.h"
 #include "engine/device/files.h"
@@ -92,6 +95,12 @@ struct Hub final : test::HubFixture {
         Ui.MoveTo({640, 360});
     }
     void TestBody() override {}
+    /// A frame of the game on the software renderer: update, layout, drawing and reading the pixels back.
+    std::shared_ptr<Picture> PixelFrame() {
+        Ui.Step();
+        return Engine::Current().FindService<Window>()->Capture();
+    }
+    void OpenWindow() { Ui.Capture(); }
     void Frame(Atlas& atlas, DrawList& list) {
         Ui.Step();
         atlas.BeginFrame();
@@ -113,6 +122,31 @@ void HubFrame(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(list.Indices().size() / 3);
 }
 BENCHMARK(HubFrame)->Unit(benchmark::kMicrosecond);
+
+/// Resident memory in megabytes, from the kernel's count of pages.
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    double resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+/// The hub drawn and read back by the software renderer, as a whole frame of the game costs; also what idle frames
+/// do to the memory: run it for 18000 iterations to see ten minutes at 30 frames a second.
+void HubPixels(benchmark::State& state) {
+    Hub hub;
+    hub.OpenWindow();
+    const double before = ResidentMegabytes();
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 30 == 0) hub.Core().UiService.CallEachSecondUpdateReceivers();
+        benchmark::DoNotOptimize(hub.PixelFrame());
+    }
+    state.counters["rss_mb"] = ResidentMegabytes();
+    state.counters["rss_growth_mb"] = ResidentMegabytes() - before;
+}
+BENCHMARK(HubPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace scorvex::engine
