@@ -67,6 +67,34 @@ TEST_F(HubTest, TopPanelShowsTheCurrenciesAndNoWayBack) {
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(std::to_string(Player.Helpers().Player.Money())));
 }
 
+TEST_F(HubTest, TopPanelAdaptsToTheStateThatEntersIt) {
+    EnterHub();
+    auto& panel = TopPanel();
+    const auto shown = [&](std::string_view part) {
+        return Dereference(panel.GetNode().FindChild(part)).IsActiveSelf();
+    };
+    const struct {
+        UiState* State;
+        bool Back, Currencies, Drones, Money, TournamentMoney;
+    } cases[] = {
+        // An anchor that leads to the bank.
+        {&Machine().GetState<UiMainState>(), false, true, true, true, false},
+        // Self-driven, and with no way to the bank.
+        {&Machine().GetState<UiInitializingState>(), false, false, false, true, false},
+    };
+    for (const auto& each : cases) {
+        panel.EnterToState(*each.State);
+        const auto name = each.State->Name();
+        EXPECT_EQ(shown("BackButton"), each.Back) << name;
+        EXPECT_EQ(shown("CenterPanel"), each.Currencies) << name;
+        EXPECT_EQ(shown("CenterPanel/DronesButton"), each.Drones) << name;
+        EXPECT_EQ(shown("CenterPanel/MoneyButton"), each.Money) << name;
+        EXPECT_EQ(shown("CenterPanel/TournamentMoneyButton"), each.TournamentMoney) << name;
+        EXPECT_FALSE(shown("Testers/CheatsButton")) << name;
+    }
+    panel.EnterToState(Machine().GetState<UiMainState>());
+}
+
 TEST_F(HubTest, CountdownFollowsTheOfferOnTheButton) {
     const std::int64_t hour = TimeSpan::FromHours(1).Ticks;
     Shop().ActiveSpecialOffers.Set("DocksOffer", Now() + 2 * hour);
