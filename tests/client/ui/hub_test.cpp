@@ -52,6 +52,13 @@ TEST_F(HubTest, LooksFinishedAtEverySizeAndInBothLanguages) {
             Ui.Screenshot(fmt::format("hub-{}-{}x{}", language, width, height));
             EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << language << " " << width << "x" << height;
         }
+        // The menu, at the narrowest shape.
+        Ui.Click("OpenLeftPanelButton");
+        Settle();
+        Ui.Screenshot(fmt::format("hub-menu-{}-1024x768", language));
+        EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << language;
+        Ui.ClickAt({800, 400});
+        Settle();
     }
     const auto texts = Ui.VisibleTexts();
     EXPECT_THAT(texts, testing::Contains("Бой"));
