@@ -26,6 +26,8 @@
 #include "engine/assets/assets.h"
 #include "engine/scene/scene.h"
 #include "engine/text/markup.h"
+#include "engine/ui/box.h"
+#include "engine/ui/layout.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
@@ -100,6 +102,32 @@ TEST_F(HubTest, TopPanelAdaptsToTheStateThatEntersIt) {
         EXPECT_FALSE(shown("Testers/CheatsButton")) << name;
     }
     panel.EnterToState(Machine().GetState<UiMainState>());
+}
+
+TEST_F(HubTest, PastTheCampaignTheBarLeadsToTheNextLeague) {
+    EnterHub();
+    auto& player = Player.Helpers().Player.GetPlayer();
+    player.GangLevel = 500;  // every chapter open
+    Player.Give({{"Score", 40}});
+    auto& icon = *Ui.Find("NextLocationIcon").GetComponent<engine::Image>();
+    auto& bar = *Ui.Find("NextLocationProgress").GetComponent<engine::Box>();
+    const struct {
+        const char* League;
+        float Width;
+        const char* Picture;
+    } cases[] = {
+        {"Bronze", 40.0f / 100 * UiMainCanvas::ProgressWidth, "Icons/Leagues/Bronze2"},
+        {"Diamond", 1, nullptr},  // the top: nothing further to show
+    };
+    for (const auto& each : cases) {
+        player.League = each.League;
+        Main().UpdateNextLocation();
+        engine::UpdateLayout(Main().GetNode());
+        EXPECT_FLOAT_EQ(bar.Size().X, each.Width) << each.League;
+        EXPECT_EQ(icon.Picture,
+                  each.Picture ? UiResourcesHelper::Load(each.Picture) : UiResourcesHelper::TransparentSprite())
+            << each.League;
+    }
 }
 
 TEST_F(HubTest, CountdownFollowsTheOfferOnTheButton) {

@@ -14,6 +14,14 @@
 
 namespace scorvex {
 
+/// A pair that a layout fills, from which screens derive tables to look a value up by its key, such as a picture by a
+/// league's id.
+template <class K, class V>
+struct SerializedKeyValuePair {
+    K Key{};
+    V Value{};
+};
+
 /// The full-screen switch of a build that runs in a browser. Any other build hides it.
 class UiFullscreenButton final : public engine::Component {
 public:

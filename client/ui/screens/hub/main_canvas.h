@@ -7,6 +7,7 @@
 #include "base/time_span.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/popups/popup_blob.h"
+#include "client/ui/screens/hub/city_widgets.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -17,13 +18,11 @@ class UiMainState;
 struct PlaycardSkinSet;
 struct SpecialOffer;
 
-/// One entry of a table that a layout fills, to find a picture by name: a league's by its id.
-class LeaguePicture final : public engine::Component {
+/// A league's picture, by the league's id.
+class LeaguePicture final : public engine::Component,
+                            public SerializedKeyValuePair<std::string, engine::AssetRef<engine::Picture>> {
 public:
     static const RecordType& Table();
-
-    std::string Key;
-    engine::AssetRef<engine::Picture> Value;
 };
 
 /// The hub: the player's gang, the way to every feature of the city, the next district to win and the running offers.
