@@ -22,9 +22,8 @@ constexpr std::string_view DefeatTracker = "DefeatTracker";
 
 void RequireItemChange(RequirementsBlock& conditions, const Text& itemTemplateId, std::int32_t count) {
     conditions.Add<Check::ItemTemplateIsExist>(OnCheckFailure::Continue, itemTemplateId);
-    if (count > Items::MaxSeparateUnits) {
-        conditions.Add<Check::ItemCountIsGrantable>(OnCheckFailure::Continue, itemTemplateId, count);
-    }
+    // Also a small grant, or a stack that is nearly full would wrap round.
+    if (count > 0) conditions.Add<Check::ItemCountIsGrantable>(OnCheckFailure::Continue, itemTemplateId, count);
 }
 
 void ChangeItems(std::string_view itemTemplateId, std::int32_t count, ExecutionContext& context) {

@@ -203,6 +203,8 @@ RequirementsBlock ItemTransactionCommand::GetCondition() const {
     for (const auto& [id, count] : *ItemChanges) {
         block.Add<ItemTemplateIsExist>(Continue, id);
         if (count < 0) block.Add<HasEnoughItems>(Continue, id, WrappingAbs(count));
+        // Neither a stack that wraps round nor a flood of separate units.
+        if (count > 0) block.Add<ItemCountIsGrantable>(Continue, id, count);
     }
     return block;
 }

@@ -29,6 +29,7 @@ Verdict ItemTypeIs(Services services, std::int32_t itemId, ItemType itemType);
 Verdict ItemTypeIsNot(Services services, std::int32_t itemId, ItemType itemType);
 bool ItemTemplateIsExist(Services services, const Text& itemTemplateId);
 /// Whether so many units fit a quantity and, where they are granted one by one, stay within `Items::MaxSeparateUnits`.
+/// True for a template that does not exist, which `ItemTemplateIsExist` reports.
 Verdict ItemCountIsGrantable(Services services, const Text& itemTemplateId, std::int64_t count);
 Verdict ItemHasFlag(Services services, std::int32_t itemId, ItemFlags flag);
 Verdict ItemHasNoFlag(Services services, std::int32_t itemId, ItemFlags flag);

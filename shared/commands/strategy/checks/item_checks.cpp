@@ -48,8 +48,9 @@ bool ItemTemplateIsExist(Services services, const Text& itemTemplateId) {
 }
 
 Verdict ItemCountIsGrantable(Services services, const Text& itemTemplateId, std::int64_t count) {
+    // An unknown template is another predicate's failure.
     const auto* itemTemplate = itemTemplateId ? Data(services).FindItemTemplate(itemTemplateId) : nullptr;
-    if (!itemTemplate) return CannotTell;
+    if (!itemTemplate) return true;
     if (count < -INT32_MAX) return false;
     if (Items::IsGrantedUnitByUnit(*itemTemplate, Data(services))) return count <= Items::MaxSeparateUnits;
     return count <= INT32_MAX - std::max(0, Helpers(services).Items.GetQuantity(itemTemplate->Id));

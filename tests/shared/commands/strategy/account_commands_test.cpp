@@ -152,6 +152,15 @@ TEST(ItemCommands, ATransactionArrivesFromTheWireAndHonoursTheTournamentPass) {
     EXPECT_EQ(account.Last<ItemTransactionEvent>().ItemChangesString, "[TournamentMoney:11, Ann:-3]");
     EXPECT_EQ(account.Refusal(sent), "!HasEnoughItems(Ann, 3)");
     EXPECT_EQ(FailureText([&] { account.Run(ItemTransactionCommand()); }), "ItemChanges can't be null or empty.");
+
+    // A grant may neither wrap a stack round nor flood the world with weapons.
+    account.Give({{"Money", INT32_MAX - account.Quantity("Money") - 1}});
+    EXPECT_EQ(account.Refusal(ItemTransactionCommand(ItemsWithQuantity{{"Money", 2}}, ItemOrigin::GameSupport)),
+              "!ItemCountIsGrantable(Money, 2)");
+    EXPECT_EQ(account.Refusal(ItemTransactionCommand(ItemsWithQuantity{{"Luger", 5000}}, ItemOrigin::GameSupport)),
+              "!ItemCountIsGrantable(Luger, 5000)");
+    account.Run(ItemTransactionCommand(ItemsWithQuantity{{"Money", 1}}, ItemOrigin::GameSupport));
+    EXPECT_EQ(account.Quantity("Money"), INT32_MAX);
 }
 
 }  // namespace

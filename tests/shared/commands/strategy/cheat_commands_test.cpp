@@ -21,6 +21,9 @@ TEST_F(Cheats, GiveAndTakeItemsWithinReason) {
     EXPECT_EQ(Refusal(AddItemsCheatCommand(ItemsWithQuantity{{"Luger", 5000}}, false)),
               "!ItemCountIsGrantable(Luger, 5000)");
     EXPECT_EQ(Refusal(AddItemCheatCommand("Nothing", 1)), "!ItemTemplateIsExist(Nothing)");
+
+    Run(AddItemCheatCommand("Money", INT32_MAX - Quantity("Money")));
+    EXPECT_EQ(Refusal(AddItemsCheatCommand(ItemsWithQuantity{{"Money", 1}}, false)), "!ItemCountIsGrantable(Money, 1)");
 }
 
 TEST_F(Cheats, KeepAPlaycardsLevelWithinTheKnownOnes) {

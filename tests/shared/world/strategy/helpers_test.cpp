@@ -2,7 +2,10 @@
 
 #include "shared/data/battle/maps.h"
 #include "shared/data/strategy/strategy_records.h"
+#include "shared/world/strategy/events_tracker.h"
 #include "shared/world/strategy/strategy_entities.h"
+#include "shared/world/world_formulas.h"
+#include "tests/support/data/game_data_fixture.h"
 #include "tests/support/world/failure_text.h"
 #include "tests/support/world/strategy_fixture.h"
 
@@ -165,6 +168,34 @@ SpecialOffer:
 
     EXPECT_EQ(FailureText([] { Account("SpecialOffer: [Bare]").Helpers().Shop.GetPendingSpecialOffers(); }),
               "SpecialOffer 'Bare' has no ActivationCondition.");
+}
+
+TEST(StrategyHelpers, NameWhatTheDataLacksInsteadOfUsingIt) {
+    const std::tuple<const char*, std::function<void(const Account&)>, const char*> cases[] = {
+        {"",
+         [](const Account& account) {
+             const_cast<CaseSettings&>(account.Data->CaseSettings()).StarCaseCost = {};
+             account.Helpers().Items.GetStorageCapacity("Money");
+         },
+         "CaseSettings has no StarCaseCost."},
+        {"RaidReward: [{Id: Bare}]", [](const Account& account) { account.Helpers().RaidHelper.GetRaidReward("A", "B"); },
+         "RaidReward 'Bare' has no LocationMapRestriction or no RaidTypeRestriction."},
+        {"", [](const Account& account) {
+             const_cast<TimeSpan&>(account.Data->DailyQuestSettings().UpdatePeriod) = TimeSpan::Zero;
+             account.Helpers().DailyQuests.GetInitLastDailyQuestRefreshTime(DateTime::Utc(2026, 1, 10, 3), Hours(3));
+         },
+         "DailyQuestSettings.UpdatePeriod must be greater than zero."},
+    };
+    for (const auto& [yaml, use, complaint] : cases) {
+        const Account account(yaml);
+        EXPECT_EQ(FailureText([&] { use(account); }), complaint) << complaint;
+    }
+
+    // An account could not even begin with such a tracker.
+    const auto gameData = test::LoadGameData({.FormulaTypes = &WorldFormulaTypes(), .Validate = false},
+                                             "Tracker: [{Id: Bare}]");
+    EventsTracker::Counters counters;
+    EXPECT_EQ(FailureText([&] { EventsTracker(*gameData, counters, {}); }), "Tracker 'Bare' has no EventHandler.");
 }
 
 TEST(PlaycardTrainingHelper, RoundsDurationsUpToMinutesAndCostsToEven) {
