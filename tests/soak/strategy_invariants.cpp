@@ -38,7 +38,8 @@ std::vector<Entity*> Group(const GameWorld& world, std::string_view group) {
 
 std::int32_t TagCount(const GameWorld& world, std::string_view tag) {
     std::int32_t count = 0;
-    for (const Entity* entity : world.World.EntityManager.ActiveEntities()) count += entity && entity->Tag() == tag ? 1 : 0;
+    for (const Entity* entity : world.World.EntityManager.ActiveEntities())
+        count += entity && entity->Tag() == tag ? 1 : 0;
     return count;
 }
 
@@ -157,7 +158,8 @@ void StrategyInvariants::CheckOccupations() const {
                           : process.Type == ProcessType::CaseOpen       ? &cases
                                                                         : nullptr;
         if (!involving) continue;
-        for (const auto itemId : process.InvolvedItemIds) REQUIRE_AT(itemId, involving->emplace(itemId, process.Id).second);
+        for (const auto itemId : process.InvolvedItemIds)
+            REQUIRE_AT(itemId, involving->emplace(itemId, process.Id).second);
     }
     std::set<std::int32_t> inBattle;
     if (auto* battle = World().World.TagManager.GetEntity(EntityWorldUtils::Tags::BATTLE)) {
@@ -192,8 +194,9 @@ void StrategyInvariants::CheckProcesses() const {
         switch (process.Type) {
             case ProcessType::Buff:
                 REQUIRE_AT(process.Id,
-                           buffs.insert(process.Parameters.Find(EntityWorldUtils::ProcessParams::BUFF_TEMPLATE_ID)
-                                            ->Get<std::string>())
+                           buffs
+                               .insert(process.Parameters.Find(EntityWorldUtils::ProcessParams::BUFF_TEMPLATE_ID)
+                                           ->Get<std::string>())
                                .second);
                 break;
             case ProcessType::TalentTraining:
@@ -260,7 +263,8 @@ void StrategyInvariants::CheckGangLevel() {
     if (levels == helpers.Player.GangLevel()) {
         gangLevelMayLag_ = false;
     } else if (!gangLevelMayLag_) {
-        Fail(fmt::format("The gang level is {}, the playcards' levels add up to {}", helpers.Player.GangLevel(), levels));
+        Fail(fmt::format("The gang level is {}, the playcards' levels add up to {}", helpers.Player.GangLevel(),
+                         levels));
     }
 }
 
@@ -277,7 +281,8 @@ void StrategyInvariants::CheckGrowth(bool mayFall) {
         {"completed achievements", static_cast<std::int64_t>(player.AchievementCompletionDates.size())},
     };
     std::int64_t missions = 0;
-    for (Entity& campaign : helpers.Campaigns.List()) missions += helpers.Campaigns.GetCampaign(campaign).CompletedMissionIds.size();
+    for (Entity& campaign : helpers.Campaigns.List())
+        missions += helpers.Campaigns.GetCampaign(campaign).CompletedMissionIds.size();
     now.emplace("completed missions", missions);
     const auto& shop = helpers.Shop.GetShop();
     now.emplace("completed offers", shop.CompletedSpecialOfferIds ? shop.CompletedSpecialOfferIds->size() : 0);
@@ -288,7 +293,8 @@ void StrategyInvariants::CheckGrowth(bool mayFall) {
     if (!mayFall) {
         for (const auto& [name, low] : lows_) {
             const auto found = now.find(name);
-            if (found != now.end() && found->second < low) Fail(fmt::format("The {} fell from {} to {}", name, low, found->second));
+            if (found != now.end() && found->second < low)
+                Fail(fmt::format("The {} fell from {} to {}", name, low, found->second));
         }
     }
     lows_ = std::move(now);

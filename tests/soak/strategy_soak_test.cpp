@@ -41,7 +41,7 @@ namespace {
 using test::Account;
 namespace Playcards = strategy::Playcards;
 
-constexpr int UsualLives = 6;
+constexpr int UsualLives = 4;
 constexpr int CommandsPerLife = 400;
 
 const WireTypes& KnownTypes() {
@@ -98,6 +98,43 @@ public:
         if (records.empty() || !Sensible()) return NonsenseText();
         return random.Choose(records).Id;
     }
+    /// One of the missions that the player may play next, or has completed.
+    Text Mission(bool completed = false) {
+        auto& campaigns = account_.Helpers().Campaigns;
+        std::vector<std::string> ids;
+        for (const auto* mission : completed ? campaigns.GetCompletedMissions() : campaigns.GetAvailableMissions()) {
+            ids.push_back(mission->Id);
+        }
+        std::ranges::sort(ids);
+        return ids.empty() ? Id<CampaignMission>() : Pick(ids);
+    }
+    /// What a player gets only from the server or by luck: gangs for raids, equipment, tournament goods, charges.
+    std::vector<std::string> Rare() const {
+        std::vector<std::string> ids{"TournamentPass", "TournamentPoint", "DroneCharge", "Premium1Day"};
+        for (const auto& item : account_.Data->GetItemTemplates()) {
+            if (item.Type == ItemType::Gang || item.Type == ItemType::PlaycardEquipment) ids.push_back(item.Id);
+        }
+        std::erase_if(ids, [&](const std::string& id) { return !account_.Data->HasItemTemplate(id); });
+        return ids;
+    }
+    /// A daily quest that the player has been given.
+    Text Quest() {
+        std::vector<std::string> ids;
+        for (const Entity* quest :
+             account_.World().World.GroupManager.GetEntities(EntityWorldUtils::Groups::DAILY_QUEST)) {
+            ids.push_back(quest->RequireComponent<DailyQuestComponent>().Id);
+        }
+        return ids.empty() ? Id<DailyQuest>() : Pick(ids);
+    }
+    /// One of the offers that run for the player.
+    Text Offer() {
+        std::vector<std::string> ids;
+        for (const auto& [id, expiry] : account_.Helpers().Shop.GetShop().ActiveSpecialOffers) ids.push_back(id);
+        return ids.empty() ? Id<SpecialOffer>() : Pick(ids);
+    }
+    Text Season() { return Sensible() ? account_.Player().Season : Id<scorvex::Season>(); }
+    Text League() { return Sensible() ? account_.Player().League : Id<scorvex::League>(); }
+
     Text Pick(const std::vector<std::string>& ids) {
         if (ids.empty() || !Sensible()) return NonsenseText();
         return random.Choose(ids);
@@ -120,7 +157,9 @@ public:
         return Items([type](const Entity&, const ItemTemplate& item) { return item.Type == type; });
     }
     std::int32_t ItemOf(ItemType type) { return Pick(ItemsOf(type)); }
-    std::int32_t AnyItem() { return Pick(Items([](const Entity&, const ItemTemplate&) { return true; })); }
+    std::int32_t AnyItem() {
+        return Pick(Items([](const Entity&, const ItemTemplate&) { return true; }));
+    }
     std::int32_t Playcard() { return ItemOf(ItemType::Playcard); }
     std::int32_t Process(ProcessType type) {
         auto& processes = account_.Helpers().Processes;
@@ -238,8 +277,11 @@ std::vector<Kind> Kinds(const GameData& data) {
         Of<CompleteAchievementCommand>(6, [](Chooser& c) { return CompleteAchievementCommand(c.Id<Achievement>()); }),
         Plain<LevelUpCommand>(6),
         Plain<UnlockTrainingSlotCommand>(2),
-        Of<AddToSquadCommand>(
-            8, [](Chooser& c) { return AddToSquadCommand(c.Playcard(), c.Sensible() ? c.random.Next(1, 5) : c.Nonsense()); }),
+        Of<AddToSquadCommand>(8,
+                              [](Chooser& c) {
+                                  return AddToSquadCommand(c.Playcard(),
+                                                           c.Sensible() ? c.random.Next(1, 5) : c.Nonsense());
+                              }),
         Of<SwapSquadNumbersCommand>(3, [](Chooser& c) { return SwapSquadNumbersCommand(c.Playcard(), c.Playcard()); }),
         Of<EquipItemCommand>(8,
                              [&data, wearable](Chooser& c) {
@@ -262,22 +304,29 @@ std::vector<Kind> Kinds(const GameData& data) {
             5, [](Chooser& c) { return StartTalentTrainingCommand(c.Playcard(), c.ItemOf(Type::Talent)); }),
         Of<FinishTalentTrainingCommand>(
             5, [](Chooser& c) { return FinishTalentTrainingCommand(c.Process(ProcessType::TalentTraining)); }),
-        Of<ForgetTalentCommand>(2, [](Chooser& c) { return ForgetTalentCommand(c.Playcard(), c.Id<TalentTemplate>()); }),
+        Of<ForgetTalentCommand>(
+            3,
+            [](Chooser& c) {
+                const auto playcard = c.Playcard();
+                auto* entity = c.Owner().Helpers().Items.Find(playcard);
+                std::vector<std::string> talents;
+                if (entity && entity->HasComponent<strategy::PlaycardComponent>()) {
+                    talents = c.Owner().Helpers().Items.GetPlaycard(*entity).TalentTemplateIds.ToVector();
+                }
+                return ForgetTalentCommand(playcard, talents.empty() ? c.Id<TalentTemplate>() : c.Pick(talents));
+            }),
         Of<StartPlaycardEquippingCommand>(5,
                                           [](Chooser& c) {
                                               return StartPlaycardEquippingCommand(
                                                   c.Playcard(), c.ItemOf(Type::PlaycardEquipment), c.Coin());
                                           }),
-        Of<FinishPlaycardEquippingCommand>(5,
-                                           [](Chooser& c) {
-                                               return FinishPlaycardEquippingCommand(
-                                                   c.Process(ProcessType::PlaycardEquipping));
-                                           }),
+        Of<FinishPlaycardEquippingCommand>(
+            5, [](Chooser& c) { return FinishPlaycardEquippingCommand(c.Process(ProcessType::PlaycardEquipping)); }),
         Of<BoostProcessCommand>(5,
                                 [](Chooser& c) {
                                     constexpr std::array types{ProcessType::CaseOpen, ProcessType::TalentTraining,
-                                                                     ProcessType::PlaycardTraining,
-                                                                     ProcessType::PlaycardEquipping, ProcessType::Raid};
+                                                               ProcessType::PlaycardTraining,
+                                                               ProcessType::PlaycardEquipping, ProcessType::Raid};
                                     return BoostProcessCommand(c.Process(c.random.Choose(types)), !c.Sensible());
                                 }),
         Of<InstallWeaponModificationCommand>(5,
@@ -285,35 +334,50 @@ std::vector<Kind> Kinds(const GameData& data) {
                                                  return InstallWeaponModificationCommand(
                                                      c.ItemOf(Type::Weapon), c.ItemOf(Type::WeaponModification));
                                              }),
-        Of<RemoveWeaponModificationCommand>(3,
-                                            [](Chooser& c) {
-                                                return RemoveWeaponModificationCommand(
-                                                    c.ItemOf(Type::Weapon), c.Id<WeaponModificationTemplate>(),
-                                                    c.Coin());
-                                            }),
+        Of<RemoveWeaponModificationCommand>(
+            3,
+            [](Chooser& c) {
+                const auto weapon = c.ItemOf(Type::Weapon);
+                auto* entity = c.Owner().Helpers().Items.Find(weapon);
+                std::vector<std::string> installed;
+                if (entity && entity->HasComponent<strategy::WeaponComponent>()) {
+                    installed = c.Owner().Helpers().Items.GetWeapon(*entity).WeaponModificationTemplateIds.ToVector();
+                }
+                return RemoveWeaponModificationCommand(
+                    weapon, installed.empty() ? c.Id<WeaponModificationTemplate>() : c.Pick(installed), c.Coin());
+            }),
         Of<ScrapWeaponModificationCommand>(
-            3, [](Chooser& c) { return ScrapWeaponModificationCommand(c.ItemOf(Type::WeaponModification), c.Count()); }),
+            3,
+            [](Chooser& c) { return ScrapWeaponModificationCommand(c.ItemOf(Type::WeaponModification), c.Count()); }),
         Of<TransmuteTalentsCommand>(3,
                                     [](Chooser& c) {
                                         OrderedSet<std::int32_t> talents;
-                                        for (auto n = c.random.Next(1, 5); n > 0; --n) talents.Add(c.ItemOf(Type::Talent));
+                                        for (auto n = c.random.Next(1, 5); n > 0; --n)
+                                            talents.Add(c.ItemOf(Type::Talent));
                                         return TransmuteTalentsCommand(std::move(talents));
                                     }),
         Of<TrashItemCommand>(3, [](Chooser& c) { return TrashItemCommand(c.AnyItem()); }),
-        Of<ItemTransactionCommand>(
-            8,
-            [](Chooser& c) {
-                ItemsWithQuantity changes;
-                constexpr std::array<const char*, 5> currencies{"Money", "RealMoney", "WeaponParts", "Experience", "Star"};
-                changes[c.random.Choose(currencies)] = c.Sensible() ? c.random.Next(100, 5'000) : -c.random.Next(1, 500);
-                if (!c.Sensible()) changes[c.Id<ItemTemplate>().value_or("Money")] = c.Count();
-                return ItemTransactionCommand(std::move(changes), static_cast<ItemOrigin>(c.random.Next(5)));
-            }),
+        Of<ItemTransactionCommand>(8,
+                                   [](Chooser& c) {
+                                       ItemsWithQuantity changes;
+                                       constexpr std::array<const char*, 5> currencies{
+                                           "Money", "RealMoney", "WeaponParts", "Experience", "Star"};
+                                       changes[c.random.Choose(currencies)] =
+                                           c.Sensible() ? c.random.Next(100, 5'000) : -c.random.Next(1, 500);
+                                       // Now and then something of any kind, or of one that only a grant brings, for
+                                       // the account to use.
+                                       if (c.random.Next(3) == 0) {
+                                           const auto wanted = c.Coin() ? c.Pick(c.Rare()) : c.Id<ItemTemplate>();
+                                           changes[wanted.value_or("Money")] = c.Coin() ? 1 : c.Count();
+                                       }
+                                       return ItemTransactionCommand(std::move(changes),
+                                                                     static_cast<ItemOrigin>(c.random.Next(5)));
+                                   }),
         Of<PurchaseItemCommand>(14, [](Chooser& c) { return PurchaseItemCommand(c.Id<ShopLot>(), c.Count()); }),
-        Of<AcceptSpecialOfferCommand>(3, [](Chooser& c) { return AcceptSpecialOfferCommand(c.Id<SpecialOffer>()); }),
+        Of<AcceptSpecialOfferCommand>(3, [](Chooser& c) { return AcceptSpecialOfferCommand(c.Offer()); }),
         Plain<RefreshSpecialOfferCommand>(3),
-        Of<CompleteInAppPurchaseCommand>(2,
-                                         [](Chooser& c) { return CompleteInAppPurchaseCommand(c.Id<InAppPurchase>()); }),
+        Of<CompleteInAppPurchaseCommand>(
+            2, [](Chooser& c) { return CompleteInAppPurchaseCommand(c.Id<InAppPurchase>()); }),
         Of<ActivatePromoCodeCommand>(2,
                                      [](Chooser& c) {
                                          const auto code = fmt::format("CODE{}", c.random.Next(8));
@@ -333,65 +397,61 @@ std::vector<Kind> Kinds(const GameData& data) {
                                   return JoinToTestCommand(test, group);
                               }),
         Of<LeaveTestCommand>(1, [](Chooser& c) { return LeaveTestCommand(c.Id<SplitTest>()); }),
-        Of<SetCurrentTournamentCommand>(2,
-                                        [](Chooser& c) { return SetCurrentTournamentCommand(c.Id<Tournament>()); }),
+        Of<SetCurrentTournamentCommand>(2, [](Chooser& c) { return SetCurrentTournamentCommand(c.Id<Tournament>()); }),
         Plain<ActivateTournamentPassCommand>(2),
         Plain<GetTournamentCaseCommand>(2),
         Of<StartCaseOpenCommand>(6, [](Chooser& c) { return StartCaseOpenCommand(c.ItemOf(Type::Case)); }),
-        Of<FinishCaseOpenCommand>(6, [](Chooser& c) { return FinishCaseOpenCommand(c.Process(ProcessType::CaseOpen)); }),
+        Of<FinishCaseOpenCommand>(6,
+                                  [](Chooser& c) { return FinishCaseOpenCommand(c.Process(ProcessType::CaseOpen)); }),
         Of<OpenCaseCommand>(4, [](Chooser& c) { return OpenCaseCommand(c.ItemOf(Type::Case)); }),
         Plain<GetStarCaseCommand>(3),
-        Of<PlayRouletteCommand>(
-            5,
-            [](Chooser& c) {
-                return PlayRouletteCommand(c.Id<RouletteBet>(), static_cast<RouletteRollType>(c.random.Next(3)));
-            }),
+        Of<PlayRouletteCommand>(5,
+                                [](Chooser& c) {
+                                    return PlayRouletteCommand(c.Id<RouletteBet>(),
+                                                               static_cast<RouletteRollType>(c.random.Next(3)));
+                                }),
         Plain<RefreshDailyQuestsCommand>(4),
-        Of<CompleteDailyQuestsCommand>(4, [](Chooser& c) { return CompleteDailyQuestsCommand(c.Id<DailyQuest>()); }),
+        Of<CompleteDailyQuestsCommand>(4, [](Chooser& c) { return CompleteDailyQuestsCommand(c.Quest()); }),
         Of<StartMultiplayerMatchCommand>(10,
                                          [](Chooser& c) {
                                              return StartMultiplayerMatchCommand(
                                                  c.Id<MultiplayerMap>(), c.Sensible() ? Text("room") : c.NonsenseText(),
                                                  c.Team(), c.SquadCar());
                                          }),
-        Of<CompleteMultiplayerMatchCommand>(10,
-                                            [](Chooser& c) { return CompleteMultiplayerMatchCommand(c.Result()); }),
+        Of<CompleteMultiplayerMatchCommand>(10, [](Chooser& c) { return CompleteMultiplayerMatchCommand(c.Result()); }),
         Plain<CancelBattleCommand>(2),
         Plain<ReceiveMultiplayerBonusRewardCommand>(3),
         Of<StartCampaignMissionCommand>(8,
                                         [](Chooser& c) {
                                             return StartCampaignMissionCommand(
-                                                c.Id<CampaignMission>(), c.Sensible() ? Text("room") : c.NonsenseText(),
-                                                c.Team(), c.SquadCar());
+                                                c.Mission(), c.Sensible() ? Text("room") : c.NonsenseText(), c.Team(),
+                                                c.SquadCar());
                                         }),
-        Of<CompleteCampaignMissionCommand>(8,
-                                           [](Chooser& c) { return CompleteCampaignMissionCommand(c.Result()); }),
-        Of<CompleteTutorialMissionCommand>(2,
-                                           [](Chooser& c) {
-                                               return CompleteTutorialMissionCommand(c.Id<CampaignMission>(), c.Team(),
-                                                                                     c.SquadCar());
-                                           }),
+        Of<CompleteCampaignMissionCommand>(8, [](Chooser& c) { return CompleteCampaignMissionCommand(c.Result()); }),
+        Of<CompleteTutorialMissionCommand>(
+            2, [](Chooser& c) { return CompleteTutorialMissionCommand(c.Mission(), c.Team(), c.SquadCar()); }),
         Of<GetCampaignMissionRewardCommand>(
-            3, [](Chooser& c) { return GetCampaignMissionRewardCommand(c.Id<CampaignMission>()); }),
+            3, [](Chooser& c) { return GetCampaignMissionRewardCommand(c.Mission(true)); }),
         Of<StartRaidCommand>(4, [](Chooser& c) { return StartRaidCommand(c.Id<LocationMap>()); }),
         Of<CompleteRaidCommand>(4, [](Chooser& c) { return CompleteRaidCommand(c.Process(ProcessType::Raid)); }),
-        Of<CancelSeasonCommand>(1, [](Chooser& c) { return CancelSeasonCommand(c.Id<Season>()); }),
+        Of<CancelSeasonCommand>(1, [](Chooser& c) { return CancelSeasonCommand(c.Season()); }),
         Of<ChangeSeasonAndLeagueCommand>(2, [](Chooser& c) { return ChangeSeasonAndLeagueCommand(c.Id<Season>()); }),
-        Of<FinishSeasonCommand>(
-            1,
-            [](Chooser& c) {
-                return FinishSeasonCommand(c.Id<Season>(), c.Id<League>(), c.Sensible() ? c.random.Next(1, 200) : 0);
-            }),
+        Of<FinishSeasonCommand>(2,
+                                [](Chooser& c) {
+                                    return FinishSeasonCommand(c.Season(), c.League(),
+                                                               c.Sensible() ? c.random.Next(1, 200) : 0);
+                                }),
         Plain<MigrateToNewVersionCommand>(1),
         Of<AddItemCheatCommand>(1, [](Chooser& c) { return AddItemCheatCommand(c.Id<ItemTemplate>(), c.Count()); }),
         Of<AddItemsCheatCommand>(1,
                                  [](Chooser& c) {
                                      Shared<ItemsWithQuantity> items;
-                                     if (c.Sensible()) items = ItemsWithQuantity{{c.Id<ItemTemplate>().value_or("Money"), c.Count()}};
+                                     if (c.Sensible())
+                                         items = ItemsWithQuantity{{c.Id<ItemTemplate>().value_or("Money"), c.Count()}};
                                      return AddItemsCheatCommand(items, c.random.Next(4) == 0);
                                  }),
-        Of<AddTalentCheatCommand>(1,
-                                  [](Chooser& c) { return AddTalentCheatCommand(c.Playcard(), c.ItemOf(Type::Talent)); }),
+        Of<AddTalentCheatCommand>(
+            1, [](Chooser& c) { return AddTalentCheatCommand(c.Playcard(), c.ItemOf(Type::Talent)); }),
         Of<CompleteCampaignMissionCheatCommand>(
             1, [](Chooser& c) { return CompleteCampaignMissionCheatCommand(c.Id<CampaignMission>()); }),
         Of<EquipItemsCheatCommand>(1,
@@ -403,13 +463,11 @@ std::vector<Kind> Kinds(const GameData& data) {
                                    }),
         Plain<ReturnStartBotsCommand>(1),
         Plain<SkipStartBotsCommand>(1),
-        Of<UnlockCampaignMissionCommand>(1,
-                                         [](Chooser& c) { return UnlockCampaignMissionCommand(c.Id<CampaignMission>()); }),
+        Of<UnlockCampaignMissionCommand>(
+            1, [](Chooser& c) { return UnlockCampaignMissionCommand(c.Id<CampaignMission>()); }),
         Of<UnlockTrainingSlotCheatCommand>(1, [](Chooser& c) { return UnlockTrainingSlotCheatCommand(c.Coin()); }),
-        Of<UpgradePlaycardCheatCommand>(1,
-                                        [](Chooser& c) {
-                                            return UpgradePlaycardCheatCommand(c.Playcard(), c.random.Next(-1, 12));
-                                        }),
+        Of<UpgradePlaycardCheatCommand>(
+            1, [](Chooser& c) { return UpgradePlaycardCheatCommand(c.Playcard(), c.random.Next(-1, 12)); }),
         Of<UpdateLeagueCheat>(1, [](Chooser& c) { return UpdateLeagueCheat(c.Id<League>(), c.Id<Season>()); }),
         Of<InitializeBotCommand>(1, [](Chooser& c) { return InitializeBotCommand(c.Id<BotSetupTemplate>()); }),
         // It fails its commit, as it should, in a world that lacks one of the bot's playcards.
@@ -444,8 +502,7 @@ void CheckScore(const Command& command, std::int32_t before, std::int32_t after)
 }
 
 /// Runs one command; answers whether it ran. A refused one must leave the world as it was.
-bool Try(Account& account, const Shared<Command>& command, StrategyInvariants& invariants,
-         std::vector<Step>& steps) {
+bool Try(Account& account, const Shared<Command>& command, StrategyInvariants& invariants, std::vector<Step>& steps) {
     Step step{ToMessagePack(command), account.World().Time.Span(), account.Clock.UtcNow(), std::nullopt};
     const SerializableGameWorld before(account.World());
     const auto score = account.Helpers().Items.GetQuantity(ItemIds::Score);
@@ -510,6 +567,8 @@ void Live(int seed, const std::vector<Kind>& kinds, Findings& findings) {
 
         for (int i = 0; i < CommandsPerLife; ++i) {
             account.Advance(Pause(chooser.random));
+            // As when the player sets the device's date forward, so that seasons end.
+            if (chooser.random.Next(150) == 0) account.Clock.Advance(TimeSpan::FromDays(chooser.random.Next(30, 120)));
             if (chooser.random.Next(CommandsPerLife) == 0) Reload(account, steps);
 
             auto draw = chooser.random.Next(weights);

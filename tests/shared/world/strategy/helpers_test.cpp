@@ -178,9 +178,11 @@ TEST(StrategyHelpers, NameWhatTheDataLacksInsteadOfUsingIt) {
              account.Helpers().Items.GetStorageCapacity("Money");
          },
          "CaseSettings has no StarCaseCost."},
-        {"RaidReward: [{Id: Bare}]", [](const Account& account) { account.Helpers().RaidHelper.GetRaidReward("A", "B"); },
+        {"RaidReward: [{Id: Bare}]",
+         [](const Account& account) { account.Helpers().RaidHelper.GetRaidReward("A", "B"); },
          "RaidReward 'Bare' has no LocationMapRestriction or no RaidTypeRestriction."},
-        {"", [](const Account& account) {
+        {"",
+         [](const Account& account) {
              const_cast<TimeSpan&>(account.Data->DailyQuestSettings().UpdatePeriod) = TimeSpan::Zero;
              account.Helpers().DailyQuests.GetInitLastDailyQuestRefreshTime(DateTime::Utc(2026, 1, 10, 3), Hours(3));
          },
@@ -192,8 +194,8 @@ TEST(StrategyHelpers, NameWhatTheDataLacksInsteadOfUsingIt) {
     }
 
     // An account could not even begin with such a tracker.
-    const auto gameData = test::LoadGameData({.FormulaTypes = &WorldFormulaTypes(), .Validate = false},
-                                             "Tracker: [{Id: Bare}]");
+    const auto gameData =
+        test::LoadGameData({.FormulaTypes = &WorldFormulaTypes(), .Validate = false}, "Tracker: [{Id: Bare}]");
     EventsTracker::Counters counters;
     EXPECT_EQ(FailureText([&] { EventsTracker(*gameData, counters, {}); }), "Tracker 'Bare' has no EventHandler.");
 }
