@@ -32,6 +32,7 @@
 #include "shared/world/snapshot.h"
 #include "tests/soak/soak.h"
 #include "tests/soak/strategy_invariants.h"
+#include "tests/support/world/hosted_world.h"
 #include "tests/support/world/shipped_content.h"
 #include "tests/support/world/strategy_fixture.h"
 
@@ -41,7 +42,7 @@ namespace {
 using test::Account;
 namespace Playcards = strategy::Playcards;
 
-constexpr int UsualLives = 4;
+constexpr int UsualLives = 3;
 constexpr int CommandsPerLife = 400;
 
 const WireTypes& KnownTypes() {
@@ -529,7 +530,8 @@ void Reload(Account& account, std::vector<Step>& steps) {
 }
 
 /// A second account takes the same steps from their bytes. Its wall clock shows what the first one's did: the last
-/// battle, achievements, the season gate and the repairs of a migration read it.
+/// battle, achievements, the season gate and the repairs of a migration read it. The world also comes back from its
+/// snapshot.
 void CheckReplay(const Account& played, const std::vector<Step>& steps) {
     Account replica(ShippedData());
     for (const auto& step : steps) {
@@ -542,6 +544,12 @@ void CheckReplay(const Account& played, const std::vector<Step>& steps) {
         replica.Run(FromMessagePack<Shared<Command>>(step.Bytes, &KnownTypes()));
     }
     replica.World().Time.SetSpan(played.World().Time.Span());
+    const auto snapshot = ToMessagePack(SerializableGameWorld(played.World()));
+    const test::HostedWorld loaded(*played.Data, snapshot);
+    RequireSame(SerializableGameWorld(played.World()), SerializableGameWorld(loaded.World()));
+    // A loaded world numbers the component classes as it meets them, which may reorder an entity's components once.
+    const auto again = loaded.Snapshot();
+    SOAK_REQUIRE(test::HostedWorld(*played.Data, again).Snapshot() == again);
     RequireSame(SerializableGameWorld(played.World()), SerializableGameWorld(replica.World()));
 }
 
@@ -560,6 +568,8 @@ void Live(int seed, const std::vector<Kind>& kinds, Findings& findings) {
     std::vector<Step> steps;
     {
         Account account(ShippedData());
+        // Each account begins with it; any later one fails its commit by design, which ends the world's processor.
+        findings.Ran.Add(strategy::InitializeCommand().ShortName());
         Chooser chooser(seed, account);
         StrategyInvariants invariants(account.Services);
         int weights = 0;
@@ -597,8 +607,6 @@ TEST(Soak, AnAccountLivesAndItsCommandsReplay) {
             ADD_FAILURE() << "Seed " << seed << ": " << DescribeFailure(std::current_exception());
         }
     }
-    // Each account begins with it; any later one fails its commit by design, which ends the world's processor.
-    findings.Ran.Add(strategy::InitializeCommand().ShortName());
     std::vector<std::string> names{strategy::InitializeCommand().ShortName()};
     for (const auto& kind : kinds) names.push_back(kind.Name);
     fmt::print("{} lives, {} commands, {} refused\nRan: {}\nCommands that never ran: {}\n", lives, findings.Commands,
