@@ -290,6 +290,8 @@ void StrategyInvariants::CheckGrowth(bool mayFall) {
         const auto& playcard = helpers.Items.GetPlaycard(entity);
         now.emplace("level of " + playcard.TemplateId, playcard.Level);
     }
+    // A buff that runs out keeps its process, for the next one of its kind to restart.
+    now.emplace("buff processes", helpers.Processes.List(ProcessType::Buff).Count());
     if (!mayFall) {
         for (const auto& [name, low] : lows_) {
             const auto found = now.find(name);
