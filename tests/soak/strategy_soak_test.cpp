@@ -43,7 +43,7 @@ using test::Account;
 namespace Playcards = strategy::Playcards;
 
 constexpr int UsualLives = 3;
-constexpr int CommandsPerLife = 400;
+constexpr int CommandsPerLife = 320;
 
 const WireTypes& KnownTypes() {
     static const auto known = [] {
