@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 
+#include "client/core/loading/asset_bundles_manager.h"
 #include "client/core/loading/assets_loader.h"
 #include "client/core/loading/game_data_loader.h"
 #include "client/core/loading/game_settings.h"
 #include "client/core/loading/installation.h"
 #include "client/core/loading/progress_data.h"
 #include "client/net/rest/server_api.h"
+#include "client/services/sound/sound_event.h"
 #include "engine/assets/manifest.h"
 #include "engine/device/device.h"
 #include "engine/device/files.h"
@@ -87,6 +89,20 @@ TEST_F(Loading, AnEmptyBundleJobCompletesAndAnUnknownNameEndsItsJob) {
     engine_.Step(12);  // after the second of waiting that the first try has earned
     EXPECT_TRUE(loader.IsLoadedComplete);
     EXPECT_FALSE(loader.IsInProcess);
+}
+
+TEST_F(Loading, AnAssetLoadAlwaysAnswersWithoutAnAssetWhenThereIsNone) {
+    engine_.Mount({{"assets/sounds/broken.asset", "SoundEvent: {section: Nowhere}"}});
+    std::vector<std::string> answers;
+    for (const char* name : {"Assets/Sounds/Missing.asset", "Assets/Sounds/Broken.asset"}) {
+        engine::Engine::Current().Service<AssetBundlesManager>().LoadAssetAsync<SoundEvent>(
+            name, [&](const std::string& asked, engine::AssetRef<SoundEvent> asset) {
+                answers.push_back(asked + (asset ? " loaded" : " without an asset"));
+            });
+    }
+    engine_.Step(3);
+    EXPECT_THAT(answers, testing::UnorderedElementsAre("Assets/Sounds/Missing.asset without an asset",
+                                                       "Assets/Sounds/Broken.asset without an asset"));
 }
 
 }  // namespace
