@@ -88,5 +88,23 @@ TEST_F(RecoveryTest, AStoredCopyOfTheGameDataThatCannotBeReadIsSetAsideForAnothe
     game.TakeErrors();
 }
 
+TEST_F(RecoveryTest, ALoginThatKeepsFailingIsTriedAgainOnlyAfterAWait) {
+    game.LogIn();
+    game.Quit();
+    game.TakeErrors();
+    for (const auto& key : std::filesystem::directory_iterator(game.DataFolder() / "keys")) {
+        std::ofstream(key.path(), std::ios::trunc) << "AAAA";  // the stored account's key no longer answers
+    }
+
+    game.Launch();
+    game.Wait(30);
+    EXPECT_FALSE(game.IsConnected());
+    const auto errors = game.TakeErrors();
+    const auto tries = std::ranges::count_if(
+        errors, [](const std::string& error) { return error.find("Infinity Login error login") != std::string::npos; });
+    EXPECT_GE(tries, 2) << "it is tried again";
+    EXPECT_LE(tries, 15) << "after a wait of 2 s and more";
+}
+
 }  // namespace
 }  // namespace scorvex::test
