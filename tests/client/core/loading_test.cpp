@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+
+#include "client/core/loading/asset_bundles_manager.h"
+#include "client/core/loading/assets_loader.h"
+#include "client/core/loading/game_data_loader.h"
+#include "client/core/loading/game_settings.h"
+#include "client/core/loading/installation.h"
+#include "client/core/loading/progress_data.h"
+#include "client/net/rest/server_api.h"
+#include "client/services/sound/sound_event.h"
+#include "engine/assets/manifest.h"
+#include "engine/device/device.h"
+#include "engine/device/files.h"
+#include "tests/support/engine/engine_fixture.h"
+
+namespace scorvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(GameSettings, TheWebSocketAddressChangesOnlyTheScheme) {
+    struct Case {
+        const char* Address;
+        const char* WebSocket;
+    };
+    for (const auto& [address, webSocket] : {
+             Case{"http://127.0.0.1:4000/", "ws://127.0.0.1:4000/ws/"},
+             Case{"https://play.example/", "wss://play.example/ws/"},
+             Case{"http://http.example/httpapi/", "ws://http.example/httpapi/ws/"},
+         }) {
+        GameSettings settings;
+        settings.ServersAddresses = {address};
+        EXPECT_EQ(settings.GetServerWebSocketAddressOrDefault(), webSocket) << address;
+    }
+    EXPECT_THROW(GameSettings().GetServerWebSocketAddressOrDefault(), InvalidOperationException);
+}
+
+class Loading : public testing::Test {
+protected:
+    Loading() {
+        engine::Engine::Current().AddService<engine::Device>(engine::DeviceFolders::In(folder_ / "device"));
+        Installation::Current().ShippedFolder = folder_ / "shipped";
+        fs::create_directories(BundleFolder());
+    }
+
+    fs::path BundleFolder() const { return folder_ / "shipped" / engine::BundlePlatform; }
+
+    test::ScratchFolder folder_;
+    test::TestEngine engine_;
+    Shared<GameSettings> settings_ = GameSettings();
+    Shared<ProgressData> progress_ = ProgressData("Bundles", false);
+};
+
+TEST_F(Loading, AnEmptyGameDataHashIsRefused) {
+    settings_->ServersAddresses = {"http://127.0.0.1:1/"};
+    GameDataLoader loader(std::make_shared<ServerApi>(settings_.Pointer()), "");
+    const auto promise = loader.GetGameData("");
+    engine_.Step(3);
+    ASSERT_TRUE(promise.IsCompleted());
+    EXPECT_TRUE(promise.HasErrors());
+    EXPECT_TRUE(loader.GameDataHash.empty());
+}
+
+TEST_F(Loading, ABundleJobEndsOnlyWhenEveryBundleIsOpen) {
+    engine::WriteFileAtomically(BundleFolder() / (std::string(engine::BundlePlatform) + ".json"),
+                                R"([{"name": "a", "hash": "00", "dependencies": ["b"], "size": 2000},
+                                   {"name": "b", "hash": "01", "size": 1000}])");
+    auto& loader = AssetsLoader::Current();
+    loader.Initialization(settings_);
+
+    loader.LoadBundles({"a"}, progress_);
+    engine_.Step(200);
+    EXPECT_FALSE(loader.IsLoadedComplete) << "neither file is there";
+    EXPECT_TRUE(loader.IsInProcess) << "the job is tried again";
+    EXPECT_LT(progress_->Progress(), 1);
+}
+
+TEST_F(Loading, AnEmptyBundleJobCompletesAndAnUnknownNameEndsItsJob) {
+    engine::WriteFileAtomically(BundleFolder() / (std::string(engine::BundlePlatform) + ".json"), "[]");
+    auto& loader = AssetsLoader::Current();
+    loader.Initialization(settings_);
+
+    loader.LoadBundles({"missing"}, progress_);
+    engine_.Step(3);
+    EXPECT_FALSE(loader.IsInProcess) << "a job that cannot start blocks no later one";
+    EXPECT_FALSE(loader.IsLoadedComplete);
+
+    loader.LoadBundles({}, progress_);
+    engine_.Step(12);  // after the second of waiting that the first try has earned
+    EXPECT_TRUE(loader.IsLoadedComplete);
+    EXPECT_FALSE(loader.IsInProcess);
+}
+
+TEST_F(Loading, AnAssetLoadAlwaysAnswersWithoutAnAssetWhenThereIsNone) {
+    engine_.Mount({{"assets/sounds/broken.asset", "SoundEvent: {section: Nowhere}"}});
+    std::vector<std::string> answers;
+    for (const char* name : {"Assets/Sounds/Missing.asset", "Assets/Sounds/Broken.asset"}) {
+        engine::Engine::Current().Service<AssetBundlesManager>().LoadAssetAsync<SoundEvent>(
+            name, [&](const std::string& asked, engine::AssetRef<SoundEvent> asset) {
+                answers.push_back(asked + (asset ? " loaded" : " without an asset"));
+            });
+    }
+    engine_.Step(3);
+    EXPECT_THAT(answers, testing::UnorderedElementsAre("Assets/Sounds/Missing.asset without an asset",
+                                                       "Assets/Sounds/Broken.asset without an asset"));
+}
+
+}  // namespace
+}  // namespace scorvex
