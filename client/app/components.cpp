@@ -10,9 +10,16 @@
 #include "client/services/sound/sound_event.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/cards/card_element.h"
+#include "client/ui/screens/cards/reel_scroll.h"
+#include "client/ui/screens/dialogue/character_dialogue.h"
+#include "client/ui/screens/dialogue/video_comics.h"
+#include "client/ui/screens/gang/filter_canvases.h"
+#include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "client/ui/screens/notices/server_choice.h"
+#include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/widget_components.h"
 #include "engine/scene/component_registry.h"
 
@@ -27,6 +34,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoadingTextCanvas, UiConnectionIndicator, UiServerChoice>();
 
     RegisterHubComponents(registry);
+    registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
+    registry.Add<UiCharacterDialogue, UiVideoComicsCanvas>();
+    registry.Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine,
+                 PlaycardReelWithLineScroll, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot,
+                 UiTrainingMarker, UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
 }

@@ -1,12 +1,16 @@
 #include "client/app/application.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/dialogue/popups_state.h"
+#include "client/ui/screens/training/training_state.h"
 
 namespace scorvex {
 
 UiStateTable RegisterStates() {
     UiStateTable states;
     RegisterHubStates(states);
+    states.Add<UiTrainingState>();
+    states.Add<UiPopupsState>();
     return states;
 }
 

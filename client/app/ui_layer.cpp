@@ -23,6 +23,7 @@
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/dialogue/video_comics.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/widgets/input_helper.h"
 
@@ -48,6 +49,7 @@ public:
 
     void CreateRoots(UiService& uiService) override {
         ui_ = &uiService;
+        uiService.ComicsController = std::make_shared<ComicsController>(uiService);
         uiService.UiCanvasHelper = std::make_shared<UiCanvasHelper>(uiService);
         uiService.UiStateMachine = std::make_shared<UiStateMachine>(uiService, RegisterStates());
         uiService.UiCanvasHelper->Initialize();

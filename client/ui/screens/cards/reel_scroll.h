@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "client/ui/screens/gang/gang_lines.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/recycling_list.h"
+
+namespace scorvex {
+
+class PlaycardCardElement;
+
+/// What the cells of one list share with the list and its host.
+class ReelScrollContext {
+public:
+    std::int32_t SelectedIndex() const { return selectedIndex_; }
+    /// Stores a new value first, then reports it.
+    void SetSelectedIndex(std::int32_t value) {
+        if (value == selectedIndex_) return;
+        selectedIndex_ = value;
+        if (OnSelectedIndexChanged) {
+            auto call = OnSelectedIndexChanged;  // a copy, since it may be replaced from within
+            call(value);
+        }
+    }
+
+    std::function<void(std::int32_t)> OnSelectedIndexChanged;
+    std::function<void()> OnClose;
+
+private:
+    std::int32_t selectedIndex_ = -1;
+};
+
+template <class TCell>
+class ReelScrollContextOf : public ReelScrollContext {
+public:
+    std::function<void(TCell&)> OnItemPressed;
+    std::function<void(TCell&)> OnItemSelected;
+};
+
+/// A row of middle playcard cards, made from one template and kept for reuse.
+class PlaycardsLine final : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    void SetData(const std::vector<Shared<PlaycardData>>& playcards, PlaycardCardMode mode);
+    void ForceUpdateCardUi() const;
+    /// Hidden ones too.
+    std::vector<PlaycardCardElement*> GetCards() const;
+
+protected:
+    void OnUpdate() override { Reposition(false); }
+
+private:
+    void CreateCard(const Shared<PlaycardData>& playcard, PlaycardCardMode mode);
+    void HideUnused() const;
+    void Reposition(bool force);
+
+    engine::Handle<engine::Node> placeForCard_;
+    std::int32_t startX_ = -680;
+    std::int32_t deltaX_ = 340;
+    float scaleModification_ = 0.8f;
+    std::vector<engine::Handle<PlaycardCardElement>> cards_;
+    std::size_t usedCount_ = 0;
+    float lastResolutionAspect_ = 0;
+};
+
+class PlayCardReelCellWithLine;
+using PlaycardLineContext = ReelScrollContextOf<PlayCardReelCellWithLine>;
+
+/// One line of the gang list: a title over up to five cards.
+class PlayCardReelCellWithLine final : public engine::ListCellOf<PlaycardDataReelScroll, PlaycardLineContext> {
+public:
+    static const RecordType& Table();
+
+    void UpdateContent(const PlaycardDataReelScroll& record) override;
+    void UpdatePosition(float position) override;
+
+    PlaycardsLine& Line() const { return *playcardsLine_; }
+    std::vector<PlaycardCardElement*> GetCards() const { return playcardsLine_->GetCards(); }
+    /// False when the line holds no card.
+    bool SelectFirst() const;
+
+    /// After each new record.
+    std::function<void()> OnDataSet;
+
+private:
+    engine::Handle<PlaycardsLine> playcardsLine_;
+    engine::Handle<engine::Label> title_;
+    engine::Handle<engine::OpacityGroup> group_;
+    float lastVisibility_ = 0;
+};
+
+/// The vertical list of playcard lines.
+class PlaycardReelWithLineScroll final : public engine::RecyclingListOf<PlaycardDataReelScroll, PlaycardLineContext> {
+public:
+    static const RecordType& Table();
+
+    /// The list is held, not copied.
+    void UpdateData(std::shared_ptr<std::vector<PlaycardDataReelScroll>> records);
+    void UpdateSelection(std::int32_t index, bool quickMode);
+    const PlaycardDataReelScroll& GetDataByIndex(std::int32_t index) const { return Records->at(index); }
+    std::int32_t Count() const { return DataCount(); }
+    /// Cells in view, in the order of their entries.
+    std::vector<PlayCardReelCellWithLine*> VisibleCells() const;
+
+    void OnSelectedIndexChanged(std::function<void(std::int32_t)> callback) {
+        onSelectedIndexChanged_ = std::move(callback);
+    }
+    void OnSelected(std::function<void(PlayCardReelCellWithLine&)> callback) { onSelectedCell_ = std::move(callback); }
+
+protected:
+    void OnCreated() override;
+
+private:
+    engine::Handle<engine::ListScroller> scroller_;
+    float scrollDuration_ = 0.4f;
+    std::function<void(std::int32_t)> onSelectedIndexChanged_;
+    std::function<void(PlayCardReelCellWithLine&)> onSelectedCell_;
+};
+
+}  // namespace scorvex
