@@ -108,7 +108,6 @@ void UiCardElement::SetGlowColor(GlowColor color, bool force) {
     glowColor_ = color;
     painted.A = selected_ || force ? 1.0f : 0.0f;
     glow_->Color = painted;
-    if (line_) line_->Color = engine::Color(1, 1, 1, painted.A > 0 ? 0.0f : 1.0f);
 }
 
 void UiCardElement::ChangeImageColor(bool state) { SetGrey(*itemIcon_, !state); }
