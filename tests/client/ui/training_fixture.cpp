@@ -1,0 +1,80 @@
+#include "tests/client/ui/training_fixture.h"
+
+#include "client/app/application.h"
+#include "client/ui/helpers/marker_helper.h"
+#include "client/ui/helpers/process_helper.h"
+#include "client/ui/helpers/single_campaign_helper.h"
+#include "client/ui/helpers/skin_set_helper.h"
+#include "client/ui/models/items_cache.h"
+#include "client/ui/screens/cards/card_element.h"
+#include "client/ui/screens/gang/gang_list_canvas.h"
+#include "client/ui/screens/training/training_state.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene.h"
+
+namespace scorvex {
+
+UiTrainingTestCity::UiTrainingTestCity(UiStateMachine& machine)
+    : UiState(machine, Classes<>(), Classes<UiTrainingState, UiPlaycardManagementState, UiBankState>()) {}
+
+namespace test {
+
+SCORVEX_COMPONENT(StandInTopPanel, UiCanvas)
+
+namespace {
+
+void ProvideTopPanel(engine::ComponentRegistry& registry) {
+    if (registry.Find("UiTopPanelCanvas")) return;
+    static engine::ComponentType type = [] {
+        engine::ComponentType named(typeid(StandInTopPanel), &StandInTopPanel::Table,
+                                    []() -> std::unique_ptr<engine::Component> {
+                                        return std::make_unique<StandInTopPanel>();
+                                    });
+        named.Name = "UiTopPanelCanvas";
+        return named;
+    }();
+    registry.Add(type.Name, type);
+}
+
+}  // namespace
+
+TrainingFixture::TrainingFixture() {
+    RegisterComponents(Components());
+    ProvideTopPanel(Components());
+    // Only where the game has no layout of its own: the shipped bundles were mounted first, and they win.
+    Engine.Mount({{"assets/ui/prefabs/uitoppanelcanvas.prefab", "include: Widgets/Screen\nUiTopPanelCanvas:\n"}});
+    States.Add({"UiInitializingState", [](UiStateMachine& machine) -> std::unique_ptr<UiState> {
+                    return std::make_unique<UiTrainingTestCity>(machine);
+                }});
+    States.Add<UiTrainingState>();
+    Start();
+    auto& ui = Core().UiService;
+    ui.AddUiHelper<ProcessHelper>();
+    ui.AddUiHelper<PlaycardSkinSetHelper>();
+    ui.AddUiHelper<SingleCampaignHelper>();
+    ui.AddUiHelper<UiMarkerHelper>();
+    Core().ItemsCache = std::make_shared<ItemsCache>(Core());
+    RefillCards();
+}
+
+void TrainingFixture::RefillCards() { Core().ItemsCache->FillData(); }
+
+void TrainingFixture::OpenTraining() {
+    Machine().MoveToUiTrainingState(GangScreenMode::Training, nullptr);
+    Settle();
+}
+
+engine::Node& TrainingFixture::CardOf(const std::string& playcardTemplateId) {
+    auto& list = dynamic_cast<UiGangListCanvas&>(Dereference(Canvases().FindCanvas("UiGangListCanvas")));
+    for (const auto& card : list.PlaycardElements()) {
+        if (card && card->GetNode().IsActive() && card->GetTemplateId() == playcardTemplateId) return card->GetNode();
+    }
+    throw InvalidOperationException("No card shows " + playcardTemplateId + ".");
+}
+
+std::string TrainingFixture::TextAt(std::string_view path) const {
+    return Dereference(Ui.Find(path).GetComponent<engine::Label>()).Text;
+}
+
+}  // namespace test
+}  // namespace scorvex

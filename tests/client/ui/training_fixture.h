@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "client/ui/framework/ui_canvas.h"
+#include "tests/support/client/ui_fixture.h"
+
+namespace scorvex {
+
+/// Where the tests of the training screen start: a screen of no canvases that may go there.
+class UiTrainingTestCity final : public UiState {
+public:
+    explicit UiTrainingTestCity(UiStateMachine& machine);
+};
+
+namespace test {
+
+/// Takes the place of the top panel while the game has none, since the training screen lists it.
+class StandInTopPanel final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+/// The training screen over a new account's world, with the game's components and the helpers its cards ask.
+class TrainingFixture : public UiFixture {
+protected:
+    TrainingFixture();
+
+    /// Goes to the training screen and waits until it has settled.
+    void OpenTraining();
+    /// Reloads the view records, as a new world would.
+    void RefillCards();
+    /// The card of the list that shows a playcard, or a failure.
+    engine::Node& CardOf(const std::string& playcardTemplateId);
+    /// The text of the label at that path.
+    std::string TextAt(std::string_view path) const;
+};
+
+}  // namespace test
+}  // namespace scorvex

@@ -1,0 +1,270 @@
+// The training screen: the slots, what a pick in the list offers, and the playcard list's lines.
+
+#include <gmock/gmock.h>
+
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/models/items_cache.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "client/ui/screens/gang/gang_lines.h"
+#include "client/ui/screens/gang/gang_list_canvas.h"
+#include "client/ui/screens/training/training_canvas.h"
+#include "client/ui/screens/training/training_state.h"
+#include "client/ui/widgets/exchange.h"
+#include "client/ui/resources/time_formats.h"
+#include "shared/commands/strategy/rules/items.h"
+#include "shared/commands/strategy/training_commands.h"
+#include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/playcards.h"
+#include "shared/data/strategy/strategy_records.h"
+#include "tests/client/ui/training_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class TrainingScreenTest : public TrainingFixture {
+protected:
+    UiTrainingState& State() const { return Machine().GetState<UiTrainingState>(); }
+    UiTrainingCanvas& Slots() const {
+        return dynamic_cast<UiTrainingCanvas&>(Dereference(Canvases().FindCanvas("UiTrainingCanvas")));
+    }
+    const UiTrainingSlot& Slot(int index) const { return *Slots().Slots().at(static_cast<std::size_t>(index)); }
+    LocalizationStringsGetter Texts() const { return Player.Data->LocalizationStrings(); }
+    const UiPopupData& Popup() const { return Popups().Popup().CurrentPopupData(); }
+
+    /// Gives the player a fighter who is free to train, and its playcard data.
+    Shared<PlaycardData> Recruit(const std::string& playcardTemplateId) {
+        Player.Give({{playcardTemplateId, 1}});
+        RefillCards();
+        return Core().ItemsCache->PlaycardCardsData.At(playcardTemplateId);
+    }
+    /// The look of each slot: "free", "locked", "timer 0:15:00" or "complete".
+    std::vector<std::string> Looks() const {
+        std::vector<std::string> looks;
+        for (const auto& slot : Slots().Slots()) {
+            if (slot->LockedSlotBlock().IsActiveSelf()) {
+                looks.emplace_back("locked");
+            } else if (slot->FreeSlotBlock().IsActiveSelf()) {
+                looks.emplace_back("free");
+            } else {
+                looks.push_back(slot->IsComplete() ? "complete" : "timer " + slot->TimerText().Text);
+            }
+        }
+        return looks;
+    }
+};
+
+TEST_F(TrainingScreenTest, ANewAccountSeesItsOwnFightersOneFreeSlotAndThreeToBuy) {
+    OpenTraining();
+    Ui.Screenshot("training-new-account");
+    EXPECT_THAT(Looks(), ElementsAre("free", "locked", "locked", "locked"));
+    for (const char* id : {"Ivan", "Ludmila", "Bishop", "VovevAvuvi"}) EXPECT_NO_THROW(CardOf(id)) << id;
+    EXPECT_THROW(CardOf("Thug"), InvalidOperationException) << "fighters not yet owned are not listed";
+    EXPECT_FALSE(StateParameters().PlaycardData.Value()) << "nothing is picked on entry";
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+}
+
+TEST_F(TrainingScreenTest, AFighterOfTheSquadIsToldWhyItCannotTrainAndThePickIsForgotten) {
+    OpenTraining();
+    Ui.Click(CardOf("Ivan"));
+    Ui.Step(10);
+    Ui.Screenshot("training-squad-notice");
+    EXPECT_EQ(Popup().PopupDescriptionData.Text, Texts().TrainingSquadCardDescription());
+    EXPECT_TRUE(Popup().HasMode(UiPopupMode::WithoutOkButton));
+    Popups().Popup().TryClose();
+    Settle();
+    EXPECT_FALSE(StateParameters().PlaycardData.Value());
+}
+
+TEST_F(TrainingScreenTest, AFreeFighterIsOfferedAPaidTrainingOfTheCardsItLacks) {
+    const auto thug = Recruit("Thug");
+    Player.Give({{"Money", 1000}});
+    OpenTraining();
+    Ui.Click(CardOf("Thug"));
+    Ui.Step(10);
+    Ui.Screenshot("training-offer");
+    const auto& page = Popup();
+    EXPECT_EQ(page.TabText, Texts().TrainingPaymentTab());
+    EXPECT_EQ(page.PopupDescriptionData.Text, Texts().TrainingPayDescription());
+    const auto& experience = page.PopupParameterData[0];
+    EXPECT_EQ(experience.LeftValue, std::to_string(thug->CardQuantity()));
+    EXPECT_EQ(experience.RightValue, std::to_string(thug->CardsCountForLevelUp()));
+    const auto& training = Player.Helpers().PlaycardTrainingHelper;
+    const auto cost = training.GetTrainingCost(
+        training.GetTrainingDuration(thug->CardsCountForLevelUp() - thug->CardQuantity()));
+    EXPECT_EQ(*page.Price, cost) << "the player has the cash, so nothing is exchanged";
+}
+
+TEST_F(TrainingScreenTest, ShortOfCashThePriceIsTheGoldOfTheLotsThatMakeItUp) {
+    Recruit("Thug");
+    const std::int32_t cash = Player.Quantity("Money");
+    Player.Apply([cash](ExecutionContext& context) { strategy::Items::SubtractCost({{"Money", cash}}, context); });
+    OpenTraining();
+    Ui.Click(CardOf("Thug"));
+    Ui.Step(10);
+    Ui.Screenshot("training-offer-exchange");
+    const auto& page = Popup();
+    EXPECT_EQ(page.PopupDescriptionData.Text, Texts().TrainingGoldDescription());
+    ASSERT_TRUE(page.Price);
+    EXPECT_FALSE(page.Price->Contains("Money"));
+    const auto needed = Player.Helpers().PlaycardTrainingHelper.GetTrainingCost(TimeSpan::FromMinutes(15));
+    const auto plan = UiExtensions::ExchangeIfNecessary(
+        Player.Helpers().PlaycardTrainingHelper.GetTrainingCost(
+            Player.Helpers().PlaycardTrainingHelper.GetTrainingDuration(
+                Core().ItemsCache->PlaycardCardsData.At("Thug")->CardsCountForLevelUp())),
+        Player.World(), *Player.Data);
+    ASSERT_THAT(plan.Purchases, testing::SizeIs(1));
+    const auto& lot = *plan.Purchases[0].Lot;
+    EXPECT_GE(plan.Purchases[0].Count * lot.Quantity, needed.GetValueOrDefault("Money"))
+        << "enough lots to pay, never a count of 0";
+    EXPECT_EQ(page.Price->GetValueOrDefault(lot.Cost->Item->Id), plan.Purchases[0].Count * lot.Cost->Quantity)
+        << "the price is what the lots cost";
+}
+
+TEST_F(TrainingScreenTest, ARunningTrainingCountsDownAndThenWaitsToBeCollected) {
+    const auto thug = Recruit("Thug");
+    Player.Give({{"Money", 1000}});
+    Player.Run(StartTrainingCommand(Player.ItemId("Thug"), false));
+    RefillCards();
+    OpenTraining();
+    const auto process = Player.Helpers().Processes.List(ProcessType::PlaycardTraining).begin();
+    const auto& component = (*process).RequireComponent<ProcessComponent>();
+    const auto total = TimeSpan::FromTicks(component.EndTime - component.StartTime);
+    Pass(1);
+    EXPECT_THAT(Looks(), ElementsAre("timer " + UiTimeHelper::ParseTimeToRefresh(total - TimeSpan::FromSeconds(1)),
+                                     "locked", "locked", "locked"));
+    Ui.Screenshot("training-running");
+    EXPECT_EQ(TextAt("Slot1/PlaycardBlock/Occupation"), Texts().PlaycardOccupationTraining());
+
+    Pass(static_cast<int>(total.TotalSeconds()));
+    EXPECT_THAT(Looks(), ElementsAre("complete", "locked", "locked", "locked"));
+    Ui.Screenshot("training-complete");
+
+    // Offline, the tap reaches the command, which is refused; the training stays.
+    Ui.Click("Slot1");
+    Ui.Step(2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("CompleteTrainingCommand failed")));
+    EXPECT_THAT(Looks(), ElementsAre("complete", "locked", "locked", "locked"));
+}
+
+TEST_F(TrainingScreenTest, ALockedSlotOffersItselfForItsPriceInGold) {
+    OpenTraining();
+    Ui.Click("Slot2");
+    Ui.Step(10);
+    Ui.Screenshot("training-unlock");
+    EXPECT_EQ(Popup().Title, Texts().TrainingUnlockTitle());
+    ASSERT_TRUE(Popup().Price);
+    EXPECT_EQ(*Popup().Price, Player.Helpers().PlaycardTrainingHelper.GetSlotUnlockCost());
+}
+
+// The lines of the list
+
+class GangLinesTest : public TrainingFixture {
+protected:
+    std::vector<Shared<PlaycardData>> Candidates() const {
+        std::vector<Shared<PlaycardData>> cards;
+        for (const auto& [id, data] : Core().ItemsCache->PlaycardCardsData) cards.push_back(data);
+        return cards;
+    }
+    static std::vector<std::string> Ids(const PlaycardDataReelScroll& line) {
+        std::vector<std::string> ids;
+        for (const auto& card : line.DataList) ids.push_back(card->PlaycardTemplate->Id);
+        return ids;
+    }
+};
+
+TEST_F(GangLinesTest, GangLinesHoldFiveOfOneGangEachAndLevelLinesFiveOfAll) {
+    const auto cards = Candidates();
+    const auto byGang = GangLines::Build(cards, {.Sorting = SortingMode::Gang}, *Player.Data);
+    ASSERT_FALSE(byGang.Lines.empty());
+    for (const auto& line : byGang.Lines) {
+        EXPECT_LE(line.DataList.size(), 5u);
+        for (const auto& card : line.DataList) EXPECT_EQ(card->GangName(), line.Title) << card->PlaycardTemplate->Id;
+    }
+    const auto listed = [](const GangListLines& lines) {
+        std::size_t count = 0;
+        for (const auto& line : lines.Lines) count += line.DataList.size();
+        return count;
+    };
+    const auto byLevel = GangLines::Build(cards, {.Sorting = SortingMode::Level}, *Player.Data);
+    EXPECT_EQ(listed(byGang), listed(byLevel)) << "every card that passes the filters is listed once";
+    EXPECT_EQ(byLevel.Lines.size(), (listed(byLevel) + 4) / 5);
+    EXPECT_EQ(Ids(byLevel.Lines[0]).size(), 5u);
+    const auto texts = Player.Data->LocalizationStrings();
+    EXPECT_EQ(byLevel.Lines[0].Title, texts.GangLevelsLabel() + " 1 - 0")
+        << "the four owned fighters lead, and a locked one ends the line";
+}
+
+TEST_F(GangLinesTest, InGangModeACardWithoutAGangOnlyJoinsOthersWithoutOne) {
+    const auto cards = Candidates();
+    std::vector<Shared<PlaycardData>> mixed;
+    for (const auto& card : cards) mixed.push_back(card);
+    const auto gangless = std::ranges::count_if(mixed, [](const auto& card) { return card->GangName().empty(); });
+    const auto line = GangLines::GetNextCards(mixed, 0, 5, "", SortingMode::Gang);
+    EXPECT_EQ(static_cast<std::int64_t>(line.size()), std::min<std::int64_t>(gangless, 5));
+    for (const auto& card : line) EXPECT_EQ(card->GangName(), "");
+    EXPECT_EQ(GangLines::GetNextCards(mixed, 0, 5, "", SortingMode::Level).size(), 5u)
+        << "the lines by level take every card";
+}
+
+TEST_F(GangLinesTest, FiltersAndTheScreenModeDecideWhoIsListed) {
+    const auto cards = Candidates();
+    const auto listed = [&](GangListQuery query) {
+        std::vector<Shared<PlaycardData>> shown;
+        for (const auto& line : GangLines::Build(cards, query, *Player.Data).Lines) {
+            shown.insert(shown.end(), line.DataList.begin(), line.DataList.end());
+        }
+        return shown;
+    };
+    EXPECT_THAT(listed({.Weapons = WeaponFilter::None}), IsEmpty());
+    EXPECT_EQ(listed({.ScreenMode = GangScreenMode::Training}).size(), 4u) << "only owned fighters train";
+    for (const auto& card : listed({})) {
+        EXPECT_TRUE(GangLines::CheckWeaponFilter(card->PlaycardTemplate->WeaponSpecialization, WeaponFilter::All));
+    }
+    EXPECT_FALSE(GangLines::CheckWeaponFilter(WeaponType::Unarmed, WeaponFilter::All));
+    EXPECT_FALSE(GangLines::CheckWeaponFilter(WeaponType::None, WeaponFilter::All));
+    EXPECT_FALSE(GangLines::CheckWeaponFilter(WeaponType::Pistol, WeaponFilter::All ^ WeaponFilter::Pistol));
+
+    TribeFilter noTribe;
+    for (const PlaycardSkinSet& set : Player.Data->GetPlaycardSkinSets()) noTribe.Set(&set, false);
+    for (const auto& card : listed({.Tribes = &noTribe})) EXPECT_EQ(card->GangName(), "") << "only cards of no gang";
+    TribeFilter oneTribe = noTribe;
+    oneTribe.Set(&Player.Data->GetPlaycardSkinSet("HarbourRats"), true);
+    EXPECT_EQ(listed({.Tribes = &oneTribe, .ScreenMode = GangScreenMode::Training}).size(), 4u)
+        << "the new account's four are Harbour Rats";
+
+    const auto squad = std::make_shared<SquadData>();
+    squad->SetSquad(nullptr, {Core().ItemsCache->PlaycardCardsData.At("Ivan")});
+    const auto selection = GangLines::Build(cards,
+                                            {.ScreenMode = GangScreenMode::SquadSelect,
+                                             .HasSquadParameter = true,
+                                             .Squad = squad,
+                                             .ExceptionTemplateId = "Ivan"},
+                                            *Player.Data);
+    EXPECT_TRUE(std::ranges::any_of(selection.Lines[static_cast<std::size_t>(selection.LineToSelect)].DataList,
+                                    [](const auto& card) { return card->PlaycardTemplate->Id == "Ivan"; }))
+        << "the exception stays listed, and its line is the one to show";
+    const auto withoutException = GangLines::Build(
+        cards, {.ScreenMode = GangScreenMode::SquadSelect, .HasSquadParameter = true, .Squad = squad}, *Player.Data);
+    for (const auto& line : withoutException.Lines) EXPECT_THAT(Ids(line), testing::Not(testing::Contains("Ivan")));
+}
+
+TEST_F(GangLinesTest, FlippingTheLevelOrderKeepsLockedFightersLast) {
+    const auto cards = Candidates();
+    for (const std::int32_t factor : {1, -1}) {
+        const auto lines = GangLines::Build(cards, {.Sorting = SortingMode::Level, .SortFactor = factor}, *Player.Data);
+        bool seenLocked = false;
+        for (const auto& line : lines.Lines) {
+            for (const auto& card : line.DataList) {
+                if (card->Level() < 1) seenLocked = true;
+                EXPECT_FALSE(seenLocked && card->Level() >= 1) << "factor " << factor;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace scorvex::test
