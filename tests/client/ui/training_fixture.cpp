@@ -26,10 +26,9 @@ namespace {
 void ProvideTopPanel(engine::ComponentRegistry& registry) {
     if (registry.Find("UiTopPanelCanvas")) return;
     static engine::ComponentType type = [] {
-        engine::ComponentType named(typeid(StandInTopPanel), &StandInTopPanel::Table,
-                                    []() -> std::unique_ptr<engine::Component> {
-                                        return std::make_unique<StandInTopPanel>();
-                                    });
+        engine::ComponentType named(
+            typeid(StandInTopPanel), &StandInTopPanel::Table,
+            []() -> std::unique_ptr<engine::Component> { return std::make_unique<StandInTopPanel>(); });
         named.Name = "UiTopPanelCanvas";
         return named;
     }();

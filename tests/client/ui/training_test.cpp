@@ -5,12 +5,14 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "client/ui/resources/language_helper.h"
+#include "client/ui/resources/time_formats.h"
+#include "client/ui/screens/gang/filter_canvases.h"
 #include "client/ui/screens/gang/gang_lines.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/exchange.h"
-#include "client/ui/resources/time_formats.h"
 #include "shared/commands/strategy/rules/items.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/accessors/localization_strings_getter.h"
@@ -93,8 +95,8 @@ TEST_F(TrainingScreenTest, AFreeFighterIsOfferedAPaidTrainingOfTheCardsItLacks) 
     EXPECT_EQ(experience.LeftValue, std::to_string(thug->CardQuantity()));
     EXPECT_EQ(experience.RightValue, std::to_string(thug->CardsCountForLevelUp()));
     const auto& training = Player.Helpers().PlaycardTrainingHelper;
-    const auto cost = training.GetTrainingCost(
-        training.GetTrainingDuration(thug->CardsCountForLevelUp() - thug->CardQuantity()));
+    const auto cost =
+        training.GetTrainingCost(training.GetTrainingDuration(thug->CardsCountForLevelUp() - thug->CardQuantity()));
     EXPECT_EQ(*page.Price, cost) << "the player has the cash, so nothing is exchanged";
 }
 
@@ -264,6 +266,97 @@ TEST_F(GangLinesTest, FlippingTheLevelOrderKeepsLockedFightersLast) {
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+// The filters of the list
+
+class GangFiltersTest : public TrainingFixture {};
+
+TEST_F(GangFiltersTest, SelectAllAlternatesAndOnlyOkHandsTheWeaponsOn) {
+    auto& filter = Canvases().CreateCanvas<UiWeaponTypeFilterCanvas>();
+    filter.Show();
+    Ui.Step(2);
+    std::vector<std::pair<bool, WeaponFilter>> reports;
+    engine::Owner listener;
+    listener.Keep(filter.weaponFilterChangedOnClosed.Subscribe([&](const auto& pair) { reports.push_back(pair); }));
+    const auto texts = Player.Data->LocalizationStrings();
+    EXPECT_EQ(filter.Filter(), WeaponFilter::All);
+    EXPECT_EQ(TextAt("SelectAllButton/Text"), texts.TribeFilterUnselectAll());
+
+    Ui.Click("SelectAllButton");
+    EXPECT_EQ(filter.Filter(), WeaponFilter::None);
+    EXPECT_EQ(TextAt("SelectAllButton/Text"), texts.TribeFilterSelectAll());
+    Ui.Click("SelectAllButton");
+    EXPECT_EQ(filter.Filter(), WeaponFilter::All);
+
+    Ui.Click("ShotgunToggle");
+    Ui.Screenshot("gang-weapon-filter");
+    Ui.Click("CloseButton");
+    filter.Show();
+    Ui.Step(2);
+    EXPECT_EQ(filter.Filter(), static_cast<WeaponFilter>(30)) << "closing keeps the toggles as they were left";
+    Ui.Click("OkButton");
+    EXPECT_THAT(reports, ElementsAre(std::pair(false, static_cast<WeaponFilter>(30)),
+                                     std::pair(true, static_cast<WeaponFilter>(30))));
+}
+
+TEST_F(GangFiltersTest, TheTribeFilterListsEveryTribeOnInTheOrderOfTheData) {
+    auto& filter = Canvases().CreateCanvas<UiTribeFilterCanvas>();
+    filter.Show();
+    Ui.Step(2);
+    Ui.Screenshot("gang-tribe-filter");
+    std::vector<const PlaycardSkinSet*> shown;
+    for (const auto* toggle : filter.TribeToggles()) {
+        shown.push_back(toggle->SkinSet());
+        EXPECT_TRUE(toggle->IsOn());
+    }
+    std::vector<const PlaycardSkinSet*> expected;
+    for (const PlaycardSkinSet& set : Player.Data->GetPlaycardSkinSets()) expected.push_back(&set);
+    EXPECT_EQ(shown, expected);
+
+    // The list holds the popup's own map, so a change after OK counts at its next reload.
+    auto list = filter.Filter();
+    filter.TribeToggles().front()->SetActiveState(false);
+    EXPECT_FALSE(*list->Find(expected.front()));
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(TrainingScreenTest, ReadsInBothLanguagesAtEverySize) {
+    Recruit("Thug");
+    Player.Give({{"Money", 1000}});
+    Player.Run(StartTrainingCommand(Player.ItemId("Thug"), false));
+    RefillCards();
+    Core().UiService.AddUiHelper<LanguageHelper>();
+    OpenTraining();
+    Pass(1);
+    for (const char* language : {"en-US", "ru-RU"}) {
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
+        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768)}) {
+            Ui.Resize(width, height);
+            Pass(1);
+            Ui.Step(2);
+            Ui.Screenshot(Format("training-{0}-{1}x{2}", language, width, height));
+            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << language << " " << width << "x" << height;
+        }
+    }
+    Ui.Resize(1280, 720);
+    Ui.Click("Slot1");
+    Ui.Step(10);
+    Ui.Screenshot("training-speed-up-ru-RU");
+    EXPECT_EQ(Popup().PopupDescriptionData.Text, Texts().TrainingBoostDescription());
 }
 
 }  // namespace

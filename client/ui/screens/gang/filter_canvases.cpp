@@ -55,6 +55,11 @@ void UiWeaponTypeFilterCanvas::EnterToState(UiState&) {
     UpdateLocalization();
 }
 
+void UiWeaponTypeFilterCanvas::Show() {
+    UiCanvas::Show();
+    OnLanguageChanged();
+}
+
 void UiWeaponTypeFilterCanvas::UpdateLocalization() {
     UiCanvas::UpdateLocalization();
     const auto texts = Localization();
@@ -154,6 +159,11 @@ void UiTribeFilterCanvas::EnterToState(UiState&) {
     OverrideTransitionType(CanvasTransitionType::Hide);
     UpdateSelectAllLabel();
     UpdateTribes();
+}
+
+void UiTribeFilterCanvas::Show() {
+    UiCanvas::Show();
+    OnLanguageChanged();
 }
 
 void UiTribeFilterCanvas::TogglePressed(std::pair<bool, const PlaycardSkinSet*> pair) {

@@ -25,6 +25,8 @@ public:
     void Initialize() override;
     void UpdateLocalization() override;
     void EnterToState(UiState& uiState) override;
+    /// Opened by a button over the list, so it brings its texts up to date itself.
+    void Show() override;
 
     void AddToFilter(WeaponFilter value) { weaponFilter_ = weaponFilter_ | value; }
     /// Flips the bits, which removes those that are set.
@@ -90,6 +92,7 @@ public:
 
     void Initialize() override;
     void EnterToState(UiState& uiState) override;
+    void Show() override;
 
     void UpdateTribes();
     void SelectAllInFilter();

@@ -78,6 +78,13 @@ void UiGangListCanvas::Initialize() {
     UpdateSortLabels();
 }
 
+void UiGangListCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    for (const auto& element : playcardElements_) {
+        if (element && element->GetData()) element->UpdateUi();
+    }
+}
+
 void UiGangListCanvas::PreloadPlaycardIcons() {
     std::vector<std::string> loaded;
     for (const PlaycardSkinTemplate& skin : GameData().GetPlaycardSkinTemplates()) {

@@ -30,6 +30,8 @@ public:
     static const RecordType& Table();
 
     void Initialize() override;
+    /// Cards keep their drawing while their playcard is unchanged, so a new language redraws them.
+    void UpdateLocalization() override;
     void OnTransitionStarted(const UiStateMoveTransition& transition, CanvasTransitionType type) override;
     void OnTransitionEnded(const UiStateMoveTransition& transition, CanvasTransitionType type) override;
     void ExitFromState(UiState& state) override;

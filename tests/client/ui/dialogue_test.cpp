@@ -1,0 +1,173 @@
+// The character dialogue and the story-video screen.
+
+#include <gmock/gmock.h>
+
+#include "client/app/application.h"
+#include "client/bus/message_broker.h"
+#include "client/bus/screen_events.h"
+#include "client/ui/helpers/single_campaign_helper.h"
+#include "client/ui/resources/icons.h"
+#include "client/ui/screens/dialogue/character_dialogue.h"
+#include "client/ui/screens/dialogue/video_comics.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/dialogues.h"
+#include "shared/data/strategy/playcards.h"
+#include "tests/support/client/ui_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::ElementsAre;
+
+class DialogueTest : public UiFixture {
+protected:
+    DialogueTest() {
+        RegisterComponents(Components());
+        Start();
+        Core().UiService.AddUiHelper<SingleCampaignHelper>();
+        MessageBroker::Ui.Receive<UiCharacterDialogueClosedEvent>().Subscribe(listener_,
+                                                                              [this](const auto&) { ++closedEvents; });
+    }
+
+    UiCharacterDialogue& Dialogue() { return Canvases().CreateCanvas<UiCharacterDialogue>(); }
+    const CharacterDialogue& Data(std::string_view id) const { return Player.Data->GetCharacterDialogue(id); }
+    /// Plays `dialogue` and records the answers of its finish callback.
+    UiCharacterDialogue& Play(const CharacterDialogue& dialogue) {
+        auto& canvas = Dialogue();
+        canvas.SetDialoguePath(dialogue, [this](bool answer) { answers.push_back(answer); }, false);
+        canvas.Show();
+        Ui.Step(2);
+        return canvas;
+    }
+    /// A copy of a dialogue of the game that lingers after its last phrase.
+    const CharacterDialogue& Lingering(std::string_view id, TimeSpan closeTimer) {
+        auto& copy = *lingering_.emplace_back(std::make_unique<CharacterDialogue>());
+        std::vector<const CharacterDialoguePhrase*> phrases;
+        for (const auto& phrase : Data(id).Phrases) phrases.push_back(&phrase);
+        copy.Id = std::string(id);
+        copy.Phrases = ReadOnlyList<CharacterDialoguePhrase>(phrases);
+        copy.ShowSkipButton = Data(id).ShowSkipButton;
+        copy.CloseTimer = closeTimer;
+        return copy;
+    }
+
+    std::vector<bool> answers;
+    int closedEvents = 0;
+
+private:
+    engine::Owner listener_;
+    std::vector<std::unique_ptr<CharacterDialogue>> lingering_;
+};
+
+TEST_F(DialogueTest, EachTapShowsTheNextPhraseAndThePastLastOneCloses) {
+    auto& dialogue = Play(Data("Chapter10Finish"));
+    Ui.Screenshot("dialogue-first-phrase");
+    EXPECT_FALSE(Ui.TryFind("LeftCharacter")) << "the first phrase has a right speaker only";
+    EXPECT_TRUE(Ui.TryFind("RightCharacter"));
+    Ui.Click("NextButton");
+    Ui.Click("NextButton");
+    Ui.Step(2);
+    Ui.Screenshot("dialogue-last-phrase");
+    EXPECT_EQ(dialogue.CurrentPhrase(), 2);
+    EXPECT_TRUE(dialogue.IsShown());
+    EXPECT_THAT(answers, ElementsAre());
+    Ui.Click("NextButton");
+    EXPECT_FALSE(dialogue.IsShown());
+    EXPECT_THAT(answers, ElementsAre(false));
+    EXPECT_EQ(closedEvents, 1);
+    EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty());
+}
+
+TEST_F(DialogueTest, ACloseTimerKeepsTheLastPhraseForItsSecondsAndASkipDoesNot) {
+    auto& dialogue = Play(Lingering("Chapter01Start", TimeSpan::FromSeconds(3)));
+    Ui.Click("NextButton");
+    Ui.Click("NextButton");
+    EXPECT_TRUE(dialogue.IsWaitingToClose());
+    for (int tick = 1; tick <= 4; ++tick) {
+        dialogue.EachSecondUpdate();
+        EXPECT_TRUE(dialogue.IsShown()) << "tick " << tick;
+    }
+    dialogue.EachSecondUpdate();
+    EXPECT_FALSE(dialogue.IsShown()) << "a close time of three seconds closes on the fifth tick";
+    EXPECT_THAT(answers, ElementsAre(false));
+
+    Play(Lingering("Chapter01Start", TimeSpan::FromSeconds(3)));
+    Ui.Click("SkipButton");
+    EXPECT_FALSE(Dialogue().IsShown()) << "the skip button does not wait";
+}
+
+TEST_F(DialogueTest, AfterABattleOnlyTheCallerOrAnAnswerClosesIt) {
+    auto& dialogue = Play(Data("Chapter01Start"));
+    dialogue.SetCityAfterBattleDialogue(true);
+    Ui.Click("NextButton");
+    dialogue.SkipDialogue();
+    EXPECT_TRUE(dialogue.IsShown());
+    EXPECT_EQ(dialogue.CurrentPhrase(), 0);
+    dialogue.CloseDialogueFromOutThere();
+    EXPECT_FALSE(dialogue.IsShown());
+
+    Play(Data("Chapter01Start")).SetAskMode();
+    Ui.Step(2);
+    Ui.Screenshot("dialogue-question");
+    EXPECT_FALSE(Ui.TryFind("NextButton"));
+    Ui.Click("YesButton");
+    EXPECT_THAT(answers, ElementsAre(false, true)) << "the caller's close answers false, yes true";
+}
+
+TEST_F(DialogueTest, ANewDialogueDropsTheCallbackOfTheOneBefore) {
+    auto& dialogue = Dialogue();
+    bool firstCalled = false;
+    dialogue.SetDialoguePath(Data("Chapter01Start"), [&](bool) { firstCalled = true; }, false);
+    dialogue.Show();
+    Play(Data("Chapter01Finish"));
+    dialogue.CloseDialogueFromOutThere();
+    EXPECT_FALSE(firstCalled);
+    EXPECT_THAT(answers, ElementsAre(false));
+}
+
+TEST_F(DialogueTest, APortraitThatArrivesLateDoesNotReplaceTheNewerOne) {
+    // The left speaker of the second phrase is the President, and of the third Ivan: both load in the background.
+    auto& dialogue = Play(Data("Chapter10Finish"));
+    dialogue.NextPhrase();
+    dialogue.NextPhrase();
+    Ui.Step(30);
+    const auto& phrase = Data("Chapter10Finish").Phrases[2];
+    const auto expected = UiIconHelper::Load(*phrase.LeftCharacterIcons->Big1);
+    EXPECT_EQ(Ui.Find("LeftCharacter").GetComponent<engine::Image>()->Picture, expected);
+}
+
+TEST_F(DialogueTest, ABubbleShowsOneLabelALineAndAppendsBelow) {
+    auto& dialogue = Play(Data("Chapter01Start"));
+    (void)dialogue;
+    auto& bubble = *Ui.Find("RightMessage").GetComponent<UiCharacterMessage>();
+    bubble.ShowMessage("first\nsecond");
+    EXPECT_THAT(bubble.Lines(), ElementsAre("first", "second"));
+    bubble.AddMessage("third");
+    EXPECT_THAT(bubble.Lines(), ElementsAre("first", "second", "third"));
+    bubble.ShowMessage("");
+    EXPECT_THAT(bubble.Lines(), ElementsAre(""));
+}
+
+// Story videos
+
+TEST_F(DialogueTest, AVideoThatCannotPlayOffersItsCloseButtonAfterTenSeconds) {
+    auto& video = Canvases().CreateCanvas<UiVideoComicsCanvas>();
+    video.Show();
+    EXPECT_THAT(video.GetVideoUrl("Tutorial"), testing::EndsWith("Tutorial/Tutorial_ld.mp4"));
+    const auto first = video.ShowComics("Tutorial");
+    const auto second = video.ShowComics("Tutorial");
+    EXPECT_EQ(first.Status(), engine::TaskStatus::Canceled) << "a later video cancels the earlier wait";
+    Ui.Step(2);
+    EXPECT_FALSE(Ui.TryFind("CloseButton"));
+    Engine.Step(9, 1.0f);
+    EXPECT_FALSE(Ui.TryFind("CloseButton")) << "not before ten seconds";
+    Engine.Step(2, 1.0f);
+    Ui.Step(2);
+    Ui.Screenshot("video-waiting");
+    Ui.Click("CloseButton");
+    EXPECT_EQ(second.Status(), engine::TaskStatus::Succeeded);
+    EXPECT_FALSE(Ui.TryFind("CloseContainer"));
+}
+
+}  // namespace
+}  // namespace scorvex::test
