@@ -16,6 +16,7 @@
 #include "client/ui/screens/dialogue/video_comics.h"
 #include "client/ui/screens/gang/filter_canvases.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
+#include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "client/ui/screens/notices/server_choice.h"
@@ -35,7 +36,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     RegisterHubComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
-    registry.Add<UiCharacterDialogue, UiVideoComicsCanvas>();
+    registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas>();
     registry.Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine,
                  PlaycardReelWithLineScroll, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot,
                  UiTrainingMarker, UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();

@@ -8,6 +8,8 @@
 #include "client/ui/models/items_cache.h"
 #include "client/ui/screens/cards/card_element.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
+#include "client/ui/resources/language_helper.h"
+#include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
@@ -15,7 +17,7 @@
 namespace scorvex {
 
 UiTrainingTestCity::UiTrainingTestCity(UiStateMachine& machine)
-    : UiState(machine, Classes<>(), Classes<UiTrainingState, UiPlaycardManagementState, UiBankState>()) {}
+    : UiState(machine, Classes<>(), Classes<UiTrainingState, UiSettingsState, UiPlaycardManagementState, UiBankState>()) {}
 
 namespace test {
 
@@ -46,12 +48,14 @@ TrainingFixture::TrainingFixture() {
                     return std::make_unique<UiTrainingTestCity>(machine);
                 }});
     States.Add<UiTrainingState>();
+    States.Add<UiSettingsState>();
     Start();
     auto& ui = Core().UiService;
     ui.AddUiHelper<ProcessHelper>();
     ui.AddUiHelper<PlaycardSkinSetHelper>();
     ui.AddUiHelper<SingleCampaignHelper>();
     ui.AddUiHelper<UiMarkerHelper>();
+    ui.AddUiHelper<LanguageHelper>();
     Core().ItemsCache = std::make_shared<ItemsCache>(Core());
     RefillCards();
 }

@@ -21,7 +21,8 @@ public:
     static const RecordType& Table();
 };
 
-/// The training screen over a new account's world, with the game's components and the helpers its cards ask.
+/// The training and settings screens over a new account's world, with the game's components and the helpers that
+/// they ask.
 class TrainingFixture : public UiFixture {
 protected:
     TrainingFixture();

@@ -338,7 +338,6 @@ TEST_F(TrainingScreenTest, ReadsInBothLanguagesAtEverySize) {
     Player.Give({{"Money", 1000}});
     Player.Run(StartTrainingCommand(Player.ItemId("Thug"), false));
     RefillCards();
-    Core().UiService.AddUiHelper<LanguageHelper>();
     OpenTraining();
     Pass(1);
     for (const char* language : {"en-US", "ru-RU"}) {
