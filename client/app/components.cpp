@@ -16,10 +16,11 @@
 #include "client/ui/screens/dialogue/video_comics.h"
 #include "client/ui/screens/gang/filter_canvases.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
-#include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "client/ui/screens/notices/server_choice.h"
+#include "client/ui/screens/settings/settings_canvas.h"
+#include "client/ui/screens/support/contact_support.h"
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/widget_components.h"
 #include "engine/scene/component_registry.h"
@@ -36,7 +37,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     RegisterHubComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
-    registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas>();
+    registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine,
                  PlaycardReelWithLineScroll, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot,
                  UiTrainingMarker, UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();

@@ -3,6 +3,7 @@
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/dialogue/popups_state.h"
 #include "client/ui/screens/settings/settings_state.h"
+#include "client/ui/screens/support/contact_support_state.h"
 #include "client/ui/screens/training/training_state.h"
 
 namespace scorvex {
@@ -11,6 +12,7 @@ UiStateTable RegisterStates() {
     UiStateTable states;
     RegisterHubStates(states);
     states.Add<UiTrainingState>();
+    states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
     states.Add<UiPopupsState>();
     return states;

@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include "client/core/session/connection_service.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/settings/settings_canvas.h"
+#include "client/ui/screens/support/contact_support.h"
 #include "shared/data/game_data.h"
 #include "tests/client/ui/training_fixture.h"
 
@@ -71,6 +74,86 @@ TEST_F(SettingsTest, AnEmptyCodeIsNotSentAndATypedOneEmptiesTheField) {
     EXPECT_TRUE(send.Interactable);
     Ui.Click("SendPromoCodeButton");
     EXPECT_EQ(Ui.Find("PromoCodeInput").GetComponent<engine::TextInput>()->Text(), "");
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST(ContactSupport, AnAddressIsOneOrMoreDottedAtomsAtDottedLabels) {
+    struct Case {
+        const char* Text;
+        bool IsEmail;
+    };
+    for (const Case& test : std::initializer_list<Case>{{"player@example.com", true},
+                                                        {"FIRST.LAST@MAIL.EXAMPLE.RU", true},
+                                                        {"o'neil+tag@a-b.example", true},
+                                                        {"player@example.com\n", true},
+                                                        {"player@example.com\n\n", false},
+                                                        {"playerexample.com", false},
+                                                        {"pla yer@example.com", false},
+                                                        {".player@example.com", false},
+                                                        {"player.@example.com", false},
+                                                        {"player@localhost", false},
+                                                        {"player@-example.com", false},
+                                                        {"", false}}) {
+        EXPECT_EQ(UiContactSupport::IsEmail(test.Text), test.IsEmail) << test.Text;
+    }
+    EXPECT_FALSE(UiContactSupport::IsEmail(std::string(20'000, 'a') + "@")) << "a long text is refused, not overflowed";
+}
+
+TEST(ContactSupport, TheMailIsOneLineOfJsonWithItsTextsEscaped) {
+    EXPECT_EQ(UiContactSupport::EmailDocument("help@game", "me@home", "Ann#7", "say \"hi\"\\\nbye"),
+              R"({"personalizations": [{"to": [{"email": "help@game"}]}],"from": {"email": "me@home"},)"
+              R"("subject": "Ann#7","content": [{"type": "text/plain", "value": "say \"hi\"\\\nbye"}]})");
+}
+
+class ContactSupportTest : public TrainingFixture {
+protected:
+    ContactSupportTest() {
+        Machine().MoveToUiSettingsState();
+        Settle();
+        Ui.Click("ContactSupport");
+        Settle();
+    }
+    std::string PopupTitle() const { return Popups().Popup().CurrentPopupData().Title; }
+};
+
+TEST_F(ContactSupportTest, SettingsOpenTheFormAndItRefusesAWrongAddressOrAnEmptyMessage) {
+    Ui.Screenshot("support-form");
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    const auto texts = Player.Data->LocalizationStrings();
+    Ui.Click("EmailInputField");
+    Ui.Type("not an address");
+    Ui.Click("SendButton");
+    Settle();
+    EXPECT_EQ(PopupTitle(), texts.EmailSupportWrongEmailTitle());
+    Popups().Popup().TryClose();
+    Settle();
+
+    auto& email = *Ui.Find("EmailInputField").GetComponent<engine::TextInput>();
+    email.SetText("player@example.com");
+    Ui.Click("SendButton");
+    Settle();
+    EXPECT_EQ(PopupTitle(), texts.EmailSupportEmptyMessageTitle());
+    EXPECT_EQ(email.Text(), "player@example.com") << "what was typed stays";
+}
+
+TEST_F(ContactSupportTest, AMailThatCannotBeUploadedKeepsWhatWasTyped) {
+    ASSERT_TRUE(Core().ConnectionService.ServerApi) << "the fixture's server lies at a port where nobody listens";
+    auto& form = dynamic_cast<UiContactSupport&>(Dereference(Canvases().FindCanvas("UiContactSupport")));
+    Ui.Find("EmailInputField").GetComponent<engine::TextInput>()->SetText("player@example.com");
+    Ui.Find("MessageInputField").GetComponent<engine::TextInput>()->SetText("My car is gone.");
+    form.SendEmail("https://issues/7?True");
+    EXPECT_TRUE(form.IsSending());
+    for (int frame = 0; frame < 3000 && form.IsSending(); ++frame) Ui.Step();
+    ASSERT_FALSE(form.IsSending());
+    Settle();
+    EXPECT_EQ(PopupTitle(), Player.Data->LocalizationStrings().PopUpEmailNotSendTitle());
+    EXPECT_EQ(Ui.Find("MessageInputField").GetComponent<engine::TextInput>()->Text(), "My car is gone.");
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("is finished with error")));
 }
 
 }  // namespace

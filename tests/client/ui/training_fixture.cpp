@@ -6,9 +6,9 @@
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/helpers/skin_set_helper.h"
 #include "client/ui/models/items_cache.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/cards/card_element.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
-#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/scene/fields.h"
@@ -17,7 +17,8 @@
 namespace scorvex {
 
 UiTrainingTestCity::UiTrainingTestCity(UiStateMachine& machine)
-    : UiState(machine, Classes<>(), Classes<UiTrainingState, UiSettingsState, UiPlaycardManagementState, UiBankState>()) {}
+    : UiState(machine, Classes<>(),
+              Classes<UiTrainingState, UiSettingsState, UiPlaycardManagementState, UiBankState>()) {}
 
 namespace test {
 

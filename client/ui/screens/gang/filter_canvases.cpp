@@ -4,6 +4,7 @@
 #include "client/ui/resources/icons.h"
 #include "client/ui/widgets/styled_button.h"
 #include "engine/scene/fields.h"
+#include "engine/tasks/waits.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/playcards.h"
@@ -57,6 +58,12 @@ void UiWeaponTypeFilterCanvas::EnterToState(UiState&) {
 
 void UiWeaponTypeFilterCanvas::Show() {
     UiCanvas::Show();
+    OnLanguageChanged();
+    RefreshTexts().Forget();
+}
+
+engine::Task<> UiWeaponTypeFilterCanvas::RefreshTexts() {
+    co_await engine::NextFrame();  // labels join the canvas in their first frame
     OnLanguageChanged();
 }
 
@@ -163,6 +170,12 @@ void UiTribeFilterCanvas::EnterToState(UiState&) {
 
 void UiTribeFilterCanvas::Show() {
     UiCanvas::Show();
+    OnLanguageChanged();
+    RefreshTexts().Forget();
+}
+
+engine::Task<> UiTribeFilterCanvas::RefreshTexts() {
+    co_await engine::NextFrame();  // labels join the canvas in their first frame
     OnLanguageChanged();
 }
 

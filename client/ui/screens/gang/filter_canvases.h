@@ -42,6 +42,7 @@ public:
 private:
     void UpdateSelectAllLabel();
     std::array<engine::Toggle*, 5> Toggles() const;
+    engine::Task<> RefreshTexts();
 
     engine::Handle<UiButtonComponent> selectAllButton_;
     engine::Handle<UiButtonComponent> okButton_;
@@ -108,6 +109,7 @@ public:
 
 private:
     void UpdateSelectAllLabel();
+    engine::Task<> RefreshTexts();
 
     engine::Handle<UiButtonComponent> selectAllButton_;
     engine::Handle<UiButtonComponent> okButton_;

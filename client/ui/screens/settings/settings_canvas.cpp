@@ -51,7 +51,9 @@ SCORVEX_COMPONENT(UiSettingsCanvas, UiCanvas, contactSupport_, privacyButton_, o
                   siteButton_, termsButton_, languageListDropdown_, currentFlag_, fbWindow_, loginToFb_, soundToggle_,
                   musicToggle_, promoCodeInput_, sendPromoCodeButton_, deleteAccountButton_, languageName_)
 
-void UiSettingsCanvas::PlayClick() const { NewSoundManager::Instance().PlaySound(sound::SoundEventUi::Click_BoardClick_01); }
+void UiSettingsCanvas::PlayClick() const {
+    NewSoundManager::Instance().PlaySound(sound::SoundEventUi::Click_BoardClick_01);
+}
 
 void UiSettingsCanvas::Initialize() {
     UiCanvas::Initialize();
@@ -90,8 +92,7 @@ void UiSettingsCanvas::Initialize() {
 
 void UiSettingsCanvas::VisibilityFbAttach() {
     if (Platform::IsWebGL) return fbWindow_->SetActive(false);
-    const auto accountId =
-        engine::Device::Current().GetPreferences().GetString(AccountInfo::ACCOUNT_ID_PREFS_KEY, "");
+    const auto accountId = engine::Device::Current().GetPreferences().GetString(AccountInfo::ACCOUNT_ID_PREFS_KEY, "");
     const auto account = AccountInfo::TryLoad(accountId);
     if (account && account->HasCredentials(api::CredentialsType::Facebook)) fbWindow_->SetActive(false);
 }
@@ -130,7 +131,8 @@ void UiSettingsCanvas::UpdateLocalization() {
 
 void UiSettingsCanvas::UpdateLanguage() {
     if (!isLanguagesInitialized_) return;
-    auto language = CoreService().CustomState.GetString(CustomStateKey::Language, GameData().SupportedLanguages().front());
+    auto language =
+        CoreService().CustomState.GetString(CustomStateKey::Language, GameData().SupportedLanguages().front());
     if (std::ranges::find(allLanguages_, language) == allLanguages_.end()) {
         language = GameData().SupportedLanguages().front();
         UiHelper<LanguageHelper>().SetCurrentLanguage(language, true);
@@ -207,12 +209,12 @@ void UiSettingsCanvas::OnPromoCodeResult(bool result) {
 
 engine::Task<> UiSettingsCanvas::DeleteAccountPressed() {
     const auto texts = Localization();
-    const UiPopupResult answer = co_await UiHelper<UiPopUpHelper>().ShowPopup(
-        UiPopupData()
-            .AddPopupMode(LockBackButtons)
-            .AddTitle(texts.DeleteAccountPopUpTitle())
-            .AddDescription(texts.DeleteAccountPopUpDescription())
-            .AddOkButtonText(texts.YesButton()));
+    const UiPopupResult answer =
+        co_await UiHelper<UiPopUpHelper>().ShowPopup(UiPopupData()
+                                                         .AddPopupMode(LockBackButtons)
+                                                         .AddTitle(texts.DeleteAccountPopUpTitle())
+                                                         .AddDescription(texts.DeleteAccountPopUpDescription())
+                                                         .AddOkButtonText(texts.YesButton()));
     if (answer.IsRejected()) co_return;
 
     const auto request = StrategyGameService().PlayerApiService.DeleteAccount();
@@ -267,12 +269,12 @@ engine::Task<> UiSettingsCanvas::LoginToFB() {
     const auto texts = Localization();
     const std::string warning =
         texts.FBMergeWarningMessage(read(CustomStateKey::ProfileName, ""), read(CustomStateKey::GangLevel, "0"));
-    const UiPopupResult answer = co_await UiHelper<UiPopUpHelper>().ShowPopup(
-        UiPopupData()
-            .AddPopupMode(LockBackButtons)
-            .AddDescription(warning)
-            .AddCancelButtonText(texts.FBMergeYesButton())
-            .AddOkButtonText(texts.FBMergeNoButton()));
+    const UiPopupResult answer =
+        co_await UiHelper<UiPopUpHelper>().ShowPopup(UiPopupData()
+                                                         .AddPopupMode(LockBackButtons)
+                                                         .AddDescription(warning)
+                                                         .AddCancelButtonText(texts.FBMergeYesButton())
+                                                         .AddOkButtonText(texts.FBMergeNoButton()));
     const bool useCurrentAccount = answer.IsAccepted;
 
     const auto merge = session->MergeWithFb(authData->token, useCurrentAccount);
