@@ -24,7 +24,8 @@ protected:
     DialogueTest() {
         RegisterComponents(Components());
         Start();
-        Core().UiService.AddUiHelper<SingleCampaignHelper>();
+        if (!Core().UiService.FindUiHelper<SingleCampaignHelper>())
+            Core().UiService.AddUiHelper<SingleCampaignHelper>();
         MessageBroker::Ui.Receive<UiCharacterDialogueClosedEvent>().Subscribe(listener_,
                                                                               [this](const auto&) { ++closedEvents; });
     }

@@ -44,20 +44,16 @@ TrainingFixture::TrainingFixture() {
     RegisterComponents(Components());
     ProvideTopPanel(Components());
     // Only where the game has no layout of its own: the shipped bundles were mounted first, and they win.
-    Engine.Mount({{"assets/ui/prefabs/uitoppanelcanvas.prefab", "include: Widgets/Screen\nUiTopPanelCanvas:\n"}});
+    Engine.Mount({{"assets/ui/prefabs/uitoppanelcanvas.prefab", "include: Widgets/Screen\nUiTopPanelCanvas:\n"},
+                  {"assets/ui/prefabs/uibackgroundcanvas.prefab", "include: Widgets/Screen\nUiBackgroundCanvas:\n"}});
     States.Add({"UiInitializingState", [](UiStateMachine& machine) -> std::unique_ptr<UiState> {
                     return std::make_unique<UiTrainingTestCity>(machine);
                 }});
     States.Add<UiTrainingState>();
     States.Add<UiSettingsState>();
     Start();
-    auto& ui = Core().UiService;
-    ui.AddUiHelper<ProcessHelper>();
-    ui.AddUiHelper<PlaycardSkinSetHelper>();
-    ui.AddUiHelper<SingleCampaignHelper>();
-    ui.AddUiHelper<UiMarkerHelper>();
-    ui.AddUiHelper<LanguageHelper>();
-    Core().ItemsCache = std::make_shared<ItemsCache>(Core());
+    AddMissingHelpers<ProcessHelper, PlaycardSkinSetHelper, SingleCampaignHelper, UiMarkerHelper, LanguageHelper>();
+    if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
     RefillCards();
 }
 

@@ -15,7 +15,7 @@ public:
 
 namespace test {
 
-/// Takes the place of the top panel while the game has none, since the training screen lists it.
+/// Takes the place of the top panel while the game has none, since the training and settings screens list it.
 class StandInTopPanel final : public UiCanvas {
 public:
     static const RecordType& Table();
@@ -35,6 +35,12 @@ protected:
     engine::Node& CardOf(const std::string& playcardTemplateId);
     /// The text of the label at that path.
     std::string TextAt(std::string_view path) const;
+    /// Those that the fixture has not made already.
+    template <class... Helpers>
+    void AddMissingHelpers() {
+        auto& ui = Core().UiService;
+        ((ui.FindUiHelper<Helpers>() ? void() : void(ui.AddUiHelper<Helpers>())), ...);
+    }
 };
 
 }  // namespace test
