@@ -2,6 +2,7 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/dialogue/popups_state.h"
+#include "client/ui/popups/popups_state.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/support/contact_support_state.h"
 #include "client/ui/screens/training/training_state.h"
