@@ -20,6 +20,7 @@
 #include "engine/tasks/waits.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"
+#include "shared/data/strategy/quests.h"
 
 namespace scorvex {
 namespace {
@@ -66,18 +67,15 @@ void UiSettingsCanvas::Initialize() {
     loginToFb_->Clicked.Connect(*this, [this] { LoginToFB().Forget(); });
 
     // The links of the layout.
-    const auto link = [this](engine::Button& button, std::function<void()> open) {
-        button.Clicked.Connect(*this, [this, open = std::move(open)] {
-            PlayClick();
-            open();
-        });
+    const auto link = [this](engine::Button& button, void (UiSettingsCanvas::*handler)()) {
+        button.Clicked.Connect(*this, [this, handler] { (this->*handler)(); });
     };
-    link(*privacyButton_, [] { UrlUtils::OpenUrl(UrlUtils::PrivacyPolicyUrl); });
-    link(*siteButton_, [] { UrlUtils::OpenUrl(UrlUtils::GameLandingUrl); });
-    link(*facebookButton_, [this] { UrlUtils::OpenUrl(UrlUtils::GetSocialGroupUrl(GameData())); });
-    link(*vkButton_, [this] { UrlUtils::OpenUrl(UrlUtils::GetSocialGroupUrl(GameData())); });
-    link(*okButton_, [this] { UrlUtils::OpenUrl(UrlUtils::GetSocialGroupUrl(GameData())); });
-    if (termsButton_) link(*termsButton_, [] { UrlUtils::OpenTerms(); });
+    link(*privacyButton_, &UiSettingsCanvas::OnPrivacyPressed);
+    link(*siteButton_, &UiSettingsCanvas::OnSiteLinkPressed);
+    link(*facebookButton_, &UiSettingsCanvas::OnFacebookPressed);
+    link(*vkButton_, &UiSettingsCanvas::OnVkPressed);
+    link(*okButton_, &UiSettingsCanvas::OnOkPressed);
+    if (termsButton_) link(*termsButton_, &UiSettingsCanvas::OnTermsPressed);
 
     languageListDropdown_->GetNode().SetActive(false);
     if (Platform::IsWebGL_AllQuorin) {
@@ -298,6 +296,37 @@ engine::Task<> UiSettingsCanvas::LoginToFB() {
     if (const auto& current = StrategyGameService().AccountInfo) account.Credentials = current->Credentials;
     account.Save();
     CoreService().ConnectionService.GoToReconnect();
+}
+
+void UiSettingsCanvas::OnPrivacyPressed() {
+    PlayClick();
+    UrlUtils::OpenUrl(UrlUtils::PrivacyPolicyUrl);
+}
+
+void UiSettingsCanvas::OnTermsPressed() {
+    PlayClick();
+    UrlUtils::OpenTerms();
+}
+
+// The game's group pages, which the game data names.
+void UiSettingsCanvas::OnFacebookPressed() {
+    PlayClick();
+    UrlUtils::OpenUrl(GameData().DailyQuestSettings().FaceBookGroup);
+}
+
+void UiSettingsCanvas::OnVkPressed() {
+    PlayClick();
+    UrlUtils::OpenUrl(GameData().DailyQuestSettings().VKGroup);
+}
+
+void UiSettingsCanvas::OnOkPressed() {
+    PlayClick();
+    UrlUtils::OpenUrl(GameData().DailyQuestSettings().OKGroup);
+}
+
+void UiSettingsCanvas::OnSiteLinkPressed() {
+    PlayClick();
+    UrlUtils::OpenUrl(UrlUtils::GameLandingUrl);
 }
 
 void UiSettingsCanvas::ContactSupportPressed() { UiCanvasHelper().GetOrCreatePopup("UiContactSupport"); }

@@ -31,6 +31,12 @@ public:
     engine::Task<> DeleteAccountPressed();
     engine::Task<> LoginToFB();
     void ContactSupportPressed();
+    void OnPrivacyPressed();
+    void OnTermsPressed();
+    void OnFacebookPressed();
+    void OnVkPressed();
+    void OnOkPressed();
+    void OnSiteLinkPressed();
     void OnLanguageSelectFromList(int index);
 
     const std::vector<std::string>& Languages() const { return allLanguages_; }
