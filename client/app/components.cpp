@@ -38,9 +38,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterHubComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
-    registry.Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine,
-                 PlaycardReelWithLineScroll, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot,
-                 UiTrainingMarker, UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
+    registry
+        .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
+             PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
+             UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
 }

@@ -7,6 +7,7 @@
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
+#include "client/ui/screens/cards/card_element.h"
 #include "client/ui/screens/gang/filter_canvases.h"
 #include "client/ui/screens/gang/gang_lines.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
@@ -356,6 +357,29 @@ TEST_F(TrainingScreenTest, ReadsInBothLanguagesAtEverySize) {
     Ui.Step(10);
     Ui.Screenshot("training-speed-up-ru-RU");
     EXPECT_EQ(Popup().PopupDescriptionData.Text, Texts().TrainingBoostDescription());
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST(PlaycardExperienceElement, TheBarsShowTheCardsBeforeAndAfterTheGainUnclamped) {
+    struct Case {
+        bool IsMaxed;
+        std::int32_t Spare, Needed, Gained;
+        float Progress, ProgressAdd;
+    };
+    constexpr float Full = PlaycardExperienceElement::MaxWidth;
+    for (const Case& test : std::initializer_list<Case>{{false, 3, 4, 1, 120, 180},
+                                                        {false, 6, 4, 2, 240, 360},
+                                                        {false, 2, 0, 1, Full, Full},
+                                                        {true, 9, 4, 3, Full, Full}}) {
+        const auto widths = PlaycardExperienceElement::BarWidths(test.IsMaxed, test.Spare, test.Needed, test.Gained);
+        EXPECT_FLOAT_EQ(widths.Progress, test.Progress) << test.Spare << "/" << test.Needed;
+        EXPECT_FLOAT_EQ(widths.ProgressAdd, test.ProgressAdd) << test.Spare << "/" << test.Needed;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "client/ui/screens/cards/card_element.h"
 
+#include "client/core/core_service.h"
+#include "client/core/game_services.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/skin_set_helper.h"
@@ -12,7 +14,9 @@
 #include "engine/ui/box.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/items.h"
+#include "shared/world/game_world.h"
 #include "shared/world/store/entity.h"
+#include "shared/world/strategy/strategy_helpers.h"
 
 namespace scorvex {
 namespace {
@@ -388,6 +392,49 @@ void PlaycardCardElement::CheckAvailableUpgrade(const std::string& templateId) {
 void PlaycardCardElement::CheckForSkinEffect() {
     // The animated effects of the tribes are not drawn yet, so every card shows its plain picture.
     if (skinEffect_) skinEffect_->SetEnabled(false);
+}
+
+// A row of the received cards
+
+SCORVEX_COMPONENT(PlaycardExperienceElement, UiCanvasElement, playcardIcon_, tribeIcon_, weaponTypeIcon_,
+                  tribeContainer_, progress_, progressAdd_, levelLabel_, upgradeAvailableLabel_)
+
+PlaycardExperienceElement::Widths PlaycardExperienceElement::BarWidths(bool isMaxed, std::int32_t spare,
+                                                                       std::int32_t needed, std::int32_t expGained) {
+    if (isMaxed) return {.Progress = MaxWidth, .ProgressAdd = Widths().ProgressAdd};
+    if (needed < 1) return {};
+    const auto share = [&](std::int32_t cards) {
+        return static_cast<float>(cards) / static_cast<float>(needed) * MaxWidth;
+    };
+    return {.Progress = share(spare - expGained), .ProgressAdd = share(spare)};
+}
+
+void PlaycardExperienceElement::SetData(const PlaycardData& data, std::int32_t expGained,
+                                        scorvex::CoreService& coreService) {
+    const auto& playcard = Dereference(data.PlaycardTemplate);
+    const auto& gameData = Dereference(coreService.Find<scorvex::GameData>());
+    AddLoadingCoroutine(
+        ShowWhenLoaded(*playcardIcon_, UiIconHelper::LoadSmallIcon(&UiPlaycardsHelper::GetDefaultSkin(playcard))));
+    if (const auto* set = data.CurrentSkinSetTemplate()) {
+        if (const auto* icons = set->IconSet.Get(); icons && icons->Small) {
+            AddLoadingCoroutine(ShowWhenLoaded(*tribeIcon_, UiIconHelper::LoadAsync(*icons->Small)));
+        }
+        tribeContainer_->Color = UiColorHelper::GetColorByHexCode(set->UiColor);
+    }
+    AddLoadingCoroutine(ShowWhenLoaded(
+        *weaponTypeIcon_, UiResourcesHelper::LoadUiEquipmentTypeIcon(EquipmentTypeOf(playcard.WeaponSpecialization))));
+
+    const bool maxed = data.PlaycardComponent && UiPlaycardsHelper::IsPlaycardMaxed(*data.PlaycardComponent, gameData);
+    const auto* level = gameData.FindPlaycardLevelTemplate(data.Level());
+    const auto& world = Dereference(coreService.StrategyGameService.GameWorld);
+    const std::int32_t spare = world.Strategy().Items.GetQuantity(playcard.Id) - 1;
+    const auto widths = BarWidths(maxed, spare, level ? level->PlaycardsForUpgrade : 0, expGained);
+    progress_->SetWidth(widths.Progress);
+    if (!maxed) progressAdd_->SetWidth(widths.ProgressAdd);
+
+    const auto texts = gameData.LocalizationStrings();
+    levelLabel_->Text = Format("{0} {1} ", texts.LevelShort(), data.Level());
+    upgradeAvailableLabel_->Text = expGained == 0 ? texts.RewardExperiencePlaycardCanBeUpgraded() : std::string();
 }
 
 }  // namespace scorvex

@@ -10,6 +10,7 @@
 #include "client/ui/screens/cards/card_modes.h"
 #include "client/ui/widgets/pool.h"
 #include "engine/animation/animator.h"
+#include "engine/ui/box.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "shared/data/strategy/strategy_enums.h"
@@ -154,6 +155,34 @@ private:
     Shared<PlaycardData> currentPlayCardData_;
     PlaycardCardMode currentPlaycardMode_ = PlaycardCardMode::BattlePrepare;
     std::optional<UiPool<UiItemDataOwner>> talentsPool_;
+};
+
+/// One playcard of the screen that lists the cards just received: its pictures, and a bar of what it had before and
+/// what it has now.
+class PlaycardExperienceElement final : public UiCanvasElement {
+public:
+    static const RecordType& Table();
+    /// The full width of a bar.
+    static constexpr float MaxWidth = 240;
+
+    struct Widths {
+        float Progress = MaxWidth;
+        float ProgressAdd = MaxWidth;
+    };
+    /// Not clamped: a playcard that has more than its next level takes is drawn beyond the bar.
+    static Widths BarWidths(bool isMaxed, std::int32_t spare, std::int32_t needed, std::int32_t expGained);
+
+    void SetData(const PlaycardData& data, std::int32_t expGained, scorvex::CoreService& coreService);
+
+private:
+    engine::Handle<engine::Image> playcardIcon_;
+    engine::Handle<engine::Image> tribeIcon_;
+    engine::Handle<engine::Image> weaponTypeIcon_;
+    engine::Handle<engine::Graphic> tribeContainer_;
+    engine::Handle<engine::Box> progress_;
+    engine::Handle<engine::Box> progressAdd_;
+    engine::Handle<engine::Label> levelLabel_;
+    engine::Handle<engine::Label> upgradeAvailableLabel_;
 };
 
 }  // namespace scorvex
