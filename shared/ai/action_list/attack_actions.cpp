@@ -92,8 +92,7 @@ Zone KillingCells(const AiEnvironment& environment, const AiEntityWrapper& ally,
         graph.GetPointsNearStaticObstacles().Contains(at) || graph.GetPointsNearStaticObstaclesAngles().Contains(at);
     const auto isCoveredFrom = [&](Point cell) {
         return isNearCover && graph.HaveObstacleInLine(cell, at) &&
-               environment.Tactical.Playcards.GetAbilityUsePointsFromPosition(*ally.MainAttack.Ability, cell)
-                   .Contains(at);
+               environment.Tactical.Playcards.CanAimFromPosition(*ally.MainAttack.Ability, cell, at);
     };
 
     Zone cells;

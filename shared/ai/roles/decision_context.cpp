@@ -128,6 +128,14 @@ Zone AiDecisionContext::EnsureGetAttackPoints(const BattleEntity& entity, Point 
     return Tactical.Playcards.GetAbilityUsePointsFromPosition(*ability, position);
 }
 
+bool AiDecisionContext::CanAttackPointFrom(const BattleEntity& entity, Point position, Point target) {
+    if (position == entity.Cell() && entityAttackPoint_.contains(entity))
+        return entityAttackPoint_.at(entity).Contains(target);
+    const auto ability = AbilityHelper::GetWeaponAbility(entity, GameData);
+    RequireNotNull(ability, "ability");
+    return Tactical.Playcards.CanAimFromPosition(*ability, position, target);
+}
+
 Zone AiDecisionContext::GetMovePointsWithRange(std::int32_t costs) const {
     if (!Self.Movement()) return {};
     Zone cells = MoveGraph.GetMovementRange(Self.Cell(), Self.Movement()->GetMoveRange(costs > 0 ? 1 : 0));

@@ -76,6 +76,8 @@ public:
     /// The cells that a fighter can attack from where it stands, or from elsewhere.
     const Zone& EnsureGetAttackPoints(const BattleEntity& entity);
     Zone EnsureGetAttackPoints(const BattleEntity& entity, Point position);
+    /// Whether `EnsureGetAttackPoints(entity, position)` holds `target`.
+    bool CanAttackPointFrom(const BattleEntity& entity, Point position, Point target);
     /// The cells of one move, or none when `costs` pays for no move.
     Zone GetMovePointsWithRange(std::int32_t costs) const;
 

@@ -41,9 +41,7 @@ public:
     }
 
     bool CanAttackFrom(Point cell, const BattleEntity& enemy) {
-        if (!reachByCell_.contains(cell))
-            reachByCell_.emplace(cell, context_.EnsureGetAttackPoints(context_.Self, cell));
-        return reachByCell_.at(cell).Contains(enemy.Cell());
+        return context_.CanAttackPointFrom(context_.Self, cell, enemy.Cell());
     }
 
     void Collect(const BattleEntity& enemy, std::optional<std::int32_t> maxCost) {
@@ -80,7 +78,6 @@ public:
 
 private:
     Context& context_;
-    std::unordered_map<Point, Zone> reachByCell_;
 };
 
 /// To where the enemy can be hit, or else as far from it as can be.

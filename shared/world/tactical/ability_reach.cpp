@@ -40,6 +40,11 @@ Zone PlaycardsHelper::GetAbilityUsePointsFromPosition(const Ability& ability, Po
     return GetAbilityPointsFromZone(ability, position);
 }
 
+bool PlaycardsHelper::CanAimFromPosition(const Ability& ability, Point position, Point cell) const {
+    if (!IsAimed(GameData().GetAbilityTemplate(ability.TemplateId))) return cell == position;
+    return IsInVisiblePartOf(FindUseZone(ability), position, 0, ability.UseZoneLayer, cell);
+}
+
 Zone PlaycardsHelper::GetAbilityPointsFromZone(const Ability& ability, Point position) const {
     return VisiblePartOf(FindUseZone(ability), position, 0, ability.UseZoneLayer);
 }
@@ -121,6 +126,17 @@ Zone PlaycardsHelper::VisiblePartOf(const ZoneGenerator* zone, Point center, flo
     const auto visible = graph.TraceVisibility(center, cells, layer);
     cells.RemoveWhere([&](Point cell) { return !visible.Contains(cell); });
     return cells;
+}
+
+// A cell of the zone stays visible exactly when its own line from the start is free: the lines to other cells only
+// add cells that are then kept or dropped by their own lines.
+bool PlaycardsHelper::IsInVisiblePartOf(const ZoneGenerator* zone, Point center, float direction, ZoneLayer layer,
+                                        Point cell) const {
+    if (!zone) return false;
+    const auto& graph = Services().Get<MoveGraph>();
+    if (!(*zone)(center, direction).Contains(cell)) return false;
+    if (graph.IsOutOfBounds(cell) || graph.IsLargeStaticObstacle(cell)) return false;
+    return layer == ZoneLayer::Air || graph.CheckVisibility(graph.Clamp(center), cell, layer);
 }
 
 std::vector<BattleEntity> PlaycardsHelper::TargetsIn(const Zone& cells, const BattleEntity& caster,

@@ -66,6 +66,8 @@ public:
     /// The cells that an ability can be aimed at.
     Zone GetAbilityUsePoints(const Ability& ability, const BattleEntity& caster) const;
     Zone GetAbilityUsePointsFromPosition(const Ability& ability, Point position) const;
+    /// Whether `cell` is among `GetAbilityUsePointsFromPosition(ability, position)`, tracing only the line to it.
+    bool CanAimFromPosition(const Ability& ability, Point position, Point cell) const;
     /// The visible part of its use zone, whatever the ability's type.
     Zone GetAbilityPointsFromZone(const Ability& ability, Point position) const;
 
@@ -92,6 +94,8 @@ public:
 private:
     const ZoneGenerator* FindUseZone(const Ability& ability) const;
     Zone VisiblePartOf(const ZoneGenerator* zone, Point center, float direction, ZoneLayer layer) const;
+    /// Whether `VisiblePartOf` would hold `cell`.
+    bool IsInVisiblePartOf(const ZoneGenerator* zone, Point center, float direction, ZoneLayer layer, Point cell) const;
     std::vector<BattleEntity> TargetsIn(const Zone& cells, const BattleEntity& caster,
                                         const Shared<Ability>& ability) const;
 };

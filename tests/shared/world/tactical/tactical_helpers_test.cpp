@@ -15,9 +15,13 @@ using testing::IsEmpty;
 
 constexpr auto Game = R"(
 StuffTemplate: {Id: Crate, HitPoints: 5}
-EffectZone: {Id: Beam, ZoneGenerator: 'shape.Line(1, 2)'}
+EffectZone:
+  - {Id: Beam, ZoneGenerator: 'shape.Line(1, 2)'}
+  - {Id: Wide, ZoneGenerator: 'shape.Circle(1, 4)'}
 AbilityTemplate:
   - {Id: Shout, Type: Self, ImpactZone: Beam, ImpactZoneLayer: Air}
+  - {Id: Lob, Type: Ground, UseZone: Wide, UseZoneLayer: Air}
+  - {Id: Peek, Type: Targeted, UseZone: Wide, UseZoneLayer: Cover}
   - {Id: Typeless}
 )";
 
@@ -82,6 +86,32 @@ TEST_F(TacticalHelpersTest, AWeaponReachesWhatItSeesAndCoverShelters) {
     EXPECT_THAT(playcards.GetAbilityUsePoints(*hero.GetAbility("MeleeAttack"), hero), IsEmpty());
     EXPECT_EQ(FailureText([&] { playcards.GetAbilityUsePoints(*hero.GetAbility("Typeless"), hero); }),
               "Unknown AbilityType value 'None'.");
+}
+
+TEST_F(TacticalHelpersTest, AimingAtOneCellAgreesWithTheWholeReach) {
+    const auto hero = battle.Spawn({.At = {0, 2}, .Abilities = {"MeleeAttack", "Shout", "Lob", "Peek"}});
+    battle.Spawn({.Team = Team2, .At = {3, 2}});
+    battle.Spawn({.At = {1, 1}});
+    battle.SpawnStuff("Crate", {4, 3});
+    int aimable = 0;
+    for (const auto* id : {"RangedAttack", "MeleeAttack", "Shout", "Lob", "Peek"}) {
+        const auto& ability = *hero.GetAbility(id);
+        for (const std::int32_t x : {-1, 0, 2, 3, 5, 8}) {
+            for (const std::int32_t y : {-1, 1, 2, 4, 6, 8}) {
+                const Point position{x, y};
+                const auto reach = playcards.GetAbilityUsePointsFromPosition(ability, position);
+                aimable += static_cast<int>(reach.size());
+                for (std::int32_t cellX = -1; cellX <= 8; ++cellX) {
+                    for (std::int32_t cellY = -1; cellY <= 8; ++cellY) {
+                        const Point cell{cellX, cellY};
+                        ASSERT_EQ(playcards.CanAimFromPosition(ability, position, cell), reach.Contains(cell))
+                            << id << " from " << position.ToString() << " at " << cell.ToString();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(aimable, 0);
 }
 
 TEST_F(TacticalHelpersTest, AnImpactTurnsWithTheDirectionOfUse) {
