@@ -20,3 +20,6 @@ endblock()
 
 # The local server reads its promo codes from beside that folder, which it serves to anyone who asks.
 configure_file(${PROJECT_SOURCE_DIR}/content/promo_codes.yaml ${PROJECT_BINARY_DIR}/promo_codes.yaml COPYONLY)
+
+# The settings ship beside the bundles as they are.
+configure_file(${PROJECT_SOURCE_DIR}/content/settings.json ${SCORVEX_SHIPPED_FOLDER}/settings.json COPYONLY)

@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     }
 
     try {
-        const auto folders =
-            dataFolder.empty() ? engine::DeviceFolders::ForApplication("scorvex") : engine::DeviceFolders::In(dataFolder);
+        const auto folders = dataFolder.empty() ? engine::DeviceFolders::ForApplication("scorvex")
+                                                : engine::DeviceFolders::In(dataFolder);
         MemoryLogs::StartRun(folders.Data.string());
 
         engine::Engine engine;

@@ -37,8 +37,8 @@ SCORVEX_COMPONENT(UiBackgroundCanvas, UiCanvas, dragonContainer_, leftBackground
 
 void UiBackgroundCanvas::Initialize() {
     UiCanvas::Initialize();
-    MessageBroker::Ui.Receive<UiGlobalMapLocationMapEvent>().Subscribe(*this,
-                                                                      [this](const auto&) { UpdateBackGroundSprite(); });
+    MessageBroker::Ui.Receive<UiGlobalMapLocationMapEvent>().Subscribe(
+        *this, [this](const auto&) { UpdateBackGroundSprite(); });
 }
 
 void UiBackgroundCanvas::EnterToState(UiState& uiState) {
@@ -67,7 +67,7 @@ engine::Image& UiBackgroundCanvas::NextImage() const {
     return currentPosition_ == BackgroundPosition::Left ? *rightBackgroundImage_ : *leftBackgroundImage_;
 }
 
-const engine::Picture* UiBackgroundCanvas::CurrentPicture() const { return CurrentImage().Picture.get(); }
+const engine::Picture* UiBackgroundCanvas::CurrentPicture() const { return CurrentImage().Picture.Get(); }
 
 // The transition.
 
@@ -136,7 +136,8 @@ std::string UiBackgroundCanvas::GetAnimationString(const UiStateMoveTransition& 
     const UiState* to = transition.UiStateToMove;
     const UiState* from = transition.UiStateFromMove;
     if (Is<UiGlobalMapState>(from) || Is<UiGlobalMapState>(to)) return GetMoveTransitionString();
-    if ((to && to->Is<IAlphaTransitionBackgroundUiState>()) || (from && from->Is<IAlphaTransitionBackgroundUiState>())) {
+    if ((to && to->Is<IAlphaTransitionBackgroundUiState>()) ||
+        (from && from->Is<IAlphaTransitionBackgroundUiState>())) {
         return GetAlphaTransitionString();
     }
     if (Is<UiBattleState>(to)) return "Vs";
@@ -214,7 +215,7 @@ void UiBackgroundCanvas::UpdateBackGroundSprite() {
     tokenSource_ = source;
     leftBackgroundImage_->Picture = rightBackgroundImage_->Picture;
     auto& machine = StateMachine();
-    const UiStateMoveTransition transition{&machine.GetState<UiGlobalMapState>(), &machine.GetState<UiMainState>(),
+    const UiStateMoveTransition transition{&machine.GetState("UiGlobalMapState"), &machine.GetState("UiMainState"),
                                            StateMoveType::Forward};
     mapTransition_ = RunTransition(transition, CanvasTransitionType::Keep, source.Token());
     mapTransition_.Then(*this, [source] { source.Cancel(); });

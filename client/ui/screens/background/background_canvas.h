@@ -3,8 +3,8 @@
 #include <string>
 
 #include "client/ui/framework/ui_canvas.h"
-#include "engine/assets/picture.h"
 #include "client/ui/resources/resources.h"
+#include "engine/assets/picture.h"
 #include "engine/tasks/cancellation.h"
 
 namespace scorvex {

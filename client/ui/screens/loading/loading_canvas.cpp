@@ -6,9 +6,9 @@
 #include "client/bus/message_broker.h"
 #include "client/bus/session_events.h"
 #include "client/core/loading/bundle_loader.h"
-#include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/ui_state.h"
+#include "client/ui/helpers/single_campaign_helper.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -33,20 +33,20 @@ const engine::NameHash LastFrame("ProgressImage100Frame");
 const engine::NameHash Linear("LinearProgress");
 const engine::NameHash Completed("Completed");
 
-bool IsState(const engine::Animator& animator, engine::NameHash state) {
-    return animator.CurrentState().IsName(state);
-}
+bool IsState(const engine::Animator& animator, engine::NameHash state) { return animator.CurrentState().IsName(state); }
 
 /// Whether the player has won the first tutorial battle.
 bool IsFirstTutorialBattleFinished(UiContext& context) {
     const auto missions = context.UiHelper<SingleCampaignHelper>().GetCompletedMissions();
-    return std::ranges::any_of(missions, [](const CampaignMission* mission) { return mission->Id == "TutorialMission1"; });
+    return std::ranges::any_of(missions,
+                               [](const CampaignMission* mission) { return mission->Id == "TutorialMission1"; });
 }
 
 }  // namespace
 
-SCORVEX_COMPONENT(UiProgressElement, engine::Component, NextProgressElement, blockAnimator_, progressLineAnimator_, progressTitle_,
-                  progressText_, progressTextLayout_, progressTextWidthMegabytes_, progressTextWidthPercents_)
+SCORVEX_COMPONENT(UiProgressElement, engine::Component, NextProgressElement, blockAnimator_, progressLineAnimator_,
+                  progressTitle_, progressText_, progressTextLayout_, progressTextWidthMegabytes_,
+                  progressTextWidthPercents_)
 SCORVEX_COMPONENT(UiLoadingCanvas, UiCanvas, background_, progressElementTemplate_, contactSupportButton_)
 SCORVEX_COMPONENT(UiLoadingTextCanvas, UiCanvas)
 
@@ -55,7 +55,8 @@ SCORVEX_COMPONENT(UiLoadingTextCanvas, UiCanvas)
 std::string UiProgressElement::ProgressText(const ProgressData& progress) {
     switch (progress.ProgressTextType) {
         case ProgressTextType::Megabytes: {
-            const auto done = static_cast<std::int32_t>(progress.Progress() * static_cast<float>(progress.SizeInMegabytes));
+            const auto done =
+                static_cast<std::int32_t>(progress.Progress() * static_cast<float>(progress.SizeInMegabytes));
             return fmt::format("{}Mb / {}Mb", done, progress.SizeInMegabytes);
         }
         case ProgressTextType::Percents: {
@@ -85,13 +86,13 @@ void UiProgressElement::SetProgress(Shared<ProgressData> progress) {
 engine::Task<> UiProgressElement::UpdateProgress() {
     const bool isLinear = progressData_ && progressData_->IsLinear;
     const bool isMegabytes = progressData_ && progressData_->ProgressTextType == ProgressTextType::Megabytes;
-    progressTextLayout_->MinWidth =
+    progressTextLayout_->MinSize.X =
         static_cast<float>(isMegabytes ? progressTextWidthMegabytes_ : progressTextWidthPercents_);
     progressLineAnimator_->Speed = isLinear ? 0.0f : 1.0f;
 
     while (true) {
-        const bool done = IsProgressAnimationCompleted() ||
-                          (isLinear && progressData_ && progressData_->Progress() > LinearEnd);
+        const bool done =
+            IsProgressAnimationCompleted() || (isLinear && progressData_ && progressData_->Progress() > LinearEnd);
         if (done) break;
         if (progressData_) {
             if (progressData_->WebRequestProgress) {
@@ -135,8 +136,8 @@ void UiLoadingCanvas::OnCreated() {
 
 void UiLoadingCanvas::Initialize() {
     UiCanvas::Initialize();
-    contactSupportButton_->Clicked.Connect(*this,
-                                           [this] { UiService().UiCanvasHelper->GetOrCreatePopup("UiContactSupport"); });
+    contactSupportButton_->Clicked.Connect(
+        *this, [this] { UiService().UiCanvasHelper->GetOrCreatePopup("UiContactSupport"); });
     MessageBroker::Ui.Receive<UiAccountLoadingEvent>().Subscribe(
         *this, [this](const auto&) { contactSupportButton_->GetNode().SetActive(true); });
     MessageBroker::Ui.Receive<UiAccountLockStateInfoReceivedEvent>().Subscribe(*this, [this](const auto& event) {
@@ -216,7 +217,7 @@ void UiLoadingCanvas::OnTransitionStarted(const UiStateMoveTransition& transitio
 
 void UiLoadingCanvas::ReleaseBackground() {
     if (std::exchange(isBackgroundReleased_, true)) return;
-    for (auto* image : background_->FindComponentsInChildren<engine::Image>(engine::Search::IncludeInactive)) {
+    for (auto* image : background_->GetComponentsInChildren<engine::Image>(engine::Search::IncludeInactive)) {
         image->Picture = nullptr;
     }
     background_->SetActive(false);

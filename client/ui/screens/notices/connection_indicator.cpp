@@ -21,10 +21,12 @@
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
 #include "client/ui/screens/notices/server_choice.h"
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/device/device.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
+#include "engine/tasks/waits.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"
 #include "shared/server_api/web_api_messages.h"
@@ -64,6 +66,9 @@ SCORVEX_COMPONENT(UiConnectionIndicator, UiCanvas, slowConnection_, connectionCl
 
 // The update picture.
 
+UiVersionCheckFailed::UiVersionCheckFailed()
+    : log_(GameLogManager::Default().GetLogger<UiVersionCheckFailed>(LogGroup::UiCanvases)) {}
+
 void UiVersionCheckFailed::OnCreated() {
     UiCanvasElement::OnCreated();
     imageWindow_->SetActive(false);
@@ -75,7 +80,7 @@ std::string UiVersionCheckFailed::CreateUrl(const std::string& version) const {
     while (cut.ends_with('.')) cut.pop_back();
     if (const auto dot = cut.rfind('.'); dot != std::string::npos) cut.resize(dot);
     const std::string language = LanguageHelper::GetSavedLanguage();
-    if (language.size() != 2) Log().Error("language has wrong length");
+    if (language.size() != 2) log_.Error("language has wrong length");
     const std::string root = ParentRootUrl.empty() ? UrlUtils::UpdatesResourcesUrl() : ParentRootUrl;
     return ToLower(root + cut + "/" + language + ".png");
 }
@@ -91,7 +96,7 @@ void UiVersionCheckFailed::ActiveWindowImage(const std::string& version) {
 
 engine::Task<> UiVersionCheckFailed::Download() {
     const std::string url = CreateUrl(version_);
-    Log().Debug("start loading url " + url);
+    log_.Debug("start loading url " + url);
     if (imageContainer_) {
         imageContainer_->Picture = nullptr;
         imageContainer_->Color = {1, 1, 1, 0};
@@ -99,11 +104,11 @@ engine::Task<> UiVersionCheckFailed::Download() {
     const auto request = UrlUtils::LoadTexture(url);
     co_await request.IgnoreFault();
     co_await engine::NextFrame();
-    Log().Debug("loading complete");
+    log_.Debug("loading complete");
     if (!imageContainer_) {
         imageWindow_->SetActive(false);
         emptyWindow_->SetActive(true);
-        Log().Info("imageContainer == null");
+        log_.Info("imageContainer == null");
         co_return;
     }
     if (!request.HasErrors()) {
@@ -112,14 +117,14 @@ engine::Task<> UiVersionCheckFailed::Download() {
         imageWindow_->SetActive(true);
         emptyWindow_->SetActive(false);
     } else {
-        Log().Info("www.error " + FailureMessage(request.UnwrappedError()));
+        log_.Info("www.error " + FailureMessage(request.UnwrappedError()));
         imageWindow_->SetActive(false);
         emptyWindow_->SetActive(true);
         imageContainer_->Color = {1, 0, 0, 0.35f};
     }
 }
 
-void UiVersionCheckFailed::SetLoadedImage(std::shared_ptr<const engine::Picture> picture) {
+void UiVersionCheckFailed::SetLoadedImage(engine::AssetRef<engine::Picture> picture) {
     loadedImage_ = std::move(picture);
     if (!imageContainer_) return;
     imageContainer_->Picture = loadedImage_;
@@ -263,8 +268,8 @@ void UiConnectionIndicator::OnVersionCheckFailed(const std::string& gameDataVers
 
 void UiConnectionIndicator::OnShutdownMessage(const std::string& message, TimeSpan countDown,
                                               DateTime messageServerTime) {
-    const TimeSpan difference = HasCoreService() ? CoreService().ConnectionService.ServerTime - messageServerTime
-                                                 : TimeSpan::Zero;
+    const TimeSpan difference =
+        HasCoreService() ? CoreService().ConnectionService.ServerTime - messageServerTime : TimeSpan::Zero;
     const TimeSpan left = countDown - (difference < TimeSpan::Zero ? -difference : difference);
     if (left <= TimeSpan::Zero) return;
     serverMessage_ = message;
@@ -274,7 +279,7 @@ void UiConnectionIndicator::OnShutdownMessage(const std::string& message, TimeSp
     restartTimerButton_->GetNode().Parent()->SetActive(true);
     if (!std::exchange(isRestartTimerBound_, true)) {
         restartTimerButton_->Clicked.Connect(*this, [this] {
-            const GameData& data = GameData();
+            const scorvex::GameData& data = GameData();
             const std::string description = data.HasLocalizationString(serverMessage_)
                                                 ? data.GetLocalizationString(serverMessage_).Text.Value()
                                                 : serverMessage_;
@@ -291,7 +296,7 @@ void UiConnectionIndicator::RefreshCountdown() {
     const double since = engine::Time::UnscaledNow() - serverMessageRecievedTime_;
     const TimeSpan remaining = serverMessageTimeToWait_ - TimeSpan::FromSeconds(since);
     if (remaining <= TimeSpan::Zero) return widget.SetActive(false);
-    if (HasCoreService()) restartTimerLabel_->Text = ParseProcessTime(remaining, GameData(), 1);
+    if (HasCoreService()) restartTimerLabel_->Text = UiTimeHelper::ParseProcessTime(remaining, GameData(), 1);
 }
 
 // Ban and support mail.

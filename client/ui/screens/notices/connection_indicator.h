@@ -6,11 +6,12 @@
 
 #include "base/date_time.h"
 #include "client/bus/connection_states.h"
+#include "client/core/time_elapser.h"
 #include "client/net/async/promise.h"
 #include "client/net/http/uri.h"
-#include "client/core/time_elapser.h"
 #include "client/ui/framework/canvas_element.h"
 #include "client/ui/framework/ui_canvas.h"
+#include "client/ui/resources/resources.h"
 #include "engine/assets/picture.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -28,6 +29,8 @@ public:
     static const RecordType& Table();
 
     /// Where the update pictures lie: a folder per version, a picture per language.
+    UiVersionCheckFailed();
+
     std::string ParentRootUrl;
 
     void ActiveWindowImage(const std::string& version);
@@ -36,16 +39,17 @@ public:
 private:
     void OnCreated() override;
     engine::Task<> Download();
-    void SetLoadedImage(std::shared_ptr<const engine::Picture> picture);
+    void SetLoadedImage(engine::AssetRef<engine::Picture> picture);
 
     engine::OptionalHandle<engine::Image> imageContainer_;
     engine::Handle<engine::Node> imageWindow_;
     engine::Handle<engine::Node> emptyWindow_;
 
-    std::shared_ptr<const engine::Picture> loadedImage_;
-    std::optional<std::pair<std::string, std::shared_ptr<const engine::Picture>>> tempImage_;
+    engine::AssetRef<engine::Picture> loadedImage_;
+    std::optional<std::pair<std::string, engine::AssetRef<engine::Picture>>> tempImage_;
     std::string version_;
     engine::Task<> download_;
+    GameLog& log_;
 };
 
 /// Lies above every screen, with the windows that tell why the game cannot go on.

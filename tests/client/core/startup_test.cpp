@@ -1,0 +1,135 @@
+// The whole client against the local game server, without a window: the road from the first frame to a session.
+
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "client/ui/screens/notices/connection_indicator.h"
+#include "engine/device/device.h"
+#include "shared/server_api/account_messages.h"
+#include "shared/server_api/web_api_messages.h"
+#include "tests/support/client/game.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class StartupTest : public testing::Test {
+protected:
+    /// Runs until the start-up has shown the notice of that name.
+    void WaitForNotice(std::string_view notice) {
+        game.WaitUntil(notice, [&] { return game.TryFind("UiConnectionIndicator/" + std::string(notice)) != nullptr; });
+    }
+
+    Game game;
+};
+
+TEST_F(StartupTest, AFirstStartRegistersAndTheNextLogsInByItsKey) {
+    game.LogIn();
+    ASSERT_THAT(game.Server().AccountIds(), SizeIs(1));
+    const std::string account = game.Core().AccountId();
+    EXPECT_EQ(account, game.Server().AccountIds().front());
+    game.Screenshot("startup-loading");
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+    game.Quit();
+    game.TakeErrors();  // the session's sender reports itself disposed while the program ends
+
+    game.LogIn();
+    EXPECT_EQ(game.Core().AccountId(), account);
+    EXPECT_THAT(game.Server().AccountIds(), SizeIs(1)) << "the second start registered again";
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
+TEST_F(StartupTest, AFirstStartWaitsForConsentAndStoresIt) {
+    game.Launch({.HasConsented = false});
+    WaitForNotice("AskPermition");
+    game.Screenshot("startup-consent");
+    EXPECT_FALSE(game.IsConnected());
+    game.Click("AskPermition/Window/Buttons/AskPermitionButton");
+    game.WaitUntil("the session", [&] { return game.IsConnected(); });
+    EXPECT_EQ(engine::Device::Current().GetPreferences().GetString("newUser"), "no");
+    EXPECT_EQ(game.TryFind("UiConnectionIndicator/AskPermition"), nullptr);
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
+TEST_F(StartupTest, TheServerGoingAwayAndComingBackEndsInARestoredSession) {
+    game.LogIn();
+    const std::string account = game.Core().AccountId();
+    game.StopServer();
+    game.WaitUntil("the loss of the session", [&] { return !game.IsConnected(); });
+    game.StartServer();
+    game.WaitUntil("the session again", [&] { return game.IsConnected(); }, 120);
+    EXPECT_EQ(game.Core().AccountId(), account);
+    EXPECT_THAT(game.Server().AccountIds(), SizeIs(1));
+    game.TakeErrors();  // the failed reconnections are logged on the way
+}
+
+TEST_F(StartupTest, AClosedServerAWrongVersionAndABanEachEndInTheirNotice) {
+    struct Case {
+        const char* Name;
+        std::function<void(Game&)> Arrange;
+        const char* Notice;
+    };
+    const Case cases[] = {
+        {"maintenance", [](Game& g) { g.Server().Status().Mode = api::ServerMode::Maintenance; }, "MaintenanceWindow"},
+        {"wrong version", [](Game& g) { g.Server().Status().CodeHash = "another build"; }, "VersionCheckFailed"},
+        {"ban",
+         [](Game& g) {
+             g.LogIn();
+             api::AccountLockStateInfo ban;
+             ban.Status = api::AccountLockStatus::Banned;
+             g.Server().SetLockState(g.Core().AccountId(), ban);
+             g.Quit();
+         },
+         "Banned"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        Game fresh;
+        test.Arrange(fresh);
+        fresh.Launch();
+        fresh.WaitUntil(test.Notice,
+                        [&] { return fresh.TryFind(std::string("UiConnectionIndicator/") + test.Notice) != nullptr; });
+        fresh.Screenshot(std::string("startup-") + test.Notice);
+        EXPECT_FALSE(fresh.IsConnected());
+        fresh.TakeErrors();
+    }
+}
+
+TEST_F(StartupTest, DamagedPreferencesAndGameDataDoNotStopTheStart) {
+    game.LogIn();
+    game.Quit();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game.DataFolder())) {
+        if (!entry.is_regular_file()) continue;
+        const auto name = entry.path().filename().string();
+        if (name == "preferences.json" || name.find("gamedata") != std::string::npos) {
+            std::ofstream(entry.path(), std::ios::trunc) << "{ damaged";
+        }
+    }
+    game.LogIn();
+    EXPECT_TRUE(game.IsConnected());
+    game.TakeErrors();
+}
+
+TEST(SupportMailTest, ChecksTheAddressAsTypedAndEscapesTheMessage) {
+    struct Case {
+        const char* Address;
+        bool IsEmail;
+    };
+    for (const Case& test : std::initializer_list<Case>{{"player@example.com", true},
+                                                        {"PLAYER@EXAMPLE.COM", true},
+                                                        {"player@localhost", false},
+                                                        {"player@example.com ", false},
+                                                        {"", false}}) {
+        EXPECT_EQ(UiConnectionIndicator::IsEmail(test.Address), test.IsEmail) << test.Address;
+    }
+    const std::string mail = UiConnectionIndicator::SupportMail("a@b.cd", "say \"hi\"\nplease");
+    EXPECT_THAT(mail, testing::HasSubstr(R"("subject":"User was banned")"));
+    EXPECT_THAT(mail, testing::HasSubstr(R"("value":"say \"hi\"\nplease")"));
+    EXPECT_LT(mail.find("personalizations"), mail.find("from"));
+}
+
+}  // namespace
+}  // namespace scorvex::test
