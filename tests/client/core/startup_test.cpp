@@ -74,7 +74,8 @@ TEST_F(StartupTest, AClosedServerAWrongVersionAndABanEachEndInTheirNotice) {
     };
     const Case cases[] = {
         {"maintenance", [](Game& g) { g.Server().Status().Mode = api::ServerMode::Maintenance; }, "MaintenanceWindow"},
-        {"wrong version", [](Game& g) { g.Server().Status().CodeHash = "another build"; }, "VersionCheckFailed"},
+        {"wrong version", [](Game& g) { g.Server().Status().CodeHash = "another build"; },
+         "VersionCheckFailed/EmptyWindow"},
         {"ban",
          [](Game& g) {
              g.LogIn();
@@ -92,7 +93,7 @@ TEST_F(StartupTest, AClosedServerAWrongVersionAndABanEachEndInTheirNotice) {
         fresh.Launch();
         fresh.WaitUntil(test.Notice,
                         [&] { return fresh.TryFind(std::string("UiConnectionIndicator/") + test.Notice) != nullptr; });
-        fresh.Screenshot(std::string("startup-") + test.Notice);
+        fresh.Screenshot(std::string("startup-") + test.Name);
         EXPECT_FALSE(fresh.IsConnected());
         fresh.TakeErrors();
     }
