@@ -1,0 +1,230 @@
+// The screens that the start-up and the connection watchdog show, and the city background.
+
+#include <gmock/gmock.h>
+
+#include "client/bus/message_broker.h"
+#include "client/bus/session_events.h"
+#include "client/core/loading/game_data_loader.h"
+#include "client/ui/framework/state_markers.h"
+#include "client/ui/helpers/single_campaign_helper.h"
+#include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/loading/loading_canvas.h"
+#include "client/ui/screens/matchmaking/matchmaker_canvas.h"
+#include "client/ui/screens/notices/connection_indicator.h"
+#include "client/ui/widgets/fitters.h"
+#include "client/ui/resources/language_helper.h"
+#include "engine/device/device.h"
+#include "engine/scene/scene.h"
+#include "shared/data/accessors/localization_strings_getter.h"
+#include "tests/support/client/ui_fixture.h"
+
+namespace scorvex {
+
+class UiTestDragonState;
+
+class UiTestHomeState final : public UiState {
+public:
+    explicit UiTestHomeState(UiStateMachine& machine)
+        : UiState(machine, Classes<UiBackgroundCanvas, UiMatchmakerCanvas>(), Classes<UiTestDragonState>()) {}
+};
+
+class UiTestDragonState final : public UiState, public IDragonBackgroundUiState {
+public:
+    explicit UiTestDragonState(UiStateMachine& machine)
+        : UiState(machine, Classes<UiBackgroundCanvas>(), Classes<UiTestHomeState>()) {}
+};
+
+namespace test {
+namespace {
+
+class ServiceScreensTest : public UiFixture {
+protected:
+    ServiceScreensTest() {
+        Components().Add<UiBackgroundCanvas, UiLoadingCanvas, UiProgressElement, UiLoadingTextCanvas,
+                         UiConnectionIndicator, UiVersionCheckFailed, UiMatchmakerCanvas, UiAspectRatioCutter>();
+        States.Add<UiTestHomeState>();
+        States.Add<UiTestDragonState>();
+        Start();
+        Core().UiService.AddUiHelper<SingleCampaignHelper>();
+    }
+
+    /// Shown or not.
+    static engine::Node& Node(std::string_view path) {
+        const auto slash = path.find('/');
+        for (engine::Node* root : engine::Scene::Current().Roots()) {
+            if (root->Name() != path.substr(0, slash)) continue;
+            if (auto* node = root->FindChild(path.substr(slash + 1))) return *node;
+        }
+        throw InvalidOperationException(fmt::format("There is no {}.", path));
+    }
+
+    template <class T>
+    T& Canvas() {
+        auto& canvas = Canvases().CreateCanvas<T>();
+        canvas.Show();
+        Ui.Step();
+        return canvas;
+    }
+};
+
+TEST_F(ServiceScreensTest, ProgressShowsWholeMegabytesAndPercentsRoundedToEven) {
+    struct Case {
+        ProgressTextType Type;
+        float Progress;
+        std::int32_t Size;
+        const char* Text;
+    };
+    for (const Case& test : std::initializer_list<Case>{{ProgressTextType::Percents, 0.125f, 0, "12%"},
+                                                        {ProgressTextType::Percents, 0.135f, 0, "14%"},
+                                                        {ProgressTextType::Percents, 1.5f, 0, "100%"},
+                                                        {ProgressTextType::Megabytes, 0.33f, 40, "13Mb / 40Mb"},
+                                                        {ProgressTextType::None, 0.5f, 0, ""}}) {
+        ProgressData progress("test", test.Type, false);
+        progress.SizeInMegabytes = test.Size;
+        progress.SetProgress(test.Progress);
+        progress.SetProgress(0.01f);  // never goes back
+        EXPECT_EQ(UiProgressElement::ProgressText(progress), test.Text) << test.Progress;
+    }
+}
+
+TEST_F(ServiceScreensTest, TheLoadingScreenPlaysItsSourcesOneAfterTheOtherInAlternateBars) {
+    auto& loading = Canvas<UiLoadingCanvas>();
+    loading.Init();
+    EXPECT_FALSE(loading.IsCompleted());
+    EXPECT_EQ(UiLoadingCanvas::Message(1), "Cleaning guns");
+    EXPECT_EQ(UiLoadingCanvas::Message(10), "Bribing police");
+
+    const auto first = std::make_shared<ProgressData>("first", ProgressTextType::Percents, true);
+    const auto second = std::make_shared<ProgressData>("second", ProgressTextType::Percents, true);
+    loading.AddProgressData(first);
+    loading.AddProgressData(second);
+    loading.AddProgressData(first);  // current already: nothing changes
+    first->SetProgress(0.5f);
+    Ui.Step(3);
+    Ui.Screenshot("loading-half");
+    EXPECT_THAT(Ui.Find("Bar1/Number").GetComponent<engine::Label>()->Text, "50%");
+
+    first->SetProgress(1);
+    Ui.Step(40);
+    EXPECT_FALSE(loading.IsCompleted()) << "the second source waits";
+    second->SetProgress(0.9995f);  // a linear source above 0.999 is done
+    Ui.Step(40);
+    EXPECT_TRUE(loading.IsCompleted());
+}
+
+TEST_F(ServiceScreensTest, TheMatchmakingPanelKeepsTheSearchLookButDisablesTheButtonBeforeTheGame) {
+    auto& panel = Canvas<UiMatchmakerCanvas>();
+    int presses = 0;
+    panel.BattleButton.Connect(panel, [&] { ++presses; });
+    panel.SetIdleView();
+    Ui.Step();
+    Ui.Screenshot("matchmaking-idle");
+    Ui.Click("BattleButton");
+    EXPECT_EQ(presses, 1);
+
+    panel.SetSearchingView();
+    panel.SetPreGameView();
+    Ui.Step();
+    const auto& texts = Core().GameDataLoader->GameData->LocalizationStrings();
+    EXPECT_EQ(Ui.Find("BattleButton/Text").GetComponent<engine::Label>()->Text, texts.CancelButton());
+    EXPECT_TRUE(Ui.Find("TimeSpinner").IsActiveSelf());
+    EXPECT_FALSE(Ui.Find("BattleButton").GetComponent<engine::Button>()->Interactable);
+}
+
+TEST_F(ServiceScreensTest, TheBackgroundSlidesOnlyWhenThePictureChangesAndShowsTheDragonWhereAsked) {
+    Machine().MoveTo(Machine().GetState("UiTestDragonState"));
+    Settle();
+    auto& background = dynamic_cast<UiBackgroundCanvas&>(Dereference(Canvases().FindCanvas("UiBackgroundCanvas")));
+    EXPECT_TRUE(Node("UiBackgroundCanvas/DragonContainer").IsActiveSelf());
+    EXPECT_EQ(background.CurrentPosition(), BackgroundPosition::Right) << "it slid to the blurred city";
+    ASSERT_NE(background.CurrentPicture(), nullptr);
+    const auto* picture = background.CurrentPicture();
+    Ui.Screenshot("background-dragon");
+
+    Machine().MoveBack();
+    Settle();
+    EXPECT_FALSE(Node("UiBackgroundCanvas/DragonContainer").IsActiveSelf());
+    EXPECT_EQ(background.CurrentPosition(), BackgroundPosition::Right) << "the same picture does not slide";
+    EXPECT_EQ(background.CurrentPicture(), picture) << "loaded once";
+}
+
+TEST_F(ServiceScreensTest, TheConnectionIndicatorFollowsTheConnectionAndAsksForConsentOnce) {
+    auto& indicator = Canvas<UiConnectionIndicator>();
+    const auto publish = [](ConnectionState state) {
+        MessageBroker::Ui.Publish(UiConnectionStateChangedEvent{.ConnectionState = state});
+    };
+    indicator.NoConnectionToServer();
+    publish(ConnectionState::WaitConnectionState);
+    Ui.Step();
+    EXPECT_TRUE(Node("UiConnectionIndicator/WaitingIndicator").IsActiveSelf());
+    EXPECT_TRUE(Node("UiConnectionIndicator/ServerUnavailable").IsActiveSelf());
+    publish(ConnectionState::Connected);
+    Ui.Step();
+    EXPECT_FALSE(Node("UiConnectionIndicator/WaitingIndicator").IsActiveSelf());
+    EXPECT_FALSE(Node("UiConnectionIndicator/ServerUnavailable").IsActiveSelf());
+
+    indicator.NoInternetConnection(false);
+    EXPECT_FALSE(Node("UiConnectionIndicator/NoInternetConnection").IsActiveSelf());
+    indicator.NoInternetConnection(true);
+    publish(ConnectionState::Connected);
+    EXPECT_FALSE(Node("UiConnectionIndicator/NoInternetConnection").IsActiveSelf())
+        << "the game goes on by itself once it is connected";
+
+    int answers = 0;
+    indicator.AskPermissionWindow([&](bool accepted) { answers += accepted; });
+    Ui.Step();
+    Ui.Screenshot("consent");
+    Ui.Click("AskPermition/Window/Buttons/AskPermitionButton");
+    Node("UiConnectionIndicator/AskPermition").SetActive(true);
+    Ui.Click("AskPermition/Window/Buttons/AskPermitionButton");
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(engine::Device::Current().GetPreferences().GetString("newUser"), "no");
+
+    std::vector<int> pressed;
+    indicator.ShowObbWindowProblems("Title", "Text", "Go", true, [&] { pressed.push_back(1); });
+    indicator.ShowObbWindowProblems("Title", "Text", "Go", true, [&] { pressed.push_back(2); });
+    Ui.Step();
+    Ui.Click("ObbProblemsWindow/Window/Buttons/ObbProblemsWindowButton");
+    EXPECT_EQ(pressed, std::vector<int>{2});
+}
+
+TEST_F(ServiceScreensTest, TheShutdownCountdownRunsDownAndHides) {
+    auto& indicator = Canvas<UiConnectionIndicator>();
+    const DateTime now = Core().ConnectionService.ServerTime;
+    MessageBroker::Ui.Publish(UiServerShutdownMessageEvent{
+        .message = "Restart", .countDown = TimeSpan::FromSeconds(3), .messageServerTime = now});
+    Ui.Step();
+    auto& widget = Node("UiConnectionIndicator/RestartTimer");
+    EXPECT_TRUE(widget.IsActiveSelf());
+    const std::string first = Ui.Find("RestartTimerButton/Text").GetComponent<engine::Label>()->Text;
+    Pass(2);
+    indicator.EachSecondUpdate();
+    EXPECT_NE(Ui.Find("RestartTimerButton/Text").GetComponent<engine::Label>()->Text, first) << "it ticks";
+    Pass(2);
+    indicator.EachSecondUpdate();
+    EXPECT_FALSE(widget.IsActiveSelf());
+
+    MessageBroker::Ui.Publish(UiServerShutdownMessageEvent{
+        .message = "Late", .countDown = TimeSpan::FromSeconds(3), .messageServerTime = now.AddSeconds(-5)});
+    EXPECT_FALSE(widget.IsActiveSelf()) << "its time was up before it came";
+}
+
+TEST_F(ServiceScreensTest, TheUpdatePictureIsLookedForByVersionAndLanguageInLowerCase) {
+    auto& indicator = Canvas<UiConnectionIndicator>();
+    auto& check = Dereference(Dereference(indicator.GetNode().FindChild("VersionCheckFailed")).GetComponent<UiVersionCheckFailed>());
+    check.ParentRootUrl = "http://CDN.example/Updates/";
+    const std::string language = LanguageHelper::GetSavedLanguage();
+    struct Case {
+        const char* Version;
+        const char* Folder;
+    };
+    for (const Case& test : std::initializer_list<Case>{{"1.4.2", "1.4"}, {"1.4", "1"}, {"2.0.1...", "2.0"}}) {
+        EXPECT_EQ(check.CreateUrl(test.Version),
+                  ToLower(fmt::format("http://cdn.example/updates/{}/{}.png", test.Folder, language)))
+            << test.Version;
+    }
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace scorvex
