@@ -1,6 +1,7 @@
+#include "client/services/store/purchases.h"
+
 #include <gmock/gmock.h>
 
-#include "client/services/store/purchases.h"
 #include "shared/data/strategy/purchases.h"
 #include "tests/support/engine/engine_fixture.h"
 
@@ -64,9 +65,9 @@ TEST_F(PurchasesTest, EveryRequestIsAnsweredOnceEvenWhenAnotherTakesItsPlace) {
     platform->Succeed("gold");
     platform->Succeed("gold");  // a second event for an answered request is ignored
 
-    EXPECT_THAT(answers, testing::UnorderedElementsAre(Answer{"bucks", false, Purchases::Ignored},
-                                                       Answer{"gold", false, Purchases::Ignored},
-                                                       Answer{"gold", true, ""}));
+    EXPECT_THAT(answers,
+                testing::UnorderedElementsAre(Answer{"bucks", false, Purchases::Ignored},
+                                              Answer{"gold", false, Purchases::Ignored}, Answer{"gold", true, ""}));
 }
 
 TEST_F(PurchasesTest, AFailureReachesTheCallerWithItsMessage) {

@@ -7,12 +7,12 @@
 #include "client/core/loading/game_data_loader.h"
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/helpers/single_campaign_helper.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "client/ui/widgets/fitters.h"
-#include "client/ui/resources/language_helper.h"
 #include "engine/device/device.h"
 #include "engine/scene/scene.h"
 #include "shared/data/accessors/localization_strings_getter.h"
@@ -40,8 +40,9 @@ namespace {
 class ServiceScreensTest : public UiFixture {
 protected:
     ServiceScreensTest() {
-        Components().Add<UiBackgroundCanvas, UiLoadingCanvas, UiProgressElement, UiLoadingTextCanvas,
-                         UiConnectionIndicator, UiVersionCheckFailed, UiMatchmakerCanvas, UiAspectRatioCutter>();
+        Components()
+            .Add<UiBackgroundCanvas, UiLoadingCanvas, UiProgressElement, UiLoadingTextCanvas, UiConnectionIndicator,
+                 UiVersionCheckFailed, UiMatchmakerCanvas, UiAspectRatioCutter>();
         States.Add<UiTestHomeState>();
         States.Add<UiTestDragonState>();
         Start();
@@ -211,7 +212,8 @@ TEST_F(ServiceScreensTest, TheShutdownCountdownRunsDownAndHides) {
 
 TEST_F(ServiceScreensTest, TheUpdatePictureIsLookedForByVersionAndLanguageInLowerCase) {
     auto& indicator = Canvas<UiConnectionIndicator>();
-    auto& check = Dereference(Dereference(indicator.GetNode().FindChild("VersionCheckFailed")).GetComponent<UiVersionCheckFailed>());
+    auto& check = Dereference(
+        Dereference(indicator.GetNode().FindChild("VersionCheckFailed")).GetComponent<UiVersionCheckFailed>());
     check.ParentRootUrl = "http://CDN.example/Updates/";
     const std::string language = LanguageHelper::GetSavedLanguage();
     struct Case {
