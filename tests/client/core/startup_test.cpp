@@ -4,10 +4,16 @@
 
 #include <gmock/gmock.h>
 
+#include "client/services/analytics/analytics_services.h"
+#include "client/services/store/purchases.h"
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "engine/device/device.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/purchases.h"
 #include "shared/server_api/account_messages.h"
 #include "shared/server_api/web_api_messages.h"
+#include "shared/world/game_world.h"
+#include "shared/world/strategy/strategy_helpers.h"
 #include "tests/support/client/game.h"
 
 namespace scorvex::test {
@@ -130,6 +136,55 @@ TEST(SupportMailTest, ChecksTheAddressAsTypedAndEscapesTheMessage) {
     EXPECT_THAT(mail, testing::HasSubstr(R"("subject":"User was banned")"));
     EXPECT_THAT(mail, testing::HasSubstr(R"("value":"say \"hi\"\nplease")"));
     EXPECT_LT(mail.find("personalizations"), mail.find("from"));
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST(AnalyticsTest, ALoggedInClientTellsEveryServiceWhoThePlayerIsAndNothingLeavesTheMachine) {
+    Game game;
+    game.LogIn({.Prepare = [] { AnalyticsServices::Current().IsTestBuild = false; }});
+    game.Wait(3);
+    const std::string account = game.Core().AccountId();
+    std::ifstream file(game.DataFolder() / "analytics.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+
+    using testing::Contains;
+    using testing::HasSubstr;
+    for (const char* service : {"engine", "product", "mobile", "social", "attribution"}) {
+        EXPECT_THAT(lines, Contains(HasSubstr(fmt::format(R"(["{}",)", service)))) << service;
+    }
+    for (const char* service : {"product", "mobile", "attribution"}) {
+        EXPECT_THAT(lines, Contains(fmt::format(R"(["{}","user","{}"])", service, account))) << service;
+    }
+    EXPECT_THAT(lines, Contains(HasSubstr(R"(["engine","event","SendApplicationStart",{"platform":"android"}])")));
+    EXPECT_THAT(lines, Contains(R"(["product","set","balance_soft","200"])"));
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
+TEST(LocalStoreTest, APurchaseCompletesWithoutMoneyAndTheServerGrantsItsGoods) {
+    Game game;
+    game.LogIn();
+    game.WaitUntilSynced();
+    game.Wait(3);  // the store answers its start-up in a later frame
+    const auto& lot = game.Core().GameData().GetInAppPurchase("GoldPinch");
+    const auto before = game.Core().StrategyGameService.GameWorld->Strategy().Items.GetQuantity("RealMoney");
+    std::optional<bool> success;
+    std::string error;
+    Purchases::Instance().BuyProduct(lot, [&](const std::string&, bool isSuccess, const std::string& message) {
+        success = isSuccess;
+        error = message;
+    });
+    game.WaitUntil("the store's answer", [&] { return success.has_value(); });
+    ASSERT_TRUE(*success) << error << Join("\n", game.TakeErrors());
+    game.WaitUntil("the goods", [&] {
+        return game.Core().StrategyGameService.GameWorld->Strategy().Items.GetQuantity("RealMoney") == before + 80;
+    });
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
 }  // namespace
