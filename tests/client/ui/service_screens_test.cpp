@@ -225,6 +225,7 @@ TEST_F(ServiceScreensTest, TheUpdatePictureIsLookedForByVersionAndLanguageInLowe
                   ToLower(fmt::format("http://cdn.example/updates/{}/{}.png", test.Folder, language)))
             << test.Version;
     }
+    EXPECT_EQ(check.CreateUrl("../../x.1"), ToLower(fmt::format("http://cdn.example/updates/..%2f..%2fx/{}.png", language)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 
 #include "base/build_parameters.h"
+#include "base/encoding.h"
 #include "base/regex.h"
 #include "base/text.h"
 #include "client/bus/message_broker.h"
@@ -82,7 +83,8 @@ std::string UiVersionCheckFailed::CreateUrl(const std::string& version) const {
     const std::string language = LanguageHelper::GetSavedLanguage();
     if (language.size() != 2) log_.Error("language has wrong length");
     const std::string root = ParentRootUrl.empty() ? UrlUtils::UpdatesResourcesUrl() : ParentRootUrl;
-    return ToLower(root + cut + "/" + language + ".png");
+    // The version comes from the server and the language from the preferences: neither may change the path.
+    return ToLower(root + EscapeUriData(cut) + "/" + EscapeUriData(language) + ".png");
 }
 
 void UiVersionCheckFailed::ActiveWindowImage(const std::string& version) {
