@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "client/app/application.h"
+#include "client/net/logging/game_log.h"
 #include "client/net/logging/memory_logs.h"
 #include "engine/core/engine.h"
 #include "engine/device/device.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
         const auto folders = dataFolder.empty() ? engine::DeviceFolders::ForApplication("scorvex")
                                                 : engine::DeviceFolders::In(dataFolder);
         MemoryLogs::StartRun(folders.Data.string());
+        GameLogManager::Default().OnErrorCallback = [](std::string_view message) {
+            fmt::print(stderr, "scorvex: {}\n", message);
+        };
 
         engine::Engine engine;
         engine.AddService<engine::Device>(folders);
