@@ -166,14 +166,31 @@ TEST_F(ServiceScreensTest, TheConnectionIndicatorFollowsTheConnectionAndAsksForC
 
     indicator.NoInternetConnection(false);
     EXPECT_FALSE(Node("UiConnectionIndicator/NoInternetConnection").IsActiveSelf());
-    indicator.NoInternetConnection(true);
-    publish(ConnectionState::Connected);
-    EXPECT_FALSE(Node("UiConnectionIndicator/NoInternetConnection").IsActiveSelf())
-        << "the game goes on by itself once it is connected";
+    for (const auto& comeBack : std::initializer_list<std::function<void()>>{
+             [&] { publish(ConnectionState::Connected); }, [&] { indicator.EachSecondUpdate(); }}) {
+        indicator.NoInternetConnection(true);
+        EXPECT_TRUE(Node("UiConnectionIndicator/NoInternetConnection").IsActiveSelf());
+        comeBack();
+        EXPECT_FALSE(Node("UiConnectionIndicator/NoInternetConnection").IsActiveSelf())
+            << "the game goes on by itself once it is connected or has a network";
+    }
 
     int answers = 0;
-    indicator.AskPermissionWindow([&](bool accepted) { answers += accepted; });
+    indicator.AskAge([&](bool accepted) { answers += accepted; });
     Ui.Step();
+    auto& slider = *Node("UiConnectionIndicator/AskAge/Window/Age/AskAgeSlider").GetComponent<engine::Slider>();
+    auto& ageButton = *Node("UiConnectionIndicator/AskAge/Window/Buttons/AskAgeButton").GetComponent<engine::Button>();
+    const auto& ageLabel =
+        Node("UiConnectionIndicator/AskAge/Window/Age/AskAgeLabel").GetComponent<engine::Label>()->Text;
+    for (const auto& [value, label, isOld] : std::initializer_list<std::tuple<float, const char*, bool>>{
+             {0.17f, "16", false}, {0.172f, "17", true}, {0, "0", false}, {0.5f, "49", true}}) {
+        slider.SetValue(value);
+        EXPECT_EQ(ageLabel, label) << value;
+        EXPECT_EQ(ageButton.Interactable, isOld) << value;
+    }
+    Ui.Click("AskAge/Window/Buttons/AskAgeButton");
+    Ui.Step();
+    EXPECT_FALSE(Node("UiConnectionIndicator/AskAge").IsActiveSelf());
     Ui.Screenshot("consent");
     Ui.Click("AskPermition/Window/Buttons/AskPermitionButton");
     Node("UiConnectionIndicator/AskPermition").SetActive(true);
@@ -225,7 +242,8 @@ TEST_F(ServiceScreensTest, TheUpdatePictureIsLookedForByVersionAndLanguageInLowe
                   ToLower(fmt::format("http://cdn.example/updates/{}/{}.png", test.Folder, language)))
             << test.Version;
     }
-    EXPECT_EQ(check.CreateUrl("../../x.1"), ToLower(fmt::format("http://cdn.example/updates/..%2f..%2fx/{}.png", language)));
+    EXPECT_EQ(check.CreateUrl("../../x.1"),
+              ToLower(fmt::format("http://cdn.example/updates/..%2f..%2fx/{}.png", language)));
 }
 
 }  // namespace

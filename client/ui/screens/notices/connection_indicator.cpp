@@ -61,9 +61,9 @@ SCORVEX_COMPONENT(UiConnectionIndicator, UiCanvas, slowConnection_, connectionCl
                   contentDownload_, contentDownloadButton_, serverLabel_, logsButton_, logsPopup_, okLogsButton_,
                   cancelLogsButton_, useCheatButton_, cheatsWindow_, cheatsInputField_, closeCheatWindowButton_,
                   useCheatWindowButton_, restartTimerButton_, restartTimerLabel_, askPermition_, askPermitionButton_,
-                  privacyButton_, termsButton_, userDeletedWindow_, obbProblemsWindow_, obbProblemsWindowTitle_,
-                  obbProblemsWindowDescription_, obbProblemsWindowButtonLabel_, obbProblemsWindowButton_,
-                  waitingIndicator_, slowConnectionButton_)
+                  privacyButton_, termsButton_, askAge_, askAgeButton_, askAgeSlider_, askAgeLabel_, userDeletedWindow_,
+                  obbProblemsWindow_, obbProblemsWindowTitle_, obbProblemsWindowDescription_,
+                  obbProblemsWindowButtonLabel_, obbProblemsWindowButton_, waitingIndicator_, slowConnectionButton_)
 
 // The update picture.
 
@@ -146,6 +146,11 @@ void UiConnectionIndicator::OnCreated() {
     bannedButton_->Clicked.Connect(*this, [this] { OpenSupportForm(); });
     askPermitionButton_->Interactable = true;
     askPermitionButton_->Clicked.Connect(*this, [this] { AcceptPermission(); });
+    askAgeSlider_->Changed.Connect(*this, [this](float value) { OnAgeChanged(value); });
+    askAgeButton_->Interactable = false;
+    askAgeButton_->Clicked.Connect(*this, [this] { AskPermissionWindow(std::exchange(askPremitionAction_, nullptr)); });
+    askAgeSlider_->SetValue(0);
+    OnAgeChanged(0);
     privacyButton_->Clicked.Connect(*this, [] { UrlUtils::OpenUrl(UrlUtils::PrivacyPolicyUrl); });
     termsButton_->Clicked.Connect(*this, [] { UrlUtils::OpenTerms(); });
     slowConnectionButton_->Clicked.Connect(*this, [this] { CloseSlowConnection(); });
@@ -219,6 +224,10 @@ void UiConnectionIndicator::OnUpdate() {
 void UiConnectionIndicator::EachSecondUpdate() {
     UiCanvas::EachSecondUpdate();
     RefreshCountdown();
+    // The start-up goes on by itself once the network is back, so its notice must not cover the game.
+    if (noInternetConnection_->IsActiveSelf() && ConnectionStatusChecker::CheckInternetAvailability()) {
+        SetActive(noInternetConnection_, false);
+    }
 }
 
 void UiConnectionIndicator::UpdateVisibility() { logsButton_->GetNode().SetActive(BuildParameters::IsTestBuild); }
@@ -353,8 +362,20 @@ engine::Task<> UiConnectionIndicator::SendSupportMail() {
 
 // Consent.
 
+void UiConnectionIndicator::AskAge(std::function<void(bool)> result) {
+    askPremitionAction_ = std::move(result);
+    SetActive(askAge_, true);
+}
+
+void UiConnectionIndicator::OnAgeChanged(float value) {
+    const float age = value * 99;
+    askAgeButton_->Interactable = age >= 17;
+    askAgeLabel_->Text = age <= 0 ? "0" : std::to_string(static_cast<int>(age));
+}
+
 void UiConnectionIndicator::AskPermissionWindow(std::function<void(bool)> result) {
     askPremitionAction_ = std::move(result);
+    SetActive(askAge_, false);
     Log().Debug("AskPermissionWindow, social platform: none");
     privacyButton_->GetNode().SetActive(true);
     SetActive(askPermition_, true);

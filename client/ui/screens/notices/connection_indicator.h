@@ -72,6 +72,8 @@ public:
     void ShowMaintenanceWindow();
     void PlayerBanned();
     void CloseSlowConnection();
+    /// Shows the age question, which leads to the permission window.
+    void AskAge(std::function<void(bool)> result);
     void ShowObbWindowProblems(std::string title, std::string description, std::string buttonText, bool showButton,
                                std::function<void()> buttonPressed);
     void CloseObbProblems();
@@ -95,6 +97,7 @@ private:
     void OpenSupportForm();
     engine::Task<> SendSupportMail();
     void AcceptPermission();
+    void OnAgeChanged(float value);
     void SetActive(const engine::Handle<engine::Node>& node, bool active) const { node->SetActive(active); }
 
     engine::Handle<engine::Node> slowConnection_;
@@ -130,6 +133,10 @@ private:
     engine::Handle<engine::Button> askPermitionButton_;
     engine::Handle<engine::Button> privacyButton_;
     engine::Handle<engine::Button> termsButton_;
+    engine::Handle<engine::Node> askAge_;
+    engine::Handle<engine::Button> askAgeButton_;
+    engine::Handle<engine::Slider> askAgeSlider_;
+    engine::Handle<engine::Label> askAgeLabel_;
     engine::Handle<engine::Node> userDeletedWindow_;
     engine::Handle<engine::Node> obbProblemsWindow_;
     engine::Handle<engine::Label> obbProblemsWindowTitle_;
