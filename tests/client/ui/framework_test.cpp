@@ -21,6 +21,7 @@ public:
 class UiTestFirstState;
 class UiTestSecondState;
 class UiTestThirdState;
+class UiTestBrokenState;
 
 class UiTestFirstState final : public UiState {
 public:
@@ -30,7 +31,17 @@ public:
 class UiTestSecondState final : public UiState {
 public:
     explicit UiTestSecondState(UiStateMachine& machine)
-        : UiState(machine, Classes<UiTestOwnCanvas>(), Classes<UiTestFirstState, UiTestThirdState>()) {}
+        : UiState(machine, Classes<UiTestOwnCanvas>(),
+                  Classes<UiTestFirstState, UiTestThirdState, UiTestBrokenState>()) {}
+};
+
+class UiTestMissingCanvas;
+
+/// Lists a canvas that has no layout.
+class UiTestBrokenState final : public UiState {
+public:
+    explicit UiTestBrokenState(UiStateMachine& machine)
+        : UiState(machine, Classes<UiTestMissingCanvas>(), Classes<UiTestSecondState>()) {}
 };
 
 /// Its canvas goes with it when no other owner is left.
@@ -61,6 +72,7 @@ protected:
         States.Add<UiTestFirstState>();
         States.Add<UiTestSecondState>();
         States.Add<UiTestThirdState>();
+        States.Add<UiTestBrokenState>();
         Start();
     }
 
@@ -90,6 +102,19 @@ TEST_F(FrameworkTest, MovesChangeTheStateAtOnceAndBackRetracesTheHistory) {
     Machine().MoveBack();  // the history is empty
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState(State("UiTestFirstState")));
+}
+
+TEST_F(FrameworkTest, AScreenThatCannotBeLoadedFailsItsMoveAndTheMachineGoesBack) {
+    Machine().MoveTo(State("UiTestSecondState"));
+    Settle();
+    Machine().MoveTo(State("UiTestBrokenState"));
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiTestSecondState")));
+    EXPECT_FALSE(Machine().IsInTransition()) << "the queue of moves is not blocked";
+    EXPECT_THAT(TakeErrors(), testing::Not(testing::IsEmpty()));
+    Machine().MoveTo(State("UiTestThirdState"));
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiTestThirdState")));
 }
 
 TEST_F(FrameworkTest, ACanvasSharedByStatesLivesUntilItsLastDisposableOwnerLeaves) {

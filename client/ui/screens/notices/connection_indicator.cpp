@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/session_events.h"
+#include "client/core/accounts/social_api.h"
 #include "client/core/cheats_helper.h"
 #include "client/core/connection_status_checker.h"
 #include "client/core/core_service.h"
@@ -376,7 +377,7 @@ void UiConnectionIndicator::OnAgeChanged(float value) {
 void UiConnectionIndicator::AskPermissionWindow(std::function<void(bool)> result) {
     askPremitionAction_ = std::move(result);
     SetActive(askAge_, false);
-    Log().Debug("AskPermissionWindow, social platform: none");
+    Log().DebugFormat("AskPermissionWindow, social platform: {0}", SocialAPI::Instance().CurrentPlatform());
     privacyButton_->GetNode().SetActive(true);
     SetActive(askPermition_, true);
 }
