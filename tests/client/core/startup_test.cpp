@@ -8,6 +8,7 @@
 #include "client/services/store/purchases.h"
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "engine/device/device.h"
+#include "shared/commands/strategy/shop_commands.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/server_api/account_messages.h"
@@ -60,15 +61,28 @@ TEST_F(StartupTest, AFirstStartWaitsForConsentAndStoresIt) {
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
-TEST_F(StartupTest, TheServerGoingAwayAndComingBackEndsInARestoredSession) {
+TEST_F(StartupTest, TheServerGoingAwayAndComingBackEndsInARestoredSessionWithNothingLost) {
     game.LogIn();
+    game.WaitUntilSynced();
     const std::string account = game.Core().AccountId();
+    const auto money = [&] { return game.Core().StrategyGameService.GameWorld->Strategy().Items.GetQuantity("Money"); };
+    const auto before = money();
+
+    PurchaseItemCommand collect;
+    collect.ShopLotId = "MoneyExchange";
+    collect.Count = 1;
+    ASSERT_TRUE(game.Core().StrategyGameService.TryExecute(std::move(collect)).has_value());
+    game.WaitUntilSynced();
     game.StopServer();
     game.WaitUntil("the loss of the session", [&] { return !game.IsConnected(); });
     game.StartServer();
     game.WaitUntil("the session again", [&] { return game.IsConnected(); }, 120);
+    game.WaitUntilSynced();
+
     EXPECT_EQ(game.Core().AccountId(), account);
     EXPECT_THAT(game.Server().AccountIds(), SizeIs(1));
+    EXPECT_EQ(money(), before + 25) << "the exchange is kept, and ran once";
+    EXPECT_EQ(game.Core().StrategyGameService.GameWorld->Revision(), game.Server().WorldRevision(account));
     game.TakeErrors();  // the failed reconnections are logged on the way
 }
 
