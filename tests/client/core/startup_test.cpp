@@ -30,6 +30,15 @@ protected:
         game.WaitUntil(notice, [&] { return game.TryFind("UiConnectionIndicator/" + std::string(notice)) != nullptr; });
     }
 
+    /// Each stored copy of the game data, with the time it was written.
+    std::vector<std::pair<std::string, std::filesystem::file_time_type>> StoredGameData() const {
+        std::vector<std::pair<std::string, std::filesystem::file_time_type>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(game.DataFolder() / "GameData")) {
+            files.emplace_back(entry.path().filename().string(), entry.last_write_time());
+        }
+        return files;
+    }
+
     Game game;
 };
 
@@ -42,9 +51,12 @@ TEST_F(StartupTest, AFirstStartRegistersAndTheNextLogsInByItsKey) {
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
     game.Quit();
     game.TakeErrors();  // the session's sender reports itself disposed while the program ends
+    const auto stored = StoredGameData();
+    ASSERT_THAT(stored, SizeIs(1));
 
     game.LogIn();
     EXPECT_EQ(game.Core().AccountId(), account);
+    EXPECT_EQ(StoredGameData(), stored) << "the stored game data was used, not fetched and written again";
     EXPECT_THAT(game.Server().AccountIds(), SizeIs(1)) << "the second start registered again";
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
@@ -122,15 +134,19 @@ TEST_F(StartupTest, AClosedServerAWrongVersionAndABanEachEndInTheirNotice) {
 TEST_F(StartupTest, DamagedPreferencesAndGameDataDoNotStopTheStart) {
     game.LogIn();
     game.Quit();
+    int damaged = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game.DataFolder())) {
-        if (!entry.is_regular_file()) continue;
-        const auto name = entry.path().filename().string();
-        if (name == "preferences.json" || name.find("gamedata") != std::string::npos) {
+        const bool isGameData = entry.path().parent_path().filename() == "GameData";
+        if (entry.is_regular_file() && (isGameData || entry.path().filename() == "preferences.json")) {
             std::ofstream(entry.path(), std::ios::trunc) << "{ damaged";
+            ++damaged;
         }
     }
+    ASSERT_GE(damaged, 2) << "the preferences and a stored copy of the game data";
+
     game.LogIn();
     EXPECT_TRUE(game.IsConnected());
+    EXPECT_TRUE(std::filesystem::exists(game.DataFolder() / "preferences.json.damaged")) << "set aside, not lost";
     game.TakeErrors();
 }
 
