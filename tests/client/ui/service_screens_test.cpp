@@ -206,6 +206,41 @@ TEST_F(ServiceScreensTest, TheConnectionIndicatorFollowsTheConnectionAndAsksForC
     EXPECT_EQ(pressed, std::vector<int>{2});
 }
 
+TEST_F(ServiceScreensTest, TheStartUpWindowsFitEveryScreenWithoutCutTexts) {
+    auto& loading = Canvas<UiLoadingCanvas>();
+    loading.Init();
+    const auto progress = std::make_shared<ProgressData>("Server connection", ProgressTextType::Percents, true);
+    loading.AddProgressData(progress);
+    progress->SetProgress(0.4f);
+    auto& indicator = Canvas<UiConnectionIndicator>();
+    const std::vector<std::function<void()>> windows{
+        [&] { indicator.AskPermissionWindow([](bool) {}); },
+        [&] { indicator.NoConnectionToServer(); },
+        [&] { indicator.ShowMaintenanceWindow(); },
+        [&] { indicator.PlayerBanned(); },
+        [&] {
+            indicator.PlayerBanned();
+            Ui.Step();
+            Ui.Click("Banned/Window/Buttons/BannedButton");
+        },
+    };
+    const std::vector<std::string> names{"consent", "unavailable", "maintenance", "banned", "support"};
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        windows[i]();
+        for (const auto& [width, height] :
+             std::initializer_list<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            Ui.Resize(width, height);
+            Ui.Step(20);
+            Ui.Screenshot(fmt::format("notice-{}-{}x{}", names[i], width, height));
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << names[i] << " at " << width << "x" << height;
+        }
+        for (const char* window :
+             {"AskPermition", "ServerUnavailable", "MaintenanceWindow", "Banned", "ContactSupport"}) {
+            Node(std::string("UiConnectionIndicator/") + window).SetActive(false);
+        }
+    }
+}
+
 TEST_F(ServiceScreensTest, TheShutdownCountdownRunsDownAndHides) {
     auto& indicator = Canvas<UiConnectionIndicator>();
     const DateTime now = Core().ConnectionService.ServerTime;
