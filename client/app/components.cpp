@@ -35,7 +35,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
 
     registry.Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoadingTextCanvas, UiConnectionIndicator, UiServerChoice>();
-    registry.Add<UiProgressElement, UiVersionCheckFailed, UiMatchmakerCanvas, UiBattleLoadingAvatar>();
+    registry.Add<UiProgressElement, UiVersionCheckFailed, UiLogsSender, UiMatchmakerCanvas, UiBattleLoadingAvatar>();
 
     RegisterHubComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();

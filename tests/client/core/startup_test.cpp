@@ -150,6 +150,29 @@ TEST_F(StartupTest, DamagedPreferencesAndGameDataDoNotStopTheStart) {
     game.TakeErrors();
 }
 
+TEST_F(StartupTest, HoldingAPressNearTheTopEdgeSendsTheLogsOnce) {
+    game.LogIn();
+    const auto reports = [&] {
+        const auto folder = game.ServerOptions.DataFolder / "issues";
+        if (!std::filesystem::exists(folder)) return std::ptrdiff_t{0};
+        return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
+    };
+    const engine::Vec2 spot{0.7f * 1280, 0.95f * 720};
+    game.Press(spot);
+    game.Wait(12);  // held: one report however long
+    game.Release(spot);
+    game.Wait(2);
+    EXPECT_EQ(reports(), 1);
+
+    game.Press({0.7f * 1280, 0.5f * 720});  // outside, then in
+    game.MoveTo(spot);
+    game.Wait(7);
+    game.Release(spot);
+    game.Wait(2);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
 TEST(SupportMailTest, ChecksTheAddressAsTypedAndEscapesTheMessage) {
     struct Case {
         const char* Address;

@@ -42,7 +42,7 @@ protected:
     ServiceScreensTest() {
         Components()
             .Add<UiBackgroundCanvas, UiLoadingCanvas, UiProgressElement, UiLoadingTextCanvas, UiConnectionIndicator,
-                 UiVersionCheckFailed, UiMatchmakerCanvas, UiAspectRatioCutter>();
+                 UiVersionCheckFailed, UiLogsSender, UiMatchmakerCanvas, UiAspectRatioCutter>();
         States.Add<UiTestHomeState>();
         States.Add<UiTestDragonState>();
         Start();

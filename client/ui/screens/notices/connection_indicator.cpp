@@ -29,6 +29,8 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/input.h"
+#include "engine/ui/screen.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"
 #include "shared/server_api/web_api_messages.h"
@@ -64,7 +66,9 @@ SCORVEX_COMPONENT(UiConnectionIndicator, UiCanvas, slowConnection_, connectionCl
                   useCheatWindowButton_, restartTimerButton_, restartTimerLabel_, askPermition_, askPermitionButton_,
                   privacyButton_, termsButton_, askAge_, askAgeButton_, askAgeSlider_, askAgeLabel_, userDeletedWindow_,
                   obbProblemsWindow_, obbProblemsWindowTitle_, obbProblemsWindowDescription_,
-                  obbProblemsWindowButtonLabel_, obbProblemsWindowButton_, waitingIndicator_, slowConnectionButton_)
+                  obbProblemsWindowButtonLabel_, obbProblemsWindowButton_, waitingIndicator_, slowConnectionButton_,
+                  logsSender_)
+SCORVEX_COMPONENT(UiLogsSender, engine::Component)
 
 // The update picture.
 
@@ -134,6 +138,36 @@ void UiVersionCheckFailed::SetLoadedImage(engine::AssetRef<engine::Picture> pict
     imageContainer_->Color = engine::Color::White();
     imageWindow_->SetActive(true);
     emptyWindow_->SetActive(false);
+}
+
+// The hidden gesture.
+
+bool UiLogsSender::IsInHotSpot(engine::Vec2 position, engine::Vec2 screen) {
+    return position.X > screen.Y - 100 && position.Y > 0.9f * screen.Y && position.X > 0.65f * screen.X &&
+           position.X < 0.8f * screen.X;
+}
+
+void UiLogsSender::OnUpdate() {
+    const auto& input = engine::Input::Current();
+    const bool isInside = IsInHotSpot(input.PointerPosition(), engine::Screen::Current().Size());
+    const bool released = input.WasReleased(engine::PointerButton::Primary);
+    if (logsIsSended_) {
+        if (released) isMousePressed_ = logsIsSended_ = false;
+    } else if (isMousePressed_) {
+        if (isInside && mousePressedTimer_.TimeIsElapsed(5)) {
+            if (ServerApi) UiConnectionIndicator::SendLogs(*ServerApi, nullptr, false, nullptr);
+            logsIsSended_ = true;
+        } else if (released) {
+            isMousePressed_ = false;
+        }
+    } else if (input.WasPressed(engine::PointerButton::Primary) && isInside) {
+        isMousePressed_ = true;
+        mousePressedTimer_.DropLastUpdateTime();
+    }
+}
+
+void UiLogsSender::OnFocus(bool focused) {
+    if (focused) isMousePressed_ = logsIsSended_ = false;
 }
 
 // The indicator.
@@ -259,7 +293,9 @@ void UiConnectionIndicator::CloseSlowConnection() { SetActive(slowConnection_, f
 
 void UiConnectionIndicator::OnConnectionStateChanged(ConnectionState state) {
     SetActive(waitingIndicator_, state > ConnectionState::Connected);
-    if (!HasCoreService() || !CoreService().UiService.UiCanvasHelper) return;
+    if (!HasCoreService()) return;
+    if (logsSender_) logsSender_->ServerApi = CoreService().ConnectionService.ServerApi;
+    if (!CoreService().UiService.UiCanvasHelper) return;
     CoreService().UiService.UiCanvasHelper->SetInteractable(state < ConnectionState::WaitConnectionState);
     if (state <= ConnectionState::Connected) SetActive(serverUnavailable_, false);
     // The start-up goes on by itself once the network is back, so its notice must not cover the game.

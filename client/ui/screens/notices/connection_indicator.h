@@ -52,6 +52,26 @@ private:
     GameLog& log_;
 };
 
+/// Sends a report of the logs, silently, when a press is held for more than 5 seconds in a spot near the top edge.
+class UiLogsSender final : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    /// Whether a pointer there, in pixels from the lower left, is in the spot.
+    static bool IsInHotSpot(engine::Vec2 position, engine::Vec2 screen);
+
+    /// Without one, nothing is sent.
+    Shared<scorvex::ServerApi> ServerApi;
+
+private:
+    void OnUpdate() override;
+    void OnFocus(bool focused) override;
+
+    bool isMousePressed_ = false;
+    bool logsIsSended_ = false;
+    TimeElapser mousePressedTimer_{true};
+};
+
 /// Lies above every screen, with the windows that tell why the game cannot go on.
 class UiConnectionIndicator final : public UiCanvas {
 public:
@@ -145,6 +165,7 @@ private:
     engine::Handle<engine::Button> obbProblemsWindowButton_;
     engine::Handle<engine::Node> waitingIndicator_;
     engine::Handle<engine::Button> slowConnectionButton_;
+    engine::OptionalHandle<UiLogsSender> logsSender_;
 
     std::string serverMessage_;
     TimeSpan serverMessageTimeToWait_;
