@@ -9,7 +9,7 @@ block()
     list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/)
 
     # The picture libraries keep their caches until the process ends, which a sanitized build would report as leaks.
-    add_custom_command(OUTPUT ${SCORVEX_SHIPPED_FOLDER}/gamedata.gdjs
+    add_custom_command(OUTPUT ${SCORVEX_SHIPPED_FOLDER}/gamedata.gdjs ${SCORVEX_SHIPPED_FOLDER}/settings.json
         COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:scorvex-content> pack
             --source ${PROJECT_SOURCE_DIR}/content --output ${SCORVEX_SHIPPED_FOLDER}
             --cache ${PROJECT_BINARY_DIR}/content-cache
@@ -20,6 +20,3 @@ endblock()
 
 # The local server reads its promo codes from beside that folder, which it serves to anyone who asks.
 configure_file(${PROJECT_SOURCE_DIR}/content/promo_codes.yaml ${PROJECT_BINARY_DIR}/promo_codes.yaml COPYONLY)
-
-# The settings ship beside the bundles as they are.
-configure_file(${PROJECT_SOURCE_DIR}/content/settings.json ${SCORVEX_SHIPPED_FOLDER}/settings.json COPYONLY)

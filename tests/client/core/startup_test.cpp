@@ -30,6 +30,13 @@ protected:
         game.WaitUntil(notice, [&] { return game.TryFind("UiConnectionIndicator/" + std::string(notice)) != nullptr; });
     }
 
+    /// Has the server hand out game data that is not the shipped copy, which the client then stores.
+    void ServeOtherGameData() {
+        game.StopServer();
+        game.ServerOptions.GameData += "\n";
+        game.StartServer();
+    }
+
     /// Each stored copy of the game data, with the time it was written.
     std::vector<std::pair<std::string, std::filesystem::file_time_type>> StoredGameData() const {
         std::vector<std::pair<std::string, std::filesystem::file_time_type>> files;
@@ -43,6 +50,7 @@ protected:
 };
 
 TEST_F(StartupTest, AFirstStartRegistersAndTheNextLogsInByItsKey) {
+    ServeOtherGameData();
     game.LogIn();
     ASSERT_THAT(game.Server().AccountIds(), SizeIs(1));
     const std::string account = game.Core().AccountId();
@@ -58,6 +66,12 @@ TEST_F(StartupTest, AFirstStartRegistersAndTheNextLogsInByItsKey) {
     EXPECT_EQ(game.Core().AccountId(), account);
     EXPECT_EQ(StoredGameData(), stored) << "the stored game data was used, not fetched and written again";
     EXPECT_THAT(game.Server().AccountIds(), SizeIs(1)) << "the second start registered again";
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
+TEST_F(StartupTest, TheShippedGameDataServesWhenTheServerHasTheSame) {
+    game.LogIn();
+    EXPECT_FALSE(std::filesystem::exists(game.DataFolder() / "GameData")) << "nothing was fetched";
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
@@ -132,6 +146,7 @@ TEST_F(StartupTest, AClosedServerAWrongVersionAndABanEachEndInTheirNotice) {
 }
 
 TEST_F(StartupTest, DamagedPreferencesAndGameDataDoNotStopTheStart) {
+    ServeOtherGameData();
     game.LogIn();
     game.Quit();
     int damaged = 0;
