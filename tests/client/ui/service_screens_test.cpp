@@ -16,6 +16,7 @@
 #include "engine/device/device.h"
 #include "engine/scene/scene.h"
 #include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/model/precompiled_strings.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace scorvex {
@@ -58,6 +59,9 @@ protected:
         }
         throw InvalidOperationException(fmt::format("There is no {}.", path));
     }
+
+    /// Every notice of the start-up, one after the other, at three sizes of screen.
+    void ShowStartUpWindows(const std::string& language);
 
     template <class T>
     T& Canvas() {
@@ -206,7 +210,8 @@ TEST_F(ServiceScreensTest, TheConnectionIndicatorFollowsTheConnectionAndAsksForC
     EXPECT_EQ(pressed, std::vector<int>{2});
 }
 
-TEST_F(ServiceScreensTest, TheStartUpWindowsFitEveryScreenWithoutCutTexts) {
+void ServiceScreensTest::ShowStartUpWindows(const std::string& language) {
+    LocalizedStringsPrecompiled::SetLanguage(language);
     auto& loading = Canvas<UiLoadingCanvas>();
     loading.Init();
     const auto progress = std::make_shared<ProgressData>("Server connection", ProgressTextType::Percents, true);
@@ -231,14 +236,22 @@ TEST_F(ServiceScreensTest, TheStartUpWindowsFitEveryScreenWithoutCutTexts) {
              std::initializer_list<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}}) {
             Ui.Resize(width, height);
             Ui.Step(20);
-            Ui.Screenshot(fmt::format("notice-{}-{}x{}", names[i], width, height));
-            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << names[i] << " at " << width << "x" << height;
+            Ui.Screenshot(fmt::format("notice-{}-{}-{}x{}", names[i], language, width, height));
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty())
+                << names[i] << " in " << language << " at " << width << "x" << height;
         }
         for (const char* window :
              {"AskPermition", "ServerUnavailable", "MaintenanceWindow", "Banned", "ContactSupport"}) {
             Node(std::string("UiConnectionIndicator/") + window).SetActive(false);
         }
     }
+}
+
+TEST_F(ServiceScreensTest, TheStartUpWindowsFitEveryScreenWithoutCutTextsInEnglish) { ShowStartUpWindows("en-US"); }
+
+TEST_F(ServiceScreensTest, TheStartUpWindowsFitEveryScreenWithoutCutTextsInRussian) {
+    ShowStartUpWindows("ru-RU");
+    LocalizedStringsPrecompiled::SetLanguage("en-US");
 }
 
 TEST_F(ServiceScreensTest, TheShutdownCountdownRunsDownAndHides) {
