@@ -14,9 +14,12 @@
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "client/ui/widgets/fitters.h"
 #include "engine/device/device.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/game_data.h"
 #include "shared/data/model/precompiled_strings.h"
+#include "shared/data/strategy/playcards.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace scorvex {
@@ -34,6 +37,13 @@ public:
     explicit UiTestDragonState(UiStateMachine& machine)
         : UiState(machine, Classes<UiBackgroundCanvas>(), Classes<UiTestHomeState>()) {}
 };
+
+class UiTestAvatarCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+SCORVEX_COMPONENT(UiTestAvatarCanvas, UiCanvas)
 
 namespace test {
 namespace {
@@ -134,6 +144,29 @@ TEST_F(ServiceScreensTest, TheMatchmakingPanelKeepsTheSearchLookButDisablesTheBu
     EXPECT_EQ(Ui.Find("BattleButton/Text").GetComponent<engine::Label>()->Text, texts.CancelButton());
     EXPECT_TRUE(Ui.Find("TimeSpinner").IsActiveSelf());
     EXPECT_FALSE(Ui.Find("BattleButton").GetComponent<engine::Button>()->Interactable);
+}
+
+TEST_F(ServiceScreensTest, TheBattleAvatarShowsTheSkinAndTheWeaponSpecialisation) {
+    AddCanvas<UiTestAvatarCanvas>(R"(include: Widgets/Screen
+UiTestAvatarCanvas:
+/Avatar:
+  Box: {size: [200, 200]}
+  UiBattleLoadingAvatar:
+  /Icon: {Image:}
+  /Specialization: {Box: {bottomRight: [0, 0, 64, 64]}, Image:}
+)");
+    Components().Add<UiBattleLoadingAvatar>();
+    auto& canvas = Canvas<UiTestAvatarCanvas>();
+    const auto& playcard = *Core().GameDataLoader->GameData->GetPlaycardTemplates().begin();
+    auto& avatar = *canvas.GetNode().FindChild("Avatar")->GetComponent<UiBattleLoadingAvatar>();
+    avatar.SetPlaycard(playcard, playcard.Skins.front());
+    Ui.Step(10);
+    EXPECT_NE(Dereference(canvas.GetNode().FindChild("Avatar/Icon")).GetComponent<engine::Image>()->Picture.Get(),
+              nullptr);
+    EXPECT_NE(
+        Dereference(canvas.GetNode().FindChild("Avatar/Specialization")).GetComponent<engine::Image>()->Picture.Get(),
+        nullptr);
+    Ui.Screenshot("battle-avatar");
 }
 
 TEST_F(ServiceScreensTest, TheBackgroundSlidesOnlyWhenThePictureChangesAndShowsTheDragonWhereAsked) {
