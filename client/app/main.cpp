@@ -25,10 +25,8 @@ int main(int argc, char** argv) {
     CLI::App app("Scorvex, a game of gangs and turn-based tactics.", "scorvex");
     std::string server;
     std::string dataFolder;
-    std::string shippedFolder = ShippedFolder();
     app.add_option("--server", server, "The game server's address, in place of the one in settings.json");
     app.add_option("--data-dir", dataFolder, "Where the game keeps its settings and progress (default: under XDG)");
-    app.add_option("--content-dir", shippedFolder, "The packed game data and bundles")->capture_default_str();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& failure) {
@@ -46,7 +44,7 @@ int main(int argc, char** argv) {
         engine::Engine engine;
         engine.AddService<engine::Device>(folders);
         engine.AddService<engine::Window>(engine::WindowOptions{.Title = "Scorvex", .Width = 1280, .Height = 720});
-        StartClient({.ShippedFolder = shippedFolder, .ServerAddress = server});
+        StartClient({.ShippedFolder = ShippedFolder(), .ServerAddress = server});
         engine.Run();
     } catch (const std::exception& failure) {
         fmt::print(stderr, "scorvex: {}\n", failure.what());
