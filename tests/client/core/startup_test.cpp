@@ -6,6 +6,7 @@
 
 #include "client/services/analytics/analytics_services.h"
 #include "client/services/store/purchases.h"
+#include "client/ui/helpers/rating_helper.h"
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "engine/device/device.h"
 #include "shared/commands/strategy/shop_commands.h"
@@ -186,6 +187,25 @@ TEST_F(StartupTest, HoldingAPressNearTheTopEdgeSendsTheLogsOnce) {
     game.Wait(2);
     EXPECT_EQ(reports(), 1);
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
+TEST_F(StartupTest, ARatingRequestThatFailedIsAskedAgainLater) {
+    game.LogIn();
+    auto& ratings = game.Core().UiService.UiHelper<RatingHelper>();
+    auto& caller = engine::Node::Create("Ratings");
+    int answers = 0;
+    game.StopServer();
+    ratings.RequestRating("Season1", "League1", caller, [&](const auto&) { ++answers; });
+    game.Wait(5);
+    EXPECT_EQ(answers, 0);
+    EXPECT_THAT(game.TakeErrors(), testing::Contains(testing::HasSubstr("Rating request failed")));
+
+    game.StartServer();
+    game.WaitUntil("the session again", [&] { return game.IsConnected(); }, 120);
+    ratings.RequestRating("Season1", "League1", caller, [&](const auto&) { ++answers; });
+    game.WaitUntil("the ratings", [&] { return answers > 0; });
+    EXPECT_EQ(answers, 1) << "the failed request's callback is gone";
+    game.TakeErrors();
 }
 
 TEST(SupportMailTest, ChecksTheAddressAsTypedAndEscapesTheMessage) {
