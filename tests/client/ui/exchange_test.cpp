@@ -2,11 +2,14 @@
 
 #include <gmock/gmock.h>
 
+#include "client/ui/widgets/buy_button.h"
+#include "engine/scene/fields.h"
 #include "shared/commands/strategy/item_commands.h"
 #include "shared/data/format/data_format.h"
 #include "shared/data/strategy/strategy_records.h"
 #include "shared/world/game_world.h"
 #include "shared/world/world_formulas.h"
+#include "tests/support/client/ui_fixture.h"
 #include "tests/support/world/shipped_content.h"
 #include "tests/support/world/strategy_fixture.h"
 
@@ -46,3 +49,71 @@ TEST(ExchangeTest, BuysWholeLotsAndOneMoreOnlyWhenThePlayerWouldStillBeShort) {
 
 }  // namespace
 }  // namespace scorvex::test
+
+namespace scorvex {
+
+class UiTestShopCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+SCORVEX_COMPONENT(UiTestShopCanvas, UiCanvas)
+
+namespace test {
+namespace {
+
+class ExchangeAndSpendTest : public UiFixture {
+protected:
+    ExchangeAndSpendTest() {
+        AddCanvas<UiTestShopCanvas>(R"(include: Widgets/Screen
+UiTestShopCanvas:
+/Buy:
+  include: Widgets/Button
+  Box: {size: [320, 88]}
+  UiBuyButtonComponent: {buttonStyle: Green, backImage: ., content: Label, priceComponent: Price}
+  /Text: {active: false}
+  /Label:
+    Box: {fill: 0}
+    UiButtonContent: {textComponent: Name}
+    /Name: {Box: {fill: [28, 6]}, Label: {style: action}}
+  /Price:
+    Box: {fill: [28, 6]}
+    Row: {spacing: 12, align: center}
+    UiButtonPriceComponent: {textComponent: Amount, backImage: ., iconImage: Icon}
+    Plate: {color: clear, blocksPointer: false}
+    /Icon: {Box: {size: 48}, Image: {fit: contain}}
+    /Amount: {Label: {style: action}}
+)");
+        Start();
+        auto& canvas = Canvases().CreateCanvas<UiTestShopCanvas>();
+        canvas.Show();
+        button = Dereference(canvas.GetNode().FindChild("Buy")).GetComponent<UiBuyButtonComponent>();
+        button->OnClick.Connect(canvas, [this] { ++clicks; });
+        button->SetPrice(ItemsWithQuantity({{"Money", 260}}));  // the player has 200
+        Ui.Step(2);
+    }
+
+    UiBuyButtonComponent* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(ExchangeAndSpendTest, AShortPriceOffersTheExchangeAndGoesOnOnlyWhenItIsAcceptedAndBought) {
+    Ui.Click("Buy");
+    Settle();
+    Ui.Screenshot("exchange-offer");
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("10")) << "10 lots of 25 Money, at 1 gold each, cover it";
+    Ui.Click("UiPopupCanvas/CancelButton");
+    Settle();
+    EXPECT_EQ(clicks, 0) << "a cancel is no purchase";
+
+    Ui.Click("Buy");
+    Settle();
+    Ui.Click("UiPopupCanvas/BuyButton");
+    Settle();
+    EXPECT_EQ(clicks, 0) << "the exchange was refused, so nothing is bought with it";
+    EXPECT_EQ(Player.World().Strategy().Items.GetQuantity("RealMoney"), 50);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace scorvex
