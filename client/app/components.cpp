@@ -35,7 +35,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
 
     registry.Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoadingTextCanvas, UiConnectionIndicator, UiServerChoice>();
-    registry.Add<UiProgressElement, UiVersionCheckFailed, UiLogsSender, UiMatchmakerCanvas, UiBattleLoadingAvatar>();
+    registry.Add<UiLoading, UiProgressElement, UiVersionCheckFailed, UiLogsSender, UiMatchmakerCanvas,
+                 UiBattleLoadingAvatar>();
 
     RegisterHubComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();

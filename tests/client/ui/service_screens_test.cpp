@@ -4,6 +4,7 @@
 
 #include "client/bus/message_broker.h"
 #include "client/bus/session_events.h"
+#include "client/core/loading/bundle_loader.h"
 #include "client/core/loading/game_data_loader.h"
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/helpers/single_campaign_helper.h"
@@ -52,8 +53,8 @@ class ServiceScreensTest : public UiFixture {
 protected:
     ServiceScreensTest() {
         Components()
-            .Add<UiBackgroundCanvas, UiLoadingCanvas, UiProgressElement, UiLoadingTextCanvas, UiConnectionIndicator,
-                 UiVersionCheckFailed, UiLogsSender, UiMatchmakerCanvas, UiAspectRatioCutter>();
+            .Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoading, UiProgressElement, UiLoadingTextCanvas,
+                 UiConnectionIndicator, UiVersionCheckFailed, UiLogsSender, UiMatchmakerCanvas, UiAspectRatioCutter>();
         States.Add<UiTestHomeState>();
         States.Add<UiTestDragonState>();
         Start();
@@ -125,6 +126,23 @@ TEST_F(ServiceScreensTest, TheLoadingScreenPlaysItsSourcesOneAfterTheOtherInAlte
     second->SetProgress(0.9995f);  // a linear source above 0.999 is done
     Ui.Step(40);
     EXPECT_TRUE(loading.IsCompleted());
+}
+
+TEST_F(ServiceScreensTest, TheBundleWindowCountsMegabytesUpToTheWholeAndThenShowsItsInitText) {
+    auto& window = Canvas<UiLoading>();
+    window.ActivateBundlesLoadingMode();
+    window.SetBundlesSizeToLoad(40'000);  // kilobytes
+    const auto text = [](std::string_view path) { return Node(path).GetComponent<engine::Label>()->Text; };
+    window.SetBundleSizeProgress({.progress = 13'333});
+    Ui.Step();
+    Ui.Screenshot("bundle-download");
+    EXPECT_EQ(text("UiLoading/LoadingWindow/ProgressText"), "33%");
+    window.SetBundleSizeProgress({.progress = 5'000});  // never back
+    EXPECT_EQ(text("UiLoading/LoadingWindow/ProgressText"), "33%");
+    EXPECT_FALSE(Node("UiLoading/LoadingWindow/InitText").IsActiveSelf());
+    window.SetBundleSizeProgress({.progress = 90'000});  // never past the whole
+    EXPECT_EQ(text("UiLoading/LoadingWindow/ProgressText"), "100%");
+    EXPECT_TRUE(Node("UiLoading/LoadingWindow/InitText").IsActiveSelf());
 }
 
 TEST_F(ServiceScreensTest, TheMatchmakingPanelKeepsTheSearchLookButDisablesTheButtonBeforeTheGame) {

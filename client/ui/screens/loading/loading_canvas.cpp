@@ -3,15 +3,20 @@
 #include <cmath>
 
 #include "base/enums.h"
+#include "base/number_text.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/session_events.h"
 #include "client/core/loading/bundle_loader.h"
+#include "client/core/platform.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/ui_state.h"
 #include "client/ui/helpers/single_campaign_helper.h"
+#include "client/ui/resources/language_helper.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/game_data.h"
 #include "shared/data/model/precompiled_strings.h"
 #include "shared/server_api/account_messages.h"
 
@@ -49,6 +54,9 @@ SCORVEX_COMPONENT(UiProgressElement, engine::Component, NextProgressElement, blo
                   progressTextWidthPercents_)
 SCORVEX_COMPONENT(UiLoadingCanvas, UiCanvas, background_, progressElementTemplate_, contactSupportButton_)
 SCORVEX_COMPONENT(UiLoadingTextCanvas, UiCanvas)
+SCORVEX_COMPONENT(UiLoading, UiCanvas, progressObject_, progressBar_, progressText_, currentBundleName_, initText_,
+                  loadingWindow_, bundlesLoadingWindow_, popupBar_, popupTitle_, popupDescription_, popupDownloaded_,
+                  sizeLabel_, ShowInitActivated)
 
 // A bar.
 
@@ -221,6 +229,73 @@ void UiLoadingCanvas::ReleaseBackground() {
         image->Picture = nullptr;
     }
     background_->SetActive(false);
+}
+
+// The bundle window.
+
+namespace {
+
+/// Megabytes as the window shows them: to one decimal.
+float RoundedToTenths(float megabytes) { return std::nearbyintf(megabytes * 10) / 10; }
+
+}  // namespace
+
+void UiLoading::Initialize() {
+    UiCanvas::Initialize();
+    GetNode().KeepAcrossScenes();
+    Show();
+    sizeLabel_->Text.clear();
+    const auto texts = Localization();
+    popupTitle_->Text = texts.BundlesDownloadPopUpTitle();
+    popupDescription_->Text = texts.BundlesDownloadPopUpDescription();
+}
+
+void UiLoading::ActivateBundlesLoadingMode() {
+    loadingWindow_->SetActive(false);
+    bundlesLoadingWindow_->SetActive(true);
+}
+
+void UiLoading::SetBundlesSizeToLoad(float size) {
+    Log().DebugFormat("SetBundlesSizeToLoad bundlesToLoadSize {0}", size);
+    maxBundlesSizeToLoad_ = size / 1000;
+    Refresh();
+}
+
+void UiLoading::SetBundleSizeProgress(const LoadingBundleProgress& progress) {
+    if (ShowInitActivated) return;
+    // Never back, and never past the whole; `std::clamp` would need the bounds in order.
+    currentProgress_ = std::min(std::max(progress.progress / 1000, currentProgress_), maxBundlesSizeToLoad_);
+    Refresh();
+    currentBundleName_->Text.clear();
+    if (currentProgress_ >= maxBundlesSizeToLoad_) ShowInit();
+}
+
+void UiLoading::Refresh() {
+    progressObject_->SetActive(true);
+    progressText_->GetNode().SetActive(true);
+    initText_->GetNode().SetActive(false);
+    const float share = maxBundlesSizeToLoad_ > 0 ? currentProgress_ / maxBundlesSizeToLoad_ : 1.0f;
+    progressBar_->FillAmount = share;
+    popupBar_->FillAmount = share;
+    const float current = RoundedToTenths(currentProgress_);
+    const float max = RoundedToTenths(maxBundlesSizeToLoad_);
+    if (Platform::IsWebGLBrowser) sizeLabel_->Text = fmt::format("{0}mb/{1}mb", NumberText(current), NumberText(max));
+    if (HasCoreService()) {
+        popupDownloaded_->Text = Localization().BundlesDownloadPopUpProgress(NumberText(current), NumberText(max));
+    }
+    const float percents = max > 0 ? current / max * 100 : 100;
+    progressText_->Text = fmt::format("{}%", static_cast<std::int32_t>(percents));
+}
+
+void UiLoading::ShowInit() {
+    initText_->GetNode().SetActive(true);
+    progressObject_->SetActive(false);
+    progressText_->GetNode().SetActive(false);
+}
+
+void UiLoading::GameDataLoaded(scorvex::GameData* data) const {
+    if (!data || !initText_) return;
+    data->SetLanguage(LanguageHelper::UseRussianForPreloadedLocalization() ? "ru-RU" : "en-US");
 }
 
 // The label.

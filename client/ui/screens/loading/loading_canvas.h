@@ -6,6 +6,7 @@
 #include "client/core/loading/progress_data.h"
 #include "client/core/time_elapser.h"
 #include "client/ui/framework/ui_canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 
 namespace scorvex {
@@ -83,6 +84,45 @@ private:
     int messageIndex_ = 0;
     bool isCompleted_ = false;
     bool isBackgroundReleased_ = false;
+};
+
+struct LoadingBundleProgress;
+
+/// A window of its own for a download of bundles, with the sizes in megabytes. Nothing in the game drives it yet.
+class UiLoading final : public UiCanvas {
+public:
+    static const RecordType& Table();
+
+    void Initialize() override;
+    void ActivateBundlesLoadingMode();
+    /// In kilobytes.
+    void SetBundlesSizeToLoad(float size);
+    void SetBundleSizeProgress(const LoadingBundleProgress& progress);
+    void ShowInit();
+    void ChangeInitText(std::string text) { initText_->Text = std::move(text); }
+    /// Picks the language of the built-in texts for the data.
+    void GameDataLoaded(scorvex::GameData* data) const;
+
+    bool ShowInitActivated = false;
+
+private:
+    void Refresh();
+
+    engine::Handle<engine::Node> progressObject_;
+    engine::Handle<engine::Graphic> progressBar_;
+    engine::Handle<engine::Label> progressText_;
+    engine::Handle<engine::Label> currentBundleName_;
+    engine::Handle<engine::Label> initText_;
+    engine::Handle<engine::Node> loadingWindow_;
+    engine::Handle<engine::Node> bundlesLoadingWindow_;
+    engine::Handle<engine::Graphic> popupBar_;
+    engine::Handle<engine::Label> popupTitle_;
+    engine::Handle<engine::Label> popupDescription_;
+    engine::Handle<engine::Label> popupDownloaded_;
+    engine::Handle<engine::Label> sizeLabel_;
+    /// In megabytes.
+    float currentProgress_ = 0;
+    float maxBundlesSizeToLoad_ = 0;
 };
 
 /// The label that shows while a state's canvases load.
