@@ -126,6 +126,11 @@ TEST_F(ServiceScreensTest, TheLoadingScreenPlaysItsSourcesOneAfterTheOtherInAlte
     second->SetProgress(0.9995f);  // a linear source above 0.999 is done
     Ui.Step(40);
     EXPECT_TRUE(loading.IsCompleted());
+
+    MessageBroker::Ui.Publish(UiAccountLoadingEvent{});
+    Ui.Step();
+    Ui.Click("UiLoadingCanvas/ContactSupportButton");  // the form is not part of this test's screens
+    Ui.Step();
 }
 
 TEST_F(ServiceScreensTest, TheBundleWindowCountsMegabytesUpToTheWholeAndThenShowsItsInitText) {

@@ -12,6 +12,7 @@
 #include "client/ui/framework/ui_state.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/resources/language_helper.h"
+#include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -24,6 +25,7 @@ namespace scorvex {
 namespace {
 
 constexpr int MessageCount = 10;
+constexpr const char* ContactSupport = "UiContactSupport";
 constexpr float MessageSeconds = 3;
 constexpr float GapSeconds = 0.5f;
 /// Above this a linear source counts as done; compared in single precision.
@@ -144,8 +146,11 @@ void UiLoadingCanvas::OnCreated() {
 
 void UiLoadingCanvas::Initialize() {
     UiCanvas::Initialize();
-    contactSupportButton_->Clicked.Connect(
-        *this, [this] { UiService().UiCanvasHelper->GetOrCreatePopup("UiContactSupport"); });
+    contactSupportButton_->Clicked.Connect(*this, [this] {
+        // The form is a screen of its own, which a build may not have yet.
+        if (!engine::Assets::Current().Registry.Find(ContactSupport)) return Log().Warn("There is no contact form yet");
+        UiService().UiCanvasHelper->GetOrCreatePopup(ContactSupport);
+    });
     MessageBroker::Ui.Receive<UiAccountLoadingEvent>().Subscribe(
         *this, [this](const auto&) { contactSupportButton_->GetNode().SetActive(true); });
     MessageBroker::Ui.Receive<UiAccountLockStateInfoReceivedEvent>().Subscribe(*this, [this](const auto& event) {
