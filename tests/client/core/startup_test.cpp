@@ -113,6 +113,15 @@ TEST_F(StartupTest, TheServerGoingAwayAndComingBackEndsInARestoredSessionWithNot
     game.TakeErrors();  // the failed reconnections are logged on the way
 }
 
+/// Registers, and has the server lock the account.
+void LockAccount(Game& game, api::AccountLockStatus status) {
+    game.LogIn();
+    api::AccountLockStateInfo lock;
+    lock.Status = status;
+    game.Server().SetLockState(game.Core().AccountId(), lock);
+    game.Quit();
+}
+
 TEST_F(StartupTest, AClosedServerAWrongVersionAndABanEachEndInTheirNotice) {
     struct Case {
         const char* Name;
@@ -123,15 +132,10 @@ TEST_F(StartupTest, AClosedServerAWrongVersionAndABanEachEndInTheirNotice) {
         {"maintenance", [](Game& g) { g.Server().Status().Mode = api::ServerMode::Maintenance; }, "MaintenanceWindow"},
         {"wrong version", [](Game& g) { g.Server().Status().CodeHash = "another build"; },
          "VersionCheckFailed/EmptyWindow"},
-        {"ban",
-         [](Game& g) {
-             g.LogIn();
-             api::AccountLockStateInfo ban;
-             ban.Status = api::AccountLockStatus::Banned;
-             g.Server().SetLockState(g.Core().AccountId(), ban);
-             g.Quit();
-         },
-         "Banned"},
+        {"ban", [](Game& g) { LockAccount(g, api::AccountLockStatus::Banned); }, "Banned"},
+        {"deleted account", [](Game& g) { LockAccount(g, api::AccountLockStatus::Deleted); }, "UserDeletedWindow"},
+        {"locked account", [](Game& g) { LockAccount(g, api::AccountLockStatus::TemporaryLocked); },
+         "MaintenanceWindow"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
