@@ -35,8 +35,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
 
     registry.Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoadingTextCanvas, UiConnectionIndicator, UiServerChoice>();
-    registry.Add<UiLoading, UiProgressElement, UiVersionCheckFailed, UiLogsSender, UiMatchmakerCanvas,
-                 UiBattleLoadingAvatar>();
+    registry.Add<UiLoading, UiProgressElement, UiVersionCheckFailed, UiLogsSender, UiBattleLoadingAvatar>();
 
     RegisterHubComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();

@@ -58,7 +58,6 @@ protected:
         States.Add<UiTestHomeState>();
         States.Add<UiTestDragonState>();
         Start();
-        Core().UiService.AddUiHelper<SingleCampaignHelper>();
     }
 
     /// Shown or not.
@@ -153,7 +152,7 @@ TEST_F(ServiceScreensTest, TheBundleWindowCountsMegabytesUpToTheWholeAndThenShow
 TEST_F(ServiceScreensTest, TheMatchmakingPanelKeepsTheSearchLookButDisablesTheButtonBeforeTheGame) {
     auto& panel = Canvas<UiMatchmakerCanvas>();
     int presses = 0;
-    panel.BattleButton.Connect(panel, [&] { ++presses; });
+    const auto subscription = panel.BattleButton.Subscribe([&] { ++presses; });
     panel.SetIdleView();
     Ui.Step();
     Ui.Screenshot("matchmaking-idle");

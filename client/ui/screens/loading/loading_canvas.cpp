@@ -199,6 +199,7 @@ void UiLoadingCanvas::NextProgress() {
 
 engine::Task<> UiLoadingCanvas::Play(Shared<ProgressData> progress) {
     isCompleted_ = false;
+    if (!progressElement_) progressElement_ = progressElementTemplate_->NextProgressElement;  // before `Init`
     progressElement_ = progressElement_->NextProgressElement;
     progressElement_->SetProgress(progress);
     Log().Debug("Start progress " + progress->ToString());

@@ -16,7 +16,7 @@ SCORVEX_COMPONENT(UiBattleLoadingAvatar, UiCanvasElement, icon_, specialization_
 
 void UiMatchmakerCanvas::Initialize() {
     UiCanvas::Initialize();
-    battleButton_->Clicked.Connect(*this, [this] { BattleButton.Raise(); });
+    battleButton_->Clicked.Connect(*this, [this] { BattleButton.Execute(); });
     timeSpinner_->SetActive(false);
     searchText_->GetNode().SetActive(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/reactive.h"
 #include "client/ui/framework/canvas_element.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/resources/resources.h"
@@ -25,7 +26,7 @@ public:
     void SetPreGameView();
 
     /// Once per press.
-    engine::Signal<> BattleButton;
+    ReactiveCommand<> BattleButton;
 
 private:
     void SetTexts(std::string_view status, std::optional<std::string_view> button);
