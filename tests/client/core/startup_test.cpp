@@ -6,7 +6,9 @@
 
 #include "client/services/analytics/analytics_services.h"
 #include "client/services/store/purchases.h"
+#include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/rating_helper.h"
+#include "client/ui/screens/hub/main_state.h"
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "engine/device/device.h"
 #include "shared/commands/strategy/shop_commands.h"
@@ -67,6 +69,15 @@ TEST_F(StartupTest, AFirstStartRegistersAndTheNextLogsInByItsKey) {
     EXPECT_EQ(game.Core().AccountId(), account);
     EXPECT_EQ(StoredGameData(), stored) << "the stored game data was used, not fetched and written again";
     EXPECT_THAT(game.Server().AccountIds(), SizeIs(1)) << "the second start registered again";
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
+TEST_F(StartupTest, TheStartUpHandsOverToTheHub) {
+    game.Play();
+    EXPECT_TRUE(game.Core().UiService.UiStateMachine->IsCurrentState<UiMainState>());
+    EXPECT_NE(game.TryFind("UiMatchmakerCanvas/BattleButton"), nullptr);
+    EXPECT_EQ(game.TryFind("UiLoadingCanvas/Bar1"), nullptr) << "the loading screen has made way";
+    game.Screenshot("startup-hub");
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
