@@ -9,7 +9,7 @@ block()
     list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/)
 
     # The picture libraries keep their caches until the process ends, which a sanitized build would report as leaks.
-    add_custom_command(OUTPUT ${SCORVEX_SHIPPED_FOLDER}/gamedata.gdjs
+    add_custom_command(OUTPUT ${SCORVEX_SHIPPED_FOLDER}/gamedata.gdjs ${SCORVEX_SHIPPED_FOLDER}/settings.json
         COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:scorvex-content> pack
             --source ${PROJECT_SOURCE_DIR}/content --output ${SCORVEX_SHIPPED_FOLDER}
             --cache ${PROJECT_BINARY_DIR}/content-cache

@@ -17,6 +17,7 @@
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/loading/loading_canvas.h"
+#include "client/ui/screens/matchmaking/matchmaker_canvas.h"
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "client/ui/screens/notices/server_choice.h"
 #include "client/ui/screens/settings/settings_canvas.h"
@@ -34,6 +35,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterWidgetComponents(registry);
 
     registry.Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoadingTextCanvas, UiConnectionIndicator, UiServerChoice>();
+    registry.Add<UiLoading, UiProgressElement, UiVersionCheckFailed, UiLogsSender, UiBattleLoadingAvatar>();
 
     RegisterHubComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();

@@ -8,6 +8,7 @@
 
 namespace scorvex {
 
+/// One line a screen, in the order of ui_states.def. A move to a screen that is not here is refused and logged.
 UiStateTable RegisterStates() {
     UiStateTable states;
     RegisterHubStates(states);

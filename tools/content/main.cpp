@@ -11,6 +11,7 @@
 #include "tools/content/assets/packer.h"
 #include "tools/content/data/checks/game_checks.h"
 #include "tools/content/data/game_data_pack.h"
+#include "tools/content/data/settings_pack.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void Pack(const fs::path& source, const fs::path& output, const fs::path& cache)
                          .Cache = cache,
                          .RegisterComponents = scorvex::RegisterComponents});
     content::PackGameData(source / "data", output, GameOptions());
+    content::PackSettings(source / "settings.json", output);
 }
 
 void Check(const fs::path& file) {

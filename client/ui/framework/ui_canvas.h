@@ -87,6 +87,8 @@ public:
     void UpdateVisibility(CanvasTransitionType type, engine::Task<> animation);
     /// Replaces the next change of visibility, once.
     void OverrideTransitionType(CanvasTransitionType type) { overridenTransitionType_ = type; }
+    bool HasTransitionOverride() const { return overridenTransitionType_.has_value(); }
+    void ClearTransitionOverride() { overridenTransitionType_.reset(); }
 
     // Its parts.
 

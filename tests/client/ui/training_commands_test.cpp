@@ -22,7 +22,7 @@ class TrainingCommandsTest : public testing::Test {
 protected:
     void SetUp() override {
         try {
-            game.LogIn();
+            game.Play();  // at the hub, where the training screen is reached from
         } catch (const ArgumentException& failure) {
             // The program's scenes come with the start-up; a build without them cannot start the client.
             if (std::string_view(failure.what()).find("There is no scene") != std::string_view::npos) {

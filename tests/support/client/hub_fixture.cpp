@@ -20,16 +20,7 @@
 namespace scorvex::test {
 namespace {
 
-/// Stand-ins for layouts that other screens ship, used while the shipped ones are missing.
-constexpr const char* BackgroundStandIn = R"(
-include: Widgets/Screen
-UiBackgroundCanvas:
-/Sky: {Image: {picture: UI/UiGraphics/LocationMaps/LocationMap1, fit: cover}}
-)";
-constexpr const char* LoadingStandIn = R"(
-include: Widgets/Screen
-UiLoadingCanvas:
-)";
+/// A stand-in for a layout that another screen ships, used while the shipped one is missing.
 constexpr const char* PopupStandIn = R"(
 include: Widgets/Screen
 UiPopupCanvas: {titleLabel: none, titleItem: none, parameters: none, separator: none, currency: none,
@@ -52,8 +43,7 @@ bool IsShipped(std::string_view layout) {
 
 HubFixture::HubFixture() {
     RegisterHubComponents(Components());
-    if (!IsShipped("UiBackgroundCanvas")) AddCanvas<UiBackgroundCanvas>(BackgroundStandIn);
-    if (!IsShipped("UiLoadingCanvas")) AddCanvas<UiLoadingCanvas>(LoadingStandIn);
+    Components().Add<UiBackgroundCanvas, UiLoadingCanvas, UiProgressElement>();
     if (!IsShipped("UiPopupCanvas")) Engine.Mount({{"assets/ui/prefabs/uipopupcanvas.prefab", PopupStandIn}});
     States.Add<UiInitializingState>();
     States.Add<UiMainState>();

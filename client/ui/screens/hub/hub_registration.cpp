@@ -7,9 +7,9 @@
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
 #include "client/ui/screens/hub/main_canvas.h"
 #include "client/ui/screens/hub/main_state.h"
-#include "client/ui/screens/hub/matchmaker_canvas.h"
 #include "client/ui/screens/hub/offers/one_time_offer_canvas.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
+#include "client/ui/screens/matchmaking/matchmaker_canvas.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {

@@ -5,16 +5,28 @@
 
 namespace scorvex {
 
-/// Lets a tester choose the server and the account before the client connects.
+/// Lets a tester choose the server and the account before the client connects. Only a test build in the editor
+/// offers the choice; every other build reports itself ready and skipped at once, and goes with its defaults.
 class UiServerChoice final : public UiCanvas {
 public:
-    void Close() override { GetNode().Destroy(); }
+    static const RecordType& Table();
+
+    static constexpr const char* LAST_SERVER_CHOSEN = "lastServerChosen";
+    static constexpr const char* AUTH_TOKEN_PREFIX = "lastLoginAuthToken";
+
+    /// Once only.
+    void Close() override;
 
     std::optional<std::vector<Shared<scorvex::GameSettings>>> GameSettingsList;
-    bool IsReady = true;
-    bool IsSkipped = true;
+    bool IsReady = false;
+    bool IsSkipped = false;
     Shared<scorvex::GameSettings> GameSettings;
     std::string AuthToken;
+
+private:
+    /// Leaves the nested canvases as they are.
+    void OnCreated() override {}
+    void OnFirstFrame() override;
 };
 
 }  // namespace scorvex

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "base/reactive.h"
+#include "client/ui/framework/canvas_element.h"
+#include "client/ui/framework/ui_canvas.h"
+#include "client/ui/resources/resources.h"
+#include "engine/core/signal.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+
+namespace scorvex {
+
+struct PlaycardTemplate;
+struct PlaycardSkinTemplate;
+
+/// The battle button of the hub and the battle preparation, with its search status. The states decide what a press
+/// does, and which view shows.
+class UiMatchmakerCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+
+    void Initialize() override;
+    void SetIdleView();
+    void SetSearchingView();
+    void SetPreGameView();
+
+    /// Once per press.
+    ReactiveCommand<> BattleButton;
+
+private:
+    void SetTexts(std::string_view status, std::optional<std::string_view> button);
+
+    engine::Handle<engine::Button> battleButton_;
+    engine::Handle<engine::Label> buttonText_;
+    engine::Handle<engine::Label> searchText_;
+    engine::Handle<engine::Node> timeSpinner_;
+    engine::Handle<engine::Node> timeAnimationObject_;
+};
+
+/// One playcard on the battle screens: its skin's small icon and its weapon specialisation.
+class UiBattleLoadingAvatar final : public UiCanvasElement {
+public:
+    static const RecordType& Table();
+
+    void SetPlaycard(const PlaycardTemplate& playcardTemplate, const PlaycardSkinTemplate& skinTemplate);
+
+private:
+    engine::Task<> Load(engine::Task<PictureRef> load, engine::Handle<engine::Image> target);
+
+    engine::Handle<engine::Image> icon_;
+    engine::Handle<engine::Image> specialization_;
+};
+
+}  // namespace scorvex

@@ -1,0 +1,167 @@
+// Moves between screens, who owns a canvas, and popups, on the shipped popup canvas.
+
+#include <gmock/gmock.h>
+
+#include "client/ui/framework/state_markers.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "tests/support/client/ui_fixture.h"
+
+namespace scorvex {
+
+class UiTestOwnCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+class UiTestPassingCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+class UiTestFirstState;
+class UiTestSecondState;
+class UiTestThirdState;
+class UiTestBrokenState;
+
+class UiTestFirstState final : public UiState {
+public:
+    explicit UiTestFirstState(UiStateMachine& machine) : UiState(machine, {}, Classes<UiTestSecondState>()) {}
+};
+
+class UiTestSecondState final : public UiState {
+public:
+    explicit UiTestSecondState(UiStateMachine& machine)
+        : UiState(machine, Classes<UiTestOwnCanvas>(),
+                  Classes<UiTestFirstState, UiTestThirdState, UiTestBrokenState>()) {}
+};
+
+class UiTestMissingCanvas;
+
+/// Lists a canvas that has no layout.
+class UiTestBrokenState final : public UiState {
+public:
+    explicit UiTestBrokenState(UiStateMachine& machine)
+        : UiState(machine, Classes<UiTestMissingCanvas>(), Classes<UiTestSecondState>()) {}
+};
+
+/// Its canvas goes with it when no other owner is left.
+class UiTestThirdState final : public UiState, public IDisposableUiState {
+public:
+    explicit UiTestThirdState(UiStateMachine& machine)
+        : UiState(machine, Classes<UiTestOwnCanvas, UiTestPassingCanvas>(), Classes<UiTestSecondState>()) {}
+};
+
+}  // namespace scorvex
+
+#include "engine/scene/fields.h"
+
+namespace scorvex {
+SCORVEX_COMPONENT(UiTestOwnCanvas, UiCanvas)
+SCORVEX_COMPONENT(UiTestPassingCanvas, UiCanvas)
+}  // namespace scorvex
+
+namespace scorvex::test {
+namespace {
+
+class FrameworkTest : public UiFixture {
+protected:
+    FrameworkTest() {
+        AddCanvas<UiTestOwnCanvas>(
+            "include: Widgets/Screen\nUiTestOwnCanvas:\n/Title: {Label: {style: title, text: Own}}\n");
+        AddCanvas<UiTestPassingCanvas>("include: Widgets/Screen\nUiTestPassingCanvas:\n");
+        States.Add<UiTestFirstState>();
+        States.Add<UiTestSecondState>();
+        States.Add<UiTestThirdState>();
+        States.Add<UiTestBrokenState>();
+        Start();
+    }
+
+    UiState& State(std::string_view name) { return Machine().GetState(name); }
+};
+
+TEST_F(FrameworkTest, MovesChangeTheStateAtOnceAndBackRetracesTheHistory) {
+    Machine().MoveTo(State("UiTestSecondState"));
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiTestSecondState"))) << "before its transition has run";
+    Settle();
+    Machine().MoveTo(State("UiTestThirdState"));
+    Settle();
+    Machine().MoveTo(State("UiTestFirstState"));  // no route from the third
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiTestThirdState")));
+
+    Machine().MoveToUiMainState();  // not registered: refused and logged
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiTestThirdState")));
+
+    Machine().MoveBack();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiTestSecondState")));
+    Machine().MoveBack();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiTestFirstState")));
+    Machine().MoveBack();  // the history is empty
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiTestFirstState")));
+}
+
+TEST_F(FrameworkTest, AScreenThatCannotBeLoadedFailsItsMoveAndTheMachineGoesBack) {
+    Machine().MoveTo(State("UiTestSecondState"));
+    Settle();
+    Machine().MoveTo(State("UiTestBrokenState"));
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiTestSecondState")));
+    EXPECT_FALSE(Machine().IsInTransition()) << "the queue of moves is not blocked";
+    EXPECT_THAT(TakeErrors(), testing::Not(testing::IsEmpty()));
+    Machine().MoveTo(State("UiTestThirdState"));
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiTestThirdState")));
+}
+
+TEST_F(FrameworkTest, ACanvasSharedByStatesLivesUntilItsLastDisposableOwnerLeaves) {
+    Machine().MoveTo(State("UiTestSecondState"));
+    Settle();
+    auto* canvas = Canvases().FindCanvas<UiTestOwnCanvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->IsShown());
+    Machine().MoveTo(State("UiTestThirdState"));
+    Settle();
+    EXPECT_EQ(Canvases().FindCanvas<UiTestOwnCanvas>(), canvas) << "one canvas for all its owners";
+    EXPECT_NE(Canvases().FindCanvas<UiTestPassingCanvas>(), nullptr);
+    Machine().MoveBack();
+    Settle();
+    EXPECT_EQ(Canvases().FindCanvas<UiTestOwnCanvas>(), canvas) << "the second state still owns it";
+    EXPECT_EQ(Canvases().FindCanvas<UiTestPassingCanvas>(), nullptr) << "its only owner was disposable";
+    Machine().MoveBack();
+    Settle();
+    EXPECT_FALSE(canvas->IsShown());
+}
+
+TEST_F(FrameworkTest, PopupsComeOneAtATimeTheBackKeyCancelsAndAMoveRejectsThemAll) {
+    Machine().MoveTo(State("UiTestSecondState"));
+    Settle();
+    const auto first = Popups().ShowNotification("First", "Shown at once");
+    const auto second = Popups().ShowConfirm("Second", "Waits for the first");
+    Settle();
+    Ui.Screenshot("popup-notification");
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("First"));
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Not(testing::Contains("Second")));
+
+    Machine().MoveBack();  // the back key closes the popup and stays on the screen
+    Settle();
+    ASSERT_TRUE(first.AsTask().IsDone());
+    EXPECT_FALSE(first.AsTask().Result().IsAccepted);
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiTestSecondState")));
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("Second"));
+
+    const auto third = Popups().ShowConfirm("Third", "Waits for the second");
+    Machine().MoveTo(State("UiTestThirdState"));
+    Settle();
+    ASSERT_TRUE(second.AsTask().IsDone());
+    ASSERT_TRUE(third.AsTask().IsDone());
+    EXPECT_FALSE(second.AsTask().Result().IsAccepted);
+    EXPECT_FALSE(third.AsTask().Result().IsAccepted);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Not(testing::Contains("Third")));
+}
+
+}  // namespace
+}  // namespace scorvex::test

@@ -1,0 +1,354 @@
+// The screens that the start-up and the connection watchdog show, and the city background.
+
+#include <gmock/gmock.h>
+
+#include "client/bus/message_broker.h"
+#include "client/bus/session_events.h"
+#include "client/core/loading/bundle_loader.h"
+#include "client/core/loading/game_data_loader.h"
+#include "client/ui/framework/state_markers.h"
+#include "client/ui/helpers/single_campaign_helper.h"
+#include "client/ui/resources/language_helper.h"
+#include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/loading/loading_canvas.h"
+#include "client/ui/screens/matchmaking/matchmaker_canvas.h"
+#include "client/ui/screens/notices/connection_indicator.h"
+#include "client/ui/widgets/fitters.h"
+#include "engine/device/device.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/scene.h"
+#include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/game_data.h"
+#include "shared/data/model/precompiled_strings.h"
+#include "shared/data/strategy/playcards.h"
+#include "tests/support/client/ui_fixture.h"
+
+namespace scorvex {
+
+class UiTestDragonState;
+
+class UiTestHomeState final : public UiState {
+public:
+    explicit UiTestHomeState(UiStateMachine& machine)
+        : UiState(machine, Classes<UiBackgroundCanvas, UiMatchmakerCanvas>(), Classes<UiTestDragonState>()) {}
+};
+
+class UiTestDragonState final : public UiState, public IDragonBackgroundUiState {
+public:
+    explicit UiTestDragonState(UiStateMachine& machine)
+        : UiState(machine, Classes<UiBackgroundCanvas>(), Classes<UiTestHomeState>()) {}
+};
+
+class UiTestAvatarCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+SCORVEX_COMPONENT(UiTestAvatarCanvas, UiCanvas)
+
+namespace test {
+namespace {
+
+class ServiceScreensTest : public UiFixture {
+protected:
+    ServiceScreensTest() {
+        Components()
+            .Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoading, UiProgressElement, UiLoadingTextCanvas,
+                 UiConnectionIndicator, UiVersionCheckFailed, UiLogsSender, UiMatchmakerCanvas, UiAspectRatioCutter>();
+        States.Add<UiTestHomeState>();
+        States.Add<UiTestDragonState>();
+        Start();
+    }
+
+    /// Shown or not.
+    static engine::Node& Node(std::string_view path) {
+        const auto slash = path.find('/');
+        for (engine::Node* root : engine::Scene::Current().Roots()) {
+            if (root->Name() != path.substr(0, slash)) continue;
+            if (auto* node = root->FindChild(path.substr(slash + 1))) return *node;
+        }
+        throw InvalidOperationException(fmt::format("There is no {}.", path));
+    }
+
+    /// Every notice of the start-up, one after the other, at three sizes of screen.
+    void ShowStartUpWindows(const std::string& language);
+
+    template <class T>
+    T& Canvas() {
+        auto& canvas = Canvases().CreateCanvas<T>();
+        canvas.Show();
+        Ui.Step();
+        return canvas;
+    }
+};
+
+TEST_F(ServiceScreensTest, ProgressShowsWholeMegabytesAndPercentsRoundedToEven) {
+    struct Case {
+        ProgressTextType Type;
+        float Progress;
+        std::int32_t Size;
+        const char* Text;
+    };
+    for (const Case& test : std::initializer_list<Case>{{ProgressTextType::Percents, 0.125f, 0, "12%"},
+                                                        {ProgressTextType::Percents, 0.135f, 0, "14%"},
+                                                        {ProgressTextType::Percents, 1.5f, 0, "100%"},
+                                                        {ProgressTextType::Megabytes, 0.33f, 40, "13Mb / 40Mb"},
+                                                        {ProgressTextType::None, 0.5f, 0, ""}}) {
+        ProgressData progress("test", test.Type, false);
+        progress.SizeInMegabytes = test.Size;
+        progress.SetProgress(test.Progress);
+        progress.SetProgress(0.01f);  // never goes back
+        EXPECT_EQ(UiProgressElement::ProgressText(progress), test.Text) << test.Progress;
+    }
+}
+
+TEST_F(ServiceScreensTest, TheLoadingScreenPlaysItsSourcesOneAfterTheOtherInAlternateBars) {
+    auto& loading = Canvas<UiLoadingCanvas>();
+    loading.Init();
+    EXPECT_FALSE(loading.IsCompleted());
+    EXPECT_EQ(UiLoadingCanvas::Message(1), "Cleaning guns");
+    EXPECT_EQ(UiLoadingCanvas::Message(10), "Bribing police");
+
+    const auto first = std::make_shared<ProgressData>("first", ProgressTextType::Percents, true);
+    const auto second = std::make_shared<ProgressData>("second", ProgressTextType::Percents, true);
+    loading.AddProgressData(first);
+    loading.AddProgressData(second);
+    loading.AddProgressData(first);  // current already: nothing changes
+    first->SetProgress(0.5f);
+    Ui.Step(3);
+    Ui.Screenshot("loading-half");
+    EXPECT_THAT(Ui.Find("Bar1/Number").GetComponent<engine::Label>()->Text, "50%");
+
+    first->SetProgress(1);
+    Ui.Step(40);
+    EXPECT_FALSE(loading.IsCompleted()) << "the second source waits";
+    second->SetProgress(0.9995f);  // a linear source above 0.999 is done
+    Ui.Step(40);
+    EXPECT_TRUE(loading.IsCompleted());
+
+    MessageBroker::Ui.Publish(UiAccountLoadingEvent{});
+    Ui.Step();
+    Ui.Click("UiLoadingCanvas/ContactSupportButton");  // the form is not part of this test's screens
+    Ui.Step();
+}
+
+TEST_F(ServiceScreensTest, TheBundleWindowCountsMegabytesUpToTheWholeAndThenShowsItsInitText) {
+    auto& window = Canvas<UiLoading>();
+    window.ActivateBundlesLoadingMode();
+    window.SetBundlesSizeToLoad(40'000);  // kilobytes
+    const auto text = [](std::string_view path) { return Node(path).GetComponent<engine::Label>()->Text; };
+    window.SetBundleSizeProgress({.progress = 13'333});
+    Ui.Step();
+    Ui.Screenshot("bundle-download");
+    EXPECT_EQ(text("UiLoading/LoadingWindow/ProgressText"), "33%");
+    window.SetBundleSizeProgress({.progress = 5'000});  // never back
+    EXPECT_EQ(text("UiLoading/LoadingWindow/ProgressText"), "33%");
+    EXPECT_FALSE(Node("UiLoading/LoadingWindow/InitText").IsActiveSelf());
+    window.SetBundleSizeProgress({.progress = 90'000});  // never past the whole
+    EXPECT_EQ(text("UiLoading/LoadingWindow/ProgressText"), "100%");
+    EXPECT_TRUE(Node("UiLoading/LoadingWindow/InitText").IsActiveSelf());
+}
+
+TEST_F(ServiceScreensTest, TheMatchmakingPanelKeepsTheSearchLookButDisablesTheButtonBeforeTheGame) {
+    auto& panel = Canvas<UiMatchmakerCanvas>();
+    int presses = 0;
+    const auto subscription = panel.BattleButton.Subscribe([&] { ++presses; });
+    panel.SetIdleView();
+    Ui.Step();
+    Ui.Screenshot("matchmaking-idle");
+    Ui.Click("BattleButton");
+    EXPECT_EQ(presses, 1);
+
+    panel.SetSearchingView();
+    panel.SetPreGameView();
+    Ui.Step();
+    const auto& texts = Core().GameDataLoader->GameData->LocalizationStrings();
+    EXPECT_EQ(Ui.Find("BattleButton/Text").GetComponent<engine::Label>()->Text, texts.CancelButton());
+    EXPECT_TRUE(Ui.Find("TimeSpinner").IsActiveSelf());
+    EXPECT_FALSE(Ui.Find("BattleButton").GetComponent<engine::Button>()->Interactable);
+}
+
+TEST_F(ServiceScreensTest, TheBattleAvatarShowsTheSkinAndTheWeaponSpecialisation) {
+    AddCanvas<UiTestAvatarCanvas>(R"(include: Widgets/Screen
+UiTestAvatarCanvas:
+/Avatar:
+  Box: {size: [200, 200]}
+  UiBattleLoadingAvatar:
+  /Icon: {Image:}
+  /Specialization: {Box: {bottomRight: [0, 0, 64, 64]}, Image:}
+)");
+    Components().Add<UiBattleLoadingAvatar>();
+    auto& canvas = Canvas<UiTestAvatarCanvas>();
+    const auto& playcard = *Core().GameDataLoader->GameData->GetPlaycardTemplates().begin();
+    auto& avatar = *canvas.GetNode().FindChild("Avatar")->GetComponent<UiBattleLoadingAvatar>();
+    avatar.SetPlaycard(playcard, playcard.Skins.front());
+    Ui.Step(10);
+    EXPECT_NE(Dereference(canvas.GetNode().FindChild("Avatar/Icon")).GetComponent<engine::Image>()->Picture.Get(),
+              nullptr);
+    EXPECT_NE(
+        Dereference(canvas.GetNode().FindChild("Avatar/Specialization")).GetComponent<engine::Image>()->Picture.Get(),
+        nullptr);
+    Ui.Screenshot("battle-avatar");
+}
+
+TEST_F(ServiceScreensTest, TheBackgroundSlidesOnlyWhenThePictureChangesAndShowsTheDragonWhereAsked) {
+    Machine().MoveTo(Machine().GetState("UiTestDragonState"));
+    Settle();
+    auto& background = dynamic_cast<UiBackgroundCanvas&>(Dereference(Canvases().FindCanvas("UiBackgroundCanvas")));
+    EXPECT_TRUE(Node("UiBackgroundCanvas/DragonContainer").IsActiveSelf());
+    EXPECT_EQ(background.CurrentPosition(), BackgroundPosition::Right) << "it slid to the blurred city";
+    ASSERT_NE(background.CurrentPicture(), nullptr);
+    const auto* picture = background.CurrentPicture();
+    Ui.Screenshot("background-dragon");
+
+    Machine().MoveBack();
+    Settle();
+    EXPECT_FALSE(Node("UiBackgroundCanvas/DragonContainer").IsActiveSelf());
+    EXPECT_EQ(background.CurrentPosition(), BackgroundPosition::Right) << "the same picture does not slide";
+    EXPECT_EQ(background.CurrentPicture(), picture) << "loaded once";
+}
+
+TEST_F(ServiceScreensTest, TheConnectionIndicatorFollowsTheConnectionAndAsksForConsentOnce) {
+    auto& indicator = Canvas<UiConnectionIndicator>();
+    const auto publish = [](ConnectionState state) {
+        MessageBroker::Ui.Publish(UiConnectionStateChangedEvent{.ConnectionState = state});
+    };
+    indicator.NoConnectionToServer();
+    publish(ConnectionState::WaitConnectionState);
+    Ui.Step();
+    EXPECT_TRUE(Node("UiConnectionIndicator/WaitingIndicator").IsActiveSelf());
+    EXPECT_TRUE(Node("UiConnectionIndicator/ServerUnavailable").IsActiveSelf());
+    publish(ConnectionState::Connected);
+    Ui.Step();
+    EXPECT_FALSE(Node("UiConnectionIndicator/WaitingIndicator").IsActiveSelf());
+    EXPECT_FALSE(Node("UiConnectionIndicator/ServerUnavailable").IsActiveSelf());
+
+    indicator.NoInternetConnection(false);
+    EXPECT_FALSE(Node("UiConnectionIndicator/NoInternetConnection").IsActiveSelf());
+    for (const auto& comeBack : std::initializer_list<std::function<void()>>{
+             [&] { publish(ConnectionState::Connected); }, [&] { indicator.EachSecondUpdate(); }}) {
+        indicator.NoInternetConnection(true);
+        EXPECT_TRUE(Node("UiConnectionIndicator/NoInternetConnection").IsActiveSelf());
+        comeBack();
+        EXPECT_FALSE(Node("UiConnectionIndicator/NoInternetConnection").IsActiveSelf())
+            << "the game goes on by itself once it is connected or has a network";
+    }
+
+    int answers = 0;
+    indicator.AskAge([&](bool accepted) { answers += accepted; });
+    Ui.Step();
+    auto& slider = *Node("UiConnectionIndicator/AskAge/Window/Age/AskAgeSlider").GetComponent<engine::Slider>();
+    auto& ageButton = *Node("UiConnectionIndicator/AskAge/Window/Buttons/AskAgeButton").GetComponent<engine::Button>();
+    const auto& ageLabel =
+        Node("UiConnectionIndicator/AskAge/Window/Age/AskAgeLabel").GetComponent<engine::Label>()->Text;
+    for (const auto& [value, label, isOld] : std::initializer_list<std::tuple<float, const char*, bool>>{
+             {0.17f, "16", false}, {0.172f, "17", true}, {0, "0", false}, {0.5f, "49", true}}) {
+        slider.SetValue(value);
+        EXPECT_EQ(ageLabel, label) << value;
+        EXPECT_EQ(ageButton.Interactable, isOld) << value;
+    }
+    Ui.Click("AskAge/Window/Buttons/AskAgeButton");
+    Ui.Step();
+    EXPECT_FALSE(Node("UiConnectionIndicator/AskAge").IsActiveSelf());
+    Ui.Screenshot("consent");
+    Ui.Click("AskPermition/Window/Buttons/AskPermitionButton");
+    Node("UiConnectionIndicator/AskPermition").SetActive(true);
+    Ui.Click("AskPermition/Window/Buttons/AskPermitionButton");
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(engine::Device::Current().GetPreferences().GetString("newUser"), "no");
+
+    std::vector<int> pressed;
+    indicator.ShowObbWindowProblems("Title", "Text", "Go", true, [&] { pressed.push_back(1); });
+    indicator.ShowObbWindowProblems("Title", "Text", "Go", true, [&] { pressed.push_back(2); });
+    Ui.Step();
+    Ui.Click("ObbProblemsWindow/Window/Buttons/ObbProblemsWindowButton");
+    EXPECT_EQ(pressed, std::vector<int>{2});
+}
+
+void ServiceScreensTest::ShowStartUpWindows(const std::string& language) {
+    LocalizedStringsPrecompiled::SetLanguage(language);
+    auto& loading = Canvas<UiLoadingCanvas>();
+    loading.Init();
+    const auto progress = std::make_shared<ProgressData>("Server connection", ProgressTextType::Percents, true);
+    loading.AddProgressData(progress);
+    progress->SetProgress(0.4f);
+    auto& indicator = Canvas<UiConnectionIndicator>();
+    const std::vector<std::function<void()>> windows{
+        [&] { indicator.AskPermissionWindow([](bool) {}); },
+        [&] { indicator.NoConnectionToServer(); },
+        [&] { indicator.ShowMaintenanceWindow(); },
+        [&] { indicator.PlayerBanned(); },
+        [&] {
+            indicator.PlayerBanned();
+            Ui.Step();
+            Ui.Click("Banned/Window/Buttons/BannedButton");
+        },
+    };
+    const std::vector<std::string> names{"consent", "unavailable", "maintenance", "banned", "support"};
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        windows[i]();
+        for (const auto& [width, height] :
+             std::initializer_list<std::pair<int, int>>{{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            Ui.Resize(width, height);
+            Ui.Step(20);
+            Ui.Screenshot(fmt::format("notice-{}-{}-{}x{}", names[i], language, width, height));
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty())
+                << names[i] << " in " << language << " at " << width << "x" << height;
+        }
+        for (const char* window :
+             {"AskPermition", "ServerUnavailable", "MaintenanceWindow", "Banned", "ContactSupport"}) {
+            Node(std::string("UiConnectionIndicator/") + window).SetActive(false);
+        }
+    }
+}
+
+TEST_F(ServiceScreensTest, TheStartUpWindowsFitEveryScreenWithoutCutTextsInEnglish) { ShowStartUpWindows("en-US"); }
+
+TEST_F(ServiceScreensTest, TheStartUpWindowsFitEveryScreenWithoutCutTextsInRussian) {
+    ShowStartUpWindows("ru-RU");
+    LocalizedStringsPrecompiled::SetLanguage("en-US");
+}
+
+TEST_F(ServiceScreensTest, TheShutdownCountdownRunsDownAndHides) {
+    auto& indicator = Canvas<UiConnectionIndicator>();
+    const DateTime now = Core().ConnectionService.ServerTime;
+    MessageBroker::Ui.Publish(UiServerShutdownMessageEvent{
+        .message = "Restart", .countDown = TimeSpan::FromSeconds(3), .messageServerTime = now});
+    Ui.Step();
+    auto& widget = Node("UiConnectionIndicator/RestartTimer");
+    EXPECT_TRUE(widget.IsActiveSelf());
+    const std::string first = Ui.Find("RestartTimerButton/Text").GetComponent<engine::Label>()->Text;
+    Pass(2);
+    indicator.EachSecondUpdate();
+    EXPECT_NE(Ui.Find("RestartTimerButton/Text").GetComponent<engine::Label>()->Text, first) << "it ticks";
+    Pass(2);
+    indicator.EachSecondUpdate();
+    EXPECT_FALSE(widget.IsActiveSelf());
+
+    MessageBroker::Ui.Publish(UiServerShutdownMessageEvent{
+        .message = "Late", .countDown = TimeSpan::FromSeconds(3), .messageServerTime = now.AddSeconds(-5)});
+    EXPECT_FALSE(widget.IsActiveSelf()) << "its time was up before it came";
+}
+
+TEST_F(ServiceScreensTest, TheUpdatePictureIsLookedForByVersionAndLanguageInLowerCase) {
+    auto& indicator = Canvas<UiConnectionIndicator>();
+    auto& check = Dereference(
+        Dereference(indicator.GetNode().FindChild("VersionCheckFailed")).GetComponent<UiVersionCheckFailed>());
+    check.ParentRootUrl = "http://CDN.example/Updates/";
+    const std::string language = LanguageHelper::GetSavedLanguage();
+    struct Case {
+        const char* Version;
+        const char* Folder;
+    };
+    for (const Case& test : std::initializer_list<Case>{{"1.4.2", "1.4"}, {"1.4", "1"}, {"2.0.1...", "2.0"}}) {
+        EXPECT_EQ(check.CreateUrl(test.Version),
+                  ToLower(fmt::format("http://cdn.example/updates/{}/{}.png", test.Folder, language)))
+            << test.Version;
+    }
+    EXPECT_EQ(check.CreateUrl("../../x.1"),
+              ToLower(fmt::format("http://cdn.example/updates/..%2f..%2fx/{}.png", language)));
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace scorvex
