@@ -11,6 +11,9 @@
 
 #include "base/clock.h"
 #include "base/failures.h"
+#include "engine/assets/picture.h"
+#include "engine/device/files.h"
+#include "tests/support/base/paths.h"
 
 // Last, for its macros.
 #include <X11/Xlib.h>
@@ -153,6 +156,29 @@ Rgb VirtualDisplay::PixelAt(unsigned long window, int x, int y) const {
                   static_cast<int>(pixel & image->blue_mask)};
     XDestroyImage(image);
     return rgb;
+}
+
+void VirtualDisplay::Screenshot(unsigned long window, const std::string& name) const {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) throw IOException("The window cannot be read.");
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image) throw IOException("The window cannot be read.");
+    engine::Picture picture;
+    picture.Width = attributes.width;
+    picture.Height = attributes.height;
+    picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height) * 4);
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            for (const unsigned long mask : {image->red_mask, image->green_mask, image->blue_mask}) {
+                picture.Pixels.push_back(static_cast<std::uint8_t>((pixel & mask) / (mask & ~(mask << 1))));
+            }
+            picture.Pixels.push_back(255);
+        }
+    }
+    XDestroyImage(image);
+    engine::WriteFileAtomically(BuildPath("screenshots/" + name + ".png"), picture.Encode());
 }
 
 void VirtualDisplay::Click(unsigned long window, int x, int y) const {

@@ -54,6 +54,8 @@ public:
     std::optional<unsigned long> FindWindow(const std::string& title) const;
     /// The colour at a point of the window, in its pixels from the top left.
     Rgb PixelAt(unsigned long window, int x, int y) const;
+    /// The whole window, as a screenshot of the build folder: `screenshots/<name>.png`.
+    void Screenshot(unsigned long window, const std::string& name) const;
     /// Moves the pointer to a point of the window and clicks the primary button there.
     void Click(unsigned long window, int x, int y) const;
 

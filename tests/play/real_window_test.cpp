@@ -19,6 +19,11 @@ constexpr int Height = 720;
 constexpr const char* ConsentButton = "AskPermition/Window/Buttons/AskPermitionButton";
 constexpr const char* HubButtons[] = {"BattleButton", "TrainingButton", "OpenLeftPanelButton"};
 
+/// A point of the engine's screen, whose height goes up, in the window's pixels from the top left.
+std::pair<int, int> InWindow(engine::Vec2 point) {
+    return {static_cast<int>(point.X), Height - 1 - static_cast<int>(point.Y)};
+}
+
 /// Points of a node, with the colour that they have on the game's own drawing of that screen.
 struct Look {
     std::vector<std::pair<engine::Vec2, Rgb>> Points;
@@ -39,7 +44,8 @@ struct Look {
     bool IsShownIn(const VirtualDisplay& display, unsigned long window) const {
         int matching = 0;
         for (const auto& [point, colour] : Points) {
-            matching += IsNear(display.PixelAt(window, static_cast<int>(point.X), static_cast<int>(point.Y)), colour);
+            const auto [x, y] = InWindow(point);
+            matching += IsNear(display.PixelAt(window, x, y), colour);
         }
         return matching + 1 >= static_cast<int>(Points.size());
     }
@@ -79,15 +85,18 @@ TEST(RealWindowTest, TheRealProgramsReachTheHubByRealMouseEvents) {
     std::optional<unsigned long> window;
     ASSERT_TRUE(display.WaitUntil([&] { return (window = display.FindWindow("Scorvex")).has_value(); }, 60))
         << "the game's window did not open";
-    ASSERT_TRUE(display.WaitUntil([&] { return consent.IsShownIn(display, *window); }, 120))
-        << "the consent window was not drawn";
-    const engine::Vec2 button = consent.Points.front().first;
-    display.Click(*window, static_cast<int>(button.X), static_cast<int>(button.Y));
+    const bool isAsked = display.WaitUntil([&] { return consent.IsShownIn(display, *window); }, 30);
+    display.Screenshot(*window, "real-window-consent");
+    ASSERT_TRUE(isAsked) << "the consent window was not drawn";
+    const auto [x, y] = InWindow(consent.Points.front().first);
+    display.Click(*window, x, y);
 
     const auto isAtHub = [&] {
         return std::ranges::all_of(hub, [&](const Look& look) { return look.IsShownIn(display, *window); });
     };
-    EXPECT_TRUE(display.WaitUntil(isAtHub, 180)) << "the hub was not drawn after the consent";
+    const bool isAtHubInTime = display.WaitUntil(isAtHub, 180);
+    display.Screenshot(*window, "real-window-hub");
+    EXPECT_TRUE(isAtHubInTime) << "the hub was not drawn after the consent";
     EXPECT_TRUE(client.IsRunning());
     EXPECT_TRUE(server.IsRunning());
 }
