@@ -156,6 +156,7 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     player.Shoot("hub");
     player.Go("TrainingButton");
     player.Shoot("training");
+    const std::string cardAfterSwitch = Player::TextsIn(player.CardOf(WelcomeFighter));
     EXPECT_EQ(player.GoBack(), "");
     ExpectNoErrors("language");
 
@@ -190,7 +191,8 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     player.Shoot("hub-again");
     player.Go("TrainingButton");
     EXPECT_NE(game.TryFind("Slot2/FreeSlotBlock"), nullptr) << "the bought slot is still there";
-    EXPECT_NO_THROW(player.CardOf(WelcomeFighter));
+    EXPECT_EQ(Player::TextsIn(player.CardOf(WelcomeFighter)), cardAfterSwitch)
+        << "a card shows the same texts after a change of language as after a start in that language";
     player.Shoot("training-again");
     EXPECT_EQ(player.GoBack(), "");
 
@@ -204,6 +206,29 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     player.Shoot("promo-refused");
     EXPECT_EQ(Quantity("RealMoney"), keptGold);
     ExpectNoErrors("second start");
+}
+
+TEST_F(PlayTest, AMachineInRussianStartsInRussian) {
+    player.Language = "ru";
+    game.Launch({.Language = "ru", .HasConsented = false});
+    game.WaitFor("UiConnectionIndicator/AskPermition");
+    player.Shoot("consent");
+    game.Click("AskPermition/Window/Buttons/AskPermitionButton");
+    game.WaitUntil("the loading screen", [&] { return game.TryFind("UiLoadingCanvas") != nullptr; });
+    player.Shoot("loading");
+    ReachHub("start in Russian");
+    EXPECT_THAT(CurrentLanguage(), testing::StartsWith("ru"));
+
+    player.Go("TrainingButton");
+    game.Click("Slot2");
+    game.Step(10);
+    player.Shoot("training-unlock");
+    game.Click("UiPopupCanvas/Buttons/CancelButton");
+    game.Settle();
+    game.Click(player.CardOf("Ivan"));  // in the squad, so it cannot train
+    game.Step(10);
+    player.Shoot("training-squad-notice");
+    ExpectNoErrors("training in Russian");
 }
 
 }  // namespace
