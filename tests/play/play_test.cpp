@@ -14,7 +14,6 @@
 namespace scorvex::test {
 namespace {
 
-using testing::Contains;
 using testing::IsEmpty;
 
 constexpr const char* WelcomeCode = "WELCOME";
@@ -28,8 +27,8 @@ protected:
     /// Fails the test on any error that the game or the engine has logged since the last step.
     void ExpectNoErrors(std::string_view step) { EXPECT_THAT(game.TakeErrors(), IsEmpty()) << step; }
 
-    bool IsAt(auto stateTag) const {
-        using State = typename decltype(stateTag)::type;
+    template <class State>
+    bool IsAt() const {
         return game.Core().UiService.UiStateMachine->IsCurrentState<State>();
     }
     std::int32_t Quantity(const std::string& item) const { return player.World().Items.GetQuantity(item); }
@@ -42,7 +41,7 @@ protected:
 
     /// From the first frame of a start to the settled hub.
     void ReachHub(std::string_view step) {
-        game.WaitUntil("the hub", [&] { return game.IsConnected() && IsAt(std::type_identity<UiMainState>()); }, 120);
+        game.WaitUntil("the hub", [&] { return game.IsConnected() && IsAt<UiMainState>(); }, 120);
         game.Settle();
         player.CloseWelcomeWindows();
         ExpectNoErrors(step);
@@ -57,7 +56,7 @@ protected:
         for (int option = 0;; ++option) {
             engine::Node* row = game.TryFind(fmt::format("LanguageListDropdown/Option{}", option));
             ASSERT_NE(row, nullptr) << "no option of the list is " << language;
-            if (player.TextsIn(*row).find(language) != std::string::npos) {
+            if (Player::TextsIn(*row).find(language) != std::string::npos) {
                 game.Click(*row);
                 break;
             }
@@ -97,11 +96,11 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr) << "an accepted code shows no notice";
     ExpectNoErrors("promo code");
     EXPECT_EQ(player.GoBack(), "");
-    ASSERT_TRUE(IsAt(std::type_identity<UiMainState>()));
+    ASSERT_TRUE(IsAt<UiMainState>());
 
     // A second training slot, bought with gold.
     player.Go("TrainingButton");
-    ASSERT_TRUE(IsAt(std::type_identity<UiTrainingState>()));
+    ASSERT_TRUE(IsAt<UiTrainingState>());
     player.Shoot("training");
     const std::int32_t slots = player.World().Player.TrainingSlots();
     game.Click("Slot2");
@@ -171,7 +170,7 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     game.WaitUntilSynced();
     game.Settle();
     player.Shoot("server-back");
-    EXPECT_TRUE(IsAt(std::type_identity<UiMainState>()));
+    EXPECT_TRUE(IsAt<UiMainState>());
     EXPECT_EQ(game.TryFind("UiConnectionIndicator/NoInternetConnection"), nullptr);
     EXPECT_EQ(game.TryFind("UiConnectionIndicator/ServerUnavailable"), nullptr);
     EXPECT_EQ(game.TryFind("UiConnectionIndicator/ConnectionClosedWindow"), nullptr);
