@@ -164,7 +164,11 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     game.WaitUntil("the loss of the session", [&] { return !game.IsConnected(); }, 120);
     game.Wait(3);
     player.Shoot("server-lost");
-    const auto outage = game.TakeErrors();
+    // The watchdog logs each failed status request of a rebuild, as it should; nothing else may be logged.
+    auto outage = game.TakeErrors();
+    std::erase_if(outage, [](const std::string& error) {
+        return error.starts_with("is finished with error") && error.find("Connection refused") != std::string::npos;
+    });
     game.StartServer();
     game.WaitUntil("the session again", [&] { return game.IsConnected(); }, 120);
     game.WaitUntilSynced();
@@ -174,7 +178,7 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     EXPECT_EQ(game.TryFind("UiConnectionIndicator/NoInternetConnection"), nullptr);
     EXPECT_EQ(game.TryFind("UiConnectionIndicator/ServerUnavailable"), nullptr);
     EXPECT_EQ(game.TryFind("UiConnectionIndicator/ConnectionClosedWindow"), nullptr);
-    EXPECT_THAT(outage, IsEmpty()) << "errors while the server was away";
+    EXPECT_THAT(outage, IsEmpty()) << "errors while the server was away, besides its refused connections";
     ExpectNoErrors("server back");
 
     // Quit, and start again: the same account, in Russian, with the gift, the slot and the training's cards.
