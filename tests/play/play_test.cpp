@@ -1,0 +1,238 @@
+// The real client against the local game server, played by clicks on the drawn screens as a new user plays it.
+
+#include <gmock/gmock.h>
+
+#include "client/core/game_services.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/resources/language_helper.h"
+#include "client/ui/screens/hub/main_state.h"
+#include "client/ui/screens/training/training_state.h"
+#include "shared/world/game_world.h"
+#include "shared/world/strategy/strategy_helpers.h"
+#include "tests/play/player.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::IsEmpty;
+
+constexpr const char* WelcomeCode = "WELCOME";
+constexpr const char* WelcomeFighter = "Lotus";
+constexpr std::int32_t WelcomeGold = 300;
+
+class PlayTest : public testing::Test {
+protected:
+    ~PlayTest() override { EXPECT_THAT(player.TakeCutLabels(), IsEmpty()) << "labels that end in an ellipsis"; }
+
+    /// Fails the test on any error that the game or the engine has logged since the last step.
+    void ExpectNoErrors(std::string_view step) { EXPECT_THAT(game.TakeErrors(), IsEmpty()) << step; }
+
+    template <class State>
+    bool IsAt() const {
+        return game.Core().UiService.UiStateMachine->IsCurrentState<State>();
+    }
+    std::int32_t Quantity(const std::string& item) const { return player.World().Items.GetQuantity(item); }
+    std::int32_t Trainings() const {
+        return static_cast<std::int32_t>(player.World().PlaycardTrainingHelper.GetCurrentTrainingProcesses().size());
+    }
+    std::string CurrentLanguage() const {
+        return game.Core().UiService.UiHelper<LanguageHelper>().GetCurrentSelectedLanguage();
+    }
+
+    /// From the first frame of a start to the settled hub.
+    void ReachHub(std::string_view step) {
+        game.WaitUntil("the hub", [&] { return game.IsConnected() && IsAt<UiMainState>(); }, 120);
+        game.Settle();
+        player.CloseWelcomeWindows();
+        ExpectNoErrors(step);
+    }
+
+    /// Opens the settings and chooses that language in the list.
+    void ChooseLanguage(std::string_view language) {
+        player.OpenFromMenu("SettingsButton");
+        game.Click("LanguageListDropdown");
+        game.Step(2);
+        player.Shoot("settings-languages");
+        for (int option = 0;; ++option) {
+            engine::Node* row = game.TryFind(fmt::format("LanguageListDropdown/Option{}", option));
+            ASSERT_NE(row, nullptr) << "no option of the list is " << language;
+            if (Player::TextsIn(*row).find(language) != std::string::npos) {
+                game.Click(*row);
+                break;
+            }
+        }
+        game.Wait(1);  // the language changes a moment after the choice
+        game.Settle();
+    }
+
+    Game game;
+    Player player{game};
+};
+
+TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStart) {
+    // A first start asks for consent before it connects.
+    game.Launch({.HasConsented = false});
+    game.WaitFor("UiConnectionIndicator/AskPermition");
+    player.Shoot("consent");
+    EXPECT_FALSE(game.IsConnected());
+    game.Click("AskPermition/Window/Buttons/AskPermitionButton");
+    game.WaitUntil("the loading screen", [&] { return game.TryFind("UiLoadingCanvas") != nullptr; });
+    player.Shoot("loading");
+    ReachHub("start and loading");
+    const std::string account = game.Core().AccountId();
+    player.Shoot("hub");
+
+    // The welcome code, typed in the settings, brings a fifth fighter and some gold.
+    const std::int32_t gold = Quantity("RealMoney");
+    player.OpenFromMenu("SettingsButton");
+    ASSERT_NE(game.TryFind("UiSettingsCanvas/PromoCodeInput"), nullptr) << "the settings are open";
+    player.Shoot("settings");
+    game.Click("PromoCodeInput");
+    game.Type(WelcomeCode);
+    game.Click("SendPromoCodeButton");
+    game.WaitUntil("the welcome gift", [&] { return Quantity(WelcomeFighter) > 0; });
+    game.Settle();
+    EXPECT_EQ(Quantity("RealMoney"), gold + WelcomeGold);
+    EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr) << "an accepted code shows no notice";
+    ExpectNoErrors("promo code");
+    EXPECT_EQ(player.GoBack(), "");
+    ASSERT_TRUE(IsAt<UiMainState>());
+
+    // A second training slot, bought with gold.
+    player.Go("TrainingButton");
+    ASSERT_TRUE(IsAt<UiTrainingState>());
+    player.Shoot("training");
+    const std::int32_t slots = player.World().Player.TrainingSlots();
+    game.Click("Slot2");
+    game.Step(10);
+    player.Shoot("training-unlock");
+    player.Accept();
+    game.WaitUntilSynced();
+    EXPECT_EQ(player.World().Player.TrainingSlots(), slots + 1);
+    game.Wait(1);
+    EXPECT_NE(game.TryFind("Slot2/FreeSlotBlock"), nullptr) << "the bought slot is free within a second";
+    ExpectNoErrors("slot");
+
+    // The new fighter trains; its slot counts down.
+    const std::int32_t cards = Quantity(WelcomeFighter);
+    game.Click(player.CardOf(WelcomeFighter));
+    game.Step(10);
+    player.Shoot("training-offer");
+    player.Accept();
+    ASSERT_EQ(Trainings(), 1);
+    game.Wait(1);
+    const std::string started = player.TextAt("Slot1/PlaycardBlock/Timer");
+    player.WaitMinutes(1);
+    EXPECT_NE(player.TextAt("Slot1/PlaycardBlock/Timer"), started) << "the countdown goes on";
+    player.Shoot("training-running");
+    ExpectNoErrors("training");
+
+    // A tap on the running slot offers to speed it up; accepted, the training is collected at once.
+    const std::int32_t goldBeforeBoost = Quantity("RealMoney");
+    game.Click("Slot1");
+    game.Step(10);
+    player.Shoot("training-boost");
+    player.Accept();
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(Trainings(), 0);
+    EXPECT_GT(Quantity(WelcomeFighter), cards) << "the fighter has its cards";
+    EXPECT_LT(Quantity("RealMoney"), goldBeforeBoost);
+    EXPECT_NE(game.TryFind("Slot1/FreeSlotBlock"), nullptr);
+    player.Shoot("training-collected");
+    ExpectNoErrors("speed-up and collection");
+    const std::int32_t keptGold = Quantity("RealMoney");
+    const std::int32_t keptCards = Quantity(WelcomeFighter);
+    const std::int32_t keptSlots = player.World().Player.TrainingSlots();
+    EXPECT_EQ(player.GoBack(), "");
+
+    // In Russian.
+    ChooseLanguage("ru");
+    player.Language = "ru";
+    EXPECT_THAT(CurrentLanguage(), testing::StartsWith("ru"));
+    player.Shoot("settings");
+    EXPECT_EQ(player.GoBack(), "");
+    player.Shoot("hub");
+    player.Go("TrainingButton");
+    player.Shoot("training");
+    const std::string cardAfterSwitch = Player::TextsIn(player.CardOf(WelcomeFighter));
+    EXPECT_EQ(player.GoBack(), "");
+    ExpectNoErrors("language");
+
+    // The server goes away and comes back: the client says so, then carries on where it was.
+    game.StopServer();
+    game.WaitUntil("the loss of the session", [&] { return !game.IsConnected(); }, 120);
+    game.Wait(3);
+    player.Shoot("server-lost");
+    // The watchdog logs each failed status request of a rebuild, as it should; nothing else may be logged.
+    auto outage = game.TakeErrors();
+    std::erase_if(outage, [](const std::string& error) {
+        return error.starts_with("is finished with error") && error.find("Connection refused") != std::string::npos;
+    });
+    game.StartServer();
+    game.WaitUntil("the session again", [&] { return game.IsConnected(); }, 120);
+    game.WaitUntilSynced();
+    game.Settle();
+    player.Shoot("server-back");
+    EXPECT_TRUE(IsAt<UiMainState>());
+    EXPECT_EQ(game.TryFind("UiConnectionIndicator/NoInternetConnection"), nullptr);
+    EXPECT_EQ(game.TryFind("UiConnectionIndicator/ServerUnavailable"), nullptr);
+    EXPECT_EQ(game.TryFind("UiConnectionIndicator/ConnectionClosedWindow"), nullptr);
+    EXPECT_THAT(outage, IsEmpty()) << "errors while the server was away, besides its refused connections";
+    ExpectNoErrors("server back");
+
+    // Quit, and start again: the same account, in Russian, with the gift, the slot and the training's cards.
+    game.Quit();
+    ExpectNoErrors("quit");
+    game.Launch();
+    ReachHub("second start");
+    EXPECT_EQ(game.Core().AccountId(), account);
+    EXPECT_THAT(CurrentLanguage(), testing::StartsWith("ru"));
+    EXPECT_EQ(Quantity("RealMoney"), keptGold);
+    EXPECT_EQ(Quantity(WelcomeFighter), keptCards);
+    EXPECT_EQ(player.World().Player.TrainingSlots(), keptSlots);
+    player.Shoot("hub-again");
+    player.Go("TrainingButton");
+    EXPECT_NE(game.TryFind("Slot2/FreeSlotBlock"), nullptr) << "the bought slot is still there";
+    EXPECT_EQ(Player::TextsIn(player.CardOf(WelcomeFighter)), cardAfterSwitch)
+        << "a card shows the same texts after a change of language as after a start in that language";
+    player.Shoot("training-again");
+    EXPECT_EQ(player.GoBack(), "");
+
+    // The code counts once per account.
+    player.OpenFromMenu("SettingsButton");
+    game.Click("PromoCodeInput");
+    game.Type(WelcomeCode);
+    game.Click("SendPromoCodeButton");
+    game.WaitUntil("the refusal", [&] { return game.TryFind("UiPopupCanvas/Window") != nullptr; });
+    game.Settle();
+    player.Shoot("promo-refused");
+    EXPECT_EQ(Quantity("RealMoney"), keptGold);
+    ExpectNoErrors("second start");
+}
+
+TEST_F(PlayTest, AMachineInRussianStartsInRussian) {
+    player.Language = "ru";
+    game.Launch({.Language = "ru", .HasConsented = false});
+    game.WaitFor("UiConnectionIndicator/AskPermition");
+    player.Shoot("consent");
+    game.Click("AskPermition/Window/Buttons/AskPermitionButton");
+    game.WaitUntil("the loading screen", [&] { return game.TryFind("UiLoadingCanvas") != nullptr; });
+    player.Shoot("loading");
+    ReachHub("start in Russian");
+    EXPECT_THAT(CurrentLanguage(), testing::StartsWith("ru"));
+
+    player.Go("TrainingButton");
+    game.Click("Slot2");
+    game.Step(10);
+    player.Shoot("training-unlock");
+    game.Click("UiPopupCanvas/Buttons/CancelButton");
+    game.Settle();
+    game.Click(player.CardOf("Ivan"));  // in the squad, so it cannot train
+    game.Step(10);
+    player.Shoot("training-squad-notice");
+    ExpectNoErrors("training in Russian");
+}
+
+}  // namespace
+}  // namespace scorvex::test

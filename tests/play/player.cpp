@@ -1,0 +1,97 @@
+#include "tests/play/player.h"
+
+#include "client/core/game_services.h"
+#include "client/ui/framework/canvas_helper.h"
+#include "client/ui/screens/cards/card_element.h"
+#include "client/ui/screens/gang/gang_list_canvas.h"
+#include "engine/ui/label.h"
+#include "engine/ui/ui_system.h"
+#include "shared/world/game_world.h"
+#include "shared/world/strategy/strategy_helpers.h"
+
+namespace scorvex::test {
+
+void Player::Shoot(std::string_view screen) {
+    for (const auto& [width, height] : Sizes) {
+        game_.Resize(width, height);
+        game_.Step(2);
+        game_.Screenshot(fmt::format("play-{}-{}-{}x{}", screen, Language, width, height));
+        for (const auto& label : game_.CutLabels()) {
+            cut_.push_back(fmt::format("{} {} at {}x{}: {}", screen, Language, width, height, label));
+        }
+    }
+    game_.Resize(Sizes[0].Width, Sizes[0].Height);
+    game_.Step(2);
+}
+
+void Player::Go(std::string_view path) {
+    game_.Click(path);
+    game_.Settle();
+}
+
+std::string Player::GoBack() {
+    constexpr std::string_view back = "UiTopPanelCanvas/BackButton";
+    engine::Node& button = game_.Find(back);
+    const engine::Node* hit = engine::UiSystem::Current().HitTest(UiDriver::CenterOf(button));
+    if (hit && hit->IsWithin(button)) {
+        Go(back);
+        return {};
+    }
+    game_.PressKey(engine::Key::Back);
+    game_.Settle();
+    return fmt::format("{} is covered by {}", back, hit ? hit->Path() : "nothing");
+}
+
+void Player::Accept() {
+    for (const char* button : {"UiPopupCanvas/Buttons/BuyButton", "UiPopupCanvas/Buttons/OkButton"}) {
+        if (game_.TryFind(button)) {
+            game_.Click(button);
+            game_.Settle();
+            return;
+        }
+    }
+    throw InvalidOperationException("No popup is open to accept.");
+}
+
+void Player::CloseWelcomeWindows() {
+    for (int window = 0; window < 10 && game_.TryFind("UiSpecialOffersOneTimeShowCanvas/Close"); ++window) {
+        Go("UiSpecialOffersOneTimeShowCanvas/Close");
+    }
+}
+
+void Player::OpenFromMenu(std::string_view row) {
+    Go("OpenLeftPanelButton");
+    Go(fmt::format("LeftPanel/{}", row));
+}
+
+engine::Node& Player::CardOf(std::string_view playcardTemplateId) const {
+    auto* list = game_.Core().UiService.UiCanvasHelper->FindCanvas<UiGangListCanvas>();
+    if (list) {
+        for (const auto& card : list->PlaycardElements()) {
+            if (card && card->GetNode().IsActive() && card->GetTemplateId() == playcardTemplateId) {
+                return card->GetNode();
+            }
+        }
+    }
+    throw InvalidOperationException(fmt::format("No card of the gang list shows {}.", playcardTemplateId));
+}
+
+std::string Player::TextsIn(engine::Node& node) {
+    std::string texts;
+    if (const auto* label = node.GetComponent<engine::Label>()) texts += label->Text + "\n";
+    for (engine::Node* child : node.Children()) texts += TextsIn(*child);
+    return texts;
+}
+
+std::string Player::TextAt(std::string_view path) const {
+    return Dereference(game_.Find(path).GetComponent<engine::Label>()).Text;
+}
+
+void Player::WaitMinutes(double minutes) {
+    for (int second = 0; second < static_cast<int>(minutes * 60); ++second) game_.Skip(TimeSpan::FromSeconds(1));
+    game_.Wait(1);
+}
+
+StrategyHelpers& Player::World() const { return game_.Core().StrategyGameService.GameWorld->Strategy(); }
+
+}  // namespace scorvex::test

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/client/game.h"
+
+namespace scorvex {
+class StrategyHelpers;
+}
+
+namespace scorvex::test {
+
+/// A new user at the real client, against the local game server: everything goes by clicks on what is drawn.
+class Player {
+public:
+    struct Size {
+        int Width;
+        int Height;
+    };
+    static constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}};
+
+    explicit Player(Game& game) : game_(game) {}
+
+    /// Saves `play-<screen>-<language>-<width>x<height>.png` at each size, and notes the labels that are cut there.
+    void Shoot(std::string_view screen);
+    /// The labels that `Shoot` has found cut, as "screen at size: path: text".
+    std::vector<std::string> TakeCutLabels() { return std::exchange(cut_, {}); }
+    std::string Language = "en";
+
+    /// Clicks, then lets the transition that it started end.
+    void Go(std::string_view path);
+    /// Clicks the top panel's back button. Where something else is drawn over it, says what, and goes back by the
+    /// device's back key instead, so that the road can go on.
+    std::string GoBack();
+    /// Clicks the button of the open popup that accepts it: a price or an OK.
+    void Accept();
+    /// Closes the popups that a start shows on its own, such as a new special offer.
+    void CloseWelcomeWindows();
+    /// Opens the left menu of the hub and a row of it.
+    void OpenFromMenu(std::string_view row);
+    /// The card of the gang list that shows that playcard.
+    engine::Node& CardOf(std::string_view playcardTemplateId) const;
+    /// The texts of the labels at and below the node, each followed by a line break.
+    static std::string TextsIn(engine::Node& node);
+    /// The text of the visible label at that path.
+    std::string TextAt(std::string_view path) const;
+    /// Moves game time on as a player who waits would see it, a second at a time.
+    void WaitMinutes(double minutes);
+
+    StrategyHelpers& World() const;
+
+private:
+    Game& game_;
+    std::vector<std::string> cut_;
+};
+
+}  // namespace scorvex::test
