@@ -166,7 +166,8 @@ void StandinFixture::Step() {
 }
 
 void StandinFixture::StepUntil(const std::function<bool()>& condition) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Only a guard against a hang: a whole bot battle under the sanitizers on a busy machine may take a minute.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > limit) throw TimeoutException("It never happened.");
         Step();
