@@ -170,8 +170,13 @@ public:
 /// What `ReadOnlyList<T>` is, whatever its `T`.
 class DocumentList {
 public:
+    /// An absent list: the member was never read nor set.
     DocumentList() = default;
-    explicit DocumentList(std::vector<const Document*> records) : records_(std::move(records)) {}
+    /// A present list, even when `records` is empty.
+    explicit DocumentList(std::vector<const Document*> records) : records_(std::move(records)), isPresent_(true) {}
+
+    /// Whether the member was given, as `[]` too; equality and hashing ignore it.
+    bool IsPresent() const { return isPresent_; }
 
     std::size_t size() const { return records_.size(); }
     bool empty() const { return records_.empty(); }
@@ -197,6 +202,7 @@ public:
 private:
     std::vector<const Document*> records_;
     ValueList referenceIds_;
+    bool isPresent_ = false;
 };
 
 /// A list of records: a random-access range of `const T&`, so `<ranges>` and `<algorithm>` apply.

@@ -41,7 +41,8 @@ struct CaseTemplate final : Document {
     ReadOnlyList<CaseDropSlot> DropSlotsLevel10;
     bool IsOpen = false;  ///< Opened on receipt, never stored.
 
-    /// The slots rolled for a player level; any level outside 2 to 10 takes those of level 1.
+    /// The slots rolled for a player level: the table of that level, else the nearest one below it down to level
+    /// 2, else that of level 1; any level outside 2 to 10 takes those of level 1.
     const ReadOnlyList<CaseDropSlot>& GetDropSlots(std::int32_t playerLevel) const;
 };
 

@@ -108,15 +108,35 @@ TEST_F(Cases, ACaseWonDuringAnOpeningAndADailyCaseOutliveIt) {
     Run(StartCaseOpenCommand(IdOf("DailyCase")));
 }
 
-TEST_F(Cases, ALevelWithoutATableGivesNothingAndOneAboveTenTakesTheFirst) {
-    const auto stack = Give("SteelCase", 3);
-    for (const auto& [level, money] : {std::pair{5, 1000}, {11, 1050}}) {
+TEST_F(Cases, ALevelWithoutATableStepsDownAndOneAboveTenTakesTheFirst) {
+    Restart(R"(CaseTemplate:
+  - Id: Tiered
+    DropSlotsLevel1: [{Id: 1}]
+    DropSlotsLevel3: [{Id: 3}]
+    DropSlotsLevel6: []
+    DropSlotsLevel8: [{Id: 8}]
+    DropSlotsLevel9: null
+)");
+    const auto& tiered = Data().GetCaseTemplate("Tiered");
+    // The slot id of the table taken, or 0 for a present, empty one.
+    const std::pair<std::int32_t, std::int32_t> tableByLevel[] = {
+        {1, 1}, {2, 1}, {3, 3}, {5, 3}, {6, 0}, {7, 0}, {8, 8}, {9, 8}, {10, 8}, {11, 1}, {0, 1}, {-4, 1},
+    };
+    for (const auto& [level, slotId] : tableByLevel) {
+        const auto& slots = strategy::Cases::GetDropSlotsByLevel(tiered, level);
+        EXPECT_EQ(slots.empty() ? 0 : slots.front().Id, slotId) << level;
+    }
+
+    Restart(
+        "CaseTemplate: [{Id: Tiered, TimeToOpen: 1h, DropSlotsLevel2: [{Type: Money, QuantityMin: 7, QuantityMax: 7, "
+        "Chance: 1}]}]");
+    const auto stack = Give("Tiered", 3);
+    for (const auto& [level, money] : {std::pair{5, 1007}, {1, 1007}, {11, 1007}}) {
         Player().Level = level;
         Run(OpenCaseCommand(stack));
-        EXPECT_EQ(Quantity("Money"), money);
+        EXPECT_EQ(Quantity("Money"), money) << level;
     }
-    EXPECT_EQ(Quantity("RealMoney"), 88);
-    EXPECT_EQ(Quantity("SteelCase"), 1);
+    EXPECT_EQ(Quantity("Tiered"), 0);
 }
 
 TEST_F(Cases, TheStarCaseCostsStarsAndCoolsDownUntilTheNextDay) {

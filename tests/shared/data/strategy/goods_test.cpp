@@ -138,7 +138,8 @@ TEST(LevelTables, PicturesClampWhileCasesFallBackToTheFirstLevel) {
     EXPECT_EQ(&icons.GetBig(7), &icons.Big7);
     EXPECT_EQ(&icons.GetBig(12), &icons.Big10);
 
-    const CaseTemplate box;
+    CaseTemplate box;
+    box.DropSlotsLevel10 = std::vector<const CaseDropSlot*>{};
     EXPECT_EQ(&box.GetDropSlots(0), &box.DropSlotsLevel1);
     EXPECT_EQ(&box.GetDropSlots(10), &box.DropSlotsLevel10);
     EXPECT_EQ(&box.GetDropSlots(11), &box.DropSlotsLevel1);
