@@ -13,8 +13,12 @@
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/resources/resources.h"
+#include "client/ui/widgets/buy_button.h"
+#include "client/ui/widgets/labels.h"
 #include "engine/assets/assets.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "shared/commands/strategy/item_commands.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
@@ -84,12 +88,42 @@ TEST(ClanEmblemTest, OnlyAPlainEmblemNameIsLookedUpAndAnyOtherGivesTheDefault) {
     engine.TakeLog();
 }
 
+TEST(PictureLoadTest, AnEarlierLoadThatEndsLateLeavesTheNewerPicture) {
+    TestEngine engine;
+    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    auto& image = engine::Node::Create("Icon").AddComponent<engine::Image>();
+    const engine::CompletionSource<PictureRef> earlier;
+    const engine::CompletionSource<PictureRef> later;
+    std::vector<std::string> shown;
+    ShowWhenLoaded(image, earlier.AsTask(), [&] { shown.push_back("earlier"); });
+    ShowWhenLoaded(image, later.AsTask(), [&] { shown.push_back("later"); });
+
+    const PictureRef newer = UiResourcesHelper::Load("Icons/ClanEmblems/clan_emblem_1");
+    ASSERT_TRUE(newer);
+    later.TrySetResult(newer);
+    engine.Step();
+    earlier.TrySetResult(UiResourcesHelper::TransparentSprite());
+    engine.Step();
+    EXPECT_EQ(image.Picture, newer);
+    EXPECT_THAT(shown, ElementsAre("later"));
+    engine.TakeLog();
+}
+
 class FrameworkFaultsTest : public UiFixture {
 protected:
     FrameworkFaultsTest() {
         AddCanvas<UiFaultsLayeredCanvas>(
             "include: Widgets/Screen\nUiFaultsLayeredCanvas:\n  childCanvases: Layer*\n"
-            "/Layer: {Canvas: {sortingOrder: 5}}\n");
+            "/Layer: {Canvas: {sortingOrder: 5}}\n"
+            "/Progress:\n  UiLineProgress: {progressText: Text}\n  /Text: {Label: {}}\n"
+            "/Buy:\n  include: Widgets/Button\n  Box: {size: [320, 88]}\n"
+            "  UiBuyButtonComponent: {buttonStyle: Green, backImage: ., content: Label, priceComponent: Price}\n"
+            "  /Text: {active: false}\n"
+            "  /Label:\n    Box: {fill: 0}\n    UiButtonContent: {textComponent: Name}\n    /Name: {Label: {}}\n"
+            "  /Price:\n    Row: 12\n    UiButtonPriceComponent: {textComponent: Amount, backImage: ., iconImage: "
+            "Icon}\n"
+            "    Plate: {color: clear, blocksPointer: false}\n    /Icon: {Box: {size: 48}, Image: {}}\n"
+            "    /Amount: {Label: {}}\n");
         States.Add<UiFaultsHomeState>();
         States.Add<UiFaultsAwayState>();
         Start();
@@ -142,6 +176,50 @@ TEST_F(FrameworkFaultsTest, InnerCanvasesStayTheirDesignedStepAboveHoweverOftenT
         EXPECT_EQ(layer.SortingOrder, 5 + UiCanvas::DefaultSorterOrder) << "shown " << shown + 1 << " times";
         canvas.Hide();
     }
+}
+
+TEST_F(FrameworkFaultsTest, AProgressLineRefusesAZeroMaximumAndKeepsTheOneBefore) {
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    canvas.Show();
+    auto& line = Dereference(Dereference(canvas.GetNode().FindChild("Progress")).GetComponent<UiLineProgress>());
+    line.SetMaximumValue(10);
+    line.SetCurrentValue(4);
+    const auto& text = Dereference(canvas.GetNode().FindChild("Progress/Text")).GetComponent<engine::Label>()->Text;
+    EXPECT_EQ(text, "4/10");
+    EXPECT_THROW(line.SetMaximumValue(0), ArgumentException);
+    line.SetCurrentValue(5);
+    EXPECT_EQ(text, "5/10");
+}
+
+TEST_F(FrameworkFaultsTest, AShortPurchaseGoesOnOnlyWhenTheExchangeIsAcceptedAndHasRun) {
+    const auto hold = [&](const char* id, std::int32_t count) {
+        auto change = std::make_shared<ItemTransactionCommand>();
+        change->ItemChanges.Ensure().Add(id, count - Player.World().Strategy().Items.GetQuantity(id));
+        Player.Run(change);
+    };
+    hold("Money", 0);
+    hold("RealMoney", 100);
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    canvas.Show();
+    engine::Node& buy = Dereference(canvas.GetNode().FindChild("Buy"));
+    Dereference(buy.GetComponent<UiBuyButtonComponent>()).SetPrice(ItemsWithQuantity({{"Money", 60}}));
+    int bought = 0;
+    Dereference(buy.GetComponent<UiBuyButtonComponent>()).OnClick.Connect(canvas, [&] { ++bought; });
+    Settle();
+
+    // Cancelled, then accepted but refused, since nothing is bought while offline.
+    for (const char* answer : {"CancelButton", "BuyButton"}) {
+        SCOPED_TRACE(answer);
+        Ui.Click(buy);
+        Settle();
+        ASSERT_TRUE(PopupCanvas().IsShown()) << "the exchange is offered first";
+        Ui.Click(
+            Dereference(PopupCanvas().GetNode().FindChild("Window/ButtonsContainer/Buttons/" + std::string(answer))));
+        Settle();
+        EXPECT_EQ(bought, 0);
+        EXPECT_FALSE(PopupCanvas().IsShown());
+    }
+    TakeErrors();
 }
 
 TEST_F(FrameworkFaultsTest, ACardWithoutWeaponsShowsNoneAndOneWithoutAnEntityOffersNoUpgrade) {
