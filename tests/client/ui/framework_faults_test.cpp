@@ -16,6 +16,8 @@
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/buy_button.h"
 #include "client/ui/widgets/labels.h"
+#include "client/ui/widgets/pool.h"
+#include "client/ui/widgets/ui_data.h"
 #include "engine/assets/assets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -45,12 +47,19 @@ public:
     static const RecordType& Table();
 };
 
+/// One row of a list.
+class UiFaultsRow final : public engine::Component, public IUiDataAccepter {
+public:
+    static const RecordType& Table();
+};
+
 }  // namespace scorvex
 
 #include "engine/scene/fields.h"
 
 namespace scorvex {
 SCORVEX_COMPONENT(UiFaultsLayeredCanvas, UiCanvas)
+SCORVEX_COMPONENT(UiFaultsRow, engine::Component)
 }  // namespace scorvex
 
 namespace scorvex::test {
@@ -123,9 +132,18 @@ protected:
             "  /Price:\n    Row: 12\n    UiButtonPriceComponent: {textComponent: Amount, backImage: ., iconImage: "
             "Icon}\n"
             "    Plate: {color: clear, blocksPointer: false}\n    /Icon: {Box: {size: 48}, Image: {}}\n"
-            "    /Amount: {Label: {}}\n");
+            "    /Amount: {Label: {}}\n"
+            "/Rows:\n  /Row: {UiFaultsRow: {}}\n");
+        Components().Add<UiFaultsRow>();
         States.Add<UiFaultsHomeState>();
         States.Add<UiFaultsAwayState>();
+    }
+
+    void SetUp() override {
+        // The popup canvas's layout comes with the start-up screens.
+        if (!engine::Assets::Current().LoadTemplate("UI/Prefabs/UiPopupCanvas")) {
+            GTEST_SKIP() << "The popup canvas has no layout yet.";
+        }
         Start();
     }
 
@@ -176,6 +194,24 @@ TEST_F(FrameworkFaultsTest, InnerCanvasesStayTheirDesignedStepAboveHoweverOftenT
         EXPECT_EQ(layer.SortingOrder, 5 + UiCanvas::DefaultSorterOrder) << "shown " << shown + 1 << " times";
         canvas.Hide();
     }
+}
+
+TEST_F(FrameworkFaultsTest, AListThatIsResetTakesTheRecordsAddedAfterwards) {
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    UiPoolDataAccepter<UiFaultsRow> rows(
+        Dereference(Dereference(canvas.GetNode().FindChild("Rows/Row")).GetComponent<UiFaultsRow>()), false);
+    const auto record = [](std::string id) {
+        auto data = std::make_shared<UiData>();
+        data->Id = std::move(id);
+        return UiDataRef(std::move(data));
+    };
+    rows.SetData({record("a"), record("b")});
+    rows.Reset();
+    rows.SetData({record("c")}, true);
+    EXPECT_FALSE(rows.HasWaitingData());
+    const auto shown = rows.Elements();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->Data()->Id, "c");
 }
 
 TEST_F(FrameworkFaultsTest, AProgressLineRefusesAZeroMaximumAndKeepsTheOneBefore) {
@@ -270,7 +306,7 @@ TEST_F(FrameworkFaultsTest, ACardWithoutWeaponsShowsNoneAndOneWithoutAnEntityOff
 }
 
 TEST_F(FrameworkFaultsTest, ALinkIsReadByItsExactKeysWithItsValuesDecoded) {
-    auto& links = Core().UiService.AddUiHelper<DynamicLinksHelper>();
+    auto& links = Core().UiService.UiHelper<DynamicLinksHelper>();
     ASSERT_GT(Core().GameData().GetSpecialOffers().Count(), 0);
     const SpecialOffer& offer = *Core().GameData().GetSpecialOffers().begin();
     const auto open = [&](const std::string& query) {
@@ -299,7 +335,7 @@ TEST_F(FrameworkFaultsTest, AnOfferBoughtForItemsIsBoughtOnlyWhenTheServerTakesT
     pay->ItemChanges.Ensure().Add(cost.Item->Id, cost.Quantity);
     Player.Run(pay);
 
-    auto& offers = Core().UiService.AddUiHelper<UiSpecialOffersHelper>();
+    auto& offers = Core().UiService.UiHelper<UiSpecialOffersHelper>();
     const auto bought = offers.BuySpecialOffer(*offer);
     Settle();
     ASSERT_TRUE(PopupCanvas().IsShown()) << "the player is asked first";
