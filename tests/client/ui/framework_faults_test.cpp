@@ -1,9 +1,8 @@
-// Inputs at the edges of the framework: other players' emblems, cards without weapons or entities, popups over
-// lock screens, and canvases shown again and again.
+// The framework and its helpers at their edges: other players' emblems, late pictures, cards without weapons or
+// entities, popups over lock screens, canvases shown again and again, short purchases, links and refused offers.
 
 #include <gmock/gmock.h>
 
-#include "base/encoding.h"
 #include "client/net/logging/game_log.h"
 #include "client/services/deep_links.h"
 #include "client/ui/helpers/dynamic_links_helper.h"
