@@ -136,13 +136,6 @@ protected:
         Components().Add<UiFaultsRow>();
         States.Add<UiFaultsHomeState>();
         States.Add<UiFaultsAwayState>();
-    }
-
-    void SetUp() override {
-        // The popup canvas's layout comes with the start-up screens.
-        if (!engine::Assets::Current().LoadTemplate("UI/Prefabs/UiPopupCanvas")) {
-            GTEST_SKIP() << "The popup canvas has no layout yet.";
-        }
         Start();
     }
 
