@@ -1,0 +1,342 @@
+// The framework and its helpers at their edges: other players' emblems, late pictures, cards without weapons or
+// entities, popups over lock screens, canvases shown again and again, short purchases, links and refused offers.
+
+#include <gmock/gmock.h>
+
+#include "client/net/logging/game_log.h"
+#include "client/services/deep_links.h"
+#include "client/ui/helpers/dynamic_links_helper.h"
+#include "client/ui/helpers/special_offers_helper.h"
+#include "client/ui/helpers/weapons_helper.h"
+#include "client/ui/models/items_cache.h"
+#include "client/ui/models/playcard_data.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "client/ui/resources/icons.h"
+#include "client/ui/resources/resources.h"
+#include "client/ui/widgets/buy_button.h"
+#include "client/ui/widgets/labels.h"
+#include "client/ui/widgets/pool.h"
+#include "client/ui/widgets/ui_data.h"
+#include "engine/assets/assets.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "shared/commands/strategy/item_commands.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/purchases.h"
+#include "tests/support/base/paths.h"
+#include "tests/support/client/ui_fixture.h"
+
+namespace scorvex {
+
+class UiFaultsAwayState;
+
+class UiFaultsHomeState final : public UiState {
+public:
+    explicit UiFaultsHomeState(UiStateMachine& machine) : UiState(machine, {}, Classes<UiFaultsAwayState>()) {}
+};
+
+class UiFaultsAwayState final : public UiState {
+public:
+    explicit UiFaultsAwayState(UiStateMachine& machine) : UiState(machine, {}, Classes<UiFaultsHomeState>()) {}
+};
+
+/// Has a canvas of its own inside, drawn above it.
+class UiFaultsLayeredCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+/// One row of a list.
+class UiFaultsRow final : public engine::Component, public IUiDataAccepter {
+public:
+    static const RecordType& Table();
+};
+
+}  // namespace scorvex
+
+#include "engine/scene/fields.h"
+
+namespace scorvex {
+SCORVEX_COMPONENT(UiFaultsLayeredCanvas, UiCanvas)
+SCORVEX_COMPONENT(UiFaultsRow, engine::Component)
+}  // namespace scorvex
+
+namespace scorvex::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+TEST(ClanEmblemTest, OnlyAPlainEmblemNameIsLookedUpAndAnyOtherGivesTheDefault) {
+    TestEngine engine;
+    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    std::vector<std::string> errors;
+    GameLogManager::Default().OnErrorCallback = [&](std::string_view text) { errors.emplace_back(text); };
+    const auto load = [&](std::string_view icon) {
+        auto picture = UiClanIconHelper::GetIcon(icon);
+        for (int frame = 0; frame < 100 && !picture.IsDone(); ++frame) engine.Step();
+        return picture.IsDone() ? picture.Result() : PictureRef();
+    };
+
+    const PictureRef fallback = load("");
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->Name, "clan_emblem_1");
+    EXPECT_EQ(load("v0.02,clan_emblem_1"), fallback);
+    EXPECT_THAT(errors, IsEmpty());
+
+    // Another player's clan sends its emblem text; none of these may reach the asset path.
+    for (const char* icon : {"v0.02,../Gangs/HighRollers", "v0.02,/Icons/Gangs/HighRollers", "v0.02,..",
+                             "v0.02,clan emblem", "v0.02,", "v0.01,clan_emblem_1", "v0.02,clan_emblem_1,2"}) {
+        errors.clear();
+        EXPECT_EQ(load(icon), fallback) << icon;
+        EXPECT_THAT(errors, ElementsAre(HasSubstr("in wrong format"))) << icon;
+    }
+    GameLogManager::Default().OnErrorCallback = nullptr;
+    engine.TakeLog();
+}
+
+TEST(PictureLoadTest, AnEarlierLoadThatEndsLateLeavesTheNewerPicture) {
+    TestEngine engine;
+    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    auto& image = engine::Node::Create("Icon").AddComponent<engine::Image>();
+    const engine::CompletionSource<PictureRef> earlier;
+    const engine::CompletionSource<PictureRef> later;
+    std::vector<std::string> shown;
+    ShowWhenLoaded(image, earlier.AsTask(), [&] { shown.push_back("earlier"); });
+    ShowWhenLoaded(image, later.AsTask(), [&] { shown.push_back("later"); });
+
+    const PictureRef newer = UiResourcesHelper::Load("Icons/ClanEmblems/clan_emblem_1");
+    ASSERT_TRUE(newer);
+    later.TrySetResult(newer);
+    engine.Step();
+    earlier.TrySetResult(UiResourcesHelper::TransparentSprite());
+    engine.Step();
+    EXPECT_EQ(image.Picture, newer);
+    EXPECT_THAT(shown, ElementsAre("later"));
+    engine.TakeLog();
+}
+
+class FrameworkFaultsTest : public UiFixture {
+protected:
+    FrameworkFaultsTest() {
+        AddCanvas<UiFaultsLayeredCanvas>(
+            "include: Widgets/Screen\nUiFaultsLayeredCanvas:\n  childCanvases: Layer*\n"
+            "/Layer: {Canvas: {sortingOrder: 5}}\n"
+            "/Progress:\n  UiLineProgress: {progressText: Text}\n  /Text: {Label: {}}\n"
+            "/Buy:\n  include: Widgets/Button\n  Box: {size: [320, 88]}\n"
+            "  UiBuyButtonComponent: {buttonStyle: Green, backImage: ., content: Label, priceComponent: Price}\n"
+            "  /Text: {active: false}\n"
+            "  /Label:\n    Box: {fill: 0}\n    UiButtonContent: {textComponent: Name}\n    /Name: {Label: {}}\n"
+            "  /Price:\n    Row: 12\n    UiButtonPriceComponent: {textComponent: Amount, backImage: ., iconImage: "
+            "Icon}\n"
+            "    Plate: {color: clear, blocksPointer: false}\n    /Icon: {Box: {size: 48}, Image: {}}\n"
+            "    /Amount: {Label: {}}\n"
+            "/Rows:\n  /Row: {UiFaultsRow: {}}\n");
+        Components().Add<UiFaultsRow>();
+        States.Add<UiFaultsHomeState>();
+        States.Add<UiFaultsAwayState>();
+        Start();
+    }
+
+    UiState& State(std::string_view name) { return Machine().GetState(name); }
+    UiPopupCanvas& PopupCanvas() { return Dereference(Canvases().FindCanvas<UiPopupCanvas>()); }
+
+    static UiPopupData Page(std::string title, UiPopupMode mode) {
+        UiPopupData page;
+        page.AddTitle(std::move(title)).AddPopupMode(mode);
+        return page;
+    }
+    static void ExpectRejected(const UiPopupAnswer& answer) {
+        ASSERT_TRUE(answer.AsTask().IsDone());
+        EXPECT_FALSE(answer.AsTask().Result().IsAccepted);
+    }
+};
+
+TEST_F(FrameworkFaultsTest, AnUrgentPopupWaitsBehindALockScreenAndEveryPopupIsAnsweredOnLeaving) {
+    const auto locked = Popups().ShowPopup(Page("Locked", UiPopupMode::LockScreen));
+    const auto urgent = Popups().ShowPopup(Page("Urgent", UiPopupMode::ShowImmediately));
+    Settle();
+    EXPECT_EQ(PopupCanvas().CurrentPopupData().Title, "Locked") << "nothing is shown over a lock screen";
+    EXPECT_FALSE(urgent.AsTask().IsDone());
+
+    Machine().MoveTo(State("UiFaultsAwayState"));
+    Settle();
+    ExpectRejected(locked);
+    ExpectRejected(urgent);
+    EXPECT_FALSE(PopupCanvas().IsShown());
+
+    // With nothing waiting behind it, the back key answers an urgent popup and closes it.
+    const auto alone = Popups().ShowPopup(Page("Alone", UiPopupMode::ShowImmediately));
+    Settle();
+    EXPECT_TRUE(PopupCanvas().IsShown());
+    Machine().MoveBack();
+    Settle();
+    ExpectRejected(alone);
+    EXPECT_FALSE(PopupCanvas().IsShown());
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiFaultsAwayState"))) << "the back key went to the popup";
+}
+
+TEST_F(FrameworkFaultsTest, InnerCanvasesStayTheirDesignedStepAboveHoweverOftenTheCanvasIsShown) {
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    const auto& layer = Dereference(Dereference(canvas.GetNode().FindChild("Layer")).GetComponent<engine::Canvas>());
+    for (int shown = 0; shown < 3; ++shown) {
+        canvas.Show();
+        Ui.Step();
+        EXPECT_EQ(layer.SortingOrder, 5 + UiCanvas::DefaultSorterOrder) << "shown " << shown + 1 << " times";
+        canvas.Hide();
+    }
+}
+
+TEST_F(FrameworkFaultsTest, AListThatIsResetTakesTheRecordsAddedAfterwards) {
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    UiPoolDataAccepter<UiFaultsRow> rows(
+        Dereference(Dereference(canvas.GetNode().FindChild("Rows/Row")).GetComponent<UiFaultsRow>()), false);
+    const auto record = [](std::string id) {
+        auto data = std::make_shared<UiData>();
+        data->Id = std::move(id);
+        return UiDataRef(std::move(data));
+    };
+    rows.SetData({record("a"), record("b")});
+    rows.Reset();
+    rows.SetData({record("c")}, true);
+    EXPECT_FALSE(rows.HasWaitingData());
+    const auto shown = rows.Elements();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->Data()->Id, "c");
+}
+
+TEST_F(FrameworkFaultsTest, AProgressLineRefusesAZeroMaximumAndKeepsTheOneBefore) {
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    canvas.Show();
+    auto& line = Dereference(Dereference(canvas.GetNode().FindChild("Progress")).GetComponent<UiLineProgress>());
+    line.SetMaximumValue(10);
+    line.SetCurrentValue(4);
+    const auto& text = Dereference(canvas.GetNode().FindChild("Progress/Text")).GetComponent<engine::Label>()->Text;
+    EXPECT_EQ(text, "4/10");
+    EXPECT_THROW(line.SetMaximumValue(0), ArgumentException);
+    line.SetCurrentValue(5);
+    EXPECT_EQ(text, "5/10");
+}
+
+TEST_F(FrameworkFaultsTest, AShortPurchaseGoesOnOnlyWhenTheExchangeIsAcceptedAndHasRun) {
+    const auto hold = [&](const char* id, std::int32_t count) {
+        auto change = std::make_shared<ItemTransactionCommand>();
+        change->ItemChanges.Ensure().Add(id, count - Player.World().Strategy().Items.GetQuantity(id));
+        Player.Run(change);
+    };
+    hold("Money", 0);
+    hold("RealMoney", 100);
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    canvas.Show();
+    engine::Node& buy = Dereference(canvas.GetNode().FindChild("Buy"));
+    Dereference(buy.GetComponent<UiBuyButtonComponent>()).SetPrice(ItemsWithQuantity({{"Money", 60}}));
+    int bought = 0;
+    Dereference(buy.GetComponent<UiBuyButtonComponent>()).OnClick.Connect(canvas, [&] { ++bought; });
+    Settle();
+
+    // Cancelled, then accepted but refused, since nothing is bought while offline.
+    for (const char* answer : {"CancelButton", "BuyButton"}) {
+        SCOPED_TRACE(answer);
+        Ui.Click(buy);
+        Settle();
+        ASSERT_TRUE(PopupCanvas().IsShown()) << "the exchange is offered first";
+        Ui.Click(
+            Dereference(PopupCanvas().GetNode().FindChild("Window/ButtonsContainer/Buttons/" + std::string(answer))));
+        Settle();
+        EXPECT_EQ(bought, 0);
+        EXPECT_FALSE(PopupCanvas().IsShown());
+    }
+    TakeErrors();
+}
+
+TEST_F(FrameworkFaultsTest, ACardWithoutWeaponsShowsNoneAndOneWithoutAnEntityOffersNoUpgrade) {
+    const auto& gameData = Core().GameData();
+    const PlaycardTemplate* playcard = nullptr;
+    for (const auto& each : gameData.GetPlaycardTemplates()) {
+        if (each.Weapons.Count() > 0) playcard = &each;
+    }
+    ASSERT_NE(playcard, nullptr);
+    const WeaponTemplate& weapon = gameData.GetWeaponTemplate(playcard->Weapons.begin()->Id);
+
+    ItemsCache cache(Core());
+    const auto listOf = [&](std::vector<Shared<WeaponData>> weapons) {
+        cache.WeaponsData[playcard].Ensure() = std::move(weapons);
+    };
+    auto armed = std::make_shared<WeaponData>();
+    armed->WeaponTemplate = &weapon;
+    struct Case {
+        const char* Name;
+        std::function<void()> Arrange;
+        std::string Zone;
+    };
+    for (const Case& test : std::initializer_list<Case>{
+             {"no list", [&] { cache.WeaponsData.Remove(playcard); }, ""},
+             {"an empty list", [&] { listOf({}); }, ""},
+             {"a weapon", [&] { listOf({armed}); }, WeaponsHelper::GetWeaponRange(weapon)},
+         }) {
+        SCOPED_TRACE(test.Name);
+        test.Arrange();
+        PlaycardData card(Core());
+        ASSERT_NO_THROW(card.SetPlaycardTemplate(*playcard, cache));
+        EXPECT_EQ(card.WeaponAttackZone(), test.Zone);
+        if (test.Zone.empty()) {
+            EXPECT_EQ(card.WeaponCriticalChance(), 0);
+            EXPECT_EQ(card.WeaponDamage(), 0);
+        } else {
+            EXPECT_EQ(card.WeaponDamage(), weapon.DamageHitPoints);
+        }
+
+        // Only an owned card can be upgraded.
+        ASSERT_NO_THROW(Popups().ShowPlaycardUpdatePopup(card));
+        Settle();
+        EXPECT_FALSE(PopupCanvas().IsShown());
+    }
+    ASSERT_NO_THROW(Popups().ShowPlaycardUpdatePopup(PlaycardData(Core())));
+    Settle();
+    EXPECT_FALSE(PopupCanvas().IsShown());
+}
+
+TEST_F(FrameworkFaultsTest, ALinkIsReadByItsExactKeysWithItsValuesDecoded) {
+    auto& links = Core().UiService.UiHelper<DynamicLinksHelper>();
+    ASSERT_GT(Core().GameData().GetSpecialOffers().Count(), 0);
+    const SpecialOffer& offer = *Core().GameData().GetSpecialOffers().begin();
+    const auto open = [&](const std::string& query) {
+        DeepLinks::Current().LinkReceived.Raise(ReceivedDeepLink{std::string(DeepLinks::BaseAddress) + "?" + query});
+        links.HandleDynamicLink();
+        Settle();
+        return Machine().Parameters.SpecialOffer.Value();
+    };
+    std::string escaped;
+    for (const unsigned char c : offer.Id) escaped += fmt::format("%{:02X}", c);
+
+    const std::string type = "linkType=LocalNotificationSpecialOfferEndsSoon";
+    EXPECT_EQ(open("my" + type + "&specialOffer=" + offer.Id), nullptr) << "a key that only ends in linkType";
+    EXPECT_EQ(open(type + "&mainspecialOffer=" + offer.Id), nullptr) << "a key that only ends in specialOffer";
+    EXPECT_EQ(open(type + "&specialOffer=" + escaped), &offer) << "values come escaped";
+}
+
+TEST_F(FrameworkFaultsTest, AnOfferBoughtForItemsIsBoughtOnlyWhenTheServerTakesTheCommand) {
+    const SpecialOffer* offer = nullptr;
+    for (const auto& each : Core().GameData().GetSpecialOffers()) {
+        if (!each.InAppPurchase && each.SpecialOfferPurchase) offer = &each;
+    }
+    ASSERT_NE(offer, nullptr);
+    const ItemWithQuantity& cost = *offer->SpecialOfferPurchase->Cost;
+    auto pay = std::make_shared<ItemTransactionCommand>();
+    pay->ItemChanges.Ensure().Add(cost.Item->Id, cost.Quantity);
+    Player.Run(pay);
+
+    auto& offers = Core().UiService.UiHelper<UiSpecialOffersHelper>();
+    const auto bought = offers.BuySpecialOffer(*offer);
+    Settle();
+    ASSERT_TRUE(PopupCanvas().IsShown()) << "the player is asked first";
+    Ui.Click(Dereference(PopupCanvas().GetNode().FindChild("Window/ButtonsContainer/Buttons/OkButton")));
+    Settle();
+    ASSERT_TRUE(bought.IsDone());
+    EXPECT_FALSE(bought.Result()) << "the command is refused while offline";
+    TakeErrors();
+}
+
+}  // namespace
+}  // namespace scorvex::test
