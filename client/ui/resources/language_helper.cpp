@@ -90,6 +90,7 @@ void LanguageHelper::SetCurrentLanguage(std::string_view lang, bool saveLanguage
     auto culture = ConvertLanguageToGameDataFormat(lang);
     if (!isSupported(culture)) culture = GetDefaultLanguage();
     CurrentLanguage = culture;
+    ++languageChanges_;
     if (isSupported(culture)) {
         gameData.SetLanguage(culture);
     } else {

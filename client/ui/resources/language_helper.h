@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,8 @@ public:
     /// Takes a culture or a code, and switches the game data to it or to the nearest that it has.
     void SetCurrentLanguage(std::string_view lang, bool saveLanguage);
     const std::string& GetCurrentSelectedLanguage() const { return CurrentLanguage; }
+    /// Grows with every switch, so that a drawing can tell whether its texts are of the current language.
+    std::uint32_t LanguageChanges() const { return languageChanges_; }
 
     /// The code in a culture: its first two letters.
     static std::string LanguageConvertation(std::string_view value);
@@ -37,6 +40,8 @@ public:
 
 private:
     void OnUiGameInitializedEvent();
+
+    std::uint32_t languageChanges_ = 0;
 };
 
 }  // namespace scorvex

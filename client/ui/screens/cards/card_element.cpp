@@ -9,6 +9,7 @@
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/widgets/item_owners.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/box.h"
@@ -174,9 +175,10 @@ void PlaycardCardElement::SetPlaycardData(const Shared<PlaycardData>& data) {
         UpdateNewCardLabel(data->PlaycardTemplate->Id);
         CheckAvailableUpgrade(data->PlaycardTemplate->Id);
     }
-    // A change stamp names a version of the playcard that is already drawn.
+    // A change stamp names a version of the playcard that is already drawn, in the current language.
     if (currentPlayCardData_ && currentPlayCardData_->PlaycardTemplate == data->PlaycardTemplate &&
-        dataTimeOfLastChange_ == data->dataTimeOfLastChange) {
+        dataTimeOfLastChange_ == data->dataTimeOfLastChange &&
+        drawnLanguageChanges_ == UiHelper<LanguageHelper>().LanguageChanges()) {
         return;
     }
     dataTimeOfLastChange_ = data->dataTimeOfLastChange;
@@ -225,6 +227,7 @@ void PlaycardCardElement::ChangeImageColor(bool state) {
 }
 
 void PlaycardCardElement::UpdatePlayCardData() {
+    drawnLanguageChanges_ = UiHelper<LanguageHelper>().LanguageChanges();
     UpdateTalents();
     if (IsOwned()) UpdateUtilityItemData();
     UpdateUiMode();

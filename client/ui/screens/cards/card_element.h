@@ -151,6 +151,8 @@ private:
 
     bool isEmpty_ = true;
     ChangeStamp dataTimeOfLastChange_ = 0;
+    /// The language switches counted when the texts were drawn.
+    std::uint32_t drawnLanguageChanges_ = 0;
     WeaponType lastUsedWeaponType_ = WeaponType::None;
     Shared<PlaycardData> currentPlayCardData_;
     PlaycardCardMode currentPlaycardMode_ = PlaycardCardMode::BattlePrepare;
