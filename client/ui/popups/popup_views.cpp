@@ -59,7 +59,9 @@ SCORVEX_COMPONENT(UiPopupParameters, engine::Component, rows_, parametersDescrip
 void UiPopupParameters::SetData(const UiPopupData& page) {
     const auto& rows = page.PopupParameterData;
     GetNode().SetActive(!page.PopupParametersDescription.empty() || rows.front().IsDefined);
-    for (std::size_t i = 0; i < rows.size(); ++i) rows_.at(i)->SetData(rows[i]);
+    // A row without a parameter of this page stays hidden, however many rows the layout holds.
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        rows_[i]->SetData(i < rows.size() ? rows[i] : UiPopupParameterData());
     ShowText(*parametersDescription_, page.PopupParametersDescription);
 }
 

@@ -5,6 +5,7 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "client/ui/popups/popup_views.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
 #include "client/ui/screens/cards/card_element.h"
@@ -99,6 +100,11 @@ TEST_F(TrainingScreenTest, AFreeFighterIsOfferedAPaidTrainingOfTheCardsItLacks) 
     const auto cost =
         training.GetTrainingCost(training.GetTrainingDuration(thug->CardsCountForLevelUp() - thug->CardQuantity()));
     EXPECT_EQ(*page.Price, cost) << "the player has the cash, so nothing is exchanged";
+    std::int32_t shownRows = 0;
+    for (const auto* row : Popups().Popup().GetNode().GetComponentsInChildren<UiPopupParameter>()) {
+        shownRows += row->GetNode().IsActive() ? 1 : 0;
+    }
+    EXPECT_EQ(shownRows, 2) << "cards and time, and no empty row";
 }
 
 TEST_F(TrainingScreenTest, ShortOfCashThePriceIsTheGoldOfTheLotsThatMakeItUp) {
