@@ -7,6 +7,8 @@
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/hub/main_state.h"
 #include "client/ui/screens/training/training_state.h"
+#include "engine/ui/box.h"
+#include "engine/ui/label.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "tests/play/player.h"
@@ -37,6 +39,17 @@ protected:
     }
     std::string CurrentLanguage() const {
         return game.Core().UiService.UiHelper<LanguageHelper>().GetCurrentSelectedLanguage();
+    }
+
+    /// Whether two drawn nodes share any pixel.
+    bool Overlap(std::string_view one, std::string_view other) const {
+        engine::Node* first = game.TryFind(one);
+        engine::Node* second = game.TryFind(other);
+        if (!first || !second) {
+            ADD_FAILURE() << one << " or " << other << " is not drawn";
+            return true;
+        }
+        return engine::Box::Of(*first).ScreenArea().Overlaps(engine::Box::Of(*second).ScreenArea());
     }
 
     /// From the first frame of a start to the settled hub.
@@ -118,6 +131,7 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     game.Click(player.CardOf(WelcomeFighter));
     game.Step(10);
     player.Shoot("training-offer");
+    EXPECT_FALSE(Overlap("UiPopupCanvas/Window/BackButton", "UiTopPanelCanvas/CenterPanel/GoldButton"));
     player.Accept();
     ASSERT_EQ(Trainings(), 1);
     game.Wait(1);
@@ -164,6 +178,11 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     game.WaitUntil("the loss of the session", [&] { return !game.IsConnected(); }, 120);
     game.Wait(3);
     player.Shoot("server-lost");
+    engine::Node* waiting = game.TryFind("UiConnectionIndicator/WaitingIndicator/Text");
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_NE(waiting->GetComponent<engine::Label>(), nullptr);
+    EXPECT_EQ(waiting->GetComponent<engine::Label>()->Text, "Загрузка") << "the waiting notice follows the language";
+    EXPECT_FALSE(Overlap("UiConnectionIndicator/WaitingIndicator", "UiTopPanelCanvas/CenterPanel/GoldButton"));
     // The watchdog logs each failed status request of a rebuild, as it should; nothing else may be logged.
     auto outage = game.TakeErrors();
     std::erase_if(outage, [](const std::string& error) {

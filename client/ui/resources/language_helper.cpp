@@ -9,6 +9,7 @@
 #include "client/net/logging/game_log.h"
 #include "engine/device/device.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/precompiled_strings.h"
 
 namespace scorvex {
 namespace {
@@ -93,9 +94,11 @@ void LanguageHelper::SetCurrentLanguage(std::string_view lang, bool saveLanguage
     ++languageChanges_;
     if (isSupported(culture)) {
         gameData.SetLanguage(culture);
+        LocalizedStringsPrecompiled::SetLanguage(culture);
     } else {
         Log().Warn("coreService : SetCurrentLanguage failed with " + culture);
         gameData.SetLanguage(English);
+        LocalizedStringsPrecompiled::SetLanguage(English);
     }
 
     if (saveLanguage) {

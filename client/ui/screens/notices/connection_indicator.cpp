@@ -23,6 +23,7 @@
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
 #include "client/ui/screens/notices/server_choice.h"
+#include "client/ui/widgets/localization_setter.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/device/device.h"
@@ -290,6 +291,15 @@ bool UiConnectionIndicator::IsNoConnectionActive() const {
 void UiConnectionIndicator::ShowMaintenanceWindow() { SetActive(maintenanceWindow_, true); }
 void UiConnectionIndicator::PlayerBanned() { SetActive(banned_, true); }
 void UiConnectionIndicator::CloseSlowConnection() { SetActive(slowConnection_, false); }
+
+void UiConnectionIndicator::SetActive(const engine::Handle<engine::Node>& node, bool active) const {
+    if (active) {
+        for (auto* setter : node->GetComponentsInChildren<UiLocalizationSetter>(engine::Search::IncludeInactive)) {
+            setter->SetPrecompiledText();
+        }
+    }
+    node->SetActive(active);
+}
 
 void UiConnectionIndicator::OnConnectionStateChanged(ConnectionState state) {
     SetActive(waitingIndicator_, state > ConnectionState::Connected);

@@ -118,7 +118,8 @@ private:
     engine::Task<> SendSupportMail();
     void AcceptPermission();
     void OnAgeChanged(float value);
-    void SetActive(const engine::Handle<engine::Node>& node, bool active) const { node->SetActive(active); }
+    /// Shows a window or a notice with its built-in texts in the language chosen since the start.
+    void SetActive(const engine::Handle<engine::Node>& node, bool active) const;
 
     engine::Handle<engine::Node> slowConnection_;
     engine::Handle<engine::Node> connectionClosedWindow_;
