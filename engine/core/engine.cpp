@@ -94,14 +94,19 @@ void Engine::RunFrame(float realSeconds, float gameSeconds) {
 
 void Engine::Run() {
     Service<Workers>().Start();
-    for (double last = Clock::Monotonic().TotalSeconds(); !quitting_;) {
+    // Frames start on a fixed beat, so that one slow frame is made up by a shorter rest after it. Behind by more than
+    // a whole frame, the beat starts again from now rather than rushing frames out to catch up.
+    double next = Clock::Monotonic().TotalSeconds();
+    for (double last = next; !quitting_;) {
         const double start = Clock::Monotonic().TotalSeconds();
         const auto elapsed = static_cast<float>(start - std::exchange(last, start));
         RunFrame(elapsed, std::min(elapsed, LongestFrame));
-        if (TargetFrameRate > 0) {
-            const double rest = start + 1.0 / TargetFrameRate - Clock::Monotonic().TotalSeconds();
-            std::this_thread::sleep_for(std::chrono::duration<double>(rest));
-        }
+        if (TargetFrameRate <= 0) continue;
+        const double period = 1.0 / TargetFrameRate;
+        const double now = Clock::Monotonic().TotalSeconds();
+        next += period;
+        if (now - next > period) next = now;
+        if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
     }
     scene_->TellQuit();
 }
