@@ -216,8 +216,8 @@ PictureRef LoadFlatIcon(std::string_view itemTemplateId, bool white) {
 }
 
 PictureRef FindFlatIcon(std::string_view itemTemplateId) {
-    const auto* icons = IconsOf(itemTemplateId);
-    return icons ? LoadFlatIcon(icons->Colored) : nullptr;
+    if (itemTemplateId.empty() || itemTemplateId == "Experience") return nullptr;
+    return LoadFlatIcon(itemTemplateId, false);
 }
 
 std::string GetUiEquipmentTypeIcon(UiEquipmentType type) { return "UiIcons/EquipmentType/" + EnumName(type); }

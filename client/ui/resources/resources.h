@@ -94,7 +94,7 @@ engine::Node& LoadSkinCardEffectBig(const std::string& path);
 UiFlatIcon GetFlatIcon(std::string_view itemTemplateId, bool white);
 PictureRef LoadFlatIcon(UiFlatIcon icon);
 PictureRef LoadFlatIcon(std::string_view itemTemplateId, bool white);
-/// The coloured icon, or no picture for any item without one.
+/// The coloured icon, as `LoadFlatIcon` gives it; but no picture for no item, nor for "Experience", which has none.
 PictureRef FindFlatIcon(std::string_view itemTemplateId);
 
 std::string GetUiEquipmentTypeIcon(UiEquipmentType type);
