@@ -1,7 +1,15 @@
 #include <gmock/gmock.h>
 
+#include "client/ui/models/items_cache.h"
+#include "client/ui/models/mini_world.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/widgets/ui_extensions.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/items.h"
+#include "shared/world/entity_names.h"
+#include "shared/world/game_world.h"
+#include "shared/world/store/entity_list.h"
+#include "shared/world/strategy/strategy_helpers.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace scorvex::test {
@@ -30,6 +38,47 @@ TEST_F(ViewModelsTest, ASquadPacksItsMembersAndEmptiesTheSlotsBehind) {
     EXPECT_THAT(squad.Squad, testing::ElementsAre(cards[0], cards[2], cards[3], nullptr));
     squad.SetSquad(nullptr, {cards[1]});
     EXPECT_THAT(squad.Squad, testing::ElementsAre(cards[1], nullptr, nullptr, nullptr));
+}
+
+// The same playcard, owned and spawned: a slot that nothing fills is empty in both, whatever fills the others.
+TEST_F(ViewModelsTest, APlaycardOnTheFieldShowsWhatItsOwnerEquippedAndTheMiniWorldHoldsOnlyTheLastOne) {
+    const auto& gameData = Core().GameData();
+    MiniWorld& mini = UiPlaycardsHelper::GetOrCreateMiniWorld(gameData);
+    EXPECT_EQ(&UiPlaycardsHelper::GetOrCreateMiniWorld(gameData), &mini);
+
+    Core().ItemsCache->FillData();
+    const auto& items = Player.Helpers().Items;
+    const std::vector<Entity*> owned = items.ListPlaycards().ToVector();
+    ASSERT_GE(owned.size(), 2u);
+    int emptySlots = 0;
+    for (Entity* entity : owned) {
+        const auto& playcard = items.GetPlaycard(*entity);
+        SCOPED_TRACE(playcard.TemplateId);
+        const auto& playcardTemplate = gameData.GetPlaycardTemplate(playcard.TemplateId);
+        const BattleEntity fighter = mini.SpawnPlaycard(Player.Helpers(), playcard.Id);
+        EXPECT_EQ(fighter.TemplateId(), playcard.TemplateId);
+
+        PlaycardData inCity(Core());
+        inCity.SetPlaycardEntity(*entity, playcardTemplate, *Core().ItemsCache);
+        PlaycardData onField(Core());
+        onField.SetPlaycardBattleEntity(fighter, playcardTemplate);
+        ASSERT_NO_THROW({
+            EXPECT_EQ(onField.UtilityItemTemplate(), inCity.UtilityItemTemplate());
+            EXPECT_EQ(onField.ArmorItemTemplate(), inCity.ArmorItemTemplate());
+            EXPECT_EQ(onField.AmmoItemTemplate(), inCity.AmmoItemTemplate());
+        });
+        EXPECT_EQ(onField.Level(), inCity.Level());
+        EXPECT_EQ(onField.CurrentSkinTemplate(), inCity.CurrentSkinTemplate());
+        emptySlots += (inCity.UtilityItemTemplate() == nullptr) + (inCity.ArmorItemTemplate() == nullptr) +
+                      (inCity.AmmoItemTemplate() == nullptr);
+    }
+    EXPECT_GT(emptySlots, 0) << "a new gang has something left to equip";
+
+    int spawned = 0;
+    for ([[maybe_unused]] const Entity& each : EntityList(mini.World().World, EntityWorldUtils::Groups::PLAYCARD)) {
+        ++spawned;
+    }
+    EXPECT_EQ(spawned, 1);
 }
 
 }  // namespace
