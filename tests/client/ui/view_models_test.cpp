@@ -1,11 +1,16 @@
 #include <gmock/gmock.h>
 
+#include "client/bus/message_broker.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/mini_world.h"
 #include "client/ui/models/playcard_data.h"
+#include "client/ui/models/playcards_helper.h"
 #include "client/ui/widgets/ui_extensions.h"
 #include "shared/data/game_data.h"
+#include "shared/data/strategy/cars.h"
 #include "shared/data/strategy/items.h"
+#include "shared/events/item_events.h"
+#include "shared/events/playcard_events.h"
 #include "shared/world/entity_names.h"
 #include "shared/world/game_world.h"
 #include "shared/world/store/entity_list.h"
@@ -79,6 +84,67 @@ TEST_F(ViewModelsTest, APlaycardOnTheFieldShowsWhatItsOwnerEquippedAndTheMiniWor
         ++spawned;
     }
     EXPECT_EQ(spawned, 1);
+}
+
+TEST_F(ViewModelsTest, TheItemsCacheHoldsARecordOfEverythingAndFollowsTheEventsOfOneItem) {
+    ItemsCache& cache = *Core().ItemsCache;
+    const auto& gameData = Core().GameData();
+    EXPECT_THAT([] { MessageBroker::Strategy.Publish(CarAddedEvent{.CarTemplateId = "NoSuchCar"}); },
+                testing::ThrowsMessage<Exception>(testing::StrEq("Trying to update not cached car NoSuchCar")));
+    EXPECT_THAT([] { MessageBroker::Strategy.Publish(PlaycardUpgradedEvent{.PlaycardTemplateId = "NoSuchCard"}); },
+                testing::ThrowsMessage<Exception>(testing::StrEq("Trying to update not cashed playcard NoSuchCard")));
+
+    // A second weapon of a template that the player has already.
+    cache.FillData();
+    const auto& items = Player.Helpers().Items;
+    const Entity& owner = items.ListPlaycards().First();
+    const PlaycardTemplate& playcard = gameData.GetPlaycardTemplate(items.GetPlaycard(owner).TemplateId);
+    const Shared<WeaponData> weapon = cache.PlaycardCardsData.At(playcard.Id)->CurrentWeaponData();
+    ASSERT_TRUE(weapon);
+    const WeaponTemplate& weaponTemplate = *weapon->WeaponTemplate;
+    ASSERT_FALSE(weaponTemplate.IsPvp);
+    Player.Give(ItemsWithQuantity({{weaponTemplate.Id, 1}}));
+    cache.FillData();
+
+    const auto ofTemplate = [&](const std::vector<Shared<WeaponData>>& weapons) {
+        return std::ranges::count(weapons, &weaponTemplate, &WeaponData::WeaponTemplate);
+    };
+    EXPECT_EQ(ofTemplate(cache.AllWeapons), 2);
+    EXPECT_EQ(cache.WeaponsByTemplate.At(weaponTemplate.Id),
+              *std::ranges::find(cache.AllWeapons, &weaponTemplate, &WeaponData::WeaponTemplate));
+    EXPECT_EQ(ofTemplate(*cache.WeaponsData.At(&playcard)), 1);
+
+    for (const auto& each : gameData.GetPlaycardTemplates()) {
+        const auto& data = *cache.PlaycardCardsData.At(each.Id);
+        const auto mode = UiPlaycardsHelper::FindPlaycardEntity(items, each.Id) ? PlaycardManagementState::Entity
+                                                                                : PlaycardManagementState::Template;
+        EXPECT_EQ(data.PlaycardManagementState, mode) << each.Id;
+    }
+    for (const auto& [id, record] : cache.ItemCardsData) {
+        EXPECT_NE(record->ItemTemplate->Type, ItemType::Car) << id;
+        EXPECT_NE(record->ItemTemplate->Type, ItemType::Playcard) << id;
+        if (!UiPlaycardsHelper::FindItemEntity(items, id)) {
+            EXPECT_FALSE(record->Entity) << id;
+            EXPECT_EQ(record->ItemQuantity, 0) << id;
+        }
+    }
+    const auto* unowned = gameData.GetCarTemplates().Find(
+        [&](const CarTemplate& car) { return !UiPlaycardsHelper::FindCarEntity(items, car.Id); });
+    ASSERT_NE(unowned, nullptr);
+    EXPECT_FALSE(cache.CarCardsData.At(unowned->Id)->Entity);
+    EXPECT_EQ(cache.CarCardsData.At(unowned->Id)->CarQuantity, 0);
+
+    // An upgrade makes a new record of the weapon, and rebinds the card of the first playcard that lists it.
+    const auto* holder = gameData.GetPlaycardTemplates().Find(
+        [&](const PlaycardTemplate& each) { return each.Weapons.Contains(weaponTemplate); });
+    ASSERT_NE(holder, nullptr);
+    const Shared<ItemData> itemBefore = cache.ItemCardsData.At(weaponTemplate.Id);
+    const Shared<PlaycardData> card = cache.PlaycardCardsData.At(holder->Id);
+    const ChangeStamp stampBefore = card->dataTimeOfLastChange;
+    MessageBroker::Strategy.Publish(WeaponUpgradedEvent{.TemplateId = weaponTemplate.Id});
+    EXPECT_NE(cache.ItemCardsData.At(weaponTemplate.Id), itemBefore);
+    EXPECT_EQ(cache.PlaycardCardsData.At(holder->Id), card);
+    EXPECT_GT(card->dataTimeOfLastChange, stampBefore);
 }
 
 }  // namespace
