@@ -27,6 +27,29 @@ TEST(ShortNumbersTest, CountInThousandsAndMillions) {
     }
 }
 
+// Hit points are rounded half to even at every level, as the battle rules round them: 112.5 gives 112, and 210 is
+// not the 211 of rounding once at the end.
+TEST(PlaycardNumbersTest, HitPointsGrowLevelByLevelWithinTheLevelsThatExist) {
+    const Account city(
+        "PlaycardLevelTemplate:\n  - {Id: 1, HitpointBonusMultiplier: 1.125}\n"
+        "  - {Id: 2, HitpointBonusMultiplier: 1.5}\n  - {Id: 3, HitpointBonusMultiplier: 1.25}\n",
+        "PlaycardTemplate: [{Id: Ann, HitPoints: 100}]");
+    strategy::PlaycardComponent ann;
+    ann.TemplateId = "Ann";
+    ann.Level = 3;
+    for (const auto& [level, hitPoints] : std::initializer_list<std::pair<std::int32_t, std::int32_t>>{
+             {1, 100}, {2, 112}, {3, 168}, {4, 210}, {9, 210}, {0, 100}, {-5, 100}, {-1, 168}}) {
+        EXPECT_EQ(UiPlaycardsHelper::GetHitPoints(ann, *city.Data, level), hitPoints) << level;
+    }
+
+    for (const auto& [level, isMaxed, forUpgrade] : std::initializer_list<std::tuple<std::int32_t, bool, std::int32_t>>{
+             {2, false, 10}, {3, true, 0}, {4, true, -1}}) {
+        ann.Level = level;
+        EXPECT_EQ(UiPlaycardsHelper::IsPlaycardMaxed(ann, *city.Data), isMaxed) << level;
+        EXPECT_EQ(UiPlaycardsHelper::GetPlaycardsUpdateCount(ann, *city.Data), forUpgrade) << level;
+    }
+}
+
 class ViewModelsTest : public UiFixture {
 protected:
     ViewModelsTest() { Start(); }
