@@ -1,14 +1,20 @@
 // The small elements of the city's screens at their edges: a quest row without a reward or with one that has no icon,
-// goals of nothing, leagues without a span, and cards pushed away from the point they stand on.
+// goals of nothing, leagues without a span, cards pushed away from the point they stand on, and the buttons with their
+// styles.
 
 #include <gmock/gmock.h>
 
 #include "client/ui/framework/ui_canvas.h"
+#include "client/ui/resources/colors.h"
 #include "client/ui/resources/resources.h"
+#include "client/ui/widgets/button_styles.h"
+#include "client/ui/widgets/buttons.h"
 #include "client/ui/widgets/changers.h"
 #include "client/ui/widgets/daily_quest_element.h"
 #include "client/ui/widgets/labels.h"
 #include "client/ui/widgets/rating_rows.h"
+#include "client/ui/widgets/styled_button.h"
+#include "client/ui/widgets/ui_extensions.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "shared/data/game_data.h"
@@ -36,6 +42,76 @@ SCORVEX_COMPONENT(UiWidgetsTestCanvas, UiCanvas)
 namespace scorvex::test {
 namespace {
 
+using enum UiButtonStyleEnum;
+using enum UiBuyButtonStatus;
+using UiColorHelper::GetColorByHexCode;
+
+TEST(ButtonStylesTest, EachStyleColoursItsBackAndContentByStatus) {
+    struct Case {
+        UiButtonStyleEnum Style;
+        const char* Back;
+        const char* WrongBack;
+        engine::Color Text;
+        const char* DisabledText;
+    };
+    const engine::Color black = engine::Color::Black();
+    const engine::Color white = engine::Color::White();
+    for (const Case& test : std::initializer_list<Case>{
+             {Blue, "2142D0FF", "2142D0FF", white, "FFFFFF55"},
+             {DarkBlue, "5b13ffFF", "5b13ffFF", white, "00000055"},
+             {Violet, "7D1AEDFF", "5b13ffFF", black, "00000055"},
+             {NeonGreen, "00ff00FF", "062c06FF", black, "00000055"},
+             {LightBlue, "00d2ff", "187589", black, "00000055"},
+             {Green, "2ea555FF", "2ea555FF", black, "00000055"},
+             {Brown, "53432eFF", "53432eFF", black, "00000055"},
+             {Yellow, "FCD22BFF", "c2a019", black, "00000055"},
+             {Red, "F70000FF", "d01818FF", black, "00000055"},
+             {Pink, "B334A9", "B334A9", white, "00000055"},
+             {Gray, "454B5EFF", "454B5EFF", white, "FFFFFF55"},
+         }) {
+        SCOPED_TRACE(EnumName(test.Style));
+        const auto* style = UiButtonComponentStyle::GetStyle(test.Style);
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->BackStyle.GetColor(Ok), GetColorByHexCode(test.Back));
+        EXPECT_EQ(style->BackStyle.GetColor(NotEnoughMoney), GetColorByHexCode(test.WrongBack));
+        EXPECT_EQ(style->BackStyle.GetColor(Disabled), UiColor::DisabledButtonBack);
+        EXPECT_EQ(style->TextStyle.GetColor(Ok), test.Text);
+        EXPECT_EQ(style->TextStyle.GetColor(NotEnoughMoney), test.Text);
+        EXPECT_EQ(style->TextStyle.GetColor(Disabled), GetColorByHexCode(test.DisabledText));
+    }
+    EXPECT_EQ(UiButtonComponentStyle::GetStyle(None), nullptr);
+    EXPECT_THROW(UiButtonComponentStyle::GetStyle(static_cast<UiButtonStyleEnum>(12)), ArgumentOutOfRangeException);
+    EXPECT_THROW(UiButtonComponentStyle::GetStyle(Red)->BackStyle.GetColor(static_cast<UiBuyButtonStatus>(3)),
+                 ArgumentOutOfRangeException);
+}
+
+// The back of a price entry shows only while the player cannot pay it; its icon keeps one colour.
+TEST(ButtonStylesTest, APriceEntryIsColouredByItsButtonsStyleAndItsCurrency) {
+    const auto yellow = UiPriceComponentStyle::GetStyle(Yellow, "RealMoney");
+    EXPECT_EQ(yellow.BackStyle.GetColor(Ok), GetColorByHexCode("00000000"));
+    EXPECT_EQ(yellow.BackStyle.GetColor(NotEnoughMoney), GetColorByHexCode("967c22FF"));
+    EXPECT_EQ(yellow.BackStyle.GetColor(Disabled), GetColorByHexCode("00000000"));
+    EXPECT_EQ(yellow.TextStyle.GetColor(Ok), engine::Color::Black());
+    EXPECT_EQ(yellow.TextStyle.GetColor(NotEnoughMoney), GetColorByHexCode("F81B20FF"));
+    EXPECT_EQ(yellow.IconStyle.GetColor(Ok), engine::Color::Black());
+    EXPECT_EQ(yellow.IconSprite, UiFlatIcon::Gold);
+
+    const auto pink = UiPriceComponentStyle::GetStyle(Pink, "Money");
+    EXPECT_EQ(pink.BackStyle.GetColor(NotEnoughMoney), GetColorByHexCode("3A1524FF"));
+    EXPECT_EQ(pink.TextStyle.GetColor(Disabled), engine::Color::White());
+    EXPECT_EQ(pink.IconSprite, UiFlatIcon::Money);
+    for (const auto style : {Brown, None, DarkBlue, Violet, NeonGreen, LightBlue}) {
+        EXPECT_THROW(UiPriceComponentStyle::GetStyle(style, "Money"), ArgumentOutOfRangeException) << EnumName(style);
+    }
+    EXPECT_THROW(UiPriceComponentStyle::GetStyle(Green, "Experience"), ArgumentOutOfRangeException);
+}
+
+TEST(UiExtensionsTest, AStateNameLosesItsUiAndState) {
+    EXPECT_EQ(UiExtensions::NameWithoutUiState("UiMainState"), "Main");
+    EXPECT_EQ(UiExtensions::NameWithoutUiState("UiState"), "");
+    EXPECT_THROW(UiExtensions::NameWithoutUiState("State"), ArgumentOutOfRangeException);
+}
+
 /// An icon label under the quest row.
 std::string RewardLabel(std::string_view name) {
     return "  /" + std::string(name) +
@@ -62,7 +138,15 @@ protected:
             "rawIconImage: Spin, currentsScoreText: Current, progressBarFill: Fill, renderTextureLeagueIcon: Spin}\n"
             "  /Flat: {Image: {}}\n  /Spin: {Image: {}}\n  /Score: {Label: {}}\n  /Current: {Label: {}}\n"
             "  /Fill: {Image: {}}\n"
-            "/Mover: {UiTransformRadialMover: {distance: 20, rotation: 30, alpha: 0.5}}\n");
+            "/Mover: {UiTransformRadialMover: {distance: 20, rotation: 30, alpha: 0.5}}\n"
+            "/Styled:\n  include: Widgets/Button\n"
+            "  UiButtonComponent: {buttonStyle: Red, backImage: ., content: Content}\n  /Text: {active: false}\n"
+            "  /Content:\n    UiButtonContent: {textComponent: Name, iconComponent: Icon}\n"
+            "    /Name: {Label: {}}\n    /Icon: {Box: {size: 48}, Image: {}}\n"
+            "/Plain: {include: Widgets/Button, UiButton: {}}\n"
+            "/Selectable:\n  include: Widgets/Button\n  UiSelectableButton: {NormalState: Normal, SelectedState: "
+            "Selected}\n"
+            "  /Normal: {}\n  /Selected: {}\n");
         Start();
         canvas_ = Canvases().CreateCanvas<UiWidgetsTestCanvas>();
         canvas_->Show();
@@ -210,6 +294,77 @@ TEST_F(WidgetsTest, TheRadialMoverPushesCardsAwayFromThePivotLeavesOneOnItAndPut
     EXPECT_EQ(right.Rotation(), engine::Quat());
     EXPECT_FLOAT_EQ(fading.Alpha, 0.8f);
     EXPECT_EQ(onPivot.LocalPosition(), engine::Vec3(0, 10, 0));
+}
+
+TEST_F(WidgetsTest, AStyledButtonShowsItsStatusWhileInteractableAndTheDisabledColoursOtherwise) {
+    auto& button = Get<UiButtonComponent>("Styled");
+    const auto& back = Get<engine::Graphic>("Styled");
+    const auto& name = Get<engine::Label>("Styled/Content/Name");
+    const auto expect = [&](engine::Color backColor, engine::Color textColor) {
+        EXPECT_EQ(back.Color, backColor);
+        EXPECT_EQ(name.Color, textColor);
+    };
+    const auto hex = [](const char* code) { return GetColorByHexCode(code); };
+    expect(hex("F70000FF"), engine::Color::Black());
+    button.SetStatus(NotEnoughMoney);
+    expect(hex("d01818FF"), engine::Color::Black());
+    button.SetStatus(Disabled);
+    expect(hex("d01818FF"), engine::Color::Black());
+    button.SetInteractable(false);
+    expect(UiColor::DisabledButtonBack, hex("00000055"));
+    button.SetInteractable(true);
+    expect(hex("d01818FF"), engine::Color::Black());
+    button.SetStyle(Blue);
+    expect(hex("2142D0FF"), engine::Color::White());
+    button.SetStyle(None);
+    button.SetStatus(Ok);
+    button.SetInteractable(false);
+    expect(hex("2142D0FF"), engine::Color::White());
+
+    // The icon beside the text shows only for a picture.
+    button.SetSpriteData(UiSpriteData::Empty);
+    EXPECT_FALSE(Node("Styled/Content/Icon").IsActiveSelf());
+    button.SetSpriteData(ToUiSpriteData(UiResourcesHelper::InvalidImage()));
+    EXPECT_TRUE(Node("Styled/Content/Icon").IsActiveSelf());
+    EXPECT_EQ(Get<engine::Image>("Styled/Content/Icon").Picture, UiResourcesHelper::InvalidImage());
+}
+
+TEST_F(WidgetsTest, ButtonsRaiseTheirEventsOnlyWhileUsableAndASelectableOneFlipsOnAnyClick) {
+    auto& plain = Get<UiButton>("Plain");
+    std::vector<std::string> raised;
+    plain.Clicked.Connect(*canvas_, [&] { raised.push_back("click"); });
+    plain.OnDown.Connect(*canvas_, [&] { raised.push_back("down"); });
+    plain.OnUp.Connect(*canvas_, [&] { raised.push_back("up"); });
+    const auto pressAll = [&] {
+        plain.Down();
+        plain.Up();
+        plain.Press();
+    };
+    pressAll();
+    EXPECT_THAT(raised, testing::ElementsAre("down", "up", "click"));
+    raised.clear();
+    plain.Interactable = false;
+    pressAll();
+    plain.Interactable = true;
+    Node("Plain").SetActive(false);
+    pressAll();
+    EXPECT_THAT(raised, testing::IsEmpty());
+
+    auto& selectable = Get<UiSelectableButton>("Selectable");
+    std::vector<bool> changes;
+    selectable.OnSelectionChange.Connect(*canvas_, [&](bool selected) { changes.push_back(selected); });
+    selectable.Clicked.Connect(*canvas_, [&] { raised.push_back("click"); });
+    EXPECT_FALSE(Node("Selectable/Selected").IsActiveSelf());
+    selectable.OnPointerClick({.Button = engine::PointerButton::Secondary});
+    EXPECT_THAT(raised, testing::IsEmpty());
+    EXPECT_TRUE(selectable.IsSelected());
+    EXPECT_TRUE(Node("Selectable/Selected").IsActiveSelf());
+    EXPECT_FALSE(Node("Selectable/Normal").IsActiveSelf());
+    selectable.SetSelection(true);
+    selectable.OnPointerClick({});
+    EXPECT_THAT(raised, testing::ElementsAre("click"));
+    EXPECT_THAT(changes, testing::ElementsAre(true, true, false));
+    EXPECT_TRUE(Node("Selectable/Normal").IsActiveSelf());
 }
 
 }  // namespace
