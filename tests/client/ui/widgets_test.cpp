@@ -1,6 +1,6 @@
 // The small elements of the city's screens at their edges: a quest row without a reward or with one that has no icon,
-// goals of nothing, leagues without a span, cards pushed away from the point they stand on, and the buttons with their
-// styles.
+// goals of nothing, leagues without a span, cards pushed away from the point they stand on, changers, and the buttons
+// with their styles.
 
 #include <gmock/gmock.h>
 
@@ -146,7 +146,11 @@ protected:
             "/Plain: {include: Widgets/Button, UiButton: {}}\n"
             "/Selectable:\n  include: Widgets/Button\n  UiSelectableButton: {NormalState: Normal, SelectedState: "
             "Selected}\n"
-            "  /Normal: {}\n  /Selected: {}\n");
+            "  /Normal: {}\n  /Selected: {}\n"
+            "/Bar: {Box: {size: [40, 10]}, UiHeightProgressChanger: {StartHeight: 10, EndHeight: 110, Progress: "
+            "0.25}}\n"
+            "/Path: {UiTargetMoveByPathChanger: {movePath: [0.5, 0.5, 0.5], additionalOffset: [0, 5, 0]}}\n"
+            "/Size: {UiTargetSizeDeltaChanger: {progress: 1}}\n/Panel: {Box: {size: [20, 20]}}\n");
         Start();
         canvas_ = Canvases().CreateCanvas<UiWidgetsTestCanvas>();
         canvas_->Show();
@@ -365,6 +369,32 @@ TEST_F(WidgetsTest, ButtonsRaiseTheirEventsOnlyWhileUsableAndASelectableOneFlips
     EXPECT_THAT(raised, testing::ElementsAre("click"));
     EXPECT_THAT(changes, testing::ElementsAre(true, true, false));
     EXPECT_TRUE(Node("Selectable/Normal").IsActiveSelf());
+}
+
+TEST_F(WidgetsTest, ChangersTurnTheirDrivingValuesIntoTheirTargetsAndChangeNothingWithoutOne) {
+    Ui.Step();
+    EXPECT_EQ(Node("Bar").GetComponent<engine::Box>()->SizeDelta, engine::Vec2(40, 35));
+
+    auto& moved = engine::Node::Create("Moved");
+    auto& path = Get<UiTargetMoveByPathChanger>("Path");
+    path.SetPath({0, 0, 0}, {10, 20, 0});
+    path.SetTarget(&moved);
+    auto& size = Get<UiTargetSizeDeltaChanger>("Size");
+    size.SetTarget(&moved);
+    Ui.Step();
+    EXPECT_EQ(moved.LocalPosition(), engine::Vec3(5, 15, 0));
+    EXPECT_FALSE(moved.GetComponent<engine::Box>()) << "a plain node has no size to change";
+
+    path.SetTarget(nullptr);
+    moved.SetLocalPosition({1, 2, 3});
+    Ui.Step();
+    EXPECT_EQ(moved.LocalPosition(), engine::Vec3(1, 2, 3));
+
+    // Of a node's own box, just before the layout.
+    size.SetTarget(&Node("Panel"));
+    size.EndSizeDelta = {60, 70};
+    Ui.Step();
+    EXPECT_EQ(Node("Panel").GetComponent<engine::Box>()->SizeDelta, engine::Vec2(60, 70));
 }
 
 }  // namespace
