@@ -9,6 +9,7 @@
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/button_styles.h"
 #include "client/ui/widgets/buttons.h"
+#include "client/ui/widgets/casino_wheel_arrow.h"
 #include "client/ui/widgets/changers.h"
 #include "client/ui/widgets/daily_quest_element.h"
 #include "client/ui/widgets/labels.h"
@@ -104,6 +105,38 @@ TEST(ButtonStylesTest, APriceEntryIsColouredByItsButtonsStyleAndItsCurrency) {
         EXPECT_THROW(UiPriceComponentStyle::GetStyle(style, "Money"), ArgumentOutOfRangeException) << EnumName(style);
     }
     EXPECT_THROW(UiPriceComponentStyle::GetStyle(Green, "Experience"), ArgumentOutOfRangeException);
+}
+
+// The arrow lands well inside the rolled sector, after its full turns, and the next arrow starts where it stopped.
+TEST(CasinoWheelArrowTest, SpinsToTheRolledSectorAndTheNextArrowStartsThere) {
+    TestEngine engine;
+    auto& arrow = engine::Node::Create("Arrow").AddComponent<UiCasinoWheelArrow>();
+    EXPECT_EQ(arrow.GetAngleFromSectorCenter(0), 0);
+    EXPECT_EQ(arrow.GetAngleFromSectorCenter(23), -345);
+    for (const int sector : {24, -1}) {
+        EXPECT_THAT([&] { arrow.GetAngleFromSectorCenter(sector); },
+                    testing::ThrowsMessage<ArgumentOutOfRangeException>(
+                        testing::HasSubstr("sector " + std::to_string(sector))));
+    }
+    for (int sector = 0; sector < UiCasinoWheelArrow::SectorCount; ++sector) {
+        const float centre = arrow.GetAngleFromSectorCenter(sector);
+        EXPECT_LE(std::abs(arrow.GetAngleFromSector(sector) - centre), 5) << sector;
+    }
+
+    int completed = 0;
+    arrow.OnComplete.Connect(arrow, [&] { ++completed; });
+    arrow.MoveToSector(6);
+    engine.Step(70);
+    EXPECT_EQ(completed, 0) << "a spin takes 8 seconds";
+    engine.Step(20);
+    EXPECT_EQ(completed, 1);
+    const engine::Vec3 stopped = arrow.GetNode().LocalRotation().Euler();
+    EXPECT_NEAR(stopped.Z, 360 - 90, 5.01f);
+
+    auto& next = engine::Node::Create("NextArrow").AddComponent<UiCasinoWheelArrow>();
+    engine.Step();
+    EXPECT_NEAR(next.GetNode().LocalRotation().Euler().Z, stopped.Z, 0.01f);
+    engine.TakeLog();
 }
 
 TEST(UiExtensionsTest, AStateNameLosesItsUiAndState) {
