@@ -1,6 +1,6 @@
 // The small elements of the city's screens at their edges: a quest row without a reward or with one that has no icon,
-// goals of nothing, leagues without a span, cards pushed away from the point they stand on, changers, and the buttons
-// with their styles.
+// goals of nothing, leagues without a span, cards pushed away from the point they stand on, changers, toggles, the
+// wheel's arrow, and the buttons with their styles.
 
 #include <gmock/gmock.h>
 
@@ -15,6 +15,7 @@
 #include "client/ui/widgets/labels.h"
 #include "client/ui/widgets/rating_rows.h"
 #include "client/ui/widgets/styled_button.h"
+#include "client/ui/widgets/toggles.h"
 #include "client/ui/widgets/ui_extensions.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -183,7 +184,9 @@ protected:
             "/Bar: {Box: {size: [40, 10]}, UiHeightProgressChanger: {StartHeight: 10, EndHeight: 110, Progress: "
             "0.25}}\n"
             "/Path: {UiTargetMoveByPathChanger: {movePath: [0.5, 0.5, 0.5], additionalOffset: [0, 5, 0]}}\n"
-            "/Size: {UiTargetSizeDeltaChanger: {progress: 1}}\n/Panel: {Box: {size: [20, 20]}}\n");
+            "/Size: {UiTargetSizeDeltaChanger: {progress: 1}}\n/Panel: {Box: {size: [20, 20]}}\n"
+            "/Toggles:\n  Row: 8\n  UiToggleDataOwner: {componentPattern: Toggle}\n"
+            "  /Toggle:\n    include: Widgets/Button\n    UiToggleComponent: {selectedObject: Mark}\n    /Mark: {}\n");
         Start();
         canvas_ = Canvases().CreateCanvas<UiWidgetsTestCanvas>();
         canvas_->Show();
@@ -428,6 +431,36 @@ TEST_F(WidgetsTest, ChangersTurnTheirDrivingValuesIntoTheirTargetsAndChangeNothi
     size.EndSizeDelta = {60, 70};
     Ui.Step();
     EXPECT_EQ(Node("Panel").GetComponent<engine::Box>()->SizeDelta, engine::Vec2(60, 70));
+}
+
+TEST_F(WidgetsTest, TogglesKeepOneSelectedAndTellOfAChoiceUnlessItIsSilentOrNoChange) {
+    auto& owner = Get<UiToggleDataOwner>("Toggles");
+    auto& first = owner.Pool().GetNextElement();
+    auto& second = owner.Pool().GetNextElement();
+    EXPECT_EQ(&first, &Get<UiBaseToggleComponent>("Toggles/Toggle")) << "the pattern is the first toggle";
+    Ui.Step();
+    int chosen = 0;
+    owner.OnSelect.Connect(*canvas_, [&] { ++chosen; });
+
+    owner.SelectByClick(&first);
+    owner.SelectByClick(&first);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_TRUE(first.IsSelected());
+    EXPECT_TRUE(Node("Toggles/Toggle/Mark").IsActiveSelf());
+
+    owner.Select(&second, true);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(owner.SelectedItem(), &second);
+    EXPECT_FALSE(first.IsSelected());
+    EXPECT_TRUE(second.IsSelected());
+    EXPECT_FALSE(Node("Toggles/Toggle/Mark").IsActiveSelf());
+
+    owner.TrySelect([&](UiBaseToggleComponent& toggle) { return &toggle == &first; });
+    EXPECT_EQ(owner.SelectedItem(), &first);
+    owner.TrySelect([](UiBaseToggleComponent&) { return false; });
+    EXPECT_EQ(owner.SelectedItem(), nullptr);
+    EXPECT_EQ(chosen, 3);
+    EXPECT_FALSE(first.IsSelected());
 }
 
 }  // namespace
