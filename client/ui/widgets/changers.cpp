@@ -83,7 +83,7 @@ void UiTargetBezierMoveChanger::UpdateMethod(Node& target) {
 SCORVEX_COMPONENT(UiTargetColorChanger, UiTargetChanger, color_)
 
 void UiTargetColorChanger::UpdateMethod(Node& target) {
-    if (auto* graphic = target.GetComponent<engine::Graphic>()) graphic->Color = color_;
+    if (auto* image = target.GetComponent<engine::Image>()) image->Color = color_;
 }
 
 SCORVEX_COMPONENT(UiTargetMoveByPathChanger, UiTargetChanger, movePath_, startTransform_, startPosition_, endTransform_,

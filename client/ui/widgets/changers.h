@@ -103,6 +103,7 @@ private:
     bool rotateBySpline_ = false;
 };
 
+/// Tints the target's picture; its texts keep their colour.
 class UiTargetColorChanger final : public UiTargetChanger {
 public:
     static const RecordType& Table();

@@ -185,6 +185,7 @@ protected:
             "0.25}}\n"
             "/Path: {UiTargetMoveByPathChanger: {movePath: [0.5, 0.5, 0.5], additionalOffset: [0, 5, 0]}}\n"
             "/Size: {UiTargetSizeDeltaChanger: {progress: 1}}\n/Panel: {Box: {size: [20, 20]}}\n"
+            "/Tint: {UiTargetColorChanger: {color: 00ff00}}\n/Caption: {Label: {}}\n"
             "/Toggles:\n  Row: 8\n  UiToggleDataOwner: {componentPattern: Toggle}\n"
             "  /Toggle:\n    include: Widgets/Button\n    UiToggleComponent: {selectedObject: Mark}\n    /Mark: {}\n");
         Start();
@@ -431,6 +432,17 @@ TEST_F(WidgetsTest, ChangersTurnTheirDrivingValuesIntoTheirTargetsAndChangeNothi
     size.EndSizeDelta = {60, 70};
     Ui.Step();
     EXPECT_EQ(Node("Panel").GetComponent<engine::Box>()->SizeDelta, engine::Vec2(60, 70));
+
+    auto& tint = Get<UiTargetColorChanger>("Tint");
+    const engine::Color green{0, 1, 0, 1};
+    tint.SetTarget(&Node("Quest/Picture"));
+    Ui.Step();
+    EXPECT_EQ(Get<engine::Image>("Quest/Picture").Color, green);
+    const engine::Color caption = Get<engine::Label>("Caption").Color;
+    ASSERT_NE(caption, green);
+    tint.SetTarget(&Node("Caption"));
+    Ui.Step();
+    EXPECT_EQ(Get<engine::Label>("Caption").Color, caption);
 }
 
 TEST_F(WidgetsTest, TogglesKeepOneSelectedAndTellOfAChoiceUnlessItIsSilentOrNoChange) {
