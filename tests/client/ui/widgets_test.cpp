@@ -178,6 +178,7 @@ protected:
             "  /Content:\n    UiButtonContent: {textComponent: Name, iconComponent: Icon}\n"
             "    /Name: {Label: {}}\n    /Icon: {Box: {size: 48}, Image: {}}\n"
             "/Plain: {include: Widgets/Button, UiButton: {}}\n"
+            "/Simple: {include: Widgets/Button, UiTextButton: {buttonComponent: ., textComponent: Text}}\n"
             "/Selectable:\n  include: Widgets/Button\n  UiSelectableButton: {NormalState: Normal, SelectedState: "
             "Selected}\n"
             "  /Normal: {}\n  /Selected: {}\n"
@@ -406,6 +407,18 @@ TEST_F(WidgetsTest, ButtonsRaiseTheirEventsOnlyWhileUsableAndASelectableOneFlips
     EXPECT_THAT(raised, testing::ElementsAre("click"));
     EXPECT_THAT(changes, testing::ElementsAre(true, true, false));
     EXPECT_TRUE(Node("Selectable/Normal").IsActiveSelf());
+
+    // A button filled from a record calls the record's callback alone.
+    auto& simple = Get<UiTextButton>("Simple");
+    auto record = std::make_shared<UiButtonData>();
+    record->Title = "Retry";
+    record->Delegate = [&] { raised.push_back("retry"); };
+    simple.SetData(record);
+    simple.SetData(record);
+    EXPECT_EQ(Text("Simple/Text"), "Retry");
+    Get<engine::Button>("Simple").Press();
+    EXPECT_THAT(raised, testing::ElementsAre("click", "retry"));
+    EXPECT_THROW(simple.SetData(std::make_shared<UiData>()), InvalidCastException);
 }
 
 TEST_F(WidgetsTest, ChangersTurnTheirDrivingValuesIntoTheirTargetsAndChangeNothingWithoutOne) {
