@@ -8,6 +8,7 @@
 #include "client/net/logging/memory_logs.h"
 #include "client/net/rooms/battle_room_client.h"
 #include "client/net/rooms/clan_room_client.h"
+#include "client/net/rooms/matchmaker_client.h"
 #include "client/net/rooms/player_room_client.h"
 #include "client/net/session/player_api.h"
 #include "shared/events/mission_events.h"
@@ -59,6 +60,11 @@ void StrategyGameInstance::OnFirstFrame() {
 
 void StrategyGameInstance::OnDestroyed() {
     WorldInstance::OnDestroyed();
+    // Rooms that end with the instance are not lost: nobody is to reconnect, or to ask for the profile again.
+    for (RoomClient* room : {static_cast<RoomClient*>(Player.get()), static_cast<RoomClient*>(Clan.get()),
+                             static_cast<RoomClient*>(Matchmaker.get())}) {
+        if (room) room->Disposed.Disconnect(*this);
+    }
     if (playerApi_) playerApi_->Dispose();
     playerApi_ = nullptr;
 }

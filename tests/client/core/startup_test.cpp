@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "client/bus/message_broker.h"
+#include "client/bus/session_events.h"
 #include "client/services/analytics/analytics_services.h"
 #include "client/services/store/purchases.h"
 #include "client/ui/framework/state_machine.h"
@@ -60,8 +62,13 @@ TEST_F(StartupTest, AFirstStartRegistersAndTheNextLogsInByItsKey) {
     EXPECT_EQ(account, game.Server().AccountIds().front());
     game.Screenshot("startup-loading");
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
+    game.Wait(3);  // for the answers to what the first screen asks; a request cut off by the end fails, and says so
+    std::vector<ConnectionState> states;
+    const auto watch = MessageBroker::Ui.Receive<UiConnectionStateChangedEvent>().Subscribe(
+        [&](const auto& event) { states.push_back(event.ConnectionState); });
     game.Quit();
-    game.TakeErrors();  // the session's sender reports itself disposed while the program ends
+    EXPECT_THAT(states, IsEmpty()) << "the rooms that end with the program are not taken for a lost session";
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
     const auto stored = StoredGameData();
     ASSERT_THAT(stored, SizeIs(1));
 
