@@ -8,12 +8,11 @@
 #include "client/core/session/connection_service.h"
 #include "client/core/session/strategy_game_instance.h"
 #include "client/core/url_utils.h"
-#include "client/net/logging/memory_logs.h"
 #include "client/net/rest/server_api.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/popups/popup_helper.h"
+#include "client/ui/screens/notices/connection_indicator.h"
 #include "client/ui/widgets/styled_button.h"
-#include "engine/device/device.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
 #include "shared/data/game_data.h"
@@ -53,29 +52,6 @@ std::string JsonString(std::string_view text) {
         }
     }
     return escaped;
-}
-
-/// Uploads the client's log as an issue and hands its link on; a failed upload is logged and hands nothing.
-void SendClientLog(ServerApi& serverApi, const StrategyGameInstance* instance, GameLog& log,
-                   std::function<void(std::string)> linkCallback) {
-    std::string accountId;
-    if (instance) {
-        accountId = instance->AccountId().value_or("");
-    } else {
-        accountId = engine::Device::Current().GetPreferences().GetString("AccountId", "");
-    }
-    const Bytes content = MemoryLogs::Encode();
-    IssueAttachment attachment;
-    attachment.Headers.Add("Content-Disposition", "attachment; name=\"memorylogs.log\"");
-    attachment.Headers.Add("Content-Type", "text/plain; charset=utf-8");
-    attachment.Headers.Add("Content-Length", std::to_string(content.size()));
-    attachment.Content = content;
-    const std::string reporter = accountId + "@" + engine::Device::DescribeSystem().Name;
-    serverApi.SendIssueReport(reporter, "Improvement", "Logs from client.", {attachment})
-        .ContinueWith([&log, callback = std::move(linkCallback)](const Promise<Uri>& done) {
-            if (done.HasErrors()) return log.Error("is finished with error \n" + FailureMessage(done.UnwrappedError()));
-            callback(done.GetResult().ToString());
-        });
 }
 
 }  // namespace
@@ -120,10 +96,10 @@ void UiContactSupport::OnSendPressed() {
         return Notify(texts.EmailSupportEmptyMessageTitle(), texts.EmailSupportEmptyMessageDescription());
     }
     auto& connection = CoreService().ConnectionService;
-    SendClientLog(Dereference(connection.ServerApi), connection.StrategyGameInstance.Get(), Log(),
-                  [this, alive = GetLifetime()](const std::string& link) {
-                      if (alive.IsAlive() && !link.empty()) SendEmail(link);
-                  });
+    UiConnectionIndicator::SendLogs(Dereference(connection.ServerApi), connection.StrategyGameInstance.Get(), false,
+                                    [this, alive = GetLifetime()](const std::string& link) {
+                                        if (alive.IsAlive() && !link.empty()) SendEmail(link);
+                                    });
 }
 
 std::string UiContactSupport::EmailDocument(std::string_view supportAddress, std::string_view playerAddress,
