@@ -190,6 +190,7 @@ void ConnectionService::Sync() {
 
 void ConnectionService::RestartStrategyGameInstance() {
     log_.Info("RestartStrategyGameInstance");
+    if (gameState_ != NeedToReconnect) return;  // a rebuild is under way, or none is asked for
     SetGameState(Reconnecting);
     reconnectDelay_ =
         std::min(static_cast<float>(reconnectAttemptsCount_++) * ReconnectDelayPerAttempt, MaxReconnectDelay);
