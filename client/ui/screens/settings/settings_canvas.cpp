@@ -96,7 +96,8 @@ void UiSettingsCanvas::VisibilityFbAttach() {
 }
 
 void UiSettingsCanvas::EnterToState(UiState&) {
-    const auto language = CoreService().CustomState.GetString(CustomStateKey::Language, "");
+    const auto language =
+        CoreService().CustomState.GetString(CustomStateKey::Language, GameData().SupportedLanguages().front());
     const bool russian = language.find("ru-RU") != std::string::npos;
     vkButton_->GetNode().SetActive(russian && Platform::IsWebGL_VK);
     okButton_->GetNode().SetActive(russian && Platform::IsWebGL_OK);
