@@ -2,6 +2,7 @@
 
 #include "client/core/loading/asset_bundles_manager.h"
 #include "client/core/loading/assets_loader.h"
+#include "client/core/loading/bundle_loader.h"
 #include "client/core/loading/game_data_loader.h"
 #include "client/core/loading/game_settings.h"
 #include "client/core/loading/installation.h"
@@ -33,6 +34,39 @@ TEST(GameSettings, TheWebSocketAddressChangesOnlyTheScheme) {
         EXPECT_EQ(settings.GetServerWebSocketAddressOrDefault(), webSocket) << address;
     }
     EXPECT_THROW(GameSettings().GetServerWebSocketAddressOrDefault(), InvalidOperationException);
+}
+
+/// A bundle that has come as far as it is told.
+struct PartLoaded final : IBundleLoader {
+    PartLoaded(std::string name, std::int64_t size, float progress, bool isDone = false) : Share(progress) {
+        Name = std::move(name);
+        Size = size;
+        IsDone = isDone;
+    }
+    void Load(CompletionHandler, ErrorHandler) override {}
+    void Dispose() override {}
+    float Progress() const override { return Share; }
+
+    float Share;
+};
+
+TEST(WebRequestProgress, CountsBundlesAlikeForTheRowsAndByTheirSizeForTheBar) {
+    WebRequestProgress empty;
+    EXPECT_EQ(empty.Progress(), 1);
+    EXPECT_EQ(empty.ProgressBundleSizeLoaded().progress, 1);
+    EXPECT_EQ(empty.ProgressBundleSizeLoaded().currentBundleName, "");
+
+    WebRequestProgress batch;
+    batch.AddRange({std::make_shared<PartLoaded>("city", 3000, 0.2f, true),
+                    std::make_shared<PartLoaded>("cars", 1000, 0.5f), std::make_shared<PartLoaded>("guns", 1000, -1)});
+    EXPECT_FLOAT_EQ(batch.Progress(), 0.5f) << "(1 + 0.5 + 0) / 3: a negative progress counts as none";
+    EXPECT_FLOAT_EQ(batch.ProgressBundleSizeLoaded().progress, 3.5f);
+    EXPECT_EQ(batch.ProgressBundleSizeLoaded().currentBundleName, "cars");
+    EXPECT_EQ(batch.TotalSize(), 5000);
+
+    batch.Destroy();
+    EXPECT_EQ(batch.TotalSize(), 0);
+    EXPECT_EQ(batch.Progress(), 1);
 }
 
 class Loading : public testing::Test {
