@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "client/app/obb_loader.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/session_events.h"
 #include "client/services/analytics/analytics_services.h"
@@ -13,8 +14,10 @@
 #include "client/ui/screens/hub/main_state.h"
 #include "client/ui/screens/notices/connection_indicator.h"
 #include "engine/device/device.h"
+#include "engine/ui/label.h"
 #include "shared/commands/strategy/shop_commands.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/precompiled_strings.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/server_api/account_messages.h"
 #include "shared/server_api/web_api_messages.h"
@@ -103,6 +106,32 @@ TEST_F(StartupTest, AFirstStartWaitsForConsentAndStoresIt) {
     game.WaitUntil("the session", [&] { return game.IsConnected(); });
     EXPECT_EQ(engine::Device::Current().GetPreferences().GetString("newUser"), "no");
     EXPECT_EQ(game.TryFind("UiConnectionIndicator/AskPermition"), nullptr);
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
+TEST_F(StartupTest, AMissingExpansionFileIsFetchedAfterTwoNoticesAndThenTheGameStarts) {
+    int fetches = 0;
+    game.Launch({.Prepare = [&] {
+        auto& downloader = engine::Engine::Current().AddService<ObbDownloader>();
+        downloader.IsAvailable = true;
+        downloader.GetMainObbPath = [&, shipped = downloader.GetMainObbPath] {
+            return fetches > 0 ? shipped() : std::string();
+        };
+        downloader.FetchObb = [&] { ++fetches; };
+    }});
+    const auto title = [&] { return game.Find("ObbProblemsWindow/Window/Title").GetComponent<engine::Label>()->Text; };
+    const char* button = "ObbProblemsWindow/Window/Buttons/ObbProblemsWindowButton";
+    WaitForNotice("ObbProblemsWindow");
+    game.Screenshot("startup-expansion-file");
+    EXPECT_EQ(title(), LocalizedStringsPrecompiled::GetString(PrecompiledStringId::obbReadPermissionTitle));
+    game.Click(button);
+    game.Wait(1);
+    EXPECT_EQ(title(), LocalizedStringsPrecompiled::GetString(PrecompiledStringId::obbWritePermissionTitle));
+    EXPECT_EQ(fetches, 0) << "the file is fetched only after both notices";
+    game.Click(button);
+
+    game.WaitUntil("the session", [&] { return game.IsConnected(); });
+    EXPECT_EQ(fetches, 1);
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
