@@ -217,6 +217,27 @@ TEST_F(StartupTest, DamagedPreferencesAndGameDataDoNotStopTheStart) {
     game.TakeErrors();
 }
 
+TEST_F(StartupTest, TheAccountIsDeletedOnlyAfterTheQuestionAndTheClientThenStops) {
+    game.Play();
+    game.Core().UiService.UiStateMachine->MoveToUiSettingsState();
+    game.Settle();
+    const auto ask = [&](const char* answer) {
+        game.Click("DeleteAccountButton");
+        game.Settle();
+        game.Click(std::string("UiPopupCanvas/Buttons/") + answer);
+        game.Settle();
+    };
+
+    ask("CancelButton");
+    EXPECT_TRUE(game.IsConnected());
+    EXPECT_EQ(game.TryFind("UiConnectionIndicator/UserDeletedWindow"), nullptr) << "nothing is sent";
+
+    ask("OkButton");
+    WaitForNotice("UserDeletedWindow");
+    EXPECT_EQ(game.Core().ConnectionService.GameState(), ConnectionState::Locked);
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
 TEST_F(StartupTest, HoldingAPressNearTheTopEdgeSendsTheLogsOnce) {
     game.LogIn();
     const auto reports = [&] {
