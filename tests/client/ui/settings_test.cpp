@@ -61,6 +61,11 @@ TEST_F(SettingsTest, TheSwitchesMuteSoundsAndMusicApart) {
     Ui.Click("MusicToggle");
     EXPECT_FALSE(sound.IsSoundMuted());
     EXPECT_FALSE(sound.CurrentIsMusicMuted());
+
+    sound.SetMuted(true);
+    Settings().EnterToState(Dereference(Machine().CurrentState()));
+    EXPECT_FALSE(Ui.Find("SoundToggle").GetComponent<engine::Toggle>()->IsOn()) << "the master mute silences both";
+    EXPECT_FALSE(Ui.Find("MusicToggle").GetComponent<engine::Toggle>()->IsOn());
 }
 
 TEST_F(SettingsTest, AnEmptyCodeIsNotSentAndATypedOneEmptiesTheField) {
