@@ -7,6 +7,7 @@
 #include "client/app/obb_loader.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/session_events.h"
+#include "client/core/session/strategy_game_instance.h"
 #include "client/services/analytics/analytics_services.h"
 #include "client/services/store/purchases.h"
 #include "client/ui/framework/state_machine.h"
@@ -158,6 +159,27 @@ TEST_F(StartupTest, TheServerGoingAwayAndComingBackEndsInARestoredSessionWithNot
     EXPECT_EQ(money(), before + 25) << "the exchange is kept, and ran once";
     EXPECT_EQ(game.Core().StrategyGameService.GameWorld->Revision(), game.Server().WorldRevision(account));
     game.TakeErrors();  // the failed reconnections are logged on the way
+}
+
+TEST_F(StartupTest, ALoginThatTakesTooLongIsGivenUpForANewAttempt) {
+    game.LogIn();
+    game.Quit();
+    game.TakeErrors();
+
+    game.Launch();
+    game.WaitUntil("the game instance", [&] {
+        const auto* core = game.FindCore();
+        return core && core->ConnectionService.StrategyGameInstance;
+    });
+    const engine::Handle<StrategyGameInstance> first = game.Core().ConnectionService.StrategyGameInstance;
+    game.IsServerStalled = true;
+    game.Wait(15);  // the attempt has 10 s, and the next one begins 2 s later
+    EXPECT_FALSE(first) << "the new attempt has ended the old one's instance";
+    game.IsServerStalled = false;
+
+    game.WaitUntil("the session", [&] { return game.IsConnected(); }, 90);
+    EXPECT_THAT(game.Server().AccountIds(), SizeIs(1));
+    game.TakeErrors();  // the stalled requests time out
 }
 
 /// Registers, and has the server lock the account.

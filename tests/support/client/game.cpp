@@ -101,7 +101,7 @@ void Game::Frame() {
     Clock.Advance(TimeSpan::FromTicks(TimeSpan::FromSeconds(1).Ticks / FramesPerSecond));
     if (engine_) engine_->Step(static_cast<float>(FrameSeconds));
     sockets::DrainNetworkThread();
-    if (!server_) return;
+    if (!server_ || IsServerStalled) return;
     server_->Step();
     sockets::DrainNetworkThread();
 }

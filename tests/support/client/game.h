@@ -86,6 +86,8 @@ public:
 
     standin::Server& Server() const { return Dereference(server_); }
     void StopServer() { server_.reset(); }
+    /// While it is set, the server takes connections and requests but answers nothing, as one under a heavy load.
+    bool IsServerStalled = false;
     void StartServer();
     /// Has the server give items to the player, and runs until the client has seen them.
     void Give(const std::vector<std::pair<std::string, std::int32_t>>& items);
