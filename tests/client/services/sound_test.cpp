@@ -122,6 +122,19 @@ TEST_F(Sounds, APoolRetainsAFewIdleSourcesUnlessItsCacheIsEndless) {
     EXPECT_THAT(Sources(), IsEmpty());
 }
 
+TEST_F(Sounds, ASoundComesFromItsParentsPlaceWithinItsOwnParent) {
+    auto& grandparent = Node::Create("Street");
+    grandparent.SetPosition({10, 0, 0});
+    auto& parent = Node::Create("Car", &grandparent);
+    parent.SetLocalPosition({1, 0, 2});
+    const Sound sound = MakeSound("horn");
+    manager_.FindPool(SoundsSection::Hits)->PlayOrCacheSound(sound.AudioClips[0], source_.Get(), true, false, &parent);
+    for (const SoundSource* played : Sources()) {
+        if (played->IsPlaying()) EXPECT_EQ(played->GetNode().Position(), (Vec3{1, 0, 2}));
+    }
+    EXPECT_THAT(Playing(), ElementsAre("horn"));
+}
+
 TEST_F(Sounds, TheTimerOfAStoppedPlayLeavesTheNextPlayAlone) {
     const Sound sound = MakeSound("a");
     Play(SoundsSection::UI, SoundPlayType::None, {sound});
