@@ -87,6 +87,7 @@ TEST(SceneHelpers, DelayedCallsComeInTimeAndEndWithTheirNode) {
     std::string calls;
     ComponentExtend::WaitFrame(effect, [&] { calls += "now "; }, 0);
     ComponentExtend::WaitWhile(effect, [] { return true; }, [&] { calls += "true "; });
+    EXPECT_EQ(calls, "now true ") << "within the calls";
     ComponentExtend::WaitFrame(effect, [&] { calls += "second "; }, 2);
     ComponentExtend::WaitTime(effect, [&] { calls += "too late "; }, 2);
 
