@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "client/bus/screen_events.h"
+#include "client/ui/framework/game_action_marker.h"
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "tests/support/client/ui_fixture.h"
@@ -14,6 +16,12 @@ public:
 };
 
 class UiTestPassingCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+/// Has controls marked with game actions.
+class UiTestMarkedCanvas final : public UiCanvas {
 public:
     static const RecordType& Table();
 };
@@ -58,6 +66,7 @@ public:
 namespace scorvex {
 SCORVEX_COMPONENT(UiTestOwnCanvas, UiCanvas)
 SCORVEX_COMPONENT(UiTestPassingCanvas, UiCanvas)
+SCORVEX_COMPONENT(UiTestMarkedCanvas, UiCanvas)
 }  // namespace scorvex
 
 namespace scorvex::test {
@@ -69,6 +78,10 @@ protected:
         AddCanvas<UiTestOwnCanvas>(
             "include: Widgets/Screen\nUiTestOwnCanvas:\n/Title: {Label: {style: title, text: Own}}\n");
         AddCanvas<UiTestPassingCanvas>("include: Widgets/Screen\nUiTestPassingCanvas:\n");
+        AddCanvas<UiTestMarkedCanvas>(
+            "include: Widgets/Screen\nUiTestMarkedCanvas:\n"
+            "/Cell: {UiGameAction: {gameActionTypeName: GameActionSetBattlePointSelectedStateParameter}}\n"
+            "/Plain: {UiGameAction: {}}\n/Hidden:\n  active: false\n  /Inner: {UiGameAction: {}}\n");
         States.Add<UiTestFirstState>();
         States.Add<UiTestSecondState>();
         States.Add<UiTestThirdState>();
@@ -161,6 +174,41 @@ TEST_F(FrameworkTest, PopupsComeOneAtATimeTheBackKeyCancelsAndAMoveRejectsThemAl
     EXPECT_FALSE(second.AsTask().Result().IsAccepted);
     EXPECT_FALSE(third.AsTask().Result().IsAccepted);
     EXPECT_THAT(Ui.VisibleTexts(), testing::Not(testing::Contains("Third")));
+}
+
+TEST_F(FrameworkTest, AMarkedControlAnswersForItsGameActionUntilItsCanvasIsDestroyed) {
+    int registrations = 0;
+    const engine::Owner listener;
+    MessageBroker::Ui.Receive<UiGameActionRegisteredEvent>().Subscribe(listener, [&](const auto&) { ++registrations; });
+    auto& canvas = Canvases().CreateCanvas<UiTestMarkedCanvas>();
+    Ui.Step(2);
+    EXPECT_EQ(registrations, 1) << "a marker of no game action is not registered";
+
+    const auto& actions = Core().GameActions;
+    const auto& action = Dereference(actions.FindActionByName("GameActionSetBattlePointSelectedStateParameter"));
+    const auto child = [&](std::string_view path) -> engine::Node& {
+        return Dereference(canvas.GetNode().FindChild(path));
+    };
+    UiGameAction& cell = GetUiGameAction(child("Cell"));
+    ASSERT_EQ(actions.UiGameActions(action).size(), 1U);
+    EXPECT_EQ(actions.UiGameActions(action).front().Get(), &cell);
+    EXPECT_EQ(&GetUiGameAction(child("Hidden")), &GetUiGameAction(child("Hidden/Inner"))) << "found while inactive";
+    EXPECT_THROW(GetUiGameAction(engine::Node::Create("Bare")), InvalidOperationException);
+
+    UiGameAction& plain = GetUiGameAction(child("Plain"));
+    EXPECT_FALSE(plain.CheckStateParameter("")) << "with nothing to check";
+    plain.SubscribeCheckFunction([](std::string_view text) { return text.starts_with("(1,"); });
+    EXPECT_TRUE(plain.CheckStateParameter("(1,2)"));
+    plain.SetCheckString("");
+    EXPECT_FALSE(plain.CheckStateParameter("(1,2)")) << "an empty check string clears the function";
+    plain.SetCheckString("Move");
+    EXPECT_TRUE(plain.CheckStateParameter("Move"));
+    EXPECT_FALSE(plain.CheckStateParameter("move"));
+    EXPECT_FALSE(plain.CheckStateParameter("Move "));
+
+    Canvases().DestroyCanvas(canvas);
+    Ui.Step();
+    EXPECT_THAT(actions.UiGameActions(action), testing::IsEmpty()) << "the marker of a destroyed canvas is gone";
 }
 
 }  // namespace
