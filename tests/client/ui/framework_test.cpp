@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "client/bus/screen_events.h"
+#include "client/bus/ui_events.h"
 #include "client/ui/framework/game_action_marker.h"
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "engine/ui/canvas.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace scorvex {
@@ -147,6 +149,25 @@ TEST_F(FrameworkTest, ACanvasSharedByStatesLivesUntilItsLastDisposableOwnerLeave
     Machine().MoveBack();
     Settle();
     EXPECT_FALSE(canvas->IsShown());
+}
+
+TEST_F(FrameworkTest, CanvasesScaleByTheScreensShapeAndATemporaryLockEndsAtTheFirstTickAfterItsTime) {
+    Machine().MoveTo(State("UiTestSecondState"));
+    Settle();
+    auto& canvas = Dereference(Canvases().FindCanvas<UiTestOwnCanvas>());
+    using enum engine::CanvasScaling;
+    for (const auto& [width, height, scaling] : std::vector<std::tuple<int, int, engine::CanvasScaling>>{
+             {2340, 1080, MatchHeight}, {1920, 1200, MatchHeight}, {1920, 1201, MatchWidth}, {1024, 768, MatchWidth}}) {
+        Ui.Resize(width, height);
+        EXPECT_EQ(canvas.EngineCanvas().Scaling, scaling) << width << "x" << height;
+    }
+
+    MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = false, .timeInSeconds = 2});
+    EXPECT_FALSE(canvas.Interactable());
+    Pass(1);
+    EXPECT_FALSE(canvas.Interactable()) << "one second into a lock of two";
+    Pass(1);
+    EXPECT_TRUE(canvas.Interactable());
 }
 
 TEST_F(FrameworkTest, PopupsComeOneAtATimeTheBackKeyCancelsAndAMoveRejectsThemAll) {
