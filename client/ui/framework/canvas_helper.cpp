@@ -84,7 +84,10 @@ engine::Task<engine::Handle<UiCanvas>> UiCanvasHelper::CreateCanvasAsync(const s
 
 engine::Task<engine::Handle<UiCanvas>> UiCanvasHelper::LoadCanvas(std::string className) {
     const auto layout = co_await engine::Assets::Current().LoadTemplateAsync(LayoutOf(className));
-    if (auto* openedMeanwhile = FindCanvas(className)) co_return openedMeanwhile;
+    if (auto* openedMeanwhile = FindCanvas(className)) {
+        log_.Error("Canvas " + className + " is already contains in dictionary");
+        co_return openedMeanwhile;
+    }
 
     log_.Debug("Initialize start " + className);
     UiCanvas& canvas = InstantiateCanvas(className, RequireLayout(layout, className));

@@ -43,12 +43,15 @@ bool Squad::Decode(std::string_view text, const IServiceProvider& services, Shar
     auto ids = SplitAny(text, ",; ", SplitOptions::RemoveEmptyEntries);
     ids.resize(std::min(ids.size(), SquadData::Size + 1));
 
+    // A piece fills the slot of its own place, so the fifth can only name the car.
     const CarTemplate* car = nullptr;
-    std::vector<Shared<PlaycardData>> members;
-    for (const auto& id : ids) {
-        if (const auto* named = services.Get<GameData>().FindCarTemplate(id)) car = named;
+    std::vector<Shared<PlaycardData>> members(SquadData::Size);
+    for (std::size_t place = 0; place < ids.size(); ++place) {
+        if (const auto* named = services.Get<GameData>().FindCarTemplate(ids[place])) car = named;
         Shared<PlaycardData> playcard;
-        if (PlaycardCard::Decode(id, services, playcard) && playcard->Entity) members.push_back(playcard);
+        if (place < SquadData::Size && PlaycardCard::Decode(ids[place], services, playcard) && playcard->Entity) {
+            members[place] = playcard;
+        }
     }
     squad = SquadData();
     squad->SetSquad(car, std::move(members));

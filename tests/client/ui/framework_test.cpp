@@ -2,8 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include "client/bus/screen_events.h"
+#include "client/bus/ui_events.h"
+#include "client/ui/framework/game_action_marker.h"
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "engine/ui/canvas.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace scorvex {
@@ -14,6 +18,12 @@ public:
 };
 
 class UiTestPassingCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+/// Has controls marked with game actions.
+class UiTestMarkedCanvas final : public UiCanvas {
 public:
     static const RecordType& Table();
 };
@@ -58,6 +68,7 @@ public:
 namespace scorvex {
 SCORVEX_COMPONENT(UiTestOwnCanvas, UiCanvas)
 SCORVEX_COMPONENT(UiTestPassingCanvas, UiCanvas)
+SCORVEX_COMPONENT(UiTestMarkedCanvas, UiCanvas)
 }  // namespace scorvex
 
 namespace scorvex::test {
@@ -69,6 +80,10 @@ protected:
         AddCanvas<UiTestOwnCanvas>(
             "include: Widgets/Screen\nUiTestOwnCanvas:\n/Title: {Label: {style: title, text: Own}}\n");
         AddCanvas<UiTestPassingCanvas>("include: Widgets/Screen\nUiTestPassingCanvas:\n");
+        AddCanvas<UiTestMarkedCanvas>(
+            "include: Widgets/Screen\nUiTestMarkedCanvas:\n"
+            "/Cell: {UiGameAction: {gameActionTypeName: GameActionSetBattlePointSelectedStateParameter}}\n"
+            "/Plain: {UiGameAction: {}}\n/Hidden:\n  active: false\n  /Inner: {UiGameAction: {}}\n");
         States.Add<UiTestFirstState>();
         States.Add<UiTestSecondState>();
         States.Add<UiTestThirdState>();
@@ -136,6 +151,25 @@ TEST_F(FrameworkTest, ACanvasSharedByStatesLivesUntilItsLastDisposableOwnerLeave
     EXPECT_FALSE(canvas->IsShown());
 }
 
+TEST_F(FrameworkTest, CanvasesScaleByTheScreensShapeAndATemporaryLockEndsAtTheFirstTickAfterItsTime) {
+    Machine().MoveTo(State("UiTestSecondState"));
+    Settle();
+    auto& canvas = Dereference(Canvases().FindCanvas<UiTestOwnCanvas>());
+    using enum engine::CanvasScaling;
+    for (const auto& [width, height, scaling] : std::vector<std::tuple<int, int, engine::CanvasScaling>>{
+             {2340, 1080, MatchHeight}, {1920, 1200, MatchHeight}, {1920, 1201, MatchWidth}, {1024, 768, MatchWidth}}) {
+        Ui.Resize(width, height);
+        EXPECT_EQ(canvas.EngineCanvas().Scaling, scaling) << width << "x" << height;
+    }
+
+    MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = false, .timeInSeconds = 2});
+    EXPECT_FALSE(canvas.Interactable());
+    Pass(1);
+    EXPECT_FALSE(canvas.Interactable()) << "one second into a lock of two";
+    Pass(1);
+    EXPECT_TRUE(canvas.Interactable());
+}
+
 TEST_F(FrameworkTest, PopupsComeOneAtATimeTheBackKeyCancelsAndAMoveRejectsThemAll) {
     Machine().MoveTo(State("UiTestSecondState"));
     Settle();
@@ -161,6 +195,41 @@ TEST_F(FrameworkTest, PopupsComeOneAtATimeTheBackKeyCancelsAndAMoveRejectsThemAl
     EXPECT_FALSE(second.AsTask().Result().IsAccepted);
     EXPECT_FALSE(third.AsTask().Result().IsAccepted);
     EXPECT_THAT(Ui.VisibleTexts(), testing::Not(testing::Contains("Third")));
+}
+
+TEST_F(FrameworkTest, AMarkedControlAnswersForItsGameActionUntilItsCanvasIsDestroyed) {
+    int registrations = 0;
+    const engine::Owner listener;
+    MessageBroker::Ui.Receive<UiGameActionRegisteredEvent>().Subscribe(listener, [&](const auto&) { ++registrations; });
+    auto& canvas = Canvases().CreateCanvas<UiTestMarkedCanvas>();
+    Ui.Step(2);
+    EXPECT_EQ(registrations, 1) << "a marker of no game action is not registered";
+
+    const auto& actions = Core().GameActions;
+    const auto& action = Dereference(actions.FindActionByName("GameActionSetBattlePointSelectedStateParameter"));
+    const auto child = [&](std::string_view path) -> engine::Node& {
+        return Dereference(canvas.GetNode().FindChild(path));
+    };
+    UiGameAction& cell = GetUiGameAction(child("Cell"));
+    ASSERT_EQ(actions.UiGameActions(action).size(), 1U);
+    EXPECT_EQ(actions.UiGameActions(action).front().Get(), &cell);
+    EXPECT_EQ(&GetUiGameAction(child("Hidden")), &GetUiGameAction(child("Hidden/Inner"))) << "found while inactive";
+    EXPECT_THROW(GetUiGameAction(engine::Node::Create("Bare")), InvalidOperationException);
+
+    UiGameAction& plain = GetUiGameAction(child("Plain"));
+    EXPECT_FALSE(plain.CheckStateParameter("")) << "with nothing to check";
+    plain.SubscribeCheckFunction([](std::string_view text) { return text.starts_with("(1,"); });
+    EXPECT_TRUE(plain.CheckStateParameter("(1,2)"));
+    plain.SetCheckString("");
+    EXPECT_FALSE(plain.CheckStateParameter("(1,2)")) << "an empty check string clears the function";
+    plain.SetCheckString("Move");
+    EXPECT_TRUE(plain.CheckStateParameter("Move"));
+    EXPECT_FALSE(plain.CheckStateParameter("move"));
+    EXPECT_FALSE(plain.CheckStateParameter("Move "));
+
+    Canvases().DestroyCanvas(canvas);
+    Ui.Step();
+    EXPECT_THAT(actions.UiGameActions(action), testing::IsEmpty()) << "the marker of a destroyed canvas is gone";
 }
 
 }  // namespace
