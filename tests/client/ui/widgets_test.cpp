@@ -9,12 +9,14 @@
 #include "client/ui/framework/state_parameters.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/resources.h"
+#include "client/ui/widgets/follower.h"
 #include "client/ui/widgets/item_displays.h"
 #include "client/ui/widgets/labels.h"
 #include "client/ui/widgets/playcard_displays.h"
 #include "client/ui/widgets/toggles.h"
 #include "client/ui/widgets/ui_extensions.h"
 #include "engine/assets/assets.h"
+#include "engine/ui/canvas.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/strategy_records.h"
 #include "shared/world/strategy/items_helper.h"
@@ -129,6 +131,12 @@ TEST(UiPicturesTest, OnlyAGroupKeepsAPictureAndAMissingOneIsKeptAsTheInvalidImag
     EXPECT_EQ(UiResourcesHelper::Load(missing, CacheType::City), UiResourcesHelper::InvalidImage());
     EXPECT_TRUE(UiResourcesHelper::IsCached(missing));
     EXPECT_THAT(errors, ElementsAre(testing::HasSubstr("no_such_emblem")));
+
+    // Names are looked up as they stand, so none leaves the folder of the screens.
+    for (const char* outside : {"../UI/Icons/ClanEmblems/clan_emblem_1", "/Icons/ClanEmblems/clan_emblem_1"}) {
+        EXPECT_EQ(UiResourcesHelper::Load(outside), UiResourcesHelper::InvalidImage()) << outside;
+    }
+    EXPECT_EQ(errors.size(), 3u);
     GameLogManager::Default().OnErrorCallback = nullptr;
     engine.TakeLog();
 }
@@ -151,7 +159,9 @@ protected:
             "/Toggles:\n  UiToggleDataOwner: {componentPattern: Toggle}\n"
             "  /Toggle:\n    include: Widgets/Button\n    UiToggleComponent: {selectedObject: Mark}\n    /Mark: {}\n"
             "/List:\n  /Row: {Label: {}}\n"
-            "/Tabs:\n  /Tab: {UiSimpleTab: {}}\n");
+            "/Tabs:\n  /Tab: {UiSimpleTab: {}}\n"
+            "/Left: {Box: {topLeft: [0, 500, 10, 10]}}\n/Right: {Box: {topRight: [0, 500, 10, 10]}}\n"
+            "/Middle: {Box: {size: 10}}\n/Follower: {Box: {size: 20}, UiRectTransformFollower: {}}\n");
         Components().Add<UiWidgetsProbe>();
         Start();
         canvas_ = Canvases().CreateCanvas<UiWidgetsCanvas>();
@@ -376,6 +386,32 @@ TEST_F(WidgetsTest, ATabPanelSelectsByIdOrPlaceAndTellsWhichRecordWasChosen) {
     EXPECT_FALSE(panel.TabPool.GetElementAt(1).IsSelected());
     panel.SetData({record("c")});
     EXPECT_THAT(chosen, ElementsAre("a", "b", "none"));
+}
+
+TEST_F(WidgetsTest, AFollowerKeepsOverItsTargetWithItsOffsetAndWithinItsMargins) {
+    auto& follower = At<UiRectTransformFollower>("Follower");
+    const auto x = [&] { return Find("Follower").LocalPosition().X; };
+    const float halfWidth = std::floor(Find("Follower").GetComponentInParent<engine::Canvas>()->FullSize().X / 2);
+
+    follower.SetUiTransformToFollow(&Find("Middle"));
+    Ui.Step();
+    EXPECT_FLOAT_EQ(x(), 0);
+    follower.AppendOffset({5, 0});
+    follower.AppendOffset({5, 0});
+    Ui.Step();
+    EXPECT_FLOAT_EQ(x(), 10);
+
+    follower.SetUiOffset({});
+    follower.SetClampInScreen(10, 20, 0, 0);
+    follower.SetUiTransformToFollow(&Find("Left"));
+    Ui.Step();
+    EXPECT_FLOAT_EQ(x(), 10 - halfWidth);
+    follower.SetUiTransformToFollow(&Find("Right"));
+    Ui.Step();
+    EXPECT_FLOAT_EQ(x(), halfWidth - 20);
+    follower.DropClampInScreen();
+    Ui.Step();
+    EXPECT_FLOAT_EQ(x(), halfWidth - 5);
 }
 
 }  // namespace
