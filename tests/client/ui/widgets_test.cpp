@@ -412,6 +412,15 @@ TEST_F(WidgetsTest, AFollowerKeepsOverItsTargetWithItsOffsetAndWithinItsMargins)
     follower.DropClampInScreen();
     Ui.Step();
     EXPECT_FLOAT_EQ(x(), halfWidth - 5);
+
+    // It can come back with its target, although it was hidden meanwhile.
+    follower.SetFollowActiveState(true);
+    Find("Right").SetActive(false);
+    Ui.Step();
+    EXPECT_FALSE(Find("Follower").IsActiveSelf());
+    Find("Right").SetActive(true);
+    Ui.Step();
+    EXPECT_TRUE(Find("Follower").IsActiveSelf());
 }
 
 }  // namespace
