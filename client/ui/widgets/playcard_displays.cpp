@@ -8,6 +8,7 @@
 #include "client/ui/resources/icons.h"
 #include "client/ui/widgets/labels.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/layout.h"
 #include "shared/data/battle/presentation.h"
 #include "shared/data/game_data.h"
@@ -103,6 +104,11 @@ void UiPlaycardGangIconComponent::UpdateSkinEffectTexture(std::shared_ptr<engine
     if (!skinEffect_) return;
     skinEffect_->SetEnabled(texture != nullptr);
     skinEffect_->Texture = std::move(texture);
+}
+
+void UiPlaycardInfoButtonComponent::OnFirstFrame() {
+    UiDataOwnerComponent::OnFirstFrame();
+    Dereference(GetComponent<engine::Button>()).Clicked.Connect(*this, [this] { OnClicked(); });
 }
 
 void UiPlaycardLevelComponent::OnDataUpdated() {

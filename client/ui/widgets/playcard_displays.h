@@ -38,6 +38,15 @@ private:
     engine::OptionalHandle<engine::Image> skinEffect_;
 };
 
+/// Listens to the button on its node. A click has no action of its own.
+class UiPlaycardInfoButtonComponent final : public UiDataOwnerComponent {
+public:
+    void OnClicked() {}
+
+private:
+    void OnFirstFrame() override;
+};
+
 /// Writes the level to the label on its node.
 class UiPlaycardLevelComponent final : public UiDataOwnerComponent {
 public:

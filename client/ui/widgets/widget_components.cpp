@@ -34,8 +34,8 @@ void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
                  UiWeaponModificationDataOwner, UiAbilityDataOwner>();
     registry.Add<UiItemIconComponent, UiItemNameComponent, UiItemDescriptionComponent,
                  UiModificationBackgroundObjectDisablerComponent, UiWeaponModificationsListComponent>();
-    registry.Add<UiPlaycardIconComponent, UiPlaycardGangIconComponent, UiPlaycardLevelComponent,
-                 UiPlaycardLevelProgressComponent, UiPlaycardNameComponent>();
+    registry.Add<UiPlaycardIconComponent, UiPlaycardGangIconComponent, UiPlaycardInfoButtonComponent,
+                 UiPlaycardLevelComponent, UiPlaycardLevelProgressComponent, UiPlaycardNameComponent>();
 
     registry.Add<UiMarker, UiBankFreeItemMarker, UiDailyQuestElement, UiTournamentRatingPlayerProfile,
                  UiRatingPlayerProfile, UiLeagueElement, UiModificationSlotElement, UiTalentSlotElement,
