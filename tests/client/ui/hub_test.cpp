@@ -9,6 +9,7 @@
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
+#include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/resources.h"
@@ -23,6 +24,7 @@
 #include "client/ui/screens/hub/offers/one_time_offer_canvas.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
+#include "client/ui/screens/notices/connection_indicator.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/scene.h"
 #include "engine/text/markup.h"
@@ -102,6 +104,32 @@ TEST_F(HubTest, TopPanelAdaptsToTheStateThatEntersIt) {
         EXPECT_FALSE(shown("Testers/CheatsButton")) << name;
     }
     panel.EnterToState(Machine().GetState<UiMainState>());
+}
+
+/// With the connection indicator of the start-up scene, made before the hub's canvases as in the game.
+class HubWithIndicatorTest : public HubFixture {
+protected:
+    HubWithIndicatorTest() { Components().Add<UiConnectionIndicator, UiVersionCheckFailed, UiLogsSender>(); }
+    void BeforeStates() override { Canvases().CreateCanvas<UiConnectionIndicator>().Show(); }
+};
+
+TEST_F(HubWithIndicatorTest, TheTopPanelsLogsButtonTakesOverTheIndicatorsAndOpensItsPopup) {
+    Ui.Resize(1920, 1080);
+    EnterHub();
+    // Only testers see it, and the indicator's own gives way to it.
+    EXPECT_EQ(Ui.TryFind("UiConnectionIndicator/LogsButton"), nullptr);
+    EXPECT_EQ(Ui.TryFind("Testers/LogsButton"), nullptr);
+    MessageBroker::Strategy.Publish(CheatModeChangedEvent{.CheatModeEnabled = true});
+    Ui.Step(2);
+    Ui.Click("Testers/LogsButton");
+    Settle();
+    ASSERT_NE(Ui.TryFind("LogsPopup/OkLogsButton"), nullptr);
+    Ui.Screenshot("hub-logs-en-1920x1080");
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    Ui.Click("LogsPopup/CancelLogsButton");
+    Settle();
+    EXPECT_EQ(Ui.TryFind("LogsPopup/OkLogsButton"), nullptr);
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
 }
 
 TEST_F(HubTest, PastTheCampaignTheBarLeadsToTheNextLeague) {

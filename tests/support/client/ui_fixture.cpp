@@ -123,6 +123,7 @@ void UiFixture::Start() {
     Core().StrategyGameService.GameWorld = std::shared_ptr<GameWorld>(std::shared_ptr<void>(), &Player.World());
 
     Canvases().CreateCanvas<UiPopupCanvas>();
+    BeforeStates();
     Machine().Init();
     for (int i = 0; i < MaxFrames && !Core().UiService.IsSubscribedOnEachSecondUpdate(Machine()); ++i) Ui.Step();
 }

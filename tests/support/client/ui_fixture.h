@@ -36,6 +36,8 @@ protected:
     /// Builds the client around `States`, and waits for the preloaded canvases. The popup canvas is always there.
     /// The first state is current, but has not been entered.
     void Start();
+    /// After the client is made and before its states start: where canvases of the start-up scene are made.
+    virtual void BeforeStates() {}
     /// Runs frames until the transitions and the popups' animations are over.
     void Settle();
     /// Lets time pass, with the once-a-second updates of a connected client.

@@ -9,11 +9,13 @@
 #include "client/bus/world_events.h"
 #include "client/core/core_service.h"
 #include "client/core/platform.h"
+#include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popup_blob.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/screens/hub/city_widgets.h"
 #include "client/ui/screens/hub/main_state.h"
+#include "client/ui/screens/notices/connection_indicator.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
@@ -65,6 +67,11 @@ void UiTopPanelCanvas::Initialize() {
     goldButton_->Clicked.Connect(*this, [this] { StateMachine().MoveToUiBankState(BankMode::Gold); });
     cheatsButton_->Clicked.Connect(*this, [this] { StateMachine().MoveToUiCheatsState(); });
     backButton_->Clicked.Connect(*this, [this] { StateMachine().MoveBack(); });
+    // The indicator's own logs button gives way to this one, which opens the same popup.
+    logsButton_->Clicked.Connect(*this, [this] {
+        if (auto* indicator = UiCanvasHelper().FindCanvas<UiConnectionIndicator>()) indicator->SendLogs();
+    });
+    if (auto* indicator = UiCanvasHelper().FindCanvas<UiConnectionIndicator>()) indicator->HideLogs();
 
     logsBranchNameText_->Text = std::string(BuildParameters::Branch());
     logsButton_->GetNode().SetActive(isCheatsEnabled_);
