@@ -340,6 +340,16 @@ TEST_F(HubTest, RaidMarkerCountsDownAndThenOffersTheLoot) {
     Pass(91);
     EXPECT_EQ(marker.RaidLabelText(), "Completed");
     EXPECT_TRUE(marker.BoostPrice().empty());  // nothing is left to speed up
+    Popups().Init();
+    marker.OnMissionSelected();  // collects the loot, once the server is there
+    EXPECT_FALSE(Popups().Popup().Any());
+
+    // Without a raid, a tap says why a drone cannot start one.
+    marker.SetCanStartRaid(location);
+    ASSERT_EQ(marker.CanUseDrone(), MissionOnMapElement::DroneUsage::RaidLimitCap);
+    marker.OnMissionSelected();
+    Ui.Step(10);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Player.Data->LocalizationStrings().CantUseDroneRaidLimitCap()));
 }
 
 TEST_F(HubTest, WeaponTypeButtonMarksItsChoice) {

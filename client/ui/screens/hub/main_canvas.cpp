@@ -291,12 +291,12 @@ engine::Task<> UiMainCanvas::DownloadPromoImage(std::string url, const SpecialOf
     const int request = promoRequest_;
     const auto download = UrlUtils::LoadTexture(url);
     co_await download.IgnoreFault();
-    // A newer offer has taken the button meanwhile.
+    // Kept for the rest of the run, even when a newer offer has taken the button meanwhile.
+    if (!download.HasErrors()) UiHelper<UiSpecialOffersHelper>().SaveImage(url, download.GetResult());
     if (request != promoRequest_) co_return;
     promoImage_->SetEnabled(false);
     if (!download.HasErrors()) {
         auto picture = download.GetResult();
-        UiHelper<UiSpecialOffersHelper>().SaveImage(url, picture);
         Log().Info("OnSpecialOfferPictureLoaded");
         UpdatePromoImage(std::move(picture));
         co_return;

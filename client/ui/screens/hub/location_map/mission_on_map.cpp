@@ -9,6 +9,7 @@
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/sprite_data.h"
 #include "client/ui/resources/time_formats.h"
+#include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/ui_extensions.h"
 #include "engine/scene/fields.h"
 #include "shared/commands/strategy/campaign_commands.h"
@@ -44,7 +45,7 @@ SCORVEX_COMPONENT(MissionOnMapElement, UiCanvasElement, missionIcon_, selectButt
                   singleImageBackNameGroundFrame_, frame_, missionNameBackGround_, missionNameBackGroundArrow_,
                   missionNameLabel_, lockIcon_, needToCollectSingle_, singleContainer_, selectRaidButton_,
                   selectStarRaidButton_, raidContainer_, startRaidContainer_, raidLabel_, raidIcon_,
-                  raidTimerBackGround_)
+                  raidTimerBackGround_, raidMarker_)
 
 void MissionOnMapElement::OnCreated() {
     UiCanvasElement::OnCreated();
@@ -77,6 +78,7 @@ void MissionOnMapElement::SetSingleData(const SingleCampaignHelper::SingleCampai
     }
     missionNameLabel_->Text =
         needToCollectSingleReward_ ? Localization().MissionOnMapCompleted() : singleMission_->TitleForCityMap.Value();
+    if (raidMarker_) raidMarker_->SetRaidProcess(-1);
     UpdateSingleArt();
     CheckMissionAvailability();
     UpdateContainers();
@@ -111,6 +113,7 @@ void MissionOnMapElement::SetRaidData(const LocationMap& locationMap, const Raid
         if (raidIcon_) raidIcon_->Color = UiColor::GoldColor;
         for (const auto& back : raidTimerBackGround_) back->Color = UiColor::GoldColor;
         raidState_ = processComponent->IsFinished(GameWorld().Time) ? RaidState::Completed : RaidState::Raid;
+        if (raidMarker_) raidMarker_->SetRaidProcess(processComponent->Id);
     }
     if (raidIcon_) {
         ShowPicture(*raidIcon_, UiResourcesHelper::TransparentSprite());
@@ -254,8 +257,11 @@ void MissionOnMapElement::BoostRaid() {
 
 template <class T>
 void MissionOnMapElement::Send(T command, std::string_view warning) {
-    if (!StrategyGameService().Check(command)) {
-        UiCanvas().Log().Warn(std::string(warning) + command.ToString());
+    auto& service = StrategyGameService();
+    if (!service.Check(command)) {
+        // Named by the first requirement that failed.
+        const auto failed = command.GetCondition().Check(service);
+        UiCanvas().Log().Warn(std::string(warning) + (failed.empty() ? "" : std::string(failed.front().CheckMethod)));
         return;
     }
     StrategyGameService().TryExecute(std::move(command));
@@ -328,6 +334,8 @@ void MissionOnMapElement::OnMissionSelected() {
     switch (currentMode_) {
         case Mode::Free: return;
         case Mode::Single: break;
+        case Mode::Raid: return OnRaidSelected();
+        case Mode::StartRaid: return OnStartRaidAndUseDronePressed();
         default: throw ArgumentOutOfRangeException("currentMode");
     }
     if (!singleMission_) throw NullReferenceException("SingleCampaignMissionElement : missionTemplate == null");

@@ -18,6 +18,7 @@ struct CampaignMission;
 struct LocationMap;
 struct ProcessComponent;
 struct RaidType;
+class UiRaidMarker;
 
 /// The tappable marker of one campaign mission on the hub's map.
 class MissionOnMapElement final : public UiCanvasElement {
@@ -105,6 +106,8 @@ private:
     engine::OptionalHandle<engine::Label> raidLabel_;
     engine::OptionalHandle<engine::Image> raidIcon_;
     std::vector<engine::Handle<engine::Graphic>> raidTimerBackGround_;
+    /// The raid map's marker carries one; the hub's does not.
+    engine::OptionalHandle<UiRaidMarker> raidMarker_;
 
     const CampaignMission* singleMission_ = nullptr;
     Mode currentMode_ = Mode::Single;
