@@ -114,7 +114,6 @@ protected:
 };
 
 TEST_F(HubWithIndicatorTest, TheTopPanelsLogsButtonTakesOverTheIndicatorsAndOpensItsPopup) {
-    Ui.Resize(1920, 1080);
     EnterHub();
     // Only testers see it, and the indicator's own gives way to it.
     EXPECT_EQ(Ui.TryFind("UiConnectionIndicator/LogsButton"), nullptr);
@@ -124,8 +123,12 @@ TEST_F(HubWithIndicatorTest, TheTopPanelsLogsButtonTakesOverTheIndicatorsAndOpen
     Ui.Click("Testers/LogsButton");
     Settle();
     ASSERT_NE(Ui.TryFind("LogsPopup/OkLogsButton"), nullptr);
-    Ui.Screenshot("hub-logs-en-1920x1080");
-    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    for (const auto& [width, height] : {std::pair{1920, 1080}, {1280, 720}, {1024, 768}}) {
+        Ui.Resize(width, height);
+        Ui.Step(2);
+        Ui.Screenshot(fmt::format("hub-logs-en-{}x{}", width, height));
+        EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << width << "x" << height;
+    }
     Ui.Click("LogsPopup/CancelLogsButton");
     Settle();
     EXPECT_EQ(Ui.TryFind("LogsPopup/OkLogsButton"), nullptr);
