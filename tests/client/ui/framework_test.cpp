@@ -54,11 +54,11 @@ public:
         : UiState(machine, Classes<UiTestMissingCanvas>(), Classes<UiTestSecondState>()) {}
 };
 
-/// Its canvas goes with it when no other owner is left.
+/// Its canvas goes with it when no other owner is left. It draws the shared canvas second.
 class UiTestThirdState final : public UiState, public IDisposableUiState {
 public:
     explicit UiTestThirdState(UiStateMachine& machine)
-        : UiState(machine, Classes<UiTestOwnCanvas, UiTestPassingCanvas>(), Classes<UiTestSecondState>()) {}
+        : UiState(machine, Classes<UiTestPassingCanvas, UiTestOwnCanvas>(), Classes<UiTestSecondState>()) {}
 };
 
 }  // namespace scorvex
@@ -138,13 +138,18 @@ TEST_F(FrameworkTest, ACanvasSharedByStatesLivesUntilItsLastDisposableOwnerLeave
     auto* canvas = Canvases().FindCanvas<UiTestOwnCanvas>();
     ASSERT_NE(canvas, nullptr);
     EXPECT_TRUE(canvas->IsShown());
+    // Its place among the canvases of the state that was entered last sets its order.
+    const auto order = [&] { return canvas->EngineCanvas().SortingOrder - canvas->OffsetOrder; };
+    EXPECT_EQ(order(), 10);
     Machine().MoveTo(State("UiTestThirdState"));
     Settle();
     EXPECT_EQ(Canvases().FindCanvas<UiTestOwnCanvas>(), canvas) << "one canvas for all its owners";
     EXPECT_NE(Canvases().FindCanvas<UiTestPassingCanvas>(), nullptr);
+    EXPECT_EQ(order(), 20);
     Machine().MoveBack();
     Settle();
     EXPECT_EQ(Canvases().FindCanvas<UiTestOwnCanvas>(), canvas) << "the second state still owns it";
+    EXPECT_EQ(order(), 10);
     EXPECT_EQ(Canvases().FindCanvas<UiTestPassingCanvas>(), nullptr) << "its only owner was disposable";
     Machine().MoveBack();
     Settle();
