@@ -303,6 +303,17 @@ TEST_F(HubTest, BattleButtonHandsTheSquadToThePreparation) {
     }
 }
 
+TEST_F(HubTest, BattleButtonWithoutASquadCarTriesToFillTheSquadAndOpensNothing) {
+    EnterHub();
+    const auto& items = Player.World().Strategy().Items;
+    for (const Entity& car : items.ListCars()) items.GetCar(car).IsInSquad = false;
+    Ui.Click("BattleButton");
+    EXPECT_THAT(TakeErrors(),
+                testing::ElementsAre(testing::HasSubstr("we had a user with empty squad car, trying to fill it")));
+    EXPECT_EQ(Machine().Parameters.SquadData.Value(), nullptr);
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
+}
+
 TEST_F(HubTest, EveryChapterFindsPointsForItsMissionsOnItsDistrict) {
     EnterHub();
     const auto& map = *Canvases().FindCanvas<UiLocationMapCanvas>();
