@@ -157,7 +157,7 @@ PictureRef Load(std::string_view path, CacheType cacheType) {
 }
 
 PictureLoad LoadAsync(std::string_view basePath, CacheType cacheType) {
-    return UiResourceCache::Current().LoadAsync(FullPath(basePath, Picture::Extension), cacheType);
+    return UiResourceCache::Current().LoadAsync(CompletedPath(basePath, Picture::Extension), cacheType);
 }
 
 Handle<Node> LoadTemplate(std::string_view path) {

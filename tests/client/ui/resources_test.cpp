@@ -1,0 +1,119 @@
+// The picture cache and its groups, and the texts that screens make of durations and colours.
+
+#include "client/ui/resources/resources.h"
+
+#include <gmock/gmock.h>
+
+#include "client/net/logging/game_log.h"
+#include "client/ui/resources/colors.h"
+#include "client/ui/resources/time_formats.h"
+#include "engine/assets/assets.h"
+#include "tests/support/base/paths.h"
+#include "tests/support/engine/engine_fixture.h"
+#include "tests/support/world/shipped_content.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(UiResourcesTest, AGroupForgetsItsPicturesWhenDroppedAndAPathMayCarryItsExtension) {
+    TestEngine engine;
+    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    std::vector<std::string> errors;
+    GameLogManager::Default().OnErrorCallback = [&](std::string_view text) { errors.emplace_back(text); };
+    const std::string emblem = "Icons/ClanEmblems/clan_emblem_1";
+
+    const PictureRef picture = UiResourcesHelper::Load(emblem, CacheType::Battle);
+    ASSERT_TRUE(picture);
+    ASSERT_NE(picture, UiResourcesHelper::InvalidImage());
+    EXPECT_EQ(UiResourcesHelper::Load(emblem + ".png"), picture);
+    auto later = UiResourcesHelper::LoadAsync(emblem + ".png");
+    for (int frame = 0; frame < 100 && !later.IsDone(); ++frame) engine.Step();
+    ASSERT_TRUE(later.IsDone());
+    EXPECT_EQ(later.Result(), picture) << "the asynchronous load reads the path as the other does";
+
+    EXPECT_TRUE(UiResourcesHelper::IsCached(emblem));
+    UiResourcesHelper::ClearCache(CacheType::None);
+    UiResourcesHelper::ClearCache(CacheType::City);
+    EXPECT_TRUE(UiResourcesHelper::IsCached(emblem));
+    UiResourcesHelper::ClearCache(CacheType::Battle);
+    EXPECT_FALSE(UiResourcesHelper::IsCached(emblem));
+
+    // A missing picture is logged once, and its path then stands for the invalid image.
+    EXPECT_THAT(errors, testing::IsEmpty());
+    EXPECT_EQ(UiResourcesHelper::Load("Icons/Nowhere", CacheType::AllTime), UiResourcesHelper::InvalidImage());
+    EXPECT_EQ(UiResourcesHelper::Load("Icons/Nowhere"), UiResourcesHelper::InvalidImage());
+    EXPECT_THAT(errors, ElementsAre("Can't find <color=brown>Picture</color> by path: "
+                                    "<color=brown>Assets/UI/Icons/Nowhere.png</color>"));
+    GameLogManager::Default().OnErrorCallback = nullptr;
+    engine.TakeLog();
+}
+
+TEST(UiTimeHelperTest, DurationsReadAsTheScreensShowThem) {
+    const GameData& gameData = ShippedGameData();
+    const auto span = [](int hours, int minutes, int seconds) {
+        return TimeSpan::FromHours(hours) + TimeSpan::FromMinutes(minutes) + TimeSpan::FromSeconds(seconds);
+    };
+    struct Case {
+        TimeSpan Time;
+        const char* Compact;
+        const char* Sized;  // with the unit words in size 20
+        const char* Refresh;
+    };
+    for (const Case& test : std::initializer_list<Case>{
+             {span(0, 0, 0), "0s", "", "0:00:00"},
+             {span(1, 0, 5), "1h00m05s", "1<size=20>h</size> 00<size=20>m</size> 05<size=20>s</size>", "1:00:05"},
+             {span(2, 0, 0), "2h", "2<size=20>h</size>", "2:00:00"},
+             {span(1, 2, 0), "1h02m", "1<size=20>h</size> 02<size=20>m</size>", "1:02:00"},
+             {span(0, 7, 5), "7m05s", "7<size=20>m</size> 05<size=20>s</size>", "0:07:05"},
+             {span(0, 1, 0), "1m", "1<size=20>m</size>", "0:01:00"},
+             {span(0, 0, 59), "59s", "59<size=20>s</size>", "0:00:59"},
+             {span(26, 3, 9), "26h03m09s", "26<size=20>h</size> 03<size=20>m</size> 09<size=20>s</size>", "26:03:09"},
+             {TimeSpan::FromMilliseconds(999), "0s", "", "0:00:00"},
+             {span(0, -5, 0), "0s", "", "0:00:00"},
+             {span(0, 0, -5), "-5s", "", "0:00:00"},
+         }) {
+        SCOPED_TRACE(test.Refresh + std::string(" ") + test.Compact);
+        EXPECT_EQ(UiTimeHelper::ParseProcessTime(test.Time, gameData), test.Compact);
+        EXPECT_EQ(UiTimeHelper::ParseProcessTime(test.Time, gameData, 20), test.Sized);
+        EXPECT_EQ(UiTimeHelper::ParseTimeToRefresh(test.Time), test.Refresh);
+    }
+
+    const auto ultraShort = [&](TimeSpan time) { return UiTimeHelper::GetUltraShortTime(time, gameData); };
+    EXPECT_EQ(ultraShort(TimeSpan::FromDays(60)), "2 mo");
+    EXPECT_EQ(ultraShort(TimeSpan::FromDays(59)), "1 mo");
+    EXPECT_EQ(ultraShort(TimeSpan::FromDays(31)), "1 mo");
+    EXPECT_EQ(ultraShort(TimeSpan::FromDays(30)), "30 d");
+    EXPECT_EQ(ultraShort(span(25, 0, 0)), "1 d");
+    EXPECT_EQ(ultraShort(span(23, 59, 0)), "23 h");
+    EXPECT_EQ(ultraShort(span(0, 59, 59)), "59 m");
+    EXPECT_EQ(ultraShort(span(0, 0, 0)), "0 s");
+}
+
+TEST(UiColorHelperTest, CodesReadInEachOfTheirFormsAndEveryByteIsWrittenAsItWasRead) {
+    using namespace UiColorHelper;
+    const engine::Color red = GetColorByHexCode("d01818");
+    EXPECT_EQ(red, UiColor::DamageColor);
+    for (const char* code : {"#d01818", "0xd01818", "D01818FF", "tint: #D01818;"}) {
+        EXPECT_EQ(GetColorByHexCode(code), red) << code;
+    }
+    EXPECT_EQ(GetColorByHexCode("0000005a"), UiColor::TransparencyBlack35);
+    EXPECT_EQ(GetColorByHexCode("#00DE5AFF"), UiColor::HealColor);
+    try {
+        GetColorByHexCode("#d0181");
+        ADD_FAILURE() << "five digits are no colour";
+    } catch (const Exception& failure) {
+        EXPECT_STREQ(failure.what(), "ColorCode #d0181 is not valid colorCode");
+    }
+
+    for (int value = 0; value < 256; ++value) {
+        const auto code = fmt::format("{0:02X}{0:02X}{0:02X}", value);
+        EXPECT_EQ(GetRgbHexCode(GetColorByHexCode(code)), code);
+    }
+    EXPECT_EQ(GetRgbHexCode({0.5f, 1, 0}, "#"), "#80FF00") << "127.5 rounds up";
+    EXPECT_EQ(AddHtmlColorCode(-7, red), "<color=#D01818>-7</color>");
+}
+
+}  // namespace
+}  // namespace scorvex::test
