@@ -1,5 +1,6 @@
 // The framework and its helpers at their edges: other players' emblems, late pictures, cards without weapons or
-// entities, popups over lock screens, canvases shown again and again, short purchases, links and refused offers.
+// entities, popups over lock screens, canvases shown again and again, short purchases, links, refused offers,
+// tooltips under the back key and countdowns whose canvas goes.
 
 #include <gmock/gmock.h>
 
@@ -10,16 +11,21 @@
 #include "client/ui/helpers/weapons_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
+#include "client/ui/popups/popup_blob.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "client/ui/popups/popup_timer.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/buy_button.h"
+#include "client/ui/widgets/input_helper.h"
 #include "client/ui/widgets/labels.h"
 #include "client/ui/widgets/pool.h"
 #include "client/ui/widgets/ui_data.h"
 #include "engine/assets/assets.h"
+#include "engine/ui/box.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/input.h"
 #include "shared/commands/strategy/item_commands.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
@@ -132,7 +138,18 @@ protected:
             "Icon}\n"
             "    Plate: {color: clear, blocksPointer: false}\n    /Icon: {Box: {size: 48}, Image: {}}\n"
             "    /Amount: {Label: {}}\n"
-            "/Rows:\n  /Row: {UiFaultsRow: {}}\n");
+            "/Rows:\n  /Row: {UiFaultsRow: {}}\n"
+            "/Timer:\n  UiPopupTimer: {labelTextField: Label, timeTextField: Time}\n"
+            "  /Label: {Label: {}}\n  /Time: {Label: {}}\n"
+            "/Blob:\n"
+            "  PopUpBlob: {popUpText: Bubble/Text, leftArrow: Bubble/Left, rightArrow: Bubble/Right, topArrow: "
+            "Bubble/Top, downArrow: Bubble/Down, animator: Bubble, blobHintObject: Bubble, blobRectTransform: "
+            "Bubble, blobHintCloseButton: none, transformFollower: Bubble}\n"
+            "  /Bubble:\n    active: false\n    Box: {size: [10, 10]}\n    UiRectTransformFollower:\n"
+            "    Animator: {controller: {states: {Idle: {}, PopUpBlob_bottom: {}, PopUpBlob_left: {}, PopUpBlob_top: "
+            "{}, PopUpBlob_right: {}}}}\n"
+            "    /Text: {Label: {}}\n    /Left: {Box: {}}\n    /Right: {Box: {}}\n    /Top: {Box: {}}\n"
+            "    /Down: {Box: {}}\n");
         Components().Add<UiFaultsRow>();
         States.Add<UiFaultsHomeState>();
         States.Add<UiFaultsAwayState>();
@@ -336,6 +353,73 @@ TEST_F(FrameworkFaultsTest, AnOfferBoughtForItemsIsBoughtOnlyWhenTheServerTakesT
     ASSERT_TRUE(bought.IsDone());
     EXPECT_FALSE(bought.Result()) << "the command is refused while offline";
     TakeErrors();
+}
+
+TEST_F(FrameworkFaultsTest, TheBackKeyClosesATooltipBeforeItGoesBackAndATooltipClosesByItselfAfterTwoSeconds) {
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    canvas.Show();
+    engine::Node& bubble = Dereference(canvas.GetNode().FindChild("Blob/Bubble"));
+    Popups().PopUpBlob = Dereference(Dereference(canvas.GetNode().FindChild("Blob")).GetComponent<PopUpBlob>());
+    Machine().MoveTo(State("UiFaultsAwayState"));
+    Settle();
+
+    InputHelper input(Core().UiService);
+    const auto pressBack = [&] {
+        for (const bool isPress : {true, false}) {
+            engine::Input::Current().Feed(engine::KeyInput{engine::Key::Back, isPress});
+            Ui.Step();
+            input.Update();
+        }
+        Settle();
+    };
+    const auto show = [&] {
+        Popups().ShowBlobPopUp("Hint", PopUpPosition::Up, Dereference(canvas.GetNode().FindChild("Buy")), {0, 60, 0});
+        Ui.Step();
+        ASSERT_TRUE(PopUpBlob::IsOpened());
+        ASSERT_TRUE(bubble.IsActive());
+        EXPECT_EQ(engine::Box::Of(bubble).Size(), engine::Vec2(400, 100));
+        EXPECT_EQ(Dereference(bubble.FindChild("Text")).GetComponent<engine::Label>()->Text, "Hint");
+        EXPECT_TRUE(Dereference(bubble.FindChild("Down")).IsActive()) << "the arrow points down at the target";
+        EXPECT_FALSE(Dereference(bubble.FindChild("Top")).IsActive());
+    };
+
+    show();
+    pressBack();
+    EXPECT_FALSE(PopUpBlob::IsOpened());
+    EXPECT_FALSE(bubble.IsActive());
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiFaultsAwayState")));
+    pressBack();
+    EXPECT_TRUE(Machine().IsCurrentState(State("UiFaultsHomeState")));
+    Popups().ClosePopUp();  // with none open
+    EXPECT_FALSE(PopUpBlob::IsOpened());
+
+    show();
+    Engine.Step(19, 0.1f);
+    EXPECT_TRUE(bubble.IsActive()) << "1.9 seconds";
+    Engine.Step(3, 0.1f);
+    EXPECT_FALSE(bubble.IsActive());
+    EXPECT_FALSE(PopUpBlob::IsOpened());
+}
+
+TEST_F(FrameworkFaultsTest, ACountdownRunsOnTheGameClockUntilItsCanvasIsDestroyed) {
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    canvas.Show();
+    Ui.Step(2);
+    auto& timer = Dereference(Dereference(canvas.GetNode().FindChild("Timer")).GetComponent<UiPopupTimer>());
+    ASSERT_TRUE(Core().UiService.IsSubscribedOnEachSecondUpdate(timer));
+    const std::string& shown =
+        Dereference(canvas.GetNode().FindChild("Timer/Time")).GetComponent<engine::Label>()->Text;
+
+    timer.SetTimer("Ends in", 90.0f);
+    EXPECT_EQ(shown, "0:01:30");
+    Pass(2);
+    EXPECT_EQ(shown, "0:01:28");
+    timer.SetTimerByGameTime("Ended", Player.World().Time.Span() - TimeSpan::FromMinutes(5));
+    EXPECT_EQ(shown, "0:00:00");
+
+    Canvases().DestroyCanvas(canvas);
+    Ui.Step(2);
+    Pass(1);  // the countdown has gone with its canvas
 }
 
 }  // namespace
