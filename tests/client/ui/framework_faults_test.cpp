@@ -1,6 +1,6 @@
 // The framework and its helpers at their edges: other players' emblems, late pictures, cards without weapons or
 // entities, popups over lock screens, canvases shown again and again, short purchases, links, refused offers,
-// tooltips under the back key and countdowns whose canvas goes.
+// tooltips under the back key, countdowns whose canvas goes and the scale that follows the zoom.
 
 #include <gmock/gmock.h>
 
@@ -17,6 +17,7 @@
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/buy_button.h"
+#include "client/ui/widgets/follower.h"
 #include "client/ui/widgets/input_helper.h"
 #include "client/ui/widgets/labels.h"
 #include "client/ui/widgets/pool.h"
@@ -139,6 +140,7 @@ protected:
             "    Plate: {color: clear, blocksPointer: false}\n    /Icon: {Box: {size: 48}, Image: {}}\n"
             "    /Amount: {Label: {}}\n"
             "/Rows:\n  /Row: {UiFaultsRow: {}}\n"
+            "/Scaled: {UiCameraScaleFollower: {minScale: 0.5, maxScale: 1.5}}\n"
             "/Timer:\n  UiPopupTimer: {labelTextField: Label, timeTextField: Time}\n"
             "  /Label: {Label: {}}\n  /Time: {Label: {}}\n"
             "/Blob:\n"
@@ -420,6 +422,36 @@ TEST_F(FrameworkFaultsTest, ACountdownRunsOnTheGameClockUntilItsCanvasIsDestroye
     Canvases().DestroyCanvas(canvas);
     Ui.Step(2);
     Pass(1);  // the countdown has gone with its canvas
+}
+
+TEST_F(FrameworkFaultsTest, AnElementScalesWithTheZoomAndStaysAtItsSmallestWhenTheRangeIsEmpty) {
+    struct Zoom final : engine::Component, ICameraZoom {
+        float CurrentPercentZoom() const override { return Current; }
+        float MinZoomPrc() const override { return Min; }
+        float MaxZoomPrc() const override { return Max; }
+        float Current = 0;
+        float Min = 0;
+        float Max = 0;
+    };
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    canvas.Show();
+    engine::Node& scaled = Dereference(canvas.GetNode().FindChild("Scaled"));
+    auto& zoom = engine::Node::Create("Camera").AddComponent<Zoom>();
+    Dereference(scaled.GetComponent<UiCameraScaleFollower>()).SetCameraController(zoom);
+
+    struct Case {
+        float Current, Min, Max, Scale;
+    };
+    for (const Case& test : {Case{0.5f, 0.2f, 0.8f, 1}, Case{0.1f, 0.2f, 0.8f, 0.5f}, Case{0.9f, 0.2f, 0.8f, 1.5f},
+                             Case{0.35f, 0.2f, 0.8f, 0.75f}, Case{0.5f, 0.5f, 0.5f, 0.5f}}) {
+        SCOPED_TRACE(testing::Message() << test.Current << " of " << test.Min << ".." << test.Max);
+        zoom.Current = test.Current;
+        zoom.Min = test.Min;
+        zoom.Max = test.Max;
+        Ui.Step();
+        EXPECT_NEAR(scaled.LocalScale().X, test.Scale, 1e-5f);
+        EXPECT_NEAR(scaled.LocalScale().Y, test.Scale, 1e-5f);
+    }
 }
 
 }  // namespace

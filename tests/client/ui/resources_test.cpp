@@ -46,6 +46,10 @@ TEST(UiResourcesTest, AGroupForgetsItsPicturesWhenDroppedAndAPathMayCarryItsExte
     EXPECT_EQ(UiResourcesHelper::Load("Icons/Nowhere"), UiResourcesHelper::InvalidImage());
     EXPECT_THAT(errors, ElementsAre("Can't find <color=brown>Picture</color> by path: "
                                     "<color=brown>Assets/UI/Icons/Nowhere.png</color>"));
+
+    // Game data names the pictures: a path that climbs out of the folder finds nothing.
+    EXPECT_EQ(UiResourcesHelper::Load("../UI/" + emblem), UiResourcesHelper::InvalidImage());
+    EXPECT_EQ(UiResourcesHelper::Load("Icons/../" + emblem), UiResourcesHelper::InvalidImage());
     GameLogManager::Default().OnErrorCallback = nullptr;
     engine.TakeLog();
 }
