@@ -454,5 +454,32 @@ TEST_F(FrameworkFaultsTest, AnElementScalesWithTheZoomAndStaysAtItsSmallestWhenT
     }
 }
 
+TEST_F(FrameworkFaultsTest, TheShortfallIsOfferedAtOnceAndLeadsToTheBankOfThatCurrency) {
+    struct Case {
+        const char* ItemId;
+        std::int32_t RealCost;
+        BankMode Mode;
+    };
+    const auto open = Popups().ShowPopup(Page("Open", UiPopupMode::Default));
+    for (const Case& test : {Case{"RealMoney", 50, BankMode::Gold}, Case{"DroneCharge", -50, BankMode::Drones},
+                             Case{"Money", 50, BankMode::Bucks}}) {
+        SCOPED_TRACE(test.ItemId);
+        auto change = std::make_shared<ItemTransactionCommand>();
+        change->ItemChanges.Ensure().Add(test.ItemId, 20 - Player.World().Strategy().Items.GetQuantity(test.ItemId));
+        Player.Run(change);
+        Machine().Parameters.BankMode.SetSilently(BankMode{});
+
+        Popups().ShowNotEnoughMoney(test.ItemId, test.RealCost);
+        Settle();
+        ASSERT_NE(PopupCanvas().CurrentPopupData().Title, "Open") << "it comes over the open popup";
+        const auto& window = Dereference(PopupCanvas().GetNode().FindChild("Window"));
+        EXPECT_EQ(Dereference(window.FindChild("Currency/DescriptionText")).GetComponent<engine::Label>()->Text, "30");
+        Ui.Click(Dereference(window.FindChild("ButtonsContainer/Buttons/OkButton")));
+        Settle();
+        EXPECT_EQ(Machine().Parameters.BankMode.Value(), test.Mode);
+    }
+    TakeErrors();  // there is no bank to go to here
+}
+
 }  // namespace
 }  // namespace scorvex::test
