@@ -1,4 +1,4 @@
-// The training screen: the slots, what a pick in the list offers, and the playcard list's lines.
+// The training screen: the slots, what a pick in the list offers, the upgrade offer and the playcard list's lines.
 
 #include <gmock/gmock.h>
 
@@ -105,6 +105,44 @@ TEST_F(TrainingScreenTest, AFreeFighterIsOfferedAPaidTrainingOfTheCardsItLacks) 
         shownRows += row->GetNode().IsActive() ? 1 : 0;
     }
     EXPECT_EQ(shownRows, 2) << "cards and time, and no empty row";
+}
+
+TEST_F(TrainingScreenTest, TheUpgradeOfferSaysWhetherTheSpareCardsCoverItAndAFighterInTrainingGetsANotice) {
+    const auto thug = Recruit("Thug");
+    Player.Give({{"Money", 1000}});
+    Player.Run(StartTrainingCommand(Player.ItemId("Thug"), false));
+    const auto offer = [&](const PlaycardData& card) {
+        Popups().ShowPlaycardUpdatePopup(card);
+        Settle();
+        const UiPopupData page = Popup();
+        Popups().Popup().TryToClose();
+        Settle();
+        return page;
+    };
+    const UiPopupData notice = offer(*thug);
+    EXPECT_EQ(notice.Title, Texts().PlaycardOccupationTraining());
+    EXPECT_EQ(notice.PopupDescriptionData.Text, Texts().TrainingOccupationBlockDescription());
+    EXPECT_TRUE(notice.HasMode(UiPopupMode::WithoutOkButton));
+    EXPECT_FALSE(notice.Price);
+
+    const auto& card = *Core().ItemsCache->PlaycardCardsData.At("Ludmila");
+    const std::int32_t level = card.Level();
+    const std::int32_t needed = Player.Data->GetPlaycardLevelTemplate(level).PlaycardsForUpgrade;
+    ASSERT_GT(needed, 0);
+    // One card is the fighter itself; the others are spare.
+    for (const std::int32_t cards : {1, needed, needed + 1}) {
+        SCOPED_TRACE(cards);
+        Player.Give({{"Ludmila", cards - Player.World().Strategy().Items.GetQuantity("Ludmila")}});
+        const UiPopupData page = offer(card);
+        const bool isPaid = cards - 1 < needed;
+        EXPECT_EQ(page.PopupTitleItemData.Title, Texts().PlaycardUpgradePopUpTitle());
+        EXPECT_EQ(page.PopupDescriptionData.Text,
+                  isPaid ? Texts().PlaycardUpgradePopUpNotEnoughtHint() : Texts().PlaycardUpgradePopUpHint());
+        EXPECT_EQ(page.PopupDescriptionData.SpriteData.IsDefined, isPaid) << "the alert icon";
+        EXPECT_EQ(page.PopupParameterData[0].LeftValue, std::to_string(level));
+        EXPECT_EQ(page.PopupParameterData[0].RightValue, std::to_string(level + 1));
+        EXPECT_TRUE(page.Price) << "the buy button is shown";
+    }
 }
 
 TEST_F(TrainingScreenTest, ShortOfCashThePriceIsTheGoldOfTheLotsThatMakeItUp) {
