@@ -1,4 +1,4 @@
-// The picture cache and its groups, and the texts that screens make of durations and colours.
+// The picture cache and its groups, the texts that screens make of durations and colours, and the choice of language.
 
 #include "client/ui/resources/resources.h"
 
@@ -6,9 +6,12 @@
 
 #include "client/net/logging/game_log.h"
 #include "client/ui/resources/colors.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
 #include "engine/assets/assets.h"
+#include "engine/device/device.h"
 #include "tests/support/base/paths.h"
+#include "tests/support/client/ui_fixture.h"
 #include "tests/support/engine/engine_fixture.h"
 #include "tests/support/world/shipped_content.h"
 
@@ -117,6 +120,74 @@ TEST(UiColorHelperTest, CodesReadInEachOfTheirFormsAndEveryByteIsWrittenAsItWasR
     }
     EXPECT_EQ(GetRgbHexCode({0.5f, 1, 0}, "#"), "#80FF00") << "127.5 rounds up";
     EXPECT_EQ(AddHtmlColorCode(-7, red), "<color=#D01818>-7</color>");
+}
+
+TEST(LanguageHelperTest, CodesAndCulturesConvertByTheirFirstTwoLettersAndExactly) {
+    struct Case {
+        const char* Given;
+        const char* Code;
+        const char* Culture;
+    };
+    for (const Case& test : std::initializer_list<Case>{
+             {"en-US", "en", "en-US"},
+             {"pt_BR", "pt", "pt-BR"},
+             {"ru", "ru", "ru-RU"},
+             {"zh-TW", "zh", "zh-CN"},
+             {"zh_HK", "zh", "zh-CN"},
+             {"ar", "ar", "en-US"},
+             {"ar-AE", "ar", "en-US"},
+             {"EN", "EN", "en-US"},
+             {"RU", "RU", "en-US"},
+             {"e", "e", "en-US"},
+             {"", "", "en-US"},
+         }) {
+        SCOPED_TRACE(test.Given);
+        EXPECT_EQ(LanguageHelper::LanguageConvertation(test.Given), test.Code);
+        EXPECT_EQ(LanguageHelper::ConvertLanguageToGameDataFormat(test.Given), test.Culture);
+    }
+}
+
+class LanguageTest : public UiFixture {
+protected:
+    LanguageTest() { Start(); }
+
+    LanguageHelper& Languages() const { return Core().UiService.UiHelper<LanguageHelper>(); }
+    static std::string OnDevice() {
+        return engine::Device::Current().GetPreferences().GetString(LanguageHelper::GetLanguageKey());
+    }
+};
+
+TEST_F(LanguageTest, TheChoiceIsKeptAsACultureWithTheAccountAndAsACodeOnTheDevice) {
+    engine::Device::Current().GetPreferences().SetString(LanguageHelper::GetLanguageKey(), "pt");
+    EXPECT_EQ(LanguageHelper::GetSavedLanguage(), "pt");
+    EXPECT_EQ(LanguageHelper::GetSystemLanguage(), "pt");
+    engine::Device::Current().GetPreferences().SetString(LanguageHelper::GetLanguageKey(), "sv");
+    EXPECT_EQ(LanguageHelper::GetSystemLanguage(), "en") << "a saved code that the game has no texts for";
+
+    // A language that the game data lacks falls back, on a device signed in to its game service, to the device's own
+    // code, which is then kept as it is.
+    engine::Device::Current().GetPreferences().SetString(LanguageHelper::GetLanguageKey(), "fr");
+    struct Case {
+        const char* Given;
+        const char* Current;
+        const char* Device;
+    };
+    for (const Case& test : std::initializer_list<Case>{
+             {"pt_BR", "fr", "fr"},
+             {"ru", "ru-RU", "ru"},
+             {"ar-AE", "en-US", "en"},
+             {"RU", "en-US", "en"},
+         }) {
+        SCOPED_TRACE(test.Given);
+        Languages().SetCurrentLanguage(test.Given, true);
+        EXPECT_EQ(Languages().CurrentLanguage, test.Current);
+        EXPECT_EQ(Core().CustomState.GetString(CustomStateKey::Language), test.Current);
+        EXPECT_EQ(OnDevice(), test.Device);
+    }
+    Languages().SetCurrentLanguage("ru", false);
+    EXPECT_EQ(Languages().CurrentLanguage, "ru-RU");
+    EXPECT_EQ(OnDevice(), "en") << "nothing is kept without being asked";
+    Languages().SetCurrentLanguage("en-US", false);  // the texts compiled into the program are the process's
 }
 
 }  // namespace
