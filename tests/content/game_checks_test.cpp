@@ -78,6 +78,8 @@ const BrokenSource BrokenSources[] = {
     {"LevelGap", "WeaponLevelTemplate:\n- {Id: 40, DamageMultiplierBonusPerLevel: 1}", 2, "without gaps"},
     {"TribeColour", "PlaycardSkinSet:\n- Id: RustDogs\n  UiColor: orange", 3, "hexadecimal"},
     {"TribeBonusLine", "PlaycardSkinSet:\n- Id: RustDogs\n  EffectInfos: Armour$1/2", 3, "two/three/four"},
+    {"TribeWithoutItsLooks", "PlaycardSkinSet:\n- Id: RustDogs\n  Skins: SheriffDesertSkin", 3,
+     "default skin of Dozozura"},
     {"BorrowedWeapon",
      "BotSetupTemplate:\n- Id: Bot\n  Car: Van\n  Enemies: {Playcard: Moth, Level: 1, Weapon: IvanRifle}", 4,
      "cannot equip"},

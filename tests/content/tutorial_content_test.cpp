@@ -25,7 +25,11 @@ TEST(TutorialContent, TheFirstBattleIsWonWithFourActionPoints) {
         for (const auto& enemy : enemies) {
             battle.Run(ForceMoveCommand(enemy.Id(), Point(enemy.TemplateId() == "Vizuv" ? 12 : 9, 16),
                                         MovementType::Teleport));
+            // Worn down to what one shot takes, armour included: a pair of one tribe has its bonus.
             enemy.Health()->HitPoints = 30;
+            const auto armor = enemy.Armor();
+            ASSERT_TRUE(armor && armor->ArmorPoints > 0) << "two Rust Dogs armour each other, seed " << seed;
+            armor->ArmorPoints = 0;
         }
 
         for (const auto& enemy : enemies) {

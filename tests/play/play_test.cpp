@@ -128,7 +128,9 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
 
     // The new fighter trains; its slot counts down.
     const std::int32_t cards = Quantity(WelcomeFighter);
-    game.Click(player.CardOf(WelcomeFighter));
+    player.ScrollToCard(WelcomeFighter);
+    player.Shoot("training-gangs");  // moved on to the line of the new fighter's gang
+    game.Click(player.ScrollToCard(WelcomeFighter));
     game.Step(10);
     player.Shoot("training-offer");
     EXPECT_FALSE(Overlap("UiPopupCanvas/Window/BackButton", "UiTopPanelCanvas/CenterPanel/GoldButton"));

@@ -4,6 +4,7 @@
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/screens/cards/card_element.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
+#include "engine/ui/box.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "shared/world/game_world.h"
@@ -64,16 +65,32 @@ void Player::OpenFromMenu(std::string_view row) {
     Go(fmt::format("LeftPanel/{}", row));
 }
 
-engine::Node& Player::CardOf(std::string_view playcardTemplateId) const {
+engine::Node* Player::FindCard(std::string_view playcardTemplateId) const {
     auto* list = game_.Core().UiService.UiCanvasHelper->FindCanvas<UiGangListCanvas>();
-    if (list) {
-        for (const auto& card : list->PlaycardElements()) {
-            if (card && card->GetNode().IsActive() && card->GetTemplateId() == playcardTemplateId) {
-                return card->GetNode();
-            }
-        }
+    if (!list) return nullptr;
+    for (const auto& card : list->PlaycardElements()) {
+        if (card && card->GetNode().IsActive() && card->GetTemplateId() == playcardTemplateId) return &card->GetNode();
     }
+    return nullptr;
+}
+
+engine::Node& Player::CardOf(std::string_view playcardTemplateId) const {
+    if (auto* card = FindCard(playcardTemplateId)) return *card;
     throw InvalidOperationException(fmt::format("No card of the gang list shows {}.", playcardTemplateId));
+}
+
+engine::Node& Player::ScrollToCard(std::string_view playcardTemplateId) {
+    constexpr int MostLines = 20;
+    engine::Node& reel = game_.Find("UiGangListCanvas/Panel/Reel");
+    for (int line = 0; line < MostLines; ++line) {
+        if (auto* card = FindCard(playcardTemplateId)) {
+            const engine::Rect area = engine::Box::Of(*card).ScreenArea();
+            if (engine::Box::Of(reel).ScreenArea().Intersection(area) == area) return *card;
+        }
+        game_.Wheel(reel, -1);
+        game_.Settle();
+    }
+    throw InvalidOperationException(fmt::format("The gang list never shows {} whole.", playcardTemplateId));
 }
 
 std::string Player::TextsIn(engine::Node& node) {

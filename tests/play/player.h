@@ -42,6 +42,8 @@ public:
     void OpenFromMenu(std::string_view row);
     /// The card of the gang list that shows that playcard.
     engine::Node& CardOf(std::string_view playcardTemplateId) const;
+    /// Turns the wheel over the gang list until that card is wholly in view, and answers it.
+    engine::Node& ScrollToCard(std::string_view playcardTemplateId);
     /// The texts of the labels at and below the node, each followed by a line break.
     static std::string TextsIn(engine::Node& node);
     /// The text of the visible label at that path.
@@ -52,6 +54,8 @@ public:
     StrategyHelpers& World() const;
 
 private:
+    engine::Node* FindCard(std::string_view playcardTemplateId) const;
+
     Game& game_;
     std::vector<std::string> cut_;
 };

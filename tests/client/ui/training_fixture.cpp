@@ -72,6 +72,13 @@ engine::Node& TrainingFixture::CardOf(const std::string& playcardTemplateId) {
     throw InvalidOperationException("No card shows " + playcardTemplateId + ".");
 }
 
+void TrainingFixture::ScrollLines(int lines) {
+    for (int i = 0; i < lines; ++i) {
+        Ui.Wheel(Ui.Find("UiGangListCanvas/Panel/Reel"), -1);
+        Settle();
+    }
+}
+
 std::string TrainingFixture::TextAt(std::string_view path) const {
     return Dereference(Ui.Find(path).GetComponent<engine::Label>()).Text;
 }

@@ -33,6 +33,8 @@ protected:
     void RefillCards();
     /// The card of the list that shows a playcard, or a failure.
     engine::Node& CardOf(const std::string& playcardTemplateId);
+    /// Turns the wheel over the list until it shows that many lines further down.
+    void ScrollLines(int lines);
     /// The text of the label at that path.
     std::string TextAt(std::string_view path) const;
     /// Those that the fixture has not made already.

@@ -1,5 +1,7 @@
 // The training screen: the slots, what a pick in the list offers, the upgrade offer and the playcard list's lines.
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "client/ui/framework/state_machine.h"
@@ -87,6 +89,7 @@ TEST_F(TrainingScreenTest, AFreeFighterIsOfferedAPaidTrainingOfTheCardsItLacks) 
     const auto thug = Recruit("Thug");
     Player.Give({{"Money", 1000}});
     OpenTraining();
+    ScrollLines(1);  // to the Rust Dogs, below the new account's Harbour Rats
     Ui.Click(CardOf("Thug"));
     Ui.Step(10);
     Ui.Screenshot("training-offer");
@@ -150,6 +153,7 @@ TEST_F(TrainingScreenTest, ShortOfCashThePriceIsTheGoldOfTheLotsThatMakeItUp) {
     const std::int32_t cash = Player.Quantity("Money");
     Player.Apply([cash](ExecutionContext& context) { strategy::Items::SubtractCost({{"Money", cash}}, context); });
     OpenTraining();
+    ScrollLines(1);  // to the Rust Dogs, below the new account's Harbour Rats
     Ui.Click(CardOf("Thug"));
     Ui.Step(10);
     Ui.Screenshot("training-offer-exchange");
@@ -226,11 +230,15 @@ protected:
 TEST_F(GangLinesTest, GangLinesHoldFiveOfOneGangEachAndLevelLinesFiveOfAll) {
     const auto cards = Candidates();
     const auto byGang = GangLines::Build(cards, {.Sorting = SortingMode::Gang}, *Player.Data);
-    ASSERT_FALSE(byGang.Lines.empty());
+    std::set<std::string> titles;
     for (const auto& line : byGang.Lines) {
         EXPECT_LE(line.DataList.size(), 5u);
+        EXPECT_FALSE(line.Title.empty()) << "every fighter's default skin names its gang";
+        titles.insert(line.Title);
         for (const auto& card : line.DataList) EXPECT_EQ(card->GangName(), line.Title) << card->PlaycardTemplate->Id;
     }
+    EXPECT_EQ(titles.size(), Player.Data->GetPlaycardSkinSets().size()) << "a line for each gang of four";
+    EXPECT_EQ(byGang.Lines.size(), titles.size());
     const auto listed = [](const GangListLines& lines) {
         std::size_t count = 0;
         for (const auto& line : lines.Lines) count += line.DataList.size();
@@ -277,9 +285,13 @@ TEST_F(GangLinesTest, FiltersAndTheScreenModeDecideWhoIsListed) {
 
     TribeFilter noTribe;
     for (const PlaycardSkinSet& set : Player.Data->GetPlaycardSkinSets()) noTribe.Set(&set, false);
-    for (const auto& card : listed({.Tribes = &noTribe})) EXPECT_EQ(card->GangName(), "") << "only cards of no gang";
+    EXPECT_THAT(listed({.Tribes = &noTribe}), IsEmpty()) << "every fighter belongs to a gang";
     TribeFilter oneTribe = noTribe;
-    oneTribe.Set(&Player.Data->GetPlaycardSkinSet("HarbourRats"), true);
+    const auto& rats = Player.Data->GetPlaycardSkinSet("HarbourRats");
+    oneTribe.Set(&rats, true);
+    const auto ratsOnly = listed({.Tribes = &oneTribe});
+    EXPECT_EQ(ratsOnly.size(), 4u);
+    for (const auto& card : ratsOnly) EXPECT_EQ(card->CurrentSkinSetTemplate(), &rats) << card->PlaycardTemplate->Id;
     EXPECT_EQ(listed({.Tribes = &oneTribe, .ScreenMode = GangScreenMode::Training}).size(), 4u)
         << "the new account's four are Harbour Rats";
 
@@ -395,6 +407,9 @@ TEST_F(TrainingScreenTest, ReadsInBothLanguagesAtEverySize) {
             Ui.Screenshot(Format("training-{0}-{1}x{2}", language, width, height));
             EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << language << " " << width << "x" << height;
         }
+        EXPECT_THAT(Ui.VisibleTexts(),
+                    testing::Contains(Player.Data->GetPlaycardSkinSet("HarbourRats").DisplayName.Value()))
+            << "the lines are retitled in " << language;
     }
     Ui.Resize(1280, 720);
     Ui.Click("Slot1");

@@ -110,9 +110,7 @@ SCORVEX_COMPONENT(PlaycardReelWithLineScroll, engine::RecyclingList, scroller_, 
 void PlaycardReelWithLineScroll::OnCreated() {
     RecyclingListOf::OnCreated();
     scroller_->Moved.Connect(*this, [this](float position) { UpdatePosition(position); });
-    scroller_->ItemSelected.Connect(*this, [this](int index) {
-        if (Context()) Context()->SetSelectedIndex(index);
-    });
+    scroller_->ItemSelected.Connect(*this, [this](int index) { HandleItemSelected(index); });
     auto context = std::make_shared<PlaycardLineContext>();
     context->OnItemPressed = [this](PlayCardReelCellWithLine& cell) { UpdateSelection(cell.DataIndex(), false); };
     context->OnItemSelected = [this](PlayCardReelCellWithLine& cell) {
@@ -128,6 +126,12 @@ void PlaycardReelWithLineScroll::OnCreated() {
         }
     };
     SetContext(std::move(context));
+}
+
+void PlaycardReelWithLineScroll::HandleItemSelected(std::int32_t index) {
+    if (!Context()) return;
+    Context()->SetSelectedIndex(index);
+    UpdateContents(true);
 }
 
 void PlaycardReelWithLineScroll::UpdateData(std::shared_ptr<std::vector<PlaycardDataReelScroll>> records) {

@@ -117,6 +117,9 @@ protected:
     void OnCreated() override;
 
 private:
+    /// The scroller names the entry that it heads for, by a drag, the wheel or a call.
+    void HandleItemSelected(std::int32_t index);
+
     engine::Handle<engine::ListScroller> scroller_;
     float scrollDuration_ = 0.4f;
     std::function<void(std::int32_t)> onSelectedIndexChanged_;

@@ -83,6 +83,14 @@ void UiGangListCanvas::UpdateLocalization() {
     for (const auto& element : playcardElements_) {
         if (element && element->GetData()) element->UpdateUi();
     }
+    // A title names the line's gang, or the levels of its first and last card.
+    if (const auto& lines = playcardReelScroll_->Records; lines && !lines->empty()) {
+        const auto texts = Localization();
+        for (auto& line : *lines) {
+            line.Title = GangLines::GetLineTitle(line.DataList, 0, GangLines::CardsInLine, currentSortingMode_, texts);
+        }
+        playcardReelScroll_->UpdateContents(true);
+    }
 }
 
 void UiGangListCanvas::PreloadPlaycardIcons() {

@@ -30,7 +30,7 @@ public:
     static const RecordType& Table();
 
     void Initialize() override;
-    /// Cards keep their drawing while their playcard is unchanged, so a new language redraws them.
+    /// Cards keep their drawing while their playcard is unchanged, so a new language redraws them, and the titles.
     void UpdateLocalization() override;
     void OnTransitionStarted(const UiStateMoveTransition& transition, CanvasTransitionType type) override;
     void OnTransitionEnded(const UiStateMoveTransition& transition, CanvasTransitionType type) override;

@@ -1,3 +1,5 @@
+#include <fmt/ranges.h>
+
 #include "base/text.h"
 #include "shared/data/battle/battle_records.h"
 #include "shared/data/strategy/strategy_records.h"
@@ -74,6 +76,15 @@ void CheckTribe(const Inspection& in, const PlaycardSkinSet& tribe) {
     for (const auto& info : tribe.GetEffectInfos()) labels.insert(info.Label);
     in.Expect(labels.size() == Split(tribe.EffectInfos, ';', SplitOptions::RemoveEmptyEntries).size(), tribe,
               "EffectInfos", "EffectInfos is 'label$two/three/four;...', with each label once.");
+    std::vector<std::string> unnamed;
+    for (const auto& playcard : tribe.Playcards) {
+        const auto* look = playcard.Skins.Find(&PlaycardSkinTemplate::IsDefault);
+        if (look && !tribe.Skins.Contains(*look)) unnamed.push_back(playcard.Id);
+    }
+    in.Expect(unnamed.empty(), tribe, "Skins",
+              fmt::format("Skins lack the default skin of {}: the screens would show no gang, and battles count "
+                          "only the wearers of Skins.",
+                          fmt::join(unnamed, ", ")));
 }
 
 void CheckBot(const Inspection& in, const BotSetupTemplate& bot, std::int32_t topLevel) {
