@@ -49,6 +49,14 @@ SCORVEX_COMPONENT(UiTestAvatarCanvas, UiCanvas)
 namespace test {
 namespace {
 
+/// A bundle that stays a quarter loaded.
+class QuarterLoaded final : public IBundleLoader {
+public:
+    void Load(CompletionHandler, ErrorHandler) override {}
+    void Dispose() override {}
+    float Progress() const override { return 0.25f; }
+};
+
 class ServiceScreensTest : public UiFixture {
 protected:
     ServiceScreensTest() {
@@ -117,14 +125,34 @@ TEST_F(ServiceScreensTest, TheLoadingScreenPlaysItsSourcesOneAfterTheOtherInAlte
     first->SetProgress(0.5f);
     Ui.Step(3);
     Ui.Screenshot("loading-half");
-    EXPECT_THAT(Ui.Find("Bar1/Number").GetComponent<engine::Label>()->Text, "50%");
+    const auto number = [](std::string_view bar) -> engine::Node& {
+        return Node(fmt::format("UiLoadingCanvas/{}/Number", bar));
+    };
+    EXPECT_EQ(number("Bar2").GetComponent<engine::Label>()->Text, "50%") << "the first plays in the partner";
 
     first->SetProgress(1);
     Ui.Step(40);
     EXPECT_FALSE(loading.IsCompleted()) << "the second source waits";
+    second->SetProgress(0.25f);
+    Ui.Step();
+    EXPECT_EQ(number("Bar1").GetComponent<engine::Label>()->Text, "25%") << "the second plays in the template";
+    second->SetProgress(0.999f);  // exactly 0.999 is not done yet
+    Ui.Step(40);
+    EXPECT_FALSE(loading.IsCompleted());
     second->SetProgress(0.9995f);  // a linear source above 0.999 is done
     Ui.Step(40);
     EXPECT_TRUE(loading.IsCompleted());
+
+    const auto bundle = std::make_shared<QuarterLoaded>();
+    const auto download = std::make_shared<WebRequestProgress>();
+    download->AddRange({bundle});
+    loading.SubscribeProgressUpdate(download);
+    EXPECT_FALSE(loading.IsCompleted());
+    Ui.Step(3);
+    EXPECT_EQ(number("Bar2").GetComponent<engine::Label>()->Text, "25%") << "the bar follows the download";
+    loading.FinishBundleProgress();
+    Ui.Step(90);
+    EXPECT_TRUE(loading.IsCompleted()) << "finishing completes it, whatever the download says";
 
     MessageBroker::Ui.Publish(UiAccountLoadingEvent{});
     Ui.Step();
@@ -263,6 +291,16 @@ TEST_F(ServiceScreensTest, TheConnectionIndicatorFollowsTheConnectionAndAsksForC
     Ui.Step();
     Ui.Click("ObbProblemsWindow/Window/Buttons/ObbProblemsWindowButton");
     EXPECT_EQ(pressed, std::vector<int>{2});
+
+    indicator.CloseObbProblems();
+    std::vector<int> downloads;
+    EXPECT_THROW(indicator.ShowContentDownload(nullptr), ArgumentNullException);
+    indicator.ShowContentDownload([&] { downloads.push_back(1); });
+    indicator.ShowContentDownload([&] { downloads.push_back(2); });
+    Ui.Step();
+    Ui.Click("ContentDownload/Window/Buttons/ContentDownloadButton");
+    EXPECT_EQ(downloads, (std::vector<int>{1, 2})) << "one press answers every request";
+    EXPECT_FALSE(Node("UiConnectionIndicator/ContentDownload").IsActiveSelf());
 }
 
 void ServiceScreensTest::ShowStartUpWindows(const std::string& language) {

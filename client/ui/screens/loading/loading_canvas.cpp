@@ -162,8 +162,9 @@ void UiLoadingCanvas::Initialize() {
 }
 
 void UiLoadingCanvas::Init() {
+    // The first source plays in the partner, since each source moves on to the next bar.
+    progressElement_ = progressElementTemplate_;
     Show();
-    progressElement_ = progressElementTemplate_->NextProgressElement;
     UpdateMessage();
 }
 
@@ -187,6 +188,16 @@ void UiLoadingCanvas::AddProgressData(Shared<ProgressData> progress) {
     NextProgress();
 }
 
+void UiLoadingCanvas::SubscribeProgressUpdate(Shared<WebRequestProgress> webRequestProgress) {
+    webRequestProgressData_ =
+        std::make_shared<ProgressData>("", ProgressTextType::Percents, std::move(webRequestProgress), false);
+    AddProgressData(webRequestProgressData_);
+}
+
+void UiLoadingCanvas::FinishBundleProgress() {
+    if (const auto progress = std::exchange(webRequestProgressData_, nullptr)) progress->SetProgress(1);
+}
+
 void UiLoadingCanvas::NextProgress() {
     Log().DebugFormat("Next progress {0}, queue count:{1}", progressData_ ? progressData_->ToString() : "null",
                       queue_.size());
@@ -199,7 +210,7 @@ void UiLoadingCanvas::NextProgress() {
 
 engine::Task<> UiLoadingCanvas::Play(Shared<ProgressData> progress) {
     isCompleted_ = false;
-    if (!progressElement_) progressElement_ = progressElementTemplate_->NextProgressElement;  // before `Init`
+    if (!progressElement_) progressElement_ = progressElementTemplate_;  // before `Init`
     progressElement_ = progressElement_->NextProgressElement;
     progressElement_->SetProgress(progress);
     Log().Debug("Start progress " + progress->ToString());

@@ -58,6 +58,12 @@ public:
     void Init();
     /// Queues a source, unless it is current or queued already.
     void AddProgressData(Shared<ProgressData> progress);
+    /// Queues a source that follows a download of bundles, until `FinishBundleProgress`.
+    void SubscribeProgressUpdate(Shared<WebRequestProgress> webRequestProgress);
+    /// The same as `FinishBundleProgress`: the download it names is not looked at.
+    void UnsubscribeProgressUpdate(const Shared<WebRequestProgress>&) { FinishBundleProgress(); }
+    /// Completes the source of the download, if there is one.
+    void FinishBundleProgress();
     /// The last queued source has played out.
     bool IsCompleted() const { return isCompleted_; }
     void OnTransitionStarted(const UiStateMoveTransition& transition, CanvasTransitionType type) override;
@@ -84,6 +90,7 @@ private:
     int messageIndex_ = 0;
     bool isCompleted_ = false;
     bool isBackgroundReleased_ = false;
+    Shared<ProgressData> webRequestProgressData_;
 };
 
 struct LoadingBundleProgress;
