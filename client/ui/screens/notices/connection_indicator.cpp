@@ -14,6 +14,7 @@
 #include "client/core/cheats_helper.h"
 #include "client/core/connection_status_checker.h"
 #include "client/core/core_service.h"
+#include "client/core/platform.h"
 #include "client/core/session/strategy_game_instance.h"
 #include "client/core/url_utils.h"
 #include "client/net/logging/memory_logs.h"
@@ -223,6 +224,10 @@ void UiConnectionIndicator::Initialize() {
     restartTimerButton_->GetNode().Parent()->SetActive(false);
     serverLabel_->Text = ToUpper(BuildParameters::Branch());
     UpdateVisibility();
+    if (Platform::IsWebGLBrowser) {
+        downloadButtonFirst_->GetNode().SetActive(false);
+        downloadButtonSecond_->GetNode().SetActive(false);
+    }
     okLogsButton_->Clicked.Connect(*this, [this] {
         auto& core = CoreService();
         const auto& connection = core.ConnectionService;
@@ -396,10 +401,10 @@ engine::Task<> UiConnectionIndicator::SendSupportMail() {
     }
     const std::string mail = SupportMail(NormalizeNfc(Trim(email)), NormalizeNfc(Trim(message)));
     const auto sent = CoreService().ConnectionService.ServerApi->SendIssueReport("", "SupportEmail", mail);
+    sent.LogErrors();
     co_await sent.IgnoreFault();
     if (sent.HasErrors()) {
         Log().Error("Sent failed promise has errors");
-        Log().Error("is finished with error \n" + FailureMessage(sent.UnwrappedError()));
         contactSupportResulText_->Text = "Sent failed";
     } else {
         Log().Info("Sent successfully");
@@ -424,7 +429,7 @@ void UiConnectionIndicator::AskPermissionWindow(std::function<void(bool)> result
     askPremitionAction_ = std::move(result);
     SetActive(askAge_, false);
     Log().DebugFormat("AskPermissionWindow, social platform: {0}", SocialAPI::Instance().CurrentPlatform());
-    privacyButton_->GetNode().SetActive(true);
+    privacyButton_->GetNode().SetActive(!Platform::IsWebGL_AllQuorin);
     SetActive(askPermition_, true);
 }
 
@@ -458,13 +463,15 @@ void UiConnectionIndicator::CloseObbProblems() { SetActive(obbProblemsWindow_, f
 void UiConnectionIndicator::ShowContentDownload(std::function<void()> callback) {
     if (!callback) throw ArgumentNullException("callback");
     SetActive(contentDownload_, true);
-    contentDownloadAction_ = std::move(callback);
-    Rebind(*contentDownloadButton_, *this, [this] {
+    // Each request waits for the press, so one press answers every request made since the last one.
+    contentDownloadActions_.push_back(std::move(callback));
+    if (contentDownloadActions_.size() > 1) return;
+    contentDownloadButton_->Clicked.Connect(*this, [this] {
         if (!ConnectionStatusChecker::CheckInternetAvailability() || IsNoConnectionActive()) return;
-        const auto action = std::exchange(contentDownloadAction_, nullptr);  // the handler goes with it
+        const auto actions = std::exchange(contentDownloadActions_, {});  // the handler goes with them
         contentDownloadButton_->Clicked.Disconnect(*this);
         SetActive(contentDownload_, false);
-        if (action) action();
+        for (const auto& action : actions) action();
     });
 }
 
@@ -489,12 +496,9 @@ Promise<Uri> UiConnectionIndicator::SendLogs(ServerApi& serverApi, const Strateg
     attachment.Content = content;
     const std::string reporter = accountId + "@" + engine::Device::DescribeSystem().Name;
     auto sent = serverApi.SendIssueReport(reporter, "Improvement", "Logs from client.", {attachment});
-    sent.ContinueWith([&log, showResult, callback = std::move(logsPathCallback)](const Promise<Uri>& done) {
-        if (done.HasErrors()) {
-            log.Error("is finished with error \n" + FailureMessage(done.UnwrappedError()));
-            return;
-        }
-        if (showResult || callback) ShowResult(done.GetResult().ToString(), callback);
+    sent.LogErrors();
+    sent.ContinueWith([showResult, callback = std::move(logsPathCallback)](const Promise<Uri>& done) {
+        if (!done.HasErrors() && (showResult || callback)) ShowResult(done.GetResult().ToString(), callback);
     });
     return sent;
 }

@@ -176,7 +176,7 @@ private:
     TimeElapser slowConnectionElapser_{true};
     std::function<void(bool)> askPremitionAction_;
     std::function<void()> obbButtonAction_;
-    std::function<void()> contentDownloadAction_;
+    std::vector<std::function<void()>> contentDownloadActions_;
     engine::Task<> supportMail_;
 };
 
