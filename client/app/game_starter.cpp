@@ -157,7 +157,7 @@ engine::Task<> GameStarter::ChooseServer(Shared<ProgressData> progress) {
         log_.Debug("Server choice is not Skipped");
         serverStatus_ = nullptr;
     }
-    uiServerChoice_->Close();
+    uiServerChoice_->Destroy();
 
     log_.Info("Connect to server: " + gameSettings_->GetServerAddressOrDefault());
     if (!serverStatus_)

@@ -309,6 +309,12 @@ bool UiCanvas::TryUnloadAndDestroy(const UiState& state) {
     }
 
     Log().Debug("TryUnloadAndDestroy statesHashSet is Empty " + request);
+    DestroyCanvas();
+    return true;
+}
+
+void UiCanvas::DestroyCanvas() {
+    if (isDestroyed_) return;
     Log().Info("Canvas " + GetNode().Name() + " Destroyed");
     isDestroyed_ = true;
     RemoveUi();
@@ -320,7 +326,6 @@ bool UiCanvas::TryUnloadAndDestroy(const UiState& state) {
     }
     GetNode().Destroy();
     UnloadResources();
-    return true;
 }
 
 }  // namespace scorvex

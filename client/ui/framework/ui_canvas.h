@@ -132,6 +132,8 @@ protected:
     void SetOverlay(bool isOverlay) { overlay_ = isOverlay; }
     /// Starts an animation, and leaves it to run.
     bool StartAnimation(engine::NameHash animation);
+    /// Takes the canvas out of the game and destroys its object. Once only.
+    void DestroyCanvas();
 
 private:
     friend class UiCanvasHelper;

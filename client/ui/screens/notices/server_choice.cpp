@@ -11,10 +11,4 @@ void UiServerChoice::OnFirstFrame() {
     IsSkipped = true;
 }
 
-void UiServerChoice::Close() {
-    if (IsDestroyed()) return;
-    Log().InfoFormat("Canvas {0} Destroyed", GetNode().Name());
-    GetNode().Destroy();
-}
-
 }  // namespace scorvex

@@ -14,8 +14,8 @@ public:
     static constexpr const char* LAST_SERVER_CHOSEN = "lastServerChosen";
     static constexpr const char* AUTH_TOKEN_PREFIX = "lastLoginAuthToken";
 
-    /// Once only.
-    void Close() override;
+    /// Once only; the start-up calls it when it has taken the choice.
+    void Destroy() { DestroyCanvas(); }
 
     std::optional<std::vector<Shared<scorvex::GameSettings>>> GameSettingsList;
     bool IsReady = false;
