@@ -39,9 +39,12 @@ public:
     virtual std::string GetValue(const InAppPurchase& lot) const = 0;
 
     /// With the product id.
-    engine::Signal<const std::string&> OnPurchaseSuccess;
+    using OnPurchaseSuccessEvent = engine::Signal<const std::string&>;
     /// With the product id and a message, which is empty when the player has cancelled.
-    engine::Signal<const std::string&, const std::string&> OnPurchaseError;
+    using OnPurchaseFiledEvent = engine::Signal<const std::string&, const std::string&>;
+
+    OnPurchaseSuccessEvent OnPurchaseSuccess;
+    OnPurchaseFiledEvent OnPurchaseError;
 };
 
 /// The platform of a device with a store: one purchase at a time, from a catalogue that is registered once.
