@@ -77,5 +77,36 @@ TEST_F(PurchasesTest, AFailureReachesTheCallerWithItsMessage) {
     EXPECT_THAT(answers, testing::ElementsAre(Answer{"gold", false, "Please relogin"}));
 }
 
+/// A store that never opens, and counts the purchases it is asked for.
+class ClosedStore final : public IStoreService {
+public:
+    explicit ClosedStore(int& started) : started_(started) {}
+
+    void Initialize(std::vector<StoreProduct>, IStoreListener&) override {}
+    const StoreProduct* FindProduct(const std::string&) const override { return nullptr; }
+    void InitiatePurchase(const StoreProduct&, const PlayerApi&) override { ++started_; }
+    void ConfirmPendingPurchase(const StoreProduct&) override {}
+    void RedeliverPendingPurchases() override {}
+
+private:
+    int& started_;
+};
+
+TEST(MobilePurchasesTest, WithoutASessionARequestIsRefusedBeforeTheStoreIsAskedAndNothingHasAPrice) {
+    test::TestEngine engine;
+    int started = 0;
+    Purchases purchases(std::make_unique<MobilePurchases>(std::make_unique<ClosedStore>(started)));
+    InAppPurchase gold;
+    gold.Id = "gold";
+    std::vector<Answer> answers;
+    purchases.BuyProduct(gold, [&](const std::string& id, bool isSuccess, const std::string& error) {
+        answers.emplace_back(id, isSuccess, error);
+    });
+    EXPECT_THAT(answers, testing::ElementsAre(Answer{"gold", false, "Please relogin"}));
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(purchases.GetPrice(gold), "") << "no blank before a currency that is not there";
+    EXPECT_EQ(purchases.GetValue(gold), "");
+}
+
 }  // namespace
 }  // namespace scorvex
