@@ -99,6 +99,7 @@ void UiVersionCheckFailed::ActiveWindowImage(const std::string& version) {
     const std::string url = CreateUrl(version);
     if (tempImage_ && tempImage_->first == url && tempImage_->second) return SetLoadedImage(tempImage_->second);
     tempImage_.reset();
+    download_.Stop();  // a picture that comes late must not replace the one asked for now
     download_ = Download();
     download_.Forget();
 }
