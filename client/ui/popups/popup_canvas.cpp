@@ -136,12 +136,12 @@ void UiPopupCanvas::UpdateButtons(const UiPopupData& data) {
 
     cancelButton_->GetNode().SetActive(hasCancel);
     cancelButton_->SetText(data.CancelButtonText.value_or(hasOk ? texts.CancelButton() : texts.OkButton()));
+    cancelButton_->SetStyle(UiButtonStyleEnum::LightBlue);
 
-    // As on every screen, the answer that goes on is the one call to action, in yellow unless the page names its own
-    // style, and cancel keeps the quiet plate of its layout.
     okButton_->GetNode().SetActive(hasOk && !isPurchase);
     okButton_->SetText(data.OkButtonText.value_or(texts.OkButton()));
-    okButton_->SetStyle(data.OkButtonStyle.value_or(UiButtonStyleEnum::Yellow));
+    okButton_->SetStyle(
+        data.OkButtonStyle.value_or(hasCancel ? UiButtonStyleEnum::Green : UiButtonStyleEnum::LightBlue));
     okButton_->SetSpriteData(data.OkButtonSpriteData);
 
     buyButton_->GetNode().SetActive(hasOk && isPurchase);
