@@ -2,6 +2,8 @@
 
 #include "client/core/game_services.h"
 #include "client/ui/framework/canvas_helper.h"
+#include "client/ui/framework/ui_canvas.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/cards/card_element.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "engine/ui/box.h"
@@ -13,15 +15,33 @@
 namespace scorvex::test {
 
 void Player::Shoot(std::string_view screen) {
+    ShootAtEachSize(screen, Language);
+    // The screens before the game data have no language to switch; each start shoots them in its own.
+    auto* languages = game_.FindCore() ? game_.Core().UiService.FindUiHelper<LanguageHelper>() : nullptr;
+    if (!languages || languages->CurrentLanguage.empty()) return;
+    const std::string other = Language == "en" ? "ru" : "en";
+    SwitchLanguage(*languages, other);
+    ShootAtEachSize(screen, other);
+    SwitchLanguage(*languages, Language);
+}
+
+void Player::ShootAtEachSize(std::string_view screen, std::string_view language) {
     for (const auto& [width, height] : Sizes) {
         game_.Resize(width, height);
         game_.Step(2);
-        game_.Screenshot(fmt::format("play-{}-{}-{}x{}", screen, Language, width, height));
+        game_.Screenshot(fmt::format("play-{}-{}-{}x{}", screen, language, width, height));
         for (const auto& label : game_.CutLabels()) {
-            cut_.push_back(fmt::format("{} {} at {}x{}: {}", screen, Language, width, height, label));
+            cut_.push_back(fmt::format("{} {} at {}x{}: {}", screen, language, width, height, label));
         }
     }
     game_.Resize(Sizes[0].Width, Sizes[0].Height);
+    game_.Step(2);
+}
+
+void Player::SwitchLanguage(LanguageHelper& languages, std::string_view language) {
+    // As the settings do it, but without keeping the choice: the road's own choice is what a next start must find.
+    languages.SetCurrentLanguage(language, false);
+    for (UiCanvas* canvas : game_.Core().UiService.UiCanvasHelper->Canvases()) canvas->OnLanguageChanged();
     game_.Step(2);
 }
 

@@ -7,8 +7,9 @@
 #include "tests/support/client/game.h"
 
 namespace scorvex {
+class LanguageHelper;
 class StrategyHelpers;
-}
+}  // namespace scorvex
 
 namespace scorvex::test {
 
@@ -23,7 +24,8 @@ public:
 
     explicit Player(Game& game) : game_(game) {}
 
-    /// Saves `play-<screen>-<language>-<width>x<height>.png` at each size, and notes the labels that are cut there.
+    /// Saves `play-<screen>-<language>-<width>x<height>.png` at each size, and notes the labels that are cut there;
+    /// then switches to the other language, shoots the screen again, and switches back.
     void Shoot(std::string_view screen);
     /// The labels that `Shoot` has found cut, as "screen at size: path: text".
     std::vector<std::string> TakeCutLabels() { return std::exchange(cut_, {}); }
@@ -55,6 +57,8 @@ public:
 
 private:
     engine::Node* FindCard(std::string_view playcardTemplateId) const;
+    void ShootAtEachSize(std::string_view screen, std::string_view language);
+    void SwitchLanguage(LanguageHelper& languages, std::string_view language);
 
     Game& game_;
     std::vector<std::string> cut_;
