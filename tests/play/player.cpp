@@ -16,9 +16,11 @@ namespace scorvex::test {
 
 void Player::Shoot(std::string_view screen) {
     ShootAtEachSize(screen, Language);
-    // The screens before the game data have no language to switch; each start shoots them in its own.
+    // The screens before the game data have no language to switch; each start shoots them in its own. A popup
+    // composes its texts once, as it opens, and the game changes language only in the settings, where none is open:
+    // it is shot as it is.
     auto* languages = game_.FindCore() ? game_.Core().UiService.FindUiHelper<LanguageHelper>() : nullptr;
-    if (!languages || languages->CurrentLanguage.empty()) return;
+    if (!languages || languages->CurrentLanguage.empty() || game_.TryFind("UiPopupCanvas/Window")) return;
     const std::string other = Language == "en" ? "ru" : "en";
     SwitchLanguage(*languages, other);
     ShootAtEachSize(screen, other);
@@ -40,6 +42,7 @@ void Player::ShootAtEachSize(std::string_view screen, std::string_view language)
 
 void Player::SwitchLanguage(LanguageHelper& languages, std::string_view language) {
     // As the settings do it, but without keeping the choice: the road's own choice is what a next start must find.
+    // The settings' flag follows the kept choice, so it shows the road's language in the other language's shot.
     languages.SetCurrentLanguage(language, false);
     for (UiCanvas* canvas : game_.Core().UiService.UiCanvasHelper->Canvases()) canvas->OnLanguageChanged();
     game_.Step(2);
