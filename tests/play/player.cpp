@@ -6,6 +6,8 @@
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/cards/card_element.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
+#include "client/ui/widgets/localization_setter.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/box.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
@@ -45,6 +47,8 @@ void Player::SwitchLanguage(LanguageHelper& languages, std::string_view language
     // The settings' flag follows the kept choice, so it shows the road's language in the other language's shot.
     languages.SetCurrentLanguage(language, false);
     for (UiCanvas* canvas : game_.Core().UiService.UiCanvasHelper->Canvases()) canvas->OnLanguageChanged();
+    // The notices of the connection write their built-in texts as they appear.
+    for (auto* setter : engine::Scene::Current().FindComponents<UiLocalizationSetter>()) setter->SetPrecompiledText();
     game_.Step(2);
 }
 
