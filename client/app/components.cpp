@@ -34,7 +34,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterFrameworkComponents(registry);
     RegisterWidgetComponents(registry);
 
-    registry.Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoadingTextCanvas, UiConnectionIndicator, UiServerChoice>();
+    registry.Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoadingTextCanvas, UiConnectionIndicator, UiServerChoice,
+                 UiServerSetting, UiAccountInfo, UiButtonTestScript>();
     registry.Add<UiLoading, UiProgressElement, UiVersionCheckFailed, UiLogsSender, UiBattleLoadingAvatar>();
 
     RegisterHubComponents(registry);
