@@ -9,7 +9,8 @@
 #include "client/net/sockets/network_thread.h"
 #include "client/ui/resources/colors.h"
 #include "engine/device/device.h"
-#include "engine/files/files.h"
+#include "engine/device/files.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/controls.h"
 #include "standin/server.h"
 #include "tests/support/base/paths.h"
@@ -50,7 +51,7 @@ protected:
         entry.ServersAddresses = std::move(addresses);
         return entry;
     }
-    Shared<GameSettings> Local() const { return Entry("Local", {"http://127.0.0.1:1/", server_.Address()}); }
+    Shared<GameSettings> Local() const { return Entry("Local", {server_.Address(), "http://127.0.0.1:2/"}); }
     /// Nobody listens there.
     static Shared<GameSettings> Dead() { return Entry("Dead", {"http://127.0.0.1:1/"}); }
 
@@ -109,14 +110,17 @@ TEST_F(ServerChoiceTest, ServerRowsShowTheirStateAndOnlyARunningServerOfThisBuil
     Ui.Step(3);
     EXPECT_THAT(Rows(ServersPath), IsEmpty()) << "it waits for the entries";
     chooser.GameSettingsList = std::vector{Dead(), Local()};
-    StepUntil([&] { return Rows(ServersPath).size() == 2 && TextOf(Rows(ServersPath)[0]).ends_with(">"); });
+    StepUntil([&] {
+        const auto rows = Rows(ServersPath);
+        return rows.size() == 2 && TextOf(rows[0]).ends_with(">") && Pressable(rows[1]);
+    });
     EXPECT_EQ(TextOf(Rows(ServersPath)[0]),
               "Dead\n" + UiColorHelper::AddHtmlColorCode("Unavailable", UiColor::EnemyFrameColor));
     EXPECT_FALSE(Pressable(Rows(ServersPath)[0]));
 
     struct Case {
         api::ServerMode mode;
-        std::string codeHash;
+        std::string_view codeHash;
         std::string word;
         engine::Color color;
     };
@@ -127,7 +131,7 @@ TEST_F(ServerChoiceTest, ServerRowsShowTheirStateAndOnlyARunningServerOfThisBuil
              {api::ServerMode::ShuttingDown, BuildParameters::CodeHash, "ShuttingDown", UiColor::TrainingPointsColor},
              {running, BuildParameters::CodeHash, "", {}}}) {
         server_.Status().Mode = mode;
-        server_.Status().CodeHash = codeHash;
+        server_.Status().CodeHash = std::string(codeHash);
         auto* row = Rows(ServersPath)[1];
         auto& setting = *row->GetComponent<UiServerSetting>();
         setting.SetSettings(setting.GameSettings);
@@ -149,7 +153,7 @@ TEST_F(ServerChoiceTest, ServerRowsShowTheirStateAndOnlyARunningServerOfThisBuil
 
 TEST_F(ServerChoiceTest, TheStoredServerSelectsItsRowWithTheAccountsOfThatServerOnly) {
     const auto address = Local()->GetServerAddressOrDefault();
-    Prefs().SetString(UiServerChoice::LAST_SERVER_CHOSEN, server_.Address());  // the entry's second address
+    Prefs().SetString(UiServerChoice::LAST_SERVER_CHOSEN, "http://127.0.0.1:2/");  // the entry's second address
     Store("ann", address, "1000");
     Store("bob", "http://elsewhere/");
     Store("cid", address);
@@ -214,13 +218,16 @@ TEST_F(ServerChoiceTest, TheNewAccountActionsWaitForAServerAndTheTokenIsKeptOutO
     Prefs().SetString(AccountInfo::ACCOUNT_ID_PREFS_KEY, "ann");
     auto& chooser = Offered();
     chooser.GameSettingsList = std::vector{Local()};
-    StepUntil([&] { return Pressable(Rows(ServersPath)[0]); });
+    StepUntil([&] { return !Rows(ServersPath).empty() && Pressable(Rows(ServersPath)[0]); });
 
     // Nothing is selected: no server to continue with, so the stored account stays and nothing is ready.
-    EXPECT_FALSE(Button("CreateNewAccount").Interactable);
-    EXPECT_FALSE(Button("LoginByAuthToken").Interactable);
-    Ui.Click("CreateNewAccount");
-    Ui.Click("LoginByAuthToken");
+    EXPECT_FALSE(Ui.TryFind("ServerInfoPanel"));
+    for (const auto* name : {"CreateNewAccount", "LoginByAuthToken"}) {
+        auto& button = Dereference(
+            chooser.GetNode().FindChild(fmt::format("ChoicePanel/ServerInfoPanel/NewAccountPanel/Buttons/{}", name)));
+        EXPECT_FALSE(button.GetComponent<engine::Button>()->Interactable) << name;
+        button.GetComponent<engine::Button>()->Press();
+    }
     EXPECT_FALSE(chooser.IsReady);
     EXPECT_EQ(Prefs().GetString(AccountInfo::ACCOUNT_ID_PREFS_KEY), "ann");
 

@@ -40,7 +40,9 @@ void UiServerSetting::Append(const std::string& word, engine::Color color) {
 }
 
 void UiServerSetting::UpdateStatus() {
-    serverApi_->GetServerStatus().ContinueWith(*this, [this](const Promise<Shared<api::ServerStatusResponse>>& reply) {
+    const auto request = ++requests_;
+    serverApi_->GetServerStatus().ContinueWith(*this, [this, request](const auto& reply) {
+        if (request != requests_) return;  // a newer request has made this one stale
         if (reply.HasErrors() || !reply.GetResult()) return Append("Unavailable", UiColor::EnemyFrameColor);
         const auto& status = *reply.GetResult();
         if (UiExtensions::IsWrongVersion(status)) return Append("Wrong version", UiColor::EnemyFrameColor);

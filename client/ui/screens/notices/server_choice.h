@@ -32,6 +32,7 @@ private:
 
     engine::Handle<engine::Label> text_;
     std::shared_ptr<ServerApi> serverApi_;
+    std::uint32_t requests_ = 0;
 };
 
 /// One stored account of the chooser.
