@@ -8,15 +8,27 @@
 #include "client/core/accounts/account_info.h"
 #include "client/net/sockets/network_thread.h"
 #include "client/ui/resources/colors.h"
+#include "engine/animation/animator.h"
 #include "engine/device/device.h"
 #include "engine/device/files.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/controls.h"
 #include "standin/server.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/client/ui_fixture.h"
 
-namespace scorvex::test {
+namespace scorvex {
+
+/// Two animated buttons, one with the default trigger.
+class UiAnimatedButtonsCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+SCORVEX_COMPONENT(UiAnimatedButtonsCanvas, UiCanvas)
+
+namespace test {
 namespace {
 
 using testing::ElementsAre;
@@ -273,5 +285,27 @@ TEST_F(ServerChoiceTest, TheAddServerPanelOpensWithItsHintAndCloses) {
     EXPECT_FALSE(Ui.TryFind("AddServerPanel/Window"));
 }
 
+TEST_F(ServerChoiceTest, AnAnimatedButtonSetsItsTriggerOnEachClick) {
+    AddCanvas<UiAnimatedButtonsCanvas>(
+        "include: Widgets/Screen\nUiAnimatedButtonsCanvas:\n"
+        "/Plain:\n  include: Widgets/Button\n  Box: {left: [40, 0, 280, 88]}\n  UiButtonTestScript:\n"
+        "  Animator: {controller: {parameters: {Click: trigger, Press: trigger}, states: {Idle: {clip: {}}}}}\n"
+        "/Named:\n  include: Widgets/Button\n  Box: {right: [40, 0, 280, 88]}\n"
+        "  UiButtonTestScript: {clickTriggerName: Press}\n"
+        "  Animator: {controller: {parameters: {Click: trigger, Press: trigger}, states: {Idle: {clip: {}}}}}\n");
+    Canvases().CreateCanvas<UiAnimatedButtonsCanvas>().Show();
+    Ui.Step();
+    auto& plain = *Ui.Find("Plain").GetComponent<engine::Animator>();
+    auto& named = *Ui.Find("Named").GetComponent<engine::Animator>();
+    Ui.Click("Plain");
+    EXPECT_TRUE(plain.GetBool("Click"));
+    EXPECT_FALSE(plain.GetBool("Press"));
+    EXPECT_FALSE(named.GetBool("Click"));
+    Ui.Click("Named");
+    EXPECT_TRUE(named.GetBool("Press"));
+    EXPECT_FALSE(named.GetBool("Click"));
+}
+
 }  // namespace
-}  // namespace scorvex::test
+}  // namespace test
+}  // namespace scorvex
