@@ -30,6 +30,7 @@
 #include "engine/text/markup.h"
 #include "engine/ui/box.h"
 #include "engine/ui/layout.h"
+#include "shared/commands/strategy/cheat_commands.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
@@ -327,6 +328,88 @@ TEST_F(HubTest, EveryChapterFindsPointsForItsMissionsOnItsDistrict) {
             << chapter.Id;
     }
 }
+
+/// A player who has just reached a chapter: the last chapter's missions done and rewarded, the gang at the level that
+/// the chapter's first mission asks for.
+class DistrictMapTest : public HubFixture, public testing::WithParamInterface<int> {
+protected:
+    void ReachChapter(const std::string& chapterId) {
+        const CampaignMission* first = nullptr;
+        for (const auto& mission : Player.Data->GetCampaignMissions()) {
+            if (!mission.Chapter || mission.Chapter->Id != chapterId) continue;
+            if (!first || mission.RequiredGangLevel < first->RequiredGangLevel) first = &mission;
+        }
+        ASSERT_NE(first, nullptr) << chapterId;
+        UnlockCampaignMissionCommand unlock;
+        unlock.CampaignMissionId = first->Id;
+        Player.Run(std::move(unlock));
+        Player.Player().GangLevel = first->RequiredGangLevel;
+    }
+};
+
+TEST_P(DistrictMapTest, ShowsTheChaptersMissionsApartAndClearOfTheHub) {
+    const std::string chapterId = fmt::format("Chapter{:02}", GetParam());
+    ReachChapter(chapterId);
+    const auto& chapter = Player.Data->GetCampaignChapter(chapterId);
+    // Mission names are longest in Russian here.
+    const bool alsoRussian = chapterId == "Chapter08";
+    for (const auto& language : {"en", "ru"}) {
+        if (std::string_view(language) == "ru" && !alsoRussian) continue;
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            const auto where = fmt::format("{} {} {}x{}", chapterId, language, width, height);
+            Ui.Resize(width, height);
+            EnterHub(language);
+            Ui.Screenshot(fmt::format("district-{}-{}-{}x{}", chapter.LocationMap->Id, language, width, height));
+            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << where;
+
+            auto& map = *Canvases().FindCanvas<UiLocationMapCanvas>();
+            ASSERT_EQ(map.CurrentLocationMap(), chapter.LocationMap.Get()) << where;
+            std::vector<std::string> expected;
+            for (const auto& row :
+                 Core().UiService.UiHelper<SingleCampaignHelper>().GetSingleCampaigneMissionsDataForChapter(
+                     chapterId)) {
+                // Done before the chapter, as the tutorial's missions are: nothing to show for them.
+                if (!Player.Helpers().Campaigns.IsMissionCompleted(row.SingleCampaigneMissionTemplateId)) {
+                    expected.push_back(row.SingleCampaigneMissionTemplateId);
+                }
+            }
+            if (expected.size() > UiLocationMapCanvas::MaxMissions) expected.resize(UiLocationMapCanvas::MaxMissions);
+
+            // What the marker draws: its ring and its name plate.
+            std::vector<std::string> shown;
+            std::vector<engine::Rect> areas;
+            for (const auto& marker : map.MissionsOnMap()) {
+                if (!marker->GetNode().IsActiveSelf() || !Ui.TryFind(marker->GetNode().Path())) continue;
+                ASSERT_NE(marker->SingleMission(), nullptr) << where;
+                shown.push_back(marker->SingleMission()->Id);
+                auto ring =
+                    engine::Box::Of(Dereference(marker->GetNode().FindChild("SingleContainer/Ring"))).ScreenArea();
+                auto name =
+                    engine::Box::Of(Dereference(marker->GetNode().FindChild("SingleContainer/Name"))).ScreenArea();
+                areas.push_back({{std::min(ring.Min.X, name.Min.X), std::min(ring.Min.Y, name.Min.Y)},
+                                 {std::max(ring.Max.X, name.Max.X), std::max(ring.Max.Y, name.Max.Y)}});
+            }
+            EXPECT_THAT(shown, testing::UnorderedElementsAreArray(expected)) << where;
+
+            const engine::Rect screen{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
+            std::vector<std::pair<std::string, engine::Rect>> hub;
+            for (const auto* path : {"TopBar", "OpenLeftPanelButton", "Features", "PromoButton", "BattleButton"}) {
+                if (auto* node = Ui.TryFind(path)) hub.emplace_back(path, engine::Box::Of(*node).ScreenArea());
+            }
+            for (std::size_t i = 0; i < areas.size(); ++i) {
+                EXPECT_EQ(areas[i].Intersection(screen), areas[i]) << where << ": " << shown[i] << " leaves the screen";
+                for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                    EXPECT_FALSE(areas[i].Overlaps(areas[j])) << where << ": " << shown[i] << " covers " << shown[j];
+                }
+                for (const auto& [path, area] : hub) {
+                    EXPECT_FALSE(areas[i].Overlaps(area)) << where << ": " << shown[i] << " covers " << path;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDistrict, DistrictMapTest, testing::Range(1, 11));
 
 TEST_F(HubTest, RaidMarkerCountsDownAndThenOffersTheLoot) {
     EnterHub();
