@@ -66,7 +66,7 @@ TEST_F(HubTest, LooksFinishedAtEverySizeAndInBothLanguages) {
         Settle();
     }
     const auto texts = Ui.VisibleTexts();
-    EXPECT_THAT(texts, testing::Contains("Бой"));
+    EXPECT_THAT(texts, testing::Contains("В бой"));
 }
 
 TEST_F(HubTest, TopPanelShowsTheCurrenciesAndNoWayBack) {
