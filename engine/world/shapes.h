@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/assets/picture.h"
+#include "engine/world/renderer.h"
+
+namespace scorvex::engine {
+
+/// How an upright picture turns with the camera.
+enum class Facing {
+    None,     ///< As its node is turned.
+    Camera,   ///< Fully towards the camera.
+    Upright,  ///< About its node's y axis only, so that it stays standing.
+};
+
+/// An upright picture: a part of a cut-out figure, a prop, an effect.
+class SpriteRenderer final : public Renderer {
+public:
+    static const RecordType& Table();
+
+    AssetRef<Picture> Sprite;
+    /// In world units; zero takes the picture's size at `UnitsPerPixel`.
+    Vec2 Size;
+    /// The point of the picture that sits on the node, 0..1 from its lower left corner.
+    Vec2 Pivot{0.5f, 0};
+    Color Color = engine::Color::White();
+    bool FlipX = false;
+    Facing Face = Facing::None;
+
+    void Paint(WorldPainter& painter) const override;
+    Bounds WorldBounds() const override;
+};
+
+/// Triangles with a colour at every corner, in the node's space. Code fills it and may change it every frame.
+struct Mesh {
+    std::vector<Vec3> Positions;
+    std::vector<Vec2> Uvs;  ///< Empty, or one per position.
+    std::vector<Color> Colors;  ///< Empty, or one per position.
+    std::vector<std::uint32_t> Indices;  ///< Three per triangle.
+    /// Raise it after a change, so that what depends on the mesh is made again.
+    std::uint64_t Version = 0;
+};
+
+/// Draws a mesh, plain or with a picture: the ground, the grid, the move range.
+class MeshRenderer final : public Renderer {
+public:
+    static const RecordType& Table();
+
+    std::shared_ptr<Mesh> Shape = std::make_shared<Mesh>();
+    AssetRef<Picture> Texture;
+
+    void Paint(WorldPainter& painter) const override;
+    Bounds WorldBounds() const override;
+};
+
+/// A low block in three tones, lit from the upper left: cover, walls, crates.
+class BoxProp final : public Renderer {
+public:
+    static const RecordType& Table();
+
+    /// Centred on the node in x and z, standing on it in y.
+    Vec3 Size{0.9f, 0.5f, 0.9f};
+    engine::Color Top = engine::Color::White();
+    engine::Color Left = engine::Color::White();
+    engine::Color Right = engine::Color::White();
+
+    void Paint(WorldPainter& painter) const override;
+    Bounds WorldBounds() const override;
+};
+
+/// A strip through points: the path, a chain, a tracer.
+class LineRenderer final : public Renderer {
+public:
+    static const RecordType& Table();
+
+    std::vector<Vec3> Points;
+    /// Points in world space rather than the node's.
+    bool UseWorldSpace = true;
+    float StartWidth = 0.1f;
+    float EndWidth = 0.1f;
+    engine::Color StartColor = engine::Color::White();
+    engine::Color EndColor = engine::Color::White();
+    AssetRef<Picture> Texture;
+
+    void Paint(WorldPainter& painter) const override;
+    Bounds WorldBounds() const override;
+};
+
+/// A picture lying on the ground under the node: blood, scorch marks, the blob shadow under a figure.
+class Decal final : public Renderer {
+public:
+    static const RecordType& Table();
+
+    AssetRef<Picture> Sprite;
+    Vec2 Size{1, 1};
+    engine::Color Color = engine::Color::White();
+
+    void Paint(WorldPainter& painter) const override;
+    Bounds WorldBounds() const override;
+};
+
+/// Text standing in the world and facing the camera, in the fonts of the interface: damage numbers, labels.
+class WorldLabel final : public Renderer {
+public:
+    static const RecordType& Table();
+
+    std::string Text;
+    /// A label style of the theme.
+    std::string Style;
+    engine::Color Color = engine::Color::White();
+    /// The height of a line in world units.
+    float Height = 0.3f;
+
+    void Paint(WorldPainter& painter) const override;
+    Bounds WorldBounds() const override;
+};
+
+/// Tints the renderers within its range, more the nearer they are.
+class Light final : public Component {
+public:
+    static const RecordType& Table();
+
+    engine::Color Color = engine::Color::White();
+    float Range = 3;
+    float Intensity = 1;
+};
+
+}  // namespace scorvex::engine
