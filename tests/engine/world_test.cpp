@@ -220,6 +220,39 @@ TEST_F(WorldTest, TheSoftwareRendererDrawsBoxesDecalsAndLooksUnderTheCanvases) {
     EXPECT_LE(Engine::Current().FindService<Window>()->LastWorld().Batches().size(), 1u);
 }
 
+TEST_F(WorldTest, LooksLightsLabelsAndShadowsReachTheCorners) {
+    Square("Tinted", {-4, 0, 0}, Color::White()).Tint = *Color::FromHex("808080");
+    Square("Frozen", {-2, 0, 0}, Color::White()).FrozenPower = 1;
+    Square("Lit", {2, 0, 0}, Color::White());
+    Node& light = Node::Create("Light");
+    light.SetLocalPosition({2, 0, 0});
+    light.AddComponent<Light>().Color = *Color::FromHex("ff0000");
+    // Frozen adds its glow on top, with no coverage of its own.
+    EXPECT_THAT(DrawnColors(), testing::ElementsAre("808080", "9edbff", "374d59", "ff0000"));
+
+    Node& label = Node::Create("Damage");
+    label.SetLocalPosition({0, 0.5f, 3});
+    auto& text = label.AddComponent<WorldLabel>();
+    text.Text = "-12";
+    text.Height = 1;
+    Square("Shadow", {0, 0, -3}, Color::Black().WithAlpha(0.4f)).Soft = true;
+    Game.Step();
+    WorldSystem::Current().Draw(list_, atlas_);
+    const auto vertices = list_.Vertices();
+    ASSERT_EQ(vertices.size(), 4u * (4 + 3 + 1));
+    // Over the squares, being nearer: three glyphs, a line high, about the label's place on the screen.
+    const Vec2 first = vertices[24].Position;
+    const Vec2 last = vertices[28 + 2].Position;
+    EXPECT_NEAR((first.X + last.X) / 2, 500, 10);
+    EXPECT_GT(last.Y - first.Y, 20);
+    EXPECT_LT(last.Y - first.Y, 50);
+    EXPECT_NEAR((first.Y + last.Y) / 2, 250 + 3 * 50, 15);
+    // The shadow is the soft spot, darkened.
+    EXPECT_EQ(vertices[16].Rgba, (std::array<std::uint8_t, 4>{0, 0, 0, 102}));
+    EXPECT_EQ(SoftSpot()->Pixels[(32 * 64 + 32) * 4 + 3], 255);
+    EXPECT_EQ(SoftSpot()->Pixels[3], 0);
+}
+
 TEST_F(WorldTest, AMeshOrARendererIsDrawnForOneFrameOnly) {
     auto mesh = std::make_shared<Mesh>();
     mesh->Positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}};
