@@ -16,6 +16,7 @@ class Camera;
 class Font;
 class Picture;
 class Texture;
+struct View;
 struct WorldMaterial;
 
 /// A corner of a polygon that a renderer hands to the world pass.
@@ -45,6 +46,8 @@ public:
     virtual ~WorldPainter() = default;
 
     virtual const Camera& Viewer() const = 0;
+    /// The camera's projection in this frame (`view.h`).
+    virtual const View& Sight() const = 0;
     /// Where a node of the renderer lies in the world: its own place, or that of a copy that is drawn once.
     virtual Mat4 Placement(const Node& node) const = 0;
     /// A convex polygon, plain or with a picture.

@@ -54,7 +54,7 @@ Plane SpritePlane(const SpriteRenderer& sprite, const WorldPainter& painter) {
     const Mat4 matrix = painter.Placement(sprite.GetNode());
     const Vec2 size = sprite.ShownSize();
     const Vec3 scale{matrix.TransformVector(Vec3::Right()).Length(), matrix.TransformVector(Vec3::Up()).Length(), 1};
-    const View view = View::Of(painter.Viewer());
+    const View& view = painter.Sight();
     Plane plane{matrix.Translation()};
     switch (sprite.Face) {
         case Facing::None:
@@ -179,7 +179,7 @@ Bounds MeshRenderer::WorldBounds() const { return Transformed(Refresh().Local, G
 
 void BoxProp::Paint(WorldPainter& painter) const {
     const Mat4 matrix = painter.Placement(GetNode());
-    const View view = View::Of(painter.Viewer());
+    const View& view = painter.Sight();
     const Vec3 half{Size.X / 2, Size.Y, Size.Z / 2};
     const auto corner = [&](float x, float y, float z) {
         return matrix.TransformPoint({x * half.X, y * half.Y, z * half.Z});
@@ -218,7 +218,7 @@ Bounds BoxProp::WorldBounds() const {
 void LineRenderer::Paint(WorldPainter& painter) const {
     if (Points.size() < 2) return;
     const Mat4 matrix = painter.Placement(GetNode());
-    const View view = View::Of(painter.Viewer());
+    const View& view = painter.Sight();
     const auto at = [&](std::size_t i) { return UseWorldSpace ? Points[i] : matrix.TransformPoint(Points[i]); };
 
     float total = 0;
@@ -306,6 +306,7 @@ const ShapedText& WorldLabel::Shaped() const {
     if (!isShaped_ || shapedText_ != Text || shapedFont_ != Font || shapedBold_ != Bold) {
         shaped_ = ShapedText(ParseMarkup(Text), {Font, ShapedFontSize, Bold, LabelLineHeight});
         shapedSize_ = shaped_.Measure();
+        placed_ = shaped_.Place({shapedSize_, {0.5f, 0.5f}});
         shapedText_ = Text;
         shapedFont_ = Font;
         shapedBold_ = Bold;
@@ -316,16 +317,15 @@ const ShapedText& WorldLabel::Shaped() const {
 
 void WorldLabel::Paint(WorldPainter& painter) const {
     if (Text.empty() || Height <= 0) return;
-    const ShapedText& shaped = Shaped();
-    const View view = View::Of(painter.Viewer());
+    Shaped();
+    const View& view = painter.Sight();
     const Vec3 anchor = view.ToScreen(painter.Placement(GetNode()).Translation());
     if (anchor.Z <= 0) return;
     // Pixels for one unit of the shaped text.
     const float unitsPerPixel = view.Orthographic ? view.UnitsPerPixel : view.UnitsPerPixel * anchor.Z;
     const float scale = Height / unitsPerPixel / (ShapedFontSize * LabelLineHeight);
-    const PlacedText placed = shaped.Place({shapedSize_, {0.5f, 0.5f}});
     const Vec2 origin = anchor.XY() - shapedSize_ * (scale / 2);
-    for (const PlacedGlyph& glyph : placed.Glyphs) {
+    for (const PlacedGlyph& glyph : placed_.Glyphs) {
         if (!glyph.Face) continue;
         const engine::Color own = glyph.Color ? glyph.Color->WithAlpha(glyph.Color->A * Color.A) : Color;
         painter.Glyph(origin + glyph.Pen * scale, *glyph.Face, glyph.Id, glyph.Size * scale, own);

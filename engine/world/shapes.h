@@ -151,6 +151,7 @@ private:
     mutable bool isShaped_ = false;
     mutable ShapedText shaped_;
     mutable Vec2 shapedSize_;
+    mutable PlacedText placed_;
 };
 
 /// Tints the renderers within its range, more the nearer they are.

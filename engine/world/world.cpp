@@ -160,6 +160,7 @@ public:
     // The painter.
 
     const Camera& Viewer() const override { return *camera_; }
+    const View& Sight() const override { return view_; }
 
     Mat4 Placement(const Node& node) const override {
         return relocated_ ? relocation_ * node.LocalToWorld() : node.LocalToWorld();
