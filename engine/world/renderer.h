@@ -98,6 +98,15 @@ private:
     mutable Color lit_ = Color::White();
 };
 
+/// Makes the renderers at and below its node sort as one among the rest, by the group's order and the distance of its
+/// node, and then among themselves by their own: the parts of a cut-out figure.
+class SortingGroup final : public Component {
+public:
+    static const RecordType& Table();
+
+    std::int32_t SortingOrder = 0;
+};
+
 /// A look kept as an asset, in place of a renderer's own: the ghost's, the grid's.
 struct WorldMaterial final : Asset {
     static constexpr std::string_view Extension = ".asset";

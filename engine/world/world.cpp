@@ -90,6 +90,12 @@ Vec2 PackedSize(Vec2 shown, const Picture& picture) {
 
 }  // namespace
 
+/// The sorting group that a renderer belongs to, and the scene index of the group's first renderer.
+struct WorldSystem::Grouping {
+    SortingGroup* Group = nullptr;
+    std::uint32_t First = 0;
+};
+
 /// A renderer or a mesh that is drawn in the next cameras step only.
 struct WorldSystem::Once {
     Handle<Renderer> Source;
@@ -126,18 +132,25 @@ public:
         std::vector<Shape> Shapes;
     };
 
+    /// A renderer in a sorting group sorts among the rest by the group's order and distance, and then among the
+    /// group by its own.
     struct Entry {
         std::int32_t Queue;
         std::int32_t Order;
         float Distance;
+        std::uint32_t Group;
+        std::int32_t InnerOrder;
+        float InnerDistance;
         std::uint32_t SceneIndex;
         Renderer* Source;
         const Once* Copy;
     };
 
-    void Project(std::span<Camera* const> cameras, std::span<Renderer* const> renderers, std::span<const Once> once) {
+    void Project(std::span<Camera* const> cameras, std::span<Renderer* const> renderers,
+                 std::span<const Grouping> groups, std::span<const Once> once) {
         frames_.resize(cameras.size());
-        for (std::size_t i = 0; i < cameras.size(); ++i) ProjectCamera(*cameras[i], frames_[i], renderers, once);
+        for (std::size_t i = 0; i < cameras.size(); ++i)
+            ProjectCamera(*cameras[i], frames_[i], renderers, groups, once);
     }
 
     std::span<Frame> Frames() { return frames_; }
@@ -195,7 +208,8 @@ public:
     }
 
 private:
-    void ProjectCamera(Camera& camera, Frame& frame, std::span<Renderer* const> renderers, std::span<const Once> once) {
+    void ProjectCamera(Camera& camera, Frame& frame, std::span<Renderer* const> renderers,
+                       std::span<const Grouping> groups, std::span<const Once> once) {
         camera_ = &camera;
         view_ = View::Of(camera);
         frame.Viewer = &camera;
@@ -211,8 +225,16 @@ private:
             if (!renderer.IsRunning() || (camera.CullingMask >> renderer.GetNode().Layer() & 1u) == 0) continue;
             const Bounds bounds = renderer.WorldBounds();
             if (!IsSeen(bounds)) continue;
-            entries_.push_back({renderer.RenderQueue, renderer.SortingOrder, view_.DistanceTo(bounds.Center()), index,
-                                &renderer, nullptr});
+            const float distance = view_.DistanceTo(bounds.Center());
+            const Grouping& grouping = groups[index];
+            if (grouping.Group) {
+                entries_.push_back({renderer.RenderQueue, grouping.Group->SortingOrder,
+                                    view_.DistanceTo(grouping.Group->GetNode().Position()), grouping.First,
+                                    renderer.SortingOrder, distance, index, &renderer, nullptr});
+            } else {
+                entries_.push_back(
+                    {renderer.RenderQueue, renderer.SortingOrder, distance, index, 0, 0, index, &renderer, nullptr});
+            }
         }
         for (std::uint32_t index = 0; index < once.size(); ++index) {
             const Once& copy = once[index];
@@ -222,13 +244,16 @@ private:
                 copy.Material ? copy.Material->RenderQueue : (copy.Source ? copy.Source->RenderQueue : 2000);
             const std::int32_t order = copy.Source ? copy.Source->SortingOrder : 0;
             const float distance = view_.DistanceTo(copy.Placement.Translation());
-            entries_.push_back(
-                {queue, order, distance, static_cast<std::uint32_t>(renderers.size()), copy.Source.Get(), &copy});
+            const auto last = static_cast<std::uint32_t>(renderers.size() + index);
+            entries_.push_back({queue, order, distance, last, 0, 0, last, copy.Source.Get(), &copy});
         }
         std::ranges::sort(entries_, [](const Entry& a, const Entry& b) {
             if (a.Queue != b.Queue) return a.Queue < b.Queue;
             if (a.Order != b.Order) return a.Order < b.Order;
             if (a.Distance != b.Distance) return a.Distance > b.Distance;
+            if (a.Group != b.Group) return a.Group < b.Group;
+            if (a.InnerOrder != b.InnerOrder) return a.InnerOrder < b.InnerOrder;
+            if (a.InnerDistance != b.InnerDistance) return a.InnerDistance > b.InnerDistance;
             return a.SceneIndex < b.SceneIndex;
         });
 
@@ -477,6 +502,13 @@ void WorldSystem::Collect() {
     cameras_ = scene.FindComponents<Camera>();
     colliders_ = scene.FindComponents<Collider>();
     lights_ = scene.FindComponents<Light>();
+    groups_.assign(renderers_.size(), {});
+    for (std::uint32_t index = 0; index < renderers_.size(); ++index) {
+        auto* group = renderers_[index]->GetNode().GetComponentInParent<SortingGroup>();
+        if (!group) continue;
+        const auto first = std::ranges::find(groups_, group, &Grouping::Group);
+        groups_[index] = {group, first == groups_.end() ? index : first->First};
+    }
 }
 
 std::span<Camera* const> WorldSystem::Cameras() {
@@ -519,7 +551,7 @@ void WorldSystem::Project() {
         }
         renderer->lit_ = lit;
     }
-    pass_->Project(cameras, renderers_, once_);
+    pass_->Project(cameras, renderers_, groups_, once_);
     once_.clear();
 }
 

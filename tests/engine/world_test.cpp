@@ -4,6 +4,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
@@ -137,11 +138,33 @@ TEST_F(WorldTest, RenderersDrawByQueueThenOrderThenFarthestFirstThenSceneOrder) 
     EXPECT_THAT(DrawnColors(), testing::ElementsAre("000006", "000005", "000004", "000002", "000003", "000001",
                                                     "000009", "000008", "000007"));
 
+    // A sorting group sorts as one by its node, and its members by their own order within it.
+    for (Node* node : std::vector<Node*>(Scene::Current().Roots().begin(), Scene::Current().Roots().end())) {
+        if (node->GetComponent<Decal>()) node->DestroyNow();
+    }
+    const auto figure = [&](const char* name, float height) {
+        Node& root = Node::Create(name);
+        root.SetLocalPosition({0, height, 0});
+        root.AddComponent<SortingGroup>();
+        for (const auto& [part, order, above] : {std::tuple{"1", 2, -1.f}, {"2", 1, 2.f}, {"3", 1, 0.f}}) {
+            Node& child = Node::Create(std::string(name) + part, &root);
+            child.SetLocalPosition({0, above, 0});
+            auto& decal = child.AddComponent<Decal>();
+            decal.Color = *Color::FromHex(std::string(name) + part);
+            decal.SortingOrder = order;
+        }
+    };
+    figure("00010", 1);
+    figure("00020", 0);
+    Square("000030", {0, 0.5f, 0}, *Color::FromHex("000030"));
+    EXPECT_THAT(DrawnColors(),
+                testing::ElementsAre("000203", "000202", "000201", "000030", "000103", "000102", "000101"));
+
     // What the camera cannot see, or does not draw, is left out.
     Square("Aside", {40, 0, 0}, Color::White());
     Square("Hidden", {0, 0, 0}, Color::White()).GetNode().SetLayer(9);
     View->CullingMask = ~(1u << 9);
-    EXPECT_EQ(DrawnColors().size(), cases.size());
+    EXPECT_EQ(DrawnColors().size(), 7u);
 }
 
 TEST_F(WorldTest, SpritesFaceTheCameraOrStandUprightOrFollowTheirNode) {
