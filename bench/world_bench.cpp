@@ -57,20 +57,20 @@ struct Part {
 };
 
 constexpr Part FigureParts[] = {
-    {"LegL", "Hips", "trousers", {0.16f, 0.42f}, {-0.09f, -0.42f, 0.01f}, 0},
-    {"LegR", "Hips", "trousers", {0.16f, 0.42f}, {0.09f, -0.42f, 0.01f}, 0},
-    {"FootL", "LegL", "boot", {0.2f, 0.1f}, {-0.02f, -0.06f, -0.01f}, 0},
-    {"FootR", "LegR", "boot", {0.2f, 0.1f}, {0.02f, -0.06f, -0.01f}, 0},
+    {"LegL", "Hips", "trousers", {0.16f, 0.42f}, {-0.09f, -0.42f, 0.01f}, 1},
+    {"LegR", "Hips", "trousers", {0.16f, 0.42f}, {0.09f, -0.42f, 0.01f}, 1},
+    {"FootL", "LegL", "boot", {0.2f, 0.1f}, {-0.02f, -0.06f, -0.01f}, 2},
+    {"FootR", "LegR", "boot", {0.2f, 0.1f}, {0.02f, -0.06f, -0.01f}, 2},
     {"ArmUpperL", "Chest", "sleeve", {0.12f, 0.26f}, {-0.2f, -0.22f, 0.02f}, 0},
     {"ArmLowerL", "ArmUpperL", "sleeve", {0.11f, 0.24f}, {0, -0.22f, 0}, 0},
     {"HandL", "ArmLowerL", "skin", {0.1f, 0.1f}, {0, -0.08f, 0}, 0},
-    {"Torso", "Chest", "jacket", {0.42f, 0.5f}, {0, -0.42f, 0}, 0},
-    {"Head", "Neck", "skin", {0.26f, 0.3f}, {0, 0, -0.01f}, 0},
-    {"Hair", "Head", "hair", {0.28f, 0.14f}, {0, 0.19f, -0.01f}, 0},
-    {"ArmUpperR", "Chest", "sleeve", {0.12f, 0.26f}, {0.2f, -0.22f, -0.02f}, 0},
-    {"ArmLowerR", "ArmUpperR", "sleeve", {0.11f, 0.24f}, {0, -0.22f, 0}, 0},
-    {"RightHand", "ArmLowerR", "skin", {0.1f, 0.1f}, {0, -0.08f, 0}, 0},
-    {"Weapon", "RightHand", "gun", {0.4f, 0.1f}, {0.12f, 0, -0.01f}, 0},
+    {"Torso", "Chest", "jacket", {0.42f, 0.5f}, {0, -0.42f, 0}, 3},
+    {"Head", "Neck", "skin", {0.26f, 0.3f}, {0, 0, -0.01f}, 4},
+    {"Hair", "Head", "hair", {0.28f, 0.14f}, {0, 0.19f, -0.01f}, 5},
+    {"ArmUpperR", "Chest", "sleeve", {0.12f, 0.26f}, {0.2f, -0.22f, -0.02f}, 6},
+    {"ArmLowerR", "ArmUpperR", "sleeve", {0.11f, 0.24f}, {0, -0.22f, 0}, 6},
+    {"RightHand", "ArmLowerR", "skin", {0.1f, 0.1f}, {0, -0.08f, 0}, 7},
+    {"Weapon", "RightHand", "gun", {0.4f, 0.1f}, {0.12f, 0, -0.01f}, 8},
 };
 
 /// The bones that the parts hang on, under the figure's root.
@@ -105,6 +105,7 @@ void AddChildren(std::string& text, std::string_view parent, int depth) {
 /// A figure: a rig of bones with its parts, a blob shadow, a collider and an idle that sways the arms and breathes.
 std::string FigureTemplate() {
     std::string text = R"(tag: Player
+SortingGroup:
 Animator:
   controller:
     parameters: {IsAim: bool}
