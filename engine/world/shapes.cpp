@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/text.h"
 #include "engine/text/font.h"
 #include "engine/text/markup.h"
 #include "engine/world/view.h"
@@ -303,8 +304,15 @@ Bounds Decal::WorldBounds() const { return PlaneBounds(DecalPlane(*this, GetNode
 // Labels
 
 const ShapedText& WorldLabel::Shaped() const {
-    if (!isShaped_ || shapedText_ != Text || shapedFont_ != Font || shapedBold_ != Bold) {
-        shaped_ = ShapedText(ParseMarkup(Text), {Font, ShapedFontSize, Bold, LabelLineHeight});
+    if (!isShaped_ || shapedText_ != Text || shapedFont_ != Font || shapedBold_ != Bold || shapedUpper_ != UpperCase) {
+        StyledText styled = ParseMarkup(Text);
+        // One character for one, so that the spans stay where they are.
+        for (char16_t& unit : styled.Characters) {
+            const char32_t upper = UpperCase ? ToUpper(char32_t{unit}) : unit;
+            if (upper <= 0xFFFF) unit = static_cast<char16_t>(upper);
+        }
+        shaped_ = ShapedText(styled, {Font, ShapedFontSize, Bold, LabelLineHeight});
+        shapedUpper_ = UpperCase;
         shapedSize_ = shaped_.Measure();
         placed_ = shaped_.Place({shapedSize_, {0.5f, 0.5f}});
         shapedText_ = Text;
@@ -330,6 +338,12 @@ void WorldLabel::Paint(WorldPainter& painter) const {
         const engine::Color own = glyph.Color ? glyph.Color->WithAlpha(glyph.Color->A * Color.A) : Color;
         painter.Glyph(origin + glyph.Pen * scale, *glyph.Face, glyph.Id, glyph.Size * scale, own);
     }
+}
+
+bool WorldLabel::ReadShorthand(std::string_view key, const Setting& /*value*/) {
+    static constexpr std::string_view LayoutKeys[] = {"fontSize", "lineHeight", "tracking", "wrap",
+                                                      "minScale", "ellipsis",   "markup",   "align"};
+    return std::ranges::any_of(LayoutKeys, [&](std::string_view known) { return EqualsIgnoreCase(key, known); });
 }
 
 Bounds WorldLabel::WorldBounds() const {

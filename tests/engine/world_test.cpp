@@ -98,7 +98,12 @@ SpriteRenderer: {size: [1, 2], pivot: [0.5, 0], face: upright, renderQueue: 1999
 BoxCollider: {center: [0, 1, 0], size: [0.5, 2, 0.5], isTrigger: true}
 /Shadow: {tag: Shadow, Decal: {size: [1.2, 0.6]}}
 )"},
-                {"assets/stray.prefab", "layer: Nowhere"}});
+                {"assets/stray.prefab", "layer: Nowhere"},
+                {"assets/theme.yaml", "styles: {damage: {font: Play, bold: true, upperCase: true, fontSize: 48}}"},
+                {"assets/damage.prefab", "WorldLabel: {style: damage, text: crit, height: 0.4}"}});
+    const auto& damage = *Assets::Current().LoadTemplate("damage")->GetComponent<WorldLabel>();
+    EXPECT_TRUE(damage.Bold && damage.UpperCase);
+    EXPECT_EQ(damage.Font, "Play");
     const Node& figure = Instantiate(*Assets::Current().LoadTemplate("figure"));
     const Node& copy = Instantiate(figure);
     for (const Node* node : {&figure, &copy}) {
