@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -65,6 +66,7 @@ struct VideoDecoder::State {
     AVPacket* Packet = nullptr;
     AVFrame* Decoded = nullptr;
     int Stream = -1;
+    std::int64_t Packets = 0;
     bool Draining = false;
     bool Done = false;
 
@@ -90,6 +92,9 @@ struct VideoDecoder::State {
     }
 
     void Open(const char* url) {
+        // What goes wrong comes back as a failure; the library need not print it too.
+        static std::once_flag quiet;
+        std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
         Packet = av_packet_alloc();
         Decoded = av_frame_alloc();
         if (!Format) Format = avformat_alloc_context();
@@ -128,12 +133,16 @@ struct VideoDecoder::State {
             }
             const int read = av_read_frame(Format, Packet);
             if (read == AVERROR_EOF) {
+                const std::int64_t expected = Format->streams[Stream]->nb_frames;
+                if (expected > 0 && Packets < expected) Fail("it is cut short", AVERROR_EOF);
                 Draining = true;
                 Check(avcodec_send_packet(Codec, nullptr), "it ends badly");
                 continue;
             }
             Check(read, "it is cut short or damaged");
             if (Packet->stream_index == Stream) {
+                ++Packets;
+                if ((Packet->flags & AV_PKT_FLAG_CORRUPT) != 0) Fail("it is cut short or damaged", AVERROR_INVALIDDATA);
                 const int sent = avcodec_send_packet(Codec, Packet);
                 av_packet_unref(Packet);
                 Check(sent, "a picture is damaged");

@@ -1,5 +1,6 @@
 #include "engine/video/video_player.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 #include <utility>
@@ -175,7 +176,12 @@ void VideoPlayer::Fail(std::string_view reason) {
 
 void VideoPlayer::OnUpdate() {
     if (!IsPrepared()) return;
-    if (playing_) clock_ += Time::UnscaledDelta();
+    if (playing_) {
+        clock_ += Time::UnscaledDelta();
+        // While the pictures are late, the video waits for them rather than skip them.
+        const std::scoped_lock lock(stream_->Mutex);
+        if (stream_->Ready.empty() && !stream_->AtEnd) clock_ = std::min(clock_, shown_ + 1 / stream_->FrameRate);
+    }
     Show();
     std::string failure;
     bool finished = false;
