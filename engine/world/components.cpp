@@ -25,7 +25,7 @@ SCORVEX_RECORD(WorldMaterial, RenderQueue, Tint, Opacity, Emission, OutlineWidth
 
 void RegisterWorldComponents(ComponentRegistry& registry) {
     registry.Add<SpriteRenderer, MeshRenderer, BoxProp, LineRenderer, Decal, WorldLabel, Light, Camera, BoxCollider>();
-    registry.Add<ParticleSystem, AutoDestroy>();
+    registry.Add<ParticleSystem, ParticleEffect>();
     registry.AddDataAsset<WorldMaterial>();
 }
 

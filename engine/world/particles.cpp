@@ -268,7 +268,7 @@ Bounds ParticleSystem::WorldBounds() const {
     return {bounds.Min - margin, bounds.Max + margin};
 }
 
-void AutoDestroy::OnLateUpdate() {
+void ParticleEffect::OnLateUpdate() {
     const std::vector<ParticleSystem*> systems = GetNode().GetComponentsInChildren<ParticleSystem>();
     const bool alive = std::ranges::any_of(systems, &ParticleSystem::IsAlive);
     if (alive) {
@@ -288,6 +288,6 @@ SCORVEX_RECORD(ParticleBurst, Time, Count)
 SCORVEX_COMPONENT(ParticleSystem, Renderer, Duration, Looping, StartDelay, PlayOnEnable, SimulationSpeed, MaxParticles,
                   Seed, Rate, Bursts, Lifetime, Speed, Size, Gravity, Color, ColorOverLife, SizeOverLife, Shape, Angle,
                   Radius, BoxSize, Figure, Sprite, Stretch)
-SCORVEX_TABLE(AutoDestroy, .DerivedFrom<Self, Component>())
+SCORVEX_TABLE(ParticleEffect, .DerivedFrom<Self, Component>())
 
 }  // namespace scorvex::engine

@@ -143,7 +143,7 @@ private:
 
 /// Ends an effect by itself: once every particle system under its node has played and ended, it raises `Finished`,
 /// so that the pool that lent the effect takes it back. With nobody listening, it destroys the node.
-class AutoDestroy final : public Component {
+class ParticleEffect final : public Component {
 public:
     static const RecordType& Table();
 

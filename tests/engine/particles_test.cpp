@@ -115,7 +115,7 @@ TEST(ParticlesTest, AnEffectEndsByItselfAndGoesBackToItsPool) {
     Engine engine;
     Node& effect = Node::Create("SmallExplosion");
     effect.SetActive(false);
-    auto& finisher = effect.AddComponent<AutoDestroy>();
+    auto& finisher = effect.AddComponent<ParticleEffect>();
     auto& flash = effect.AddComponent<ParticleSystem>();
     auto& smoke = Node::Create("Smoke", &effect).AddComponent<ParticleSystem>();
     for (ParticleSystem* system : {&flash, &smoke}) {
