@@ -494,16 +494,25 @@ Vec3 Animator::MotionOf(const State& state, double from, double to, double secon
 
     if (motion.IsVelocity) {
         // A clip that does not loop carries the node only until it ends.
-        double moving = seconds;
-        if (state.Clip && !loops && !state.TimeParameter) {
-            moving = to > from ? seconds * (std::min(to, 1.0) - std::min(from, 1.0)) / (to - from) : 0;
+        if (!state.Clip || loops || state.TimeParameter) return vector * static_cast<float>(seconds * scale);
+        if (!(to > from)) return {};
+        const double a = std::min(from, 1.0);
+        const double b = std::min(to, 1.0);
+        double part = b - a;
+        if (motion.Approach) {
+            // The share of full speed over the pass, by Simpson's rule.
+            constexpr int Steps = 8;
+            const auto speed = [&](double t) { return 1 - engine::Evaluate(*motion.Approach, static_cast<float>(t)); };
+            double sum = speed(a) + speed(b);
+            for (int i = 1; i < Steps; ++i) sum += (i % 2 ? 4 : 2) * speed(a + (b - a) * i / Steps);
+            part = sum * (b - a) / (3 * Steps);
         }
-        return vector * static_cast<float>(moving * scale);
+        return vector * static_cast<float>(seconds * part / (to - from) * scale);
     }
     const auto covered = [&](double time) {
         const double rounds = loops ? std::floor(time) : 0;
         const double part = loops ? time - rounds : std::clamp(time, 0.0, 1.0);
-        return rounds + engine::Evaluate(motion.Approach, static_cast<float>(part));
+        return rounds + engine::Evaluate(motion.Approach.value_or(Ease::Linear), static_cast<float>(part));
     };
     return vector * static_cast<float>((covered(to) - covered(from)) * scale);
 }

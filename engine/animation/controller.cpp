@@ -104,7 +104,8 @@ private:
         const Setting& vector = velocity ? *velocity : *distance;
         if (!vector.IsList() || vector.Items().size() != 3) vector.Fail("expected [right, up, forward]");
 
-        Controller::Motion motion{.IsVelocity = velocity != nullptr, .Approach = ReadEase(setting, Ease::Linear)};
+        Controller::Motion motion{.IsVelocity = velocity != nullptr};
+        if (setting.Find("ease")) motion.Approach = ReadEase(setting, Ease::Linear);
         for (std::size_t axis = 0; axis < 3; ++axis) {
             const Setting& item = vector.Items()[axis];
             if (const auto parameter = controller_.FindParameter(item.AsText())) {

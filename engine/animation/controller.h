@@ -70,8 +70,8 @@ public:
         /// Units a second while the clip plays; otherwise the distance covered in each pass of the clip.
         bool IsVelocity = true;
         std::array<Amount, 3> Vector;
-        /// How a distance is covered over the pass.
-        Ease Approach = Ease::Linear;
+        /// How a distance is covered over the pass; with a velocity, how the speed falls to nothing over the pass.
+        std::optional<Ease> Approach;
         /// The motion is `ScaleBy` times longer while all of these hold.
         std::vector<Condition> ScaleWhen;
         float ScaleBy = 1;
