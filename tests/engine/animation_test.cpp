@@ -57,10 +57,21 @@ struct Bell final : Component {
 
 SCORVEX_COMPONENT(Bell, Component)
 
+/// Writes down where the node stands in each late update, after the animators and before the tweens.
+struct Witness final : Component {
+    static const RecordType& Table();
+
+    void OnLateUpdate() override { Seen.push_back(GetNode().LocalPosition().Z); }
+
+    std::vector<float> Seen;
+};
+
+SCORVEX_COMPONENT(Witness, Component)
+
 class AnimationTest : public testing::Test, protected test::TestEngine {
 protected:
     AnimationTest() {
-        Assets::Current().Registry.Add<Bell>();
+        Assets::Current().Registry.Add<Bell, Witness>();
         StateBehaviourClasses().Add<Recorder>("Recorder");
         story.clear();
     }
@@ -294,6 +305,21 @@ layers:
     EXPECT_THAT(bell.Heard, ElementsAre("ring idle")) << "the event at the restored time is not raised again";
 }
 
+TEST_F(AnimationTest, MistakesInBehavioursAndMotionAreFoundWithTheirPlace) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"states:\n  A: {behaviours: Shout}",
+         "moves.controller:2: there is no state behaviour 'Shout' (there are: Recorder)"},
+        {"states: {A: {behaviours: {Recorder: {nam: a}}}}", "Recorder has no field 'nam'"},
+        {"states: {A: {motion: {velocity: [0, 0, 1], distance: [0, 0, 1]}}}", "either a velocity or a distance"},
+        {"states: {A: {motion: {distance: [0, 1]}}}", "expected [right, up, forward]"},
+        {"states: {A: {motion: {velocity: [Side, 0, 1]}}}", "Side"},
+        {"groups: {B: {behaviour: Recorder}}\nstates: {A: }", "behaviour"},
+    };
+    for (const auto& [yaml, message] : cases) {
+        EXPECT_THAT(test::FailureOf([&] { Build(yaml); }), testing::HasSubstr(message)) << yaml;
+    }
+}
+
 /// Steers a walk along +z the way the game's movement does: it sets the blend parameters and places the node.
 struct Walker {
     Animator& Animator;
@@ -384,9 +410,11 @@ TEST_F(AnimationTest, TweensFlashMoveAndScaleAndASpringSettles) {
     EXPECT_EQ(emission, Color::Black());
 
     bool arrived = false;
+    Witness& witness = node.AddComponent<Witness>();
     TweenPosition(node, {0, 0, 1}, 1, Ease::InQuad).Then(node, [&] { arrived = true; });
     Step(1, 0.5f);
     EXPECT_NEAR(node.LocalPosition().Z, 0.25f, 1e-5) << "quadratic ease-in";
+    EXPECT_THAT(witness.Seen, ElementsAre(0)) << "a tween moves after the late updates";
     EXPECT_FALSE(arrived);
     Step(1, 0.5f);
     EXPECT_TRUE(arrived);
