@@ -193,6 +193,10 @@ bool Animator::CrossFade(NameHash state, float seconds, int layer) {
     return true;
 }
 
+bool Animator::CrossFadeNormalized(NameHash state, float normalizedDuration, int layer) {
+    return CrossFade(state, normalizedDuration * CurrentState(layer).Length, layer);
+}
+
 Task<> Animator::PlayToEnd(NameHash state, int layer) {
     if (!Play(state, layer, 0)) co_return;
     co_await WaitWhile([this, state, layer, restarts = restarts_] {
@@ -538,10 +542,11 @@ void Animator::RaiseEvents(int layer, const AnimationClip& clip, double from, do
         for (const AnimationClip::Event& event : clip.Events) {
             const double time = round + (clip.Length > 0 ? static_cast<double>(event.Time) / clip.Length : 1);
             if (time > to || time < from || (time == from && !includeStart)) continue;
+            // All who hear an event hear it, even when one of them plays another state.
             GetNode().Send(event.Name, event.Argument);
-            if (interruption.HasHappened()) return;
+            if (!IsAlive()) return;
             CallListeners(event.Name);
-            if (interruption.HasHappened()) return;
+            if (!IsAlive()) return;
             EventRaised.Raise(event.Name, event.Argument);
             if (interruption.HasHappened()) return;
         }

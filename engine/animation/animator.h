@@ -71,6 +71,8 @@ public:
     /// has ended starts again. Returns false, and does nothing, when there is no such state.
     bool Play(NameHash state, int layer = 0, std::optional<float> normalizedTime = std::nullopt);
     bool CrossFade(NameHash state, float seconds, int layer = 0);
+    /// A fade that lasts that part of the current state's clip.
+    bool CrossFadeNormalized(NameHash state, float normalizedDuration, int layer = 0);
     /// Plays a state from its start, and waits until its clip has ended or another state has taken over.
     Task<> PlayToEnd(NameHash state, int layer = 0);
     /// Shows a moment of a state, without entering it or raising events.

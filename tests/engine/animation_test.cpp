@@ -136,6 +136,15 @@ layers:
     EXPECT_TRUE(animator.CurrentState().IsName("Idle"));
     EXPECT_FLOAT_EQ(animator.CurrentState().NormalizedTime, 0.25f);
 
+    animator.SetBool("IsAim", false);
+    EXPECT_TRUE(animator.CrossFadeNormalized("Aim", 0.1f));
+    Step(1, 0.1f);
+    EXPECT_TRUE(animator.IsInTransition());
+    EXPECT_TRUE(animator.NextState().IsName("Aim"));
+    Step(1, 0.11f);
+    EXPECT_FALSE(animator.IsInTransition()) << "a tenth of the two seconds of Idle";
+    EXPECT_TRUE(animator.CurrentState().IsName("Aim"));
+
     animator.GetNode().SetActive(false);
     EXPECT_FALSE(animator.IsInitialized());
 }
