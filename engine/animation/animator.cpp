@@ -84,7 +84,6 @@ void Animator::Restart() {
     layers_.clear();
     parameters_.clear();
     behaviours_.clear();
-    isFirstStep_ = true;
 }
 
 // The controller arrives through the table, so what follows from it is made on first use.
@@ -282,13 +281,13 @@ void Animator::Advance(float seconds) {
     motion_ = {};
     // Held, since a callback may replace the controller while its states are in use.
     const AssetRef<AnimationController> controller = controller_;
-    if (std::exchange(isFirstStep_, false)) {
-        for (int layer = 0; layer < static_cast<int>(layers_.size()) && IsAlive(); ++layer) {
-            const std::size_t first = layers_[layer].Current.StateIndex;
-            const Interruption interruption(*this, layer);
-            if (EnterGroups(layer, std::nullopt, first) && !interruption.HasHappened()) {
-                CallBehaviours(layer, first, &StateBehaviour::OnStateEnter, CurrentState(layer));
-            }
+    // The first state of a layer is entered by its first step.
+    for (int layer = 0; layer < static_cast<int>(layers_.size()) && IsAlive(); ++layer) {
+        if (std::exchange(layers_[layer].HasEntered, true)) continue;
+        const std::size_t first = layers_[layer].Current.StateIndex;
+        const Interruption interruption(*this, layer);
+        if (EnterGroups(layer, std::nullopt, first) && !interruption.HasHappened()) {
+            CallBehaviours(layer, first, &StateBehaviour::OnStateEnter, CurrentState(layer));
         }
     }
     for (int layer = 0; layer < static_cast<int>(layers_.size()) && IsAlive(); ++layer) AdvanceLayer(layer, scaled);
@@ -430,6 +429,7 @@ double Animator::SecondsUntilExit(int layer, float exitTime) const {
 void Animator::Enter(int layer, Playback playback, float fade, std::string name) {
     LayerRun& run = layers_[layer];
     ++run.Entries;
+    run.HasEntered = true;
     const Interruption interruption(*this, layer);
     const State& state = StateOf(layer, playback);
     if (state.TimeParameter) playback.Time = parameters_[*state.TimeParameter];

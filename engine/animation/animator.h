@@ -153,6 +153,8 @@ private:
         float FadeElapsed = 0;
         /// How many states have been entered.
         std::uint64_t Entries = 0;
+        /// Whether the behaviours of the current state have heard that it was entered.
+        bool HasEntered = false;
     };
 
     /// Callbacks may start another state, or controller, in the middle of a step, which then has to give way.
@@ -205,8 +207,6 @@ private:
     std::vector<double> parameters_;
     std::vector<std::shared_ptr<BoundClip>> boundClips_;
     std::vector<LayerBehaviours> behaviours_;
-    /// Whether the first state of each layer has yet to have its behaviours entered.
-    bool isFirstStep_ = true;
     std::map<std::string, std::vector<Listener>, std::less<>> listeners_;
     Vec3 motion_;
     Vec3 deltaPosition_;
