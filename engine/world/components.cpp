@@ -14,7 +14,7 @@ SCORVEX_COMPONENT(SpriteRenderer, Renderer, Sprite, Size, PixelsPerUnit, Pivot, 
 SCORVEX_COMPONENT(MeshRenderer, Renderer, Texture)
 SCORVEX_COMPONENT(BoxProp, Renderer, Size, Top, Left, Right)
 SCORVEX_COMPONENT(LineRenderer, Renderer, Points, UseWorldSpace, StartWidth, EndWidth, StartColor, EndColor, Texture)
-SCORVEX_COMPONENT(Decal, Renderer, Sprite, Size, Color)
+SCORVEX_COMPONENT(Decal, Renderer, Sprite, Size, Color, Soft)
 SCORVEX_COMPONENT(WorldLabel, Renderer, Text, Font, Bold, Color, Height)
 SCORVEX_COMPONENT(Light, Component, Color, Range, Intensity)
 SCORVEX_COMPONENT(Camera, Component, Orthographic, OrthographicSize, FieldOfView, NearClip, FarClip, Depth, CullingMask,

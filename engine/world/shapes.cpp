@@ -271,7 +271,31 @@ Bounds LineRenderer::WorldBounds() const {
 
 void Decal::Paint(WorldPainter& painter) const {
     const auto corners = Quad(DecalPlane(*this, painter.Placement(GetNode())), Color);
-    painter.Polygon(corners, Sprite);
+    painter.Polygon(corners, Sprite || !Soft ? Sprite : SoftSpot());
+}
+
+const AssetRef<Picture>& SoftSpot() {
+    static const AssetRef<Picture> spot = [] {
+        constexpr int Side = 64;
+        auto picture = std::make_shared<Picture>();
+        picture->Name = "soft spot";
+        picture->Width = Side;
+        picture->Height = Side;
+        picture->Pixels.reserve(Side * Side * 4);
+        for (int y = 0; y < Side; ++y) {
+            for (int x = 0; x < Side; ++x) {
+                const Vec2 offset{(static_cast<float>(x) + 0.5f) / Side * 2 - 1,
+                                  (static_cast<float>(y) + 0.5f) / Side * 2 - 1};
+                // Full in the middle half, then a smooth fall to the rim.
+                const float fall = Clamp01((offset.Length() - 0.45f) / 0.55f);
+                const float alpha = 1 - fall * fall * (3 - 2 * fall);
+                const auto byte = static_cast<std::uint8_t>(alpha * 255 + 0.5f);
+                picture->Pixels.insert(picture->Pixels.end(), {byte, byte, byte, byte});
+            }
+        }
+        return AssetRef<Picture>(std::move(picture));
+    }();
+    return spot;
 }
 
 Bounds Decal::WorldBounds() const { return PlaneBounds(DecalPlane(*this, GetNode().LocalToWorld())); }

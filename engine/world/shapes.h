@@ -116,10 +116,15 @@ public:
     AssetRef<Picture> Sprite;
     Vec2 Size{1, 1};
     engine::Color Color = engine::Color::White();
+    /// Without a picture: a soft round spot rather than a plain square.
+    bool Soft = false;
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
 };
+
+/// A white spot that fades from its middle to nothing at its edge: the blob shadow, tinted dark by a decal.
+const AssetRef<Picture>& SoftSpot();
 
 /// Text standing in the world and facing the camera, in the fonts of the interface: damage numbers, labels.
 class WorldLabel final : public Renderer {

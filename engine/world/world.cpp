@@ -146,9 +146,9 @@ public:
         bool any = false;
         for (const Frame& frame : frames_) {
             if (frame.Target.get() != target || !frame.Viewer) continue;
-            if (frame.Clears && any) Fill(list, atlas, frame.Background);
-            if (frame.Clears && frame.Background.A >= 1) {
-                list.Cover();
+            // The first camera's background is the drawer's to clear to; a later one paints its own over the rest.
+            if (frame.Clears && any) {
+                if (frame.Background.A >= 1) list.Cover();
                 Fill(list, atlas, frame.Background);
             }
             any = true;
@@ -213,7 +213,8 @@ private:
             entries_.push_back({renderer.RenderQueue, renderer.SortingOrder, view_.DistanceTo(bounds.Center()), index,
                                 &renderer, nullptr});
         }
-        for (const Once& copy : once) {
+        for (std::uint32_t index = 0; index < once.size(); ++index) {
+            const Once& copy = once[index];
             if (copy.Viewer && copy.Viewer.Get() != &camera) continue;
             if (!copy.Viewer && (camera.CullingMask & 1u) == 0) continue;
             const std::int32_t queue =

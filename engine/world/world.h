@@ -44,8 +44,9 @@ public:
     /// Sorts and projects what the cameras see. The cameras step does it in each frame.
     void Project();
     /// Fills `list` with what the cameras that draw into `target`, or into the screen, saw in the last cameras step.
-    /// Returns whether any camera draws there; the background is that of the first one that clears.
+    /// Returns whether any camera draws there. The first one leaves its background to the drawer to clear to.
     bool Draw(DrawList& list, Atlas& atlas, const Texture* target = nullptr);
+    /// The background of the first camera that draws into `target`, if it clears.
     std::optional<Color> Background(const Texture* target) const;
     /// The render textures of the running cameras.
     std::vector<std::shared_ptr<Texture>> Targets();
