@@ -83,6 +83,7 @@ void Engine::RunFrame(float realSeconds, float gameSeconds) {
     RunPhase(Phase::Animation);
     scene_->RunLateUpdates();
     RunPhase(Phase::Physics);
+    RunPhase(Phase::Effects);
     RunPhase(Phase::BeforeLayout);
     RunPhase(Phase::Cameras);
     RunPhase(Phase::Layout);

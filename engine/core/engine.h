@@ -17,8 +17,9 @@ class Scene;
 /// The places in a frame where the systems around the scene plug in, in the order they come.
 enum class Phase {
     Input,         ///< Before posted work, first-frame hooks, updates and tasks.
-    Animation,     ///< After tasks and before late updates.
-    Physics,       ///< After late updates: colliders, particles, tweens.
+    Animation,     ///< After tasks and before late updates: animators, with their events, behaviours and root motion.
+    Physics,       ///< After late updates: colliders, particles.
+    Effects,       ///< After physics: tweens.
     BeforeLayout,  ///< The last chance to move something that is about to be drawn.
     Cameras,       ///< The cameras see the world, before the canvases are laid out.
     Layout,

@@ -4,6 +4,7 @@
 #include "engine/animation/animator.h"
 #include "engine/sound/sound_source.h"
 #include "engine/ui/components.h"
+#include "engine/video/video_player.h"
 #include "engine/world/world.h"
 
 namespace scorvex::engine {
@@ -24,7 +25,7 @@ const AssetKind* ComponentRegistry::FindDataAsset(std::string_view className) co
 }
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
-    registry.Add<Animator, SoundSource, SoundListener>();
+    registry.Add<Animator, SoundSource, SoundListener, VideoPlayer>();
     RegisterUiComponents(registry);
     RegisterWorldComponents(registry);
 }
