@@ -13,6 +13,8 @@
 #include "engine/world/world.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tools/content/assets/asset_sources.h"
+#include "tools/content/assets/svg.h"
 
 namespace scorvex::engine {
 namespace {
@@ -21,6 +23,19 @@ constexpr int Cells = 20;
 constexpr float CellSize = 0.98f;
 constexpr int Props = 60;
 constexpr int Figures = 8;
+
+/// The battle's effects, from the content's sources.
+void MountEffects() {
+    std::vector<BundleEntry> entries;
+    for (content::BundleContent& bundle : content::ReadAssetSources(test::SourcePath("content/assets"))) {
+        for (auto& [key, bytes, source] : bundle.Entries) {
+            if (!key.starts_with("assets/battle/effects/")) continue;
+            entries.push_back(
+                {key, source.ends_with(".svg") ? content::DrawSvg(bytes, source).Encode() : bytes, source});
+        }
+    }
+    Assets::Current().Mount(Bundle::FromMemory("effects", std::move(entries)));
+}
 
 /// A flat part of a stand-in figure: a rounded block of one colour with a darker rim.
 std::string PartPicture(int width, int height, Color fill) {
@@ -129,8 +144,8 @@ Animator:
     return text;
 }
 
-/// A map of 20 by 20 cells with its ground and grid, 60 low boxes of cover and eight idling figures, seen by the
-/// battle's orthographic rig.
+/// A map of 20 by 20 cells with its ground and grid, 60 low boxes of cover, eight idling figures and three effects,
+/// seen by the battle's orthographic rig.
 struct Battle {
     explicit Battle(int width, int height) {
         Screen::Current() = {width, height};
@@ -159,6 +174,11 @@ struct Battle {
             copy.SetLocalPosition(CellAt(3 + i * 2, i % 2 == 0 ? 4 : 15));
             copy.SetLocalRotation(Quat::FromEuler({0, i % 2 == 0 ? 45.f : 225.f, 0}));
             copy.GetComponent<Animator>()->Speed = 0.8f + 0.05f * static_cast<float>(i);
+        }
+        MountEffects();
+        for (const auto& [effect, x, z] : {std::tuple{"Fire", 5, 9}, {"ContinuingFire", 12, 11}, {"Poison", 9, 4}}) {
+            Node& node = Instantiate(*Assets::Current().LoadTemplate(fmt::format("Battle/Effects/{}", effect)));
+            node.SetLocalPosition(CellAt(x, z) + Vec3{0, 0.1f, 0});
         }
         Game.Step(2, 1 / 30.f);
     }
