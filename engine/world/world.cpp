@@ -148,6 +148,7 @@ public:
 
     void Project(std::span<Camera* const> cameras, std::span<Renderer* const> renderers,
                  std::span<const Grouping> groups, std::span<const Once> once) {
+        if (++projections_ % MeshSweepFrames == 0) SweepMeshes();
         frames_.resize(cameras.size());
         for (std::size_t i = 0; i < cameras.size(); ++i)
             ProjectCamera(*cameras[i], frames_[i], renderers, groups, once);
@@ -265,10 +266,47 @@ private:
                 PaintCopy(*entry.Copy);
             } else {
                 look_ = Look::Of(*entry.Source, entry.Source->lit_);
-                entry.Source->Paint(*this);
+                PaintOrReuse(*entry.Source);
             }
             Flush(frame);
         }
+    }
+
+    /// A mesh is projected again only when it, its place, its look or the camera changed.
+    void PaintOrReuse(const Renderer& renderer) {
+        const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(&renderer);
+        if (!meshRenderer || !meshRenderer->Shape) return renderer.Paint(*this);
+        MeshCache& cache = meshes_[{&renderer, camera_}];
+        const MeshKey key{meshRenderer->Shape.get(),
+                          meshRenderer->Shape->Version,
+                          renderer.GetNode().LocalToWorld(),
+                          meshRenderer->Texture.Get(),
+                          view_.Position,
+                          view_.Right,
+                          view_.Up,
+                          view_.UnitsPerPixel,
+                          view_.Pixels,
+                          view_.Orthographic,
+                          look_.Queue,
+                          look_.Tint,
+                          look_.Opacity,
+                          look_.Frozen,
+                          look_.Lit};
+        if (cache.Source.Get() != &renderer || !(cache.Key == key)) {
+            renderer.Paint(*this);
+            cache.Source = const_cast<Renderer*>(&renderer);
+            cache.Key = key;
+            cache.Made.Shapes.assign(scratch_.Shapes.begin(), scratch_.Shapes.end());
+            cache.Made.Vertices.assign(scratch_.Vertices.begin(), scratch_.Vertices.end());
+            return;
+        }
+        scratch_.Shapes.assign(cache.Made.Shapes.begin(), cache.Made.Shapes.end());
+        scratch_.Vertices.assign(cache.Made.Vertices.begin(), cache.Made.Vertices.end());
+    }
+
+    /// Forgets the meshes of renderers that are gone.
+    void SweepMeshes() {
+        std::erase_if(meshes_, [](const auto& entry) { return !entry.second.Source; });
     }
 
     void PaintCopy(const Once& copy) {
@@ -481,6 +519,40 @@ private:
     bool relocated_ = false;
     Mat4 relocation_;
     std::unordered_map<const Picture*, std::pair<std::weak_ptr<const Asset>, AssetRef<Picture>>> silhouettes_;
+
+    static constexpr int MeshSweepFrames = 300;
+    std::int64_t projections_ = 0;
+
+    struct MeshKey {
+        const Mesh* Shape = nullptr;
+        std::uint64_t Version = 0;
+        Mat4 Placement;
+        const Picture* Texture = nullptr;
+        Vec3 Position;
+        Vec3 Right;
+        Vec3 Up;
+        float UnitsPerPixel = 0;
+        Vec2 Pixels;
+        bool Orthographic = true;
+        std::int32_t Queue = 0;
+        Color Tint;
+        float Opacity = 0;
+        float Frozen = 0;
+        Color Lit;
+
+        friend bool operator==(const MeshKey&, const MeshKey&) = default;
+    };
+    struct MeshCache {
+        Handle<Renderer> Source;
+        MeshKey Key;
+        Frame Made;
+    };
+    struct PairHash {
+        std::size_t operator()(const std::pair<const Renderer*, const Camera*>& pair) const {
+            return std::hash<const void*>()(pair.first) * 31 + std::hash<const void*>()(pair.second);
+        }
+    };
+    std::unordered_map<std::pair<const Renderer*, const Camera*>, MeshCache, PairHash> meshes_;
 };
 
 // The system

@@ -305,6 +305,31 @@ TEST_F(WorldTest, AMeshOrARendererIsDrawnForOneFrameOnly) {
     EXPECT_EQ(DrawnColors(), std::vector<std::string>{"0000ff"});
 }
 
+TEST_F(WorldTest, AMeshIsReadAgainWhenItsVersionChanges) {
+    auto& renderer = Node::Create("Grid").AddComponent<MeshRenderer>();
+    Mesh& mesh = *renderer.Shape;
+    mesh.Positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}};
+    mesh.Colors = {Color::White(), Color::White(), *Color::FromHex("ff0000")};
+    mesh.Indices = {0, 1, 2};
+    const auto corner = [&] {
+        Game.Step();
+        WorldSystem::Current().Draw(list_, atlas_);
+        return list_.Vertices()[2];
+    };
+    EXPECT_NEAR(corner().Position.Y, 300, 1e-3);
+    mesh.Positions[2] = {1, 0, 2};
+    EXPECT_NEAR(corner().Position.Y, 300, 1e-3);
+    ++mesh.Version;
+    EXPECT_NEAR(corner().Position.Y, 350, 1e-3);
+    // Its place, its look and the camera count too.
+    renderer.Tint = *Color::FromHex("808080");
+    EXPECT_EQ(corner().Rgba[0], 128);
+    renderer.GetNode().SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(corner().Position.X, 600, 1e-3);
+    View->OrthographicSize = 2.5f;
+    EXPECT_NEAR(corner().Position.X, 700, 1e-3);
+}
+
 TEST_F(WorldTest, RaysHitBoxesByLayerNearestFirstAndTheGround) {
     Box("Wall", {0, 0, 0}, "World");
     Box("Crate", {0, 0, 3}, "DynamicObjects");
