@@ -113,7 +113,7 @@ void WorldRoomClient::ForgetChain() {
     worldUpdates_.clear();
 }
 
-std::optional<WorldRoomClient::WorldUpdate> WorldRoomClient::NextUpdate() const {
+std::optional<api::WorldUpdate> WorldRoomClient::NextUpdate() const {
     const auto* next = worldUpdatesChains_.Find(GameWorld->Revision());
     const auto* update = next ? worldUpdates_.Find(*next) : nullptr;
     return update ? std::optional(*update) : std::nullopt;
