@@ -19,8 +19,8 @@ public:
     using SyncState = scorvex::SyncState;
 
     bool IsCheatsEnabled = false;
-    /// Absent until the first snapshot, and replaced by each reload. A replaced world stays in memory for as long as
-    /// its room or any of the room's worlds is held, and its helpers read the current one.
+    /// Absent until the first snapshot, and replaced by each reload. A replaced world stays in memory only while
+    /// something still holds it (a copy of this pointer, a `KeptEntity`), and its helpers read the current one.
     Shared<scorvex::GameWorld> GameWorld;
     Shared<scorvex::CommandProcessor> CommandProcessor;
 
