@@ -270,7 +270,7 @@ private:
 
     std::string Write(const Template& figure) const {
         std::string text = fmt::format("# Made from {} for {}.\n", recipe_.Place(), figure.Name);
-        text += "layer: Characters\nAnimator: {controller: Animations/Melee}\nCutOutFigure: {}\n";
+        text += "layer: Characters\nCutOutFigure: {}\n";
         for (const Setting& component : recipe_.EntriesOf("components")) {
             text += fmt::format("{}: {}\n", component.Key(), WriteInline(component));
         }
