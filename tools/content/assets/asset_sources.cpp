@@ -9,6 +9,7 @@
 #include "engine/templates/setting.h"
 #include "engine/templates/theme.h"
 #include "tools/content/assets/compositions.h"
+#include "tools/content/assets/figures.h"
 #include "tools/content/assets/tables.h"
 
 namespace scorvex::content {
@@ -20,6 +21,7 @@ using engine::Setting;
 
 constexpr std::string_view CompositionEnding = ".pictures.yaml";
 constexpr std::string_view TableEnding = ".table.yaml";
+constexpr std::string_view FigureEnding = ".figures.yaml";
 constexpr std::string_view BundleList = "bundles.yaml";
 /// How sources are named wherever the checkout lies, since their names go into the bundles.
 constexpr std::string_view SourceFolder = "content/assets/";
@@ -114,6 +116,31 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
             for (auto& [name, text] : ExpandTables(Setting::Parse(engine::ReadFile(folder / path), source))) {
                 const std::string row = home / name;
                 add(row, std::move(text), std::string(SourceFolder) + row + within);
+            }
+            continue;
+        }
+        if (path.ends_with(FigureEnding)) {
+            const Setting recipe = Setting::Parse(engine::ReadFile(folder / path), source);
+            const auto read = [&](const fs::path& file, const Setting& named) {
+                if (!engine::IsSafeRelativePath(file.string()) || !fs::is_regular_file(folder / file)) {
+                    named.Fail("there is no such file");
+                }
+                return engine::ReadFile(folder / file);
+            };
+            const Setting& portraitsFile = recipe.Require("portraits");
+            const Setting portraits = Setting::Parse(read(portraitsFile.AsText(), portraitsFile),
+                                                     std::string(SourceFolder) + portraitsFile.AsText());
+            const fs::path portraitHome = fs::path(portraitsFile.AsText()).parent_path();
+            auto figures = ComposeFigures(
+                recipe, read(home / recipe.Require("pieces").AsText(), recipe.Require("pieces")), portraits,
+                read(portraitHome / portraits.Require("pieces").AsText(), portraits.Require("pieces")));
+            for (auto& [name, svg] : figures.Pictures) {
+                const std::string picture = home / name;
+                add(picture + ".svg", std::move(svg), std::string(SourceFolder) + picture + within);
+            }
+            for (auto& [name, text] : figures.Templates) {
+                const std::string figure = home / name;
+                add(figure, std::move(text), std::string(SourceFolder) + figure + within);
             }
             continue;
         }
