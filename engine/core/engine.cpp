@@ -82,7 +82,9 @@ void Engine::RunFrame(float realSeconds, float gameSeconds) {
     scheduler::RunFrameWaits();
     RunPhase(Phase::Animation);
     scene_->RunLateUpdates();
+    RunPhase(Phase::Physics);
     RunPhase(Phase::BeforeLayout);
+    RunPhase(Phase::Cameras);
     RunPhase(Phase::Layout);
     RunPhase(Phase::Draw);
     RunPhase(Phase::Sound);

@@ -18,7 +18,9 @@ class Scene;
 enum class Phase {
     Input,         ///< Before posted work, first-frame hooks, updates and tasks.
     Animation,     ///< After tasks and before late updates.
+    Physics,       ///< After late updates: colliders, particles, tweens.
     BeforeLayout,  ///< The last chance to move something that is about to be drawn.
+    Cameras,       ///< The cameras see the world, before the canvases are laid out.
     Layout,
     Draw,
     Sound,  ///< Before end-of-frame tasks and deferred destruction.

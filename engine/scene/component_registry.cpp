@@ -4,6 +4,7 @@
 #include "engine/animation/animator.h"
 #include "engine/sound/sound_source.h"
 #include "engine/ui/components.h"
+#include "engine/world/world.h"
 
 namespace scorvex::engine {
 
@@ -25,6 +26,7 @@ const AssetKind* ComponentRegistry::FindDataAsset(std::string_view className) co
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Add<Animator, SoundSource, SoundListener>();
     RegisterUiComponents(registry);
+    RegisterWorldComponents(registry);
 }
 
 }  // namespace scorvex::engine
