@@ -25,10 +25,17 @@
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/widget_components.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/layers.h"
 
 namespace scorvex {
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
+    // The layers of the battle's world: its static objects, what moves on the map, the fighters, and the ground that
+    // the pointer's ray meets.
+    engine::Layers::Name(8, "World");
+    engine::Layers::Name(9, "DynamicObjects");
+    engine::Layers::Name(10, "Characters");
+    engine::Layers::Name(11, "RaycastGround");
     registry.Add<AutoDestroy, BezierSpline, ShowFps, AudioListenerController>();
     registry.AddDataAsset<SoundEvent>();
     RegisterFrameworkComponents(registry);

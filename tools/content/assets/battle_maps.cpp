@@ -162,7 +162,7 @@ std::vector<Block> WallBlocks(const std::vector<std::string>& rows) {
     return blocks;
 }
 
-/// The ground under and around one location, as seen from above: column to the right, row downwards.
+/// The ground under and around one location, as seen from above.
 class GroundPicture {
 public:
     GroundPicture(const District& district, const std::vector<std::string>& rows, int margin)
@@ -193,9 +193,11 @@ private:
     int Width() const { return static_cast<int>(rows_.front().size()); }
     int Height() const { return static_cast<int>(rows_.size()); }
 
+    /// In cells, x along the columns and y along the rows. The picture is drawn the other way round, rows to the right
+    /// and columns down, which the ground turned half round lays on the map.
     void Rect(float x, float y, float w, float h, std::string_view color, float opacity = 1) {
-        svg_ += fmt::format(R"(<rect x="{}" y="{}" width="{}" height="{}" fill="#{}"{}/>)", Number(x * CellPixels),
-                            Number(y * CellPixels), Number(w * CellPixels), Number(h * CellPixels), color,
+        svg_ += fmt::format(R"(<rect x="{}" y="{}" width="{}" height="{}" fill="#{}"{}/>)", Number(y * CellPixels),
+                            Number(x * CellPixels), Number(h * CellPixels), Number(w * CellPixels), color,
                             opacity < 1 ? fmt::format(R"( opacity="{}")", Number(opacity)) : "");
     }
 
@@ -303,6 +305,7 @@ public:
         Line(1, "tag: Ground");
         Line(1, "layer: RaycastGround");
         Line(1, "position: " + Vector(centreX, 0, centreZ));
+        Line(1, "rotation: [0, 180, 0]");
         Line(1, fmt::format("Decal: {{sprite: Ground/{}, size: [{}, {}]}}", location_.Id,
                             Number(static_cast<float>(side) * CellSpacing),
                             Number(static_cast<float>(side) * CellSpacing)));
