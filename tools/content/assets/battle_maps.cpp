@@ -8,7 +8,12 @@
 
 #include "base/text.h"
 #include "engine/device/files.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/node.h"
 #include "engine/templates/setting.h"
+#include "engine/world/camera.h"
+#include "engine/world/physics.h"
+#include "engine/world/renderer.h"
 
 namespace scorvex::content {
 namespace {
@@ -506,6 +511,42 @@ std::vector<TabledSource> BuildBattleMaps(const Setting& recipe, const std::vect
         sources.push_back({location.Id + ".yaml", MapScene(district, location, recipe).Yaml(side)});
     }
     return sources;
+}
+
+bool IsBattleMap(std::string_view key) {
+    constexpr std::string_view Folder = "assets/battle/maps/";
+    return key.starts_with(Folder) && key.ends_with(".prefab") && key.find('/', Folder.size()) == key.npos;
+}
+
+void CheckBattleMap(const engine::Node& map, std::string_view source) {
+    const auto fail = [&](std::string_view what) {
+        throw ContentException(fmt::format("{}: the battle map has no {}", source, what));
+    };
+    const int world = engine::Layers::Parse("World");
+    const int ground = engine::Layers::Parse("RaycastGround");
+    bool hasGround = false;
+    bool hasCamera = false;
+    std::vector<const engine::Node*> open{&map};
+    while (!open.empty()) {
+        const engine::Node& node = *open.back();
+        open.pop_back();
+        for (const engine::Node* child : node.Children()) open.push_back(child);
+        if (node.CompareTag("Ground")) {
+            if (node.Layer() != ground) fail(fmt::format("ground on the layer RaycastGround ({} is not)", node.Path()));
+            if (!node.GetComponent<engine::Collider>()) fail(fmt::format("collider on its ground {}", node.Path()));
+            hasGround = true;
+        }
+        if (const auto* camera = node.GetComponent<engine::Camera>()) {
+            const engine::Node* holder = node.Parent();
+            hasCamera = hasCamera || (camera->Orthographic && holder && holder->Parent());
+        }
+        if (node.Layer() == world &&
+            (!node.GetComponent<engine::Renderer>() || !node.GetComponent<engine::Collider>())) {
+            fail(fmt::format("renderer and collider on its static object {}", node.Path()));
+        }
+    }
+    if (!hasGround) fail("node tagged Ground");
+    if (!hasCamera) fail("orthographic camera under a holder under its rig");
 }
 
 }  // namespace scorvex::content

@@ -7,8 +7,9 @@
 #include "tools/content/assets/tables.h"
 
 namespace scorvex::engine {
+class Node;
 class Setting;
-}
+}  // namespace scorvex::engine
 
 namespace scorvex::content {
 
@@ -40,5 +41,13 @@ std::vector<LocationGrid> ReadLocationGrids(const std::filesystem::path& dataFol
 ///
 /// A location that no district takes fails at its own line; so does a district that names no location.
 std::vector<TabledSource> BuildBattleMaps(const engine::Setting& recipe, const std::vector<LocationGrid>& locations);
+
+/// Whether the asset of that key is a battle map: a template right in `Battle/Maps/`.
+bool IsBattleMap(std::string_view key);
+
+/// Fails, naming `source`, when a battle map lacks what the battle looks for in it: the ground tagged "Ground" on the
+/// layer "RaycastGround" with its collider, the camera on its three nodes, and on the layer "World" props that are
+/// drawn and that rays hit.
+void CheckBattleMap(const engine::Node& map, std::string_view source);
 
 }  // namespace scorvex::content
