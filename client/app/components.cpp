@@ -25,6 +25,7 @@
 #include "client/ui/widgets/cards/reel_scroll.h"
 #include "client/ui/widgets/widget_components.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/layers.h"
 #include "engine/world/physics.h"
 
 namespace scorvex {

@@ -8,6 +8,7 @@
 #include "engine/device/files.h"
 #include "engine/templates/setting.h"
 #include "engine/templates/theme.h"
+#include "tools/content/assets/battle_maps.h"
 #include "tools/content/assets/compositions.h"
 #include "tools/content/assets/figures.h"
 #include "tools/content/assets/tables.h"
@@ -22,6 +23,7 @@ using engine::Setting;
 constexpr std::string_view CompositionEnding = ".pictures.yaml";
 constexpr std::string_view TableEnding = ".table.yaml";
 constexpr std::string_view FigureEnding = ".figures.yaml";
+constexpr std::string_view MapsEnding = ".maps.yaml";
 constexpr std::string_view BundleList = "bundles.yaml";
 /// How sources are named wherever the checkout lies, since their names go into the bundles.
 constexpr std::string_view SourceFolder = "content/assets/";
@@ -112,8 +114,13 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
         const fs::path home = fs::path(path).parent_path();
         // An asset takes its name from the last part of its source, so the note holds no folder.
         const std::string within = " (in " + fs::path(path).filename().string() + ")";
-        if (path.ends_with(TableEnding)) {
-            for (auto& [name, text] : ExpandTables(Setting::Parse(engine::ReadFile(folder / path), source))) {
+        if (path.ends_with(TableEnding) || path.ends_with(MapsEnding)) {
+            const Setting recipe = Setting::Parse(engine::ReadFile(folder / path), source);
+            auto rows =
+                path.ends_with(TableEnding)
+                    ? ExpandTables(recipe)
+                    : BuildBattleMaps(recipe, ReadLocationGrids(folder / home / recipe.Require("grids").AsText()));
+            for (auto& [name, text] : rows) {
                 const std::string row = home / name;
                 add(row, std::move(text), std::string(SourceFolder) + row + within);
             }
