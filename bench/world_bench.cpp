@@ -218,7 +218,7 @@ struct Battle {
         FillGrid(0);
     }
 
-    /// The move range: a tile and four edges in each cell, lit near the figure that moves.
+    /// The move range: four edges in each cell, and a tile in those near the figure that moves.
     void FillGrid(int step) {
         Mesh& mesh = *grid_->Shape;
         mesh.Positions.clear();
@@ -227,10 +227,10 @@ struct Battle {
         for (int z = 0; z < Cells; ++z) {
             for (int x = 0; x < Cells; ++x) {
                 const bool inRange = std::abs(x - 8 - step % 3) + std::abs(z - 8) < 6;
-                const Color fill = inRange ? Color{0.35f, 0.7f, 1, 0.25f} : Color{1, 1, 1, 0.04f};
+                const Color fill{0.35f, 0.7f, 1, 0.25f};
                 const Color edge = inRange ? Color{0.5f, 0.85f, 1, 0.8f} : Color{1, 1, 1, 0.12f};
                 const Vec3 centre = CellAt(x, z) + Vec3{0, 0.01f, 0};
-                Quad(mesh, centre, CellSize * 0.42f, fill);
+                if (inRange) Quad(mesh, centre, CellSize * 0.42f, fill);
                 const float half = CellSize * 0.47f;
                 const float thin = 0.012f;
                 Quad(mesh, centre + Vec3{0, 0, half}, {half, thin}, edge);

@@ -457,12 +457,17 @@ private:
         const Picture* lastPicture = nullptr;
         Vec2 lastSize;
         const Sprite* sprite = nullptr;
+        // What is opaque at the bottom of the list, the ground most of all, is drawn without blending, which costs
+        // the software renderer far less.
+        bool isBottom = list.Vertices().empty();
         for (const Shape& shape : frame.Shapes) {
             const Vertex* source = &frame.Vertices[shape.First];
             corners_.assign(source, source + shape.Count);
+            isBottom = isBottom && shape.Type == Kind::Plain &&
+                       std::ranges::all_of(corners_, [](const Vertex& corner) { return corner.Rgba[3] == 255; });
             switch (shape.Type) {
                 case Kind::Plain:
-                    list.Use(atlas.PageLike(list.CurrentTexture().get()));
+                    list.Use(atlas.PageLike(list.CurrentTexture().get()), !isBottom);
                     for (Vertex& corner : corners_) corner.Uv = Atlas::WhiteUv;
                     break;
                 case Kind::Textured: list.Use(shape.Textured); break;
