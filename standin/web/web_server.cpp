@@ -26,8 +26,8 @@ using ErrorCode = boost::system::error_code;
 using RawRequest = http::request<http::string_body>;
 
 /// How long a peer may take over each step, by the game's clock. A connection past its deadline is closed.
-constexpr auto HeaderTime = TimeSpan::FromSeconds(10);  // from the connection or the previous answer
-constexpr auto BodyTime = TimeSpan::FromSeconds(30);
+constexpr auto HeaderTime = TimeSpan::FromSeconds(10);      // from the connection or the previous answer
+constexpr auto BodyTime = TimeSpan::FromSeconds(30);        // without a byte of it
 constexpr auto AnswerTime = TimeSpan::FromSeconds(30);      // for the peer to take the answer
 constexpr auto ChannelSilence = TimeSpan::FromSeconds(60);  // a live client answers a ping every two seconds
 /// Well below the 1,024 descriptors that a process has by default. The oldest idle ones make way for new ones.
@@ -168,11 +168,7 @@ public:
         Expect(HeaderTime);
         parser_.emplace().body_limit(MaxRequestBodySize);
         http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
-            if (error) return;
-            self->Expect(BodyTime);
-            http::async_read(self->socket_, self->buffer_, *self->parser_, [self](ErrorCode error, std::size_t) {
-                if (!error) self->Serve(self->parser_->get());
-            });
+            if (!error) self->ReadBody();
         });
     }
 
@@ -182,6 +178,15 @@ public:
     }
 
 private:
+    /// A body may take long on a slow line, but must not stop coming.
+    void ReadBody() {
+        if (parser_->is_done()) return Serve(parser_->get());
+        Expect(BodyTime);
+        http::async_read_some(socket_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
+            if (!error) self->ReadBody();
+        });
+    }
+
     void Serve(RawRequest& raw) {
         try {
             const auto request = Translate(raw, remoteAddress_);
@@ -203,9 +208,19 @@ private:
         if (!answer.ContentEncoding.empty()) response_.set(http::field::content_encoding, answer.ContentEncoding);
         response_.keep_alive(request.keep_alive() && answer.Status == HttpStatus::Ok);
         response_.prepare_payload();
+        serializer_.emplace(response_);
+        WriteSome();
+    }
+
+    /// The peer may take the answer slowly, but must not stop taking it.
+    void WriteSome() {
+        if (serializer_->is_done()) {
+            if (response_.keep_alive()) Read();
+            return;
+        }
         Expect(AnswerTime);
-        http::async_write(socket_, response_, [self = shared_from_this()](ErrorCode error, std::size_t) {
-            if (!error && self->response_.keep_alive()) self->Read();
+        http::async_write_some(socket_, *serializer_, [self = shared_from_this()](ErrorCode error, std::size_t) {
+            if (!error) self->WriteSome();
         });
     }
 
@@ -217,6 +232,7 @@ private:
     boost::beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
+    std::optional<http::response_serializer<http::string_body>> serializer_;
 };
 
 }  // namespace

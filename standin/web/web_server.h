@@ -75,9 +75,9 @@ struct WebHandlers {
 };
 
 /// HTTP and WebSockets on the loopback interface. It calls its handlers only from `Poll`. A peer has a deadline for
-/// each step, by the game's clock: 10 s for a request's headers (from the connection or the previous answer), 30 s for
-/// its body and 30 s to take the answer; a WebSocket that has sent nothing for 60 s is closed. Of more than 256
-/// connections, those idle longest are closed first.
+/// each step, by the game's clock: 10 s for a request's headers (from the connection or the previous answer), 30 s
+/// between two pieces of its body and as long between two pieces of the answer that it takes; a WebSocket that has sent
+/// nothing for 60 s is closed. Of more than 256 connections, those idle longest are closed first.
 class WebServer {
 public:
     WebServer(std::uint16_t port, WebHandlers handlers);
