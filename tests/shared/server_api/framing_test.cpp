@@ -115,6 +115,9 @@ TEST(Multipart, WritesTheFormatThatTheServerReads) {
     EXPECT_FALSE(writer.TryWriteMessage({.Content = noise}));
     writer.EndWriteMessages();
     EXPECT_EQ(AsString(writer.Body()), expected + "\r\n--" + boundary + "--\r\n\r\n");
+    RecordingLog log;
+    EXPECT_EQ(MultipartContent(writer.Body(), writer.ContentType(), log).ReadMessages().size(), 2u);
+    EXPECT_TRUE(log.Lines.empty());
 
     MultipartContent empty(NullLog());
     empty.EndWriteMessages();
