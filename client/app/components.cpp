@@ -15,9 +15,12 @@
 #include "client/ui/screens/dialogue/video_comics.h"
 #include "client/ui/screens/gang/filter_canvases.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
+#include "client/ui/screens/gang/playcard_info_canvas.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
+#include "client/ui/screens/playcard/equipment_slot.h"
+#include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
 #include "client/ui/screens/training/training_canvas.h"
@@ -47,6 +50,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     RegisterHubComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
+    registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
