@@ -1,6 +1,7 @@
 #include "client/app/application.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popups_state.h"
+#include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/support/contact_support_state.h"
@@ -13,6 +14,7 @@ UiStateTable RegisterStates() {
     UiStateTable states;
     RegisterHubStates(states);
     states.Add<UiTrainingState>();
+    RegisterBankStates(states);
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
     states.Add<UiPopupsState>();
