@@ -60,6 +60,7 @@ protected:
 };
 
 TEST_F(BankTest, LooksFinishedOnEveryTabAtEverySizeAndInBothLanguages) {
+    StartClient();
     KeepOfferPictures({"StarterOffer"});
     for (const auto* language : {"en", "ru"}) {
         for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
@@ -77,7 +78,7 @@ TEST_F(BankTest, LooksFinishedOnEveryTabAtEverySizeAndInBothLanguages) {
                 Ui.Screenshot(fmt::format("bank-{}-{}-{}x{}", tab, language, width, height));
                 EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << tab << " " << language << " " << width << "x" << height;
             }
-            Machine().MoveToUiMainState();
+            Machine().MoveBack();
             Settle();
         }
     }
@@ -119,12 +120,13 @@ TEST_F(BankTest, LotsWithoutGoodsAreLeftOut) {
 }
 
 TEST_F(BankTest, OfferTabShowsTheRunningOffersOrSaysThereAreNone) {
+    StartClient();
     KeepOfferPictures({"StarterOffer"});
     OpenBank(BankMode::SpecialOffer);
     EXPECT_NE(Ui.TryFind("Shelf/Empty"), nullptr);
     EXPECT_EQ(Ui.TryFind("Shelf/Offers"), nullptr);
 
-    Machine().MoveToUiMainState();
+    Machine().MoveBack();
     Settle();
     Shop().ActiveSpecialOffers.Set("StarterOffer", Now() + TimeSpan::FromHours(25).Ticks +
                                                        TimeSpan::FromMinutes(3).Ticks + TimeSpan::FromSeconds(7).Ticks);
