@@ -12,6 +12,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
+#include "engine/world/world.h"
 
 namespace scorvex::engine {
 namespace {
@@ -241,13 +242,24 @@ std::shared_ptr<Picture> Window::Capture() {
 
 void Window::DrawFrame(const std::shared_ptr<Texture>& target) {
     UiSystem& ui = UiSystem::Current();
+    WorldSystem* world = Engine::Current().FindService<WorldSystem>();
     atlas_.BeginFrame();
+    // The world lies under the canvases, in the screen and in each render texture.
+    const auto drawWorld = [&](const Texture* seenFor, const std::shared_ptr<Texture>& into, Color background) {
+        if (!world || !world->Draw(worldList_, atlas_, seenFor)) return false;
+        drawer_->Draw(worldList_, into, world->Background(seenFor).value_or(background));
+        return true;
+    };
+    const std::vector<std::shared_ptr<Texture>> worldTargets = world ? world->Targets() : decltype(world->Targets()){};
+    for (const std::shared_ptr<Texture>& texture : worldTargets) drawWorld(texture.get(), texture, Color::Clear());
     for (const std::shared_ptr<Texture>& texture : ui.Targets()) {
         ui.Draw(list_, atlas_, texture.get());
-        drawer_->Draw(list_, texture, Color::Clear());
+        const bool underWorld = std::ranges::find(worldTargets, texture) != worldTargets.end();
+        drawer_->Draw(list_, texture, underWorld ? std::nullopt : std::optional(Color::Clear()));
     }
+    const bool hasWorld = drawWorld(nullptr, target, Background);
     ui.Draw(list_, atlas_);
-    drawer_->Draw(list_, target, Background);
+    drawer_->Draw(list_, target, hasWorld ? std::nullopt : std::optional(Background));
     drawer_->ReleaseUnused();
 }
 

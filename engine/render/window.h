@@ -32,8 +32,10 @@ public:
     /// Draws the canvases as they are now, at the size of the screen, and reads them back.
     std::shared_ptr<Picture> Capture();
     Drawer& GetDrawer() const { return *drawer_; }
-    /// What was drawn last.
+    /// What was drawn last over the world.
     const DrawList& LastFrame() const { return list_; }
+    /// The world that was drawn last under the canvases of the screen.
+    const DrawList& LastWorld() const { return worldList_; }
 
     /// Shows where no canvas draws.
     Color Background = Color::Black();
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<Drawer> drawer_;
     Atlas atlas_;
     DrawList list_;
+    DrawList worldList_;
 };
 
 }  // namespace scorvex::engine
