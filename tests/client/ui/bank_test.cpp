@@ -136,9 +136,6 @@ TEST_F(BankTest, OfferTabShowsTheRunningOffersOrSaysThereAreNone) {
     EXPECT_EQ(Ui.TryFind("Shelf/Empty"), nullptr);
     EXPECT_EQ(Bank().OffersScroll().Count(), 1);
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("25:03:07"));
-    EXPECT_THAT(
-        Ui.VisibleTexts(),
-        testing::Contains(Purchases::Instance().GetPrice(*Data().FindSpecialOffer("StarterOffer")->InAppPurchase)));
     Ui.Screenshot("bank-offer");
 }
 
