@@ -148,6 +148,9 @@ public:
         return info;
     }
 
+    /// Set when what the window shows may have been lost or stretched, so that the next frame is drawn in full.
+    bool Exposed = false;
+
     void Handle(const SDL_Event& event, Input& input) {
         using enum PointerInput::Action;
         switch (event.type) {
@@ -175,12 +178,15 @@ private:
         return {(static_cast<float>(x) + 0.5f) * density_, pixels_.Y - (static_cast<float>(y) + 0.5f) * density_};
     }
 
-    static void HandleWindow(int what, Input& input) {
+    void HandleWindow(int what, Input& input) {
         Engine& engine = Engine::Current();
         switch (what) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: Exposed = true; return;
             case SDL_WINDOWEVENT_MINIMIZED: return engine.SetPaused(true);
             case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_RESTORED: return engine.SetPaused(false);
+            case SDL_WINDOWEVENT_RESTORED: Exposed = true; return engine.SetPaused(false);
             case SDL_WINDOWEVENT_FOCUS_GAINED: return engine.SetFocused(true);
             case SDL_WINDOWEVENT_FOCUS_LOST: input.ReleaseAll(); return engine.SetFocused(false);
             case SDL_WINDOWEVENT_LEAVE:
@@ -224,30 +230,65 @@ void Window::PumpEvents() {
     SDL_PumpEvents();
     surface_->Measure(Screen::Current());
     for (SDL_Event event; SDL_PollEvent(&event);) surface_->Handle(event, Input::Current());
+    if (std::exchange(surface_->Exposed, false)) MarkFrameDirty();
 }
 
-void Window::Present() {
-    if (Engine::Current().IsPaused()) return;
-    DrawFrame(nullptr);
+bool Window::Present() {
+    if (Engine::Current().IsPaused()) return false;
+    Compose(next_);
+    if (ShowsNothingNew(next_)) return false;
+    frameDirty_ = false;
+    Render(next_, nullptr);
     surface_->Swap();
+    ++framesShown_;
+    shown_.swap(next_);
+    last_ = &shown_.back().List;
+    return true;
 }
 
 std::shared_ptr<Picture> Window::Capture() {
     const Screen& screen = Screen::Current();
     const auto frame = std::make_shared<Texture>(screen.Width, screen.Height, Texture::Use::Target);
-    DrawFrame(frame);
+    Compose(captured_);
+    Render(captured_, frame);
+    last_ = &captured_.back().List;
+    // The render textures were drawn anew, and the screen may show them.
+    MarkFrameDirty();
     return drawer_->Read(frame);
 }
 
-void Window::DrawFrame(const std::shared_ptr<Texture>& target) {
+void Window::Compose(std::vector<Layer>& layers) {
     UiSystem& ui = UiSystem::Current();
     atlas_.BeginFrame();
-    for (const std::shared_ptr<Texture>& texture : ui.Targets()) {
-        ui.Draw(list_, atlas_, texture.get());
-        drawer_->Draw(list_, texture, Color::Clear());
+    std::vector<std::shared_ptr<Texture>> targets = ui.Targets();
+    layers.resize(targets.size() + 1);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        layers[i].Target = std::move(targets[i]);
+        ui.Draw(layers[i].List, atlas_, layers[i].Target.get());
     }
-    ui.Draw(list_, atlas_);
-    drawer_->Draw(list_, target, Background);
+    layers.back().Target = nullptr;
+    ui.Draw(layers.back().List, atlas_);
+}
+
+bool Window::ShowsNothingNew(const std::vector<Layer>& layers) const {
+    if (frameDirty_ || layers.size() != shown_.size()) return false;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].Target != shown_[i].Target || layers[i].List != shown_[i].List) return false;
+        for (const Batch& batch : layers[i].List.Batches()) {
+            if (batch.Held && batch.Held->HasPatches()) return false;
+        }
+    }
+    return true;
+}
+
+void Window::Render(const std::vector<Layer>& layers, const std::shared_ptr<Texture>& screenTarget) {
+    for (const Layer& layer : layers) {
+        if (layer.Target) {
+            drawer_->Draw(layer.List, layer.Target, Color::Clear());
+        } else {
+            drawer_->Draw(layer.List, screenTarget, Background);
+        }
+    }
     drawer_->ReleaseUnused();
 }
 
