@@ -135,7 +135,8 @@ TEST_F(ContactSupportTest, SettingsOpenTheFormAndItRefusesAWrongAddressOrAnEmpty
     Ui.Click("SendButton");
     Settle();
     EXPECT_EQ(PopupTitle(), texts.EmailSupportWrongEmailTitle());
-    Popups().Popup().TryClose();
+    Ui.Screenshot("support-form-wrong-address");
+    Ui.Click("UiPopupCanvas/Buttons/OkButton");  // the notice lies over the form, where it can be seen and closed
     Settle();
 
     auto& email = *Ui.Find("EmailInputField").GetComponent<engine::TextInput>();
