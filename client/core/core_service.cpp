@@ -12,7 +12,7 @@
 #include "client/core/session/strategy_game_instance.h"
 #include "client/core/session/tactical_game_instance.h"
 #include "client/core/ui_layer.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "client/services/analytics/analytics_helper.h"
 #include "client/services/sound/sound_manager.h"
 #include "engine/device/device.h"

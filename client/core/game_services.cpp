@@ -7,7 +7,7 @@
 #include "client/core/session/strategy_game_instance.h"
 #include "client/core/session/tactical_game_instance.h"
 #include "client/core/ui_layer.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "client/net/rooms/player_room_client.h"
 #include "engine/tasks/waits.h"
 #include "shared/commands/command_processor.h"

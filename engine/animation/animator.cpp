@@ -47,7 +47,11 @@ private:
     std::uint64_t entries_;
 };
 
-SCORVEX_COMPONENT(Animator, Component, controller_, Speed, UsesUnscaledTime)
+SCORVEX_COMPONENT(Animator, Component, controller_, Speed, UsesUnscaledTime, ApplyRootMotion)
+
+Animator::Animator() {
+    Expose("OnAnimatorEvent", [this](std::string_view eventName) { CallListeners(eventName); });
+}
 
 void Animator::CheckTemplate() const {
     if (!controller_) return;
@@ -65,15 +69,21 @@ void Animator::OnDisabled() {
 }
 
 void Animator::SetController(AssetRef<AnimationController> controller) {
+    const bool keepsStates =
+        controller_ && controller && !layers_.empty() && &controller_->Original() == &controller->Original();
     controller_ = std::move(controller);
     boundClips_.clear();
+    if (keepsStates) return Evaluate();
     Restart();
 }
+
+bool Animator::IsInitialized() const { return controller_ && IsAlive() && GetNode().IsActive(); }
 
 void Animator::Restart() {
     ++restarts_;
     layers_.clear();
     parameters_.clear();
+    behaviours_.clear();
 }
 
 // The controller arrives through the table, so what follows from it is made on first use.
@@ -81,6 +91,16 @@ void Animator::Prepare() {
     if (!controller_ || !layers_.empty()) return;
     layers_.resize(controller_->Layers.size());
     for (const auto& parameter : controller_->Parameters) parameters_.push_back(parameter.Initial);
+    const auto instantiate = [](const std::vector<BehaviourPrototype>& prototypes) {
+        std::vector<std::shared_ptr<StateBehaviour>> instances;
+        for (const BehaviourPrototype& prototype : prototypes) instances.push_back(prototype.Instantiate());
+        return instances;
+    };
+    for (const auto& layer : controller_->Layers) {
+        LayerBehaviours& behaviours = behaviours_.emplace_back();
+        for (const State& state : layer.States) behaviours.States.push_back(instantiate(state.Behaviours));
+        for (const auto& group : layer.Groups) behaviours.Groups.push_back(instantiate(group.Behaviours));
+    }
 }
 
 // Questions
@@ -172,6 +192,10 @@ bool Animator::CrossFade(NameHash state, float seconds, int layer) {
     return true;
 }
 
+bool Animator::CrossFadeNormalized(NameHash state, float normalizedDuration, int layer) {
+    return CrossFade(state, normalizedDuration * CurrentState(layer).Length, layer);
+}
+
 Task<> Animator::PlayToEnd(NameHash state, int layer) {
     if (!Play(state, layer, 0)) co_return;
     co_await WaitWhile([this, state, layer, restarts = restarts_] {
@@ -188,16 +212,136 @@ bool Animator::Sample(NameHash state, float normalizedTime, int layer) {
     return true;
 }
 
+void Animator::Evaluate() {
+    Prepare();
+    for (int layer = 0; layer < static_cast<int>(layers_.size()); ++layer) {
+        LayerRun& run = layers_[layer];
+        run.Current.ShownAt.reset();
+        Show(StateOf(layer, run.Current), run.Current, 1);
+        if (!run.Next) continue;
+        const float weight = run.FadeLength > 0 ? std::min(run.FadeElapsed / run.FadeLength, 1.0f) : 1;
+        run.Next->ShownAt.reset();
+        Show(StateOf(layer, *run.Next), *run.Next, weight);
+    }
+}
+
+AnimatorState Animator::SaveState() const {
+    AnimatorState saved;
+    for (int layer = 0; layer < LayerCount(); ++layer) {
+        const StateInfo current = CurrentState(layer);
+        saved.Layers.push_back({layer, current.FullPathHash, current.NormalizedTime});
+    }
+    if (!controller_) return saved;
+    for (const auto& parameter : controller_->Parameters) {
+        saved.Parameters.push_back({parameter.Name, parameter.Type, Get(parameter.Hash)});
+    }
+    return saved;
+}
+
+void Animator::RestoreState(const AnimatorState& state) {
+    for (const AnimatorState::Layer& layer : state.Layers) {
+        if (Play(layer.FullPathHash, layer.Index, layer.NormalizedTime)) layers_[layer.Index].Current.IsFresh = false;
+    }
+    for (const AnimatorState::Parameter& parameter : state.Parameters) {
+        if (parameter.Type != ParameterType::Trigger && HasParameter(parameter.Name, parameter.Type)) {
+            Set(parameter.Name, parameter.Value);
+        }
+    }
+    Evaluate();
+}
+
+void Animator::AddListener(std::string eventName, const Owner& owner, std::function<void()> handler) {
+    listeners_[std::move(eventName)].push_back({owner.GetLifetime(), &owner, std::move(handler)});
+}
+
+void Animator::RemoveListener(std::string_view eventName, const Owner& owner) {
+    const auto found = listeners_.find(eventName);
+    if (found != listeners_.end()) std::erase_if(found->second, [&](const auto& l) { return l.Keeper == &owner; });
+}
+
+void Animator::CallListeners(std::string_view eventName) {
+    const Lifetime life = GetLifetime();
+    for (std::size_t i = 0;; ++i) {
+        // Looked up afresh each time, since a handler may add or remove handlers.
+        const auto found = listeners_.find(eventName);
+        if (!life.IsAlive() || found == listeners_.end() || i >= found->second.size()) return;
+        if (!found->second[i].Life.IsAlive()) continue;
+        const std::function<void()> call = found->second[i].Call;
+        call();
+    }
+}
+
+Quat Animator::RootRotation() const { return GetNode().Rotation(); }
+
 // Stepping
 
 void Animator::Advance(float seconds) {
     Prepare();
     const double scaled = seconds * Speed > 0 ? seconds * Speed : 0;
+    motion_ = {};
+    // Held, since a callback may replace the controller while its states are in use.
+    const AssetRef<AnimationController> controller = controller_;
+    // The first state of a layer is entered by its first step.
     for (int layer = 0; layer < static_cast<int>(layers_.size()) && IsAlive(); ++layer) {
-        // Held, since a callback may replace the controller while its states are in use.
-        const AssetRef<AnimationController> controller = controller_;
-        AdvanceLayer(layer, scaled);
+        if (std::exchange(layers_[layer].HasEntered, true)) continue;
+        const std::size_t first = layers_[layer].Current.StateIndex;
+        const Interruption interruption(*this, layer);
+        if (EnterGroups(layer, std::nullopt, first) && !interruption.HasHappened()) {
+            CallBehaviours(layer, first, &StateBehaviour::OnStateEnter, CurrentState(layer));
+        }
     }
+    for (int layer = 0; layer < static_cast<int>(layers_.size()) && IsAlive(); ++layer) AdvanceLayer(layer, scaled);
+    if (IsAlive() && controller_ == controller) FinishMotion();
+}
+
+void Animator::FinishMotion() {
+    Node& node = GetNode();
+    deltaPosition_ = node.Rotation() * motion_;
+    rootPosition_ = node.Position() + deltaPosition_;
+    const std::uint64_t restarts = restarts_;
+    for (int layer = 0; layer < static_cast<int>(layers_.size()); ++layer) {
+        const LayerRun& run = layers_[layer];
+        const std::optional<Playback> next = run.Next;
+        const Playback current = run.Current;
+        CallBehaviours(layer, current.StateIndex, &StateBehaviour::OnStateMove, Describe(layer, current));
+        if (!IsAlive() || restarts != restarts_) return;
+        if (next) CallBehaviours(layer, next->StateIndex, &StateBehaviour::OnStateMove, Describe(layer, *next));
+        if (!IsAlive() || restarts != restarts_) return;
+    }
+    if (Moved.HasListeners()) return Moved.Raise();
+    if (ApplyRootMotion && deltaPosition_ != Vec3{}) node.SetPosition(rootPosition_);
+}
+
+bool Animator::CallBehaviours(int layer, std::size_t stateIndex, BehaviourCall call, const StateInfo& info) {
+    if (behaviours_.empty()) return true;
+    const Interruption interruption(*this, layer);
+    std::vector<std::shared_ptr<StateBehaviour>> called = behaviours_[layer].States[stateIndex];
+    for (const std::size_t group : StateOf(layer, {stateIndex}).Groups) {
+        const auto& own = behaviours_[layer].Groups[group];
+        called.insert(called.end(), own.begin(), own.end());
+    }
+    for (const auto& behaviour : called) {
+        ((*behaviour).*call)(*this, info, layer);
+        if (interruption.HasHappened()) return false;
+    }
+    return true;
+}
+
+/// Tells the groups that hold `to`, and not `from`, that the layer has come in.
+bool Animator::EnterGroups(int layer, std::optional<std::size_t> from, std::size_t to) {
+    if (behaviours_.empty()) return true;
+    const Interruption interruption(*this, layer);
+    const std::vector<std::size_t> groups = StateOf(layer, {to}).Groups;
+    for (const std::size_t group : groups) {
+        const auto& before = from ? StateOf(layer, {*from}).Groups : std::vector<std::size_t>{};
+        if (std::ranges::find(before, group) != before.end()) continue;
+        const auto called = behaviours_[layer].Groups[group];
+        for (const auto& behaviour : called) {
+            behaviour->OnStateMachineEnter(*this, layer);
+            if (interruption.HasHappened()) return false;
+        }
+    }
+    return true;
 }
 
 // A step is cut at each transition, so that no event past the exit is raised and no time is lost to the next state.
@@ -207,7 +351,9 @@ void Animator::AdvanceLayer(int layer, double seconds) {
 
         const auto [transition, delay] = FindTransition(layer, seconds);
         const Interruption interruption(*this, layer);
-        if (!transition || transition->ExitTime) MoveOn(layer, layers_[layer].Current, transition ? delay : seconds, 1);
+        if (!transition || transition->ExitTime) {
+            MoveOn(layer, layers_[layer].Current, transition ? delay : seconds, 1, 1);
+        }
         if (!transition || interruption.HasHappened()) return;
 
         for (const auto& condition : transition->Conditions) {
@@ -229,15 +375,17 @@ void Animator::AdvanceFade(int layer, double seconds) {
 
     // The state that is being left is shown afresh each time, as the ground that the next is blended over.
     run.Current.ShownAt.reset();
-    MoveOn(layer, run.Current, seconds, 1);
+    MoveOn(layer, run.Current, seconds, 1, 1 - weight);
     if (interruption.HasHappened()) return;
     run.Next->ShownAt.reset();
-    MoveOn(layer, *run.Next, seconds, weight);
+    MoveOn(layer, *run.Next, seconds, weight, weight);
     if (interruption.HasHappened() || weight < 1) return;
 
     const StateInfo left = Describe(layer, run.Current);
+    const std::size_t leftIndex = run.Current.StateIndex;
     run.Current = *std::exchange(run.Next, std::nullopt);
     StateExited.Raise(layer, left);
+    if (!interruption.HasHappened()) CallBehaviours(layer, leftIndex, &StateBehaviour::OnStateExit, left);
 }
 
 /// The transition that comes due first within `seconds`, and how long it is until then.
@@ -281,17 +429,19 @@ double Animator::SecondsUntilExit(int layer, float exitTime) const {
 void Animator::Enter(int layer, Playback playback, float fade, std::string name) {
     LayerRun& run = layers_[layer];
     ++run.Entries;
+    run.HasEntered = true;
     const Interruption interruption(*this, layer);
     const State& state = StateOf(layer, playback);
     if (state.TimeParameter) playback.Time = parameters_[*state.TimeParameter];
 
     // A fade that is still under way is cut short.
-    std::vector<StateInfo> left;
+    std::vector<std::pair<std::size_t, StateInfo>> left;
     if (run.Next) {
-        left.push_back(Describe(layer, run.Current));
+        left.emplace_back(run.Current.StateIndex, Describe(layer, run.Current));
         run.Current = *std::exchange(run.Next, std::nullopt);
     }
-    if (!(fade > 0)) left.push_back(Describe(layer, run.Current));
+    const std::size_t from = run.Current.StateIndex;
+    if (!(fade > 0)) left.emplace_back(from, Describe(layer, run.Current));
     const StateInfo entered = Describe(layer, playback);
     if (fade > 0) {
         run.Next = playback;
@@ -303,11 +453,16 @@ void Animator::Enter(int layer, Playback playback, float fade, std::string name)
         Show(state, run.Current, 1);
     }
 
-    for (const StateInfo& info : left) StateExited.Raise(layer, info);
-    if (!interruption.HasHappened()) StateEntered.Raise(layer, entered);
+    for (const auto& [index, info] : left) {
+        StateExited.Raise(layer, info);
+        if (interruption.HasHappened() || !CallBehaviours(layer, index, &StateBehaviour::OnStateExit, info)) return;
+    }
+    if (!EnterGroups(layer, from, playback.StateIndex)) return;
+    StateEntered.Raise(layer, entered);
+    if (!interruption.HasHappened()) CallBehaviours(layer, playback.StateIndex, &StateBehaviour::OnStateEnter, entered);
 }
 
-void Animator::MoveOn(int layer, Playback& playback, double seconds, float weight) {
+void Animator::MoveOn(int layer, Playback& playback, double seconds, float weight, float motionWeight) {
     const State& state = StateOf(layer, playback);
     const double from = playback.Time;
     if (state.TimeParameter) {
@@ -323,8 +478,47 @@ void Animator::MoveOn(int layer, Playback& playback, double seconds, float weigh
     const double to = playback.Time;
     const bool includeStart = to > from && std::exchange(playback.IsFresh, false);
     const Interruption interruption(*this, layer);
+    if (state.RootMotion && motionWeight > 0) motion_ += MotionOf(state, from, to, seconds) * motionWeight;
     Show(state, playback, weight);
     if (state.Clip && to > from && !interruption.HasHappened()) RaiseEvents(layer, *state.Clip, from, to, includeStart);
+    if (!interruption.HasHappened()) {
+        CallBehaviours(layer, playback.StateIndex, &StateBehaviour::OnStateUpdate, Describe(layer, playback));
+    }
+}
+
+Vec3 Animator::MotionOf(const State& state, double from, double to, double seconds) const {
+    const auto& motion = *state.RootMotion;
+    const auto amount = [&](const auto& a) {
+        return a.Parameter ? static_cast<float>(parameters_[*a.Parameter]) : a.Value;
+    };
+    const Vec3 vector{amount(motion.Vector[0]), amount(motion.Vector[1]), amount(motion.Vector[2])};
+    const auto holds = [&](const auto& condition) { return condition.Holds(parameters_[condition.ParameterIndex]); };
+    const float scale = std::ranges::all_of(motion.ScaleWhen, holds) ? motion.ScaleBy : 1;
+    const bool loops = state.Clip && state.Clip->Loops;
+
+    if (motion.IsVelocity) {
+        // A clip that does not loop carries the node only until it ends.
+        if (!state.Clip || loops || state.TimeParameter) return vector * static_cast<float>(seconds * scale);
+        if (!(to > from)) return {};
+        const double a = std::min(from, 1.0);
+        const double b = std::min(to, 1.0);
+        double part = b - a;
+        if (motion.Approach) {
+            // The share of full speed over the pass, by Simpson's rule.
+            constexpr int Steps = 8;
+            const auto speed = [&](double t) { return 1 - engine::Evaluate(*motion.Approach, static_cast<float>(t)); };
+            double sum = speed(a) + speed(b);
+            for (int i = 1; i < Steps; ++i) sum += (i % 2 ? 4 : 2) * speed(a + (b - a) * i / Steps);
+            part = sum * (b - a) / (3 * Steps);
+        }
+        return vector * static_cast<float>(seconds * part / (to - from) * scale);
+    }
+    const auto covered = [&](double time) {
+        const double rounds = loops ? std::floor(time) : 0;
+        const double part = loops ? time - rounds : std::clamp(time, 0.0, 1.0);
+        return rounds + engine::Evaluate(motion.Approach.value_or(Ease::Linear), static_cast<float>(part));
+    };
+    return vector * static_cast<float>((covered(to) - covered(from)) * scale);
 }
 
 void Animator::Show(const State& state, Playback& playback, float weight) {
@@ -348,7 +542,11 @@ void Animator::RaiseEvents(int layer, const AnimationClip& clip, double from, do
         for (const AnimationClip::Event& event : clip.Events) {
             const double time = round + (clip.Length > 0 ? static_cast<double>(event.Time) / clip.Length : 1);
             if (time > to || time < from || (time == from && !includeStart)) continue;
+            // All who hear an event hear it, even when one of them plays another state.
             GetNode().Send(event.Name, event.Argument);
+            if (!IsAlive()) return;
+            CallListeners(event.Name);
+            if (!IsAlive()) return;
             EventRaised.Raise(event.Name, event.Argument);
             if (interruption.HasHappened()) return;
         }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 namespace scorvex::engine {
-namespace {
 
 Ease ReadEase(const Setting& holder, Ease fallback) {
     const Setting* name = holder.Find("ease");
@@ -12,6 +11,8 @@ Ease ReadEase(const Setting& holder, Ease fallback) {
     if (!ease) name->Fail("there is no ease '" + name->AsText() + "'");
     return *ease;
 }
+
+namespace {
 
 float ReadTime(const Setting& entry) {
     if (entry.KeyAsFloat() < 0) entry.Fail("a time cannot be negative");

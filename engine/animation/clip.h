@@ -52,4 +52,7 @@ public:
     std::string Origin;
 };
 
+/// The `ease` that `holder` names, or `fallback`.
+Ease ReadEase(const Setting& holder, Ease fallback);
+
 }  // namespace scorvex::engine

@@ -47,7 +47,11 @@ public:
         const std::vector<Setting>& states = setting.Require("states").Entries();
         if (states.empty()) setting.Fail("a layer needs a state");
 
-        for (const Setting& state : states) layer.States.push_back(ReadState(layer.Name, state));
+        for (const Setting& group : setting.EntriesOf("groups")) {
+            group.AllowOnly({"behaviours"});
+            layer.Groups.push_back({group.Key(), ReadBehaviours(group.Find("behaviours"))});
+        }
+        for (const Setting& state : states) layer.States.push_back(ReadState(layer, state));
         for (std::size_t i = 0; i < states.size(); ++i) {
             std::vector<Controller::Transition>& transitions = layer.States[i].Transitions;
             transitions = ReadTransitions(layer, states[i].Find("transitions"));
@@ -63,8 +67,9 @@ private:
         return Split(text.AsText(), ' ', SplitOptions::RemoveEmptyEntries);
     }
 
-    Controller::State ReadState(const std::string& layerName, const Setting& setting) const {
-        setting.AllowOnly({"clip", "speed", "time", "tag", "next", "transitions"});
+    Controller::State ReadState(const Controller::Layer& layer, const Setting& setting) const {
+        setting.AllowOnly({"clip", "speed", "time", "tag", "next", "transitions", "behaviours", "motion"});
+        const std::string& layerName = layer.Name;
         const std::string shortName = setting.Key().substr(setting.Key().rfind('.') + 1);
         Controller::State state{.Name = setting.Key(),
                                 .ShortNameHash = HashName(shortName),
@@ -74,7 +79,47 @@ private:
         if (state.Speed < 0) setting.Require("speed").Fail("the speed cannot be negative");
         if (const Setting* time = setting.Find("time")) state.TimeParameter = ParameterIndex(*time);
         if (const Setting* clip = setting.Find("clip")) state.Clip = ReadClip(*clip, shortName);
+        state.Behaviours = ReadBehaviours(setting.Find("behaviours"));
+        if (const Setting* motion = setting.Find("motion")) state.RootMotion = ReadMotion(*motion);
+        for (std::size_t group = 0; group < layer.Groups.size(); ++group) {
+            if (state.Name.starts_with(layer.Groups[group].Name + ".")) state.Groups.push_back(group);
+        }
+        std::ranges::sort(state.Groups, {}, [&](std::size_t group) { return layer.Groups[group].Name.size(); });
         return state;
+    }
+
+    std::vector<BehaviourPrototype> ReadBehaviours(const Setting* list) const {
+        std::vector<BehaviourPrototype> behaviours;
+        for (const Setting& item : OneOrMany(list)) behaviours.push_back(StateBehaviourClasses().Read(item, key_));
+        return behaviours;
+    }
+
+    /// `{velocity: [Horizontal, 0, Vertical]}` or `{distance: [0, 0, 0.98], ease: InOutSine}`, and perhaps
+    /// `scale: {by: 1.414, when: Diagonal}`.
+    Controller::Motion ReadMotion(const Setting& setting) const {
+        setting.AllowOnly({"velocity", "distance", "ease", "scale"});
+        const Setting* velocity = setting.Find("velocity");
+        const Setting* distance = setting.Find("distance");
+        if ((velocity == nullptr) == (distance == nullptr)) setting.Fail("expected either a velocity or a distance");
+        const Setting& vector = velocity ? *velocity : *distance;
+        if (!vector.IsList() || vector.Items().size() != 3) vector.Fail("expected [right, up, forward]");
+
+        Controller::Motion motion{.IsVelocity = velocity != nullptr};
+        if (setting.Find("ease")) motion.Approach = ReadEase(setting, Ease::Linear);
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            const Setting& item = vector.Items()[axis];
+            if (const auto parameter = controller_.FindParameter(item.AsText())) {
+                motion.Vector[axis].Parameter = parameter;
+            } else {
+                motion.Vector[axis].Value = item.AsFloat();
+            }
+        }
+        if (const Setting* scale = setting.Find("scale")) {
+            scale->AllowOnly({"by", "when"});
+            motion.ScaleBy = scale->Require("by").AsFloat();
+            for (const Setting& when : OneOrMany(&scale->Require("when"))) motion.ScaleWhen.push_back(ReadWhen(when));
+        }
+        return motion;
     }
 
     AssetRef<AnimationClip> ReadClip(const Setting& setting, const std::string& stateName) const {
@@ -156,14 +201,49 @@ std::optional<std::size_t> AnimationController::Layer::FindState(NameHash name) 
 }
 
 std::shared_ptr<AnimationController> AnimationController::Read(const Setting& setting, std::string_view key) {
-    setting.AllowOnly({"parameters", "states", "any", "layers"});
+    if (setting.Find("base")) return ReadOverride(setting, key);
+    setting.AllowOnly({"parameters", "states", "any", "groups", "layers"});
     auto controller = std::make_shared<AnimationController>();
     ControllerReader reader(*controller, key);
     for (const Setting& parameter : setting.EntriesOf("parameters")) reader.ReadParameter(parameter);
     reader.ReadLayer("Base Layer", setting);
     for (const Setting& layer : setting.EntriesOf("layers")) {
-        layer.AllowOnly({"states", "any"});
+        layer.AllowOnly({"states", "any", "groups"});
         reader.ReadLayer(layer.Key(), layer);
+    }
+    return controller;
+}
+
+std::shared_ptr<AnimationController> AnimationController::ReadOverride(const Setting& setting, std::string_view key) {
+    setting.AllowOnly({"base", "clips"});
+    const FieldReader reader(key);
+    const AssetRef<AnimationController> base = std::static_pointer_cast<const AnimationController>(
+        reader.LoadAsset(AssetKindOf<AnimationController>(), setting.Require("base")));
+    std::vector<std::pair<std::string, AssetRef<AnimationClip>>> replacements;
+    const std::vector<AssetRef<AnimationClip>> known = base->Original().Clips();
+    for (const Setting& entry : setting.EntriesOf("clips")) {
+        const auto isNamed = [&](const auto& clip) { return clip->Name == entry.Key(); };
+        if (std::ranges::none_of(known, isNamed)) entry.Fail("no state of the base plays a clip '" + entry.Key() + "'");
+        replacements.emplace_back(entry.Key(), std::static_pointer_cast<const AnimationClip>(
+                                                   reader.LoadAsset(AssetKindOf<AnimationClip>(), entry)));
+    }
+    return Override(base, replacements);
+}
+
+std::shared_ptr<AnimationController> AnimationController::Override(
+    const AssetRef<AnimationController>& base,
+    const std::vector<std::pair<std::string, AssetRef<AnimationClip>>>& replacements) {
+    auto controller = std::make_shared<AnimationController>(*base);
+    controller->base_ = base;
+    const AnimationController& original = base->Original();
+    for (const auto& [name, clip] : replacements) {
+        if (!clip) continue;
+        for (std::size_t layer = 0; layer < original.Layers.size(); ++layer) {
+            for (std::size_t state = 0; state < original.Layers[layer].States.size(); ++state) {
+                const AssetRef<AnimationClip>& own = original.Layers[layer].States[state].Clip;
+                if (own && own->Name == name) controller->Layers[layer].States[state].Clip = clip;
+            }
+        }
     }
     return controller;
 }

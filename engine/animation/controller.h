@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/animation/clip.h"
+#include "engine/animation/state_behaviour.h"
 
 namespace scorvex::engine {
 
@@ -56,6 +59,24 @@ public:
         float Fade = 0;
     };
 
+    /// How a state moves its animator's node, along the node's own right, up and forward axes.
+    struct Motion {
+        /// A number, or the parameter that gives it.
+        struct Amount {
+            float Value = 0;
+            std::optional<std::size_t> Parameter;
+        };
+
+        /// Units a second while the clip plays; otherwise the distance covered in each pass of the clip.
+        bool IsVelocity = true;
+        std::array<Amount, 3> Vector;
+        /// How a distance is covered over the pass; with a velocity, how the speed falls to nothing over the pass.
+        std::optional<Ease> Approach;
+        /// The motion is `ScaleBy` times longer while all of these hold.
+        std::vector<Condition> ScaleWhen;
+        float ScaleBy = 1;
+    };
+
     struct State {
         /// Groups of states are parts of the name: "Idles.Idle". The last part is the short name.
         std::string Name;
@@ -68,6 +89,16 @@ public:
         /// A parameter that gives the normalised time, in place of the clock.
         std::optional<std::size_t> TimeParameter;
         std::vector<Transition> Transitions;
+        std::vector<BehaviourPrototype> Behaviours;
+        /// The layer's groups that hold this state, outermost first.
+        std::vector<std::size_t> Groups;
+        std::optional<Motion> RootMotion;
+    };
+
+    /// States whose names begin with its name and a dot, as "Idles" holds "Idles.Idle".
+    struct Group {
+        std::string Name;
+        std::vector<BehaviourPrototype> Behaviours;
     };
 
     struct Layer {
@@ -78,9 +109,36 @@ public:
         std::vector<State> States;
         /// Taken from any state, before the state's own.
         std::vector<Transition> AnyTransitions;
+        /// Only those that have behaviours.
+        std::vector<Group> Groups;
     };
 
     static std::shared_ptr<AnimationController> Read(const Setting& setting, std::string_view key);
+
+    /// The same state machine as `base`, with some of its clips replaced: a replacement for a name that no state plays
+    /// is left out.
+    static std::shared_ptr<AnimationController> Override(
+        const AssetRef<AnimationController>& base,
+        const std::vector<std::pair<std::string, AssetRef<AnimationClip>>>& replacements);
+
+    /// The controller that this one overrides; null when it is no override.
+    const AssetRef<AnimationController>& Base() const { return base_; }
+    /// The controller whose states this one plays: the base of the base..., or this one.
+    const AnimationController& Original() const { return base_ ? base_->Original() : *this; }
+
+    template <class T>
+    bool HasBehaviour() const {
+        const auto isT = [](const BehaviourPrototype& b) { return dynamic_cast<const T*>(&b.Value()) != nullptr; };
+        for (const Layer& layer : Layers) {
+            for (const State& state : layer.States) {
+                if (std::ranges::any_of(state.Behaviours, isT)) return true;
+            }
+            for (const Group& group : layer.Groups) {
+                if (std::ranges::any_of(group.Behaviours, isT)) return true;
+            }
+        }
+        return false;
+    }
 
     std::optional<std::size_t> FindParameter(NameHash name) const;
     /// Each clip once, in the order of the states.
@@ -90,6 +148,11 @@ public:
 
     std::vector<Parameter> Parameters;
     std::vector<Layer> Layers;
+
+private:
+    static std::shared_ptr<AnimationController> ReadOverride(const Setting& setting, std::string_view key);
+
+    AssetRef<AnimationController> base_;
 };
 
 }  // namespace scorvex::engine

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/text.h"
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/scene/node.h"
 #include "engine/tasks/waits.h"
@@ -38,6 +39,22 @@ constexpr std::array Families{
 constexpr std::array<std::string_view, 3> Directions{"In", "Out", "InOut"};
 static_assert(static_cast<std::size_t>(Ease::Hold) == 1 + Families.size() * Directions.size());
 
+/// Lets tweens move on after the late updates, so that what those place is the ground a tween moves from.
+class TweenClock {
+public:
+    Task<> NextStep() {
+        if (!isHooked_) {
+            Engine::Current().On(Phase::Effects, Engine::Current(), [this] { std::exchange(due_, {}).TrySetResult(); });
+            isHooked_ = true;
+        }
+        return due_.AsTask();
+    }
+
+private:
+    CompletionSource<> due_;
+    bool isHooked_ = false;
+};
+
 }  // namespace
 
 float Evaluate(Ease ease, float time) {
@@ -66,7 +83,8 @@ std::optional<Ease> FindEase(std::string_view name) {
 
 Task<> Tween(const Owner& owner, float seconds, Ease ease, std::function<void(float)> apply) {
     const Lifetime lifetime = owner.GetLifetime();
-    for (const double start = Time::Now(); lifetime.IsAlive(); co_await NextFrame()) {
+    TweenClock& clock = Engine::Current().Service<TweenClock>();
+    for (const double start = Time::Now(); lifetime.IsAlive(); co_await clock.NextStep()) {
         const auto elapsed = static_cast<float>(Time::Now() - start);
         const bool isOver = !(elapsed < seconds);
         apply(isOver ? 1 : Evaluate(ease, elapsed / seconds));

@@ -82,6 +82,7 @@ void Engine::RunFrame(float realSeconds, float gameSeconds) {
     scheduler::RunFrameWaits();
     RunPhase(Phase::Animation);
     scene_->RunLateUpdates();
+    RunPhase(Phase::Effects);
     RunPhase(Phase::BeforeLayout);
     RunPhase(Phase::Layout);
     RunPhase(Phase::Draw);

@@ -17,7 +17,8 @@ class Scene;
 /// The places in a frame where the systems around the scene plug in, in the order they come.
 enum class Phase {
     Input,         ///< Before posted work, first-frame hooks, updates and tasks.
-    Animation,     ///< After tasks and before late updates.
+    Animation,     ///< After tasks and before late updates: animators, with their events, behaviours and root motion.
+    Effects,       ///< After late updates: tweens.
     BeforeLayout,  ///< The last chance to move something that is about to be drawn.
     Layout,
     Draw,

@@ -51,6 +51,17 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     return target + nextOffset;
 }
 
+Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime) {
+    return {SmoothDamp(current.X, target.X, velocity.X, smoothTime, deltaTime),
+            SmoothDamp(current.Y, target.Y, velocity.Y, smoothTime, deltaTime)};
+}
+
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime) {
+    return {SmoothDamp(current.X, target.X, velocity.X, smoothTime, deltaTime),
+            SmoothDamp(current.Y, target.Y, velocity.Y, smoothTime, deltaTime),
+            SmoothDamp(current.Z, target.Z, velocity.Z, smoothTime, deltaTime)};
+}
+
 Vec2 Vec2::Normalized() const {
     const float length = Length();
     return length > Tiny ? *this / length : Vec2{};

@@ -96,4 +96,8 @@ inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
 /// The unsigned angle between two directions, 0..180.
 float Angle(Vec3 a, Vec3 b);
 
+/// The same spring for each axis: for a camera that follows, or its zoom.
+Vec2 SmoothDamp(Vec2 current, Vec2 target, Vec2& velocity, float smoothTime, float deltaTime);
+Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, float deltaTime);
+
 }  // namespace scorvex::engine

@@ -5,7 +5,7 @@
 #include "client/core/game_services.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/resources/language_helper.h"
-#include "client/ui/screens/hub/main_state.h"
+#include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/ui/box.h"
 #include "engine/ui/label.h"

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "client/ui/framework/state_machine.h"
-#include "client/ui/screens/hub/main_state.h"
+#include "client/ui/screens/hub/hub_state.h"
 #include "engine/ui/box.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/client/game.h"

@@ -8,7 +8,7 @@
 #include "client/bus/session_events.h"
 #include "client/core/loading/installation.h"
 #include "client/core/loading/progress_data.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "client/net/rest/server_api.h"
 #include "engine/device/device.h"
 #include "engine/device/files.h"

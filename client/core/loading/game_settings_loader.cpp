@@ -8,7 +8,7 @@
 #include "client/core/loading/progress_data.h"
 #include "client/core/loading/server_version.h"
 #include "client/core/platform.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "engine/device/files.h"
 #include "engine/tasks/waits.h"
 

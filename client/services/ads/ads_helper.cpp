@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "base/build_parameters.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "client/services/ads/placeholder_video.h"
 #include "client/services/keys_container.h"
 #include "engine/core/engine.h"

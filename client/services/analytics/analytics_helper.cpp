@@ -8,7 +8,7 @@
 #include "client/core/accounts/account_info.h"
 #include "client/core/core_service.h"
 #include "client/core/platform.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "client/services/analytics/attribution.h"
 #include "client/services/analytics/mobile_analytics_helper.h"
 #include "client/services/analytics/social_app_events_helper.h"

@@ -1,7 +1,7 @@
 #include "client/services/analytics/mobile_analytics_helper.h"
 
 #include "client/core/platform.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "client/services/analytics/analytics_services.h"
 #include "engine/core/engine.h"
 

@@ -1,7 +1,7 @@
 #include "client/services/analytics/product_analytics_helper.h"
 
 #include "client/core/platform.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "client/services/analytics/analytics_services.h"
 #include "client/services/keys_container.h"
 

@@ -2,8 +2,8 @@
 
 #include "base/number_text.h"
 #include "client/core/platform.h"
+#include "client/logging/game_log.h"
 #include "client/net/http/uri.h"
-#include "client/net/logging/game_log.h"
 #include "client/services/analytics/analytics_services.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/quests.h"

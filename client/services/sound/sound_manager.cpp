@@ -4,7 +4,7 @@
 #include <array>
 
 #include "client/core/core_service.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "client/services/sound/audio_listener_controller.h"
 #include "client/services/sound/sound_pool.h"
 #include "engine/assets/assets.h"

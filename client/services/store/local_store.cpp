@@ -4,7 +4,7 @@
 
 #include "base/encoding.h"
 #include "base/guid.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "client/net/rest/api_reply.h"
 #include "client/net/rest/server_api.h"
 #include "client/net/session/player_api.h"

@@ -2,7 +2,7 @@
 
 #include "client/core/accounts/social_api.h"
 #include "client/core/session/strategy_game_instance.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "client/net/session/player_api.h"
 #include "client/services/store/local_store.h"
 #include "engine/core/engine.h"

@@ -6,7 +6,7 @@
 #include "client/bus/world_events.h"
 #include "client/core/core_service.h"
 #include "client/core/ui_layer.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/weapons_helper.h"
 #include "shared/commands/strategy/season_commands.h"

@@ -6,7 +6,7 @@
 #include "client/core/accounts/social_api.h"
 #include "client/core/core_service.h"
 #include "client/core/platform.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "engine/device/device.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/precompiled_strings.h"

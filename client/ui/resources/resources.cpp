@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "base/text.h"
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 #include "engine/animation/controller.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"

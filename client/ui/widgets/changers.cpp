@@ -1,6 +1,6 @@
 #include "client/ui/widgets/changers.h"
 
-#include "client/core/scene/bezier_spline.h"
+#include "client/ui/scene/bezier_spline.h"
 #include "engine/core/engine.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/canvas.h"

@@ -1,11 +1,11 @@
 #include "client/ui/widgets/playcard_displays.h"
 
 #include "client/core/core_service.h"
-#include "client/core/scene/render_texture_camera_helper.h"
 #include "client/ui/helpers/skin_set_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/scene/render_texture_camera_helper.h"
 #include "client/ui/widgets/labels.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/controls.h"

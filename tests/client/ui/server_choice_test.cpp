@@ -1,6 +1,6 @@
 // The start-up chooser of server and account, which testers see in place of the default server.
 
-#include "client/ui/screens/notices/server_choice.h"
+#include "client/ui/notices/server_choice.h"
 
 #include <gmock/gmock.h>
 

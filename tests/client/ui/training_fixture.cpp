@@ -7,10 +7,10 @@
 #include "client/ui/helpers/skin_set_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/resources/language_helper.h"
-#include "client/ui/screens/cards/card_element.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/training/training_state.h"
+#include "client/ui/widgets/cards/card_element.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 

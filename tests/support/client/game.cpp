@@ -2,8 +2,8 @@
 
 #include "client/app/application.h"
 #include "client/core/game_instance.h"
-#include "client/net/logging/game_log.h"
-#include "client/net/logging/memory_logs.h"
+#include "client/logging/game_log.h"
+#include "client/logging/memory_logs.h"
 #include "client/net/sockets/network_thread.h"
 #include "client/ui/framework/state_machine.h"
 #include "engine/device/device.h"

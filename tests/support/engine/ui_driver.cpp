@@ -194,7 +194,8 @@ void MountWidgets() {
     std::vector<BundleEntry> entries;
     for (content::BundleContent& bundle : content::ReadAssetSources(SourcePath("content/assets"))) {
         for (auto& [key, bytes, source] : bundle.Entries) {
-            if (key != Theme::Key && !key.starts_with("assets/widgets/")) continue;
+            const bool kit = key.starts_with("assets/widgets/") || key.starts_with("assets/ui/uiicons/glyphs/");
+            if (key != Theme::Key && !kit) continue;
             entries.push_back(
                 {key, source.ends_with(".svg") ? content::DrawSvg(bytes, source).Encode() : bytes, source});
         }

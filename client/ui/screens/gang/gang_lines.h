@@ -8,7 +8,7 @@
 #include "base/enums.h"
 #include "base/shared.h"
 #include "client/ui/framework/screen_modes.h"
-#include "client/ui/screens/cards/card_modes.h"
+#include "client/ui/widgets/cards/card_modes.h"
 #include "shared/data/strategy/strategy_enums.h"
 
 namespace scorvex {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "client/core/platform.h"
-#include "client/core/scene/render_texture_camera_helper.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/helpers/skin_set_helper.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/resources.h"
+#include "client/ui/scene/render_texture_camera_helper.h"
 #include "client/ui/widgets/item_owners.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"

@@ -2,11 +2,11 @@
 
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/hub/city_widgets.h"
+#include "client/ui/screens/hub/hub_canvas.h"
+#include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/hub/location_map/location_map_canvas.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
-#include "client/ui/screens/hub/main_canvas.h"
-#include "client/ui/screens/hub/main_state.h"
 #include "client/ui/screens/hub/offers/one_time_offer_canvas.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"

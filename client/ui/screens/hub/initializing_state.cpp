@@ -13,7 +13,7 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/popups/popups_state.h"
-#include "client/ui/screens/hub/main_state.h"
+#include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "engine/device/device.h"
 #include "shared/data/battle/maps.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/bytes.h"
-#include "client/net/logging/log_level.h"
+#include "client/logging/log_level.h"
 
 namespace scorvex {
 

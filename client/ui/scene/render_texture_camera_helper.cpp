@@ -1,4 +1,4 @@
-#include "client/core/scene/render_texture_camera_helper.h"
+#include "client/ui/scene/render_texture_camera_helper.h"
 
 #include <algorithm>
 #include <cmath>

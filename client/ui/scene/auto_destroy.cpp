@@ -1,6 +1,6 @@
-#include "client/core/scene/auto_destroy.h"
+#include "client/ui/scene/auto_destroy.h"
 
-#include "client/core/scene/delayed_calls.h"
+#include "client/ui/scene/delayed_calls.h"
 #include "engine/scene/fields.h"
 
 namespace scorvex {

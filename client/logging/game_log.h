@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/log.h"
-#include "client/net/logging/log_level.h"
+#include "client/logging/log_level.h"
 
 namespace scorvex {
 

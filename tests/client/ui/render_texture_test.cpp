@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/core/scene/render_texture_camera_helper.h"
+#include "client/ui/scene/render_texture_camera_helper.h"
 #include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex {

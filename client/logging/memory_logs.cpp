@@ -1,4 +1,4 @@
-#include "client/net/logging/memory_logs.h"
+#include "client/logging/memory_logs.h"
 
 #include <deque>
 #include <filesystem>

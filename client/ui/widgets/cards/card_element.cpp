@@ -1,4 +1,4 @@
-#include "client/ui/screens/cards/card_element.h"
+#include "client/ui/widgets/cards/card_element.h"
 
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"

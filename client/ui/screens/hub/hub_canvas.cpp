@@ -1,4 +1,4 @@
-#include "client/ui/screens/hub/main_canvas.h"
+#include "client/ui/screens/hub/hub_canvas.h"
 
 #include <algorithm>
 
@@ -19,7 +19,7 @@
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
-#include "client/ui/screens/hub/main_state.h"
+#include "client/ui/screens/hub/hub_state.h"
 #include "engine/scene/fields.h"
 #include "engine/text/markup.h"
 #include "shared/data/battle/maps.h"

@@ -1,4 +1,4 @@
-#include "client/core/scene/bezier_spline.h"
+#include "client/ui/scene/bezier_spline.h"
 
 #include <algorithm>
 #include <span>

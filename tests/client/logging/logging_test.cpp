@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "client/net/logging/game_log.h"
-#include "client/net/logging/memory_logs.h"
+#include "client/logging/game_log.h"
+#include "client/logging/memory_logs.h"
 #include "engine/device/device.h"
 #include "engine/device/files.h"
 #include "shared/commands/strategy_command.h"

@@ -1,11 +1,11 @@
-#include "client/net/logging/game_log.h"
+#include "client/logging/game_log.h"
 
 #include <fmt/format.h>
 
 #include "base/build_parameters.h"
 #include "base/class_name.h"
 #include "base/encoding.h"
-#include "client/net/logging/memory_logs.h"
+#include "client/logging/memory_logs.h"
 #include "engine/device/device.h"
 
 namespace scorvex {

@@ -1,4 +1,4 @@
-#include "client/core/scene/delayed_calls.h"
+#include "client/ui/scene/delayed_calls.h"
 
 #include "engine/tasks/waits.h"
 

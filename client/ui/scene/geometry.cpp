@@ -1,4 +1,4 @@
-#include "client/core/scene/geometry.h"
+#include "client/ui/scene/geometry.h"
 
 #include "base/numerics.h"
 

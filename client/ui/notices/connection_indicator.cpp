@@ -1,4 +1,4 @@
-#include "client/ui/screens/notices/connection_indicator.h"
+#include "client/ui/notices/connection_indicator.h"
 
 #include <cmath>
 
@@ -17,13 +17,13 @@
 #include "client/core/platform.h"
 #include "client/core/session/strategy_game_instance.h"
 #include "client/core/url_utils.h"
-#include "client/net/logging/memory_logs.h"
+#include "client/logging/memory_logs.h"
 #include "client/net/rest/server_api.h"
 #include "client/ui/framework/canvas_helper.h"
+#include "client/ui/notices/server_choice.h"
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
-#include "client/ui/screens/notices/server_choice.h"
 #include "client/ui/widgets/localization_setter.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"

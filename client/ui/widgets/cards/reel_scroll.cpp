@@ -1,7 +1,7 @@
-#include "client/ui/screens/cards/reel_scroll.h"
+#include "client/ui/widgets/cards/reel_scroll.h"
 
 #include "client/ui/resources/resources.h"
-#include "client/ui/screens/cards/card_element.h"
+#include "client/ui/widgets/cards/card_element.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/box.h"
 #include "engine/ui/screen.h"

@@ -1,4 +1,4 @@
-#include "client/core/scene/show_fps.h"
+#include "client/ui/scene/show_fps.h"
 
 #include "base/composite_format.h"
 #include "engine/core/time.h"

@@ -1,4 +1,4 @@
-#include "client/ui/screens/notices/server_choice.h"
+#include "client/ui/notices/server_choice.h"
 
 #include "base/build_parameters.h"
 #include "base/enums.h"

@@ -7,7 +7,7 @@
 
 #include "client/ui/framework/canvas_element.h"
 #include "client/ui/models/view_records.h"
-#include "client/ui/screens/cards/card_modes.h"
+#include "client/ui/widgets/cards/card_modes.h"
 #include "client/ui/widgets/pool.h"
 #include "engine/animation/animator.h"
 #include "engine/ui/box.h"
