@@ -128,6 +128,20 @@ void PlaycardReelWithLineScroll::OnCreated() {
     SetContext(std::move(context));
 }
 
+// Lines stand a line's height apart however tall the view is, the current one at the top: a tall window shows more
+// of them, and a short one the edge of the next, which tells that the list goes on.
+void PlaycardReelWithLineScroll::OnLateUpdate() {
+    constexpr float Gap = 24;
+    const float view = engine::Box::Of(GetNode()).Size().Y;
+    if (view <= 0 || !CellTemplate) return;
+    const float interval = (engine::Box::Of(CellTemplate->GetNode()).SizeDelta.Y + Gap) / view;
+    const float offset = interval / 2;
+    if (interval == CellInterval && offset == CellOffset) return;
+    CellInterval = interval;
+    CellOffset = offset;
+    UpdateContents();
+}
+
 void PlaycardReelWithLineScroll::HandleItemSelected(std::int32_t index) {
     if (!Context()) return;
     Context()->SetSelectedIndex(index);

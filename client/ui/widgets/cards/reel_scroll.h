@@ -115,6 +115,7 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnLateUpdate() override;
 
 private:
     /// The scroller names the entry that it heads for, by a drag, the wheel or a call.
