@@ -131,8 +131,8 @@ void PlaycardReelWithLineScroll::OnCreated() {
 // Lines stand a line's height apart however tall the view is, the current one at the top: a tall window shows more
 // of them, and a short one the edge of the next, which tells that the list goes on.
 void PlaycardReelWithLineScroll::OnLateUpdate() {
-    constexpr float Gap = 24;
-    const float view = engine::Box::Of(GetNode()).Size().Y;
+    constexpr float Gap = 16;
+    const float view = engine::Box::Of(CellContainer ? *CellContainer : GetNode()).Size().Y;
     if (view <= 0 || !CellTemplate) return;
     const float interval = (engine::Box::Of(CellTemplate->GetNode()).SizeDelta.Y + Gap) / view;
     const float offset = interval / 2;
