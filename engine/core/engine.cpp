@@ -82,8 +82,10 @@ void Engine::RunFrame(float realSeconds, float gameSeconds) {
     scheduler::RunFrameWaits();
     RunPhase(Phase::Animation);
     scene_->RunLateUpdates();
+    RunPhase(Phase::Physics);
     RunPhase(Phase::Effects);
     RunPhase(Phase::BeforeLayout);
+    RunPhase(Phase::Cameras);
     RunPhase(Phase::Layout);
     RunPhase(Phase::Draw);
     RunPhase(Phase::Sound);

@@ -18,8 +18,10 @@ class Scene;
 enum class Phase {
     Input,         ///< Before posted work, first-frame hooks, updates and tasks.
     Animation,     ///< After tasks and before late updates: animators, with their events, behaviours and root motion.
-    Effects,       ///< After late updates: tweens.
+    Physics,       ///< After late updates: colliders, particles.
+    Effects,       ///< After physics: tweens.
     BeforeLayout,  ///< The last chance to move something that is about to be drawn.
+    Cameras,       ///< The cameras see the world, before the canvases are laid out.
     Layout,
     Draw,
     Sound,  ///< Before end-of-frame tasks and deferred destruction.

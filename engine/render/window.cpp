@@ -1,5 +1,7 @@
 #include "engine/render/window.h"
 
+#include <algorithm>
+
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <dlfcn.h>
@@ -12,6 +14,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
+#include "engine/world/world.h"
 
 namespace scorvex::engine {
 namespace {
@@ -242,7 +245,7 @@ bool Window::Present() {
     surface_->Swap();
     ++framesShown_;
     shown_.swap(next_);
-    last_ = &shown_.back().List;
+    last_ = &shown_.back();
     return true;
 }
 
@@ -251,7 +254,7 @@ std::shared_ptr<Picture> Window::Capture() {
     const auto frame = std::make_shared<Texture>(screen.Width, screen.Height, Texture::Use::Target);
     Compose(captured_);
     Render(captured_, frame);
-    last_ = &captured_.back().List;
+    last_ = &captured_.back();
     // The render textures were drawn anew, and the screen may show them.
     MarkFrameDirty();
     return drawer_->Read(frame);
@@ -259,36 +262,65 @@ std::shared_ptr<Picture> Window::Capture() {
 
 void Window::Compose(std::vector<Layer>& layers) {
     UiSystem& ui = UiSystem::Current();
+    WorldSystem* world = Engine::Current().FindService<WorldSystem>();
     atlas_.BeginFrame();
-    std::vector<std::shared_ptr<Texture>> targets = ui.Targets();
-    layers.resize(targets.size() + 1);
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        layers[i].Target = std::move(targets[i]);
-        ui.Draw(layers[i].List, atlas_, layers[i].Target.get());
+    const std::vector<std::shared_ptr<Texture>> worldTargets = world ? world->Targets() : decltype(world->Targets()){};
+    const std::vector<std::shared_ptr<Texture>> uiTargets = ui.Targets();
+    std::size_t used = 0;
+    const auto layerFor = [&](const std::shared_ptr<Texture>& target) -> Layer& {
+        for (std::size_t i = 0; i < used; ++i) {
+            if (layers[i].Target == target) return layers[i];
+        }
+        if (layers.size() == used) layers.emplace_back();
+        Layer& layer = layers[used++];
+        layer.Target = target;
+        layer.HasCameras = layer.HasWorld = layer.HasCanvases = false;
+        layer.WorldBackground.reset();
+        return layer;
+    };
+    // The world lies under the canvases, in the screen and in each render texture.
+    const auto addWorld = [&](Layer& layer, Color background) {
+        layer.HasCameras = true;
+        layer.HasWorld = world && world->Draw(layer.World, atlas_, layer.Target.get());
+        if (layer.HasWorld) layer.WorldBackground = world->Background(layer.Target.get()).value_or(background);
+    };
+    for (const std::shared_ptr<Texture>& texture : worldTargets) addWorld(layerFor(texture), Color::Clear());
+    for (const std::shared_ptr<Texture>& texture : uiTargets) {
+        Layer& layer = layerFor(texture);
+        layer.HasCanvases = true;
+        ui.Draw(layer.List, atlas_, texture.get());
     }
-    layers.back().Target = nullptr;
-    ui.Draw(layers.back().List, atlas_);
+    Layer& screen = layerFor(nullptr);
+    addWorld(screen, Background);
+    screen.HasCameras = false;
+    screen.HasCanvases = true;
+    ui.Draw(screen.List, atlas_);
+    layers.resize(used);
 }
 
 bool Window::ShowsNothingNew(const std::vector<Layer>& layers) const {
-    if (frameDirty_ || layers.size() != shown_.size()) return false;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        if (layers[i].Target != shown_[i].Target || layers[i].List != shown_[i].List) return false;
-        for (const Batch& batch : layers[i].List.Batches()) {
-            if (batch.Held && batch.Held->HasPatches()) return false;
-        }
-    }
-    return true;
+    if (frameDirty_ || layers != shown_) return false;
+    const auto isWritten = [](const DrawList& list) {
+        return std::ranges::any_of(list.Batches(),
+                                   [](const Batch& batch) { return batch.Held && batch.Held->HasPatches(); });
+    };
+    return std::ranges::none_of(layers, [&](const Layer& layer) {
+        return (layer.HasWorld && isWritten(layer.World)) || (layer.HasCanvases && isWritten(layer.List));
+    });
 }
 
+// In the order the textures are used: the worlds of the render textures, their canvases, then the screen.
 void Window::Render(const std::vector<Layer>& layers, const std::shared_ptr<Texture>& screenTarget) {
     for (const Layer& layer : layers) {
-        if (layer.Target) {
-            drawer_->Draw(layer.List, layer.Target, Color::Clear());
-        } else {
-            drawer_->Draw(layer.List, screenTarget, Background);
-        }
+        if (layer.Target && layer.HasWorld) drawer_->Draw(layer.World, layer.Target, layer.WorldBackground);
     }
+    for (const Layer& layer : layers) {
+        if (!layer.Target || !layer.HasCanvases) continue;
+        drawer_->Draw(layer.List, layer.Target, layer.HasCameras ? std::nullopt : std::optional(Color::Clear()));
+    }
+    const Layer& screen = layers.back();
+    if (screen.HasWorld) drawer_->Draw(screen.World, screenTarget, screen.WorldBackground);
+    drawer_->Draw(screen.List, screenTarget, screen.HasWorld ? std::nullopt : std::optional(Background));
     drawer_->ReleaseUnused();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,10 @@ public:
     /// The window does this at the end of every frame; an offscreen one leaves it to its owner.
     bool Present();
     Drawer& GetDrawer() const { return *drawer_; }
-    /// What was drawn last, on screen or for `Capture`.
-    const DrawList& LastFrame() const { return *last_; }
+    /// What was drawn last over the world, on screen or for `Capture`.
+    const DrawList& LastFrame() const { return last_->List; }
+    /// The world that was drawn last under the canvases of the screen.
+    const DrawList& LastWorld() const { return last_->World; }
 
     /// Asks for this frame to be drawn and shown even if its draw lists are those of the frame on screen: for pixels
     /// that change where the lists cannot see them. Anything may raise it, at any point of a frame; written textures
@@ -52,10 +55,19 @@ public:
 
 private:
     class Surface;
-    /// What one target gets in a frame: a render texture, or the screen when there is none.
+    /// What one target gets in a frame: a render texture, or the screen when there is none. The world lies under the
+    /// canvases.
     struct Layer {
         std::shared_ptr<Texture> Target;
+        /// Whether a camera draws into the target, and whether one drew.
+        bool HasCameras = false;
+        bool HasWorld = false;
+        DrawList World;
+        std::optional<Color> WorldBackground;
+        bool HasCanvases = false;
         DrawList List;
+
+        friend bool operator==(const Layer&, const Layer&) = default;
     };
 
     void PumpEvents();
@@ -71,8 +83,8 @@ private:
     std::vector<Layer> shown_;
     std::vector<Layer> next_;
     std::vector<Layer> captured_;
-    DrawList empty_;
-    const DrawList* last_ = &empty_;
+    Layer empty_;
+    const Layer* last_ = &empty_;
     bool frameDirty_ = true;
     std::int64_t framesShown_ = 0;
 };

@@ -4,6 +4,8 @@
 #include "engine/animation/animator.h"
 #include "engine/sound/sound_source.h"
 #include "engine/ui/components.h"
+#include "engine/video/video_player.h"
+#include "engine/world/world.h"
 
 namespace scorvex::engine {
 
@@ -23,8 +25,9 @@ const AssetKind* ComponentRegistry::FindDataAsset(std::string_view className) co
 }
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
-    registry.Add<Animator, SoundSource, SoundListener>();
+    registry.Add<Animator, SoundSource, SoundListener, VideoPlayer>();
     RegisterUiComponents(registry);
+    RegisterWorldComponents(registry);
 }
 
 }  // namespace scorvex::engine

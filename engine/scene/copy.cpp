@@ -16,6 +16,8 @@ public:
         copy.SetLocalPosition(original.LocalPosition());
         copy.SetLocalRotation(original.LocalRotation());
         copy.SetLocalScale(original.LocalScale());
+        copy.SetTag(original.Tag());
+        copy.SetLayer(original.Layer());
         for (const Component* component : original.Components()) {
             Component& twin = copy.AddComponent(component->GetType());
             twin.SetEnabled(component->IsEnabled());

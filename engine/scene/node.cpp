@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/failures.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 
 namespace scorvex::engine {
@@ -29,6 +30,11 @@ void Node::Notify(NodeChange change) {
     if (change != NodeChange::Moved) ++scene_.structureVersion_;
     if (components_.empty() || (!active_ && IsTemplate())) return;
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->Call(&Component::OnNodeChanged, change);
+}
+
+void Node::SetLayer(int layer) {
+    if (layer < 0 || layer >= Layers::Count) throw ArgumentException(fmt::format("There is no layer {}.", layer));
+    layer_ = layer;
 }
 
 // Activity and destruction

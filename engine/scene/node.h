@@ -44,6 +44,15 @@ public:
     void SetActive(bool active);
     bool IsTemplate() const { return Root().isTemplate_; }
 
+    /// A word that the game finds nodes by; "Untagged" at first.
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    /// One of the 32 `Layers`: which cameras draw the node's renderers and which rays hit its colliders.
+    int Layer() const { return layer_; }
+    /// Fails outside 0..31.
+    void SetLayer(int layer);
+
     /// Destroys the node and all below it at the end of the frame.
     void Destroy();
     void DestroyChildren();
@@ -178,6 +187,8 @@ private:
 
     Scene& scene_;
     std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     std::vector<Component*> components_;

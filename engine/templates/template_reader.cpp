@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "engine/assets/assets.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/templates/field_reader.h"
 
@@ -105,10 +106,18 @@ private:
             node.SetLocalScale(entry.AsVec3(1));
         } else if (key == "order") {
             node.SetSiblingIndex(static_cast<std::size_t>(entry.AsInteger()));
+        } else if (key == "tag") {
+            node.SetTag(entry.AsText());
+        } else if (key == "layer") {
+            try {
+                node.SetLayer(Layers::Parse(entry.AsText()));
+            } catch (const Exception& failure) {
+                entry.Fail(failure.Message());
+            }
         } else if (key != "include" && key != "repeat") {
             entry.Fail(
                 fmt::format("a node has no '{}' (it has: include, repeat, active, position, rotation, scale, "
-                            "order, Components and /Children)",
+                            "order, tag, layer, Components and /Children)",
                             key));
         }
     }

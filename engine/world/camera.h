@@ -52,6 +52,9 @@ public:
     Ray ScreenPointToRay(Vec2 screen) const;
     /// The size in pixels of the screen or target.
     Vec2 PixelSize() const;
+
+protected:
+    void OnEnabled() override;
 };
 
 }  // namespace scorvex::engine

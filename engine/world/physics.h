@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/layers.h"
 #include "engine/world/camera.h"
 #include "engine/world/renderer.h"
 
@@ -13,22 +14,13 @@ namespace scorvex::engine {
 
 class Collider;
 
-/// The 32 layers that nodes belong to, by name. The game names its own at start-up; 0 is "Default".
-class Layers {
-public:
-    static void Name(int layer, std::string name);
-    /// -1 for a name that no layer has.
-    static int NameToLayer(std::string_view name);
-    static std::string LayerToName(int layer);
-    /// The mask of the named layers; an unknown name fails.
-    static std::uint32_t Mask(std::initializer_list<std::string_view> names);
-};
-
 struct RaycastHit {
     Vec3 Point;
     float Distance = 0;
     Handle<Collider> HitCollider;
     Node* HitNode() const;
+    /// The tag of the node that was hit.
+    const std::string& Tag() const;
 };
 
 /// A shape that rays and pointers hit, and that reports what enters it when it is a trigger.
@@ -41,6 +33,9 @@ public:
     /// The distance along `ray` to the shape, if it is hit.
     virtual std::optional<float> Intersect(const Ray& ray) const = 0;
     virtual Bounds WorldBounds() const = 0;
+
+protected:
+    void OnEnabled() override;
 };
 
 /// A box in its node's space.
@@ -55,7 +50,8 @@ public:
     Bounds WorldBounds() const override;
 };
 
-/// Components on a collider's node hear of the pointer: the world's answer to the interface's pointer listeners.
+/// Components on a collider's node hear of the pointer: the world's answer to the interface's pointer listeners. The
+/// pointer goes through the main camera, and enters nothing while it is over a canvas.
 class IWorldPointerListener {
 public:
     virtual ~IWorldPointerListener() = default;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 
+#include "engine/assets/picture.h"
 #include "engine/math/color.h"
 #include "engine/math/transform.h"
 #include "engine/scene/component.h"
@@ -11,8 +13,10 @@
 namespace scorvex::engine {
 
 class Camera;
+class Font;
 class Picture;
 class Texture;
+struct WorldMaterial;
 
 /// A corner of a polygon that a renderer hands to the world pass.
 struct WorldVertex {
@@ -34,16 +38,21 @@ struct Bounds {
 };
 
 /// What a renderer draws into. The world pass projects each polygon through the camera and adds it to the frame's
-/// draw list in the order in which renderers come, back to front, so nothing is depth tested.
+/// draw list in the order in which renderers come, back to front, so nothing is depth tested. It applies the
+/// renderer's look to every corner: a renderer gives only its own colours.
 class WorldPainter {
 public:
     virtual ~WorldPainter() = default;
 
     virtual const Camera& Viewer() const = 0;
+    /// Where a node of the renderer lies in the world: its own place, or that of a copy that is drawn once.
+    virtual Mat4 Placement(const Node& node) const = 0;
     /// A convex polygon, plain or with a picture.
-    virtual void Polygon(std::span<const WorldVertex> corners, const std::shared_ptr<Picture>& picture = nullptr) = 0;
+    virtual void Polygon(std::span<const WorldVertex> corners, const AssetRef<Picture>& picture = nullptr) = 0;
     /// A polygon of a texture that lives with the drawer, such as a render texture or a video frame.
     virtual void Polygon(std::span<const WorldVertex> corners, const std::shared_ptr<Texture>& texture) = 0;
+    /// A glyph whose pen stands at `pen` in pixels of the camera's screen, upright on it.
+    virtual void Glyph(Vec2 pen, Font& font, std::uint32_t glyph, float pixelSize, Color color) = 0;
 };
 
 /// Something that is drawn in the world. The world pass draws renderers by `RenderQueue`, then by `SortingOrder`, then
@@ -72,8 +81,32 @@ public:
     virtual void Paint(WorldPainter& painter) const = 0;
     /// Where it lies, for sorting and for leaving out what the camera cannot see.
     virtual Bounds WorldBounds() const = 0;
-    /// The look fields, with a light's tint applied, as every renderer applies them to its corners.
+    /// The look fields and the tint of the lights near it, as the world pass applies them to every corner.
     Color ApplyLook(Color color) const;
+
+    /// Draws this renderer once more in this frame only, as if its node stood at `placement`, with `look` in place
+    /// of its own look fields when given: the ghost of a move.
+    void DrawOnce(const Mat4& placement, const WorldMaterial* look = nullptr) const;
+
+private:
+    friend class WorldSystem;
+
+    /// The tint of the lights, worked out by the world pass.
+    mutable Color lit_ = Color::White();
+};
+
+/// A look kept as an asset, in place of a renderer's own: the ghost's, the grid's.
+struct WorldMaterial final : Asset {
+    static constexpr std::string_view Extension = ".asset";
+    static const RecordType& Table();
+
+    std::int32_t RenderQueue = 2000;
+    Color Tint = Color::White();
+    float Opacity = 1;
+    Color Emission = Color::Clear();
+    float OutlineWidth = 0;
+    Color OutlineColor = Color::White();
+    float FrozenPower = 0;
 };
 
 }  // namespace scorvex::engine

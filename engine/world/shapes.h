@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/enums.h"
 #include "engine/assets/asset.h"
 #include "engine/assets/picture.h"
+#include "engine/text/text_layout.h"
 #include "engine/world/renderer.h"
 
 namespace scorvex::engine {
@@ -15,8 +17,9 @@ namespace scorvex::engine {
 enum class Facing {
     None,     ///< As its node is turned.
     Camera,   ///< Fully towards the camera.
-    Upright,  ///< About its node's y axis only, so that it stays standing.
+    Upright,  ///< About the world's y axis only, so that it stays standing.
 };
+SCORVEX_ENUM(Facing, None, Camera, Upright)
 
 /// An upright picture: a part of a cut-out figure, a prop, an effect.
 class SpriteRenderer final : public Renderer {
@@ -24,8 +27,9 @@ public:
     static const RecordType& Table();
 
     AssetRef<Picture> Sprite;
-    /// In world units; zero takes the picture's size at `UnitsPerPixel`.
+    /// In world units; zero takes the picture's size at `PixelsPerUnit`.
     Vec2 Size;
+    float PixelsPerUnit = 100;
     /// The point of the picture that sits on the node, 0..1 from its lower left corner.
     Vec2 Pivot{0.5f, 0};
     Color Color = engine::Color::White();
@@ -34,13 +38,15 @@ public:
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
+    /// In world units.
+    Vec2 ShownSize() const;
 };
 
 /// Triangles with a colour at every corner, in the node's space. Code fills it and may change it every frame.
 struct Mesh {
     std::vector<Vec3> Positions;
-    std::vector<Vec2> Uvs;  ///< Empty, or one per position.
-    std::vector<Color> Colors;  ///< Empty, or one per position.
+    std::vector<Vec2> Uvs;               ///< Empty, or one per position.
+    std::vector<Color> Colors;           ///< Empty, or one per position.
     std::vector<std::uint32_t> Indices;  ///< Three per triangle.
     /// Raise it after a change, so that what depends on the mesh is made again.
     std::uint64_t Version = 0;
@@ -56,6 +62,17 @@ public:
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
+
+private:
+    /// The mesh in its node's space, as made for its version.
+    struct Made {
+        const Mesh* From = nullptr;
+        std::uint64_t Version = ~std::uint64_t{0};
+        Bounds Local;
+    };
+    const Made& Refresh() const;
+
+    mutable Made made_;
 };
 
 /// A low block in three tones, lit from the upper left: cover, walls, crates.
@@ -99,10 +116,15 @@ public:
     AssetRef<Picture> Sprite;
     Vec2 Size{1, 1};
     engine::Color Color = engine::Color::White();
+    /// Without a picture: a soft round spot rather than a plain square.
+    bool Soft = false;
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
 };
+
+/// A white spot that fades from its middle to nothing at its edge: the blob shadow, tinted dark by a decal.
+const AssetRef<Picture>& SoftSpot();
 
 /// Text standing in the world and facing the camera, in the fonts of the interface: damage numbers, labels.
 class WorldLabel final : public Renderer {
@@ -110,14 +132,25 @@ public:
     static const RecordType& Table();
 
     std::string Text;
-    /// A label style of the theme.
-    std::string Style;
+    /// A font family, as a label names it; a label style of the theme sets it by `style:`.
+    std::string Font = "Play";
+    bool Bold = false;
     engine::Color Color = engine::Color::White();
     /// The height of a line in world units.
     float Height = 0.3f;
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
+
+private:
+    const ShapedText& Shaped() const;
+
+    mutable std::string shapedText_;
+    mutable std::string shapedFont_;
+    mutable bool shapedBold_ = false;
+    mutable bool isShaped_ = false;
+    mutable ShapedText shaped_;
+    mutable Vec2 shapedSize_;
 };
 
 /// Tints the renderers within its range, more the nearer they are.

@@ -27,9 +27,10 @@ constexpr std::string_view SourceFolder = "content/assets/";
 constexpr std::string_view CommonBundle = "common";
 
 /// The ending of a source file and the extension of its asset; the first match counts.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> Extensions{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> Extensions{{
     {".svg", ".png"},
     {".sound.yaml", ".wav"},
+    {".comic.yaml", ".mp4"},
     {".anim.yaml", ".anim"},
     {".controller.yaml", ".controller"},
     {".asset.yaml", ".asset"},

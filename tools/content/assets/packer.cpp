@@ -15,7 +15,10 @@
 #include "engine/core/engine.h"
 #include "engine/device/files.h"
 #include "engine/templates/theme.h"
+#include "engine/video/video_clip.h"
+#include "engine/video/video_decoder.h"
 #include "tools/content/assets/asset_sources.h"
+#include "tools/content/assets/comics.h"
 #include "tools/content/assets/svg.h"
 #include "tools/content/assets/synthesizer.h"
 #include "tools/content/assets/zip_writer.h"
@@ -51,10 +54,11 @@ private:
     std::set<std::string> messages_;
 };
 
-/// Draws pictures and synthesises sounds, unless the cache has them.
+/// Draws pictures, synthesises sounds and encodes comics, unless the cache has them.
 class Converter {
 public:
-    Converter(fs::path cache, const std::vector<BundleContent>& bundles) : cache_(std::move(cache)) {
+    Converter(fs::path source, fs::path cache, const std::vector<BundleContent>& bundles)
+        : source_(std::move(source)), cache_(std::move(cache)) {
         for (const BundleContent& bundle : bundles) {
             const auto entry = std::ranges::find(bundle.Entries, Theme::Key, &BundleEntry::Key);
             if (entry != bundle.Entries.end()) theme_ = Theme::Read(Setting::Parse(entry->Bytes, entry->Source), {});
@@ -91,7 +95,32 @@ private:
         } else if (entry.Key.ends_with(SoundClip::Extension)) {
             entry.Bytes =
                 Cached(entry.Bytes, [&] { return Synthesize(Setting::Parse(entry.Bytes, entry.Source)).Encode(); });
+        } else if (entry.Key.ends_with(VideoClip::Extension)) {
+            EncodeComic(entry);
         }
+    }
+
+    /// The comic and its panels, read first, make the key of the cache.
+    void EncodeComic(BundleEntry& entry) {
+        const Setting comic = Setting::Parse(entry.Bytes, entry.Source);
+        const fs::path home = source_ / fs::path(entry.Source).lexically_relative("content/assets").parent_path();
+        std::map<std::string, std::string> panels;
+        std::string inputs = entry.Bytes;
+        for (const std::string& name : ComicSource::Pictures(comic)) {
+            // As any name in the content: in the comic's own folder, or in one above.
+            fs::path file;
+            for (fs::path folder = home; IsSafeRelativePath(name) && file.empty(); folder = folder.parent_path()) {
+                if (fs::is_regular_file(folder / (name + ".svg"))) file = folder / (name + ".svg");
+                if (folder == source_ || !folder.has_relative_path()) break;
+            }
+            if (file.empty()) throw ContentException(fmt::format("{}: there is no panel '{}'", entry.Source, name));
+            const std::string shownAs = "content/assets/" + file.lexically_relative(source_).string();
+            inputs += panels[name] = ApplyThemeColors(ReadFile(file), *theme_, shownAs);
+        }
+        const auto applyTheme = [&](std::string svg) { return ApplyThemeColors(svg, *theme_, entry.Source); };
+        entry.Bytes = Cached(inputs, [&] {
+            return content::EncodeComic(comic, [&](const std::string& name) { return panels.at(name); }, applyTheme);
+        });
     }
 
     std::string Cached(std::string_view source, const std::function<std::string()>& make) {
@@ -114,6 +143,7 @@ private:
         }
     }
 
+    fs::path source_;
     fs::path cache_;
     std::shared_ptr<Theme> theme_ = std::make_shared<Theme>();
     std::atomic<int> made_ = 0;
@@ -138,6 +168,10 @@ void Load(Assets& assets, const BundleEntry& entry) {
     if (entry.Key.ends_with(AnimationClip::Extension)) assets.Load<AnimationClip>(entry.Key);
     if (entry.Key.ends_with(AnimationController::Extension)) assets.Load<AnimationController>(entry.Key);
     if (entry.Key.ends_with(".asset")) LoadDataAsset(assets, entry);
+    if (entry.Key.ends_with(VideoClip::Extension)) {
+        const auto clip = assets.Load<VideoClip>(entry.Key);
+        VideoDecoder::FromMemory(clip->Bytes, entry.Source)->Next();
+    }
 }
 
 /// Loads everything as the game would, and notes what refers to what.
@@ -201,7 +235,7 @@ void RemoveFormerBundles(const fs::path& file, const Manifest& manifest) {
 AssetPackReport PackAssets(const AssetPackOptions& options) {
     AssetPackReport report;
     std::vector<BundleContent> bundles = ReadAssetSources(options.Source);
-    report.Converted = Converter(options.Cache, bundles).ConvertAll(bundles);
+    report.Converted = Converter(options.Source, options.Cache, bundles).ConvertAll(bundles);
     Dependencies dependencies = Check(bundles, options);
     for (const BundleContent& bundle : bundles) RefuseCycles(dependencies, bundle.Name);
 

@@ -14,7 +14,8 @@ struct AssetPackOptions {
     std::filesystem::path Source;
     /// The folder of shipped files. The bundles and their manifest go into the platform's folder in it.
     std::filesystem::path Output;
-    /// A folder of its own that keeps drawn pictures and synthesised sounds between runs; empty for none.
+    /// A folder of its own that keeps drawn pictures, synthesised sounds and encoded comics between runs; empty for
+    /// none.
     std::filesystem::path Cache;
     /// Adds the game's classes to the engine's own.
     std::function<void(engine::ComponentRegistry&)> RegisterComponents;
@@ -22,7 +23,7 @@ struct AssetPackOptions {
 
 struct AssetPackReport {
     int Assets = 0;
-    /// Pictures and sounds that were not in the cache.
+    /// Pictures, sounds and comics that were not in the cache.
     int Converted = 0;
     /// Bundles that were missing or out of date.
     int BundlesWritten = 0;

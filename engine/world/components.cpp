@@ -1,0 +1,32 @@
+#include "engine/render/texture.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/fields.h"
+#include "engine/world/particles.h"
+#include "engine/world/physics.h"
+#include "engine/world/shapes.h"
+#include "engine/world/world.h"
+
+namespace scorvex::engine {
+
+SCORVEX_COMPONENT(Renderer, Component, RenderQueue, SortingOrder, Tint, Opacity, Emission, OutlineWidth, OutlineColor,
+                  FrozenPower)
+SCORVEX_COMPONENT(SpriteRenderer, Renderer, Sprite, Size, PixelsPerUnit, Pivot, Color, FlipX, Face)
+SCORVEX_COMPONENT(MeshRenderer, Renderer, Texture)
+SCORVEX_COMPONENT(BoxProp, Renderer, Size, Top, Left, Right)
+SCORVEX_COMPONENT(LineRenderer, Renderer, Points, UseWorldSpace, StartWidth, EndWidth, StartColor, EndColor, Texture)
+SCORVEX_COMPONENT(Decal, Renderer, Sprite, Size, Color, Soft)
+SCORVEX_COMPONENT(WorldLabel, Renderer, Text, Font, Bold, Color, Height)
+SCORVEX_COMPONENT(Light, Component, Color, Range, Intensity)
+SCORVEX_COMPONENT(Camera, Component, Orthographic, OrthographicSize, FieldOfView, NearClip, FarClip, Depth, CullingMask,
+                  ClearsBackground, Background)
+SCORVEX_COMPONENT(Collider, Component, IsTrigger)
+SCORVEX_COMPONENT(BoxCollider, Collider, Center, Size)
+SCORVEX_RECORD(WorldMaterial, RenderQueue, Tint, Opacity, Emission, OutlineWidth, OutlineColor, FrozenPower)
+
+void RegisterWorldComponents(ComponentRegistry& registry) {
+    registry.Add<SpriteRenderer, MeshRenderer, BoxProp, LineRenderer, Decal, WorldLabel, Light, Camera, BoxCollider>();
+    registry.Add<ParticleSystem, ParticleEffect>();
+    registry.AddDataAsset<WorldMaterial>();
+}
+
+}  // namespace scorvex::engine

@@ -1,0 +1,341 @@
+#include "engine/world/shapes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/text/font.h"
+#include "engine/text/markup.h"
+#include "engine/world/view.h"
+
+namespace scorvex::engine {
+namespace {
+
+constexpr float Epsilon = 1e-6f;
+/// The size that a world label is shaped at; it is drawn at any other.
+constexpr float ShapedFontSize = 32;
+constexpr float LabelLineHeight = 1.2f;
+
+Bounds BoundsOf(std::span<const Vec3> points) {
+    if (points.empty()) return {};
+    Bounds bounds{points.front(), points.front()};
+    for (const Vec3 point : points) {
+        bounds.Min = {std::min(bounds.Min.X, point.X), std::min(bounds.Min.Y, point.Y),
+                      std::min(bounds.Min.Z, point.Z)};
+        bounds.Max = {std::max(bounds.Max.X, point.X), std::max(bounds.Max.Y, point.Y),
+                      std::max(bounds.Max.Z, point.Z)};
+    }
+    return bounds;
+}
+
+/// The box that holds `local` once it is placed by `matrix`.
+Bounds Transformed(const Bounds& local, const Mat4& matrix) {
+    std::array<Vec3, 8> corners;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        corners[i] = matrix.TransformPoint(
+            {i & 1 ? local.Max.X : local.Min.X, i & 2 ? local.Max.Y : local.Min.Y, i & 4 ? local.Max.Z : local.Min.Z});
+    }
+    return BoundsOf(corners);
+}
+
+Vec3 NormalizedOr(Vec3 vector, Vec3 fallback) {
+    const float length = vector.Length();
+    return length > Epsilon ? vector * (1 / length) : fallback;
+}
+
+/// The axes of an upright picture: its width along `right`, its height along `up`, both at full length.
+struct Plane {
+    Vec3 Origin;
+    Vec3 Right;
+    Vec3 Up;
+};
+
+Plane SpritePlane(const SpriteRenderer& sprite, const WorldPainter& painter) {
+    const Mat4 matrix = painter.Placement(sprite.GetNode());
+    const Vec2 size = sprite.ShownSize();
+    const Vec3 scale{matrix.TransformVector(Vec3::Right()).Length(), matrix.TransformVector(Vec3::Up()).Length(), 1};
+    const View view = View::Of(painter.Viewer());
+    Plane plane{matrix.Translation()};
+    switch (sprite.Face) {
+        case Facing::None:
+            plane.Right = matrix.TransformVector(Vec3::Right()) * size.X;
+            plane.Up = matrix.TransformVector(Vec3::Up()) * size.Y;
+            break;
+        case Facing::Camera:
+            plane.Right = view.Right * (size.X * scale.X);
+            plane.Up = view.Up * (size.Y * scale.Y);
+            break;
+        case Facing::Upright:
+            plane.Right = NormalizedOr(Cross(Vec3::Up(), view.Forward), view.Right) * (size.X * scale.X);
+            plane.Up = Vec3::Up() * (size.Y * scale.Y);
+            break;
+    }
+    plane.Origin = plane.Origin - plane.Right * sprite.Pivot.X - plane.Up * sprite.Pivot.Y;
+    return plane;
+}
+
+/// The corners of a picture spread over `plane`, lower left first and anticlockwise.
+std::array<WorldVertex, 4> Quad(const Plane& plane, Color color, bool flipX = false) {
+    const float left = flipX ? 1.0f : 0.0f;
+    const float right = 1 - left;
+    return {{{plane.Origin, {left, 1}, color},
+             {plane.Origin + plane.Right, {right, 1}, color},
+             {plane.Origin + plane.Right + plane.Up, {right, 0}, color},
+             {plane.Origin + plane.Up, {left, 0}, color}}};
+}
+
+Bounds PlaneBounds(const Plane& plane) {
+    const std::array corners{plane.Origin, plane.Origin + plane.Right, plane.Origin + plane.Up,
+                             plane.Origin + plane.Right + plane.Up};
+    return BoundsOf(corners);
+}
+
+/// The decal's picture lies on the ground, turned with its node's yaw; its top points forward.
+Plane DecalPlane(const Decal& decal, const Mat4& matrix) {
+    const Vec3 forward = NormalizedOr(
+        {matrix.TransformVector(Vec3::Forward()).X, 0, matrix.TransformVector(Vec3::Forward()).Z}, Vec3::Forward());
+    const Vec3 right{forward.Z, 0, -forward.X};
+    // A hair above the ground, so that it is not lost in it when a camera looks along it.
+    const Vec3 centre = matrix.Translation() + Vec3{0, 0.005f, 0};
+    const Vec3 across = right * decal.Size.X;
+    const Vec3 along = forward * decal.Size.Y;
+    return {centre - across * 0.5f + along * 0.5f, across, along * -1};
+}
+
+}  // namespace
+
+bool Bounds::Contains(Vec3 point) const {
+    return point.X >= Min.X && point.X <= Max.X && point.Y >= Min.Y && point.Y <= Max.Y && point.Z >= Min.Z &&
+           point.Z <= Max.Z;
+}
+
+// Sprites
+
+Vec2 SpriteRenderer::ShownSize() const {
+    if (Size.X > 0 && Size.Y > 0) return Size;
+    if (!Sprite || PixelsPerUnit <= 0) return Size;
+    const Vec2 native{static_cast<float>(Sprite->Width), static_cast<float>(Sprite->Height)};
+    const Vec2 natural = native / PixelsPerUnit;
+    if (Size.X > 0) return {Size.X, Size.X * natural.Y / std::max(natural.X, Epsilon)};
+    if (Size.Y > 0) return {Size.Y * natural.X / std::max(natural.Y, Epsilon), Size.Y};
+    return natural;
+}
+
+void SpriteRenderer::Paint(WorldPainter& painter) const {
+    if (!Sprite) return;
+    const auto corners = Quad(SpritePlane(*this, painter), Color, FlipX);
+    painter.Polygon(corners, Sprite);
+}
+
+Bounds SpriteRenderer::WorldBounds() const {
+    // Whichever way it turns, it stays within a sphere about its node.
+    const Mat4& matrix = GetNode().LocalToWorld();
+    const Vec2 size = ShownSize();
+    const Vec3 scale{matrix.TransformVector(Vec3::Right()).Length(), matrix.TransformVector(Vec3::Up()).Length(), 1};
+    const Vec2 far{std::max(Pivot.X, 1 - Pivot.X) * size.X * scale.X,
+                   std::max(Pivot.Y, 1 - Pivot.Y) * size.Y * scale.Y};
+    const float reach = far.Length();
+    const Vec3 centre = matrix.Translation();
+    return {centre - Vec3{reach, reach, reach}, centre + Vec3{reach, reach, reach}};
+}
+
+// Meshes
+
+const MeshRenderer::Made& MeshRenderer::Refresh() const {
+    if (made_.From != Shape.get() || made_.Version != (Shape ? Shape->Version : 0)) {
+        made_.From = Shape.get();
+        made_.Version = Shape ? Shape->Version : 0;
+        made_.Local = Shape ? BoundsOf(Shape->Positions) : Bounds{};
+    }
+    return made_;
+}
+
+void MeshRenderer::Paint(WorldPainter& painter) const {
+    if (!Shape) return;
+    const Mesh& mesh = *Shape;
+    const Mat4 matrix = painter.Placement(GetNode());
+    const AssetRef<Picture>& picture = Texture;
+    const bool hasUvs = mesh.Uvs.size() == mesh.Positions.size();
+    const bool hasColors = mesh.Colors.size() == mesh.Positions.size();
+    std::array<WorldVertex, 3> corners;
+    for (std::size_t first = 0; first + 2 < mesh.Indices.size(); first += 3) {
+        bool valid = true;
+        for (std::size_t corner = 0; corner < 3; ++corner) {
+            const std::uint32_t index = mesh.Indices[first + corner];
+            if (index >= mesh.Positions.size()) {
+                valid = false;
+                break;
+            }
+            corners[corner] = {matrix.TransformPoint(mesh.Positions[index]), hasUvs ? mesh.Uvs[index] : Vec2{},
+                               hasColors ? mesh.Colors[index] : Color::White()};
+        }
+        if (valid) painter.Polygon(corners, picture);
+    }
+}
+
+Bounds MeshRenderer::WorldBounds() const { return Transformed(Refresh().Local, GetNode().LocalToWorld()); }
+
+// Boxes
+
+void BoxProp::Paint(WorldPainter& painter) const {
+    const Mat4 matrix = painter.Placement(GetNode());
+    const View view = View::Of(painter.Viewer());
+    const Vec3 half{Size.X / 2, Size.Y, Size.Z / 2};
+    const auto corner = [&](float x, float y, float z) {
+        return matrix.TransformPoint({x * half.X, y * half.Y, z * half.Z});
+    };
+
+    // The sides that face the camera, then the top over them.
+    struct Side {
+        Vec3 Normal;
+        std::array<Vec3, 4> Corners;
+    };
+    const std::array<Side, 4> sides{{
+        {{1, 0, 0}, {corner(1, 0, -1), corner(1, 0, 1), corner(1, 1, 1), corner(1, 1, -1)}},
+        {{-1, 0, 0}, {corner(-1, 0, 1), corner(-1, 0, -1), corner(-1, 1, -1), corner(-1, 1, 1)}},
+        {{0, 0, 1}, {corner(1, 0, 1), corner(-1, 0, 1), corner(-1, 1, 1), corner(1, 1, 1)}},
+        {{0, 0, -1}, {corner(-1, 0, -1), corner(1, 0, -1), corner(1, 1, -1), corner(-1, 1, -1)}},
+    }};
+    std::array<WorldVertex, 4> face;
+    for (const Side& side : sides) {
+        const Vec3 normal = matrix.TransformVector(side.Normal);
+        if (Dot(normal, view.Forward) >= 0) continue;
+        const engine::Color tone = Dot(normal, view.Right) < 0 ? Left : Right;
+        for (std::size_t i = 0; i < face.size(); ++i) face[i] = {side.Corners[i], {}, tone};
+        painter.Polygon(face);
+    }
+    const std::array top{corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1)};
+    for (std::size_t i = 0; i < face.size(); ++i) face[i] = {top[i], {}, Top};
+    painter.Polygon(face);
+}
+
+Bounds BoxProp::WorldBounds() const {
+    return Transformed({{-Size.X / 2, 0, -Size.Z / 2}, {Size.X / 2, Size.Y, Size.Z / 2}}, GetNode().LocalToWorld());
+}
+
+// Lines
+
+void LineRenderer::Paint(WorldPainter& painter) const {
+    if (Points.size() < 2) return;
+    const Mat4 matrix = painter.Placement(GetNode());
+    const View view = View::Of(painter.Viewer());
+    const auto at = [&](std::size_t i) { return UseWorldSpace ? Points[i] : matrix.TransformPoint(Points[i]); };
+
+    float total = 0;
+    for (std::size_t i = 1; i < Points.size(); ++i) total += (at(i) - at(i - 1)).Length();
+    if (total <= Epsilon) return;
+
+    // Each point gets one sideways direction, across the camera's view of both of its segments, so that the strip
+    // has no gaps at its bends.
+    const auto sideAt = [&](std::size_t i) {
+        const Vec3 before = i > 0 ? (at(i) - at(i - 1)).Normalized() : Vec3{};
+        const Vec3 after = i + 1 < Points.size() ? (at(i + 1) - at(i)).Normalized() : Vec3{};
+        return NormalizedOr(Cross(before + after, view.Forward), view.Right);
+    };
+    const AssetRef<Picture>& picture = Texture;
+
+    float walked = 0;
+    Vec3 from = at(0);
+    Vec3 fromSide = sideAt(0);
+    for (std::size_t i = 1; i < Points.size(); ++i) {
+        const Vec3 to = at(i);
+        const Vec3 toSide = sideAt(i);
+        const float start = walked / total;
+        walked += (to - from).Length();
+        const float end = walked / total;
+        const float startWidth = Lerp(StartWidth, EndWidth, start) / 2;
+        const float endWidth = Lerp(StartWidth, EndWidth, end) / 2;
+        const engine::Color startColor = Lerp(StartColor, EndColor, start);
+        const engine::Color endColor = Lerp(StartColor, EndColor, end);
+        const std::array<WorldVertex, 4> quad{{
+            {from - fromSide * startWidth, {start, 1}, startColor},
+            {to - toSide * endWidth, {end, 1}, endColor},
+            {to + toSide * endWidth, {end, 0}, endColor},
+            {from + fromSide * startWidth, {start, 0}, startColor},
+        }};
+        painter.Polygon(quad, picture);
+        from = to;
+        fromSide = toSide;
+    }
+}
+
+Bounds LineRenderer::WorldBounds() const {
+    if (Points.empty()) return {GetNode().Position(), GetNode().Position()};
+    Bounds bounds = BoundsOf(Points);
+    if (!UseWorldSpace) bounds = Transformed(bounds, GetNode().LocalToWorld());
+    const float reach = std::max(StartWidth, EndWidth) / 2;
+    return {bounds.Min - Vec3{reach, reach, reach}, bounds.Max + Vec3{reach, reach, reach}};
+}
+
+// Decals
+
+void Decal::Paint(WorldPainter& painter) const {
+    const auto corners = Quad(DecalPlane(*this, painter.Placement(GetNode())), Color);
+    painter.Polygon(corners, Sprite || !Soft ? Sprite : SoftSpot());
+}
+
+const AssetRef<Picture>& SoftSpot() {
+    static const AssetRef<Picture> spot = [] {
+        constexpr int Side = 64;
+        auto picture = std::make_shared<Picture>();
+        picture->Name = "soft spot";
+        picture->Width = Side;
+        picture->Height = Side;
+        picture->Pixels.reserve(Side * Side * 4);
+        for (int y = 0; y < Side; ++y) {
+            for (int x = 0; x < Side; ++x) {
+                const Vec2 offset{(static_cast<float>(x) + 0.5f) / Side * 2 - 1,
+                                  (static_cast<float>(y) + 0.5f) / Side * 2 - 1};
+                // Full in the middle half, then a smooth fall to the rim.
+                const float fall = Clamp01((offset.Length() - 0.45f) / 0.55f);
+                const float alpha = 1 - fall * fall * (3 - 2 * fall);
+                const auto byte = static_cast<std::uint8_t>(alpha * 255 + 0.5f);
+                picture->Pixels.insert(picture->Pixels.end(), {byte, byte, byte, byte});
+            }
+        }
+        return AssetRef<Picture>(std::move(picture));
+    }();
+    return spot;
+}
+
+Bounds Decal::WorldBounds() const { return PlaneBounds(DecalPlane(*this, GetNode().LocalToWorld())); }
+
+// Labels
+
+const ShapedText& WorldLabel::Shaped() const {
+    if (!isShaped_ || shapedText_ != Text || shapedFont_ != Font || shapedBold_ != Bold) {
+        shaped_ = ShapedText(ParseMarkup(Text), {Font, ShapedFontSize, Bold, LabelLineHeight});
+        shapedSize_ = shaped_.Measure();
+        shapedText_ = Text;
+        shapedFont_ = Font;
+        shapedBold_ = Bold;
+        isShaped_ = true;
+    }
+    return shaped_;
+}
+
+void WorldLabel::Paint(WorldPainter& painter) const {
+    if (Text.empty() || Height <= 0) return;
+    const ShapedText& shaped = Shaped();
+    const View view = View::Of(painter.Viewer());
+    const Vec3 anchor = view.ToScreen(painter.Placement(GetNode()).Translation());
+    if (anchor.Z <= 0) return;
+    // Pixels for one unit of the shaped text.
+    const float unitsPerPixel = view.Orthographic ? view.UnitsPerPixel : view.UnitsPerPixel * anchor.Z;
+    const float scale = Height / unitsPerPixel / (ShapedFontSize * LabelLineHeight);
+    const PlacedText placed = shaped.Place({shapedSize_, {0.5f, 0.5f}});
+    const Vec2 origin = anchor.XY() - shapedSize_ * (scale / 2);
+    for (const PlacedGlyph& glyph : placed.Glyphs) {
+        if (!glyph.Face) continue;
+        const engine::Color own = glyph.Color ? glyph.Color->WithAlpha(glyph.Color->A * Color.A) : Color;
+        painter.Glyph(origin + glyph.Pen * scale, *glyph.Face, glyph.Id, glyph.Size * scale, own);
+    }
+}
+
+Bounds WorldLabel::WorldBounds() const {
+    const Vec3 centre = GetNode().Position();
+    const float reach = Height * std::max<std::size_t>(Text.size(), 1);
+    return {centre - Vec3{reach, Height, reach}, centre + Vec3{reach, Height, reach}};
+}
+
+}  // namespace scorvex::engine

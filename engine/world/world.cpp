@@ -1,0 +1,641 @@
+#include "engine/world/world.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/atlas.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/input.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/ui_system.h"
+#include "engine/world/physics.h"
+#include "engine/world/shapes.h"
+#include "engine/world/view.h"
+
+namespace scorvex::engine {
+namespace {
+
+/// What frozen turns a colour towards.
+constexpr Color Ice{0.62f, 0.86f, 1.0f, 1};
+/// How much of the ice shines on its own at full power.
+constexpr float IceGlow = 0.35f;
+/// The offsets of the copies that make an outline, in units of its width.
+constexpr std::array<Vec2, 8> OutlineSteps{{{1, 0},
+                                            {-1, 0},
+                                            {0, 1},
+                                            {0, -1},
+                                            {0.7071f, 0.7071f},
+                                            {-0.7071f, 0.7071f},
+                                            {0.7071f, -0.7071f},
+                                            {-0.7071f, -0.7071f}}};
+
+/// The look of a renderer or a material, with the lights near it.
+struct Look {
+    std::int32_t Queue = 2000;
+    Color Tint = Color::White();
+    float Opacity = 1;
+    Color Emission = Color::Clear();
+    float OutlineWidth = 0;
+    Color OutlineColor = Color::White();
+    float Frozen = 0;
+    Color Lit = Color::White();
+
+    static Look Of(const Renderer& renderer, Color lit) {
+        return {renderer.RenderQueue,  renderer.Tint,         renderer.Opacity,     renderer.Emission,
+                renderer.OutlineWidth, renderer.OutlineColor, renderer.FrozenPower, lit};
+    }
+    static Look Of(const WorldMaterial& material, Color lit) {
+        return {material.RenderQueue,  material.Tint,         material.Opacity,     material.Emission,
+                material.OutlineWidth, material.OutlineColor, material.FrozenPower, lit};
+    }
+
+    Color Apply(Color color) const {
+        Color shown = color * Tint;
+        shown.A *= Opacity;
+        if (Frozen > 0) {
+            const Color iced = shown * Ice;
+            shown = {Lerp(shown.R, iced.R, Frozen), Lerp(shown.G, iced.G, Frozen), Lerp(shown.B, iced.B, Frozen),
+                     shown.A};
+        }
+        return {shown.R * Lit.R, shown.G * Lit.G, shown.B * Lit.B, shown.A};
+    }
+    /// What shines on top of the colour: the emission and the glow of the ice, added.
+    Color Glow() const {
+        const float frozen = Clamp01(Frozen) * IceGlow;
+        return {Emission.R * Emission.A + Ice.R * frozen, Emission.G * Emission.A + Ice.G * frozen,
+                Emission.B * Emission.A + Ice.B * frozen, 0};
+    }
+    bool Glows() const { return (Emission.A > 0 && (Emission.R + Emission.G + Emission.B) > 0) || Frozen > 0; }
+};
+
+/// Premultiplied bytes that add `glow`, times the coverage of what they are drawn with, to what lies below.
+std::array<std::uint8_t, 4> Additive(Color glow, float opacity) {
+    const auto byte = [&](float channel) { return static_cast<std::uint8_t>(Clamp01(channel * opacity) * 255 + 0.5f); };
+    return {byte(glow.R), byte(glow.G), byte(glow.B), 0};
+}
+
+/// Pictures are packed at a few sizes only, so that a zooming camera does not fill the atlas.
+Vec2 PackedSize(Vec2 shown, const Picture& picture) {
+    const Vec2 native{static_cast<float>(picture.Width), static_cast<float>(picture.Height)};
+    const float wanted = std::max(shown.X / std::max(native.X, 1.0f), shown.Y / std::max(native.Y, 1.0f));
+    if (!(wanted < 1)) return native;
+    const float steps = std::ceil(std::log2(std::max(wanted, 1e-3f)) * 4) / 4;
+    const float scale = std::exp2(steps);
+    return {std::max(1.0f, std::round(native.X * scale)), std::max(1.0f, std::round(native.Y * scale))};
+}
+
+}  // namespace
+
+/// A renderer or a mesh that is drawn in the next cameras step only.
+struct WorldSystem::Once {
+    Handle<Renderer> Source;
+    std::shared_ptr<const Mesh> Shape;
+    Mat4 Placement;
+    std::optional<WorldMaterial> Material;
+    Handle<Camera> Viewer;
+};
+
+/// The sorting, culling and projection of every camera, and the draw lists made from them.
+class WorldSystem::Pass final : public WorldPainter {
+public:
+    enum class Kind : std::uint8_t { Plain, Pictured, Textured, Glyph };
+
+    /// A polygon in pixels of the camera's screen.
+    struct Shape {
+        Kind Type = Kind::Plain;
+        std::uint32_t First = 0;
+        std::uint32_t Count = 0;
+        AssetRef<Picture> Pictured;
+        std::shared_ptr<Texture> Textured;
+        Vec2 PixelSize;
+        Font* Face = nullptr;
+        std::uint32_t GlyphId = 0;
+    };
+
+    /// What one camera saw in the last cameras step.
+    struct Frame {
+        Handle<Camera> Viewer;
+        std::shared_ptr<Texture> Target;
+        bool Clears = true;
+        Color Background;
+        std::vector<Vertex> Vertices;
+        std::vector<Shape> Shapes;
+    };
+
+    struct Entry {
+        std::int32_t Queue;
+        std::int32_t Order;
+        float Distance;
+        std::uint32_t SceneIndex;
+        Renderer* Source;
+        const Once* Copy;
+    };
+
+    void Project(std::span<Camera* const> cameras, std::span<Renderer* const> renderers, std::span<const Once> once) {
+        frames_.resize(cameras.size());
+        for (std::size_t i = 0; i < cameras.size(); ++i) ProjectCamera(*cameras[i], frames_[i], renderers, once);
+    }
+
+    std::span<Frame> Frames() { return frames_; }
+
+    bool Draw(DrawList& list, Atlas& atlas, const Texture* target) {
+        bool any = false;
+        for (const Frame& frame : frames_) {
+            if (frame.Target.get() != target || !frame.Viewer) continue;
+            // The first camera's background is the drawer's to clear to; a later one paints its own over the rest.
+            if (frame.Clears && any) {
+                if (frame.Background.A >= 1) list.Cover();
+                Fill(list, atlas, frame.Background);
+            }
+            any = true;
+            Emit(frame, list, atlas);
+        }
+        return any;
+    }
+
+    // The painter.
+
+    const Camera& Viewer() const override { return *camera_; }
+
+    Mat4 Placement(const Node& node) const override {
+        return relocated_ ? relocation_ * node.LocalToWorld() : node.LocalToWorld();
+    }
+
+    void Polygon(std::span<const WorldVertex> corners, const AssetRef<Picture>& picture) override {
+        if (picture && picture->Width > 0) {
+            Shape& shape = Add(corners, Kind::Pictured);
+            if (shape.Count == 0) return Drop();
+            shape.Pictured = picture;
+            shape.PixelSize = ShownPixels(corners, shape);
+        } else if (Add(corners, Kind::Plain).Count == 0) {
+            Drop();
+        }
+    }
+
+    void Polygon(std::span<const WorldVertex> corners, const std::shared_ptr<Texture>& texture) override {
+        Shape& shape = Add(corners, texture ? Kind::Textured : Kind::Plain);
+        if (shape.Count == 0) return Drop();
+        shape.Textured = texture;
+    }
+
+    void Glyph(Vec2 pen, Font& font, std::uint32_t glyph, float pixelSize, Color color) override {
+        Shape& shape = scratch_.Shapes.emplace_back();
+        shape.Type = Kind::Glyph;
+        shape.First = static_cast<std::uint32_t>(scratch_.Vertices.size());
+        shape.Count = 1;
+        shape.Face = &font;
+        shape.GlyphId = glyph;
+        shape.PixelSize = {pixelSize, pixelSize};
+        scratch_.Vertices.push_back({pen, {}, Premultiplied(look_.Apply(color))});
+    }
+
+private:
+    void ProjectCamera(Camera& camera, Frame& frame, std::span<Renderer* const> renderers, std::span<const Once> once) {
+        camera_ = &camera;
+        view_ = View::Of(camera);
+        frame.Viewer = &camera;
+        frame.Target = camera.Target;
+        frame.Clears = camera.ClearsBackground;
+        frame.Background = camera.Background;
+        frame.Vertices.clear();
+        frame.Shapes.clear();
+
+        entries_.clear();
+        for (std::uint32_t index = 0; index < renderers.size(); ++index) {
+            Renderer& renderer = *renderers[index];
+            if (!renderer.IsRunning() || (camera.CullingMask >> renderer.GetNode().Layer() & 1u) == 0) continue;
+            const Bounds bounds = renderer.WorldBounds();
+            if (!IsSeen(bounds)) continue;
+            entries_.push_back({renderer.RenderQueue, renderer.SortingOrder, view_.DistanceTo(bounds.Center()), index,
+                                &renderer, nullptr});
+        }
+        for (std::uint32_t index = 0; index < once.size(); ++index) {
+            const Once& copy = once[index];
+            if (copy.Viewer && copy.Viewer.Get() != &camera) continue;
+            if (!copy.Viewer && (camera.CullingMask & 1u) == 0) continue;
+            const std::int32_t queue =
+                copy.Material ? copy.Material->RenderQueue : (copy.Source ? copy.Source->RenderQueue : 2000);
+            const std::int32_t order = copy.Source ? copy.Source->SortingOrder : 0;
+            const float distance = view_.DistanceTo(copy.Placement.Translation());
+            entries_.push_back(
+                {queue, order, distance, static_cast<std::uint32_t>(renderers.size()), copy.Source.Get(), &copy});
+        }
+        std::ranges::sort(entries_, [](const Entry& a, const Entry& b) {
+            if (a.Queue != b.Queue) return a.Queue < b.Queue;
+            if (a.Order != b.Order) return a.Order < b.Order;
+            if (a.Distance != b.Distance) return a.Distance > b.Distance;
+            return a.SceneIndex < b.SceneIndex;
+        });
+
+        for (const Entry& entry : entries_) {
+            scratch_.Vertices.clear();
+            scratch_.Shapes.clear();
+            relocated_ = false;
+            if (entry.Copy) {
+                PaintCopy(*entry.Copy);
+            } else {
+                look_ = Look::Of(*entry.Source, entry.Source->lit_);
+                entry.Source->Paint(*this);
+            }
+            Flush(frame);
+        }
+    }
+
+    void PaintCopy(const Once& copy) {
+        const Color lit = copy.Source ? copy.Source->lit_ : Color::White();
+        if (copy.Source) {
+            look_ = copy.Material ? Look::Of(*copy.Material, lit) : Look::Of(*copy.Source, lit);
+            relocated_ = true;
+            relocation_ = copy.Placement * copy.Source->GetNode().LocalToWorld().Inverse();
+            copy.Source->Paint(*this);
+        } else if (copy.Shape && copy.Material) {
+            look_ = Look::Of(*copy.Material, lit);
+            PaintMesh(*copy.Shape, copy.Placement);
+        }
+    }
+
+    void PaintMesh(const Mesh& mesh, const Mat4& placement) {
+        const bool hasUvs = mesh.Uvs.size() == mesh.Positions.size();
+        const bool hasColors = mesh.Colors.size() == mesh.Positions.size();
+        std::array<WorldVertex, 3> corners;
+        for (std::size_t first = 0; first + 2 < mesh.Indices.size(); first += 3) {
+            bool valid = true;
+            for (std::size_t corner = 0; corner < 3 && valid; ++corner) {
+                const std::uint32_t index = mesh.Indices[first + corner];
+                valid = index < mesh.Positions.size();
+                if (valid) {
+                    corners[corner] = {placement.TransformPoint(mesh.Positions[index]),
+                                       hasUvs ? mesh.Uvs[index] : Vec2{},
+                                       hasColors ? mesh.Colors[index] : Color::White()};
+                }
+            }
+            if (valid) Polygon(corners, AssetRef<Picture>());
+        }
+    }
+
+    bool IsSeen(const Bounds& bounds) const {
+        Rect area{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+                  {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
+        float nearest = std::numeric_limits<float>::max();
+        float farthest = std::numeric_limits<float>::lowest();
+        for (int i = 0; i < 8; ++i) {
+            const Vec3 corner{i & 1 ? bounds.Max.X : bounds.Min.X, i & 2 ? bounds.Max.Y : bounds.Min.Y,
+                              i & 4 ? bounds.Max.Z : bounds.Min.Z};
+            const Vec3 shown = view_.ToScreen(corner);
+            nearest = std::min(nearest, shown.Z);
+            farthest = std::max(farthest, shown.Z);
+            area.Min = {std::min(area.Min.X, shown.X), std::min(area.Min.Y, shown.Y)};
+            area.Max = {std::max(area.Max.X, shown.X), std::max(area.Max.Y, shown.Y)};
+        }
+        if (farthest < view_.Near || nearest > view_.Far) return false;
+        // Part of a perspective box may lie behind the camera, where the projection turns over.
+        if (!view_.Orthographic && nearest < view_.Near) return true;
+        return area.Max.X >= 0 && area.Max.Y >= 0 && area.Min.X <= view_.Pixels.X && area.Min.Y <= view_.Pixels.Y;
+    }
+
+    Shape& Add(std::span<const WorldVertex> corners, Kind kind) {
+        Shape& shape = scratch_.Shapes.emplace_back();
+        shape.Type = kind;
+        shape.First = static_cast<std::uint32_t>(scratch_.Vertices.size());
+        if (corners.size() < 3) return shape;
+        for (const WorldVertex& corner : corners) {
+            const Vec3 shown = view_.ToScreen(corner.Position);
+            if (!view_.Orthographic && shown.Z < view_.Near) {
+                scratch_.Vertices.resize(shape.First);
+                return shape;
+            }
+            scratch_.Vertices.push_back({shown.XY(), corner.Uv, Premultiplied(look_.Apply(corner.Tint))});
+        }
+        shape.Count = static_cast<std::uint32_t>(corners.size());
+        return shape;
+    }
+
+    void Drop() { scratch_.Shapes.pop_back(); }
+
+    /// The size in pixels that the whole picture has where the polygon shows it.
+    Vec2 ShownPixels(std::span<const WorldVertex> corners, const Shape& shape) const {
+        const Vertex* shown = &scratch_.Vertices[shape.First];
+        const Vec2 e1 = shown[1].Position - shown[0].Position;
+        const Vec2 e2 = shown[2].Position - shown[0].Position;
+        const Vec2 f1 = corners[1].Uv - corners[0].Uv;
+        const Vec2 f2 = corners[2].Uv - corners[0].Uv;
+        const float determinant = Cross(f1, f2);
+        const Vec2 native{static_cast<float>(shape.Pictured->Width), static_cast<float>(shape.Pictured->Height)};
+        if (std::abs(determinant) < 1e-9f) return native;
+        // The screen's change along u and along v over the whole picture.
+        const Vec2 alongU = (e1 * f2.Y - e2 * f1.Y) * (1 / determinant);
+        const Vec2 alongV = (e2 * f1.X - e1 * f2.X) * (1 / determinant);
+        return {alongU.Length(), alongV.Length()};
+    }
+
+    /// Moves the renderer's polygons into the frame, between its outline and its glow.
+    void Flush(Frame& frame) {
+        if (scratch_.Shapes.empty()) return;
+        if (look_.OutlineWidth > 0 && look_.OutlineColor.A > 0) {
+            const float pixels = look_.OutlineWidth / view_.UnitsPerPixel;
+            const auto color = Premultiplied(look_.OutlineColor.WithAlpha(look_.OutlineColor.A * look_.Opacity));
+            for (const Vec2 step : OutlineSteps) Copy(frame, step * pixels, color, true);
+        }
+        Copy(frame, {}, std::nullopt, false);
+        if (look_.Glows()) Copy(frame, {}, Additive(look_.Glow(), look_.Opacity), true);
+    }
+
+    /// Adds the scratch polygons, moved by `offset`, in `color` if one is given, and as silhouettes if asked.
+    void Copy(Frame& frame, Vec2 offset, std::optional<std::array<std::uint8_t, 4>> color, bool silhouette) {
+        for (const Shape& shape : scratch_.Shapes) {
+            Shape& copy = frame.Shapes.emplace_back(shape);
+            copy.First = static_cast<std::uint32_t>(frame.Vertices.size());
+            if (silhouette && shape.Type == Kind::Pictured) copy.Pictured = SilhouetteOf(shape.Pictured);
+            for (std::uint32_t i = 0; i < shape.Count; ++i) {
+                Vertex vertex = scratch_.Vertices[shape.First + i];
+                vertex.Position = vertex.Position + offset;
+                if (color) vertex.Rgba = *color;
+                frame.Vertices.push_back(vertex);
+            }
+        }
+    }
+
+    /// The picture in white, with its own coverage: what outlines and glows are drawn with.
+    const AssetRef<Picture>& SilhouetteOf(const AssetRef<Picture>& picture) {
+        auto& entry = silhouettes_[picture.Get()];
+        if (entry.first.lock() != picture.Pointer()) {
+            auto white = std::make_shared<Picture>();
+            white->Width = picture->Width;
+            white->Height = picture->Height;
+            white->Density = picture->Density;
+            white->Name = picture->Name + " silhouette";
+            white->Pixels.resize(picture->Pixels.size());
+            for (std::size_t i = 3; i < picture->Pixels.size(); i += 4) {
+                const std::uint8_t alpha = picture->Pixels[i];
+                std::fill_n(white->Pixels.begin() + static_cast<std::ptrdiff_t>(i - 3), 4, alpha);
+            }
+            entry = {picture.Pointer(), AssetRef<Picture>(std::move(white))};
+        }
+        return entry.second;
+    }
+
+    void Fill(DrawList& list, Atlas& atlas, Color color) const {
+        list.Use(atlas.PageLike(list.CurrentTexture().get()));
+        const Vec2 size = list.TargetSize();
+        const auto rgba = Premultiplied(color);
+        const std::array<Vertex, 4> quad{{{{0, 0}, Atlas::WhiteUv, rgba},
+                                          {{size.X, 0}, Atlas::WhiteUv, rgba},
+                                          {size, Atlas::WhiteUv, rgba},
+                                          {{0, size.Y}, Atlas::WhiteUv, rgba}}};
+        list.Add(quad);
+    }
+
+    void Emit(const Frame& frame, DrawList& list, Atlas& atlas) {
+        const Picture* lastPicture = nullptr;
+        Vec2 lastSize;
+        const Sprite* sprite = nullptr;
+        for (const Shape& shape : frame.Shapes) {
+            const Vertex* source = &frame.Vertices[shape.First];
+            corners_.assign(source, source + shape.Count);
+            switch (shape.Type) {
+                case Kind::Plain:
+                    list.Use(atlas.PageLike(list.CurrentTexture().get()));
+                    for (Vertex& corner : corners_) corner.Uv = Atlas::WhiteUv;
+                    break;
+                case Kind::Textured: list.Use(shape.Textured); break;
+                case Kind::Pictured: {
+                    const Vec2 size = PackedSize(shape.PixelSize, *shape.Pictured);
+                    if (shape.Pictured.Get() != lastPicture || size != lastSize) {
+                        sprite = &atlas.Get(shape.Pictured, size);
+                        lastPicture = shape.Pictured.Get();
+                        lastSize = size;
+                    }
+                    if (!sprite->Page) continue;
+                    list.Use(sprite->Page);
+                    const Rect& uv = sprite->Uv;
+                    for (Vertex& corner : corners_) {
+                        corner.Uv = {Lerp(uv.Min.X, uv.Max.X, corner.Uv.X), Lerp(uv.Max.Y, uv.Min.Y, corner.Uv.Y)};
+                    }
+                    break;
+                }
+                case Kind::Glyph:
+                    lastPicture = nullptr;
+                    if (!EmitGlyph(shape, *source, list, atlas)) continue;
+                    break;
+            }
+            list.Add(corners_);
+        }
+    }
+
+    bool EmitGlyph(const Shape& shape, const Vertex& pen, DrawList& list, Atlas& atlas) {
+        constexpr float MaxGlyphPixels = 480;
+        const float wanted = shape.PixelSize.X;
+        const float pixels = std::min(wanted, MaxGlyphPixels);
+        if (pixels < 1) return false;
+        const Sprite& glyph = atlas.Get(*shape.Face, shape.GlyphId, pixels, 0);
+        if (!glyph.Page) return false;
+        const float unit = wanted / pixels;
+        const Vec2 low = pen.Position + glyph.Bearing * unit;
+        const Vec2 high = low + glyph.Size * unit;
+        list.Use(glyph.Page);
+        const Rect& uv = glyph.Uv;
+        corners_ = {{low, uv.Min, pen.Rgba},
+                    {{high.X, low.Y}, {uv.Max.X, uv.Min.Y}, pen.Rgba},
+                    {high, uv.Max, pen.Rgba},
+                    {{low.X, high.Y}, {uv.Min.X, uv.Max.Y}, pen.Rgba}};
+        return true;
+    }
+
+    std::vector<Frame> frames_;
+    std::vector<Entry> entries_;
+    std::vector<Vertex> corners_;
+    Frame scratch_;
+    const Camera* camera_ = nullptr;
+    View view_;
+    Look look_;
+    bool relocated_ = false;
+    Mat4 relocation_;
+    std::unordered_map<const Picture*, std::pair<std::weak_ptr<const Asset>, AssetRef<Picture>>> silhouettes_;
+};
+
+// The system
+
+WorldSystem& WorldSystem::Current() { return Engine::Current().Service<WorldSystem>(); }
+
+WorldSystem::WorldSystem() : pass_(std::make_unique<Pass>()) {
+    Engine::Current().On(Phase::Physics, *this, [this] { RunPhysics(); });
+    Engine::Current().On(Phase::Cameras, *this, [this] { Project(); });
+}
+
+WorldSystem::~WorldSystem() = default;
+
+void WorldSystem::Collect() {
+    const Scene& scene = Scene::Current();
+    if (collected_ == scene.StructureVersion()) return;
+    collected_ = scene.StructureVersion();
+    renderers_ = scene.FindComponents<Renderer>();
+    cameras_ = scene.FindComponents<Camera>();
+    colliders_ = scene.FindComponents<Collider>();
+    lights_ = scene.FindComponents<Light>();
+}
+
+std::span<Camera* const> WorldSystem::Cameras() {
+    Collect();
+    running_.clear();
+    for (Camera* camera : cameras_) {
+        if (camera->IsRunning()) running_.push_back(camera);
+    }
+    std::ranges::stable_sort(running_, {}, &Camera::Depth);
+    return running_;
+}
+
+std::span<Renderer* const> WorldSystem::Renderers() {
+    Collect();
+    return renderers_;
+}
+
+std::span<Collider* const> WorldSystem::Colliders() {
+    Collect();
+    return colliders_;
+}
+
+std::span<Light* const> WorldSystem::Lights() {
+    Collect();
+    return lights_;
+}
+
+void WorldSystem::Project() {
+    const std::span<Camera* const> cameras = Cameras();
+    for (Renderer* renderer : renderers_) {
+        Color lit = Color::White();
+        if (!lights_.empty() && renderer->IsRunning()) {
+            const Vec3 centre = renderer->WorldBounds().Center();
+            for (const Light* light : lights_) {
+                if (!light->IsRunning() || light->Range <= 0) continue;
+                const float distance = (light->GetNode().Position() - centre).Length();
+                const float strength = Clamp01(light->Intensity * (1 - distance / light->Range));
+                if (strength > 0) lit = lit * Lerp(Color::White(), light->Color.WithAlpha(1), strength);
+            }
+        }
+        renderer->lit_ = lit;
+    }
+    pass_->Project(cameras, renderers_, once_);
+    once_.clear();
+}
+
+bool WorldSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
+    const Vec2 size =
+        target ? Vec2{static_cast<float>(target->Width), static_cast<float>(target->Height)} : Screen::Current().Size();
+    list.Reset(size);
+    return pass_->Draw(list, atlas, target);
+}
+
+std::optional<Color> WorldSystem::Background(const Texture* target) const {
+    for (const Pass::Frame& frame : pass_->Frames()) {
+        if (frame.Target.get() == target && frame.Viewer) {
+            return frame.Clears ? std::optional(frame.Background) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::shared_ptr<Texture>> WorldSystem::Targets() {
+    std::vector<std::shared_ptr<Texture>> targets;
+    for (const Pass::Frame& frame : pass_->Frames()) {
+        if (frame.Target && frame.Viewer && std::ranges::find(targets, frame.Target) == targets.end()) {
+            targets.push_back(frame.Target);
+        }
+    }
+    return targets;
+}
+
+void WorldSystem::DrawMeshOnce(std::shared_ptr<const Mesh> mesh, const Mat4& placement, const WorldMaterial& look,
+                               const Camera* camera) {
+    if (!mesh) return;
+    once_.push_back({nullptr, std::move(mesh), placement, look, const_cast<Camera*>(camera)});
+}
+
+// Renderers
+
+Color Renderer::ApplyLook(Color color) const { return Look::Of(*this, lit_).Apply(color); }
+
+void Renderer::DrawOnce(const Mat4& placement, const WorldMaterial* look) const {
+    WorldSystem::Current().once_.push_back(
+        {const_cast<Renderer*>(this), nullptr, placement, look ? std::optional(*look) : std::nullopt, nullptr});
+}
+
+// The pointer and the triggers
+
+namespace {
+
+template <class Listener, class Call>
+void Tell(Node& node, Call call) {
+    for (Listener* listener : node.GetComponents<Listener>()) {
+        RunGuarded("A world listener", [&] { call(*listener); });
+    }
+}
+
+bool Overlap(const Bounds& a, const Bounds& b) {
+    return a.Min.X <= b.Max.X && b.Min.X <= a.Max.X && a.Min.Y <= b.Max.Y && b.Min.Y <= a.Max.Y && a.Min.Z <= b.Max.Z &&
+           b.Min.Z <= a.Max.Z;
+}
+
+}  // namespace
+
+void WorldSystem::RunPhysics() {
+    // The pointer enters the nearest collider under it, unless a canvas takes it.
+    Collider* hovered = nullptr;
+    if (Input* input = Engine::Current().FindService<Input>()) {
+        auto* ui = Engine::Current().FindService<UiSystem>();
+        Camera* camera = Camera::Main();
+        if (camera && !(ui && ui->IsPointerOverUi())) {
+            const auto hit = physics::Raycast(camera->ScreenPointToRay(input->PointerPosition()),
+                                              std::numeric_limits<float>::infinity());
+            if (hit) hovered = hit->HitCollider.Get();
+        }
+    }
+    if (hovered_.Get() != hovered) {
+        const Handle<Collider> left = std::exchange(hovered_, hovered);
+        if (left) Tell<IWorldPointerListener>(left->GetNode(), [](auto& listener) { listener.OnPointerExit(); });
+        if (hovered_)
+            Tell<IWorldPointerListener>(hovered_->GetNode(), [](auto& listener) { listener.OnPointerEnter(); });
+    }
+
+    // Triggers and what touches them, each pair once.
+    touchingNow_.clear();
+    const std::span<Collider* const> colliders = Colliders();
+    for (Collider* trigger : colliders) {
+        if (!trigger->IsRunning() || !trigger->IsTrigger) continue;
+        const Bounds area = trigger->WorldBounds();
+        for (Collider* other : colliders) {
+            if (other == trigger || !other->IsRunning() || &other->GetNode() == &trigger->GetNode()) continue;
+            if (other->IsTrigger && other < trigger) continue;
+            if (Overlap(area, other->WorldBounds())) touchingNow_.emplace_back(trigger, other);
+        }
+    }
+    const auto has = [](const auto& pairs, const auto& pair) {
+        return std::ranges::any_of(pairs, [&](const auto& p) {
+            return p.first.Get() == pair.first.Get() && p.second.Get() == pair.second.Get();
+        });
+    };
+    for (const auto& pair : touching_) {
+        if (!pair.first || !pair.second || has(touchingNow_, pair)) continue;
+        Collider& trigger = *pair.first;
+        Collider& other = *pair.second;
+        Tell<ITriggerListener>(trigger.GetNode(), [&](auto& listener) { listener.OnTriggerExit(other); });
+        if (pair.second)
+            Tell<ITriggerListener>(other.GetNode(), [&](auto& listener) { listener.OnTriggerExit(trigger); });
+    }
+    for (const auto& pair : touchingNow_) {
+        if (has(touching_, pair)) continue;
+        if (!pair.first || !pair.second) continue;
+        Collider& trigger = *pair.first;
+        Collider& other = *pair.second;
+        Tell<ITriggerListener>(trigger.GetNode(), [&](auto& listener) { listener.OnTriggerEnter(other); });
+        if (pair.first && pair.second) {
+            Tell<ITriggerListener>(other.GetNode(), [&](auto& listener) { listener.OnTriggerEnter(trigger); });
+        }
+    }
+    touching_.swap(touchingNow_);
+}
+
+}  // namespace scorvex::engine

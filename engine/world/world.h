@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/assets/picture.h"
+#include "engine/core/handle.h"
+#include "engine/math/transform.h"
+#include "engine/render/draw_list.h"
+
+namespace scorvex::engine {
+
+class Atlas;
+class Camera;
+class Collider;
+class ComponentRegistry;
+class Font;
+class Light;
+struct Mesh;
+class Renderer;
+class Texture;
+struct WorldMaterial;
+
+/// Draws the world through its cameras, and runs its colliders. The first camera, renderer or collider starts it.
+///
+/// In the cameras step of each frame every running camera, lowest depth first, sorts the renderers that it can see
+/// and projects them to its screen. `Draw` then turns that into a draw list, as `UiSystem::Draw` does the canvases,
+/// so that the window puts the world under the canvases; a test or a benchmark calls it itself.
+class WorldSystem final : public Owner {
+public:
+    static WorldSystem& Current();
+    WorldSystem();
+    ~WorldSystem() override;
+
+    /// The running cameras, lowest depth first.
+    std::span<Camera* const> Cameras();
+    std::span<Renderer* const> Renderers();
+    std::span<Collider* const> Colliders();
+    std::span<Light* const> Lights();
+
+    /// Sorts and projects what the cameras see. The cameras step does it in each frame.
+    void Project();
+    /// Fills `list` with what the cameras that draw into `target`, or into the screen, saw in the last cameras step.
+    /// Returns whether any camera draws there. The first one leaves its background to the drawer to clear to.
+    bool Draw(DrawList& list, Atlas& atlas, const Texture* target = nullptr);
+    /// The background of the first camera that draws into `target`, if it clears.
+    std::optional<Color> Background(const Texture* target) const;
+    /// The render textures of the running cameras.
+    std::vector<std::shared_ptr<Texture>> Targets();
+
+    /// The pointer enter and exit of colliders, and the triggers. The physics step does it in each frame.
+    void RunPhysics();
+
+    /// Draws `mesh` once, in the next cameras step only, at `placement` with `look`, through `camera` or every camera
+    /// that draws layer 0.
+    void DrawMeshOnce(std::shared_ptr<const Mesh> mesh, const Mat4& placement, const WorldMaterial& look,
+                      const Camera* camera = nullptr);
+
+private:
+    friend class Renderer;
+    class Pass;
+    struct Once;
+
+    void Collect();
+
+    std::unique_ptr<Pass> pass_;
+    std::uint64_t collected_ = ~std::uint64_t{0};
+    std::vector<Camera*> cameras_;
+    std::vector<Camera*> running_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Collider*> colliders_;
+    std::vector<Light*> lights_;
+    std::vector<Once> once_;
+
+    // The pointer and the triggers.
+    Handle<Collider> hovered_;
+    std::vector<std::pair<Handle<Collider>, Handle<Collider>>> touching_;
+    std::vector<std::pair<Handle<Collider>, Handle<Collider>>> touchingNow_;
+};
+
+/// Adds the world's components.
+void RegisterWorldComponents(ComponentRegistry& registry);
+
+}  // namespace scorvex::engine

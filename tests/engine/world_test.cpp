@@ -1,0 +1,377 @@
+#include "engine/world/world.h"
+
+#include "engine/render/atlas.h"
+#include "engine/render/window.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
+#include "engine/ui/graphic.h"
+#include "engine/world/physics.h"
+#include "engine/world/shapes.h"
+#include "tests/engine/ui_fixture.h"
+
+namespace scorvex::engine {
+namespace {
+
+/// Hears the pointer and the triggers, and writes down what it heard.
+class WorldListener final : public Component, public IWorldPointerListener, public ITriggerListener {
+public:
+    static const RecordType& Table();
+
+    void OnPointerEnter() override { Heard.push_back("enter"); }
+    void OnPointerExit() override { Heard.push_back("exit"); }
+    void OnTriggerEnter(Collider& other) override { Heard.push_back("+" + other.GetNode().Name()); }
+    void OnTriggerExit(Collider& other) override { Heard.push_back("-" + other.GetNode().Name()); }
+
+    std::vector<std::string> Heard;
+};
+
+SCORVEX_COMPONENT(WorldListener, Component)
+
+/// A plain opaque picture of one colour.
+AssetRef<Picture> Solid(std::array<std::uint8_t, 4> rgba, int side = 8) {
+    auto picture = std::make_shared<Picture>();
+    picture->Width = side;
+    picture->Height = side;
+    picture->IsOpaque = rgba[3] == 255;
+    for (int i = 0; i < side * side; ++i) picture->Pixels.insert(picture->Pixels.end(), rgba.begin(), rgba.end());
+    return picture;
+}
+
+/// The screen of 1000 by 500 pixels seen by a camera that looks straight down from above the origin, 50 pixels to
+/// a unit: world x runs along the screen's x, and world z up the screen.
+class WorldTest : public test::UiTest {
+protected:
+    WorldTest() {
+        Layers::Name(8, "World");
+        Layers::Name(9, "DynamicObjects");
+        Layers::Name(10, "Characters");
+        Layers::Name(11, "RaycastGround");
+        Node& node = Node::Create("Camera");
+        node.SetLocalPosition({0, 10, 0});
+        node.SetLocalRotation(Quat::FromEuler({90, 0, 0}));
+        View = &node.AddComponent<Camera>();
+        View->OrthographicSize = 5;
+        View->Background = Color::FromBytes(0x10, 0x20, 0x30);
+    }
+
+    /// A plain square on the ground, which draws one polygon in its colour.
+    Decal& Square(std::string name, Vec3 position, Color color) {
+        Node& node = Node::Create(std::move(name));
+        node.SetLocalPosition(position);
+        auto& decal = node.AddComponent<Decal>();
+        decal.Color = color;
+        return decal;
+    }
+
+    BoxCollider& Box(std::string name, Vec3 position, std::string_view layer) {
+        Node& node = Node::Create(std::move(name));
+        node.SetLocalPosition(position);
+        node.SetLayer(Layers::NameToLayer(layer));
+        node.SetTag(std::string(layer) + "Tag");
+        return node.AddComponent<BoxCollider>();
+    }
+
+    /// The colours of the polygons of the screen's world, in drawing order.
+    std::vector<std::string> DrawnColors() {
+        Game.Step();
+        WorldSystem::Current().Draw(list_, atlas_);
+        std::vector<std::string> colors;
+        const auto vertices = list_.Vertices();
+        for (std::size_t i = 0; i < vertices.size(); i += 4) {
+            const auto& rgba = vertices[i].Rgba;
+            colors.push_back(fmt::format("{:02x}{:02x}{:02x}", rgba[0], rgba[1], rgba[2]));
+        }
+        return colors;
+    }
+
+    Camera* View = nullptr;
+    Atlas atlas_;
+    DrawList list_;
+};
+
+TEST_F(WorldTest, TemplatesGiveNodesTagsLayersAndWorldComponents) {
+    Game.Mount({{"assets/figure.prefab", R"(
+tag: Player
+layer: Characters
+SpriteRenderer: {size: [1, 2], pivot: [0.5, 0], face: upright, renderQueue: 1999, tint: ff000080}
+BoxCollider: {center: [0, 1, 0], size: [0.5, 2, 0.5], isTrigger: true}
+/Shadow: {tag: Shadow, Decal: {size: [1.2, 0.6]}}
+)"},
+                {"assets/stray.prefab", "layer: Nowhere"}});
+    const Node& figure = Instantiate(*Assets::Current().LoadTemplate("figure"));
+    const Node& copy = Instantiate(figure);
+    for (const Node* node : {&figure, &copy}) {
+        EXPECT_TRUE(node->CompareTag("Player"));
+        EXPECT_EQ(Layers::LayerToName(node->Layer()), "Characters");
+        EXPECT_EQ(node->FindChild("Shadow")->Tag(), "Shadow");
+        EXPECT_EQ(node->FindChild("Shadow")->Layer(), 0);
+        const auto& sprite = *node->GetComponent<SpriteRenderer>();
+        EXPECT_EQ(sprite.Face, Facing::Upright);
+        EXPECT_EQ(sprite.RenderQueue, 1999);
+        EXPECT_FLOAT_EQ(sprite.Tint.A, 128 / 255.0f);
+        EXPECT_TRUE(node->GetComponent<BoxCollider>()->IsTrigger);
+    }
+    EXPECT_EQ(Layers::Mask({"Default", "Characters"}), 1u | 1u << 10);
+    EXPECT_THAT(test::FailureOf([] { Assets::Current().LoadTemplate("stray"); }),
+                testing::HasSubstr("There is no layer 'Nowhere' (there are: Default, World, DynamicObjects"));
+}
+
+TEST_F(WorldTest, RenderersDrawByQueueThenOrderThenFarthestFirstThenSceneOrder) {
+    struct Case {
+        const char* Color;
+        std::int32_t Queue;
+        std::int32_t Order;
+        float Height;
+    };
+    // The camera looks down from y = 10, so the lower a square lies, the farther it is.
+    const std::vector<Case> cases{
+        {"000001", 2000, 0, 1},  {"000002", 2000, 0, 0},  {"000003", 2000, 0, 0},
+        {"000004", 2000, -1, 3}, {"000005", 1999, 0, 0},  {"000006", 1002, 5, 0},
+        {"000007", 3000, 0, 0},  {"000008", 2000, 1, -2}, {"000009", 2000, 0, 2.5f},
+    };
+    for (const Case& entry : cases) {
+        Decal& square = Square(entry.Color, {0, entry.Height, 0}, *Color::FromHex(entry.Color));
+        square.RenderQueue = entry.Queue;
+        square.SortingOrder = entry.Order;
+    }
+    EXPECT_THAT(DrawnColors(), testing::ElementsAre("000006", "000005", "000004", "000002", "000003", "000001",
+                                                    "000009", "000008", "000007"));
+
+    // What the camera cannot see, or does not draw, is left out.
+    Square("Aside", {40, 0, 0}, Color::White());
+    Square("Hidden", {0, 0, 0}, Color::White()).GetNode().SetLayer(9);
+    View->CullingMask = ~(1u << 9);
+    EXPECT_EQ(DrawnColors().size(), cases.size());
+}
+
+TEST_F(WorldTest, SpritesFaceTheCameraOrStandUprightOrFollowTheirNode) {
+    Node& camera = View->GetNode();
+    camera.SetLocalPosition({-6, 6, -6});
+    camera.SetLocalRotation(Quat::FromEuler({30, 45, 0}));
+    const auto corners = [&](Facing face) {
+        Node& node = Node::Create("Figure");
+        node.SetLocalRotation(Quat::FromEuler({0, 20, 0}));
+        auto& sprite = node.AddComponent<SpriteRenderer>();
+        sprite.Sprite = Solid({255, 255, 255, 255});
+        sprite.Size = {1, 2};
+        sprite.Face = face;
+        DrawnColors();
+        node.DestroyNow();
+        const auto vertices = list_.Vertices();
+        return std::vector<Vec2>{vertices[0].Position, vertices[1].Position, vertices[2].Position,
+                                 vertices[3].Position};
+    };
+
+    // Lower left, lower right, upper right, upper left.
+    const std::vector<Vec2> facing = corners(Facing::Camera);
+    EXPECT_NEAR(facing[0].Y, facing[1].Y, 1e-3);
+    EXPECT_NEAR(facing[0].X, facing[3].X, 1e-3);
+    EXPECT_NEAR((facing[3] - facing[0]).Length(), 2 * (facing[1] - facing[0]).Length(), 1e-2);
+    // Standing on the node, which the camera sees in the middle of the screen.
+    EXPECT_NEAR((facing[0].X + facing[1].X) / 2, 500, 1e-2);
+
+    // An upright one keeps its edges vertical, but is foreshortened as the camera looks down on it.
+    const std::vector<Vec2> upright = corners(Facing::Upright);
+    EXPECT_NEAR(upright[0].X, upright[3].X, 1e-3);
+    EXPECT_NEAR(upright[0].Y, upright[1].Y, 1e-3);
+    EXPECT_LT((upright[3] - upright[0]).Length(), (facing[3] - facing[0]).Length() - 1);
+
+    // One that follows its node is seen askew.
+    const std::vector<Vec2> turned = corners(Facing::None);
+    EXPECT_GT(std::abs(turned[0].Y - turned[1].Y), 1);
+}
+
+TEST_F(WorldTest, TheSoftwareRendererDrawsBoxesDecalsAndLooksUnderTheCanvases) {
+    // A box seen from the south, above: its top over its south side.
+    Node& boxNode = Node::Create("Box");
+    boxNode.SetLocalPosition({-4, 0, 0});
+    auto& box = boxNode.AddComponent<BoxProp>();
+    box.Size = {2, 1, 2};
+    box.Top = *Color::FromHex("ff0000");
+    box.Left = *Color::FromHex("00ff00");
+    box.Right = *Color::FromHex("0000ff");
+    View->GetNode().SetLocalRotation(Quat::FromEuler({60, 0, 0}));
+    View->GetNode().SetLocalPosition({0, 10, -10 / std::tan(ToRadians(60))});
+
+    Node& spriteNode = Node::Create("Sprite");
+    spriteNode.SetLocalPosition({3, 0, 0});
+    auto& sprite = spriteNode.AddComponent<SpriteRenderer>();
+    sprite.Sprite = Solid({255, 255, 255, 255});
+    sprite.Size = {1, 1};
+    sprite.Face = Facing::Camera;
+    sprite.Tint = *Color::FromHex("808080");
+    sprite.OutlineWidth = 0.2f;
+    sprite.OutlineColor = *Color::FromHex("ffff00");
+
+    Square("Glowing", {0, 0, 0}, *Color::FromHex("400000")).Emission = *Color::FromHex("004000");
+    Square("Faint", {0, 0, 2}, *Color::FromHex("ffffff")).Opacity = 0;
+    Show("/Corner: {Box: {bottomLeft: [0, 0, 40, 40]}, Plate: ff00ff}");
+
+    const auto at = [&](Vec3 world) { return View->WorldToScreenPoint(world).XY(); };
+    const auto frame = Ui.Capture();
+    EXPECT_EQ(test::PixelAt(*frame, at({-4, 1, 0})), "ff0000");
+    EXPECT_EQ(test::PixelAt(*frame, at({-4, 0.5f, -1})), "0000ff");
+    EXPECT_EQ(test::PixelAt(*frame, at({3, 0.5f, 0})), "808080");
+    // The outline stands around the sprite: a tenth of a unit right of its edge.
+    EXPECT_EQ(test::PixelAt(*frame, at({3, 0.5f, 0}) + Vec2{25 + 5, 0}), "ffff00");
+    EXPECT_EQ(test::PixelAt(*frame, at({0, 0, 0})), "404000");
+    EXPECT_EQ(test::PixelAt(*frame, at({0, 0, 2})), "102030");
+    EXPECT_EQ(test::PixelAt(*frame, {10, 10}), "ff00ff");
+    EXPECT_LE(Engine::Current().FindService<Window>()->LastWorld().Batches().size(), 1u);
+}
+
+TEST_F(WorldTest, LooksLightsLabelsAndShadowsReachTheCorners) {
+    Square("Tinted", {-4, 0, 0}, Color::White()).Tint = *Color::FromHex("808080");
+    Square("Frozen", {-2, 0, 0}, Color::White()).FrozenPower = 1;
+    Square("Lit", {2, 0, 0}, Color::White());
+    Node& light = Node::Create("Light");
+    light.SetLocalPosition({2, 0, 0});
+    light.AddComponent<Light>().Color = *Color::FromHex("ff0000");
+    // Frozen adds its glow on top, with no coverage of its own.
+    EXPECT_THAT(DrawnColors(), testing::ElementsAre("808080", "9edbff", "374d59", "ff0000"));
+
+    Node& label = Node::Create("Damage");
+    label.SetLocalPosition({0, 0.5f, 3});
+    auto& text = label.AddComponent<WorldLabel>();
+    text.Text = "-12";
+    text.Height = 1;
+    Square("Shadow", {0, 0, -3}, Color::Black().WithAlpha(0.4f)).Soft = true;
+    Game.Step();
+    WorldSystem::Current().Draw(list_, atlas_);
+    const auto vertices = list_.Vertices();
+    ASSERT_EQ(vertices.size(), 4u * (4 + 3 + 1));
+    // Over the squares, being nearer: three glyphs, a line high, about the label's place on the screen.
+    const Vec2 first = vertices[24].Position;
+    const Vec2 last = vertices[28 + 2].Position;
+    EXPECT_NEAR((first.X + last.X) / 2, 500, 10);
+    EXPECT_GT(last.Y - first.Y, 20);
+    EXPECT_LT(last.Y - first.Y, 50);
+    EXPECT_NEAR((first.Y + last.Y) / 2, 250 + 3 * 50, 15);
+    // The shadow is the soft spot, darkened.
+    EXPECT_EQ(vertices[16].Rgba, (std::array<std::uint8_t, 4>{0, 0, 0, 102}));
+    EXPECT_EQ(SoftSpot()->Pixels[(32 * 64 + 32) * 4 + 3], 255);
+    EXPECT_EQ(SoftSpot()->Pixels[3], 0);
+}
+
+TEST_F(WorldTest, AMeshOrARendererIsDrawnForOneFrameOnly) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->Positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}};
+    mesh->Indices = {0, 1, 2};
+    WorldMaterial ghost;
+    ghost.RenderQueue = 1999;
+    ghost.Tint = *Color::FromHex("00ffff");
+    Decal& tile = Square("Tile", {}, *Color::FromHex("0000ff"));
+    tile.RenderQueue = 1002;
+
+    WorldSystem::Current().DrawMeshOnce(mesh, Mat4::Compose({2, 0, 0}, {}, Vec3::One()), ghost);
+    tile.DrawOnce(Mat4::Compose({-2, 0, 0}, {}, Vec3::One()), &ghost);
+    Game.Step();
+    WorldSystem::Current().Draw(list_, atlas_);
+    // The tile, then the ghosts by their queue, in the order they were asked for, in the ghost's tint.
+    const auto vertices = list_.Vertices();
+    ASSERT_EQ(vertices.size(), 4u + 3 + 4);
+    EXPECT_NEAR(vertices[4].Position.X, 500 + 2 * 50, 1e-3);
+    EXPECT_EQ(vertices[4].Rgba, (std::array<std::uint8_t, 4>{0, 255, 255, 255}));
+    EXPECT_NEAR(vertices[7].Position.X, 500 - 2 * 50 - 25, 1e-3);
+    EXPECT_EQ(vertices[7].Rgba, (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(DrawnColors(), std::vector<std::string>{"0000ff"});
+}
+
+TEST_F(WorldTest, RaysHitBoxesByLayerNearestFirstAndTheGround) {
+    Box("Wall", {0, 0, 0}, "World");
+    Box("Crate", {0, 0, 3}, "DynamicObjects");
+    Box("Fighter", {0, 0, 6}, "Characters").Size = {1, 2, 1};
+    Box("Zone", {0, 0, 1.5f}, "Characters").IsTrigger = true;
+    const Ray ray{{0, 0.5f, -5}, {0, 0, 1}};
+
+    const auto hit = physics::Raycast(ray, 100, Layers::Mask({"DynamicObjects", "Characters"}));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->HitNode()->Name(), "Crate");
+    EXPECT_EQ(hit->Tag(), "DynamicObjectsTag");
+    EXPECT_NEAR(hit->Distance, 7.5f, 1e-4);
+    EXPECT_NEAR(hit->Point.Z, 2.5f, 1e-4);
+
+    const auto hits = physics::RaycastAll(ray, 100, ~0u, 2);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].HitNode()->Name(), "Wall");
+    EXPECT_EQ(hits[1].HitNode()->Name(), "Crate");
+    EXPECT_FALSE(physics::Raycast(ray, 4, Layers::Mask({"Characters"})));
+    EXPECT_EQ(physics::RaycastAll(ray, 100, Layers::Mask({"Characters"}), 2).size(), 1u);
+
+    // Through the camera from a point of the screen, onto the ground and onto a turned box.
+    const Ray down = View->ScreenPointToRay({500 + 50 * 2, 250 + 50 * 3});
+    const auto ground = physics::HitGround(down);
+    ASSERT_TRUE(ground);
+    EXPECT_NEAR(ground->X, 2, 1e-4);
+    EXPECT_NEAR(ground->Z, 3, 1e-4);
+    Box("Turned", {2, 0, 3}, "World").GetNode().SetLocalRotation(Quat::FromEuler({0, 45, 0}));
+    const auto onTop = physics::Raycast(View->ScreenPointToRay({500 + 50 * 2 + 30, 250 + 50 * 3}), 100);
+    ASSERT_TRUE(onTop);
+    EXPECT_EQ(onTop->HitNode()->Name(), "Turned");
+    EXPECT_NEAR(onTop->Point.Y, 0.5f, 1e-4);
+    EXPECT_FALSE(physics::Raycast(View->ScreenPointToRay({500 + 50 * 2 + 38, 250 + 50 * 3}), 100));
+}
+
+TEST_F(WorldTest, ThePointerEntersAndLeavesCollidersButNotThroughTheInterface) {
+    auto& listener = Box("Crate", {2, 0, 0}, "World").GetNode().AddComponent<WorldListener>();
+    Ui.MoveTo({600, 250});
+    EXPECT_THAT(listener.Heard, testing::ElementsAre("enter"));
+    Ui.MoveTo({605, 255});
+    Ui.MoveTo({300, 250});
+    EXPECT_THAT(listener.Heard, testing::ElementsAre("enter", "exit"));
+    Show("/Panel: {Box: {bottomLeft: [550, 200, 100, 100]}, Plate: white}");
+    Ui.MoveTo({600, 250});
+    EXPECT_THAT(listener.Heard, testing::ElementsAre("enter", "exit"));
+}
+
+TEST_F(WorldTest, TriggersHearWhatEntersAndLeavesThem) {
+    BoxCollider& zone = Box("Zone", {0, 0, 0}, "World");
+    zone.IsTrigger = true;
+    zone.Size = {3, 1, 3};
+    auto& heard = zone.GetNode().AddComponent<WorldListener>();
+    BoxCollider& mover = Box("Mover", {5, 0, 0}, "Characters");
+    auto& moverHeard = mover.GetNode().AddComponent<WorldListener>();
+
+    Game.Step();
+    EXPECT_THAT(heard.Heard, testing::IsEmpty());
+    mover.GetNode().SetLocalPosition({1, 0, 0});
+    Game.Step(3);
+    EXPECT_THAT(heard.Heard, testing::ElementsAre("+Mover"));
+    EXPECT_THAT(moverHeard.Heard, testing::ElementsAre("+Zone"));
+    mover.SetEnabled(false);
+    Game.Step();
+    EXPECT_THAT(heard.Heard, testing::ElementsAre("+Mover", "-Mover"));
+    EXPECT_THAT(moverHeard.Heard, testing::ElementsAre("+Zone", "-Zone"));
+}
+
+TEST_F(WorldTest, ACameraDrawsIntoARenderTextureThatAnImageShows) {
+    Node& node = Node::Create("FigureCamera");
+    node.SetLocalPosition({100, 1, -5});
+    auto& figureCamera = node.AddComponent<Camera>();
+    figureCamera.Orthographic = false;
+    figureCamera.FieldOfView = 40;
+    figureCamera.Depth = 1;
+    figureCamera.Background = Color::Clear();
+    figureCamera.Target = std::make_shared<Texture>(64, 64, Texture::Use::Target);
+    figureCamera.CullingMask = 1u << 10;
+    Node& figure = Node::Create("Figure");
+    figure.SetLocalPosition({100, 0, 0});
+    figure.SetLayer(10);
+    auto& body = figure.AddComponent<SpriteRenderer>();
+    body.Sprite = Solid({0, 255, 0, 255});
+    body.Size = {1, 2};
+    body.Face = Facing::Camera;
+
+    Show("/View: {Box: {bottomLeft: [0, 0, 100, 100]}, Image: {}}");
+    Get<Image>("View").Texture = figureCamera.Target;
+    const auto frame = Ui.Capture();
+    EXPECT_EQ(Camera::Main(), View);
+    // The figure stands in the middle of the picture, on the clear background of its camera, over the screen's.
+    EXPECT_EQ(test::PixelAt(*frame, {50, 50}), "00ff00");
+    EXPECT_EQ(test::PixelAt(*frame, {5, 50}), "102030");
+    // The screen's camera does not draw the figure's layer... of which it sees nothing here anyway.
+    EXPECT_EQ(test::PixelAt(*frame, {500, 250}), "102030");
+}
+
+}  // namespace
+}  // namespace scorvex::engine
