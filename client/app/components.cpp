@@ -25,10 +25,17 @@
 #include "client/ui/widgets/cards/reel_scroll.h"
 #include "client/ui/widgets/widget_components.h"
 #include "engine/scene/component_registry.h"
+#include "engine/scene/layers.h"
+#include "engine/world/physics.h"
 
 namespace scorvex {
 
 void RegisterComponents(engine::ComponentRegistry& registry) {
+    // The layers of the battle's world, which its templates and rays name.
+    for (const auto& [layer, name] :
+         {std::pair{8, "World"}, {9, "DynamicObjects"}, {10, "Characters"}, {11, "RaycastGround"}}) {
+        engine::Layers::Name(layer, name);
+    }
     registry.Add<AutoDestroy, BezierSpline, ShowFps, AudioListenerController>();
     registry.AddDataAsset<SoundEvent>();
     RegisterFrameworkComponents(registry);

@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/fields.h"
+#include "engine/world/figure.h"
 #include "engine/world/particles.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
@@ -26,6 +27,7 @@ SCORVEX_RECORD(WorldMaterial, RenderQueue, Tint, Opacity, Emission, OutlineWidth
 void RegisterWorldComponents(ComponentRegistry& registry) {
     registry.Add<SpriteRenderer, MeshRenderer, BoxProp, LineRenderer, Decal, WorldLabel, Light, Camera, BoxCollider>();
     registry.Add<ParticleSystem, ParticleEffect>();
+    registry.Add<FigurePart, CutOutFigure>();
     registry.AddDataAsset<WorldMaterial>();
 }
 

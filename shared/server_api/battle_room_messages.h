@@ -3,6 +3,7 @@
 #include "shared/commands/command.h"
 #include "shared/data/strategy/strategy_enums.h"
 #include "shared/server_api/message.h"
+#include "shared/server_api/world_update.h"
 #include "shared/world/snapshot.h"
 #include "shared/world/team_id.h"
 
@@ -26,11 +27,7 @@ struct GameWorldStateEvent : IEvent {
     static const RecordType& Table();
 };
 
-struct GameWorldUpdateRequest : IRequestFor<SuccessResponse> {
-    Text FromRevision;
-    Text ToRevision;
-    TimeSpan GameTime;
-    Shared<scorvex::Command> Command;
+struct GameWorldUpdateRequest : IRequestFor<SuccessResponse>, WorldUpdateLink {
     static const RecordType& Table();
 };
 

@@ -4,6 +4,7 @@
 #include "shared/data/strategy/strategy_enums.h"
 #include "shared/server_api/message.h"
 #include "shared/server_api/profile_messages.h"
+#include "shared/server_api/world_update.h"
 #include "shared/world/snapshot.h"
 
 // What travels in a player's own room: the strategy world, notifications, rewards and the way into a battle.
@@ -27,11 +28,7 @@ struct GameWorldStateEvent : IEvent {
 };
 
 /// A command that the client has run.
-struct GameWorldUpdateRequest : IRequestFor<SuccessResponse> {
-    Text FromRevision;
-    Text ToRevision;
-    TimeSpan GameTime;
-    Shared<scorvex::Command> Command;
+struct GameWorldUpdateRequest : IRequestFor<SuccessResponse>, WorldUpdateLink {
     static const RecordType& Table();
 };
 

@@ -176,7 +176,7 @@ void Battle::SendState(Session& session, const api::battle_room::GameWorldStateR
 void Battle::Accept(Session& session, const api::battle_room::GameWorldUpdateRequest& request) {
     auto& side = SideOf(session.AccountId);
     try {
-        const auto update = WorldUpdate::Of(request);
+        const auto update = Claimed(request);
         RequireAllowed(*update.Command, side.Team);
         world_.Accept(update, clock_.Elapsed());
     } catch (const std::exception&) {
@@ -335,7 +335,7 @@ void Battle::Publish(const AnyRecord& event) const {
 
 void Battle::PublishUpdates() {
     while (publishedCount_ < world_.Updates().size()) {
-        Publish(world_.Updates()[publishedCount_++].As<api::battle_room::GameWorldUpdateEvent>());
+        Publish(Announcement<api::battle_room::GameWorldUpdateEvent>(world_.Updates()[publishedCount_++]));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "base/clock.h"
 #include "shared/commands/command.h"
 #include "shared/commands/execution_context.h"
+#include "shared/server_api/world_update.h"
 #include "shared/world/game_world.h"
 #include "shared/world/world_services.h"
 
@@ -17,25 +18,19 @@ public:
     using Exception::Exception;
 };
 
-/// One link of a world's chain of revisions.
-struct WorldUpdate {
-    std::string FromRevision;
-    std::string ToRevision;
-    TimeSpan GameTime;
-    Shared<scorvex::Command> Command;
+using api::WorldUpdate;
 
-    // Both kinds of room have a request and an event of this shape.
-    template <class Request>
-    static WorldUpdate Of(const Request& request) {
-        if (!request.Command) throw RefusalException("The update holds no command.");
-        return {OrEmpty(request.FromRevision), OrEmpty(request.ToRevision), request.GameTime, request.Command};
-    }
+/// The update that a client claims, which the world has yet to check.
+inline WorldUpdate Claimed(const api::WorldUpdateLink& link) {
+    if (!link.Command) throw RefusalException("The update holds no command.");
+    return {OrEmpty(link.FromRevision), OrEmpty(link.ToRevision), link.GameTime, link.Command};
+}
 
-    template <class Event>
-    Event As() const {
-        return {{}, FromRevision, ToRevision, GameTime, Clock::UtcNow(), Command};
-    }
-};
+/// The event that tells a room's members of an update; both kinds of room have one of this shape.
+template <class Event>
+Event Announcement(const WorldUpdate& update) {
+    return {{}, update.FromRevision, update.ToRevision, update.GameTime, Clock::UtcNow(), update.Command};
+}
 
 /// The true copy of a world. It remembers a checkpoint and the commands since, so no failure has to be final.
 class HostedWorld {

@@ -110,7 +110,7 @@ ExecutionResult Player::RunOrRepair(const Shared<Command>& command) {
 void Player::Accept(Session& session, std::span<const api::player_room::GameWorldUpdateRequest> updates) {
     try {
         for (const auto& request : updates) {
-            const auto update = WorldUpdate::Of(request);
+            const auto update = Claimed(request);
             RequireAllowed(*update.Command);
             world_.Accept(update, Now());
         }
@@ -198,7 +198,7 @@ void Player::Commit(const std::function<void()>& alsoStore) {
         throw;
     }
     for (const auto& update : updates) {
-        realm_.Sessions.Publish(AccountId, RoomId, update.As<api::player_room::GameWorldUpdateEvent>(),
+        realm_.Sessions.Publish(AccountId, RoomId, Announcement<api::player_room::GameWorldUpdateEvent>(update),
                                 Session::Seat::Following);
     }
 }

@@ -26,7 +26,7 @@ using BattleUpdate = api::battle_room::GameWorldUpdateRequest;
 template <class Update>
 Update UpdateOf(const WorldRoomClient& room, const Shared<Command>& command) {
     const auto& revision = room.GameWorld->Revision();
-    return {{}, revision, Journal::ComputeHash(revision, *command), room.GameWorld->Time.Span(), command};
+    return {{}, {revision, Journal::ComputeHash(revision, *command), room.GameWorld->Time.Span(), command}};
 }
 
 /// A client's binary frame, with a mask of zeros.

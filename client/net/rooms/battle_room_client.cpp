@@ -80,10 +80,7 @@ void BattleRoomClient::RequestWorldState(Text lastKnownRevision) {
 }
 
 void BattleRoomClient::SendGameWorldUpdate(const WorldUpdate& update) {
-    SendEvent(GameWorldUpdateRequest{.FromRevision = update.FromRevision,
-                                     .ToRevision = update.ToRevision,
-                                     .GameTime = update.GameTime,
-                                     .Command = update.Command});
+    SendEvent(GameWorldUpdateRequest{{}, update.Link()});
 }
 
 void BattleRoomClient::PublishWorldState() {

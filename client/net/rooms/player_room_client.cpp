@@ -93,10 +93,7 @@ void PlayerRoomClient::PublishWorldState() {
 // Sending commands.
 
 void PlayerRoomClient::SendGameWorldUpdate(const WorldUpdate& update) {
-    worldUpdateSendQueue_.push_back({.FromRevision = update.FromRevision,
-                                     .ToRevision = update.ToRevision,
-                                     .GameTime = update.GameTime,
-                                     .Command = update.Command});
+    worldUpdateSendQueue_.push_back({{}, update.Link()});
     if (worldUpdateSendTask_ && !worldUpdateSendTask_->IsCompleted()) return;
     worldUpdateSendTask_ = Promise<>::Delayed(FlushDelay)
                                .ContinueWith(*this, [this](const Promise<>&) { FlushWorldUpdates(); })

@@ -7,39 +7,42 @@
 
 namespace scorvex {
 
-/// Every world that a room has had, and their provider. Screens keep references into a world across a reload, and a
-/// reload can come in the middle of a command, so they all stay until the last pointer to any of them goes.
-class WorldRoomClient::Worlds final : public IServiceProvider {
+/// The provider of a room's worlds. Each world lives while anything holds it, the room included, and keeps the provider
+/// alive; its helpers read the room's current world. So a reload lets the world it replaces go once nothing points into
+/// it, even in the middle of a command, and a screen that must keep something across a reload holds its world or an id.
+class WorldRoomClient::Worlds final : public IServiceProvider, public std::enable_shared_from_this<Worlds> {
 public:
     explicit Worlds(const IServiceProvider& parent) : parent_(parent) {
         if (const auto* owner = dynamic_cast<const engine::Owner*>(&parent)) parentLifetime_ = owner->GetLifetime();
     }
 
     struct Loaded {
+        std::shared_ptr<const Worlds> Provider;  // first, so that it goes last
         std::unique_ptr<scorvex::GameWorld> World;
         std::unique_ptr<scorvex::CommandProcessor> Processor;
     };
 
     /// After a failure the current world stays.
-    const Loaded& Load(const SerializableGameWorld& snapshot,
-                       scorvex::CommandProcessor::CommandExecutedHandler handler) {
+    std::shared_ptr<Loaded> Load(const SerializableGameWorld& snapshot,
+                                 scorvex::CommandProcessor::CommandExecutedHandler handler) {
         auto world = snapshot.ToGameWorld(*this);
         auto processor =
             std::make_unique<scorvex::CommandProcessor>(*this, world->Time, world->Revision(), std::move(handler));
-        if (!loaded_.empty()) loaded_.back().Processor->Dispose();
-        loaded_.push_back({std::move(world), std::move(processor)});
-        return loaded_.back();
+        if (const auto current = current_.lock()) current->Processor->Dispose();
+        auto loaded = std::make_shared<Loaded>(shared_from_this(), std::move(world), std::move(processor));
+        current_ = loaded;
+        return loaded;
     }
 
     bool GetService(ServiceRequest& request) const override {
-        if (!loaded_.empty() && loaded_.back().World->OfferServices(request)) return true;
+        if (const auto current = current_.lock(); current && current->World->OfferServices(request)) return true;
         return (!parentLifetime_ || parentLifetime_->IsAlive()) && parent_.GetService(request);
     }
 
 private:
     const IServiceProvider& parent_;
     std::optional<engine::Lifetime> parentLifetime_;
-    std::vector<Loaded> loaded_;
+    std::weak_ptr<Loaded> current_;
 };
 
 WorldRoomClient::WorldRoomClient(std::string roomId, PlayerApi& playerApi, const std::type_info& type,
@@ -85,12 +88,12 @@ void WorldRoomClient::OnGameWorldState(const SerializableGameWorld& snapshot, Ti
 
 void WorldRoomClient::Rebuild(const SerializableGameWorld& snapshot) {
     if (!worlds_) throw InvalidOperationException("A world has arrived before one was asked for.");
-    const auto& loaded = worlds_->Load(
+    const auto loaded = worlds_->Load(
         snapshot,
         engine::WhileAlive(*this, [this](auto&, const CommandExecutedArgs& args) { OnCommandExecuted(args); }));
     ForgetChain();
-    GameWorld = std::shared_ptr<scorvex::GameWorld>(worlds_, loaded.World.get());
-    CommandProcessor = std::shared_ptr<scorvex::CommandProcessor>(worlds_, loaded.Processor.get());
+    GameWorld = std::shared_ptr<scorvex::GameWorld>(loaded, loaded->World.get());
+    CommandProcessor = std::shared_ptr<scorvex::CommandProcessor>(loaded, loaded->Processor.get());
 }
 
 void WorldRoomClient::AdvanceClockTo(TimeSpan gameTime) {
@@ -113,7 +116,7 @@ void WorldRoomClient::ForgetChain() {
     worldUpdates_.clear();
 }
 
-std::optional<WorldRoomClient::WorldUpdate> WorldRoomClient::NextUpdate() const {
+std::optional<api::WorldUpdate> WorldRoomClient::NextUpdate() const {
     const auto* next = worldUpdatesChains_.Find(GameWorld->Revision());
     const auto* update = next ? worldUpdates_.Find(*next) : nullptr;
     return update ? std::optional(*update) : std::nullopt;
@@ -131,8 +134,9 @@ void WorldRoomClient::Accept(const WorldUpdate& update) {
 void WorldRoomClient::TryApplyUpdates() {
     if (!GameWorld) return;
     while (const auto update = NextUpdate()) {
+        const auto processor = CommandProcessor;  // a reload may come while it runs
         try {
-            CommandProcessor->Execute(update->Command, update->GameTime, update->ToRevision);
+            processor->Execute(update->Command, update->GameTime, update->ToRevision);
         } catch (...) {
             log_.WarnFormat(
                 "Failed to apply world update from revision '{0}' to revision '{1}' by command '{2}':\r\n{3}",

@@ -4,6 +4,7 @@
 #include "client/bus/message_broker.h"
 #include "client/net/rooms/room_client.h"
 #include "shared/commands/command_processor.h"
+#include "shared/server_api/world_update.h"
 #include "shared/world/game_world.h"
 
 namespace scorvex {
@@ -18,8 +19,8 @@ public:
     using SyncState = scorvex::SyncState;
 
     bool IsCheatsEnabled = false;
-    /// Absent until the first snapshot, and replaced by each reload. A replaced world stays in memory for as long as
-    /// its room or any of the room's worlds is held, and its helpers read the current one.
+    /// Absent until the first snapshot, and replaced by each reload. A replaced world stays in memory only while
+    /// something still holds it (a copy of this pointer, a `KeptEntity`), and its helpers read the current one.
     Shared<scorvex::GameWorld> GameWorld;
     Shared<scorvex::CommandProcessor> CommandProcessor;
 
@@ -35,13 +36,7 @@ public:
     void EmitEvent(const AnyOf<IEvent>& eventToEmit) override { events_.Publish(eventToEmit); }
 
 protected:
-    /// One link of the chain of revisions.
-    struct WorldUpdate {
-        std::string FromRevision;
-        std::string ToRevision;
-        TimeSpan GameTime;
-        Shared<scorvex::Command> Command;
-    };
+    using WorldUpdate = api::WorldUpdate;
 
     WorldRoomClient(std::string roomId, PlayerApi& playerApi, const std::type_info& type,
                     MessageBrokerOf<ICommandExecutedEvent>& commands, MessageBrokerOf<IEvent>& events);

@@ -16,7 +16,6 @@ namespace events = AnalyticsEvents;
 namespace {
 
 /// The tutorial is over once the gang has outgrown this level.
-constexpr int LastTutorialGangLevel = 5;
 
 template <class... Handlers>
 struct ByKind : Handlers... {
@@ -137,7 +136,7 @@ void AnalyticsHelper::SendInAppPurchase(const events::InAppPurchase& event) {
 void AnalyticsHelper::SendFirstBattleFinished(CustomStateKey key, void (SocialAppEventsHelper::*tellSocial)(),
                                               const char* eventName) {
     SocialAppEventsHelper* social = SocialAppEventsHelper::Instance();
-    if (!StrategyGameService().GameWorld || GangLevel() <= LastTutorialGangLevel || !social) return;
+    if (!StrategyGameService().GameWorld || !GameWorld().Strategy().Player.IsTutorialCompleted() || !social) return;
     if (CoreService.CustomState.ContainsKey(key)) return;
     CoreService.CustomState.SetCustomState(key, 1);
     (social->*tellSocial)();

@@ -8,6 +8,7 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/helpers_log.h"
 #include "client/ui/popups/popup_helper.h"
+#include "shared/commands/strategy/checks/checks.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/leagues.h"
@@ -82,7 +83,7 @@ void DynamicLinksHelper::HandleDynamicLink() {
             if (const auto* code = query.Find("promoCode")) ActivatePromoCode(*code).Forget();
             break;
         case LocalNotificationNewSeasonAvailable:
-            if (GameWorld().Strategy().Player.GangLevel() >= GameData().SeasonSettings().RequiredGangLevel) {
+            if (strategy::Check::IsSeasonsUnlocked(StrategyGameService())) {
                 machine.MoveToUiRatingsState();
             }
             break;

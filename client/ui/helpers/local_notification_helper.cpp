@@ -25,7 +25,6 @@ namespace {
 using Type = LocalNotificationType;
 
 constexpr std::string_view EnabledKey = "localNotificationsEnabled";
-constexpr std::int32_t LastTutorialGangLevel = 5;
 constexpr TimeSpan Minute = TimeSpan::FromMinutes(1);
 constexpr TimeSpan Hour = TimeSpan::FromHours(1);
 
@@ -64,7 +63,7 @@ bool LocalNotificationHelper::CanAddNotifications() const {
 
 void LocalNotificationHelper::AddNotificationsToShow() {
     const auto& world = StrategyGameService().GameWorld;
-    if (!world || world->Strategy().Player.GangLevel() <= LastTutorialGangLevel) return;
+    if (!world || !world->Strategy().Player.IsTutorialCompleted()) return;
     if (CoreService.ConnectionService.IsDisconnected() || !CanAddNotifications()) return;
     CancelNotifications();
     localNotificationController_.AddNotifications(PlanNotifications());

@@ -31,6 +31,9 @@ public:
 
     std::int32_t Level() const override { return GetPlayer().Level; }
     std::int32_t GangLevel() const override { return GetPlayer().GangLevel; }
+    /// The tutorial leads a gang up to this level; above it the player is on their own.
+    static constexpr std::int32_t LastTutorialGangLevel = 5;
+    bool IsTutorialCompleted() const { return GangLevel() > LastTutorialGangLevel; }
     std::int32_t TrainingSlots() const { return GetPlayer().TrainingSlots; }
     const Text& Season() const { return GetPlayer().Season; }
     const Text& League() const { return GetPlayer().League; }

@@ -166,7 +166,8 @@ TEST_F(PlayerRoom, ReplaysUpdatesInTheOrderOfTheirRevisionsWithoutSendingThemBac
 
 TEST_F(PlayerRoom, ReloadsAfterAForkAFailedReplayOrACorruption) {
     Load();
-    auto& firstHelpers = room_->GameWorld->Strategy();
+    const Shared<GameWorld> first = room_->GameWorld;
+    auto& firstHelpers = first->Strategy();
     const std::pair<SyncState, std::function<void()>> mishaps[] = {
         {Conflict, [&] { Update(Revision('a'), Revision('b')), Update(Revision('a'), Revision('B')); }},
         {Error, [&] { Update(Revision('a'), Revision('b'), Buy("NoSuchLot")); }},
@@ -182,6 +183,22 @@ TEST_F(PlayerRoom, ReloadsAfterAForkAFailedReplayOrACorruption) {
         EXPECT_FALSE(room_->CommandProcessor->IsDisposed());
         EXPECT_EQ(firstHelpers.Items.GetQuantity("Money"), 1000);
     }
+}
+
+TEST_F(PlayerRoom, TwentyReloadsLeaveOneWorldAliveAndAHeldOneStays) {
+    Load();
+    const Shared<GameWorld> held = room_->GameWorld;
+    std::vector<std::weak_ptr<GameWorld>> replaced;
+    for (int reload = 0; reload < 20; ++reload) {
+        replaced.push_back(room_->GameWorld.Pointer());
+        Update(Revision('a'), Revision('b')), Update(Revision('a'), Revision('B'));
+        SendWorld();
+        ASSERT_EQ(room_->GetSyncState(), Actual);
+        engine_.Step(2);
+    }
+    const auto alive = std::ranges::count_if(replaced, [](const auto& world) { return !world.expired(); });
+    EXPECT_EQ(alive, 1);  // the one held here
+    EXPECT_EQ(held->Strategy().Items.GetQuantity("Money"), 1000);
 }
 
 TEST_F(PlayerRoom, AsksWhatItMissedAndChecksItsRequests) {

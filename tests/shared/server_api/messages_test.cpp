@@ -39,6 +39,19 @@ TEST(Messages, RecordsOfOneNameStayApart) {
     }
 }
 
+TEST(Messages, BothRoomsSendALinkOfTheChainInOneOrderUnderTheirOwnNames) {
+    const WorldUpdateLink link{.FromRevision = "a", .ToRevision = "b", .GameTime = TimeSpan::FromSeconds(2)};
+    const AnyRecord player(player_room::GameWorldUpdateRequest{{}, link});
+    const AnyRecord battle(battle_room::GameWorldUpdateRequest{{}, link});
+    for (const AnyRecord& record : {player, battle}) {
+        const Value wire = ParseMessagePack(ToMessagePack(record));
+        EXPECT_EQ(wire.Get<ValueMap>().Keys(),
+                  (std::vector<std::string>{"_type", "FromRevision", "ToRevision", "GameTime", "Command"}));
+        EXPECT_EQ(FromMessagePack<AnyRecord>(ToMessagePack(record), &MessageTypes()), record);
+    }
+    EXPECT_NE(ToJson(player), ToJson(battle));
+}
+
 TEST(Messages, PrivateClanInfoExtendsThePublicOne) {
     EXPECT_EQ(ParseMessagePack(ToMessagePack(PrivateClanInfo{})).Get<ValueMap>().Keys(),
               (std::vector<std::string>{"_type", "id", "nm", "dsc", "pic", "ct", "mc", "mcs", "sc", "membs", "owns",

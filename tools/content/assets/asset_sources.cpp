@@ -8,7 +8,9 @@
 #include "engine/device/files.h"
 #include "engine/templates/setting.h"
 #include "engine/templates/theme.h"
+#include "tools/content/assets/battle_maps.h"
 #include "tools/content/assets/compositions.h"
+#include "tools/content/assets/figures.h"
 #include "tools/content/assets/tables.h"
 
 namespace scorvex::content {
@@ -20,6 +22,8 @@ using engine::Setting;
 
 constexpr std::string_view CompositionEnding = ".pictures.yaml";
 constexpr std::string_view TableEnding = ".table.yaml";
+constexpr std::string_view FigureEnding = ".figures.yaml";
+constexpr std::string_view MapsEnding = ".maps.yaml";
 constexpr std::string_view BundleList = "bundles.yaml";
 /// How sources are named wherever the checkout lies, since their names go into the bundles.
 constexpr std::string_view SourceFolder = "content/assets/";
@@ -110,10 +114,40 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
         const fs::path home = fs::path(path).parent_path();
         // An asset takes its name from the last part of its source, so the note holds no folder.
         const std::string within = " (in " + fs::path(path).filename().string() + ")";
-        if (path.ends_with(TableEnding)) {
-            for (auto& [name, text] : ExpandTables(Setting::Parse(engine::ReadFile(folder / path), source))) {
+        if (path.ends_with(TableEnding) || path.ends_with(MapsEnding)) {
+            const Setting recipe = Setting::Parse(engine::ReadFile(folder / path), source);
+            auto rows =
+                path.ends_with(TableEnding)
+                    ? ExpandTables(recipe)
+                    : BuildBattleMaps(recipe, ReadLocationGrids(folder / home / recipe.Require("grids").AsText()));
+            for (auto& [name, text] : rows) {
                 const std::string row = home / name;
                 add(row, std::move(text), std::string(SourceFolder) + row + within);
+            }
+            continue;
+        }
+        if (path.ends_with(FigureEnding)) {
+            const Setting recipe = Setting::Parse(engine::ReadFile(folder / path), source);
+            const auto read = [&](const fs::path& file, const Setting& named) {
+                if (!engine::IsSafeRelativePath(file.string()) || !fs::is_regular_file(folder / file)) {
+                    named.Fail("there is no such file");
+                }
+                return engine::ReadFile(folder / file);
+            };
+            const Setting& portraitsFile = recipe.Require("portraits");
+            const Setting portraits = Setting::Parse(read(portraitsFile.AsText(), portraitsFile),
+                                                     std::string(SourceFolder) + portraitsFile.AsText());
+            const fs::path portraitHome = fs::path(portraitsFile.AsText()).parent_path();
+            auto figures = ComposeFigures(
+                recipe, read(home / recipe.Require("pieces").AsText(), recipe.Require("pieces")), portraits,
+                read(portraitHome / portraits.Require("pieces").AsText(), portraits.Require("pieces")));
+            for (auto& [name, svg] : figures.Pictures) {
+                const std::string picture = home / name;
+                add(picture + ".svg", std::move(svg), std::string(SourceFolder) + picture + within);
+            }
+            for (auto& [name, text] : figures.Templates) {
+                const std::string figure = home / name;
+                add(figure, std::move(text), std::string(SourceFolder) + figure + within);
             }
             continue;
         }

@@ -18,6 +18,7 @@
 #include "engine/video/video_clip.h"
 #include "engine/video/video_decoder.h"
 #include "tools/content/assets/asset_sources.h"
+#include "tools/content/assets/battle_maps.h"
 #include "tools/content/assets/comics.h"
 #include "tools/content/assets/svg.h"
 #include "tools/content/assets/synthesizer.h"
@@ -164,7 +165,10 @@ void LoadDataAsset(Assets& assets, const BundleEntry& entry) {
 }
 
 void Load(Assets& assets, const BundleEntry& entry) {
-    if (entry.Key.ends_with(Node::Extension)) assets.LoadTemplate(entry.Key);
+    if (entry.Key.ends_with(Node::Extension)) {
+        const Handle<Node> loaded = assets.LoadTemplate(entry.Key);
+        if (IsBattleMap(entry.Key)) CheckBattleMap(*loaded, entry.Source);
+    }
     if (entry.Key.ends_with(AnimationClip::Extension)) assets.Load<AnimationClip>(entry.Key);
     if (entry.Key.ends_with(AnimationController::Extension)) assets.Load<AnimationController>(entry.Key);
     if (entry.Key.ends_with(".asset")) LoadDataAsset(assets, entry);

@@ -41,4 +41,6 @@ std::vector<TabledSource> ExpandTables(const Setting& tables) {
     return sources;
 }
 
+std::string WriteInline(const Setting& setting) { return Write(setting, nullptr); }
+
 }  // namespace scorvex::content

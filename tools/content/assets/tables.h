@@ -21,4 +21,7 @@ struct TabledSource {
 ///       rows: {CityMusic: [...], WinMusic: [...]}
 std::vector<TabledSource> ExpandTables(const engine::Setting& tables);
 
+/// `setting` as YAML on one line.
+std::string WriteInline(const engine::Setting& setting);
+
 }  // namespace scorvex::content

@@ -22,6 +22,7 @@
 #include "client/ui/screens/hub/hub_state.h"
 #include "engine/scene/fields.h"
 #include "engine/text/markup.h"
+#include "shared/commands/strategy/checks/checks.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"
@@ -76,7 +77,7 @@ void UiMainCanvas::Initialize() {
     openLeftPanelButton_->Clicked.Connect(*this, [this] { OpenLeftPanel(); });
     settingsButton_->Clicked.Connect(*this, [this] { StateMachine().MoveToUiSettingsState(); });
     leaguesButton_->Clicked.Connect(*this, [this] {
-        if (GameWorld().Strategy().Player.GangLevel() >= GameData().SeasonSettings().RequiredGangLevel) {
+        if (strategy::Check::IsSeasonsUnlocked(StrategyGameService())) {
             StateMachine().MoveToUiRatingsState();
         } else {
             ShowTooltip("SeasonLocked", PopUpPosition::Right, leaguesButton_->GetNode(), {100, 0, 0});
@@ -152,8 +153,7 @@ void UiMainCanvas::ShowTooltip(std::string_view textId, PopUpPosition side, engi
 
 void UiMainCanvas::UpdateLockStatuses() {
     SetLocked(*tournamentIcon_, *tournamentLock_, !UiHelper<TournamentHelper>().GetCurrentTournamentWithShopOpened());
-    SetLocked(*leagueIcon_, *leagueLock_,
-              GameWorld().Strategy().Player.GangLevel() < GameData().SeasonSettings().RequiredGangLevel);
+    SetLocked(*leagueIcon_, *leagueLock_, !strategy::Check::IsSeasonsUnlocked(StrategyGameService()));
     SetLocked(*clansIcon_, *clansLock_, true);
 }
 

@@ -34,7 +34,6 @@ namespace {
 
 constexpr const char* FullBundlesPreference = "FullBundles";
 /// A new player's tutorial ends with this gang level.
-constexpr std::int32_t LastTutorialGangLevel = 5;
 
 engine::Preferences& Preferences() { return engine::Device::Current().GetPreferences(); }
 
@@ -93,7 +92,7 @@ engine::Task<> UiInitializingState::MoveForward() {
 }
 
 engine::Task<bool> UiInitializingState::IsTutorial() {
-    if (GameWorld().Strategy().Player.GangLevel() > LastTutorialGangLevel) co_return false;
+    if (GameWorld().Strategy().Player.IsTutorialCompleted()) co_return false;
     if (GameData().TutorialSettings().Platforms.find(Platform::CurrentPlatform) == std::string::npos) {
         co_await SkipTutorial();
         co_return false;

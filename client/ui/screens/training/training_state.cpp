@@ -36,8 +36,6 @@ namespace {
 
 using enum UiPopupMode;
 
-constexpr std::int32_t TutorialGangLevel = 5;
-
 // In the order of drawing.
 constexpr std::string_view BackgroundCanvas = "UiBackgroundCanvas";
 constexpr std::string_view GangListCanvas = "UiGangListCanvas";
@@ -286,7 +284,7 @@ engine::Task<> UiTrainingState::ShowTrainingPopup(Shared<PlaycardData> playcardD
             .AddDescription(texts.TrainingAdDescription());
     }
 
-    const bool tutorialCompleted = GameWorld().Strategy().Player.GangLevel() > TutorialGangLevel;
+    const bool tutorialCompleted = GameWorld().Strategy().Player.IsTutorialCompleted();
     const UiPopupResult result = AdsHelper::IsAdAvailable(AdPlaceType::Training) && tutorialCompleted
                                      ? co_await uiPopupCanvas_->Show(advert, paid)
                                      : co_await uiPopupCanvas_->Show(paid);

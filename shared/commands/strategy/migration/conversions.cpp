@@ -73,7 +73,6 @@ constexpr const char* FirstTutorialMission = "TutorialMission1";
 constexpr const char* RetiredTutorialMission = "TutorialMission2";
 constexpr const char* LastTutorialMission = "TutorialMission3";
 constexpr std::string_view TutorialPlaycardId = RenamedPlaycards[6].NewId;
-constexpr std::int32_t HighestBeginnerGangLevel = 5;
 
 void ForgetRetiredMission(CampaignComponent& campaign) {
     if (!campaign.CompletedMissionIds.Contains(RetiredTutorialMission)) return;
@@ -155,7 +154,7 @@ void MigrateCompleteTutorial(ExecutionContext& context) {
     for (const auto& entity : helpers.Campaigns.List()) {
         if (const auto campaign = entity.GetComponent<CampaignComponent>()) ForgetRetiredMission(*campaign);
     }
-    if (helpers.Player.GangLevel() > HighestBeginnerGangLevel) return;
+    if (helpers.Player.IsTutorialCompleted()) return;
 
     CompleteTutorialMissions(context);
     UpgradeTutorialPlaycard(context);

@@ -1,0 +1,87 @@
+#include "engine/world/figure.h"
+
+#include <cmath>
+
+#include "engine/scene/fields.h"
+#include "engine/scene/node.h"
+#include "engine/world/camera.h"
+#include "engine/world/shapes.h"
+
+namespace scorvex::engine {
+namespace {
+
+/// Within this many degrees of the viewer, the figure shows its front; as far from behind, its back.
+constexpr float FrontAngle = 60;
+/// A bone that points almost at the viewer is drawn no shorter than this part of its picture.
+constexpr float ShortestAlong = 0.35f;
+/// The distance towards the viewer between parts one `Depth` apart, in world units.
+constexpr float DepthStep = 0.01f;
+
+Vec3 Flat(Vec3 vector) { return {vector.X, 0, vector.Z}; }
+
+/// `vector` in the plane of the screen.
+Vec3 OnScreen(Vec3 vector, Vec3 viewForward) { return vector - viewForward * Dot(vector, viewForward); }
+
+void Pose(FigurePart& part, CutOutFigure::View view, bool facesLeft, Vec3 viewForward, Vec3 viewRight) {
+    auto* sprite = part.GetNode().GetComponent<SpriteRenderer>();
+    if (!sprite) return;
+    if (!part.FrontSize) part.FrontSize = sprite->Size;
+    const AssetRef<Picture>& picture = view == CutOutFigure::View::Front  ? part.Front
+                                       : view == CutOutFigure::View::Back ? part.Back
+                                                                          : part.Side;
+    sprite->SetEnabled(static_cast<bool>(picture));
+    if (!picture) return;
+    sprite->Sprite = picture;
+    sprite->Size = view == CutOutFigure::View::Side && part.SideSize.X > 0 ? part.SideSize : *part.FrontSize;
+    sprite->FlipX = view == CutOutFigure::View::Side && facesLeft;
+
+    Node& node = part.GetNode();
+    const Node* bone = node.Parent();
+    if (!bone) return;
+    Vec3 up;
+    if (part.Along) {
+        // The picture's width runs along the bone's forward axis, shortened as that turns towards the viewer.
+        Vec3 along = OnScreen(bone->Forward(), viewForward);
+        const float length = along.Length();
+        along = length > 0.05f ? along * (1 / length) : viewRight;
+        sprite->Size.X *= std::max(length, ShortestAlong);
+        up = Cross(viewForward, along);
+        sprite->FlipX = false;
+    } else {
+        up = OnScreen(bone->Rotation() * Vec3::Up(), viewForward);
+        if (up.LengthSquared() < 1e-4f) up = Cross(viewForward, viewRight);
+    }
+    node.SetRotation(Quat::LookRotation(viewForward, up.Normalized()));
+    node.SetPosition(bone->Position() - viewForward * (part.Depth * DepthStep));
+}
+
+void PoseAll(Node& node, CutOutFigure::View view, bool facesLeft, Vec3 viewForward, Vec3 viewRight) {
+    for (Node* child : node.Children()) {
+        if (auto* part = child->GetComponent<FigurePart>()) Pose(*part, view, facesLeft, viewForward, viewRight);
+        PoseAll(*child, view, facesLeft, viewForward, viewRight);
+    }
+}
+
+}  // namespace
+
+void CutOutFigure::OnLateUpdate() {
+    const Camera* camera = Camera::Main();
+    if (!camera) return;
+    const Node& eye = camera->GetNode();
+    const Vec3 viewForward = eye.Forward();
+    const Vec3 viewRight = eye.Rotation() * Vec3::Right();
+    const Vec3 toViewer = Flat(viewForward * -1);
+    const Vec3 facing = Flat(GetNode().Forward());
+    if (toViewer.LengthSquared() > 1e-6f && facing.LengthSquared() > 1e-6f) {
+        const float cosine = Dot(toViewer.Normalized(), facing.Normalized());
+        const float degrees = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 57.29578f;
+        seen_ = degrees <= FrontAngle ? View::Front : degrees >= 180 - FrontAngle ? View::Back : View::Side;
+        facesLeft_ = Dot(facing, viewRight) < 0;
+    }
+    PoseAll(GetNode(), seen_, facesLeft_, viewForward, viewRight);
+}
+
+SCORVEX_COMPONENT(FigurePart, Component, Front, Back, Side, SideSize, Depth, Along)
+SCORVEX_COMPONENT(CutOutFigure, Component)
+
+}  // namespace scorvex::engine

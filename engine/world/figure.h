@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/assets/asset.h"
+#include "engine/assets/picture.h"
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+
+namespace scorvex::engine {
+
+/// A picture of a cut-out figure, hung on a bone. Its `SpriteRenderer` shows the picture of the view in which the
+/// figure is seen; a view without a picture hides it. Side pictures face right, and are mirrored to face left.
+class FigurePart final : public Component {
+public:
+    static const RecordType& Table();
+
+    AssetRef<Picture> Front;
+    AssetRef<Picture> Back;
+    AssetRef<Picture> Side;
+    /// The size of the side picture; the renderer's own size is that of the others.
+    Vec2 SideSize;
+    /// Orders the parts that overlap: the higher, the nearer the viewer.
+    float Depth = 0;
+    /// The picture lies along the forward axis of its bone, as a weapon does, rather than hanging from it.
+    bool Along = false;
+    /// The renderer's size when the figure first turned it, which the front and back views keep.
+    std::optional<Vec2> FrontSize;
+};
+
+/// Turns the parts of the figure below it towards the main camera after the animators have posed its bones, and
+/// shows the front, the back or the side of each by the way the figure faces.
+class CutOutFigure final : public Component {
+public:
+    static const RecordType& Table();
+
+    enum class View { Front, Back, Side };
+
+    /// How the figure was seen in the last frame.
+    View Seen() const { return seen_; }
+    bool FacesLeft() const { return facesLeft_; }
+
+protected:
+    void OnLateUpdate() override;
+
+private:
+    View seen_ = View::Front;
+    bool facesLeft_ = false;
+};
+
+}  // namespace scorvex::engine
