@@ -202,11 +202,14 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     game.WaitUntil("the loss of the session", [&] { return !game.IsConnected(); }, 120);
     game.Wait(3);
     player.Shoot("server-lost");
-    engine::Node* waiting = game.TryFind("UiConnectionIndicator/WaitingIndicator/Text");
+    engine::Node* waiting = game.TryFind("UiConnectionIndicator/WaitingIndicator/Notice/Text");
     ASSERT_NE(waiting, nullptr);
     ASSERT_NE(waiting->GetComponent<engine::Label>(), nullptr);
     EXPECT_EQ(waiting->GetComponent<engine::Label>()->Text, "Загрузка") << "the waiting notice follows the language";
-    EXPECT_FALSE(Overlap("UiConnectionIndicator/WaitingIndicator", "UiTopPanelCanvas/CenterPanel/GoldButton"));
+    // Every screen takes no input meanwhile: the notice dims them all and stands clear of the top panel.
+    for (const char* control : {"UiTopPanelCanvas/CenterPanel/GoldButton", "UiTopPanelCanvas/BackButton"}) {
+        if (game.TryFind(control)) EXPECT_FALSE(Overlap("UiConnectionIndicator/WaitingIndicator/Notice", control));
+    }
     // The watchdog logs each failed status request of a rebuild, as it should; nothing else may be logged.
     auto outage = game.TakeErrors();
     std::erase_if(outage, [](const std::string& error) {
