@@ -2,6 +2,8 @@
 // diorama with eight fighters of different gangs, a grenade, a fire and a muzzle flash. The pictures are left in the
 // build folder under screenshots/battle/, for anyone to open.
 
+#include <set>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -196,6 +198,25 @@ private:
 };
 
 std::vector<content::LocationGrid> Maps() { return content::ReadLocationGrids(test::SourcePath("content/data")); }
+
+// The grid's tiles take their hatching from the top of its texture and their plain colour just below, and the outlines
+// the colour of its corner: each must be what the grid's mesh expects.
+TEST_F(BattleDioramaTest, TheGridsTextureIsHatchedAbovePlainBelowAndOpaqueAtItsCorner) {
+    const auto texture = Assets::Current().Load<Picture>("Battle/Shared/GridTexture");
+    ASSERT_TRUE(texture);
+    const auto alpha = [&](float u, float v) {
+        const int x = std::min(static_cast<int>(u * static_cast<float>(texture->Width)), texture->Width - 1);
+        const int y = std::min(static_cast<int>(v * static_cast<float>(texture->Height)), texture->Height - 1);
+        return texture->Pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(texture->Width) + x) * 4 + 3];
+    };
+    EXPECT_EQ(alpha(0, 0), 255);
+    std::set<int> hatching;
+    for (float v = 0; v < 0.46f; v += 0.01f) hatching.insert(alpha(0.5f, v));
+    EXPECT_GE(hatching.size(), 2u) << "no pattern above 0.46875";
+    for (float v = 0.469f; v < 0.488f; v += 0.002f) {
+        for (float u = 0; u < 1; u += 0.1f) EXPECT_EQ(alpha(u, v), 255) << u << ", " << v;
+    }
+}
 
 TEST_F(BattleDioramaTest, EveryMapIsDrawnUnderItsOwnCamera) {
     for (const content::LocationGrid& map : Maps()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -509,8 +510,37 @@ std::vector<LocationGrid> ReadLocationGrids(const fs::path& dataFolder) {
     return locations;
 }
 
-std::vector<TabledSource> BuildBattleMaps(const Setting& recipe, const std::vector<LocationGrid>& locations) {
-    recipe.AllowOnly({"grids", "margin", "obstacle", "camera", "districts"});
+/// What the battle's scene takes beside its map, each by the source that it is or the name that the game loads.
+constexpr std::string_view SharedParts[] = {"mouseTile", "ghost",  "grid",         "gridTexture", "ring",
+                                            "shading",   "shield", "tutorialHand", "lookCircle"};
+
+void CheckSharedParts(const Setting& recipe, const fs::path& assets) {
+    const Setting& shared = recipe.Require("shared");
+    for (const Setting& part : shared.Entries()) {
+        if (std::ranges::find(SharedParts, part.Key()) == std::end(SharedParts))
+            part.Fail("the battle takes no such part");
+    }
+    for (const std::string_view part : SharedParts) shared.Require(part);
+    if (assets.empty()) return;
+    const fs::path aliases = assets / "aliases.yaml";
+    std::optional<Setting> aliasList;
+    if (fs::exists(aliases)) aliasList = Setting::Parse(engine::ReadFile(aliases), "content/assets/aliases.yaml");
+    for (const Setting& part : shared.Entries()) {
+        const std::string& name = part.AsText();
+        const bool found = name.starts_with("Assets/")
+                               ? aliasList && aliasList->Find(name) != nullptr
+                               : engine::IsSafeRelativePath(name) && fs::is_regular_file(assets / name);
+        if (!found) {
+            part.Fail(fmt::format("the battle has no {} '{}': {}", part.Key(), name,
+                                  name.starts_with("Assets/") ? "name it in aliases.yaml" : "there is no such file"));
+        }
+    }
+}
+
+std::vector<TabledSource> BuildBattleMaps(const Setting& recipe, const std::vector<LocationGrid>& locations,
+                                          const fs::path& assets) {
+    recipe.AllowOnly({"grids", "margin", "obstacle", "camera", "shared", "districts"});
+    CheckSharedParts(recipe, assets);
     const int margin = static_cast<int>(recipe.Require("margin").AsInteger());
     if (margin < 2) recipe.Require("margin").Fail("the ground reaches at least two cells beyond the grid");
 
