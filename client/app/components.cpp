@@ -19,8 +19,10 @@
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
+#include "client/ui/screens/missions/reward_item_element.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
+#include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
 #include "client/ui/screens/training/training_canvas.h"
@@ -56,6 +58,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
+
+    registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
 }

@@ -4,6 +4,7 @@
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/support/contact_support_state.h"
 #include "client/ui/screens/training/training_state.h"
@@ -15,6 +16,7 @@ UiStateTable RegisterStates() {
     UiStateTable states;
     RegisterHubStates(states);
     states.Add<UiTrainingState>();
+    states.Add<UiGlobalMapState>();
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
     states.Add<UiGangState>();
