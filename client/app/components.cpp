@@ -11,6 +11,7 @@
 #include "client/ui/scene/bezier_spline.h"
 #include "client/ui/scene/show_fps.h"
 #include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/debug/cheats_canvas.h"
 #include "client/ui/screens/dialogue/character_dialogue.h"
 #include "client/ui/screens/dialogue/video_comics.h"
 #include "client/ui/screens/gang/filter_canvases.h"
@@ -59,7 +60,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
 
-    registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement>();
+    registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
 }

@@ -1,6 +1,7 @@
 #include "client/app/application.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popups_state.h"
+#include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/playcard/playcard_states.h"
@@ -17,6 +18,7 @@ UiStateTable RegisterStates() {
     RegisterHubStates(states);
     states.Add<UiTrainingState>();
     states.Add<UiGlobalMapState>();
+    states.Add<UiCheatsState>();
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
     states.Add<UiGangState>();
