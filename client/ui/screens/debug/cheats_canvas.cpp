@@ -37,7 +37,13 @@ constexpr std::int32_t RemoveEverything = -(1 << 30);
 SCORVEX_COMPONENT(UiCheatReelCell, engine::Component, textComponent_, button_)
 
 void UiCheatReelCell::UpdateContent(const UiCheatsReelScrollData& row) {
-    if (!buttonPool_) buttonPool_.emplace(*button_, false);
+    if (!buttonPool_) {
+        // A row copied from another brings that one's buttons, which are not this row's to reuse.
+        for (engine::Node* sibling : button_->GetNode().Parent()->Children()) {
+            if (sibling != &button_->GetNode()) sibling->SetActive(false);
+        }
+        buttonPool_.emplace(*button_, false);
+    }
     buttonPool_->Reset();
     for (const auto& data : row.ButtonsData) {
         auto& button = buttonPool_->GetNextElement();

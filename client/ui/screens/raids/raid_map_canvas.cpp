@@ -134,6 +134,15 @@ void UiRaidMapCanvas::EnterToState(UiState&) {
     UpdateRaidsOnLocations();
 }
 
+void UiRaidMapCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    const auto slot = static_cast<std::size_t>(selectedLocationIndex_);
+    if (!IsInCurrentState() || slot >= UsedSlots() || !locations_[slot]) return;
+    locationRewardName_->Text = locations_[slot]->Title.Value();
+    UpdateRewardItems(locations_[slot], showAllToggle_->IsOn());
+    for (std::size_t i = 0; i < UsedSlots(); ++i) raidMapLocationElements_[i]->UpdateRaidProcess();
+}
+
 void UiRaidMapCanvas::ToggleMode(bool showAllIsOn) {
     showNotFoundItemsToggle_->SetOnSilently(!showAllIsOn);
     showAllToggle_->SetOn(showAllIsOn);

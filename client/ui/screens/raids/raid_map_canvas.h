@@ -77,6 +77,7 @@ public:
 
     void Initialize() override;
     void EnterToState(UiState& state) override;
+    void UpdateLocalization() override;
 
     void SelectLocation(std::int32_t index);
     std::int32_t SelectedLocationIndex() const { return selectedLocationIndex_; }
