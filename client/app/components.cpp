@@ -25,6 +25,7 @@
 #include "client/ui/screens/support/contact_support.h"
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "client/ui/widgets/cards/item_card_element.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
 #include "client/ui/widgets/widget_components.h"
 #include "engine/scene/component_registry.h"
@@ -56,6 +57,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
+    registry.Add<UiItemCardElement>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
 }
