@@ -11,6 +11,7 @@
 #include "client/ui/scene/bezier_spline.h"
 #include "client/ui/scene/show_fps.h"
 #include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/dialogue/character_dialogue.h"
 #include "client/ui/screens/dialogue/video_comics.h"
 #include "client/ui/screens/gang/filter_canvases.h"
@@ -50,6 +51,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiLoading, UiProgressElement, UiVersionCheckFailed, UiLogsSender, UiBattleLoadingAvatar>();
 
     RegisterHubComponents(registry);
+    RegisterBankComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();

@@ -1,6 +1,7 @@
 #include "client/app/application.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popups_state.h"
+#include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/playcard/playcard_states.h"
@@ -15,6 +16,7 @@ UiStateTable RegisterStates() {
     UiStateTable states;
     RegisterHubStates(states);
     states.Add<UiTrainingState>();
+    RegisterBankStates(states);
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
     states.Add<UiGangState>();

@@ -115,8 +115,12 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnLateUpdate() override;
 
 private:
+    float LineHeight() const;
+    /// The last entry that may stand at the top of the view.
+    float LastTop() const;
     /// The scroller names the entry that it heads for, by a drag, the wheel or a call.
     void HandleItemSelected(std::int32_t index);
 
