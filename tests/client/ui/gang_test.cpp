@@ -262,8 +262,8 @@ TEST_F(PlaycardScreenTest, TheSpeedUpOfAFittingOffersWhatTheBoostCharges) {
     Ui.Click(slot.GetNode());
     Settle();
     const UiPopupData& popup = Popups().Popup().CurrentPopupData();
-    ASSERT_TRUE(popup.Price);
-    const ItemsWithQuantity shown = popup.Price();
+    ASSERT_TRUE(popup.PriceGetter);
+    const ItemsWithQuantity shown = (*popup.PriceGetter)();
     ASSERT_FALSE(shown.empty());
     Ui.Screenshot("playcard-fitting-speed-up");
 

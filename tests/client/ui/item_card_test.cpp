@@ -4,10 +4,12 @@
 
 #include <gmock/gmock.h>
 
+#include "client/app/application.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/view_records.h"
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/cards/item_card_element.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/label.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/playcards.h"
@@ -29,6 +31,7 @@ namespace {
 class ItemCardTest : public UiFixture {
 protected:
     ItemCardTest() {
+        RegisterComponents(Components());
         AddCanvas<UiTestItemsCanvas>(R"(include: Widgets/Screen
 UiTestItemsCanvas:
 /Row:
@@ -40,6 +43,8 @@ UiTestItemsCanvas:
   /Mod: {include: Items/ItemMiddleCard}
 )");
         Start();
+        if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
+        Core().ItemsCache->FillData();
         auto& canvas = Canvases().CreateCanvas<UiTestItemsCanvas>();
         canvas.Show();
         Ui.Step(2);
@@ -71,7 +76,8 @@ TEST_F(ItemCardTest, ALockedPieceOfEquipmentIsGreyedInTheInventoryButOpenInTheBa
     auto& bank = Card("Bank");
     bank.SetItemForBank();
     bank.SetData(Known("MarksmanCap"));
-    EXPECT_FALSE(Ui.Find("Bank/Picture/Mask").IsActive()) << "bank cards are not masked";
+    EXPECT_FALSE(Ui.TryFind("Bank/Picture/Mask") && Ui.TryFind("Bank/Picture/Mask")->IsActive())
+        << "bank cards are not masked";
 
     // What the player owns counts, and the same version is drawn once.
     Player.Give({{"MarksmanCap", 2}});

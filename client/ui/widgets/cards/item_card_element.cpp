@@ -41,7 +41,7 @@ engine::Color UiItemCardElement::RarityColor(const ShopSettings& shop, PlaycardE
 
 bool UiItemCardElement::IsAssetKey(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\' || Contains(path, ":")) return false;
-    for (const auto part : Split(Replace(path, "\\", "/"), '/')) {
+    for (const auto& part : Split(Replace(path, "\\", "/"), '/')) {
         if (part.empty() || part == "." || part == "..") return false;
     }
     return true;
@@ -117,8 +117,10 @@ bool UiItemCardElement::SelectableByDefault() const {
 
 void UiItemCardElement::UpdateBackground() {
     const auto* equipment = GetItemTemplate() ? GameData().FindPlaycardEquipment(GetItemTemplate()->Id) : nullptr;
-    backGround_->Color =
-        RarityColor(GameData().ShopSettings(), equipment ? equipment->Rarity : PlaycardEquipmentRarity::None);
+    const auto rarity = equipment ? equipment->Rarity : PlaycardEquipmentRarity::None;
+    backGround_->Color = RarityColor(GameData().ShopSettings(), rarity);
+    // Without a rarity the card keeps its plain ground.
+    backGround_->GetNode().SetActive(rarity != PlaycardEquipmentRarity::None);
 }
 
 void UiItemCardElement::UpdateUi() {
