@@ -29,6 +29,7 @@
 #include "client/ui/screens/support/contact_support.h"
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "client/ui/widgets/cards/item_card_element.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
 #include "client/ui/widgets/widget_components.h"
 #include "engine/scene/component_registry.h"
@@ -61,6 +62,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
+    registry.Add<UiItemCardElement>();
 
     registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
 
