@@ -11,7 +11,7 @@
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
 #include "client/ui/screens/gang/filter_canvases.h"
-#include "client/ui/screens/gang/gang_lines.h"
+#include "client/ui/widgets/cards/gang_lines.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/screens/training/training_state.h"

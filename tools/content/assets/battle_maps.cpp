@@ -35,8 +35,8 @@ constexpr std::string_view CellCharacters = ".~#+Oo";
 
 /// The same number for the same cell on every build, so that the maps do not change between runs.
 std::uint32_t Scatter(int row, int column, int salt = 0) {
-    auto h = static_cast<std::uint32_t>(row * 73856093) ^ static_cast<std::uint32_t>(column * 19349663) ^
-             static_cast<std::uint32_t>(salt * 83492791);
+    auto h = static_cast<std::uint32_t>(row) * 73856093u ^ static_cast<std::uint32_t>(column) * 19349663u ^
+             static_cast<std::uint32_t>(salt) * 83492791u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     return h ^ (h >> 15);
