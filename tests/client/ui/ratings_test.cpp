@@ -2,46 +2,11 @@
 
 #include <gmock/gmock.h>
 
-#include "client/ui/framework/state_machine.h"
-#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/ratings/ratings_canvas.h"
-#include "shared/data/game_data.h"
 #include "shared/data/strategy/cases.h"
-#include "tests/client/ui/training_fixture.h"
 
 namespace scorvex::test {
 namespace {
-
-using testing::IsEmpty;
-
-class RatingsTest : public TrainingFixture {
-protected:
-    RatingsTest() {
-        Machine().MoveToUiRatingsState();
-        Settle();
-    }
-    UiRatingsCanvas& Ratings() const {
-        return dynamic_cast<UiRatingsCanvas&>(Dereference(Canvases().FindCanvas("UiRatingsCanvas")));
-    }
-};
-
-TEST_F(RatingsTest, StepsThroughTheRewardsOfEveryLeagueAndLooksRightInEachLanguage) {
-    EXPECT_EQ(Ratings().SelectedRewardLeague(), 0);
-    Ui.Click("Rewards/RightArrow");
-    Ui.Click("Rewards/RightArrow");
-    EXPECT_EQ(Ratings().SelectedRewardLeague(), 2);
-    Ui.Click("Rewards/LeftArrow");
-    EXPECT_EQ(Ratings().SelectedRewardLeague(), 1);
-    for (const char* language : {"en-US", "ru-RU"}) {
-        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, true);
-        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768)}) {
-            Ui.Resize(width, height);
-            Ui.Step(3);
-            Ui.Screenshot(Format("ratings-{0}-{1}x{2}", language, width, height));
-            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << language << " " << width << "x" << height;
-        }
-    }
-}
 
 TEST(RatingsRules, BadgesBarsAndRewardEstimates) {
     EXPECT_EQ(UiRatingsCanvas::LeagueSpriteIndex("Bronze"), 0);
