@@ -25,6 +25,7 @@
 #include "client/ui/screens/playcard/equipment_slot.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
+#include "client/ui/screens/ratings/ratings_canvas.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
 #include "client/ui/screens/training/training_canvas.h"
@@ -58,6 +59,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
+    registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
     registry
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
