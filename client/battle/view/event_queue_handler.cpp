@@ -148,6 +148,7 @@ WrapperPtr EventWrapper::Create(TacticalViewInstance& world, AnyOf<IEvent> evt, 
         GameLogManager::Default()
             .GetLogger<EventWrapper>(LogGroup::TacticalView)
             .Debug(std::string("!!!!!!!!!!!! BattleResolutionEvent ") + (surrendered ? "True" : "False"));
+        wrapper->immediatelly = surrendered;
         if (surrendered) {
             play = [&world](const WrapperPtr& e) { return world.OnTeamHasSurrendered(e, true); };
         } else {
