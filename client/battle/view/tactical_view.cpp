@@ -47,6 +47,10 @@ void TacticalViewBase::Init(TacticalGameService* service) {
 
 bool TacticalViewBase::IsMyStep() const { return tacticalGame_ && tacticalGame_->PlayerTeam == CurrentTeamID; }
 
+void TacticalViewBase::LogForReport() const {
+    if (eventsQueue_) eventsQueue_->Log();
+}
+
 void TacticalViewBase::MakeEventsQueue(bool subscribe) {
     auto* instance = dynamic_cast<TacticalViewInstance*>(this);
     eventsQueue_ = std::make_unique<EventQueueHandler>(instance, subscribe);

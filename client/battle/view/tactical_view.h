@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/battle/view/event_queue_handler.h"
+#include "client/ui/notices/connection_indicator.h"
 #include "engine/core/handle.h"
 #include "engine/scene/component.h"
 #include "shared/world/team_id.h"
@@ -43,9 +44,12 @@ private:
 
 /// The view state that every part of the battle view shares: the tactical game, the entities on screen, the
 /// current team, and the battle's event queue.
-class TacticalViewBase : public engine::Component {
+class TacticalViewBase : public engine::Component, public IBattleLogReport {
 public:
     static const RecordType& Table();
+
+    /// The event queue's state goes into the report.
+    void LogForReport() const override;
 
     static constexpr float DELAY_BEFORE_ENDOFTURN = 1.0f;
     static constexpr float DELAY_BEFORE_GAMEOVER = 2.0f;

@@ -4,6 +4,9 @@
 
 #include "base/failures.h"
 #include "client/battle/view/internal_events.h"
+#include "client/logging/game_log.h"
+#include "client/logging/memory_logs.h"
+#include "engine/scene/scene.h"
 #include "shared/events/ability_events.h"
 #include "shared/events/battlefield_events.h"
 #include "shared/server_api/battle_room_messages.h"
@@ -266,6 +269,26 @@ TEST_F(EventQueue, OnlyTheTutorialAddsToAWrappersSequence) {
     SequenceOfAction extra;
     EXPECT_THROW(Queue().events[0]->AddTutorialAction(extra), InvalidOperationException);
     EXPECT_THROW(EventQueueHandler(nullptr, false), ArgumentNullException);
+}
+
+TEST_F(EventQueue, ALogReportWritesWhatWaitsAndWhatPlays) {
+    auto& logs = GameLogManager::Default();
+    const auto level = logs.GetLogLevel(LogGroup::TacticalView);
+    logs.SetLogLevel(LogGroup::TacticalView, LogLevel::Debug);
+    View().moveSeconds = 1;
+    ReceiveMove({Moved(1), Died(2)});
+    fixture.engine.Step(1, 0.1f);
+    const auto before = MemoryLogs::Contents().size();
+    engine::Scene::Current().FindComponent<IBattleLogReport>()->LogForReport();
+    const std::string written = MemoryLogs::Contents().substr(before);
+    logs.SetLogLevel(LogGroup::TacticalView, level);
+    for (const std::string& line :
+         std::vector<std::string>{"events: 1 actionsInProcess 1 " + std::string(107, '*'),
+                                  std::to_string(EventQueueHandler::DEFAULT_ID) + " 0 EntityHasDiedEvent",
+                                  "actions " + std::string(119, '-'), "0 1 :  EntityHasMovedEvent",
+                                  "linkCountEventInProcess " + std::string(119, '-'), "0 1"}) {
+        EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+    }
 }
 
 }  // namespace
