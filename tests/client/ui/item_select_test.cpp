@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/helpers/process_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/view_records.h"
@@ -87,7 +88,8 @@ TEST_F(ItemSelectTest, TheFittingOfferShowsWhatTheNormalFittingCharges) {
     EXPECT_EQ(Charged(*pages[0].Price, StartPlaycardEquippingCommand(IdOf("Ivan"), IdOf("MarksmanCap"), false)),
               *pages[0].Price);
     // With a fitting running, the offer is only the notice that blocks a second one.
-    Pass(1);
+    Settle();
+    Core().UiService.UiHelper<ProcessHelper>().UpdateProcesses();
     const auto blocked = Select().EquipmentPages();
     ASSERT_EQ(blocked.size(), 1u);
     EXPECT_FALSE(blocked[0].Price);
