@@ -22,6 +22,7 @@
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
+#include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
 #include "client/ui/screens/training/training_canvas.h"
@@ -51,6 +52,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     RegisterHubComponents(registry);
     RegisterBankComponents(registry);
+    RegisterRewardComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();

@@ -5,6 +5,7 @@
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/support/contact_support_state.h"
 #include "client/ui/screens/training/training_state.h"
@@ -17,6 +18,7 @@ UiStateTable RegisterStates() {
     RegisterHubStates(states);
     states.Add<UiTrainingState>();
     RegisterBankStates(states);
+    RegisterRewardStates(states);
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
     states.Add<UiGangState>();
