@@ -75,6 +75,29 @@ TEST_F(RewardsTest, EachCloseShowsTheCarQueuedLastThenGoesBackToTheScreenBefore)
     EXPECT_EQ(Rewards().GetCarIdToShow(), "Pickup");
 }
 
+TEST_F(RewardsTest, LookFinishedAtEverySizeAndInBothLanguages) {
+    StartClient();
+    for (const auto* language : {"en", "ru"}) {
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            Ui.Resize(width, height);
+            EnterHub(language);
+            Rewards().AddCardsToShow({"Cab"});
+            ShowReward({{"Money", 300}, {"RealMoney", 20}, {"WoodenCase", 1}});
+            const auto size = fmt::format("{}-{}x{}", language, width, height);
+            Ui.Screenshot("reward-window-" + size);
+            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << size;
+            Ui.Click("UiSkipCanvas/Next");
+            Settle();
+            Pass(2);
+            Ui.Screenshot("reward-car-" + size);
+            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << size;
+            Pass(2);
+            Ui.Click("UiCarRewardCanvas/Close");
+            Settle();
+        }
+    }
+}
+
 TEST_F(RewardsTest, TheCarScreenClosesItselfAfterItsClipAndNotInAnotherState) {
     EnterHub();
     Machine().MoveToUiCarRewardState(&Core().GameData().GetCarTemplate("Van"));
