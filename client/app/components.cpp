@@ -12,6 +12,7 @@
 #include "client/ui/scene/show_fps.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/debug/cheats_canvas.h"
 #include "client/ui/screens/dialogue/character_dialogue.h"
 #include "client/ui/screens/dialogue/video_comics.h"
 #include "client/ui/screens/gang/filter_canvases.h"
@@ -20,8 +21,10 @@
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
+#include "client/ui/screens/missions/reward_item_element.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
+#include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
@@ -60,6 +63,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
+
+    registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
 }

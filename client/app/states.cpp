@@ -2,9 +2,11 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popups_state.h"
 #include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/support/contact_support_state.h"
@@ -17,6 +19,8 @@ UiStateTable RegisterStates() {
     UiStateTable states;
     RegisterHubStates(states);
     states.Add<UiTrainingState>();
+    states.Add<UiGlobalMapState>();
+    states.Add<UiCheatsState>();
     RegisterBankStates(states);
     RegisterRewardStates(states);
     states.Add<UiContactSupportState>();

@@ -26,13 +26,6 @@ void RewardItemElement::SetData(const std::string& iconToSetPath, const std::str
     backGround_->Color = color;
 }
 
-SCORVEX_COMPONENT(SingleRewardItemElement, engine::Component, titleLabel_, icon_)
-
-void SingleRewardItemElement::SetData(const std::string& title, PictureRef iconToSet) {
-    titleLabel_->Text = title;
-    ShowPicture(*icon_, std::move(iconToSet));
-}
-
 SCORVEX_COMPONENT(UiRewardItemElement, UiCanvasElement, icon_)
 
 void UiRewardItemElement::SetItemDrop(ItemType itemType, const std::string& itemTemplateId,

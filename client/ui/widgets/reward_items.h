@@ -9,7 +9,7 @@
 #include "engine/ui/label.h"
 #include "shared/data/strategy/strategy_enums.h"
 
-// Small parts of the reward screens: a received item, a titled picture, the picture of a possible drop, an object that
+// Small parts of the reward screens: a received item, the picture of a possible drop, an object that
 // several requesters may want shown, and an object that grows on narrow screens.
 namespace scorvex {
 
@@ -28,18 +28,6 @@ private:
     engine::Handle<engine::Image> icon_;
     engine::Handle<engine::Label> nameLabel_;
     engine::Handle<engine::Image> backGround_;
-};
-
-/// A picture under a title.
-class SingleRewardItemElement final : public engine::Component {
-public:
-    static const RecordType& Table();
-
-    void SetData(const std::string& title, PictureRef iconToSet);
-
-private:
-    engine::Handle<engine::Label> titleLabel_;
-    engine::Handle<engine::Image> icon_;
 };
 
 /// The picture of one possible drop, chosen by the kind of goods.

@@ -16,7 +16,7 @@ void RegisterRewardStates(UiStateTable& states) {
 
 void RegisterRewardComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiSkipCanvas, UiRewardReceivedCanvas, UiCarRewardCanvas, UiCarRewardStateControl, UiBuyCarAnimator,
-                 CarPicture, UiBuyCarAnimation, RewardItemElement, SingleRewardItemElement, UiRewardItemElement,
+                 CarPicture, UiBuyCarAnimation, RewardItemElement, UiRewardItemElement,
                  UiObjectMultiActivator, UiScalerComponent>();
 }
 
