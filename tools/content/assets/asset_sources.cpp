@@ -14,6 +14,7 @@
 #include "tools/content/assets/controllers.h"
 #include "tools/content/assets/figures.h"
 #include "tools/content/assets/tables.h"
+#include "tools/content/assets/weapons.h"
 
 namespace scorvex::content {
 namespace {
@@ -119,6 +120,7 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
         const std::string within = " (in " + fs::path(path).filename().string() + ")";
         if (path.ends_with(TableEnding) || path.ends_with(MapsEnding) || path.ends_with(ControllersEnding)) {
             const Setting recipe = Setting::Parse(engine::ReadFile(folder / path), source);
+            if (IsWeaponTable(path)) CheckWeaponTable(recipe);
             auto rows =
                 path.ends_with(TableEnding) ? ExpandTables(recipe)
                 : path.ends_with(ControllersEnding)

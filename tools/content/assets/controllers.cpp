@@ -81,13 +81,15 @@ struct Pose {
 class ControllerMaker {
 public:
     explicit ControllerMaker(const Setting& recipe) : recipe_(recipe) {
-        recipe.AllowOnly({"controllers", "rest", "poses", "clips", "parameters", "groups", "states", "any", "layers"});
+        recipe.AllowOnly(
+            {"controllers", "bones", "rest", "poses", "clips", "parameters", "groups", "states", "any", "layers"});
         for (const Setting& controller : recipe.Require("controllers").Entries()) {
             if (controller.AsText() != "melee" && controller.AsText() != "ranged")
                 controller.Fail("expected melee or ranged");
             names_.insert(controller.Key());
         }
         if (names_.empty()) recipe.Require("controllers").Fail("name a controller");
+        for (const Setting& bone : recipe.ItemsOf("bones")) bones_.insert(bone.AsText());
         for (const Setting& bone : recipe.EntriesOf("rest")) rest_[bone.Key()] = bone.AsVec3();
         for (const Setting& pose : recipe.EntriesOf("poses")) Resolve(pose, 0);
     }
@@ -122,6 +124,7 @@ private:
         }
         for (const Setting& bone : setting.Entries()) {
             if (bone.Key() == "from") continue;
+            if (!bones_.empty() && !bones_.contains(bone.Key())) bone.Fail("that is none of the bones");
             if (!bone.IsMap()) {
                 pose.Turns[bone.Key()] = bone.AsVec3();
                 continue;
@@ -145,7 +148,9 @@ private:
             keys.emplace_back(key.KeyAsFloat(), &pose->second);
         }
         if (keys.empty() && !clip.Find("events")) clip.Fail("a clip needs keys or events");
-        std::set<std::string> turned, placed;
+        // Every clip poses every bone, so that none keeps a turn from the clip before.
+        std::set<std::string> turned(bones_.begin(), bones_.end()), placed;
+        for (const auto& [bone, place] : rest_) placed.insert(bone);
         for (const auto& [time, pose] : keys) {
             for (const auto& [bone, turn] : pose->Turns) turned.insert(bone);
             for (const auto& [bone, place] : pose->Places) placed.insert(bone);
@@ -287,6 +292,7 @@ private:
 
     const Setting& recipe_;
     std::set<std::string, std::less<>> names_;
+    std::set<std::string, std::less<>> bones_;
     std::map<std::string, Vec3> rest_;
     std::map<std::string, Pose> poses_;
     std::map<std::string, std::set<std::string>> events_;

@@ -13,6 +13,7 @@ namespace scorvex::content {
 /// Makes the fighters' animation controllers from one table, and the clips they play from named poses:
 ///
 ///     controllers: {Melee: melee, Ranged: ranged}   # each `Name.controller.yaml`, of its kind
+///     bones: [Hips, Spine, RightShoulder]           # what every clip poses, turned as in the rig unless it says
 ///     rest: {Hips: [0, 0.755, 0]}                   # where the bones that poses move stand in the rig
 ///     poses:
 ///       Stand: {}                                   # the rig as drawn

@@ -89,7 +89,7 @@ public:
                 recipe.Require("rig").Fail(fmt::format("the rig has no bone {}", bone));
         }
         if (const Setting* controllers = recipe.Find("controllers")) {
-            if (!playcards) recipe.Require("playcards").Fail("the playcards are needed to choose the controllers");
+            if (!playcards) controllers->Fail("the playcards are needed to choose the controllers");
             for (const Setting& playcard : playcards->ItemsOf("PlaycardTemplate")) {
                 const Setting& weapon = playcard.Require("WeaponSpecialization");
                 const Setting* controller = controllers->Find(weapon.AsText());
