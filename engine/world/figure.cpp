@@ -63,7 +63,9 @@ void Pose(FigurePart& part, CutOutFigure::View view, bool facesLeft, Vec3 viewFo
     node.SetRotation(Quat::LookRotation(viewForward, up.Normalized()));
     // Moving a part along the line of sight keeps its place on the screen and changes only what it covers: a limb
     // that reaches away from the viewer goes behind the body, one that reaches out towards it in front.
-    const float reach = Dot(middle, viewForward);
+    // What is nearer is what is nearer across the ground: how high a part hangs does not put it in front.
+    const Vec3 across = Flat(viewForward);
+    const float reach = across.LengthSquared() > 1e-6f ? Dot(middle, across.Normalized()) : 0;
     node.SetPosition(bone->Position() + viewForward * (reach - part.Depth * DepthStep));
 }
 

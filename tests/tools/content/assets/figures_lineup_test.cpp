@@ -90,7 +90,7 @@ protected:
         eye.SetLocalRotation(engine::Quat::FromEuler({40, 225, 0}));
         auto& camera = eye.AddComponent<engine::Camera>();
         camera.Orthographic = true;
-        camera.OrthographicSize = 2.5f;
+        camera.OrthographicSize = 2.8f;
         camera.FarClip = 120;
         camera.Background = *engine::Color::FromHex("2B2742");
         Camera = &camera;
@@ -101,7 +101,7 @@ protected:
         Node& figure =
             Instantiate(*engine::Assets::Current().LoadTemplate("Battle/Characters/" + std::string(fighter.Skin)));
         const Vec3 right = Camera->GetNode().Rotation() * Vec3::Right();
-        figure.SetLocalPosition(right * ((static_cast<float>(index) - 3.5f) * 1.05f));
+        figure.SetLocalPosition(right * ((static_cast<float>(index) - 3.5f) * 1.2f));
         figure.SetLocalRotation(engine::Quat::FromEuler({0, fighter.Yaw, 0}));
         Node& weapon =
             Instantiate(*engine::Assets::Current().LoadTemplate("Battle/Weapons/" + std::string(fighter.Weapon)));
@@ -138,7 +138,7 @@ TEST_F(FiguresLineUpTest, EightFightersPoseFacingTheWaysTheyTurn) {
         if (std::string_view(Fighters[i].State) == "Death") {
             EXPECT_LT(std::abs(height), 80.f);
         } else {
-            EXPECT_GT(height, 180.f);
+            EXPECT_GT(height, 160.f);
         }
         // The weapon's picture is drawn where the hand is.
         const Node* model = figure.FindDescendant("Model");
@@ -146,6 +146,45 @@ TEST_F(FiguresLineUpTest, EightFightersPoseFacingTheWaysTheyTurn) {
         EXPECT_TRUE(model->GetComponent<engine::SpriteRenderer>()->IsEnabled());
         EXPECT_LT(engine::Distance(Camera->WorldToScreenPoint(model->Position()).XY(), onScreen("RightHand")), 2.f);
     }
+}
+
+// What the battle asks of a fighter's controller, played on a real figure: the events of a shot in their order, a
+// knock-down that hides and shows the weapon, and death.
+TEST_F(FiguresLineUpTest, AFighterShootsIsKnockedDownAndDies) {
+    Node& figure = Place(Fighters[3], 0);
+    auto& animator = *figure.GetComponent<engine::Animator>();
+    std::vector<std::string> heard;
+    for (const char* event : {"OnShotAnimationPrepare", "OnShotAnimationStart", "OnShellEjection", "OnShotAnimationEnd",
+                              "OnShotComplete", "OnHideWeapon", "OnShowWeapon"}) {
+        animator.AddListener(event, Listener, [&heard, event] { heard.emplace_back(event); });
+    }
+    Ui.Step();
+    EXPECT_TRUE(animator.CurrentState().IsName("Base Layer.Idles.Idle"));
+    animator.SetBool("IsAim", true);
+    Ui.Step(10);
+    EXPECT_TRUE(animator.CurrentState().IsName("Base Layer.Idles.Weapon.Shot.AIM"));
+    animator.SetInteger("AimDir", 0);
+    animator.SetTrigger("Shot");
+    Ui.Step(45);
+    EXPECT_THAT(heard, testing::ElementsAre("OnShotAnimationPrepare", "OnShotAnimationStart", "OnShellEjection",
+                                            "OnShotAnimationEnd", "OnShotComplete"));
+    EXPECT_TRUE(animator.CurrentState().IsName("Base Layer.Idles.Weapon.Shot.AIM"));
+
+    heard.clear();
+    animator.SetInteger("AttackType", 8);
+    animator.SetTrigger("Hit");
+    Ui.Step(3);
+    EXPECT_TRUE(animator.CurrentState(1).IsName("Knockdown"));
+    EXPECT_TRUE(animator.CurrentState(1).IsTag("HideWeapon"));
+    Ui.Step(150);
+    EXPECT_THAT(heard, testing::ElementsAre("OnHideWeapon", "OnShowWeapon"));
+    EXPECT_TRUE(animator.CurrentState(1).IsName("Hit.Hit And Miss.Empty"));
+
+    animator.SetBool("IsDead", true);
+    Ui.Step(60);
+    EXPECT_TRUE(animator.CurrentState().IsName("Death"));
+    const float height = figure.FindDescendant("Head")->Position().Y;
+    EXPECT_LT(height, 0.5f) << "the dead lie on the ground";
 }
 
 }  // namespace
