@@ -25,6 +25,8 @@ bool HasZlibHeader(ByteView bytes) {
     return bytes.size() >= 2 && (bytes[0] & 0x0F) == Z_DEFLATED && (bytes[0] << 8 | bytes[1]) % 31 == 0;
 }
 
+bool HasGzipMagic(ByteView bytes) { return bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b; }
+
 Bytes Inflate(ByteView compressed, std::size_t maxSize, int windowBits) {
     auto stream = StreamOver(compressed);
     if (inflateInit2(&stream, windowBits) != Z_OK) {
@@ -42,10 +44,18 @@ Bytes Inflate(ByteView compressed, std::size_t maxSize, int windowBits) {
             throw InvalidDataException(status == Z_BUF_ERROR ? "The gzip data is cut short."
                                                              : "The gzip data is damaged.");
         }
-        if (stream.total_out > maxSize) {
+        if (bytes.size() + (stream.next_out - chunk.data()) > maxSize) {
             throw InvalidDataException("The gzip data holds more than " + std::to_string(maxSize) + " bytes.");
         }
         bytes.insert(bytes.end(), chunk.data(), stream.next_out);
+        // A gzip stream may be a series of members; nothing else may follow one.
+        if (status == Z_STREAM_END && stream.avail_in > 0) {
+            if (windowBits != GzipWindowBits || !HasGzipMagic(std::span(stream.next_in, stream.avail_in))) {
+                throw InvalidDataException("The compressed data goes on after its end.");
+            }
+            inflateReset(&stream);
+            status = Z_OK;
+        }
     }
     return bytes;
 }

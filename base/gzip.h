@@ -8,10 +8,11 @@ namespace scorvex {
 
 Bytes GzipCompress(ByteView bytes);
 
-/// Inflates the gzip stream at the start of `compressed`; bytes after its end are ignored.
-/// Throws `InvalidDataException` when it is damaged, is cut short, or holds more than `maxSize` bytes.
+/// Inflates the gzip stream `compressed`, which may be a series of members.
+/// Throws `InvalidDataException` when it is damaged, is cut short, goes on after its end, or holds more than
+/// `maxSize` bytes.
 Bytes GzipDecompress(ByteView compressed, std::size_t maxSize);
-/// The same for a deflate stream, with or without the zlib wrapper: web servers send either.
+/// The same for one deflate stream, with or without the zlib wrapper: web servers send either.
 Bytes DeflateDecompress(ByteView compressed, std::size_t maxSize);
 
 }  // namespace scorvex

@@ -6,6 +6,7 @@
 
 #include "base/failures.h"
 #include "base/number_text.h"
+#include "base/wire_walk.h"
 
 namespace scorvex {
 namespace {
@@ -71,10 +72,24 @@ std::int64_t ToInteger(const Value& value, const IntegerInfo& type) {
     return number;
 }
 
+bool IsInteger(const Value& value) {
+    const auto kind = value.Kind();
+    return kind == ValueKind::Int32 || kind == ValueKind::Int64 || kind == ValueKind::UInt64;
+}
+
+/// What a peer's message may hold where an integer is declared: an integer, or a member's name where `takesNames`.
+/// Nothing is rounded from a fraction or read from the text of a number.
+std::int64_t ToExactInteger(const Value& value, const IntegerInfo& type, bool takesNames) {
+    if (!IsInteger(value) && !(takesNames && type.Names && value.If<std::string>())) FailConversion(value, type);
+    return ToInteger(value, type);
+}
+
 /// Stores untyped values in typed objects.
 class Converter {
 public:
-    explicit Converter(RecordClassChooser chooseClass) : chooseClass_(chooseClass) {}
+    /// `exactness` holds integers to the form of a wire syntax; without it, numbers, texts and names all convert.
+    explicit Converter(RecordClassChooser chooseClass, std::optional<wire::Exactness> exactness = {})
+        : chooseClass_(chooseClass), exactness_(exactness) {}
 
     void Store(Ref target, const Value& value) const {
         const TypeInfo& type = *target.Type;
@@ -82,9 +97,12 @@ public:
         switch (type.Kind) {
             case TypeKind::Bool: target.Cast<bool>() = text ? ParseBoolean(*text) : ToDouble(value, type) != 0; break;
             case TypeKind::Integer:
-            case TypeKind::Enum:
-                type.As<IntegerInfo>().Write(target.Address, ToInteger(value, type.As<IntegerInfo>()));
+            case TypeKind::Enum: {
+                const auto& integer = type.As<IntegerInfo>();
+                integer.Write(target.Address, exactness_ ? ToExactInteger(value, integer, exactness_->TakesNames)
+                                                         : ToInteger(value, integer));
                 break;
+            }
             case TypeKind::Float: target.Cast<float>() = ToFloat(value, type); break;
             case TypeKind::Double: target.Cast<double>() = ToDouble(value, type); break;
             case TypeKind::String:
@@ -93,6 +111,7 @@ public:
                 break;
             case TypeKind::Bytes: target.Cast<ByteList>() = ToBytes(value); break;
             case TypeKind::TimeSpan:
+                if (exactness_ && !value.If<TimeSpan>() && !IsInteger(value)) FailConversion(value, type);
                 target.Cast<TimeSpan>() = value.If<TimeSpan>() ? value.Get<TimeSpan>()
                                           : text               ? TimeSpan::Parse(*text)
                                                                : TimeSpan{ToInt64(value, type)};
@@ -151,7 +170,8 @@ private:
         if (!entries) return;
         for (const auto& entry : *entries) {
             type.Insert(map, [&](Ref key, Ref slot) {
-                Store(key, entry.first);
+                // Every key has become a text, whatever it was.
+                Converter(chooseClass_).Store(key, entry.first);
                 Store(slot, entry.second);
             });
         }
@@ -205,6 +225,7 @@ private:
     }
 
     RecordClassChooser chooseClass_;
+    std::optional<wire::Exactness> exactness_;
 };
 
 const FieldInfo& FieldNamed(const TypeInfo& type, std::string_view name) {
@@ -312,6 +333,10 @@ void Assign(Ref target, const Value& value) {
 
 void Assign(Ref target, const Value& value, RecordClassChooser chooseClass) {
     Converter(chooseClass).Store(target, value);
+}
+
+void wire::AssignExactly(Ref target, const Value& value, RecordClassChooser chooseClass, Exactness exactness) {
+    Converter(chooseClass, exactness).Store(target, value);
 }
 
 Value GetField(ConstRef record, std::string_view name) {

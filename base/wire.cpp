@@ -17,7 +17,7 @@ const RecordType* WireTypes::Find(std::string_view name) const {
     return types_.GetValueOrDefault(std::string(TrimView(name.substr(0, name.find(',')))));
 }
 
-void ReadWireValue(Ref target, const Value& parsed, const WireTypes* types) {
+void ReadWireValue(Ref target, const Value& parsed, const WireTypes* types, WireForm form) {
     const auto namedClass = [&](const ValueMap& members) -> const RecordType* {
         const auto* name = types ? members.Find(wire::TypeKey) : nullptr;
         if (!name) return nullptr;
@@ -25,7 +25,11 @@ void ReadWireValue(Ref target, const Value& parsed, const WireTypes* types) {
         throw InvalidCastException(fmt::format("The type '{:.200}' is unknown.", name->ToString()));
     };
     try {
-        Assign(target, parsed, namedClass);
+        if (form == WireForm::Lenient) {
+            Assign(target, parsed, namedClass);
+        } else {
+            wire::AssignExactly(target, parsed, namedClass, {.TakesNames = form == WireForm::ExactJson});
+        }
     } catch (const Exception& failure) {
         throw InvalidDataException(fmt::format("Unable to read '{}': {}", target.Type->TypeName(), failure.what()),
                                    std::current_exception());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -52,13 +53,25 @@ std::string ToJson(const T& object) {
     return text;
 }
 
-/// Exactly one value, as plain maps and lists; keys that are numbers become their text. Throws `InvalidDataException`.
-Value ParseMessagePack(std::string_view bytes);
-Value ParseJson(std::string_view text);
+/// Exactly one value, as plain maps and lists; keys that are numbers become their text. Throws `InvalidDataException`,
+/// also when it would make more than `mostValues` values (each key, element and scalar counts), so that a few bytes
+/// of a peer cannot take much memory or time.
+Value ParseMessagePack(std::string_view bytes, std::size_t mostValues = SIZE_MAX);
+Value ParseJson(std::string_view text, std::size_t mostValues = SIZE_MAX);
+
+/// How closely a parsed value must keep to the form that the writer gives it.
+enum class WireForm {
+    /// Our own files: numbers, texts and member names convert into each other.
+    Lenient,
+    /// A peer's MessagePack: integers, enumerations and durations only as integers.
+    ExactMessagePack,
+    /// A peer's JSON: the same, but an enumeration may also be its member's name.
+    ExactJson,
+};
 
 /// Stores a parsed value in `target`. With `types`, "_type" picks a record's class, which must be known and fit the
 /// declared one; without, the declared class is built at every level. Throws `InvalidDataException`.
-void ReadWireValue(Ref target, const Value& parsed, const WireTypes* types);
+void ReadWireValue(Ref target, const Value& parsed, const WireTypes* types, WireForm form = WireForm::Lenient);
 
 template <class T>
 T FromMessagePack(std::string_view bytes, const WireTypes* types = nullptr) {

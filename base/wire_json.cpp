@@ -59,7 +59,9 @@ private:
     std::string_view separator_;
 };
 
-Value ToValue(const boost::json::value& json) {
+Value ToValue(const boost::json::value& json, std::size_t& valuesLeft) {
+    if (valuesLeft == 0) wire::FailValueCount();
+    --valuesLeft;
     switch (json.kind()) {
         case boost::json::kind::null: break;
         case boost::json::kind::bool_: return json.get_bool();
@@ -69,12 +71,16 @@ Value ToValue(const boost::json::value& json) {
         case boost::json::kind::string: return std::string(json.get_string());
         case boost::json::kind::array: {
             ValueList list;
-            for (const auto& element : json.get_array()) list.push_back(ToValue(element));
+            for (const auto& element : json.get_array()) list.push_back(ToValue(element, valuesLeft));
             return list;
         }
         case boost::json::kind::object: {
             ValueMap map;
-            for (const auto& member : json.get_object()) map.Set(std::string(member.key()), ToValue(member.value()));
+            for (const auto& member : json.get_object()) {
+                if (valuesLeft == 0) wire::FailValueCount();
+                --valuesLeft;  // the key
+                map.Set(std::string(member.key()), ToValue(member.value(), valuesLeft));
+            }
             return map;
         }
     }
@@ -88,11 +94,11 @@ void AppendJson(std::string& text, ConstRef object) {
     wire::Write(writer, object);
 }
 
-Value ParseJson(std::string_view text) {
+Value ParseJson(std::string_view text, std::size_t mostValues) {
     boost::json::error_code error;
     const auto json = boost::json::parse(text, error, {}, {.max_depth = MaxWireDepth});
     if (error) throw InvalidDataException("The text is not valid JSON: " + error.message() + ".");
-    return ToValue(json);
+    return ToValue(json, mostValues);
 }
 
 }  // namespace scorvex

@@ -131,7 +131,7 @@ private:
 /// Takes every form that MessagePack allows, and trusts no length.
 class MessagePackParser {
 public:
-    explicit MessagePackParser(std::string_view bytes) : left_(bytes) {}
+    MessagePackParser(std::string_view bytes, std::size_t mostValues) : left_(bytes), valuesLeft_(mostValues) {}
 
     Value ParseAll() {
         Value value = Parse(0);
@@ -141,6 +141,7 @@ public:
 
 private:
     Value Parse(int depth) {
+        Spend(1);
         const auto code = Number<std::uint8_t>();
         if (code < FixMap || code >= NegativeFixInt) return std::int32_t{static_cast<std::int8_t>(code)};
         if (code < FixArray) return Map(code - FixMap, depth);
@@ -189,6 +190,7 @@ private:
     Value List(std::size_t count, int depth) {
         wire::CheckDepth(depth + 1);
         Require(count);
+        RequireValues(count);
         ValueList list;
         while (count-- > 0) list.push_back(Parse(depth + 1));
         return list;
@@ -197,6 +199,7 @@ private:
     Value Map(std::size_t count, int depth) {
         wire::CheckDepth(depth + 1);
         Require(2 * count);
+        RequireValues(2 * count);
         ValueMap map;
         while (count-- > 0) {
             const Value key = Parse(depth + 1);
@@ -226,6 +229,16 @@ private:
         if (count > left_.size()) throw InvalidDataException("The message ends too early.");
     }
 
+    /// A list or a map is refused before anything of it is made.
+    void RequireValues(std::size_t count) const {
+        if (count > valuesLeft_) wire::FailValueCount();
+    }
+
+    void Spend(std::size_t count) {
+        RequireValues(count);
+        valuesLeft_ -= count;
+    }
+
     std::string_view Take(std::size_t count) {
         Require(count);
         return std::exchange(left_, left_.substr(count)).substr(0, count);
@@ -245,6 +258,7 @@ private:
     }
 
     std::string_view left_;
+    std::size_t valuesLeft_;
 };
 
 }  // namespace
@@ -254,6 +268,8 @@ void AppendMessagePack(std::string& bytes, ConstRef object) {
     wire::Write(writer, object);
 }
 
-Value ParseMessagePack(std::string_view bytes) { return MessagePackParser(bytes).ParseAll(); }
+Value ParseMessagePack(std::string_view bytes, std::size_t mostValues) {
+    return MessagePackParser(bytes, mostValues).ParseAll();
+}
 
 }  // namespace scorvex

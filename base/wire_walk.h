@@ -12,6 +12,18 @@ namespace scorvex::wire {
 inline constexpr std::string_view TypeKey = "_type";
 inline constexpr std::string_view ModuleSuffix = ", Vantrel.Scorvex";
 
+/// How a peer's message is held to its syntax.
+struct Exactness {
+    /// Whether an enumeration may be given by a member's name, as JSON may; MessagePack gives only its number.
+    bool TakesNames = false;
+};
+
+/// `Assign`, with integers, enumerations and durations taken only in the forms that the syntax writes: never rounded
+/// from a fraction, nor read from the text of a number.
+void AssignExactly(Ref target, const Value& value, RecordClassChooser chooseClass, Exactness exactness);
+
+[[noreturn]] inline void FailValueCount() { throw InvalidDataException("The message holds too many values."); }
+
 inline void CheckDepth(int depth) {
     if (depth > MaxWireDepth) throw InvalidDataException("The message nests too deeply.");
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 
 #include <benchmark/benchmark.h>
@@ -101,6 +102,8 @@ struct Hub final : test::HubFixture {
         return Engine::Current().FindService<Window>()->Capture();
     }
     void OpenWindow() { Ui.Capture(); }
+    Node& Find(std::string_view path) { return Ui.Find(path); }
+    void Step() { Ui.Step(); }
     void Frame(Atlas& atlas, DrawList& list) {
         Ui.Step();
         atlas.BeginFrame();
@@ -147,6 +150,26 @@ void HubPixels(benchmark::State& state) {
     state.counters["rss_growth_mb"] = ResidentMegabytes() - before;
 }
 BENCHMARK(HubPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The hub as the game runs it, 30 frames a second, each frame shown on the window unless it would show what is there
+/// already. With an argument of 0 the hub rests; with 1 its battle button pulses. `shown_per_second` counts the frames
+/// that were drawn and shown; the time is that of a frame, so at rest it is what an idle second costs over 30.
+void HubPresented(benchmark::State& state) {
+    Hub hub;
+    hub.OpenWindow();
+    Window& window = *Engine::Current().FindService<Window>();
+    Node& button = hub.Find("BattleButton");
+    const std::int64_t before = window.FramesShown();
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 30 == 0) hub.Core().UiService.CallEachSecondUpdateReceivers();
+        if (state.range(0) == 1) button.SetLocalScale(Vec3::One() * (1 + 0.05f * std::sin(frame * 0.2f)));
+        hub.Step();
+        window.Present();
+    }
+    state.counters["shown_per_second"] = static_cast<double>(window.FramesShown() - before) * 30 / frame;
+}
+BENCHMARK(HubPresented)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace scorvex::engine

@@ -19,7 +19,13 @@ block()
     string(REPEAT 0 40 no_commit)
     ask_git(commit ${no_commit} rev-parse --quiet --verify HEAD)
     ask_git(origin HEAD symbolic-ref --quiet HEAD)
-    string(TIMESTAMP now "%Y-%m-%dT%H:%M:%SZ" UTC)
+    # The time is that of the first configuration of this commit, so that configuring again rebuilds nothing.
+    if(NOT SCORVEX_BUILT_COMMIT STREQUAL commit OR NOT SCORVEX_BUILT_AT)
+        string(TIMESTAMP now "%Y-%m-%dT%H:%M:%SZ" UTC)
+        set(SCORVEX_BUILT_COMMIT ${commit} CACHE INTERNAL "The commit that SCORVEX_BUILT_AT belongs to")
+        set(SCORVEX_BUILT_AT ${now} CACHE INTERNAL "When this commit was first configured")
+    endif()
+    set(now ${SCORVEX_BUILT_AT})
 
     set_property(SOURCE base/build_parameters.cpp PROPERTY COMPILE_DEFINITIONS
         SCORVEX_CODE_HASH="${code_hash}" SCORVEX_CODE_ORIGIN="${origin}" SCORVEX_COMMIT_HASH="${commit}"

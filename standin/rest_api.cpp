@@ -99,6 +99,7 @@ HttpResponse RestApi::Route(const HttpRequest& request) {
     if (call == "POST api/store/purchase") return Reply(GrantPurchase(request));
     if (call == "POST api/issuereport") {
         // For a letter to support, the client looks for "True" in the id to learn that it has gone out.
+        reportQuota_.Spend(request);
         const auto id = SaveIssueReport(options_.DataFolder / "issues", request);
         return Reply(
             api::ReportIssueResponse{.IssueId = request.Parameter("type") == "SupportEmail" ? id + "-True" : id});

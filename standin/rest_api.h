@@ -3,6 +3,7 @@
 #include "shared/server_api/web_api_messages.h"
 #include "standin/game/player.h"
 #include "standin/server.h"
+#include "standin/storage/issue_reports.h"
 
 namespace scorvex::standin {
 
@@ -42,6 +43,7 @@ private:
     Players& players_;
     const ServerOptions& options_;
     Bytes compressedGameData_;  // made when first asked for
+    IssueReportQuota reportQuota_;
 };
 
 }  // namespace scorvex::standin

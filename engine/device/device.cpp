@@ -1,6 +1,7 @@
 #include "engine/device/device.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -61,8 +62,19 @@ bool Spawn(const std::vector<std::string>& command) {
     const int error = posix_spawnp(&child, arguments.front(), &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
 
-    if (error == 0) std::thread([child] { waitpid(child, nullptr, 0); }).detach();
-    return error == 0;
+    if (error != 0) {
+        WriteLog(LogKind::Warning, fmt::format("Unable to start {}: {}.", command.front(), std::strerror(error)));
+        return false;
+    }
+    // The helper tells of a failure only by how it ends.
+    std::thread([child, name = command.front()] {
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return;
+        WriteLog(LogKind::Warning, WIFEXITED(status)
+                                       ? fmt::format("{} failed with exit code {}.", name, WEXITSTATUS(status))
+                                       : fmt::format("{} was ended by signal {}.", name, WTERMSIG(status)));
+    }).detach();
+    return true;
 }
 
 bool IsWebAddress(std::string_view url) {
@@ -144,9 +156,8 @@ bool Device::OpenUrl(std::string_view url) {
         WriteLog(LogKind::Warning, "Refused to open an address that is not http or https.");
         return false;
     }
-    if (Launch({"xdg-open", Replace(url, " ", "%20")})) return true;
-    WriteLog(LogKind::Warning, "Unable to open a web page: xdg-open is not installed.");
-    return false;
+    // Started directly, with the address as one argument, so that no shell reads it. A failure is logged by `Launch`.
+    return Launch({"xdg-open", Replace(url, " ", "%20")});
 }
 
 std::string Device::ClipboardText() const {

@@ -23,6 +23,8 @@ struct Vertex {
     std::array<std::uint8_t, 4> Rgba{};
     /// 1 takes all colour out.
     float Grey = 0;
+
+    friend bool operator==(const Vertex&, const Vertex&) = default;
 };
 
 std::array<std::uint8_t, 4> Premultiplied(Color color);
@@ -57,6 +59,11 @@ struct Batch {
     std::shared_ptr<Texture> Held;
     std::uint32_t FirstIndex = 0;
     std::uint32_t IndexCount = 0;
+
+    friend bool operator==(const Batch& a, const Batch& b) {
+        return a.Look == b.Look && a.Masking == b.Masking && a.FirstIndex == b.FirstIndex &&
+               a.IndexCount == b.IndexCount;
+    }
 };
 
 /// The points on the left of a directed line.
@@ -89,6 +96,13 @@ public:
     std::span<const Vertex> Vertices() const { return vertices_; }
     std::span<const std::uint32_t> Indices() const { return indices_; }
     std::span<const Batch> Batches() const { return batches_; }
+
+    /// Whether two lists draw the same triangles in the same way. Equal lists draw equal pixels, as long as the
+    /// textures that they sample have not changed.
+    friend bool operator==(const DrawList& a, const DrawList& b) {
+        return a.targetSize_ == b.targetSize_ && a.covered_ == b.covered_ && a.vertices_ == b.vertices_ &&
+               a.indices_ == b.indices_ && a.batches_ == b.batches_;
+    }
 
 private:
     std::span<const Vertex> Clipped(std::span<const Vertex> polygon);

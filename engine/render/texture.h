@@ -28,6 +28,8 @@ public:
 
     void Write(Patch patch) { pending_.push_back(std::move(patch)); }
     std::vector<Patch> TakePatches() { return std::exchange(pending_, {}); }
+    /// Whether pixels are written that the drawer has not yet taken.
+    bool HasPatches() const { return !pending_.empty(); }
 
     const int Width;
     const int Height;

@@ -1,5 +1,7 @@
 #include "engine/render/window.h"
 
+#include <algorithm>
+
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <dlfcn.h>
@@ -149,6 +151,9 @@ public:
         return info;
     }
 
+    /// Set when what the window shows may have been lost or stretched, so that the next frame is drawn in full.
+    bool Exposed = false;
+
     void Handle(const SDL_Event& event, Input& input) {
         using enum PointerInput::Action;
         switch (event.type) {
@@ -176,12 +181,15 @@ private:
         return {(static_cast<float>(x) + 0.5f) * density_, pixels_.Y - (static_cast<float>(y) + 0.5f) * density_};
     }
 
-    static void HandleWindow(int what, Input& input) {
+    void HandleWindow(int what, Input& input) {
         Engine& engine = Engine::Current();
         switch (what) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: Exposed = true; return;
             case SDL_WINDOWEVENT_MINIMIZED: return engine.SetPaused(true);
             case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_RESTORED: return engine.SetPaused(false);
+            case SDL_WINDOWEVENT_RESTORED: Exposed = true; return engine.SetPaused(false);
             case SDL_WINDOWEVENT_FOCUS_GAINED: return engine.SetFocused(true);
             case SDL_WINDOWEVENT_FOCUS_LOST: input.ReleaseAll(); return engine.SetFocused(false);
             case SDL_WINDOWEVENT_LEAVE:
@@ -225,41 +233,94 @@ void Window::PumpEvents() {
     SDL_PumpEvents();
     surface_->Measure(Screen::Current());
     for (SDL_Event event; SDL_PollEvent(&event);) surface_->Handle(event, Input::Current());
+    if (std::exchange(surface_->Exposed, false)) MarkFrameDirty();
 }
 
-void Window::Present() {
-    if (Engine::Current().IsPaused()) return;
-    DrawFrame(nullptr);
+bool Window::Present() {
+    if (Engine::Current().IsPaused()) return false;
+    Compose(next_);
+    if (ShowsNothingNew(next_)) return false;
+    frameDirty_ = false;
+    Render(next_, nullptr);
     surface_->Swap();
+    ++framesShown_;
+    shown_.swap(next_);
+    last_ = &shown_.back();
+    return true;
 }
 
 std::shared_ptr<Picture> Window::Capture() {
     const Screen& screen = Screen::Current();
     const auto frame = std::make_shared<Texture>(screen.Width, screen.Height, Texture::Use::Target);
-    DrawFrame(frame);
+    Compose(captured_);
+    Render(captured_, frame);
+    last_ = &captured_.back();
+    // The render textures were drawn anew, and the screen may show them.
+    MarkFrameDirty();
     return drawer_->Read(frame);
 }
 
-void Window::DrawFrame(const std::shared_ptr<Texture>& target) {
+void Window::Compose(std::vector<Layer>& layers) {
     UiSystem& ui = UiSystem::Current();
     WorldSystem* world = Engine::Current().FindService<WorldSystem>();
     atlas_.BeginFrame();
-    // The world lies under the canvases, in the screen and in each render texture.
-    const auto drawWorld = [&](const Texture* seenFor, const std::shared_ptr<Texture>& into, Color background) {
-        if (!world || !world->Draw(worldList_, atlas_, seenFor)) return false;
-        drawer_->Draw(worldList_, into, world->Background(seenFor).value_or(background));
-        return true;
-    };
     const std::vector<std::shared_ptr<Texture>> worldTargets = world ? world->Targets() : decltype(world->Targets()){};
-    for (const std::shared_ptr<Texture>& texture : worldTargets) drawWorld(texture.get(), texture, Color::Clear());
-    for (const std::shared_ptr<Texture>& texture : ui.Targets()) {
-        ui.Draw(list_, atlas_, texture.get());
-        const bool underWorld = std::ranges::find(worldTargets, texture) != worldTargets.end();
-        drawer_->Draw(list_, texture, underWorld ? std::nullopt : std::optional(Color::Clear()));
+    const std::vector<std::shared_ptr<Texture>> uiTargets = ui.Targets();
+    std::size_t used = 0;
+    const auto layerFor = [&](const std::shared_ptr<Texture>& target) -> Layer& {
+        for (std::size_t i = 0; i < used; ++i) {
+            if (layers[i].Target == target) return layers[i];
+        }
+        if (layers.size() == used) layers.emplace_back();
+        Layer& layer = layers[used++];
+        layer.Target = target;
+        layer.HasCameras = layer.HasWorld = layer.HasCanvases = false;
+        layer.WorldBackground.reset();
+        return layer;
+    };
+    // The world lies under the canvases, in the screen and in each render texture.
+    const auto addWorld = [&](Layer& layer, Color background) {
+        layer.HasCameras = true;
+        layer.HasWorld = world && world->Draw(layer.World, atlas_, layer.Target.get());
+        if (layer.HasWorld) layer.WorldBackground = world->Background(layer.Target.get()).value_or(background);
+    };
+    for (const std::shared_ptr<Texture>& texture : worldTargets) addWorld(layerFor(texture), Color::Clear());
+    for (const std::shared_ptr<Texture>& texture : uiTargets) {
+        Layer& layer = layerFor(texture);
+        layer.HasCanvases = true;
+        ui.Draw(layer.List, atlas_, texture.get());
     }
-    const bool hasWorld = drawWorld(nullptr, target, Background);
-    ui.Draw(list_, atlas_);
-    drawer_->Draw(list_, target, hasWorld ? std::nullopt : std::optional(Background));
+    Layer& screen = layerFor(nullptr);
+    addWorld(screen, Background);
+    screen.HasCameras = false;
+    screen.HasCanvases = true;
+    ui.Draw(screen.List, atlas_);
+    layers.resize(used);
+}
+
+bool Window::ShowsNothingNew(const std::vector<Layer>& layers) const {
+    if (frameDirty_ || layers != shown_) return false;
+    const auto isWritten = [](const DrawList& list) {
+        return std::ranges::any_of(list.Batches(),
+                                   [](const Batch& batch) { return batch.Held && batch.Held->HasPatches(); });
+    };
+    return std::ranges::none_of(layers, [&](const Layer& layer) {
+        return (layer.HasWorld && isWritten(layer.World)) || (layer.HasCanvases && isWritten(layer.List));
+    });
+}
+
+// In the order the textures are used: the worlds of the render textures, their canvases, then the screen.
+void Window::Render(const std::vector<Layer>& layers, const std::shared_ptr<Texture>& screenTarget) {
+    for (const Layer& layer : layers) {
+        if (layer.Target && layer.HasWorld) drawer_->Draw(layer.World, layer.Target, layer.WorldBackground);
+    }
+    for (const Layer& layer : layers) {
+        if (!layer.Target || !layer.HasCanvases) continue;
+        drawer_->Draw(layer.List, layer.Target, layer.HasCameras ? std::nullopt : std::optional(Color::Clear()));
+    }
+    const Layer& screen = layers.back();
+    if (screen.HasWorld) drawer_->Draw(screen.World, screenTarget, screen.WorldBackground);
+    drawer_->Draw(screen.List, screenTarget, screen.HasWorld ? std::nullopt : std::optional(Background));
     drawer_->ReleaseUnused();
 }
 

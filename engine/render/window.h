@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/assets/picture.h"
 #include "engine/core/owner.h"
@@ -20,9 +23,9 @@ struct WindowOptions {
     bool Offscreen = false;
 };
 
-/// The game's window: it feeds `Input` and `Screen`, reports pause, focus and quit, and draws the canvases every
-/// frame. Open it with `engine.AddService<Window>(options)` after the `Device`; an engine runs just as well without
-/// one.
+/// The game's window: it feeds `Input` and `Screen`, reports pause, focus and quit, and draws the canvases. A frame
+/// that would show what is on screen already is neither drawn nor shown, so a still screen costs next to nothing.
+/// Open it with `engine.AddService<Window>(options)` after the `Device`; an engine runs just as well without one.
 class Window final : public Owner {
 public:
     /// Fails when there is no display or no OpenGL ES 3.
@@ -31,27 +34,59 @@ public:
 
     /// Draws the canvases as they are now, at the size of the screen, and reads them back.
     std::shared_ptr<Picture> Capture();
+    /// Draws the frame on screen and shows it, unless it would show what is there already; answers whether it did.
+    /// The window does this at the end of every frame; an offscreen one leaves it to its owner.
+    bool Present();
     Drawer& GetDrawer() const { return *drawer_; }
-    /// What was drawn last over the world.
-    const DrawList& LastFrame() const { return list_; }
+    /// What was drawn last over the world, on screen or for `Capture`.
+    const DrawList& LastFrame() const { return last_->List; }
     /// The world that was drawn last under the canvases of the screen.
-    const DrawList& LastWorld() const { return worldList_; }
+    const DrawList& LastWorld() const { return last_->World; }
+
+    /// Asks for this frame to be drawn and shown even if its draw lists are those of the frame on screen: for pixels
+    /// that change where the lists cannot see them. Anything may raise it, at any point of a frame; written textures
+    /// and a changed window raise it themselves.
+    void MarkFrameDirty() { frameDirty_ = true; }
+    /// How many frames have been drawn on screen and shown.
+    std::int64_t FramesShown() const { return framesShown_; }
 
     /// Shows where no canvas draws.
     Color Background = Color::Black();
 
 private:
     class Surface;
+    /// What one target gets in a frame: a render texture, or the screen when there is none. The world lies under the
+    /// canvases.
+    struct Layer {
+        std::shared_ptr<Texture> Target;
+        /// Whether a camera draws into the target, and whether one drew.
+        bool HasCameras = false;
+        bool HasWorld = false;
+        DrawList World;
+        std::optional<Color> WorldBackground;
+        bool HasCanvases = false;
+        DrawList List;
+
+        friend bool operator==(const Layer&, const Layer&) = default;
+    };
 
     void PumpEvents();
-    void Present();
-    void DrawFrame(const std::shared_ptr<Texture>& target);
+    /// Fills `layers` with the frame as the canvases draw it now: the render textures first, the screen last.
+    void Compose(std::vector<Layer>& layers);
+    bool ShowsNothingNew(const std::vector<Layer>& layers) const;
+    void Render(const std::vector<Layer>& layers, const std::shared_ptr<Texture>& screenTarget);
 
     std::unique_ptr<Surface> surface_;
     std::unique_ptr<Drawer> drawer_;
     Atlas atlas_;
-    DrawList list_;
-    DrawList worldList_;
+    /// The frame on screen, and the next one.
+    std::vector<Layer> shown_;
+    std::vector<Layer> next_;
+    std::vector<Layer> captured_;
+    Layer empty_;
+    const Layer* last_ = &empty_;
+    bool frameDirty_ = true;
+    std::int64_t framesShown_ = 0;
 };
 
 }  // namespace scorvex::engine

@@ -7,14 +7,19 @@
 
 namespace scorvex::api {
 
-/// The most that either end receives as one frame, and the most that a frame may inflate to.
+// What one envelope may cost either end, so that a small frame cannot stall it: the most that it receives as one
+// frame, the most that a frame may inflate to, and the most values (keys, elements and scalars) that an envelope may
+// hold. Maps and lists nest at most `MaxWireDepth` deep. The largest real envelope, a whole world, stays far below
+// each of them.
 inline constexpr std::size_t MaxFrameSize = 10 << 20;
 inline constexpr std::size_t MaxEnvelopeSize = 16 << 20;
+inline constexpr std::size_t MostEnvelopeValues = 1 << 20;
 
 /// The gzip of the envelope's MessagePack form: a binary WebSocket frame, or the body of one part of a poll.
 Bytes EncodeEnvelope(const MessageEnvelope& envelope);
 
-// Both readers give nothing for a frame that holds nil, and throw `InvalidDataException` for a bad one.
+// Both readers give nothing for a frame that holds nil, and throw `InvalidDataException` for a bad one: one beyond
+// the limits above, or one whose numbers and enumerations are not in the forms that the writer gives them.
 
 /// With `budget`, the inflated size is also limited by it, and taken off it.
 std::optional<MessageEnvelope> DecodeEnvelope(ByteView frame, std::size_t* budget = nullptr);

@@ -22,8 +22,11 @@ std::string_view TakePart(std::string_view& rest, std::string_view delimiter) {
         const auto part = rest.substr(delimiter.size(), next - delimiter.size());
         rest.remove_prefix(next);
         if (const auto gap = part.find(EmptyLine); gap != part.npos) {
-            const auto body = part.substr(gap + EmptyLine.size());
-            if (body.size() >= LineBreak.size()) return body.substr(0, body.size() - LineBreak.size());
+            auto body = part.substr(gap + EmptyLine.size());
+            // The closing delimiter has a line break more before it, which is no part of the last body.
+            const bool isLast = rest.substr(delimiter.size()).starts_with("--");
+            const auto breaks = isLast && body.ends_with(EmptyLine) ? EmptyLine.size() : LineBreak.size();
+            if (body.size() >= breaks) return body.substr(0, body.size() - breaks);
         }
     }
     throw InvalidOperationException(Format("Invalid or in-complete content of '{0}' response.", MultipartType));

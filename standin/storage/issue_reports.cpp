@@ -6,6 +6,7 @@
 #include "base/encoding.h"
 #include "base/failures.h"
 #include "base/guid.h"
+#include "standin/game/hosted_world.h"
 
 namespace scorvex::standin {
 namespace {
@@ -43,6 +44,16 @@ std::vector<Part> ReadParts(const HttpRequest& request) {
     return parts;
 }
 
+/// Forgets the periods that are over, and answers the usage of the one that runs for `key`.
+template <class Map>
+auto& UsageOf(Map& usages, std::string_view key) {
+    const auto now = Clock::Monotonic();
+    std::erase_if(usages, [&](const auto& entry) { return now - entry.second.Start >= IssueReportQuota::Period; });
+    auto found = usages.find(key);
+    if (found == usages.end()) found = usages.emplace(std::string(key), typename Map::mapped_type{.Start = now}).first;
+    return found->second;
+}
+
 void Write(const std::filesystem::path& path, std::string_view content) {
     std::ofstream file(path, std::ios::binary);
     if (!(file << content << std::flush)) throw IOException("The report cannot be written.");
@@ -68,6 +79,23 @@ std::string SaveIssueReport(const std::filesystem::path& reportsFolder, const Ht
     }
     Write(folder / "report.txt", report);
     return id;
+}
+
+void IssueReportQuota::Spend(const HttpRequest& report) {
+    const auto reporter = report.Parameter("reporter");
+    auto& account = UsageOf(accounts_, std::string_view(reporter).substr(0, reporter.find('@')));
+    auto& address = UsageOf(addresses_, report.RemoteAddress);
+    const auto size = report.Body.size();
+    if (account.Reports >= MostOfAccount || account.Bytes + size > MostBytesOfAccount) {
+        throw RefusalException("The account has sent too many reports. Try again in an hour.");
+    }
+    if (address.Reports >= MostOfAddress || address.Bytes + size > MostBytesOfAddress) {
+        throw RefusalException("This address has sent too many reports. Try again in an hour.");
+    }
+    for (auto* usage : {&account, &address}) {
+        ++usage->Reports;
+        usage->Bytes += size;
+    }
 }
 
 }  // namespace scorvex::standin

@@ -1,6 +1,7 @@
 #include "standin/web/web_server.h"
 
 #include <deque>
+#include <list>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -9,6 +10,7 @@
 #include <boost/beast/websocket.hpp>
 #include <fcntl.h>
 
+#include "base/clock.h"
 #include "base/encoding.h"
 #include "base/failures.h"
 #include "shared/server_api/envelope_framing.h"
@@ -23,14 +25,45 @@ using Tcp = asio::ip::tcp;
 using ErrorCode = boost::system::error_code;
 using RawRequest = http::request<http::string_body>;
 
-constexpr std::uint64_t MaxBodySize = 16 << 20;
+/// How long a peer may take over each step, by the game's clock. A connection past its deadline is closed.
+constexpr auto HeaderTime = TimeSpan::FromSeconds(10);      // from the connection or the previous answer
+constexpr auto BodyTime = TimeSpan::FromSeconds(30);        // without a byte of it
+constexpr auto AnswerTime = TimeSpan::FromSeconds(30);      // for the peer to take the answer
+constexpr auto ChannelSilence = TimeSpan::FromSeconds(60);  // a live client answers a ping every two seconds
+/// Well below the 1,024 descriptors that a process has by default. The oldest idle ones make way for new ones.
+constexpr std::size_t MostConnections = 256;
+constexpr auto AcceptPause = TimeSpan::FromMilliseconds(100);
 
-HttpRequest Translate(RawRequest& raw) {
+/// What the listener keeps of each connection: it closes one that is past its deadline or in the way of a new one.
+class Tracked {
+public:
+    virtual ~Tracked() = default;
+    /// Closes at once; the connection goes when its pending operations have ended.
+    virtual void Shut() = 0;
+
+    TimeSpan Deadline() const { return deadline_; }
+    /// When the peer last had to do something and has not done it: the older, the idler.
+    TimeSpan Since() const { return since_; }
+    /// One step begins, which the peer has `span` to complete.
+    void Expect(TimeSpan span) {
+        since_ = Clock::Monotonic();
+        deadline_ = since_ + span;
+    }
+
+private:
+    TimeSpan since_;
+    TimeSpan deadline_ = TimeSpan::MaxValue;
+};
+
+using Registry = std::list<std::weak_ptr<Tracked>>;
+
+HttpRequest Translate(RawRequest& raw, const std::string& remoteAddress) {
     const std::string_view target = raw.target();
     const auto mark = std::min(target.find('?'), target.size());
     HttpRequest request{.Method = std::string(raw.method_string()),
                         .Path = UnescapeUriData(TrimStart(target.substr(0, mark), "/")),
-                        .Body = std::move(raw.body())};
+                        .Body = std::move(raw.body()),
+                        .RemoteAddress = remoteAddress};
     for (const auto& pair : SplitAny(target.substr(mark), "?&", SplitOptions::RemoveEmptyEntries)) {
         const auto sign = pair.find('=');
         if (sign != pair.npos) request.Query[pair.substr(0, sign)] = UnescapeUriData(pair.substr(sign + 1));
@@ -46,12 +79,15 @@ void KeepFromChildren(Socket& socket) {
 }
 
 /// Lives for as long as one of its operations is pending, as does `HttpConnection`.
-class WebSocketConnection final : public IWebSocket, public std::enable_shared_from_this<WebSocketConnection> {
+class WebSocketConnection final : public IWebSocket,
+                                  public Tracked,
+                                  public std::enable_shared_from_this<WebSocketConnection> {
 public:
     explicit WebSocketConnection(asio::io_context& context) : stream_(context) {}
 
     void Accept(Tcp::socket socket, const RawRequest& upgrade, FrameListener listener) {
         listener_ = std::move(listener);
+        Expect(ChannelSilence);
         stream_.next_layer() = std::move(socket);
         stream_.binary(true);
         stream_.auto_fragment(false);
@@ -77,10 +113,13 @@ public:
         stream_.next_layer().close(ignored);
     }
 
+    void Shut() override { Abort(); }
+
 private:
     void Read() {
         stream_.async_read(inbox_, [self = shared_from_this()](ErrorCode error, std::size_t) {
             if (error) return self->Abort();
+            self->Expect(ChannelSilence);
             self->Deliver();
             self->Read();
         });
@@ -116,28 +155,48 @@ private:
     bool isClosing_ = false;
 };
 
-class HttpConnection final : public std::enable_shared_from_this<HttpConnection> {
+class HttpConnection final : public Tracked, public std::enable_shared_from_this<HttpConnection> {
 public:
-    HttpConnection(asio::io_context& context, Tcp::socket socket, const WebHandlers& handlers)
-        : context_(context), socket_(std::move(socket)), handlers_(handlers) {}
+    HttpConnection(asio::io_context& context, Tcp::socket socket, const WebHandlers& handlers, Registry& registry)
+        : context_(context), socket_(std::move(socket)), handlers_(handlers), registry_(registry) {
+        ErrorCode error;
+        const auto remote = socket_.remote_endpoint(error);
+        if (!error) remoteAddress_ = remote.address().to_string();
+    }
 
     void Read() {
-        parser_.emplace().body_limit(MaxBodySize);
-        http::async_read(socket_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
-            if (!error) self->Serve(self->parser_->get());
+        Expect(HeaderTime);
+        parser_.emplace().body_limit(MaxRequestBodySize);
+        http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
+            if (!error) self->ReadBody();
         });
     }
 
+    void Shut() override {
+        ErrorCode ignored;
+        socket_.close(ignored);
+    }
+
 private:
+    /// A body may take long on a slow line, but must not stop coming.
+    void ReadBody() {
+        if (parser_->is_done()) return Serve(parser_->get());
+        Expect(BodyTime);
+        http::async_read_some(socket_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
+            if (!error) self->ReadBody();
+        });
+    }
+
     void Serve(RawRequest& raw) {
         try {
-            const auto request = Translate(raw);
+            const auto request = Translate(raw, remoteAddress_);
             if (!websocket::is_upgrade(raw)) return Write(handlers_.Answer(request), raw);
 
             const auto connection = std::make_shared<WebSocketConnection>(context_);
             auto listener = handlers_.Upgrade(request, connection);
             if (!listener) return Write({.Status = HttpStatus::Unauthorized}, raw);
             connection->Accept(std::move(socket_), raw, std::move(listener));
+            registry_.push_back(connection);
         } catch (const std::exception&) {
             Write({.Status = HttpStatus::Failed}, raw);
         }
@@ -149,17 +208,31 @@ private:
         if (!answer.ContentEncoding.empty()) response_.set(http::field::content_encoding, answer.ContentEncoding);
         response_.keep_alive(request.keep_alive() && answer.Status == HttpStatus::Ok);
         response_.prepare_payload();
-        http::async_write(socket_, response_, [self = shared_from_this()](ErrorCode error, std::size_t) {
-            if (!error && self->response_.keep_alive()) self->Read();
+        serializer_.emplace(response_);
+        WriteSome();
+    }
+
+    /// The peer may take the answer slowly, but must not stop taking it.
+    void WriteSome() {
+        if (serializer_->is_done()) {
+            if (response_.keep_alive()) Read();
+            return;
+        }
+        Expect(AnswerTime);
+        http::async_write_some(socket_, *serializer_, [self = shared_from_this()](ErrorCode error, std::size_t) {
+            if (!error) self->WriteSome();
         });
     }
 
     asio::io_context& context_;
     Tcp::socket socket_;
     const WebHandlers& handlers_;
+    Registry& registry_;
+    std::string remoteAddress_;
     boost::beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
+    std::optional<http::response_serializer<http::string_body>> serializer_;
 };
 
 }  // namespace
@@ -179,23 +252,59 @@ public:
         constexpr int mostHandlers = 10'000;
         if (longestWait > TimeSpan::Zero) context_.run_one_for(std::chrono::microseconds(longestWait.Ticks / 10));
         for (int count = 0; count < mostHandlers && context_.poll_one() > 0;) ++count;
+        Sweep();
+        if (!isAccepting_ && Clock::Monotonic() >= nextAccept_) Accept();
     }
 
 private:
     void Accept() {
+        isAccepting_ = true;
         acceptor_.async_accept([this](ErrorCode error, Tcp::socket socket) {
-            if (!error) {
-                KeepFromChildren(socket);
-                socket.set_option(Tcp::no_delay(true), error);
-                std::make_shared<HttpConnection>(context_, std::move(socket), handlers_)->Read();
+            isAccepting_ = false;
+            if (error) {
+                // Out of descriptors, most likely: an idle connection gives up its own, and the next try waits.
+                ShutIdlest();
+                nextAccept_ = Clock::Monotonic() + AcceptPause;
+                return;
             }
+            KeepFromChildren(socket);
+            socket.set_option(Tcp::no_delay(true), error);
+            Sweep();
+            if (connections_.size() >= MostConnections) ShutIdlest();
+            const auto connection =
+                std::make_shared<HttpConnection>(context_, std::move(socket), handlers_, connections_);
+            connections_.push_back(connection);
+            connection->Read();
             Accept();
         });
+    }
+
+    /// Forgets the connections that have gone, and closes those past their deadlines.
+    void Sweep() {
+        const auto now = Clock::Monotonic();
+        std::erase_if(connections_, [&](const std::weak_ptr<Tracked>& entry) {
+            const auto connection = entry.lock();
+            if (connection && connection->Deadline() < now) connection->Shut();
+            return !connection || connection->Deadline() < now;
+        });
+    }
+
+    void ShutIdlest() {
+        const auto idlest = std::ranges::min_element(connections_, {}, [](const std::weak_ptr<Tracked>& entry) {
+            const auto connection = entry.lock();
+            return connection ? connection->Since() : TimeSpan::MinValue;
+        });
+        if (idlest == connections_.end()) return;
+        if (const auto connection = idlest->lock()) connection->Shut();
+        connections_.erase(idlest);
     }
 
     WebHandlers handlers_;
     asio::io_context context_{1};
     Tcp::acceptor acceptor_;
+    Registry connections_;  // the HTTP connections and the WebSockets, both
+    bool isAccepting_ = false;
+    TimeSpan nextAccept_;
 };
 
 WebServer::WebServer(std::uint16_t port, WebHandlers handlers) try

@@ -19,6 +19,8 @@ struct HttpRequest {
     Fields Query;
     Fields Headers;
     std::string Body;
+    /// The peer's IP address, such as "127.0.0.1".
+    std::string RemoteAddress;
 
     // Each is empty when there is none.
     std::string Parameter(std::string_view name) const { return Find(Query, name); }
@@ -31,7 +33,19 @@ private:
     }
 };
 
-enum class HttpStatus { Ok = 200, BadRequest = 400, Unauthorized = 401, Forbidden = 403, NotFound = 404, Failed = 500 };
+/// The most that the body of a request may hold: enough for the largest, a problem report with the client's logs.
+inline constexpr std::size_t MaxRequestBodySize = 12 << 20;
+
+enum class HttpStatus {
+    Ok = 200,
+    BadRequest = 400,
+    Unauthorized = 401,
+    Forbidden = 403,
+    NotFound = 404,
+    TooLarge = 413,
+    TooMany = 429,
+    Failed = 500
+};
 
 struct HttpResponse {
     HttpStatus Status = HttpStatus::Ok;
@@ -60,7 +74,10 @@ struct WebHandlers {
     std::function<FrameListener(const HttpRequest&, std::weak_ptr<IWebSocket>)> Upgrade;
 };
 
-/// HTTP and WebSockets on the loopback interface. It calls its handlers only from `Poll`.
+/// HTTP and WebSockets on the loopback interface. It calls its handlers only from `Poll`. A peer has a deadline for
+/// each step, by the game's clock: 10 s for a request's headers (from the connection or the previous answer), 30 s
+/// between two pieces of its body and as long between two pieces of the answer that it takes; a WebSocket that has sent
+/// nothing for 60 s is closed. Of more than 256 connections, those idle longest are closed first.
 class WebServer {
 public:
     WebServer(std::uint16_t port, WebHandlers handlers);

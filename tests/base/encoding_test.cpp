@@ -52,11 +52,18 @@ TEST(Digest, KnownValues) {
     EXPECT_EQ(static_cast<std::int32_t>(Crc32("DefaultOut")), -990107980);
 }
 
-TEST(Gzip, ReadsAnotherWritersStreamAndIgnoresWhatFollows) {
-    const auto stream = HexConvert::ToBuffer(
-        "1f8b0800000000000003cb48cdc9c9070086a6103605000000"
-        "0d0a");
-    EXPECT_EQ(ByteView(GzipDecompress(stream, 100)).AsText(), "hello");
+TEST(Gzip, ReadsAnotherWritersStreamOrSeriesAndRefusesWhatFollows) {
+    const std::string hello = "1f8b0800000000000003cb48cdc9c9070086a6103605000000";
+    EXPECT_EQ(ByteView(GzipDecompress(HexConvert::ToBuffer(hello), 100)).AsText(), "hello");
+    EXPECT_EQ(ByteView(GzipDecompress(HexConvert::ToBuffer(hello + hello), 100)).AsText(), "hellohello");
+    for (const auto* junk : {"0d0a", "00", "1f"}) {
+        EXPECT_THROW(GzipDecompress(HexConvert::ToBuffer(hello + junk), 100), InvalidDataException) << junk;
+    }
+    const auto deflated = HexConvert::ToBuffer("cb48cdc9c90700");
+    EXPECT_EQ(ByteView(DeflateDecompress(deflated, 100)).AsText(), "hello");
+    auto padded = deflated;
+    padded.push_back(0);
+    EXPECT_THROW(DeflateDecompress(padded, 100), InvalidDataException);
 }
 
 TEST(Gzip, InflatesUpToTheLimitAndNoFurther) {

@@ -94,6 +94,42 @@ TEST(Wire, HostileInputIsRefused) {
     }
 }
 
+/// A peer's message keeps to the forms that the writer gives: nothing is rounded or read from text, and only JSON may
+/// name an enumeration's member. Our own files stay lenient.
+TEST(Wire, APeersNumbersKeepToTheirForm) {
+    const auto read = [](const std::string& json, WireForm form) {
+        Dossier dossier;
+        const auto parsed =
+            form == WireForm::ExactMessagePack ? ParseMessagePack(ToMessagePack(ParseJson(json))) : ParseJson(json);
+        ReadWireValue(MutableRefTo(dossier), parsed, &SampleTypes(), form);
+        return dossier;
+    };
+    for (const auto form : {WireForm::ExactMessagePack, WireForm::ExactJson}) {
+        for (const auto* json : {R"({"Score": 1.5})", R"({"Score": 2.0})", R"({"Score": "2"})", R"({"Temper": 1.0})",
+                                 R"({"Sentence": 0.5})", R"({"Cells": [1, 2.5]})", R"({"Score": true})"}) {
+            EXPECT_THROW(read(json, form), InvalidDataException) << json;
+        }
+        const auto dossier = read(R"({"Score": -3, "Luck": 2, "Sentence": 7, "Slots": {"4": "x"}, "Temper": 2})", form);
+        EXPECT_EQ(dossier.Score, -3);
+        EXPECT_EQ(dossier.Sentence, TimeSpan{7});
+        EXPECT_EQ(dossier.Slots.At(4), "x");
+    }
+    EXPECT_THROW(read(R"({"Temper": "Angry"})", WireForm::ExactMessagePack), InvalidDataException);
+    EXPECT_EQ(read(R"({"Temper": "Angry"})", WireForm::ExactJson).Temper, Mood::Angry);
+    EXPECT_EQ(read(R"({"Score": 1.5})", WireForm::Lenient).Score, 2);
+}
+
+TEST(Wire, ParsingMakesNoMoreValuesThanAllowed) {
+    const auto nils = "\xdd\x00\x01\x00\x00"s + std::string(65536, '\xc0');  // a list of 65,536 nils
+    EXPECT_EQ(ParseMessagePack(nils, 65537).Get<ValueList>().size(), 65536u);
+    EXPECT_THROW(ParseMessagePack(nils, 65536), InvalidDataException);
+    const auto map = ToMessagePack(ValueMap{{"a", 1}, {"b", ValueList{2, 3}}});  // 7 values
+    EXPECT_NO_THROW(ParseMessagePack(map, 7));
+    EXPECT_THROW(ParseMessagePack(map, 6), InvalidDataException);
+    EXPECT_NO_THROW(ParseJson(ToJson(ParseMessagePack(map)), 7));
+    EXPECT_THROW(ParseJson(ToJson(ParseMessagePack(map)), 6), InvalidDataException);
+}
+
 TEST(Wire, AnIndependentCodecAgrees) {
     const auto ours = ToMessagePack(FullDossier());
     const auto path = BuildPath("wire_peer.bin");

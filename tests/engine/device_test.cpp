@@ -1,8 +1,13 @@
 #include "engine/device/device.h"
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "base/failures.h"
+#include "engine/core/log.h"
 #include "engine/device/files.h"
 #include "tests/support/base/manual_clock.h"
 #include "tests/support/engine/engine_fixture.h"
@@ -85,10 +90,29 @@ TEST_F(DeviceTest, OnlyWebAddressesAreOpened) {
     EXPECT_THAT(launched_, ElementsAre(ElementsAre("xdg-open", "HTTPS://example.org/?a=$(b)%20c")));
 }
 
-TEST_F(DeviceTest, AMissingHelperProgramIsNoticed) {
+TEST_F(DeviceTest, AMissingOrFailingHelperProgramIsNoticedAndLogged) {
     const Device real(DeviceFolders::In(folder_ / "real"));
     EXPECT_TRUE(real.Launch({"true"}));
     EXPECT_FALSE(real.Launch({"true; true"}));
+    EXPECT_THAT(engine_.TakeLog(), ElementsAre(HasSubstr("Unable to start true; true: No such file")));
+
+    // A helper that starts and then fails, as an opener with no browser to hand the page to does. It is heard of on
+    // the thread that waits for it.
+    std::mutex mutex;
+    std::vector<std::string> log;
+    const LogListener displaced = SetLogListener([&](std::string_view message, std::string_view, LogKind) {
+        const std::scoped_lock lock(mutex);
+        log.emplace_back(message);
+    });
+    EXPECT_TRUE(real.Launch({"sh", "-c", "exit 3"}));
+    const auto heard = [&] {
+        const std::scoped_lock lock(mutex);
+        return log;
+    };
+    for (int tries = 0; heard().empty() && tries < 500; ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    SetLogListener(displaced);
+    EXPECT_THAT(heard(), ElementsAre("sh failed with exit code 3."));
 }
 
 TEST_F(DeviceTest, NotificationsComeAfterTheirDelayUnlessCancelled) {

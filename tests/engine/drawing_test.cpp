@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/device/files.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
@@ -179,6 +181,46 @@ TEST_F(DrawingTest, TheAtlasDoesNotGrowWithTime) {
         EXPECT_EQ(Draw().Batches().size(), 1u);
         ASSERT_LE(Sprites.PageCount(), 2u);
     }
+}
+
+TEST_F(DrawingTest, AStillFrameIsShownOnceAndEveryChangeIsShown) {
+    Game.Mount({{"assets/city.png", PictureOf({"rgb"}, 4)->Encode()}});
+    const auto texture = std::make_shared<Texture>(100, 100, Texture::Use::Target);
+    Show("/Top: {Box: {alongTop: 50}, Plate: ff0000}").GetComponent<Canvas>()->Target = texture;
+    Show(R"(
+/Caption: {Box: {bottomLeft: [0, 0, 400, 60]}, Label: Still}
+/Card: {Box: {bottomLeft: [500, 100, 100, 100]}, Plate: 00ff00}
+/View: {Box: {bottomLeft: [0, 200, 100, 100]}, Image: {}}
+/Video: {Box: {bottomLeft: [200, 200, 100, 100]}, Image: {}}
+)");
+    Get<Image>("View").Texture = texture;
+    const auto video = std::make_shared<Texture>(4, 4);
+    Get<Image>("Video").Texture = video;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+
+    const auto frame = [&] {
+        Ui.Step();
+        return window.Present();
+    };
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(frame());
+    EXPECT_FALSE(frame());
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a text", [&] { Get<Label>("Caption").Text = "Moving"; }},
+        {"a place", [&] { Box::Of(Ui.Find("Card")).Position = {510, 100}; }},
+        {"a colour", [&] { Get<Plate>("Card").Color = Color::White(); }},
+        {"a canvas that draws into a render texture", [&] { Get<Plate>("Top").Color = Color::Black(); }},
+        {"pixels written into a texture", [&] { video->Write({.Width = 1, .Height = 1, .Pixels = {1, 2, 3, 255}}); }},
+        {"a frame marked dirty", [&] { window.MarkFrameDirty(); }},
+        {"a capture", [&] { Ui.Capture(); }},
+        {"a new size", [&] { Ui.Resize(800, 500); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_TRUE(frame()) << what;
+        EXPECT_FALSE(frame()) << "after " << what;
+    }
+    EXPECT_EQ(window.FramesShown(), 1 + std::ssize(changes));
 }
 
 // Leaves its pictures in the build folder, to be looked at after a change to the theme or the widgets.

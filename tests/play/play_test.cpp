@@ -2,13 +2,23 @@
 
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "client/core/game_services.h"
+#include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/screens/bank/bank_screen_canvas.h"
+#include "client/ui/screens/bank/bank_states.h"
+#include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/hub/hub_state.h"
+#include "client/ui/screens/hub/location_map/mission_on_map.h"
+#include "client/ui/screens/raids/raid_map_canvas.h"
+#include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/ui/box.h"
 #include "engine/ui/label.h"
+#include "shared/data/strategy/purchases.h"
+#include "shared/data/strategy/shop.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "tests/play/player.h"
@@ -76,6 +86,23 @@ protected:
         }
         game.Wait(1);  // the language changes a moment after the choice
         game.Settle();
+    }
+
+    /// The bank's card of that lot, in view.
+    engine::Node& BankCard(std::string_view lotId) const {
+        auto* bank = game.Core().UiService.UiCanvasHelper->FindCanvas<UiBankScreenCanvas>();
+        if (bank) {
+            for (auto* cell : bank->ItemsScroll().Cells()) {
+                auto* card = dynamic_cast<ItemCardReelCell*>(cell);
+                if (!card || !cell->GetNode().IsActive()) continue;
+                const BankData& data = card->Data();
+                const std::string id = data.ShopLot         ? data.ShopLot->Id
+                                       : data.InAppPurchase ? data.InAppPurchase->Id
+                                                            : "";
+                if (id == lotId) return *cell->GetNode().FindChild("Card");
+            }
+        }
+        throw InvalidOperationException(fmt::format("No card of {} is in view.", lotId));
     }
 
     Game game;
@@ -180,11 +207,14 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     game.WaitUntil("the loss of the session", [&] { return !game.IsConnected(); }, 120);
     game.Wait(3);
     player.Shoot("server-lost");
-    engine::Node* waiting = game.TryFind("UiConnectionIndicator/WaitingIndicator/Text");
+    engine::Node* waiting = game.TryFind("UiConnectionIndicator/WaitingIndicator/Notice/Text");
     ASSERT_NE(waiting, nullptr);
     ASSERT_NE(waiting->GetComponent<engine::Label>(), nullptr);
     EXPECT_EQ(waiting->GetComponent<engine::Label>()->Text, "Загрузка") << "the waiting notice follows the language";
-    EXPECT_FALSE(Overlap("UiConnectionIndicator/WaitingIndicator", "UiTopPanelCanvas/CenterPanel/GoldButton"));
+    // Every screen takes no input meanwhile: the notice dims them all and stands clear of the top panel.
+    for (const char* control : {"UiTopPanelCanvas/CenterPanel/GoldButton", "UiTopPanelCanvas/BackButton"}) {
+        if (game.TryFind(control)) EXPECT_FALSE(Overlap("UiConnectionIndicator/WaitingIndicator/Notice", control));
+    }
     // The watchdog logs each failed status request of a rebuild, as it should; nothing else may be logged.
     auto outage = game.TakeErrors();
     std::erase_if(outage, [](const std::string& error) {
@@ -253,6 +283,145 @@ TEST_F(PlayTest, AMachineInRussianStartsInRussian) {
     game.Step(10);
     player.Shoot("training-squad-notice");
     ExpectNoErrors("training in Russian");
+}
+
+/// The first button of the debug menu's row whose text holds `text`; the row must be drawn.
+engine::Node* CheatButton(Game& game, std::string_view text, std::string_view title) {
+    engine::Node* content = game.TryFind("UiCheats/Panel/List/View/Content");
+    if (!content) return nullptr;
+    for (engine::Node* row : content->Children()) {
+        if (!row->IsActive()) continue;
+        const auto* label = row->FindChild("Text") ? row->FindChild("Text")->GetComponent<engine::Label>() : nullptr;
+        if (!label || label->Text.find(text) == std::string::npos) continue;
+        for (engine::Node* button : row->FindChild("Buttons")->Children()) {
+            if (button->IsActive() && Player::TextsIn(*button).find(title) != std::string::npos) return button;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOpensTheFirstDistrict) {
+    game.StopServer();
+    game.ServerOptions.Cheats = true;
+    game.StartServer();
+    game.Launch();
+    ReachHub("start with cheats");
+
+    // The debug menu gives the gang that the first district asks for before it may be raided.
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    ASSERT_TRUE(IsAt<UiCheatsState>());
+    game.Settle();
+    player.Shoot("cheats-player");
+    for (const char* tab : {"Missions", "Bots", "Playcards", "Weapons", "Cars", "Shop", "LogsLevel", "DynamicLinks"}) {
+        game.Click(fmt::format("UiCheats/Panel/Tabs/{}", tab));
+        game.Step(3);
+        player.Shoot(fmt::format("cheats-{}", ToLower(tab)));
+    }
+    game.Click("UiCheats/Panel/Tabs/Items");
+    game.Step(3);
+    game.Click("UiCheats/Panel/Filter");
+    game.Type("gang1");
+    game.Step(3);
+    player.Shoot("cheats-items");
+    engine::Node* add = CheatButton(game, "Gang1", "+1");
+    ASSERT_NE(add, nullptr) << "the row of the first district's gang";
+    game.Click(*add);
+    game.WaitUntilSynced();
+    EXPECT_EQ(Quantity("Gang1"), 1) << "the local server takes cheats where it is told to";
+    ExpectNoErrors("debug menu");
+    EXPECT_EQ(player.GoBack(), "");
+
+    // The raid map: the first district is chosen, and offers a raid.
+    player.OpenFromMenu("GlobalMapButton");
+    ASSERT_TRUE(IsAt<UiGlobalMapState>());
+    auto& map = game.Get<UiRaidMapCanvas>();
+    EXPECT_EQ(map.SelectedLocationIndex(), 0);
+    player.Shoot("raid-map");
+    game.Click("UiRaidMapCanvas/Map/Road/Location2");
+    game.Step(3);
+    EXPECT_EQ(map.SelectedLocationIndex(), 1);
+    EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::Free) << "the second district is locked";
+    player.Shoot("raid-map-locked");
+    game.Click("UiRaidMapCanvas/Map/Road/Location1");
+    game.Step(3);
+    ASSERT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid);
+
+    const std::int32_t drones = Quantity("DroneCharge");
+    game.Click("RaidElement/StartRaidContainer/SelectStarRaidButton");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(Quantity("DroneCharge"), drones - 1);
+    ASSERT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::Raid);
+    EXPECT_EQ(map.LocationElement(0).StatusText(), "Raid under way");
+    player.Shoot("raid-running");
+
+    // Sped up at the price that the popup shows, then collected.
+    const auto price = map.RaidElement().BoostPrice();
+    ASSERT_FALSE(price.empty());
+    const std::int32_t gold = Quantity("RealMoney");
+    game.Click("RaidElement/RaidContainer/SelectRaidButton");
+    game.Step(10);
+    player.Shoot("raid-boost");
+    player.Accept();
+    game.WaitUntilSynced();
+    game.Wait(1);
+    std::int32_t charged = 0;
+    for (const auto& [item, amount] : price) charged += item == "RealMoney" ? amount : 0;
+    EXPECT_EQ(Quantity("RealMoney"), gold - charged) << "the speed-up charges the price that it showed";
+    player.Shoot("raid-finished");
+    game.Click("RaidElement/RaidContainer/SelectRaidButton");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid) << "collected, a raid may start";
+    player.Shoot("raid-collected");
+    ExpectNoErrors("raid");
+}
+
+TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
+    game.Launch();
+    ReachHub("start");
+    player.Go("BankButton");
+    ASSERT_TRUE(IsAt<UiBankState>());
+    for (const char* tab : {"Gold", "Bucks", "Vip", "Offers", "Drones"}) {
+        player.Go(std::string("UiBankScreenCanvas/Tabs/") + tab);
+        player.Shoot(std::string("bank-") + tab);
+    }
+    ExpectNoErrors("tabs");
+
+    // A drone charge for gold, at the price on its card, once the player agrees to spend it.
+    const std::string shown = Player::TextsIn(*BankCard("DroneCharge1").FindChild("Price"));
+    game.Click(BankCard("DroneCharge1"));
+    game.Settle();
+    ASSERT_TRUE(IsAt<UiBankItemInfoState>());
+    player.Shoot("bank-info");
+    const std::int32_t gold = Quantity("RealMoney");
+    const std::int32_t charges = Quantity("DroneCharge");
+    game.Click("Buy/ShopLotBuyButton");
+    game.Step(10);
+    player.Shoot("bank-gold-confirm");
+    player.Accept();
+    game.WaitUntilSynced();
+    EXPECT_EQ(shown, "10\n");
+    EXPECT_EQ(Quantity("RealMoney"), gold - 10);
+    EXPECT_EQ(Quantity("DroneCharge"), charges + 1);
+    ExpectNoErrors("bought for gold");
+    EXPECT_EQ(player.GoBack(), "");
+    ASSERT_TRUE(IsAt<UiBankState>());
+
+    // A pack of gold in the local store, which has the server grant it.
+    player.Go("UiBankScreenCanvas/Tabs/Gold");
+    const std::string price = Player::TextsIn(*BankCard("GoldPinch").FindChild("Price"));
+    EXPECT_NE(price, " \n") << "the store names its price";
+    game.Click(BankCard("GoldPinch"));
+    game.Settle();
+    player.Shoot("bank-info-store");
+    const std::int32_t before = Quantity("RealMoney");
+    game.Click("Buy/InAppBuyButton");
+    game.WaitUntil("the store's gold", [&] { return Quantity("RealMoney") >= before + 80; });
+    game.Settle();
+    EXPECT_EQ(Quantity("RealMoney"), before + 80);
+    EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr) << "a purchase that went through shows no notice";
+    ExpectNoErrors("bought in the store");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ public:
         int Width;
         int Height;
     };
-    static constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}};
+    static constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {900, 1400}};
 
     explicit Player(Game& game) : game_(game) {}
 

@@ -1,5 +1,6 @@
 #include "client/core/loading/game_settings_loader.h"
 
+#include "base/failures.h"
 #include "base/wire.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/session_events.h"
@@ -26,6 +27,23 @@ constexpr const char* TestContent = "https://cdn.scorvex.example/assets/";
 
 engine::Task<> WaitBeforeTry(int failures) {
     return engine::WaitUnscaledSeconds(std::min(static_cast<float>(failures) * TimeOutStep, MaxTimeOut));
+}
+
+/// The innermost failure's own text, such as "Connection refused", with none of the wrappers around it.
+std::string RootCause(std::exception_ptr failure) {
+    if (!failure) return "no status came back";
+    for (;;) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const Exception& wrapper) {
+            if (!wrapper.Inner()) return wrapper.what();
+            failure = wrapper.Inner();
+        } catch (const std::exception& other) {
+            return other.what();
+        } catch (...) {
+            return "an unknown failure";
+        }
+    }
 }
 
 }  // namespace
@@ -128,6 +146,14 @@ engine::Task<> GameSettingsLoader::CheckServerStatus() {
         if (!request.Error() && request.GetResult()) {
             ServerStatus = request.GetResult();
             co_return;
+        }
+        const std::string address = GameSettings->GetServerAddressOrDefault();
+        // Said once for a run of failures, as an error that reaches the terminal, and then quietly at each try.
+        const std::string reason = RootCause(request.Error());
+        if (failures == 1) {
+            log_.Error(fmt::format("The game server at '{}' does not answer: {}", address, reason));
+        } else {
+            log_.Warn(fmt::format("The game server at '{}' still does not answer: {}", address, reason));
         }
         if (Platform::IsEditor) co_return;
 

@@ -18,6 +18,10 @@ constexpr std::string_view SceneCanvases[] = {ConnectionIndicator, "UiBackground
                                               "UiLoadingCanvas"};
 /// A double on purpose: the ratio of 1920x1200 as a float is just above it.
 constexpr double WideScreenRatio = 1.6;
+/// Screens are designed 1920 units wide, and a window wider than 16:10 shows no less than 1728 of them; a window
+/// taller than wide shows just that width, so that its texts are as large as the layouts allow.
+constexpr engine::Vec2 DesignSize{1920, 1080};
+constexpr engine::Vec2 PortraitDesignSize{1728, 1080};
 
 std::string LayoutOf(const std::string& className) { return "UI/Prefabs/" + className; }
 
@@ -162,7 +166,9 @@ void UiCanvasHelper::UpdateResolution() {
 
 void UiCanvasHelper::FitToScreen(UiCanvas& uiCanvas) const {
     using enum engine::CanvasScaling;
-    uiCanvas.EngineCanvas().Scaling = static_cast<double>(AspectRatio) > WideScreenRatio ? MatchHeight : MatchWidth;
+    engine::Canvas& canvas = uiCanvas.EngineCanvas();
+    canvas.Scaling = static_cast<double>(AspectRatio) > WideScreenRatio ? MatchHeight : MatchWidth;
+    canvas.DesignSize = AspectRatio > 0 && AspectRatio < 1 ? PortraitDesignSize : DesignSize;
 }
 
 void UiCanvasHelper::SetInteractable(bool interactable) {

@@ -1,15 +1,80 @@
 #include "client/ui/popups/popup_blob.h"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
 #include "client/ui/widgets/follower.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/box.h"
 #include "engine/ui/canvas.h"
 
 namespace scorvex {
 namespace {
 
 constexpr float BubbleHeight = 100;
+/// How far an arrow stands out of the bubble, and the least room between a bubble and its target or the screen's edge.
+constexpr float ArrowLength = 18;
+constexpr float Gap = 8;
+/// The text's inner margin on either side.
+constexpr float TextInset = 20;
+
+/// A coordinate by its axis: 0 for x, 1 for y.
+float& At(engine::Vec2& vector, int axis) { return axis == 0 ? vector.X : vector.Y; }
+float At(const engine::Vec2& vector, int axis) { return axis == 0 ? vector.X : vector.Y; }
+
+/// What the player sees of a target: its own box and those of all it shows within.
+engine::Rect ShownArea(engine::Node& node) {
+    engine::Rect area = engine::Box::Of(node).ScreenArea();
+    for (engine::Node* child : node.Children()) {
+        if (!child->IsActive() || !child->HasComponent<engine::Box>()) continue;
+        const engine::Rect inner = ShownArea(*child);
+        if (inner.Width() <= 0 && inner.Height() <= 0) continue;
+        if (area.Width() <= 0 && area.Height() <= 0) {
+            area = inner;
+            continue;
+        }
+        area = {{std::min(area.Min.X, inner.Min.X), std::min(area.Min.Y, inner.Min.Y)},
+                {std::max(area.Max.X, inner.Max.X), std::max(area.Max.Y, inner.Max.Y)}};
+    }
+    return area;
+}
+
+bool IsSideways(PopUpPosition type) { return type == PopUpPosition::Left || type == PopUpPosition::Right; }
+
+PopUpPosition Opposite(PopUpPosition type) {
+    switch (type) {
+        case PopUpPosition::Up: return PopUpPosition::Down;
+        case PopUpPosition::Right: return PopUpPosition::Left;
+        case PopUpPosition::Down: return PopUpPosition::Up;
+        case PopUpPosition::Left: return PopUpPosition::Right;
+    }
+    throw ArgumentOutOfRangeException("type");
+}
+
+/// The point of the bubble that lies at the tip of its arrow, as a pivot.
+engine::Vec2 PivotFor(PopUpPosition type) {
+    switch (type) {
+        case PopUpPosition::Up: return {0.5f, 0};
+        case PopUpPosition::Right: return {0, 0.5f};
+        case PopUpPosition::Down: return {0.5f, 1};
+        case PopUpPosition::Left: return {1, 0.5f};
+    }
+    throw ArgumentOutOfRangeException("type");
+}
+
+/// The direction from the target to its bubble.
+engine::Vec2 Outwards(PopUpPosition type) {
+    switch (type) {
+        case PopUpPosition::Up: return {0, 1};
+        case PopUpPosition::Right: return {1, 0};
+        case PopUpPosition::Down: return {0, -1};
+        case PopUpPosition::Left: return {-1, 0};
+    }
+    throw ArgumentOutOfRangeException("type");
+}
 
 struct SharedBlobState {
     bool IsOpened = false;
@@ -44,20 +109,106 @@ void PopUpBlob::SetHintCloseButton(engine::Button& button) {
 
 void PopUpBlob::ShowPopUp(std::string text, PopUpPosition type, engine::Node& targetTransform, engine::Vec3 pos,
                           float delayToHide, int width) {
-    const char* animation = AnimationFor(type);
     IsOpened() = true;
     timerTime_ = delayToHide;
     blobHintObject_->SetActive(true);
-    blobRectTransform_->SetSize({static_cast<float>(width), BubbleHeight});
-    animator_->Play(animation, 0, 0.0f);
     SetText(std::move(text));
-    SetType(type);
+    blobRectTransform_->SetSize({BalancedWidth(static_cast<float>(width)), BubbleHeight});
+    if (targetTransform.GetComponentInParent<engine::Canvas>()) {
+        std::tie(type, pos) = PlaceBeside(type, targetTransform, pos);
+    } else {
+        SetType(type);
+    }
+    animator_->Play(AnimationFor(type), 0, 0.0f);
     SetTarget(targetTransform, pos);
+}
+
+// A text of several lines takes the narrowest width that needs no more of them, so that no word stands alone on its
+// last line. One line keeps the width asked for.
+float PopUpBlob::BalancedWidth(float width) const {
+    const engine::Label& label = *popUpText_;
+    constexpr float Tall = 10'000;
+    const auto lines = [&](float w) { return label.Placed({w - 2 * TextInset, Tall}).Lines.size(); };
+    const std::size_t wanted = lines(width);
+    if (wanted < 2) return width;
+    float fits = width;
+    float tooNarrow = 2 * TextInset;
+    while (fits - tooNarrow > 4) {
+        const float middle = (fits + tooNarrow) / 2;
+        (lines(middle) <= wanted ? fits : tooNarrow) = middle;
+    }
+    return std::ceil(fits);
+}
+
+// The bubble stands beside its target with the tip of its arrow at the offset asked for, or just clear of the target
+// when that lies within it. One that would leave the screen turns to the other side when there is room there, and
+// otherwise slides along its edge; its arrow slides back, so that it still points at the target.
+std::pair<PopUpPosition, engine::Vec3> PopUpBlob::PlaceBeside(PopUpPosition type, engine::Node& target,
+                                                              engine::Vec3 offset) {
+    const auto* canvas = target.GetComponentInParent<engine::Canvas>();
+    const float scale = canvas->ScaleFactor();
+    const engine::Vec2 screen = canvas->FullSize();
+    const engine::Rect area = ShownArea(target);
+    // In design units, from the lower left corner of the screen.
+    const engine::Rect around{area.Min / scale, area.Max / scale};
+    const engine::Vec2 centre = engine::Box::Of(target).ScreenArea().Center() / scale;
+    const engine::Vec2 size = blobRectTransform_->SizeDelta;
+    const float depth = (IsSideways(type) ? size.X : size.Y) + ArrowLength;
+
+    // The tip along the arrow's axis, measured outwards from the target's centre.
+    const auto axis = [&](PopUpPosition side) { return IsSideways(side) ? 0 : 1; };
+    // From the target's centre to the far side of what it shows, towards the bubble.
+    const auto halfTarget = [&](PopUpPosition side) {
+        const float out = At(Outwards(side), axis(side));
+        return out > 0 ? At(around.Max, axis(side)) - At(centre, axis(side))
+                       : At(centre, axis(side)) - At(around.Min, axis(side));
+    };
+    const auto room = [&](PopUpPosition side, float tip) {
+        const engine::Vec2 out = Outwards(side);
+        const float far = At(centre, axis(side)) + At(out, axis(side)) * (tip + depth);
+        return far >= Gap && far <= At(screen, axis(side)) - Gap;
+    };
+    const engine::Vec2 asked{offset.X, offset.Y};
+    float tip = std::max(std::abs(At(asked, axis(type))), halfTarget(type) + Gap);
+    if (!room(type, tip)) {
+        const float otherTip = std::max(std::abs(At(asked, axis(type))), halfTarget(Opposite(type)) + Gap);
+        if (room(Opposite(type), otherTip)) {
+            type = Opposite(type);
+            tip = otherTip;
+        }
+    }
+    SetType(type);
+
+    // Across the axis: the bubble's centre stays on the screen, and the arrow at the target.
+    const int across = 1 - axis(type);
+    const float half = At(size, across) / 2;
+    const float wantedCentre = At(centre, across) + At(asked, across);
+    const float keptCentre =
+        std::clamp(wantedCentre, Gap + half, std::max(Gap + half, At(screen, across) - Gap - half));
+    const float slide = keptCentre - wantedCentre;
+    for (const auto& arrow : {leftArrow_, rightArrow_, topArrow_, downArrow_}) {
+        engine::Box& box = engine::Box::Of(*arrow);
+        if (!arrowHomes_.contains(arrow.Get())) arrowHomes_[arrow.Get()] = box.Position;
+        box.Position = arrowHomes_[arrow.Get()];
+    }
+    engine::Node& shown = *(type == PopUpPosition::Up     ? downArrow_
+                            : type == PopUpPosition::Down ? topArrow_
+                            : type == PopUpPosition::Left ? rightArrow_
+                                                          : leftArrow_);
+    engine::Box& arrow = engine::Box::Of(shown);
+    const float reach = std::max(0.0f, half - 24);
+    At(arrow.Position, across) = At(arrowHomes_[&shown], across) + std::clamp(-slide, -reach, reach);
+
+    engine::Vec2 placed;
+    At(placed, axis(type)) = At(Outwards(type), axis(type)) * (tip + ArrowLength);
+    At(placed, across) = At(asked, across) + slide;
+    return {type, {placed.X, placed.Y, offset.Z}};
 }
 
 void PopUpBlob::SetText(std::string value) { popUpText_->Text = std::move(value); }
 
 void PopUpBlob::SetType(PopUpPosition type) {
+    blobRectTransform_->Pivot = PivotFor(type);
     leftArrow_->SetActive(type == PopUpPosition::Right);
     rightArrow_->SetActive(type == PopUpPosition::Left);
     topArrow_->SetActive(type == PopUpPosition::Down);

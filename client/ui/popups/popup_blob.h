@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/animation/animator.h"
 #include "engine/ui/controls.h"
@@ -36,6 +38,9 @@ public:
 private:
     void OnCreated() override;
     void OnUpdate() override;
+    float BalancedWidth(float width) const;
+    /// The side and the offset from the target that keep the bubble on the screen and clear of the target.
+    std::pair<PopUpPosition, engine::Vec3> PlaceBeside(PopUpPosition type, engine::Node& target, engine::Vec3 offset);
 
     engine::Handle<engine::Label> popUpText_;
     engine::Handle<engine::Node> leftArrow_;
@@ -50,6 +55,8 @@ private:
 
     /// None while this bubble is closed.
     std::optional<float> timerTime_;
+    /// Where the layout puts each arrow, before it slides.
+    std::map<const engine::Node*, engine::Vec2> arrowHomes_;
 };
 
 }  // namespace scorvex

@@ -2,6 +2,7 @@
 
 #include "client/bus/screen_events.h"
 #include "client/services/sound/sound_manager.h"
+#include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popup_timer.h"
 #include "client/ui/widgets/buy_button.h"
@@ -120,8 +121,19 @@ void UiPopupCanvas::UpdateData(const UiPopupData& data) {
 
     UpdateButtons(data);
     SetOverlay(data.HasMode(LockScreen));
-    SetSortingOrder(StateMachine().MaxSortingOrder() + OrderAboveState);
+    SetSortingOrder(OrderOverOpenCanvases());
     UpdateTabs();
+}
+
+// A canvas opened over any state, such as the support form, lies above the state's popups; what it asks then opens
+// above it, where it can be seen.
+int UiPopupCanvas::OrderOverOpenCanvases() const {
+    int order = StateMachine().MaxSortingOrder() + OrderAboveState;
+    for (const UiCanvas* canvas : UiCanvasHelper().Canvases()) {
+        if (canvas == this || !canvas->IsPopUp || !canvas->IsShown()) continue;
+        order = std::max(order, canvas->EngineCanvas().SortingOrder + OrderAboveState);
+    }
+    return order;
 }
 
 void UiPopupCanvas::UpdateButtons(const UiPopupData& data) {

@@ -55,6 +55,7 @@ private:
     void ToggleSelected(int index);
     void UpdateData(const UiPopupData& data);
     void UpdateButtons(const UiPopupData& data);
+    int OrderOverOpenCanvases() const;
     void UpdateTabs();
     void Accept();
     void CancelClicked();

@@ -161,6 +161,17 @@ TEST_F(StartupTest, TheServerGoingAwayAndComingBackEndsInARestoredSessionWithNot
     game.TakeErrors();  // the failed reconnections are logged on the way
 }
 
+TEST_F(StartupTest, AStartAgainstAServerThatIsNotThereSaysSoPlainly) {
+    game.StopServer();
+    game.Launch();
+    WaitForNotice("ServerUnavailable");
+    game.Wait(10);
+    const auto errors = game.TakeErrors();
+    ASSERT_THAT(errors, SizeIs(1)) << "the first failure is said, and the tries after it are not repeated as errors";
+    EXPECT_THAT(errors[0],
+                testing::MatchesRegex(".*The game server at 'http://[^']+' does not answer: Connection refused"));
+}
+
 TEST_F(StartupTest, ALoginThatTakesTooLongIsGivenUpForANewAttempt) {
     game.LogIn();
     game.Quit();

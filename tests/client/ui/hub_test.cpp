@@ -10,6 +10,7 @@
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/notices/connection_indicator.h"
+#include "client/ui/popups/popup_blob.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/language_helper.h"
@@ -29,7 +30,9 @@
 #include "engine/scene/scene.h"
 #include "engine/text/markup.h"
 #include "engine/ui/box.h"
+#include "engine/ui/label.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/screen.h"
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
@@ -245,6 +248,55 @@ TEST_F(HubTest, MenuOpensOverTheHubAndItsBlockerClosesIt) {
     Settle();
     EXPECT_EQ(Ui.TryFind("LeftPanel/ClanButton"), nullptr);
     EXPECT_EQ(Ui.TryFind("UiBlockerForLeftPanel"), nullptr);
+}
+
+// Each tooltip of the hub stands on the screen, beside what it explains and clear of it, with no word alone on a line.
+TEST_F(HubTest, TooltipsStandBesideWhatTheyExplainOnTheScreen) {
+    EnterHub();
+    Popups().Init();
+    const auto expectBeside = [&](engine::Node& target, const std::string& name) {
+        Ui.Step(10);
+        engine::Node& bubble = Ui.Find("BlobHint/Bubble");
+        ASSERT_TRUE(bubble.IsActive()) << name;
+        const engine::Rect area = engine::Box::Of(bubble).ScreenArea();
+        const engine::Rect screen{{0, 0}, engine::Screen::Current().Size()};
+        EXPECT_EQ(screen.Intersection(area), area) << name << " stays on the screen";
+        const engine::Rect explained = engine::Box::Of(target).ScreenArea();
+        const engine::Rect overlap = explained.Intersection(area);
+        EXPECT_TRUE(overlap.Width() <= 0 || overlap.Height() <= 0) << name << " leaves its target clear";
+        const auto& label = *Ui.Find("BlobHint/Bubble/PopUpText").GetComponent<engine::Label>();
+        const auto& placed = label.Placed(engine::Box::Of(label.GetNode()).Size());
+        if (placed.Lines.size() > 1) {
+            const auto& last = placed.Lines.back();
+            EXPECT_GE(last.Bounds.Width(), placed.Lines.front().Bounds.Width() * 0.4f) << name << " balances its lines";
+        }
+        Ui.Screenshot("hub-tooltip-" + name);
+        Popups().ClosePopUp();
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {900, 1400}}) {
+        Ui.Resize(width, height);
+        Settle();
+        const std::string size = fmt::format("{}x{}", width, height);
+        Ui.Click("LeaguesButton");  // a new gang is below the level of the leagues
+        expectBeside(Ui.Find("LeaguesButton"), "leagues-" + size);
+        Ui.Click("OpenLeftPanelButton");
+        Settle();
+        Ui.Click("LeftPanel/ClanButton");
+        expectBeside(Ui.Find("LeftPanel/ClanButton"), "clans-" + size);
+        Ui.ClickAt({static_cast<float>(width) - 20, static_cast<float>(height) / 2});  // closes the menu
+        Settle();
+        auto& map = *Ui.Find("UiLocationMapCanvas").GetComponent<UiLocationMapCanvas>();
+        for (const auto& marker : map.MissionsOnMap()) {
+            if (!marker || !marker->GetNode().IsActive() || marker->IsFree()) continue;
+            if (marker->IsSingleMissionAvailability(marker->SingleMission()) ==
+                MissionOnMapElement::SingleMissionState::Available) {
+                continue;
+            }
+            marker->OnMissionSelected();
+            if (!PopUpBlob::IsOpened()) continue;
+            expectBeside(marker->GetNode(), "marker-" + marker->GetNode().Name() + "-" + size);
+        }
+    }
 }
 
 TEST_F(HubTest, ButtonsOfScreensNotBuiltLeaveTheHubAsItIs) {

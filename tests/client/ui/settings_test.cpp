@@ -79,6 +79,15 @@ TEST_F(SettingsTest, AnEmptyCodeIsNotSentAndATypedOneEmptiesTheField) {
     EXPECT_TRUE(send.Interactable);
     Ui.Click("SendPromoCodeButton");
     EXPECT_EQ(Ui.Find("PromoCodeInput").GetComponent<engine::TextInput>()->Text(), "");
+
+    // Enter in the field sends the code as the button does, and with an empty field sends nothing.
+    Ui.Click("PromoCodeInput");
+    Ui.PressKey(engine::Key::Enter);
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+    Ui.Click("PromoCodeInput");
+    Ui.Type("WELCOME");
+    Ui.PressKey(engine::Key::Enter);
+    EXPECT_EQ(Ui.Find("PromoCodeInput").GetComponent<engine::TextInput>()->Text(), "");
 }
 
 }  // namespace
@@ -135,7 +144,8 @@ TEST_F(ContactSupportTest, SettingsOpenTheFormAndItRefusesAWrongAddressOrAnEmpty
     Ui.Click("SendButton");
     Settle();
     EXPECT_EQ(PopupTitle(), texts.EmailSupportWrongEmailTitle());
-    Popups().Popup().TryClose();
+    Ui.Screenshot("support-form-wrong-address");
+    Ui.Click("UiPopupCanvas/Buttons/OkButton");  // the notice lies over the form, where it can be seen and closed
     Settle();
 
     auto& email = *Ui.Find("EmailInputField").GetComponent<engine::TextInput>();

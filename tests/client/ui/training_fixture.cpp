@@ -8,6 +8,8 @@
 #include "client/ui/models/items_cache.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
+#include "client/ui/screens/gang/gang_state.h"
+#include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/cards/card_element.h"
@@ -18,7 +20,7 @@ namespace scorvex {
 
 UiTrainingTestCity::UiTrainingTestCity(UiStateMachine& machine)
     : UiState(machine, Classes<>(),
-              Classes<UiTrainingState, UiSettingsState, UiPlaycardManagementState, UiBankState>()) {}
+              Classes<UiTrainingState, UiSettingsState, UiGangState, UiPlaycardManagementState, UiBankState>()) {}
 
 namespace test {
 
@@ -51,6 +53,8 @@ TrainingFixture::TrainingFixture() {
                 }});
     States.Add<UiTrainingState>();
     States.Add<UiSettingsState>();
+    States.Add<UiGangState>();
+    States.Add<UiPlaycardManagementState>();
     Start();
     AddMissingHelpers<ProcessHelper, PlaycardSkinSetHelper, SingleCampaignHelper, UiMarkerHelper, LanguageHelper>();
     if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
@@ -58,6 +62,11 @@ TrainingFixture::TrainingFixture() {
 }
 
 void TrainingFixture::RefillCards() { Core().ItemsCache->FillData(); }
+
+void TrainingFixture::OpenGang() {
+    Machine().MoveToUiGangState(WeaponType::None, GangScreenMode::Gang, nullptr);
+    Settle();
+}
 
 void TrainingFixture::OpenTraining() {
     Machine().MoveToUiTrainingState(GangScreenMode::Training, nullptr);

@@ -21,7 +21,7 @@ public:
     static const RecordType& Table();
 };
 
-/// The training and settings screens over a new account's world, with the game's components and the helpers that
+/// The training, gang and settings screens over a new account's world, with the game's components and the helpers that
 /// they ask.
 class TrainingFixture : public UiFixture {
 protected:
@@ -29,6 +29,8 @@ protected:
 
     /// Goes to the training screen and waits until it has settled.
     void OpenTraining();
+    /// The same for the gang screen, as the hub's button opens it.
+    void OpenGang();
     /// Reloads the view records, as a new world would.
     void RefillCards();
     /// The card of the list that shows a playcard, or a failure.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/gzip.h"
+#include "base/wire.h"
 #include "shared/server_api/envelope_framing.h"
 #include "shared/server_api/message_windows.h"
 #include "shared/server_api/multipart_content.h"
@@ -63,6 +64,43 @@ TEST(EnvelopeFraming, RefusesWhatInflatesTooFar) {
     EXPECT_EQ(MultipartContent(writer.Body(), writer.ContentType(), log).ReadMessages().size(), 2u);
 }
 
+/// A peer sent a 15.6 KB frame whose envelope held 16 million nils.
+TEST(EnvelopeFraming, RefusesWhatWouldMakeTooManyValues) {
+    std::string nils("\xdd\x00\xf4\x24\x00", 5);  // a list of 16,000,000
+    nils.resize(nils.size() + 16'000'000, '\xc0');
+    const auto frame = GzipCompress(nils);
+    EXPECT_LT(frame.size(), 20'000u);
+    try {
+        DecodeEnvelope(frame);
+        ADD_FAILURE() << "It was read.";
+    } catch (const InvalidDataException& failure) {
+        EXPECT_THAT(failure.what(), HasSubstr("too many values"));
+    }
+    EXPECT_EQ(DecodeEnvelope(EncodeEnvelope({.Content = ValueList(100'000)}))->Content.Get<ValueList>().size(),
+              100'000u);
+}
+
+/// What the format does not allow is refused, even where it could be made sense of.
+TEST(EnvelopeFraming, RefusesLenientForms) {
+    const auto envelope = [](Value number, Value type) {
+        return ValueMap{{"_type", std::string(MessageEnvelope::Table().FullName()) + ", Vantrel.Scorvex"},
+                        {"n", std::move(number)},
+                        {"tp", std::move(type)}};
+    };
+    const auto frame = [](const Value& value) { return GzipCompress(ToMessagePack(value)); };
+    EXPECT_EQ(DecodeEnvelope(frame(envelope(2, 2)))->Number, 2);
+    for (const auto& bad : {envelope(1.5, 2), envelope(2.0, 2), envelope("2", 2), envelope(2, "Event")}) {
+        EXPECT_THROW(DecodeEnvelope(frame(bad)), InvalidDataException) << ToJson(bad);
+    }
+    auto trailed = frame(envelope(2, 2));
+    trailed.push_back('\n');
+    EXPECT_THROW(DecodeEnvelope(trailed), InvalidDataException);
+
+    // In JSON, which only the server sends, an enumeration may be its member's name.
+    EXPECT_EQ(DecodeJsonEnvelope(ToJson(envelope(3, "Event")))->Type, MessageType::Event);
+    EXPECT_THROW(DecodeJsonEnvelope(ToJson(envelope(1.5, 2))), InvalidDataException);
+}
+
 TEST(Multipart, WritesTheFormatThatTheServerReads) {
     MultipartContent writer(NullLog());
     const auto boundary = Trim(writer.ContentTypeParam("boundary"), "\"");
@@ -77,6 +115,9 @@ TEST(Multipart, WritesTheFormatThatTheServerReads) {
     EXPECT_FALSE(writer.TryWriteMessage({.Content = noise}));
     writer.EndWriteMessages();
     EXPECT_EQ(AsString(writer.Body()), expected + "\r\n--" + boundary + "--\r\n\r\n");
+    RecordingLog log;
+    EXPECT_EQ(MultipartContent(writer.Body(), writer.ContentType(), log).ReadMessages().size(), 2u);
+    EXPECT_TRUE(log.Lines.empty());
 
     MultipartContent empty(NullLog());
     empty.EndWriteMessages();

@@ -63,6 +63,10 @@ void UiSettingsCanvas::Initialize() {
     musicToggle_->Changed.Connect(*this, [this](bool on) { MusicSettingsChanged(on); });
     sendPromoCodeButton_->Clicked.Connect(*this, [this] { SendPromoCodePressed(); });
     promoCodeInput_->Changed.Connect(*this, [this](const std::string& text) { PromoInoutChanged(text); });
+    // Enter in the field does what its button does, when the button can be pressed.
+    promoCodeInput_->Submitted.Connect(*this, [this](const std::string&) {
+        if (sendPromoCodeButton_->IsUsable()) SendPromoCodePressed();
+    });
     contactSupport_->Clicked.Connect(*this, [this] { ContactSupportPressed(); });
     loginToFb_->Clicked.Connect(*this, [this] { LoginToFB().Forget(); });
 

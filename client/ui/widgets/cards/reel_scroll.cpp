@@ -1,5 +1,8 @@
 #include "client/ui/widgets/cards/reel_scroll.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "engine/scene/fields.h"
@@ -109,7 +112,7 @@ SCORVEX_COMPONENT(PlaycardReelWithLineScroll, engine::RecyclingList, scroller_, 
 
 void PlaycardReelWithLineScroll::OnCreated() {
     RecyclingListOf::OnCreated();
-    scroller_->Moved.Connect(*this, [this](float position) { UpdatePosition(position); });
+    scroller_->Moved.Connect(*this, [this](float position) { UpdatePosition(std::min(position, LastTop())); });
     scroller_->ItemSelected.Connect(*this, [this](int index) { HandleItemSelected(index); });
     auto context = std::make_shared<PlaycardLineContext>();
     context->OnItemPressed = [this](PlayCardReelCellWithLine& cell) { UpdateSelection(cell.DataIndex(), false); };
@@ -126,6 +129,31 @@ void PlaycardReelWithLineScroll::OnCreated() {
         }
     };
     SetContext(std::move(context));
+}
+
+// Lines stand a line's height apart however tall the view is, the current one at the top: a tall window shows more
+// of them, and a short one the edge of the next, which tells that the list goes on.
+void PlaycardReelWithLineScroll::OnLateUpdate() {
+    const float room = engine::Box::Of(CellContainer ? *CellContainer : GetNode()).Size().Y;
+    if (room <= 0 || !CellTemplate) return;
+    const float interval = LineHeight() / room;
+    const float offset = interval / 2;
+    if (interval == CellInterval && offset == CellOffset) return;
+    CellInterval = interval;
+    CellOffset = offset;
+    UpdatePosition(std::min(Position(), LastTop()));
+}
+
+float PlaycardReelWithLineScroll::LineHeight() const {
+    constexpr float Gap = 16;
+    return CellTemplate ? engine::Box::Of(CellTemplate->GetNode()).SizeDelta.Y + Gap : 1;
+}
+
+// Where the lines all fit, they all show from the top; a later line at the top would only leave the view empty.
+float PlaycardReelWithLineScroll::LastTop() const {
+    const float view = engine::Box::Of(GetNode()).Size().Y;
+    const int fitting = std::max(1, static_cast<int>(std::floor(view / LineHeight())));
+    return static_cast<float>(std::max(0, DataCount() - fitting));
 }
 
 void PlaycardReelWithLineScroll::HandleItemSelected(std::int32_t index) {

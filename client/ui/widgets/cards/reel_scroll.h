@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/ui/screens/gang/gang_lines.h"
+#include "client/ui/widgets/cards/gang_lines.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/recycling_list.h"
@@ -115,8 +115,12 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnLateUpdate() override;
 
 private:
+    float LineHeight() const;
+    /// The last entry that may stand at the top of the view.
+    float LastTop() const;
     /// The scroller names the entry that it heads for, by a drag, the wheel or a call.
     void HandleItemSelected(std::int32_t index);
 

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "client/ui/framework/ui_canvas.h"
+#include "client/ui/models/view_records.h"
+#include "client/ui/screens/bank/bank_lots.h"
+#include "client/ui/widgets/cards/reel_scroll.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+#include "engine/ui/recycling_list.h"
+
+namespace scorvex {
+
+class TabSlider;
+class UiBaseToggleComponent;
+class UiItemPriceElement;
+class UiLocalizationSetter;
+class UiSpecialOfferWindowElements;
+class UiToggleDataOwner;
+struct SpecialOffer;
+
+/// What a bank card shows: a lot, in the bank's own look. The tab gives its rank, from 1 for its smallest lots to 3
+/// for its largest, so that a bigger lot shows a bigger pile.
+struct ItemCardReelScrollData {
+    BankData Bank;
+    std::int32_t Pile = 1;
+};
+
+class ItemCardReelCell;
+using ItemCardReelContext = ReelScrollContextOf<ItemCardReelCell>;
+
+/// One card of the bank: the lot's picture as a pile, its amount, its name and its price. A press opens the lot.
+class ItemCardReelCell final : public engine::ListCellOf<ItemCardReelScrollData, ItemCardReelContext> {
+public:
+    static const RecordType& Table();
+
+    void UpdateContent(const ItemCardReelScrollData& record) override;
+    const BankData& Data() const { return data_; }
+
+protected:
+    void OnCreated() override;
+
+private:
+    engine::Handle<engine::Button> selectButton_;
+    std::vector<engine::Handle<engine::Image>> pile_;
+    engine::Handle<engine::Label> amount_;
+    engine::Handle<engine::Label> name_;
+    engine::Handle<engine::Node> freeBadge_;
+    engine::Handle<engine::Node> storeBadge_;
+    engine::Handle<UiItemPriceElement> price_;
+    BankData data_;
+};
+
+/// A horizontal list of bank cards.
+class ItemCardReelScroll final : public engine::RecyclingListOf<ItemCardReelScrollData, ItemCardReelContext> {
+public:
+    static const RecordType& Table();
+
+    void UpdateData(std::shared_ptr<std::vector<ItemCardReelScrollData>> records);
+    void JumpTo(std::int32_t index);
+    std::int32_t Count() const { return DataCount(); }
+
+protected:
+    void OnCreated() override;
+
+private:
+    engine::Handle<engine::ListScroller> scroller_;
+};
+
+struct SpecialOfferDataReelScroll {
+    const scorvex::SpecialOffer* SpecialOffer = nullptr;
+};
+
+class SpecialOfferReelCell;
+using SpecialOfferReelContext = ReelScrollContextOf<SpecialOfferReelCell>;
+
+/// One offer of the bank's offer tab, in the window that sells it.
+class SpecialOfferReelCell final : public engine::ListCellOf<SpecialOfferDataReelScroll, SpecialOfferReelContext> {
+public:
+    static const RecordType& Table();
+
+    void UpdateContent(const SpecialOfferDataReelScroll& record) override;
+
+private:
+    engine::Handle<UiSpecialOfferWindowElements> window_;
+};
+
+class SpecialOfferReelScroll final
+    : public engine::RecyclingListOf<SpecialOfferDataReelScroll, SpecialOfferReelContext> {
+public:
+    static const RecordType& Table();
+
+    void UpdateData(std::shared_ptr<std::vector<SpecialOfferDataReelScroll>> records);
+    void JumpTo(std::int32_t index);
+    std::int32_t Count() const { return DataCount(); }
+
+protected:
+    void OnCreated() override;
+
+private:
+    engine::Handle<engine::ListScroller> scroller_;
+};
+
+/// The city's shop: gold, cash, VIP days, drone charges and the running offers, each in a tab.
+class UiBankScreenCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+
+    void Initialize() override;
+    void EnterToState(UiState& state) override;
+    void UpdateLocalization() override;
+
+    /// Selects the tab of the mode, and so shows it.
+    void UpdateStateParameter(BankMode mode);
+    void OnToggleSelected();
+    void UpdateCards();
+
+    BankMode CurrentBankMode() const { return currentBankMode_; }
+    const BankLots& Lots() const { return dataLots_; }
+    const ItemCardReelScroll& ItemsScroll() const { return *bankItemsScroll_; }
+    const SpecialOfferReelScroll& OffersScroll() const { return *specialOfferReelScroll_; }
+
+private:
+    void InitCards();
+    void SetCardsData();
+    void ShowSpecialOffers();
+    UiBaseToggleComponent* ToggleOf(BankMode mode) const;
+    std::optional<BankMode> ModeOf(const UiBaseToggleComponent& toggle) const;
+
+    engine::Handle<engine::Label> specialOfferEmptyLabel_;
+    engine::Handle<UiToggleDataOwner> toggleDataOwner_;
+    engine::Handle<UiBaseToggleComponent> goldToggle_;
+    engine::Handle<UiBaseToggleComponent> bucksToggle_;
+    engine::Handle<UiBaseToggleComponent> vipToggle_;
+    engine::Handle<UiBaseToggleComponent> droneToggle_;
+    engine::Handle<UiBaseToggleComponent> specialOfferToggle_;
+    engine::Handle<UiLocalizationSetter> sliderLocalizationSetter_;
+    engine::Handle<TabSlider> slider_;
+    engine::Handle<ItemCardReelScroll> bankItemsScroll_;
+    engine::Handle<SpecialOfferReelScroll> specialOfferReelScroll_;
+    engine::Handle<engine::Graphic> bankItemsScrollRaycastBlock_;
+
+    bool cardsInited_ = false;
+    BankMode currentBankMode_ = BankMode::Gold;
+    BankLots dataLots_;
+};
+
+}  // namespace scorvex

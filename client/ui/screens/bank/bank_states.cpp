@@ -1,0 +1,36 @@
+#include "client/ui/screens/bank/bank_states.h"
+
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/bank/bank_screen_canvas.h"
+#include "client/ui/screens/bank/case_info_canvas.h"
+#include "client/ui/screens/bank/info_screens.h"
+#include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
+
+namespace scorvex {
+
+UiBankState::UiBankState(UiStateMachine& machine)
+    : UiState(machine, Classes<UiBackgroundCanvas, UiBankScreenCanvas, UiTopPanelCanvas>(),
+              Classes<UiBankItemInfoState, UiRewardState, UiPlaycardLevelUpListState>()) {
+    Provide(StateParameters().BankMode, StateParameters().SpecialOffer);
+}
+
+void UiBankState::OnExitForCanvases() {
+    if (IsCanvasesLoaded()) Canvas<UiTopPanelCanvas>().ExitFromState(*this);
+}
+
+UiBankItemInfoState::UiBankItemInfoState(UiStateMachine& machine)
+    : UiState(machine,
+              Classes<UiBackgroundCanvas, UiBankItemInfoScreenCanvas, UiShopLotItemInfoScreenCanvas,
+                      UiCaseInfoScreenCanvas, UiInAppPurchaseInfoScreenCanvas, UiTopPanelCanvas>(),
+              Classes<UiRewardState, UiBankState>()) {
+    Provide(StateParameters().ShopLot, StateParameters().InAppPurchase, StateParameters().ItemData);
+}
+
+void UiBankItemInfoState::OnExitForCanvases() {
+    if (!IsCanvasesLoaded()) return;
+    Canvas<UiBankItemInfoScreenCanvas>().ExitFromState(*this);
+    Canvas<UiTopPanelCanvas>().ExitFromState(*this);
+}
+
+}  // namespace scorvex

@@ -1,0 +1,267 @@
+#include <gmock/gmock.h>
+
+#include "client/core/core_service.h"
+#include "client/services/store/purchases.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/helpers/buff_helper.h"
+#include "client/ui/models/view_records.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "client/ui/screens/bank/bank_lots.h"
+#include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/bank/bank_screen_canvas.h"
+#include "client/ui/screens/bank/bank_states.h"
+#include "client/ui/screens/bank/case_info_canvas.h"
+#include "client/ui/screens/bank/info_screens.h"
+#include "client/ui/screens/bank/price_element.h"
+#include "client/ui/screens/hub/hub_state.h"
+#include "engine/ui/label.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/cases.h"
+#include "shared/data/strategy/items.h"
+#include "shared/data/strategy/purchases.h"
+#include "shared/data/strategy/rewards.h"
+#include "shared/data/strategy/shop.h"
+#include "shared/data/strategy/tournaments.h"
+#include "shared/world/strategy/strategy_components.h"
+#include "shared/world/strategy/strategy_helpers.h"
+#include "tests/support/client/hub_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class BankTest : public HubFixture {
+protected:
+    BankTest() {
+        RegisterBankComponents(Components());
+        RegisterBankStates(States);
+    }
+
+    void OpenBank(BankMode mode, const std::string& language = "en") {
+        EnterHub(language);
+        Machine().MoveToUiBankState(mode);
+        Settle();
+        ASSERT_TRUE(Machine().IsCurrentState<UiBankState>());
+    }
+    UiBankScreenCanvas& Bank() { return *Canvases().FindCanvas<UiBankScreenCanvas>(); }
+    UiBankItemInfoScreenCanvas& Info() { return *Canvases().FindCanvas<UiBankItemInfoScreenCanvas>(); }
+    const GameData& Data() { return Core().GameData(); }
+    /// Nothing here starts the store, which says so each time a price is asked; any other error fails.
+    void TearDown() override {
+        for (const auto& error : TakeErrors()) EXPECT_EQ(error, "storeController is Null");
+    }
+    std::vector<std::string> Ids(BankMode mode) {
+        std::vector<std::string> ids;
+        for (const DataLot& lot : *Bank().Lots().Of(mode)) ids.push_back(lot.Lot ? lot.Lot->Id : lot.Purchase->Id);
+        return ids;
+    }
+};
+
+TEST_F(BankTest, LooksFinishedOnEveryTabAtEverySizeAndInBothLanguages) {
+    StartClient();
+    KeepOfferPictures({"StarterOffer"});
+    for (const auto* language : {"en", "ru"}) {
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            Ui.Resize(width, height);
+            OpenBank(BankMode::Gold, language);
+            using enum BankMode;
+            for (const auto& [mode, tab] : {std::pair{Gold, "Gold"},
+                                            {Bucks, "Bucks"},
+                                            {Vip, "Vip"},
+                                            {Drones, "Drones"},
+                                            {SpecialOffer, "Offers"}}) {
+                Ui.Click(std::string("Tabs/") + tab);
+                Settle();
+                EXPECT_EQ(Bank().CurrentBankMode(), mode) << tab;
+                Ui.Screenshot(fmt::format("bank-{}-{}-{}x{}", tab, language, width, height));
+                EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << tab << " " << language << " " << width << "x" << height;
+            }
+            Machine().MoveBack();
+            Settle();
+        }
+    }
+}
+
+TEST_F(BankTest, TabsListTheirLotsInTheirOrderAndKeepTheListsOnceBuilt) {
+    OpenBank(BankMode::Drones);
+    EXPECT_EQ(Bank().CurrentBankMode(), BankMode::Drones);
+    EXPECT_EQ(Machine().Parameters.BankMode.Value(), BankMode::Drones);
+    // The free charge costs nothing, and so comes first.
+    EXPECT_THAT(Ids(BankMode::Drones), ElementsAre("FreeDroneCharge", "DroneCharge1", "DroneCharge5", "DroneCharge12"));
+    EXPECT_THAT(Ids(BankMode::Vip), ElementsAre("Premium1", "Premium7", "Premium30"));
+    // Cash, from the smallest lot; the exchange lot is the screens' own.
+    EXPECT_THAT(Ids(BankMode::Bucks), ElementsAre("FreeMoney", "PartsBox", "MoneyRoll", "MoneyBag", "MoneySafe"));
+    // The gold packs by size; the starter pack belongs to its offer.
+    EXPECT_THAT(Ids(BankMode::Gold), ElementsAre("GoldPinch", "GoldPouch", "GoldBar", "GoldCrate", "GoldVault"));
+    EXPECT_EQ(Bank().ItemsScroll().Count(), 4);
+
+    const auto* lists = &Bank().Lots().Gold;
+    Ui.Click("Tabs/Gold");
+    Settle();
+    Ui.Click("Tabs/Vip");
+    Settle();
+    EXPECT_EQ(&Bank().Lots().Gold, lists);
+    EXPECT_EQ(Bank().ItemsScroll().Count(), 3);
+    EXPECT_EQ(Machine().Parameters.BankMode.Value(), BankMode::Vip);
+}
+
+TEST_F(BankTest, LotsWithoutGoodsAreLeftOut) {
+    EnterHub();
+    ShopLot bare;
+    bare.Id = "Bare";
+    InAppPurchase empty;
+    empty.Id = "Empty";
+    const auto lots = BuildBankLots({&bare, nullptr}, Data());
+    EXPECT_TRUE(std::ranges::none_of(lots.Gold, [](const DataLot& lot) { return lot.Lot != nullptr; }));
+    EXPECT_TRUE(CheckIfPurchaseIsForSpecialOffer("StarterPack", Data()));
+    EXPECT_FALSE(CheckIfPurchaseIsForSpecialOffer("GoldBar", Data()));
+}
+
+TEST_F(BankTest, OfferTabShowsTheRunningOffersOrSaysThereAreNone) {
+    StartClient();
+    KeepOfferPictures({"StarterOffer"});
+    OpenBank(BankMode::SpecialOffer);
+    EXPECT_NE(Ui.TryFind("Shelf/Empty"), nullptr);
+    EXPECT_EQ(Ui.TryFind("Shelf/Offers"), nullptr);
+
+    Machine().MoveBack();
+    Settle();
+    Shop().ActiveSpecialOffers.Set("StarterOffer", Now() + TimeSpan::FromHours(25).Ticks +
+                                                       TimeSpan::FromMinutes(3).Ticks + TimeSpan::FromSeconds(7).Ticks);
+    Shop().ActiveSpecialOffers.Set("NoSuchOffer", Now() + TimeSpan::FromHours(1).Ticks);
+    Machine().MoveToUiBankState(BankMode::SpecialOffer, Data().FindSpecialOffer("StarterOffer"));
+    Settle();
+    EXPECT_EQ(Ui.TryFind("Shelf/Empty"), nullptr);
+    EXPECT_EQ(Bank().OffersScroll().Count(), 1);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("25:03:07"));
+    Ui.Screenshot("bank-offer");
+}
+
+TEST_F(BankTest, EveryCardShowsThePriceThatItsPurchaseCharges) {
+    OpenBank(BankMode::Gold);
+    const auto& buffs = Core().UiService.UiHelper<UiBuffHelper>();
+    for (const ShopLot* lot : Player.Helpers().Shop.GetItemsOnSale()) {
+        if (!lot->Cost || lot->Cost->Quantity < 1) continue;
+        EXPECT_EQ(ItemsWithQuantity({{lot->Cost->Item->Id, BankLotPrice(*lot, buffs)}}),
+                  Player.Helpers().Shop.GetCost(lot->Id, 1))
+            << lot->Id;
+    }
+    // And the cards show it.
+    Ui.Click("Tabs/Drones");
+    Settle();
+    EXPECT_THAT(Ui.VisibleTexts(), testing::IsSupersetOf({"10", "45", "100"}));
+}
+
+TEST_F(BankTest, APriceElementShowsTheStoreTheCostOrNothing) {
+    OpenBank(BankMode::Gold);
+    auto& price = Ui.Find("Shelf/Lots")
+                      .GetComponentInChildren<UiItemPriceElement>(engine::Search::IncludeInactive)
+                      ->GetNode()
+                      .GetComponent<UiItemPriceElement>()
+                      ->GetNode();
+    auto& element = *price.GetComponent<UiItemPriceElement>();
+    const auto& data = Data();
+    const auto* free = data.FindShopLot("FreeMoney");
+    const auto* gold = data.FindInAppPurchase("GoldBar");
+
+    element.SetBankData({.ShopLot = free}, Core());
+    EXPECT_FALSE(price.FindChild("Label")->IsActiveSelf());
+    EXPECT_FALSE(price.FindChild("Icon")->IsActiveSelf());
+    // A recycled card of a free lot shows the car case's price again.
+    element.SetBankData({.IsFakeRandomCarCase = true}, Core());
+    EXPECT_TRUE(price.FindChild("Label")->IsActiveSelf());
+    EXPECT_EQ(element.PriceText(), std::to_string(data.TournamentSettings().TournamentCaseCost->Quantity));
+    // Both lots: the store's.
+    element.SetBankData({.ShopLot = data.FindShopLot("MoneyBag"), .InAppPurchase = gold}, Core());
+    EXPECT_EQ(element.PriceText(),
+              Purchases::Instance().GetValue(*gold) + " " + Purchases::Instance().GetCurrency(*gold));
+    element.SetBankData({.ShopLot = data.FindShopLot("MoneyBag")}, Core());
+    EXPECT_EQ(element.PriceText(), "200");
+}
+
+TEST_F(BankTest, InfoScreenForgetsTheGoldWayOfTheLotBefore) {
+    OpenBank(BankMode::Bucks);
+    const auto& data = Data();
+    // Cash is sold for gold only, so no lot has a gold alternative; a lot that is sold for cash would.
+    Machine().MoveToUiBankItemInfoState(data.FindShopLot("MoneyRoll"), nullptr, nullptr);
+    Settle();
+    EXPECT_EQ(Info().AlternativeShopLot(), nullptr);
+    EXPECT_NE(Ui.TryFind("Buy/ShopLotBuyButton"), nullptr);
+    EXPECT_EQ(Ui.TryFind("Buy/InAppBuyButton"), nullptr);
+    Ui.Screenshot("bank-info-lot");
+
+    Machine().MoveBack();
+    Settle();
+    Machine().MoveToUiBankItemInfoState(nullptr, data.FindInAppPurchase("GoldBar"), nullptr);
+    Settle();
+    EXPECT_EQ(Info().AlternativeShopLot(), nullptr);
+    EXPECT_EQ(Info().ShownLot(), nullptr);
+    EXPECT_EQ(Ui.TryFind("Buy/AlternativeBuyButton"), nullptr);
+    EXPECT_NE(Ui.TryFind("Buy/InAppBuyButton"), nullptr);
+    EXPECT_FALSE(Canvases().FindCanvas<UiShopLotItemInfoScreenCanvas>()->IsShown());
+    EXPECT_TRUE(Canvases().FindCanvas<UiInAppPurchaseInfoScreenCanvas>()->IsShown());
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("950"));
+    Ui.Screenshot("bank-info-store");
+}
+
+TEST_F(BankTest, AFreeLotCountsDownAndThenOffersItsFreeButton) {
+    OpenBank(BankMode::Bucks);
+    Machine().MoveToUiBankItemInfoState(Data().FindShopLot("FreeMoney"), nullptr, nullptr);
+    Settle();
+    Pass(1);
+    const TimeSpan left = Player.Helpers().Shop.GetTimeToCycleRewardGeneration("FreeMoney");
+    if (left > TimeSpan()) {
+        EXPECT_EQ(Info().CurrentCycleMode(), CycleMode::CycleWaiting);
+        EXPECT_NE(Ui.TryFind("Buy/Timer"), nullptr);
+        EXPECT_EQ(Ui.TryFind("Buy/FreeBuyButton"), nullptr);
+    } else {
+        EXPECT_EQ(Info().CurrentCycleMode(), CycleMode::CycleReady);
+        EXPECT_NE(Ui.TryFind("Buy/FreeBuyButton"), nullptr);
+    }
+    EXPECT_EQ(Ui.TryFind("Buy/ShopLotBuyButton"), nullptr);
+    Ui.Screenshot("bank-info-free");
+}
+
+TEST_F(BankTest, ARefusedPurchaseSpendsNothingAndSaysWhy) {
+    Player.Give({{"RealMoney", 500}});
+    OpenBank(BankMode::Vip);
+    Popups().Init();
+    const std::int32_t gold = Player.Helpers().Items.GetQuantity("RealMoney");
+    Machine().MoveToUiBankItemInfoState(Data().FindShopLot("Premium7"), nullptr, nullptr);
+    Settle();
+    bool ran = true;
+    Info()
+        .BuyShopLot(Data().FindShopLot("Premium7"))
+        .Then(*Canvases().FindCanvas<UiBankItemInfoScreenCanvas>(), [&](bool result) { ran = result; });
+    Settle();
+    Ui.Screenshot("bank-info-confirm");
+    Ui.Click("UiPopupCanvas/Window/OkButton");  // yes, spend the gold
+    Settle();
+    // Offline here, so the command is refused.
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(Player.Helpers().Items.GetQuantity("RealMoney"), gold);
+    EXPECT_THAT(Ui.VisibleTexts(),
+                testing::Contains(Core().GameData().LocalizationStrings().ErrorPopUpPurchaseFailed()));
+    Ui.Screenshot("bank-info-refused");
+    TakeErrors();
+}
+
+TEST(CaseSlotCount, ShowsTheRangeAPlayerMayGet) {
+    const struct {
+        std::int32_t Min, Max;
+        float Chance;
+        const char* Shown;
+    } cases[] = {{2, 2, 1, "2"}, {2, 2, 0.5f, "0 - 2"}, {1, 5, 1, "1 - 5"}, {0, 0, 1, "0"}, {0, 3, 0.2f, "0 - 3"}};
+    for (const auto& each : cases) {
+        CaseDropSlot slot;
+        slot.QuantityMin = each.Min;
+        slot.QuantityMax = each.Max;
+        slot.Chance = each.Chance;
+        EXPECT_EQ(CaseSlotCountText(slot), each.Shown);
+    }
+}
+
+}  // namespace
+}  // namespace scorvex::test

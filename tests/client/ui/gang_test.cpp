@@ -1,0 +1,308 @@
+// The gang screen: the list with its filters, the picked fighter's panel, and where its buttons lead.
+
+#include <gmock/gmock.h>
+
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/models/items_cache.h"
+#include "client/ui/models/playcard_data.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "client/ui/resources/language_helper.h"
+#include "client/ui/screens/gang/filter_canvases.h"
+#include "client/ui/screens/gang/gang_list_canvas.h"
+#include "client/ui/screens/gang/gang_state.h"
+#include "client/ui/screens/gang/playcard_info_canvas.h"
+#include "client/ui/screens/playcard/equipment_slot.h"
+#include "client/ui/screens/playcard/parameters_canvas.h"
+#include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/training/training_state.h"
+#include "client/ui/widgets/cards/card_element.h"
+#include "shared/commands/strategy/training_commands.h"
+#include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/playcards.h"
+#include "tests/client/ui/training_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::IsEmpty;
+
+class GangScreenTest : public TrainingFixture {
+protected:
+    UiGangState& State() const { return Machine().GetState<UiGangState>(); }
+    UiGangListCanvas& List() const {
+        return dynamic_cast<UiGangListCanvas&>(Dereference(Canvases().FindCanvas("UiGangListCanvas")));
+    }
+    UiGangPlaycardInfoCanvas& Info() const {
+        return dynamic_cast<UiGangPlaycardInfoCanvas&>(Dereference(Canvases().FindCanvas("UiGangPlaycardInfoCanvas")));
+    }
+    LocalizationStringsGetter Texts() const { return Player.Data->LocalizationStrings(); }
+    bool Shown(std::string_view path) const {
+        const engine::Node* node = Ui.TryFind(path);
+        return node && node->IsActive();
+    }
+    /// The template ids of the cards that the list shows, in its order.
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> ids;
+        for (const auto& card : List().PlaycardElements()) {
+            if (card && card->GetNode().IsActive() && card->GetData()) ids.push_back(card->GetTemplateId());
+        }
+        return ids;
+    }
+    /// The first chapter is number 0.
+    std::int32_t ChapterNumberOf(const CampaignChapter* chapter) const {
+        std::int32_t number = -1;
+        for (; chapter; chapter = chapter->PrevChapter.Get()) ++number;
+        return number;
+    }
+};
+
+TEST_F(GangScreenTest, APickedFighterIsDescribedAndItsUpgradeOpensItsManagement) {
+    OpenGang();
+    ASSERT_TRUE(Machine().IsCurrentState<UiGangState>());
+    EXPECT_EQ(Info().ShownPlaycard(), Machine().Parameters.PlaycardData.Value()) << "the list's own pick";
+    EXPECT_TRUE(State().IsSubscribed());
+
+    Ui.Click(CardOf("Bishop"));
+    Settle();
+    const auto& bishop = *Core().ItemsCache->PlaycardCardsData.At("Bishop");
+    EXPECT_EQ(Info().ShownPlaycard().get(), &bishop);
+    EXPECT_EQ(TextAt("Details/NameLabel"), bishop.CurrentSkinTemplate()->Item->DisplayName.Value());
+    EXPECT_EQ(TextAt("Details/LevelLabel"), Texts().LevelPlayerParameterInfo() + " 1");
+    EXPECT_EQ(TextAt("HitPoints/Value"), std::to_string(bishop.HitPoints()));
+    EXPECT_EQ(TextAt("Attack/Value"), std::to_string(bishop.WeaponDamage()));
+    EXPECT_EQ(TextAt("AttackDistance/Value"), bishop.WeaponAttackZone());
+    EXPECT_TRUE(Shown("Actions/UpgradeButton"));
+    EXPECT_FALSE(Shown("Actions/SelectButton")) << "the gang screen fills no squad";
+    EXPECT_FALSE(Shown("Actions/LockedLabel"));
+
+    // The ability tab, and back; the open tab's caption is black.
+    Ui.Click("Tabs/AbilityToggle");
+    EXPECT_EQ(Info().CurrentMode(), UiGangPlaycardInfoCanvas::Mode::Ability);
+    EXPECT_TRUE(Shown("Details/AbilityContainer"));
+    EXPECT_FALSE(Shown("Details/ParametersContainer"));
+    Ui.Click("Tabs/ParametersToggle");
+    EXPECT_TRUE(Shown("Details/ParametersContainer"));
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    Ui.Screenshot("gang-picked");
+
+    // The upgrade button opens the management.
+    Ui.Click("Actions/UpgradeButton");
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+}
+
+TEST_F(GangScreenTest, AFighterNotYetOwnedSaysInWhichChapterAndMissionItIsWon) {
+    OpenGang();
+    const CampaignMission* mission = nullptr;
+    for (const CampaignMission& candidate : Player.Data->GetCampaignMissions()) {
+        for (const ItemDrop& drop : candidate.FirstReward) {
+            if (!mission && drop.Item && drop.Item->Id == "Dozozura") mission = &candidate;
+        }
+    }
+    ASSERT_NE(mission, nullptr);
+    Machine().Parameters.PlaycardData.Set(Core().ItemsCache->PlaycardCardsData.At("Dozozura"));
+    Settle();
+    EXPECT_FALSE(Shown("Actions/UpgradeButton"));
+    EXPECT_FALSE(Shown("Actions/SelectButton"));
+    ASSERT_TRUE(Shown("Actions/LockedLabel"));
+    EXPECT_EQ(TextAt("Actions/LockedLabel"),
+              Format("{0}\n{1} {2} {3}", Texts().GangPlaycardLockedInfo(), Texts().ChapterLabel(),
+                     ChapterNumberOf(mission->Chapter.Get()), mission->TitleForCityMap.Value()));
+    EXPECT_EQ(Info().ChapterByPlaycard().At("Ludmila"), 0) << "the first chapter counts from 0";
+    Ui.Screenshot("gang-not-owned");
+
+    // The same card again changes nothing; no card hides the panel.
+    const auto shown = Info().ShownPlaycard();
+    Info().SetData();
+    EXPECT_EQ(Info().ShownPlaycard(), shown);
+    Machine().Parameters.PlaycardData.Set(nullptr);
+    EXPECT_FALSE(Shown("UiGangPlaycardInfoCanvas/Band/Actions"));
+}
+
+TEST_F(GangScreenTest, TheGangPopupListsItsBonusesAndTheSecondGangIsLockedUntilFullyEquipped) {
+    const PlaycardSkinSet* withEffects = nullptr;
+    for (const PlaycardSkinSet& set : Player.Data->GetPlaycardSkinSets()) {
+        if (!withEffects && !set.EffectInfos.empty()) withEffects = &set;
+    }
+    ASSERT_NE(withEffects, nullptr);
+    OpenGang();
+    const std::string text = Info().GetTribeDescription(*withEffects);
+    const auto infos = withEffects->GetEffectInfos();
+    ASSERT_FALSE(infos.empty());
+    EXPECT_NE(text.find(Format("<color=#00FF00><size=36>{0}</size>/ <size=36>{1}</size>/ <size=36>{2}</size></color>",
+                               infos[0].Values[0], infos[0].Values[1], infos[0].Values[2])),
+              std::string::npos)
+        << text;
+
+    Ui.Click(CardOf("Bishop"));
+    Settle();
+    Ui.Click("Portrait/TribeInfoButton");
+    Settle();
+    const UiPopupData& popup = Popups().Popup().CurrentPopupData();
+    EXPECT_EQ(popup.PopupTitleItemData.Title, Texts().TribeInfoPopUpTitle());
+    EXPECT_EQ(popup.PopupTitleItemData.FirstRow,
+              Core().ItemsCache->PlaycardCardsData.At("Bishop")->CurrentSkinSetTemplate()->DisplayName.Value());
+    Ui.Screenshot("gang-tribe-popup");
+}
+
+TEST_F(GangScreenTest, OnlyAConfirmedFilterChangesTheListOnTheGangScreenAndOnTraining) {
+    OpenGang();
+    const auto all = Listed();
+    ASSERT_FALSE(all.empty());
+    auto& weapons =
+        dynamic_cast<UiWeaponTypeFilterCanvas&>(Dereference(Canvases().FindCanvas("UiWeaponTypeFilterCanvas")));
+    // Closing without OK leaves the list as it was.
+    Ui.Click("UiGangListCanvas/Panel/Header/WeaponFilterButton");
+    Settle();
+    Ui.Click("SelectAllButton");
+    Ui.Click("CloseButton");
+    Settle();
+    EXPECT_EQ(Listed(), all);
+    // OK hands the whole filter on: none is left.
+    Ui.Click("UiGangListCanvas/Panel/Header/WeaponFilterButton");
+    Settle();
+    Ui.Click("OkButton");
+    Settle();
+    EXPECT_EQ(weapons.Filter(), WeaponFilter::None);
+    EXPECT_THAT(Listed(), IsEmpty());
+
+    // The training screen's buttons open the same popups, and they act there too.
+    Machine().MoveBack();
+    Settle();
+    OpenTraining();
+    Ui.Click("UiGangListCanvas/Panel/Header/WeaponFilterButton");
+    Settle();
+    EXPECT_TRUE(Shown("UiWeaponTypeFilterCanvas/Filter/Window"));
+    Ui.Click("SelectAllButton");
+    Ui.Click("OkButton");
+    Settle();
+    EXPECT_EQ(weapons.Filter(), WeaponFilter::All);
+    EXPECT_FALSE(Listed().empty());
+    Machine().MoveBack();
+    Settle();
+    EXPECT_FALSE(Shown("UiWeaponTypeFilterCanvas/Filter/Window")) << "the popup goes with its screen";
+}
+
+TEST_F(GangScreenTest, ReadsInBothLanguagesAtEverySize) {
+    OpenGang();
+    Ui.Click(CardOf("Ludmila"));
+    Settle();
+    for (const char* language : {"en-US", "ru-RU"}) {
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
+        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768)}) {
+            Ui.Resize(width, height);
+            Pass(1);
+            Ui.Step(2);
+            Ui.Screenshot(Format("gang-{0}-{1}x{2}", language, width, height));
+            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << language << " " << width << "x" << height;
+        }
+        EXPECT_EQ(TextAt("Details/LevelLabel"), Texts().LevelPlayerParameterInfo() + " 1");
+    }
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+class PlaycardScreenTest : public GangScreenTest {
+protected:
+    UiPlaycardParametersInfoCanvas& Parameters() const {
+        return dynamic_cast<UiPlaycardParametersInfoCanvas&>(
+            Dereference(Canvases().FindCanvas("UiPlaycardParametersInfoCanvas")));
+    }
+    void OpenManagement(const std::string& playcardTemplateId) {
+        OpenGang();
+        Machine().MoveToUiPlaycardManagementState(Core().ItemsCache->PlaycardCardsData.At(playcardTemplateId));
+        Settle();
+    }
+};
+
+TEST_F(PlaycardScreenTest, ShowsTheCardsTowardsTheNextLevelAndTheUpgradePrice) {
+    Player.Give({{"Ivan", 2}});
+    RefillCards();
+    OpenManagement("Ivan");
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+    const auto& ivan = *Core().ItemsCache->PlaycardCardsData.At("Ivan");
+    EXPECT_EQ(TextAt("Level/Count/Text"), Format("{0}/{1}", ivan.CardQuantity(), ivan.CardsCountForLevelUp()));
+    EXPECT_EQ(TextAt("Stats/HitPoints/Value"), std::to_string(ivan.HitPoints())) << "no equipment, no bonus";
+    EXPECT_EQ(TextAt("Stats/Speed/Value"), std::to_string(ivan.Speed()));
+    EXPECT_EQ(TextAt("Stats/AttackDistance/Value"), ivan.WeaponAttackZone());
+    EXPECT_EQ(TextAt("PlaycardLevelUpButton/Caption"), Texts().InventoryPlaycardUpgradeButton());
+    ASSERT_EQ(Parameters().Slots().size(), 5u);
+    for (const auto& slot : Parameters().Slots()) EXPECT_TRUE(slot->IsEmpty());
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    Ui.Screenshot("playcard-management");
+
+    // The upgrade offers the price that the command then charges.
+    Ui.Click("PlaycardLevelUpButton");
+    Settle();
+    const UiPopupData& popup = Popups().Popup().CurrentPopupData();
+    ASSERT_TRUE(popup.Price);
+    Ui.Screenshot("playcard-upgrade-offer");
+}
+
+TEST_F(PlaycardScreenTest, TheSpeedUpOfAFittingOffersWhatTheBoostCharges) {
+    // A gang that may wear equipment, with a cap being fitted onto Ivan.
+    Player.Give({{"MarksmanCap", 1}, {"RealMoney", 500}, {"Money", 5000}});
+    auto& items = Player.Helpers().Items;
+    const auto idOf = [&](std::string_view templateId) { return items.GetItem(items.List(templateId).First()).Id; };
+    Player.Run(StartPlaycardEquippingCommand(idOf("Ivan"), idOf("MarksmanCap"), false));
+    Pass(60);
+    RefillCards();
+    OpenManagement("Ivan");
+    const auto& slot = *Parameters().Slots()[0];
+    ASSERT_TRUE(slot.Process());
+    const std::int32_t processId = slot.Process()->Id;
+
+    Ui.Click(slot.GetNode());
+    Settle();
+    const UiPopupData& popup = Popups().Popup().CurrentPopupData();
+    ASSERT_TRUE(popup.PriceGetter);
+    const ItemsWithQuantity shown = (*popup.PriceGetter)();
+    ASSERT_FALSE(shown.empty());
+    Ui.Screenshot("playcard-fitting-speed-up");
+
+    const auto before = items.GetQuantity("RealMoney");
+    Player.Run(BoostProcessCommand(processId, false));
+    EXPECT_EQ(shown.GetValueOrDefault("RealMoney"), before - items.GetQuantity("RealMoney"))
+        << "the price shown is the price charged";
+}
+
+TEST_F(PlaycardScreenTest, AFighterShownFromItsTemplateHasFiveEmptySlotsWithNoPicture) {
+    OpenGang();
+    const auto notOwned = Core().ItemsCache->PlaycardCardsData.At("Dozozura");
+    ASSERT_EQ(notOwned->PlaycardManagementState, PlaycardManagementState::Template);
+    Machine().MoveToUiPlaycardManagementState(notOwned);
+    Settle();
+    ASSERT_EQ(Parameters().Slots().size(), 5u);
+    for (const auto& slot : Parameters().Slots()) {
+        EXPECT_TRUE(slot->IsEmpty());
+        EXPECT_EQ(slot->Equipment(), nullptr) << "no default piece is shown";
+    }
+}
+
+TEST_F(GangScreenTest, ARefusedMoveLeavesTheWayOpenForADeclaredOne) {
+    OpenGang();
+    const auto picked = Machine().Parameters.PlaycardData.Value();
+    Machine().MoveToUiTrainingState(GangScreenMode::Training, nullptr);
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiGangState>()) << "the gang screen does not lead to training";
+    Machine().MoveToUiPlaycardManagementState(Core().ItemsCache->PlaycardCardsData.At("Ivan"));
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+    (void)picked;
+}
+
+TEST_F(PlaycardScreenTest, BonusesShowInBoldGreenOnlyWhenThereAreAny) {
+    EXPECT_EQ(UiPlaycardParametersInfoCanvas::WithBonus("120", 6), "120<color=green><b>  (+6)</b></color>");
+    EXPECT_EQ(UiPlaycardParametersInfoCanvas::WithBonus("120", 0), "120");
+    EXPECT_EQ(UiPlaycardParametersInfoCanvas::WithBonus("120", -2), "120");
+}
+
+}  // namespace
+}  // namespace scorvex::test

@@ -1,0 +1,108 @@
+#include <sys/resource.h>
+
+#include "base/encoding.h"
+#include "base/guid.h"
+#include "standin/storage/issue_reports.h"
+#include "tests/standin/loopback_socket.h"
+#include "tests/standin/standin_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+using HostilePeer = StandinFixture;
+
+bool IsOpen(const LoopbackSocket& socket) {
+    std::string ignored;
+    return socket.Receive(ignored);
+}
+
+/// Each peer that stops halfway is closed when its step is overdue, while a live client stays.
+TEST_F(HostilePeer, IsClosedWhenItStopsHalfway) {
+    auto& player = NewPlayer();
+    frameTime_ = TimeSpan::FromMilliseconds(500);
+    const auto port = server_->Port();
+    const auto connect = [&](std::string_view bytes) {
+        auto socket = LoopbackSocket::Connect(port);
+        socket.Send(bytes);
+        return socket;
+    };
+    const auto silent = connect("");
+    const auto header = connect("GET /api/server/status HTTP/1.1\r\nHost: x\r\n");
+    const auto body = connect("POST /api/issuereport HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\nabc");
+    const auto channel =
+        connect(fmt::format("GET /ws/?authToken={} HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\n"
+                            "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                            "Sec-WebSocket-Version: 13\r\n\r\n",
+                            EscapeUriData(player.Session->AuthToken)));
+    const struct {
+        TimeSpan Until;
+        std::vector<bool> Open;  // silent, header, body, channel
+    } moments[] = {
+        {TimeSpan::FromSeconds(9), {true, true, true, true}},
+        {TimeSpan::FromSeconds(12), {false, false, true, true}},
+        {TimeSpan::FromSeconds(32), {false, false, false, true}},
+        {TimeSpan::FromSeconds(62), {false, false, false, false}},
+    };
+    const Stopwatch watch;
+    for (const auto& moment : moments) {
+        Pass(moment.Until - watch.Elapsed());
+        EXPECT_EQ((std::vector{IsOpen(silent), IsOpen(header), IsOpen(body), IsOpen(channel)}), moment.Open)
+            << moment.Until.ToString();
+    }
+    Await(player.City->RequestBattleRoom());  // the live client has kept its channel
+}
+
+/// The peer found that 1,100 idle connections took every descriptor of the server.
+TEST_F(HostilePeer, ManyIdleConnectionsLockNobodyOut) {
+    constexpr std::size_t flood = 1100;
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const auto saved = limit;
+    limit.rlim_cur = std::max<rlim_t>(limit.rlim_cur, std::min<rlim_t>(limit.rlim_max, 4 * flood));
+    if (limit.rlim_cur < 3 * flood || setrlimit(RLIMIT_NOFILE, &limit) != 0) GTEST_SKIP() << "Too few descriptors.";
+
+    StartServer();
+    std::vector<LoopbackSocket> idle;
+    while (idle.size() < flood) {
+        for (int count = 0; count < 50; ++count) idle.push_back(LoopbackSocket::Connect(server_->Port()));
+        Step();
+    }
+    Step();
+    auto& device = NewDevice(server_->Port());
+    Register(device);
+    EnterCity(device);
+
+    const auto open = std::ranges::count_if(idle, IsOpen);
+    EXPECT_LE(open, 256);
+    EXPECT_GT(open, 100);
+    EXPECT_FALSE(IsOpen(idle.front())) << "The oldest goes first.";
+    EXPECT_TRUE(IsOpen(idle.back()));
+    idle.clear();
+    setrlimit(RLIMIT_NOFILE, &saved);
+}
+
+/// Reports need no token, so each account and each address has a quota an hour. A report with the client's whole log
+/// fits: 30,000 lines of 300 bytes.
+TEST_F(HostilePeer, ReportsWithinAQuota) {
+    StartServer();
+    auto& device = NewDevice(server_->Port());
+    IssueAttachment logs;
+    logs.Headers.Add("Content-Disposition", "attachment; name=\"memorylogs.log\"");
+    logs.Content = Bytes(30'000 * 300, 'x');
+    const auto report = [&](const std::string& reporter) {
+        return FailureIn(device.Rest->SendIssueReport(reporter, "Improvement", "Logs from client.", {logs}));
+    };
+    for (std::size_t count = 0; count < standin::IssueReportQuota::MostBytesOfAccount / logs.Content.size(); ++count)
+        ASSERT_EQ(report("first@box"), "");
+    EXPECT_THAT(report("first@box"), testing::HasSubstr("The account has sent too many reports."));
+    while (report(Guid::NewGuid().ToString() + "@box").empty()) continue;
+    EXPECT_THAT(report("other@box"), testing::HasSubstr("This address has sent too many reports."));
+    logs.Content.resize(standin::MaxRequestBodySize);
+    clock_.Advance(standin::IssueReportQuota::Period);
+    EXPECT_NE(report("first@box"), "");
+    logs.Content.resize(100);
+    EXPECT_EQ(report("first@box"), "");
+}
+
+}  // namespace
+}  // namespace scorvex::test
