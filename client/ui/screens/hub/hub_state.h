@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 #include "client/ui/framework/ui_state.h"
+#include "client/ui/popups/popup_blob.h"
+#include "engine/ui/controls.h"
 
 namespace scorvex {
 
@@ -17,15 +21,10 @@ class UiMainState final : public UiState,
 public:
     explicit UiMainState(UiStateMachine& machine);
 
-    void OnBattleButtonClicked();
-    void OnTrainingClicked();
     /// Works through one pending thing: a running battle, a server notification, a kept league event, advice after a
     /// lost battle, or offers that the hub has not presented yet.
     void HandleNotifications();
-    void ShowTournamentRewardNotification();
-    void TryToMoveToTournamentState();
-    /// The hub's left panel has opened.
-    void ShowUiBlocker();
+    /// Closes the menu of the left panel.
     void CloseLeftPanel();
 
 protected:
@@ -35,6 +34,18 @@ protected:
     void OnExit() override;
 
 private:
+    // What the hub's buttons do.
+    void OnBattleButtonClicked();
+    void OpenLeftPanel();
+    /// To the bank's running offers when one is new, else to its gold.
+    void OpenBank();
+    /// To the bank with the offer that the promo button shows.
+    void OpenShownOffer();
+    void OnLeaguesClicked();
+    void OnTournamentsClicked();
+    /// A tooltip beside the button, with the text of that id, for a feature that is not open yet.
+    void ExplainLocked(std::string_view textId, PopUpPosition side, engine::Button& button, engine::Vec3 offset);
+
     engine::Task<> ShowTournamentReward();
 };
 
