@@ -42,7 +42,7 @@ namespace {
 /// The district gang whose tribe stands for the end of the campaign.
 constexpr std::string_view LastLocationGang = "Gang10";
 constexpr std::string_view TopLeague = "Diamond";
-constexpr float RefreshSeconds = 10;
+constexpr float OfferSeconds = 10;
 
 void Tint(engine::Graphic& graphic, engine::Color color) { graphic.Color = color; }
 
@@ -82,12 +82,12 @@ void UiMainCanvas::EnterToState(UiState&) {
     UpdateProfile();
     UpdateNextLocation();
     timer_.Stop();
-    timer_ = StartRoutine(RefreshEveryTenSeconds());
+    timer_ = StartRoutine(ShowNextOfferEveryTenSeconds());
 }
 
-engine::Task<> UiMainCanvas::RefreshEveryTenSeconds() {
+engine::Task<> UiMainCanvas::ShowNextOfferEveryTenSeconds() {
     for (;;) {
-        co_await engine::WaitSeconds(RefreshSeconds);
+        co_await engine::WaitSeconds(OfferSeconds);
         UpdateSpecialOffer();
     }
 }

@@ -73,7 +73,7 @@ private:
     void HideSpecialOffer();
     void SetProgressWidth(float width);
     void ShowTribeIcon(const PlaycardSkinSet& tribe, bool big);
-    engine::Task<> RefreshEveryTenSeconds();
+    engine::Task<> ShowNextOfferEveryTenSeconds();
     engine::Task<> DownloadPromoImage(std::string url, const SpecialOffer* offer);
 
     engine::Handle<engine::Label> profileNameLabel_;

@@ -80,13 +80,13 @@ void UiMainState::OnLoaded() {
     const auto on = [this](engine::Button& button, auto action) { button.Clicked.Connect(*this, std::move(action)); };
     on(hub.GlobalMapButton(), [this] { StateMachine().MoveToUiGlobalMapState(nullptr); });
     on(hub.BankButton(), [this] { OpenBank(); });
-    on(hub.SocialButton(), [this] { OpenBank(); });
-    on(hub.PromoButton(), [this] { OpenShownOffer(); });
+    on(hub.SocialButton(), [this] { OnSocialButtonClicked(); });
+    on(hub.PromoButton(), [this] { OnPromoClicked(); });
     on(hub.ArmoryButton(),
        [this] { StateMachine().MoveToUiGangState(WeaponType::None, GangScreenMode::Gang, nullptr); });
-    on(hub.TrainingButton(), [this] { StateMachine().MoveToUiTrainingState(GangScreenMode::Training, nullptr); });
+    on(hub.TrainingButton(), [this] { OnTrainingClicked(); });
     on(hub.CasinoButton(), [this] { StateMachine().MoveToUiCasinoWheelState(); });
-    on(hub.SettingsButton(), [this] { StateMachine().MoveToUiSettingsState(); });
+    on(hub.SettingsButton(), [this] { OpenSettings(); });
     on(hub.QuestsButton(), [this] { StateMachine().MoveToUiDailyQuestState(); });
     on(hub.AchievementsButton(), [this] { StateMachine().MoveToUiAchievementsState(); });
     on(hub.LeaguesButton(), [this] { OnLeaguesClicked(); });
@@ -173,10 +173,12 @@ void UiMainState::HandleNotifications() {
     if (!offers.empty()) Canvas<UiSpecialOffersOneTimeShowCanvas>().ShowSpecialOffers(std::move(offers)).Forget();
 }
 
+void UiMainState::OnTrainingClicked() { StateMachine().MoveToUiTrainingState(GangScreenMode::Training, nullptr); }
+
 void UiMainState::OnBattleButtonClicked() {
     auto& tournaments = UiHelper<TournamentHelper>();
     if (tournaments.EventIsActive() && UiHelper<RewardHelper>().IsTournamentPendingRewardAvailable()) {
-        ShowTournamentReward().Forget();
+        ShowTournamentRewardNotification();
         return;
     }
 
@@ -209,17 +211,25 @@ void UiMainState::OnBattleButtonClicked() {
     Log().Error("For some reason we had a user with empty squad car, trying to fill it");
 }
 
+void UiMainState::ShowTournamentRewardNotification() { ShowTournamentReward().Forget(); }
+
 engine::Task<> UiMainState::ShowTournamentReward() {
     auto strings = Localization();
     co_await UiHelper<UiPopUpHelper>()
         .ShowNotification(strings.TournamentEventTab(), strings.TournamentReceivePendingReward(),
                           strings.TournamentPendingRewardButton())
         .AsTask();
+    TryToMoveToTournamentState();
+}
+
+void UiMainState::TryToMoveToTournamentState() {
     if (UiHelper<TournamentHelper>().EventIsActive()) StateMachine().MoveToUiTournamentState();
 }
 
+void UiMainState::ShowUiBlocker() { Canvas<UiTopPanelCanvas>().ShowUiBlockerForLeftPanel(); }
+
 void UiMainState::OpenLeftPanel() {
-    Canvas<UiTopPanelCanvas>().ShowUiBlockerForLeftPanel();
+    ShowUiBlocker();
     Canvas<UiMainCanvas>().OpenLeftPanel();
 }
 
@@ -230,11 +240,13 @@ void UiMainState::OpenBank() {
                                                                                       : BankMode::Gold);
 }
 
-void UiMainState::OpenShownOffer() {
+void UiMainState::OnPromoClicked() {
     const SpecialOffer* offer = Canvas<UiMainCanvas>().CurrentSpecialOffer();
     StateMachine().Parameters.SpecialOffer.SetSilently(offer);
     StateMachine().MoveToUiBankState(BankMode::SpecialOffer, offer);
 }
+
+void UiMainState::OpenSettings() { StateMachine().MoveToUiSettingsState(); }
 
 void UiMainState::OnLeaguesClicked() {
     if (strategy::Check::IsSeasonsUnlocked(StrategyGameService())) return StateMachine().MoveToUiRatingsState();

@@ -21,9 +21,15 @@ class UiMainState final : public UiState,
 public:
     explicit UiMainState(UiStateMachine& machine);
 
+    void OnBattleButtonClicked();
+    void OnTrainingClicked();
     /// Works through one pending thing: a running battle, a server notification, a kept league event, advice after a
     /// lost battle, or offers that the hub has not presented yet.
     void HandleNotifications();
+    void ShowTournamentRewardNotification();
+    void TryToMoveToTournamentState();
+    /// The hub's left panel opens over the top panel's blocker.
+    void ShowUiBlocker();
     /// Closes the menu of the left panel.
     void CloseLeftPanel();
 
@@ -34,13 +40,14 @@ protected:
     void OnExit() override;
 
 private:
-    // What the hub's buttons do.
-    void OnBattleButtonClicked();
+    // What the hub's other buttons do.
     void OpenLeftPanel();
     /// To the bank's running offers when one is new, else to its gold.
     void OpenBank();
+    void OnSocialButtonClicked() { OpenBank(); }
     /// To the bank with the offer that the promo button shows.
-    void OpenShownOffer();
+    void OnPromoClicked();
+    void OpenSettings();
     void OnLeaguesClicked();
     void OnTournamentsClicked();
     /// A tooltip beside the button, with the text of that id, for a feature that is not open yet.
