@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "base/text.h"
 #include "engine/animation/animator.h"
+#include "engine/animation/controller.h"
 #include "engine/assets/assets.h"
 #include "engine/device/files.h"
 #include "engine/render/atlas.h"
@@ -13,6 +15,8 @@
 #include "engine/world/world.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tools/content/assets/asset_sources.h"
+#include "tools/content/assets/svg.h"
 
 namespace scorvex::engine {
 namespace {
@@ -22,142 +26,71 @@ constexpr float CellSize = 0.98f;
 constexpr int Props = 60;
 constexpr int Figures = 8;
 
-/// A flat part of a stand-in figure: a rounded block of one colour with a darker rim.
-std::string PartPicture(int width, int height, Color fill) {
-    Picture picture;
-    picture.Width = width;
-    picture.Height = height;
-    const float radius = static_cast<float>(std::min(width, height)) * 0.45f;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float dx =
-                std::max({radius - static_cast<float>(x), static_cast<float>(x + 1 - width) + radius, 0.f});
-            const float dy =
-                std::max({radius - static_cast<float>(y), static_cast<float>(y + 1 - height) + radius, 0.f});
-            const float outside = std::hypot(dx, dy) - radius;
-            const float alpha = Clamp01(0.5f - outside);
-            const float shade = outside > -2.5f ? 0.55f : 1.0f;
-            for (const float channel : {fill.R * shade, fill.G * shade, fill.B * shade}) {
-                picture.Pixels.push_back(static_cast<std::uint8_t>(channel * alpha * 255 + 0.5f));
+/// Fighters of eight gangs.
+constexpr std::string_view Fighters[] = {"IvanDefaultSkin",    "LudmilaDefaultSkin", "BishopDefaultSkin",
+                                         "BrawlerDefaultSkin", "TinkerDefaultSkin",  "JesterDefaultSkin",
+                                         "SheriffDefaultSkin", "DuchessDefaultSkin"};
+
+/// An idle for the figures of the content, which have no animations of their own yet: the chest breathes and the arms
+/// sway.
+constexpr std::string_view FighterIdle = R"(states:
+  Idle:
+    clip:
+      loop: true
+      length: 1.6
+      /Root/Hips/Spine/Chest:
+        position.y: {0: 0.35, 0.8: 0.365, 1.6: 0.35}
+        /RightShoulder: {rotation.z: {0: 4, 0.8: -4, 1.6: 4}}
+        /LeftShoulder: {rotation.z: {0: -5, 0.8: 5, 1.6: -5}}
+        /Neck/Head: {rotation.z: {0: 0, 0.8: 2, 1.6: 0}}
+)";
+
+/// The battle's effects and fighters, from the content's sources.
+void MountBattleContent() {
+    std::vector<BundleEntry> entries;
+    for (content::BundleContent& bundle : content::ReadAssetSources(test::SourcePath("content/assets"))) {
+        for (auto& [key, bytes, source] : bundle.Entries) {
+            const bool isFighter = std::ranges::any_of(Fighters, [&](std::string_view fighter) {
+                return key.starts_with("assets/battle/characters/" + ToLower(fighter));
+            });
+            if (!key.starts_with("assets/battle/effects/") && !key.starts_with("assets/battle/characters/parts/") &&
+                !isFighter) {
+                continue;
             }
-            picture.Pixels.push_back(static_cast<std::uint8_t>(alpha * 255 + 0.5f));
+            const bool isDrawing = source.ends_with(".svg") || (key.ends_with(".png") && bytes.starts_with("<svg"));
+            entries.push_back({key, isDrawing ? content::DrawSvg(bytes, source).Encode() : bytes, source});
         }
     }
-    return picture.Encode();
+    Assets::Current().Mount(Bundle::FromMemory("battle", std::move(entries)));
 }
 
-/// The parts of a stand-in figure, from the feet up: the node, its parent, its picture, its size and place.
-struct Part {
-    const char* Name;
-    const char* Parent;
-    const char* Picture;
-    Vec2 Size;
-    Vec3 Place;
-    int Order;
-};
-
-constexpr Part FigureParts[] = {
-    {"LegL", "Hips", "trousers", {0.16f, 0.42f}, {-0.09f, -0.42f, 0.01f}, 0},
-    {"LegR", "Hips", "trousers", {0.16f, 0.42f}, {0.09f, -0.42f, 0.01f}, 0},
-    {"FootL", "LegL", "boot", {0.2f, 0.1f}, {-0.02f, -0.06f, -0.01f}, 0},
-    {"FootR", "LegR", "boot", {0.2f, 0.1f}, {0.02f, -0.06f, -0.01f}, 0},
-    {"ArmUpperL", "Chest", "sleeve", {0.12f, 0.26f}, {-0.2f, -0.22f, 0.02f}, 0},
-    {"ArmLowerL", "ArmUpperL", "sleeve", {0.11f, 0.24f}, {0, -0.22f, 0}, 0},
-    {"HandL", "ArmLowerL", "skin", {0.1f, 0.1f}, {0, -0.08f, 0}, 0},
-    {"Torso", "Chest", "jacket", {0.42f, 0.5f}, {0, -0.42f, 0}, 0},
-    {"Head", "Neck", "skin", {0.26f, 0.3f}, {0, 0, -0.01f}, 0},
-    {"Hair", "Head", "hair", {0.28f, 0.14f}, {0, 0.19f, -0.01f}, 0},
-    {"ArmUpperR", "Chest", "sleeve", {0.12f, 0.26f}, {0.2f, -0.22f, -0.02f}, 0},
-    {"ArmLowerR", "ArmUpperR", "sleeve", {0.11f, 0.24f}, {0, -0.22f, 0}, 0},
-    {"RightHand", "ArmLowerR", "skin", {0.1f, 0.1f}, {0, -0.08f, 0}, 0},
-    {"Weapon", "RightHand", "gun", {0.4f, 0.1f}, {0.12f, 0, -0.01f}, 0},
-};
-
-/// The bones that the parts hang on, under the figure's root.
-constexpr Part Bones[] = {
-    {"Hips", "", "", {}, {0, 0.5f, 0}, 0},
-    {"Spine", "Hips", "", {}, {}, 0},
-    {"Chest", "Spine", "", {}, {0, 0.9f, 0}, 0},
-    {"Neck", "Chest", "", {}, {0, 0.08f, 0}, 0},
-};
-
-/// The nodes below `parent`, as template children.
-void AddChildren(std::string& text, std::string_view parent, int depth) {
-    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    for (const Part& bone : Bones) {
-        if (bone.Parent != parent) continue;
-        text += fmt::format("{}/{}:\n{}  position: [{}, {}, {}]\n", indent, bone.Name, indent, bone.Place.X,
-                            bone.Place.Y, bone.Place.Z);
-        AddChildren(text, bone.Name, depth + 1);
-    }
-    for (const Part& part : FigureParts) {
-        if (part.Parent != parent) continue;
-        text += fmt::format(
-            "{}/{}:\n{}  position: [{}, {}, {}]\n{}  SpriteRenderer: {{sprite: Parts/{}, size: [{}, {}], face: "
-            "upright, "
-            "sortingOrder: {}}}\n",
-            indent, part.Name, indent, part.Place.X, part.Place.Y, part.Place.Z, indent, part.Picture, part.Size.X,
-            part.Size.Y, part.Order);
-        AddChildren(text, part.Name, depth + 1);
-    }
-}
-
-/// A figure: a rig of bones with its parts, a blob shadow, a collider and an idle that sways the arms and breathes.
-std::string FigureTemplate() {
-    std::string text = R"(tag: Player
-Animator:
-  controller:
-    parameters: {IsAim: bool}
-    states:
-      Idle:
-        clip:
-          loop: true
-          length: 1.6
-          /Hips:
-            /Spine:
-              /Chest:
-                position.y: {0: 0.9, 0.8: 0.93, 1.6: 0.9}
-                /ArmUpperL: {rotation.z: {0: -6, 0.8: 6, 1.6: -6}}
-                /ArmUpperR: {rotation.z: {0: 8, 0.8: -4, 1.6: 8}}
-                /Neck:
-                  /Head: {rotation.z: {0: 0, 0.8: 3, 1.6: 0}}
-/Shadow: {Decal: {soft: true, size: [0.8, 0.5], color: 00000066}}
-/Collider: {layer: DynamicObjects, BoxCollider: {center: [0, 0.9, 0], size: [0.6, 1.8, 0.6]}}
-)";
-    AddChildren(text, "", 0);
-    return text;
-}
-
-/// A map of 20 by 20 cells with its ground and grid, 60 low boxes of cover and eight idling figures, seen by the
-/// battle's orthographic rig.
+/// A map of 20 by 20 cells with its ground and grid, 60 low boxes of cover, eight idling fighters of the content and
+/// three of its effects, seen by the battle's orthographic rig.
 struct Battle {
     explicit Battle(int width, int height) {
         Screen::Current() = {width, height};
         Layers::Name(8, "World");
         Layers::Name(9, "DynamicObjects");
         Layers::Name(10, "Characters");
-        std::vector<BundleEntry> entries{{"assets/figure.prefab", FigureTemplate()}};
-        const std::pair<const char*, Color> parts[] = {
-            {"trousers", *Color::FromHex("3b4a6b")}, {"boot", *Color::FromHex("2a2420")},
-            {"sleeve", *Color::FromHex("8a3b3b")},   {"jacket", *Color::FromHex("a44a3f")},
-            {"skin", *Color::FromHex("e0b08a")},     {"hair", *Color::FromHex("2e1f1a")},
-            {"gun", *Color::FromHex("30333a")},
-        };
-        for (const auto& [name, color] : parts) {
-            entries.push_back({fmt::format("assets/Parts/{}.png", name), PartPicture(48, 96, color)});
-        }
-        Game.Mount(std::move(entries));
-
+        MountBattleContent();
+        Game.Mount({{"assets/fighteridle.controller", std::string(FighterIdle)}});
         BuildCamera();
         BuildGround();
         BuildGrid();
         BuildProps();
-        const auto figure = Assets::Current().LoadTemplate("figure");
+        const auto idle = Assets::Current().Load<AnimationController>("fighteridle");
         for (int i = 0; i < Figures; ++i) {
-            Node& copy = Instantiate(*figure);
-            copy.SetLocalPosition(CellAt(3 + i * 2, i % 2 == 0 ? 4 : 15));
-            copy.SetLocalRotation(Quat::FromEuler({0, i % 2 == 0 ? 45.f : 225.f, 0}));
-            copy.GetComponent<Animator>()->Speed = 0.8f + 0.05f * static_cast<float>(i);
+            Node& fighter = Instantiate(*Assets::Current().LoadTemplate(
+                fmt::format("Battle/Characters/{}", Fighters[static_cast<std::size_t>(i)])));
+            fighter.SetLocalPosition(CellAt(3 + i * 2, i % 2 == 0 ? 4 : 15));
+            fighter.SetLocalRotation(Quat::FromEuler({0, i % 2 == 0 ? 45.f : 225.f, 0}));
+            auto& animator = fighter.AddComponent<Animator>();
+            animator.SetController(idle);
+            animator.Speed = 0.8f + 0.05f * static_cast<float>(i);
+        }
+        for (const auto& [effect, x, z] : {std::tuple{"Fire", 5, 9}, {"ContinuingFire", 12, 11}, {"Poison", 9, 4}}) {
+            Node& node = Instantiate(*Assets::Current().LoadTemplate(fmt::format("Battle/Effects/{}", effect)));
+            node.SetLocalPosition(CellAt(x, z) + Vec3{0, 0.1f, 0});
         }
         Game.Step(2, 1 / 30.f);
     }
@@ -197,7 +130,7 @@ struct Battle {
         FillGrid(0);
     }
 
-    /// The move range: a tile and four edges in each cell, lit near the figure that moves.
+    /// The move range: four edges in each cell, and a tile in those near the figure that moves.
     void FillGrid(int step) {
         Mesh& mesh = *grid_->Shape;
         mesh.Positions.clear();
@@ -206,10 +139,10 @@ struct Battle {
         for (int z = 0; z < Cells; ++z) {
             for (int x = 0; x < Cells; ++x) {
                 const bool inRange = std::abs(x - 8 - step % 3) + std::abs(z - 8) < 6;
-                const Color fill = inRange ? Color{0.35f, 0.7f, 1, 0.25f} : Color{1, 1, 1, 0.04f};
+                const Color fill{0.35f, 0.7f, 1, 0.25f};
                 const Color edge = inRange ? Color{0.5f, 0.85f, 1, 0.8f} : Color{1, 1, 1, 0.12f};
                 const Vec3 centre = CellAt(x, z) + Vec3{0, 0.01f, 0};
-                Quad(mesh, centre, CellSize * 0.42f, fill);
+                if (inRange) Quad(mesh, centre, CellSize * 0.42f, fill);
                 const float half = CellSize * 0.47f;
                 const float thin = 0.012f;
                 Quad(mesh, centre + Vec3{0, 0, half}, {half, thin}, edge);

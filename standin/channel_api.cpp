@@ -119,13 +119,14 @@ AnyRecord ChannelApi::OnPlayerRoom(Session& session, const AnyRecord& message) {
         return api::NotificationFeedResponse{.Messages = realm_.Storage.Notifications(accountId, *feed)};
     }
 
-    // Rewards wait only for clans, tournaments and support staff, of which there are none here.
+    // Of the rewards that wait, only tournament prizes are given here.
     if (message.Is<api::PendingRewardsRequest>())
-        return api::PendingRewardsResponse{.Rewards = std::vector<api::PendingRewardInfo>()};
-    if (message.Is<api::ClaimRewardRequest>()) return SuccessResponse::Failed;
+        return api::PendingRewardsResponse{.Rewards = tournaments_.PendingRewards(accountId)};
+    if (const auto* claim = message.As<api::ClaimRewardRequest>())
+        return SuccessResponse{.Success = tournaments_.Claim(accountId, OrEmpty(claim->PendingRewardId))};
     if (message.Is<api::TournamentRatingRequest>()) {
-        return api::TournamentRatingResponse{.TournamentId = player.Helpers().Player.GetPlayer().TournamentId,
-                                             .Participants = std::vector<api::TournamentRatingInfo>()};
+        tournaments_.Enter(player);
+        return tournaments_.Rating(player);
     }
     RefuseUnknown(message);
 }
@@ -140,6 +141,7 @@ void ChannelApi::LoadWorld(Session& session, const Text& lastKnownRevision) {
     seat = Session::Seat::Joined;
     battles_.RecallStranded(player);
     player.UpdateSeason();
+    tournaments_.Enter(player);
     player.SendState(session);
 }
 

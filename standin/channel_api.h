@@ -3,14 +3,21 @@
 #include "shared/server_api/web_api_messages.h"
 #include "standin/game/matchmaker.h"
 #include "standin/game/promo_codes.h"
+#include "standin/game/tournaments.h"
 
 namespace scorvex::standin {
 
 /// What arrives over the channel: it finds the room or service that an envelope is for, and answers every request.
 class ChannelApi {
 public:
-    ChannelApi(Realm& realm, Players& players, Battles& battles, Matchmaker& matchmaker, const PromoCodes& promoCodes)
-        : realm_(realm), players_(players), battles_(battles), matchmaker_(matchmaker), promoCodes_(promoCodes) {}
+    ChannelApi(Realm& realm, Players& players, Battles& battles, Matchmaker& matchmaker, Tournaments& tournaments,
+               const PromoCodes& promoCodes)
+        : realm_(realm),
+          players_(players),
+          battles_(battles),
+          matchmaker_(matchmaker),
+          tournaments_(tournaments),
+          promoCodes_(promoCodes) {}
 
     void Receive(Session& session, const api::MessageEnvelope& envelope);
 
@@ -32,6 +39,7 @@ private:
     Players& players_;
     Battles& battles_;
     Matchmaker& matchmaker_;
+    Tournaments& tournaments_;
     const PromoCodes& promoCodes_;
 };
 

@@ -28,9 +28,10 @@ struct Server::Parts {
     standin::Players Players{Realm};
     standin::Battles Battles{Realm, Players};
     standin::Matchmaker Matchmaker{Realm, Players, Battles};
+    standin::Tournaments Tournaments{Realm, Players};
 
     RestApi Rest{Realm, Players, Options};
-    ChannelApi Channel{Realm, Players, Battles, Matchmaker, PromoCodes};
+    ChannelApi Channel{Realm, Players, Battles, Matchmaker, Tournaments, PromoCodes};
     standin::Transports Transports{Sessions, Log, std::bind_front(&ChannelApi::Receive, &Channel)};
     WebServer Web{Options.Port, {std::bind_front(&Parts::Answer, this), std::bind_front(&Parts::Upgrade, this)}};
 
@@ -54,6 +55,7 @@ void Server::Step(TimeSpan longestWait) {
     parts_->Web.Poll(longestWait);
     parts_->Matchmaker.Tick();
     parts_->Battles.Tick();
+    parts_->Tournaments.Tick();
     parts_->Sessions.Tick();
     parts_->Players.Tick();
     parts_->Web.Poll();

@@ -2,9 +2,12 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popups_state.h"
 #include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/raids/raid_map_state.h"
+#include "client/ui/screens/ratings/ratings_state.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/support/contact_support_state.h"
 #include "client/ui/screens/training/training_state.h"
@@ -16,9 +19,12 @@ UiStateTable RegisterStates() {
     UiStateTable states;
     RegisterHubStates(states);
     states.Add<UiTrainingState>();
+    states.Add<UiGlobalMapState>();
+    states.Add<UiCheatsState>();
     RegisterBankStates(states);
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
+    states.Add<UiRatingsState>();
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
     states.Add<UiPopupsState>();

@@ -16,8 +16,9 @@ SCORVEX_COMPONENT(MeshRenderer, Renderer, Texture)
 SCORVEX_COMPONENT(BoxProp, Renderer, Size, Top, Left, Right)
 SCORVEX_COMPONENT(LineRenderer, Renderer, Points, UseWorldSpace, StartWidth, EndWidth, StartColor, EndColor, Texture)
 SCORVEX_COMPONENT(Decal, Renderer, Sprite, Size, Color, Soft)
-SCORVEX_COMPONENT(WorldLabel, Renderer, Text, Font, Bold, Color, Height)
+SCORVEX_COMPONENT(WorldLabel, Renderer, Text, Font, Bold, UpperCase, Color, Height)
 SCORVEX_COMPONENT(Light, Component, Color, Range, Intensity)
+SCORVEX_COMPONENT(SortingGroup, Component, SortingOrder)
 SCORVEX_COMPONENT(Camera, Component, Orthographic, OrthographicSize, FieldOfView, NearClip, FarClip, Depth, CullingMask,
                   ClearsBackground, Background)
 SCORVEX_COMPONENT(Collider, Component, IsTrigger)
@@ -25,7 +26,8 @@ SCORVEX_COMPONENT(BoxCollider, Collider, Center, Size)
 SCORVEX_RECORD(WorldMaterial, RenderQueue, Tint, Opacity, Emission, OutlineWidth, OutlineColor, FrozenPower)
 
 void RegisterWorldComponents(ComponentRegistry& registry) {
-    registry.Add<SpriteRenderer, MeshRenderer, BoxProp, LineRenderer, Decal, WorldLabel, Light, Camera, BoxCollider>();
+    registry.Add<SpriteRenderer, MeshRenderer, BoxProp, LineRenderer, Decal, WorldLabel, Light, Camera, BoxCollider,
+                 SortingGroup>();
     registry.Add<ParticleSystem, ParticleEffect>();
     registry.Add<FigurePart, CutOutFigure>();
     registry.AddDataAsset<WorldMaterial>();

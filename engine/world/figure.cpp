@@ -26,10 +26,13 @@ void Pose(FigurePart& part, CutOutFigure::View view, bool facesLeft, Vec3 viewFo
     auto* sprite = part.GetNode().GetComponent<SpriteRenderer>();
     if (!sprite) return;
     if (!part.FrontSize) part.FrontSize = sprite->Size;
-    const AssetRef<Picture>& picture = view == CutOutFigure::View::Front  ? part.Front
-                                       : view == CutOutFigure::View::Back ? part.Back
-                                                                          : part.Side;
-    sprite->SetEnabled(static_cast<bool>(picture));
+    // A part that names no pictures of its own, such as a weapon or its flash, shows its sprite's from every side.
+    const bool turns = part.Front || part.Back || part.Side;
+    const AssetRef<Picture>& picture = !turns                              ? sprite->Sprite
+                                       : view == CutOutFigure::View::Front ? part.Front
+                                       : view == CutOutFigure::View::Back  ? part.Back
+                                                                           : part.Side;
+    if (turns) sprite->SetEnabled(static_cast<bool>(picture));
     if (!picture) return;
     sprite->Sprite = picture;
     sprite->Size = view == CutOutFigure::View::Side && part.SideSize.X > 0 ? part.SideSize : *part.FrontSize;

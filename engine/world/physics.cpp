@@ -73,9 +73,15 @@ Bounds BoxCollider::WorldBounds() const {
 namespace physics {
 
 std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, std::uint32_t layerMask) {
-    std::vector<RaycastHit> hits = RaycastAll(ray, maxDistance, layerMask, 1);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    std::optional<RaycastHit> nearest;
+    for (Collider* collider : WorldSystem::Current().Colliders()) {
+        if (!IsHittable(*collider, layerMask)) continue;
+        const std::optional<float> distance = collider->Intersect(ray);
+        if (distance && *distance <= maxDistance && (!nearest || *distance < nearest->Distance)) {
+            nearest = RaycastHit{ray.At(*distance), *distance, collider};
+        }
+    }
+    return nearest;
 }
 
 std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask, std::size_t maxHits) {

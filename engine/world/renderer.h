@@ -16,6 +16,7 @@ class Camera;
 class Font;
 class Picture;
 class Texture;
+struct View;
 struct WorldMaterial;
 
 /// A corner of a polygon that a renderer hands to the world pass.
@@ -45,6 +46,8 @@ public:
     virtual ~WorldPainter() = default;
 
     virtual const Camera& Viewer() const = 0;
+    /// The camera's projection in this frame (`view.h`).
+    virtual const View& Sight() const = 0;
     /// Where a node of the renderer lies in the world: its own place, or that of a copy that is drawn once.
     virtual Mat4 Placement(const Node& node) const = 0;
     /// A convex polygon, plain or with a picture.
@@ -93,6 +96,15 @@ private:
 
     /// The tint of the lights, worked out by the world pass.
     mutable Color lit_ = Color::White();
+};
+
+/// Makes the renderers at and below its node sort as one among the rest, by the group's order and the distance of its
+/// node, and then among themselves by their own: the parts of a cut-out figure.
+class SortingGroup final : public Component {
+public:
+    static const RecordType& Table();
+
+    std::int32_t SortingOrder = 0;
 };
 
 /// A look kept as an asset, in place of a renderer's own: the ghost's, the grid's.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "base/text.h"
 #include "engine/text/font.h"
 #include "engine/text/markup.h"
 #include "engine/world/view.h"
@@ -54,7 +55,7 @@ Plane SpritePlane(const SpriteRenderer& sprite, const WorldPainter& painter) {
     const Mat4 matrix = painter.Placement(sprite.GetNode());
     const Vec2 size = sprite.ShownSize();
     const Vec3 scale{matrix.TransformVector(Vec3::Right()).Length(), matrix.TransformVector(Vec3::Up()).Length(), 1};
-    const View view = View::Of(painter.Viewer());
+    const View& view = painter.Sight();
     Plane plane{matrix.Translation()};
     switch (sprite.Face) {
         case Facing::None:
@@ -179,7 +180,7 @@ Bounds MeshRenderer::WorldBounds() const { return Transformed(Refresh().Local, G
 
 void BoxProp::Paint(WorldPainter& painter) const {
     const Mat4 matrix = painter.Placement(GetNode());
-    const View view = View::Of(painter.Viewer());
+    const View& view = painter.Sight();
     const Vec3 half{Size.X / 2, Size.Y, Size.Z / 2};
     const auto corner = [&](float x, float y, float z) {
         return matrix.TransformPoint({x * half.X, y * half.Y, z * half.Z});
@@ -218,7 +219,7 @@ Bounds BoxProp::WorldBounds() const {
 void LineRenderer::Paint(WorldPainter& painter) const {
     if (Points.size() < 2) return;
     const Mat4 matrix = painter.Placement(GetNode());
-    const View view = View::Of(painter.Viewer());
+    const View& view = painter.Sight();
     const auto at = [&](std::size_t i) { return UseWorldSpace ? Points[i] : matrix.TransformPoint(Points[i]); };
 
     float total = 0;
@@ -303,9 +304,17 @@ Bounds Decal::WorldBounds() const { return PlaneBounds(DecalPlane(*this, GetNode
 // Labels
 
 const ShapedText& WorldLabel::Shaped() const {
-    if (!isShaped_ || shapedText_ != Text || shapedFont_ != Font || shapedBold_ != Bold) {
-        shaped_ = ShapedText(ParseMarkup(Text), {Font, ShapedFontSize, Bold, LabelLineHeight});
+    if (!isShaped_ || shapedText_ != Text || shapedFont_ != Font || shapedBold_ != Bold || shapedUpper_ != UpperCase) {
+        StyledText styled = ParseMarkup(Text);
+        // One character for one, so that the spans stay where they are.
+        for (char16_t& unit : styled.Characters) {
+            const char32_t upper = UpperCase ? ToUpper(char32_t{unit}) : unit;
+            if (upper <= 0xFFFF) unit = static_cast<char16_t>(upper);
+        }
+        shaped_ = ShapedText(styled, {Font, ShapedFontSize, Bold, LabelLineHeight});
+        shapedUpper_ = UpperCase;
         shapedSize_ = shaped_.Measure();
+        placed_ = shaped_.Place({shapedSize_, {0.5f, 0.5f}});
         shapedText_ = Text;
         shapedFont_ = Font;
         shapedBold_ = Bold;
@@ -316,20 +325,25 @@ const ShapedText& WorldLabel::Shaped() const {
 
 void WorldLabel::Paint(WorldPainter& painter) const {
     if (Text.empty() || Height <= 0) return;
-    const ShapedText& shaped = Shaped();
-    const View view = View::Of(painter.Viewer());
+    Shaped();
+    const View& view = painter.Sight();
     const Vec3 anchor = view.ToScreen(painter.Placement(GetNode()).Translation());
     if (anchor.Z <= 0) return;
     // Pixels for one unit of the shaped text.
     const float unitsPerPixel = view.Orthographic ? view.UnitsPerPixel : view.UnitsPerPixel * anchor.Z;
     const float scale = Height / unitsPerPixel / (ShapedFontSize * LabelLineHeight);
-    const PlacedText placed = shaped.Place({shapedSize_, {0.5f, 0.5f}});
     const Vec2 origin = anchor.XY() - shapedSize_ * (scale / 2);
-    for (const PlacedGlyph& glyph : placed.Glyphs) {
+    for (const PlacedGlyph& glyph : placed_.Glyphs) {
         if (!glyph.Face) continue;
         const engine::Color own = glyph.Color ? glyph.Color->WithAlpha(glyph.Color->A * Color.A) : Color;
         painter.Glyph(origin + glyph.Pen * scale, *glyph.Face, glyph.Id, glyph.Size * scale, own);
     }
+}
+
+bool WorldLabel::ReadShorthand(std::string_view key, const Setting& /*value*/) {
+    static constexpr std::string_view LayoutKeys[] = {"fontSize", "lineHeight", "tracking", "wrap",
+                                                      "minScale", "ellipsis",   "markup",   "align"};
+    return std::ranges::any_of(LayoutKeys, [&](std::string_view known) { return EqualsIgnoreCase(key, known); });
 }
 
 Bounds WorldLabel::WorldBounds() const {

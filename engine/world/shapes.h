@@ -135,12 +135,15 @@ public:
     /// A font family, as a label names it; a label style of the theme sets it by `style:`.
     std::string Font = "Play";
     bool Bold = false;
+    bool UpperCase = false;
     engine::Color Color = engine::Color::White();
     /// The height of a line in world units.
     float Height = 0.3f;
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
+    /// Takes a label style's keys of size and layout, which `Height` stands for here.
+    bool ReadShorthand(std::string_view key, const Setting& value) override;
 
 private:
     const ShapedText& Shaped() const;
@@ -148,9 +151,11 @@ private:
     mutable std::string shapedText_;
     mutable std::string shapedFont_;
     mutable bool shapedBold_ = false;
+    mutable bool shapedUpper_ = false;
     mutable bool isShaped_ = false;
     mutable ShapedText shaped_;
     mutable Vec2 shapedSize_;
+    mutable PlacedText placed_;
 };
 
 /// Tints the renderers within its range, more the nearer they are.

@@ -90,6 +90,12 @@ Vec2 PackedSize(Vec2 shown, const Picture& picture) {
 
 }  // namespace
 
+/// The sorting group that a renderer belongs to, and the scene index of the group's first renderer.
+struct WorldSystem::Grouping {
+    SortingGroup* Group = nullptr;
+    std::uint32_t First = 0;
+};
+
 /// A renderer or a mesh that is drawn in the next cameras step only.
 struct WorldSystem::Once {
     Handle<Renderer> Source;
@@ -126,18 +132,26 @@ public:
         std::vector<Shape> Shapes;
     };
 
+    /// A renderer in a sorting group sorts among the rest by the group's order and distance, and then among the
+    /// group by its own.
     struct Entry {
         std::int32_t Queue;
         std::int32_t Order;
         float Distance;
+        std::uint32_t Group;
+        std::int32_t InnerOrder;
+        float InnerDistance;
         std::uint32_t SceneIndex;
         Renderer* Source;
         const Once* Copy;
     };
 
-    void Project(std::span<Camera* const> cameras, std::span<Renderer* const> renderers, std::span<const Once> once) {
+    void Project(std::span<Camera* const> cameras, std::span<Renderer* const> renderers,
+                 std::span<const Grouping> groups, std::span<const Once> once) {
+        if (++projections_ % MeshSweepFrames == 0) SweepMeshes();
         frames_.resize(cameras.size());
-        for (std::size_t i = 0; i < cameras.size(); ++i) ProjectCamera(*cameras[i], frames_[i], renderers, once);
+        for (std::size_t i = 0; i < cameras.size(); ++i)
+            ProjectCamera(*cameras[i], frames_[i], renderers, groups, once);
     }
 
     std::span<Frame> Frames() { return frames_; }
@@ -160,6 +174,7 @@ public:
     // The painter.
 
     const Camera& Viewer() const override { return *camera_; }
+    const View& Sight() const override { return view_; }
 
     Mat4 Placement(const Node& node) const override {
         return relocated_ ? relocation_ * node.LocalToWorld() : node.LocalToWorld();
@@ -194,7 +209,8 @@ public:
     }
 
 private:
-    void ProjectCamera(Camera& camera, Frame& frame, std::span<Renderer* const> renderers, std::span<const Once> once) {
+    void ProjectCamera(Camera& camera, Frame& frame, std::span<Renderer* const> renderers,
+                       std::span<const Grouping> groups, std::span<const Once> once) {
         camera_ = &camera;
         view_ = View::Of(camera);
         frame.Viewer = &camera;
@@ -210,8 +226,16 @@ private:
             if (!renderer.IsRunning() || (camera.CullingMask >> renderer.GetNode().Layer() & 1u) == 0) continue;
             const Bounds bounds = renderer.WorldBounds();
             if (!IsSeen(bounds)) continue;
-            entries_.push_back({renderer.RenderQueue, renderer.SortingOrder, view_.DistanceTo(bounds.Center()), index,
-                                &renderer, nullptr});
+            const float distance = view_.DistanceTo(bounds.Center());
+            const Grouping& grouping = groups[index];
+            if (grouping.Group) {
+                entries_.push_back({renderer.RenderQueue, grouping.Group->SortingOrder,
+                                    view_.DistanceTo(grouping.Group->GetNode().Position()), grouping.First,
+                                    renderer.SortingOrder, distance, index, &renderer, nullptr});
+            } else {
+                entries_.push_back(
+                    {renderer.RenderQueue, renderer.SortingOrder, distance, index, 0, 0, index, &renderer, nullptr});
+            }
         }
         for (std::uint32_t index = 0; index < once.size(); ++index) {
             const Once& copy = once[index];
@@ -221,13 +245,16 @@ private:
                 copy.Material ? copy.Material->RenderQueue : (copy.Source ? copy.Source->RenderQueue : 2000);
             const std::int32_t order = copy.Source ? copy.Source->SortingOrder : 0;
             const float distance = view_.DistanceTo(copy.Placement.Translation());
-            entries_.push_back(
-                {queue, order, distance, static_cast<std::uint32_t>(renderers.size()), copy.Source.Get(), &copy});
+            const auto last = static_cast<std::uint32_t>(renderers.size() + index);
+            entries_.push_back({queue, order, distance, last, 0, 0, last, copy.Source.Get(), &copy});
         }
         std::ranges::sort(entries_, [](const Entry& a, const Entry& b) {
             if (a.Queue != b.Queue) return a.Queue < b.Queue;
             if (a.Order != b.Order) return a.Order < b.Order;
             if (a.Distance != b.Distance) return a.Distance > b.Distance;
+            if (a.Group != b.Group) return a.Group < b.Group;
+            if (a.InnerOrder != b.InnerOrder) return a.InnerOrder < b.InnerOrder;
+            if (a.InnerDistance != b.InnerDistance) return a.InnerDistance > b.InnerDistance;
             return a.SceneIndex < b.SceneIndex;
         });
 
@@ -239,10 +266,47 @@ private:
                 PaintCopy(*entry.Copy);
             } else {
                 look_ = Look::Of(*entry.Source, entry.Source->lit_);
-                entry.Source->Paint(*this);
+                PaintOrReuse(*entry.Source);
             }
             Flush(frame);
         }
+    }
+
+    /// A mesh is projected again only when it, its place, its look or the camera changed.
+    void PaintOrReuse(const Renderer& renderer) {
+        const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(&renderer);
+        if (!meshRenderer || !meshRenderer->Shape) return renderer.Paint(*this);
+        MeshCache& cache = meshes_[{&renderer, camera_}];
+        const MeshKey key{meshRenderer->Shape.get(),
+                          meshRenderer->Shape->Version,
+                          renderer.GetNode().LocalToWorld(),
+                          meshRenderer->Texture.Get(),
+                          view_.Position,
+                          view_.Right,
+                          view_.Up,
+                          view_.UnitsPerPixel,
+                          view_.Pixels,
+                          view_.Orthographic,
+                          look_.Queue,
+                          look_.Tint,
+                          look_.Opacity,
+                          look_.Frozen,
+                          look_.Lit};
+        if (cache.Source.Get() != &renderer || !(cache.Key == key)) {
+            renderer.Paint(*this);
+            cache.Source = const_cast<Renderer*>(&renderer);
+            cache.Key = key;
+            cache.Made.Shapes.assign(scratch_.Shapes.begin(), scratch_.Shapes.end());
+            cache.Made.Vertices.assign(scratch_.Vertices.begin(), scratch_.Vertices.end());
+            return;
+        }
+        scratch_.Shapes.assign(cache.Made.Shapes.begin(), cache.Made.Shapes.end());
+        scratch_.Vertices.assign(cache.Made.Vertices.begin(), cache.Made.Vertices.end());
+    }
+
+    /// Forgets the meshes of renderers that are gone.
+    void SweepMeshes() {
+        std::erase_if(meshes_, [](const auto& entry) { return !entry.second.Source; });
     }
 
     void PaintCopy(const Once& copy) {
@@ -393,12 +457,17 @@ private:
         const Picture* lastPicture = nullptr;
         Vec2 lastSize;
         const Sprite* sprite = nullptr;
+        // What is opaque at the bottom of the list, the ground most of all, is drawn without blending, which costs
+        // the software renderer far less.
+        bool isBottom = list.Vertices().empty();
         for (const Shape& shape : frame.Shapes) {
             const Vertex* source = &frame.Vertices[shape.First];
             corners_.assign(source, source + shape.Count);
+            isBottom = isBottom && shape.Type == Kind::Plain &&
+                       std::ranges::all_of(corners_, [](const Vertex& corner) { return corner.Rgba[3] == 255; });
             switch (shape.Type) {
                 case Kind::Plain:
-                    list.Use(atlas.PageLike(list.CurrentTexture().get()));
+                    list.Use(atlas.PageLike(list.CurrentTexture().get()), !isBottom);
                     for (Vertex& corner : corners_) corner.Uv = Atlas::WhiteUv;
                     break;
                 case Kind::Textured: list.Use(shape.Textured); break;
@@ -455,6 +524,40 @@ private:
     bool relocated_ = false;
     Mat4 relocation_;
     std::unordered_map<const Picture*, std::pair<std::weak_ptr<const Asset>, AssetRef<Picture>>> silhouettes_;
+
+    static constexpr int MeshSweepFrames = 300;
+    std::int64_t projections_ = 0;
+
+    struct MeshKey {
+        const Mesh* Shape = nullptr;
+        std::uint64_t Version = 0;
+        Mat4 Placement;
+        const Picture* Texture = nullptr;
+        Vec3 Position;
+        Vec3 Right;
+        Vec3 Up;
+        float UnitsPerPixel = 0;
+        Vec2 Pixels;
+        bool Orthographic = true;
+        std::int32_t Queue = 0;
+        Color Tint;
+        float Opacity = 0;
+        float Frozen = 0;
+        Color Lit;
+
+        friend bool operator==(const MeshKey&, const MeshKey&) = default;
+    };
+    struct MeshCache {
+        Handle<Renderer> Source;
+        MeshKey Key;
+        Frame Made;
+    };
+    struct PairHash {
+        std::size_t operator()(const std::pair<const Renderer*, const Camera*>& pair) const {
+            return std::hash<const void*>()(pair.first) * 31 + std::hash<const void*>()(pair.second);
+        }
+    };
+    std::unordered_map<std::pair<const Renderer*, const Camera*>, MeshCache, PairHash> meshes_;
 };
 
 // The system
@@ -476,6 +579,13 @@ void WorldSystem::Collect() {
     cameras_ = scene.FindComponents<Camera>();
     colliders_ = scene.FindComponents<Collider>();
     lights_ = scene.FindComponents<Light>();
+    groups_.assign(renderers_.size(), {});
+    for (std::uint32_t index = 0; index < renderers_.size(); ++index) {
+        auto* group = renderers_[index]->GetNode().GetComponentInParent<SortingGroup>();
+        if (!group) continue;
+        const auto first = std::ranges::find(groups_, group, &Grouping::Group);
+        groups_[index] = {group, first == groups_.end() ? index : first->First};
+    }
 }
 
 std::span<Camera* const> WorldSystem::Cameras() {
@@ -518,7 +628,7 @@ void WorldSystem::Project() {
         }
         renderer->lit_ = lit;
     }
-    pass_->Project(cameras, renderers_, once_);
+    pass_->Project(cameras, renderers_, groups_, once_);
     once_.clear();
 }
 

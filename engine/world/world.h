@@ -63,6 +63,7 @@ private:
     friend class Renderer;
     class Pass;
     struct Once;
+    struct Grouping;
 
     void Collect();
 
@@ -73,6 +74,7 @@ private:
     std::vector<Renderer*> renderers_;
     std::vector<Collider*> colliders_;
     std::vector<Light*> lights_;
+    std::vector<Grouping> groups_;
     std::vector<Once> once_;
 
     // The pointer and the triggers.

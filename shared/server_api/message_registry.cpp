@@ -34,7 +34,7 @@ const WireTypes& MessageTypes() {
         RegisterStrategyCommands(types);
         RegisterTacticalCommands(types);
         // The only game events that travel, as the content of notifications.
-        types.Add<PlayerLeagueChangedEvent, PlayerSeasonCanceledEvent, PlayerSeasonFinishedEvent>();
+        types.Add<PlayerLeagueChangedEvent, PlayerSeasonCanceledEvent, PlayerSeasonFinishedEvent, PlayerAwardedEvent>();
         return types;
     }();
     return all;

@@ -14,6 +14,7 @@
 #include "shared/world/snapshot.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "shared/world/tactical/tactical_helpers.h"
+#include "standin/game/tournaments.h"
 
 namespace scorvex::standin {
 namespace {
@@ -303,7 +304,9 @@ void Battle::Reward(const Side& side, const Side& opponent) {
         } else {
             result.ScoreChange =
                 Referee::ScoreChange(realm_.GameData, result.CompletionStatus, side.Score, opponent.Score);
-            player.Execute(Share(CompleteMultiplayerMatchCommand(std::move(result))));
+            const std::int64_t gain = result.ScoreChange;
+            player.Execute(Share(CompleteMultiplayerMatchCommand(std::move(result))),
+                           [&] { ScoreInTournament(realm_, player, gain); });
         }
         player.UpdateSeason();
     } catch (const std::exception& failure) {

@@ -25,6 +25,11 @@ constexpr Database::Sql Schema = R"(
         wins INTEGER NOT NULL, defeats INTEGER NOT NULL, PRIMARY KEY (season, account));
     CREATE TABLE IF NOT EXISTS notifications (
         account TEXT, created INTEGER, message BLOB NOT NULL, PRIMARY KEY (account, created));
+    CREATE TABLE IF NOT EXISTS tournament_entries (
+        tournament TEXT, account TEXT, rating_group INTEGER NOT NULL, score INTEGER NOT NULL,
+        PRIMARY KEY (tournament, account));
+    CREATE TABLE IF NOT EXISTS settled_tournaments (tournament TEXT PRIMARY KEY);
+    CREATE TABLE IF NOT EXISTS pending_rewards (id TEXT PRIMARY KEY, account TEXT NOT NULL, reward BLOB NOT NULL);
 )";
 
 constexpr std::size_t TokenSize = 32;

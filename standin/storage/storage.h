@@ -70,6 +70,25 @@ public:
     std::vector<api::NotificationMessageInfo> Notifications(const std::string& accountId,
                                                             const api::NotificationFeedRequest& range);
 
+    // Tournaments. A participant's rating group is fixed when it joins.
+    /// Nothing for one who has joined before.
+    void JoinTournament(const std::string& tournamentId, const std::string& accountId, std::int32_t groupSize);
+    bool HasJoined(const std::string& tournamentId, const std::string& accountId);
+    void AddTournamentScore(const std::string& tournamentId, const std::string& accountId, std::int64_t gain);
+    /// The participant's group, the best first; of two equal scores, the one that joined earlier. Empty for one who
+    /// has not joined.
+    std::vector<api::TournamentRatingInfo> TournamentGroup(const std::string& tournamentId,
+                                                           const std::string& accountId);
+    /// Every group in turn, each ranked as `TournamentGroup` ranks it.
+    std::vector<std::vector<api::TournamentRatingInfo>> TournamentGroups(const std::string& tournamentId);
+    std::vector<std::string> SettledTournaments();
+    void MarkSettled(const std::string& tournamentId);
+
+    void AddPendingReward(const std::string& accountId, const api::PendingRewardInfo& reward);
+    /// The oldest first, those that have expired included.
+    std::vector<api::PendingRewardInfo> PendingRewards(const std::string& accountId);
+    void RemovePendingReward(const std::string& accountId, const std::string& rewardId);
+
 private:
     Rows AccountRow(Database::Sql query, const std::string& accountId);
 

@@ -4,6 +4,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
@@ -97,7 +98,12 @@ SpriteRenderer: {size: [1, 2], pivot: [0.5, 0], face: upright, renderQueue: 1999
 BoxCollider: {center: [0, 1, 0], size: [0.5, 2, 0.5], isTrigger: true}
 /Shadow: {tag: Shadow, Decal: {size: [1.2, 0.6]}}
 )"},
-                {"assets/stray.prefab", "layer: Nowhere"}});
+                {"assets/stray.prefab", "layer: Nowhere"},
+                {"assets/theme.yaml", "styles: {damage: {font: Play, bold: true, upperCase: true, fontSize: 48}}"},
+                {"assets/damage.prefab", "WorldLabel: {style: damage, text: crit, height: 0.4}"}});
+    const auto& damage = *Assets::Current().LoadTemplate("damage")->GetComponent<WorldLabel>();
+    EXPECT_TRUE(damage.Bold && damage.UpperCase);
+    EXPECT_EQ(damage.Font, "Play");
     const Node& figure = Instantiate(*Assets::Current().LoadTemplate("figure"));
     const Node& copy = Instantiate(figure);
     for (const Node* node : {&figure, &copy}) {
@@ -137,11 +143,33 @@ TEST_F(WorldTest, RenderersDrawByQueueThenOrderThenFarthestFirstThenSceneOrder) 
     EXPECT_THAT(DrawnColors(), testing::ElementsAre("000006", "000005", "000004", "000002", "000003", "000001",
                                                     "000009", "000008", "000007"));
 
+    // A sorting group sorts as one by its node, and its members by their own order within it.
+    for (Node* node : std::vector<Node*>(Scene::Current().Roots().begin(), Scene::Current().Roots().end())) {
+        if (node->GetComponent<Decal>()) node->DestroyNow();
+    }
+    const auto figure = [&](const char* name, float height) {
+        Node& root = Node::Create(name);
+        root.SetLocalPosition({0, height, 0});
+        root.AddComponent<SortingGroup>();
+        for (const auto& [part, order, above] : {std::tuple{"1", 2, -1.f}, {"2", 1, 2.f}, {"3", 1, 0.f}}) {
+            Node& child = Node::Create(std::string(name) + part, &root);
+            child.SetLocalPosition({0, above, 0});
+            auto& decal = child.AddComponent<Decal>();
+            decal.Color = *Color::FromHex(std::string(name) + part);
+            decal.SortingOrder = order;
+        }
+    };
+    figure("00010", 1);
+    figure("00020", 0);
+    Square("000030", {0, 0.5f, 0}, *Color::FromHex("000030"));
+    EXPECT_THAT(DrawnColors(),
+                testing::ElementsAre("000203", "000202", "000201", "000030", "000103", "000102", "000101"));
+
     // What the camera cannot see, or does not draw, is left out.
     Square("Aside", {40, 0, 0}, Color::White());
     Square("Hidden", {0, 0, 0}, Color::White()).GetNode().SetLayer(9);
     View->CullingMask = ~(1u << 9);
-    EXPECT_EQ(DrawnColors().size(), cases.size());
+    EXPECT_EQ(DrawnColors().size(), 7u);
 }
 
 TEST_F(WorldTest, SpritesFaceTheCameraOrStandUprightOrFollowTheirNode) {
@@ -275,6 +303,31 @@ TEST_F(WorldTest, AMeshOrARendererIsDrawnForOneFrameOnly) {
     EXPECT_NEAR(vertices[7].Position.X, 500 - 2 * 50 - 25, 1e-3);
     EXPECT_EQ(vertices[7].Rgba, (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
     EXPECT_EQ(DrawnColors(), std::vector<std::string>{"0000ff"});
+}
+
+TEST_F(WorldTest, AMeshIsReadAgainWhenItsVersionChanges) {
+    auto& renderer = Node::Create("Grid").AddComponent<MeshRenderer>();
+    Mesh& mesh = *renderer.Shape;
+    mesh.Positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}};
+    mesh.Colors = {Color::White(), Color::White(), *Color::FromHex("ff0000")};
+    mesh.Indices = {0, 1, 2};
+    const auto corner = [&] {
+        Game.Step();
+        WorldSystem::Current().Draw(list_, atlas_);
+        return list_.Vertices()[2];
+    };
+    EXPECT_NEAR(corner().Position.Y, 300, 1e-3);
+    mesh.Positions[2] = {1, 0, 2};
+    EXPECT_NEAR(corner().Position.Y, 300, 1e-3);
+    ++mesh.Version;
+    EXPECT_NEAR(corner().Position.Y, 350, 1e-3);
+    // Its place, its look and the camera count too.
+    renderer.Tint = *Color::FromHex("808080");
+    EXPECT_EQ(corner().Rgba[0], 128);
+    renderer.GetNode().SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(corner().Position.X, 600, 1e-3);
+    View->OrthographicSize = 2.5f;
+    EXPECT_NEAR(corner().Position.X, 700, 1e-3);
 }
 
 TEST_F(WorldTest, RaysHitBoxesByLayerNearestFirstAndTheGround) {

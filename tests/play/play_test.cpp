@@ -2,13 +2,18 @@
 
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "client/core/game_services.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
+#include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/hub/hub_state.h"
+#include "client/ui/screens/hub/location_map/mission_on_map.h"
+#include "client/ui/screens/raids/raid_map_canvas.h"
+#include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/ui/box.h"
 #include "engine/ui/label.h"
@@ -278,6 +283,98 @@ TEST_F(PlayTest, AMachineInRussianStartsInRussian) {
     game.Step(10);
     player.Shoot("training-squad-notice");
     ExpectNoErrors("training in Russian");
+}
+
+/// The first button of the debug menu's row whose text holds `text`; the row must be drawn.
+engine::Node* CheatButton(Game& game, std::string_view text, std::string_view title) {
+    engine::Node* content = game.TryFind("UiCheats/Panel/List/View/Content");
+    if (!content) return nullptr;
+    for (engine::Node* row : content->Children()) {
+        if (!row->IsActive()) continue;
+        const auto* label = row->FindChild("Text") ? row->FindChild("Text")->GetComponent<engine::Label>() : nullptr;
+        if (!label || label->Text.find(text) == std::string::npos) continue;
+        for (engine::Node* button : row->FindChild("Buttons")->Children()) {
+            if (button->IsActive() && Player::TextsIn(*button).find(title) != std::string::npos) return button;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOpensTheFirstDistrict) {
+    game.StopServer();
+    game.ServerOptions.Cheats = true;
+    game.StartServer();
+    game.Launch();
+    ReachHub("start with cheats");
+
+    // The debug menu gives the gang that the first district asks for before it may be raided.
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    ASSERT_TRUE(IsAt<UiCheatsState>());
+    game.Settle();
+    player.Shoot("cheats-player");
+    for (const char* tab : {"Missions", "Bots", "Playcards", "Weapons", "Cars", "Shop", "LogsLevel", "DynamicLinks"}) {
+        game.Click(fmt::format("UiCheats/Panel/Tabs/{}", tab));
+        game.Step(3);
+        player.Shoot(fmt::format("cheats-{}", ToLower(tab)));
+    }
+    game.Click("UiCheats/Panel/Tabs/Items");
+    game.Step(3);
+    game.Click("UiCheats/Panel/Filter");
+    game.Type("gang1");
+    game.Step(3);
+    player.Shoot("cheats-items");
+    engine::Node* add = CheatButton(game, "Gang1", "+1");
+    ASSERT_NE(add, nullptr) << "the row of the first district's gang";
+    game.Click(*add);
+    game.WaitUntilSynced();
+    EXPECT_EQ(Quantity("Gang1"), 1) << "the local server takes cheats where it is told to";
+    ExpectNoErrors("debug menu");
+    EXPECT_EQ(player.GoBack(), "");
+
+    // The raid map: the first district is chosen, and offers a raid.
+    player.OpenFromMenu("GlobalMapButton");
+    ASSERT_TRUE(IsAt<UiGlobalMapState>());
+    auto& map = game.Get<UiRaidMapCanvas>();
+    EXPECT_EQ(map.SelectedLocationIndex(), 0);
+    player.Shoot("raid-map");
+    game.Click("UiRaidMapCanvas/Map/Road/Location2");
+    game.Step(3);
+    EXPECT_EQ(map.SelectedLocationIndex(), 1);
+    EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::Free) << "the second district is locked";
+    player.Shoot("raid-map-locked");
+    game.Click("UiRaidMapCanvas/Map/Road/Location1");
+    game.Step(3);
+    ASSERT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid);
+
+    const std::int32_t drones = Quantity("DroneCharge");
+    game.Click("RaidElement/StartRaidContainer/SelectStarRaidButton");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(Quantity("DroneCharge"), drones - 1);
+    ASSERT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::Raid);
+    EXPECT_EQ(map.LocationElement(0).StatusText(), "Raid under way");
+    player.Shoot("raid-running");
+
+    // Sped up at the price that the popup shows, then collected.
+    const auto price = map.RaidElement().BoostPrice();
+    ASSERT_FALSE(price.empty());
+    const std::int32_t gold = Quantity("RealMoney");
+    game.Click("RaidElement/RaidContainer/SelectRaidButton");
+    game.Step(10);
+    player.Shoot("raid-boost");
+    player.Accept();
+    game.WaitUntilSynced();
+    game.Wait(1);
+    std::int32_t charged = 0;
+    for (const auto& [item, amount] : price) charged += item == "RealMoney" ? amount : 0;
+    EXPECT_EQ(Quantity("RealMoney"), gold - charged) << "the speed-up charges the price that it showed";
+    player.Shoot("raid-finished");
+    game.Click("RaidElement/RaidContainer/SelectRaidButton");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid) << "collected, a raid may start";
+    player.Shoot("raid-collected");
+    ExpectNoErrors("raid");
 }
 
 TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {

@@ -236,5 +236,73 @@ TEST_F(StandinBattle, TheShippedGameHasAWelcomeCodeAndEveryBotAndMapCanStart) {
     }
 }
 
+TEST_F(StandinBattle, ATournamentRanksItsBattlesThroughARestartAndPaysItsPrizesOnce) {
+    UseGameData(TournamentGameJson());
+    auto& winner = NewPlayer();
+    auto& loser = NewPlayer();
+    const auto ratingOf = [&](Device& device) { return Await(device.City->RequestTournamentRating()); };
+    const auto scores = [&](Device& device) {
+        std::vector<std::pair<std::string, std::int64_t>> table;
+        const auto rating = ratingOf(device);
+        for (const auto& row : *rating.Participants) table.emplace_back(*row.Profile->Id, row.Score);
+        return table;
+    };
+    EXPECT_EQ(winner.Helpers().Player.GetPlayer().TournamentId, "Cup");
+    EXPECT_EQ(scores(loser).size(), 2u);
+
+    winner.Matchmaker->FindGame(api::MatchType::TwoPlayers);
+    Search(loser);
+    winner.Matchmaker->AcceptMatchRequest(true, winner.Squad(), winner.Car());
+    AcceptMatch(loser);
+    Begin({&winner, &loser});
+    EXPECT_EQ(Play(winner, true, &loser).WinningTeam, winner.Team());
+    const std::vector<std::pair<std::string, std::int64_t>> afterBattle = {{winner.Session->AccountId, 110},
+                                                                           {loser.Session->AccountId, 0}};
+    EXPECT_EQ(scores(loser), afterBattle);
+
+    StartServer();  // in the middle of the first game phase
+    LogIn(winner);
+    LogIn(loser);
+    EXPECT_EQ(scores(winner), afterBattle);
+    EXPECT_EQ(ratingOf(winner).TournamentId, "Cup");
+
+    clock_.SetUtcNow(DateTime::Utc(2026, 1, 16, 1));  // a halt: nobody joins
+    auto& late = NewPlayer();
+    EXPECT_EQ(ratingOf(late).TournamentId, std::nullopt);
+    EXPECT_THAT(*ratingOf(late).Participants, IsEmpty());
+
+    clock_.SetUtcNow(DateTime::Utc(2026, 1, 17, 1));
+    Step();
+    for (auto* device : {&winner, &loser, &late}) LogIn(*device);
+    const auto prizeOf = [&](Device& device) { return *Await(device.City->RequestPendingRewards()).Rewards; };
+    const auto prizes = prizeOf(winner);
+    ASSERT_EQ(prizes.size(), 1u);
+    EXPECT_EQ(prizes[0].Origin, ItemOrigin::Tournament);
+    EXPECT_EQ(prizes[0].Message, "1");
+    EXPECT_EQ(prizes[0].Items->GetValueOrDefault("TournamentMoney"), 100);
+    const auto second = prizeOf(loser);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].Items->GetValueOrDefault("TournamentMoney"), 40);
+    EXPECT_THAT(prizeOf(late), IsEmpty());
+    const auto feed = *Await(winner.City->RequestNotifications({}, {}, {})).Messages;
+    EXPECT_EQ(feed.back().Type, api::NotificationMessageType::RewardAwarded);
+
+    StartServer();  // settles nothing twice
+    Step();
+    LogIn(winner);
+    ASSERT_EQ(prizeOf(winner).size(), 1u);
+    EXPECT_FALSE(Await(winner.City->ClaimReward("forged")).Success);
+    EXPECT_TRUE(Await(winner.City->ClaimReward(prizes[0].Id)).Success);
+    EXPECT_FALSE(Await(winner.City->ClaimReward(prizes[0].Id)).Success);
+    Sync(winner);
+    EXPECT_EQ(winner.Quantity("TournamentMoney"), 100);
+    EXPECT_THAT(prizeOf(winner), IsEmpty());
+
+    clock_.SetUtcNow(DateTime::Utc(2026, 1, 25));  // a week after its end, a prize lapses
+    LogIn(loser);
+    EXPECT_THAT(prizeOf(loser), IsEmpty());
+    EXPECT_FALSE(Await(loser.City->ClaimReward(second[0].Id)).Success);
+}
+
 }  // namespace
 }  // namespace scorvex::test

@@ -81,6 +81,27 @@ const std::string& SmallGameJson() {
     return json;
 }
 
+const std::string& TournamentGameJson() {
+    // Game phases of a day with halts of two hours, from the midnight before the fixture's clock starts.
+    constexpr const char* cup = R"(
+Tournament:
+  - Id: Cup
+    Name: Cup
+    IsPublished: true
+    StartDate: 2026-01-15
+    EndDate: 2026-01-17
+    GamePhasePeriod: 1d
+    HaltPhasePeriod: 2h
+    ShopOpenDate: 2026-01-15
+    ShopCloseDate: 2026-01-18
+    RewardExpirationAdditionalTime: 7d
+    Rewards: [{RankMin: 1, RankMax: 1, Items: [100 TournamentMoney]}, {RankMin: 2, RankMax: 2, Items: [40 TournamentMoney]}]
+)";
+    static const auto json = CompileGameData({EconomyGame, KnownAbilities, Gunplay, OpenYard(), cup},
+                                             {.FormulaTypes = &WorldFormulaTypes()});
+    return json;
+}
+
 void Addresses::PointAt(std::uint16_t port) {
     Http = fmt::format("http://127.0.0.1:{}/", port);
     WebSocket = fmt::format("ws://127.0.0.1:{}/ws/", port);

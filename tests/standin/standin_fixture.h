@@ -19,6 +19,8 @@ namespace scorvex::test {
 
 /// The economy's small game, with pistols that reach across the map and kill with one shot.
 const std::string& SmallGameJson();
+/// The same with one tournament, which runs when the clock starts.
+const std::string& TournamentGameJson();
 
 struct Addresses final : IServerSettings {
     std::string Http;

@@ -16,6 +16,7 @@
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "shared/commands/strategy/training_commands.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
@@ -243,6 +244,58 @@ TEST_F(PlaycardScreenTest, ShowsTheCardsTowardsTheNextLevelAndTheUpgradePrice) {
     const UiPopupData& popup = Popups().Popup().CurrentPopupData();
     ASSERT_TRUE(popup.Price);
     Ui.Screenshot("playcard-upgrade-offer");
+}
+
+TEST_F(PlaycardScreenTest, TheSpeedUpOfAFittingOffersWhatTheBoostCharges) {
+    // A gang that may wear equipment, with a cap being fitted onto Ivan.
+    Player.Give({{"MarksmanCap", 1}, {"RealMoney", 500}, {"Money", 5000}});
+    auto& items = Player.Helpers().Items;
+    const auto idOf = [&](std::string_view templateId) { return items.GetItem(items.List(templateId).First()).Id; };
+    Player.Run(StartPlaycardEquippingCommand(idOf("Ivan"), idOf("MarksmanCap"), false));
+    Pass(60);
+    RefillCards();
+    OpenManagement("Ivan");
+    const auto& slot = *Parameters().Slots()[0];
+    ASSERT_TRUE(slot.Process());
+    const std::int32_t processId = slot.Process()->Id;
+
+    Ui.Click(slot.GetNode());
+    Settle();
+    const UiPopupData& popup = Popups().Popup().CurrentPopupData();
+    ASSERT_TRUE(popup.PriceGetter);
+    const ItemsWithQuantity shown = (*popup.PriceGetter)();
+    ASSERT_FALSE(shown.empty());
+    Ui.Screenshot("playcard-fitting-speed-up");
+
+    const auto before = items.GetQuantity("RealMoney");
+    Player.Run(BoostProcessCommand(processId, false));
+    EXPECT_EQ(shown.GetValueOrDefault("RealMoney"), before - items.GetQuantity("RealMoney"))
+        << "the price shown is the price charged";
+}
+
+TEST_F(PlaycardScreenTest, AFighterShownFromItsTemplateHasFiveEmptySlotsWithNoPicture) {
+    OpenGang();
+    const auto notOwned = Core().ItemsCache->PlaycardCardsData.At("Dozozura");
+    ASSERT_EQ(notOwned->PlaycardManagementState, PlaycardManagementState::Template);
+    Machine().MoveToUiPlaycardManagementState(notOwned);
+    Settle();
+    ASSERT_EQ(Parameters().Slots().size(), 5u);
+    for (const auto& slot : Parameters().Slots()) {
+        EXPECT_TRUE(slot->IsEmpty());
+        EXPECT_EQ(slot->Equipment(), nullptr) << "no default piece is shown";
+    }
+}
+
+TEST_F(GangScreenTest, ARefusedMoveLeavesTheWayOpenForADeclaredOne) {
+    OpenGang();
+    const auto picked = Machine().Parameters.PlaycardData.Value();
+    Machine().MoveToUiTrainingState(GangScreenMode::Training, nullptr);
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiGangState>()) << "the gang screen does not lead to training";
+    Machine().MoveToUiPlaycardManagementState(Core().ItemsCache->PlaycardCardsData.At("Ivan"));
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+    (void)picked;
 }
 
 TEST_F(PlaycardScreenTest, BonusesShowInBoldGreenOnlyWhenThereAreAny) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "engine/device/files.h"
 #include "engine/templates/setting.h"
@@ -25,6 +27,8 @@ constexpr std::string_view TableEnding = ".table.yaml";
 constexpr std::string_view FigureEnding = ".figures.yaml";
 constexpr std::string_view MapsEnding = ".maps.yaml";
 constexpr std::string_view BundleList = "bundles.yaml";
+/// Names that the game loads as they stand, each of another source's asset.
+constexpr std::string_view AliasList = "aliases.yaml";
 /// How sources are named wherever the checkout lies, since their names go into the bundles.
 constexpr std::string_view SourceFolder = "content/assets/";
 /// Takes whatever the list does not mention.
@@ -57,7 +61,7 @@ std::vector<std::string> ListSources(const fs::path& folder) {
         const std::string path = entry->path().lexically_relative(folder);
         if (name.starts_with('_') || name.starts_with('.')) {
             entry.disable_recursion_pending();
-        } else if (entry->is_regular_file() && path != BundleList) {
+        } else if (entry->is_regular_file() && path != BundleList && path != AliasList) {
             paths.push_back(path);
         }
     }
@@ -94,6 +98,38 @@ private:
     std::map<std::string, std::string> bundleByFolder_;
 };
 
+/// Adds, beside each asset that `aliases.yaml` names, a copy under the name that the game loads it by, which may be
+/// one that the sources cannot have, such as a folder that starts with "_". The copy travels in its original's bundle.
+void AddAliases(const fs::path& folder, std::vector<BundleContent>& bundles) {
+    const fs::path file = folder / AliasList;
+    if (!fs::exists(file)) return;
+    const Setting list = Setting::Parse(engine::ReadFile(file), std::string(SourceFolder) + std::string(AliasList));
+    constexpr std::string_view Prefix = "Assets/";
+    for (const Setting& alias : list.Entries()) {
+        const std::string& name = alias.Key();
+        if (!name.starts_with(Prefix) || !engine::IsSafeRelativePath(name) || name.find('.') == name.npos) {
+            alias.Fail("expected the asset's name as the game loads it: Assets/Folder/Name.extension");
+        }
+        const std::string original = KeyOf(alias.AsText(), alias.Place());
+        const std::string key = ToLower(name);
+        if (!key.ends_with(original.substr(original.rfind('.')))) alias.Fail("the alias and its asset differ in kind");
+        BundleContent* home = nullptr;
+        const engine::BundleEntry* found = nullptr;
+        for (BundleContent& bundle : bundles) {
+            for (const engine::BundleEntry& entry : bundle.Entries) {
+                if (entry.Key == key) alias.Fail("another asset has that name");
+                if (entry.Key == original) {
+                    home = &bundle;
+                    found = &entry;
+                }
+            }
+        }
+        if (!found) alias.Fail(fmt::format("there is no asset '{}'", alias.AsText()));
+        // Named as the alias is spelt, so that the manifest lists it so.
+        home->Entries.push_back({key, found->Bytes, std::string(SourceFolder) + name.substr(Prefix.size())});
+    }
+}
+
 }  // namespace
 
 std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
@@ -116,10 +152,10 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
         const std::string within = " (in " + fs::path(path).filename().string() + ")";
         if (path.ends_with(TableEnding) || path.ends_with(MapsEnding)) {
             const Setting recipe = Setting::Parse(engine::ReadFile(folder / path), source);
-            auto rows =
-                path.ends_with(TableEnding)
-                    ? ExpandTables(recipe)
-                    : BuildBattleMaps(recipe, ReadLocationGrids(folder / home / recipe.Require("grids").AsText()));
+            auto rows = path.ends_with(TableEnding)
+                            ? ExpandTables(recipe)
+                            : BuildBattleMaps(
+                                  recipe, ReadLocationGrids(folder / home / recipe.Require("grids").AsText()), folder);
             for (auto& [name, text] : rows) {
                 const std::string row = home / name;
                 add(row, std::move(text), std::string(SourceFolder) + row + within);
@@ -163,6 +199,7 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
             add(picture + ".svg", std::move(svg), std::string(SourceFolder) + picture + within);
         }
     }
+    AddAliases(folder, bundles);
     for (BundleContent& bundle : bundles) std::ranges::sort(bundle.Entries, {}, &engine::BundleEntry::Key);
     return bundles;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -28,6 +29,12 @@ constexpr float CellSpacing = 0.98f;
 constexpr int CellPixels = 40;
 /// Walls and cover stand this far in from the edges of their cells.
 constexpr float Gap = 0.08f;
+/// Half the width of the seam between two slabs of paving, in cells.
+constexpr float Slab = 0.02f;
+/// How dark a shadow lies on the ground.
+constexpr float ShadowOpacity = 0.32f;
+/// The ground draws before everything else in the world, and the grid and the marks on it after it.
+constexpr int GroundQueue = 1000;
 
 constexpr char Wall = '#';
 constexpr char Cover = '+';
@@ -35,8 +42,8 @@ constexpr std::string_view CellCharacters = ".~#+Oo";
 
 /// The same number for the same cell on every build, so that the maps do not change between runs.
 std::uint32_t Scatter(int row, int column, int salt = 0) {
-    auto h = static_cast<std::uint32_t>(row * 73856093) ^ static_cast<std::uint32_t>(column * 19349663) ^
-             static_cast<std::uint32_t>(salt * 83492791);
+    auto h = static_cast<std::uint32_t>(row) * 73856093u ^ static_cast<std::uint32_t>(column) * 19349663u ^
+             static_cast<std::uint32_t>(salt) * 83492791u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     return h ^ (h >> 15);
@@ -186,9 +193,8 @@ public:
         for (int r = 0; r < Height(); ++r) {
             for (int c = 0; c < Width(); ++c) DrawCell(r, c);
         }
-        for (int r = 0; r < Height(); ++r) {
-            for (int c = 0; c < Width(); ++c) DrawShadow(r, c);
-        }
+        DrawSeams();
+        DrawShadows();
         return svg_ + "</svg>";
     }
 
@@ -210,22 +216,45 @@ private:
         const float x = static_cast<float>(margin_ + c);
         const float y = static_cast<float>(margin_ + r);
         const auto draw = Scatter(r, c);
-        // Slabs of paving in two tones, with a seam between them; now and then a third, worn one.
+        // Slabs of paving on the first tone, every other one a shade of the second, now and then a worn one of the
+        // third: enough to tell the cells apart, not so much that the ground becomes a board.
         const auto& ground = district_.Ground;
-        const std::string& tone = ground.size() > 2 && draw % 7 == 0
-                                      ? ground[2]
-                                      : ground[((r + c) % 2) % std::min<std::size_t>(2, ground.size())];
-        Rect(x + 0.03f, y + 0.03f, 0.94f, 0.94f, tone);
-        if (draw % 11 == 3) Rect(x + 0.2f + (draw % 5) * 0.08f, y + 0.55f, 0.3f, 0.05f, district_.Seam, 0.8f);
+        if (ground.size() > 2 && draw % 7 == 0) {
+            Rect(x + Slab, y + Slab, 1 - 2 * Slab, 1 - 2 * Slab, ground[2], 0.45f);
+        } else if (ground.size() > 1 && (r + c) % 2 == 1) {
+            Rect(x + Slab, y + Slab, 1 - 2 * Slab, 1 - 2 * Slab, ground[1], 0.5f);
+        }
+        if (draw % 11 == 3) Rect(x + 0.2f + (draw % 5) * 0.08f, y + 0.55f, 0.3f, 0.05f, district_.Seam, 0.6f);
     }
 
-    /// Walls and cover cast a shadow towards the lower right, away from the light.
-    void DrawShadow(int r, int c) {
-        const char cell = rows_[r][c];
-        if (cell != Wall && cell != Cover) return;
-        const float reach = cell == Wall ? 0.45f : 0.25f;
-        Rect(static_cast<float>(margin_ + c) + Gap, static_cast<float>(margin_ + r) + Gap, 1 - Gap + reach,
-             1 - Gap + reach, district_.Shadow, 0.35f);
+    /// The seams between the slabs, one line along every row and column of cells.
+    void DrawSeams() {
+        const float opacity = 0.55f;
+        for (int r = 0; r <= Height(); ++r) {
+            Rect(static_cast<float>(margin_), static_cast<float>(margin_ + r) - Slab, static_cast<float>(Width()),
+                 2 * Slab, district_.Seam, opacity);
+        }
+        for (int c = 0; c <= Width(); ++c) {
+            Rect(static_cast<float>(margin_ + c) - Slab, static_cast<float>(margin_), 2 * Slab,
+                 static_cast<float>(Height()), district_.Seam, opacity);
+        }
+    }
+
+    /// Walls and cover cast a shadow away from the light, which falls from the upper left of the screen: towards +z,
+    /// the lower column. The shadows are drawn opaque into one group that is then made faint, so that where two of
+    /// them meet the ground darkens once.
+    void DrawShadows() {
+        svg_ += fmt::format(R"(<g opacity="{}">)", Number(ShadowOpacity));
+        for (int r = 0; r < Height(); ++r) {
+            for (int c = 0; c < Width(); ++c) {
+                const char cell = rows_[r][c];
+                if (cell != Wall && cell != Cover) continue;
+                const float reach = cell == Wall ? 0.55f : 0.3f;
+                Rect(static_cast<float>(margin_ + c) + Gap - reach, static_cast<float>(margin_ + r) + Gap,
+                     1 - 2 * Gap + reach, 1 - 2 * Gap, district_.Shadow);
+            }
+        }
+        svg_ += "</g>";
     }
 
     void DrawBeyond() {
@@ -311,9 +340,9 @@ public:
         Line(1, "layer: RaycastGround");
         Line(1, "position: " + Vector(centreX, 0, centreZ));
         Line(1, "rotation: [0, 180, 0]");
-        Line(1, fmt::format("Decal: {{sprite: Ground/{}, size: [{}, {}]}}", location_.Id,
+        Line(1, fmt::format("Decal: {{sprite: Ground/{}, size: [{}, {}], renderQueue: {}}}", location_.Id,
                             Number(static_cast<float>(side) * CellSpacing),
-                            Number(static_cast<float>(side) * CellSpacing)));
+                            Number(static_cast<float>(side) * CellSpacing), GroundQueue));
         Line(1, fmt::format("BoxCollider: {{center: [0, -0.05, 0], size: {}}}", Vector(height, 0.1f, width)));
 
         Walls();
@@ -367,8 +396,10 @@ private:
                 const float size = CellSpacing - 2 * Gap;
                 Obstacle(fmt::format("Cover{}", ++number), -static_cast<float>(r) * CellSpacing,
                          -static_cast<float>(c) * CellSpacing, size, 0.6f, size);
-                Line(2, fmt::format("SpriteRenderer: {{sprite: Props/{}, size: [{}, {}], face: Upright}}",
-                                    Pick(district_.Cover, Scatter(r, c, 2)), Number(size), Number(size * 0.8f)));
+                // Upright, the picture is as wide as the cell looks from the camera's corner.
+                Line(2,
+                     fmt::format("SpriteRenderer: {{sprite: Props/{}, size: [{}, {}], face: Upright}}",
+                                 Pick(district_.Cover, Scatter(r, c, 2)), Number(size * 1.3f), Number(size * 1.04f)));
             }
         }
     }
@@ -479,8 +510,37 @@ std::vector<LocationGrid> ReadLocationGrids(const fs::path& dataFolder) {
     return locations;
 }
 
-std::vector<TabledSource> BuildBattleMaps(const Setting& recipe, const std::vector<LocationGrid>& locations) {
-    recipe.AllowOnly({"grids", "margin", "obstacle", "camera", "districts"});
+/// What the battle's scene takes beside its map, each by the source that it is or the name that the game loads.
+constexpr std::string_view SharedParts[] = {"mouseTile", "ghost",  "grid",         "gridTexture", "ring",
+                                            "shading",   "shield", "tutorialHand", "lookCircle"};
+
+void CheckSharedParts(const Setting& recipe, const fs::path& assets) {
+    const Setting& shared = recipe.Require("shared");
+    for (const Setting& part : shared.Entries()) {
+        if (std::ranges::find(SharedParts, part.Key()) == std::end(SharedParts))
+            part.Fail("the battle takes no such part");
+    }
+    for (const std::string_view part : SharedParts) shared.Require(part);
+    if (assets.empty()) return;
+    const fs::path aliases = assets / "aliases.yaml";
+    std::optional<Setting> aliasList;
+    if (fs::exists(aliases)) aliasList = Setting::Parse(engine::ReadFile(aliases), "content/assets/aliases.yaml");
+    for (const Setting& part : shared.Entries()) {
+        const std::string& name = part.AsText();
+        const bool found = name.starts_with("Assets/")
+                               ? aliasList && aliasList->Find(name) != nullptr
+                               : engine::IsSafeRelativePath(name) && fs::is_regular_file(assets / name);
+        if (!found) {
+            part.Fail(fmt::format("the battle has no {} '{}': {}", part.Key(), name,
+                                  name.starts_with("Assets/") ? "name it in aliases.yaml" : "there is no such file"));
+        }
+    }
+}
+
+std::vector<TabledSource> BuildBattleMaps(const Setting& recipe, const std::vector<LocationGrid>& locations,
+                                          const fs::path& assets) {
+    recipe.AllowOnly({"grids", "margin", "obstacle", "camera", "shared", "districts"});
+    CheckSharedParts(recipe, assets);
     const int margin = static_cast<int>(recipe.Require("margin").AsInteger());
     if (margin < 2) recipe.Require("margin").Fail("the ground reaches at least two cells beyond the grid");
 

@@ -39,8 +39,13 @@ std::vector<LocationGrid> ReadLocationGrids(const std::filesystem::path& dataFol
 ///         cover: [DocksCrate]               # pictures beside the file; one cover cell after another
 ///         ...
 ///
-/// A location that no district takes fails at its own line; so does a district that names no location.
-std::vector<TabledSource> BuildBattleMaps(const engine::Setting& recipe, const std::vector<LocationGrid>& locations);
+/// A location that no district takes fails at its own line; so does a district that names no location. `shared` names
+/// what the battle's scene takes beside its maps (the mouse tile, the ghost's look, the grid's look and texture, the
+/// ring under a fighter, the edge shading, the shield over full cover, the tutorial's hand and look circle): sources
+/// under `assets`, or names that `assets/aliases.yaml` gives; one that is missing fails at its line. Without `assets`
+/// only their presence in the recipe is checked.
+std::vector<TabledSource> BuildBattleMaps(const engine::Setting& recipe, const std::vector<LocationGrid>& locations,
+                                          const std::filesystem::path& assets = {});
 
 /// Whether the asset of that key is a battle map: a template right in `Battle/Maps/`.
 bool IsBattleMap(std::string_view key);

@@ -8,7 +8,7 @@
 #include "base/reactive.h"
 #include "client/ui/framework/canvas_element.h"
 #include "client/ui/resources/resources.h"
-#include "client/ui/screens/gang/gang_lines.h"
+#include "client/ui/widgets/cards/gang_lines.h"
 #include "client/ui/widgets/pool.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"

@@ -6,7 +6,7 @@
 
 #include "base/record.h"
 #include "client/ui/framework/ui_canvas.h"
-#include "client/ui/screens/gang/gang_lines.h"
+#include "client/ui/widgets/cards/gang_lines.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "client/ui/framework/ui_state.h"
-#include "client/ui/screens/gang/gang_lines.h"
+#include "client/ui/widgets/cards/gang_lines.h"
 
 namespace scorvex {
 

@@ -11,6 +11,7 @@
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/time_formats.h"
+#include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/scene/fields.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/game_data.h"
@@ -124,21 +125,8 @@ void PlaycardInfoSlot::SetData(Shared<ProcessComponent> processComponent) {
 }
 
 void PlaycardInfoSlot::SetRarity(PlaycardEquipmentRarity rarity) {
-    const ShopSettings& shop = GameData().ShopSettings();
     backGround_->GetNode().SetActive(rarity != PlaycardEquipmentRarity::None);
-    switch (rarity) {
-        case PlaycardEquipmentRarity::None: backGround_->Color = engine::Color::White(); break;
-        case PlaycardEquipmentRarity::Common:
-            backGround_->Color = UiColorHelper::GetColorByHexCode(shop.CommonRarityUiColor);
-            break;
-        case PlaycardEquipmentRarity::Uncommon:
-            backGround_->Color = UiColorHelper::GetColorByHexCode(shop.UnCommonRarityUiColor);
-            break;
-        case PlaycardEquipmentRarity::Rare:
-            backGround_->Color = UiColorHelper::GetColorByHexCode(shop.RareRarityUiColor);
-            break;
-        default: throw ArgumentOutOfRangeException("rarity");
-    }
+    backGround_->Color = UiItemCardElement::RarityColor(GameData().ShopSettings(), rarity);
 }
 
 void PlaycardInfoSlot::UpdateTimer() {

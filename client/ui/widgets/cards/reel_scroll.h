@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/ui/screens/gang/gang_lines.h"
+#include "client/ui/widgets/cards/gang_lines.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/recycling_list.h"

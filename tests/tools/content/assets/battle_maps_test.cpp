@@ -48,16 +48,28 @@ protected:
         Write("data/locations.yaml", Grids);
         Write("assets/Battle/Maps/Props/Crate.svg",
               R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"><rect width="4" height="4"/></svg>)");
+        Write("assets/Battle/Shared/Shield.yaml", "SpriteRenderer: {sprite: Battle/Maps/Props/Crate}\n");
+        Write("assets/aliases.yaml", "Assets/_Prefabs/Tactical/HUD/Sheild.prefab: Battle/Shared/Shield.yaml\n");
+    }
+
+    /// What the battle takes beside its maps; here every part but the shield is the crate.
+    static std::string Shared(std::string_view shield = "Assets/_Prefabs/Tactical/HUD/Sheild.prefab") {
+        std::string text = "shared:\n";
+        for (const char* part :
+             {"mouseTile", "ghost", "grid", "gridTexture", "ring", "shading", "tutorialHand", "lookCircle"}) {
+            text += fmt::format("  {}: Battle/Maps/Props/Crate.svg\n", part);
+        }
+        return text + fmt::format("  shield: {}\n", shield);
     }
 
     void Write(const std::string& path, std::string_view text) { WriteFileAtomically(folder_ / path, text); }
 
-    void WriteRecipe(std::string_view locations) {
+    void WriteRecipe(std::string_view locations, const std::string& shared = Shared()) {
         Write("assets/Battle/Maps/battle.maps.yaml",
               fmt::format("grids: ../../../data\nmargin: 2\nobstacle: {{layer: World}}\n"
-                          "camera: {{pitch: 40, yaw: 225, size: 5.4, distance: 40}}\n"
+                          "camera: {{pitch: 40, yaw: 225, size: 5.4, distance: 40}}\n{}"
                           "districts:\n  Docks:\n    locations: {}{}",
-                          locations, District));
+                          shared, locations, District));
     }
 
     void Pack() {
@@ -98,6 +110,10 @@ TEST_F(BattleMapsTest, EveryLocationBecomesASceneOfItsGrid) {
     EXPECT_NEAR(cover.LocalPosition().Z, -2.94f, 1e-3f);
     EXPECT_TRUE(cover.GetComponent<SpriteRenderer>()->Sprite);
     EXPECT_TRUE(Assets::Current().LoadTemplate("Battle/Maps/Alley"));
+    // The shield is loaded by the name that the game spells, which no source could have.
+    const Handle<Node> shield = Assets::Current().LoadTemplate("Assets/_Prefabs/Tactical/HUD/Sheild.prefab");
+    ASSERT_TRUE(shield);
+    EXPECT_TRUE(shield->GetComponent<SpriteRenderer>()->Sprite);
 }
 
 TEST_F(BattleMapsTest, AMapThatLacksAPartFailsTheBuild) {
@@ -109,7 +125,25 @@ TEST_F(BattleMapsTest, AMapThatLacksAPartFailsTheBuild) {
     WriteRecipe("[Yard, Alley, Pier]");
     EXPECT_THAT([&] { Pack(); }, testing::ThrowsMessage<ContentException>(HasSubstr("no location 'Pier'")));
 
+    // What the battle takes beside its maps: a part left out, a file that is not there, a name without its alias.
+    WriteRecipe("[Yard, Alley]", "shared: {ghost: Battle/Maps/Props/Crate.svg}\n");
+    EXPECT_THAT([&] { Pack(); }, testing::ThrowsMessage<ContentException>(HasSubstr("mouseTile")));
+    std::string shared = Shared();
+    shared.replace(shared.find("Battle/Maps/Props/Crate.svg"), 5, "Lost/");
+    WriteRecipe("[Yard, Alley]", shared);
+    EXPECT_THAT([&] { Pack(); }, testing::ThrowsMessage<ContentException>(
+                                     HasSubstr("battle.maps.yaml:6: the battle has no mouseTile 'Lost/")));
+    WriteRecipe("[Yard, Alley]", Shared("Assets/_Prefabs/Tactical/HUD/Shield.prefab"));
+    EXPECT_THAT([&] { Pack(); },
+                testing::ThrowsMessage<ContentException>(
+                    AllOf(HasSubstr("battle.maps.yaml:14: the battle has no shield"), HasSubstr("aliases.yaml"))));
+    // An alias of nothing fails at its own line.
+    Write("assets/aliases.yaml", "# The names.\nAssets/_Prefabs/Tactical/HUD/Sheild.prefab: Battle/Shared/Gone.yaml\n");
     WriteRecipe("[Yard, Alley]");
+    EXPECT_THAT([&] { Pack(); }, testing::ThrowsMessage<ContentException>(
+                                     HasSubstr("aliases.yaml:2: there is no asset 'Battle/Shared/Gone.yaml'")));
+    Write("assets/aliases.yaml", "Assets/_Prefabs/Tactical/HUD/Sheild.prefab: Battle/Shared/Shield.yaml\n");
+
     for (const auto& [map, lacks] : std::vector<std::pair<std::string, std::string>>{
              {"/Camera:\n  Camera: {}\n", "no node tagged Ground"},
              {"/Ground: {tag: Ground, layer: RaycastGround}\n", "no collider on its ground"},

@@ -85,7 +85,8 @@ TEST(FiguresTest, MakesEachPortraitAFigureOfItsPiecesAndPalette) {
     EXPECT_EQ(thigh.Require("FigurePart").Require("back").AsText(), "Parts/Thigh");
     EXPECT_EQ(hips.Require("/Torso").Require("FigurePart").Require("back").AsText(), "Ivan_torso-back");
     EXPECT_FALSE(hips.Find("/Plait")) << "Ivan has nothing behind his head";
-    const Setting& plait = Setting::Parse(figures.Templates[1].Text, "Anna.yaml").Require("/Root").Require("/Hips");
+    const Setting anna = Setting::Parse(figures.Templates[1].Text, "Anna.yaml");
+    const Setting& plait = anna.Require("/Root").Require("/Hips");
     EXPECT_FALSE(plait.Require("/Plait").Require("FigurePart").Find("back")) << "seen from behind, it is on the head";
     EXPECT_EQ(ivan.Require("/BulletCollider").Require("layer").AsText(), "DynamicObjects");
 }

@@ -1,4 +1,4 @@
-#include "client/ui/screens/gang/gang_lines.h"
+#include "client/ui/widgets/cards/gang_lines.h"
 
 #include <algorithm>
 

@@ -1,0 +1,515 @@
+#include "client/ui/screens/debug/cheats_canvas.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "base/enums.h"
+#include "base/text.h"
+#include "client/core/core_service.h"
+#include "client/logging/game_log.h"
+#include "client/ui/helpers/single_campaign_helper.h"
+#include "engine/device/device.h"
+#include "engine/device/preferences.h"
+#include "engine/scene/fields.h"
+#include "shared/commands/strategy/campaign_commands.h"
+#include "shared/commands/strategy/cheat_commands.h"
+#include "shared/commands/strategy/shop_commands.h"
+#include "shared/data/battle/bots.h"
+#include "shared/data/battle/maps.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/cars.h"
+#include "shared/data/strategy/items.h"
+#include "shared/data/strategy/playcards.h"
+#include "shared/data/strategy/shop.h"
+#include "shared/world/game_world.h"
+#include "shared/world/strategy/strategy_helpers.h"
+
+namespace scorvex {
+namespace {
+
+/// Enough to remove whatever is held.
+constexpr std::int32_t RemoveEverything = -(1 << 30);
+
+}  // namespace
+
+SCORVEX_COMPONENT(UiCheatReelCell, engine::Component, textComponent_, button_)
+
+void UiCheatReelCell::UpdateContent(const UiCheatsReelScrollData& row) {
+    if (!buttonPool_) {
+        // A row copied from another brings that one's buttons, which are not this row's to reuse.
+        for (engine::Node* sibling : button_->GetNode().Parent()->Children()) {
+            if (sibling != &button_->GetNode()) sibling->SetActive(false);
+        }
+        buttonPool_.emplace(*button_, false);
+    }
+    buttonPool_->Reset();
+    for (const auto& data : row.ButtonsData) {
+        auto& button = buttonPool_->GetNextElement();
+        button.Clicked.Clear();
+        // A copy: a click may rebuild the page, and with it this row.
+        button.Clicked.Connect(button, [action = data.Delegate] {
+            if (action) action();
+        });
+        if (auto* label = button.GetNode().GetComponentInChildren<engine::Label>(engine::Search::IncludeInactive)) {
+            label->Text = data.Title;
+        }
+    }
+    buttonPool_->DisableAllNext();
+    textComponent_->Text = row.Text;
+}
+
+SCORVEX_COMPONENT(UiCheats, UiCanvas, tabs_, tab_, input_, row_)
+
+void UiCheats::Initialize() {
+    UiCanvas::Initialize();
+    tabPool_.emplace(*tab_, false);
+    rowPool_.emplace(*row_, false);
+    for (const auto name : TabsNames) {
+        auto& toggle = tabPool_->GetNextElement();
+        toggle.GetNode().SetName(std::string(name));
+        if (auto* label = toggle.GetNode().GetComponentInChildren<engine::Label>(engine::Search::IncludeInactive)) {
+            label->Text = std::string(name);
+        }
+        toggle.Changed.Connect(*this, [this, name](bool on) {
+            if (on && !switchingTabs_) SelectTab(name);
+        });
+    }
+    input_->Changed.Connect(*this, [this](const std::string&) { UpdateData(); });
+    SelectTab(TabsNames.front());
+}
+
+void UiCheats::SelectTab(std::string_view page) {
+    Log().Debug(fmt::format("OnSelected {}", page));
+    switchingTabs_ = true;
+    for (auto* toggle : tabPool_->Elements()) toggle->SetOn(toggle->GetNode().Name() == page);
+    switchingTabs_ = false;
+    isNewData_ = true;
+    currentPage_ = std::string(page);
+    currentData_.clear();
+    input_->SetText("");
+    ShowData(currentPage_);
+}
+
+void UiCheats::EnterToState(UiState&) {
+    currentData_.clear();
+    input_->SetText("");
+    ShowData(currentPage_);
+}
+
+void UiCheats::OnLateUpdate() {
+    if (dataToShow_.empty() || !HasCoreService()) return;
+    // The request is taken first, so that a page that fails to build is reported once, not every frame.
+    const std::string page = std::exchange(dataToShow_, {});
+    const std::pair<std::string_view, void (UiCheats::*)()> builders[] = {
+        {"Player", &UiCheats::ShowPlayer},       {"Playcards", &UiCheats::ShowPlaycards},
+        {"Bots", &UiCheats::ShowBots},           {"Missions", &UiCheats::ShowMissions},
+        {"Items", &UiCheats::ShowItems},         {"Weapons", &UiCheats::ShowWeapons},
+        {"Cars", &UiCheats::ShowCars},           {"Shop", &UiCheats::ShowShop},
+        {"LogsLevel", &UiCheats::ShowLogLevels}, {"DynamicLinks", &UiCheats::ShowDynamicLinks},
+    };
+    for (const auto& [name, build] : builders) {
+        if (name != page) continue;
+        try {
+            (this->*build)();
+        } catch (const std::exception& failure) {
+            Log().Error(fmt::format("The page {} could not be built: {}", page, failure.what()));
+        }
+        return;
+    }
+}
+
+std::vector<std::string> UiCheats::SearchWords(std::string_view filter) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : ToLower(filter)) {
+        if (c == ' ' || c == '\t' || c == '\n') {
+            words.push_back(std::exchange(word, {}));
+        } else {
+            word += c;
+        }
+    }
+    words.push_back(word);
+    return words;
+}
+
+bool UiCheats::ContainsSearch(const UiCheatsReelScrollData& row, const std::vector<std::string>& words) {
+    if (row.IgnoreSearch) return true;
+    const std::string text = ToLower(row.SearchText);
+    return std::ranges::all_of(words, [&](const std::string& word) { return text.find(word) != std::string::npos; });
+}
+
+std::vector<const UiCheatsReelScrollData*> UiCheats::GetFilteredData() const {
+    std::vector<const UiCheatsReelScrollData*> rows;
+    const std::string& filter = input_->Text();
+    const auto words = SearchWords(filter);
+    for (const auto& row : currentData_) {
+        if (filter.empty() || ContainsSearch(row, words)) rows.push_back(&row);
+    }
+    return rows;
+}
+
+void UiCheats::UpdateData() {
+    const auto rows = GetFilteredData();
+    Log().Debug(fmt::format("data is {}", rows.size()));
+    rowPool_->Reset();
+    for (const auto* row : rows) rowPool_->GetNextElement().UpdateContent(*row);
+    rowPool_->DisableAllNext();
+    isNewData_ = false;
+}
+
+UiCheatsReelScrollData UiCheats::CheatData(std::string text, std::vector<UiButtonData> buttons) {
+    return {.Id = text, .Text = text, .SearchText = text, .ButtonsData = std::move(buttons)};
+}
+
+UiCheatsReelScrollData UiCheats::CheatDataText(std::string text) {
+    return {.IgnoreSearch = true, .Text = std::move(text)};
+}
+
+UiButtonData UiCheats::ButtonData(std::string title, std::function<void()> action) {
+    UiButtonData data;
+    data.Id = title;
+    data.Title = std::move(title);
+    data.Delegate = action ? std::move(action) : [] {};
+    return data;
+}
+
+std::int32_t UiCheats::Quantity(std::string_view itemId) const {
+    return GameWorld().Strategy().Items.GetQuantity(std::string(itemId));
+}
+
+std::vector<UiButtonData> UiCheats::GetAddButtons(const std::string& itemId) {
+    std::vector<UiButtonData> buttons;
+    for (const std::int32_t count : {1, 10, 100}) {
+        buttons.push_back(ButtonData(fmt::format("+{}", count), [this, itemId, count] { AddItem(itemId, count); }));
+    }
+    for (const std::int32_t count : {1, 10, 100}) {
+        buttons.push_back(ButtonData(fmt::format("-{}", count),
+                                     [this, itemId, count] { AddItem(itemId, -std::min(count, Quantity(itemId))); }));
+    }
+    return buttons;
+}
+
+UiCheatsReelScrollData UiCheats::CheatDataWithAddButtons(const std::string& itemId, std::string text,
+                                                         const std::string& searchText,
+                                                         std::vector<UiButtonData> extraButtons) {
+    auto buttons = GetAddButtons(itemId);
+    std::ranges::move(extraButtons, std::back_inserter(buttons));
+    return {.Id = itemId,
+            .Text = std::move(text),
+            .SearchText = searchText + " " + itemId,
+            .ButtonsData = std::move(buttons)};
+}
+
+void UiCheats::AddItem(const std::string& itemId, std::int32_t count) {
+    AddItemCheatCommand command;
+    command.ItemTemplateId = itemId;
+    command.Count = count;
+    StrategyGameService().TryExecute(std::move(command));
+    ShowData(currentPage_);
+}
+
+std::string UiCheats::GetSearchText(const ItemTemplate& item) const {
+    return fmt::format("{}{}   [{}]", item.DisplayName.Value(), item.Id, EnumName(item.Type));
+}
+
+UiCheatsReelScrollData UiCheats::AddAllItemsLine() {
+    UiCheatsReelScrollData row{.IgnoreSearch = true};
+    for (const std::int32_t count : {1, 5, 10, 100, -1, -5, -10, -100}) {
+        row.ButtonsData.push_back(ButtonData(fmt::format("{:+}", count), [this, count] { AddAll(count); }));
+    }
+    row.ButtonsData.push_back(ButtonData("-ALL", [this] { DeleteAll(); }));
+    return row;
+}
+
+void UiCheats::AddAll(std::int32_t count) {
+    for (const auto* row : GetFilteredData()) {
+        if (row->IgnoreSearch || row->Id.empty()) continue;
+        AddItemCheatCommand command;
+        command.ItemTemplateId = row->Id;
+        command.Count = count < 0 ? std::max(count, -Quantity(row->Id)) : count;
+        StrategyGameService().TryExecute(std::move(command));
+    }
+    ShowData(currentPage_);
+}
+
+void UiCheats::DeleteAll() {
+    for (const auto* row : GetFilteredData()) {
+        if (row->IgnoreSearch || row->Id.empty()) continue;
+        AddItemCheatCommand command;
+        command.ItemTemplateId = row->Id;
+        command.Count = -Quantity(row->Id);
+        StrategyGameService().TryExecute(std::move(command));
+    }
+    ShowData(currentPage_);
+}
+
+// The pages
+
+void UiCheats::ShowPlayer() {
+    currentData_.clear();
+    const auto& items = GameWorld().Strategy().Items;
+    currentData_.push_back(
+        {.Id = "Money",
+         .Text = fmt::format("m:{}, g:{}, t:{}, d:{}", items.GetQuantity("Money"), items.GetQuantity("RealMoney"),
+                             items.GetQuantity("TournamentMoney"), items.GetQuantity("DroneCharge")),
+         .SearchText = "money gold tournament drones",
+         .ButtonsData = {
+             ButtonData("+Money", [this] { AddItem("Money", 10'000'000); }),
+             ButtonData("+Gold", [this] { AddItem("RealMoney", 1'000'000); }),
+             ButtonData("+Tournament", [this] { AddItem("TournamentMoney", 1'000'000); }),
+             ButtonData("+Drones", [this] { AddItem("DroneCharge", 100); }),
+             ButtonData("-All",
+                        [this] {
+                            for (const char* id : {"Money", "RealMoney", "TournamentMoney", "DroneCharge"}) {
+                                AddItem(id, RemoveEverything);
+                            }
+                        }),
+         }});
+    auto score =
+        CheatDataWithAddButtons("Score", fmt::format("Authority {}", items.GetQuantity("Score")), "Authority Score");
+    currentData_.push_back(std::move(score));
+    UpdateData();
+}
+
+void UiCheats::CompleteMission(const CampaignMission& mission, std::vector<const CampaignMission*>& visited) {
+    if (std::ranges::find(visited, &mission) != visited.end()) return;
+    visited.push_back(&mission);
+    auto& campaign = UiHelper<SingleCampaignHelper>();
+    std::string last = campaign.LastCompletedMission();
+    const bool hasOther = std::ranges::any_of(mission.RequiredMissions,
+                                              [&](const CampaignMission& required) { return required.Id != last; });
+    if (hasOther) {
+        for (const auto& required : mission.RequiredMissions) CompleteMission(required, visited);
+        last = campaign.LastCompletedMission();
+    }
+    if (!last.empty() && last != campaign.LastAwardedMission()) {
+        for (const auto& required : mission.RequiredMissions) {
+            GetCampaignMissionRewardCommand reward;
+            reward.CampaignMissionId = required.Id;
+            StrategyGameService().TryExecute(std::move(reward));
+        }
+    }
+    CompleteCampaignMissionCheatCommand command;
+    command.CampaignMissionId = mission.Id;
+    StrategyGameService().TryExecute(std::move(command));
+}
+
+void UiCheats::ShowMissions() {
+    currentData_.clear();
+    const auto& missions = GameData().GetCampaignMissions();
+    auto& campaign = UiHelper<SingleCampaignHelper>();
+    const auto completed = GameWorld().Strategy().Campaigns.GetCompletedMissions();
+    const std::string last = campaign.LastCompletedMission();
+    const std::string awarded = campaign.LastAwardedMission();
+    const auto doubled =
+        std::ranges::find_if(missions, [](const auto& mission) { return mission.RequiredMissions.size() > 1; });
+    if (doubled != missions.end()) {
+        std::vector<std::string> ids;
+        for (const auto& required : doubled->RequiredMissions) ids.push_back(required.Id);
+        currentData_.push_back({.Text = fmt::format("Single mission cheats disabled: Mission {} has more that one "
+                                                    "required mission: {}",
+                                                    doubled->Title.Value(), fmt::join(ids, ", "))});
+    } else {
+        currentData_.push_back(
+            {.Text = "Single campaign. " + (completed.empty() ? std::string("not started") : last + " " + awarded)});
+        for (const auto& chapter : GameData().GetCampaignChapters()) {
+            UiCheatsReelScrollData row;
+            for (const auto& mission : missions) {
+                if (!mission.Chapter || mission.Chapter->Id != chapter.Id) continue;
+                std::string shortName = mission.Id;
+                for (std::size_t at; (at = shortName.find("CampaignMission")) != std::string::npos;) {
+                    shortName.erase(at, std::string_view("CampaignMission").size());
+                }
+                const auto* target = &mission;
+                if (!completed.Contains(target)) {
+                    row.ButtonsData.push_back(ButtonData(shortName + "\nComplete", [this, target] {
+                        std::vector<const CampaignMission*> visited;
+                        CompleteMission(*target, visited);
+                        ShowMissions();
+                    }));
+                } else if (std::ranges::any_of(mission.RequiredMissions, [&](const CampaignMission& required) {
+                               return required.Id == awarded;
+                           })) {
+                    row.ButtonsData.push_back(ButtonData(shortName + "\nReward", [this, target] {
+                        GetCampaignMissionRewardCommand command;
+                        command.CampaignMissionId = target->Id;
+                        StrategyGameService().TryExecute(std::move(command));
+                        ShowMissions();
+                    }));
+                }
+            }
+            row.Text = "chapter " + chapter.ChapterName.Value() + (row.ButtonsData.empty() ? " Completed" : "");
+            currentData_.push_back(std::move(row));
+        }
+        currentData_.push_back({.Text = " "});
+    }
+    currentData_.push_back({.Text = "MultiPlayerMissions:"});
+    for (const auto& map : GameData().GetMultiplayerMaps()) {
+        currentData_.push_back(
+            {.Id = map.Id, .Text = fmt::format("{} [{}]", map.Title.Value(), map.Id), .SearchText = map.Id});
+    }
+    UpdateData();
+}
+
+void UiCheats::ShowBots() {
+    currentData_.clear();
+    currentData_.push_back({.Text = "Bots setups:"});
+    auto& preferences = engine::Device::Current().GetPreferences();
+    for (const auto& setup : GameData().GetBotSetupTemplates()) {
+        currentData_.push_back(
+            {.Id = setup.Id,
+             .Text = fmt::format("{} ] :{}", setup.Id, preferences.GetInt("bot_started_" + setup.Id)),
+             .SearchText = setup.Id});
+    }
+    UpdateData();
+}
+
+void UiCheats::ShowItems() {
+    currentData_.clear();
+    currentData_.push_back(AddAllItemsLine());
+    for (const auto& item : GameData().GetItemTemplates()) {
+        const std::string search = GetSearchText(item);
+        currentData_.push_back(
+            CheatDataWithAddButtons(item.Id, fmt::format("{} ({})", search, Quantity(item.Id)), search));
+    }
+    UpdateData();
+}
+
+void UiCheats::ShowPlaycards() {
+    currentData_.clear();
+    currentData_.push_back(CheatData(fmt::format("Current Gang Level is {}", GameWorld().Strategy().Player.GangLevel()),
+                                     {ButtonData("Add All", [this] {
+                                         for (const auto& playcard : GameData().GetPlaycardTemplates())
+                                             AddItem(playcard.Id, 1);
+                                     })}));
+    for (const auto& playcard : GameData().GetPlaycardTemplates()) {
+        if (!playcard.Item) continue;
+        const std::string search = GetSearchText(*playcard.Item);
+        const std::int32_t held = Quantity(playcard.Id);
+        if (held > 0) {
+            currentData_.push_back(CheatDataWithAddButtons(
+                playcard.Id, fmt::format("{} collected: {}", playcard.Item->DisplayName.Value(), held - 1), search));
+        } else {
+            currentData_.push_back({.Id = playcard.Id,
+                                    .Text = playcard.Item->DisplayName.Value() + " (have no one)",
+                                    .SearchText = search,
+                                    .ButtonsData = {ButtonData("Hire", [this, id = playcard.Id] { AddItem(id, 1); })}});
+        }
+    }
+    UpdateData();
+}
+
+void UiCheats::ShowWeapons() {
+    currentData_ = {};
+    for (const auto& weapon : GameData().GetWeaponTemplates()) {
+        if (!weapon.Item) continue;
+        currentData_.push_back({.Id = weapon.Id,
+                                .Text = fmt::format("{} ({})", weapon.Item->DisplayName.Value(), Quantity(weapon.Id)),
+                                .SearchText = GetSearchText(*weapon.Item),
+                                .ButtonsData = {ButtonData("Add", [this, id = weapon.Id] { AddItem(id, 1); })}});
+    }
+    UpdateData();
+}
+
+void UiCheats::ShowCars() {
+    currentData_.clear();
+    currentData_.push_back(AddAllItemsLine());
+    for (const auto& car : GameData().GetCarTemplates()) {
+        if (!car.Item) continue;
+        currentData_.push_back(CheatDataWithAddButtons(
+            car.Id, fmt::format("{} ({})", car.Item->DisplayName.Value(), Quantity(car.Id)), GetSearchText(*car.Item)));
+    }
+    UpdateData();
+}
+
+void UiCheats::ShowShop() {
+    currentData_.clear();
+    currentData_.push_back(CheatDataText(
+        "Здесь отображаются все текущие доступные лоты из всех магазинов, покупаются за полную цену. Обновление "
+        "через - 0:00:00"));
+    auto& shop = GameWorld().Strategy().Shop;
+    for (const ShopLot* lot : shop.GetItemsOnSale()) {
+        std::vector<std::string> parts;
+        for (const auto& cost : shop.GetCost(lot->Id, 1)) {
+            parts.push_back(fmt::format("{}:{}", cost.first, std::abs(cost.second)));
+        }
+        const std::string price = parts.empty() ? "Free" : fmt::format("{}", fmt::join(parts, ", "));
+        const std::string name = lot->Item ? GetSearchText(*lot->Item) : lot->Id;
+        const auto buy = [this, id = lot->Id](std::int32_t count) {
+            PurchaseItemCommand command;
+            command.ShopLotId = id;
+            command.Count = count;
+            StrategyGameService().TryExecute(std::move(command));
+            ShowShop();
+        };
+        currentData_.push_back(
+            {.Id = lot->Id,
+             .Text = fmt::format("{} - {} - ", name, price),
+             .SearchText = fmt::format("{} {} ", name, price),
+             .ButtonsData = {ButtonData("Buy", [buy] { buy(1); }), ButtonData("BuyAll", [buy] { buy(999); })}});
+    }
+    UpdateData();
+}
+
+void UiCheats::SaveLogsLevel(std::int32_t group, std::int32_t level) {
+    auto& logs = GameLogManager::Default();
+    logs.SetLogLevel(static_cast<LogGroup>(group), static_cast<LogLevel>(level));
+    auto& preferences = engine::Device::Current().GetPreferences();
+    preferences.SetString("LogLevels", logs.GetLogLevelString());
+    preferences.Save();
+}
+
+void UiCheats::ShowLogLevels() {
+    currentData_.clear();
+    auto& preferences = engine::Device::Current().GetPreferences();
+    auto& logs = GameLogManager::Default();
+    currentData_.push_back(
+        CheatDataText("Log Levels: " + preferences.GetString("LogLevels", logs.GetLogLevelString())));
+    const auto groups = EnumValues<LogGroup>();
+    UiCheatsReelScrollData all = CheatData("AllLogs", {});
+    for (const auto level :
+         {LogLevel::None, LogLevel::Debug, LogLevel::InfoAndHigher, LogLevel::WarnAndError, LogLevel::All}) {
+        all.ButtonsData.push_back(ButtonData(EnumName(level), [this, groups, level] {
+            // The network's own level is kept, since its messages would drown everything else.
+            for (const auto group : groups) {
+                if (group != LogGroup::Network) SaveLogsLevel(static_cast<int>(group), static_cast<int>(level));
+            }
+            ShowLogLevels();
+        }));
+    }
+    all.ButtonsData.push_back(ButtonData("Default", [this] {
+        auto& stored = engine::Device::Current().GetPreferences();
+        stored.SetString("LogLevels", std::string(GameLogManager::DefaultLogLevels()));
+        stored.Save();
+        GameLogManager::Default().LoadLogLevels();
+        ShowLogLevels();
+    }));
+    currentData_.push_back(std::move(all));
+    for (const auto group : groups) {
+        UiCheatsReelScrollData row{.Id = EnumName(group),
+                                   .Text = EnumName(group) + " : " + EnumName(logs.GetLogLevel(group)),
+                                   .SearchText = EnumName(group)};
+        for (const auto level : {LogLevel::None, LogLevel::Debug, LogLevel::Info, LogLevel::Warnings, LogLevel::Errors,
+                                 LogLevel::InfoAndHigher, LogLevel::WarnAndError, LogLevel::All}) {
+            row.ButtonsData.push_back(ButtonData(EnumName(level), [this, group, level] {
+                SaveLogsLevel(static_cast<int>(group), static_cast<int>(level));
+                ShowLogLevels();
+            }));
+        }
+        currentData_.push_back(std::move(row));
+    }
+    UpdateData();
+}
+
+void UiCheats::ShowDynamicLinks() {
+    currentData_.clear();
+    for (const char* name : {"PromoCode", "NewSeasonAvailable", "RaidCompleted", "RaidCanBeStarted",
+                             "SpecialOfferEndsSoon", "FreeCasinoRoll", "PlaycardCanBeUpgraded"}) {
+        currentData_.push_back(CheatData(name, {ButtonData(name, {})}));
+    }
+    UpdateData();
+}
+
+}  // namespace scorvex

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/shared.h"
+#include "client/ui/framework/ui_canvas.h"
+#include "client/ui/widgets/buttons.h"
+#include "client/ui/widgets/pool.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/label.h"
+#include "engine/ui/text_input.h"
+
+namespace scorvex {
+
+struct CampaignMission;
+struct ItemTemplate;
+
+/// One row of the debug menu: a label and the buttons beside it.
+struct UiCheatsReelScrollData {
+    std::string Id;
+    bool IgnoreSearch = false;
+    std::string Text;
+    std::string SearchText;
+    std::vector<UiButtonData> ButtonsData;
+};
+
+/// The drawn row: its text and one button per action.
+class UiCheatReelCell final : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    void UpdateContent(const UiCheatsReelScrollData& row);
+    const std::string& Text() const { return textComponent_->Text; }
+
+private:
+    engine::Handle<engine::Label> textComponent_;
+    engine::Handle<engine::Button> button_;
+    std::optional<UiPool<engine::Button>> buttonPool_;
+};
+
+/// The game's own debug menu: ten tabs of rows whose buttons run cheat and ordinary commands, narrowed by a filter.
+class UiCheats final : public UiCanvas {
+public:
+    static const RecordType& Table();
+
+    static constexpr std::array<std::string_view, 10> TabsNames{
+        "Player", "Missions", "Bots", "Items", "Playcards", "Weapons", "Cars", "Shop", "LogsLevel", "DynamicLinks"};
+
+    void Initialize() override;
+    void EnterToState(UiState& state) override;
+
+    /// Rebuilds that page at the end of the frame.
+    void ShowData(std::string_view page) { dataToShow_ = std::string(page); }
+    void SelectTab(std::string_view page);
+    void UpdateData();
+    const std::string& CurrentPage() const { return currentPage_; }
+    const std::vector<UiCheatsReelScrollData>& CurrentData() const { return currentData_; }
+    std::vector<const UiCheatsReelScrollData*> GetFilteredData() const;
+
+    static bool ContainsSearch(const UiCheatsReelScrollData& row, const std::vector<std::string>& words);
+    static std::vector<std::string> SearchWords(std::string_view filter);
+    std::string GetSearchText(const ItemTemplate& item) const;
+    /// Completes the campaign up to and including the mission; each mission is visited once however the data loops.
+    void CompleteMission(const CampaignMission& mission, std::vector<const CampaignMission*>& visited);
+
+protected:
+    void OnLateUpdate() override;
+
+private:
+    static UiCheatsReelScrollData CheatData(std::string text, std::vector<UiButtonData> buttons);
+    static UiCheatsReelScrollData CheatDataText(std::string text);
+    static UiButtonData ButtonData(std::string title, std::function<void()> action);
+    UiCheatsReelScrollData CheatDataWithAddButtons(const std::string& itemId, std::string text,
+                                                   const std::string& searchText,
+                                                   std::vector<UiButtonData> extraButtons = {});
+    std::vector<UiButtonData> GetAddButtons(const std::string& itemId);
+    void AddItem(const std::string& itemId, std::int32_t count);
+    void AddAll(std::int32_t count);
+    void DeleteAll();
+    std::int32_t Quantity(std::string_view itemId) const;
+    UiCheatsReelScrollData AddAllItemsLine();
+
+    void ShowPlayer();
+    void ShowMissions();
+    void ShowBots();
+    void ShowItems();
+    void ShowPlaycards();
+    void ShowWeapons();
+    void ShowCars();
+    void ShowShop();
+    void ShowLogLevels();
+    void ShowDynamicLinks();
+    void SaveLogsLevel(std::int32_t group, std::int32_t level);
+
+    engine::Handle<engine::Node> tabs_;
+    engine::Handle<engine::Toggle> tab_;
+    engine::Handle<engine::TextInput> input_;
+    engine::Handle<UiCheatReelCell> row_;
+    std::optional<UiPool<engine::Toggle>> tabPool_;
+    std::optional<UiPool<UiCheatReelCell>> rowPool_;
+
+    std::string dataToShow_;
+    std::vector<UiCheatsReelScrollData> currentData_;
+    std::string currentPage_ = "Player";
+    bool isNewData_ = false;
+    /// Set while the tabs are switched by code, so that the switch does not count as a choice.
+    bool switchingTabs_ = false;
+};
+
+}  // namespace scorvex

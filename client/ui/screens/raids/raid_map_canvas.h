@@ -1,0 +1,137 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/shared.h"
+#include "client/ui/framework/canvas_element.h"
+#include "client/ui/framework/ui_canvas.h"
+#include "client/ui/widgets/pool.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+
+namespace scorvex {
+
+struct CampaignChapter;
+struct LocationMap;
+struct ProcessComponent;
+class MissionOnMapElement;
+class SingleRewardItemElement;
+
+/// One district on the raid map: whether raids are open there, the gang level it asks for, and its running raid.
+class UiRaidMapLocationElement final : public UiCanvasElement {
+public:
+    static const RecordType& Table();
+
+    struct Data {
+        bool isLocked = true;
+        std::int32_t index = 0;
+    };
+
+    void SetRaid(Shared<ProcessComponent> raid);
+    void UpdateRaidProcess();
+    void SetLockedStatus(bool lockedStatus, std::int32_t index, std::int32_t gangRestriction);
+    void Select();
+    void UnSelect();
+    /// Each press reports once, however often an action is handed over.
+    void SubscribeOnPress(std::function<void(const Data&)> action) { buttonPressed_ = std::move(action); }
+    bool IsSelected() const { return isSelected_; }
+    bool IsLocked() const { return isLocked_; }
+    const std::string& StatusText() const { return statusText_->Text; }
+
+protected:
+    void OnCreated() override;
+    void OnCanvasInitialized() override;
+
+private:
+    engine::Handle<engine::Button> button_;
+    engine::Handle<engine::Graphic> frame_;
+    engine::Handle<engine::Node> lockedContainer_;
+    engine::Handle<engine::Label> gangLevelRestrictionLabel_;
+    engine::Handle<engine::Node> raidTimerContainer_;
+    engine::Handle<engine::Label> timerText_;
+    engine::Handle<engine::Graphic> statusBack_;
+    engine::Handle<engine::Label> statusText_;
+
+    Shared<ProcessComponent> raid_;
+    Data data_;
+    bool isLocked_ = true;
+    bool isSelected_ = false;
+    std::function<void(const Data&)> buttonPressed_;
+};
+
+/// The raid map: a slot for each campaign chapter, the rewards that raids bring from the chosen district, and the
+/// panel that starts, follows and collects its raid.
+class UiRaidMapCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+
+    static constexpr std::size_t SlotCount = 10;
+    enum class LocationState : std::int32_t { Locked = 0, Unlocked = 1, Selected = 2 };
+
+    void Initialize() override;
+    void EnterToState(UiState& state) override;
+    void UpdateLocalization() override;
+
+    void SelectLocation(std::int32_t index);
+    std::int32_t SelectedLocationIndex() const { return selectedLocationIndex_; }
+    LocationState StateOf(std::size_t slot) const { return locationStates_.at(slot); }
+    UiRaidMapLocationElement& LocationElement(std::size_t slot) const { return *raidMapLocationElements_.at(slot); }
+    MissionOnMapElement& RaidElement() const { return *raidElement_; }
+    const std::string& PlaycardRewardLabel() const { return playcardRewardLabel_->Text; }
+    const std::string& CarRewardLabel() const { return carRewardLabel_->Text; }
+    /// The rewards shown in each list, by item template id.
+    std::vector<std::string> ShownRewards() const;
+    void ToggleMode(bool showAllIsOn);
+
+private:
+    void UpdateLocationStates();
+    void UpdateLocationState(const CampaignChapter& chapter, std::size_t i);
+    void UpdateSelectedLocation(bool byClick);
+    void UpdateMissionForSelectedLocation();
+    void UpdateRaidsOnLocations();
+    void UpdateRewardItems(const LocationMap* locationMap, bool showAll);
+    void ToggleSwitched(bool state);
+    /// A finished raid on the district goes before a running one.
+    Shared<ProcessComponent> RaidOn(const LocationMap& location) const;
+    /// Slots that the layout has and that hold a chapter.
+    std::size_t UsedSlots() const;
+
+    engine::Handle<engine::Node> rewardPlaycardsContainer_;
+    engine::Handle<engine::Node> rewardCarsContainer_;
+    engine::Handle<engine::Node> rewardItemsContainer_;
+    engine::Handle<engine::Node> rewardPlaycardsLabelContainer_;
+    engine::Handle<engine::Node> rewardCarsLabelContainer_;
+    engine::Handle<engine::Node> rewardItemsLabelContainer_;
+    engine::Handle<SingleRewardItemElement> playcardReward_;
+    engine::Handle<SingleRewardItemElement> carReward_;
+    engine::Handle<SingleRewardItemElement> itemReward_;
+    engine::Handle<engine::Label> playcardRewardLabel_;
+    engine::Handle<engine::Label> carRewardLabel_;
+    engine::Handle<engine::Label> locationRewardName_;
+    std::vector<engine::Handle<UiRaidMapLocationElement>> raidMapLocationElements_;
+    engine::Handle<MissionOnMapElement> raidElement_;
+    engine::Handle<engine::Toggle> showAllToggle_;
+    engine::Handle<engine::Toggle> showNotFoundItemsToggle_;
+    engine::Handle<engine::Label> showAllToggleLabel_;
+    engine::Handle<engine::Label> showNotFoundItemsToggleLabel_;
+
+    std::map<std::int32_t, std::function<void(const UiRaidMapLocationElement::Data&)>> onLocationPressed_;
+    std::optional<UiPool<SingleRewardItemElement>> rewardPlaycardsPool_;
+    std::optional<UiPool<SingleRewardItemElement>> rewardCarsPool_;
+    std::optional<UiPool<SingleRewardItemElement>> rewardItemsPool_;
+    std::array<LocationState, SlotCount> locationStates_{};
+    std::array<bool, SlotCount> locationMissionsCompleted_{};
+    std::array<const LocationMap*, SlotCount> locations_{};
+    std::array<const CampaignChapter*, SlotCount> campaignChapters_{};
+    std::int32_t selectedLocationIndex_ = 0;
+    std::int32_t lastUsedIndex_ = -1;
+};
+
+}  // namespace scorvex

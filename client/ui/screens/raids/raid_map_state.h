@@ -1,0 +1,23 @@
+#pragma once
+
+#include "client/ui/framework/state_parameters.h"
+#include "client/ui/framework/ui_state.h"
+
+namespace scorvex {
+
+class UiRaidMapCanvas;
+
+/// The raid map between the city and the top panel; it may be given the district to show.
+class UiGlobalMapState final : public UiState {
+public:
+    explicit UiGlobalMapState(UiStateMachine& machine)
+        : UiState(machine, Classes<UiBackgroundCanvas, UiRaidMapCanvas, UiTopPanelCanvas>(),
+                  Classes<UiMainState, UiBankState, UiRewardState>()) {
+        Provide(StateParameters().LocationMap);
+    }
+
+protected:
+    void OnExitForCanvases() override;
+};
+
+}  // namespace scorvex

@@ -1,0 +1,143 @@
+// The item card: what it tells of an item, what a tap does by screen type, and which pictures it agrees to load.
+
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "client/app/application.h"
+#include "client/ui/models/items_cache.h"
+#include "client/ui/models/view_records.h"
+#include "client/ui/resources/resources.h"
+#include "client/ui/widgets/cards/item_card_element.h"
+#include "engine/scene/fields.h"
+#include "engine/ui/label.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/playcards.h"
+#include "shared/data/strategy/shop.h"
+#include "tests/support/client/ui_fixture.h"
+
+namespace scorvex {
+
+class UiTestItemsCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+SCORVEX_COMPONENT(UiTestItemsCanvas, UiCanvas)
+
+namespace test {
+namespace {
+
+class ItemCardTest : public UiFixture {
+protected:
+    ItemCardTest() {
+        RegisterComponents(Components());
+        AddCanvas<UiTestItemsCanvas>(R"(include: Widgets/Screen
+UiTestItemsCanvas:
+/Row:
+  Box: {fill: 40}
+  Row: {spacing: 24, align: center}
+  /Locked: {include: Items/ItemMiddleCard}
+  /Owned: {include: Items/ItemMiddleCard}
+  /Bank: {include: Items/ItemMiddleCard}
+  /Mod: {include: Items/ItemMiddleCard}
+)");
+        Start();
+        if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
+        Core().ItemsCache->FillData();
+        auto& canvas = Canvases().CreateCanvas<UiTestItemsCanvas>();
+        canvas.Show();
+        Ui.Step(2);
+    }
+
+    UiItemCardElement& Card(std::string_view name) { return *Ui.Find(name).GetComponent<UiItemCardElement>(); }
+    std::string Text(std::string_view path) { return Ui.Find(path).GetComponent<engine::Label>()->Text; }
+    Shared<ItemData> Known(std::string_view id) {
+        return Shared<ItemData>(ItemData{.ItemTemplate = Player.Data->FindItemTemplate(id), .dataTimeOfLastChange = 7});
+    }
+};
+
+TEST_F(ItemCardTest, ALockedPieceOfEquipmentIsGreyedInTheInventoryButOpenInTheBank) {
+    const auto* cap = Player.Data->FindPlaycardEquipment("MarksmanCap");
+    ASSERT_NE(cap, nullptr);
+    auto& locked = Card("Locked");
+    locked.SetItemForInventory();
+    locked.SetData(Known("MarksmanCap"));
+    EXPECT_TRUE(Ui.Find("Locked/Lock").IsActive()) << "a new gang is below level " << cap->Item->UnlockGangLevel;
+    EXPECT_EQ(Text("Locked/Lock/Level"), std::to_string(cap->Item->UnlockGangLevel));
+    EXPECT_FALSE(locked.CanBeSelected());
+    EXPECT_EQ(Text("Locked/Name"), cap->Item->DisplayName.Value());
+    EXPECT_EQ(Text("Locked/Count/Text"), "") << "none owned";
+    EXPECT_EQ(Ui.Find("Locked/Back/Rarity").GetComponent<engine::Graphic>()->Color,
+              UiItemCardElement::RarityColor(Player.Data->ShopSettings(), cap->Rarity));
+    locked.Select();
+    EXPECT_FALSE(locked.IsSelected());
+
+    auto& bank = Card("Bank");
+    bank.SetItemForBank();
+    bank.SetData(Known("MarksmanCap"));
+    EXPECT_FALSE(Ui.TryFind("Bank/Picture/Mask") && Ui.TryFind("Bank/Picture/Mask")->IsActive())
+        << "bank cards are not masked";
+
+    // What the player owns counts, and the same version is drawn once.
+    Player.Give({{"MarksmanCap", 2}});
+    Core().ItemsCache->FillData();
+    auto& owned = Card("Owned");
+    owned.SetItemForInventory();
+    const auto& held = Core().ItemsCache->ItemCardsData.At("MarksmanCap");
+    owned.SetData(held);
+    EXPECT_EQ(Text("Owned/Count/Text"), "X2");
+    EXPECT_TRUE(owned.CanBeSelected());
+    const auto drawn = owned.Redraws();
+    owned.SetData(held);
+    EXPECT_EQ(owned.Redraws(), drawn) << "the same stamp is not drawn again";
+    owned.Select();
+    EXPECT_TRUE(owned.IsSelected());
+    owned.UnSelect();
+    EXPECT_FALSE(owned.IsSelected()) << "only the inventory unselects";
+
+    // A weapon modification glows yellow.
+    auto& mod = Card("Mod");
+    mod.SetItemTypeForInfo();
+    mod.SetData(Known("LongBarrel"));
+    EXPECT_EQ(mod.CurrentGlowColor(), UiCardElement::GlowColor::Yellow);
+    EXPECT_EQ(Text("Mod/Count/Text"), "") << "an info card tells no count";
+    Ui.Step(4);
+    EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty());
+    Ui.Screenshot("item-cards");
+}
+
+TEST_F(ItemCardTest, EveryPieceOfGearHasAPictureOfItsOwn) {
+    std::set<std::string> pictures;
+    std::size_t count = 0;
+    for (const PlaycardEquipment& piece : Player.Data->GetPlaycardEquipments()) {
+        const auto& icon = piece.Item->IconSet.Get();
+        ASSERT_NE(icon, nullptr) << piece.Id;
+        pictures.insert(icon->Small->Path);
+        ++count;
+        auto loaded = UiResourcesHelper::Load(icon->Small->Path);
+        EXPECT_NE(loaded->Name, UiResourcesHelper::IconNotFoundSource) << piece.Id;
+    }
+    EXPECT_EQ(pictures.size(), count);
+}
+
+TEST_F(ItemCardTest, OnlyAKeyInsideTheAssetsIsLoadedFromGameData) {
+    for (const auto* good : {"Icons/Items/Money", "Icons/Items/Money.png", "Icons/Playcards/Ivan_small"}) {
+        EXPECT_TRUE(UiItemCardElement::IsAssetKey(good)) << good;
+    }
+    for (const auto* bad : {"", "../Battle/Ground", "Icons/../../secret", "/etc/passwd", "\\Icons\\Money",
+                            "Icons//Money", "./Icons/Money", "C:/Icons/Money", "Icons/..\\..\\x"}) {
+        EXPECT_FALSE(UiItemCardElement::IsAssetKey(bad)) << bad;
+    }
+    auto& card = Card("Owned");
+    card.SetItemForInventory();
+    card.SetData(Known("Money"), "", "../../Battle/Ground");
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("not an asset key")));
+    card.SetData(Known("RealMoney"), "Gold bars", "Icons/Items/Money");
+    EXPECT_EQ(Text("Owned/Name"), "Gold bars");
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace scorvex
