@@ -28,7 +28,7 @@ public:
     void HandleNotifications();
     void ShowTournamentRewardNotification();
     void TryToMoveToTournamentState();
-    /// The hub's left panel opens over the top panel's blocker.
+    /// Shows the top panel's blocker behind the left panel, which a press beside the panel closes.
     void ShowUiBlocker();
     /// Closes the menu of the left panel.
     void CloseLeftPanel();
