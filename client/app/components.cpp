@@ -26,6 +26,7 @@
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/ratings/ratings_canvas.h"
+#include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
 #include "client/ui/screens/training/training_canvas.h"
@@ -56,6 +57,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     RegisterHubComponents(registry);
     RegisterBankComponents(registry);
+    RegisterRewardComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();

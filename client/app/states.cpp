@@ -8,6 +8,7 @@
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
+#include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/support/contact_support_state.h"
 #include "client/ui/screens/training/training_state.h"
@@ -22,6 +23,7 @@ UiStateTable RegisterStates() {
     states.Add<UiGlobalMapState>();
     states.Add<UiCheatsState>();
     RegisterBankStates(states);
+    RegisterRewardStates(states);
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
     states.Add<UiRatingsState>();
