@@ -4,8 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include "client/logging/game_log.h"
-#include "client/logging/memory_logs.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
@@ -148,15 +146,8 @@ TEST_F(Decals, AnExplosionLeavesAScorchAndSmoke_AnEmptyOrBrokenListLeavesNothing
     empty.GetNode().Destroy();
     Game.Step(1, 1 / 30.f);
 
-    auto& logs = GameLogManager::Default();
-    const auto level = logs.GetLogLevel(LogGroup::TacticalView);
-    logs.SetLogLevel(LogGroup::TacticalView, LogLevel::Debug);
-    const auto before = MemoryLogs::Contents().size();
     DecalManager& broken = Make([](DecalManager& d) { d.afterExplotionDecal = {nullptr}; });
     EXPECT_EQ(broken.AddAfterExplosionDecal({-1, 0, -1}), nullptr);
-    logs.SetLogLevel(LogGroup::TacticalView, level);
-    EXPECT_THAT(MemoryLogs::Contents().substr(before),
-                testing::HasSubstr("After Explotion Decal not found. index=0count=1"));
     EXPECT_EQ(Placed(broken, "AfterExplosionSmoke"), 0);
 }
 

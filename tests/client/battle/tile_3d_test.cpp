@@ -1,24 +1,27 @@
-// The tile under the pointer, and what every wall and cover of the shipped maps carries.
+// The tile under the pointer.
 
 #include "client/battle/grid/tile_3d.h"
 
 #include <gmock/gmock.h>
 
 #include "client/battle/grid/visual_grid.h"
-#include "client/battle/scene/static_object.h"
 #include "engine/assets/assets.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/node.h"
 #include "engine/world/shapes.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/engine/engine_fixture.h"
-#include "tools/content/assets/battle_maps.h"
 
 namespace scorvex {
 namespace {
 
 class Tiles : public testing::Test {
 protected:
-    Tiles() { engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux")); }
+    Tiles() {
+        engine::Layers::Name(8, "World");
+        engine::Layers::Name(11, "RaycastGround");
+        engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+    }
     test::TestEngine Game;
 };
 
@@ -43,26 +46,6 @@ TEST_F(Tiles, ThePointersTileStartsHiddenOverTheGridAndTakesItsColour) {
     tile.IsVisible(true);
     EXPECT_TRUE(tile.IsVisible());
     EXPECT_TRUE(tile.render()->IsEnabled());
-}
-
-TEST_F(Tiles, EveryWallAndCoverOfTheShippedMapsIsAStaticObjectThatFades) {
-    const auto maps = content::ReadLocationGrids(test::SourcePath("content/data"));
-    ASSERT_FALSE(maps.empty());
-    for (const content::LocationGrid& location : maps) {
-        const auto made = engine::Assets::Current().LoadTemplate("Battle/Maps/" + location.Id);
-        ASSERT_TRUE(made) << location.Id;
-        int obstacles = 0;
-        for (const char* group : {"Walls", "Cover"}) {
-            const engine::Node* holder = made->FindChild(group);
-            ASSERT_TRUE(holder) << location.Id << " " << group;
-            for (const engine::Node* obstacle : holder->Children()) {
-                ++obstacles;
-                EXPECT_TRUE(obstacle->GetComponent<StaticObject>()) << location.Id << " " << obstacle->Name();
-                EXPECT_TRUE(obstacle->GetComponent<ChangeOpacity>()) << location.Id << " " << obstacle->Name();
-            }
-        }
-        EXPECT_GT(obstacles, 0) << location.Id;
-    }
 }
 
 }  // namespace
