@@ -29,6 +29,7 @@ UiStateTable RegisterStates() {
     states.Add<UiRatingsState>();
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
+    states.Add<UiPlaycardUnlockedState>();
     states.Add<UiPopupsState>();
     return states;
 }
