@@ -19,6 +19,9 @@
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/gang/playcard_info_canvas.h"
 #include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/items/item_info_element.h"
+#include "client/ui/screens/items/item_list.h"
+#include "client/ui/screens/items/item_select_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
 #include "client/ui/screens/missions/reward_item_element.h"
@@ -67,6 +70,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
     registry.Add<UiItemCardElement>();
+    registry.Add<UiItemSelectCanvas, ItemSelectScreenInfoElement, ItemListElement, ItemListLineElement,
+                 ItemsReelWithLineScroll>();
 
     registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
 

@@ -5,6 +5,7 @@
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/items/item_select_states.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
@@ -30,6 +31,7 @@ UiStateTable RegisterStates() {
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
     states.Add<UiPlaycardUnlockedState>();
+    states.Add<UiItemEquipmentSelectState>();
     states.Add<UiPopupsState>();
     return states;
 }

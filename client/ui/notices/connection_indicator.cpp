@@ -480,6 +480,7 @@ void UiConnectionIndicator::ShowContentDownload(std::function<void()> callback) 
 
 Promise<Uri> UiConnectionIndicator::SendLogs(ServerApi& serverApi, const StrategyGameInstance* strategyGameInstance,
                                              bool showResult, std::function<void(std::string)> logsPathCallback) {
+    if (const auto* battle = engine::Scene::Current().FindComponent<IBattleLogReport>()) battle->LogForReport();
     auto& log = GameLogManager::Default().GetLogger<UiConnectionIndicator>(LogGroup::GameCore);
     std::string accountId;
     if (strategyGameInstance) {

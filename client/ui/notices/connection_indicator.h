@@ -24,6 +24,15 @@ class ServerApi;
 class StrategyGameInstance;
 
 /// Shows the picture that announces an update, one per game-data version and language, or a plain window without it.
+/// A running battle, which adds what it still has to play to a log report.
+class IBattleLogReport {
+public:
+    virtual void LogForReport() const = 0;
+
+protected:
+    ~IBattleLogReport() = default;
+};
+
 class UiVersionCheckFailed final : public UiCanvasElement {
 public:
     static const RecordType& Table();
