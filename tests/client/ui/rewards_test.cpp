@@ -180,6 +180,20 @@ TEST_F(RaidRewardsTest, ANewFighterFromARaidIsShownOverTheRaidMapAndCardsOfAnOwn
     EXPECT_EQ(Rewards().GetPlayCardsExpToShow()->GetValueOrDefault("Ivan"), 3);
 }
 
+TEST_F(RaidRewardsTest, ClosingTheRewardWindowShowsTheNewFighterQueuedAndGoingBackPassesTheWindow) {
+    EnterHub();
+    Rewards().AddPlaycardsToShow({"Ivan"});
+    ShowReward({{"Money", 50}});
+    ASSERT_TRUE(Machine().IsCurrentState<UiRewardState>());
+    Ui.Click("UiSkipCanvas/Next");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardUnlockedState>());
+    EXPECT_EQ(Machine().GetState<UiPlaycardUnlockedState>().PlaycardData()->PlaycardTemplate->Id, "Ivan");
+    Machine().MoveBack();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
+}
+
 TEST(CarRewardIcon, ScalesByTheWidthOfItsPicture) {
     for (const auto& [width, scale] : {std::pair{256, 0.5f}, {512, 1.0f}, {1024, 2.0f}, {2048, 2.0f}, {0, 0.0f}}) {
         EXPECT_FLOAT_EQ(UiCarRewardCanvas::IconScale(width), scale) << width;
