@@ -4,6 +4,7 @@
 #include "client/core/core_service.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
+#include "client/ui/models/playcard_data.h"
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/bank/bank_states.h"
 #include "client/ui/screens/hub/hub_state.h"
