@@ -137,8 +137,12 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     EXPECT_EQ(Quantity("RealMoney"), gold + WelcomeGold);
     EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr) << "an accepted code shows no notice";
     ExpectNoErrors("promo code");
+    // The gold shows in the reward window, and the new fighter on a screen of its own.
     player.CloseRewards();
+    ASSERT_TRUE(IsAt<UiPlaycardUnlockedState>()) << "the welcome fighter is shown";
+    player.Shoot("welcome-fighter");
     EXPECT_EQ(player.GoBack(), "");
+    if (!IsAt<UiMainState>()) EXPECT_EQ(player.GoBack(), "");
     ASSERT_TRUE(IsAt<UiMainState>());
 
     // A second training slot, bought with gold.
