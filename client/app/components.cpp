@@ -10,6 +10,7 @@
 #include "client/ui/scene/auto_destroy.h"
 #include "client/ui/scene/bezier_spline.h"
 #include "client/ui/scene/show_fps.h"
+#include "client/ui/screens/achievements/achievements_canvas.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/debug/cheats_canvas.h"
@@ -67,6 +68,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiItemCardElement>();
 
     registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
+    registry.Add<UiAchievementsCanvas, UiAchievementsReelScroll, UiAchievementReelCell>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
 }

@@ -1,6 +1,7 @@
 #include "client/app/application.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popups_state.h"
+#include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/gang_state.h"
@@ -21,6 +22,7 @@ UiStateTable RegisterStates() {
     states.Add<UiTrainingState>();
     states.Add<UiGlobalMapState>();
     states.Add<UiCheatsState>();
+    states.Add<UiAchievementsState>();
     RegisterBankStates(states);
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
