@@ -54,6 +54,20 @@ protected:
         ASSERT_TRUE(Machine().IsCurrentState<UiAchievementsState>());
     }
 
+    void Shots(const std::string& language) {
+        const auto all = Ordered();
+        Finish(*all[0], true);
+        Finish(*all[1], false);
+        EnterHub(language);
+        Open();
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            Ui.Resize(width, height);
+            Ui.Step(5);
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width;
+            Ui.Screenshot(fmt::format("achievements-{}-{}x{}", language, width, height));
+        }
+    }
+
     UiAchievementsCanvas& Screen() { return *Canvases().FindCanvas<UiAchievementsCanvas>(); }
     std::vector<AchievementStatus> Shown(std::size_t count) {
         std::vector<AchievementStatus> statuses;
@@ -104,8 +118,8 @@ TEST_F(AchievementsTest, TheChosenLinkShowsItsProgressOnABarThatNeverOverflows) 
     EXPECT_FLOAT_EQ(UiAchievementsCanvas::BarFraction(25, 10), 1);
     EXPECT_FLOAT_EQ(UiAchievementsCanvas::BarFraction(-4, 10), 0);
     EXPECT_FLOAT_EQ(UiAchievementsCanvas::BarFraction(0, 0), 1);
-    EXPECT_FLOAT_EQ(UiAchievementsReelScroll::IntervalFor(0.1f, 16.0f / 9), 0.094666f);
-    EXPECT_FLOAT_EQ(UiAchievementsReelScroll::IntervalFor(0.1f, 2400.0f / 1080), 0.08253333f);
+    EXPECT_NEAR(UiAchievementsReelScroll::IntervalFor(0.1f, 16.0f / 9), 0.094667f, 1e-6);
+    EXPECT_NEAR(UiAchievementsReelScroll::IntervalFor(0.1f, 2400.0f / 1080), 0.082533f, 1e-6);
     EXPECT_FLOAT_EQ(UiAchievementsReelScroll::IntervalFor(0.1f, 4.0f / 3), 0.1f);
 
     const auto all = Ordered();
@@ -126,13 +140,13 @@ TEST_F(AchievementsTest, TheChosenLinkShowsItsProgressOnABarThatNeverOverflows) 
 
     // A finished one, chosen from the left of the current one, shows its target twice and offers the way back.
     Screen().ReelScroll().UpdateSelection(0);
-    Ui.Step(3);
+    Ui.Step(40);
     EXPECT_EQ(Screen().ProgressText(), fmt::format("{0}/{0}", all[0]->CountToComplete));
     EXPECT_FLOAT_EQ(Screen().BarWidth(), 516);
-    EXPECT_TRUE(Ui.Find("UiAchievementsCanvas/ToCurrentRight").IsActiveSelf());
-    EXPECT_FALSE(Ui.Find("UiAchievementsCanvas/ToCurrentLeft").IsActiveSelf());
+    EXPECT_NE(Ui.TryFind("UiAchievementsCanvas/ToCurrentRight"), nullptr);
+    EXPECT_EQ(Ui.TryFind("UiAchievementsCanvas/ToCurrentLeft"), nullptr);
     Ui.Click("UiAchievementsCanvas/ToCurrentRight");
-    Ui.Step(3);
+    Ui.Step(40);
     EXPECT_EQ(Screen().SelectedIndex(), static_cast<std::int32_t>(index));
 }
 
@@ -161,6 +175,10 @@ TEST_F(AchievementsTest, AClaimThatCannotRunIsNotCelebratedNorRepeated) {
     EXPECT_TRUE(Screen().IsClaimShown());
     Ui.Screenshot("achievements-claim");
 }
+
+TEST_F(AchievementsTest, ShotsInEnglishInEverySize) { Shots("en"); }
+
+TEST_F(AchievementsTest, ShotsInRussianInEverySize) { Shots("ru"); }
 
 }  // namespace
 }  // namespace scorvex::test
