@@ -22,6 +22,7 @@
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
+#include "client/ui/screens/missions/mission_briefing_canvas.h"
 #include "client/ui/screens/missions/reward_item_element.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
@@ -69,6 +70,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
     registry.Add<UiAchievementsCanvas, UiAchievementsReelScroll, UiAchievementReelCell>();
+    registry.Add<UiSingleSelectCanvas>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
 }

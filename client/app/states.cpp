@@ -6,6 +6,7 @@
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/missions/mission_briefing_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
@@ -23,6 +24,7 @@ UiStateTable RegisterStates() {
     states.Add<UiGlobalMapState>();
     states.Add<UiCheatsState>();
     states.Add<UiAchievementsState>();
+    states.Add<UiSingleSelectState>();
     RegisterBankStates(states);
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
