@@ -90,7 +90,7 @@ TEST_F(DynamicObjectModelTest, AFriendPaysFromItsTeamAndAnEnemyByItsEffects) {
     ASSERT_GT(points, 0);
     EXPECT_EQ(fixture.View().GetActionPoints(TeamId::Team1), points);
     EXPECT_TRUE(model.HavePointsForApplyAbility(attack, points - cost));
-    EXPECT_EQ(model.HavePointsForApplyAbility(attack, points - cost + 1), cost > 0);
+    EXPECT_FALSE(model.HavePointsForApplyAbility(attack, points - cost + 1));
     // A missing ability is never affordable.
     EXPECT_FALSE(model.HavePointsForApplyAbility(nullptr, 0));
 
