@@ -402,9 +402,7 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
     ExpectNoErrors("raid");
 }
 
-// Off until the local server delivers the offer pictures: winning the first district starts its special offer, whose
-// picture the hub then fails to load, which logs an error. Every step and figure of the road passes otherwise.
-TEST_F(PlayTest, DISABLED_AMissionIsBriefedAndTheFirstDistrictsAchievementClaimedOnceTheDebugMenuHasWonIt) {
+TEST_F(PlayTest, AMissionIsBriefedAndTheFirstDistrictsAchievementClaimedOnceTheDebugMenuHasWonIt) {
     game.StopServer();
     game.ServerOptions.Cheats = true;
     game.StartServer();
@@ -462,12 +460,30 @@ TEST_F(PlayTest, DISABLED_AMissionIsBriefedAndTheFirstDistrictsAchievementClaime
     EXPECT_GE(Quantity("RealMoney"), gold + 10);
     EXPECT_GE(Quantity("DroneCharge"), drones + 2);
     EXPECT_FALSE(achievements.IsClaimShown());
+    // The claimed reward shows in the reward window, which leads back to the achievements.
+    ASSERT_NE(game.TryFind("UiSkipCanvas/Next"), nullptr) << "the claim shows its reward";
+    player.Shoot("achievements-reward");
+    player.CloseRewards();
+    // The missions won meanwhile may have brought a new fighter, whose screen follows the reward.
+    if (IsAt<UiPlaycardUnlockedState>()) {
+        player.Shoot("achievements-new-fighter");
+        EXPECT_EQ(player.GoBack(), "");
+    }
+    ASSERT_TRUE(IsAt<UiAchievementsState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
     EXPECT_EQ(player.GoBack(), "");
     player.OpenFromMenu("OpenAchievementsButton");
     game.Step(10);
     EXPECT_EQ(achievements.CurrentData().front().AchievementStatus, AchievementStatus::Completed);
     player.Shoot("achievements-claimed");
     ExpectNoErrors("achievement claimed");
+
+    // The won district opened its special offer, which the hub shows with its picture from the content server.
+    EXPECT_EQ(player.GoBack(), "");
+    ASSERT_TRUE(IsAt<UiMainState>());
+    game.Step(30);
+    EXPECT_NE(game.TryFind("PromoButton/PromoImage"), nullptr) << "the offer's picture is on the hub's button";
+    player.Shoot("hub-special-offer");
+    ExpectNoErrors("special offer shown");
 }
 
 TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {

@@ -9,6 +9,7 @@
 #include "shared/data/format/reader_exception.h"
 #include "shared/world/world_formulas.h"
 #include "tools/content/assets/packer.h"
+#include "tools/content/assets/promo_pictures.h"
 #include "tools/content/data/checks/game_checks.h"
 #include "tools/content/data/game_data_pack.h"
 #include "tools/content/data/settings_pack.h"
@@ -28,6 +29,7 @@ void Pack(const fs::path& source, const fs::path& output, const fs::path& cache)
                          .RegisterComponents = scorvex::RegisterComponents});
     content::PackGameData(source / "data", output, GameOptions());
     content::PackSettings(source / "settings.json", output);
+    content::PackPromoPictures({.Source = source / "assets", .Texts = source / "data" / "texts", .Output = output});
 }
 
 void Check(const fs::path& file) {
