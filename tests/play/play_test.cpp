@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "base/text.h"
+#include "client/core/core_service.h"
 #include "client/core/game_services.h"
+#include "client/net/http/http_client.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
@@ -21,8 +23,10 @@
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/training/training_state.h"
+#include "engine/assets/picture.h"
 #include "engine/ui/box.h"
 #include "engine/ui/label.h"
+#include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/shop.h"
 #include "shared/world/game_world.h"
@@ -484,6 +488,39 @@ TEST_F(PlayTest, AMissionIsBriefedAndTheFirstDistrictsAchievementClaimedOnceTheD
     EXPECT_NE(game.TryFind("PromoButton/PromoImage"), nullptr) << "the offer's picture is on the hub's button";
     player.Shoot("hub-special-offer");
     ExpectNoErrors("special offer shown");
+}
+
+// Each special offer of the game data has its pictures on the content server in every language, for its own window and
+// for the hub's button; a picture that is not there is missing there, not a fault of the server.
+TEST_F(PlayTest, TheContentServerHoldsThePicturesOfEverySpecialOffer) {
+    game.Launch();
+    ReachHub("start");
+    const HttpClient http;
+    const auto fetch = [&](const std::string& path) {
+        auto download = http.DownloadAsStream(game.Server().ContentAddress() + "promo/" + path);
+        game.WaitUntil(path, [&] { return download.IsCompleted(); });
+        return download;
+    };
+    int offers = 0;
+    for (const SpecialOffer& offer : game.Core().GameData().GetSpecialOffers()) {
+        ++offers;
+        for (const std::string language : {"en", "ru"}) {
+            for (const auto& [kind, width] : {std::pair{"", 800}, std::pair{"mini.", 300}}) {
+                const std::string path = ToLower(offer.Id) + "/" + kind + language + ".png";
+                const auto download = fetch(path);
+                ASSERT_FALSE(download.HasErrors()) << path << ": " << DescribeFailure(download.UnwrappedError());
+                const auto& body = download.GetResult().Body;
+                const auto picture = engine::Picture::Decode(std::string(body.begin(), body.end()), path);
+                EXPECT_GE(picture->Width, width) << path;
+                EXPECT_GT(picture->Width, picture->Height) << path;
+            }
+        }
+    }
+    EXPECT_GE(offers, 6);
+    const auto missing = fetch("nooffer/en.png");
+    ASSERT_TRUE(missing.HasErrors());
+    EXPECT_THAT(DescribeFailure(missing.UnwrappedError()), testing::HasSubstr("404"));
+    ExpectNoErrors("pictures");
 }
 
 TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
