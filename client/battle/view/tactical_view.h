@@ -1,0 +1,218 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "base/shared.h"
+#include "client/battle/grid/visual_grid.h"
+#include "client/battle/view/event_queue_handler.h"
+#include "client/ui/notices/connection_indicator.h"
+#include "engine/core/handle.h"
+#include "engine/scene/component.h"
+#include "engine/world/camera.h"
+#include "shared/data/formulas/cell_state.h"
+#include "shared/data/formulas/zone_constructor.h"
+#include "shared/data/model/point.h"
+#include "shared/world/team_id.h"
+
+namespace scorvex {
+
+class Ability;
+class BattleEntity;
+class GameData;
+class GameWorld;
+class ICharacter;
+class IDynamicObject;
+class IServiceProvider;
+class Map3D;
+class MoveGraph;
+class TacticalGameService;
+struct GridComponent;
+
+/// Entity ids and the scene objects that show them, in the order of their arrival. Replacing an object keeps its
+/// place; an id that comes back after its removal goes last. A destroyed object reads as absent.
+class EntityRegistry {
+public:
+    struct Entry {
+        std::int32_t id;
+        engine::Handle<IDynamicObject> object;
+    };
+
+    /// Absent for an unknown id or a destroyed object.
+    IDynamicObject* Find(std::int32_t id) const;
+    bool Contains(std::int32_t id) const { return positions_.contains(id); }
+    void Set(std::int32_t id, engine::Handle<IDynamicObject> object);
+    bool Remove(std::int32_t id);
+    void Clear();
+
+    std::size_t Count() const { return entries_.size(); }
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
+
+private:
+    std::vector<Entry> entries_;
+    std::unordered_map<std::int32_t, std::size_t> positions_;
+};
+
+/// The view state that every part of the battle view shares: the tactical game, the entities on screen, the
+/// current team, and the battle's event queue.
+class TacticalViewBase : public engine::Component, public IBattleLogReport {
+public:
+    static const RecordType& Table();
+
+    /// The event queue's state goes into the report.
+    void LogForReport() const override;
+
+    static constexpr float DELAY_BEFORE_ENDOFTURN = 1.0f;
+    static constexpr float DELAY_BEFORE_GAMEOVER = 2.0f;
+
+    /// Binds the battle's game service before anything else runs.
+    virtual void Init(TacticalGameService* service);
+
+    TacticalGameService* tacticalGame() const { return tacticalGame_; }
+    EventQueueHandler* EventsQueue() const { return eventsQueue_.get(); }
+
+    /// Whether the team shown on turn is the player's.
+    bool IsMyStep() const;
+
+    /// What the queries read the tactical world through: the game service, or null before `Init`.
+    virtual const IServiceProvider* WorldServices() const;
+    /// Null while no world can be read.
+    const scorvex::GameData* GameData() const;
+    scorvex::GameWorld* GameWorld() const;
+
+    // Entities.
+
+    IDynamicObject* GetEntityByID(std::int32_t id) const { return allEntities.Find(id); }
+    /// The first entity, in arrival order, that stands exactly there.
+    IDynamicObject* GetEntityByOrthoPosition(engine::Vec3 ortho) const;
+    /// The living playcard on the cell, as a figure.
+    ICharacter* GetPlaycardByPoint(Point point) const;
+    /// The figure under the pointer's `ray`, or with `isEnemyOnly` the first enemy under it.
+    IDynamicObject* GetEntityByPointer(bool isEnemyOnly) const;
+    /// Those whose place in the scene is in the zone, in arrival order.
+    std::vector<IDynamicObject*> GetEntitiesInZone(const Zone& zone) const;
+    /// Those whose cell in the tactical world is in the zone, in arrival order.
+    std::vector<IDynamicObject*> GetAllEntitiesInImpactZone(const Zone& zone) const;
+
+    // Enemies. Of equally near ones the last in arrival order wins.
+
+    /// Neutral entities are enemies of both teams.
+    bool IsEnemyForCurrentTeam(const IDynamicObject& entity) const;
+    /// The nearest enemy figure of the team on turn within `minDist`, dead or alive.
+    ICharacter* GetCurrentNearEnemy(engine::Vec3 ortho, float minDist) const;
+    /// The nearest living figure of another team than the card's, within `minDist`.
+    ICharacter* GetNearEnemy(const ICharacter* card, float minDist) const;
+    /// The nearest enemy of the team on turn that stands in the zone, within 50 of the card.
+    IDynamicObject* GetNearEnemyInZone(const ICharacter* card, const Zone& zone) const;
+
+    // Cells. X is bounded by the grid's width and Y by its height in both forms.
+
+    bool InMap(std::int32_t x, std::int32_t y) const;
+    bool InMap(engine::Vec3 ortho) const;
+    /// `Unused` outside the map.
+    CellState GetCellState(Point point) const;
+    CellState GetCellState(engine::Vec3 ortho) const;
+
+    /// The route between two cells, or none.
+    std::optional<std::vector<Point>> GetPath(engine::Vec3 start, engine::Vec3 end) const;
+    /// The route between two cells, empty when there is none.
+    std::vector<Point> GetPath(Point start, Point end) const;
+    bool IsPathNotFound(Point start, Point end) const { return GetPath(start, end).empty(); }
+
+    // Tiles to draw.
+
+    /// The cells that the entity can reach this turn, with an edge where the zone ends.
+    void FillMoveRangeZone(const IDynamicObject& obj, TileRecords& tiles) const;
+    /// The zone's cells but static obstacles, carrying `type`.
+    void FillAbilityZone(const Zone& zone, VisualTileType type, TileRecords& tiles) const;
+    /// The zone's outline in `typeZone`; neighbours already drawn lose the side that faces it.
+    void FillEdgeOfAbility(const Zone& zone, VisualTileType typeZone, TileRecords& tiles) const;
+
+    // Zones and lines.
+
+    Zone GetShelterZone(const Ability& ability, const BattleEntity& entity) const;
+    Zone GetShelterZone(const Ability& ability, Point position) const;
+    Zone GetImpactZone(Point source, Point target, const Ability* ability) const;
+    /// The cells from source to target without the source; with `toEndZone` it runs on far past the target.
+    std::vector<Point> GetLineOfAttack(Point source, Point target, bool toEndZone) const;
+    /// Whether the target stands behind low cover that is not the shooter's own.
+    bool HaveObstacleInLine(Point start, Point target, bool checkIsClose) const;
+    /// Adds the cells seen on the way from point1 to point2; true when point2 is reached.
+    bool TracePointVisibility(Point point1, Point point2, std::vector<Point>& visiblePoints) const;
+
+    /// The team's action points in the tactical world; 0 without one.
+    std::int32_t GetActionPoints(TeamId id) const;
+    bool HaveActionPoints(TeamId id) const { return GetActionPoints(id) > 0; }
+
+    /// Every entity on screen, filled as they are spawned.
+    EntityRegistry allEntities;
+    /// The ids whose death has been shown.
+    std::unordered_set<std::int32_t> allDeadEntities;
+
+    /// The battle's grid and map scene, set when the map is made.
+    Shared<GridComponent> gridData;
+    engine::Handle<Map3D> mapGrid;
+    /// The ray through the pointer, written on the frame it goes down.
+    engine::Ray ray;
+
+    TeamId CurrentTeamID{};
+    bool IsSinglePlay = false;
+    /// The view may play events and take input.
+    bool isReady = false;
+    bool IsBusy = false;
+
+protected:
+    /// Makes the battle's one queue, anew.
+    void MakeEventsQueue(bool subscribe);
+
+private:
+    TacticalGameService* tacticalGame_ = nullptr;
+    std::unique_ptr<EventQueueHandler> eventsQueue_;
+};
+
+/// The battle scene controller, as its event queue sees it: for each kind of event that the battle plays, the
+/// reaction that builds its sequence when its turn comes. Each answers a sequence bound to the wrapper (`GetActions`
+/// of an empty factory, or `SetEvent`); a missing entity gives an empty one, never a failure.
+class TacticalViewInstance : public TacticalViewBase {
+public:
+    static const RecordType& Table();
+
+    // Turn flow.
+    virtual SequencePtr NewRound(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnEndOfTurnEvent(const WrapperPtr& e) = 0;
+    // Reactions to the world's events.
+    virtual SequencePtr MoveEntity(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnDie(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnMissWepon(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnApplyAbility(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnEntityStatusEffectsChangedEvent(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnUpdateEntityWeaponMagazine(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnUpdateEntityArmor(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnUpdateEntityMaxArmor(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnHitPointsChanged(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnMaxHitPointsChanged(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnUpdateEntityActionPoints(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnOverwatchStarted(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnOverwatchInterrupted(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnOverwatchEnd(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnRotate(const WrapperPtr& e) = 0;
+    virtual SequencePtr OnSpawnStuff(const WrapperPtr& e) = 0;
+    // The end of the battle.
+    virtual SequencePtr OnTeamHasSurrendered(const WrapperPtr& e, bool immediatelly) = 0;
+    virtual SequencePtr OnMissionComplete(const WrapperPtr& e) = 0;
+
+    /// Builds the scene anew from the current tactical world; ends by `ExecuteAndClear` on the queue.
+    virtual void OnInitializeWorld() = 0;
+    /// Whether a tutorial battle is running.
+    virtual bool IsTutorial() const = 0;
+
+    /// This client's player has given up.
+    bool isSurrender = false;
+};
+
+}  // namespace scorvex
