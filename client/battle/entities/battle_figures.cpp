@@ -4,16 +4,16 @@
 
 namespace scorvex {
 
-SCORVEX_COMPONENT(IDynamicObject, engine::Component)
+SCORVEX_COMPONENT(SpawnedObject, IDynamicObject)
 SCORVEX_COMPONENT(IWeapon, engine::Component)
-SCORVEX_COMPONENT(ICharacter, IDynamicObject)
+SCORVEX_COMPONENT(SpawnedFigure, ICharacter)
 
-DamageType DamageTypeOf(const ICharacter& character) {
+DamageType DamageTypeOf(const SpawnedFigure& character) {
     const IWeapon* weapon = character.Weapon();
     return weapon ? weapon->DamageType() : DamageType::SingleHit;
 }
 
-AttackType AttackTypeOf(const ICharacter& character) {
+AttackType AttackTypeOf(const SpawnedFigure& character) {
     const IWeapon* weapon = character.Weapon();
     return weapon ? weapon->AttackType() : AttackType::Attack1;
 }

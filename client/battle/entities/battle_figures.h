@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "client/battle/view/dynamic_object.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "engine/tasks/task.h"
@@ -13,25 +14,19 @@
 // animation, abilities and HUD, implement it.
 namespace scorvex {
 
-class TacticalViewInstance;
-
 /// How a blow lands on a figure, and how the figure strikes: the names of their animations.
 enum class DamageType { None = 0, SingleHit = 1 };
 enum class AttackType { None = 0, Attack1 = 1 };
 
-/// The scene object of a battle entity.
-class IDynamicObject : public engine::Component {
+/// What spawning asks of the scene object of a battle entity, beside its model.
+class SpawnedOperations {
 public:
-    static const RecordType& Table();
+    virtual ~SpawnedOperations() = default;
 
-    /// Keeps the view and starts a fresh model; `isEnemy` when it is not on the player's side.
-    virtual void Initialize(TacticalViewInstance* world, bool isEnemy) = 0;
     /// Stores the entity's values when given, then refreshes what shows them.
     virtual void UpdateData(const std::optional<BattleEntity>& entity) = 0;
     /// x is the cell's Y and z its X; `first` for the placement when it appears.
     virtual void SetPositionOrtho(engine::Vec3 ortho, bool first) = 0;
-    virtual engine::Vec3 orthoPosition() const = 0;
-    virtual bool IsDead() const = 0;
     /// Dead at once, without a sequence, and gone after `destroyTime` seconds (3 when 0 or less).
     virtual void Die(engine::Vec3 direction, bool customDeath, float destroyTime) = 0;
     virtual void SetVisible(bool visible) = 0;
@@ -39,6 +34,12 @@ public:
     virtual engine::Task<> InitializeAbilities() = 0;
     virtual void CancelAllAbility() = 0;
     virtual void SetCurrentAbility(const std::string& abilityTemplateId) = 0;
+};
+
+/// A placed object as spawning makes it.
+class SpawnedObject : public IDynamicObject, public SpawnedOperations {
+public:
+    static const RecordType& Table();
 };
 
 /// The weapon in a figure's hand.
@@ -50,14 +51,14 @@ public:
     virtual engine::Vec3 PivotOffset() const = 0;
     virtual engine::Vec3 PivotRotation() const = 0;
     virtual void SetTemplate(const std::string& weaponTemplateId) = 0;
-    virtual void SetOwner(class ICharacter* owner) = 0;
+    virtual void SetOwner(ICharacter* owner) = 0;
     virtual void Enable(bool enabled) = 0;
     virtual scorvex::DamageType DamageType() const = 0;
     virtual scorvex::AttackType AttackType() const = 0;
 };
 
-/// A fighter's figure.
-class ICharacter : public IDynamicObject {
+/// A fighter's figure as spawning makes it.
+class SpawnedFigure : public ICharacter, public SpawnedOperations {
 public:
     static const RecordType& Table();
 
@@ -79,7 +80,7 @@ public:
 };
 
 /// The weapon's ways, or a single hit and the first attack for a figure without one.
-scorvex::DamageType DamageTypeOf(const ICharacter& character);
-scorvex::AttackType AttackTypeOf(const ICharacter& character);
+scorvex::DamageType DamageTypeOf(const SpawnedFigure& character);
+scorvex::AttackType AttackTypeOf(const SpawnedFigure& character);
 
 }  // namespace scorvex

@@ -7,6 +7,7 @@
 #include "base/failures.h"
 #include "client/battle/entities/battle_figures.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/view/dynamic_object_model.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/battle_assets.h"
 #include "client/logging/game_log.h"
@@ -94,7 +95,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
         view_.IsSinglePlay = view_.IsSinglePlay || entity.IsNpc();
         const std::int32_t id = entity.Id();
         if (view_.allDeadEntities.contains(id)) continue;
-        auto* character = dynamic_cast<ICharacter*>(view_.allEntities.Find(id));
+        auto* character = dynamic_cast<SpawnedFigure*>(view_.allEntities.Find(id));
         if (character && entity.IsAlive()) {
             character->SetBusy(false);
             character->UpdateData(entity);
@@ -114,7 +115,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
             // A spawn that fails still counts, so that the loading waits and tries again.
             if (entity.IsAlive()) allIds.push_back(id);
             const engine::Handle<ICharacter> made = co_await SpawnPlaycard(entity, entity.Side(), entity.Cell());
-            if (ICharacter* spawned = made.Get(); spawned && entity.IsDead()) {
+            if (auto* spawned = dynamic_cast<SpawnedFigure*>(made.Get()); spawned && entity.IsDead()) {
                 Unregister(id);
                 spawned->Die({}, false, 0);
             }
@@ -125,7 +126,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
     for (const auto& entity : helpers.Stuff.List()) stuff.push_back(entity);
     for (const BattleEntity& entity : stuff) {
         const std::int32_t id = entity.Id();
-        IDynamicObject* object = view_.allEntities.Find(id);
+        auto* object = dynamic_cast<SpawnedOperations*>(view_.allEntities.Find(id));
         if (!object) {
             if (entity.IsAlive()) {
                 allIds.push_back(id);
@@ -155,7 +156,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
         if (!inWorld(playcards) && !inWorld(stuff)) gone.push_back(entry.id);
     }
     for (const std::int32_t id : gone) {
-        IDynamicObject* object = view_.allEntities.Find(id);
+        auto* object = dynamic_cast<SpawnedOperations*>(view_.allEntities.Find(id));
         Unregister(id);
         if (object) object->Die({}, false, 0);
     }
@@ -228,13 +229,14 @@ engine::Task<engine::Handle<ICharacter>> WorldSpawner::SpawnPlaycard(BattleEntit
     engine::Node& copy = engine::Instantiate(*prefab, root_.Get());
     copy.SetName(SpawnedName(copy.Name(), team, id));
     copy.SetLocalPosition({100, 0, 100});
-    engine::Handle<ICharacter> character = copy.GetComponent<ICharacter>();
+    engine::Handle<SpawnedFigure> character = copy.GetComponent<SpawnedFigure>();
     if (!character) {
         Log().Error(assetName + " prefab is null");
         copy.Destroy();
         co_return nullptr;
     }
-    character->Initialize(&view_, team != playerTeam_);
+    character->Initialize(&view_);
+    character->model()->IsEnemy = team != playerTeam_;
     character->UpdateData(data);
 
     // The melee weapon's object is made first; a figure gets one weapon object at most.
@@ -274,7 +276,7 @@ engine::Task<engine::Handle<ICharacter>> WorldSpawner::SpawnPlaycard(BattleEntit
     co_return character;
 }
 
-engine::Task<> WorldSpawner::ArmWeapon(engine::Handle<ICharacter> character, std::string weaponTemplateId) {
+engine::Task<> WorldSpawner::ArmWeapon(engine::Handle<SpawnedFigure> character, std::string weaponTemplateId) {
     const auto& gameData = services_.Get<GameData>();
     const engine::Handle<engine::Node> prefab =
         co_await LoadTemplate(TacticalGameInstanceExtend::GetWeaponPrefabPath(gameData, weaponTemplateId));
@@ -328,13 +330,14 @@ engine::Task<engine::Handle<IDynamicObject>> WorldSpawner::SpawnReserved(BattleE
     }
     engine::Node& copy = engine::Instantiate(*prefab, root_.Get());
     copy.SetName(SpawnedName(copy.Name(), team, data.Id()));
-    engine::Handle<IDynamicObject> object = copy.GetComponent<IDynamicObject>();
+    engine::Handle<SpawnedObject> object = copy.GetComponent<SpawnedObject>();
     if (!object) {
         Log().Error(assetName + " prefab is null");
         copy.Destroy();
         co_return nullptr;
     }
-    object->Initialize(&view_, team != playerTeam_);
+    object->Initialize(&view_);
+    object->model()->IsEnemy = team != playerTeam_;
     const bool visible = team == playerTeam_ || !IsInvisibleStuff(data);
     object->SetPositionOrtho(TileMath::PointToVector3(position), true);
     object->UpdateData(data);

@@ -17,6 +17,7 @@
 namespace scorvex {
 
 class ICharacter;
+class SpawnedFigure;
 class IDynamicObject;
 class IServiceProvider;
 class TacticalViewInstance;
@@ -62,7 +63,7 @@ protected:
 private:
     void Unregister(std::int32_t id);
     engine::Task<engine::Handle<IDynamicObject>> SpawnReserved(BattleEntity data, TeamId team, Point position);
-    engine::Task<> ArmWeapon(engine::Handle<ICharacter> character, std::string weaponTemplateId);
+    engine::Task<> ArmWeapon(engine::Handle<SpawnedFigure> character, std::string weaponTemplateId);
     void ChooseFirstPlaycard();
 
     TacticalViewInstance& view_;

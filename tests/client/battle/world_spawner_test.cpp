@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/entities/battle_figures.h"
+#include "client/battle/view/dynamic_object_model.h"
 #include "client/core/battle_assets.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/task.h"
@@ -12,11 +13,10 @@
 namespace scorvex::test {
 
 /// A figure that notes what the view asked of it.
-class FakeFigure final : public ICharacter {
+class FakeFigure final : public SpawnedFigure {
 public:
     static const RecordType& Table();
 
-    void Initialize(TacticalViewInstance*, bool enemy) override { isEnemy = enemy; }
     void UpdateData(const std::optional<BattleEntity>&) override { ++updates; }
     void SetPositionOrtho(engine::Vec3 ortho, bool isFirst) override {
         position = ortho;
@@ -41,7 +41,7 @@ public:
     void RotateImmediately(float) override {}
 
     engine::Vec3 position;
-    bool first = false, dead = false, visible = true, isEnemy = false, animated = true;
+    bool first = false, dead = false, visible = true, animated = true;
     int updates = 0, controllers = 0;
     std::string current;
     engine::Handle<IWeapon> weapon;
@@ -62,7 +62,7 @@ public:
     std::string templateId;
 };
 
-SCORVEX_COMPONENT(FakeFigure, ICharacter)
+SCORVEX_COMPONENT(FakeFigure, SpawnedFigure)
 SCORVEX_COMPONENT(FakeWeapon, IWeapon)
 
 namespace {
@@ -139,8 +139,8 @@ TEST_F(Spawning, MakesEveryPlaycardOnceAndRefreshesItOnARebuild) {
     FakeFigure* theirs = FigureOf(thug.Id());
     ASSERT_TRUE(mine && theirs);
     EXPECT_EQ(mine->GetNode().Name(), "Figure Team1 " + std::to_string(hero.Id()));
-    EXPECT_FALSE(mine->isEnemy);
-    EXPECT_TRUE(theirs->isEnemy);
+    EXPECT_FALSE(mine->model()->IsEnemy);
+    EXPECT_TRUE(theirs->model()->IsEnemy);
     EXPECT_EQ(mine->position, (engine::Vec3{2, 0, 1}));
     EXPECT_TRUE(mine->first);
     ASSERT_NE(mine->Weapon(), nullptr);
