@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "client/ui/models/playcards_helper.h"
 #include "client/ui/screens/debug/cheats_canvas.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/missions/reward_item_element.h"
@@ -9,6 +10,7 @@
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/playcards.h"
 #include "shared/world/strategy/shop_helper.h"
 #include "tests/support/client/hub_fixture.h"
 
@@ -106,6 +108,68 @@ TEST_F(RaidsAndDebugTest, APageThatFailsToBuildIsReportedOnceAndTheMenuGoesOn) {
     Ui.Step(2);
     EXPECT_EQ(Cheats().CurrentPage(), "Shop");
     EXPECT_FALSE(Cheats().CurrentData().empty());
+}
+
+TEST_F(RaidsAndDebugTest, ThePlaycardsTabOffersTheLevelsBelowTheCardsAndTellsTheCopiesCollected) {
+    EnterHub();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    Cheats().SelectTab("Playcards");
+    Ui.Step(2);
+    const auto titles = [](const UiCheatsReelScrollData& row) {
+        std::vector<std::string> found;
+        for (const auto& button : row.ButtonsData) found.push_back(button.Title);
+        return found;
+    };
+    const auto& rows = Cheats().CurrentData();
+    ASSERT_FALSE(rows.empty());
+    // The new gang's cards are all at level 1, and it holds fewer cards than the game has.
+    EXPECT_THAT(rows.front().Text, testing::StartsWith("Current Gang Level is "));
+    EXPECT_THAT(titles(rows.front()),
+                testing::ElementsAre("Add All", "to lvl 5", "to lvl 10", "to lvl 15", "to lvl 20", "to lvl max"));
+
+    auto& items = Player.World().Strategy().Items;
+    const Entity& first = *items.ListPlaycards().FirstOrNull();
+    const auto& card = items.GetPlaycard(first);
+    const auto held = std::ranges::find(rows, card.TemplateId, &UiCheatsReelScrollData::Id);
+    ASSERT_NE(held, rows.end());
+    const auto& item = *Player.Data->GetPlaycardTemplate(card.TemplateId).Item;
+    const std::int32_t copies = items.GetQuantity(item.Id) - 1;
+    EXPECT_EQ(held->Text, fmt::format("{} [1] <color=#808080>collected:</color>{}/{} )", item.DisplayName.Value(),
+                                      copies, UiPlaycardsHelper::GetPlaycardsUpdateCount(card, *Player.Data)));
+    EXPECT_THAT(titles(*held), testing::IsSupersetOf({"LevelUp", "LevelUpToMax"}));
+    EXPECT_THAT(held->SearchText, testing::EndsWith(" " + card.TemplateId));
+
+    const auto hire =
+        std::ranges::find_if(rows, [&](const auto& row) { return row.Text.ends_with(" (have no one)</color>"); });
+    ASSERT_NE(hire, rows.end());
+    EXPECT_THAT(titles(*hire), testing::ElementsAre("Hire"));
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(RaidsAndDebugTest, AShopPurchaseThatCannotBePaidShowsTheCostOfThatManyLots) {
+    EnterHub();
+    Popups().Init();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    Cheats().SelectTab("Shop");
+    Ui.Step(2);
+    const auto& rows = Cheats().CurrentData();
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_THAT(rows.front().Text, testing::HasSubstr("Обновление через - "));
+    // A lot that costs something, bought 999 times, is more than a new player holds.
+    const auto paid = std::ranges::find_if(
+        rows, [](const auto& row) { return !row.Id.empty() && row.Text.find(" - Free - ") == row.Text.npos; });
+    ASSERT_NE(paid, rows.end());
+    const std::string lot = paid->Id;
+    const auto before = Player.World().Strategy().Shop.GetCost(lot, 999);
+    const auto buyAll = std::ranges::find(paid->ButtonsData, "BuyAll", &UiButtonData::Title);
+    ASSERT_NE(buyAll, paid->ButtonsData.end());
+    const auto action = buyAll->Delegate;
+    action();
+    Ui.Step(5);
+    ASSERT_FALSE(before.empty());
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(testing::HasSubstr("не хватает денег"))) << "the refusal is told";
 }
 
 TEST_F(RaidsAndDebugTest, CompletingAMissionVisitsEachMissionOnceWhenTheRequirementsLoop) {

@@ -1,6 +1,7 @@
 #include "client/ui/screens/debug/cheats_canvas.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -9,6 +10,10 @@
 #include "client/core/core_service.h"
 #include "client/logging/game_log.h"
 #include "client/ui/helpers/single_campaign_helper.h"
+#include "client/ui/models/playcards_helper.h"
+#include "client/ui/popups/popup_helper.h"
+#include "client/ui/resources/colors.h"
+#include "client/ui/resources/time_formats.h"
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
 #include "engine/scene/fields.h"
@@ -32,6 +37,9 @@ namespace {
 
 /// Enough to remove whatever is held.
 constexpr std::int32_t RemoveEverything = -(1 << 30);
+/// The cheat clamps a level to the highest that the game data has.
+constexpr std::int32_t HighestLevel = std::numeric_limits<std::int32_t>::max();
+constexpr engine::Color CheatGrey{.R = 0.5F, .G = 0.5F, .B = 0.5F, .A = 1};
 
 }  // namespace
 
@@ -382,26 +390,85 @@ void UiCheats::ShowItems() {
     UpdateData();
 }
 
+void UiCheats::LevelUpCard(const strategy::PlaycardComponent& playcard, std::int32_t level) {
+    Log().Warn(fmt::format("level: {}", playcard.Level));
+    UpgradePlaycardCheatCommand command;
+    command.PlaycardItemId = playcard.Id;
+    command.Level = level;
+    StrategyGameService().TryExecute(std::move(command));
+}
+
+UiCheatsReelScrollData UiCheats::GetPlaycardCheatData(const PlaycardTemplate& playcard) {
+    const ItemTemplate& item = *playcard.Item;
+    const std::string search = GetSearchText(item);
+    const Entity* entity = GameWorld().Strategy().Items.ListPlaycards(playcard.Id).FirstOrNull();
+    if (!entity) {
+        return {.Id = playcard.Id,
+                .Text = UiColorHelper::AddHtmlColorCode(item.DisplayName.Value() + " (have no one)", CheatGrey),
+                .SearchText = search,
+                .ButtonsData = {ButtonData("Hire", [this, id = playcard.Id] {
+                    AddItem(id, 1);
+                    ShowData("Playcards");
+                })}};
+    }
+    const auto& component = GameWorld().Strategy().Items.GetPlaycard(*entity);
+    const bool maxed = UiPlaycardsHelper::IsPlaycardMaxed(component, GameData());
+    const std::string text =
+        fmt::format("{} [{}] {}{}/{} )", item.DisplayName.Value(), component.Level,
+                    UiColorHelper::AddHtmlColorCode("collected:", CheatGrey), Quantity(item.Id) - 1,
+                    maxed ? 0 : UiPlaycardsHelper::GetPlaycardsUpdateCount(component, GameData()));
+    if (maxed) return {.Id = playcard.Id, .Text = text, .SearchText = search};
+    const std::int32_t id = component.Id;
+    const std::int32_t level = component.Level;
+    const auto levelUp = [this, id](std::int32_t to) {
+        if (const Entity* held = GameWorld().Strategy().Items.Find(id)) {
+            LevelUpCard(GameWorld().Strategy().Items.GetPlaycard(*held), to);
+        }
+        ShowData("Playcards");
+    };
+    return CheatDataWithAddButtons(playcard.Id, text, search + " " + playcard.Id,
+                                   {ButtonData("LevelUp", [levelUp, level] { levelUp(level + 1); }),
+                                    ButtonData("LevelUpToMax", [levelUp] { levelUp(HighestLevel); })});
+}
+
 void UiCheats::ShowPlaycards() {
     currentData_.clear();
-    currentData_.push_back(CheatData(fmt::format("Current Gang Level is {}", GameWorld().Strategy().Player.GangLevel()),
-                                     {ButtonData("Add All", [this] {
-                                         for (const auto& playcard : GameData().GetPlaycardTemplates())
-                                             AddItem(playcard.Id, 1);
-                                     })}));
-    for (const auto& playcard : GameData().GetPlaycardTemplates()) {
-        if (!playcard.Item) continue;
-        const std::string search = GetSearchText(*playcard.Item);
-        const std::int32_t held = Quantity(playcard.Id);
-        if (held > 0) {
-            currentData_.push_back(CheatDataWithAddButtons(
-                playcard.Id, fmt::format("{} collected: {}", playcard.Item->DisplayName.Value(), held - 1), search));
-        } else {
-            currentData_.push_back({.Id = playcard.Id,
-                                    .Text = playcard.Item->DisplayName.Value() + " (have no one)",
-                                    .SearchText = search,
-                                    .ButtonsData = {ButtonData("Hire", [this, id = playcard.Id] { AddItem(id, 1); })}});
+    std::vector<const strategy::PlaycardComponent*> owned;
+    for (const Entity& entity : GameWorld().Strategy().Items.ListPlaycards()) {
+        owned.push_back(&GameWorld().Strategy().Items.GetPlaycard(entity));
+    }
+    const auto& templates = GameData().GetPlaycardTemplates();
+    const auto everyCardTo = [this](std::int32_t level) {
+        for (const Entity* entity : GameWorld().Strategy().Items.ListPlaycards().ToVector()) {
+            LevelUpCard(GameWorld().Strategy().Items.GetPlaycard(*entity), level);
         }
+        ShowData("Playcards");
+    };
+    const auto anyBelow = [&](std::int32_t level) {
+        return std::ranges::any_of(owned, [&](const auto* playcard) { return playcard->Level < level; });
+    };
+
+    UiCheatsReelScrollData first =
+        CheatData(fmt::format("Current Gang Level is {}", GameWorld().Strategy().Player.GangLevel()), {});
+    if (std::ssize(owned) != std::ranges::distance(templates)) {
+        first.ButtonsData.push_back(ButtonData("Add All", [this] {
+            for (const auto& playcard : GameData().GetPlaycardTemplates()) AddItem(playcard.Id, 1);
+            ShowData("Playcards");
+        }));
+    }
+    for (const std::int32_t level : {5, 10, 15, 20}) {
+        if (anyBelow(level)) {
+            first.ButtonsData.push_back(
+                ButtonData(fmt::format("to lvl {}", level), [everyCardTo, level] { everyCardTo(level); }));
+        }
+    }
+    if (std::ranges::any_of(
+            owned, [&](const auto* playcard) { return !UiPlaycardsHelper::IsPlaycardMaxed(*playcard, GameData()); })) {
+        first.ButtonsData.push_back(ButtonData("to lvl max", [everyCardTo] { everyCardTo(HighestLevel); }));
+    }
+    currentData_.push_back(std::move(first));
+    for (const auto& playcard : templates) {
+        if (playcard.Item) currentData_.push_back(GetPlaycardCheatData(playcard));
     }
     UpdateData();
 }
@@ -429,12 +496,39 @@ void UiCheats::ShowCars() {
     UpdateData();
 }
 
+std::string UiCheats::GetTimeToGeneration(const ShopLot& lot) const {
+    if (lot.Shop != ShopType::CycleReward) return {};
+    return GameWorld().Strategy().Shop.GetTimeToCycleRewardGeneration(lot.Id).ToString("g");
+}
+
+void UiCheats::BuyItem(const std::string& lotId, std::int32_t count) {
+    PurchaseItemCommand command;
+    command.ShopLotId = lotId;
+    command.Count = count;
+    if (!StrategyGameService().TryExecute(std::move(command))) {
+        std::vector<std::string> cost;
+        for (const auto& [item, amount] : GameWorld().Strategy().Shop.GetCost(lotId, count)) {
+            cost.push_back(fmt::format("{}:{}", item, amount));
+        }
+        UiHelper<UiPopUpHelper>().ShowNotification("не хватает денег", fmt::format("{}", fmt::join(cost, ",")));
+    }
+    ShowShop();
+}
+
 void UiCheats::ShowShop() {
     currentData_.clear();
+    auto& shop = GameWorld().Strategy().Shop;
+    // The shops change next when the first of their renewing rewards comes back.
+    std::optional<TimeSpan> nextUpdate;
+    for (const ShopLot* lot : shop.GetItemsOnSale()) {
+        if (lot->Shop != ShopType::CycleReward) continue;
+        const TimeSpan left = shop.GetTimeToCycleRewardGeneration(lot->Id);
+        if (!nextUpdate || left < *nextUpdate) nextUpdate = left;
+    }
     currentData_.push_back(CheatDataText(
         "Здесь отображаются все текущие доступные лоты из всех магазинов, покупаются за полную цену. Обновление "
-        "через - 0:00:00"));
-    auto& shop = GameWorld().Strategy().Shop;
+        "через - " +
+        UiTimeHelper::ParseTimeToRefresh(nextUpdate.value_or(TimeSpan::Zero))));
     for (const ShopLot* lot : shop.GetItemsOnSale()) {
         std::vector<std::string> parts;
         for (const auto& cost : shop.GetCost(lot->Id, 1)) {
@@ -442,17 +536,12 @@ void UiCheats::ShowShop() {
         }
         const std::string price = parts.empty() ? "Free" : fmt::format("{}", fmt::join(parts, ", "));
         const std::string name = lot->Item ? GetSearchText(*lot->Item) : lot->Id;
-        const auto buy = [this, id = lot->Id](std::int32_t count) {
-            PurchaseItemCommand command;
-            command.ShopLotId = id;
-            command.Count = count;
-            StrategyGameService().TryExecute(std::move(command));
-            ShowShop();
-        };
+        const std::string generation = GetTimeToGeneration(*lot);
+        const auto buy = [this, id = lot->Id](std::int32_t count) { BuyItem(id, count); };
         currentData_.push_back(
             {.Id = lot->Id,
-             .Text = fmt::format("{} - {} - ", name, price),
-             .SearchText = fmt::format("{} {} ", name, price),
+             .Text = fmt::format("{} - {} - {}", name, price, generation),
+             .SearchText = fmt::format("{} {} {}", name, price, generation),
              .ButtonsData = {ButtonData("Buy", [buy] { buy(1); }), ButtonData("BuyAll", [buy] { buy(999); })}});
     }
     UpdateData();

@@ -20,6 +20,11 @@ namespace scorvex {
 
 struct CampaignMission;
 struct ItemTemplate;
+struct PlaycardTemplate;
+struct ShopLot;
+namespace strategy {
+struct PlaycardComponent;
+}
 
 /// One row of the debug menu: a label and the buttons beside it.
 struct UiCheatsReelScrollData {
@@ -85,6 +90,12 @@ private:
     void DeleteAll();
     std::int32_t Quantity(std::string_view itemId) const;
     UiCheatsReelScrollData AddAllItemsLine();
+
+    void LevelUpCard(const strategy::PlaycardComponent& playcard, std::int32_t level);
+    UiCheatsReelScrollData GetPlaycardCheatData(const PlaycardTemplate& playcard);
+    std::string GetTimeToGeneration(const ShopLot& lot) const;
+    /// Buys at full price; a refusal shows what that many lots cost.
+    void BuyItem(const std::string& lotId, std::int32_t count);
 
     void ShowPlayer();
     void ShowMissions();
