@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "base/shared.h"
+#include "shared/commands/tactical/tactical_commands.h"
+#include "shared/data/battle/battle_enums.h"
+#include "shared/data/model/point.h"
+
+namespace scorvex {
+
+class TacticalViewBase;
+
+/// Where the player's commands go: the battle's game service, or a world of its own.
+class ITacticalCommandSink {
+public:
+    virtual ~ITacticalCommandSink() = default;
+    /// Whether the command may run now.
+    virtual bool Check(const TacticalCommand& command) const = 0;
+    /// Runs the command when it may run; answers whether it ran.
+    virtual bool TryExecute(Shared<TacticalCommand> command) = 0;
+};
+
+/// Turns a tap on the grid into a tactical command of the current fighter, by way of a proposal that the player
+/// confirms. A proposal holds the command made when it was proposed; confirming takes it, so a second confirmation
+/// has nothing left to run.
+class TacticalInput {
+public:
+    /// What a tap on the grid touched.
+    struct Click {
+        Point cell;
+        /// The entity under the pointer, read in ability mode; 0 for none.
+        std::int32_t entityId = 0;
+        bool entityVisible = true;
+    };
+
+    /// The point that stands for no point.
+    static constexpr Point NoPoint{-100, -100};
+
+    TacticalInput(TacticalViewBase& view, ITacticalCommandSink& sink) : view_(view), sink_(sink) {}
+
+    /// The fighter whose commands the taps make; 0 for none. Changing it drops the waiting proposal.
+    void SetCurrent(std::int32_t playcardId);
+    std::int32_t Current() const { return current_; }
+
+    void OnClickAtTile(const Click& click);
+    /// Movement mode with `value`; either way ability mode ends and the waiting proposal is dropped.
+    void SetMovementState(bool value);
+    /// Ability mode with the current fighter's ability of that template; nothing changes when it has none.
+    void SetCurrentAbility(const std::string& abilityId);
+    void SetLockMovement(bool value) { lockMovement_ = value; }
+    /// Runs the waiting proposal once (approved) or drops it.
+    void OnConfirmed(bool isApproved);
+    void CancelAction();
+    /// The command of an ability used without a choice: on the fighter itself or on its own cell.
+    bool UseAbility(const std::string& abilityId);
+
+    bool IsMovement() const { return isMovement_; }
+    bool IsAbilityState() const { return isAbilityState_; }
+    bool HasProposal() const { return proposal_ != nullptr; }
+    /// The command waiting for confirmation, or null.
+    const TacticalCommand* Proposal() const { return proposal_.get(); }
+    std::int32_t SelectedTarget() const { return selectedTarget_; }
+    /// The cell chosen by the last tap, or `NoPoint`.
+    Point BattlePointSelected = NoPoint;
+    /// The last floating message: the entity it shows over and the key of its localised text.
+    struct Message {
+        std::int32_t entityId = 0;
+        std::string text;
+    };
+    std::optional<Message> lastMessage;
+    /// Called with each new proposal: the target, or 0 for a cell.
+    std::function<void(std::int32_t targetId)> onProposal;
+
+private:
+    /// The command of the current ability at a target or a cell, or null.
+    Shared<TacticalCommand> AbilityCommand(std::int32_t targetId, Point cell) const;
+    AbilityType CurrentType() const;
+    bool CanPayCurrentAbility() const;
+    void Propose(Shared<TacticalCommand> command, std::int32_t targetId);
+    void ChoiceAsTarget(std::int32_t targetId);
+    void ShowMessage(std::int32_t entityId, std::string text);
+
+    TacticalViewBase& view_;
+    ITacticalCommandSink& sink_;
+    std::int32_t current_ = 0;
+    std::string ability_;
+    bool isMovement_ = true;
+    bool isAbilityState_ = false;
+    bool lockMovement_ = false;
+    std::int32_t selectedTarget_ = 0;
+    Shared<TacticalCommand> proposal_;
+};
+
+}  // namespace scorvex
