@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "client/battle/view/tactical_view.h"
+#include "client/bus/battle_view_events.h"
+#include "client/bus/message_broker.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
@@ -69,7 +71,12 @@ Shared<TacticalCommand> TacticalInput::AbilityCommand(std::int32_t targetId, Poi
 
 void TacticalInput::Propose(Shared<TacticalCommand> command, std::int32_t targetId) {
     proposal_ = std::move(command);
-    if (onProposal) onProposal(targetId);
+    // The battle screen shows its confirmation; the target is absent when a cell was chosen.
+    UiBattleConfirmActionEvent ask;
+    if (const IServiceProvider* services = view_.WorldServices(); services && targetId != 0) {
+        ask.BattleEntity = BattleEntity::Find(targetId, *services);
+    }
+    MessageBroker::Ui.Publish(ask);
 }
 
 void TacticalInput::OnClickAtTile(const Click& click) {

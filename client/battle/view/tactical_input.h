@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,8 +24,8 @@ public:
 };
 
 /// Turns a tap on the grid into a tactical command of the current fighter, by way of a proposal that the player
-/// confirms. A proposal holds the command made when it was proposed; confirming takes it, so a second confirmation
-/// has nothing left to run.
+/// confirms: each proposal publishes `UiBattleConfirmActionEvent` on the `Ui` channel. A proposal holds the command
+/// made when it was proposed; confirming takes it, so a second confirmation has nothing left to run.
 class TacticalInput {
 public:
     /// What a tap on the grid touched.
@@ -72,8 +71,6 @@ public:
         std::string text;
     };
     std::optional<Message> lastMessage;
-    /// Called with each new proposal: the target, or 0 for a cell.
-    std::function<void(std::int32_t targetId)> onProposal;
 
 private:
     /// The command of the current ability at a target or a cell, or null.

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include "client/bus/battle_view_events.h"
+#include "client/bus/message_broker.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/world/tactical/tactical_components.h"
@@ -14,6 +16,26 @@
 
 namespace scorvex::test {
 namespace {
+
+constexpr auto Game = R"(
+EffectZone: {Id: Wide, ZoneGenerator: 'shape.Circle(1, 4)'}
+AbilityTemplate:
+  - {Id: Lob, Type: Ground, UseCost: 1, ChanceOfSuccess: 1, UseZone: Wide, UseZoneLayer: Air}
+  - {Id: Brace, Type: Self, UseCost: 1, ChanceOfSuccess: 1}
+)";
+
+// A wall at (3, 3), low cover at (1, 4).
+constexpr auto Street = R"(
+    ..........
+    ..........
+    ..........
+    ...#......
+    .+........
+    ..........
+    ..........
+    ..........
+    ..........
+    ..........)";
 
 /// Runs commands in the fixture's world, as the game service runs them in the battle's.
 class BattleSink final : public ITacticalCommandSink {
@@ -49,7 +71,7 @@ private:
 class TacticalInputTest : public testing::Test {
 protected:
     TacticalInputTest() {
-        hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 1}}).Id();
+        hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 1}, .Abilities = {"Lob", "Brace"}}).Id();
         thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}}).Id();
         far = battle.Spawn({.Team = TeamId::Team2, .At = {9, 9}}).Id();
         battle.Start();
@@ -61,7 +83,9 @@ protected:
         copy->Cells = grid.Cells;
         fixture.View().gridData = Shared<GridComponent>(copy);
         input.SetCurrent(hero);
-        input.onProposal = [this](std::int32_t target) { proposals.push_back(target); };
+        MessageBroker::Ui.Receive<UiBattleConfirmActionEvent>().Subscribe(listener, [this](const auto& event) {
+            proposals.push_back(event.BattleEntity ? event.BattleEntity->Id() : 0);
+        });
     }
 
     Point At(std::int32_t id) const {
@@ -69,12 +93,14 @@ protected:
         return {position->X, position->Y};
     }
 
-    Battle battle;
+    Battle battle{Game, Street};
     ViewFixture fixture;
     BattleSink sink{battle};
     TacticalInput input{fixture.View(), sink};
     std::int32_t hero = 0, thug = 0, far = 0;
+    /// The targets of the published proposals, 0 for a cell.
     std::vector<std::int32_t> proposals;
+    engine::Owner listener;
 };
 
 TEST_F(TacticalInputTest, AMoveToAFreeCellIsProposedCheckedAndRunsOnceHoweverOftenItIsConfirmed) {
@@ -168,6 +194,40 @@ TEST_F(TacticalInputTest, ACancelledOrReplacedProposalNeverRuns) {
     input.OnConfirmed(true);
     EXPECT_EQ(At(hero), (Point{1, 1}));
     EXPECT_TRUE(sink.executed.empty());
+}
+
+TEST_F(TacticalInputTest, AGroundAbilityTakesAFighterOrAFreeCellButNoWallOrCover) {
+    input.SetCurrentAbility("Lob");
+    ASSERT_TRUE(input.IsAbilityState());
+    struct Case {
+        Point cell;
+        bool proposed;
+    };
+    for (const Case c :
+         {Case{{3, 3}, false}, Case{{1, 4}, false}, Case{{12, 1}, false}, Case{{2, 3}, true}, Case{At(thug), true}}) {
+        SCOPED_TRACE(c.cell.ToString());
+        input.CancelAction();
+        input.OnClickAtTile({.cell = c.cell});
+        EXPECT_EQ(input.HasProposal(), c.proposed);
+        EXPECT_EQ(input.BattlePointSelected, c.proposed ? c.cell : TacticalInput::NoPoint);
+        if (c.proposed) EXPECT_TRUE(battle.Refusals(*input.Proposal()).empty());
+    }
+    const std::int32_t points = battle.ActionPoints(TeamId::Team1);
+    input.OnConfirmed(true);
+    input.OnConfirmed(true);
+    EXPECT_EQ(battle.ActionPoints(TeamId::Team1), points - 1);
+    EXPECT_THAT(sink.executed, testing::SizeIs(1));
+    EXPECT_THAT(proposals, testing::Each(0));
+}
+
+TEST_F(TacticalInputTest, AnAbilityWithoutAChoiceRunsAtOnceWhileTheRulesAllowIt) {
+    const std::int32_t points = battle.ActionPoints(TeamId::Team1);
+    EXPECT_TRUE(input.UseAbility("Brace"));
+    EXPECT_EQ(battle.ActionPoints(TeamId::Team1), points - 1);
+    battle.ActionPoints(TeamId::Team1) = 0;
+    EXPECT_FALSE(input.UseAbility("Brace"));
+    EXPECT_THAT(sink.executed, testing::SizeIs(1));
+    EXPECT_FALSE(input.HasProposal());
 }
 
 }  // namespace
