@@ -5,6 +5,7 @@
 #include "client/battle/view/tactical_view.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
+#include "client/core/game_services.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
@@ -23,7 +24,25 @@ bool IsStaticOrUnused(CellState state) {
            state == CellState::SmallStaticObstacle;
 }
 
+template <class T>
+std::optional<bool> RunAs(TacticalGameService& service, const TacticalCommand& command) {
+    const auto* typed = dynamic_cast<const T*>(&command);
+    if (!typed) return std::nullopt;
+    return service.TryExecute(T(*typed)).has_value();
+}
+
 }  // namespace
+
+bool TacticalServiceSink::Check(const TacticalCommand& command) const { return service_.Check(command); }
+
+bool TacticalServiceSink::TryExecute(Shared<TacticalCommand> command) {
+    if (!command) return false;
+    for (const auto run : {&RunAs<MoveCommand>, &RunAs<UseSelfAbilityCommand>, &RunAs<UseTargetedAbilityCommand>,
+                           &RunAs<UseGroundAbilityCommand>}) {
+        if (const auto ran = run(service_, *command)) return *ran;
+    }
+    return false;
+}
 
 void TacticalInput::SetCurrent(std::int32_t playcardId) {
     if (playcardId == current_) return;

@@ -11,6 +11,7 @@
 
 namespace scorvex {
 
+class TacticalGameService;
 class TacticalViewBase;
 
 /// Where the player's commands go: the battle's game service, or a world of its own.
@@ -21,6 +22,18 @@ public:
     virtual bool Check(const TacticalCommand& command) const = 0;
     /// Runs the command when it may run; answers whether it ran.
     virtual bool TryExecute(Shared<TacticalCommand> command) = 0;
+};
+
+/// The battle's game service as a sink: it checks a command against the rules and runs it while connected.
+class TacticalServiceSink final : public ITacticalCommandSink {
+public:
+    explicit TacticalServiceSink(TacticalGameService& service) : service_(service) {}
+    bool Check(const TacticalCommand& command) const override;
+    /// The commands that taps make: a move and the three uses of an ability. Any other is refused.
+    bool TryExecute(Shared<TacticalCommand> command) override;
+
+private:
+    TacticalGameService& service_;
 };
 
 /// Turns a tap on the grid into a tactical command of the current fighter, by way of a proposal that the player
