@@ -38,7 +38,7 @@ bool TacticalServiceSink::Check(const TacticalCommand& command) const { return s
 bool TacticalServiceSink::TryExecute(Shared<TacticalCommand> command) {
     if (!command) return false;
     for (const auto run : {&RunAs<MoveCommand>, &RunAs<UseSelfAbilityCommand>, &RunAs<UseTargetedAbilityCommand>,
-                           &RunAs<UseGroundAbilityCommand>}) {
+                           &RunAs<UseGroundAbilityCommand>, &RunAs<SurrenderCommand>}) {
         if (const auto ran = run(service_, *command)) return *ran;
     }
     return false;
@@ -218,6 +218,18 @@ bool TacticalInput::UseAbility(const std::string& abilityId) {
         default: return false;
     }
     return sink_.Check(*command) && sink_.TryExecute(std::move(command));
+}
+
+bool TacticalInput::ReloadWeapon(std::int32_t cardId) {
+    const std::int32_t card = cardId != 0 ? cardId : current_;
+    if (card == 0) return false;
+    auto command = std::make_shared<UseSelfAbilityCommand>(TacticalCommands::GetUseSelfAbilityCommand(card, "Reload"));
+    return sink_.Check(*command) && sink_.TryExecute(Shared<TacticalCommand>(std::move(command)));
+}
+
+bool TacticalInput::Surrender(TeamId team) {
+    auto command = std::make_shared<SurrenderCommand>(TacticalCommands::GetSurrenderCommand(team));
+    return sink_.Check(*command) && sink_.TryExecute(Shared<TacticalCommand>(std::move(command)));
 }
 
 }  // namespace scorvex

@@ -8,6 +8,7 @@
 #include "shared/commands/tactical/tactical_commands.h"
 #include "shared/data/battle/battle_enums.h"
 #include "shared/data/model/point.h"
+#include "shared/world/team_id.h"
 
 namespace scorvex {
 
@@ -29,7 +30,7 @@ class TacticalServiceSink final : public ITacticalCommandSink {
 public:
     explicit TacticalServiceSink(TacticalGameService& service) : service_(service) {}
     bool Check(const TacticalCommand& command) const override;
-    /// The commands that taps make: a move and the three uses of an ability. Any other is refused.
+    /// The commands that taps make: a move, the three uses of an ability and a surrender. Any other is refused.
     bool TryExecute(Shared<TacticalCommand> command) override;
 
 private:
@@ -69,6 +70,10 @@ public:
     void CancelAction();
     /// The command of an ability used without a choice: on the fighter itself or on its own cell.
     bool UseAbility(const std::string& abilityId);
+    /// The fighter, by default the current one, reloads its weapon; answers whether it ran.
+    bool ReloadWeapon(std::int32_t cardId = 0);
+    /// The team gives up; answers whether it ran.
+    bool Surrender(TeamId team);
 
     bool IsMovement() const { return isMovement_; }
     bool IsAbilityState() const { return isAbilityState_; }

@@ -22,6 +22,7 @@ EffectZone: {Id: Wide, ZoneGenerator: 'shape.Circle(1, 4)'}
 AbilityTemplate:
   - {Id: Lob, Type: Ground, UseCost: 1, ChanceOfSuccess: 1, UseZone: Wide, UseZoneLayer: Air}
   - {Id: Brace, Type: Self, UseCost: 1, ChanceOfSuccess: 1}
+  - {Id: Reload, Type: Self, UseCost: 1, ChanceOfSuccess: 1}
 )";
 
 // A wall at (3, 3), low cover at (1, 4).
@@ -53,6 +54,7 @@ public:
         if (const auto* shot = dynamic_cast<const UseTargetedAbilityCommand*>(command.get())) return Run(*shot);
         if (const auto* ground = dynamic_cast<const UseGroundAbilityCommand*>(command.get())) return Run(*ground);
         if (const auto* self = dynamic_cast<const UseSelfAbilityCommand*>(command.get())) return Run(*self);
+        if (const auto* surrender = dynamic_cast<const SurrenderCommand*>(command.get())) return Run(*surrender);
         return false;
     }
 
@@ -71,7 +73,7 @@ private:
 class TacticalInputTest : public testing::Test {
 protected:
     TacticalInputTest() {
-        hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 1}, .Abilities = {"Lob", "Brace"}}).Id();
+        hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 1}, .Abilities = {"Lob", "Brace", "Reload"}}).Id();
         thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}}).Id();
         far = battle.Spawn({.Team = TeamId::Team2, .At = {9, 9}}).Id();
         battle.Start();
@@ -226,8 +228,19 @@ TEST_F(TacticalInputTest, AnAbilityWithoutAChoiceRunsAtOnceWhileTheRulesAllowIt)
     EXPECT_EQ(battle.ActionPoints(TeamId::Team1), points - 1);
     battle.ActionPoints(TeamId::Team1) = 0;
     EXPECT_FALSE(input.UseAbility("Brace"));
+    EXPECT_FALSE(input.ReloadWeapon());
     EXPECT_THAT(sink.executed, testing::SizeIs(1));
+    battle.ActionPoints(TeamId::Team1) = 1;
+    EXPECT_TRUE(input.ReloadWeapon(hero));
+    EXPECT_EQ(battle.ActionPoints(TeamId::Team1), 0);
     EXPECT_FALSE(input.HasProposal());
+}
+
+TEST_F(TacticalInputTest, ATeamSurrendersOnceEvenOffItsTurn) {
+    EXPECT_TRUE(input.Surrender(TeamId::Team2));
+    EXPECT_THAT(battle.EventNames(), testing::Contains(testing::HasSubstr("Surrender")));
+    EXPECT_FALSE(input.Surrender(TeamId::Team2));
+    EXPECT_THAT(sink.executed, testing::ElementsAre("Surrender, Team: Team2."));
 }
 
 }  // namespace
