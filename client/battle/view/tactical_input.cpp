@@ -159,6 +159,12 @@ void TacticalInput::ShowMessage(std::int32_t entityId, std::string text) {
     lastMessage = Message{.entityId = entityId, .text = std::move(text)};
 }
 
+void TacticalInput::Tick(float deltaSeconds) {
+    if (!lastMessage) return;
+    lastMessage->secondsLeft -= deltaSeconds;
+    if (lastMessage->secondsLeft <= 0) lastMessage.reset();
+}
+
 void TacticalInput::SetMovementState(bool value) {
     isAbilityState_ = false;
     isMovement_ = value;

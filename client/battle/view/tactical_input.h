@@ -68,6 +68,8 @@ public:
     /// Runs the waiting proposal once (approved) or drops it.
     void OnConfirmed(bool isApproved);
     void CancelAction();
+    /// Lets the time of a frame pass: a floating message goes once its time is up.
+    void Tick(float deltaSeconds);
     /// The command of an ability used without a choice: on the fighter itself or on its own cell.
     bool UseAbility(const std::string& abilityId);
     /// The fighter, by default the current one, reloads its weapon; answers whether it ran.
@@ -83,10 +85,13 @@ public:
     std::int32_t SelectedTarget() const { return selectedTarget_; }
     /// The cell chosen by the last tap, or `NoPoint`.
     Point BattlePointSelected = NoPoint;
-    /// The last floating message: the entity it shows over and the key of its localised text.
+    /// How long a floating message shows.
+    static constexpr float MessageSeconds = 2.0f;
+    /// The floating message that shows: the entity it shows over and the key of its localised text.
     struct Message {
         std::int32_t entityId = 0;
         std::string text;
+        float secondsLeft = MessageSeconds;
     };
     std::optional<Message> lastMessage;
 

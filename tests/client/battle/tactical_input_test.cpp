@@ -168,6 +168,8 @@ TEST_F(TacticalInputTest, RefusedTargetsShowWhyAndProposeNothing) {
     EXPECT_EQ(input.lastMessage->entityId, far);
     EXPECT_EQ(input.lastMessage->text, "BattleOutOfRange");
     EXPECT_EQ(input.BattlePointSelected, TacticalInput::NoPoint);
+    input.Tick(1.5f);
+    EXPECT_TRUE(input.lastMessage);
 
     // In reach, but the team has spent its points: the new message takes the last one's place.
     battle.ActionPoints(TeamId::Team1) = 0;
@@ -176,6 +178,11 @@ TEST_F(TacticalInputTest, RefusedTargetsShowWhyAndProposeNothing) {
     ASSERT_TRUE(input.lastMessage);
     EXPECT_EQ(input.lastMessage->entityId, thug);
     EXPECT_EQ(input.lastMessage->text, "BattleNoPointsMessage");
+    // It shows for its own two seconds, then goes.
+    input.Tick(1.5f);
+    EXPECT_TRUE(input.lastMessage);
+    input.Tick(0.5f);
+    EXPECT_FALSE(input.lastMessage);
     EXPECT_TRUE(sink.executed.empty());
 }
 
