@@ -1,0 +1,185 @@
+// What the grid shows for a fighter of a real battle: its move range with the outline of its attack, which figures
+// show nothing, a previewed move's route and pointer tile with its cost, and an impact zone laid and taken down.
+
+#include "client/battle/grid/grid_indication.h"
+
+#include <gmock/gmock.h>
+
+#include "client/battle/grid/tile_3d.h"
+#include "client/battle/scene/map_3d.h"
+#include "client/battle/view/dynamic_object.h"
+#include "client/ui/scene/geometry.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
+#include "engine/world/shapes.h"
+#include "shared/world/tactical/tactical_components.h"
+#include "tests/client/battle/fake_view.h"
+#include "tests/support/base/paths.h"
+#include "tests/support/world/battle_fixture.h"
+
+namespace scorvex::test {
+
+/// A figure standing on its entity's cell.
+class GridFigure final : public ICharacter {
+public:
+    static const RecordType& Table();
+    engine::Vec3 at;
+    engine::Vec3 orthoPosition() const override { return at; }
+    bool IsDead() const override { return false; }
+};
+
+SCORVEX_COMPONENT(GridFigure, ICharacter)
+
+namespace {
+
+using engine::Vec3;
+using enum VisualTileType;
+
+bool Has(const VisualGridData& record, VisualTileType flag) { return (record.type & flag) == flag; }
+
+class GridIndicationTest : public testing::Test {
+protected:
+    GridIndicationTest() {
+        engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+        View().services = &battle.Services;
+        View().gridData = battle.Helpers().Grid.Get().GetComponent<GridComponent>();
+        engine::Node& node = engine::Node::Create("Map", &View().GetNode());
+        Map3D& map = node.AddComponent<Map3D>();
+        map.Tiles.Initialize(TileMath::BattleTileSize, 10, 10, false);
+        map.CreateGrid(10, 10);
+        View().mapGrid = engine::Handle<Map3D>(&map);
+        hero = Show(battle.Spawn({.Team = TeamId::Team1, .At = {2, 2}}), false);
+        thug = Show(battle.Spawn({.Team = TeamId::Team2, .At = {8, 2}}), true);
+        battle.Start();
+        Refresh();
+    }
+
+    GridFigure* Show(const BattleEntity& entity, bool enemy) {
+        auto& figure = engine::Node::Create("Figure").AddComponent<GridFigure>();
+        figure.at = Vector3Extend::From(entity.Position()->ToPoint());
+        figure.Initialize(&View());
+        figure.model()->Id = entity.Id();
+        figure.model()->IsEnemy = enemy;
+        View().allEntities.Set(entity.Id(), engine::Handle<IDynamicObject>(&figure));
+        return &figure;
+    }
+    /// The models take the world's values, as the view's refresh gives them.
+    void Refresh() {
+        for (GridFigure* figure : {hero, thug}) figure->model()->UpdateData(battle.Get(figure->model()->Id));
+    }
+    const VisualGridData* At(const TileRecords& records, Point p) const {
+        return records.Find(CellKey::Of(VisualGridData(Vector3Extend::From(p), Free)));
+    }
+    FakeView& View() const { return fixture.View(); }
+    Map3D& Map() const { return *View().mapGrid; }
+
+    Battle battle;
+    ViewFixture fixture;
+    GridIndication indication{View()};
+    GridFigure* hero = nullptr;
+    GridFigure* thug = nullptr;
+};
+
+TEST_F(GridIndicationTest, AFighterShowsItsMoveRangeInsideTheOutlineOfItsAttack) {
+    const TileRecords shown = indication.UpdateGrid(hero, true, false);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(Map().CurrentGrid().size(), shown.size());
+
+    // Every cell of the move range is there, and the range's rim carries the edge of movement.
+    const Zone range = View().gridData->GetMoveGraph()->GetMovementRange({2, 2}, hero->model()->GetMoveRange());
+    ASSERT_GT(range.size(), 1u);
+    int rim = 0;
+    for (const Point p : range) {
+        const VisualGridData* record = At(shown, p);
+        ASSERT_TRUE(record) << p.ToString();
+        rim += Has(*record, EdgeOfMovement);
+    }
+    EXPECT_GT(rim, 0);
+
+    // The pistol reaches five cells: its outline lies beyond the move range, and the enemy's cell is outside it.
+    int attack = 0;
+    for (const VisualGridData& record : shown) attack += Has(record, EdgeOfAttack);
+    EXPECT_GT(attack, 0);
+    EXPECT_FALSE(At(shown, {8, 2}));
+
+    // From another cell the zones move with it.
+    const TileRecords from = indication.UpdateGrid(hero, true, true, Vector3Extend::From({6, 6}));
+    const VisualGridData* far = At(from, {9, 9});
+    ASSERT_TRUE(far);
+    EXPECT_TRUE(Has(*far, EdgeOfAttack));
+}
+
+TEST_F(GridIndicationTest, AnEnemyAnEmptyMagazineAndNoWorldShowLess) {
+    EXPECT_TRUE(indication.UpdateGrid(thug, true, false).empty());
+    EXPECT_TRUE(Map().CurrentGrid().empty());
+
+    battle.Get(hero->model()->Id).WeaponMagazine()->ShotsLeft = 0;
+    Refresh();
+    const TileRecords shown = indication.UpdateGrid(hero, true, false);
+    EXPECT_FALSE(shown.empty());
+    for (const VisualGridData& record : shown) EXPECT_FALSE(Has(record, EdgeOfAttack));
+
+    // Without the attack kind in the active set its outline is not drawn either, and a locked grid keeps its picture.
+    battle.Get(hero->model()->Id).WeaponMagazine()->ShotsLeft = 6;
+    Refresh();
+    indication.ActiveVisualTileTypes = EdgeOfMovement;
+    for (const VisualGridData& record : indication.UpdateGrid(hero, true, false))
+        EXPECT_FALSE(Has(record, EdgeOfAttack));
+    const std::size_t before = Map().CurrentGrid().size();
+    Map().IsLockGrid = true;
+    EXPECT_TRUE(indication.UpdateGrid(nullptr, true, false).empty());
+    EXPECT_EQ(Map().CurrentGrid().size(), before);
+    Map().IsLockGrid = false;
+
+    View().services = nullptr;
+    EXPECT_TRUE(indication.UpdateGrid(hero, true, false).empty());
+    EXPECT_EQ(Map().CurrentGrid().size(), before);
+}
+
+TEST_F(GridIndicationTest, AMovePreviewDrawsTheRouteAndTheTileAndCostsItsSteps) {
+    const Vec3 target = Vector3Extend::From({4, 3});
+    const std::int32_t cost = indication.PreviewMove(*hero, target);
+    const std::vector<Point> route = View().GetPath(Point{2, 2}, Point{4, 3});
+    ASSERT_GE(route.size(), 3u);
+    EXPECT_EQ(cost, hero->model()->HowManyPointsIsSpentOnTravel(static_cast<std::int32_t>(route.size()) - 1));
+    EXPECT_EQ(indication.pointsLeft, cost);
+    ASSERT_TRUE(indication.lineOfPath());
+    const auto& line = indication.lineOfPath()->Points;
+    // Five points for each cell and one to close it, from the fighter's cell to the target's.
+    ASSERT_EQ(line.size(), 5 * route.size() + 1);
+    const Vec3 start = Map().Tiles.OrthoToUnit(Vector3Extend::From({2, 2}));
+    const Vec3 end = Map().Tiles.OrthoToUnit(target);
+    EXPECT_NEAR(line.front().X, start.X, 1e-4f);
+    EXPECT_NEAR(line.front().Z, start.Z, 1e-4f);
+    EXPECT_NEAR(line.back().X, end.X, 1e-4f);
+    EXPECT_NEAR(line.back().Z, end.Z, 1e-4f);
+    ASSERT_TRUE(indication.selectedTile());
+    EXPECT_TRUE(indication.selectedTile()->IsVisible());
+    EXPECT_EQ(indication.selectedTile()->GetLocalPosition(), end);
+
+    // Out of reach, off the map, or out of turn: nothing shows and the move costs -1.
+    for (const Vec3 refused : {Vector3Extend::From({9, 9}), Vector3Extend::From({12, 3})}) {
+        EXPECT_EQ(indication.PreviewMove(*hero, refused), -1);
+        EXPECT_TRUE(indication.lineOfPath()->Points.empty());
+        EXPECT_FALSE(indication.selectedTile()->IsVisible());
+        EXPECT_EQ(indication.pointsLeft, 0);
+    }
+    battle.EndTurn();
+    EXPECT_EQ(indication.PreviewMove(*hero, target), -1);
+}
+
+TEST_F(GridIndicationTest, AnImpactZoneIsRememberedUntilItIsTakenDown) {
+    indication.HideLastImpactZone();
+    EXPECT_FALSE(indication.lastImpactZone());
+    indication.ShowImpactZone(Zone{{{5, 5}, {5, 6}}});
+    ASSERT_TRUE(indication.lastImpactZone());
+    EXPECT_EQ(indication.lastImpactZone()->size(), 2u);
+    EXPECT_EQ(Map().prevImpactZone().size(), 2u);
+    indication.HideLastImpactZone();
+    EXPECT_FALSE(indication.lastImpactZone());
+    EXPECT_TRUE(Map().prevImpactZone().empty());
+}
+
+}  // namespace
+}  // namespace scorvex::test
