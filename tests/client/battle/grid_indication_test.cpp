@@ -10,7 +10,6 @@
 #include "client/battle/view/dynamic_object.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
 #include "engine/world/shapes.h"
 #include "shared/world/tactical/tactical_components.h"
@@ -19,17 +18,6 @@
 #include "tests/support/world/battle_fixture.h"
 
 namespace scorvex::test {
-
-/// A figure standing on its entity's cell.
-class GridFigure final : public ICharacter {
-public:
-    static const RecordType& Table();
-    engine::Vec3 at;
-    engine::Vec3 orthoPosition() const override { return at; }
-    bool IsDead() const override { return false; }
-};
-
-SCORVEX_COMPONENT(GridFigure, ICharacter)
 
 namespace {
 
@@ -55,15 +43,7 @@ protected:
         Refresh();
     }
 
-    GridFigure* Show(const BattleEntity& entity, bool enemy) {
-        auto& figure = engine::Node::Create("Figure").AddComponent<GridFigure>();
-        figure.at = Vector3Extend::From(entity.Position()->ToPoint());
-        figure.Initialize(&View());
-        figure.model()->Id = entity.Id();
-        figure.model()->IsEnemy = enemy;
-        View().allEntities.Set(entity.Id(), engine::Handle<IDynamicObject>(&figure));
-        return &figure;
-    }
+    GridFigure* Show(const BattleEntity& entity, bool enemy) { return &GridFigure::Show(View(), entity, enemy); }
     /// The models take the world's values, as the view's refresh gives them.
     void Refresh() {
         for (GridFigure* figure : {hero, thug}) figure->model()->UpdateData(battle.Get(figure->model()->Id));
