@@ -137,6 +137,9 @@ TEST_F(GridIndicationTest, AMovePreviewDrawsTheRouteAndTheTileAndCostsItsSteps) 
     ASSERT_TRUE(indication.selectedTile());
     EXPECT_TRUE(indication.selectedTile()->IsVisible());
     EXPECT_EQ(indication.selectedTile()->GetLocalPosition(), end);
+    // Made and shown in one frame, it is still showing after its first.
+    fixture.engine.Step(1, 1 / 30.f);
+    EXPECT_TRUE(indication.selectedTile()->IsVisible());
 
     // Out of reach, off the map, or out of turn: nothing shows and the move costs -1.
     for (const Vec3 refused : {Vector3Extend::From({9, 9}), Vector3Extend::From({12, 3})}) {
