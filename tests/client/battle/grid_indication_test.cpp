@@ -26,6 +26,15 @@ using enum VisualTileType;
 
 bool Has(const VisualGridData& record, VisualTileType flag) { return (record.type & flag) == flag; }
 
+constexpr auto Abilities = R"(
+EffectZone:
+  - {Id: Wide, ZoneGenerator: 'shape.Circle(1, 3)'}
+  - {Id: Beam, ZoneGenerator: 'shape.Line(1, 2)'}
+AbilityTemplate:
+  - {Id: Lob, Type: Ground, UseZone: Wide, UseZoneLayer: Air}
+  - {Id: Shout, Type: Self, ImpactZone: Beam, ImpactZoneLayer: Air}
+)";
+
 class GridIndicationTest : public testing::Test {
 protected:
     GridIndicationTest() {
@@ -37,7 +46,7 @@ protected:
         map.Tiles.Initialize(TileMath::BattleTileSize, 10, 10, false);
         map.CreateGrid(10, 10);
         View().mapGrid = engine::Handle<Map3D>(&map);
-        hero = Show(battle.Spawn({.Team = TeamId::Team1, .At = {2, 2}}), false);
+        hero = Show(battle.Spawn({.Team = TeamId::Team1, .At = {2, 2}, .Abilities = {"Lob"}}), false);
         thug = Show(battle.Spawn({.Team = TeamId::Team2, .At = {8, 2}}), true);
         battle.Start();
         Refresh();
@@ -54,7 +63,7 @@ protected:
     FakeView& View() const { return fixture.View(); }
     Map3D& Map() const { return *View().mapGrid; }
 
-    Battle battle;
+    Battle battle{Abilities};
     ViewFixture fixture;
     GridIndication indication{View()};
     GridFigure* hero = nullptr;
@@ -115,6 +124,35 @@ TEST_F(GridIndicationTest, AnEnemyAnEmptyMagazineAndNoWorldShowLess) {
     View().services = nullptr;
     EXPECT_TRUE(indication.UpdateGrid(hero, true, false).empty());
     EXPECT_EQ(Map().CurrentGrid().size(), before);
+}
+
+TEST_F(GridIndicationTest, TheFightersOwnAbilityShowsWhileItHasChargesAndIsReady) {
+    const Shared<Ability> lob = battle.Get(hero->model()->Id).GetAbility("Lob");
+    ASSERT_TRUE(lob);
+    struct Case {
+        std::optional<std::int32_t> charges;
+        std::int32_t cooldown;
+        bool shown;
+    };
+    for (const Case c :
+         {Case{std::nullopt, 0, true}, Case{2, 0, true}, Case{0, 0, false}, Case{std::nullopt, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.charges.value_or(-1) << " charges, cooldown " << c.cooldown);
+        lob->Charges = c.charges;
+        lob->Cooldown = c.cooldown;
+        int inZone = 0;
+        for (const VisualGridData& record : indication.UpdateGrid(hero, true, false))
+            inZone += Has(record, InAbilityZone);
+        EXPECT_EQ(inZone > 0, c.shown);
+    }
+
+    // Armed and shown alone, the ability's outline is all there is; a self ability aimed nowhere covers its impact.
+    lob->Cooldown = 0;
+    const TileRecords armed = indication.UpdateGrid(hero, false, true, {}, lob);
+    ASSERT_FALSE(armed.empty());
+    for (const VisualGridData& record : armed) EXPECT_FALSE(Has(record, EdgeOfMovement));
+    const Ability shout(battle.Data().GetAbilityTemplate("Shout"), {});
+    EXPECT_EQ(indication.GetAbilityZone(shout, {4, 4}), View().GetImpactZone({4, 4}, {4, 4}, &shout));
+    EXPECT_FALSE(indication.GetAbilityZone(shout, {4, 4}).empty());
 }
 
 TEST_F(GridIndicationTest, AMovePreviewDrawsTheRouteAndTheTileAndCostsItsSteps) {
