@@ -98,6 +98,7 @@ TileRecords GridIndication::UpdateGrid(const IDynamicObject* obj, bool showMovem
     }
     UpdateExplosionStuffZone(data);
     if (Map3D* map = view_->mapGrid.Get()) map->UpdateGrid(data, true);
+    UpdateTileUnderCharacters();
     return data;
 }
 
@@ -107,6 +108,26 @@ void GridIndication::ResetGrid() {
     TileRecords data;
     UpdateExplosionStuffZone(data);
     if (map) map->UpdateGrid(data, true);
+    UpdateTileUnderCharacters();
+}
+
+void GridIndication::UpdateTileUnderCharacters() {
+    Map3D* map = view_->mapGrid.Get();
+    if (!map) return;
+    const IDynamicObject* playcard = currPlaycard.Get();
+    const IDynamicObject* selected = selectedEntity.Get();
+    for (const auto& entry : view_->allEntities) {
+        const IDynamicObject* figure = entry.object.Get();
+        const DynamicObjectModel* model = figure ? figure->model() : nullptr;
+        if (!model || figure->IsDead()) continue;
+        bool circle = true;
+        if (figure == playcard && !model->IsEnemy) circle = model->HaveActions();
+        const bool tile = figure == playcard || figure == selected;
+        map->UpdateCircleUnderCharacter(
+            entry.id, figure->orthoPosition(),
+            model->IsEnemy ? GridPalette::COLOR_CHAR_ENEMY_TILE : GridPalette::COLOR_CHAR_ALLY_TILE, circle, tile, tile,
+            false);
+    }
 }
 
 Zone GridIndication::GetAbilityZone(const Ability& ability, Point startPosition) const {

@@ -35,6 +35,9 @@ public:
     VisualTileType ActiveVisualTileTypes = DefaultTileTypes;
     /// The action points that the previewed move would spend; 0 while none is previewed.
     std::int32_t pointsLeft = 0;
+    /// The figure on turn and the chosen target, which the view keeps up to date; they stand on tiles.
+    engine::Handle<IDynamicObject> currPlaycard;
+    engine::Handle<IDynamicObject> selectedEntity;
 
     /// Replaces the drawn zones by those of `obj`: with `showMovement` its move range and the outlines of its own
     /// ability, its basic attack and an armed utility item; otherwise with `showAbility` the outline of `current`.
@@ -46,6 +49,10 @@ public:
     void ResetGrid();
     /// The cells that the ability can be aimed at from the cell; a self ability aimed nowhere covers its impact.
     Zone GetAbilityZone(const Ability& ability, Point startPosition) const;
+
+    /// The ring under every living figure, red under an enemy's; the playcard's only while it can still act. The
+    /// playcard and the target stand on animated tiles.
+    void UpdateTileUnderCharacters();
 
     /// Shows the route of `card` to `target` with the tile under it, and answers what the move would cost; -1, with
     /// nothing shown, when there is no route or the rules refuse the move.

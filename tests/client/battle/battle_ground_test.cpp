@@ -9,6 +9,7 @@
 #include "client/battle/grid/input_controller.h"
 #include "client/battle/grid/tile_grid.h"
 #include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/circle_under_char.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
@@ -116,6 +117,7 @@ protected:
         fight.thug = &test::GridFigure::Show(view, battle.Get(thug.Id()), true);
 
         GridIndication indication(view);
+        indication.currPlaycard = engine::Handle<IDynamicObject>(fight.hero);
         const TileRecords shown = indication.UpdateGrid(fight.hero, true, false);
         EXPECT_TRUE(std::ranges::any_of(shown, [](const VisualGridData& r) {
             return (r.type & EdgeOfAttack) == EdgeOfAttack;
@@ -138,10 +140,13 @@ protected:
             if (map.InMap(p)) blast.Add(p);
         }
         indication.ShowImpactZone(blast);
-        map.UpdateCircleUnderCharacter(hero.Id(), fight.hero->orthoPosition(), Map3D::COLOR_CHAR_ALLY_TILE, true, true,
-                                       true, false);
-        map.UpdateCircleUnderCharacter(thug.Id(), fight.thug->orthoPosition(), Map3D::COLOR_CHAR_ENEMY_TILE, true,
-                                       false, false, false);
+        // The ring and the tile under the fighter on turn; only the ring under the enemy.
+        const CircleUnderChar* ours = map.FindCircle(hero.Id());
+        const CircleUnderChar* theirs = map.FindCircle(thug.Id());
+        ASSERT_TRUE(ours && theirs);
+        EXPECT_TRUE(ours->IsVisibleCircle() && ours->IsVisibleTile());
+        EXPECT_TRUE(theirs->IsVisibleCircle());
+        EXPECT_FALSE(theirs->IsVisibleTile());
     }
 
     void Shoot(const std::string& name) {
