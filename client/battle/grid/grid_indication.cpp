@@ -2,11 +2,15 @@
 
 #include "client/battle/grid/tile_3d.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/static_object.h"
 #include "client/battle/view/dynamic_object.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/battle_assets.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
+#include "engine/scene/layers.h"
+#include "engine/world/camera.h"
+#include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
@@ -159,6 +163,39 @@ void GridIndication::UpdateExplosionStuffZone(TileRecords& data) const {
         if (!blast->ImpactZoneId) continue;
         const Point at = Vector3Extend::ToPoint(stuff->orthoPosition());
         view_->FillAbilityZone(view_->GetImpactZone(at, at, blast.get()), EdgeOfStuff, data);
+    }
+}
+
+Vec3 GridIndication::ProjectToCameraPlane(const engine::Camera& camera, Vec3 point) {
+    const Vec3 forward = camera.GetNode().Forward();
+    const Vec3 eye = camera.GetNode().Position();
+    return point - forward * engine::Dot(point - eye, forward);
+}
+
+void GridIndication::UpdateStaticObjects(const engine::Camera& camera) const {
+    Map3D* map = view_->mapGrid.Get();
+    if (!map) return;
+    map->ObjectInWorldUnoverlapByCharacter();
+    const int layer = engine::Layers::NameToLayer("World");
+    if (layer < 0) return;
+    const float side = 0.3f * map->Tiles.tileSize();
+    for (const auto& entry : view_->allEntities) {
+        const IDynamicObject* figure = entry.object.Get();
+        if (!figure || !figure->GetNode().IsActive()) continue;
+        if (const DynamicObjectModel* model = figure->model(); model && model->data && model->data->IsStuff()) continue;
+        const Vec3 at = figure->GetNode().Position();
+        for (const Vec3 point : {at + Vec3{side, 0, -side}, at - Vec3{side, 0, -side}}) {
+            const Vec3 origin = ProjectToCameraPlane(camera, point);
+            const Vec3 towards = point - origin;
+            if (towards.Length() < 1e-6f) continue;
+            for (const engine::RaycastHit& hit :
+                 engine::physics::RaycastAll({origin, towards.Normalized()}, 2000, 1u << layer, 2)) {
+                engine::Node* node = hit.HitNode();
+                if (auto* fading = node ? node->GetComponent<ChangeOpacity>() : nullptr) {
+                    fading->IsHaveOverlapByCharacter = true;
+                }
+            }
+        }
     }
 }
 

@@ -11,8 +11,9 @@
 #include "shared/world/tactical/ability.h"
 
 namespace scorvex::engine {
+class Camera;
 class LineRenderer;
-}
+}  // namespace scorvex::engine
 
 namespace scorvex {
 
@@ -53,6 +54,12 @@ public:
     /// The ring under every living figure, red under an enemy's; the playcard's only while it can still act. The
     /// playcard and the target stand on animated tiles.
     void UpdateTileUnderCharacters();
+
+    /// Marks the scenery on the "World" layer that covers a figure on the camera's picture, so that it fades this
+    /// frame: two rays along the view through each figure, a little either side of it. Run every frame.
+    void UpdateStaticObjects(const engine::Camera& camera) const;
+    /// The foot of `point` on the plane through the camera across its view.
+    static engine::Vec3 ProjectToCameraPlane(const engine::Camera& camera, engine::Vec3 point);
 
     /// Shows the route of `card` to `target` with the tile under it, and answers what the move would cost; -1, with
     /// nothing shown, when there is no route or the rules refuse the move.

@@ -7,10 +7,13 @@
 
 #include "client/battle/grid/tile_3d.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/static_object.h"
 #include "client/battle/view/dynamic_object.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/layers.h"
+#include "engine/world/camera.h"
+#include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
@@ -200,6 +203,41 @@ TEST_F(GridIndicationTest, AnImpactZoneIsRememberedUntilItIsTakenDown) {
     indication.HideLastImpactZone();
     EXPECT_FALSE(indication.lastImpactZone());
     EXPECT_TRUE(Map().prevImpactZone().empty());
+}
+
+TEST_F(GridIndicationTest, TheSceneryBetweenTheCameraAndAFigureFadesAndOnlyWhileItCovers) {
+    engine::Layers::Name(8, "World");
+    engine::Node& eye = engine::Node::Create("Eye");
+    eye.SetPosition({0, 0, -10});
+    const engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    // Two props in front of the figure, one beside the line of sight, and one in front on another layer.
+    const auto prop = [&](Vec3 at, int layer) -> ChangeOpacity& {
+        engine::Node& node = engine::Node::Create("Prop", &Map().GetNode());
+        node.SetPosition(at);
+        node.SetLayer(layer);
+        node.AddComponent<engine::BoxCollider>().Size = {2, 2, 0.5f};
+        return node.AddComponent<ChangeOpacity>();
+    };
+    ChangeOpacity& near = prop({0, 0, -3}, 8);
+    ChangeOpacity& far = prop({0.2f, 0, -6}, 8);
+    ChangeOpacity& beside = prop({5, 0, -3}, 8);
+    ChangeOpacity& elsewhere = prop({0, 0, -8}, 0);
+    Map().InitObjects();
+    hero->GetNode().SetPosition({0, 0, 0});
+    thug->GetNode().SetPosition({40, 0, 0});
+
+    indication.UpdateStaticObjects(camera);
+    EXPECT_TRUE(near.IsHaveOverlapByCharacter);
+    EXPECT_TRUE(far.IsHaveOverlapByCharacter);
+    EXPECT_FALSE(beside.IsHaveOverlapByCharacter);
+    EXPECT_FALSE(elsewhere.IsHaveOverlapByCharacter);
+    EXPECT_EQ(GridIndication::ProjectToCameraPlane(camera, {3, 1, 7}), (Vec3{3, 1, -10}));
+
+    // Once the figure has walked off, every mark of the earlier frame is gone.
+    hero->GetNode().SetPosition({-30, 0, 0});
+    indication.UpdateStaticObjects(camera);
+    for (const ChangeOpacity* fading : {&near, &far, &beside, &elsewhere})
+        EXPECT_FALSE(fading->IsHaveOverlapByCharacter);
 }
 
 }  // namespace
