@@ -33,7 +33,10 @@ constexpr auto Abilities = R"(
 EffectZone:
   - {Id: Wide, ZoneGenerator: 'shape.Circle(1, 3)'}
   - {Id: Beam, ZoneGenerator: 'shape.Line(1, 2)'}
+  - {Id: Round, ZoneGenerator: 'shape.Square(0, 1)'}
+StuffTemplate: {Id: Barrel, HitPoints: 5, Abilities: [Blast]}
 AbilityTemplate:
+  - {Id: Blast, Type: Self, ImpactZone: Round, ImpactZoneLayer: Air}
   - {Id: Lob, Type: Ground, UseZone: Wide, UseZoneLayer: Air}
   - {Id: Shout, Type: Self, ImpactZone: Beam, ImpactZoneLayer: Air}
 )";
@@ -203,6 +206,23 @@ TEST_F(GridIndicationTest, AnImpactZoneIsRememberedUntilItIsTakenDown) {
     indication.HideLastImpactZone();
     EXPECT_FALSE(indication.lastImpactZone());
     EXPECT_TRUE(Map().prevImpactZone().empty());
+}
+
+TEST_F(GridIndicationTest, ExplosiveStuffShowsItsBlastWhateverTheFigure) {
+    const BattleEntity barrel = battle.SpawnStuff("Barrel", {6, 6});
+    GridFigure::Show(View(), barrel, false);
+    for (const IDynamicObject* figure : std::initializer_list<const IDynamicObject*>{thug, nullptr, hero}) {
+        const TileRecords shown =
+            figure ? indication.UpdateGrid(figure, true, false) : (indication.ResetGrid(), Map().CurrentGrid());
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const VisualGridData* record = At(shown, {6 + dx, 6 + dy});
+                ASSERT_TRUE(record) << dx << ", " << dy;
+                EXPECT_TRUE(Has(*record, EdgeOfStuff));
+            }
+        }
+        EXPECT_FALSE(At(shown, {8, 6}) && Has(*At(shown, {8, 6}), EdgeOfStuff));
+    }
 }
 
 TEST_F(GridIndicationTest, TheSceneryBetweenTheCameraAndAFigureFadesAndOnlyWhileItCovers) {
