@@ -10,6 +10,7 @@
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/ratings/ratings_state.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/cards/card_element.h"
@@ -20,7 +21,8 @@ namespace scorvex {
 
 UiTrainingTestCity::UiTrainingTestCity(UiStateMachine& machine)
     : UiState(machine, Classes<>(),
-              Classes<UiTrainingState, UiSettingsState, UiGangState, UiPlaycardManagementState, UiBankState>()) {}
+              Classes<UiTrainingState, UiSettingsState, UiGangState, UiPlaycardManagementState, UiBankState,
+                      UiRatingsState>()) {}
 
 namespace test {
 
@@ -55,6 +57,7 @@ TrainingFixture::TrainingFixture() {
     States.Add<UiSettingsState>();
     States.Add<UiGangState>();
     States.Add<UiPlaycardManagementState>();
+    States.Add<UiRatingsState>();
     Start();
     AddMissingHelpers<ProcessHelper, PlaycardSkinSetHelper, SingleCampaignHelper, UiMarkerHelper, LanguageHelper>();
     if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
