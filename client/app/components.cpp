@@ -19,6 +19,8 @@
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/gang/playcard_info_canvas.h"
 #include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/leagues/league_animation.h"
+#include "client/ui/screens/leagues/league_changed_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
 #include "client/ui/screens/missions/reward_item_element.h"
@@ -60,6 +62,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
+    registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();
     registry
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,

@@ -5,6 +5,7 @@
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/leagues/league_changed_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
@@ -25,6 +26,7 @@ UiStateTable RegisterStates() {
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
     states.Add<UiRatingsState>();
+    states.Add<UiLeagueChangedState>();
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
     states.Add<UiPopupsState>();
