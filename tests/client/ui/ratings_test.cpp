@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "client/core/accounts/account_info.h"
+#include "client/core/loading/game_data_loader.h"
 #include "client/core/session/connection_service.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/resources/time_formats.h"
 #include "client/ui/screens/ratings/ratings_canvas.h"
 #include "engine/text/markup.h"
 #include "shared/data/game_data.h"
@@ -47,6 +49,7 @@ protected:
         Core().ConnectionService.AccountInfo = std::make_shared<AccountInfo>();
         Core().ConnectionService.AccountInfo->Id = "me";
         Core().ConnectionService.ServerTime = DateTime::Parse("2026-11-15T12:00:00");
+        Core().CustomState.SetCustomState(CustomStateKey::ProfileName, Value(std::string("Harbour Rats")), false);
         Player.Player().Season = "Autumn2026";
         Player.Player().League = "Silver";
         Player.Give({{"Score", 480}});
@@ -93,9 +96,19 @@ TEST_F(RatingsTest, StepsThroughTheRewardsOfEveryLeagueAndLooksRightInEachLangua
     EXPECT_EQ(Screen().SelectedRewardLeague(), 5);
     Ui.Click("Rewards/LeftArrow");
     EXPECT_EQ(Screen().SelectedRewardLeague(), 4);
+    Pass(1);
+    EXPECT_EQ(TextAt("Player/Timer/Value"),
+              "<color=yellow>" +
+                  UiTimeHelper::GetUltraShortTime(
+                      DateTime::Parse("2026-12-31T23:59:59.999") - Core().ConnectionService.ServerTime, *Player.Data) +
+                  "</color>");
     for (const char* language : {"en-US", "ru-RU"}) {
         Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, true);
+        // The server sends its game data in the player's language.
+        Core().GameDataLoader->GameData->SetLanguage(language);
         for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+        Screen().UpdateUi();
+        Pass(1);
         for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768)}) {
             Ui.Resize(width, height);
             Ui.Step(3);
