@@ -41,6 +41,7 @@ protected:
         const auto& picture = Ui.Find(path).GetComponent<engine::Image>()->Picture;
         return picture ? picture.Pointer()->Name : std::string("none");
     }
+    bool Parameter(const char* name) { return Ui.Find("Stage").GetComponent<engine::Animator>()->GetBool(name); }
     bool Shown(std::string_view path) { return Ui.TryFind(path) != nullptr; }
 };
 
@@ -59,6 +60,9 @@ TEST_F(LeagueChangeTest, APromotionRaisesTheNewBadgeOverTheOldAndClosesToTheHub)
     EXPECT_FALSE(Shown("SkipButton")) << "the reveal hides the skip";
     EXPECT_TRUE(Shown("FullScreenClose")) << "Platinum unlocks nothing";
     EXPECT_FALSE(Shown("CloseButton"));
+    EXPECT_TRUE(Parameter("Up"));
+    EXPECT_FALSE(Parameter("UpWithItems"));
+    EXPECT_FALSE(Parameter("Down"));
     Ui.Screenshot("league-change-Platinum");
 
     Ui.Click("FullScreenClose");
@@ -74,9 +78,14 @@ TEST_F(LeagueChangeTest, ADemotionSinksAndAnUnknownOrMissingLeagueIsNoFailure) {
     EXPECT_EQ(BadgeOf("Stage/Badge"), "Silver");
     EXPECT_EQ(BadgeOf("Stage/Fall"), "Bronze3");
     Pass(3);
+    EXPECT_TRUE(Parameter("Down"));
+    EXPECT_FALSE(Parameter("Up"));
     Ui.Screenshot("league-change-down-Bronze3");
-    Ui.Click("FullScreenClose");
+    Pass(118);
+    EXPECT_TRUE(Machine().IsCurrentState<UiLeagueChangedState>());
+    Pass(3);
     Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << "it closes itself two minutes after the end";
 
     Change("", "Bronze");
     EXPECT_EQ(Animation()->Prev(), -1);
