@@ -19,6 +19,9 @@
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/gang/playcard_info_canvas.h"
 #include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/items/item_info_element.h"
+#include "client/ui/screens/items/item_list.h"
+#include "client/ui/screens/items/item_select_canvas.h"
 #include "client/ui/screens/leagues/league_animation.h"
 #include "client/ui/screens/leagues/league_changed_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
@@ -28,6 +31,7 @@
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/ratings/ratings_canvas.h"
+#include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
 #include "client/ui/screens/training/training_canvas.h"
@@ -58,6 +62,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     RegisterHubComponents(registry);
     RegisterBankComponents(registry);
+    RegisterRewardComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
@@ -68,6 +73,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
     registry.Add<UiItemCardElement>();
+    registry.Add<UiItemSelectCanvas, ItemSelectScreenInfoElement, ItemListElement, ItemListLineElement,
+                 ItemsReelWithLineScroll>();
 
     registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
 

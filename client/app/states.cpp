@@ -5,10 +5,12 @@
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/items/item_select_states.h"
 #include "client/ui/screens/leagues/league_changed_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
+#include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/support/contact_support_state.h"
 #include "client/ui/screens/training/training_state.h"
@@ -23,12 +25,14 @@ UiStateTable RegisterStates() {
     states.Add<UiGlobalMapState>();
     states.Add<UiCheatsState>();
     RegisterBankStates(states);
+    RegisterRewardStates(states);
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
     states.Add<UiRatingsState>();
     states.Add<UiLeagueChangedState>();
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
+    states.Add<UiItemEquipmentSelectState>();
     states.Add<UiPopupsState>();
     return states;
 }

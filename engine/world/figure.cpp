@@ -42,20 +42,31 @@ void Pose(FigurePart& part, CutOutFigure::View view, bool facesLeft, Vec3 viewFo
     const Node* bone = node.Parent();
     if (!bone) return;
     Vec3 up;
+    // Where the middle of the picture lies from the bone, in the world: it decides what is nearer the viewer.
+    Vec3 middle;
     if (part.Along) {
         // The picture's width runs along the bone's forward axis, shortened as that turns towards the viewer.
-        Vec3 along = OnScreen(bone->Forward(), viewForward);
+        const Vec3 forward = bone->Forward();
+        Vec3 along = OnScreen(forward, viewForward);
         const float length = along.Length();
         along = length > 0.05f ? along * (1 / length) : viewRight;
         sprite->Size.X *= std::max(length, ShortestAlong);
         up = Cross(viewForward, along);
         sprite->FlipX = false;
+        middle = forward * ((0.5f - sprite->Pivot.X) * part.FrontSize->X);
     } else {
-        up = OnScreen(bone->Rotation() * Vec3::Up(), viewForward);
+        const Vec3 boneUp = bone->Rotation() * Vec3::Up();
+        up = OnScreen(boneUp, viewForward);
         if (up.LengthSquared() < 1e-4f) up = Cross(viewForward, viewRight);
+        middle = boneUp * ((0.5f - sprite->Pivot.Y) * sprite->Size.Y);
     }
     node.SetRotation(Quat::LookRotation(viewForward, up.Normalized()));
-    node.SetPosition(bone->Position() - viewForward * (part.Depth * DepthStep));
+    // Moving a part along the line of sight keeps its place on the screen and changes only what it covers: a limb
+    // that reaches away from the viewer goes behind the body, one that reaches out towards it in front.
+    // What is nearer is what is nearer across the ground: how high a part hangs does not put it in front.
+    const Vec3 across = Flat(viewForward);
+    const float reach = across.LengthSquared() > 1e-6f ? Dot(middle, across.Normalized()) : 0;
+    node.SetPosition(bone->Position() + viewForward * (reach - part.Depth * DepthStep));
 }
 
 void PoseAll(Node& node, CutOutFigure::View view, bool facesLeft, Vec3 viewForward, Vec3 viewRight) {

@@ -135,6 +135,7 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     EXPECT_EQ(Quantity("RealMoney"), gold + WelcomeGold);
     EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr) << "an accepted code shows no notice";
     ExpectNoErrors("promo code");
+    player.CloseRewards();
     EXPECT_EQ(player.GoBack(), "");
     ASSERT_TRUE(IsAt<UiMainState>());
 
@@ -329,6 +330,7 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
     game.WaitUntilSynced();
     EXPECT_EQ(Quantity("Gang1"), 1) << "the local server takes cheats where it is told to";
     ExpectNoErrors("debug menu");
+    player.CloseRewards();
     EXPECT_EQ(player.GoBack(), "");
 
     // The raid map: the first district is chosen, and offers a raid.
@@ -372,6 +374,9 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
     game.Click("RaidElement/RaidContainer/SelectRaidButton");
     game.WaitUntilSynced();
     game.Wait(1);
+    if (game.TryFind("UiSkipCanvas/Next")) player.Shoot("raid-reward");
+    player.CloseRewards();
+    ASSERT_TRUE(IsAt<UiGlobalMapState>()) << "the map again, past the raid's reward";
     EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid) << "collected, a raid may start";
     player.Shoot("raid-collected");
     ExpectNoErrors("raid");
@@ -405,6 +410,7 @@ TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
     EXPECT_EQ(Quantity("RealMoney"), gold - 10);
     EXPECT_EQ(Quantity("DroneCharge"), charges + 1);
     ExpectNoErrors("bought for gold");
+    player.CloseRewards();
     EXPECT_EQ(player.GoBack(), "");
     ASSERT_TRUE(IsAt<UiBankState>());
 

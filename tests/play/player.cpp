@@ -87,6 +87,18 @@ void Player::CloseWelcomeWindows() {
     }
 }
 
+int Player::CloseRewards() {
+    constexpr std::string_view next = "UiSkipCanvas/Next";
+    int closed = 0;
+    for (int tries = 0; tries < 40 && game_.TryFind(next); ++tries) {
+        // A reward screen takes a press only once its clip has let it go.
+        game_.Click(next);
+        game_.Settle();
+        if (!game_.TryFind(next)) ++closed;
+    }
+    return closed;
+}
+
 void Player::OpenFromMenu(std::string_view row) {
     Go("OpenLeftPanelButton");
     Go(fmt::format("LeftPanel/{}", row));

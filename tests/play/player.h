@@ -40,6 +40,8 @@ public:
     void Accept();
     /// Closes the popups that a start shows on its own, such as a new special offer.
     void CloseWelcomeWindows();
+    /// Goes on past the reward screens that a gift or a purchase brings, as a player would; returns how many.
+    int CloseRewards();
     /// Opens the left menu of the hub and a row of it.
     void OpenFromMenu(std::string_view row);
     /// The card of the gang list that shows that playcard.

@@ -9,6 +9,7 @@
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/gang/gang_state.h"
+#include "client/ui/screens/items/item_select_states.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/ratings/ratings_state.h"
 #include "client/ui/screens/settings/settings_state.h"
@@ -58,6 +59,7 @@ TrainingFixture::TrainingFixture() {
     States.Add<UiGangState>();
     States.Add<UiPlaycardManagementState>();
     States.Add<UiRatingsState>();
+    States.Add<UiItemEquipmentSelectState>();
     Start();
     AddMissingHelpers<ProcessHelper, PlaycardSkinSetHelper, SingleCampaignHelper, UiMarkerHelper, LanguageHelper>();
     if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());

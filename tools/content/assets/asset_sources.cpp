@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -12,8 +13,10 @@
 #include "engine/templates/theme.h"
 #include "tools/content/assets/battle_maps.h"
 #include "tools/content/assets/compositions.h"
+#include "tools/content/assets/controllers.h"
 #include "tools/content/assets/figures.h"
 #include "tools/content/assets/tables.h"
+#include "tools/content/assets/weapons.h"
 
 namespace scorvex::content {
 namespace {
@@ -26,6 +29,7 @@ constexpr std::string_view CompositionEnding = ".pictures.yaml";
 constexpr std::string_view TableEnding = ".table.yaml";
 constexpr std::string_view FigureEnding = ".figures.yaml";
 constexpr std::string_view MapsEnding = ".maps.yaml";
+constexpr std::string_view ControllersEnding = ".controllers.yaml";
 constexpr std::string_view BundleList = "bundles.yaml";
 /// Names that the game loads as they stand, each of another source's asset.
 constexpr std::string_view AliasList = "aliases.yaml";
@@ -150,10 +154,12 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
         const fs::path home = fs::path(path).parent_path();
         // An asset takes its name from the last part of its source, so the note holds no folder.
         const std::string within = " (in " + fs::path(path).filename().string() + ")";
-        if (path.ends_with(TableEnding) || path.ends_with(MapsEnding)) {
+        if (path.ends_with(TableEnding) || path.ends_with(MapsEnding) || path.ends_with(ControllersEnding)) {
             const Setting recipe = Setting::Parse(engine::ReadFile(folder / path), source);
-            auto rows = path.ends_with(TableEnding)
-                            ? ExpandTables(recipe)
+            if (IsWeaponTable(path)) CheckWeaponTable(recipe);
+            auto rows = path.ends_with(TableEnding) ? ExpandTables(recipe)
+                        : path.ends_with(ControllersEnding)
+                            ? ComposeControllers(recipe)
                             : BuildBattleMaps(
                                   recipe, ReadLocationGrids(folder / home / recipe.Require("grids").AsText()), folder);
             for (auto& [name, text] : rows) {
@@ -174,9 +180,17 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
             const Setting portraits = Setting::Parse(read(portraitsFile.AsText(), portraitsFile),
                                                      std::string(SourceFolder) + portraitsFile.AsText());
             const fs::path portraitHome = fs::path(portraitsFile.AsText()).parent_path();
+            std::optional<Setting> playcards;
+            if (const Setting* file = recipe.Find("playcards")) {
+                // The game data lies beside the assets, which only this file's own folder may reach.
+                const fs::path data = folder / home / file->AsText();
+                if (!fs::is_regular_file(data)) file->Fail("there is no such file");
+                playcards = Setting::Parse(engine::ReadFile(data), data.lexically_normal().string());
+            }
             auto figures = ComposeFigures(
                 recipe, read(home / recipe.Require("pieces").AsText(), recipe.Require("pieces")), portraits,
-                read(portraitHome / portraits.Require("pieces").AsText(), portraits.Require("pieces")));
+                read(portraitHome / portraits.Require("pieces").AsText(), portraits.Require("pieces")),
+                playcards ? &*playcards : nullptr);
             for (auto& [name, svg] : figures.Pictures) {
                 const std::string picture = home / name;
                 add(picture + ".svg", std::move(svg), std::string(SourceFolder) + picture + within);

@@ -1,6 +1,7 @@
 #include "tools/content/assets/figures.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <set>
@@ -34,6 +35,10 @@ constexpr std::string_view HeadFrame = "30 0 340 410";
 constexpr std::string_view BehindFrame = "30 0 340 480";
 constexpr std::string_view TorsoFrame = "20 270 360 460";
 
+/// The bones that the battle hangs things on and turns: the weapon, the aim, the torso.
+constexpr std::array<std::string_view, 8> HolderBones{"Root",  "RightHand", "LeftHand", "Neck",
+                                                      "Spine", "Chest",     "Head",     "Custom"};
+
 std::string_view BodyOf(std::string_view svg, const Setting& place) {
     const auto rootEnd = svg.find('>', svg.find("<svg"));
     const auto end = svg.rfind("</svg>");
@@ -60,10 +65,11 @@ struct Wardrobe {
 class FigureMaker {
 public:
     FigureMaker(const Setting& recipe, std::string_view pieces, const Setting& portraits,
-                std::string_view portraitPieces)
+                std::string_view portraitPieces, const Setting* playcards)
         : recipe_(recipe), portraits_(portraits) {
         recipe.AllowOnly({"portraits", "pieces", "except", "density", "torso", "behind", "hair", "hats", "builds",
-                          "heads", "sleeves", "legs", "shoes", "rig", "parts", "components", "figures"});
+                          "heads", "sleeves", "legs", "shoes", "rig", "parts", "components", "playcards", "controllers",
+                          "figures"});
         defs_ = fmt::format("{}{}", BodyOf(portraitPieces, recipe.Require("portraits")),
                             BodyOf(pieces, recipe.Require("pieces")));
         torso_ = NamesOf(recipe, "torso");
@@ -77,6 +83,22 @@ public:
             const std::string& parent = bone.Items()[0].AsText();
             if (parent != "." && !recipe.Require("rig").Find(parent)) bone.Items()[0].Fail("there is no such bone");
             children_[parent].push_back(&bone);
+        }
+        for (std::string_view bone : HolderBones) {
+            if (!recipe.Require("rig").Find(bone))
+                recipe.Require("rig").Fail(fmt::format("the rig has no bone {}", bone));
+        }
+        if (const Setting* controllers = recipe.Find("controllers")) {
+            if (!playcards) controllers->Fail("the playcards are needed to choose the controllers");
+            for (const Setting& playcard : playcards->ItemsOf("PlaycardTemplate")) {
+                const Setting& weapon = playcard.Require("WeaponSpecialization");
+                const Setting* controller = controllers->Find(weapon.AsText());
+                if (!controller) controllers->Fail("no controller is named for the weapons '" + weapon.AsText() + "'");
+                const Setting& skins = playcard.Require("Skins");
+                for (const Setting& skin : skins.IsList() ? skins.Items() : std::vector{skins}) {
+                    controllerBySkin_[skin.AsText()] = controller->AsText();
+                }
+            }
         }
         for (const Setting& part : recipe.EntriesOf("parts")) {
             part.AllowOnly({"bone", "front", "back", "side", "size", "side-size", "pivot", "tint", "depth", "wide"});
@@ -127,6 +149,12 @@ private:
         Template figure{.Width = build->FloatOr("width", 1), .HasBehind = !wardrobe.Behind.empty()};
         figure.Name = portrait.Key();
         figure.Colors = &colors;
+        if (recipe_.Find("controllers")) {
+            const auto controller = controllerBySkin_.find(portrait.Key());
+            if (controller == controllerBySkin_.end())
+                portrait.Fail("no playcard wears this, so its controller is unknown");
+            figure.Controller = controller->second;
+        }
         sources.Templates.push_back({portrait.Key() + ".yaml", Write(figure)});
     }
 
@@ -207,6 +235,7 @@ private:
         std::string Name;
         float Width = 1;
         bool HasBehind = false;
+        std::string Controller;
         const std::map<std::string, std::string>* Colors = nullptr;
     };
 
@@ -271,6 +300,7 @@ private:
     std::string Write(const Template& figure) const {
         std::string text = fmt::format("# Made from {} for {}.\n", recipe_.Place(), figure.Name);
         text += "layer: Characters\nCutOutFigure: {}\n";
+        if (!figure.Controller.empty()) text += fmt::format("Animator: {{controller: {}}}\n", figure.Controller);
         for (const Setting& component : recipe_.EntriesOf("components")) {
             text += fmt::format("{}: {}\n", component.Key(), WriteInline(component));
         }
@@ -289,13 +319,14 @@ private:
     float density_ = 1;
     std::map<std::string, std::vector<const Setting*>> children_;
     std::map<std::string, std::vector<const Setting*>> parts_;
+    std::map<std::string, std::string> controllerBySkin_;
 };
 
 }  // namespace
 
 FigureSources ComposeFigures(const Setting& recipe, std::string_view pieces, const Setting& portraits,
-                             std::string_view portraitPieces) {
-    return FigureMaker(recipe, pieces, portraits, portraitPieces).MakeAll();
+                             std::string_view portraitPieces, const Setting* playcards) {
+    return FigureMaker(recipe, pieces, portraits, portraitPieces, playcards).MakeAll();
 }
 
 }  // namespace scorvex::content

@@ -30,10 +30,13 @@ struct FigureSources {
 ///     rig: {Root: [., 0, 0, 0], Hips: [Root, 0, 0.75, 0]}     # bones: parent, place in metres
 ///     parts: {Torso: {bone: Hips, front: torso, back: torso-back, size: [0.45, 0.58], pivot: [0.5, 0], depth: 2}}
 ///     components: {}                     # copied onto the root of every figure
+///     playcards: ../../../data/playcards.yaml             # from the file's folder
+///     controllers: {Melee: Animations/Melee}             # each figure's, by the weapons of the playcard it dresses
 ///     figures: {Ivan: {legs: 3A3455}}    # a figure's own colours, over its portrait's
 ///
-/// `portraits` and `portraitPieces` are that recipe and the text of its SVG file.
+/// `portraits` and `portraitPieces` are that recipe and the text of its SVG file; `playcards` is the game data that
+/// names each playcard's skins and weapons. The rig fails at its line without the bones that the battle holds by.
 FigureSources ComposeFigures(const engine::Setting& recipe, std::string_view pieces, const engine::Setting& portraits,
-                             std::string_view portraitPieces);
+                             std::string_view portraitPieces, const engine::Setting* playcards = nullptr);
 
 }  // namespace scorvex::content

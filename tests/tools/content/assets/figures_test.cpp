@@ -40,10 +40,10 @@ hair: [crop]
 builds: {lean: {width: 0.5}, heavy: {width: 2}}
 heads: {round-head: lean}
 legs: coat
-rig:
-  Root: [., 0, 0, 0]
-  Hips: [Root, 0, 0.7, 0]
-  RightHip: [Hips, 0.1, 0, 0]
+rig: {Root: [., 0, 0, 0], Hips: [Root, 0, 0.7, 0], RightHip: [Hips, 0.1, 0, 0],
+  Spine: [Hips, 0, 0, 0], Chest: [Spine, 0, 0.3, 0], Neck: [Chest, 0, 0.1, 0], Head: [Neck, 0, 0, 0],
+  RightHand: [Chest, 0.2, 0, 0], LeftHand: [Chest, -0.2, 0, 0],
+  Custom: [Root, 0, 1.7, 0]}
 parts:
   Torso: {bone: Hips, front: torso, back: torso-back, size: [0.4, 0.6], pivot: [0.5, 0], depth: 2, wide: true}
   Plait: {bone: Hips, front: behind, back: none, size: [0.4, 0.6], pivot: [0.5, 0]}
@@ -98,6 +98,9 @@ TEST(FiguresTest, AMistakeNamesItsLine) {
         {recipe + "figures: {Ivan: {build: giant}}", "figures.figures.yaml:18: there is no such build"},
         {Replace(recipe, "bone: RightHip", "bone: Knee"), "figures.figures.yaml:16: there is no such bone"},
         {Replace(recipe, "tint: legs", "tint: socks"), "figures.figures.yaml:16: the figure has no such colour"},
+        {Replace(recipe, "  Custom: [Root, 0, 1.7, 0]}", "  Hat: [Root, 0, 1.7, 0]}"),
+         "figures.figures.yaml:9: the rig has no bone Custom"},
+        {recipe + "controllers: {Melee: Animations/Melee}", "figures.figures.yaml:18: the playcards are needed"},
         {recipe + "figures: {}", ""},
     };
     for (const auto& [text, message] : mistakes) {
@@ -110,6 +113,36 @@ TEST(FiguresTest, AMistakeNamesItsLine) {
     EXPECT_THAT([&] { Compose(recipe + "figures: {}", Replace(Portraits, "round-head, crop", "crop")); },
                 testing::ThrowsMessage<engine::ContentException>(
                     HasSubstr("portraits.pictures.yaml:4: a figure needs a head")));
+}
+
+TEST(FiguresTest, EachFigurePlaysTheControllerOfItsPlaycardsWeapons) {
+    const std::string recipe =
+        std::string(Recipe) + "controllers: {SniperRifle: Animations/Ranged, Melee: Animations/Melee}";
+    const std::string playcards =
+        "PlaycardTemplate:\n"
+        "  - {Id: Ivan, WeaponSpecialization: SniperRifle, Skins: [Ivan]}\n"
+        "  - {Id: Anna, WeaponSpecialization: Melee, Skins: Anna}\n";
+    const auto compose = [&](const std::string& cards) {
+        const Setting parsed = Setting::Parse(cards, "playcards.yaml");
+        return ComposeFigures(Setting::Parse(recipe, "figures.figures.yaml"), Pieces,
+                              Setting::Parse(Portraits, "portraits.pictures.yaml"), PortraitPieces, &parsed);
+    };
+    const FigureSources figures = compose(playcards);
+    const auto controller = [&](std::size_t figure) {
+        return Setting::Parse(figures.Templates[figure].Text, "figure.yaml")
+            .Require("Animator")
+            .Require("controller")
+            .AsText();
+    };
+    EXPECT_EQ(controller(0), "Animations/Ranged");
+    EXPECT_EQ(controller(1), "Animations/Melee");
+
+    EXPECT_THAT([&] { compose(Replace(playcards, "Melee", "Crossbow")); },
+                testing::ThrowsMessage<engine::ContentException>(
+                    HasSubstr("figures.figures.yaml:18: no controller is named for the weapons 'Crossbow'")));
+    EXPECT_THAT([&] { compose(Replace(playcards, "Skins: Anna", "Skins: Boris")); },
+                testing::ThrowsMessage<engine::ContentException>(
+                    HasSubstr("portraits.pictures.yaml:5: no playcard wears this")));
 }
 
 /// Lays the figures out in their resting pose, seen from the front, the back and the side, and draws them as one

@@ -1,0 +1,23 @@
+#include "client/ui/screens/rewards/rewards_registration.h"
+
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/screens/rewards/car_reward_canvas.h"
+#include "client/ui/screens/rewards/reward_canvases.h"
+#include "client/ui/screens/rewards/reward_states.h"
+#include "client/ui/widgets/reward_items.h"
+#include "engine/scene/component_registry.h"
+
+namespace scorvex {
+
+void RegisterRewardStates(UiStateTable& states) {
+    states.Add<UiRewardState>();
+    states.Add<UiCarRewardState>();
+}
+
+void RegisterRewardComponents(engine::ComponentRegistry& registry) {
+    registry.Add<UiSkipCanvas, UiRewardReceivedCanvas, UiCarRewardCanvas, UiCarRewardStateControl, UiBuyCarAnimator,
+                 CarPicture, UiBuyCarAnimation, RewardItemElement, UiRewardItemElement,
+                 UiObjectMultiActivator, UiScalerComponent>();
+}
+
+}  // namespace scorvex

@@ -1,0 +1,152 @@
+// The choice of equipment for a slot: what it lists, what its offers cost, and how it goes back.
+
+#include <gmock/gmock.h>
+
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/helpers/process_helper.h"
+#include "client/ui/models/items_cache.h"
+#include "client/ui/models/playcard_data.h"
+#include "client/ui/models/view_records.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "client/ui/screens/items/item_list.h"
+#include "client/ui/screens/items/item_select_canvas.h"
+#include "client/ui/screens/items/item_select_states.h"
+#include "client/ui/screens/playcard/equipment_slot.h"
+#include "client/ui/screens/playcard/parameters_canvas.h"
+#include "client/ui/screens/playcard/playcard_states.h"
+#include "shared/commands/strategy/shop_commands.h"
+#include "shared/commands/strategy/training_commands.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/items.h"
+#include "tests/client/ui/training_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+class ItemSelectTest : public TrainingFixture {
+protected:
+    UiItemSelectCanvas& Select() const {
+        return dynamic_cast<UiItemSelectCanvas&>(Dereference(Canvases().FindCanvas("UiItemSelectCanvas")));
+    }
+    UiPlaycardParametersInfoCanvas& Parameters() const {
+        return dynamic_cast<UiPlaycardParametersInfoCanvas&>(
+            Dereference(Canvases().FindCanvas("UiPlaycardParametersInfoCanvas")));
+    }
+    std::int32_t IdOf(std::string_view templateId) const {
+        auto& items = Player.Helpers().Items;
+        return items.GetItem(items.List(templateId).First()).Id;
+    }
+    /// Ivan's management screen with a cap in stock, and a tap on the cap's slot.
+    void OpenCapSlot() {
+        Player.Give({{"MarksmanCap", 2}, {"RealMoney", 500}, {"Money", 5000}});
+        RefillCards();
+        OpenGang();
+        Machine().MoveToUiPlaycardManagementState(Core().ItemsCache->PlaycardCardsData.At("Ivan"));
+        Settle();
+        Ui.Click(Parameters().Slots()[0]->GetNode());
+        Settle();
+    }
+    /// What a command takes of each currency of a price.
+    template <class Command>
+    ItemsWithQuantity Charged(const ItemsWithQuantity& price, Command command) {
+        auto& items = Player.Helpers().Items;
+        ItemsWithQuantity before;
+        for (const auto& [id, count] : price) before[id] = items.GetQuantity(id);
+        Player.Run(command);
+        ItemsWithQuantity taken;
+        for (const auto& [id, count] : price) taken[id] = before[id] - items.GetQuantity(id);
+        return taken;
+    }
+};
+
+TEST_F(ItemSelectTest, ATapOnASlotWithStockListsWhatFitsItAndOffersTheFittingAtWhatItCosts) {
+    OpenCapSlot();
+    ASSERT_TRUE(Machine().IsCurrentState<UiItemEquipmentSelectState>());
+    EXPECT_EQ(Select().LoadType(), ItemType::PlaycardEquipment);
+    ASSERT_TRUE(Select().SelectedItem().Item);
+    EXPECT_EQ(Select().SelectedItem().Item->ItemTemplate->Id, "MarksmanCap");
+    EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty());
+    Ui.Screenshot("item-select-equipment");
+
+    const auto pages = Select().EquipmentPages();
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_TRUE(pages[0].Price && pages[1].Price);
+    EXPECT_NE(pages[0].TabText, pages[1].TabText);
+    // The instant fitting charges what its page shows; so does the normal one, on another playcard.
+    EXPECT_EQ(Charged(*pages[1].Price, StartPlaycardEquippingCommand(IdOf("Ivan"), IdOf("MarksmanCap"), true)),
+              *pages[1].Price);
+    Settle();
+    Ui.Click("Actions/SelectButton");
+    Settle();
+    Ui.Screenshot("item-select-fitting-offer");
+}
+
+TEST_F(ItemSelectTest, TheFittingOfferShowsWhatTheNormalFittingCharges) {
+    OpenCapSlot();
+    const auto pages = Select().EquipmentPages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(Charged(*pages[0].Price, StartPlaycardEquippingCommand(IdOf("Ivan"), IdOf("MarksmanCap"), false)),
+              *pages[0].Price);
+    // With a fitting running, the offer is only the notice that blocks a second one.
+    Settle();
+    Core().UiService.UiHelper<ProcessHelper>().UpdateProcesses();
+    const auto blocked = Select().EquipmentPages();
+    ASSERT_EQ(blocked.size(), 1u);
+    EXPECT_FALSE(blocked[0].Price);
+}
+
+TEST_F(ItemSelectTest, AStartedFittingGoesBackOnceAndOnlyFromThisScreen) {
+    OpenCapSlot();
+    auto& state = Machine().GetState<UiItemEquipmentSelectState>();
+    Player.Run(StartPlaycardEquippingCommand(IdOf("Ivan"), IdOf("MarksmanCap"), false));
+    state.WaitAndMoveBack().Forget();
+    state.WaitAndMoveBack().Forget();
+    EXPECT_TRUE(state.IsMovingBack());
+    Pass(1);
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>()) << "one move back, to the management";
+
+    // Gone on before the wait is over: the screen reached stays.
+    Ui.Click(Parameters().Slots()[1]->GetNode());
+    Settle();
+    if (Machine().IsCurrentState<UiItemEquipmentSelectState>()) {
+        state.WaitAndMoveBack().Forget();
+        Machine().MoveBack();
+        Settle();
+        Pass(1);
+        Settle();
+        EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+    }
+}
+
+TEST_F(ItemSelectTest, TheBuyOfferShowsWhatThePurchaseChargesForOneAndForTen) {
+    OpenCapSlot();
+    Select().SetLoadType(ItemType::UtilityItem);
+    Select().NeedUpdateUi();
+    Settle();
+    ASSERT_TRUE(Select().SelectedItem().Item) << "the first sold utility is picked";
+    const auto shown = Select().SelectedItem();
+    Ui.Screenshot("item-select-utility");
+
+    // The list scrolls and its elements show other records; the panel's record stays the picked one.
+    Select().Scroll().UpdateSelection(Select().Scroll().Count() - 1, true);
+    Settle();
+    EXPECT_EQ(Select().SelectedItem(), shown);
+
+    const auto [pages, lotId] = Select().PurchasePages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0].TabText, "X 1");
+    EXPECT_EQ(pages[1].TabText, "X 10");
+    Player.Give({{"Money", 100000}, {"RealMoney", 10000}});
+    EXPECT_EQ(Charged(*pages[0].Price, PurchaseItemCommand(lotId, 1)), *pages[0].Price);
+    EXPECT_EQ(Charged(*pages[1].Price, PurchaseItemCommand(lotId, 10)), *pages[1].Price);
+}
+
+TEST_F(ItemSelectTest, RecordsAreCutIntoLinesOfFive) {
+    EXPECT_EQ(UiItemSelectCanvas::CutIntoLines(std::vector<int>(11)).size(), 3u);
+    EXPECT_EQ(UiItemSelectCanvas::CutIntoLines(std::vector<int>(11)).back().size(), 1u);
+    EXPECT_TRUE(UiItemSelectCanvas::CutIntoLines(std::vector<int>()).empty());
+}
+
+}  // namespace
+}  // namespace scorvex::test

@@ -1,0 +1,169 @@
+#include <gmock/gmock.h>
+
+#include "client/core/core_service.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/helpers/reward_helper.h"
+#include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/bank/bank_states.h"
+#include "client/ui/screens/hub/hub_state.h"
+#include "client/ui/screens/rewards/car_reward_canvas.h"
+#include "client/ui/screens/rewards/reward_canvases.h"
+#include "client/ui/screens/rewards/reward_states.h"
+#include "client/ui/screens/rewards/rewards_registration.h"
+#include "client/ui/widgets/reward_items.h"
+#include "engine/ui/screen.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/cars.h"
+#include "tests/support/client/hub_fixture.h"
+#include "tests/support/engine/engine_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class RewardsTest : public HubFixture {
+protected:
+    RewardsTest() {
+        RegisterBankComponents(Components());
+        RegisterBankStates(States);
+        RegisterRewardComponents(Components());
+        RegisterRewardStates(States);
+    }
+
+    RewardHelper& Rewards() { return Core().UiService.UiHelper<RewardHelper>(); }
+    UiRewardReceivedCanvas& Received() { return *Canvases().FindCanvas<UiRewardReceivedCanvas>(); }
+    UiCarRewardCanvas& Car() { return *Canvases().FindCanvas<UiCarRewardCanvas>(); }
+
+    /// Nothing here starts the store, which the bank asks for its prices; any other error fails.
+    void TearDown() override {
+        for (const auto& error : TakeErrors()) EXPECT_EQ(error, "storeController is Null");
+    }
+
+    void ShowReward(Dictionary<std::string, std::int32_t> reward) {
+        Rewards().ShowReward(reward);
+        Settle();
+    }
+};
+
+TEST_F(RewardsTest, EachCloseShowsTheCarQueuedLastThenGoesBackToTheScreenBefore) {
+    EnterHub();
+    Rewards().AddCardsToShow({"Pickup", "Cab"});
+    ShowReward({{"Money", 300}, {"RealMoney", 20}, {"Star", 3}});
+    ASSERT_TRUE(Machine().IsCurrentState<UiRewardState>());
+    // Stars have no line of their own.
+    EXPECT_EQ(Received().ShownCount(), 2u);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::IsSupersetOf({"300", "20"}));
+    EXPECT_EQ(Ui.TryFind("UiSkipCanvas/Skip"), nullptr);
+    Ui.Screenshot("reward-window");
+
+    Ui.Click("UiSkipCanvas/Next");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiCarRewardState>());
+    EXPECT_EQ(Car().LastLoadedCar(), "Cab");
+    Ui.Screenshot("reward-car");
+    // Locked for the first three seconds.
+    Ui.Click("UiCarRewardCanvas/Close");
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiCarRewardState>());
+    Pass(4);
+    Ui.Click("UiCarRewardCanvas/Close");
+    Settle();
+    // The reward window is passed through on the way back.
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
+    EXPECT_EQ(Rewards().GetCarIdToShow(), "Pickup");
+}
+
+TEST_F(RewardsTest, LookFinishedAtEverySizeAndInBothLanguages) {
+    StartClient();
+    for (const auto* language : {"en", "ru"}) {
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            Ui.Resize(width, height);
+            EnterHub(language);
+            Rewards().AddCardsToShow({"Cab"});
+            ShowReward({{"Money", 300}, {"RealMoney", 20}, {"WoodenCase", 1}});
+            const auto size = fmt::format("{}-{}x{}", language, width, height);
+            Ui.Screenshot("reward-window-" + size);
+            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << size;
+            Ui.Click("UiSkipCanvas/Next");
+            Settle();
+            Pass(2);
+            Ui.Screenshot("reward-car-" + size);
+            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << size;
+            Pass(2);
+            Ui.Click("UiCarRewardCanvas/Close");
+            Settle();
+        }
+    }
+}
+
+TEST_F(RewardsTest, TheCarScreenClosesItselfAfterItsClipAndNotInAnotherState) {
+    EnterHub();
+    Machine().MoveToUiCarRewardState(&Core().GameData().GetCarTemplate("Van"));
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiCarRewardState>());
+    Pass(2);
+    EXPECT_FALSE(Car().CanClose());
+    Pass(16);
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
+
+    // Left early, its pending close does not follow it.
+    Machine().MoveToUiCarRewardState(&Core().GameData().GetCarTemplate("Van"));
+    Settle();
+    Pass(4);
+    Ui.Click("UiCarRewardCanvas/Close");
+    Settle();
+    Machine().MoveToUiBankState(BankMode::Gold);
+    Settle();
+    Pass(16);
+    EXPECT_TRUE(Machine().IsCurrentState<UiBankState>());
+}
+
+TEST_F(RewardsTest, ARewardWithNothingElseQueuedGoesBackAtOnce) {
+    EnterHub();
+    Machine().MoveToUiBankState(BankMode::Gold);
+    Settle();
+    ShowReward({{"Money", 50}});
+    ASSERT_TRUE(Machine().IsCurrentState<UiRewardState>());
+    Ui.Click("UiSkipCanvas/BackGroundClose");
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiBankState>());
+}
+
+TEST(CarRewardIcon, ScalesByTheWidthOfItsPicture) {
+    for (const auto& [width, scale] : {std::pair{256, 0.5f}, {512, 1.0f}, {1024, 2.0f}, {2048, 2.0f}, {0, 0.0f}}) {
+        EXPECT_FLOAT_EQ(UiCarRewardCanvas::IconScale(width), scale) << width;
+    }
+}
+
+TEST(RewardWidgetsTest, AMultiActivatorShowsWhileAnyRequesterWantsIt) {
+    TestEngine engine;
+    engine::Node& node = engine::Node::Create("Shared");
+    auto& activator = node.AddComponent<UiObjectMultiActivator>();
+    auto& a = engine::Node::Create("A").AddComponent<UiObjectMultiActivator>();
+    auto& b = engine::Node::Create("B").AddComponent<UiObjectMultiActivator>();
+    activator.Disable(a);
+    EXPECT_FALSE(node.IsActiveSelf());
+    activator.Enable(a);
+    activator.SetActiveFast(true, b);
+    activator.Disable(a);
+    EXPECT_TRUE(node.IsActiveSelf());
+    activator.Disable(b);
+    EXPECT_FALSE(node.IsActiveSelf());
+}
+
+TEST(RewardWidgetsTest, AScalerGrowsOnNarrowScreensWithinItsLimits) {
+    TestEngine engine;
+    auto& scaler = engine::Node::Create("Scaled").AddComponent<UiScalerComponent>();
+    EXPECT_FLOAT_EQ(scaler.Factor(1024, 768), 1.2f);
+    EXPECT_FLOAT_EQ(scaler.Factor(1920, 1080), 1.0f);
+    engine::Screen::Current() = {.Width = 1024, .Height = 768};
+    scaler.ReScale();
+    EXPECT_FLOAT_EQ(scaler.GetNode().LocalScale().X, 1.2f);
+    engine::Screen::Current() = {};
+    engine.TakeLog();
+}
+
+}  // namespace
+}  // namespace scorvex::test

@@ -1,0 +1,126 @@
+#include "engine/world/figure.h"
+
+#include <gmock/gmock.h>
+
+#include "engine/world/camera.h"
+#include "engine/world/shapes.h"
+#include "tests/engine/ui_fixture.h"
+
+namespace scorvex::engine {
+namespace {
+
+AssetRef<Picture> Blank() {
+    auto picture = std::make_shared<Picture>();
+    picture->Width = picture->Height = 2;
+    picture->Pixels.assign(16, 255);
+    return picture;
+}
+
+/// A figure with an arm that hangs from its shoulder, and a gun along its hand, seen by a camera that looks down at
+/// 40 degrees along yaw 225, as the battle's does.
+class FigureTest : public test::UiTest {
+protected:
+    FigureTest() {
+        Node& eye = Node::Create("Camera");
+        eye.SetLocalRotation(Quat::FromEuler({40, 225, 0}));
+        eye.SetLocalPosition(eye.Forward() * -20);
+        eye.AddComponent<Camera>().OrthographicSize = 2;
+
+        Node& root = Node::Create("Figure");
+        Figure = &root.AddComponent<CutOutFigure>();
+        Shoulder = &Node::Create("Shoulder", &root);
+        Shoulder->SetLocalPosition({0.2f, 1.3f, 0});
+        Arm = &AddPart(*Shoulder, "Arm", false);
+        Arm->Front = Front;
+        Arm->Back = Back;
+        Arm->Side = Side;
+        Arm->SideSize = {0.3f, 0.5f};
+        Node& hand = Node::Create("Hand", Shoulder);
+        hand.SetLocalPosition({0, -0.5f, 0});
+        Gun = &AddPart(hand, "Gun", true);
+    }
+
+    FigurePart& AddPart(Node& bone, std::string name, bool along) {
+        Node& node = Node::Create(std::move(name), &bone);
+        auto& sprite = node.AddComponent<SpriteRenderer>();
+        sprite.Sprite = Own;
+        sprite.Size = {0.1f, 0.5f};
+        sprite.Pivot = {0.5f, 0.9f};
+        auto& part = node.AddComponent<FigurePart>();
+        part.Along = along;
+        return part;
+    }
+
+    const SpriteRenderer& SpriteOf(const FigurePart& part) const {
+        return *part.GetNode().GetComponent<SpriteRenderer>();
+    }
+
+    AssetRef<Picture> Front = Blank(), Back = Blank(), Side = Blank(), Own = Blank();
+    CutOutFigure* Figure = nullptr;
+    Node* Shoulder = nullptr;
+    FigurePart* Arm = nullptr;
+    FigurePart* Gun = nullptr;
+};
+
+TEST_F(FigureTest, ShowsTheFrontTheBackOrTheMirroredSideByHowItIsTurned) {
+    struct Case {
+        float Yaw;
+        CutOutFigure::View Seen;
+        bool FacesLeft;
+    };
+    // Yaw 45 faces the camera; within 60 degrees of it the front shows, as far from behind the back.
+    for (const Case& turn : {Case{45, CutOutFigure::View::Front, false}, Case{100, CutOutFigure::View::Front, true},
+                             Case{110, CutOutFigure::View::Side, true}, Case{135, CutOutFigure::View::Side, true},
+                             Case{225, CutOutFigure::View::Back, false}, Case{315, CutOutFigure::View::Side, false},
+                             Case{350, CutOutFigure::View::Front, false}}) {
+        SCOPED_TRACE(turn.Yaw);
+        Figure->GetNode().SetLocalRotation(Quat::FromEuler({0, turn.Yaw, 0}));
+        Ui.Step();
+        EXPECT_EQ(Figure->Seen(), turn.Seen);
+        if (turn.Seen == CutOutFigure::View::Side) EXPECT_EQ(Figure->FacesLeft(), turn.FacesLeft);
+        const SpriteRenderer& arm = SpriteOf(*Arm);
+        const auto& shown = turn.Seen == CutOutFigure::View::Front  ? Front
+                            : turn.Seen == CutOutFigure::View::Back ? Back
+                                                                    : Side;
+        EXPECT_EQ(arm.Sprite.Get(), shown.Get());
+        EXPECT_EQ(arm.FlipX, turn.Seen == CutOutFigure::View::Side && turn.FacesLeft);
+        EXPECT_EQ(arm.Size, turn.Seen == CutOutFigure::View::Side ? (Vec2{0.3f, 0.5f}) : (Vec2{0.1f, 0.5f}));
+        // The gun has no pictures of its own sides, so it keeps its renderer's.
+        EXPECT_EQ(SpriteOf(*Gun).Sprite.Get(), Own.Get());
+        EXPECT_TRUE(SpriteOf(*Gun).IsEnabled());
+    }
+    Arm->Back = nullptr;
+    Figure->GetNode().SetLocalRotation(Quat::FromEuler({0, 225, 0}));
+    Ui.Step();
+    EXPECT_FALSE(SpriteOf(*Arm).IsEnabled()) << "a view without a picture hides the part";
+}
+
+TEST_F(FigureTest, ALimbThatReachesAwayGoesBehindAndOneThatReachesOutInFront) {
+    const Vec3 viewForward = Camera::Main()->GetNode().Forward();
+    const auto depth = [&](const FigurePart& part) { return Dot(part.GetNode().Position(), viewForward); };
+    const auto shoulder = [&] { return Dot(Shoulder->Position(), viewForward); };
+    Figure->GetNode().SetLocalRotation(Quat::FromEuler({0, 45, 0}));
+    Ui.Step();
+    // Hanging, the arm is as near as its shoulder, whatever its height; raised towards the viewer, it comes nearer;
+    // turned to point away, it goes farther.
+    EXPECT_NEAR(depth(*Arm), shoulder(), 0.001f);
+    Shoulder->SetLocalRotation(Quat::FromEuler({-90, 0, 0}));
+    Ui.Step();
+    EXPECT_LT(depth(*Arm), shoulder() - 0.1f);
+    Figure->GetNode().SetLocalRotation(Quat::FromEuler({0, 225, 0}));
+    Ui.Step();
+    EXPECT_GT(depth(*Arm), shoulder() + 0.1f);
+    // Its picture still hangs from the shoulder on the screen, and the gun lies along the hand's forward axis.
+    const Camera& camera = *Camera::Main();
+    EXPECT_LT(Distance(camera.WorldToScreenPoint(Arm->GetNode().Position()).XY(),
+                       camera.WorldToScreenPoint(Shoulder->Position()).XY()),
+              0.5f);
+    const Vec3 gunAcross = Gun->GetNode().Rotation() * Vec3::Right();
+    const Vec3 handForward = Gun->GetNode().Parent()->Forward();
+    EXPECT_GT(
+        std::abs(Dot(gunAcross.Normalized(), (handForward - viewForward * Dot(handForward, viewForward)).Normalized())),
+        0.99f);
+}
+
+}  // namespace
+}  // namespace scorvex::engine
