@@ -34,6 +34,7 @@
 #include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
+#include "client/ui/screens/tournaments/tournaments_canvas.h"
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
@@ -68,6 +69,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
     registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();
+    registry.Add<UiTournamentsCanvas>();
     registry
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,

@@ -13,6 +13,7 @@
 #include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/support/contact_support_state.h"
+#include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 
 namespace scorvex {
@@ -30,6 +31,7 @@ UiStateTable RegisterStates() {
     states.Add<UiSettingsState>();
     states.Add<UiRatingsState>();
     states.Add<UiLeagueChangedState>();
+    states.Add<UiTournamentState>();
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
     states.Add<UiItemEquipmentSelectState>();

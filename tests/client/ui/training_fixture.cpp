@@ -13,6 +13,7 @@
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/ratings/ratings_state.h"
 #include "client/ui/screens/settings/settings_state.h"
+#include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "engine/scene/fields.h"
@@ -23,7 +24,7 @@ namespace scorvex {
 UiTrainingTestCity::UiTrainingTestCity(UiStateMachine& machine)
     : UiState(machine, Classes<>(),
               Classes<UiTrainingState, UiSettingsState, UiGangState, UiPlaycardManagementState, UiBankState,
-                      UiRatingsState>()) {}
+                      UiRatingsState, UiTournamentState>()) {}
 
 namespace test {
 
@@ -59,6 +60,7 @@ TrainingFixture::TrainingFixture() {
     States.Add<UiGangState>();
     States.Add<UiPlaycardManagementState>();
     States.Add<UiRatingsState>();
+    States.Add<UiTournamentState>();
     States.Add<UiItemEquipmentSelectState>();
     Start();
     AddMissingHelpers<ProcessHelper, PlaycardSkinSetHelper, SingleCampaignHelper, UiMarkerHelper, LanguageHelper>();
