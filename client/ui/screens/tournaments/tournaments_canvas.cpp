@@ -140,7 +140,12 @@ void UiTournamentsCanvas::UpdateTimerBlock(const Tournament* tournament) {
 
 void UiTournamentsCanvas::UpdateTournamentIcon() {
     const auto& rewards = GameData().TournamentSettings().OverrideRewards;
-    if (rewards.empty()) return ShowPicture(*tournamentGuarentedRewardIcon_, UiResourcesHelper::InvalidImage());
+    // Without a car in its place the guaranteed reward is the tournament case itself, and the case is shown.
+    if (rewards.empty()) {
+        const auto& tournamentCase = UiHelper<TournamentHelper>().GetTournamentCase();
+        return AddLoadingCoroutine(
+            ShowWhenLoaded(*tournamentGuarentedRewardIcon_, UiIconHelper::GetBigIcon(&tournamentCase)));
+    }
     const auto& item = *rewards.front().Item;
     const auto* car = item.Type == ItemType::Car ? GameData().FindCarTemplate(item.Id) : nullptr;
     if (!car) return Log().Error("No car reward set");
