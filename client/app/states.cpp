@@ -34,6 +34,7 @@ UiStateTable RegisterStates() {
     states.Add<UiTournamentState>();
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
+    states.Add<UiPlaycardUnlockedState>();
     states.Add<UiItemEquipmentSelectState>();
     states.Add<UiPopupsState>();
     return states;

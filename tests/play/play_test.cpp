@@ -6,12 +6,14 @@
 #include "client/core/game_services.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/helpers/reward_helper.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
+#include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
@@ -376,8 +378,18 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
     game.Click("RaidElement/RaidContainer/SelectRaidButton");
     game.WaitUntilSynced();
     game.Wait(1);
-    if (game.TryFind("UiSkipCanvas/Next")) player.Shoot("raid-reward");
+    // What a raid brings is drawn when it starts: goods show the reward window, a new fighter its own screen, and
+    // cards of fighters owned already wait as experience for the next reward window.
+    const bool window = game.TryFind("UiSkipCanvas/Next") != nullptr;
+    const bool fighter = IsAt<UiPlaycardUnlockedState>();
+    if (window) player.Shoot("raid-reward");
     player.CloseRewards();
+    if (fighter) {
+        player.Shoot("raid-new-fighter");
+        EXPECT_EQ(player.GoBack(), "");
+    }
+    const auto& experience = game.Core().UiService.UiHelper<RewardHelper>().GetPlayCardsExpToShow();
+    EXPECT_TRUE(window || fighter || !experience->empty()) << "the raid's reward shows, or waits as experience";
     ASSERT_TRUE(IsAt<UiGlobalMapState>()) << "the map again, past the raid's reward";
     EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid) << "collected, a raid may start";
     player.Shoot("raid-collected");

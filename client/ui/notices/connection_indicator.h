@@ -24,6 +24,15 @@ class ServerApi;
 class StrategyGameInstance;
 
 /// Shows the picture that announces an update, one per game-data version and language, or a plain window without it.
+/// A running battle, which adds what it still has to play to a log report.
+class IBattleLogReport {
+public:
+    virtual void LogForReport() const = 0;
+
+protected:
+    ~IBattleLogReport() = default;
+};
+
 class UiVersionCheckFailed final : public UiCanvasElement {
 public:
     static const RecordType& Table();
@@ -118,8 +127,8 @@ private:
     engine::Task<> SendSupportMail();
     void AcceptPermission();
     void OnAgeChanged(float value);
-    /// Shows a window or a notice with its built-in texts in the language chosen since the start.
-    void SetActive(const engine::Handle<engine::Node>& node, bool active) const;
+    /// Shows a window or a notice with its built-in texts in the language chosen since the start, or hides it.
+    void ShowWindow(const engine::Handle<engine::Node>& node, bool shown) const;
 
     engine::Handle<engine::Node> slowConnection_;
     engine::Handle<engine::Node> connectionClosedWindow_;

@@ -1,0 +1,59 @@
+#include "client/battle/view/tactical_view.h"
+
+#include "base/failures.h"
+#include "client/core/game_services.h"
+#include "engine/scene/fields.h"
+
+namespace scorvex {
+
+SCORVEX_COMPONENT(TacticalViewBase, engine::Component)
+SCORVEX_COMPONENT(TacticalViewInstance, TacticalViewBase)
+
+IDynamicObject* EntityRegistry::Find(std::int32_t id) const {
+    const auto found = positions_.find(id);
+    return found == positions_.end() ? nullptr : entries_[found->second].object.Get();
+}
+
+void EntityRegistry::Set(std::int32_t id, engine::Handle<IDynamicObject> object) {
+    if (const auto found = positions_.find(id); found != positions_.end()) {
+        entries_[found->second].object = std::move(object);
+        return;
+    }
+    positions_.emplace(id, entries_.size());
+    entries_.push_back({id, std::move(object)});
+}
+
+bool EntityRegistry::Remove(std::int32_t id) {
+    const auto found = positions_.find(id);
+    if (found == positions_.end()) return false;
+    const std::size_t position = found->second;
+    positions_.erase(found);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
+    for (auto& [key, at] : positions_) {
+        if (at > position) --at;
+    }
+    return true;
+}
+
+void EntityRegistry::Clear() {
+    entries_.clear();
+    positions_.clear();
+}
+
+void TacticalViewBase::Init(TacticalGameService* service) {
+    if (!service) throw ArgumentNullException("service");
+    tacticalGame_ = service;
+}
+
+bool TacticalViewBase::IsMyStep() const { return tacticalGame_ && tacticalGame_->PlayerTeam == CurrentTeamID; }
+
+void TacticalViewBase::LogForReport() const {
+    if (eventsQueue_) eventsQueue_->Log();
+}
+
+void TacticalViewBase::MakeEventsQueue(bool subscribe) {
+    auto* instance = dynamic_cast<TacticalViewInstance*>(this);
+    eventsQueue_ = std::make_unique<EventQueueHandler>(instance, subscribe);
+}
+
+}  // namespace scorvex

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/battle/view/tactical_view.h"
+#include "client/bus/world_events.h"
+#include "shared/world/identity.h"
+#include "tests/support/engine/engine_fixture.h"
+
+namespace scorvex::test {
+
+/// A battle view whose reactions each play a short sequence and note what they played.
+class FakeView final : public TacticalViewInstance {
+public:
+    static const RecordType& Table();
+
+    /// What each started wrapper played, in the order they started: the handler's name and the wrapper.
+    struct Played {
+        std::string handler;
+        WrapperPtr wrapper;
+    };
+    std::vector<Played> played;
+    /// How many of its sequences were between their first step and their end at once, at most.
+    int mostAtOnce = 0;
+    int rebuilds = 0;
+    bool tutorial = false;
+    /// The length of a move and of a death, in seconds.
+    float moveSeconds = 0.3f;
+    float deathSeconds = 0.5f;
+
+    void MakeQueue(bool subscribe) { MakeEventsQueue(subscribe); }
+    EventQueueHandler& Queue() const { return *EventsQueue(); }
+    std::vector<std::string> Handlers() const;
+    int CountOf(const std::string& handler) const;
+
+    SequencePtr NewRound(const WrapperPtr& e) override { return Play("NewRound", e); }
+    SequencePtr OnEndOfTurnEvent(const WrapperPtr& e) override { return Play("OnEndOfTurnEvent", e); }
+    SequencePtr MoveEntity(const WrapperPtr& e) override { return Play("MoveEntity", e, moveSeconds); }
+    SequencePtr OnDie(const WrapperPtr& e) override { return Play("OnDie", e, deathSeconds); }
+    SequencePtr OnMissWepon(const WrapperPtr& e) override { return Play("OnMissWepon", e); }
+    SequencePtr OnApplyAbility(const WrapperPtr& e) override { return Play("OnApplyAbility", e); }
+    SequencePtr OnEntityStatusEffectsChangedEvent(const WrapperPtr& e) override {
+        return Play("OnEntityStatusEffectsChangedEvent", e);
+    }
+    SequencePtr OnUpdateEntityWeaponMagazine(const WrapperPtr& e) override {
+        return Play("OnUpdateEntityWeaponMagazine", e);
+    }
+    SequencePtr OnUpdateEntityArmor(const WrapperPtr& e) override { return Play("OnUpdateEntityArmor", e); }
+    SequencePtr OnUpdateEntityMaxArmor(const WrapperPtr& e) override { return Play("OnUpdateEntityMaxArmor", e); }
+    SequencePtr OnHitPointsChanged(const WrapperPtr& e) override { return Play("OnHitPointsChanged", e); }
+    SequencePtr OnMaxHitPointsChanged(const WrapperPtr& e) override { return Play("OnMaxHitPointsChanged", e); }
+    SequencePtr OnUpdateEntityActionPoints(const WrapperPtr& e) override {
+        return Play("OnUpdateEntityActionPoints", e);
+    }
+    SequencePtr OnOverwatchStarted(const WrapperPtr& e) override { return Play("OnOverwatchStarted", e); }
+    SequencePtr OnOverwatchInterrupted(const WrapperPtr& e) override { return Play("OnOverwatchInterrupted", e); }
+    SequencePtr OnOverwatchEnd(const WrapperPtr& e) override { return Play("OnOverwatchEnd", e); }
+    SequencePtr OnRotate(const WrapperPtr& e) override { return Play("OnRotate", e); }
+    SequencePtr OnSpawnStuff(const WrapperPtr& e) override { return Play("OnSpawnStuff", e); }
+    SequencePtr OnTeamHasSurrendered(const WrapperPtr& e, bool immediatelly) override {
+        return Play(immediatelly ? "OnTeamHasSurrendered(immediatelly)" : "OnTeamHasSurrendered", e);
+    }
+    SequencePtr OnMissionComplete(const WrapperPtr& e) override { return Play("OnMissionComplete", e); }
+    void OnInitializeWorld() override;
+    bool IsTutorial() const override { return tutorial; }
+
+private:
+    /// One frame, or a wait of `seconds` and then a frame.
+    SequencePtr Play(std::string handler, const WrapperPtr& e, float seconds = 0);
+
+    int atOnce_ = 0;
+};
+
+/// An engine and a view on a node, whose queue follows the bus or not.
+struct ViewFixture {
+    explicit ViewFixture(bool subscribe = false);
+    ~ViewFixture();
+
+    FakeView& View() const { return *view; }
+    EventQueueHandler& Queue() const { return view->Queue(); }
+    /// Until the queue holds nothing, at most `limit` frames; answers the frames stepped.
+    int PlayOut(float deltaSeconds, int limit = 100000);
+
+    TestEngine engine;
+    FakeView* view = nullptr;
+};
+
+IdentityRef PlaycardIdentity(std::int32_t id);
+
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+
+/// A command as the room publishes it, with these events.
+CommandExecutedEvent Executed(const IServiceProvider& services, Shared<Command> command,
+                              std::vector<AnyOf<IEvent>> events);
+
+}  // namespace scorvex::test
