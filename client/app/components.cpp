@@ -32,6 +32,7 @@
 #include "client/ui/screens/missions/reward_item_element.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
+#include "client/ui/screens/quests/daily_quests_canvas.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/ratings/ratings_canvas.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
@@ -84,6 +85,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
     registry.Add<UiAchievementsCanvas, UiAchievementsReelScroll, UiAchievementReelCell>();
     registry.Add<UiSingleSelectCanvas>();
+    registry.Add<UiDailyQuestsCanvas>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
     registry.Add<StaticObject, ChangeOpacity>();

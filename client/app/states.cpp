@@ -10,6 +10,7 @@
 #include "client/ui/screens/leagues/league_changed_state.h"
 #include "client/ui/screens/missions/mission_briefing_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/quests/daily_quest_state.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
@@ -34,6 +35,7 @@ UiStateTable RegisterStates() {
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
     states.Add<UiRatingsState>();
+    states.Add<UiDailyQuestState>();
     states.Add<UiLeagueChangedState>();
     states.Add<UiTournamentState>();
     states.Add<UiGangState>();
