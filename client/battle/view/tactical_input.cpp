@@ -72,18 +72,21 @@ bool TacticalInput::CanPayCurrentAbility() const {
     return view_.GetActionPoints(source->Side()) >= cost;
 }
 
-Shared<TacticalCommand> TacticalInput::AbilityCommand(std::int32_t targetId, Point cell) const {
-    switch (CurrentType()) {
+Shared<TacticalCommand> TacticalInput::AbilityCommand(const std::string& abilityId, std::int32_t targetId,
+                                                      Point cell) const {
+    const GameData* data = view_.GameData();
+    if (!data || abilityId.empty()) return {};
+    switch (data->GetAbilityTemplate(abilityId).Type) {
         case AbilityType::Self:
             return Shared<TacticalCommand>(
-                std::make_shared<UseSelfAbilityCommand>(UseSelfAbilityCommand(current_, ability_)));
+                std::make_shared<UseSelfAbilityCommand>(UseSelfAbilityCommand(current_, abilityId)));
         case AbilityType::Targeted:
             if (targetId == 0) return {};
             return Shared<TacticalCommand>(
-                std::make_shared<UseTargetedAbilityCommand>(UseTargetedAbilityCommand(current_, ability_, targetId)));
+                std::make_shared<UseTargetedAbilityCommand>(UseTargetedAbilityCommand(current_, abilityId, targetId)));
         case AbilityType::Ground:
             return Shared<TacticalCommand>(
-                std::make_shared<UseGroundAbilityCommand>(UseGroundAbilityCommand(current_, ability_, cell)));
+                std::make_shared<UseGroundAbilityCommand>(UseGroundAbilityCommand(current_, abilityId, cell)));
         default: return {};
     }
 }
@@ -122,7 +125,7 @@ void TacticalInput::OnClickAtTile(const Click& click) {
     } else if (isAbilityState_) {
         const AbilityType type = CurrentType();
         if (type == AbilityType::Ground) {
-            const auto command = AbilityCommand(0, click.cell);
+            const auto command = AbilityCommand(ability_, 0, click.cell);
             if (!IsStaticOrUnused(state) && command && sink_.Check(*command)) {
                 Propose(command, 0);
                 proposed = true;
@@ -130,7 +133,7 @@ void TacticalInput::OnClickAtTile(const Click& click) {
         } else if (type == AbilityType::Targeted && click.entityId != 0) {
             // A hidden or inactive entity is ignored, and the tap keeps its cell.
             if (!click.entityVisible) return;
-            const auto command = AbilityCommand(click.entityId, click.cell);
+            const auto command = AbilityCommand(ability_, click.entityId, click.cell);
             if (command && sink_.Check(*command)) {
                 ChoiceAsTarget(click.entityId);
                 proposed = true;
@@ -138,7 +141,7 @@ void TacticalInput::OnClickAtTile(const Click& click) {
                 ShowMessage(click.entityId, CanPayCurrentAbility() ? "BattleOutOfRange" : "BattleNoPointsMessage");
             }
         } else {
-            const auto command = AbilityCommand(0, click.cell);
+            const auto command = AbilityCommand(ability_, 0, click.cell);
             if (command && sink_.Check(*command)) {
                 Propose(command, 0);
                 proposed = true;
@@ -151,7 +154,7 @@ void TacticalInput::OnClickAtTile(const Click& click) {
 void TacticalInput::ChoiceAsTarget(std::int32_t targetId) {
     selectedTarget_ = targetId;
     if (targetId == 0) return;
-    Propose(AbilityCommand(targetId, {}), targetId);
+    Propose(AbilityCommand(ability_, targetId, {}), targetId);
 }
 
 void TacticalInput::ShowMessage(std::int32_t entityId, std::string text) {
@@ -201,29 +204,14 @@ void TacticalInput::OnConfirmed(bool isApproved) {
 }
 
 bool TacticalInput::UseAbility(const std::string& abilityId) {
-    const GameData* data = view_.GameData();
     const IServiceProvider* services = view_.WorldServices();
-    if (current_ == 0 || !data || !services) return false;
+    if (current_ == 0 || !services) return false;
     const auto source = BattleEntity::Find(current_, *services);
     if (!source) return false;
+    // Without a choice a targeted ability aims at its user, and a ground one at the user's cell.
     const Shared<PositionComponent> at = source->Position();
-    Shared<TacticalCommand> command;
-    switch (data->GetAbilityTemplate(abilityId).Type) {
-        case AbilityType::Self:
-            command = Shared<TacticalCommand>(
-                std::make_shared<UseSelfAbilityCommand>(UseSelfAbilityCommand(current_, abilityId)));
-            break;
-        case AbilityType::Targeted:
-            command = Shared<TacticalCommand>(
-                std::make_shared<UseTargetedAbilityCommand>(UseTargetedAbilityCommand(current_, abilityId, current_)));
-            break;
-        case AbilityType::Ground:
-            command = Shared<TacticalCommand>(std::make_shared<UseGroundAbilityCommand>(
-                UseGroundAbilityCommand(current_, abilityId, {at->X, at->Y})));
-            break;
-        default: return false;
-    }
-    return sink_.Check(*command) && sink_.TryExecute(std::move(command));
+    Shared<TacticalCommand> command = AbilityCommand(abilityId, current_, {at->X, at->Y});
+    return command && sink_.Check(*command) && sink_.TryExecute(std::move(command));
 }
 
 bool TacticalInput::ReloadWeapon(std::int32_t cardId) {

@@ -96,8 +96,9 @@ public:
     std::optional<Message> lastMessage;
 
 private:
-    /// The command of the current ability at a target or a cell, or null.
-    Shared<TacticalCommand> AbilityCommand(std::int32_t targetId, Point cell) const;
+    /// The current fighter's command of the ability at a target or a cell, or null for a targeted one without
+    /// a target and for an ability of no type.
+    Shared<TacticalCommand> AbilityCommand(const std::string& abilityId, std::int32_t targetId, Point cell) const;
     AbilityType CurrentType() const;
     bool CanPayCurrentAbility() const;
     void Propose(Shared<TacticalCommand> command, std::int32_t targetId);
