@@ -58,6 +58,7 @@ Node* SubPool::Add(const Node* pref) {
     Node& copy = engine::Instantiate(*pref, &GetNode());
     copy.SetActive(false);
     copy.SetName(pref->Name());
+    for (AutoDestroy* ending : copy.GetComponents<AutoDestroy>()) ending->Pool = this;
     _stock->emplace_back(copy);
     return &copy;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/enums.h"
+#include "client/ui/scene/auto_destroy.h"
 #include "engine/math/transform.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
@@ -23,8 +24,9 @@ enum class EmptyActionType : std::int32_t {
 SCORVEX_ENUM(EmptyActionType, reuse, ignore, create)
 
 /// The inactive copies of one template, kept under the pool's own object and handed out and taken back by name. An
-/// object destroyed by other means counts as gone, and so does the whole pool once its object is destroyed.
-class SubPool final : public engine::Component {
+/// object destroyed by other means counts as gone, and so does the whole pool once its object is destroyed. Its
+/// copies that end by themselves (`AutoDestroy`) come back to it.
+class SubPool final : public engine::Component, public IEffectPool {
 public:
     static const RecordType& Table();
 
@@ -33,6 +35,8 @@ public:
     engine::Node* GetItem();
     void RestoreOrDestroyItem(engine::Node* item, bool enable);
     void RemoveRefAndAddNewItem(engine::Node* item);
+    void RestoreOrDestroyItem(engine::Node& item) override { RestoreOrDestroyItem(&item, false); }
+    void RemoveRefAndAddNewItem(engine::Node& item) override { RemoveRefAndAddNewItem(&item); }
     std::int32_t MaxAllocateCount() const { return maxAllocateCount; }
 
     /// The objects ready to be taken, oldest first, and those handed out, in the order taken.

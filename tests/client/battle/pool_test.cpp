@@ -116,5 +116,17 @@ TEST_F(PoolTest, APoolKeepsItsStrengthAndASecondBattleGetsFreshPools) {
     EXPECT_THAT(Game.TakeLog(), IsEmpty());
 }
 
+TEST_F(PoolTest, AnEffectThatEndsByItselfComesBackToItsPool) {
+    Node& original = Original("Burst");
+    original.AddComponent<AutoDestroy>().LifeTime = 0.25f;
+    Pool::CreatePool(&original, 1, EmptyActionType::ignore);
+    Node* burst = Pool::GetItem("Burst");
+    ASSERT_TRUE(burst);
+    Game.Step(5, 0.1f);
+    EXPECT_FALSE(burst->IsActiveSelf());
+    EXPECT_THAT(Pool::Find("Burst")->Stock(), ElementsAre(burst));
+    EXPECT_EQ(Pool::GetItem("Burst"), burst);
+}
+
 }  // namespace
 }  // namespace scorvex
