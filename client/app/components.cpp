@@ -3,6 +3,7 @@
 #include "client/app/application.h"
 #include "client/app/game_starter.h"
 #include "client/app/obb_loader.h"
+#include "client/battle/scene/state_behaviours.h"
 #include "client/battle/scene/static_object.h"
 #include "client/services/sound/audio_listener_controller.h"
 #include "client/services/sound/sound_event.h"
@@ -89,6 +90,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     registry.Add<AndroidObbLoader, GameStarter>();
     registry.Add<StaticObject, ChangeOpacity>();
+    RegisterStateBehaviours();
 }
 
 }  // namespace scorvex

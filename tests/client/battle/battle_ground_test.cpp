@@ -5,12 +5,14 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/app/application.h"
 #include "client/battle/grid/grid_indication.h"
 #include "client/battle/grid/input_controller.h"
 #include "client/battle/grid/tile_grid.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/circle_under_char.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/static_object.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
 #include "engine/device/files.h"
@@ -40,6 +42,7 @@ protected:
     BattleGroundTest() {
         engine::Layers::Name(8, "World");
         engine::Layers::Name(11, "RaycastGround");
+        RegisterComponents(engine::Assets::Current().Registry);
         engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
     }
     ~BattleGroundTest() override { engine::Screen::Current() = saved_; }
@@ -225,6 +228,33 @@ TEST_F(BattleGroundTest, APressOnTheCamerasPictureTakesTheCellUnderIt) {
         engine::Input::Current().Feed(
             engine::PointerInput{engine::PointerInput::Action::Release, {screen.X + 200, screen.Y}});
         Game.Step(1, 1 / 30.f);
+    }
+}
+
+TEST_F(BattleGroundTest, EveryWallAndCoverOfAShippedMapIsAStaticObjectThatFades) {
+    for (const content::LocationGrid& location : Maps()) {
+        SCOPED_TRACE(location.Id);
+        const auto made = engine::Assets::Current().LoadTemplate("Battle/Maps/" + location.Id);
+        ASSERT_TRUE(made);
+        int walls = 0;
+        int cover = 0;
+        for (const char* group : {"Walls", "Cover"}) {
+            const engine::Node* holder = made->FindChild(group);
+            ASSERT_TRUE(holder) << group;
+            for (const engine::Node* obstacle : holder->Children()) {
+                SCOPED_TRACE(obstacle->Name());
+                EXPECT_TRUE(obstacle->GetComponent<StaticObject>());
+                EXPECT_TRUE(obstacle->GetComponent<ChangeOpacity>());
+                ++(std::string_view(group) == "Walls" ? walls : cover);
+            }
+        }
+        const auto count = [&](char cell) {
+            int n = 0;
+            for (const std::string& row : location.Rows) n += static_cast<int>(std::ranges::count(row, cell));
+            return n;
+        };
+        EXPECT_EQ(cover, count('+'));
+        EXPECT_EQ(walls > 0, count('#') > 0);
     }
 }
 
