@@ -16,6 +16,7 @@
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "shared/commands/strategy/squad_commands.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
@@ -244,6 +245,41 @@ TEST_F(PlaycardScreenTest, ShowsTheCardsTowardsTheNextLevelAndTheUpgradePrice) {
     const UiPopupData& popup = Popups().Popup().CurrentPopupData();
     ASSERT_TRUE(popup.Price);
     Ui.Screenshot("playcard-upgrade-offer");
+}
+
+TEST_F(PlaycardScreenTest, TheUpgradeOfferShowsWhatTheUpgradeCharges) {
+    // With cards missing the upgrade is paid in gold (and the button's ordinary price in money is not what is
+    // charged); with enough cards it costs the ordinary price.
+    struct Case {
+        std::int32_t cardsGiven;
+        bool isPaid;
+    };
+    Player.Give({{"Money", 100000}, {"RealMoney", 10000}});
+    auto& items = Player.Helpers().Items;
+    for (const auto& [cardsGiven, isPaid] : {Case{2, true}, Case{20, false}}) {
+        SCOPED_TRACE(isPaid ? "paid" : "ordinary");
+        Player.Give({{"Ivan", cardsGiven}});
+        RefillCards();
+        OpenManagement("Ivan");
+        Ui.Click("PlaycardLevelUpButton");
+        Settle();
+        ASSERT_TRUE(Popups().Popup().CurrentPopupData().Price);
+        const ItemsWithQuantity shown = *Popups().Popup().CurrentPopupData().Price;
+        EXPECT_EQ(shown.Contains("RealMoney"), isPaid);
+        Popups().Popup().TryToClose();
+        Settle();
+
+        ItemsWithQuantity before;
+        for (const auto& [id, count] : shown) before[id] = items.GetQuantity(id);
+        const std::int32_t ivan = items.GetItem(items.List("Ivan").First()).Id;
+        UpgradePlaycardCommand upgrade;
+        upgrade.PlaycardItemId = ivan;
+        upgrade.IsPaid = isPaid;
+        Player.Run(upgrade);
+        ItemsWithQuantity taken;
+        for (const auto& [id, count] : shown) taken[id] = before[id] - items.GetQuantity(id);
+        EXPECT_EQ(taken, shown);
+    }
 }
 
 TEST_F(PlaycardScreenTest, TheSpeedUpOfAFittingOffersWhatTheBoostCharges) {
