@@ -26,6 +26,7 @@
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
 #include "client/ui/screens/missions/reward_item_element.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
+#include "client/ui/screens/playcard/level_up_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/ratings/ratings_canvas.h"
@@ -63,6 +64,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterRewardComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
+    registry.Add<UiPlaycardLevelUp>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
     registry

@@ -30,6 +30,7 @@ UiStateTable RegisterStates() {
     states.Add<UiRatingsState>();
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
+    states.Add<UiPlaycardLevelUpState>();
     states.Add<UiItemEquipmentSelectState>();
     states.Add<UiPopupsState>();
     return states;

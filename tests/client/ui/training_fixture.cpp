@@ -60,6 +60,7 @@ TrainingFixture::TrainingFixture() {
     States.Add<UiGangState>();
     States.Add<UiPlaycardManagementState>();
     States.Add<UiItemEquipmentSelectState>();
+    States.Add<UiPlaycardLevelUpState>();
     Start();
     AddMissingHelpers<ProcessHelper, PlaycardSkinSetHelper, SingleCampaignHelper, UiMarkerHelper, LanguageHelper>();
     if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());

@@ -20,4 +20,13 @@ protected:
     void OnLoaded() override;
 };
 
+/// The celebration of a playcard's new level, over the playcard it shows. It is left backward only.
+class UiPlaycardLevelUpState final : public UiState {
+public:
+    explicit UiPlaycardLevelUpState(UiStateMachine& machine);
+
+protected:
+    void OnExitForCanvases() override;
+};
+
 }  // namespace scorvex
