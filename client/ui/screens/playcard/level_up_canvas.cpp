@@ -57,8 +57,10 @@ void UiPlaycardLevelUp::Initialize() {
     sounds_ = StartRoutine(PlaySounds());
     closeButton_->Clicked.Connect(*this, [this] { OnClosePressed(); });
     continueButton_->Clicked.Connect(*this, [this] { OnClosePressed(); });
-    levelLocalLabel_->Text = Localization().PlaycardLevelUpLevel();
+    UpdateLocalization();
 }
+
+void UiPlaycardLevelUp::UpdateLocalization() { levelLocalLabel_->Text = Localization().PlaycardLevelUpLevel(); }
 
 void UiPlaycardLevelUp::EnterToState(UiState&) {
     if (const auto& data = StateParameters().PlaycardData.Value()) SetData(*data);

@@ -40,6 +40,7 @@ public:
     void Initialize() override;
     void EnterToState(UiState& state) override;
     void ExitFromState(UiState& state) override;
+    void UpdateLocalization() override;
     void SetData(const PlaycardData& data);
     void OnClosePressed();
 
