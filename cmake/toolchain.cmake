@@ -42,14 +42,21 @@ add_library(precompiled OBJECT ${CMAKE_BINARY_DIR}/precompiled.cpp)
 target_precompile_headers(precompiled PRIVATE ${precompiled})
 
 # The precompiled header holds its own path, so ccache is told to know it by a checksum of what it stands for. With
-# paths made relative to the checkout, that gives hits between checkouts in different folders.
+# paths made relative to the checkout and its build, that gives hits between checkouts in different folders.
 find_program(CCACHE ccache)
 if(CCACHE)
     file(TIMESTAMP /usr/include/fmt/format.h fmt_stamp)
     string(SHA256 checksum "${precompiled} ${CMAKE_CXX_COMPILER_VERSION} ${fmt_stamp}")
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CMakeFiles/precompiled.dir/cmake_pch.hxx.pch.sum CONTENT "${checksum}")
     set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE>)
+    # The folder that holds both the checkout and the build: a build outside the checkout names its own files too.
+    set(base ${CMAKE_SOURCE_DIR})
+    string(FIND "${CMAKE_BINARY_DIR}/" "${base}/" at)
+    while(NOT at EQUAL 0 AND NOT base STREQUAL "/")
+        cmake_path(GET base PARENT_PATH base)
+        string(FIND "${CMAKE_BINARY_DIR}/" "${base}/" at)
+    endwhile()
     set(CMAKE_CXX_COMPILER_LAUNCHER
-        env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_PCH_EXTSUM=1 CCACHE_DEPEND=1
+        env CCACHE_BASEDIR=${base} CCACHE_NOHASHDIR=1 CCACHE_PCH_EXTSUM=1 CCACHE_DEPEND=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
 endif()

@@ -3,6 +3,7 @@
 #include "client/app/application.h"
 #include "client/app/game_starter.h"
 #include "client/app/obb_loader.h"
+#include "client/battle/scene/static_object.h"
 #include "client/services/sound/audio_listener_controller.h"
 #include "client/services/sound/sound_event.h"
 #include "client/ui/notices/connection_indicator.h"
@@ -10,6 +11,7 @@
 #include "client/ui/scene/auto_destroy.h"
 #include "client/ui/scene/bezier_spline.h"
 #include "client/ui/scene/show_fps.h"
+#include "client/ui/screens/achievements/achievements_canvas.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/debug/cheats_canvas.h"
@@ -24,6 +26,7 @@
 #include "client/ui/screens/items/item_select_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
+#include "client/ui/screens/missions/mission_briefing_canvas.h"
 #include "client/ui/screens/missions/reward_item_element.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
 #include "client/ui/screens/playcard/level_up_canvas.h"
@@ -76,8 +79,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                  ItemsReelWithLineScroll>();
 
     registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
+    registry.Add<UiAchievementsCanvas, UiAchievementsReelScroll, UiAchievementReelCell>();
+    registry.Add<UiSingleSelectCanvas>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
+    registry.Add<StaticObject, ChangeOpacity>();
 }
 
 }  // namespace scorvex

@@ -1,11 +1,13 @@
 #include "client/app/application.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popups_state.h"
+#include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/items/item_select_states.h"
+#include "client/ui/screens/missions/mission_briefing_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
@@ -23,6 +25,8 @@ UiStateTable RegisterStates() {
     states.Add<UiTrainingState>();
     states.Add<UiGlobalMapState>();
     states.Add<UiCheatsState>();
+    states.Add<UiAchievementsState>();
+    states.Add<UiSingleSelectState>();
     RegisterBankStates(states);
     RegisterRewardStates(states);
     states.Add<UiContactSupportState>();
@@ -31,6 +35,7 @@ UiStateTable RegisterStates() {
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
     states.Add<UiPlaycardLevelUpState>();
+    states.Add<UiPlaycardUnlockedState>();
     states.Add<UiItemEquipmentSelectState>();
     states.Add<UiPopupsState>();
     return states;

@@ -22,6 +22,15 @@ Vec3 Flat(Vec3 vector) { return {vector.X, 0, vector.Z}; }
 /// `vector` in the plane of the screen.
 Vec3 OnScreen(Vec3 vector, Vec3 viewForward) { return vector - viewForward * Dot(vector, viewForward); }
 
+/// The right of the figure that `node` belongs to, in the world: that of its topmost bone with a `CutOutFigure`.
+Vec3 FigureRight(const Node& node) {
+    const Node* figure = &node;
+    for (const Node* up = &node; up; up = up->Parent()) {
+        if (up->GetComponent<CutOutFigure>()) figure = up;
+    }
+    return figure->Rotation() * Vec3::Right();
+}
+
 void Pose(FigurePart& part, CutOutFigure::View view, bool facesLeft, Vec3 viewForward, Vec3 viewRight) {
     auto* sprite = part.GetNode().GetComponent<SpriteRenderer>();
     if (!sprite) return;
@@ -45,11 +54,19 @@ void Pose(FigurePart& part, CutOutFigure::View view, bool facesLeft, Vec3 viewFo
     // Where the middle of the picture lies from the bone, in the world: it decides what is nearer the viewer.
     Vec3 middle;
     if (part.Along) {
-        // The picture's width runs along the bone's forward axis, shortened as that turns towards the viewer.
+        // The picture's width runs along the bone's forward axis, shortened as that turns towards the viewer. Only
+        // what the axis reaches sideways and what it rises show: across the ground towards or away from the viewer
+        // it would climb the screen as the camera looks down, and a gun aimed at the viewer would hang down the chest
+        // or one aimed away stand over the head. Aimed straight at the viewer, it is short, and out to the figure's
+        // own side.
         const Vec3 forward = bone->Forward();
-        Vec3 along = OnScreen(forward, viewForward);
+        const Vec3 screenUp = Cross(viewForward, viewRight).Normalized();
+        const Vec3 rises = OnScreen(Vec3::Up(), viewForward);
+        Vec3 along = viewRight * Dot(forward, viewRight) +
+                     screenUp * (forward.Y * (rises.LengthSquared() > 1e-6f ? rises.Length() : 1));
         const float length = along.Length();
-        along = length > 0.05f ? along * (1 / length) : viewRight;
+        const float outwards = Dot(FigureRight(node), viewRight) < 0 ? -1.f : 1.f;
+        along = length > 0.05f ? along * (1 / length) : viewRight * outwards;
         sprite->Size.X *= std::max(length, ShortestAlong);
         up = Cross(viewForward, along);
         sprite->FlipX = false;

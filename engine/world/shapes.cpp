@@ -204,10 +204,29 @@ void BoxProp::Paint(WorldPainter& painter) const {
         const engine::Color tone = Dot(normal, view.Right) < 0 ? Left : Right;
         for (std::size_t i = 0; i < face.size(); ++i) face[i] = {side.Corners[i], {}, tone};
         painter.Polygon(face);
+        if (Face) PaintFaces(painter, side.Corners);
     }
     const std::array top{corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1)};
     for (std::size_t i = 0; i < face.size(); ++i) face[i] = {top[i], {}, Top};
     painter.Polygon(face);
+}
+
+void BoxProp::PaintFaces(WorldPainter& painter, const std::array<Vec3, 4>& corners) const {
+    // The corners run along the bottom, then back along the top: 0 and 1 below, 2 above 1, 3 above 0.
+    const Vec3 along = corners[1] - corners[0];
+    const float length = along.Length();
+    const int count = FaceWidth > 0 ? std::max(1, static_cast<int>(std::lround(length / FaceWidth))) : 1;
+    const Vec3 rise = corners[3] - corners[0];
+    std::array<WorldVertex, 4> tile;
+    for (int i = 0; i < count; ++i) {
+        const Vec3 from = corners[0] + along * (static_cast<float>(i) / static_cast<float>(count));
+        const Vec3 to = corners[0] + along * (static_cast<float>(i + 1) / static_cast<float>(count));
+        tile = {{{from, {0, 1}, Color::White()},
+                 {to, {1, 1}, Color::White()},
+                 {to + rise, {1, 0}, Color::White()},
+                 {from + rise, {0, 0}, Color::White()}}};
+        painter.Polygon(tile, i == count - 1 && FaceEnd ? FaceEnd : Face);
+    }
 }
 
 Bounds BoxProp::WorldBounds() const {

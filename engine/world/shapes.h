@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,7 +76,8 @@ private:
     mutable Made made_;
 };
 
-/// A low block in three tones, lit from the upper left: cover, walls, crates.
+/// A low block in three tones, lit from the upper left: cover, walls, crates. Its sides may carry a drawn face over
+/// their tone (the ribs of a container, bricks and windows), repeated along them.
 class BoxProp final : public Renderer {
 public:
     static const RecordType& Table();
@@ -85,9 +87,17 @@ public:
     engine::Color Top = engine::Color::White();
     engine::Color Left = engine::Color::White();
     engine::Color Right = engine::Color::White();
+    /// Drawn over each side that shows, as high as the side, once every `FaceWidth` of its length (or once over all
+    /// of it when that is zero); the last of a side takes `FaceEnd` when there is one, as a container's doors.
+    AssetRef<Picture> Face;
+    AssetRef<Picture> FaceEnd;
+    float FaceWidth = 0;
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
+
+private:
+    void PaintFaces(WorldPainter& painter, const std::array<Vec3, 4>& corners) const;
 };
 
 /// A strip through points: the path, a chain, a tracer.

@@ -301,6 +301,9 @@ private:
 
     WebHandlers handlers_;
     asio::io_context context_{1};
+    /// While the accepts wait out a pause, the context may have no work at all; it must not stop for that, or it would
+    /// never run the next accept.
+    asio::executor_work_guard<asio::io_context::executor_type> keepRunning_{context_.get_executor()};
     Tcp::acceptor acceptor_;
     Registry connections_;  // the HTTP connections and the WebSockets, both
     bool isAccepting_ = false;

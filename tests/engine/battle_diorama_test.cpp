@@ -31,7 +31,7 @@ Vec3 CellAt(int row, int column) {
     return {-CellSpacing * static_cast<float>(row), 0, -CellSpacing * static_cast<float>(column)};
 }
 
-/// What a fighter of the diorama is doing.
+/// What a fighter of the diorama is doing, in its controller.
 enum class Pose { Idle, Walk, Aim, Shoot, Hit, Dying };
 
 /// A fighter of each gang, where it stands relative to the middle of the map and what it does.
@@ -54,35 +54,28 @@ constexpr Fighter Fighters[] = {
     {"SWATDefaultSkin", "Shotgun", 1, 3, false, Pose::Walk},
 };
 
-void Turn(Node& figure, std::string_view joint, float degrees) {
-    if (Node* node = figure.FindDescendant(joint)) node->SetLocalRotation(Quat::FromEuler({0, 0, degrees}));
-}
-
-/// Until the figures have their clips, a pose is set by hand on the joints of the rest pose.
-void Strike(Node& figure, Pose pose) {
+/// Sets the fighter going in its own controller: it walks in place, raises its weapon or falls dead as the battle
+/// would have it. A shot and a hit come later, when `Land` lands them.
+void Act(Animator& animator, Pose pose) {
     switch (pose) {
         case Pose::Idle: break;
         case Pose::Walk:
-            Turn(figure, "RightHip", 18);
-            Turn(figure, "LeftHip", -16);
-            Turn(figure, "RightShoulder", -14);
-            Turn(figure, "LeftShoulder", 16);
+            animator.SetBool("IsMove", true);
+            animator.SetFloat("SpeedNormalized", 0.3f);
             break;
         case Pose::Aim:
-        case Pose::Shoot:
-            Turn(figure, "RightShoulder", 80);
-            Turn(figure, "LeftShoulder", 60);
-            break;
-        case Pose::Hit:
-            Turn(figure, "Hips", -10);
-            Turn(figure, "RightShoulder", -30);
-            Turn(figure, "LeftShoulder", 35);
-            break;
-        case Pose::Dying:
-            Turn(figure, "Root", 84);
-            if (Node* root = figure.FindDescendant("Root")) root->SetLocalPosition({0.25f, 0.1f, 0});
-            break;
+        case Pose::Shoot: animator.SetBool("IsAim", true); break;
+        case Pose::Hit: break;
+        case Pose::Dying: animator.SetBool("IsDead", true); break;
     }
+}
+
+void Land(Animator& animator, Pose pose) {
+    if (pose == Pose::Shoot) {
+        animator.SetInteger("AimDir", 0);
+        animator.SetTrigger("Shot");
+    }
+    if (pose == Pose::Hit) animator.SetTrigger("Hit");
 }
 
 /// The maps and the figures from the shipped bundles, seen by a screen of the given size.
@@ -145,22 +138,32 @@ protected:
             const auto [row, column] = ClearCell(map, middleRow + fighter.Row, middleColumn + fighter.Column, taken);
             figure.SetLocalPosition(CellAt(row, column));
             figure.SetLocalRotation(Quat::FromEuler({0, fighter.FacesCamera ? 45.f : 225.f, 0}));
+            // In the hand, along its forward axis, as the clips hold it.
             if (const Handle<Node> weapon =
                     Assets::Current().LoadTemplate(std::string("Battle/Weapons/") + fighter.Weapon)) {
-                // Along the forearm, as a hand holds it.
-                if (Node* hand = figure.FindDescendant("RightHand")) {
-                    Instantiate(*weapon, hand).SetLocalRotation(Quat::FromEuler({90, 0, 0}));
-                }
+                if (Node* hand = figure.FindDescendant("RightHand")) Instantiate(*weapon, hand);
             }
-            Strike(figure, fighter.Doing);
+            Animator* animator = figure.GetComponent<Animator>();
+            ASSERT_TRUE(animator) << fighter.Skin;
+            Act(*animator, fighter.Doing);
+            Cast.push_back({animator, fighter.Doing});
             if (fighter.Doing == Pose::Shoot) {
                 Node& flash = AddEffect(scene, "Battle/Weapons/Effects/MuzzleFlash", figure, "Muzzle");
                 Flashes.push_back(flash.GetComponent<Animator>());
             }
-            if (fighter.Doing == Pose::Hit) AddEffect(scene, "Battle/Effects/Blood", figure, "Chest");
         }
-        AddEffect(scene, "Battle/Effects/GenadeExplosion", CellAt(blastRow, blastColumn));
-        AddEffect(scene, "Battle/Effects/Fire", CellAt(fireRow, fireColumn));
+        Blast = CellAt(blastRow, blastColumn);
+        Blaze = CellAt(fireRow, fireColumn);
+    }
+
+    /// A shot, a hit with its blood, a grenade and a fire, once the fighters have taken up what they do.
+    void Strike(Node& scene) {
+        for (const auto& [animator, doing] : Cast) {
+            Land(*animator, doing);
+            if (doing == Pose::Hit) AddEffect(scene, "Battle/Effects/Blood", animator->GetNode(), "Chest");
+        }
+        AddEffect(scene, "Battle/Effects/GenadeExplosion", Blast);
+        AddEffect(scene, "Battle/Effects/Fire", Blaze);
     }
 
     void AddEffect(Node& scene, const std::string& key, Vec3 at) {
@@ -192,6 +195,8 @@ protected:
     test::TestEngine Game;
     std::size_t Calls = 0;
     std::vector<Animator*> Flashes;
+    std::vector<std::pair<Animator*, Pose>> Cast;
+    Vec3 Blast, Blaze;
 
 private:
     Screen saved_ = Screen::Current();
@@ -233,13 +238,27 @@ TEST_F(BattleDioramaTest, EveryMapHoldsEightFightersWithAGrenadeAFireAndAMuzzleF
         for (const content::LocationGrid& map : Maps()) {
             Node& scene = OpenMap(map.Id, width, height);
             Populate(scene, map);
-            // The blast a moment after it went off, the fire well alight, and a shot just fired.
-            Game.Step(8, 1 / 30.f);
+            // The fighters walk, aim and fall for most of a second; then a shot and a hit land, a moment after the
+            // grenade went off and the fire caught.
+            Game.Step(24, 1 / 30.f);
+            Strike(scene);
+            Game.Step(2, 1 / 30.f);
             for (Animator* flash : Flashes) {
                 flash->SetInteger("Random", 1);
                 flash->SetTrigger("Shot");
             }
             Game.Step(1, 1 / 30.f);
+            // Each plays the state of its controller that the battle would put it in.
+            for (const auto& [animator, doing] : Cast) {
+                const char* state = doing == Pose::Walk    ? "Base Layer.Walk.Movement"
+                                    : doing == Pose::Aim   ? "Base Layer.Idles.Weapon.Shot.AIM"
+                                    : doing == Pose::Shoot ? "Base Layer.Shot"
+                                    : doing == Pose::Dying ? "Base Layer.Death"
+                                                           : "Base Layer.Idles.Idle";
+                EXPECT_TRUE(animator->CurrentState().IsName(state))
+                    << animator->GetNode().Name() << " is not in " << state;
+                if (doing == Pose::Hit) EXPECT_TRUE(animator->CurrentState(1).IsName("Hit.Hit And Miss.HitFront"));
+            }
             // Every weapon is in its hand and the flash stands at the muzzle, drawn from whatever side they are seen.
             for (Node* figure : scene.Children()) {
                 if (!figure->GetComponent<CutOutFigure>()) continue;
@@ -256,6 +275,7 @@ TEST_F(BattleDioramaTest, EveryMapHoldsEightFightersWithAGrenadeAFireAndAMuzzleF
             Shoot(fmt::format("{}-{}x{}", map.Id, width, height));
             EXPECT_LE(Calls, 40u) << map.Id;
             Flashes.clear();
+            Cast.clear();
             scene.Destroy();
             Game.Step(1, 1 / 30.f);
         }

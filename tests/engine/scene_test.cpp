@@ -73,15 +73,20 @@ TEST_F(SceneTest, AFrameRunsItsStepsInOrder) {
     engine.On(Phase::Layout, probe, note("layout"));
     engine.On(Phase::Animation, probe, note("animation"));
     engine.On(Phase::Input, probe, note("input"));
+    engine.On(Phase::Cameras, probe, note("cameras"));
+    engine.On(Phase::Effects, probe, note("effects"));
+    engine.On(Phase::Physics, probe, note("physics"));
+    engine.On(Phase::BeforeLayout, probe, note("before layout"));
+    engine.On(Phase::Sound, probe, note("sound"));
     EndOfFrame().Then(probe, note("end of frame"));
     NextFrame().Then(probe, note("task"));
     std::thread([&, queue = engine.MainThread()] { queue->Post(note("posted")); }).join();
     probe.GetNode().Destroy();
 
     Step(2);
-    EXPECT_THAT(calls,
-                ElementsAre("a created", "a enabled", "input", "posted", "a first", "a update", "task", "animation",
-                            "a late", "layout", "draw", "end of frame", "a disabled", "a destroyed"));
+    EXPECT_THAT(calls, ElementsAre("a created", "a enabled", "input", "posted", "a first", "a update", "task",
+                                   "animation", "a late", "physics", "effects", "before layout", "cameras", "layout",
+                                   "draw", "sound", "end of frame", "a disabled", "a destroyed"));
 }
 
 TEST_F(SceneTest, HooksFollowTheActiveFlagsOfAllAncestors) {

@@ -248,6 +248,29 @@ TEST_F(WorldTest, TheSoftwareRendererDrawsBoxesDecalsAndLooksUnderTheCanvases) {
     EXPECT_LE(Engine::Current().FindService<Window>()->LastWorld().Batches().size(), 1u);
 }
 
+// A wall's drawn face repeats along each side that shows, once a unit here, and its end picture closes the side on the
+// right; the top keeps its plain tone.
+TEST_F(WorldTest, ABoxCarriesItsDrawnFacesAlongTheSidesThatShow) {
+    Node& boxNode = Node::Create("Wall");
+    boxNode.SetLocalPosition({-4, 0, 0});
+    auto& box = boxNode.AddComponent<BoxProp>();
+    box.Size = {3, 1, 2};
+    box.Top = *Color::FromHex("ff0000");
+    box.Face = Solid({0, 255, 255, 255});
+    box.FaceEnd = Solid({255, 255, 0, 255});
+    box.FaceWidth = 1;
+    View->GetNode().SetLocalRotation(Quat::FromEuler({60, 0, 0}));
+    View->GetNode().SetLocalPosition({0, 10, -10 / std::tan(ToRadians(60))});
+    Show("/Corner: {Box: {bottomLeft: [0, 0, 10, 10]}, Plate: ff00ff}");
+
+    const auto at = [&](Vec3 world) { return View->WorldToScreenPoint(world).XY(); };
+    const auto frame = Ui.Capture();
+    EXPECT_EQ(test::PixelAt(*frame, at({-5, 0.5f, -1})), "00ffff");
+    EXPECT_EQ(test::PixelAt(*frame, at({-4, 0.5f, -1})), "00ffff");
+    EXPECT_EQ(test::PixelAt(*frame, at({-3, 0.5f, -1})), "ffff00");
+    EXPECT_EQ(test::PixelAt(*frame, at({-4, 1, 0})), "ff0000");
+}
+
 TEST_F(WorldTest, LooksLightsLabelsAndShadowsReachTheCorners) {
     Square("Tinted", {-4, 0, 0}, Color::White()).Tint = *Color::FromHex("808080");
     Square("Frozen", {-2, 0, 0}, Color::White()).FrozenPower = 1;

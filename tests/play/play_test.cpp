@@ -6,7 +6,10 @@
 #include "client/core/game_services.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/helpers/reward_helper.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/screens/achievements/achievements_canvas.h"
+#include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
 #include "client/ui/screens/debug/cheats_state.h"
@@ -14,6 +17,8 @@
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
 #include "client/ui/screens/items/item_select_states.h"
+#include "client/ui/screens/missions/mission_briefing_canvas.h"
+#include "client/ui/screens/missions/mission_briefing_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
@@ -138,8 +143,12 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     EXPECT_EQ(Quantity("RealMoney"), gold + WelcomeGold);
     EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr) << "an accepted code shows no notice";
     ExpectNoErrors("promo code");
+    // The gold shows in the reward window, and the new fighter on a screen of its own.
     player.CloseRewards();
+    ASSERT_TRUE(IsAt<UiPlaycardUnlockedState>()) << "the welcome fighter is shown";
+    player.Shoot("welcome-fighter");
     EXPECT_EQ(player.GoBack(), "");
+    if (!IsAt<UiMainState>()) EXPECT_EQ(player.GoBack(), "");
     ASSERT_TRUE(IsAt<UiMainState>());
 
     // A second training slot, bought with gold.
@@ -377,12 +386,90 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
     game.Click("RaidElement/RaidContainer/SelectRaidButton");
     game.WaitUntilSynced();
     game.Wait(1);
-    if (game.TryFind("UiSkipCanvas/Next")) player.Shoot("raid-reward");
+    // What a raid brings is drawn when it starts: goods show the reward window, a new fighter its own screen, and
+    // cards of fighters owned already wait as experience for the next reward window.
+    const bool window = game.TryFind("UiSkipCanvas/Next") != nullptr;
+    const bool fighter = IsAt<UiPlaycardUnlockedState>();
+    if (window) player.Shoot("raid-reward");
     player.CloseRewards();
+    if (fighter) {
+        player.Shoot("raid-new-fighter");
+        EXPECT_EQ(player.GoBack(), "");
+    }
+    const auto& experience = game.Core().UiService.UiHelper<RewardHelper>().GetPlayCardsExpToShow();
+    EXPECT_TRUE(window || fighter || !experience->empty()) << "the raid's reward shows, or waits as experience";
     ASSERT_TRUE(IsAt<UiGlobalMapState>()) << "the map again, past the raid's reward";
     EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid) << "collected, a raid may start";
     player.Shoot("raid-collected");
     ExpectNoErrors("raid");
+}
+
+// Off until the local server delivers the offer pictures: winning the first district starts its special offer, whose
+// picture the hub then fails to load, which logs an error. Every step and figure of the road passes otherwise.
+TEST_F(PlayTest, DISABLED_AMissionIsBriefedAndTheFirstDistrictsAchievementClaimedOnceTheDebugMenuHasWonIt) {
+    game.StopServer();
+    game.ServerOptions.Cheats = true;
+    game.StartServer();
+    game.Launch();
+    ReachHub("start with cheats");
+
+    // The first mission on the hub's map opens its briefing; its start waits for the battle preparation.
+    std::string seen;
+    for (engine::Node* mission : game.Find("UiLocationMapCanvas/Missions").Children()) {
+        auto* container = mission->FindChild("SingleContainer");
+        if (!mission->IsActive() || !container || !container->IsActive()) continue;
+        seen += Player::TextsIn(*mission);
+        game.Click(*container->FindChild("SelectButton"));
+        game.Settle();
+        if (IsAt<UiSingleSelectState>()) break;
+    }
+    ASSERT_TRUE(IsAt<UiSingleSelectState>()) << "no mission on the map could be briefed: " << seen;
+    ASSERT_TRUE(IsAt<UiSingleSelectState>());
+    const auto& briefing = game.Get<UiSingleSelectCanvas>();
+    ASSERT_NE(briefing.Mission(), nullptr);
+    EXPECT_FALSE(briefing.RewardCaptions().empty());
+    player.Shoot("mission-briefing");
+    ExpectNoErrors("mission briefing");
+    EXPECT_EQ(player.GoBack(), "");
+    ASSERT_TRUE(IsAt<UiMainState>());
+
+    // The debug menu wins the first district's missions, which earns its achievement.
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    ASSERT_TRUE(IsAt<UiCheatsState>());
+    game.Click("UiCheats/Panel/Tabs/Missions");
+    game.Step(3);
+    engine::Node* complete = CheatButton(game, "chapter", "01_3");
+    ASSERT_NE(complete, nullptr) << "the first district's last mission";
+    game.Click(*complete);
+    game.WaitUntilSynced();
+    game.Step(3);
+    player.Shoot("cheats-missions-done");
+    ExpectNoErrors("missions completed");
+    EXPECT_EQ(player.GoBack(), "");
+
+    // The achievement waits at the head of the chain, and its claim pays its reward.
+    player.OpenFromMenu("OpenAchievementsButton");
+    ASSERT_TRUE(IsAt<UiAchievementsState>());
+    game.Step(10);
+    auto& achievements = game.Get<UiAchievementsCanvas>();
+    ASSERT_FALSE(achievements.CurrentData().empty());
+    EXPECT_EQ(achievements.CurrentData().front().AchievementStatus, AchievementStatus::NeedToBeCompleted);
+    ASSERT_TRUE(achievements.IsClaimShown());
+    player.Shoot("achievements-claim");
+    const std::int32_t gold = Quantity("RealMoney");
+    const std::int32_t drones = Quantity("DroneCharge");
+    game.Click("UiAchievementsCanvas/Claim/Collect");
+    game.WaitUntilSynced();
+    game.Step(3);
+    EXPECT_GE(Quantity("RealMoney"), gold + 10);
+    EXPECT_GE(Quantity("DroneCharge"), drones + 2);
+    EXPECT_FALSE(achievements.IsClaimShown());
+    EXPECT_EQ(player.GoBack(), "");
+    player.OpenFromMenu("OpenAchievementsButton");
+    game.Step(10);
+    EXPECT_EQ(achievements.CurrentData().front().AchievementStatus, AchievementStatus::Completed);
+    player.Shoot("achievements-claimed");
+    ExpectNoErrors("achievement claimed");
 }
 
 TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {

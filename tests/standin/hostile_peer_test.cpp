@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <list>
+
 #include <sys/resource.h>
 
 #include "base/encoding.h"
@@ -79,6 +82,47 @@ TEST_F(HostilePeer, ManyIdleConnectionsLockNobodyOut) {
     EXPECT_TRUE(IsOpen(idle.back()));
     idle.clear();
     setrlimit(RLIMIT_NOFILE, &saved);
+}
+
+/// Seconds of this thread's processor time.
+double ThreadSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// Out of descriptors, a failed accept neither spins nor shuts the server for good: it pauses, and a place freed lets
+/// the next client in.
+TEST_F(HostilePeer, AFailedAcceptPausesAndThenTakesTheNextClient) {
+    StartServer();
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const auto saved = limit;
+    const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    limit.rlim_cur = static_cast<rlim_t>(open) + 64;
+    if (limit.rlim_cur > limit.rlim_max || setrlimit(RLIMIT_NOFILE, &limit) != 0) GTEST_SKIP() << "No limit to set.";
+
+    std::list<LoopbackSocket> waiting;  // they take every descriptor left, so the server can accept none of them
+    for (;;) {
+        try {
+            waiting.push_back(LoopbackSocket::Connect(server_->Port()));
+        } catch (const std::exception&) {
+            break;
+        }
+    }
+    ASSERT_GT(waiting.size(), 30u);
+    const double before = ThreadSeconds();
+    for (int step = 0; step < 200; ++step) Step();
+    const double busy = ThreadSeconds() - before;
+    EXPECT_LT(busy, 0.15) << "the server spins on its accepts";
+
+    setrlimit(RLIMIT_NOFILE, &saved);
+    for (int count = 0; count < 20; ++count) waiting.pop_front();
+    Pass(TimeSpan::FromMilliseconds(500));
+    auto& device = NewDevice(server_->Port());
+    Register(device);
+    EnterCity(device);
 }
 
 /// Reports need no token, so each account and each address has a quota an hour. A report with the client's whole log

@@ -2,20 +2,36 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "base/shared.h"
+#include "client/battle/grid/visual_grid.h"
 #include "client/battle/view/event_queue_handler.h"
 #include "client/ui/notices/connection_indicator.h"
 #include "engine/core/handle.h"
 #include "engine/scene/component.h"
+#include "engine/world/camera.h"
+#include "shared/data/formulas/cell_state.h"
+#include "shared/data/formulas/zone_constructor.h"
+#include "shared/data/model/point.h"
 #include "shared/world/team_id.h"
 
 namespace scorvex {
 
+class Ability;
+class BattleEntity;
+class GameData;
+class GameWorld;
+class ICharacter;
 class IDynamicObject;
+class IServiceProvider;
+class Map3D;
+class MoveGraph;
 class TacticalGameService;
+struct GridComponent;
 
 /// Entity ids and the scene objects that show them, in the order of their arrival. Replacing an object keeps its
 /// place; an id that comes back after its removal goes last. A destroyed object reads as absent.
@@ -62,12 +78,87 @@ public:
 
     /// Whether the team shown on turn is the player's.
     bool IsMyStep() const;
+
+    /// What the queries read the tactical world through: the game service, or null before `Init`.
+    virtual const IServiceProvider* WorldServices() const;
+    /// Null while no world can be read.
+    const scorvex::GameData* GameData() const;
+    scorvex::GameWorld* GameWorld() const;
+
+    // Entities.
+
     IDynamicObject* GetEntityByID(std::int32_t id) const { return allEntities.Find(id); }
+    /// The first entity, in arrival order, that stands exactly there.
+    IDynamicObject* GetEntityByOrthoPosition(engine::Vec3 ortho) const;
+    /// The living playcard on the cell, as a figure.
+    ICharacter* GetPlaycardByPoint(Point point) const;
+    /// The figure under the pointer's `ray`, or with `isEnemyOnly` the first enemy under it.
+    IDynamicObject* GetEntityByPointer(bool isEnemyOnly) const;
+    /// Those whose place in the scene is in the zone, in arrival order.
+    std::vector<IDynamicObject*> GetEntitiesInZone(const Zone& zone) const;
+    /// Those whose cell in the tactical world is in the zone, in arrival order.
+    std::vector<IDynamicObject*> GetAllEntitiesInImpactZone(const Zone& zone) const;
+
+    // Enemies. Of equally near ones the last in arrival order wins.
+
+    /// Neutral entities are enemies of both teams.
+    bool IsEnemyForCurrentTeam(const IDynamicObject& entity) const;
+    /// The nearest enemy figure of the team on turn within `minDist`, dead or alive.
+    ICharacter* GetCurrentNearEnemy(engine::Vec3 ortho, float minDist) const;
+    /// The nearest living figure of another team than the card's, within `minDist`.
+    ICharacter* GetNearEnemy(const ICharacter* card, float minDist) const;
+    /// The nearest enemy of the team on turn that stands in the zone, within 50 of the card.
+    IDynamicObject* GetNearEnemyInZone(const ICharacter* card, const Zone& zone) const;
+
+    // Cells. X is bounded by the grid's width and Y by its height in both forms.
+
+    bool InMap(std::int32_t x, std::int32_t y) const;
+    bool InMap(engine::Vec3 ortho) const;
+    /// `Unused` outside the map.
+    CellState GetCellState(Point point) const;
+    CellState GetCellState(engine::Vec3 ortho) const;
+
+    /// The route between two cells, or none.
+    std::optional<std::vector<Point>> GetPath(engine::Vec3 start, engine::Vec3 end) const;
+    /// The route between two cells, empty when there is none.
+    std::vector<Point> GetPath(Point start, Point end) const;
+    bool IsPathNotFound(Point start, Point end) const { return GetPath(start, end).empty(); }
+
+    // Tiles to draw.
+
+    /// The cells that the entity can reach this turn, with an edge where the zone ends.
+    void FillMoveRangeZone(const IDynamicObject& obj, TileRecords& tiles) const;
+    /// The zone's cells but static obstacles, carrying `type`.
+    void FillAbilityZone(const Zone& zone, VisualTileType type, TileRecords& tiles) const;
+    /// The zone's outline in `typeZone`; neighbours already drawn lose the side that faces it.
+    void FillEdgeOfAbility(const Zone& zone, VisualTileType typeZone, TileRecords& tiles) const;
+
+    // Zones and lines.
+
+    Zone GetShelterZone(const Ability& ability, const BattleEntity& entity) const;
+    Zone GetShelterZone(const Ability& ability, Point position) const;
+    Zone GetImpactZone(Point source, Point target, const Ability* ability) const;
+    /// The cells from source to target without the source; with `toEndZone` it runs on far past the target.
+    std::vector<Point> GetLineOfAttack(Point source, Point target, bool toEndZone) const;
+    /// Whether the target stands behind low cover that is not the shooter's own.
+    bool HaveObstacleInLine(Point start, Point target, bool checkIsClose) const;
+    /// Adds the cells seen on the way from point1 to point2; true when point2 is reached.
+    bool TracePointVisibility(Point point1, Point point2, std::vector<Point>& visiblePoints) const;
+
+    /// The team's action points in the tactical world; 0 without one.
+    std::int32_t GetActionPoints(TeamId id) const;
+    bool HaveActionPoints(TeamId id) const { return GetActionPoints(id) > 0; }
 
     /// Every entity on screen, filled as they are spawned.
     EntityRegistry allEntities;
     /// The ids whose death has been shown.
     std::unordered_set<std::int32_t> allDeadEntities;
+
+    /// The battle's grid and map scene, set when the map is made.
+    Shared<GridComponent> gridData;
+    engine::Handle<Map3D> mapGrid;
+    /// The ray through the pointer, written on the frame it goes down.
+    engine::Ray ray;
 
     TeamId CurrentTeamID{};
     bool IsSinglePlay = false;

@@ -98,10 +98,11 @@ void LocalNotificationHelper::SpecialOfferEndsSoon() {
     const auto& [offerId, expiration] = *offers.begin();
     if (!GameData().HasSpecialOffer(offerId)) return;
 
-    TimeSpan left = TimeSpan{expiration} - GameWorld().Time.Span();
-    if (left > Hour) left -= Hour;
-    if (left <= Minute) return;
-    Plan(Type::SpecialOfferEndsSoon, left + Minute,
+    // An hour before the end, and a minute for the clocks to agree; with less left the reminder would come after the
+    // offer has gone.
+    const TimeSpan left = TimeSpan{expiration} - GameWorld().Time.Span();
+    if (left <= Hour + Minute) return;
+    Plan(Type::SpecialOfferEndsSoon, left - Hour + Minute,
          GameData().LocalizationStrings().SpecialOfferEndsSoonLocalNotification());
 }
 

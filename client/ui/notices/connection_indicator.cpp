@@ -197,7 +197,7 @@ void UiConnectionIndicator::OnCreated() {
     auto& bus = MessageBroker::Ui;
     bus.Receive<UiSlowConnectionStatusEvent>().Subscribe(*this, [this](const auto& event) {
         if (!event.status || connectionClosedWindow_->IsActiveSelf()) return;
-        SetActive(slowConnection_, true);
+        ShowWindow(slowConnection_, true);
         slowConnectionElapser_.DropLastUpdateTime();
     });
     bus.Receive<UiServerOnMaintenanceEvent>().Subscribe(*this, [this](const auto&) { ShowMaintenanceWindow(); });
@@ -205,7 +205,7 @@ void UiConnectionIndicator::OnCreated() {
         OnShutdownMessage(OrEmpty(event.message), event.countDown, event.messageServerTime);
     });
     bus.Receive<UiServerIsUnavailableEvent>().Subscribe(*this, [this](const auto& event) {
-        SetActive(serverUnavailable_, true);
+        ShowWindow(serverUnavailable_, true);
         Log().Warn("UiServerIsUnavailableEvent " + OrEmpty(event.serverAddress));
     });
     bus.Receive<UiVersionCheckFailedEvent>().Subscribe(*this, [this](const auto& event) {
@@ -214,7 +214,7 @@ void UiConnectionIndicator::OnCreated() {
     });
     bus.Receive<UiUserIsBannedEvent>().Subscribe(*this, [this](const auto&) { PlayerBanned(); });
     bus.Receive<UiUserIsDeletedAccountEvent>().Subscribe(*this,
-                                                         [this](const auto&) { SetActive(userDeletedWindow_, true); });
+                                                         [this](const auto&) { ShowWindow(userDeletedWindow_, true); });
     bus.Receive<UiConnectionStateChangedEvent>().Subscribe(
         *this, [this](const auto& event) { OnConnectionStateChanged(event.ConnectionState); });
 }
@@ -243,23 +243,23 @@ void UiConnectionIndicator::Initialize() {
             Log().Error(failure.what());
             SendLogs(*fresh(), nullptr, true, nullptr);
         }
-        SetActive(logsPopup_, false);
+        ShowWindow(logsPopup_, false);
     });
-    cancelLogsButton_->Clicked.Connect(*this, [this] { SetActive(logsPopup_, false); });
+    cancelLogsButton_->Clicked.Connect(*this, [this] { ShowWindow(logsPopup_, false); });
     useCheatButton_->Clicked.Connect(*this, [this] {
-        SetActive(logsPopup_, false);
-        SetActive(cheatsWindow_, true);
+        ShowWindow(logsPopup_, false);
+        ShowWindow(cheatsWindow_, true);
     });
     useCheatWindowButton_->Clicked.Connect(*this, [this] {
         if (!cheatsInputField_->Text().empty()) CheatsHelper::Current().UseCheat(cheatsInputField_->Text());
-        SetActive(cheatsWindow_, false);
+        ShowWindow(cheatsWindow_, false);
     });
-    closeCheatWindowButton_->Clicked.Connect(*this, [this] { SetActive(cheatsWindow_, false); });
+    closeCheatWindowButton_->Clicked.Connect(*this, [this] { ShowWindow(cheatsWindow_, false); });
 }
 
 void UiConnectionIndicator::OnUpdate() {
     if (slowConnection_->IsActiveSelf() && slowConnectionElapser_.TimeIsElapsed(SlowConnectionSeconds)) {
-        SetActive(slowConnection_, false);
+        ShowWindow(slowConnection_, false);
     }
 }
 
@@ -268,54 +268,54 @@ void UiConnectionIndicator::EachSecondUpdate() {
     RefreshCountdown();
     // The start-up goes on by itself once the network is back, so its notice must not cover the game.
     if (noInternetConnection_->IsActiveSelf() && ConnectionStatusChecker::CheckInternetAvailability()) {
-        SetActive(noInternetConnection_, false);
+        ShowWindow(noInternetConnection_, false);
     }
 }
 
 void UiConnectionIndicator::UpdateVisibility() { logsButton_->GetNode().SetActive(BuildParameters::IsTestBuild); }
 void UiConnectionIndicator::HideLogs() { logsButton_->GetNode().SetActive(false); }
-void UiConnectionIndicator::SendLogs() { SetActive(logsPopup_, true); }
+void UiConnectionIndicator::SendLogs() { ShowWindow(logsPopup_, true); }
 
 // The windows.
 
 void UiConnectionIndicator::NoInternetConnection(bool force) {
-    if (force) SetActive(noInternetConnection_, true);
+    if (force) ShowWindow(noInternetConnection_, true);
 }
 
 void UiConnectionIndicator::NoConnectionToServer() {
-    SetActive(serverUnavailable_, true);
+    ShowWindow(serverUnavailable_, true);
     versionCheckFailed_->GetNode().SetActive(false);
-    SetActive(banned_, false);
-    SetActive(contactSupport_, false);
-    SetActive(noInternetConnection_, false);
+    ShowWindow(banned_, false);
+    ShowWindow(contactSupport_, false);
+    ShowWindow(noInternetConnection_, false);
 }
 
 bool UiConnectionIndicator::IsNoConnectionActive() const {
     return noInternetConnection_->IsActiveSelf() || serverUnavailable_->IsActiveSelf();
 }
 
-void UiConnectionIndicator::ShowMaintenanceWindow() { SetActive(maintenanceWindow_, true); }
-void UiConnectionIndicator::PlayerBanned() { SetActive(banned_, true); }
-void UiConnectionIndicator::CloseSlowConnection() { SetActive(slowConnection_, false); }
+void UiConnectionIndicator::ShowMaintenanceWindow() { ShowWindow(maintenanceWindow_, true); }
+void UiConnectionIndicator::PlayerBanned() { ShowWindow(banned_, true); }
+void UiConnectionIndicator::CloseSlowConnection() { ShowWindow(slowConnection_, false); }
 
-void UiConnectionIndicator::SetActive(const engine::Handle<engine::Node>& node, bool active) const {
-    if (active) {
+void UiConnectionIndicator::ShowWindow(const engine::Handle<engine::Node>& node, bool shown) const {
+    if (shown) {
         for (auto* setter : node->GetComponentsInChildren<UiLocalizationSetter>(engine::Search::IncludeInactive)) {
             setter->SetPrecompiledText();
         }
     }
-    node->SetActive(active);
+    node->SetActive(shown);
 }
 
 void UiConnectionIndicator::OnConnectionStateChanged(ConnectionState state) {
-    SetActive(waitingIndicator_, state > ConnectionState::Connected);
+    ShowWindow(waitingIndicator_, state > ConnectionState::Connected);
     if (!HasCoreService()) return;
     if (logsSender_) logsSender_->ServerApi = CoreService().ConnectionService.ServerApi;
     if (!CoreService().UiService.UiCanvasHelper) return;
     CoreService().UiService.UiCanvasHelper->SetInteractable(state < ConnectionState::WaitConnectionState);
-    if (state <= ConnectionState::Connected) SetActive(serverUnavailable_, false);
+    if (state <= ConnectionState::Connected) ShowWindow(serverUnavailable_, false);
     // The start-up goes on by itself once the network is back, so its notice must not cover the game.
-    if (state == ConnectionState::Connected) SetActive(noInternetConnection_, false);
+    if (state == ConnectionState::Connected) ShowWindow(noInternetConnection_, false);
 }
 
 void UiConnectionIndicator::OnVersionCheckFailed(const std::string& gameDataVersion) {
@@ -325,7 +325,7 @@ void UiConnectionIndicator::OnVersionCheckFailed(const std::string& gameDataVers
     }
     versionCheckFailed_->GetNode().SetActive(true);
     versionCheckFailed_->ActiveWindowImage(gameDataVersion);
-    SetActive(contentDownload_, false);
+    ShowWindow(contentDownload_, false);
 }
 
 // The shutdown countdown.
@@ -378,8 +378,8 @@ std::string UiConnectionIndicator::SupportMail(std::string_view email, std::stri
 }
 
 void UiConnectionIndicator::OpenSupportForm() {
-    SetActive(banned_, false);
-    SetActive(contactSupport_, true);
+    ShowWindow(banned_, false);
+    ShowWindow(contactSupport_, true);
     if (std::exchange(isSupportBound_, true)) return;
     contactSupportButton_->Clicked.Connect(*this, [this] {
         supportMail_ = SendSupportMail();
@@ -417,7 +417,7 @@ engine::Task<> UiConnectionIndicator::SendSupportMail() {
 
 void UiConnectionIndicator::AskAge(std::function<void(bool)> result) {
     askPremitionAction_ = std::move(result);
-    SetActive(askAge_, true);
+    ShowWindow(askAge_, true);
 }
 
 void UiConnectionIndicator::OnAgeChanged(float value) {
@@ -428,15 +428,15 @@ void UiConnectionIndicator::OnAgeChanged(float value) {
 
 void UiConnectionIndicator::AskPermissionWindow(std::function<void(bool)> result) {
     askPremitionAction_ = std::move(result);
-    SetActive(askAge_, false);
+    ShowWindow(askAge_, false);
     Log().DebugFormat("AskPermissionWindow, social platform: {0}", SocialAPI::Instance().CurrentPlatform());
     privacyButton_->GetNode().SetActive(!Platform::IsWebGL_AllQuorin);
-    SetActive(askPermition_, true);
+    ShowWindow(askPermition_, true);
 }
 
 void UiConnectionIndicator::AcceptPermission() {
     if (auto action = std::exchange(askPremitionAction_, nullptr)) action(true);
-    SetActive(askPermition_, false);
+    ShowWindow(askPermition_, false);
     auto& preferences = engine::Device::Current().GetPreferences();
     if (!preferences.HasKey(ConsentPreference)) {
         preferences.SetString(ConsentPreference, "no");
@@ -448,7 +448,7 @@ void UiConnectionIndicator::AcceptPermission() {
 
 void UiConnectionIndicator::ShowObbWindowProblems(std::string title, std::string description, std::string buttonText,
                                                   bool showButton, std::function<void()> buttonPressed) {
-    SetActive(obbProblemsWindow_, true);
+    ShowWindow(obbProblemsWindow_, true);
     obbProblemsWindowTitle_->Text = std::move(title);
     obbProblemsWindowDescription_->Text = std::move(description);
     obbProblemsWindowButton_->GetNode().SetActive(showButton);
@@ -459,11 +459,11 @@ void UiConnectionIndicator::ShowObbWindowProblems(std::string title, std::string
     });
 }
 
-void UiConnectionIndicator::CloseObbProblems() { SetActive(obbProblemsWindow_, false); }
+void UiConnectionIndicator::CloseObbProblems() { ShowWindow(obbProblemsWindow_, false); }
 
 void UiConnectionIndicator::ShowContentDownload(std::function<void()> callback) {
     if (!callback) throw ArgumentNullException("callback");
-    SetActive(contentDownload_, true);
+    ShowWindow(contentDownload_, true);
     // Each request waits for the press, so one press answers every request made since the last one.
     contentDownloadActions_.push_back(std::move(callback));
     if (contentDownloadActions_.size() > 1) return;
@@ -471,7 +471,7 @@ void UiConnectionIndicator::ShowContentDownload(std::function<void()> callback) 
         if (!ConnectionStatusChecker::CheckInternetAvailability() || IsNoConnectionActive()) return;
         const auto actions = std::exchange(contentDownloadActions_, {});  // the handler goes with them
         contentDownloadButton_->Clicked.Disconnect(*this);
-        SetActive(contentDownload_, false);
+        ShowWindow(contentDownload_, false);
         for (const auto& action : actions) action();
     });
 }

@@ -127,8 +127,8 @@ private:
     engine::Task<> SendSupportMail();
     void AcceptPermission();
     void OnAgeChanged(float value);
-    /// Shows a window or a notice with its built-in texts in the language chosen since the start.
-    void SetActive(const engine::Handle<engine::Node>& node, bool active) const;
+    /// Shows a window or a notice with its built-in texts in the language chosen since the start, or hides it.
+    void ShowWindow(const engine::Handle<engine::Node>& node, bool shown) const;
 
     engine::Handle<engine::Node> slowConnection_;
     engine::Handle<engine::Node> connectionClosedWindow_;

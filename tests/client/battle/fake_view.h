@@ -66,6 +66,9 @@ public:
     SequencePtr OnMissionComplete(const WrapperPtr& e) override { return Play("OnMissionComplete", e); }
     void OnInitializeWorld() override;
     bool IsTutorial() const override { return tutorial; }
+    /// The world that the queries read, in place of a game service.
+    const IServiceProvider* services = nullptr;
+    const IServiceProvider* WorldServices() const override { return services; }
 
 private:
     /// One frame, or a wait of `seconds` and then a frame.

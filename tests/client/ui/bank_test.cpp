@@ -1,9 +1,11 @@
 #include <gmock/gmock.h>
 
+#include "base/clock.h"
 #include "client/core/core_service.h"
 #include "client/services/store/purchases.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/buff_helper.h"
+#include "client/ui/helpers/local_notification_helper.h"
 #include "client/ui/models/view_records.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/screens/bank/bank_lots.h"
@@ -245,7 +247,6 @@ TEST_F(BankTest, ARefusedPurchaseSpendsNothingAndSaysWhy) {
     EXPECT_THAT(Ui.VisibleTexts(),
                 testing::Contains(Core().GameData().LocalizationStrings().ErrorPopUpPurchaseFailed()));
     Ui.Screenshot("bank-info-refused");
-    TakeErrors();
 }
 
 TEST(CaseSlotCount, ShowsTheRangeAPlayerMayGet) {
@@ -260,6 +261,27 @@ TEST(CaseSlotCount, ShowsTheRangeAPlayerMayGet) {
         slot.QuantityMax = each.Max;
         slot.Chance = each.Chance;
         EXPECT_EQ(CaseSlotCountText(slot), each.Shown);
+    }
+}
+
+TEST_F(BankTest, TheReminderOfAnEndingOfferComesAnHourBeforeItsEndAndNeverAfter) {
+    StartClient();
+    auto& ui = Core().UiService;
+    if (!ui.FindUiHelper<LocalNotificationHelper>()) ui.AddUiHelper<LocalNotificationHelper>();
+    const auto reminder = [&](TimeSpan left) -> std::optional<TimeSpan> {
+        Shop().ActiveSpecialOffers.clear();
+        Shop().ActiveSpecialOffers.Set("StarterOffer", Now() + left.Ticks);
+        const DateTime planned = Clock::Now();
+        const auto notifications = ui.UiHelper<LocalNotificationHelper>().PlanNotifications();
+        const auto* found = notifications.Find(LocalNotificationType::SpecialOfferEndsSoon);
+        if (!found || found->empty()) return std::nullopt;
+        return found->front().TimeToShow - planned;
+    };
+    const auto after = reminder(TimeSpan::FromHours(3));
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(after->TotalMinutes(), 121, 0.1) << "an hour before the end, and a minute";
+    for (const auto left : {TimeSpan::FromMinutes(30), TimeSpan::FromMinutes(61), TimeSpan::Zero}) {
+        EXPECT_FALSE(reminder(left)) << left.TotalMinutes() << " minutes left";
     }
 }
 

@@ -5,6 +5,7 @@
 #include "client/bus/screen_events.h"
 #include "client/bus/world_events.h"
 #include "client/core/url_utils.h"
+#include "client/logging/memory_logs.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/models/playcard_data.h"
@@ -316,6 +317,39 @@ TEST_F(HubTest, ButtonsOfScreensNotBuiltLeaveTheHubAsItIs) {
         Ui.Click(std::string("LeftPanel/") + row);
         Settle();
         EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << row;
+        if (Ui.TryFind("UiBlockerForLeftPanel")) Ui.ClickAt({1100, 360});
+        Settle();
+    }
+}
+
+// The hub's state decides where each button leads; the screens are not built here, so each move is refused by name.
+TEST_F(HubTest, EachButtonAsksForItsScreen) {
+    EnterHub();
+    Popups().Init();
+    struct Case {
+        const char* Button;
+        const char* State;
+        bool InMenu;
+    };
+    for (const Case& test : std::initializer_list<Case>{{"ArmoryButton", "UiGangState", false},
+                                                        {"TrainingButton", "UiTrainingState", false},
+                                                        {"QuestsButton", "UiDailyQuestState", false},
+                                                        {"BankButton", "UiBankState", false},
+                                                        {"CasinoButton", "UiCasinoWheelState", false},
+                                                        {"GlobalMapButton", "UiGlobalMapState", true},
+                                                        {"OpenAchievementsButton", "UiAchievementsState", true},
+                                                        {"SocialButton", "UiBankState", true},
+                                                        {"SettingsButton", "UiSettingsState", true}}) {
+        if (test.InMenu) {
+            Ui.Click("OpenLeftPanelButton");
+            Settle();
+        }
+        const std::size_t before = MemoryLogs::Contents().size();
+        Ui.Click(std::string(test.InMenu ? "LeftPanel/" : "") + test.Button);
+        Settle();
+        EXPECT_THAT(MemoryLogs::Contents().substr(before),
+                    testing::HasSubstr(fmt::format("Can't move to state \"{}\"", test.State)))
+            << test.Button;
         if (Ui.TryFind("UiBlockerForLeftPanel")) Ui.ClickAt({1100, 360});
         Settle();
     }

@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 
+#include "client/app/application.h"
 #include "client/core/core_service.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
+#include "client/ui/models/playcard_data.h"
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/bank/bank_states.h"
 #include "client/ui/screens/hub/hub_state.h"
+#include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/rewards/car_reward_canvas.h"
 #include "client/ui/screens/rewards/reward_canvases.h"
 #include "client/ui/screens/rewards/reward_states.h"
@@ -14,6 +18,7 @@
 #include "engine/ui/screen.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/cars.h"
+#include "shared/events/item_events.h"
 #include "tests/support/client/hub_fixture.h"
 #include "tests/support/engine/engine_fixture.h"
 
@@ -129,6 +134,65 @@ TEST_F(RewardsTest, ARewardWithNothingElseQueuedGoesBackAtOnce) {
     Ui.Click("UiSkipCanvas/BackGroundClose");
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiBankState>());
+}
+
+/// The raid map, and the screen of a new fighter that a collected raid may bring.
+class RaidRewardsTest : public RewardsTest {
+protected:
+    RaidRewardsTest() {
+        RegisterComponents(Components());
+        States.Add<UiGlobalMapState>();
+        States.Add<UiPlaycardUnlockedState>();
+    }
+
+    /// What a collected raid of recruits raises: cards of a fighter, owned before or not.
+    void CollectRecruits(const std::string& playcard, std::int32_t owned) {
+        ItemsChangedEvent change;
+        change.ItemTemplateId = playcard;
+        change.OriginalQuantity = owned;
+        change.NewQuantity = owned + 3;
+        change.AttemptedValue = 3;
+        change.Type = ItemType::Playcard;
+        Rewards().ShowReward(std::vector{change});
+        Settle();
+    }
+};
+
+TEST_F(RaidRewardsTest, ANewFighterFromARaidIsShownOverTheRaidMapAndCardsOfAnOwnedOneWaitAsExperience) {
+    EnterHub();
+    Machine().MoveToUiGlobalMapState(nullptr);
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiGlobalMapState>());
+
+    CollectRecruits("Ivan", 0);
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardUnlockedState>()) << "the raid map lets the new fighter show";
+    const auto& shown = Machine().GetState<UiPlaycardUnlockedState>().PlaycardData();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->PlaycardTemplate->Id, "Ivan");
+    EXPECT_FALSE(Rewards().GetPlaycardIdToShow()) << "taken from the queue once shown";
+    Ui.Screenshot("raid-new-fighter");
+    Machine().MoveBack();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiGlobalMapState>());
+
+    // Cards of a fighter already owned open nothing: they wait for the next reward window to close.
+    CollectRecruits("Ivan", 3);
+    EXPECT_TRUE(Machine().IsCurrentState<UiGlobalMapState>());
+    EXPECT_EQ(Rewards().GetPlayCardsExpToShow()->GetValueOrDefault("Ivan"), 3);
+}
+
+TEST_F(RaidRewardsTest, ClosingTheRewardWindowShowsTheNewFighterQueuedAndGoingBackPassesTheWindow) {
+    EnterHub();
+    Rewards().AddPlaycardsToShow({"Ivan"});
+    ShowReward({{"Money", 50}});
+    ASSERT_TRUE(Machine().IsCurrentState<UiRewardState>());
+    Ui.Click("UiSkipCanvas/Next");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardUnlockedState>());
+    EXPECT_EQ(Machine().GetState<UiPlaycardUnlockedState>().PlaycardData()->PlaycardTemplate->Id, "Ivan");
+    Machine().MoveBack();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
 }
 
 TEST(CarRewardIcon, ScalesByTheWidthOfItsPicture) {

@@ -49,6 +49,21 @@ TEST_F(SettingsTest, OffersEveryLanguageButArabicAndReadsInEach) {
     EXPECT_EQ(TextAt("LanguageName"), Player.Data->LocalizationStrings().LanguageName_ruRU());
 }
 
+TEST_F(SettingsTest, APickFromTheListChangesTheLanguageAfterItsClick) {
+    const auto& languages = Settings().Languages();
+    const auto russian = std::ranges::find(languages, "ru-RU");
+    ASSERT_NE(russian, languages.end());
+    auto& current = Core().UiService.UiHelper<LanguageHelper>().CurrentLanguage;
+    ASSERT_NE(current, "ru-RU");
+    Settings().OnLanguageSelectFromList(static_cast<int>(languages.size()));  // past the list: nothing happens
+    Settings().OnLanguageSelectFromList(static_cast<int>(russian - languages.begin()));
+    EXPECT_NE(current, "ru-RU") << "the change waits for the click to sound";
+    for (int frame = 0; frame < 60 && current != "ru-RU"; ++frame) Ui.Step();
+    EXPECT_EQ(current, "ru-RU");
+    Ui.Step();
+    EXPECT_EQ(TextAt("LanguageName"), Player.Data->LocalizationStrings().LanguageName_ruRU());
+}
+
 TEST_F(SettingsTest, TheSwitchesMuteSoundsAndMusicApart) {
     auto& sound = NewSoundManager::Instance();
     ASSERT_FALSE(sound.IsSoundMuted());

@@ -110,14 +110,18 @@ struct District {
     std::string BeyondDetail;
     std::vector<Tones> Walls;
     float WallLow = 1, WallHigh = 1.3f;
+    /// The drawn face of the walls' sides, once a cell, and the one that ends each side; none when empty.
+    std::string WallFace, WallEnd;
+    /// The windows of the buildings beyond, once a cell; none when empty.
+    std::string Facade;
     std::vector<std::string> Cover;
     std::vector<Tones> Skyline;
     std::vector<std::string> Scatter;
     std::string Sky;
 
     explicit District(const Setting& table) : Name(table.Key()) {
-        table.AllowOnly({"locations", "ground", "seam", "shadow", "beyond", "walls", "wallHeight", "cover", "skyline",
-                         "scatter", "sky"});
+        table.AllowOnly({"locations", "ground", "seam", "shadow", "beyond", "walls", "wallHeight", "faces", "facade",
+                         "cover", "skyline", "scatter", "sky"});
         Ground = ReadNames(table, "ground");
         Seam = table.Require("seam").AsText();
         Shadow = table.TextOr("shadow", "14121F");
@@ -133,6 +137,13 @@ struct District {
             WallLow = range.X;
             WallHigh = range.Y;
         }
+        if (const Setting* faces = table.Find("faces")) {
+            const std::vector<std::string> names = ReadNames(table, "faces");
+            if (names.size() > 2) faces->Fail("expected [face] or [face, end]");
+            WallFace = names.front();
+            WallEnd = names.back();
+        }
+        Facade = table.TextOr("facade", "");
         Cover = ReadNames(table, "cover");
         Skyline = ReadToneList(table, "skyline");
         Scatter = ReadNames(table, "scatter");
@@ -368,6 +379,14 @@ private:
                             Vector(sizeX, sizeY, sizeZ)));
     }
 
+    /// The fields of a box that carries drawn faces, once a cell along its sides; nothing for none.
+    static std::string Faces(const std::string& face, const std::string& end) {
+        if (face.empty()) return {};
+        std::string fields = fmt::format(", face: Faces/{}, faceWidth: {}", face, Number(CellSpacing));
+        if (!end.empty() && end != face) fields += fmt::format(", faceEnd: Faces/{}", end);
+        return fields;
+    }
+
     void Walls() {
         Line(0, "/Walls:");
         int number = 0;
@@ -382,8 +401,8 @@ private:
                 -(static_cast<float>(block.Column) + static_cast<float>(block.Columns - 1) / 2) * CellSpacing;
             Obstacle(fmt::format("Wall{}", ++number), x, z, sizeX, sizeY, sizeZ);
             const Tones& tones = district_.Walls[static_cast<std::size_t>(number - 1) % district_.Walls.size()];
-            Line(2, fmt::format("BoxProp: {{size: {}, top: {}, left: {}, right: {}}}", Vector(sizeX, sizeY, sizeZ),
-                                tones.Top, tones.Left, tones.Right));
+            Line(2, fmt::format("BoxProp: {{size: {}, top: {}, left: {}, right: {}{}}}", Vector(sizeX, sizeY, sizeZ),
+                                tones.Top, tones.Left, tones.Right, Faces(district_.WallFace, district_.WallEnd)));
         }
     }
 
@@ -428,9 +447,9 @@ private:
                 Line(1, fmt::format("/Building{}:", ++buildings));
                 Line(2, "position: " + Vector(x, 0, z));
                 Line(2,
-                     fmt::format("BoxProp: {{size: {}, top: {}, left: {}, right: {}}}",
+                     fmt::format("BoxProp: {{size: {}, top: {}, left: {}, right: {}{}}}",
                                  alongRows ? Vector(sizeAlong, rise, sizeAcross) : Vector(sizeAcross, rise, sizeAlong),
-                                 tones.Top, tones.Left, tones.Right));
+                                 tones.Top, tones.Left, tones.Right, Faces(district_.Facade, "")));
                 // Between the grid and the buildings stand the district's things, now and then.
                 if (draw % 2 == 0) {
                     const float thingAcross = edge;

@@ -299,7 +299,9 @@ private:
 
     std::string Write(const Template& figure) const {
         std::string text = fmt::format("# Made from {} for {}.\n", recipe_.Place(), figure.Name);
-        text += "layer: Characters\nCutOutFigure: {}\n";
+        // The figure sorts as one among the walls and the other figures; its parts sort among themselves by how far
+        // the figure sets each along the line of sight.
+        text += "layer: Characters\nCutOutFigure: {}\nSortingGroup: {}\n";
         if (!figure.Controller.empty()) text += fmt::format("Animator: {{controller: {}}}\n", figure.Controller);
         for (const Setting& component : recipe_.EntriesOf("components")) {
             text += fmt::format("{}: {}\n", component.Key(), WriteInline(component));

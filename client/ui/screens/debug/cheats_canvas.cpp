@@ -23,6 +23,7 @@
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/shop.h"
+#include "shared/data/strategy/weapons.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
 
@@ -211,7 +212,11 @@ void UiCheats::AddItem(const std::string& itemId, std::int32_t count) {
 }
 
 std::string UiCheats::GetSearchText(const ItemTemplate& item) const {
-    return fmt::format("{}{}   [{}]", item.DisplayName.Value(), item.Id, EnumName(item.Type));
+    std::string type = EnumName(item.Type);
+    if (const auto* weapon = GameData().FindWeaponTemplate(item.Id); weapon && item.Type == ItemType::Weapon) {
+        type += " - " + EnumName(weapon->Type);
+    }
+    return fmt::format("{}{}   [{}]", item.DisplayName.Value(), item.Id, type);
 }
 
 UiCheatsReelScrollData UiCheats::AddAllItemsLine() {

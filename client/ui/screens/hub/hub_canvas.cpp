@@ -9,18 +9,15 @@
 #include "client/core/platform.h"
 #include "client/core/url_utils.h"
 #include "client/services/ads/ads_helper.h"
-#include "client/ui/framework/state_machine.h"
-#include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/helpers/tournament_helper.h"
-#include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
-#include "client/ui/screens/hub/hub_state.h"
 #include "engine/scene/fields.h"
+#include "engine/tasks/waits.h"
 #include "engine/text/markup.h"
 #include "shared/commands/strategy/checks/checks.h"
 #include "shared/data/battle/maps.h"
@@ -45,7 +42,7 @@ namespace {
 /// The district gang whose tribe stands for the end of the campaign.
 constexpr std::string_view LastLocationGang = "Gang10";
 constexpr std::string_view TopLeague = "Diamond";
-constexpr float RefreshSeconds = 10;
+constexpr float OfferSeconds = 10;
 
 void Tint(engine::Graphic& graphic, engine::Color color) { graphic.Color = color; }
 
@@ -67,34 +64,6 @@ SCORVEX_COMPONENT(UiMainCanvas, UiCanvas, profileNameLabel_, gangRatingLabel_, p
 
 void UiMainCanvas::Initialize() {
     UiCanvas::Initialize();
-    globalMapButton_->Clicked.Connect(*this, [this] { StateMachine().MoveToUiGlobalMapState(nullptr); });
-    bankButton_->Clicked.Connect(*this, [this] { OpenBank(); });
-    armoryButton_->Clicked.Connect(
-        *this, [this] { StateMachine().MoveToUiGangState(WeaponType::None, GangScreenMode::Gang, nullptr); });
-    casinoButton_->Clicked.Connect(*this, [this] { StateMachine().MoveToUiCasinoWheelState(); });
-    promoButton_->Clicked.Connect(*this, [this] { OnPromoClicked(); });
-    socialButton_->Clicked.Connect(*this, [this] { OpenBank(); });
-    openLeftPanelButton_->Clicked.Connect(*this, [this] { OpenLeftPanel(); });
-    settingsButton_->Clicked.Connect(*this, [this] { StateMachine().MoveToUiSettingsState(); });
-    leaguesButton_->Clicked.Connect(*this, [this] {
-        if (strategy::Check::IsSeasonsUnlocked(StrategyGameService())) {
-            StateMachine().MoveToUiRatingsState();
-        } else {
-            ShowTooltip("SeasonLocked", PopUpPosition::Right, leaguesButton_->GetNode(), {100, 0, 0});
-        }
-    });
-    tournamentsButton_->Clicked.Connect(*this, [this] {
-        if (UiHelper<TournamentHelper>().GetCurrentTournamentWithShopOpened()) {
-            StateMachine().MoveToUiTournamentState();
-        } else {
-            ShowTooltip("TournamentLocked", PopUpPosition::Up, tournamentsButton_->GetNode(), {0, 100, 0});
-        }
-    });
-    clanButton_->Clicked.Connect(
-        *this, [this] { ShowTooltip("ClanLockedPopUp", PopUpPosition::Right, clanButton_->GetNode(), {100, 0, 0}); });
-    questsButton_->Clicked.Connect(*this, [this] { StateMachine().MoveToUiDailyQuestState(); });
-    openAchievementsButton_->Clicked.Connect(*this, [this] { StateMachine().MoveToUiAchievementsState(); });
-
     CloseLeftPanel();
     MessageBroker::Strategy.Receive<SpecialOfferUnlockedEvent>().Subscribe(
         *this, [this](const auto&) { UpdateSpecialOffer(); });
@@ -107,19 +76,18 @@ void UiMainCanvas::Initialize() {
     }
 }
 
-void UiMainCanvas::EnterToState(UiState& state) {
-    mainState_ = state.As<UiMainState>();
+void UiMainCanvas::EnterToState(UiState&) {
     UpdateLockStatuses();
     UpdateSpecialOffer();
     UpdateProfile();
     UpdateNextLocation();
     timer_.Stop();
-    timer_ = StartRoutine(RefreshEveryTenSeconds());
+    timer_ = StartRoutine(ShowNextOfferEveryTenSeconds());
 }
 
-engine::Task<> UiMainCanvas::RefreshEveryTenSeconds() {
+engine::Task<> UiMainCanvas::ShowNextOfferEveryTenSeconds() {
     for (;;) {
-        co_await engine::WaitSeconds(RefreshSeconds);
+        co_await engine::WaitSeconds(OfferSeconds);
         UpdateSpecialOffer();
     }
 }
@@ -131,25 +99,7 @@ void UiMainCanvas::EachSecondUpdate() {
 
 void UiMainCanvas::CloseLeftPanel() { leftPanelAnimator_->Play("DefaultOut"); }
 
-void UiMainCanvas::OpenLeftPanel() {
-    if (mainState_) mainState_->ShowUiBlocker();
-    leftPanelAnimator_->Play("DefaultIn");
-}
-
-void UiMainCanvas::OpenBank() {
-    StateMachine().MoveToUiBankState(UiHelper<UiMarkerHelper>().HaveNewSpecialOffer() ? BankMode::SpecialOffer
-                                                                                      : BankMode::Gold);
-}
-
-void UiMainCanvas::OnPromoClicked() {
-    StateMachine().Parameters.SpecialOffer.SetSilently(currentSpecialOffer_);
-    StateMachine().MoveToUiBankState(BankMode::SpecialOffer, currentSpecialOffer_);
-}
-
-void UiMainCanvas::ShowTooltip(std::string_view textId, PopUpPosition side, engine::Node& button, engine::Vec3 offset) {
-    const auto* text = GameData().FindLocalizationString(textId);
-    UiHelper<UiPopUpHelper>().ShowBlobPopUp(text ? text->Text.Value() : std::string(textId), side, button, offset);
-}
+void UiMainCanvas::OpenLeftPanel() { leftPanelAnimator_->Play("DefaultIn"); }
 
 void UiMainCanvas::UpdateLockStatuses() {
     SetLocked(*tournamentIcon_, *tournamentLock_, !UiHelper<TournamentHelper>().GetCurrentTournamentWithShopOpened());

@@ -6,7 +6,6 @@
 
 #include "base/time_span.h"
 #include "client/ui/framework/ui_canvas.h"
-#include "client/ui/popups/popup_blob.h"
 #include "client/ui/screens/hub/city_widgets.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -14,7 +13,6 @@
 
 namespace scorvex {
 
-class UiMainState;
 struct PlaycardSkinSet;
 struct SpecialOffer;
 
@@ -26,6 +24,7 @@ public:
 };
 
 /// The hub: the player's gang, the way to every feature of the city, the next district to win and the running offers.
+/// It shows them; the hub's state decides what each button does.
 class UiMainCanvas final : public UiCanvas {
 public:
     static const RecordType& Table();
@@ -50,7 +49,22 @@ public:
     /// Until the shown offer ends; zero or less when it has ended.
     TimeSpan GetSpecialOfferTimeLeft() const;
 
+    // What the player presses.
+    engine::Button& BankButton() const { return *bankButton_; }
+    engine::Button& ArmoryButton() const { return *armoryButton_; }
+    engine::Button& CasinoButton() const { return *casinoButton_; }
+    engine::Button& SocialButton() const { return *socialButton_; }
+    engine::Button& PromoButton() const { return *promoButton_; }
+    engine::Button& SettingsButton() const { return *settingsButton_; }
+    engine::Button& LeaguesButton() const { return *leaguesButton_; }
+    engine::Button& TournamentsButton() const { return *tournamentsButton_; }
+    engine::Button& ClanButton() const { return *clanButton_; }
+    engine::Button& QuestsButton() const { return *questsButton_; }
+    engine::Button& GlobalMapButton() const { return *globalMapButton_; }
+    engine::Button& OpenLeftPanelButton() const { return *openLeftPanelButton_; }
+    engine::Button& AchievementsButton() const { return *openAchievementsButton_; }
     engine::Button& TrainingButton() const { return *trainingButton_; }
+
     const SpecialOffer* CurrentSpecialOffer() const { return currentSpecialOffer_; }
     const std::string& SpecialOfferTimerText() const { return specialOfferTimer_->Text; }
 
@@ -59,11 +73,8 @@ private:
     void HideSpecialOffer();
     void SetProgressWidth(float width);
     void ShowTribeIcon(const PlaycardSkinSet& tribe, bool big);
-    engine::Task<> RefreshEveryTenSeconds();
+    engine::Task<> ShowNextOfferEveryTenSeconds();
     engine::Task<> DownloadPromoImage(std::string url, const SpecialOffer* offer);
-    void ShowTooltip(std::string_view textId, PopUpPosition side, engine::Node& button, engine::Vec3 offset);
-    void OnPromoClicked();
-    void OpenBank();
 
     engine::Handle<engine::Label> profileNameLabel_;
     engine::Handle<engine::Label> gangRatingLabel_;
@@ -97,7 +108,6 @@ private:
     engine::Handle<engine::Graphic> leagueIcon_;
 
     const SpecialOffer* currentSpecialOffer_ = nullptr;
-    UiMainState* mainState_ = nullptr;
     /// Position to offer id; the keys are always 0 to count - 1.
     std::vector<std::string> specialOfferOrder_;
     int lastUserSpecialIndex_ = -1;

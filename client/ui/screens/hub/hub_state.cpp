@@ -24,6 +24,7 @@
 #include "client/ui/screens/hub/offers/one_time_offer_canvas.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
+#include "shared/commands/strategy/checks/checks.h"
 #include "shared/commands/strategy/squad_commands.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
@@ -75,7 +76,24 @@ void UiMainState::Initialize() {
 
 void UiMainState::OnLoaded() {
     UiState::OnLoaded();
-    Canvas<UiMainCanvas>().TrainingButton().Clicked.Connect(*this, [this] { OnTrainingClicked(); });
+    auto& hub = Canvas<UiMainCanvas>();
+    const auto on = [this](engine::Button& button, auto action) { button.Clicked.Connect(*this, std::move(action)); };
+    on(hub.GlobalMapButton(), [this] { StateMachine().MoveToUiGlobalMapState(nullptr); });
+    on(hub.BankButton(), [this] { OpenBank(); });
+    on(hub.SocialButton(), [this] { OnSocialButtonClicked(); });
+    on(hub.PromoButton(), [this] { OnPromoClicked(); });
+    on(hub.ArmoryButton(),
+       [this] { StateMachine().MoveToUiGangState(WeaponType::None, GangScreenMode::Gang, nullptr); });
+    on(hub.TrainingButton(), [this] { OnTrainingClicked(); });
+    on(hub.CasinoButton(), [this] { StateMachine().MoveToUiCasinoWheelState(); });
+    on(hub.SettingsButton(), [this] { OpenSettings(); });
+    on(hub.QuestsButton(), [this] { StateMachine().MoveToUiDailyQuestState(); });
+    on(hub.AchievementsButton(), [this] { StateMachine().MoveToUiAchievementsState(); });
+    on(hub.LeaguesButton(), [this] { OnLeaguesClicked(); });
+    on(hub.TournamentsButton(), [this] { OnTournamentsClicked(); });
+    on(hub.ClanButton(),
+       [this, &hub] { ExplainLocked("ClanLockedPopUp", PopUpPosition::Right, hub.ClanButton(), {100, 0, 0}); });
+    on(hub.OpenLeftPanelButton(), [this] { OpenLeftPanel(); });
 }
 
 void UiMainState::OnEnter() {
@@ -210,6 +228,43 @@ void UiMainState::TryToMoveToTournamentState() {
 
 void UiMainState::ShowUiBlocker() { Canvas<UiTopPanelCanvas>().ShowUiBlockerForLeftPanel(); }
 
+void UiMainState::OpenLeftPanel() {
+    ShowUiBlocker();
+    Canvas<UiMainCanvas>().OpenLeftPanel();
+}
+
 void UiMainState::CloseLeftPanel() { Canvas<UiMainCanvas>().CloseLeftPanel(); }
+
+void UiMainState::OpenBank() {
+    StateMachine().MoveToUiBankState(UiHelper<UiMarkerHelper>().HaveNewSpecialOffer() ? BankMode::SpecialOffer
+                                                                                      : BankMode::Gold);
+}
+
+void UiMainState::OnPromoClicked() {
+    const SpecialOffer* offer = Canvas<UiMainCanvas>().CurrentSpecialOffer();
+    StateMachine().Parameters.SpecialOffer.SetSilently(offer);
+    StateMachine().MoveToUiBankState(BankMode::SpecialOffer, offer);
+}
+
+void UiMainState::OpenSettings() { StateMachine().MoveToUiSettingsState(); }
+
+void UiMainState::OnLeaguesClicked() {
+    if (strategy::Check::IsSeasonsUnlocked(StrategyGameService())) return StateMachine().MoveToUiRatingsState();
+    ExplainLocked("SeasonLocked", PopUpPosition::Right, Canvas<UiMainCanvas>().LeaguesButton(), {100, 0, 0});
+}
+
+void UiMainState::OnTournamentsClicked() {
+    if (UiHelper<TournamentHelper>().GetCurrentTournamentWithShopOpened()) {
+        return StateMachine().MoveToUiTournamentState();
+    }
+    ExplainLocked("TournamentLocked", PopUpPosition::Up, Canvas<UiMainCanvas>().TournamentsButton(), {0, 100, 0});
+}
+
+void UiMainState::ExplainLocked(std::string_view textId, PopUpPosition side, engine::Button& button,
+                                engine::Vec3 offset) {
+    const auto* text = GameData().FindLocalizationString(textId);
+    UiHelper<UiPopUpHelper>().ShowBlobPopUp(text ? text->Text.Value() : std::string(textId), side, button.GetNode(),
+                                            offset);
+}
 
 }  // namespace scorvex

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 #include "client/ui/framework/ui_state.h"
+#include "client/ui/popups/popup_blob.h"
+#include "engine/ui/controls.h"
 
 namespace scorvex {
 
@@ -24,8 +28,9 @@ public:
     void HandleNotifications();
     void ShowTournamentRewardNotification();
     void TryToMoveToTournamentState();
-    /// The hub's left panel has opened.
+    /// Shows the top panel's blocker behind the left panel, which a press beside the panel closes.
     void ShowUiBlocker();
+    /// Closes the menu of the left panel.
     void CloseLeftPanel();
 
 protected:
@@ -35,6 +40,19 @@ protected:
     void OnExit() override;
 
 private:
+    // What the hub's other buttons do.
+    void OpenLeftPanel();
+    /// To the bank's running offers when one is new, else to its gold.
+    void OpenBank();
+    void OnSocialButtonClicked() { OpenBank(); }
+    /// To the bank with the offer that the promo button shows.
+    void OnPromoClicked();
+    void OpenSettings();
+    void OnLeaguesClicked();
+    void OnTournamentsClicked();
+    /// A tooltip beside the button, with the text of that id, for a feature that is not open yet.
+    void ExplainLocked(std::string_view textId, PopUpPosition side, engine::Button& button, engine::Vec3 offset);
+
     engine::Task<> ShowTournamentReward();
 };
 

@@ -47,4 +47,18 @@ void UiPlaycardLevelUpState::OnExitForCanvases() {
     if (IsCanvasesLoaded()) Canvas<UiPlaycardLevelUp>().ExitFromState(*this);
 }
 
+UiPlaycardUnlockedState::UiPlaycardUnlockedState(UiStateMachine& machine)
+    : UiState(machine, Classes<UiBackgroundCanvas, UiPlaycardParametersInfoCanvas, UiTopPanelCanvas>(),
+              Classes<UiBankState, UiPlaycardSkinSelectState, UiPlaycardLevelUpState, UiPlaycardSrollState>()) {
+    Provide(StateParameters().PlaycardData);
+}
+
+const Shared<scorvex::PlaycardData>& UiPlaycardUnlockedState::PlaycardData() const {
+    return StateParameters().PlaycardData.Value();
+}
+
+void UiPlaycardUnlockedState::OnExitForCanvases() {
+    if (IsCanvasesLoaded()) Canvas<UiTopPanelCanvas>().ExitFromState(*this);
+}
+
 }  // namespace scorvex

@@ -5,6 +5,7 @@
 namespace scorvex {
 
 class UiPlaycardParametersInfoCanvas;
+class PlaycardData;
 struct PlaycardTemplate;
 
 /// One owned playcard in full, with its equipment slots. It redraws when a fitting has been collected.
@@ -24,6 +25,17 @@ protected:
 class UiPlaycardLevelUpState final : public UiState {
 public:
     explicit UiPlaycardLevelUpState(UiStateMachine& machine);
+
+protected:
+    void OnExitForCanvases() override;
+};
+
+/// A playcard that has just joined the gang, shown as its management screen is, without the equipment choice.
+class UiPlaycardUnlockedState final : public UiState, public IPlaycardTemplateUiState {
+public:
+    explicit UiPlaycardUnlockedState(UiStateMachine& machine);
+
+    const Shared<scorvex::PlaycardData>& PlaycardData() const;
 
 protected:
     void OnExitForCanvases() override;

@@ -7,12 +7,13 @@ namespace scorvex {
 
 class UiRaidMapCanvas;
 
-/// The raid map between the city and the top panel; it may be given the district to show.
+/// The raid map between the city and the top panel; it may be given the district to show. A collected raid may bring
+/// fighters: a new one is shown from here, as from the hub.
 class UiGlobalMapState final : public UiState {
 public:
     explicit UiGlobalMapState(UiStateMachine& machine)
         : UiState(machine, Classes<UiBackgroundCanvas, UiRaidMapCanvas, UiTopPanelCanvas>(),
-                  Classes<UiMainState, UiBankState, UiRewardState>()) {
+                  Classes<UiMainState, UiBankState, UiRewardState, UiPlaycardUnlockedState>()) {
         Provide(StateParameters().LocationMap);
     }
 

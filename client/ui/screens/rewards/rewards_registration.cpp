@@ -16,8 +16,8 @@ void RegisterRewardStates(UiStateTable& states) {
 
 void RegisterRewardComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiSkipCanvas, UiRewardReceivedCanvas, UiCarRewardCanvas, UiCarRewardStateControl, UiBuyCarAnimator,
-                 CarPicture, UiBuyCarAnimation, RewardItemElement, UiRewardItemElement,
-                 UiObjectMultiActivator, UiScalerComponent>();
+                 CarPicture, UiBuyCarAnimation, RewardItemElement, UiRewardItemElement, UiObjectMultiActivator,
+                 UiScalerComponent>();
 }
 
 }  // namespace scorvex

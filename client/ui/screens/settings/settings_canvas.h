@@ -6,6 +6,7 @@
 #include "base/dictionary.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/resources/resources.h"
+#include "engine/core/signal.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/drop_down.h"
 #include "engine/ui/graphic.h"
@@ -15,7 +16,7 @@
 namespace scorvex {
 
 /// The city's settings: language, sound and music, promo codes, a linked social account, deleting the account, the
-/// support form and the game's pages.
+/// support form and the game's pages. It shows them; the settings state decides what a press does.
 class UiSettingsCanvas final : public UiCanvas {
 public:
     static const RecordType& Table();
@@ -24,20 +25,29 @@ public:
     void EnterToState(UiState& state) override;
     void UpdateLocalization() override;
 
-    void SoundSettingsChanged(bool on);
-    void MusicSettingsChanged(bool on);
-    void PromoInoutChanged(const std::string& text);
+    // What the player presses.
+    engine::Button& ContactSupportButton() const { return *contactSupport_; }
+    engine::Button& PrivacyButton() const { return *privacyButton_; }
+    /// Not every layout has one.
+    engine::Button* TermsButton() const { return termsButton_.Get(); }
+    engine::Button& SiteButton() const { return *siteButton_; }
+    engine::Button& FacebookButton() const { return *facebookButton_; }
+    engine::Button& VkButton() const { return *vkButton_; }
+    engine::Button& OkButton() const { return *okButton_; }
+    engine::Button& LoginToFbButton() const { return *loginToFb_; }
+    engine::Button& DeleteAccountButton() const { return *deleteAccountButton_; }
+    engine::Toggle& SoundToggle() const { return *soundToggle_; }
+    engine::Toggle& MusicToggle() const { return *musicToggle_; }
+    /// A language picked from the list, by its id.
+    engine::Signal<const std::string&> LanguagePicked;
+    /// The code in the field, which may be empty, as its button or Enter sends it; the field is emptied after.
+    engine::Signal<const std::string&> PromoCodeSent;
+
+    /// Sends the code in the field, as its button does.
     void SendPromoCodePressed();
-    engine::Task<> DeleteAccountPressed();
-    engine::Task<> LoginToFB();
-    void ContactSupportPressed();
-    void OnPrivacyPressed();
-    void OnTermsPressed();
-    void OnFacebookPressed();
-    void OnVkPressed();
-    void OnOkPressed();
-    void OnSiteLinkPressed();
     void OnLanguageSelectFromList(int index);
+    /// The social account has been linked: its window goes.
+    void HideFbAttach() { fbWindow_->SetActive(false); }
 
     const std::vector<std::string>& Languages() const { return allLanguages_; }
     bool IsLanguagesInitialized() const { return isLanguagesInitialized_; }
@@ -47,11 +57,7 @@ private:
     engine::Task<> InitLanguages();
     void UpdateLanguage();
     void SetLanguagesToSelect();
-    engine::Task<> ChangeLanguage(std::string language);
-    engine::Task<> SendPromoCode(std::string code);
-    void OnPromoCodeResult(bool result);
-    void FailedDeleteAccountPopUp(const std::string& text);
-    void PlayClick() const;
+    void PromoInoutChanged(const std::string& text);
 
     engine::Handle<engine::Button> contactSupport_;
     engine::Handle<engine::Button> privacyButton_;

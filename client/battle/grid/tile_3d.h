@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/assets/picture.h"
+#include "engine/math/color.h"
+#include "engine/math/vector.h"
+#include "engine/scene/component.h"
+
+namespace scorvex::engine {
+class MeshRenderer;
+struct Mesh;
+}  // namespace scorvex::engine
+
+namespace scorvex {
+
+/// How a single tile is painted.
+struct GridMaterialOptions {
+    engine::Color color = engine::Color::White();
+    engine::AssetRef<engine::Picture> texture;
+    float texturePower = 0;
+    float vertexColorPower = 0;
+    float offsetUnits = 0;
+    float offsetFactor = 0;
+    engine::Vec2 offsetTexture;
+    bool isAnimate = false;
+};
+
+/// One coloured square lying on the grid's plane, drawn by the mesh renderer of its node (or of its first child that
+/// has one).
+class Tile3D : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    GridMaterialOptions options;
+    float size = 1;
+    engine::Color color = engine::Color::White();
+
+    virtual bool IsVisible() const { return _isVisible; }
+    virtual void IsVisible(bool visible);
+    void SetColor(engine::Color value);
+    void SetPosition(engine::Vec3 position);
+    void SetLocalPosition(engine::Vec3 position);
+    engine::Vec3 GetLocalPosition() const;
+    void SetOptions(GridMaterialOptions value) { options = std::move(value); }
+    /// Gives the options' colour and picture to the renderer.
+    void UpdateMaterial();
+    void SetOffset(float f) { options.offsetFactor = f; }
+    void AddOffset(float f) { options.offsetFactor += f; }
+    void SetTextureOffset(engine::Vec2 offset) { options.offsetTexture = offset; }
+    bool IsAnimate() const { return options.isAnimate; }
+    void IsAnimate(bool animate) { options.isAnimate = animate; }
+
+    engine::MeshRenderer* render() const { return render_; }
+    const std::vector<engine::Vec3>& vertices() const { return _vertices; }
+    const std::vector<engine::Color>& colors() const { return _colors; }
+
+protected:
+    void OnCreated() override;
+    void Take();
+
+    bool _isVisible = true;
+
+private:
+    std::vector<engine::Vec3> _vertices;
+    std::vector<engine::Color> _colors;
+    std::shared_ptr<engine::Mesh> mesh_;
+    engine::MeshRenderer* render_ = nullptr;
+};
+
+/// The tile under the pointer: hidden until the grid indication shows it, drawn over the grid.
+class MouseTile final : public Tile3D {
+public:
+    static const RecordType& Table();
+
+    static constexpr std::int32_t RenderQueue = 1002;
+
+    bool IsVisible() const override { return _isVisible; }
+    void IsVisible(bool visible) override { Tile3D::IsVisible(visible); }
+
+private:
+    void OnFirstFrame() override;
+};
+
+}  // namespace scorvex

@@ -1,0 +1,219 @@
+// The battle's ground as the shipped maps carry it: the camera's zoom limits on wide and tall screens, a cell picked
+// through the camera's picture, and pictures of every map with a move range, a path, an attack zone and an impact zone
+// on its grid, left in the build folder under screenshots/grid/.
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "client/battle/grid/input_controller.h"
+#include "client/battle/grid/tile_grid.h"
+#include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/map_3d.h"
+#include "client/ui/scene/geometry.h"
+#include "engine/assets/assets.h"
+#include "engine/device/files.h"
+#include "engine/render/window.h"
+#include "engine/scene/layers.h"
+#include "engine/ui/input.h"
+#include "engine/ui/screen.h"
+#include "engine/world/camera.h"
+#include "engine/world/physics.h"
+#include "engine/world/renderer.h"
+#include "engine/world/shapes.h"
+#include "tests/support/base/paths.h"
+#include "tests/support/engine/engine_fixture.h"
+#include "tools/content/assets/battle_maps.h"
+
+namespace scorvex {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using enum VisualTileType;
+
+class BattleGroundTest : public testing::Test {
+protected:
+    BattleGroundTest() {
+        engine::Layers::Name(8, "World");
+        engine::Layers::Name(11, "RaycastGround");
+        engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+    }
+    ~BattleGroundTest() override { engine::Screen::Current() = saved_; }
+
+    /// The map's scene with its grid, seen by a screen of that size, its camera driven by the battle's controller.
+    engine::Node& Open(const content::LocationGrid& location, int width, int height) {
+        engine::Screen::Current() = {width, height};
+        const auto made = engine::Assets::Current().LoadTemplate("Battle/Maps/" + location.Id);
+        EXPECT_TRUE(made) << location.Id;
+        engine::Node& scene = engine::Instantiate(*made);
+        Map3D& map = scene.AddComponent<Map3D>();
+        map.material = engine::Assets::Current().Load<engine::WorldMaterial>("Battle/Shared/Grid");
+        map.gridTexture = engine::Assets::Current().Load<engine::Picture>("Battle/Shared/GridTexture");
+        map.CircleUnderChar_template = engine::Assets::Current().LoadTemplate("Battle/Shared/CircleUnderChar");
+        const int columns = static_cast<int>(location.Rows.front().size());
+        const int rows = static_cast<int>(location.Rows.size());
+        map.Tiles.Initialize(TileMath::BattleTileSize, columns, rows, false);
+        map.CreateGrid(columns, rows);
+        engine::Node* rig = scene.FindChild("CameraControl");
+        EXPECT_TRUE(rig);
+        CameraControl& camera = rig->AddComponent<CameraControl>();
+        // The area of the map in the plane of the view: the grid's diagonal across, and its foreshortened depth.
+        const float across = static_cast<float>(columns + rows) * TileMath::BattleTileSize * 0.7071f;
+        camera.visibleAreaWidth = across + 6;
+        camera.visibleAreaHeight = across * 0.643f + 6;
+        camera.Resize(static_cast<float>(height));
+        camera.Controls = &Controls;
+        camera.Tiles = &map.Tiles;
+        return scene;
+    }
+
+    /// A move range of `reach` steps round a cell, the attack edge round it, a path and an impact zone further on.
+    static void Indicate(Map3D& map, Point from, const content::LocationGrid& location) {
+        const auto clear = [&](Point p) {
+            return map.InMap(p) && location.Rows[static_cast<std::size_t>(p.Y)][static_cast<std::size_t>(p.X)] == '.';
+        };
+        std::vector<Point> moves;
+        std::vector<Point> attack;
+        for (int dy = -6; dy <= 6; ++dy) {
+            for (int dx = -6; dx <= 6; ++dx) {
+                const Point p{from.X + dx, from.Y + dy};
+                if (!map.InMap(p)) continue;
+                if (std::abs(dx) + std::abs(dy) <= 3 && clear(p)) moves.push_back(p);
+                if (dx * dx + dy * dy <= 30) attack.push_back(p);
+            }
+        }
+        TileRecords shown = map.GetEdgeOfZone(moves, EdgeOfMovement);
+        for (const VisualGridData& edge : map.GetEdgeOfZone(attack, EdgeOfAttack)) {
+            if (VisualGridData* there = shown.Find(CellKey::Of(edge))) {
+                there->type = there->type | edge.type;
+                there->borders = *there->borders | *edge.borders;
+            } else {
+                shown.Put(edge);
+            }
+        }
+        for (const Point p : moves) {
+            if (!shown.Find({p.Y, p.X})) shown.Put(VisualGridData(TileMath::PointToVector3(p), Free));
+        }
+        map.UpdateGrid(shown);
+        std::vector<VisualGridData> impact;
+        for (const Point p : {Point{from.X + 4, from.Y - 1}, Point{from.X + 5, from.Y - 1}, Point{from.X + 4, from.Y},
+                              Point{from.X + 5, from.Y}}) {
+            if (map.InMap(p)) impact.emplace_back(TileMath::PointToVector3(p), LethalArea);
+        }
+        map.ShowImpactZone(impact);
+        map.UpdateCircleUnderCharacter(1, TileMath::PointToVector3(from), Map3D::COLOR_CHAR_ALLY_TILE, true, true, true,
+                                       false);
+
+        // The path of a move, as the view draws it: a line through the cells' middles over the ground.
+        engine::Node& line = engine::Node::Create("Path", map.gridHolder());
+        auto& path = line.AddComponent<engine::LineRenderer>();
+        path.UseWorldSpace = false;
+        path.StartWidth = path.EndWidth = 0.08f;
+        path.StartColor = path.EndColor = Map3D::COLOR_EDGEOFMOVENEMT;
+        path.RenderQueue = 1002;
+        for (const Point p :
+             {from, Point{from.X, from.Y + 1}, Point{from.X + 1, from.Y + 1}, Point{from.X + 2, from.Y + 1}}) {
+            path.Points.push_back(map.Tiles.PointToUnit(p) + Vec3{0, 0.02f, 0});
+        }
+    }
+
+    void Shoot(const std::string& name) {
+        auto* window = engine::Engine::Current().FindService<engine::Window>();
+        if (!window)
+            window = &engine::Engine::Current().AddService<engine::Window>(engine::WindowOptions{.Offscreen = true});
+        const auto frame = window->Capture();
+        ASSERT_TRUE(frame);
+        engine::WriteFileAtomically(test::BuildPath("screenshots/grid/" + name + ".png"), frame->Encode());
+    }
+
+    test::TestEngine Game;
+    InputController Controls{engine::Input::Current()};
+
+private:
+    engine::Screen saved_ = engine::Screen::Current();
+};
+
+std::vector<content::LocationGrid> Maps() { return content::ReadLocationGrids(test::SourcePath("content/data")); }
+
+TEST_F(BattleGroundTest, ZoomLimitsStayInOrderOnATallScreen) {
+    const auto maps = Maps();
+    ASSERT_FALSE(maps.empty());
+    engine::Node& scene = Open(maps.front(), 1080, 2160);
+    CameraControl& camera = *scene.FindChild("CameraControl")->GetComponent<CameraControl>();
+    camera.visibleAreaWidth = 20;
+    camera.visibleAreaHeight = 20;
+    camera.Resize(2160);
+    EXPECT_FLOAT_EQ(camera.originalSizeValue(), 10.8f);
+    EXPECT_LT(camera.MaxZoomPrc(), 1);
+    EXPECT_LE(camera.MinZoomPrc(), camera.MaxZoomPrc());
+    camera.ZoomIn();
+    const float in = camera.requiredSizeValue();
+    camera.ZoomOut();
+    EXPECT_LE(in, camera.requiredSizeValue()) << "zooming out must never zoom in";
+    camera.SetZoomPrecent(0.5f);
+    EXPECT_LE(camera.requiredSizeValue(), camera.maxSizeValue() + 1e-5f);
+
+    // A view taller than the area has crossed bounds, and the clamp holds it at the upper one.
+    const engine::Rect bounds = camera.measure(15);
+    EXPECT_GT(bounds.Min.Y, bounds.Max.Y);
+    camera.SetZoomPrecent(1);
+    Game.Step(30, 1 / 30.f);
+    const engine::Rect held = camera.measure(camera.requiredSizeValue());
+    EXPECT_LE(camera.desired().Y, std::max(held.Min.Y, held.Max.Y) + 1e-4f);
+
+    // On a wide screen the smallest size is the screen's own.
+    engine::Screen::Current() = {1920, 1080};
+    Game.Step(1, 1 / 30.f);
+    EXPECT_FLOAT_EQ(camera.MinZoomPrc(), std::min(1.f, camera.MaxZoomPrc()));
+}
+
+TEST_F(BattleGroundTest, APressOnTheCamerasPictureTakesTheCellUnderIt) {
+    const auto maps = Maps();
+    engine::Node& scene = Open(maps.front(), 1280, 720);
+    Map3D& map = *scene.GetComponent<Map3D>();
+    // The pointer moves on after the press; the camera must not follow it here.
+    scene.FindChild("CameraControl")->GetComponent<CameraControl>()->LockDragging = true;
+    Game.Step(60, 1 / 30.f);
+    engine::Camera& camera = *scene.FindChild("CameraControl")->GetComponent<CameraControl>()->mainCamera();
+    const int ground = engine::Layers::NameToLayer("RaycastGround");
+    for (const Point cell : {Point{2, 3}, Point{7, 1}, Point{5, 9}}) {
+        const Vec3 world = scene.TransformPoint(map.Tiles.PointToUnit(cell) + Vec3{0.2f, 0, -0.15f});
+        const Vec3 screen = camera.WorldToScreenPoint(world);
+        engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Press, {screen.X, screen.Y}});
+        engine::Input::Current().Feed(
+            engine::PointerInput{engine::PointerInput::Action::Move, {screen.X + 200, screen.Y}});
+        Game.Step(1, 1 / 30.f);
+        // The ray of the press, not of where the pointer went since, onto the ground's collider.
+        const engine::Ray ray = camera.ScreenPointToRay(Controls.pressPosition());
+        const auto hit = engine::physics::Raycast(ray, 2000, 1u << ground);
+        ASSERT_TRUE(hit) << cell.ToString();
+        EXPECT_EQ(hit->Tag(), "Ground");
+        map.Tiles.PrepareCoords(scene.InverseTransformPoint(hit->Point));
+        EXPECT_EQ(Vector3Extend::ToPoint(map.Tiles.ortho()), cell);
+        engine::Input::Current().Feed(
+            engine::PointerInput{engine::PointerInput::Action::Release, {screen.X + 200, screen.Y}});
+        Game.Step(1, 1 / 30.f);
+    }
+}
+
+TEST_F(BattleGroundTest, EveryMapShowsItsGridWithARangeAPathAndZones) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+        for (const content::LocationGrid& location : Maps()) {
+            engine::Node& scene = Open(location, width, height);
+            Map3D& map = *scene.GetComponent<Map3D>();
+            const Point middle{static_cast<int>(location.Rows.front().size()) / 2 - 2,
+                               static_cast<int>(location.Rows.size()) / 2};
+            Indicate(map, middle, location);
+            auto& camera = *scene.FindChild("CameraControl")->GetComponent<CameraControl>();
+            camera.Focus(std::vector<Point>{middle});
+            Game.Step(20, 1 / 30.f);
+            EXPECT_FALSE(map.grid()->GetComponent<engine::MeshRenderer>()->Shape->Indices.empty());
+            Shoot(fmt::format("{}-{}x{}", location.Id, width, height));
+            scene.Destroy();
+            Game.Step(1, 1 / 30.f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace scorvex

@@ -1,0 +1,222 @@
+#include "client/battle/view/world_spawner.h"
+
+#include <gtest/gtest.h>
+
+#include "client/battle/entities/battle_figures.h"
+#include "client/battle/view/dynamic_object_model.h"
+#include "client/core/battle_assets.h"
+#include "engine/scene/fields.h"
+#include "engine/tasks/task.h"
+#include "tests/client/battle/fake_view.h"
+#include "tests/support/world/battle_fixture.h"
+
+namespace scorvex::test {
+
+/// A figure that notes what the view asked of it.
+class FakeFigure final : public SpawnedFigure {
+public:
+    static const RecordType& Table();
+
+    void UpdateData(const std::optional<BattleEntity>&) override { ++updates; }
+    void SetPositionOrtho(engine::Vec3 ortho, bool isFirst) override {
+        position = ortho;
+        first = isFirst;
+    }
+    engine::Vec3 orthoPosition() const override { return position; }
+    bool IsDead() const override { return dead; }
+    void Die(engine::Vec3, bool, float) override { dead = true; }
+    void SetVisible(bool value) override { visible = value; }
+    engine::Task<> InitializeAbilities() override { return {}; }
+    void CancelAllAbility() override {}
+    void SetCurrentAbility(const std::string& id) override { current = id; }
+    void SetBusy(bool) override {}
+    IWeapon* Weapon() const override { return weapon.Get(); }
+    void SetWeapon(IWeapon* value) override { weapon = value; }
+    engine::Node* RightHand() const override { return nullptr; }
+    bool HasAnimation() const override { return animated; }
+    void TakeWeaponController(const IWeapon&) override { ++controllers; }
+    void ResetAnimation() override {}
+    void EquipWeapon() override {}
+    void SetStartSpawnPosition(engine::Vec3) override {}
+    void RotateImmediately(float) override {}
+
+    engine::Vec3 position;
+    bool first = false, dead = false, visible = true, animated = true;
+    int updates = 0, controllers = 0;
+    std::string current;
+    engine::Handle<IWeapon> weapon;
+};
+
+class FakeWeapon final : public IWeapon {
+public:
+    static const RecordType& Table();
+
+    engine::Vec3 PivotOffset() const override { return {}; }
+    engine::Vec3 PivotRotation() const override { return {}; }
+    void SetTemplate(const std::string& id) override { templateId = id; }
+    void SetOwner(ICharacter*) override {}
+    void Enable(bool) override {}
+    scorvex::DamageType DamageType() const override { return DamageType::None; }
+    scorvex::AttackType AttackType() const override { return AttackType::None; }
+
+    std::string templateId;
+};
+
+SCORVEX_COMPONENT(FakeFigure, SpawnedFigure)
+SCORVEX_COMPONENT(FakeWeapon, IWeapon)
+
+namespace {
+
+constexpr std::string_view Looks = R"(
+WeaponPrefab: {Id: Pistol, FullPath: Battle/Weapons/Pistol}
+PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
+WeaponTemplate:
+  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 5,
+     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+)";
+
+/// A spawner whose loads can be held back, until `Release`.
+class HeldSpawner final : public WorldSpawner {
+public:
+    using WorldSpawner::WorldSpawner;
+
+    bool hold = false;
+    void Release() {
+        for (auto& waiting : std::exchange(waiting_, {})) waiting.TrySetResult();
+    }
+
+protected:
+    engine::Task<engine::Handle<engine::Node>> LoadTemplate(std::string name) override {
+        if (hold) {
+            engine::CompletionSource<> gate;
+            waiting_.push_back(gate);
+            co_await gate.AsTask();
+        }
+        co_return co_await WorldSpawner::LoadTemplate(std::move(name));
+    }
+
+private:
+    std::vector<engine::CompletionSource<>> waiting_;
+};
+
+struct Spawning : ::testing::Test {
+    Spawning() {
+        figure = &engine::Node::Create("Figure");
+        figure->AddComponent<FakeFigure>();
+        pistol = &engine::Node::Create("Pistol");
+        pistol->AddComponent<FakeWeapon>();
+        figure->SetActive(false);
+        pistol->SetActive(false);
+        spawner =
+            std::make_unique<HeldSpawner>(fixture.View(), fixture.View().GetNode(), battle.Services, TeamId::Team1);
+        spawner->cachedTemplates["Battle/Characters/IvanDefaultSkin"] = figure;
+        spawner->cachedTemplates[TacticalGameInstanceExtend::GetWeaponPrefabPath(battle.Data(), "Pistol")] = pistol;
+    }
+    ~Spawning() override {
+        spawner.reset();
+        figure->DestroyNow();
+        pistol->DestroyNow();
+    }
+
+    FakeFigure* FigureOf(std::int32_t id) const { return dynamic_cast<FakeFigure*>(fixture.View().GetEntityByID(id)); }
+
+    Battle battle{Looks};
+    ViewFixture fixture;
+    engine::Node* figure = nullptr;
+    engine::Node* pistol = nullptr;
+    std::unique_ptr<HeldSpawner> spawner;
+};
+
+TEST_F(Spawning, MakesEveryPlaycardOnceAndRefreshesItOnARebuild) {
+    const auto hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
+    const auto thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
+    battle.Start();
+
+    spawner->OnInitializeWorld().Result();
+    ASSERT_TRUE(spawner->IsAllSpawned);
+    EXPECT_FALSE(spawner->isInitializeInProcess);
+    FakeFigure* mine = FigureOf(hero.Id());
+    FakeFigure* theirs = FigureOf(thug.Id());
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_EQ(mine->GetNode().Name(), "Figure Team1 " + std::to_string(hero.Id()));
+    EXPECT_FALSE(mine->model()->IsEnemy);
+    EXPECT_TRUE(theirs->model()->IsEnemy);
+    EXPECT_EQ(mine->position, (engine::Vec3{2, 0, 1}));
+    EXPECT_TRUE(mine->first);
+    ASSERT_NE(mine->Weapon(), nullptr);
+    EXPECT_EQ(dynamic_cast<FakeWeapon*>(mine->Weapon())->templateId, "Pistol");
+    EXPECT_EQ(mine->current, "RangedAttack");
+
+    spawner->OnInitializeWorld().Result();
+    EXPECT_EQ(FigureOf(hero.Id()), mine) << "a rebuild refreshes the figure it has";
+    EXPECT_FALSE(mine->first);
+    EXPECT_EQ(mine->controllers, 1);
+    EXPECT_EQ(fixture.View().allEntities.Count(), 2u);
+}
+
+TEST_F(Spawning, AFailedPlaycardKeepsTheLoadingWaitingAndAFailedRebuildCanBeRetried) {
+    const auto hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
+    const auto thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
+    battle.Start();
+    spawner->cachedTemplates.erase("Battle/Characters/IvanDefaultSkin");
+
+    spawner->OnInitializeWorld().Result();
+    EXPECT_FALSE(spawner->IsAllSpawned) << "the figure could not be made";
+
+    spawner->cachedTemplates["Battle/Characters/IvanDefaultSkin"] = figure;
+    spawner->OnInitializeWorld().Result();
+    ASSERT_TRUE(spawner->IsAllSpawned);
+
+    FigureOf(hero.Id())->animated = false;
+    EXPECT_ANY_THROW(spawner->OnInitializeWorld().Result());
+    EXPECT_FALSE(spawner->isInitializeInProcess) << "a failed rebuild must not block the next";
+    FigureOf(hero.Id())->animated = true;
+    spawner->OnInitializeWorld().Result();
+    EXPECT_TRUE(spawner->IsAllSpawned);
+}
+
+TEST_F(Spawning, AFigureWithoutAWeaponObjectStrikesAndTakesBlowsByDefault) {
+    const auto hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
+    const auto thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
+    battle.Start();
+    spawner->cachedTemplates.erase(TacticalGameInstanceExtend::GetWeaponPrefabPath(battle.Data(), "Pistol"));
+
+    spawner->OnInitializeWorld().Result();
+    FakeFigure* mine = FigureOf(hero.Id());
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->Weapon(), nullptr);
+    EXPECT_EQ(DamageTypeOf(*mine), DamageType::SingleHit);
+    EXPECT_EQ(AttackTypeOf(*mine), AttackType::Attack1);
+
+    spawner->OnInitializeWorld().Result();
+    EXPECT_TRUE(spawner->IsAllSpawned) << "the refresh skips the weapon";
+    EXPECT_EQ(mine->controllers, 0);
+}
+
+TEST_F(Spawning, OneIdGetsOneObjectAndSpawnsInFlightEndWithTheSpawner) {
+    const auto hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
+    const auto thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
+    battle.Start();
+    spawner->hold = true;
+
+    const auto first = spawner->SpawnPlaycard(hero, TeamId::Team1, hero.Cell());
+    const auto second = spawner->SpawnPlaycard(hero, TeamId::Team1, hero.Cell());
+    ASSERT_TRUE(second.IsDone()) << "the id is taken while the first waits";
+    EXPECT_EQ(second.Result(), nullptr);
+    spawner->hold = false;
+    spawner->Release();
+    ASSERT_TRUE(first.IsDone());
+    EXPECT_NE(first.Result(), nullptr);
+    EXPECT_EQ(fixture.View().GetNode().Children().size(), 1u);
+
+    spawner->hold = true;
+    const auto pending = spawner->SpawnPlaycard(thug, TeamId::Team2, thug.Cell());
+    spawner.reset();
+    EXPECT_FALSE(pending.Status() == engine::TaskStatus::Succeeded);
+    EXPECT_EQ(fixture.View().GetEntityByID(thug.Id()), nullptr);
+    EXPECT_EQ(fixture.View().GetNode().Children().size(), 1u) << "nothing is made after the view has gone";
+}
+
+}  // namespace
+
+}  // namespace scorvex::test

@@ -1,0 +1,184 @@
+// The achievements screen: the chain, its statuses, the chosen link's panel and the claim.
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "client/ui/screens/achievements/achievements_canvas.h"
+#include "client/ui/screens/achievements/achievements_state.h"
+#include "shared/commands/execution_context.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/quests.h"
+#include "shared/world/strategy/events_tracker.h"
+#include "tests/support/client/hub_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+using enum AchievementStatus;
+
+class AchievementsTest : public HubFixture {
+protected:
+    AchievementsTest() {
+        Components().Add<UiAchievementsCanvas, UiAchievementsReelScroll, UiAchievementReelCell>();
+        States.Add<UiAchievementsState>();
+    }
+
+    /// The shipped achievements in the order of the screen, the two last included.
+    std::vector<const Achievement*> Ordered() const {
+        std::vector<const Achievement*> all;
+        for (const auto& achievement : Player.Data->GetAchievements()) all.push_back(&achievement);
+        std::ranges::stable_sort(all, {}, &Achievement::IndexNumber);
+        return all;
+    }
+
+    void SetCounter(const Achievement& achievement, std::int32_t value) {
+        Player.Apply([&](ExecutionContext& context) {
+            context.Get<EventsTracker>().ChangeCounterValue(
+                std::string(EventsTracker::TRACKER_ACHIEVEMENT_PREFIX) + achievement.Id, value);
+        });
+    }
+    void Finish(const Achievement& achievement, bool claimed) {
+        SetCounter(achievement, achievement.CountToComplete);
+        if (claimed) Player.Player().AchievementCompletionDates.Set(achievement.Id, DateTime{});
+    }
+
+    void Open() {
+        if (Machine().IsCurrentState<UiAchievementsState>()) {
+            Machine().MoveToUiMainState();
+            Settle();
+        }
+        Machine().MoveToUiAchievementsState();
+        Settle();
+        ASSERT_TRUE(Machine().IsCurrentState<UiAchievementsState>());
+    }
+
+    void Shots(const std::string& language) {
+        const auto all = Ordered();
+        Finish(*all[0], true);
+        Finish(*all[1], false);
+        EnterHub(language);
+        Open();
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            Ui.Resize(width, height);
+            Ui.Step(5);
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width;
+            Ui.Screenshot(fmt::format("achievements-{}-{}x{}", language, width, height));
+        }
+    }
+
+    UiAchievementsCanvas& Screen() { return *Canvases().FindCanvas<UiAchievementsCanvas>(); }
+    std::vector<AchievementStatus> Shown(std::size_t count) {
+        std::vector<AchievementStatus> statuses;
+        for (const auto& record : Screen().CurrentData()) {
+            if (statuses.size() < count) statuses.push_back(record.AchievementStatus);
+        }
+        return statuses;
+    }
+};
+
+TEST_F(AchievementsTest, TheChainLeavesOutTheTwoLastAndLeadsFromTheFinishedToTheCurrentOne) {
+    const auto all = Ordered();
+    ASSERT_GT(all.size(), 6u);
+    EnterHub();
+    Open();
+    ASSERT_EQ(Screen().CurrentData().size(), all.size() - 2);
+    for (std::size_t i = 0; i + 2 < all.size(); ++i) EXPECT_EQ(Screen().CurrentData()[i].Achievement, all[i]);
+    EXPECT_THAT(Shown(3), testing::ElementsAre(Unlocked, Locked, Locked));
+    EXPECT_EQ(Screen().SelectedIndex(), 0);
+
+    const struct {
+        std::vector<int> Finished;  ///< 1 claimed, 2 waiting for its claim
+        std::vector<AchievementStatus> Expected;
+        std::int32_t Selected;
+    } cases[] = {
+        {{1, 1}, {Completed, Completed, Unlocked, Locked}, 2},
+        {{1, 2}, {Completed, NeedToBeCompleted, Locked, Locked}, 1},
+        {{2, 2}, {NeedToBeCompleted, Locked, Locked, Locked}, 0},
+        {{1, 0, 1}, {Completed, Unlocked, Locked, Locked}, 1},
+    };
+    for (const auto& [finished, expected, selected] : cases) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            SetCounter(*all[i], 0);
+            Player.Player().AchievementCompletionDates.Remove(all[i]->Id);
+        }
+        for (std::size_t i = 0; i < finished.size(); ++i) {
+            if (finished[i]) Finish(*all[i], finished[i] == 1);
+        }
+        Open();
+        EXPECT_EQ(Shown(4), expected) << testing::PrintToString(finished);
+        EXPECT_EQ(Screen().SelectedIndex(), selected) << testing::PrintToString(finished);
+        Ui.Screenshot("achievements-" + std::to_string(selected));
+    }
+}
+
+TEST_F(AchievementsTest, TheChosenLinkShowsItsProgressOnABarThatNeverOverflows) {
+    EXPECT_FLOAT_EQ(UiAchievementsCanvas::BarFraction(3, 10) * UiAchievementsCanvas::FullBarWidth, 154.8f);
+    EXPECT_FLOAT_EQ(UiAchievementsCanvas::BarFraction(25, 10), 1);
+    EXPECT_FLOAT_EQ(UiAchievementsCanvas::BarFraction(-4, 10), 0);
+    EXPECT_FLOAT_EQ(UiAchievementsCanvas::BarFraction(0, 0), 1);
+    EXPECT_NEAR(UiAchievementsReelScroll::IntervalFor(0.1f, 16.0f / 9), 0.094667f, 1e-6);
+    EXPECT_NEAR(UiAchievementsReelScroll::IntervalFor(0.1f, 2400.0f / 1080), 0.082533f, 1e-6);
+    EXPECT_FLOAT_EQ(UiAchievementsReelScroll::IntervalFor(0.1f, 4.0f / 3), 0.1f);
+
+    const auto all = Ordered();
+    const auto target = std::ranges::find_if(all, [](const Achievement* a) { return a->CountToComplete >= 5; });
+    ASSERT_NE(target, all.end());
+    const auto index = static_cast<std::size_t>(target - all.begin());
+    for (std::size_t i = 0; i < index; ++i) Finish(*all[i], true);
+    SetCounter(**target, 3);
+    EnterHub();
+    Open();
+    ASSERT_EQ(Screen().SelectedIndex(), static_cast<std::int32_t>(index));
+    ASSERT_TRUE(Screen().IsInfoShown());
+    EXPECT_FALSE(Screen().IsClaimShown());
+    EXPECT_EQ(Screen().ProgressText(), fmt::format("3/{}", (*target)->CountToComplete));
+    EXPECT_FLOAT_EQ(Screen().BarWidth(), 3.0f / static_cast<float>((*target)->CountToComplete) * 516);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains((*target)->Title.Value()));
+    Ui.Screenshot("achievements-progress");
+
+    // A finished one, chosen from the left of the current one, shows its target twice and offers the way back.
+    Screen().ReelScroll().UpdateSelection(0);
+    Ui.Step(40);
+    EXPECT_EQ(Screen().ProgressText(), fmt::format("{0}/{0}", all[0]->CountToComplete));
+    EXPECT_FLOAT_EQ(Screen().BarWidth(), 516);
+    EXPECT_NE(Ui.TryFind("UiAchievementsCanvas/ToCurrentRight"), nullptr);
+    EXPECT_EQ(Ui.TryFind("UiAchievementsCanvas/ToCurrentLeft"), nullptr);
+    Ui.Click("UiAchievementsCanvas/ToCurrentRight");
+    Ui.Step(40);
+    EXPECT_EQ(Screen().SelectedIndex(), static_cast<std::int32_t>(index));
+}
+
+TEST_F(AchievementsTest, AClaimThatCannotRunIsNotCelebratedNorRepeated) {
+    const auto all = Ordered();
+    // The first one is claimable and, here, has no reward: choosing it claims it.
+    auto& rewards = const_cast<ReadOnlyList<Reward>&>(all[0]->Reward);
+    const auto kept = rewards.Records();
+    static_cast<DocumentList&>(rewards) = DocumentList(std::vector<const Document*>{});
+    Finish(*all[0], false);
+    EnterHub();
+    Open();
+    Ui.Step(30);
+    // Offline the command is refused: the chain stays as it was, and nothing is rebuilt over and over.
+    EXPECT_THAT(Shown(2), testing::ElementsAre(NeedToBeCompleted, Locked));
+    EXPECT_FALSE(Screen().IsClaimShown());
+    EXPECT_FALSE(Player.Player().AchievementCompletionDates.Contains(all[0]->Id));
+    static_cast<DocumentList&>(rewards) = DocumentList(kept);
+
+    // With its reward the claim panel is offered instead, and a refused claim keeps it.
+    Open();
+    Ui.Step(3);
+    ASSERT_TRUE(Screen().IsClaimShown());
+    Ui.Click("UiAchievementsCanvas/Claim/Collect");
+    Ui.Step(3);
+    EXPECT_TRUE(Screen().IsClaimShown());
+    Ui.Screenshot("achievements-claim");
+}
+
+TEST_F(AchievementsTest, ShotsInEnglishInEverySize) { Shots("en"); }
+
+TEST_F(AchievementsTest, ShotsInRussianInEverySize) { Shots("ru"); }
+
+}  // namespace
+}  // namespace scorvex::test

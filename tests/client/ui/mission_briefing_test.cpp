@@ -1,0 +1,109 @@
+// The briefing of a campaign mission.
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "client/ui/screens/missions/mission_briefing_canvas.h"
+#include "client/ui/screens/missions/mission_briefing_state.h"
+#include "client/ui/screens/missions/reward_item_element.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/items.h"
+#include "shared/data/strategy/rewards.h"
+#include "shared/world/strategy/strategy_helpers.h"
+#include "tests/support/client/hub_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+class MissionBriefingTest : public HubFixture {
+protected:
+    MissionBriefingTest() {
+        Components().Add<UiSingleSelectCanvas, SingleRewardItemElement>();
+        States.Add<UiSingleSelectState>();
+    }
+
+    const CampaignMission& FirstAvailable() {
+        for (const CampaignMission* mission : Player.Helpers().Campaigns.GetAvailableMissions()) {
+            if (!mission->FirstReward.empty()) return *mission;
+        }
+        throw std::runtime_error("no mission with a first reward is available");
+    }
+
+    void Open(const CampaignMission& mission) {
+        Machine().MoveToUiSingleSelectState(&mission);
+        Settle();
+        ASSERT_TRUE(Machine().IsCurrentState<UiSingleSelectState>());
+    }
+
+    void Shots(const std::string& language) {
+        EnterHub(language);
+        Open(FirstAvailable());
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            Ui.Resize(width, height);
+            Ui.Step(5);
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width;
+            Ui.Screenshot(fmt::format("briefing-{}-{}x{}", language, width, height));
+        }
+    }
+
+    UiSingleSelectCanvas& Briefing() { return *Canvases().FindCanvas<UiSingleSelectCanvas>(); }
+};
+
+TEST_F(MissionBriefingTest, ShowsTheMissionAndTheGoodsOfItsFirstWin) {
+    EnterHub();
+    const auto& mission = FirstAvailable();
+    Open(mission);
+    EXPECT_EQ(Briefing().Mission(), &mission);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(mission.Title.Value()));
+    std::vector<std::string> expected;
+    for (const ItemDrop& drop : mission.FirstReward) {
+        switch (drop.Item->Type) {
+            case ItemType::Weapon:
+            case ItemType::Case:
+            case ItemType::Goods:
+            case ItemType::Talent:
+            case ItemType::UpgradeToken:
+            case ItemType::BuffToken:
+            case ItemType::Gang:
+            case ItemType::WeaponModification: break;
+            case ItemType::Car: expected.push_back(Player.Data->LocalizationStrings().AchievementElementCar()); break;
+            case ItemType::Playcard:
+                expected.push_back(Player.Data->LocalizationStrings().AchievementElementPlaycard());
+                break;
+            case ItemType::PlaycardSkin:
+                expected.push_back(Player.Data->LocalizationStrings().AchievementElementSkin());
+                break;
+            default: expected.push_back(SingleRewardItemElement::QuantityCaption(drop));
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_THAT(Briefing().RewardCaptions(), testing::UnorderedElementsAreArray(expected));
+    EXPECT_FALSE(Briefing().IsLongDescription());
+    EXPECT_TRUE(Ui.CutLabels().empty()) << testing::PrintToString(Ui.CutLabels());
+}
+
+TEST_F(MissionBriefingTest, ShotsInEnglishInEverySize) { Shots("en"); }
+
+TEST_F(MissionBriefingTest, ShotsInRussianInEverySize) { Shots("ru"); }
+
+TEST_F(MissionBriefingTest, AMissionThatIsNotAvailableLeavesTheBriefingAsItWas) {
+    EnterHub();
+    const auto& mission = FirstAvailable();
+    Open(mission);
+    EXPECT_THROW(Briefing().SetData("Nowhere", "Nowhere"), NullReferenceException);
+    EXPECT_EQ(Briefing().Mission(), &mission);
+}
+
+TEST_F(MissionBriefingTest, StartingStopsAtTheBattlePreparationWhichIsNotBuiltYet) {
+    EnterHub();
+    const auto& mission = FirstAvailable();
+    Open(mission);
+    Ui.Click("UiSingleSelectCanvas/Panel/Start");
+    Settle();
+    // Neither the mission's dialogue nor the preparation is a screen of this client yet: the move is refused.
+    EXPECT_TRUE(Machine().IsCurrentState<UiSingleSelectState>());
+}
+
+}  // namespace
+}  // namespace scorvex::test
