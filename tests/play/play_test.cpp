@@ -13,6 +13,7 @@
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
 #include "client/ui/screens/debug/cheats_state.h"
+#include "client/ui/screens/gang/filter_canvases.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
@@ -613,6 +614,26 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     EXPECT_EQ(player.GoBack(), "");
     EXPECT_TRUE(IsAt<UiMainState>());
     ExpectNoErrors("back to the hub");
+
+    // The training screen's filters: no weapon, confirmed, then every weapon again; the gangs' popup.
+    player.Go("TrainingButton");
+    ASSERT_TRUE(IsAt<UiTrainingState>());
+    auto& weapons = game.Get<UiWeaponTypeFilterCanvas>();
+    player.Go("UiGangListCanvas/Panel/Header/WeaponFilterButton");
+    player.Shoot("training-weapon-filter");
+    player.Go("UiWeaponTypeFilterCanvas/Filter/Window/Buttons/SelectAllButton");
+    player.Go("UiWeaponTypeFilterCanvas/Filter/Window/Buttons/OkButton");
+    EXPECT_EQ(weapons.Filter(), WeaponFilter::None);
+    player.Shoot("training-no-weapon");
+    player.Go("UiGangListCanvas/Panel/Header/WeaponFilterButton");
+    player.Go("UiWeaponTypeFilterCanvas/Filter/Window/Buttons/SelectAllButton");
+    player.Go("UiWeaponTypeFilterCanvas/Filter/Window/Buttons/OkButton");
+    EXPECT_EQ(weapons.Filter(), WeaponFilter::All);
+    player.Go("UiGangListCanvas/Panel/Header/TribeFilterButton");
+    player.Shoot("training-gang-filter");
+    player.Go("UiTribeFilterCanvas/Filter/Window/Buttons/OkButton");
+    EXPECT_EQ(player.GoBack(), "");
+    ExpectNoErrors("training filters");
 }
 
 }  // namespace
