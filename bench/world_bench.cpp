@@ -54,7 +54,7 @@ void MountBattleContent() {
                 return key.starts_with("assets/battle/characters/" + ToLower(fighter));
             });
             if (!key.starts_with("assets/battle/effects/") && !key.starts_with("assets/battle/characters/parts/") &&
-                !isFighter) {
+                !key.starts_with("assets/battle/animations/") && !isFighter) {
                 continue;
             }
             const bool isDrawing = source.ends_with(".svg") || (key.ends_with(".png") && bytes.starts_with("<svg"));
@@ -84,8 +84,9 @@ struct Battle {
                 fmt::format("Battle/Characters/{}", Fighters[static_cast<std::size_t>(i)])));
             fighter.SetLocalPosition(CellAt(3 + i * 2, i % 2 == 0 ? 4 : 15));
             fighter.SetLocalRotation(Quat::FromEuler({0, i % 2 == 0 ? 45.f : 225.f, 0}));
-            auto& animator = fighter.AddComponent<Animator>();
-            animator.SetController(idle);
+            // The fighter idles by its own controller; a stand-in serves one that has none.
+            auto& animator = fighter.GetOrAddComponent<Animator>();
+            if (!animator.Controller()) animator.SetController(idle);
             animator.Speed = 0.8f + 0.05f * static_cast<float>(i);
         }
         for (const auto& [effect, x, z] : {std::tuple{"Fire", 5, 9}, {"ContinuingFire", 12, 11}, {"Poison", 9, 4}}) {

@@ -24,6 +24,8 @@
 #include "client/ui/screens/items/item_info_element.h"
 #include "client/ui/screens/items/item_list.h"
 #include "client/ui/screens/items/item_select_canvas.h"
+#include "client/ui/screens/leagues/league_animation.h"
+#include "client/ui/screens/leagues/league_changed_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
@@ -36,6 +38,7 @@
 #include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
+#include "client/ui/screens/tournaments/tournaments_canvas.h"
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
@@ -71,6 +74,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiPlaycardLevelUp>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
+    registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();
+    registry.Add<UiTournamentsCanvas>();
     registry
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,

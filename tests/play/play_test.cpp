@@ -23,6 +23,8 @@
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
+#include "client/ui/screens/ratings/ratings_state.h"
+#include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/ui/box.h"
 #include "engine/ui/label.h"
@@ -471,6 +473,61 @@ TEST_F(PlayTest, DISABLED_AMissionIsBriefedAndTheFirstDistrictsAchievementClaime
     EXPECT_EQ(achievements.CurrentData().front().AchievementStatus, AchievementStatus::Completed);
     player.Shoot("achievements-claimed");
     ExpectNoErrors("achievement claimed");
+}
+
+TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament) {
+    game.StopServer();
+    game.ServerOptions.Cheats = true;
+    game.StartServer();
+    game.Launch();
+    ReachHub("start with cheats");
+
+    // The debug menu hires every fighter, which takes the gang past the level that seasons ask for.
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    game.Settle();
+    game.Click("UiCheats/Panel/Tabs/Playcards");
+    game.Step(3);
+    engine::Node* hireAll = CheatButton(game, "Current Gang Level", "Add All");
+    ASSERT_NE(hireAll, nullptr);
+    game.Click(*hireAll);
+    game.WaitUntilSynced();
+    player.CloseRewards();
+    EXPECT_EQ(player.GoBack(), "");
+    game.Settle();
+    player.CloseRewards();
+    ASSERT_GT(player.World().Player.GangLevel(), 5) << "past the tutorial";
+    // Past the tutorial the starter offer opens, and the hub asks for its picture on every visit; the local server
+    // has none to deliver yet, which is all that may fail on this road.
+    const auto expectNoErrorsButTheOfferPicture = [&](std::string_view step) {
+        auto errors = game.TakeErrors();
+        std::erase_if(errors, [](const std::string& line) {
+            return Contains(line, "Special offer is not loaded") || Contains(line, "/cdn/promo/starteroffer/");
+        });
+        EXPECT_THAT(errors, IsEmpty()) << step;
+    };
+    player.CloseWelcomeWindows();
+    expectNoErrorsButTheOfferPicture("hiring");
+
+    // The league screen, with the rating that the local server keeps for the player's league.
+    player.Go("LeaguesButton");
+    ASSERT_TRUE(IsAt<UiRatingsState>());
+    game.Wait(1);
+    game.Settle();
+    player.Shoot("ratings");
+    // Without a league of its own the player sees the top league, and steps down through the other prizes.
+    game.Click("UiRatingsCanvas/Rewards/LeftArrow");
+    game.Step(3);
+    player.Shoot("ratings-lower-league-prize");
+    expectNoErrorsButTheOfferPicture("ratings");
+    EXPECT_EQ(player.GoBack(), "");
+
+    // The tournament of the season, from the menu.
+    player.OpenFromMenu("TournamentsButton");
+    ASSERT_TRUE(IsAt<UiTournamentState>());
+    game.Wait(1);
+    game.Settle();
+    player.Shoot("tournaments");
+    expectNoErrorsButTheOfferPicture("tournaments");
 }
 
 TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {

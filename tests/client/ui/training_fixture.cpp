@@ -14,7 +14,9 @@
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/items/item_select_states.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/ratings/ratings_state.h"
 #include "client/ui/screens/settings/settings_state.h"
+#include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "engine/scene/fields.h"
@@ -24,7 +26,8 @@ namespace scorvex {
 
 UiTrainingTestCity::UiTrainingTestCity(UiStateMachine& machine)
     : UiState(machine, Classes<>(),
-              Classes<UiTrainingState, UiSettingsState, UiGangState, UiPlaycardManagementState, UiBankState>()) {}
+              Classes<UiTrainingState, UiSettingsState, UiGangState, UiPlaycardManagementState, UiBankState,
+                      UiRatingsState, UiTournamentState>()) {}
 
 namespace test {
 
@@ -59,6 +62,8 @@ TrainingFixture::TrainingFixture() {
     States.Add<UiSettingsState>();
     States.Add<UiGangState>();
     States.Add<UiPlaycardManagementState>();
+    States.Add<UiRatingsState>();
+    States.Add<UiTournamentState>();
     States.Add<UiItemEquipmentSelectState>();
     States.Add<UiPlaycardLevelUpState>();
     Start();
