@@ -40,6 +40,7 @@ UiStateTable RegisterStates() {
     states.Add<UiTournamentState>();
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
+    states.Add<UiPlaycardLevelUpState>();
     states.Add<UiPlaycardUnlockedState>();
     states.Add<UiItemEquipmentSelectState>();
     states.Add<UiPopupsState>();
