@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "base/text.h"
+#include "client/app/application.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/controller.h"
 #include "engine/assets/assets.h"
@@ -72,6 +73,8 @@ struct Battle {
         Layers::Name(8, "World");
         Layers::Name(9, "DynamicObjects");
         Layers::Name(10, "Characters");
+        // The fighters' controllers name the game's state behaviours.
+        RegisterComponents(Assets::Current().Registry);
         MountBattleContent();
         Game.Mount({{"assets/fighteridle.controller", std::string(FighterIdle)}});
         BuildCamera();

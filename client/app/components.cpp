@@ -3,6 +3,7 @@
 #include "client/app/application.h"
 #include "client/app/game_starter.h"
 #include "client/app/obb_loader.h"
+#include "client/battle/scene/state_behaviours.h"
 #include "client/battle/scene/static_object.h"
 #include "client/services/sound/audio_listener_controller.h"
 #include "client/services/sound/sound_event.h"
@@ -24,21 +25,27 @@
 #include "client/ui/screens/items/item_info_element.h"
 #include "client/ui/screens/items/item_list.h"
 #include "client/ui/screens/items/item_select_canvas.h"
+#include "client/ui/screens/leagues/league_animation.h"
+#include "client/ui/screens/leagues/league_changed_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/matchmaking/matchmaker_canvas.h"
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
 #include "client/ui/screens/missions/reward_item_element.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
+#include "client/ui/screens/playcard/level_up_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
+#include "client/ui/screens/quests/daily_quests_canvas.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/ratings/ratings_canvas.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
+#include "client/ui/screens/tournaments/tournaments_canvas.h"
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
+#include "client/ui/widgets/cards/small_cards.h"
 #include "client/ui/widgets/widget_components.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/layers.h"
@@ -66,22 +73,28 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterRewardComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
+    registry.Add<UiPlaycardLevelUp>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
+    registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();
+    registry.Add<UiTournamentsCanvas>();
     registry
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
     registry.Add<UiItemCardElement>();
+    registry.Add<UiWeaponCardElement, UiUtilityItemCardElement>();
     registry.Add<UiItemSelectCanvas, ItemSelectScreenInfoElement, ItemListElement, ItemListLineElement,
                  ItemsReelWithLineScroll>();
 
     registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
     registry.Add<UiAchievementsCanvas, UiAchievementsReelScroll, UiAchievementReelCell>();
     registry.Add<UiSingleSelectCanvas>();
+    registry.Add<UiDailyQuestsCanvas>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
     registry.Add<StaticObject, ChangeOpacity>();
+    RegisterStateBehaviours();
 }
 
 }  // namespace scorvex

@@ -7,13 +7,16 @@
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/items/item_select_states.h"
+#include "client/ui/screens/leagues/league_changed_state.h"
 #include "client/ui/screens/missions/mission_briefing_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/quests/daily_quest_state.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/support/contact_support_state.h"
+#include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 
 namespace scorvex {
@@ -32,8 +35,12 @@ UiStateTable RegisterStates() {
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
     states.Add<UiRatingsState>();
+    states.Add<UiDailyQuestState>();
+    states.Add<UiLeagueChangedState>();
+    states.Add<UiTournamentState>();
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
+    states.Add<UiPlaycardLevelUpState>();
     states.Add<UiPlaycardUnlockedState>();
     states.Add<UiItemEquipmentSelectState>();
     states.Add<UiPopupsState>();

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/app/application.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/device/files.h"
@@ -86,6 +87,8 @@ protected:
         Layers::Name(9, "DynamicObjects");
         Layers::Name(10, "Characters");
         Layers::Name(11, "RaycastGround");
+        // The shipped maps and figures carry the game's own components and state behaviours.
+        RegisterComponents(Assets::Current().Registry);
         Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
     }
 

@@ -15,13 +15,18 @@
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
 #include "client/ui/screens/debug/cheats_state.h"
+#include "client/ui/screens/gang/filter_canvases.h"
+#include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
+#include "client/ui/screens/items/item_select_states.h"
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
 #include "client/ui/screens/missions/mission_briefing_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
+#include "client/ui/screens/ratings/ratings_state.h"
+#include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/assets/picture.h"
 #include "engine/ui/box.h"
@@ -523,6 +528,61 @@ TEST_F(PlayTest, TheContentServerHoldsThePicturesOfEverySpecialOffer) {
     ExpectNoErrors("pictures");
 }
 
+TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament) {
+    game.StopServer();
+    game.ServerOptions.Cheats = true;
+    game.StartServer();
+    game.Launch();
+    ReachHub("start with cheats");
+
+    // The debug menu hires every fighter, which takes the gang past the level that seasons ask for.
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    game.Settle();
+    game.Click("UiCheats/Panel/Tabs/Playcards");
+    game.Step(3);
+    engine::Node* hireAll = CheatButton(game, "Current Gang Level", "Add All");
+    ASSERT_NE(hireAll, nullptr);
+    game.Click(*hireAll);
+    game.WaitUntilSynced();
+    player.CloseRewards();
+    EXPECT_EQ(player.GoBack(), "");
+    game.Settle();
+    player.CloseRewards();
+    ASSERT_GT(player.World().Player.GangLevel(), 5) << "past the tutorial";
+    // Past the tutorial the starter offer opens, and the hub asks for its picture on every visit; the local server
+    // has none to deliver yet, which is all that may fail on this road.
+    const auto expectNoErrorsButTheOfferPicture = [&](std::string_view step) {
+        auto errors = game.TakeErrors();
+        std::erase_if(errors, [](const std::string& line) {
+            return Contains(line, "Special offer is not loaded") || Contains(line, "/cdn/promo/starteroffer/");
+        });
+        EXPECT_THAT(errors, IsEmpty()) << step;
+    };
+    player.CloseWelcomeWindows();
+    expectNoErrorsButTheOfferPicture("hiring");
+
+    // The league screen, with the rating that the local server keeps for the player's league.
+    player.Go("LeaguesButton");
+    ASSERT_TRUE(IsAt<UiRatingsState>());
+    game.Wait(1);
+    game.Settle();
+    player.Shoot("ratings");
+    // Without a league of its own the player sees the top league, and steps down through the other prizes.
+    game.Click("UiRatingsCanvas/Rewards/LeftArrow");
+    game.Step(3);
+    player.Shoot("ratings-lower-league-prize");
+    expectNoErrorsButTheOfferPicture("ratings");
+    EXPECT_EQ(player.GoBack(), "");
+
+    // The tournament of the season, from the menu.
+    player.OpenFromMenu("TournamentsButton");
+    ASSERT_TRUE(IsAt<UiTournamentState>());
+    game.Wait(1);
+    game.Settle();
+    player.Shoot("tournaments");
+    expectNoErrorsButTheOfferPicture("tournaments");
+}
+
 TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
     game.Launch();
     ReachHub("start");
@@ -569,6 +629,121 @@ TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
     EXPECT_EQ(Quantity("RealMoney"), before + 80);
     EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr) << "a purchase that went through shows no notice";
     ExpectNoErrors("bought in the store");
+}
+
+TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
+    game.StopServer();
+    game.ServerOptions.Cheats = true;
+    game.StartServer();
+    game.Launch();
+    ReachHub("start with cheats");
+
+    // The debug menu gives a cap, the first fighter's headgear.
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    game.Settle();
+    game.Click("UiCheats/Panel/Tabs/Items");
+    game.Step(3);
+    game.Click("UiCheats/Panel/Filter");
+    game.Type("marksmancap");
+    game.Step(3);
+    engine::Node* add = CheatButton(game, "MarksmanCap", "+1");
+    ASSERT_NE(add, nullptr) << "the row of the cap";
+    game.Click(*add);
+    game.WaitUntilSynced();
+    ASSERT_EQ(Quantity("MarksmanCap"), 1);
+    player.CloseRewards();
+    EXPECT_EQ(player.GoBack(), "");
+    ExpectNoErrors("debug menu");
+
+    // The gang, by level and by gang, and a fighter's panel.
+    player.Go("ArmoryButton");
+    ASSERT_TRUE(IsAt<UiGangState>());
+    player.Shoot("gang");
+    player.Go("UiGangListCanvas/Panel/Header/Sorting/LevelToggle");
+    player.Shoot("gang-by-level");
+    player.Go("UiGangListCanvas/Panel/Header/Sorting/GangToggle");
+    game.Click(player.ScrollToCard("Ivan"));
+    game.Settle();
+    player.Shoot("gang-fighter");
+    ExpectNoErrors("gang list");
+
+    // The fighter's management, with its equipment slots.
+    player.Go("UiGangPlaycardInfoCanvas/Band/Actions/UpgradeButton");
+    ASSERT_TRUE(IsAt<UiPlaycardManagementState>());
+    player.Shoot("playcard-management");
+
+    // The cap's slot lists the cap; its fitting is offered at a price, started, and sped up.
+    player.Go("UiPlaycardParametersInfoCanvas/Info/Equipment/Slots/Slot1");
+    ASSERT_TRUE(IsAt<UiItemEquipmentSelectState>());
+    player.Shoot("item-select");
+    game.Click("UiItemSelectCanvas/Info/Actions/SelectButton");
+    game.Step(10);
+    player.Shoot("item-select-fitting-offer");
+    player.Accept();
+    game.WaitUntilSynced();
+    game.Wait(1);
+    game.Settle();
+    EXPECT_TRUE(IsAt<UiPlaycardManagementState>()) << "back from the choice once the fitting runs";
+    EXPECT_EQ(player.World().Processes.List().Count(), 1);
+    player.Shoot("playcard-fitting");
+    ExpectNoErrors("fitting");
+    const std::int32_t gold = Quantity("RealMoney");
+    game.Click("UiPlaycardParametersInfoCanvas/Info/Equipment/Slots/Slot1");
+    game.Step(10);
+    player.Shoot("playcard-fitting-speed-up");
+    player.Accept();
+    game.WaitUntilSynced();
+    game.Wait(1);
+    game.Settle();
+    EXPECT_LT(Quantity("RealMoney"), gold) << "the speed-up is paid";
+    player.Shoot("playcard-fitted");
+    ExpectNoErrors("speed-up");
+
+    // The upgrade, confirmed, is celebrated, and its screen goes back.
+    // The fitting took the money that the button asks, so the button first offers to change gold for it.
+    game.Click("UiPlaycardParametersInfoCanvas/Info/Level/PlaycardLevelUpButton");
+    game.Step(10);
+    if (Quantity("Money") < 100) {
+        player.Shoot("playcard-upgrade-exchange");
+        player.Accept();
+        game.WaitUntilSynced();
+        game.Step(10);
+    }
+    player.Shoot("playcard-upgrade-offer");
+    player.Accept();
+    game.WaitUntil("the level-up", [&] { return IsAt<UiPlaycardLevelUpState>(); });
+    game.Settle();
+    player.Shoot("playcard-level-up");
+    game.Wait(14);
+    player.Shoot("playcard-level-up-end");
+    player.Go("UiPlaycardLevelUp/Continue");
+    EXPECT_TRUE(IsAt<UiPlaycardManagementState>());
+    ExpectNoErrors("level-up");
+    EXPECT_EQ(player.GoBack(), "");
+    EXPECT_TRUE(IsAt<UiGangState>());
+    EXPECT_EQ(player.GoBack(), "");
+    EXPECT_TRUE(IsAt<UiMainState>());
+    ExpectNoErrors("back to the hub");
+
+    // The training screen's filters: no weapon, confirmed, then every weapon again; the gangs' popup.
+    player.Go("TrainingButton");
+    ASSERT_TRUE(IsAt<UiTrainingState>());
+    auto& weapons = game.Get<UiWeaponTypeFilterCanvas>();
+    player.Go("UiGangListCanvas/Panel/Header/WeaponFilterButton");
+    player.Shoot("training-weapon-filter");
+    player.Go("UiWeaponTypeFilterCanvas/Filter/Window/Buttons/SelectAllButton");
+    player.Go("UiWeaponTypeFilterCanvas/Filter/Window/Buttons/OkButton");
+    EXPECT_EQ(weapons.Filter(), WeaponFilter::None);
+    player.Shoot("training-no-weapon");
+    player.Go("UiGangListCanvas/Panel/Header/WeaponFilterButton");
+    player.Go("UiWeaponTypeFilterCanvas/Filter/Window/Buttons/SelectAllButton");
+    player.Go("UiWeaponTypeFilterCanvas/Filter/Window/Buttons/OkButton");
+    EXPECT_EQ(weapons.Filter(), WeaponFilter::All);
+    player.Go("UiGangListCanvas/Panel/Header/TribeFilterButton");
+    player.Shoot("training-gang-filter");
+    player.Go("UiTribeFilterCanvas/Filter/Window/Buttons/OkButton");
+    EXPECT_EQ(player.GoBack(), "");
+    ExpectNoErrors("training filters");
 }
 
 }  // namespace

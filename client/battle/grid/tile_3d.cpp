@@ -65,7 +65,7 @@ void Tile3D::UpdateMaterial() {
 }
 
 void MouseTile::OnFirstFrame() {
-    IsVisible(false);
+    if (!shown_) Tile3D::IsVisible(false);
     if (render()) render()->RenderQueue = RenderQueue;
 }
 

@@ -77,10 +77,16 @@ public:
     static constexpr std::int32_t RenderQueue = 1002;
 
     bool IsVisible() const override { return _isVisible; }
-    void IsVisible(bool visible) override { Tile3D::IsVisible(visible); }
+    void IsVisible(bool visible) override {
+        shown_ = true;
+        Tile3D::IsVisible(visible);
+    }
 
 private:
+    /// It starts hidden, unless it was shown or hidden before its first frame.
     void OnFirstFrame() override;
+
+    bool shown_ = false;
 };
 
 }  // namespace scorvex

@@ -1,6 +1,7 @@
 #include "client/battle/scene/decal_manager.h"
 
 #include "base/failures.h"
+#include "client/battle/scene/pool.h"
 #include "client/logging/game_log.h"
 #include "engine/core/random.h"
 #include "engine/scene/fields.h"
@@ -23,58 +24,30 @@ DecalManager::DecalManager() : Log(GameLogManager::Default().GetLogger<DecalMana
 void DecalManager::OnCreated() {
     if (_instance && _instance.Get() != this) throw InvalidOperationException("DecalManager is singleton!");
     _instance = this;
-    holder_ = Node::Create("Pools", &GetNode());
-    MakeStock(blood, 2);
+    // Marks that are never set are left out.
+    const auto pool = [](const Handle<Node>& original, std::int32_t count) {
+        if (original) Pool::CreatePool(original.Get(), count, EmptyActionType::create);
+    };
+    pool(blood, 2);
     for (const auto* drops : {&bloodDrops_small, &bloodDrops_medium, &bloodDrops_big, &bloodDrops_XL}) {
-        MakeStock(*drops, bloodPoolCount);
+        pool(*drops, bloodPoolCount);
     }
-    MakeStock(bloodFinishing, 1);
-    for (const Handle<Node>& mark : afterExplotionDecal) MakeStock(mark, afterExplosionDecalPoolCount);
-    MakeStock(afterExplotionSmoke, 3);
+    pool(bloodFinishing, 1);
+    for (const Handle<Node>& mark : afterExplotionDecal) pool(mark, afterExplosionDecalPoolCount);
+    pool(afterExplotionSmoke, 3);
 }
 
 void DecalManager::OnDestroyed() {
     if (_instance.Get() == this) _instance = nullptr;
 }
 
-void DecalManager::MakeStock(const Handle<Node>& original, std::int32_t count) {
-    if (!original || stocks_.contains(original->Name())) return;
-    Stock& stock = stocks_[original->Name()];
-    stock.original = original;
-    for (std::int32_t i = 0; i < count; ++i) {
-        Node& copy = engine::Instantiate(*original, holder_.Get());
-        copy.SetActive(false);
-        stock.copies.emplace_back(copy);
-    }
-}
-
-Node* DecalManager::Take(const std::string& name) {
-    const auto found = stocks_.find(name);
-    if (found == stocks_.end() || !found->second.original) return nullptr;
-    Stock& stock = found->second;
-    // A mark that faded has put itself away; one destroyed by other means leaves its place to a new copy.
-    std::erase_if(stock.copies, [](const Handle<Node>& copy) { return !copy; });
-    for (const Handle<Node>& copy : stock.copies) {
-        if (!copy->IsActiveSelf()) return copy.Get();
-    }
-    Node& copy = engine::Instantiate(*stock.original, holder_.Get());
-    copy.SetActive(false);
-    stock.copies.emplace_back(copy);
-    return &copy;
-}
-
-std::size_t DecalManager::stockOf(const std::string& name) const {
-    const auto found = stocks_.find(name);
-    return found == stocks_.end() ? 0 : found->second.copies.size();
+std::size_t DecalManager::stockOf(const std::string& name) {
+    const SubPool* pool = Pool::Find(name);
+    return pool ? pool->Stock().size() + pool->Used().size() : 0;
 }
 
 Node* DecalManager::CreateBlood(const std::string& name, Vec3 position, Quat rotation) {
-    Node* item = Take(name);
-    if (!item) return nullptr;
-    item->SetPosition(position);
-    item->SetRotation(rotation);
-    item->SetActive(true);
-    return item;
+    return Pool::GetItem(name, position, rotation, true);
 }
 
 const Handle<Node>& DecalManager::DropsFor(float x) const {

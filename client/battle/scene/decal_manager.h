@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math/transform.h"
@@ -15,7 +14,7 @@ class GameLog;
 
 /// The marks that a battle leaves on the ground: blood where a fighter is hit or finished off, a scorch mark and a
 /// puff of smoke where something blew up. There is one in a battle's scene, reached through `Instance`; its marks
-/// come from stocks of copies of its templates that grow when every copy is in use.
+/// come from the battle's pools of its templates, which grow when every copy is in use.
 class DecalManager final : public engine::Component {
 public:
     static const RecordType& Table();
@@ -47,25 +46,16 @@ public:
     /// Takes a copy of the named template, when one can be had, and places it.
     engine::Node* CreateBlood(const std::string& name, engine::Vec3 position, engine::Quat rotation);
 
-    /// How many copies of the named template exist.
-    std::size_t stockOf(const std::string& name) const;
+    /// How many copies of the named template its pool holds, in stock and in use.
+    static std::size_t stockOf(const std::string& name);
 
 private:
-    struct Stock {
-        engine::Handle<engine::Node> original;
-        std::vector<engine::Handle<engine::Node>> copies;
-    };
-
     void OnCreated() override;
     void OnDestroyed() override;
-    void MakeStock(const engine::Handle<engine::Node>& original, std::int32_t count);
-    engine::Node* Take(const std::string& name);
 
     static engine::Handle<DecalManager> _instance;
 
     GameLog& Log;
-    engine::Handle<engine::Node> holder_;
-    std::unordered_map<std::string, Stock> stocks_;
 };
 
 }  // namespace scorvex

@@ -2,17 +2,16 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/shared.h"
 #include "client/core/ui_helper.h"
+#include "client/net/async/promise.h"
 
 namespace scorvex {
-
-template <class T>
-class Promise;
 
 namespace api {
 struct RatingsResponse;
@@ -25,7 +24,17 @@ struct RatingsResponse;
 class RatingHelper final : public UiHelper {
 public:
     using Callback = std::function<void(const api::RatingsResponse&)>;
-    using UiHelper::UiHelper;
+    using Answer = Promise<Shared<api::RatingsResponse>>;
+    /// Where the lists come from.
+    struct Source {
+        std::function<Answer(const std::string& seasonId, const std::string& leagueId)> Rating;
+        /// Nothing while it cannot be asked.
+        std::function<std::optional<Answer>()> TopLeagueSnapshot;
+    };
+
+    /// Asks the game server.
+    explicit RatingHelper(scorvex::UiService& uiService);
+    RatingHelper(scorvex::UiService& uiService, Source source);
 
     void RequestRating(const std::string& seasonId, const std::string& leagueId, const engine::Owner& caller,
                        Callback callback);
@@ -40,7 +49,9 @@ private:
         bool IsUnderWay = false;
     };
 
-    void Await(Request& request, const Promise<Shared<api::RatingsResponse>>& answer);
+    void Await(Request& request, const Answer& answer);
+
+    Source source_;
 
     /// By season and league.
     std::map<std::pair<std::string, std::string>, Request> ratingRequests_;

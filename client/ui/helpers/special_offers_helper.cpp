@@ -123,7 +123,13 @@ engine::Task<bool> UiSpecialOffersHelper::BuyForItems(const SpecialOffer& offer)
     auto& popups = UiService.UiHelper<UiPopUpHelper>();
     if (HasEnoughItems(offer)) {
         const UiPopupResult answer = co_await popups.ShowGoldSpendConfirm();
-        co_return answer.IsAccepted&& ActiveSelectedSpecialOffer(offer);
+        if (!answer.IsAccepted) co_return false;
+        if (ActiveSelectedSpecialOffer(offer)) co_return true;
+        // Refused, as while offline: nothing was spent, and the player is told.
+        NewSoundManager::Instance().PlaySound(sound::SoundEventUi::Click_BuyFailItem);
+        const auto texts = GameData().LocalizationStrings();
+        popups.ShowNotification(texts.ErrorPopUpPurchaseFailed(), texts.ShopPurchaseRefusedDescription());
+        co_return false;
     }
     const ItemWithQuantity& cost = *offer.SpecialOfferPurchase->Cost;
     const auto texts = GameData().LocalizationStrings();

@@ -25,7 +25,7 @@ void UiButtonPriceComponent::Show(std::int64_t count, const UiPriceComponentStyl
     iconImage_->Color = style.IconStyle.NormalColor;
 }
 
-SCORVEX_COMPONENT(UiBuyButtonComponent, UiButtonComponent, priceComponent_)
+SCORVEX_COMPONENT(UiBuyButtonComponent, UiButtonComponent, priceComponent_, keepStyle_)
 
 UiPool<UiButtonPriceComponent>& UiBuyButtonComponent::PricePool() {
     return pricePool_ ? *pricePool_ : pricePool_.emplace(*priceComponent_, false);
@@ -56,6 +56,7 @@ void UiBuyButtonComponent::StyleByCurrency() {
         {ItemIds::WeaponParts, UiButtonStyleEnum::Red},
         {ItemIds::TournamentMoney, UiButtonStyleEnum::Pink},
     };
+    if (keepStyle_) return;
     for (const auto& [currency, style] : byPriority) {
         if (priceItems_.Contains(currency)) return SetStyle(style);
     }

@@ -64,6 +64,8 @@ private:
     std::optional<UiPool<UiButtonPriceComponent>> pricePool_;
     ItemsWithQuantity priceItems_;
     bool isEnoughMoney_ = true;
+    /// Keeps the style of the layout whatever the currency, for a screen whose one call to action it is.
+    bool keepStyle_ = false;
 };
 
 /// Can show a required level in place of the price.

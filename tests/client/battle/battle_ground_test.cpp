@@ -1,14 +1,18 @@
 // The battle's ground as the shipped maps carry it: the camera's zoom limits on wide and tall screens, a cell picked
-// through the camera's picture, and pictures of every map with a move range, a path, an attack zone and an impact zone
-// on its grid, left in the build folder under screenshots/grid/.
+// through the camera's picture, and pictures of a battle on every map with the fighter's move range, a previewed route,
+// its attack's outline and an impact zone on the grid, left in the build folder under screenshots/grid/.
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/app/application.h"
+#include "client/battle/grid/grid_indication.h"
 #include "client/battle/grid/input_controller.h"
 #include "client/battle/grid/tile_grid.h"
 #include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/circle_under_char.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/static_object.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
 #include "engine/device/files.h"
@@ -20,8 +24,10 @@
 #include "engine/world/physics.h"
 #include "engine/world/renderer.h"
 #include "engine/world/shapes.h"
+#include "tests/client/battle/fake_view.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/world/battle_fixture.h"
 #include "tools/content/assets/battle_maps.h"
 
 namespace scorvex {
@@ -36,6 +42,7 @@ protected:
     BattleGroundTest() {
         engine::Layers::Name(8, "World");
         engine::Layers::Name(11, "RaycastGround");
+        RegisterComponents(engine::Assets::Current().Registry);
         engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
     }
     ~BattleGroundTest() override { engine::Screen::Current() = saved_; }
@@ -67,54 +74,82 @@ protected:
         return scene;
     }
 
-    /// A move range of `reach` steps round a cell, the attack edge round it, a path and an impact zone further on.
-    static void Indicate(Map3D& map, Point from, const content::LocationGrid& location) {
-        const auto clear = [&](Point p) {
-            return map.InMap(p) && location.Rows[static_cast<std::size_t>(p.Y)][static_cast<std::size_t>(p.X)] == '.';
-        };
-        std::vector<Point> moves;
-        std::vector<Point> attack;
-        for (int dy = -6; dy <= 6; ++dy) {
-            for (int dx = -6; dx <= 6; ++dx) {
-                const Point p{from.X + dx, from.Y + dy};
-                if (!map.InMap(p)) continue;
-                if (std::abs(dx) + std::abs(dy) <= 3 && clear(p)) moves.push_back(p);
-                if (dx * dx + dy * dy <= 30) attack.push_back(p);
-            }
+    /// A battle on the location's own cells, with a fighter near `near` and an enemy four cells on.
+    struct Fight {
+        explicit Fight(const content::LocationGrid& location) : battle("", Rows(location)) {}
+        static std::string Rows(const content::LocationGrid& location) {
+            std::string rows;
+            for (const std::string& row : location.Rows) rows += row + "\n";
+            return rows;
         }
-        TileRecords shown = map.GetEdgeOfZone(moves, EdgeOfMovement);
-        for (const VisualGridData& edge : map.GetEdgeOfZone(attack, EdgeOfAttack)) {
-            if (VisualGridData* there = shown.Find(CellKey::Of(edge))) {
-                there->type = there->type | edge.type;
-                there->borders = *there->borders | *edge.borders;
-            } else {
-                shown.Put(edge);
-            }
-        }
-        for (const Point p : moves) {
-            if (!shown.Find({p.Y, p.X})) shown.Put(VisualGridData(TileMath::PointToVector3(p), Free));
-        }
-        map.UpdateGrid(shown);
-        std::vector<VisualGridData> impact;
-        for (const Point p : {Point{from.X + 4, from.Y - 1}, Point{from.X + 5, from.Y - 1}, Point{from.X + 4, from.Y},
-                              Point{from.X + 5, from.Y}}) {
-            if (map.InMap(p)) impact.emplace_back(TileMath::PointToVector3(p), LethalArea);
-        }
-        map.ShowImpactZone(impact);
-        map.UpdateCircleUnderCharacter(1, TileMath::PointToVector3(from), Map3D::COLOR_CHAR_ALLY_TILE, true, true, true,
-                                       false);
+        test::Battle battle;
+        test::GridFigure* hero = nullptr;
+        test::GridFigure* thug = nullptr;
+    };
 
-        // The path of a move, as the view draws it: a line through the cells' middles over the ground.
-        engine::Node& line = engine::Node::Create("Path", map.gridHolder());
-        auto& path = line.AddComponent<engine::LineRenderer>();
-        path.UseWorldSpace = false;
-        path.StartWidth = path.EndWidth = 0.08f;
-        path.StartColor = path.EndColor = Map3D::COLOR_EDGEOFMOVENEMT;
-        path.RenderQueue = 1002;
-        for (const Point p :
-             {from, Point{from.X, from.Y + 1}, Point{from.X + 1, from.Y + 1}, Point{from.X + 2, from.Y + 1}}) {
-            path.Points.push_back(map.Tiles.PointToUnit(p) + Vec3{0, 0.02f, 0});
+    /// The clear cell nearest to `near`.
+    static Point ClearNear(const content::LocationGrid& location, Point near) {
+        Point best = near;
+        int bestDistance = std::numeric_limits<int>::max();
+        for (int y = 0; y < static_cast<int>(location.Rows.size()); ++y) {
+            for (int x = 0; x < static_cast<int>(location.Rows[static_cast<std::size_t>(y)].size()); ++x) {
+                if (location.Rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != '.') continue;
+                const int d = std::abs(x - near.X) + std::abs(y - near.Y);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = {x, y};
+                }
+            }
         }
+        return best;
+    }
+
+    /// What the view shows for the fighter on turn: its move range inside its attack's outline, the route to the far
+    /// end of its range with the pointer's tile there, the ring under it and a blast's area round the enemy.
+    static void Indicate(engine::Node& scene, Fight& fight, Point from, const content::LocationGrid& location) {
+        test::Battle& battle = fight.battle;
+        const auto hero = battle.Spawn({.Team = TeamId::Team1, .At = from});
+        const auto thug = battle.Spawn({.Team = TeamId::Team2, .At = ClearNear(location, {from.X + 4, from.Y - 1})});
+        battle.Start();
+        auto& view = scene.AddComponent<test::FakeView>();
+        view.services = &battle.Services;
+        view.gridData = battle.Helpers().Grid.Get().GetComponent<GridComponent>();
+        Map3D& map = *scene.GetComponent<Map3D>();
+        view.mapGrid = engine::Handle<Map3D>(&map);
+        fight.hero = &test::GridFigure::Show(view, battle.Get(hero.Id()), false);
+        fight.thug = &test::GridFigure::Show(view, battle.Get(thug.Id()), true);
+
+        GridIndication indication(view);
+        indication.currPlaycard = engine::Handle<IDynamicObject>(fight.hero);
+        const TileRecords shown = indication.UpdateGrid(fight.hero, true, false);
+        EXPECT_TRUE(std::ranges::any_of(shown, [](const VisualGridData& r) {
+            return (r.type & EdgeOfAttack) == EdgeOfAttack;
+        })) << location.Id;
+        // The far end of the move range, where the route is longest.
+        const Zone range = view.gridData->GetMoveGraph()->GetMovementRange(from, fight.hero->model()->GetMoveRange());
+        Point target = from;
+        std::size_t longest = 0;
+        for (const Point p : range) {
+            const std::size_t length = view.GetPath(from, p).size();
+            if (length > longest || (length == longest && p.X + p.Y < target.X + target.Y)) {
+                longest = length;
+                target = p;
+            }
+        }
+        EXPECT_GT(indication.PreviewMove(*fight.hero, Vector3Extend::From(target)), 0) << location.Id;
+        const Point at = Vector3Extend::ToPoint(fight.thug->orthoPosition());
+        Zone blast;
+        for (const Point p : {at, Point{at.X + 1, at.Y}, Point{at.X, at.Y + 1}, Point{at.X + 1, at.Y + 1}}) {
+            if (map.InMap(p)) blast.Add(p);
+        }
+        indication.ShowImpactZone(blast);
+        // The ring and the tile under the fighter on turn; only the ring under the enemy.
+        const CircleUnderChar* ours = map.FindCircle(hero.Id());
+        const CircleUnderChar* theirs = map.FindCircle(thug.Id());
+        ASSERT_TRUE(ours && theirs);
+        EXPECT_TRUE(ours->IsVisibleCircle() && ours->IsVisibleTile());
+        EXPECT_TRUE(theirs->IsVisibleCircle());
+        EXPECT_FALSE(theirs->IsVisibleTile());
     }
 
     void Shoot(const std::string& name) {
@@ -196,6 +231,33 @@ TEST_F(BattleGroundTest, APressOnTheCamerasPictureTakesTheCellUnderIt) {
     }
 }
 
+TEST_F(BattleGroundTest, EveryWallAndCoverOfAShippedMapIsAStaticObjectThatFades) {
+    for (const content::LocationGrid& location : Maps()) {
+        SCOPED_TRACE(location.Id);
+        const auto made = engine::Assets::Current().LoadTemplate("Battle/Maps/" + location.Id);
+        ASSERT_TRUE(made);
+        int walls = 0;
+        int cover = 0;
+        for (const char* group : {"Walls", "Cover"}) {
+            const engine::Node* holder = made->FindChild(group);
+            ASSERT_TRUE(holder) << group;
+            for (const engine::Node* obstacle : holder->Children()) {
+                SCOPED_TRACE(obstacle->Name());
+                EXPECT_TRUE(obstacle->GetComponent<StaticObject>());
+                EXPECT_TRUE(obstacle->GetComponent<ChangeOpacity>());
+                ++(std::string_view(group) == "Walls" ? walls : cover);
+            }
+        }
+        const auto count = [&](char cell) {
+            int n = 0;
+            for (const std::string& row : location.Rows) n += static_cast<int>(std::ranges::count(row, cell));
+            return n;
+        };
+        EXPECT_EQ(cover, count('+'));
+        EXPECT_EQ(walls > 0, count('#') > 0);
+    }
+}
+
 TEST_F(BattleGroundTest, EveryMapShowsItsGridWithARangeAPathAndZones) {
     for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
         for (const content::LocationGrid& location : Maps()) {
@@ -203,13 +265,17 @@ TEST_F(BattleGroundTest, EveryMapShowsItsGridWithARangeAPathAndZones) {
             Map3D& map = *scene.GetComponent<Map3D>();
             const Point middle{static_cast<int>(location.Rows.front().size()) / 2 - 2,
                                static_cast<int>(location.Rows.size()) / 2};
-            Indicate(map, middle, location);
+            Fight fight(location);
+            const Point from = ClearNear(location, middle);
+            Indicate(scene, fight, from, location);
             auto& camera = *scene.FindChild("CameraControl")->GetComponent<CameraControl>();
-            camera.Focus(std::vector<Point>{middle});
+            camera.Focus(std::vector<Point>{from});
             Game.Step(20, 1 / 30.f);
             EXPECT_FALSE(map.grid()->GetComponent<engine::MeshRenderer>()->Shape->Indices.empty());
             Shoot(fmt::format("{}-{}x{}", location.Id, width, height));
             scene.Destroy();
+            fight.hero->GetNode().Destroy();
+            fight.thug->GetNode().Destroy();
             Game.Step(1, 1 / 30.f);
         }
     }

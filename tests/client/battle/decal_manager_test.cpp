@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "client/battle/scene/pool.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
@@ -20,6 +21,7 @@ using engine::Vec3;
 class Decals : public testing::Test {
 protected:
     Decals() { engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux")); }
+    ~Decals() override { Pool::Destroy(); }
 
     static Handle<Node> Mark(const std::string& name) {
         auto made = engine::Assets::Current().LoadTemplate("Battle/Decals/" + name);
@@ -46,14 +48,10 @@ protected:
     }
 
     /// The copies of a template that are placed now.
-    static int Placed(const DecalManager& decals, const std::string& name) {
-        const std::string wanted = Mark(name)->Name();
+    static int Placed(const std::string& name) {
+        const SubPool* pool = Pool::Find(Mark(name)->Name());
         int placed = 0;
-        for (const Node* pools : decals.GetNode().Children()) {
-            for (const Node* copy : pools->Children()) {
-                placed += copy->Name() == wanted && copy->IsActiveSelf() ? 1 : 0;
-            }
-        }
+        for (const Node* copy : pool ? pool->Used() : std::vector<Node*>{}) placed += copy->IsActiveSelf() ? 1 : 0;
         return placed;
     }
 
@@ -105,30 +103,28 @@ TEST_F(Decals, BloodLiesOverTheTargetWithDropsUnderIt_EvenWithoutAMark) {
     decals.AddBlood(target, 90, 1);
     int drops = 0;
     for (const char* name : {"BloodDropsSmall", "BloodDropsMedium", "BloodDropsBig", "BloodDropsXL"}) {
-        drops += Placed(decals, name);
+        drops += Placed(name);
     }
     EXPECT_EQ(drops, 1);
-    EXPECT_EQ(Placed(decals, "Blood"), 0);
+    EXPECT_EQ(Placed("Blood"), 0);
 
     DecalManager& again = [&]() -> DecalManager& {
         decals.GetNode().Destroy();
+        Pool::Destroy();
         Game.Step(1, 1 / 30.f);
         return Make();
     }();
     // More hits than copies: the stock grows rather than leaving a mark out.
     for (int i = 0; i < 3; ++i) again.AddBlood(target, 90, 1);
-    EXPECT_EQ(Placed(again, "Blood"), 3);
+    EXPECT_EQ(Placed("Blood"), 3);
     EXPECT_EQ(again.stockOf("Blood"), 3u);
-    for (const Node* pools : again.GetNode().Children()) {
-        for (const Node* copy : pools->Children()) {
-            if (copy->Name() != Mark("Blood")->Name()) continue;
-            EXPECT_NEAR(copy->Position().Y, 1, 1e-5f);
-            EXPECT_NEAR(copy->Position().X, -2.94f, 1e-5f);
-            EXPECT_NEAR(copy->Rotation().Euler().Y, 90, 1e-3f);
-        }
+    for (const Node* copy : Pool::Find(Mark("Blood")->Name())->Used()) {
+        EXPECT_NEAR(copy->Position().Y, 1, 1e-5f);
+        EXPECT_NEAR(copy->Position().X, -2.94f, 1e-5f);
+        EXPECT_NEAR(copy->Rotation().Euler().Y, 90, 1e-3f);
     }
     again.AddFinishingBlood(target);
-    EXPECT_EQ(Placed(again, "BloodFinishing"), 1);
+    EXPECT_EQ(Placed("BloodFinishing"), 1);
 }
 
 TEST_F(Decals, AnExplosionLeavesAScorchAndSmoke_AnEmptyOrBrokenListLeavesNothing) {
@@ -136,19 +132,22 @@ TEST_F(Decals, AnExplosionLeavesAScorchAndSmoke_AnEmptyOrBrokenListLeavesNothing
     Node* smoke = decals.AddAfterExplosionDecal({-1, 0, -1});
     ASSERT_TRUE(smoke);
     EXPECT_EQ(smoke->Name(), Mark("AfterExplosionSmoke")->Name());
-    EXPECT_EQ(Placed(decals, "AfterExplosion") + Placed(decals, "AfterExplosionRing"), 1);
+    EXPECT_EQ(Placed("AfterExplosion") + Placed("AfterExplosionRing"), 1);
+    // Each battle ends with its pools.
     decals.GetNode().Destroy();
+    Pool::Destroy();
     Game.Step(1, 1 / 30.f);
 
     DecalManager& empty = Make([](DecalManager& d) { d.afterExplotionDecal.clear(); });
     EXPECT_EQ(empty.AddAfterExplosionDecal({-1, 0, -1}), nullptr);
-    EXPECT_EQ(Placed(empty, "AfterExplosionSmoke"), 0);
+    EXPECT_EQ(Placed("AfterExplosionSmoke"), 0);
     empty.GetNode().Destroy();
+    Pool::Destroy();
     Game.Step(1, 1 / 30.f);
 
     DecalManager& broken = Make([](DecalManager& d) { d.afterExplotionDecal = {nullptr}; });
     EXPECT_EQ(broken.AddAfterExplosionDecal({-1, 0, -1}), nullptr);
-    EXPECT_EQ(Placed(broken, "AfterExplosionSmoke"), 0);
+    EXPECT_EQ(Placed("AfterExplosionSmoke"), 0);
 }
 
 }  // namespace

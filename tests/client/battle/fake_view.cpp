@@ -1,11 +1,27 @@
 #include "tests/client/battle/fake_view.h"
 
+#include "client/battle/view/dynamic_object.h"
+#include "client/ui/scene/geometry.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "shared/world/tactical/battle_entity.h"
+#include "shared/world/tactical/tactical_components.h"
 
 namespace scorvex::test {
 
 SCORVEX_COMPONENT(FakeView, TacticalViewInstance)
+SCORVEX_COMPONENT(GridFigure, ICharacter)
+
+GridFigure& GridFigure::Show(TacticalViewInstance& view, const BattleEntity& entity, bool enemy) {
+    auto& figure = engine::Node::Create("Figure").AddComponent<GridFigure>();
+    figure.at = Vector3Extend::From(entity.Position()->ToPoint());
+    figure.Initialize(&view);
+    figure.model()->Id = entity.Id();
+    figure.model()->IsEnemy = enemy;
+    figure.model()->UpdateData(entity);
+    view.allEntities.Set(entity.Id(), engine::Handle<IDynamicObject>(&figure));
+    return figure;
+}
 
 std::vector<std::string> FakeView::Handlers() const {
     std::vector<std::string> names;

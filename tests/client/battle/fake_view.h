@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/battle/view/dynamic_object.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/bus/world_events.h"
 #include "shared/world/identity.h"
@@ -75,6 +76,18 @@ private:
     SequencePtr Play(std::string handler, const WrapperPtr& e, float seconds = 0);
 
     int atOnce_ = 0;
+};
+
+/// A figure standing on its entity's cell, shown by a view.
+class GridFigure final : public ICharacter {
+public:
+    static const RecordType& Table();
+    engine::Vec3 at;
+    engine::Vec3 orthoPosition() const override { return at; }
+    bool IsDead() const override { return false; }
+
+    /// On a node of its own, registered with the view under the entity's id, its model reading the entity.
+    static GridFigure& Show(TacticalViewInstance& view, const BattleEntity& entity, bool enemy);
 };
 
 /// An engine and a view on a node, whose queue follows the bus or not.

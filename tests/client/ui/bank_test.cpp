@@ -6,6 +6,7 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/buff_helper.h"
 #include "client/ui/helpers/local_notification_helper.h"
+#include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/models/view_records.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/screens/bank/bank_lots.h"
@@ -16,7 +17,11 @@
 #include "client/ui/screens/bank/info_screens.h"
 #include "client/ui/screens/bank/price_element.h"
 #include "client/ui/screens/hub/hub_state.h"
+#include "client/ui/screens/offers/special_offer_window.h"
+#include "client/ui/widgets/buy_button.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
+#include "shared/commands/strategy/shop_commands.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/cases.h"
 #include "shared/data/strategy/items.h"
@@ -283,6 +288,86 @@ TEST_F(BankTest, TheReminderOfAnEndingOfferComesAnHourBeforeItsEndAndNeverAfter)
     for (const auto left : {TimeSpan::FromMinutes(30), TimeSpan::FromMinutes(61), TimeSpan::Zero}) {
         EXPECT_FALSE(reminder(left)) << left.TotalMinutes() << " minutes left";
     }
+}
+
+class OfferWindowTest : public BankTest {
+protected:
+    void OpenOffer(const std::string& id) {
+        StartClient();
+        KeepOfferPictures({"StarterOffer", id});
+        Shop().ActiveSpecialOffers.Set(id, Now() + TimeSpan::FromHours(2).Ticks);
+        EnterHub();
+        Machine().MoveToUiBankState(BankMode::SpecialOffer, Data().FindSpecialOffer(id));
+        Settle();
+        ASSERT_EQ(Bank().OffersScroll().Count(), 1);
+    }
+    UiSpecialOfferWindowElements& Window() {
+        return *Ui.Find("Shelf/Offers").GetComponentInChildren<UiSpecialOfferWindowElements>();
+    }
+    engine::Node& Button(std::string_view name) { return *Window().GetNode().FindChild(name); }
+    /// An offer made up here has no picture kept, and there is no server to fetch one from.
+    void TearDown() override {
+        for (const auto& error : TakeErrors()) {
+            if (!error.starts_with(" Unable to load promo/bareoffer/")) EXPECT_EQ(error, "storeController is Null");
+        }
+    }
+};
+
+TEST_F(OfferWindowTest, ThePriceShownIsWhatTheOfferChargesAndARefusalSpendsNothingAndSaysWhy) {
+    Player.Give({{"RealMoney", 500}});
+    OpenOffer("ComebackOffer");
+    Popups().Init();
+    EXPECT_TRUE(Button("Buttons/BuyForItems").IsActive());
+    EXPECT_FALSE(Button("Buttons/BuyInStore").IsActive());
+    const ItemsWithQuantity shown = Button("Buttons/BuyForItems").GetComponent<UiBuyButtonComponent>()->Price();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(std::to_string(shown.begin()->second)));
+    Ui.Screenshot("bank-offer-for-gold");
+
+    const std::int32_t gold = Player.Quantity("RealMoney");
+    Ui.Click("Window/Buttons/BuyForItems");
+    Settle();
+    Ui.Click("UiPopupCanvas/Window/OkButton");  // yes, spend the gold
+    Settle();
+    // Offline here, so the command is refused.
+    EXPECT_EQ(Player.Quantity("RealMoney"), gold);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Data().LocalizationStrings().ErrorPopUpPurchaseFailed()));
+    EXPECT_TRUE(Button("Buttons/BuyForItems").GetComponent<UiBuyButtonComponent>()->Interactable());
+    Ui.Screenshot("bank-offer-refused");
+
+    // The same offer bought where the command runs costs what the button showed.
+    Player.Run(AcceptSpecialOfferCommand("ComebackOffer"));
+    EXPECT_EQ(shown.begin()->first, "RealMoney");
+    EXPECT_EQ(gold - Player.Quantity("RealMoney"), shown.begin()->second);
+}
+
+TEST_F(OfferWindowTest, AnOfferWithNeitherPriceOffersNoButtonAndALatePictureOfAnEarlierOfferIsDropped) {
+    OpenOffer("StarterOffer");
+    EXPECT_FALSE(Button("Buttons/BuyForItems").IsActive());
+    EXPECT_TRUE(Button("Buttons/BuyInStore").IsActive());
+    auto& picture = *Window().GetNode().FindChild("Picture")->GetComponent<engine::Image>();
+    const PictureRef starter = Core().UiService.UiHelper<UiSpecialOffersHelper>().GetSavedImage(
+        UiSpecialOffersHelper::CreateUrl("StarterOffer"));
+    ASSERT_TRUE(starter);
+    EXPECT_EQ(picture.Picture, starter);
+
+    SpecialOffer bare;
+    bare.Id = "BareOffer";
+    Window().SetSpecialOffer(&bare, Core());
+    // Its picture is downloaded, and there is no server here: the attempt fails, and the buttons show, but none buys.
+    Settle();
+    EXPECT_TRUE(Button("Buttons").IsActive());
+    EXPECT_FALSE(Button("Buttons/BuyForItems").IsActive());
+    EXPECT_FALSE(Button("Buttons/BuyInStore").IsActive());
+    EXPECT_NO_THROW(Window().BuySpecialOffer().Forget());
+    EXPECT_EQ(picture.Color.A, 0);
+
+    // A download that ends after the window has moved on to another offer leaves the newer picture.
+    Window().SetSpecialOffer(&bare, Core());
+    Window().SetSpecialOffer(Data().FindSpecialOffer("StarterOffer"), Core());
+    Settle();
+    EXPECT_EQ(picture.Picture, starter);
+    EXPECT_EQ(picture.Color.A, 1);
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/gang/playcard_info_canvas.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
+#include "client/ui/screens/playcard/level_up_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "shared/commands/strategy/squad_commands.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
@@ -244,6 +246,82 @@ TEST_F(PlaycardScreenTest, ShowsTheCardsTowardsTheNextLevelAndTheUpgradePrice) {
     const UiPopupData& popup = Popups().Popup().CurrentPopupData();
     ASSERT_TRUE(popup.Price);
     Ui.Screenshot("playcard-upgrade-offer");
+}
+
+TEST_F(PlaycardScreenTest, TheUpgradeOfferShowsWhatTheUpgradeCharges) {
+    // With cards missing the upgrade is paid in gold (and the button's ordinary price in money is not what is
+    // charged); with enough cards it costs the ordinary price.
+    struct Case {
+        std::int32_t cardsGiven;
+        bool isPaid;
+    };
+    Player.Give({{"Money", 100000}, {"RealMoney", 10000}});
+    auto& items = Player.Helpers().Items;
+    for (const auto& [cardsGiven, isPaid] : {Case{2, true}, Case{20, false}}) {
+        SCOPED_TRACE(isPaid ? "paid" : "ordinary");
+        Player.Give({{"Ivan", cardsGiven}});
+        RefillCards();
+        OpenManagement("Ivan");
+        Ui.Click("PlaycardLevelUpButton");
+        Settle();
+        ASSERT_TRUE(Popups().Popup().CurrentPopupData().Price);
+        const ItemsWithQuantity shown = *Popups().Popup().CurrentPopupData().Price;
+        EXPECT_EQ(shown.Contains("RealMoney"), isPaid);
+        Popups().Popup().TryToClose();
+        Settle();
+
+        ItemsWithQuantity before;
+        for (const auto& [id, count] : shown) before[id] = items.GetQuantity(id);
+        const std::int32_t ivan = items.GetItem(items.List("Ivan").First()).Id;
+        UpgradePlaycardCommand upgrade;
+        upgrade.PlaycardItemId = ivan;
+        upgrade.IsPaid = isPaid;
+        Player.Run(upgrade);
+        ItemsWithQuantity taken;
+        for (const auto& [id, count] : shown) taken[id] = before[id] - items.GetQuantity(id);
+        EXPECT_EQ(taken, shown);
+    }
+}
+
+TEST_F(PlaycardScreenTest, ALevelUpCountsTheHealthUpToTheNewLevelsAndGoesBack) {
+    Player.Give({{"Ivan", 4}, {"Money", 1000}});
+    RefillCards();
+    OpenManagement("Ivan");
+    auto& items = Player.Helpers().Items;
+    UpgradePlaycardCommand upgrade;
+    upgrade.PlaycardItemId = items.GetItem(items.List("Ivan").First()).Id;
+    Player.Run(upgrade);
+    RefillCards();
+    Machine().MoveToUiPlaycardLevelUpState(Core().ItemsCache->PlaycardCardsData.At("Ivan"));
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardLevelUpState>());
+    auto& screen = dynamic_cast<UiPlaycardLevelUp&>(Dereference(Canvases().FindCanvas("UiPlaycardLevelUp")));
+    const auto& ivan = *Core().ItemsCache->PlaycardCardsData.At("Ivan");
+    EXPECT_EQ(TextAt("Stage/Plate/Digits/Left"), "2");
+    EXPECT_EQ(TextAt("Stage/Plate/Digits/Right"), "");
+    EXPECT_EQ(screen.CurrentLevelHitPoints(), ivan.HitPoints());
+    EXPECT_LT(screen.ShownHitPoints(), static_cast<float>(ivan.HitPoints())) << "it starts from the last level's";
+    Ui.Screenshot("playcard-level-up");
+    Pass(9);
+    EXPECT_EQ(TextAt("Stats/Health/Value"), std::to_string(ivan.HitPoints())) << "the count ends on the new value";
+    Pass(5);
+    Ui.Screenshot("playcard-level-up-end");
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+
+    Ui.Click("UiPlaycardLevelUp/Continue");
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+}
+
+TEST(PlaycardLevelUp, ShowsTheLevelInOneOrTwoDigitsAndCountsUpInClampedSteps) {
+    using Digits = UiPlaycardLevelUp::Digits;
+    EXPECT_EQ(UiPlaycardLevelUp::LevelDigits(7), (Digits{.Left = 7}));
+    EXPECT_EQ(UiPlaycardLevelUp::LevelDigits(12), (Digits{.Left = 1, .Right = 2, .LeftX = 0.15f, .RightX = -0.15f}));
+    for (const auto& [gain, step] : {std::pair(33, 0.5f), std::pair(660, 10.0f), std::pair(3300, 30.0f)}) {
+        EXPECT_FLOAT_EQ(UiPlaycardLevelUp::CountUpFor(gain).Step, step) << gain;
+        EXPECT_FLOAT_EQ(UiPlaycardLevelUp::CountUpFor(gain).Interval, 0.2f / static_cast<float>(gain)) << gain;
+    }
+    EXPECT_FLOAT_EQ(UiPlaycardLevelUp::CountUpFor(0).Step, 0) << "no gain adds nothing";
 }
 
 TEST_F(PlaycardScreenTest, TheSpeedUpOfAFittingOffersWhatTheBoostCharges) {

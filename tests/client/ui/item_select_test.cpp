@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "client/bus/message_broker.h"
 #include "client/ui/framework/state_machine.h"
-#include "client/ui/helpers/process_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/view_records.h"
@@ -87,9 +87,10 @@ TEST_F(ItemSelectTest, TheFittingOfferShowsWhatTheNormalFittingCharges) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(Charged(*pages[0].Price, StartPlaycardEquippingCommand(IdOf("Ivan"), IdOf("MarksmanCap"), false)),
               *pages[0].Price);
-    // With a fitting running, the offer is only the notice that blocks a second one.
+    // With a fitting running, the offer is only the notice that blocks a second one: the process helper learns of
+    // it from the command's events, which the game publishes a frame after the command.
+    for (const auto& event : Player.Events) MessageBroker::Strategy.Publish(event);
     Settle();
-    Core().UiService.UiHelper<ProcessHelper>().UpdateProcesses();
     const auto blocked = Select().EquipmentPages();
     ASSERT_EQ(blocked.size(), 1u);
     EXPECT_FALSE(blocked[0].Price);
@@ -140,6 +141,14 @@ TEST_F(ItemSelectTest, TheBuyOfferShowsWhatThePurchaseChargesForOneAndForTen) {
     Player.Give({{"Money", 100000}, {"RealMoney", 10000}});
     EXPECT_EQ(Charged(*pages[0].Price, PurchaseItemCommand(lotId, 1)), *pages[0].Price);
     EXPECT_EQ(Charged(*pages[1].Price, PurchaseItemCommand(lotId, 10)), *pages[1].Price);
+}
+
+TEST_F(ItemSelectTest, ReadsInBothLanguagesAtEverySize) {
+    OpenCapSlot();
+    const auto refill = [this] { Select().NeedUpdateUi(); };
+    ShootInEveryLanguageAndSize("item-select-equipment", refill);
+    Select().SetLoadType(ItemType::UtilityItem);
+    ShootInEveryLanguageAndSize("item-select-utility", refill);
 }
 
 TEST_F(ItemSelectTest, RecordsAreCutIntoLinesOfFive) {

@@ -2,11 +2,129 @@
 
 #include <gmock/gmock.h>
 
+#include "client/core/accounts/account_info.h"
+#include "client/core/loading/game_data_loader.h"
+#include "client/core/session/connection_service.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/resources/language_helper.h"
+#include "client/ui/resources/time_formats.h"
 #include "client/ui/screens/ratings/ratings_canvas.h"
+#include "engine/text/markup.h"
+#include "shared/data/game_data.h"
 #include "shared/data/strategy/cases.h"
+#include "shared/world/strategy/strategy_components.h"
+#include "shared/world/strategy/strategy_helpers.h"
+#include "tests/client/ui/training_fixture.h"
 
 namespace scorvex::test {
 namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+api::ProfileRatingInfo Row(std::int32_t rank, std::string id, std::string name, std::int64_t value,
+                           std::string clan = {}) {
+    api::ProfileRatingInfo row;
+    row.Rank = rank;
+    row.AccountId = std::move(id);
+    row.Name = std::move(name);
+    row.Value = value;
+    if (!clan.empty()) row.ClanName = std::move(clan);
+    return row;
+}
+
+api::RatingsResponse List(std::string season, std::string league, std::vector<api::ProfileRatingInfo> rows) {
+    api::RatingsResponse list;
+    list.SeasonId = std::move(season);
+    list.LeagueId = std::move(league);
+    list.IsFound = true;
+    list.Ratings = std::make_shared<std::vector<api::ProfileRatingInfo>>(std::move(rows));
+    return list;
+}
+
+/// Mid-autumn of 2026: a season runs.
+class RatingsTest : public TrainingFixture {
+protected:
+    RatingsTest() {
+        Core().ConnectionService.AccountInfo = std::make_shared<AccountInfo>();
+        Core().ConnectionService.AccountInfo->Id = "me";
+        Core().ConnectionService.ServerTime = DateTime::Parse("2026-11-15T12:00:00");
+        Core().CustomState.SetCustomState(CustomStateKey::ProfileName, Value(std::string("Harbour Rats")), false);
+        Player.Player().Season = "Autumn2026";
+        Player.Player().League = "Silver";
+        Player.Give({{"Score", 480}});
+        Ratings.Lists[{"Autumn2026", "Silver"}] =
+            List("Autumn2026", "Silver",
+                 {Row(1, "ann", "Ann#4411", 590, "Night <b>Owls</b>"), Row(2, "me", "Harbour Rats", 480),
+                  Row(3, "bob", "Bob", 4'000'000'000LL)});
+    }
+    void Open() {
+        Machine().MoveToUiRatingsState();
+        Settle();
+    }
+    UiRatingsCanvas& Screen() const {
+        return dynamic_cast<UiRatingsCanvas&>(Dereference(Canvases().FindCanvas("UiRatingsCanvas")));
+    }
+    /// The shown rows, as "place name score".
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        const auto& content = Ui.Find("Rating/List/View/Content");
+        for (auto* row : content.GetComponentsInChildren<UiLeagueRatingPlayerProfile>()) {
+            const auto text = [&](std::string_view name) {
+                return Dereference(Dereference(row->GetNode().FindChild(name)).GetComponent<engine::Label>()).Text;
+            };
+            rows.push_back(text("Place") + " " + text("Name") + " " + text("Score"));
+        }
+        return rows;
+    }
+};
+
+TEST_F(RatingsTest, ShowsThePlayersLeagueAndItsRatingWithTheOwnRowLit) {
+    Open();
+    EXPECT_THAT(Ratings.Asked, ElementsAre("Autumn2026 Silver"));
+    EXPECT_EQ(TextAt("UiRatingsCanvas/Player/Progress/Label"), "480/600");
+    const auto noClan = Player.Data->LocalizationStrings().NoClanLabel();
+    EXPECT_THAT(Rows(), ElementsAre("1 Ann\n" + engine::EscapeMarkup("Night <b>Owls</b>") + " 590",
+                                    "2 Harbour Rats\n" + noClan + " 480", "3 Bob\n" + noClan + " 4000000000"));
+    EXPECT_EQ(Screen().SelectedRewardLeague(), 3);
+}
+
+TEST_F(RatingsTest, StepsThroughTheRewardsOfEveryLeagueAndLooksRightInEachLanguage) {
+    Open();
+    Ui.Click("Rewards/RightArrow");
+    Ui.Click("Rewards/RightArrow");
+    EXPECT_EQ(Screen().SelectedRewardLeague(), 5);
+    Ui.Click("Rewards/LeftArrow");
+    EXPECT_EQ(Screen().SelectedRewardLeague(), 4);
+    Pass(1);
+    EXPECT_EQ(TextAt("Player/Timer/Value"),
+              "<color=yellow>" +
+                  UiTimeHelper::GetUltraShortTime(
+                      DateTime::Parse("2026-12-31T23:59:59.999") - Core().ConnectionService.ServerTime, *Player.Data) +
+                  "</color>");
+    for (const char* language : {"en-US", "ru-RU"}) {
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, true);
+        // The server sends its game data in the player's language.
+        Core().GameDataLoader->GameData->SetLanguage(language);
+        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+        Screen().UpdateUi();
+        Pass(1);
+        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768)}) {
+            Ui.Resize(width, height);
+            Ui.Step(3);
+            Ui.Screenshot(Format("ratings-{0}-{1}x{2}", language, width, height));
+            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << language << " " << width << "x" << height;
+        }
+    }
+}
+
+TEST_F(RatingsTest, OutsideASeasonItShowsTheTopLeaguesLastSnapshot) {
+    Core().ConnectionService.ServerTime = DateTime::Parse("2040-01-01T00:00:00");
+    Ratings.TopLeagueSnapshot = List("Autumn2026", "Diamond", {Row(1, "cid", "Cid", 9000)});
+    Open();
+    EXPECT_THAT(Ratings.Asked, ElementsAre("top"));
+    EXPECT_THAT(Rows(), ElementsAre("1 Cid\n" + Player.Data->LocalizationStrings().NoClanLabel() + " 9000"));
+}
 
 TEST(RatingsRules, BadgesBarsAndRewardEstimates) {
     EXPECT_EQ(UiRatingsCanvas::LeagueSpriteIndex("Bronze"), 0);

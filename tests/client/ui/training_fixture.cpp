@@ -1,5 +1,8 @@
 #include "tests/client/ui/training_fixture.h"
 
+#include <gmock/gmock.h>
+
+#include "base/composite_format.h"
 #include "client/app/application.h"
 #include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/process_helper.h"
@@ -11,7 +14,9 @@
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/items/item_select_states.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/ratings/ratings_state.h"
 #include "client/ui/screens/settings/settings_state.h"
+#include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "engine/scene/fields.h"
@@ -21,7 +26,8 @@ namespace scorvex {
 
 UiTrainingTestCity::UiTrainingTestCity(UiStateMachine& machine)
     : UiState(machine, Classes<>(),
-              Classes<UiTrainingState, UiSettingsState, UiGangState, UiPlaycardManagementState, UiBankState>()) {}
+              Classes<UiTrainingState, UiSettingsState, UiGangState, UiPlaycardManagementState, UiBankState,
+                      UiRatingsState, UiTournamentState>()) {}
 
 namespace test {
 
@@ -56,7 +62,10 @@ TrainingFixture::TrainingFixture() {
     States.Add<UiSettingsState>();
     States.Add<UiGangState>();
     States.Add<UiPlaycardManagementState>();
+    States.Add<UiRatingsState>();
+    States.Add<UiTournamentState>();
     States.Add<UiItemEquipmentSelectState>();
+    States.Add<UiPlaycardLevelUpState>();
     Start();
     AddMissingHelpers<ProcessHelper, PlaycardSkinSetHelper, SingleCampaignHelper, UiMarkerHelper, LanguageHelper>();
     if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
@@ -87,6 +96,22 @@ void TrainingFixture::ScrollLines(int lines) {
     for (int i = 0; i < lines; ++i) {
         Ui.Wheel(Ui.Find("UiGangListCanvas/Panel/Reel"), -1);
         Settle();
+    }
+}
+
+void TrainingFixture::ShootInEveryLanguageAndSize(std::string_view name, const std::function<void()>& refill) {
+    for (const char* language : {"en-US", "ru-RU"}) {
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
+        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+        if (refill) refill();
+        Settle();
+        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768)}) {
+            Ui.Resize(width, height);
+            Pass(1);
+            Ui.Step(2);
+            Ui.Screenshot(Format("{0}-{1}-{2}x{3}", name, language, width, height));
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width << "x" << height;
+        }
     }
 }
 

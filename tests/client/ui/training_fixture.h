@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "client/ui/framework/ui_canvas.h"
@@ -37,6 +38,9 @@ protected:
     engine::Node& CardOf(const std::string& playcardTemplateId);
     /// Turns the wheel over the list until it shows that many lines further down.
     void ScrollLines(int lines);
+    /// Shoots the screen as `name` in English and Russian at each window size, where no label may be cut. A screen that
+    /// the game only opens in one language is refilled after each change, as it would be on its next entry.
+    void ShootInEveryLanguageAndSize(std::string_view name, const std::function<void()>& refill = {});
     /// The text of the label at that path.
     std::string TextAt(std::string_view path) const;
     /// Those that the fixture has not made already.

@@ -202,10 +202,10 @@ protected:
     }
     const std::string& Text(std::string_view path) const { return Get<engine::Label>(path).Text; }
 
-    /// The quest pictures are not among the shipped art yet.
-    void ForgetMissingQuestPictures() {
+    /// Every quest picture is among the shipped art.
+    void ExpectQuestPicturesFound() {
         Ui.Step();
-        EXPECT_THAT(TakeErrors(), testing::Each(testing::HasSubstr("UiGraphics/DailyQuests/")));
+        EXPECT_THAT(TakeErrors(), testing::IsEmpty());
     }
 
     engine::Handle<UiWidgetsTestCanvas> canvas_;
@@ -245,7 +245,7 @@ TEST_F(WidgetsTest, AQuestRowShowsItsFirstRewardAndAnIconOnlyWhereTheItemCanHave
         }
         EXPECT_EQ(Text("Quest/Progress/Text"), "0/3");
     }
-    ForgetMissingQuestPictures();
+    ExpectQuestPicturesFound();
 }
 
 TEST_F(WidgetsTest, AQuestRowIsFinishedWhenItsCountIsReachedAndAGoalOfNothingIsReachedAtOnce) {
@@ -278,7 +278,7 @@ TEST_F(WidgetsTest, AQuestRowIsFinishedWhenItsCountIsReachedAndAGoalOfNothingIsR
     row.SetAchievement(Core().GameData().GetAchievement("OpenStore"));
     EXPECT_EQ(Text("Quest/Progress/Text"), "0/0");
     EXPECT_TRUE(Node("Quest/Claim").IsActiveSelf());
-    ForgetMissingQuestPictures();
+    ExpectQuestPicturesFound();
 }
 
 TEST_F(WidgetsTest, ALeagueBarShowsTheWayToTheNextAndIsFullWhereThereIsNoWayLeft) {

@@ -37,7 +37,7 @@ constexpr int MaxFrames = 100'000;
 /// The framework and nothing around it.
 class BareUiLayer final : public IUiLayer {
 public:
-    explicit BareUiLayer(UiStateTable states) : states_(std::move(states)) {}
+    BareUiLayer(UiStateTable states, RatingBoard& ratings) : states_(std::move(states)), ratings_(ratings) {}
 
     void CreateRoots(UiService& ui) override {
         ui_ = &ui;
@@ -52,6 +52,7 @@ public:
         ui.AddUiHelper<LanguageHelper>();
         ui.AddUiHelper<LocationHelper>();
         ui.AddUiHelper<PlaycardSkinSetHelper>();
+        ui.AddUiHelper(std::make_unique<RatingHelper>(ui, ratings_.Source()));
         ui.AddUiHelper<RewardHelper>();
         ui.AddUiHelper<SingleCampaignHelper>();
         ui.AddUiHelper<TournamentHelper>();
@@ -87,10 +88,27 @@ public:
 
 private:
     UiStateTable states_;
+    RatingBoard& ratings_;
     UiService* ui_ = nullptr;
 };
 
 }  // namespace
+
+RatingHelper::Source RatingBoard::Source() {
+    return {.Rating =
+                [this](const std::string& seasonId, const std::string& leagueId) {
+                    Asked.push_back(seasonId + " " + leagueId);
+                    const auto found = Lists.find({seasonId, leagueId});
+                    auto answer = found != Lists.end()
+                                      ? found->second
+                                      : api::RatingsResponse{.SeasonId = seasonId, .LeagueId = leagueId};
+                    return RatingHelper::Answer::FromResult(std::make_shared<api::RatingsResponse>(std::move(answer)));
+                },
+            .TopLeagueSnapshot = [this]() -> std::optional<RatingHelper::Answer> {
+                Asked.emplace_back("top");
+                return RatingHelper::Answer::FromResult(std::make_shared<api::RatingsResponse>(TopLeagueSnapshot));
+            }};
+}
 
 UiFixture::UiFixture()
     : Player(std::shared_ptr<const GameData>(ReadGameData(ShippedGameDataJson(), DataFormat::Json))) {
@@ -117,7 +135,7 @@ void UiFixture::Start() {
     const auto settings = std::make_shared<GameSettings>();
     settings->ServersAddresses = {"http://127.0.0.1:1/"};
     auto& instance = engine::Node::Create("Game").AddComponent<GameInstance>();
-    instance.Init(settings, std::make_unique<BareUiLayer>(States));
+    instance.Init(settings, std::make_unique<BareUiLayer>(States, Ratings));
     core_ = *instance.CoreService;
     Core().GameDataLoader->GameData = std::const_pointer_cast<GameData>(Player.Data);
     Core().StrategyGameService.GameWorld = std::shared_ptr<GameWorld>(std::shared_ptr<void>(), &Player.World());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,13 +11,26 @@
 #include "client/core/core_service.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/helpers/rating_helper.h"
 #include "client/ui/popups/popup_helper.h"
 #include "engine/scene/component_registry.h"
+#include "shared/server_api/profile_messages.h"
 #include "tests/support/engine/engine_fixture.h"
 #include "tests/support/engine/ui_driver.h"
 #include "tests/support/world/strategy_fixture.h"
 
 namespace scorvex::test {
+
+/// The rating lists as a server would give them, by season and league. Any other list is found empty.
+struct RatingBoard {
+    std::map<std::pair<std::string, std::string>, api::RatingsResponse> Lists;
+    api::RatingsResponse TopLeagueSnapshot;
+    /// The lists asked for, in order: season and league, or "top" for the snapshot.
+    std::vector<std::string> Asked;
+
+    /// Answers at once.
+    RatingHelper::Source Source();
+};
 
 /// Screens without a server: the shipped layouts, art and texts, a new account's world, and only the states that the
 /// test adds. Commands from the screens are refused, as they are while offline; change the world through `Player`.
@@ -60,6 +75,7 @@ protected:
     std::vector<std::string> TakeErrors();
 
     Account Player;
+    RatingBoard Ratings;
     ScratchFolder Folder;
     TestEngine Engine;
     UiDriver Ui;

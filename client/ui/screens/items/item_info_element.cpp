@@ -132,6 +132,9 @@ void ItemSelectScreenInfoElement::SetData(const Shared<CarData>& data) {
     itemNameLabel_->Text = data->CarName;
     itemTypeLabel_->Text = Localization().DropType_Car();
     carDescriptionLabel_->Text = data->CarTemplate ? GetCarDescription(*data->CarTemplate) : std::string();
+    // An item's description shows for every kind of item, so it stands outside the utility block: a car's bonuses
+    // take its place.
+    utilityDescriptionLabel_->Text = "";
     itemUsesCountLabel_->Text = "";
     itemQuantityLabel_->Text = Format("{0}x", data->CarQuantity);
     if (data->CarTemplate && data->CarTemplate->IconSet) {

@@ -147,8 +147,13 @@ SCORVEX_COMPONENT(ItemsReelWithLineScroll, engine::RecyclingList, scroller_, scr
 
 void ItemsReelWithLineScroll::OnCreated() {
     RecyclingListOf::OnCreated();
-    scroller_->Moved.Connect(*this, [this](float position) { UpdatePosition(position); });
+    scroller_->Moved.Connect(*this, [this](float position) { UpdatePosition(std::min(position, LastTop())); });
     SetContext(std::make_shared<ItemLineContext>());
+}
+
+// The lines stand as the gang's do, from the top.
+void ItemsReelWithLineScroll::OnLateUpdate() {
+    if (StandLinesFromTop(*this)) UpdatePosition(std::min(Position(), LastTop()));
 }
 
 void ItemsReelWithLineScroll::UpdateData(std::vector<ItemListDataReelScroll> records) {

@@ -123,8 +123,11 @@ public:
 
 protected:
     void OnCreated() override;
+    void OnLateUpdate() override;
 
 private:
+    float LastTop() const { return LastTopLine(*this, DataCount()); }
+
     engine::Handle<engine::ListScroller> scroller_;
     float scrollDuration_ = 0.4f;
 };

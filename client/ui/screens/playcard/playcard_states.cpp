@@ -6,6 +6,7 @@
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
+#include "client/ui/screens/playcard/level_up_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "shared/commands/strategy/training_commands.h"
 
@@ -35,6 +36,15 @@ void UiPlaycardManagementState::OnLoaded() {
             Canvas<UiPlaycardParametersInfoCanvas>().NeedUpdate();
         }
     });
+}
+
+UiPlaycardLevelUpState::UiPlaycardLevelUpState(UiStateMachine& machine)
+    : UiState(machine, Classes<UiBackgroundCanvas, UiPlaycardLevelUp>()) {
+    Provide(StateParameters().PlaycardData);
+}
+
+void UiPlaycardLevelUpState::OnExitForCanvases() {
+    if (IsCanvasesLoaded()) Canvas<UiPlaycardLevelUp>().ExitFromState(*this);
 }
 
 UiPlaycardUnlockedState::UiPlaycardUnlockedState(UiStateMachine& machine)

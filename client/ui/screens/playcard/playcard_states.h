@@ -21,6 +21,15 @@ protected:
     void OnLoaded() override;
 };
 
+/// The celebration of a playcard's new level, over the playcard it shows. It is left backward only.
+class UiPlaycardLevelUpState final : public UiState {
+public:
+    explicit UiPlaycardLevelUpState(UiStateMachine& machine);
+
+protected:
+    void OnExitForCanvases() override;
+};
+
 /// A playcard that has just joined the gang, shown as its management screen is, without the equipment choice.
 class UiPlaycardUnlockedState final : public UiState, public IPlaycardTemplateUiState {
 public:

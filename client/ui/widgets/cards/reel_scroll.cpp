@@ -11,6 +11,34 @@
 
 namespace scorvex {
 
+// Lines from the top
+
+namespace {
+
+float LineHeight(const engine::RecyclingList& list) {
+    constexpr float Gap = 16;
+    return list.CellTemplate ? engine::Box::Of(list.CellTemplate->GetNode()).SizeDelta.Y + Gap : 1;
+}
+
+}  // namespace
+
+bool StandLinesFromTop(engine::RecyclingList& list) {
+    const float room = engine::Box::Of(list.CellContainer ? *list.CellContainer : list.GetNode()).Size().Y;
+    if (room <= 0 || !list.CellTemplate) return false;
+    const float interval = LineHeight(list) / room;
+    const float offset = interval / 2;
+    if (interval == list.CellInterval && offset == list.CellOffset) return false;
+    list.CellInterval = interval;
+    list.CellOffset = offset;
+    return true;
+}
+
+float LastTopLine(const engine::RecyclingList& list, int count) {
+    const float view = engine::Box::Of(list.GetNode()).Size().Y;
+    const int fitting = std::max(1, static_cast<int>(std::floor(view / LineHeight(list))));
+    return static_cast<float>(std::max(0, count - fitting));
+}
+
 // A line of cards
 
 SCORVEX_COMPONENT(PlaycardsLine, engine::Component, placeForCard_, startX_, deltaX_, scaleModification_)
@@ -131,29 +159,8 @@ void PlaycardReelWithLineScroll::OnCreated() {
     SetContext(std::move(context));
 }
 
-// Lines stand a line's height apart however tall the view is, the current one at the top: a tall window shows more
-// of them, and a short one the edge of the next, which tells that the list goes on.
 void PlaycardReelWithLineScroll::OnLateUpdate() {
-    const float room = engine::Box::Of(CellContainer ? *CellContainer : GetNode()).Size().Y;
-    if (room <= 0 || !CellTemplate) return;
-    const float interval = LineHeight() / room;
-    const float offset = interval / 2;
-    if (interval == CellInterval && offset == CellOffset) return;
-    CellInterval = interval;
-    CellOffset = offset;
-    UpdatePosition(std::min(Position(), LastTop()));
-}
-
-float PlaycardReelWithLineScroll::LineHeight() const {
-    constexpr float Gap = 16;
-    return CellTemplate ? engine::Box::Of(CellTemplate->GetNode()).SizeDelta.Y + Gap : 1;
-}
-
-// Where the lines all fit, they all show from the top; a later line at the top would only leave the view empty.
-float PlaycardReelWithLineScroll::LastTop() const {
-    const float view = engine::Box::Of(GetNode()).Size().Y;
-    const int fitting = std::max(1, static_cast<int>(std::floor(view / LineHeight())));
-    return static_cast<float>(std::max(0, DataCount() - fitting));
+    if (StandLinesFromTop(*this)) UpdatePosition(std::min(Position(), LastTop()));
 }
 
 void PlaycardReelWithLineScroll::HandleItemSelected(std::int32_t index) {

@@ -14,6 +14,14 @@ namespace scorvex {
 
 class PlaycardCardElement;
 
+/// Stands the lines of `list` one line (its cell template's height and a gap) apart however tall the view is, the
+/// current one at the top: a tall window shows more of them, and a short one the edge of the next, which tells that
+/// the list goes on. Answers whether the spacing changed.
+bool StandLinesFromTop(engine::RecyclingList& list);
+/// The last of `count` lines that may stand at the top of `list`'s view: where they all fit, they all show from the
+/// top, since a later line at the top would only leave the view empty.
+float LastTopLine(const engine::RecyclingList& list, int count);
+
 /// What the cells of one list share with the list and its host.
 class ReelScrollContext {
 public:
@@ -118,9 +126,7 @@ protected:
     void OnLateUpdate() override;
 
 private:
-    float LineHeight() const;
-    /// The last entry that may stand at the top of the view.
-    float LastTop() const;
+    float LastTop() const { return LastTopLine(*this, DataCount()); }
     /// The scroller names the entry that it heads for, by a drag, the wheel or a call.
     void HandleItemSelected(std::int32_t index);
 

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "base/text.h"
+#include "client/app/application.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/controller.h"
 #include "engine/assets/bundle.h"
@@ -81,6 +82,8 @@ protected:
         Ui.Resize(1920, 1080);
         engine::Layers::Name(9, "DynamicObjects");
         engine::Layers::Name(10, "Characters");
+        // The fighters' controllers name the game's state behaviours.
+        RegisterComponents(engine::Assets::Current().Registry);
         engine::Assets::Current().Mount(engine::Bundle::FromMemory("battle", BattleArt()));
 
         // The battle's camera: orthographic, looking down at 40 degrees along yaw 225.

@@ -1,0 +1,92 @@
+#include "client/ui/screens/leagues/league_changed_canvas.h"
+
+#include "client/bus/message_broker.h"
+#include "client/bus/screen_events.h"
+#include "client/ui/screens/leagues/league_changed_state.h"
+#include "engine/scene/fields.h"
+
+namespace scorvex {
+
+SCORVEX_COMPONENT(UiLeagueChangedCanvas, UiCanvas, closeButton_, fullScreenCloseButton_, skipButton_,
+                  particleSystemRenderer_, animator_)
+
+void UiLeagueChangedCanvas::Initialize() {
+    UiCanvas::Initialize();
+    closeButton_->Clicked.Connect(*this, [this] { OnClosePressed(); });
+    fullScreenCloseButton_->Clicked.Connect(*this, [this] { OnClosePressed(); });
+    skipButton_->Clicked.Connect(*this, [this] { OnSkipPressed(); });
+    UpdateScrolls("");
+    MessageBroker::Ui.Receive<UiLeagueChangedNeedToShowUnlockedItemEvent>().Subscribe(
+        *this, [this](const auto&) { OnUiLeagueChangedEvent(); });
+    MessageBroker::Ui.Receive<UiLeagueAnimationLoadedEvent>().Subscribe(*this,
+                                                                        [this](const auto&) { OnAnimationLoaded(); });
+}
+
+void UiLeagueChangedCanvas::EnterToState(UiState&) {
+    UiHelper<UiLeagueHelper>().LeagueChangedStateLoaded();
+    TryToChangeCloseButtonMode(false);
+    UpdateLeague();
+    animator_->SetEnabled(true);
+    animator_->Play("Default");
+    skipButton_->GetNode().SetActive(true);
+    if (particleSystemRenderer_) particleSystemRenderer_->SetActive(true);
+}
+
+void UiLeagueChangedCanvas::ExitFromState(UiState&) {
+    animator_->Play("Default");
+    animator_->SetEnabled(false);
+    UiHelper<UiLeagueHelper>().OnClosePressed();
+    onUnlockedEventReceived_ = false;
+    haveItemsToShow_ = false;
+    onAnimationLoaded_ = false;
+}
+
+void UiLeagueChangedCanvas::Hide() {
+    UiCanvas::Hide();
+    // The sparks are optional in a layout, here as on entry.
+    if (particleSystemRenderer_) particleSystemRenderer_->SetActive(false);
+    animator_->SetEnabled(false);
+}
+
+void UiLeagueChangedCanvas::OnClosePressed() { UiHelper<UiLeagueHelper>().OnClosePressed(); }
+void UiLeagueChangedCanvas::OnSkipPressed() { UiHelper<UiLeagueHelper>().OnClosePressed(); }
+
+void UiLeagueChangedCanvas::UpdateLeague() {
+    const auto& event = UiHelper<UiLeagueHelper>().GetLastLeagueChangedEvent();
+    leagueUnlockedId_ = OrEmpty(event.leagueId);
+    if (!leagueUnlockedId_.empty()) UpdateScrolls(leagueUnlockedId_);
+}
+
+void UiLeagueChangedCanvas::UpdateScrolls(const std::string& unlockedId) {
+    unlockDatas_.clear();
+    leagueUnlockedId_ = unlockedId;
+    auto& leagues = UiHelper<UiLeagueHelper>();
+    if (!unlockedId.empty() && !leagues.LeagueAlreadyUnlocked(unlockedId))
+        unlockDatas_ = leagues.GetUnlockedData(unlockedId);
+    haveItemsToShow_ = !unlockDatas_.empty();
+}
+
+void UiLeagueChangedCanvas::OnAnimationLoaded() {
+    onAnimationLoaded_ = true;
+    TryToChangeCloseButtonMode(true);
+}
+
+void UiLeagueChangedCanvas::OnUiLeagueChangedEvent() {
+    onUnlockedEventReceived_ = true;
+    if (haveItemsToShow_) animator_->Play("UiLeagueChangedCanvas_IN");
+    skipButton_->GetNode().SetActive(false);
+    TryToChangeCloseButtonMode(true);
+}
+
+void UiLeagueChangedCanvas::TryToChangeCloseButtonMode(bool state) {
+    if (!state) {
+        closeButton_->GetNode().SetActive(false);
+        fullScreenCloseButton_->GetNode().SetActive(false);
+        return;
+    }
+    if (!onAnimationLoaded_ || !onUnlockedEventReceived_) return;
+    closeButton_->GetNode().SetActive(!unlockDatas_.empty());
+    fullScreenCloseButton_->GetNode().SetActive(unlockDatas_.empty());
+}
+
+}  // namespace scorvex

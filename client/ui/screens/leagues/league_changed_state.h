@@ -1,0 +1,16 @@
+#pragma once
+
+#include "client/ui/framework/ui_state.h"
+
+namespace scorvex {
+
+class UiLeagueChangedCanvas;
+
+/// The change of league, over the city; it leads back to the hub only.
+class UiLeagueChangedState final : public UiState {
+public:
+    explicit UiLeagueChangedState(UiStateMachine& machine)
+        : UiState(machine, Classes<UiLeagueChangedCanvas>(), Classes<UiMainState>()) {}
+};
+
+}  // namespace scorvex

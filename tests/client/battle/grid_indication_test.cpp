@@ -1,0 +1,264 @@
+// What the grid shows for a fighter of a real battle: its move range with the outline of its attack, which figures
+// show nothing, a previewed move's route and pointer tile with its cost, and an impact zone laid and taken down.
+
+#include "client/battle/grid/grid_indication.h"
+
+#include <gmock/gmock.h>
+
+#include "client/battle/grid/tile_3d.h"
+#include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/static_object.h"
+#include "client/battle/view/dynamic_object.h"
+#include "client/ui/scene/geometry.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/layers.h"
+#include "engine/world/camera.h"
+#include "engine/world/physics.h"
+#include "engine/world/shapes.h"
+#include "shared/world/tactical/tactical_components.h"
+#include "tests/client/battle/fake_view.h"
+#include "tests/support/base/paths.h"
+#include "tests/support/world/battle_fixture.h"
+
+namespace scorvex::test {
+
+namespace {
+
+using engine::Vec3;
+using enum VisualTileType;
+
+bool Has(const VisualGridData& record, VisualTileType flag) { return (record.type & flag) == flag; }
+
+constexpr auto Abilities = R"(
+EffectZone:
+  - {Id: Wide, ZoneGenerator: 'shape.Circle(1, 3)'}
+  - {Id: Beam, ZoneGenerator: 'shape.Line(1, 2)'}
+  - {Id: Round, ZoneGenerator: 'shape.Square(0, 1)'}
+StuffTemplate: {Id: Barrel, HitPoints: 5, Abilities: [Blast]}
+AbilityTemplate:
+  - {Id: Blast, Type: Self, ImpactZone: Round, ImpactZoneLayer: Air}
+  - {Id: Lob, Type: Ground, UseZone: Wide, UseZoneLayer: Air}
+  - {Id: Shout, Type: Self, ImpactZone: Beam, ImpactZoneLayer: Air}
+)";
+
+class GridIndicationTest : public testing::Test {
+protected:
+    GridIndicationTest() {
+        engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+        View().services = &battle.Services;
+        View().gridData = battle.Helpers().Grid.Get().GetComponent<GridComponent>();
+        engine::Node& node = engine::Node::Create("Map", &View().GetNode());
+        Map3D& map = node.AddComponent<Map3D>();
+        map.Tiles.Initialize(TileMath::BattleTileSize, 10, 10, false);
+        map.CreateGrid(10, 10);
+        View().mapGrid = engine::Handle<Map3D>(&map);
+        hero = Show(battle.Spawn({.Team = TeamId::Team1, .At = {2, 2}, .Abilities = {"Lob"}}), false);
+        thug = Show(battle.Spawn({.Team = TeamId::Team2, .At = {8, 2}}), true);
+        battle.Start();
+        Refresh();
+    }
+
+    GridFigure* Show(const BattleEntity& entity, bool enemy) { return &GridFigure::Show(View(), entity, enemy); }
+    /// The models take the world's values, as the view's refresh gives them.
+    void Refresh() {
+        for (GridFigure* figure : {hero, thug}) figure->model()->UpdateData(battle.Get(figure->model()->Id));
+    }
+    const VisualGridData* At(const TileRecords& records, Point p) const {
+        return records.Find(CellKey::Of(VisualGridData(Vector3Extend::From(p), Free)));
+    }
+    FakeView& View() const { return fixture.View(); }
+    Map3D& Map() const { return *View().mapGrid; }
+
+    Battle battle{Abilities};
+    ViewFixture fixture;
+    GridIndication indication{View()};
+    GridFigure* hero = nullptr;
+    GridFigure* thug = nullptr;
+};
+
+TEST_F(GridIndicationTest, AFighterShowsItsMoveRangeInsideTheOutlineOfItsAttack) {
+    const TileRecords shown = indication.UpdateGrid(hero, true, false);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(Map().CurrentGrid().size(), shown.size());
+
+    // Every cell of the move range is there, and the range's rim carries the edge of movement.
+    const Zone range = View().gridData->GetMoveGraph()->GetMovementRange({2, 2}, hero->model()->GetMoveRange());
+    ASSERT_GT(range.size(), 1u);
+    int rim = 0;
+    for (const Point p : range) {
+        const VisualGridData* record = At(shown, p);
+        ASSERT_TRUE(record) << p.ToString();
+        rim += Has(*record, EdgeOfMovement);
+    }
+    EXPECT_GT(rim, 0);
+
+    // The pistol reaches five cells: its outline lies beyond the move range, and the enemy's cell is outside it.
+    int attack = 0;
+    for (const VisualGridData& record : shown) attack += Has(record, EdgeOfAttack);
+    EXPECT_GT(attack, 0);
+    EXPECT_FALSE(At(shown, {8, 2}));
+
+    // From another cell the zones move with it.
+    const TileRecords from = indication.UpdateGrid(hero, true, true, Vector3Extend::From({6, 6}));
+    const VisualGridData* far = At(from, {9, 9});
+    ASSERT_TRUE(far);
+    EXPECT_TRUE(Has(*far, EdgeOfAttack));
+}
+
+TEST_F(GridIndicationTest, AnEnemyAnEmptyMagazineAndNoWorldShowLess) {
+    EXPECT_TRUE(indication.UpdateGrid(thug, true, false).empty());
+    EXPECT_TRUE(Map().CurrentGrid().empty());
+
+    battle.Get(hero->model()->Id).WeaponMagazine()->ShotsLeft = 0;
+    Refresh();
+    const TileRecords shown = indication.UpdateGrid(hero, true, false);
+    EXPECT_FALSE(shown.empty());
+    for (const VisualGridData& record : shown) EXPECT_FALSE(Has(record, EdgeOfAttack));
+
+    // Without the attack kind in the active set its outline is not drawn either, and a locked grid keeps its picture.
+    battle.Get(hero->model()->Id).WeaponMagazine()->ShotsLeft = 6;
+    Refresh();
+    indication.ActiveVisualTileTypes = EdgeOfMovement;
+    for (const VisualGridData& record : indication.UpdateGrid(hero, true, false))
+        EXPECT_FALSE(Has(record, EdgeOfAttack));
+    const std::size_t before = Map().CurrentGrid().size();
+    Map().IsLockGrid = true;
+    EXPECT_TRUE(indication.UpdateGrid(nullptr, true, false).empty());
+    EXPECT_EQ(Map().CurrentGrid().size(), before);
+    Map().IsLockGrid = false;
+
+    View().services = nullptr;
+    EXPECT_TRUE(indication.UpdateGrid(hero, true, false).empty());
+    EXPECT_EQ(Map().CurrentGrid().size(), before);
+}
+
+TEST_F(GridIndicationTest, TheFightersOwnAbilityShowsWhileItHasChargesAndIsReady) {
+    const Shared<Ability> lob = battle.Get(hero->model()->Id).GetAbility("Lob");
+    ASSERT_TRUE(lob);
+    struct Case {
+        std::optional<std::int32_t> charges;
+        std::int32_t cooldown;
+        bool shown;
+    };
+    for (const Case c :
+         {Case{std::nullopt, 0, true}, Case{2, 0, true}, Case{0, 0, false}, Case{std::nullopt, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.charges.value_or(-1) << " charges, cooldown " << c.cooldown);
+        lob->Charges = c.charges;
+        lob->Cooldown = c.cooldown;
+        int inZone = 0;
+        for (const VisualGridData& record : indication.UpdateGrid(hero, true, false))
+            inZone += Has(record, InAbilityZone);
+        EXPECT_EQ(inZone > 0, c.shown);
+    }
+
+    // Armed and shown alone, the ability's outline is all there is; a self ability aimed nowhere covers its impact.
+    lob->Cooldown = 0;
+    const TileRecords armed = indication.UpdateGrid(hero, false, true, {}, lob);
+    ASSERT_FALSE(armed.empty());
+    for (const VisualGridData& record : armed) EXPECT_FALSE(Has(record, EdgeOfMovement));
+    const Ability shout(battle.Data().GetAbilityTemplate("Shout"), {});
+    EXPECT_EQ(indication.GetAbilityZone(shout, {4, 4}), View().GetImpactZone({4, 4}, {4, 4}, &shout));
+    EXPECT_FALSE(indication.GetAbilityZone(shout, {4, 4}).empty());
+}
+
+TEST_F(GridIndicationTest, AMovePreviewDrawsTheRouteAndTheTileAndCostsItsSteps) {
+    const Vec3 target = Vector3Extend::From({4, 3});
+    const std::int32_t cost = indication.PreviewMove(*hero, target);
+    const std::vector<Point> route = View().GetPath(Point{2, 2}, Point{4, 3});
+    ASSERT_GE(route.size(), 3u);
+    EXPECT_EQ(cost, hero->model()->HowManyPointsIsSpentOnTravel(static_cast<std::int32_t>(route.size()) - 1));
+    EXPECT_EQ(indication.pointsLeft, cost);
+    ASSERT_TRUE(indication.lineOfPath());
+    const auto& line = indication.lineOfPath()->Points;
+    // Five points for each cell and one to close it, from the fighter's cell to the target's.
+    ASSERT_EQ(line.size(), 5 * route.size() + 1);
+    const Vec3 start = Map().Tiles.OrthoToUnit(Vector3Extend::From({2, 2}));
+    const Vec3 end = Map().Tiles.OrthoToUnit(target);
+    EXPECT_NEAR(line.front().X, start.X, 1e-4f);
+    EXPECT_NEAR(line.front().Z, start.Z, 1e-4f);
+    EXPECT_NEAR(line.back().X, end.X, 1e-4f);
+    EXPECT_NEAR(line.back().Z, end.Z, 1e-4f);
+    ASSERT_TRUE(indication.selectedTile());
+    EXPECT_TRUE(indication.selectedTile()->IsVisible());
+    EXPECT_EQ(indication.selectedTile()->GetLocalPosition(), end);
+    // Made and shown in one frame, it is still showing after its first.
+    fixture.engine.Step(1, 1 / 30.f);
+    EXPECT_TRUE(indication.selectedTile()->IsVisible());
+
+    // Out of reach, off the map, or out of turn: nothing shows and the move costs -1.
+    for (const Vec3 refused : {Vector3Extend::From({9, 9}), Vector3Extend::From({12, 3})}) {
+        EXPECT_EQ(indication.PreviewMove(*hero, refused), -1);
+        EXPECT_TRUE(indication.lineOfPath()->Points.empty());
+        EXPECT_FALSE(indication.selectedTile()->IsVisible());
+        EXPECT_EQ(indication.pointsLeft, 0);
+    }
+    battle.EndTurn();
+    EXPECT_EQ(indication.PreviewMove(*hero, target), -1);
+}
+
+TEST_F(GridIndicationTest, AnImpactZoneIsRememberedUntilItIsTakenDown) {
+    indication.HideLastImpactZone();
+    EXPECT_FALSE(indication.lastImpactZone());
+    indication.ShowImpactZone(Zone{{{5, 5}, {5, 6}}});
+    ASSERT_TRUE(indication.lastImpactZone());
+    EXPECT_EQ(indication.lastImpactZone()->size(), 2u);
+    EXPECT_EQ(Map().prevImpactZone().size(), 2u);
+    indication.HideLastImpactZone();
+    EXPECT_FALSE(indication.lastImpactZone());
+    EXPECT_TRUE(Map().prevImpactZone().empty());
+}
+
+TEST_F(GridIndicationTest, ExplosiveStuffShowsItsBlastWhateverTheFigure) {
+    const BattleEntity barrel = battle.SpawnStuff("Barrel", {6, 6});
+    GridFigure::Show(View(), barrel, false);
+    for (const IDynamicObject* figure : std::initializer_list<const IDynamicObject*>{thug, nullptr, hero}) {
+        const TileRecords shown =
+            figure ? indication.UpdateGrid(figure, true, false) : (indication.ResetGrid(), Map().CurrentGrid());
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const VisualGridData* record = At(shown, {6 + dx, 6 + dy});
+                ASSERT_TRUE(record) << dx << ", " << dy;
+                EXPECT_TRUE(Has(*record, EdgeOfStuff));
+            }
+        }
+        EXPECT_FALSE(At(shown, {8, 6}) && Has(*At(shown, {8, 6}), EdgeOfStuff));
+    }
+}
+
+TEST_F(GridIndicationTest, TheSceneryBetweenTheCameraAndAFigureFadesAndOnlyWhileItCovers) {
+    engine::Layers::Name(8, "World");
+    engine::Node& eye = engine::Node::Create("Eye");
+    eye.SetPosition({0, 0, -10});
+    const engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    // Two props in front of the figure, one beside the line of sight, and one in front on another layer.
+    const auto prop = [&](Vec3 at, int layer) -> ChangeOpacity& {
+        engine::Node& node = engine::Node::Create("Prop", &Map().GetNode());
+        node.SetPosition(at);
+        node.SetLayer(layer);
+        node.AddComponent<engine::BoxCollider>().Size = {2, 2, 0.5f};
+        return node.AddComponent<ChangeOpacity>();
+    };
+    ChangeOpacity& near = prop({0, 0, -3}, 8);
+    ChangeOpacity& far = prop({0.2f, 0, -6}, 8);
+    ChangeOpacity& beside = prop({5, 0, -3}, 8);
+    ChangeOpacity& elsewhere = prop({0, 0, -8}, 0);
+    Map().InitObjects();
+    hero->GetNode().SetPosition({0, 0, 0});
+    thug->GetNode().SetPosition({40, 0, 0});
+
+    indication.UpdateStaticObjects(camera);
+    EXPECT_TRUE(near.IsHaveOverlapByCharacter);
+    EXPECT_TRUE(far.IsHaveOverlapByCharacter);
+    EXPECT_FALSE(beside.IsHaveOverlapByCharacter);
+    EXPECT_FALSE(elsewhere.IsHaveOverlapByCharacter);
+    EXPECT_EQ(GridIndication::ProjectToCameraPlane(camera, {3, 1, 7}), (Vec3{3, 1, -10}));
+
+    // Once the figure has walked off, every mark of the earlier frame is gone.
+    hero->GetNode().SetPosition({-30, 0, 0});
+    indication.UpdateStaticObjects(camera);
+    for (const ChangeOpacity* fading : {&near, &far, &beside, &elsewhere})
+        EXPECT_FALSE(fading->IsHaveOverlapByCharacter);
+}
+
+}  // namespace
+}  // namespace scorvex::test

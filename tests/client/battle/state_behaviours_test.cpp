@@ -1,0 +1,208 @@
+// The behaviours that the fighters' controllers attach to their states, played on controllers written out here and
+// found on the shipped ones.
+
+#include "client/battle/scene/state_behaviours.h"
+
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "engine/animation/animator.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/node.h"
+#include "tests/support/base/paths.h"
+#include "tests/support/engine/engine_fixture.h"
+
+namespace scorvex {
+namespace {
+
+using engine::Animator;
+using engine::Assets;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Hears what the behaviours send to a figure, as its movement and weapon would.
+struct Hearer final : engine::Component {
+    static const RecordType& Table();
+
+    Hearer() {
+        for (const char* name : {"OnStopMovement", "OnReloadComplete", "OnShotAnimationEnd"}) {
+            Expose(name, [this, name] { Heard.emplace_back(name); });
+        }
+        Expose("AnalizePath", [this](std::string_view from) { Heard.push_back("AnalizePath " + std::string(from)); });
+    }
+
+    std::vector<std::string> Heard;
+};
+
+SCORVEX_COMPONENT(Hearer, engine::Component)
+
+class StateBehavioursTest : public testing::Test, protected test::TestEngine {
+protected:
+    StateBehavioursTest() {
+        Assets::Current().Registry.Add<Hearer>();
+        RegisterStateBehaviours();
+    }
+    void TearDown() override { EXPECT_THAT(TakeLog(), IsEmpty()); }
+
+    Animator& Build(const std::string& controller) {
+        Assets::Current().Unmount("figure");
+        Assets::Current().Mount(engine::Bundle::FromMemory(
+            "figure", {{"assets/moves.controller", controller}, {"assets/figure.prefab", "Animator: Moves\nHearer:"}}));
+        engine::Node& node = engine::Instantiate(*Assets::Current().LoadTemplate("figure"));
+        return *node.GetComponent<Animator>();
+    }
+    static std::vector<std::string> Take(Animator& animator) {
+        return std::exchange(animator.GetNode().GetComponent<Hearer>()->Heard, {});
+    }
+};
+
+TEST_F(StateBehavioursTest, AWalkThatHaltsOrStepsTellsTheMovementAndAReloadOrShotTellsTheWeapon) {
+    Animator& animator = Build(R"(
+parameters: {IsMove: bool, OneStep: bool, Reload: trigger, Shot: trigger}
+states:
+  Idles.Idle:
+    transitions: [{to: Run.Movement, when: IsMove}, {to: Step, when: OneStep}, {to: Reload, when: Reload},
+                  {to: Shot, when: Shot}]
+  Run.Movement:
+    behaviours: [MovementBehaviour]
+    clip: {length: 1, loop: true}
+    transitions: {to: Stop, when: not IsMove}
+  Stop: {tag: Stoping, behaviours: [MovementBehaviour], clip: {length: 0.3}, next: Idles.Idle}
+  Step: {behaviours: [MovementBehaviour], clip: {length: 0.5}, next: Stand}
+  Stand: {behaviours: [MovementBehaviour], clip: {length: 0.2}, next: Idles.Idle}
+  Reload: {behaviours: [WeaponBehaviourReload], clip: {length: 0.5}, next: Idles.Idle}
+  Shot: {behaviours: [ShotBehaviour], clip: {length: 0.5}, next: Idles.Idle}
+)");
+    animator.SetBool("IsMove", true);
+    Step(5);
+    EXPECT_TRUE(animator.CurrentState().IsName("Movement"));
+    animator.SetBool("IsMove", false);
+    Step();
+    EXPECT_THAT(Take(animator), IsEmpty()) << "running on into the halt";
+    Step(5);
+    EXPECT_TRUE(animator.CurrentState().IsName("Idle"));
+    EXPECT_THAT(Take(animator), ElementsAre("OnStopMovement"));
+
+    // A single cell: the step stands up, which looks along the path again, and standing ends in the idle.
+    animator.SetBool("OneStep", true);
+    Step();
+    animator.SetBool("OneStep", false);
+    Step(12);
+    EXPECT_TRUE(animator.CurrentState().IsName("Idle"));
+    EXPECT_THAT(Take(animator), ElementsAre("AnalizePath -1", "OnStopMovement"));
+
+    animator.SetTrigger("Reload");
+    Step(8);
+    animator.SetTrigger("Shot");
+    Step(8);
+    EXPECT_THAT(Take(animator), ElementsAre("OnReloadComplete", "OnShotAnimationEnd"));
+}
+
+TEST_F(StateBehavioursTest, AnIdleThatEndsByItsExitClearsIdleTypeButOneCutShortKeepsIt) {
+    Animator& animator = Build(R"(
+parameters: {IdleType: int, IsAim: bool}
+states:
+  Idles.Idle: {clip: {length: 1, loop: true}, transitions: {to: Idles.Talk, when: IdleType == 7}}
+  Idles.Talk:
+    behaviours: [ResetIdleTypeBehaviour]
+    clip: {length: 1}
+    transitions:
+      - {name: HasExitTime, to: Idles.Idle, exit: 1, fade: 0.2}
+      - {to: Idles.Aim, when: IsAim, fade: 0.2}
+  Idles.Aim: {clip: {length: 1, loop: true}}
+)");
+    animator.SetInteger("IdleType", 7);
+    Step(5);
+    EXPECT_TRUE(animator.CurrentState().IsName("Talk"));
+    EXPECT_EQ(animator.GetInteger("IdleType"), 7) << "still playing";
+    Step(8);
+    EXPECT_EQ(animator.GetInteger("IdleType"), 0);
+    EXPECT_TRUE(animator.CurrentState().IsName("Idle")) << "and not started again";
+
+    animator.SetInteger("IdleType", 7);
+    Step(2);
+    animator.SetBool("IsAim", true);
+    Step(15);
+    EXPECT_TRUE(animator.CurrentState().IsName("Aim"));
+    EXPECT_EQ(animator.GetInteger("IdleType"), 7);
+}
+
+TEST_F(StateBehavioursTest, AVariantIsDrawnFromItsRangeWhenItsGroupIsEntered) {
+    Animator& animator = Build(R"(
+parameters: {SubIdleType: int, Variant: int, Go: bool}
+groups:
+  Idles: {behaviours: [{RandomState: {parameterName: SubIdleType}}, {RandomState: {minRange: 2, maxRange: 5, parameterName: Variant}}]}
+states:
+  Walk: {transitions: {to: Idles.Idle, when: Go}}
+  Idles.Idle: {transitions: {to: Walk, when: not Go}}
+)");
+    std::set<int> variants;
+    for (int round = 0; round < 40; ++round) {
+        animator.SetInteger("SubIdleType", 9);
+        animator.SetBool("Go", true);
+        Step();
+        EXPECT_EQ(animator.GetInteger("SubIdleType"), 0) << "the defaults draw from 0 to 1";
+        variants.insert(animator.GetInteger("Variant"));
+        animator.SetBool("Go", false);
+        Step();
+    }
+    EXPECT_THAT(variants, ElementsAre(2, 3, 4));
+}
+
+TEST_F(StateBehavioursTest, EachMessageIsSentByItsOwnConditionWhenItsStateIsEnteredOrLeft) {
+    Animator& animator = Build(R"(
+parameters: {Go: bool}
+states:
+  Idles.Idle: {transitions: {to: Shot, when: Go, fade: 0.1}}
+  Shot:
+    tag: Firing
+    clip: {length: 0.5}
+    transitions: {to: Aim, exit: 1, fade: 0.2}
+    behaviours:
+      SendMessageBehaviour:
+        messages:
+          - {methodName: Entered}
+          - {methodName: WrongTag, state: Current, byTagName: true, currentStateName: Calm}
+          - {methodName: ByTag, state: Current, byTagName: true, currentStateName: Firing}
+          - {methodName: ByName, state: Current, currentStateName: Shot}
+          - {methodName: FadingIn, state: Next, nextStateName: Shot}
+          - {methodName: Left, stateDispatch: OnStateExit, state: Current, currentStateName: Shot}
+          - {methodName: ToAim, stateDispatch: OnStateExit, state: Next, nextStateName: Aim}
+          - {methodName: ToIdle, stateDispatch: OnStateExit, state: CurrentAndNext, currentStateName: Shot, nextStateName: Idle}
+          - {methodName: Nobody, options: DontRequireReceiver, stateDispatch: OnStateExit}
+  Aim: {clip: {length: 1, loop: true}}
+)");
+    std::vector<std::string> heard;
+    for (const char* name : {"Entered", "WrongTag", "ByTag", "ByName", "FadingIn", "Left", "ToAim", "ToIdle"}) {
+        animator.AddListener(name, animator, [&heard, name] { heard.emplace_back(name); });
+    }
+    animator.SetBool("Go", true);
+    Step();
+    // A message after one that was sent is judged alone: the wrong tag is not carried along.
+    EXPECT_THAT(heard, ElementsAre("Entered", "ByTag", "ByName", "FadingIn"));
+    heard.clear();
+    Step(10);
+    EXPECT_TRUE(animator.CurrentState().IsName("Aim"));
+    // The state is left when the fade out of it ends, so that no transition runs any more.
+    EXPECT_THAT(heard, ElementsAre("Left"));
+}
+
+TEST(StateBehavioursShippedTest, TheFightersControllersCarryTheBehavioursWhereTheirFiguresNeedThem) {
+    test::TestEngine engine;
+    RegisterStateBehaviours();
+    Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+    for (const char* name : {"Battle/Animations/Melee", "Battle/Animations/Ranged"}) {
+        SCOPED_TRACE(name);
+        const auto controller = Assets::Current().Load<engine::AnimationController>(name);
+        ASSERT_TRUE(controller);
+        EXPECT_TRUE(controller->HasBehaviour<MovementBehaviour>());
+        EXPECT_TRUE(controller->HasBehaviour<ResetIdleTypeBehaviour>());
+        EXPECT_EQ(controller->HasBehaviour<WeaponBehaviourReload>(), std::string_view(name).ends_with("Ranged"));
+    }
+    EXPECT_THAT(engine.TakeLog(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace scorvex

@@ -1,0 +1,110 @@
+// The tournament screen.
+
+#include <gmock/gmock.h>
+
+#include "client/core/accounts/account_info.h"
+#include "client/core/loading/game_data_loader.h"
+#include "client/core/session/connection_service.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/helpers/reward_helper.h"
+#include "client/ui/resources/language_helper.h"
+#include "client/ui/screens/tournaments/tournaments_canvas.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/shop.h"
+#include "tests/client/ui/training_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class TournamentsTest : public TrainingFixture {
+protected:
+    TournamentsTest() {
+        Core().ConnectionService.AccountInfo = std::make_shared<AccountInfo>();
+        Core().ConnectionService.AccountInfo->Id = "me";
+    }
+    void Open(std::string_view serverTime) {
+        Core().ConnectionService.ServerTime = DateTime::Parse(serverTime);
+        Machine().MoveToUiTournamentState();
+        Settle();
+    }
+    UiTournamentsCanvas& Screen() const { return *Canvases().FindCanvas<UiTournamentsCanvas>(); }
+    bool Shown(std::string_view path) const { return Ui.TryFind(path) != nullptr; }
+    auto Strings() const { return Player.Data->LocalizationStrings(); }
+};
+
+TEST_F(TournamentsTest, ARunningRoundCountsDownAndAsksThePlayerToJoinAGroup) {
+    Open("2026-10-03T12:00:00");
+    EXPECT_FALSE(Shown("Round/Closed"));
+    EXPECT_EQ(TextAt("Round/Timer/Value"), "107:00:00") << "the first round ends after 6 days 23 hours";
+    EXPECT_FALSE(Shown("Rating/List"));
+    EXPECT_EQ(TextAt("Rating/Message/Text"), Strings().TournamentNotInGroupText());
+    EXPECT_EQ(TextAt("Round/Progress/Label"), "0/50");
+    EXPECT_TRUE(Shown("Shop/Timer/Value"));
+
+    std::vector<std::string> lots;
+    for (const auto* lot : Screen().BankLots()) lots.push_back(lot->Id);
+    ASSERT_GT(lots.size(), 3u) << "the shop has more lots than the screen has slots";
+    EXPECT_EQ(std::ranges::count(lots, std::string("TournamentPass")), 0);
+    for (const auto* slot : {"Shop/Lots/Lot1", "Shop/Lots/Lot2", "Shop/Lots/Lot3"}) EXPECT_TRUE(Shown(slot)) << slot;
+    EXPECT_EQ(TextAt("Shop/Lots/Lot1/Price/Value"), "60");
+    EXPECT_EQ(TextAt("Shop/Lots/Lot3/Price/Value"), "220") << "the first three, in the shop's order";
+
+    for (const char* language : {"en-US", "ru-RU"}) {
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, true);
+        Core().GameDataLoader->GameData->SetLanguage(language);
+        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+        Pass(1);
+        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768)}) {
+            Ui.Resize(width, height);
+            Ui.Step(3);
+            Ui.Screenshot(Format("tournaments-{0}-{1}x{2}", language, width, height));
+            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << language << " " << width << "x" << height;
+        }
+    }
+}
+
+TEST_F(TournamentsTest, BetweenRoundsTheResultsAreCountedAndAfterTheEndOnlyTheNoticeStays) {
+    Open("2026-10-07T23:30:00");
+    EXPECT_EQ(TextAt("Rating/Message/Text"), Strings().TournamentInHaltingState());
+    EXPECT_EQ(TextAt("Round/Timer/Value"), "0:30:00");
+    Ui.Screenshot("tournaments-halt");
+
+    Core().ConnectionService.ServerTime = DateTime::Parse("2040-01-01T00:00:00");
+    Pass(1);
+    EXPECT_TRUE(Shown("Round/Closed"));
+    EXPECT_EQ(TextAt("Round/Closed/Text"), Strings().TournamentFinished());
+    EXPECT_FALSE(Shown("Round/Closed/Collect"));
+    EXPECT_FALSE(Shown("Round/Progress"));
+    EXPECT_FALSE(Shown("Round/Timer"));
+    EXPECT_FALSE(Shown("Shop"));
+    Ui.Screenshot("tournaments-none");
+}
+
+TEST_F(TournamentsTest, AWaitingPrizeTakesThePlaceOfTheRound) {
+    api::PendingRewardInfo prize;
+    prize.Id = "p1";
+    prize.Origin = ItemOrigin::Tournament;
+    prize.ExpirationTime = DateTime::Parse("2026-10-20T00:00:00");
+    Core().UiService.UiHelper<RewardHelper>().PendingRewards.push_back(prize);
+    Open("2026-10-10T12:00:00");
+    EXPECT_TRUE(Shown("Round/Closed"));
+    EXPECT_EQ(TextAt("Round/Closed/Text"), Strings().TournamentReceivePendingReward());
+    EXPECT_TRUE(Shown("Round/Closed/Collect"));
+    EXPECT_FALSE(Shown("Round/Progress"));
+    EXPECT_FALSE(Shown("Shop"));
+    Ui.Screenshot("tournaments-prize");
+}
+
+TEST(TournamentsRules, TheBarIsClampedAndAZeroNeedIsFull) {
+    EXPECT_FLOAT_EQ(UiTournamentsCanvas::GetFillAmountForCards(25, 50), 336);
+    EXPECT_FLOAT_EQ(UiTournamentsCanvas::GetFillAmountForCards(80, 50), 672);
+    EXPECT_FLOAT_EQ(UiTournamentsCanvas::GetFillAmountForCards(-3, 50), 0);
+    EXPECT_FLOAT_EQ(UiTournamentsCanvas::GetFillAmountForCards(0, 0), 672);
+    EXPECT_FLOAT_EQ(UiTournamentsCanvas::GetFillAmountForCards(5, 0), 672);
+}
+
+}  // namespace
+}  // namespace scorvex::test
