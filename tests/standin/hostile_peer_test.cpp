@@ -95,6 +95,11 @@ double ThreadSeconds() {
 /// Out of descriptors, a failed accept neither spins nor shuts the server for good: it pauses, and a place freed lets
 /// the next client in.
 TEST_F(HostilePeer, AFailedAcceptPausesAndThenTakesTheNextClient) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "The sanitizers test an object's type through a pipe, which needs a free descriptor.";
+#endif
+#endif
     StartServer();
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);

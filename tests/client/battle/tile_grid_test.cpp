@@ -176,7 +176,8 @@ TEST_F(TileGridTest, AZonesOutlineFacesOutwardAndMergesIntoOneRecordACell) {
 
     // Seen from the other side the sides swap.
     map.Tiles.Initialize(TileMath::BattleTileSize, 5, 3, true);
-    const VisualGridData& mirrored = *map.GetEdgeOfZone(zone, EdgeOfAttack).Find({1, 1});
+    const TileRecords mirroredEdges = map.GetEdgeOfZone(zone, EdgeOfAttack);
+    const VisualGridData& mirrored = *mirroredEdges.Find({1, 1});
     EXPECT_EQ(mirrored.borders->Bottom.type, Unused | EdgeOfAttack);
     EXPECT_EQ(mirrored.borders->Left.type, Unused | EdgeOfAttack);
     EXPECT_EQ(mirrored.borders->Top.type, Unused);
