@@ -320,6 +320,24 @@ engine::Node* CheatButton(Game& game, std::string_view text, std::string_view ti
     return nullptr;
 }
 
+/// Opens a tab of the open debug menu, narrows it by `filter` if one is given, and presses the button `title` of the
+/// row that holds `text`, then waits until the server has the command. False when there is no such button.
+bool PressCheat(Game& game, std::string_view tab, std::string_view filter, std::string_view text,
+                std::string_view title) {
+    game.Click(fmt::format("UiCheats/Panel/Tabs/{}", tab));
+    game.Step(3);
+    if (!filter.empty()) {
+        game.Click("UiCheats/Panel/Filter");
+        game.Type(std::string(filter));
+        game.Step(3);
+    }
+    engine::Node* button = CheatButton(game, text, title);
+    if (!button) return false;
+    game.Click(*button);
+    game.WaitUntilSynced();
+    return true;
+}
+
 TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOpensTheFirstDistrict) {
     game.StopServer();
     game.ServerOptions.Cheats = true;
@@ -441,12 +459,7 @@ TEST_F(PlayTest, AMissionIsBriefedAndTheFirstDistrictsAchievementClaimedOnceTheD
     // The debug menu wins the first district's missions, which earns its achievement.
     player.Go("UiTopPanelCanvas/Testers/CheatsButton");
     ASSERT_TRUE(IsAt<UiCheatsState>());
-    game.Click("UiCheats/Panel/Tabs/Missions");
-    game.Step(3);
-    engine::Node* complete = CheatButton(game, "chapter", "01_3");
-    ASSERT_NE(complete, nullptr) << "the first district's last mission";
-    game.Click(*complete);
-    game.WaitUntilSynced();
+    ASSERT_TRUE(PressCheat(game, "Missions", "", "chapter", "01_3")) << "the first district's last mission";
     game.Step(3);
     player.Shoot("cheats-missions-done");
     ExpectNoErrors("missions completed");
@@ -538,12 +551,7 @@ TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament)
     // The debug menu hires every fighter, which takes the gang past the level that seasons ask for.
     player.Go("UiTopPanelCanvas/Testers/CheatsButton");
     game.Settle();
-    game.Click("UiCheats/Panel/Tabs/Playcards");
-    game.Step(3);
-    engine::Node* hireAll = CheatButton(game, "Current Gang Level", "Add All");
-    ASSERT_NE(hireAll, nullptr);
-    game.Click(*hireAll);
-    game.WaitUntilSynced();
+    ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
     player.CloseRewards();
     EXPECT_EQ(player.GoBack(), "");
     game.Settle();
@@ -551,15 +559,8 @@ TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament)
     ASSERT_GT(player.World().Player.GangLevel(), 5) << "past the tutorial";
     // Past the tutorial the starter offer opens, and the hub asks for its picture on every visit; the local server
     // has none to deliver yet, which is all that may fail on this road.
-    const auto expectNoErrorsButTheOfferPicture = [&](std::string_view step) {
-        auto errors = game.TakeErrors();
-        std::erase_if(errors, [](const std::string& line) {
-            return Contains(line, "Special offer is not loaded") || Contains(line, "/cdn/promo/starteroffer/");
-        });
-        EXPECT_THAT(errors, IsEmpty()) << step;
-    };
     player.CloseWelcomeWindows();
-    expectNoErrorsButTheOfferPicture("hiring");
+    ExpectNoErrors("hiring");
 
     // The league screen, with the rating that the local server keeps for the player's league.
     player.Go("LeaguesButton");
@@ -571,7 +572,7 @@ TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament)
     game.Click("UiRatingsCanvas/Rewards/LeftArrow");
     game.Step(3);
     player.Shoot("ratings-lower-league-prize");
-    expectNoErrorsButTheOfferPicture("ratings");
+    ExpectNoErrors("ratings");
     EXPECT_EQ(player.GoBack(), "");
 
     // The tournament of the season, from the menu.
@@ -580,7 +581,7 @@ TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament)
     game.Wait(1);
     game.Settle();
     player.Shoot("tournaments");
-    expectNoErrorsButTheOfferPicture("tournaments");
+    ExpectNoErrors("tournaments");
 }
 
 TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
@@ -641,15 +642,7 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     // The debug menu gives a cap, the first fighter's headgear.
     player.Go("UiTopPanelCanvas/Testers/CheatsButton");
     game.Settle();
-    game.Click("UiCheats/Panel/Tabs/Items");
-    game.Step(3);
-    game.Click("UiCheats/Panel/Filter");
-    game.Type("marksmancap");
-    game.Step(3);
-    engine::Node* add = CheatButton(game, "MarksmanCap", "+1");
-    ASSERT_NE(add, nullptr) << "the row of the cap";
-    game.Click(*add);
-    game.WaitUntilSynced();
+    ASSERT_TRUE(PressCheat(game, "Items", "marksmancap", "MarksmanCap", "+1")) << "the row of the cap";
     ASSERT_EQ(Quantity("MarksmanCap"), 1);
     player.CloseRewards();
     EXPECT_EQ(player.GoBack(), "");
