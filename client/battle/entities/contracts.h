@@ -279,6 +279,8 @@ public:
     virtual SequencePtr Reload(const AbilityIsUsedEvent& e) = 0;
     /// The steps of a walk along the cells, facing the nearest enemy's cell at the end.
     virtual SequencePtr MoveByPath(const std::vector<Point>& path, engine::Vec3 nearEnemyOrthoPos) = 0;
+    /// The winner's idle, held with no idle after it.
+    virtual void PlayVictoryIdle() {}
 };
 
 /// The weapon in a fighter's hand.

@@ -77,7 +77,7 @@ public:
     EventQueueHandler* EventsQueue() const { return eventsQueue_.get(); }
 
     /// Whether the team shown on turn is the player's.
-    bool IsMyStep() const;
+    virtual bool IsMyStep() const;
 
     /// What the queries read the tactical world through: the game service, or null before `Init`.
     virtual const IServiceProvider* WorldServices() const;

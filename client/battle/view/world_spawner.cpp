@@ -81,6 +81,10 @@ engine::Task<> WorldSpawner::OnInitializeWorld() {
 }
 
 void WorldSpawner::Unregister(std::int32_t id) {
+    if (IDynamicObject* object = view_.allEntities.Find(id); object && OnUnregister) {
+        OnUnregister(*object);
+        return;
+    }
     view_.allEntities.Remove(id);
     view_.allDeadEntities.insert(id);
 }
@@ -105,6 +109,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
             // A figure without a weapon keeps the body's own animations.
             if (const IWeapon* weapon = character->Weapon()) character->TakeWeaponController(*weapon);
             character->EquipWeapon();
+            if (OnCharacterRefreshed) OnCharacterRefreshed(*character);
             character->ResetAnimation();
             view_.allEntities.Set(id, character);
             allIds.push_back(id);
@@ -142,6 +147,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
         }
     }
 
+    if (BeforeChoosing) BeforeChoosing();
     IsAllSpawned = true;
     for (const std::int32_t id : allIds) IsAllSpawned = IsAllSpawned && view_.allEntities.Find(id) != nullptr;
 
@@ -162,6 +168,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
     }
 
     ChooseFirstPlaycard();
+    if (AfterChoosing) AfterChoosing();
     Log().Debug("World is Initialized");
 }
 
@@ -273,6 +280,7 @@ engine::Task<engine::Handle<ICharacter>> WorldSpawner::SpawnPlaycard(BattleEntit
     }
     if (!current.empty()) character->SetCurrentAbility(current);
     character->EquipWeapon();
+    if (OnCharacterSpawned) OnCharacterSpawned(*character);
     co_return character;
 }
 
@@ -341,6 +349,7 @@ engine::Task<engine::Handle<IDynamicObject>> WorldSpawner::SpawnReserved(BattleE
     const bool visible = team == playerTeam_ || !IsInvisibleStuff(data);
     object->SetPositionOrtho(TileMath::PointToVector3(position), true);
     object->UpdateData(data);
+    if (OnStuffSpawned) OnStuffSpawned(*object, visible);
     co_await object->InitializeAbilities();
     if (!object) co_return nullptr;
     object->SetVisible(visible);
