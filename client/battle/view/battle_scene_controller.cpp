@@ -213,7 +213,8 @@ void BattleSceneController::Zoom() {
 }
 
 void BattleSceneController::OnPause(bool pauseStatus) {
-    if (ICharacter* current = CurrentPlaycard(); current && current->model()) firstTurnPlaycardId = current->model()->Id;
+    if (ICharacter* current = CurrentPlaycard(); current && current->model())
+        firstTurnPlaycardId = current->model()->Id;
     isNeedReinitializeWorld = !pauseStatus;
     Log().Warn("OnApplicationPause " + Bool(pauseStatus));
     if (pauseStatus) pauseTime = engine::Time::UnscaledNow() + maxPauseTime;
@@ -232,8 +233,7 @@ void BattleSceneController::Init(TacticalGameService* service) {
     Start();
 }
 
-void BattleSceneController::Init(const IServiceProvider& services, ITacticalCommandSink& commands,
-                                 TeamId playerTeam) {
+void BattleSceneController::Init(const IServiceProvider& services, ITacticalCommandSink& commands, TeamId playerTeam) {
     services_ = &services;
     commands_ = &commands;
     playerTeam_ = playerTeam;
@@ -382,7 +382,8 @@ void BattleSceneController::DressCharacter(ICharacter& character) {
 void BattleSceneController::DressStuff(IDynamicObject& object, bool visible) {
     if (Hud) Hud->CreateHUD(object, IBattleHud::Kind::Stuff, visible);
     if (auto* stuff = dynamic_cast<SpawnedObject*>(&object); stuff && object.model()) {
-        if (const auto ability = object.model()->DefaultAbilityTemplate()) stuff->SetCurrentAbility(ability->TemplateId);
+        if (const auto ability = object.model()->DefaultAbilityTemplate())
+            stuff->SetCurrentAbility(ability->TemplateId);
     }
 }
 
@@ -421,7 +422,8 @@ void BattleSceneController::UpdatePlaycard(ICharacter& playcard, bool showNotify
         };
         for (const auto& effect : effects->Active) {
             if (!effect || !effect->IsApplied || effect->IsWithdrawed) continue;
-            const std::string modification = OrEmpty(EventQueueHandler::GetWeaponModificationTemplateId(effect->Source));
+            const std::string modification =
+                OrEmpty(EventQueueHandler::GetWeaponModificationTemplateId(effect->Source));
             const std::string ability = OrEmpty(EventQueueHandler::GetAbilityTemplateId(effect->Source));
             if (isNew(modification)) {
                 if (const auto* found = gameData->FindWeaponModificationTemplate(modification)) {
@@ -475,8 +477,8 @@ void BattleSceneController::OnClickAtTile() {
     if (taps_->lastMessage && Hud) {
         if (IDynamicObject* over = GetEntityByID(taps_->lastMessage->entityId)) {
             const scorvex::GameData* gameData = Data();
-            Hud->AddSourceLabel(*over, gameData ? LocalizedText(*gameData, taps_->lastMessage->text)
-                                                : taps_->lastMessage->text);
+            Hud->AddSourceLabel(
+                *over, gameData ? LocalizedText(*gameData, taps_->lastMessage->text) : taps_->lastMessage->text);
         }
     }
     (void)hadProposal;
@@ -965,8 +967,8 @@ SequencePtr BattleSceneController::OnHitPointsChanged(const WrapperPtr& e) {
         const std::int32_t delta = event ? event->Delta : 0;
         if (!event || delta <= 0) {
             if (ICharacter* attacker = CharacterOf(source)) {
-                const bool molotov =
-                    event && OrEmpty(EventQueueHandler::GetAbilityTemplateId(event->ChangeSource)) == "ItemMolotovCocktail";
+                const bool molotov = event && OrEmpty(EventQueueHandler::GetAbilityTemplateId(event->ChangeSource)) ==
+                                                  "ItemMolotovCocktail";
                 if (attacker != victim && !molotov) {
                     victim->Hit(attacker->orthoPosition(), DamageTypeOf(*attacker), AttackTypeOf(*attacker), delta);
                 }
@@ -1042,7 +1044,8 @@ SequencePtr BattleSceneController::MoveEntity(ICharacter* card, std::vector<Poin
             }
             HideSelectionArrow(*figure);
             if (movementType != MovementType::Push && IsMyStep()) {
-                MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = false, .timeInSeconds = 35});
+                MessageBroker::Ui.Publish(
+                    UiSetTemporaryInteractableEvent{.isInteractable = false, .timeInSeconds = 35});
             }
             return ActionStatus::Next;
         };
@@ -1201,8 +1204,9 @@ void BattleSceneController::OnActionComplete(ICharacter* card, IAbilityBehaviour
         if (current->model()->data && !currentAbility_.empty()) {
             currentAbility = current->model()->data->GetAbility(currentAbility_);
         }
-        UpdateGrid(current, isMovement_,
-                   isAbilityState_ && current->model()->HavePointsForApplyAbility(currentAbility, indication_.pointsLeft));
+        UpdateGrid(
+            current, isMovement_,
+            isAbilityState_ && current->model()->HavePointsForApplyAbility(currentAbility, indication_.pointsLeft));
         if (mapGrid) {
             mapGrid->UpdateCircleUnderCharacter(current->model()->Id, current->orthoPosition(),
                                                 current->model()->HaveActions(), true);

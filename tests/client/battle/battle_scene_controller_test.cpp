@@ -1,0 +1,502 @@
+// The battle scene controller over real battles: a whole bot battle spawned and played through it, the reactions
+// that change a figure's values, the end of a turn with and without a new round, and the end of the battle.
+
+#include "client/battle/view/battle_scene_controller.h"
+
+#include <map>
+
+#include <gmock/gmock.h>
+
+#include "client/battle/entities/battle_figures.h"
+#include "client/battle/grid/tile_math.h"
+#include "client/battle/view/battle_hud.h"
+#include "client/bus/battle_view_events.h"
+#include "client/bus/message_broker.h"
+#include "client/core/battle_assets.h"
+#include "engine/scene/fields.h"
+#include "shared/commands/execution_context.h"
+#include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/battle/stuff.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/playcards.h"
+#include "shared/events/attribute_events.h"
+#include "shared/events/battlefield_events.h"
+#include "shared/server_api/battle_room_messages.h"
+#include "shared/world/tactical/tactical_components.h"
+#include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/stub_entities.h"
+#include "tests/support/bots/bot_battle.h"
+#include "tests/support/world/battle_fixture.h"
+
+namespace scorvex::test {
+
+/// A fighter as spawning makes it, that stands where it is put and notes its poses.
+class PlayFigure final : public StubCharacterOf<SpawnedFigure> {
+public:
+    static const RecordType& Table();
+
+    engine::Task<> InitializeAbilities() override { return {}; }
+    void CancelAllAbility() override {}
+    void SetCurrentAbility(const std::string& id) override { current = id; }
+    engine::Node* RightHand() const override { return nullptr; }
+    bool HasAnimation() const override { return true; }
+    void TakeWeaponController(const IWeapon&) override {}
+    void ResetAnimation() override {}
+    void PlayVictoryIdle() override { ++victories; }
+    void UpdateData(const std::optional<BattleEntity>& data) override {
+        StubCharacterOf<SpawnedFigure>::UpdateData(data);
+        if (model()) shotsAtRefresh.push_back(model()->ShotsLeft);
+    }
+
+    std::string current;
+    int victories = 0;
+    /// The model's count of shots at each refresh.
+    std::vector<std::int32_t> shotsAtRefresh;
+};
+
+/// A placed object as spawning makes it.
+class PlayStuff final : public StubDynamicObjectOf<SpawnedObject> {
+public:
+    static const RecordType& Table();
+
+    engine::Task<> InitializeAbilities() override { return {}; }
+    void CancelAllAbility() override {}
+    void SetCurrentAbility(const std::string&) override {}
+};
+
+SCORVEX_COMPONENT(PlayFigure, SpawnedFigure)
+SCORVEX_COMPONENT(PlayStuff, SpawnedObject)
+
+namespace {
+
+/// The panels over the heads, as calls noted by figure.
+class RecordingHud final : public IBattleHud {
+public:
+    void CreateHUD(IDynamicObject& figure, Kind kind, bool active) override { made[&figure] = {kind, active}; }
+    void RemoveHUD(IDynamicObject& figure) override { ++removed[&figure]; }
+    void SetVisible(IDynamicObject& figure, bool visible) override { shown[&figure] = visible; }
+    void ShowSelectionArrow(IDynamicObject& figure, engine::Color color) override { arrow[&figure] = color; }
+    void HideSelectionArrow(IDynamicObject& figure) override { arrow.erase(&figure); }
+    void SetOverwatchIconVisible(IDynamicObject& figure, bool visible) override { overwatch[&figure] = visible; }
+    void HideSightIcon(IDynamicObject&) override {}
+    void AddHitPointsChange(IDynamicObject& figure, std::int32_t delta) override { numbers[&figure].push_back(delta); }
+    void AddSourceLabel(IDynamicObject& figure, const std::string& text) override { labels[&figure].push_back(text); }
+    void ShowHudInfo(IDynamicObject& figure, const std::string& text) override { notes[&figure].push_back(text); }
+
+    std::map<IDynamicObject*, std::pair<Kind, bool>> made;
+    std::map<IDynamicObject*, int> removed;
+    std::map<IDynamicObject*, bool> shown, overwatch;
+    std::map<IDynamicObject*, engine::Color> arrow;
+    std::map<IDynamicObject*, std::vector<std::int32_t>> numbers;
+    std::map<IDynamicObject*, std::vector<std::string>> labels, notes;
+};
+
+/// Takes no command: the view only watches.
+class Spectator final : public ITacticalCommandSink {
+public:
+    bool Check(const TacticalCommand& command) const override {
+        asked.push_back(command.ToString());
+        return false;
+    }
+    bool TryExecute(Shared<TacticalCommand> command) override {
+        asked.push_back(command->ToString());
+        return false;
+    }
+    mutable std::vector<std::string> asked;
+};
+
+/// Runs commands in a fixture's battle and publishes each as the battle's room does, a frame later.
+class PublishingSink final : public ITacticalCommandSink {
+public:
+    explicit PublishingSink(Battle& battle) : battle_(battle) {}
+
+    bool Check(const TacticalCommand& command) const override { return battle_.Refusals(command).empty(); }
+    bool TryExecute(Shared<TacticalCommand> command) override {
+        if (!command || !Check(*command)) return false;
+        executed.push_back(command->ToString());
+        if (const auto* end = dynamic_cast<const EndTurnCommand*>(command.get())) {
+            battle_.Run(*end);
+        } else if (const auto* move = dynamic_cast<const MoveCommand*>(command.get())) {
+            battle_.Run(*move);
+        } else {
+            return false;
+        }
+        PublishNextFrame(Executed(battle_.Services, Shared<Command>(command), battle_.AllEvents()),
+                         MessageBroker::TacticalCommand, MessageBroker::Tactical);
+        return true;
+    }
+    std::vector<std::string> executed;
+
+private:
+    Battle& battle_;
+};
+
+/// Stand-in templates for every look of fighter, weapon and placed object that the game data names.
+void FillTemplates(const GameData& data, std::unordered_map<std::string, engine::Handle<engine::Node>>& templates) {
+    engine::Node& figure = engine::Node::Create("Figure");
+    figure.AddComponent<PlayFigure>();
+    engine::Node& stuff = engine::Node::Create("Stuff");
+    stuff.AddComponent<PlayStuff>();
+    // A weapon whose object has no weapon in it: the figures fight without weapon objects.
+    engine::Node& weapon = engine::Node::Create("Weapon");
+    for (engine::Node* made : {&figure, &stuff, &weapon}) made->SetActive(false);
+    for (const auto& skin : data.GetPlaycardSkinTemplates()) {
+        if (skin.Prefab) templates[OrEmpty(skin.Prefab->FullPath)] = &figure;
+    }
+    for (const auto& stuffTemplate : data.GetStuffTemplates()) {
+        if (stuffTemplate.Prefab) templates[OrEmpty(stuffTemplate.Prefab->FullPath)] = &stuff;
+    }
+    for (const auto& weaponTemplate : data.GetWeaponTemplates()) {
+        if (weaponTemplate.Prefab) {
+            templates[TacticalGameInstanceExtend::GetWeaponPrefabPath(data, weaponTemplate.Id)] = &weapon;
+        }
+    }
+}
+
+/// What the screens heard.
+struct Heard {
+    Heard() {
+        MessageBroker::Ui.Receive<UiBattleNewRoundEvent>().Subscribe(
+            listener, [this](const UiBattleNewRoundEvent& e) { rounds.push_back(e.round); });
+        MessageBroker::Ui.Receive<UiBattleEndTurnEvent>().Subscribe(
+            listener, [this](const UiBattleEndTurnEvent& e) { turns.push_back(e.nextTeam); });
+        MessageBroker::Ui.Receive<UiBattleCompleteEvent>().Subscribe(
+            listener, [this](const UiBattleCompleteEvent&) { ++completed; });
+        MessageBroker::Ui.Receive<UiBattleOnTurnIsEndEvent>().Subscribe(
+            listener, [this](const UiBattleOnTurnIsEndEvent&) { ++ownEnds; });
+    }
+    engine::Owner listener;
+    std::vector<std::int32_t> rounds;
+    std::vector<TeamId> turns;
+    int completed = 0;
+    int ownEnds = 0;
+};
+
+struct Controller {
+    Controller() { view = &engine::Node::Create("Battle").AddComponent<BattleSceneController>(); }
+    ~Controller() {
+        if (view) view->GetNode().DestroyNow();
+    }
+    /// Steps until the queue is empty, at most `limit` frames.
+    int PlayOut(float seconds, int limit = 200000) {
+        int frames = 0;
+        auto& queue = *view->EventsQueue();
+        while (frames < limit && (!queue.events.empty() || !queue.ActionsInProcess().empty())) {
+            engine.Step(1, seconds);
+            ++frames;
+        }
+        return frames;
+    }
+    void Spawn(float seconds) {
+        auto start = view->StartGame();
+        for (int i = 0; i < 1000 && start.IsPending(); ++i) engine.Step(1, seconds);
+        ASSERT_TRUE(start.IsDone());
+        ASSERT_TRUE(view->IsAllSpawned());
+    }
+
+    TestEngine engine;
+    BattleSceneController* view = nullptr;
+    RecordingHud hud;
+};
+
+void PlayBotBattle(float seconds) {
+    Controller scene;
+    BattleSceneController& view = *scene.view;
+    Heard heard;
+    BotBattle battle("Mission01_1", 3);
+    FillTemplates(battle.Data(), view.cachedTemplates);
+    view.Hud = &scene.hud;
+    view.autoTurn = false;
+    Spectator sink;
+    view.Init(battle.Services, sink, TeamId::Team1);
+    view.EventsQueue()->Init();
+
+    std::vector<std::int32_t> expectedRounds;
+    int expectedTurns = 0;
+    std::int32_t round = 1;
+    battle.AfterCommand = [&](ExecutionContext& context) {
+        if (dynamic_cast<const EndTurnCommand*>(context.Command.get())) {
+            for (const auto& event : context.Events) {
+                const auto* end = event.As<EndOfTurnEvent>();
+                if (!end || end->NextTeam == TeamId::Neutral) continue;
+                ++expectedTurns;
+                if (end->NewRoundNumber != round) expectedRounds.push_back(round = end->NewRoundNumber);
+                break;
+            }
+        }
+        const Shared<ExecutionContext> shared(std::shared_ptr<ExecutionContext>(&context, [](ExecutionContext*) {}));
+        PublishNextFrame(CommandExecutedEvent(CommandExecutedArgs(context.Command, shared)),
+                         MessageBroker::TacticalCommand, MessageBroker::Tactical);
+    };
+    battle.SpawnStartingSquad(TeamId::Team1);
+    battle.SpawnMissionEnemies();
+    battle.Start();
+    scene.Spawn(seconds);
+
+    // Every playcard has a figure with its panel, and the first of the team on turn is current.
+    std::map<std::int32_t, PlayFigure*> figures;
+    for (const auto& entity : battle.Helpers().Playcards.List()) {
+        auto* figure = dynamic_cast<PlayFigure*>(view.GetEntityByID(entity.Id()));
+        ASSERT_TRUE(figure) << entity.Id();
+        figures[entity.Id()] = figure;
+        EXPECT_TRUE(scene.hud.made.contains(figure));
+        EXPECT_EQ(figure->model()->IsEnemy, entity.Side() != TeamId::Team1);
+        EXPECT_EQ(figure->current, entity.HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack");
+    }
+    ASSERT_TRUE(view.CurrentPlaycard());
+    EXPECT_EQ(view.CurrentPlaycard()->model()->teamId, TeamId::Team1);
+
+    while (!battle.Winner() && battle.Turn() <= 40) {
+        battle.Play(battle.TeamOnTurn() == TeamId::Team1 ? Bot::Roles : Bot::ActionList);
+        battle.EndTurn();
+        scene.engine.Step(3, seconds);
+    }
+    ASSERT_TRUE(battle.Winner().has_value());
+    const TeamId winner = *battle.Winner();
+    MessageBroker::Tactical.Publish(
+        api::BattleResolutionEvent{.WinningTeam = winner, .VictoryType = MissionVictoryType::Elimination});
+
+    EXPECT_LT(scene.PlayOut(seconds), 200000);
+    auto& queue = *view.EventsQueue();
+    EXPECT_TRUE(queue.events.empty());
+    EXPECT_EQ(queue.LinkCount(0), 0);
+    EXPECT_TRUE(sink.asked.empty()) << sink.asked.front();
+
+    // Each round was announced once, each end of turn played, and the battle ended once on screen.
+    EXPECT_EQ(heard.rounds, expectedRounds);
+    EXPECT_EQ(static_cast<int>(heard.turns.size()), expectedTurns);
+    EXPECT_GT(expectedRounds.size(), 1u);
+    EXPECT_EQ(heard.completed, 1);
+    EXPECT_FALSE(view.isReady);
+    EXPECT_EQ(view.GetLastTeam(), winner);
+
+    // The scene ends as the world: the dead died once and left the view, the living stand on their cells with the
+    // values that the world gives them, and only the winners strike the pose.
+    int dead = 0;
+    for (const auto& entity : battle.Helpers().Playcards.List()) {
+        PlayFigure& figure = *figures[entity.Id()];
+        SCOPED_TRACE(entity.Id());
+        if (entity.IsDead()) {
+            ++dead;
+            EXPECT_EQ(figure.deaths, 1);
+            EXPECT_FALSE(view.allEntities.Contains(entity.Id()));
+            EXPECT_TRUE(view.allDeadEntities.contains(entity.Id()));
+            EXPECT_EQ(scene.hud.removed[&figure], 1);
+            continue;
+        }
+        EXPECT_EQ(figure.deaths, 0);
+        EXPECT_EQ(figure.at, TileMath::PointToVector3(entity.Cell()));
+        EXPECT_EQ(figure.model()->HitPoints, entity.Entity().GetComponent<HealthComponent>()->HitPoints);
+        EXPECT_EQ(figure.victories, entity.Side() == winner ? 1 : 0);
+    }
+    EXPECT_GT(dead, 0);
+}
+
+TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtThirtyFramesASecond) { PlayBotBattle(1.0f / 30); }
+
+TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtFourFramesASecond) { PlayBotBattle(0.25f); }
+
+/// The fixture's fighters wear a look that has a figure.
+constexpr std::string_view Looks = R"(
+PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
+WeaponPrefab:
+  - {Id: Pistol, FullPath: Battle/Weapons/Pistol}
+  - {Id: Knife, FullPath: Battle/Weapons/Knife}
+WeaponTemplate:
+  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 5,
+     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+  - {Id: Knife, Type: Melee, DamageHitPoints: 30, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 1,
+     GrantedAbilities: MeleeAttack, Prefab: Knife}
+)";
+
+/// A fixture's battle shown by the controller, with a hero of the player's and a thug.
+struct SmallBattle {
+    SmallBattle() : battle(Looks), sink(battle) {
+        hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 1}}).Id();
+        thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}}).Id();
+        battle.Start();
+        FillTemplates(battle.Data(), scene.view->cachedTemplates);
+        scene.view->Hud = &scene.hud;
+        scene.view->Init(battle.Services, sink, TeamId::Team1);
+        scene.view->EventsQueue()->Init();
+        scene.Spawn(1.0f / 30);
+    }
+    BattleSceneController& View() const { return *scene.view; }
+    PlayFigure& Figure(std::int32_t id) const { return *dynamic_cast<PlayFigure*>(View().GetEntityByID(id)); }
+    /// Plays the event as the queue would.
+    void Play(AnyOf<IEvent> event) {
+        auto* queue = View().EventsQueue();
+        queue->OnEvent(event);
+        scene.PlayOut(1.0f / 30);
+    }
+
+    Battle battle;
+    PublishingSink sink;
+    Controller scene;
+    std::int32_t hero = 0, thug = 0;
+};
+
+IdentityRef Source(std::int32_t playcard, const std::string& ability = "RangedAttack") {
+    auto owner = std::make_shared<Identity>(playcard, Text("Fighter"), IdentityType::Playcard, nullptr);
+    return IdentityRef(std::make_shared<Identity>(ability, Text(ability), IdentityType::Ability, IdentityRef(owner)));
+}
+
+TEST(BattleSceneControllerTest, ALifeChangeShowsItsNumberAndABlowOnlyWhereOneLanded) {
+    struct Case {
+        const char* name;
+        std::int32_t delta;
+        bool byThug;
+        const char* ability;
+        bool blow;
+        bool fromOwnCell;
+    };
+    for (const Case& c :
+         {Case{"damage", -7, true, "RangedAttack", true, false}, Case{"healing", 5, true, "RangedAttack", false, false},
+          Case{"no change", 0, true, "RangedAttack", true, false},
+          Case{"fire bottle", -4, true, "ItemMolotovCocktail", false, false},
+          Case{"own blow", -3, false, "RangedAttack", false, false},
+          Case{"nobody's", -2, false, nullptr, true, true}}) {
+        SCOPED_TRACE(c.name);
+        SmallBattle fight;
+        PlayFigure& hero = fight.Figure(fight.hero);
+        EntityHitPointsChangedEvent event;
+        event.Entity = PlaycardIdentity(fight.hero);
+        if (c.ability) event.ChangeSource = Source(c.byThug ? fight.thug : fight.hero, c.ability);
+        event.Delta = c.delta;
+        event.HitPoints = 40 + c.delta;
+        fight.Play(AnyOf<IEvent>(event));
+
+        EXPECT_EQ(hero.model()->HitPoints, 40 + c.delta);
+        EXPECT_THAT(fight.scene.hud.numbers[&hero], testing::ElementsAre(c.delta));
+        ASSERT_EQ(hero.blows.size(), c.blow ? 1u : 0u);
+        if (!c.blow) continue;
+        // Figures without a weapon object strike as a single hit of the first attack.
+        EXPECT_EQ(hero.blows[0].damageType, DamageType::SingleHit);
+        EXPECT_EQ(hero.blows[0].attackType, AttackType::Attack1);
+        EXPECT_EQ(hero.blows[0].damage, c.delta);
+        EXPECT_EQ(hero.blows[0].from, c.fromOwnCell ? hero.orthoPosition() : fight.Figure(fight.thug).orthoPosition());
+        EXPECT_EQ(hero.MyTarget() != nullptr, c.byThug);
+    }
+}
+
+TEST(BattleSceneControllerTest, ValuesReachTheModelBeforeThePanelIsRefreshed) {
+    SmallBattle fight;
+    PlayFigure& hero = fight.Figure(fight.hero);
+    hero.shotsAtRefresh.clear();
+    EntityWeaponMagazineShotsChangedEvent shots;
+    shots.Weapon = PlaycardIdentity(fight.hero);
+    shots.ShotsLeft = 3;
+    fight.Play(AnyOf<IEvent>(shots));
+    EXPECT_THAT(hero.shotsAtRefresh, testing::ElementsAre(3));
+
+    EntityMaxHitPointsChangedEvent maximum;
+    maximum.Entity = PlaycardIdentity(fight.hero);
+    maximum.MaxHitPoints = 75;
+    fight.Play(AnyOf<IEvent>(maximum));
+    EXPECT_EQ(hero.model()->MaxHitPoints, 75);
+
+    EntityArmorPointsChangedEvent armor;
+    armor.Entity = PlaycardIdentity(fight.hero);
+    armor.ArmorPoints = 6;
+    fight.Play(AnyOf<IEvent>(armor));
+    EXPECT_EQ(hero.model()->ArmorPoints, 6);
+
+    // Only the player's own watchers show the icon; any watcher's end hides it.
+    PlayFigure& thug = fight.Figure(fight.thug);
+    for (std::int32_t id : {fight.hero, fight.thug}) {
+        EntityOverwatchStartedEvent started;
+        started.Entity = PlaycardIdentity(id);
+        fight.Play(AnyOf<IEvent>(started));
+    }
+    EXPECT_TRUE(fight.scene.hud.overwatch[&hero]);
+    EXPECT_FALSE(fight.scene.hud.overwatch.contains(&thug));
+    EntityOverwatchEndedEvent ended;
+    ended.Entity = PlaycardIdentity(fight.hero);
+    fight.Play(AnyOf<IEvent>(ended));
+    EXPECT_FALSE(fight.scene.hud.overwatch[&hero]);
+}
+
+TEST(BattleSceneControllerTest, TheEndOfATurnWaitsForANewRoundsBannerOnlyWhenTheRoundChanges) {
+    SmallBattle fight;
+    Heard heard;
+    BattleSceneController& view = fight.View();
+    ASSERT_EQ(view.CurrentPlaycard(), &fight.Figure(fight.hero));
+    EXPECT_TRUE(fight.scene.hud.arrow.contains(&fight.Figure(fight.hero)));
+
+    // The player's end: the command runs, the grid locks, and the end plays without delay.
+    view.EndTurn(0);
+    EXPECT_EQ(heard.ownEnds, 1);
+    EXPECT_TRUE(view.waitEndTurn());
+    ASSERT_THAT(fight.sink.executed, testing::ElementsAre("EndTurn, Team: Team1."));
+    fight.scene.engine.Step(2, 1.0f / 30);
+    fight.scene.PlayOut(1.0f / 30);
+    EXPECT_THAT(heard.turns, testing::ElementsAre(TeamId::Team2));
+    EXPECT_FALSE(view.waitEndTurn());
+    EXPECT_EQ(view.CurrentTeamID, TeamId::Team2);
+    EXPECT_EQ(view.CurrentPlaycard(), &fight.Figure(fight.thug));
+    EXPECT_TRUE(heard.rounds.empty());
+
+    // The opponent's end begins a new round: the banner, three seconds, then the end of turn.
+    fight.battle.EndTurn();
+    const auto events = fight.battle.AllEvents();
+    PublishNextFrame(
+        Executed(fight.battle.Services, Shared<Command>(std::make_shared<EndTurnCommand>(TeamId::Team2)), events),
+        MessageBroker::TacticalCommand, MessageBroker::Tactical);
+    fight.scene.engine.Step(3, 1.0f / 30);
+    ASSERT_THAT(heard.rounds, testing::ElementsAre(2));
+    EXPECT_EQ(heard.turns.size(), 1u);
+    fight.scene.engine.Step(80, 1.0f / 30);
+    EXPECT_EQ(heard.turns.size(), 1u) << "the end of turn came before the banner's three seconds";
+    fight.scene.PlayOut(1.0f / 30);
+    EXPECT_THAT(heard.turns, testing::ElementsAre(TeamId::Team2, TeamId::Team1));
+    EXPECT_EQ(view.currentRound, 2);
+    EXPECT_EQ(view.CurrentPlaycard(), &fight.Figure(fight.hero));
+}
+
+TEST(BattleSceneControllerTest, AnOpponentsSurrenderWalksItsFightersHomeAndTheOwnEndsAtOnce) {
+    {
+        SmallBattle fight;
+        Heard heard;
+        PlayFigure& thug = fight.Figure(fight.thug);
+        // It started the battle further back.
+        thug.SetStartSpawnPosition(TileMath::PointToVector3({6, 6}));
+        fight.View().EventsQueue()->OnEvent(AnyOf<IEvent>(
+            api::BattleResolutionEvent{.WinningTeam = TeamId::Team1, .VictoryType = MissionVictoryType::Surrender}));
+        fight.scene.engine.Step(30, 1.0f / 30);
+        EXPECT_EQ(heard.completed, 0) << "the end shows for two seconds first";
+        fight.scene.PlayOut(1.0f / 30);
+        EXPECT_EQ(heard.completed, 1);
+        EXPECT_EQ(fight.Figure(fight.hero).victories, 1);
+        EXPECT_EQ(thug.victories, 0);
+        ASSERT_EQ(thug.walks.size(), 1u);
+        EXPECT_EQ(thug.at, thug.StartSpawnPosition());
+    }
+    {
+        SmallBattle fight;
+        Heard heard;
+        // A walk plays and something waits behind it when the player gives up.
+        EntityHasMovedEvent moved;
+        moved.Entity = PlaycardIdentity(fight.hero);
+        moved.Mover = moved.Entity;
+        moved.OldPosition = {1, 1};
+        moved.NewPosition = {3, 1};
+        moved.Path =
+            SharedList<Point>(std::make_shared<std::vector<Point>>(std::vector<Point>{{1, 1}, {2, 1}, {3, 1}}));
+        fight.View().EventsQueue()->OnEvent(AnyOf<IEvent>(moved));
+        EntityOverwatchStartedEvent started;
+        started.Entity = PlaycardIdentity(fight.hero);
+        fight.View().EventsQueue()->OnEvent(AnyOf<IEvent>(started));
+        fight.View().isSurrender = true;
+        fight.View().EventsQueue()->OnEvent(AnyOf<IEvent>(
+            api::BattleResolutionEvent{.WinningTeam = TeamId::Team2, .VictoryType = MissionVictoryType::Surrender}));
+        fight.scene.engine.Step(2, 1.0f / 30);
+        EXPECT_EQ(heard.completed, 1);
+        EXPECT_TRUE(fight.View().EventsQueue()->events.empty());
+        EXPECT_FALSE(fight.scene.hud.overwatch.contains(&fight.Figure(fight.hero)));
+        EXPECT_EQ(fight.Figure(fight.thug).victories, 0);
+        EXPECT_EQ(fight.View().GetLastTeam(), TeamId::Team2);
+    }
+}
+
+}  // namespace
+}  // namespace scorvex::test
