@@ -7,14 +7,24 @@
 
 #include <gmock/gmock.h>
 
+#include "client/app/application.h"
 #include "client/battle/entities/battle_figures.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/map_3d.h"
 #include "client/battle/view/battle_hud.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "client/core/battle_assets.h"
+#include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
+#include "engine/ui/input.h"
+#include "engine/ui/screen.h"
+#include "engine/world/camera.h"
+#include "engine/world/shapes.h"
 #include "shared/commands/execution_context.h"
+#include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/stuff.h"
 #include "shared/data/game_data.h"
@@ -25,8 +35,10 @@
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/client/battle/stub_entities.h"
+#include "tests/support/base/paths.h"
 #include "tests/support/bots/bot_battle.h"
 #include "tests/support/world/battle_fixture.h"
+#include "tools/content/assets/battle_maps.h"
 
 namespace scorvex::test {
 
@@ -118,6 +130,12 @@ public:
             battle_.Run(*end);
         } else if (const auto* move = dynamic_cast<const MoveCommand*>(command.get())) {
             battle_.Run(*move);
+        } else if (const auto* shot = dynamic_cast<const UseTargetedAbilityCommand*>(command.get())) {
+            battle_.Run(*shot);
+        } else if (const auto* ground = dynamic_cast<const UseGroundAbilityCommand*>(command.get())) {
+            battle_.Run(*ground);
+        } else if (const auto* self = dynamic_cast<const UseSelfAbilityCommand*>(command.get())) {
+            battle_.Run(*self);
         } else {
             return false;
         }
@@ -164,7 +182,13 @@ struct Heard {
             listener, [this](const UiBattleCompleteEvent&) { ++completed; });
         MessageBroker::Ui.Receive<UiBattleOnTurnIsEndEvent>().Subscribe(
             listener, [this](const UiBattleOnTurnIsEndEvent&) { ++ownEnds; });
+        MessageBroker::Ui.Receive<UiBattleConfirmActionEvent>().Subscribe(
+            listener, [this](const UiBattleConfirmActionEvent& e) {
+                proposals.push_back(e.BattleEntity ? e.BattleEntity->Id() : 0);
+            });
     }
+    /// The target of each proposal that asked for confirmation; 0 for a cell.
+    std::vector<std::int32_t> proposals;
     engine::Owner listener;
     std::vector<std::int32_t> rounds;
     std::vector<TeamId> turns;
@@ -496,6 +520,183 @@ TEST(BattleSceneControllerTest, AnOpponentsSurrenderWalksItsFightersHomeAndTheOw
         EXPECT_EQ(fight.Figure(fight.thug).victories, 0);
         EXPECT_EQ(fight.View().GetLastTeam(), TeamId::Team2);
     }
+}
+
+/// A shipped map's scene with its ground, grid and camera, driven by the controller, over a battle on the map's own
+/// cells; the player's fingers go through the engine's input onto the camera's picture.
+class PlayerInput : public testing::Test {
+protected:
+    PlayerInput() {
+        engine::Layers::Name(8, "World");
+        engine::Layers::Name(11, "RaycastGround");
+        RegisterComponents(engine::Assets::Current().Registry);
+        engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+        engine::Screen::Current() = {1280, 720};
+    }
+    ~PlayerInput() override {
+        if (scene) scene->DestroyNow();
+        engine::Screen::Current() = saved_;
+    }
+
+    void Open(const content::LocationGrid& location, std::string_view yaml) {
+        std::string rows;
+        for (const std::string& row : location.Rows) rows += row + "\n";
+        battle = std::make_unique<Battle>(yaml, rows);
+        const auto made = engine::Assets::Current().LoadTemplate("Battle/Maps/" + location.Id);
+        ASSERT_TRUE(made);
+        scene = &engine::Instantiate(*made);
+        Map3D& map = scene->AddComponent<Map3D>();
+        map.material = engine::Assets::Current().Load<engine::WorldMaterial>("Battle/Shared/Grid");
+        map.gridTexture = engine::Assets::Current().Load<engine::Picture>("Battle/Shared/GridTexture");
+        map.CircleUnderChar_template = engine::Assets::Current().LoadTemplate("Battle/Shared/CircleUnderChar");
+        CameraControl& camera = scene->FindChild("CameraControl")->AddComponent<CameraControl>();
+        const auto columns = static_cast<float>(location.Rows.front().size());
+        const auto across = (columns + static_cast<float>(location.Rows.size())) * TileMath::BattleTileSize * 0.7071f;
+        camera.visibleAreaWidth = across + 6;
+        camera.visibleAreaHeight = across * 0.643f + 6;
+        camera.Resize(720);
+        view = &scene->AddComponent<BattleSceneController>();
+        view->Hud = &hud;
+    }
+
+    /// A press and a release on the cell's middle as the camera shows it, a frame apart.
+    void Tap(Point cell) {
+        const Map3D& map = *scene->GetComponent<Map3D>();
+        const engine::Camera& camera = *view->cameraController->mainCamera();
+        const engine::Vec3 screen = camera.WorldToScreenPoint(scene->TransformPoint(map.Tiles.PointToUnit(cell)));
+        engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Press, {screen.X, screen.Y}});
+        engine.Step(1, 1.0f / 30);
+        engine::Input::Current().Feed(
+            engine::PointerInput{engine::PointerInput::Action::Release, {screen.X, screen.Y}});
+        engine.Step(1, 1.0f / 30);
+    }
+    void Settle() {
+        engine.Step(3, 1.0f / 30);
+        auto& queue = *view->EventsQueue();
+        for (int i = 0; i < 2000 && (!queue.events.empty() || !queue.ActionsInProcess().empty()); ++i) {
+            engine.Step(1, 1.0f / 30);
+        }
+        engine.Step(40, 1.0f / 30);
+    }
+
+    TestEngine engine;
+    std::unique_ptr<Battle> battle;
+    engine::Node* scene = nullptr;
+    BattleSceneController* view = nullptr;
+    RecordingHud hud;
+
+private:
+    engine::Screen saved_ = engine::Screen::Current();
+};
+
+/// The clear cells of a location, row by row.
+std::vector<Point> ClearCells(const content::LocationGrid& location) {
+    std::vector<Point> cells;
+    for (int y = 0; y < static_cast<int>(location.Rows.size()); ++y) {
+        for (int x = 0; x < static_cast<int>(location.Rows[static_cast<std::size_t>(y)].size()); ++x) {
+            if (location.Rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '.') cells.push_back({x, y});
+        }
+    }
+    return cells;
+}
+
+constexpr std::string_view InputGame = R"(
+PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
+WeaponPrefab:
+  - {Id: Pistol, FullPath: Battle/Weapons/Pistol}
+WeaponTemplate:
+  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 8,
+     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+AbilityTemplate:
+  - {Id: Brace, Type: Self, UseCost: 1, ChanceOfSuccess: 1}
+)";
+
+TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    const content::LocationGrid& location = maps.front();
+    Open(location, InputGame);
+    const std::vector<Point> clear = ClearCells(location);
+    ASSERT_GT(clear.size(), 20u);
+    // The hero in the middle of the clear cells, the thug a little way along the same row when it can be.
+    const Point from = clear[clear.size() / 2];
+    Point at = clear.front();
+    for (const Point p : clear) {
+        if (p.Y == from.Y && p.X > from.X + 2 && p.X <= from.X + 5) at = p;
+    }
+    const std::int32_t hero =
+        battle->Spawn({.Team = TeamId::Team1, .At = from, .Abilities = {"Brace"}, .Speed = 6}).Id();
+    const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = at}).Id();
+    battle->Start();
+    FillTemplates(battle->Data(), view->cachedTemplates);
+    PublishingSink sink(*battle);
+    Heard heard;
+    view->Init(battle->Services, sink, TeamId::Team1);
+    view->EventsQueue()->Init();
+    auto start = view->StartGame();
+    for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
+    ASSERT_TRUE(view->IsAllSpawned());
+    Map3D& map = *scene->GetComponent<Map3D>();
+
+    // The battle screen picks the hero: its move range shows on the grid.
+    view->NextCard(hero);
+    Settle();
+    ASSERT_EQ(view->CurrentPlaycard(), view->GetEntityByID(hero));
+    EXPECT_TRUE(std::ranges::any_of(map.CurrentGrid(), [](const VisualGridData& r) {
+        return (r.type & VisualTileType::EdgeOfMovement) == VisualTileType::EdgeOfMovement;
+    }));
+
+    // A tap on a free cell within reach proposes the move and draws its route; confirming runs it once.
+    Point target = from;
+    for (const Point p : clear) {
+        const auto path = view->GetPath(from, p);
+        if (p != from && p != at && path.size() == 3) {
+            target = p;
+            break;
+        }
+    }
+    ASSERT_NE(target, from);
+    Tap(target);
+    ASSERT_THAT(heard.proposals, testing::ElementsAre(0));
+    ASSERT_TRUE(view->Indication().lineOfPath());
+    view->OnConfirmed(true);
+    view->OnConfirmed(true);
+    Settle();
+    ASSERT_THAT(sink.executed, testing::ElementsAre(testing::StartsWith("Move")));
+    EXPECT_EQ(battle->Get(hero).Cell(), target);
+    EXPECT_EQ(view->GetEntityByID(hero)->orthoPosition(), TileMath::PointToVector3(target));
+
+    // The attack: its zone shows, a tap on the thug proposes it as the target, and the shot plays.
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    EXPECT_TRUE(std::ranges::any_of(map.CurrentGrid(), [](const VisualGridData& r) {
+        return (r.type & VisualTileType::InAbilityZone) == VisualTileType::InAbilityZone ||
+               (r.type & VisualTileType::EdgeOfAttack) == VisualTileType::EdgeOfAttack;
+    }));
+    Tap(at);
+    ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug));
+    view->OnConfirmed(true);
+    Settle();
+    ASSERT_EQ(sink.executed.size(), 2u);
+    EXPECT_THAT(sink.executed[1], testing::StartsWith("UseTargetedAbility"));
+    auto& thugFigure = dynamic_cast<PlayFigure&>(*view->GetEntityByID(thug));
+    EXPECT_EQ(thugFigure.model()->HitPoints, battle->Get(thug).Entity().GetComponent<HealthComponent>()->HitPoints);
+    EXPECT_EQ(dynamic_cast<PlayFigure&>(*view->GetEntityByID(hero)).used.size(), 1u);
+
+    // An ability without a choice, then the end of the turn; every command was one the rules took.
+    view->UseAbility("Brace");
+    Settle();
+    view->EndTurn(0);
+    Settle();
+    ASSERT_EQ(sink.executed.size(), 4u);
+    EXPECT_THAT(sink.executed[2], testing::StartsWith("UseSelfAbility"));
+    EXPECT_THAT(sink.executed[3], testing::StartsWith("EndTurn"));
+    EXPECT_EQ(view->CurrentTeamID, TeamId::Team2);
+    EXPECT_EQ(battle->TeamOnTurn(), TeamId::Team2);
+
+    // On the opponent's turn a tap proposes nothing.
+    Tap(target);
+    EXPECT_EQ(heard.proposals.size(), 2u);
 }
 
 }  // namespace
