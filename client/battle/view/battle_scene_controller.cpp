@@ -212,6 +212,10 @@ void BattleSceneController::Zoom() {
     }
 }
 
+void BattleSceneController::SetEnablePhysic(bool enable) {
+    enablePhysic = enable ? enablePhysic + 1 : std::max(0, enablePhysic - 1);
+}
+
 void BattleSceneController::OnPause(bool pauseStatus) {
     if (ICharacter* current = CurrentPlaycard(); current && current->model())
         firstTurnPlaycardId = current->model()->Id;
@@ -468,31 +472,39 @@ void BattleSceneController::OnClickAtTile() {
         click.entityId = under->model()->Id;
         click.entityVisible = under->Visible() && !under->IsInactive();
     }
-    const bool hadProposal = taps_->HasProposal();
     taps_->OnClickAtTile(click);
     if (taps_->SelectedTarget() != 0) {
         selectedEntity = GetEntityByID(taps_->SelectedTarget());
         indication_.selectedEntity = selectedEntity;
     }
-    if (taps_->lastMessage && Hud) {
-        if (IDynamicObject* over = GetEntityByID(taps_->lastMessage->entityId)) {
+    // A refusal made by this tap rises over its target; an older one is already showing.
+    const auto& message = taps_->lastMessage;
+    if (message && message->secondsLeft == TacticalInput::MessageSeconds && Hud) {
+        if (IDynamicObject* over = GetEntityByID(message->entityId)) {
             const scorvex::GameData* gameData = Data();
-            Hud->AddSourceLabel(
-                *over, gameData ? LocalizedText(*gameData, taps_->lastMessage->text) : taps_->lastMessage->text);
+            Hud->AddSourceLabel(*over, gameData ? LocalizedText(*gameData, message->text) : message->text);
         }
     }
-    (void)hadProposal;
 }
 
 void BattleSceneController::SetMovementState(bool value) {
     isAbilityState_ = false;
     isMovement_ = value;
     if (taps_) taps_->SetMovementState(value);
-    if (value) CancelAction();
+    ICharacter* current = CurrentPlaycard();
+    if (value) {
+        // Back to moving, the fighter's basic attack is armed again.
+        if (current && current->model() && current->model()->data && !currentAbility_.empty() &&
+            currentAbility_ != "MeleeAttack" && currentAbility_ != "RangedAttack") {
+            current->SetLockMovement(false);
+            currentAbility_ = current->model()->data->RangedWeapon() ? "RangedAttack" : "MeleeAttack";
+            if (auto* figure = dynamic_cast<SpawnedFigure*>(current)) figure->SetCurrentAbility(currentAbility_);
+        }
+        CancelAction();
+    }
     indication_.HidePath();
     indication_.HideMouseTile();
     isDrawGhost = false;
-    ICharacter* current = CurrentPlaycard();
     if (current) ShowSelectionArrow(*current);
     UpdateGrid(current, isMovement_, false);
 }
@@ -1166,9 +1178,7 @@ SequencePtr BattleSceneController::OnApplyAbility(const WrapperPtr& e) {
         UnHighlightEntities();
         return ActionStatus::Next;
     });
-    if (const SequencePtr own = source->UseAbility(e)) {
-        for (const auto& step : own->Actions) sequence->Add(step);
-    }
+    if (const SequencePtr own = source->UseAbility(e)) sequence->AddRange(*own);
     sequence->Break([handle] { return !handle || handle->IsDead(); });
     return sequence;
 }

@@ -55,6 +55,10 @@ public:
     void TakeWeaponController(const IWeapon&) override {}
     void ResetAnimation() override {}
     void PlayVictoryIdle() override { ++victories; }
+    void SetPositionOrtho(engine::Vec3 ortho, bool isFirst) override {
+        at = ortho;
+        first = isFirst;
+    }
     void UpdateData(const std::optional<BattleEntity>& data) override {
         StubCharacterOf<SpawnedFigure>::UpdateData(data);
         if (model()) shotsAtRefresh.push_back(model()->ShotsLeft);
@@ -62,6 +66,8 @@ public:
 
     std::string current;
     int victories = 0;
+    /// The last placement was the first one.
+    bool first = false;
     /// The model's count of shots at each refresh.
     std::vector<std::int32_t> shotsAtRefresh;
 };
@@ -520,6 +526,40 @@ TEST(BattleSceneControllerTest, AnOpponentsSurrenderWalksItsFightersHomeAndTheOw
         EXPECT_EQ(fight.Figure(fight.thug).victories, 0);
         EXPECT_EQ(fight.View().GetLastTeam(), TeamId::Team2);
     }
+}
+
+TEST(BattleSceneControllerTest, OnlyAPauseOfASecondOrMoreRebuildsTheSceneWithTheSameFighterCurrent) {
+    for (const float pause : {0.9f, 1.0f, 3.0f}) {
+        SCOPED_TRACE(pause);
+        SmallBattle fight;
+        BattleSceneController& view = fight.View();
+        view.NextCard(fight.thug);
+        PlayFigure& thug = fight.Figure(fight.thug);
+        thug.first = true;
+        view.OnPause(true);
+        const int frames = static_cast<int>(std::lround(pause * 30));
+        fight.scene.engine.Step(frames, 1.0f / 30);
+        view.OnPause(false);
+        fight.scene.engine.Step(3, 1.0f / 30);
+        const bool rebuilt = pause >= 1.0f;
+        // A rebuild places the figures again, not as they first appear, and selects the fighter that was current,
+        // though by itself it would choose one of the team on turn.
+        EXPECT_EQ(thug.first, !rebuilt);
+        EXPECT_EQ(view.CurrentPlaycard(), &thug);
+    }
+}
+
+TEST(BattleSceneControllerTest, PhysicsRunsUntilTheLastUserLetsItGo) {
+    Controller scene;
+    BattleSceneController& view = *scene.view;
+    for (int i = 0; i < 3; ++i) view.SetEnablePhysic(false);
+    EXPECT_FALSE(view.EnablePhysic());
+    view.SetEnablePhysic(true);
+    view.SetEnablePhysic(true);
+    view.SetEnablePhysic(false);
+    EXPECT_TRUE(view.EnablePhysic());
+    view.SetEnablePhysic(false);
+    EXPECT_FALSE(view.EnablePhysic());
 }
 
 /// A shipped map's scene with its ground, grid and camera, driven by the controller, over a battle on the map's own
