@@ -17,10 +17,13 @@
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "client/core/game_services.h"
+#include "client/core/loading/asset_bundles_manager.h"
 #include "client/logging/game_log.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/bundle.h"
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
@@ -121,6 +124,8 @@ void BattleSceneController::OnCreated() {
 
 void BattleSceneController::OnFirstFrame() {
     if (!input_) input_ = std::make_unique<InputController>(engine::Input::Current());
+    // The pointer's tile and the move's ghost belong to the grid's indication, which makes them on the map.
+    if (!mapGrid) Log().Error("_selectedTile is null");
     if (auto* camera = cameraController.Get()) {
         if (!camera->Controls) camera->Controls = input_.get();
         if (mapGrid && !camera->Tiles) camera->Tiles = &mapGrid->Tiles;
@@ -157,8 +162,7 @@ void BattleSceneController::OnUpdate() {
     if (isOverUi || !IsMyStep() || isDragging) return;
     isUpdateTouchPosition = false;
     // The release is judged here only, once a frame; the cell is the one the press went down on.
-    const bool isClickOnGrid = input_->OnMouseRelease() && hit_ && hit_->Tag() == "Ground";
-    if (!isClickOnGrid || _isPressOnUI) return;
+    if (!IsClickOnGrid() || _isPressOnUI) return;
     isUpdateTouchPosition = true;
 
     const Vec3 ortho = mapGrid ? mapGrid->Tiles.ortho() : Vec3{};
@@ -176,6 +180,25 @@ void BattleSceneController::OnDestroyed() {
     spawner_.reset();
     ResetView();
     if (auto* queue = EventsQueue()) queue->Clear();
+    // The battle's bundles go with everything loaded from them.
+    if (CurrentAssets) {
+        if (auto* bundles = engine::Engine::Current().FindService<AssetBundlesManager>()) {
+            std::vector<std::string> names;
+            for (const auto& bundle : bundles->FindBundlesWithAsset(*CurrentAssets)) {
+                if (bundle) names.push_back(bundle->Name());
+            }
+            bundles->Unload(names, true);
+        }
+        CurrentAssets.reset();
+    }
+}
+
+bool BattleSceneController::IsClickOnGrid() {
+    return input_ && input_->OnMouseRelease() && hit_ && hit_->Tag() == "Ground";
+}
+
+void BattleSceneController::ZoomUpdate() {
+    if (IsMyStep()) Zoom();
 }
 
 void BattleSceneController::UpdateTileMath() {

@@ -68,6 +68,8 @@ public:
     IBattleHud* Hud = nullptr;
     /// Whether the pointer is over the interface, which takes the press.
     std::function<bool()> IsUiRaycasted;
+    /// The battle's asset names, set by the loading screen; their bundles are unloaded with the view.
+    std::optional<std::vector<std::string>> CurrentAssets;
     /// Object templates preloaded by the loading screen, by asset name.
     std::unordered_map<std::string, engine::Handle<engine::Node>> cachedTemplates;
 
@@ -99,6 +101,10 @@ public:
     void UpdateTileMath();
     void CameraLook();
     void Zoom();
+    /// `Zoom` during the player's step; a scene may bind it to a control.
+    void ZoomUpdate();
+    /// A release that completes a click on the ground; judged once a frame.
+    bool IsClickOnGrid();
     bool IsZoomOut = false;
     /// The application is paused (true) or resumed; a pause of `maxPauseTime` or more rebuilds the scene.
     void OnPause(bool pauseStatus) override;
