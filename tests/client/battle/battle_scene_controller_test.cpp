@@ -17,6 +17,9 @@
 #include "client/bus/message_broker.h"
 #include "client/core/battle_assets.h"
 #include "engine/assets/assets.h"
+#include "engine/core/engine.h"
+#include "engine/device/files.h"
+#include "engine/render/window.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/input.h"
@@ -82,8 +85,40 @@ public:
     void SetCurrentAbility(const std::string&) override {}
 };
 
+/// A fighter's drawn figure that stands on its cell in the map's space and faces where it is turned.
+class DrawnFigure final : public StubCharacterOf<SpawnedFigure> {
+public:
+    static const RecordType& Table();
+
+    engine::Task<> InitializeAbilities() override { return {}; }
+    void CancelAllAbility() override {}
+    void SetCurrentAbility(const std::string&) override {}
+    engine::Node* RightHand() const override { return nullptr; }
+    bool HasAnimation() const override { return true; }
+    void TakeWeaponController(const IWeapon&) override {}
+    void ResetAnimation() override {}
+    void SetPositionOrtho(engine::Vec3 ortho, bool) override {
+        at = ortho;
+        const auto* view = dynamic_cast<const TacticalViewBase*>(world());
+        if (view && view->mapGrid) GetNode().SetLocalPosition(view->mapGrid->Tiles.OrthoToUnit(ortho));
+    }
+    float RotateImmediately(float angle) override {
+        GetNode().SetLocalRotation(engine::Quat::FromEuler({0, angle, 0}));
+        return yaw = angle;
+    }
+    SequencePtr MoveByPath(const std::vector<Point>& path, engine::Vec3 last) override {
+        auto steps = StubCharacterOf<SpawnedFigure>::MoveByPath(path, last);
+        steps->Add([this] {
+            SetPositionOrtho(at, false);
+            return ActionStatus::Next;
+        });
+        return steps;
+    }
+};
+
 SCORVEX_COMPONENT(PlayFigure, SpawnedFigure)
 SCORVEX_COMPONENT(PlayStuff, SpawnedObject)
+SCORVEX_COMPONENT(DrawnFigure, SpawnedFigure)
 
 namespace {
 
@@ -616,7 +651,17 @@ protected:
         for (int i = 0; i < 2000 && (!queue.events.empty() || !queue.ActionsInProcess().empty()); ++i) {
             engine.Step(1, 1.0f / 30);
         }
-        engine.Step(40, 1.0f / 30);
+        // The camera's springs settle.
+        engine.Step(20, 1.0f / 30);
+    }
+
+    void Shoot(const std::string& name) {
+        auto* window = engine::Engine::Current().FindService<engine::Window>();
+        if (!window)
+            window = &engine::Engine::Current().AddService<engine::Window>(engine::WindowOptions{.Offscreen = true});
+        const auto frame = window->Capture();
+        ASSERT_TRUE(frame);
+        engine::WriteFileAtomically(BuildPath("screenshots/battle/" + name + ".png"), frame->Encode());
     }
 
     TestEngine engine;
@@ -737,6 +782,87 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     // On the opponent's turn a tap proposes nothing.
     Tap(target);
     EXPECT_EQ(heard.proposals.size(), 2u);
+}
+
+constexpr std::string_view DrawnGame = R"(
+PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
+WeaponPrefab:
+  - {Id: Pistol, FullPath: Battle/Weapons/Pistol}
+WeaponTemplate:
+  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 6,
+     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+)";
+
+// A battle on every district's map, drawn at the start, mid-turn with a move's route and the zones showing, and at
+// its end, at three screen sizes: pictures under screenshots/battle/ in the build folder.
+TEST_F(PlayerInput, EveryDistrictShowsABattleAtItsStartMidTurnAndAtItsEnd) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+        for (const content::LocationGrid& location : maps) {
+            SCOPED_TRACE(location.Id);
+            engine::Screen::Current() = {width, height};
+            Open(location, DrawnGame);
+            const std::vector<Point> clear = ClearCells(location);
+            // Three of the player's on the left of the middle, three of the rival gang's on the right.
+            std::vector<std::int32_t> ours;
+            const Point middle{static_cast<int>(location.Rows.front().size()) / 2,
+                               static_cast<int>(location.Rows.size()) / 2};
+            std::vector<Point> left, right;
+            for (const Point p : clear) {
+                if (std::abs(p.Y - middle.Y) > 2) continue;
+                if (p.X >= middle.X - 5 && p.X <= middle.X - 3 && left.size() < 3) left.push_back(p);
+                if (p.X >= middle.X + 2 && p.X <= middle.X + 4 && right.size() < 3) right.push_back(p);
+            }
+            ASSERT_FALSE(left.empty());
+            ASSERT_FALSE(right.empty());
+            for (const Point p : left) ours.push_back(battle->Spawn({.Team = TeamId::Team1, .At = p}).Id());
+            for (const Point p : right) battle->Spawn({.Team = TeamId::Team2, .At = p});
+            battle->Start();
+
+            const auto made = engine::Assets::Current().LoadTemplate("Battle/Characters/IvanDefaultSkin");
+            ASSERT_TRUE(made);
+            // Kept out of the scene under a hidden holder; its copies are active.
+            engine::Node& holder = engine::Node::Create("Looks");
+            holder.SetActive(false);
+            engine::Node& look = engine::Instantiate(*made, &holder);
+            look.AddComponent<DrawnFigure>();
+            FillTemplates(battle->Data(), view->cachedTemplates);
+            view->cachedTemplates["Battle/Characters/IvanDefaultSkin"] = &look;
+            PublishingSink sink(*battle);
+            view->Init(battle->Services, sink, TeamId::Team1);
+            view->EventsQueue()->Init();
+            auto start = view->StartGame();
+            for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
+            ASSERT_TRUE(view->IsAllSpawned());
+            const std::string size = std::to_string(width) + "x" + std::to_string(height);
+            Settle();
+            Shoot(location.Id + "-start-" + size);
+
+            // The fighter on turn, its range and attack's outline, and a tap that proposes a walk along a route.
+            view->NextCard(ours.front());
+            Settle();
+            Point target = left.front();
+            for (const Point p : clear) {
+                if (view->GetPath(left.front(), p).size() == 4 && p.Y < left.front().Y) target = p;
+            }
+            Tap(target);
+            engine.Step(10, 1.0f / 30);
+            EXPECT_TRUE(view->Taps().HasProposal());
+            Shoot(location.Id + "-turn-" + size);
+
+            view->OnConfirmed(true);
+            Settle();
+            view->EventsQueue()->OnEvent(AnyOf<IEvent>(api::BattleResolutionEvent{
+                .WinningTeam = TeamId::Team1, .VictoryType = MissionVictoryType::Elimination}));
+            Settle();
+            Shoot(location.Id + "-end-" + size);
+
+            scene->DestroyNow();
+            scene = nullptr;
+            holder.DestroyNow();
+            engine.Step(1, 1.0f / 30);
+        }
+    }
 }
 
 }  // namespace
