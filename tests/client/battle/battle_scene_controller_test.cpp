@@ -376,14 +376,14 @@ WeaponTemplate:
 
 /// A fixture's battle shown by the controller, with a hero of the player's and a thug.
 struct SmallBattle {
-    SmallBattle() : battle(Looks), sink(battle) {
+    explicit SmallBattle(bool queueReady = true) : battle(Looks), sink(battle) {
         hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 1}}).Id();
         thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}}).Id();
         battle.Start();
         FillTemplates(battle.Data(), scene.view->cachedTemplates);
         scene.view->Hud = &scene.hud;
         scene.view->Init(battle.Services, sink, TeamId::Team1);
-        scene.view->EventsQueue()->Init();
+        if (queueReady) scene.view->EventsQueue()->Init();
         scene.Spawn(1.0f / 30);
     }
     BattleSceneController& View() const { return *scene.view; }
@@ -561,6 +561,20 @@ TEST(BattleSceneControllerTest, AnOpponentsSurrenderWalksItsFightersHomeAndTheOw
         EXPECT_EQ(fight.Figure(fight.thug).victories, 0);
         EXPECT_EQ(fight.View().GetLastTeam(), TeamId::Team2);
     }
+}
+
+TEST(BattleSceneControllerTest, AWorldReloadWhileTheBattleLoadsRebuildsTheSceneOnceItIsReady) {
+    SmallBattle fight(false);
+    PlayFigure& hero = fight.Figure(fight.hero);
+    hero.first = true;
+    EXPECT_NO_THROW(MessageBroker::Tactical.Publish(TacticalGameWorldStateEvent{}));
+    fight.scene.engine.Step(3, 1.0f / 30);
+    EXPECT_TRUE(hero.first) << "rebuilt before the screen was ready";
+    fight.View().EventsQueue()->Init();
+    fight.scene.engine.Step(3, 1.0f / 30);
+    EXPECT_FALSE(hero.first);
+    EXPECT_EQ(hero.at, TileMath::PointToVector3(fight.battle.Get(fight.hero).Cell()));
+    EXPECT_TRUE(fight.View().IsAllSpawned());
 }
 
 TEST(BattleSceneControllerTest, OnlyAPauseOfASecondOrMoreRebuildsTheSceneWithTheSameFighterCurrent) {
