@@ -28,6 +28,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/input.h"
+#include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
@@ -154,7 +155,8 @@ void BattleSceneController::OnUpdate() {
     }
 
     const bool isDragging = cameraController && cameraController->IsDragging;
-    const bool isOverUi = IsUiRaycasted && IsUiRaycasted();
+    // The interface takes the press when the pointer is over one of its blocking elements.
+    const bool isOverUi = IsUiRaycasted ? IsUiRaycasted() : engine::UiSystem::Current().IsPointerOverUi();
     if (input_->OnMouseDown()) {
         _isPressOnUI = isOverUi;
         UpdateTileMath();
@@ -290,7 +292,6 @@ const scorvex::GameData* BattleSceneController::Data() const { return GameData()
 
 void BattleSceneController::MakeSpawner() {
     spawner_ = std::make_unique<WorldSpawner>(*this, GetNode(), *services_, playerTeam_);
-    spawner_->cachedTemplates = cachedTemplates;
     spawner_->firstTurnPlaycardId = firstTurnPlaycardId;
     spawner_->NextCard = [this](ICharacter* card) { NextCard(card); };
     spawner_->HaveActionPoints = [this](TeamId team) { return HaveActionPoints(team); };
@@ -328,6 +329,7 @@ bool BattleSceneController::IsAllSpawned() const { return spawner_ && spawner_->
 engine::Task<> BattleSceneController::StartGame() {
     Log().Info("OnStartGame");
     if (!spawner_) co_return;
+    PassTemplates();
     spawner_->firstTurnPlaycardId = firstTurnPlaycardId;
     co_await spawner_->OnInitializeWorld();
     if (!IsAllSpawned()) co_return;
@@ -348,6 +350,7 @@ engine::Task<> BattleSceneController::StartGame() {
 engine::Task<> BattleSceneController::Rebuild() {
     if (!spawner_) co_return;
     try {
+        PassTemplates();
         spawner_->firstTurnPlaycardId = firstTurnPlaycardId;
         co_await spawner_->OnInitializeWorld();
     } catch (const std::exception& failure) {
@@ -363,7 +366,14 @@ void BattleSceneController::ReinitializeWorld() {
 }
 
 void BattleSceneController::SpawnStuff(std::int32_t id) {
-    if (spawner_) spawner_->SpawnStuff(id);
+    if (!spawner_) return;
+    PassTemplates();
+    spawner_->SpawnStuff(id);
+}
+
+void BattleSceneController::PassTemplates() {
+    // The loading screen may cache templates at any time before the spawns that need them.
+    for (const auto& [name, made] : cachedTemplates) spawner_->cachedTemplates[name] = made;
 }
 
 void BattleSceneController::AfterSpawnAll() {

@@ -228,6 +228,7 @@ private:
     void Start();
     engine::Task<> Rebuild();
     void MakeSpawner();
+    void PassTemplates();
     /// What spawning leaves to the view: the panel, the sounds, the shadow and the hooks of a new figure.
     void DressCharacter(ICharacter& character);
     void DressStuff(IDynamicObject& object, bool visible);

@@ -649,12 +649,13 @@ protected:
     }
 
     /// A press and a release on the cell's middle as the camera shows it, a frame apart.
-    void Tap(Point cell) {
+    void Tap(Point cell, const std::function<void()>& betweenPressAndRelease = {}) {
         const Map3D& map = *scene->GetComponent<Map3D>();
         const engine::Camera& camera = *view->cameraController->mainCamera();
         const engine::Vec3 screen = camera.WorldToScreenPoint(scene->TransformPoint(map.Tiles.PointToUnit(cell)));
         engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Press, {screen.X, screen.Y}});
         engine.Step(1, 1.0f / 30);
+        if (betweenPressAndRelease) betweenPressAndRelease();
         engine::Input::Current().Feed(
             engine::PointerInput{engine::PointerInput::Action::Release, {screen.X, screen.Y}});
         engine.Step(1, 1.0f / 30);
@@ -755,6 +756,11 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
         }
     }
     ASSERT_NE(target, from);
+    // A press that went down over the interface is no tap, even when it is let go over the grid.
+    bool overUi = true;
+    view->IsUiRaycasted = [&overUi] { return overUi; };
+    Tap(target, [&overUi] { overUi = false; });
+    EXPECT_TRUE(heard.proposals.empty());
     Tap(target);
     ASSERT_THAT(heard.proposals, testing::ElementsAre(0));
     ASSERT_TRUE(view->Indication().lineOfPath());
