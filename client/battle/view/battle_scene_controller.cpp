@@ -553,9 +553,9 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
         Log().Error(abilityId + " not found.");
         return;
     }
-    // The change waits behind the animations that play.
-    auto sequence = NewSequence();
-    sequence->Add([this, id, abilityId] {
+    // The change waits behind the animations that play. The sequence is made when its turn comes: one made now
+    // and held by the event would hold the event that it plays.
+    const auto enter = [this, id, abilityId] {
         ICharacter* character = CharacterOf(id);
         if (!character || CurrentPlaycard() != character) return ActionStatus::Next;
         isAbilityState_ = true;
@@ -571,11 +571,15 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
         isUpdateTouchPosition = true;
         UpdateActionState(std::nullopt, false);
         return ActionStatus::Next;
-    });
+    };
     InternalEvent internal;
     internal.sourceId = id;
     internal.targetId = id;
-    internal.func = [sequence](const WrapperPtr&) { return sequence; };
+    internal.func = [enter](const WrapperPtr&) {
+        auto sequence = NewSequence();
+        sequence->Add(enter);
+        return sequence;
+    };
     if (auto* queue = EventsQueue()) queue->OnViewEvents({AnyOf<IEvent>(std::move(internal))});
 }
 
