@@ -40,7 +40,7 @@ class FakeWeapon final : public IWeapon {
 public:
     static const RecordType& Table();
 
-    const engine::AnimationController* Controller() const override { return nullptr; }
+    engine::AssetRef<engine::AnimationController> Controller() const override { return nullptr; }
     engine::Vec3 PivotOffset() const override { return {}; }
     engine::Vec3 PivotRotation() const override { return {}; }
     SequencePtr Use(engine::Vec3) override { return std::make_shared<SequenceOfAction>(); }
