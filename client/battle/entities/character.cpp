@@ -89,8 +89,19 @@ void Character::OnFirstFrame() {
     }
 }
 
+// The sibling components, found at creation; a fighter that the view asks before its object is first switched on
+// finds them at once.
+
+CharacterAnimation* Character::characterAnimation() const {
+    return characterAnimation_ ? characterAnimation_.Get() : GetComponent<CharacterAnimation>();
+}
+
+BodyHolders* Character::holders() const { return holders_ ? holders_.Get() : GetComponent<BodyHolders>(); }
+
+RagDoll* Character::ragDoll() const { return _ragdoll ? _ragdoll.Get() : GetComponent<RagDoll>(); }
+
 ICharacterMovement* Character::movement() const {
-    const CharacterAnimation* animation = characterAnimation_.Get();
+    const CharacterAnimation* animation = characterAnimation();
     return animation ? animation->movement() : nullptr;
 }
 
@@ -149,7 +160,7 @@ void Character::SetPositionOrtho(Vec3 ortho, bool first) {
 }
 
 engine::Node* Character::TargetAim() const {
-    const BodyHolders* body = holders_.Get();
+    const BodyHolders* body = holders();
     return body && body->Chest ? body->Chest.Get() : &GetNode();
 }
 
@@ -162,7 +173,7 @@ void Character::SetWeapon(IWeapon* weapon) {
 
 void Character::EquipWeapon() {
     IWeapon* weapon = _currentWeapon.Get();
-    CharacterAnimation* animation = characterAnimation_.Get();
+    CharacterAnimation* animation = characterAnimation();
     // A weapon without a controller of its own leaves the figure with the animations it has.
     if (!weapon || !animation || !weapon->Controller()) return;
     animation->SetMainController(weapon->Controller(), std::nullopt, 0).Forget();
@@ -298,7 +309,7 @@ void Character::UpdateHitColor(engine::Color color) {
 }
 
 void Character::Hit(Vec3 fromOrtho, DamageType damageType, AttackType attackType, std::int32_t damage) {
-    CharacterAnimation* animation = characterAnimation_.Get();
+    CharacterAnimation* animation = characterAnimation();
     if (damageType == DamageType::Trap) {
         if (animation) animation->PlayIdle(IdleType::Trap, IdleType::None);
     } else if (animation) {
@@ -308,9 +319,7 @@ void Character::Hit(Vec3 fromOrtho, DamageType damageType, AttackType attackType
         animation->PlayHitAnimation(angle);
     }
     if (DecalManager* decals = DecalManager::Instance()) {
-        // Without a maximum there is nothing to measure the blow against, and the blood is the least.
-        const std::int32_t most = model() ? model()->MaxHitPoints : 0;
-        const float intensity = most > 0 ? static_cast<float>(std::abs(damage)) / static_cast<float>(most) : 0.f;
+        const float intensity = HitIntensity(damage, model() ? model()->MaxHitPoints : 0);
         decals->AddBlood(GetNode(), Tiles().GetSideAngle(orthoPosition(), fromOrtho, TileMath::Forward), intensity);
     }
     tweenAnimHitColor.Complete();
@@ -323,7 +332,7 @@ void Character::Dodge(Vec3 fromOrtho, DamageType damageType, AttackType attackTy
     if (IsStanned() || IsCovered()) return;
     SetEnableBulletCollider(false);
     const float side = Tiles().GetSideAngle(orthoPosition(), fromOrtho, TileMath::Forward);
-    CharacterAnimation* animation = characterAnimation_.Get();
+    CharacterAnimation* animation = characterAnimation();
     if (animation) animation->SetDamageTypeAnimation(damageType, attackType);
     float angle = 0;
     if (damageType == DamageType::Fist) {
@@ -350,7 +359,7 @@ void Character::CheckCover(bool isRealWorld) {
 }
 
 void Character::UpdateCoverState() {
-    CharacterAnimation* animation = characterAnimation_.Get();
+    CharacterAnimation* animation = characterAnimation();
     if (!animation) return;
     if (!_iscovered) {
         animation->PlayIdle(IdleType::None, IdleType::None);
@@ -379,7 +388,7 @@ const FigureSnapshot* Character::GhostMesh() const {
 
 void Character::SnapMesh() {
     IWeapon* weapon = Weapon();
-    CharacterAnimation* animation = characterAnimation_.Get();
+    CharacterAnimation* animation = characterAnimation();
     engine::Animator* animator = animation ? animation->animator() : nullptr;
     if (!weapon || !animator || !animator->IsInitialized() || !render_ || !render_->IsRunning()) return;
     const auto saved = animation->GetCurrentStateAndPlay(weapon->IdleNode(), weapon->IdleLayer(), 1);
@@ -411,14 +420,14 @@ SequencePtr Character::MoveByPath(const std::vector<Point>& path, Vec3 nearEnemy
         if (self) self->SetBusy(true);
         return ActionStatus::Next;
     });
-    if (CharacterAnimation* animation = characterAnimation_.Get()) {
+    if (CharacterAnimation* animation = characterAnimation()) {
         sequence->AddRange(*animation->MoveByPath(path, nearEnemyOrthoPos));
     }
     return sequence;
 }
 
 void Character::Reload() {
-    if (CharacterAnimation* animation = characterAnimation_.Get()) animation->PlayAnimationReload();
+    if (CharacterAnimation* animation = characterAnimation()) animation->PlayAnimationReload();
     ChooseReloadIconColor();
     if (HUDLayout* hud = HUD(); hud && hud->HasReloadIcon()) hud->ActivateReloadIcon();
     OnStartReload.Raise();
@@ -474,11 +483,11 @@ void Character::Die(Vec3 vAttak, bool useCustomDeathAnim, float destroyTime) {
     }
     if (IWeapon* weapon = Weapon()) weapon->SetVisible(false);
 
-    RagDoll* ragdoll = _ragdoll.Get();
+    RagDoll* ragdoll = ragDoll();
     bool limp = ragdoll && ragdoll->useRagdoll;
     float seconds = destroyTime > 0 ? destroyTime : DESTROY_TIME;
     bool replaced = false;
-    CharacterAnimation* animation = characterAnimation_.Get();
+    CharacterAnimation* animation = characterAnimation();
     TacticalViewInstance* view = world();
     if (useCustomDeathAnim && animation && animation->bodyType != BodyType::Animal && view && view->deathController) {
         if (CharacterDeathAnim* special = view->deathController->GetDeathAnimation(*this)) {
@@ -512,17 +521,33 @@ void Character::Die(Vec3 vAttak, bool useCustomDeathAnim, float destroyTime) {
 
 void Character::CleanUp() {
     // The body stays where it fell, still: a limp one stops falling here, and the view's physics with it.
-    if (RagDoll* ragdoll = _ragdoll.Get()) ragdoll->SetEnable(false);
-    if (BodyHolders* body = holders_.Get()) {
+    if (RagDoll* ragdoll = ragDoll()) ragdoll->SetEnable(false);
+    if (BodyHolders* body = holders()) {
         if (body->RightHand) body->RightHand->DestroyChildren();
         body->Destroy();
     }
-    if (CharacterAnimation* animation = characterAnimation_.Get()) {
+    if (CharacterAnimation* animation = characterAnimation()) {
         if (engine::Animator* animator = animation->animator()) animator->SetEnabled(false);
         animation->Destroy();
     }
     if (BulletCollider) BulletCollider->Destroy();
     Destroy();
+}
+
+float HitIntensity(std::int32_t damage, std::int32_t maxHitPoints) {
+    // Without a maximum there is nothing to measure the blow against.
+    if (maxHitPoints <= 0) return 0;
+    return static_cast<float>(std::abs(damage)) / static_cast<float>(maxHitPoints);
+}
+
+DamageType DamageTypeOf(const ICharacter& character) {
+    const IWeapon* weapon = character.Weapon();
+    return weapon ? weapon->DamageType() : DamageType::SingleHit;
+}
+
+AttackType AttackTypeOf(const ICharacter& character) {
+    const IWeapon* weapon = character.Weapon();
+    return weapon ? weapon->AttackType() : AttackType::Attack1;
 }
 
 std::string Character::ToString() const {

@@ -76,10 +76,10 @@ public:
     void SetMyTarget(ICharacter* target) override { myTarget_ = target; }
     engine::Node* FakeShadow() const override { return fakeShadow.Get(); }
     void SetFakeShadow(engine::Node* shadow) { fakeShadow = shadow; }
-    CharacterAnimation* characterAnimation() const override { return characterAnimation_.Get(); }
+    CharacterAnimation* characterAnimation() const override;
     const FigureSnapshot* GhostMesh() const override;
-    BodyHolders* holders() const override { return holders_.Get(); }
-    RagDoll* ragDoll() const { return _ragdoll.Get(); }
+    BodyHolders* holders() const override;
+    RagDoll* ragDoll() const;
 
     void Hit(engine::Vec3 fromOrtho, DamageType damageType, AttackType attackType, std::int32_t damage) override;
     void Dodge(engine::Vec3 fromOrtho, DamageType damageType, AttackType attackType, bool rotateToAttaker) override;
@@ -144,5 +144,12 @@ private:
     std::int32_t turnCount_ = 0;
     bool subscribedToMovement_ = false;
 };
+
+/// How much a blow bleeds: the change of hit points against their maximum; the least without a maximum.
+float HitIntensity(std::int32_t damage, std::int32_t maxHitPoints);
+
+/// The weapon's ways, or a single hit and the first attack for a fighter without one.
+scorvex::DamageType DamageTypeOf(const ICharacter& character);
+scorvex::AttackType AttackTypeOf(const ICharacter& character);
 
 }  // namespace scorvex
