@@ -379,7 +379,7 @@ void IdlesAnimationManager::PlayIdleNextCharacter() {
 }
 
 void IdlesAnimationManager::OnIdleAnimationComplete(ICharacter* card) {
-    // A figure whose components are gone after its death counts as dead, or the idles would wait for it for ever.
+    // A figure whose object has gone counts as dead, or the idles would wait for it for ever.
     const ICharacter* current = _currentCard.Get();
     if ((card && card == current) || (current && current->IsDead()) || (!current && _currentCardId != -1)) {
         PlayIdleNextCharacter();
