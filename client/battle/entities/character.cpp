@@ -523,9 +523,15 @@ void Character::CleanUp() {
     // The body stays where it fell, still: a limp one stops falling here, and the view's physics with it.
     if (RagDoll* ragdoll = ragDoll()) ragdoll->SetEnable(false);
     if (BodyHolders* body = holders()) {
-        if (body->RightHand) body->RightHand->DestroyChildren();
+        // The weapons in the hand go; the hand's own picture, which hangs on the same bone, stays with the body.
+        if (body->RightHand) {
+            for (engine::Node* held : body->RightHand->Children()) {
+                if (held->GetComponent<IWeapon>()) held->Destroy();
+            }
+        }
         body->Destroy();
     }
+    if (IWeapon* weapon = Weapon()) weapon->GetNode().Destroy();
     if (CharacterAnimation* animation = characterAnimation()) {
         if (engine::Animator* animator = animation->animator()) animator->SetEnabled(false);
         animation->Destroy();

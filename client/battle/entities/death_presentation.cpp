@@ -148,13 +148,17 @@ void RagDoll::Gather() {
             for (Node* child : bone->Children()) open.push_back(child);
         }
     }
-    if (const auto* entity = GetComponent<IDynamicObject>()) world_ = entity->world();
+}
+
+TacticalViewInstance* RagDoll::World() const {
+    const auto* entity = GetComponent<IDynamicObject>();
+    return entity ? entity->world() : nullptr;
 }
 
 void RagDoll::SetEnable(bool enabled) {
     Gather();
     _enable = enabled;
-    if (world_) world_->EnablePhysic(enabled);
+    if (TacticalViewInstance* view = World()) view->EnablePhysic(enabled);
     if (enabled) atRest_ = false;
 }
 
@@ -203,7 +207,7 @@ void RagDoll::OnUpdate() {
 }
 
 void RagDoll::OnDestroyed() {
-    if (world_) world_->EnablePhysic(false);
+    if (TacticalViewInstance* view = World()) view->EnablePhysic(false);
 }
 
 // Bleeding.

@@ -111,13 +111,14 @@ private:
     void OnUpdate() override;
     void OnDestroyed() override;
     void Gather();
+    /// The view of the fighter that carries it.
+    TacticalViewInstance* World() const;
 
     GameLog& Log;
     std::map<std::string, engine::Handle<engine::Node>, std::less<>> _rigibodies;
     engine::Handle<engine::Animator> _animator;
     engine::Handle<engine::Node> pivot_;
     bool _enable = false;
-    TacticalViewInstance* world_ = nullptr;
 
     /// The fall: along `direction_` in the figure's own frame, by `angle_` radians.
     engine::Vec3 direction_{0, 0, -1};

@@ -24,6 +24,7 @@
 #include "engine/world/camera.h"
 #include "engine/world/figure.h"
 #include "engine/world/physics.h"
+#include "shared/events/ability_events.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/support/base/paths.h"
@@ -56,7 +57,43 @@ public:
     std::vector<HUDElement> floats;
 };
 
+/// A weapon of a template, without a controller of its own, that notes whether it is drawn.
+class HeldWeapon final : public IWeapon {
+public:
+    static const RecordType& Table();
+
+    engine::AssetRef<engine::AnimationController> Controller() const override { return nullptr; }
+    engine::Vec3 PivotOffset() const override { return {}; }
+    engine::Vec3 PivotRotation() const override { return {}; }
+    SequencePtr Use(engine::Vec3) override { return std::make_shared<SequenceOfAction>(); }
+    void StartAttack() override {}
+    void EndAttack() override {}
+    void Enable(bool) override {}
+    const std::string& WeponTemplateId() const override { return templateId; }
+    void SetWeponTemplateId(const std::string& id) override { templateId = id; }
+    void SetOwner(ICharacter*) override {}
+    scorvex::DamageType DamageType() const override { return DamageType::SingleHit; }
+    void SetVisible(bool value) override { visible = value; }
+    scorvex::AttackType AttackType() const override { return AttackType::Attack1; }
+    engine::Node* Aim() const override { return &GetNode(); }
+    const std::string& AttackAimNode() const override { return none_; }
+    std::int32_t AttackLayer() const override { return 0; }
+    const std::string& IdleNode() const override { return none_; }
+    std::int32_t IdleLayer() const override { return 0; }
+    void VisualizeShot() override {}
+    void SetDoAtTheMomentOfAttack(std::function<void()>) override {}
+    void SetDoBeforeAttack(std::function<void()>) override {}
+    void SetDoAfterAttack(std::function<void()>) override {}
+
+    std::string templateId = "Pistol";
+    bool visible = true;
+
+private:
+    std::string none_;
+};
+
 SCORVEX_COMPONENT(RecordedHud, HUDLayout)
+SCORVEX_COMPONENT(HeldWeapon, IWeapon)
 
 namespace {
 
@@ -127,6 +164,13 @@ protected:
         auto& hud = engine::Node::Create("Hud", &fixture.View().GetNode()).AddComponent<RecordedHud>();
         character->SetHUD(&hud);
         return *character;
+    }
+
+    /// A pistol in the fighter's right hand.
+    HeldWeapon& Arm(Character& character) {
+        auto& weapon = engine::Node::Create("Pistol", character.holders()->RightHand.Get()).AddComponent<HeldWeapon>();
+        character.SetWeapon(&weapon);
+        return weapon;
     }
 
     engine::Animator& AnimatorOf(const Character& character) const {
@@ -302,6 +346,8 @@ TEST_F(ShippedFighter, DiesOnceFallsLimpAndLeavesItsBodyBehind) {
         const engine::Handle<engine::Node> hud = &hero.HUD()->GetNode();
         const engine::Handle<engine::Node> collider = &hero.BulletCollider->GetNode();
         const auto* recorded = dynamic_cast<RecordedHud*>(hero.HUD());
+        const engine::Handle<engine::Node> weapon = &Arm(hero).GetNode();
+        engine::Node& hand = *hero.holders()->RightHand;
 
         const SequencePtr death = hero.Death({0, 0, 10}, false, 0);
         ASSERT_EQ(death->Count(), 1);
@@ -328,6 +374,8 @@ TEST_F(ShippedFighter, DiesOnceFallsLimpAndLeavesItsBodyBehind) {
         EXPECT_EQ(body.GetComponent<BodyHolders>(), nullptr);
         EXPECT_EQ(body.GetComponent<engine::Animator>(), nullptr);
         EXPECT_FALSE(hud) << "the panel goes";
+        EXPECT_FALSE(weapon) << "and the weapon";
+        EXPECT_TRUE(hand.FindChild("RightPalm")) << "but not the hand that held it";
         EXPECT_FALSE(collider->GetComponent<engine::BoxCollider>()) << "bullets no longer stop at it";
         EXPECT_FALSE(fixture.View().IsPhysicEnabled()) << "the body is frozen where it lies";
         EXPECT_FALSE(ragdoll->Enable());
@@ -336,6 +384,33 @@ TEST_F(ShippedFighter, DiesOnceFallsLimpAndLeavesItsBodyBehind) {
         EXPECT_EQ(body.FindChild("Root")->LocalRotation(), pose) << "and stays so";
         EXPECT_TRUE(body.IsActive()) << "the body stays on the map";
         body.Destroy();
+    }
+}
+
+TEST_F(ShippedFighter, ReloadsUntilItsAnimationSaysItIsDone) {
+    int row = 1;
+    for (const float frame : Frames) {
+        Character& hero = Spawn({2, row += 2});
+        Arm(hero);
+        int starts = 0;
+        hero.OnStartReload.Connect(fixture.View(), [&] { ++starts; });
+        hero.SetBusy(true);
+        const SequencePtr reload = hero.Reload(AbilityIsUsedEvent{});
+        ASSERT_GT(reload->Count(), 0);
+        int frames = 0;
+        while (!reload->IsComplete && frames < 40) {
+            reload->Next();
+            fixture.engine.Step(1, frame);
+            ++frames;
+        }
+        EXPECT_TRUE(reload->IsComplete) << frame;
+        EXPECT_GE(static_cast<float>(frames) * frame, 0.9f) << "the reload's clip plays out";
+        EXPECT_EQ(starts, 1);
+        EXPECT_FALSE(hero.IsBusy());
+        EXPECT_EQ(hero.ActionCount(), 1);
+
+        hero.Weapon()->SetWeponTemplateId("Knife");
+        EXPECT_EQ(hero.Reload(AbilityIsUsedEvent{})->Count(), 0) << "a blade has nothing to reload";
     }
 }
 
