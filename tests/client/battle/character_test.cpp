@@ -27,6 +27,7 @@
 #include "shared/events/ability_events.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/shipped_fighters.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/world/battle_fixture.h"
 #include "tools/content/assets/battle_maps.h"
@@ -57,39 +58,10 @@ public:
     std::vector<HUDElement> floats;
 };
 
-/// A weapon of a template, without a controller of its own, that notes whether it is drawn.
-class HeldWeapon final : public IWeapon {
+/// A pistol that notes whether it is drawn.
+class HeldWeapon final : public StubWeaponOf<> {
 public:
     static const RecordType& Table();
-
-    engine::AssetRef<engine::AnimationController> Controller() const override { return nullptr; }
-    engine::Vec3 PivotOffset() const override { return {}; }
-    engine::Vec3 PivotRotation() const override { return {}; }
-    SequencePtr Use(engine::Vec3) override { return std::make_shared<SequenceOfAction>(); }
-    void StartAttack() override {}
-    void EndAttack() override {}
-    void Enable(bool) override {}
-    const std::string& WeponTemplateId() const override { return templateId; }
-    void SetWeponTemplateId(const std::string& id) override { templateId = id; }
-    void SetOwner(ICharacter*) override {}
-    scorvex::DamageType DamageType() const override { return DamageType::SingleHit; }
-    void SetVisible(bool value) override { visible = value; }
-    scorvex::AttackType AttackType() const override { return AttackType::Attack1; }
-    engine::Node* Aim() const override { return &GetNode(); }
-    const std::string& AttackAimNode() const override { return none_; }
-    std::int32_t AttackLayer() const override { return 0; }
-    const std::string& IdleNode() const override { return none_; }
-    std::int32_t IdleLayer() const override { return 0; }
-    void VisualizeShot() override {}
-    void SetDoAtTheMomentOfAttack(std::function<void()>) override {}
-    void SetDoBeforeAttack(std::function<void()>) override {}
-    void SetDoAfterAttack(std::function<void()>) override {}
-
-    std::string templateId = "Pistol";
-    bool visible = true;
-
-private:
-    std::string none_;
 };
 
 SCORVEX_COMPONENT(RecordedHud, HUDLayout)
@@ -98,14 +70,6 @@ SCORVEX_COMPONENT(HeldWeapon, IWeapon)
 namespace {
 
 using engine::Vec3;
-
-constexpr std::string_view Looks = R"(
-WeaponPrefab: {Id: Pistol, FullPath: Battle/Weapons/Pistol}
-PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
-WeaponTemplate:
-  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 5,
-     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
-)";
 
 /// The two frame lengths that every presentation must survive.
 constexpr float Frames[] = {1 / 30.f, 0.25f};
@@ -122,48 +86,14 @@ float Facing(const ICharacter& character, Vec3 ortho) {
     return Dot((character.GetNode().LocalRotation() * Vec3::Forward()).Normalized(), towards.Normalized());
 }
 
-class ShippedFighter : public testing::Test {
+class ShippedFighter : public ShippedFighters {
 protected:
-    ShippedFighter() {
-        engine::Layers::Name(8, "World");
-        engine::Layers::Name(9, "DynamicObjects");
-        engine::Layers::Name(10, "Characters");
-        engine::Layers::Name(11, "RaycastGround");
-        RegisterComponents(engine::Assets::Current().Registry);
-        engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
-        fixture.View().services = &battle.Services;
-        MakeGrid({});
-        spawner =
-            std::make_unique<WorldSpawner>(fixture.View(), fixture.View().GetNode(), battle.Services, TeamId::Team1);
-        for (const std::string& name : {std::string("Battle/Characters/IvanDefaultSkin"),
-                                        TacticalGameInstanceExtend::GetWeaponPrefabPath(battle.Data(), "Pistol")}) {
-            spawner->cachedTemplates[name] = engine::Assets::Current().LoadTemplate(name);
-        }
-    }
-    ~ShippedFighter() override { spawner.reset(); }
-
-    /// A clear grid of ten by ten but for the cells given.
-    void MakeGrid(std::vector<std::pair<Point, CellState>> cells) {
-        auto grid = std::make_shared<GridComponent>();
-        grid->Width = 10;
-        grid->Height = 10;
-        CellGrid rows(10, std::vector(10, CellState::Clear));
-        for (const auto& [p, state] : cells) rows[static_cast<std::size_t>(p.Y)][static_cast<std::size_t>(p.X)] = state;
-        grid->Cells = Shared<CellGrid>(std::move(rows));
-        fixture.View().gridData = Shared<GridComponent>(grid);
-    }
-
-    /// A fighter of the shipped figures on the cell, as the view spawns it, with a panel over its head.
-    Character& Spawn(Point at, TeamId team = TeamId::Team1, std::int32_t hitPoints = 100) {
-        const BattleEntity entity = battle.Spawn({.Team = team, .At = at, .HitPoints = hitPoints});
-        const auto made = spawner->SpawnPlaycard(entity, team, at);
-        fixture.engine.Step(1, 1 / 30.f);
-        EXPECT_TRUE(made.IsDone());
-        auto* character = dynamic_cast<Character*>(made.Result().Get());
-        EXPECT_NE(character, nullptr);
+    /// With a panel over its head.
+    Character& Spawn(Point at) {
+        Character& character = ShippedFighters::Spawn(at);
         auto& hud = engine::Node::Create("Hud", &fixture.View().GetNode()).AddComponent<RecordedHud>();
-        character->SetHUD(&hud);
-        return *character;
+        character.SetHUD(&hud);
+        return character;
     }
 
     /// A pistol in the fighter's right hand.
@@ -176,14 +106,6 @@ protected:
     engine::Animator& AnimatorOf(const Character& character) const {
         return *character.characterAnimation()->animator();
     }
-
-    void Step(float seconds, float frame) {
-        for (float passed = 0; passed < seconds - 1e-4f; passed += frame) fixture.engine.Step(1, frame);
-    }
-
-    Battle battle{Looks};
-    ViewFixture fixture;
-    std::unique_ptr<WorldSpawner> spawner;
 };
 
 TEST_F(ShippedFighter, IsSpawnedWithItsAnimationBodyAndLimbs) {

@@ -20,6 +20,7 @@
 #include "engine/scene/layers.h"
 #include "engine/world/shapes.h"
 #include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/shipped_fighters.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/world/battle_fixture.h"
 
@@ -93,41 +94,7 @@ TEST(DynamicObjectTest, APlacedObjectKeepsItsCellItsModelAndGoesWholeAtItsTime) 
     EXPECT_FALSE(body || projector || receiver) << "then all together";
 }
 
-/// Fighters of the shipped figures, spawned by the view's spawner.
-class ShippedFigures : public testing::Test {
-protected:
-    ShippedFigures() {
-        engine::Layers::Name(9, "DynamicObjects");
-        engine::Layers::Name(10, "Characters");
-        RegisterComponents(engine::Assets::Current().Registry);
-        engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
-        fixture.View().services = &battle.Services;
-        spawner =
-            std::make_unique<WorldSpawner>(fixture.View(), fixture.View().GetNode(), battle.Services, TeamId::Team1);
-        for (const std::string& name : {std::string("Battle/Characters/IvanDefaultSkin"),
-                                        TacticalGameInstanceExtend::GetWeaponPrefabPath(battle.Data(), "Pistol")}) {
-            spawner->cachedTemplates[name] = engine::Assets::Current().LoadTemplate(name);
-        }
-    }
-    ~ShippedFigures() override { spawner.reset(); }
-
-    Character& Spawn(Point at) {
-        const BattleEntity entity = battle.Spawn({.Team = TeamId::Team1, .At = at});
-        const auto made = spawner->SpawnPlaycard(entity, TeamId::Team1, at);
-        fixture.engine.Step(1, 1 / 30.f);
-        return dynamic_cast<Character&>(*made.Result());
-    }
-
-    Battle battle{R"(
-WeaponPrefab: {Id: Pistol, FullPath: Battle/Weapons/Pistol}
-PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
-WeaponTemplate:
-  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 5,
-     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
-)"};
-    ViewFixture fixture;
-    std::unique_ptr<WorldSpawner> spawner;
-};
+using ShippedFigures = ShippedFighters;
 
 TEST_F(ShippedFigures, TheIdlesNeverRepeatAFigureOrAnIdleAndSkipThoseThatCannotPlay) {
     Character& first = Spawn({1, 1});

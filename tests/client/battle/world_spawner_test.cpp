@@ -9,6 +9,7 @@
 #include "engine/scene/fields.h"
 #include "engine/tasks/task.h"
 #include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/shipped_fighters.h"
 #include "tests/client/battle/stub_entities.h"
 #include "tests/support/world/battle_fixture.h"
 
@@ -43,37 +44,11 @@ public:
     std::string current;
 };
 
-class FakeWeapon final : public IWeapon {
+class FakeWeapon final : public StubWeaponOf<> {
 public:
     static const RecordType& Table();
 
-    engine::AssetRef<engine::AnimationController> Controller() const override { return nullptr; }
-    engine::Vec3 PivotOffset() const override { return {}; }
-    engine::Vec3 PivotRotation() const override { return {}; }
-    SequencePtr Use(engine::Vec3) override { return std::make_shared<SequenceOfAction>(); }
-    void StartAttack() override {}
-    void EndAttack() override {}
-    void Enable(bool) override {}
-    const std::string& WeponTemplateId() const override { return templateId; }
-    void SetWeponTemplateId(const std::string& id) override { templateId = id; }
-    void SetOwner(ICharacter*) override {}
-    scorvex::DamageType DamageType() const override { return DamageType::None; }
-    void SetVisible(bool) override {}
-    scorvex::AttackType AttackType() const override { return AttackType::None; }
-    engine::Node* Aim() const override { return nullptr; }
-    const std::string& AttackAimNode() const override { return none_; }
-    std::int32_t AttackLayer() const override { return 0; }
-    const std::string& IdleNode() const override { return none_; }
-    std::int32_t IdleLayer() const override { return 0; }
-    void VisualizeShot() override {}
-    void SetDoAtTheMomentOfAttack(std::function<void()>) override {}
-    void SetDoBeforeAttack(std::function<void()>) override {}
-    void SetDoAfterAttack(std::function<void()>) override {}
-
-    std::string templateId;
-
-private:
-    std::string none_;
+    FakeWeapon() { templateId.clear(); }
 };
 
 SCORVEX_COMPONENT(FakeFigure, Character)
