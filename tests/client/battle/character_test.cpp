@@ -243,6 +243,10 @@ TEST_F(ShippedFighter, FreezesInLookAndCountsItsActions) {
     Character& hero = Spawn({2, 3});
     hero.SetFrozen(true);
     EXPECT_FLOAT_EQ(hero.Renderer()->FrozenPower, 1);
+    hero.characterAnimation()->PlayIdle(IdleType::Frozen, IdleType::None);
+    Step(0.5f, 0.25f);
+    EXPECT_TRUE(AnimatorOf(hero).CurrentState(0).IsName(CharacterAnimation::FrozenIdleNode)) << "and stands stiff";
+    hero.characterAnimation()->PlayIdle(IdleType::None, IdleType::None);
     hero.SetFrozen(false);
     EXPECT_FLOAT_EQ(hero.Renderer()->FrozenPower, 0);
 

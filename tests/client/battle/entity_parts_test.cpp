@@ -305,3 +305,32 @@ TEST_F(BodyEffects, ParticlesTellOnlyOfTheFightersTheyHit) {
 
 }  // namespace
 }  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(ShippedFigures, TheShippedBodyEffectsHoldTheirParticles) {
+    const auto load = [](const std::string& name) {
+        const engine::Handle<Node> effect = engine::Assets::Current().LoadTemplate("Battle/Effects/" + name);
+        EXPECT_TRUE(effect) << name;
+        return effect;
+    };
+    const auto fire = load("Fire");
+    ASSERT_TRUE(fire && fire->GetComponent<FireShapeParticles>());
+    EXPECT_EQ(fire->GetComponent<FireShapeParticles>()->fire.Get(), fire->GetComponent<engine::ParticleSystem>());
+    EXPECT_TRUE(fire->GetComponent<FireShapeParticles>()->smoke);
+    EXPECT_FLOAT_EQ(fire->GetComponent<FireShapeParticles>()->lifeTime, 0) << "it burns until it is taken back";
+    for (const char* name : {"Poison", "ContinuingFire"}) {
+        const auto effect = load(name);
+        ASSERT_TRUE(effect && effect->GetComponent<ShapeParticles>()) << name;
+        EXPECT_EQ(effect->GetComponent<ShapeParticles>()->particles.Get(),
+                  effect->GetComponent<engine::ParticleSystem>());
+    }
+    const auto bleeding = load("Bleeding");
+    ASSERT_TRUE(bleeding && bleeding->GetComponent<BleedingParticles>());
+    EXPECT_EQ(bleeding->GetComponent<BleedingParticles>()->blood.Get(),
+              bleeding->GetComponent<engine::ParticleSystem>());
+}
+
+}  // namespace
+}  // namespace scorvex::test
