@@ -169,6 +169,19 @@ TEST_F(ShippedFigures, TheTorsoTurnsInATenthOfASecondAndHoldsTheAim) {
         EXPECT_EQ(spine.LocalRotation(), engine::Quat{});
     }
 
+    // The spine's turn that points the aim at a target, found without leaving the spine turned.
+    Node& muzzle = Node::Create("Muzzle", hero.holders()->RightHand.Get());
+    muzzle.SetLocalPosition({0, 0, 0.3f});
+    fixture.engine.Step(1, 1 / 30.f);
+    const engine::Quat before = spine.LocalRotation();
+    const Vec3 target{-6, 1, -1};
+    const engine::Quat turn = animation.GetTargetRotation(target, muzzle, false);
+    EXPECT_EQ(spine.LocalRotation(), before);
+    spine.SetLocalRotation(turn);
+    const Vec3 towards = (fixture.View().GetNode().TransformPoint(target) - muzzle.Position()).Normalized();
+    EXPECT_GT(Dot(muzzle.Forward(), towards), 0.99f);
+    spine.SetLocalRotation(before);
+
     // A weapon's controller comes back with the state that an ability's controller replaced.
     engine::Animator& animator = *animation.animator();
     const auto weapon = animator.Controller();
