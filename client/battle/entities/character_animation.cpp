@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/battle/entities/dynamic_object.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/scene/state_behaviours.h"
@@ -218,9 +219,7 @@ void CharacterAnimation::SetAbilityController(const engine::AssetRef<engine::Ani
 SequencePtr CharacterAnimation::MoveByPath(const std::vector<Point>& path, Vec3 nearEnemyTargetOrthoPos) {
     ICharacterMovement* walk = movement_.Get();
     if (path.empty() || !walk) return SequenceOfAction::Empty()();
-    const TacticalViewInstance* view = owner_ ? owner_->world() : nullptr;
-    static const TileMath plain;
-    const TileMath& tiles = view && view->mapGrid ? view->mapGrid->Tiles : plain;
+    const TileMath& tiles = ViewTiles(owner_ ? owner_->world() : nullptr);
     std::vector<Vec3> points;
     points.reserve(path.size());
     for (const Point& point : path) points.push_back(tiles.OrthoToUnit(TileMath::PointToVector3(point)));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "client/battle/entities/dynamic_object.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
@@ -28,11 +29,6 @@ SCORVEX_COMPONENT(RagDoll, engine::Component, useRagdoll)
 SCORVEX_COMPONENT(BleedingParticles, engine::Component, blood, idleRate, moveRate)
 
 namespace {
-
-const TileMath& TilesOf(const TacticalViewInstance& world) {
-    static const TileMath plain;
-    return world.mapGrid ? world.mapGrid->Tiles : plain;
-}
 
 /// A copy of the template under `holder`, at a place of the holder's space, gone after `lifeTime` seconds.
 Node& CopyFor(const Node& original, Node& holder, float lifeTime) {
@@ -59,7 +55,7 @@ bool CharacterDeathAnim::CheckCondition(const ICharacter& card, const TacticalVi
     for (const float banned : dontLookAtAngels) {
         if (std::abs(banned - angle) <= 0.1f) return false;
     }
-    const TileMath& tiles = TilesOf(world);
+    const TileMath& tiles = ViewTiles(&world);
     for (const Vec3 offset : FreeCellsOffsetByForward) {
         const Vec3 cell = tiles.UnitToOrtho(pos + right * offset.X + fwd * offset.Z);
         if (world.GetCellState(cell) != CellState::Clear) return false;
@@ -95,8 +91,7 @@ bool CharacterDeathAnimSkeletonDance::CheckCondition(const ICharacter& card, con
 }
 
 Node* CharacterDeathAnimSkeletonDance::Place(const Node& skeleton, Node& holder) const {
-    static const TileMath plain;
-    const TileMath& tiles = world_ ? TilesOf(*world_) : plain;
+    const TileMath& tiles = ViewTiles(world_);
     const Vec3 cell = _pos[static_cast<std::size_t>(engine::RandomInt(0, static_cast<std::int32_t>(_pos.size())))];
     Node& copy = CopyFor(skeleton, holder, lifeTime);
     copy.SetLocalPosition(tiles.OrthoToUnit(cell));

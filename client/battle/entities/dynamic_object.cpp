@@ -35,11 +35,14 @@ void DynamicObjectOf<Base>::TakeRenderers(std::vector<engine::Renderer*> rendere
     defaultOutlineWidth_ = render_ ? render_->OutlineWidth : 0;
 }
 
+const TileMath& ViewTiles(const TacticalViewInstance* view) {
+    static const TileMath plain;
+    return view && view->mapGrid ? view->mapGrid->Tiles : plain;
+}
+
 template <class Base>
 const TileMath& DynamicObjectOf<Base>::Tiles() const {
-    static const TileMath plain;
-    const TacticalViewInstance* view = this->world();
-    return view && view->mapGrid ? view->mapGrid->Tiles : plain;
+    return ViewTiles(this->world());
 }
 
 template <class Base>

@@ -11,6 +11,9 @@ namespace scorvex {
 
 class TileMath;
 
+/// The cells of the view's map, or plain unmirrored ones of the battle's spacing without a view or a map.
+const TileMath& ViewTiles(const TacticalViewInstance* view);
+
 /// The face in the battle scene of an entity that stands on the grid: a fighter or a placed object. It keeps the
 /// view's model of the entity, its panel over the head, its place in cells and in the scene, whether it is drawn,
 /// its selection outline, and how it dies on screen. Fighters and placed objects derive from it.
