@@ -14,7 +14,6 @@
 namespace scorvex {
 
 SCORVEX_COMPONENT(DynamicObject, DynamicObjectOf<IDynamicObject>, targetAim)
-SCORVEX_COMPONENT(HUDLayout, engine::Component)
 
 template <class Base>
 void DynamicObjectOf<Base>::OnCreated() {
