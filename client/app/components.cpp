@@ -3,6 +3,7 @@
 #include "client/app/application.h"
 #include "client/app/game_starter.h"
 #include "client/app/obb_loader.h"
+#include "client/battle/presentations/presentations.h"
 #include "client/battle/scene/state_behaviours.h"
 #include "client/battle/scene/static_object.h"
 #include "client/services/sound/audio_listener_controller.h"
@@ -94,6 +95,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     registry.Add<AndroidObbLoader, GameStarter>();
     registry.Add<StaticObject, ChangeOpacity>();
+    RegisterPresentations(registry);
     RegisterStateBehaviours();
 }
 
