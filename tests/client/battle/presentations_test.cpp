@@ -14,6 +14,7 @@
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/ui/scene/geometry.h"
+#include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -122,6 +123,13 @@ public:
         });
         return sequence;
     }
+    /// The ability's own animation, from the ability's template, plays on the figure and calls its handlers.
+    void SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) override {
+        GetNode().GetOrAddComponent<engine::Animator>().SetController(controller);
+    }
+    void SetTrigger(const std::string& name) override {
+        if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger(name);
+    }
     void PlayFinishingAnimation() override {
         ++finishingBlows;
         StartRoutine(FinishingBlow());
@@ -155,13 +163,15 @@ struct Case {
     /// The class of the presentation that the ability's template carries.
     const char* presentation = "SingleAttackAbilityBehaviour";
     bool foeDies = false;
+    /// Whether the ability strikes the foe; a reload is aimed at its user.
     bool onTheFoe = true;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
-class Presentations : public ::testing::TestWithParam<std::tuple<Case, float>> {
+template <class Base>
+class ShippedBattle : public Base {
 protected:
-    Presentations() : battle(ShippedGameData(), "TutorialMission3") {
+    ShippedBattle() : battle(ShippedGameData(), "TutorialMission3") {
         RegisterComponents(engine::Assets::Current().Registry);
         engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
         View().services = &battle.Services;
@@ -187,14 +197,14 @@ protected:
 
     /// The entity's figure, with its weapon and its presentations loaded from the templates of its abilities.
     StandInFighter& Show(const BattleEntity& entity, Arms arms, bool enemy) {
-        auto& node = engine::Node::Create(entity.TemplateId(), &View().GetNode());
+        engine::Node& node = engine::Node::Create(entity.TemplateId(), &View().GetNode());
         auto& figure = node.AddComponent<StandInFighter>();
         figure.at = Vector3Extend::From(entity.Position()->ToPoint());
         figure.Initialize(&View());
         figure.model()->IsEnemy = enemy;
         figure.model()->UpdateData(entity);
         if (arms != Arms::None) {
-            auto& weapon = engine::Node::Create("Weapon", &node).AddComponent<StandInWeapon>();
+            StandInWeapon& weapon = engine::Node::Create("Weapon", &node).AddComponent<StandInWeapon>();
             weapon.crushing = arms == Arms::CrushingBat;
             figure.SetWeapon(&weapon);
         }
@@ -219,6 +229,8 @@ protected:
     ViewFixture fixture;
 };
 
+using Presentations = ShippedBattle<::testing::TestWithParam<std::tuple<Case, float>>>;
+
 TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     const auto& [c, frame] = GetParam();
     auto userEntity = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}));
@@ -229,9 +241,17 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     StandInFighter& user = Show(userEntity, c.arms, false);
     StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
 
-    auto use = std::make_shared<UseTargetedAbilityCommand>(userEntity.Id(), c.ability, foeEntity.Id());
-    ASSERT_EQ(battle.Refusals(*use), std::vector<std::string>());
-    battle.Run(*use);
+    const auto run = [this](auto command) {
+        EXPECT_EQ(battle.Refusals(command), std::vector<std::string>());
+        battle.Run(command);
+        return Shared<Command>(std::make_shared<decltype(command)>(command));
+    };
+    if (!c.onTheFoe) {
+        // Something to reload.
+        if (const auto magazine = userEntity.WeaponMagazine()) magazine->ShotsLeft = 0;
+    }
+    const Shared<Command> use = c.onTheFoe ? run(UseTargetedAbilityCommand(userEntity.Id(), c.ability, foeEntity.Id()))
+                                           : run(UseSelfAbilityCommand(userEntity.Id(), c.ability));
     ASSERT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
     Publish(use);
 
@@ -250,7 +270,9 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->TypeName(), c.presentation);
     // A kill may set off a passive of the user, a use of its own that reports its own end.
-    EXPECT_EQ(std::ranges::count(user.completed, shown), 1) << ::testing::PrintToString(battle.EventNames());
+    // A reload's end is the figure's own, reported without a presentation.
+    const IAbilityBehaviour* reporter = c.onTheFoe ? shown : nullptr;
+    EXPECT_EQ(std::ranges::count(user.completed, reporter), 1) << ::testing::PrintToString(battle.EventNames());
     EXPECT_EQ(user.completed.size(), user.used.size());
     EXPECT_FALSE(shown->ActivatedAbility());
 
@@ -287,6 +309,15 @@ const Case Cases[] = {
      .arms = Arms::CrushingBat,
      .foeHitPoints = 5,
      .foeDies = true},
+    {.name = "APoisonedRoundFiredByItsOwnAnimation",
+     .user = "Dozozura",
+     .ability = "PoisonBullet",
+     .presentation = "PoisonBulletAbilityBehaviour"},
+    {.name = "AReload",
+     .user = "Bishop",
+     .ability = "Reload",
+     .presentation = "ReloadAbilityBehaviour",
+     .onTheFoe = false},
     {.name = "AShotWithoutAWeaponObjectStillStrikes",
      .user = "Bishop",
      .ability = "RangedAttack",
@@ -294,6 +325,35 @@ const Case Cases[] = {
      .foeHitPoints = 5,
      .foeDies = true},
 };
+
+using ShippedAvenger = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedAvenger, StrikesBackBeforeItsDeathPlays) {
+    const float frame = GetParam();
+    auto sheriffEntity = battle.Spawn(ShippedPlaycard("Sheriff", TeamId::Team2, {10, 12}));
+    auto bishopEntity = battle.Spawn(ShippedPlaycard("Bishop", TeamId::Team1, {10, 10}));
+    battle.Start();
+    sheriffEntity.Health()->HitPoints = 5;
+    StandInFighter& sheriff = Show(sheriffEntity, Arms::Gun, true);
+    StandInFighter& bishop = Show(bishopEntity, Arms::Gun, false);
+    UseTargetedAbilityCommand shot(bishopEntity.Id(), "RangedAttack", sheriffEntity.Id());
+    ASSERT_EQ(battle.Refusals(shot), std::vector<std::string>());
+    battle.Run(shot);
+    const auto uses = battle.Events<AbilityIsUsedEvent>();
+    ASSERT_EQ(std::ranges::count(uses, Text("Revenge"), &AbilityIsUsedEvent::AbilityTemplateId), 1);
+    Publish(std::make_shared<UseTargetedAbilityCommand>(shot));
+
+    // Struck, the sheriff stands until its own shot has hit.
+    for (int frames = 0; frames < 200 && !sheriff.dead; ++frames) fixture.engine.Step(1, frame);
+    EXPECT_TRUE(std::ranges::any_of(bishop.blows, [](const auto& blow) { return !blow.dodged; }));
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_EQ(sheriff.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    EXPECT_FALSE(bishop.IsBusy());
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedAvenger, ::testing::Values(1.0f / 30, 0.25f));
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
     const auto& [c, frame] = info.param;
