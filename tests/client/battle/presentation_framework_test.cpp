@@ -24,37 +24,10 @@
 namespace scorvex::test {
 namespace {
 
-/// The weapon of a stand-in fighter: it only notes what it was asked.
-class NotingWeapon final : public IWeapon {
+/// The weapon of a stand-in fighter, which only notes what it was asked.
+class NotingWeapon final : public StubWeapon {
 public:
     static const RecordType& Table();
-    int attacks = 0, ended = 0;
-    bool visible = true;
-    const engine::AnimationController* Controller() const override { return nullptr; }
-    engine::Vec3 PivotOffset() const override { return {}; }
-    engine::Vec3 PivotRotation() const override { return {}; }
-    SequencePtr Use(engine::Vec3) override { return std::make_shared<SequenceOfAction>(); }
-    void StartAttack() override { ++attacks; }
-    void EndAttack() override { ++ended; }
-    void Enable(bool) override {}
-    const std::string& WeponTemplateId() const override { return none_; }
-    void SetWeponTemplateId(const std::string&) override {}
-    void SetOwner(ICharacter*) override {}
-    scorvex::DamageType DamageType() const override { return DamageType::BurstShooting; }
-    void SetVisible(bool value) override { visible = value; }
-    scorvex::AttackType AttackType() const override { return AttackType::Attack2; }
-    engine::Node* Aim() const override { return nullptr; }
-    const std::string& AttackAimNode() const override { return none_; }
-    std::int32_t AttackLayer() const override { return 0; }
-    const std::string& IdleNode() const override { return none_; }
-    std::int32_t IdleLayer() const override { return 0; }
-    void VisualizeShot() override {}
-    void SetDoAtTheMomentOfAttack(std::function<void()>) override {}
-    void SetDoBeforeAttack(std::function<void()>) override {}
-    void SetDoAfterAttack(std::function<void()>) override {}
-
-private:
-    std::string none_;
 };
 
 /// A fighter freed by each reported end, as the real one is, and whose abilities its own manager presents.

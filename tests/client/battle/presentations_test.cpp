@@ -33,19 +33,16 @@ namespace {
 
 /// A weapon that strikes as the drawn ones do: it prepares the blow, strikes a frame later, and ends its attack a
 /// moment after that, showing itself again at the end if an animation hid it.
-class StandInWeapon final : public IWeapon {
+class StandInWeapon final : public StubWeapon {
 public:
     static const RecordType& Table();
-
-    bool crushing = false, visible = true;
-    int attacks = 0;
 
     SequencePtr Use(engine::Vec3) override {
         ++attacks;
         auto sequence = std::make_shared<SequenceOfAction>();
         sequence->Add([this] {
             visible = false;
-            if (auto before = std::exchange(before_, nullptr)) before();
+            if (auto prepare = std::exchange(before, nullptr)) prepare();
             return ActionStatus::NextFrame;
         });
         sequence->Add(SequenceOfAction::Delay(0.2f));
@@ -61,38 +58,12 @@ public:
         return sequence;
     }
     void StartAttack() override {
-        if (auto moment = std::exchange(moment_, nullptr)) moment();
+        if (auto blow = std::exchange(moment, nullptr)) blow();
     }
     void EndAttack() override {
         visible = true;
-        if (auto after = std::exchange(after_, nullptr)) after();
+        if (auto end = std::exchange(after, nullptr)) end();
     }
-    bool IsCrushing() const override { return crushing; }
-    const engine::AnimationController* Controller() const override { return nullptr; }
-    engine::Vec3 PivotOffset() const override { return {}; }
-    engine::Vec3 PivotRotation() const override { return {}; }
-    void Enable(bool) override {}
-    const std::string& WeponTemplateId() const override { return templateId; }
-    void SetWeponTemplateId(const std::string& id) override { templateId = id; }
-    void SetOwner(ICharacter*) override {}
-    scorvex::DamageType DamageType() const override { return DamageType::SingleHit; }
-    void SetVisible(bool value) override { visible = value; }
-    scorvex::AttackType AttackType() const override { return AttackType::Attack1; }
-    engine::Node* Aim() const override { return &GetNode(); }
-    const std::string& AttackAimNode() const override { return none_; }
-    std::int32_t AttackLayer() const override { return 0; }
-    const std::string& IdleNode() const override { return none_; }
-    std::int32_t IdleLayer() const override { return 0; }
-    void VisualizeShot() override {}
-    void SetDoAtTheMomentOfAttack(std::function<void()> callback) override { moment_ = std::move(callback); }
-    void SetDoBeforeAttack(std::function<void()> callback) override { before_ = std::move(callback); }
-    void SetDoAfterAttack(std::function<void()> callback) override { after_ = std::move(callback); }
-
-    std::string templateId;
-
-private:
-    std::function<void()> moment_, before_, after_;
-    std::string none_;
 };
 
 /// A fighter that uses its abilities through its own manager, is freed by each reported end as a fighter is, reloads
