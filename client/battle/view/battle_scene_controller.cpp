@@ -6,9 +6,14 @@
 #include "base/enums.h"
 #include "base/failures.h"
 #include "base/number_text.h"
-#include "client/battle/entities/battle_figures.h"
+#include "client/battle/entities/character.h"
+#include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/contracts.h"
+#include "client/battle/entities/death_presentation.h"
+#include "client/battle/entities/dynamic_object.h"
 #include "client/battle/grid/input_controller.h"
+#include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/base_ability_behaviour.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/battle_hud.h"
@@ -105,6 +110,15 @@ void PlaySpeech(std::string_view name, const IDynamicObject& figure) {
                                                     data ? &*data : nullptr);
 }
 
+/// Arms the figure's ability of that template: a fighter's or a placed object's.
+void SetFigureAbility(IDynamicObject& figure, const std::string& abilityTemplateId) {
+    if (auto* character = dynamic_cast<Character*>(&figure)) {
+        character->SetCurrentAbility(abilityTemplateId);
+    } else if (auto* object = dynamic_cast<DynamicObject*>(&figure)) {
+        object->SetCurrentAbility(abilityTemplateId);
+    }
+}
+
 }  // namespace
 
 BattleSceneController::BattleSceneController() = default;
@@ -120,6 +134,12 @@ void BattleSceneController::OnCreated() {
         cameraController = root->GetComponentInChildren<CameraControl>(engine::Search::IncludeInactive);
     }
     if (auto* map = node.GetComponent<Map3D>()) mapGrid = engine::Handle<Map3D>(map);
+    if (auto* idles = node.GetComponent<IdlesAnimationManager>()) idlesManager = idles;
+    if (auto* deaths = node.GetComponent<DeathAnimationController>()) {
+        deathController = deaths;
+        deaths->world = this;
+    }
+    EnablePhysic(false);
     if (!sun) sun = node.GetComponentInChildren<engine::Light>(engine::Search::IncludeInactive);
 }
 
@@ -237,10 +257,6 @@ void BattleSceneController::Zoom() {
     }
 }
 
-void BattleSceneController::SetEnablePhysic(bool enable) {
-    enablePhysic = enable ? enablePhysic + 1 : std::max(0, enablePhysic - 1);
-}
-
 void BattleSceneController::OnPause(bool pauseStatus) {
     if (ICharacter* current = CurrentPlaycard(); current && current->model())
         firstTurnPlaycardId = current->model()->Id;
@@ -333,6 +349,7 @@ engine::Task<> BattleSceneController::StartGame() {
     spawner_->firstTurnPlaycardId = firstTurnPlaycardId;
     co_await spawner_->OnInitializeWorld();
     if (!IsAllSpawned()) co_return;
+    if (auto* idles = idlesManager.Get()) idles->Initialize(this);
     engine::Assets::Current().UnloadUnused();
     if (Log().IsDebugEnabled()) {
         std::string text = "Start Battle \nTeam1 playcards:\n";
@@ -418,9 +435,9 @@ void BattleSceneController::DressCharacter(ICharacter& character) {
 
 void BattleSceneController::DressStuff(IDynamicObject& object, bool visible) {
     if (Hud) Hud->CreateHUD(object, IBattleHud::Kind::Stuff, visible);
-    if (auto* stuff = dynamic_cast<SpawnedObject*>(&object); stuff && object.model()) {
+    if (object.model()) {
         if (const auto ability = object.model()->DefaultAbilityTemplate())
-            stuff->SetCurrentAbility(ability->TemplateId);
+            SetFigureAbility(object, ability->TemplateId);
     }
 }
 
@@ -442,9 +459,7 @@ void BattleSceneController::UpdatePlaycard(ICharacter& playcard, bool showNotify
     if (current.empty()) {
         if (const auto melee = data->MeleeWeapon()) current = melee->TemplateId;
     }
-    if (auto* figure = dynamic_cast<SpawnedFigure*>(&playcard); figure && !current.empty()) {
-        figure->SetCurrentAbility(current);
-    }
+    if (!current.empty()) SetFigureAbility(playcard, current);
     playcard.EquipWeapon();
 
     // Each ability or weapon modification behind the effects that it carries is named once over its head.
@@ -473,7 +488,19 @@ void BattleSceneController::UpdatePlaycard(ICharacter& playcard, bool showNotify
             }
         }
     }
-    playcard.UpdateStatusEffect();
+    EffectStatus combined{};
+    if (effects) {
+        for (const auto& effect : effects->Active) {
+            if (effect && effect->IsApplied && !effect->IsWithdrawed) combined = combined | effect->Status;
+        }
+    }
+    AbilityManager* manager = playcard.abilities();
+    if (BaseAbilityBehaviour* plain = manager ? manager->DummyAbility() : nullptr) {
+        EntityStatusEffectsChangedEvent status;
+        status.Entity = IdentityRef(std::make_shared<Identity>(data->Entity()));
+        status.StatusEffect = combined;
+        plain->UpdateStatusEffect(status);
+    }
 }
 
 void BattleSceneController::AddShadow(ICharacter& playcard) {
@@ -531,7 +558,7 @@ void BattleSceneController::SetMovementState(bool value) {
             currentAbility_ != "MeleeAttack" && currentAbility_ != "RangedAttack") {
             current->SetLockMovement(false);
             currentAbility_ = current->model()->data->RangedWeapon() ? "RangedAttack" : "MeleeAttack";
-            if (auto* figure = dynamic_cast<SpawnedFigure*>(current)) figure->SetCurrentAbility(currentAbility_);
+            SetFigureAbility(*current, currentAbility_);
         }
         CancelAction();
     }
@@ -562,7 +589,7 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
         isMovement_ = false;
         _lastMouseOverOrthoPosition = _resetPoint;
         if (taps_) taps_->SetCurrentAbility(abilityId);
-        if (auto* figure = dynamic_cast<SpawnedFigure*>(character)) figure->SetCurrentAbility(abilityId);
+        SetFigureAbility(*character, abilityId);
         currentAbility_ = abilityId;
         indication_.HideMouseTile();
         indication_.HidePath();
@@ -929,11 +956,14 @@ SequencePtr BattleSceneController::OnUpdateEntityWeaponMagazine(const WrapperPtr
 }
 
 SequencePtr BattleSceneController::OnEntityStatusEffectsChangedEvent(const WrapperPtr& e) {
-    if (!EventOf<EntityStatusEffectsChangedEvent>(e)) return NewSequence();
+    const auto* found = EventOf<EntityStatusEffectsChangedEvent>(e);
+    if (!found) return NewSequence();
+    const EntityStatusEffectsChangedEvent event = *found;
     const std::int32_t id = e->targetId;
-    return OneStep([this, id] {
-        // The figure's status display follows the world; a fighter also picks its idle from it.
-        if (auto* character = CharacterOf(id)) character->UpdateStatusEffect();
+    return OneStep([this, id, event] {
+        IDynamicObject* figure = GetEntityByID(id);
+        AbilityManager* manager = figure ? figure->abilities() : nullptr;
+        if (BaseAbilityBehaviour* plain = manager ? manager->DummyAbility() : nullptr) plain->UpdateStatusEffect(event);
     });
 }
 
@@ -1074,8 +1104,11 @@ SequencePtr BattleSceneController::MoveEntity(ICharacter* card, std::vector<Poin
         figure->RotateImmediately(TileMath::SnapNumber(angle, 45));
         return ActionStatus::Next;
     });
-    // Until the figure's animation stands in its idle; a figure without one is always there.
-    sequence->Add([] { return ActionStatus::NextFrame; });
+    // Until the figure's animation stands in its base idle.
+    sequence->Add([this, id] {
+        const ICharacter* figure = CharacterOf(id);
+        return figure && !figure->IsBaseIdle() ? ActionStatus::Pending : ActionStatus::NextFrame;
+    });
 
     const auto startStep = [this, id, movementType](bool resetGrid) {
         return [this, id, movementType, resetGrid] {
@@ -1129,7 +1162,13 @@ SequencePtr BattleSceneController::OnDie(const WrapperPtr& e) {
     const engine::Handle<IDynamicObject> handle(card);
     const bool wasCurrent = card == CurrentPlaycard();
     auto sequence = NewSequence();
-    sequence->Add([] { return ActionStatus::NextFrame; });
+    sequence->Add([handle, e] {
+        // What the figure does once it is dead: an avenger's last blow, a charge that goes off.
+        if (IDynamicObject* figure = handle.Get(); figure && figure->abilities()) {
+            figure->abilities()->UseAbilitiesAfterDeath(e);
+        }
+        return ActionStatus::NextFrame;
+    });
     sequence->Add([this, handle] {
         IDynamicObject* figure = handle.Get();
         if (!figure) return ActionStatus::Next;
@@ -1349,7 +1388,9 @@ void BattleSceneController::VictoryAnimation(const std::vector<ICharacter*>& win
         if (!winner) continue;
         if (Hud) Hud->SetVisible(*winner, false);
         if (IWeapon* weapon = winner->Weapon()) weapon->SetVisible(false);
-        winner->PlayVictoryIdle();
+        if (CharacterAnimation* animation = winner->characterAnimation()) {
+            animation->PlayIdle(IdleType::Victory, IdleType::None);
+        }
         PlaySpeech("SpeechVictory", *winner);
     }
 }

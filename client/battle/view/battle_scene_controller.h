@@ -109,9 +109,6 @@ public:
     /// The application is paused (true) or resumed; a pause of `maxPauseTime` or more rebuilds the scene.
     void OnPause(bool pauseStatus) override;
     float maxPauseTime = 1;
-    /// Physics runs while any rag doll asks for it: each true counts up, each false down, never below 0.
-    bool EnablePhysic() const { return enablePhysic > 0; }
-    void SetEnablePhysic(bool enable);
     /// The battle input; absent before the first frame.
     InputController* Input() const { return input_.get(); }
 
@@ -251,7 +248,6 @@ private:
     bool isAbilityState_ = false;
     bool _isPressOnUI = false;
     bool onlyOnce = false;
-    std::int32_t enablePhysic = 0;
     bool isNeedReinitializeWorld = false;
     /// The ground under the last press, if the ray found it.
     std::optional<engine::RaycastHit> hit_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,11 +24,13 @@ namespace scorvex {
 
 class Ability;
 class BattleEntity;
+class DeathAnimationController;
 class GameData;
 class GameWorld;
 class ICharacter;
 class IDynamicObject;
 class IServiceProvider;
+class IdlesAnimationManager;
 class Map3D;
 class MoveGraph;
 class TacticalGameService;
@@ -160,6 +163,14 @@ public:
     /// The ray through the pointer, written on the frame it goes down.
     engine::Ray ray;
 
+    /// The battle's special deaths and the idles of the fighters that stand about; absent until the scene has them.
+    engine::Handle<DeathAnimationController> deathController;
+    engine::Handle<IdlesAnimationManager> idlesManager;
+    /// The bodies that fall limp are simulated while any of them asks for it: each switch on counts up, each switch
+    /// off down, never below none.
+    bool IsPhysicEnabled() const { return physicUsers_ > 0; }
+    void EnablePhysic(bool enabled) { physicUsers_ = enabled ? physicUsers_ + 1 : std::max(0, physicUsers_ - 1); }
+
     TeamId CurrentTeamID{};
     bool IsSinglePlay = false;
     /// The view may play events and take input.
@@ -172,6 +183,7 @@ protected:
 
 private:
     TacticalGameService* tacticalGame_ = nullptr;
+    std::int32_t physicUsers_ = 0;
     std::unique_ptr<EventQueueHandler> eventsQueue_;
 };
 

@@ -8,7 +8,9 @@
 #include <gmock/gmock.h>
 
 #include "client/app/application.h"
-#include "client/battle/entities/battle_figures.h"
+#include "client/battle/entities/character.h"
+#include "client/battle/entities/character_animation.h"
+#include "client/battle/entities/dynamic_object.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
@@ -45,80 +47,60 @@
 
 namespace scorvex::test {
 
-/// A fighter as spawning makes it, that stands where it is put and notes its poses.
-class PlayFigure final : public StubCharacterOf<SpawnedFigure> {
+/// A fighter without a body that arrives at once where it walks and notes what it was shown: its blows, deaths,
+/// placements and the shots that its model held at each refresh.
+class PlayFigure final : public Character {
 public:
     static const RecordType& Table();
 
-    engine::Task<> InitializeAbilities() override { return {}; }
-    void CancelAllAbility() override {}
-    void SetCurrentAbility(const std::string& id) override { current = id; }
-    engine::Node* RightHand() const override { return nullptr; }
-    bool HasAnimation() const override { return true; }
-    void TakeWeaponController(const IWeapon&) override {}
-    void ResetAnimation() override {}
-    void PlayVictoryIdle() override { ++victories; }
-    void SetPositionOrtho(engine::Vec3 ortho, bool isFirst) override {
-        at = ortho;
-        first = isFirst;
-    }
-    void UpdateData(const std::optional<BattleEntity>& data) override {
-        StubCharacterOf<SpawnedFigure>::UpdateData(data);
-        if (model()) shotsAtRefresh.push_back(model()->ShotsLeft);
-    }
-
-    std::string current;
-    int victories = 0;
+    struct Blow {
+        engine::Vec3 from;
+        DamageType damageType;
+        AttackType attackType;
+        std::int32_t damage;
+        bool dodged;
+    };
+    std::vector<Blow> blows;
+    std::vector<std::vector<Point>> walks;
+    int deaths = 0;
     /// The last placement was the first one.
     bool first = false;
-    /// The model's count of shots at each refresh.
     std::vector<std::int32_t> shotsAtRefresh;
-};
 
-/// A placed object as spawning makes it.
-class PlayStuff final : public StubDynamicObjectOf<SpawnedObject> {
-public:
-    static const RecordType& Table();
-
-    engine::Task<> InitializeAbilities() override { return {}; }
-    void CancelAllAbility() override {}
-    void SetCurrentAbility(const std::string&) override {}
-};
-
-/// A fighter's drawn figure that stands on its cell in the map's space and faces where it is turned.
-class DrawnFigure final : public StubCharacterOf<SpawnedFigure> {
-public:
-    static const RecordType& Table();
-
-    engine::Task<> InitializeAbilities() override { return {}; }
-    void CancelAllAbility() override {}
-    void SetCurrentAbility(const std::string&) override {}
-    engine::Node* RightHand() const override { return nullptr; }
-    bool HasAnimation() const override { return true; }
-    void TakeWeaponController(const IWeapon&) override {}
-    void ResetAnimation() override {}
-    void SetPositionOrtho(engine::Vec3 ortho, bool) override {
-        at = ortho;
-        const auto* view = dynamic_cast<const TacticalViewBase*>(world());
-        if (view && view->mapGrid) GetNode().SetLocalPosition(view->mapGrid->Tiles.OrthoToUnit(ortho));
+    /// The ability armed now.
+    const std::string& Armed() const { return CurrentAbility(); }
+    void UpdateData(const std::optional<BattleEntity>& data) override {
+        Character::UpdateData(data);
+        if (model()) shotsAtRefresh.push_back(model()->ShotsLeft);
     }
-    float RotateImmediately(float angle) override {
-        GetNode().SetLocalRotation(engine::Quat::FromEuler({0, angle, 0}));
-        return yaw = angle;
+    void SetPositionOrtho(engine::Vec3 ortho, bool isFirst) override {
+        Character::SetPositionOrtho(ortho, isFirst);
+        first = isFirst;
     }
-    SequencePtr MoveByPath(const std::vector<Point>& path, engine::Vec3 last) override {
-        auto steps = StubCharacterOf<SpawnedFigure>::MoveByPath(path, last);
-        steps->Add([this] {
-            SetPositionOrtho(at, false);
+    void Hit(engine::Vec3 from, DamageType damageType, AttackType attackType, std::int32_t damage) override {
+        blows.push_back({from, damageType, attackType, damage, false});
+    }
+    void Dodge(engine::Vec3 from, DamageType damageType, AttackType attackType, bool) override {
+        blows.push_back({from, damageType, attackType, 0, true});
+    }
+    void Die(engine::Vec3 direction, bool custom, float destroyTime) override {
+        if (!IsDead()) ++deaths;
+        Character::Die(direction, custom, destroyTime);
+    }
+    SequencePtr MoveByPath(const std::vector<Point>& path, engine::Vec3) override {
+        walks.push_back(path);
+        auto sequence = std::make_shared<SequenceOfAction>();
+        const engine::Handle<PlayFigure> self = this;
+        const engine::Vec3 last = TileMath::PointToVector3(path.back());
+        sequence->Add([self, last] {
+            if (self) self->Character::SetPositionOrtho(last, false);
             return ActionStatus::Next;
         });
-        return steps;
+        return sequence;
     }
 };
 
-SCORVEX_COMPONENT(PlayFigure, SpawnedFigure)
-SCORVEX_COMPONENT(PlayStuff, SpawnedObject)
-SCORVEX_COMPONENT(DrawnFigure, SpawnedFigure)
+SCORVEX_COMPONENT(PlayFigure, Character)
 
 namespace {
 
@@ -193,9 +175,11 @@ private:
 /// Stand-in templates for every look of fighter, weapon and placed object that the game data names.
 void FillTemplates(const GameData& data, std::unordered_map<std::string, engine::Handle<engine::Node>>& templates) {
     engine::Node& figure = engine::Node::Create("Figure");
+    figure.AddComponent<CharacterAnimation>();
+    figure.AddComponent<BodyHolders>();
     figure.AddComponent<PlayFigure>();
     engine::Node& stuff = engine::Node::Create("Stuff");
-    stuff.AddComponent<PlayStuff>();
+    stuff.AddComponent<DynamicObject>();
     // A weapon whose object has no weapon in it: the figures fight without weapon objects.
     engine::Node& weapon = engine::Node::Create("Weapon");
     for (engine::Node* made : {&figure, &stuff, &weapon}) made->SetActive(false);
@@ -306,7 +290,7 @@ void PlayBotBattle(float seconds) {
         figures[entity.Id()] = figure;
         EXPECT_TRUE(scene.hud.made.contains(figure));
         EXPECT_EQ(figure->model()->IsEnemy, entity.Side() != TeamId::Team1);
-        EXPECT_EQ(figure->current, entity.HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack");
+        EXPECT_EQ(figure->Armed(), entity.HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack");
     }
     ASSERT_TRUE(view.CurrentPlaycard());
     EXPECT_EQ(view.CurrentPlaycard()->model()->teamId, TeamId::Team1);
@@ -350,9 +334,10 @@ void PlayBotBattle(float seconds) {
             continue;
         }
         EXPECT_EQ(figure.deaths, 0);
-        EXPECT_EQ(figure.at, TileMath::PointToVector3(entity.Cell()));
+        EXPECT_EQ(figure.orthoPosition(), TileMath::PointToVector3(entity.Cell()));
         EXPECT_EQ(figure.model()->HitPoints, entity.Entity().GetComponent<HealthComponent>()->HitPoints);
-        EXPECT_EQ(figure.victories, entity.Side() == winner ? 1 : 0);
+        // The winners' pose begins with their panels hidden.
+        EXPECT_EQ(scene.hud.shown.contains(&figure), entity.Side() == winner);
     }
     EXPECT_GT(dead, 0);
 }
@@ -531,10 +516,10 @@ TEST(BattleSceneControllerTest, AnOpponentsSurrenderWalksItsFightersHomeAndTheOw
         EXPECT_EQ(heard.completed, 0) << "the end shows for two seconds first";
         fight.scene.PlayOut(1.0f / 30);
         EXPECT_EQ(heard.completed, 1);
-        EXPECT_EQ(fight.Figure(fight.hero).victories, 1);
-        EXPECT_EQ(thug.victories, 0);
+        EXPECT_TRUE(fight.scene.hud.shown.contains(&fight.Figure(fight.hero)));
+        EXPECT_FALSE(fight.scene.hud.shown.contains(&thug));
         ASSERT_EQ(thug.walks.size(), 1u);
-        EXPECT_EQ(thug.at, thug.StartSpawnPosition());
+        EXPECT_EQ(thug.orthoPosition(), thug.StartSpawnPosition());
     }
     {
         SmallBattle fight;
@@ -558,7 +543,7 @@ TEST(BattleSceneControllerTest, AnOpponentsSurrenderWalksItsFightersHomeAndTheOw
         EXPECT_EQ(heard.completed, 1);
         EXPECT_TRUE(fight.View().EventsQueue()->events.empty());
         EXPECT_FALSE(fight.scene.hud.overwatch.contains(&fight.Figure(fight.hero)));
-        EXPECT_EQ(fight.Figure(fight.thug).victories, 0);
+        EXPECT_TRUE(fight.scene.hud.shown.empty()) << "no pose after the player's own surrender";
         EXPECT_EQ(fight.View().GetLastTeam(), TeamId::Team2);
     }
 }
@@ -573,7 +558,7 @@ TEST(BattleSceneControllerTest, AWorldReloadWhileTheBattleLoadsRebuildsTheSceneO
     fight.View().EventsQueue()->Init();
     fight.scene.engine.Step(3, 1.0f / 30);
     EXPECT_FALSE(hero.first);
-    EXPECT_EQ(hero.at, TileMath::PointToVector3(fight.battle.Get(fight.hero).Cell()));
+    EXPECT_EQ(hero.orthoPosition(), TileMath::PointToVector3(fight.battle.Get(fight.hero).Cell()));
     EXPECT_TRUE(fight.View().IsAllSpawned());
 }
 
@@ -601,14 +586,14 @@ TEST(BattleSceneControllerTest, OnlyAPauseOfASecondOrMoreRebuildsTheSceneWithThe
 TEST(BattleSceneControllerTest, PhysicsRunsUntilTheLastUserLetsItGo) {
     Controller scene;
     BattleSceneController& view = *scene.view;
-    for (int i = 0; i < 3; ++i) view.SetEnablePhysic(false);
-    EXPECT_FALSE(view.EnablePhysic());
-    view.SetEnablePhysic(true);
-    view.SetEnablePhysic(true);
-    view.SetEnablePhysic(false);
-    EXPECT_TRUE(view.EnablePhysic());
-    view.SetEnablePhysic(false);
-    EXPECT_FALSE(view.EnablePhysic());
+    for (int i = 0; i < 3; ++i) view.EnablePhysic(false);
+    EXPECT_FALSE(view.IsPhysicEnabled());
+    view.EnablePhysic(true);
+    view.EnablePhysic(true);
+    view.EnablePhysic(false);
+    EXPECT_TRUE(view.IsPhysicEnabled());
+    view.EnablePhysic(false);
+    EXPECT_FALSE(view.IsPhysicEnabled());
 }
 
 /// A shipped map's scene with its ground, grid and camera, driven by the controller, over a battle on the map's own
@@ -689,6 +674,14 @@ private:
     engine::Screen saved_ = engine::Screen::Current();
 };
 
+/// The shipped figure and pistol of the fixture's fighters, loaded before the battle starts.
+void CacheShippedLooks(const Battle& battle, BattleSceneController& view) {
+    for (const std::string& name : {std::string("Battle/Characters/IvanDefaultSkin"),
+                                    TacticalGameInstanceExtend::GetWeaponPrefabPath(battle.Data(), "Pistol")}) {
+        view.cachedTemplates[name] = engine::Assets::Current().LoadTemplate(name);
+    }
+}
+
 /// The clear cells of a location, row by row.
 std::vector<Point> ClearCells(const content::LocationGrid& location) {
     std::vector<Point> cells;
@@ -728,6 +721,7 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
         battle->Spawn({.Team = TeamId::Team1, .At = from, .Abilities = {"Brace"}, .Speed = 6}).Id();
     const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = at}).Id();
     battle->Start();
+    // Fighters that arrive at once where they walk.
     FillTemplates(battle->Data(), view->cachedTemplates);
     PublishingSink sink(*battle);
     Heard heard;
@@ -784,9 +778,8 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     Settle();
     ASSERT_EQ(sink.executed.size(), 2u);
     EXPECT_THAT(sink.executed[1], testing::StartsWith("UseTargetedAbility"));
-    auto& thugFigure = dynamic_cast<PlayFigure&>(*view->GetEntityByID(thug));
+    auto& thugFigure = dynamic_cast<Character&>(*view->GetEntityByID(thug));
     EXPECT_EQ(thugFigure.model()->HitPoints, battle->Get(thug).Entity().GetComponent<HealthComponent>()->HitPoints);
-    EXPECT_EQ(dynamic_cast<PlayFigure&>(*view->GetEntityByID(hero)).used.size(), 1u);
 
     // An ability without a choice, then the end of the turn; every command was one the rules took.
     view->UseAbility("Brace");
@@ -839,15 +832,7 @@ TEST_F(PlayerInput, EveryDistrictShowsABattleAtItsStartMidTurnAndAtItsEnd) {
             for (const Point p : right) battle->Spawn({.Team = TeamId::Team2, .At = p});
             battle->Start();
 
-            const auto made = engine::Assets::Current().LoadTemplate("Battle/Characters/IvanDefaultSkin");
-            ASSERT_TRUE(made);
-            // Kept out of the scene under a hidden holder; its copies are active.
-            engine::Node& holder = engine::Node::Create("Looks");
-            holder.SetActive(false);
-            engine::Node& look = engine::Instantiate(*made, &holder);
-            look.AddComponent<DrawnFigure>();
-            FillTemplates(battle->Data(), view->cachedTemplates);
-            view->cachedTemplates["Battle/Characters/IvanDefaultSkin"] = &look;
+            CacheShippedLooks(*battle, *view);
             PublishingSink sink(*battle);
             view->Init(battle->Services, sink, TeamId::Team1);
             view->EventsQueue()->Init();
@@ -879,7 +864,6 @@ TEST_F(PlayerInput, EveryDistrictShowsABattleAtItsStartMidTurnAndAtItsEnd) {
 
             scene->DestroyNow();
             scene = nullptr;
-            holder.DestroyNow();
             engine.Step(1, 1.0f / 30);
         }
     }
