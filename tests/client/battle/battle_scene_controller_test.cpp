@@ -63,6 +63,11 @@ public:
     std::vector<Blow> blows;
     std::vector<std::vector<Point>> walks;
     int deaths = 0;
+    /// The deaths shown, by entity id, of every such fighter: a dead one's object goes after a while.
+    static std::map<std::int32_t, int>& Deaths() {
+        static std::map<std::int32_t, int> deaths;
+        return deaths;
+    }
     /// The last placement was the first one.
     bool first = false;
     std::vector<std::int32_t> shotsAtRefresh;
@@ -84,7 +89,10 @@ public:
         blows.push_back({from, damageType, attackType, 0, true});
     }
     void Die(engine::Vec3 direction, bool custom, float destroyTime) override {
-        if (!IsDead()) ++deaths;
+        if (!IsDead()) {
+            ++deaths;
+            if (model()) ++Deaths()[model()->Id];
+        }
         Character::Die(direction, custom, destroyTime);
     }
     SequencePtr MoveByPath(const std::vector<Point>& path, engine::Vec3) override {
@@ -249,6 +257,7 @@ struct Controller {
 };
 
 void PlayBotBattle(float seconds) {
+    PlayFigure::Deaths().clear();
     Controller scene;
     BattleSceneController& view = *scene.view;
     Heard heard;
@@ -319,20 +328,20 @@ void PlayBotBattle(float seconds) {
     EXPECT_FALSE(view.isReady);
     EXPECT_EQ(view.GetLastTeam(), winner);
 
-    // The scene ends as the world: the dead died once and left the view, the living stand on their cells with the
-    // values that the world gives them, and only the winners strike the pose.
+    // The scene ends as the world: the dead died once and left the view (their objects go a little later), the
+    // living stand on their cells with the values that the world gives them, and only the winners strike the pose.
     int dead = 0;
     for (const auto& entity : battle.Helpers().Playcards.List()) {
-        PlayFigure& figure = *figures[entity.Id()];
         SCOPED_TRACE(entity.Id());
         if (entity.IsDead()) {
             ++dead;
-            EXPECT_EQ(figure.deaths, 1);
+            EXPECT_EQ(PlayFigure::Deaths()[entity.Id()], 1);
             EXPECT_FALSE(view.allEntities.Contains(entity.Id()));
             EXPECT_TRUE(view.allDeadEntities.contains(entity.Id()));
-            EXPECT_EQ(scene.hud.removed[&figure], 1);
+            EXPECT_EQ(scene.hud.removed[figures[entity.Id()]], 1);
             continue;
         }
+        PlayFigure& figure = *figures[entity.Id()];
         EXPECT_EQ(figure.deaths, 0);
         EXPECT_EQ(figure.orthoPosition(), TileMath::PointToVector3(entity.Cell()));
         EXPECT_EQ(figure.model()->HitPoints, entity.Entity().GetComponent<HealthComponent>()->HitPoints);
