@@ -64,9 +64,10 @@ void Prepare() {
 /// publishes it.
 class BattleOnScreen {
 public:
-    BattleOnScreen(test::TestEngine& game, int seed) : game_(game) {
+    /// On the multiplayer map of that index, with the bots' draws seeded.
+    BattleOnScreen(test::TestEngine& game, int mapIndex, int seed) : game_(game) {
         const auto& maps = test::ShippedGameData().GetDocuments<MultiplayerMap>();
-        const MultiplayerMap& map = maps[static_cast<std::size_t>(seed) % maps.size()];
+        const MultiplayerMap& map = maps[static_cast<std::size_t>(mapIndex) % maps.size()];
         battle_ = std::make_unique<BotBattle>(map.Id, seed, 5);
         battle_->SpawnRandomSquad(TeamId::Team1, 5);
         battle_->SpawnRandomSquad(TeamId::Team2, 5);
@@ -112,6 +113,14 @@ public:
         battle_->EndTurn();
         return true;
     }
+    /// Frames until the view has played all that was published; answers how many.
+    int PlayOut() {
+        int frames = 0;
+        // The commands reach the view a frame after they ran.
+        for (; frames < 2; ++frames) Frame();
+        for (; frames < 20000 && IsPlaying(); ++frames) Frame();
+        return frames;
+    }
     bool IsPlaying() const {
         const auto& queue = *view_->EventsQueue();
         return !queue.events.empty() || !queue.ActionsInProcess().empty();
@@ -132,7 +141,7 @@ private:
 void BattleViewFrame(benchmark::State& state) {
     test::TestEngine game;
     Prepare();
-    BattleOnScreen battle(game, 1);
+    BattleOnScreen battle(game, 1, 1);
     int frame = 0;
     for (auto _ : state) {
         if (++frame % 120 == 0 && !battle.PlayTurn()) frame = 0;
@@ -142,23 +151,23 @@ void BattleViewFrame(benchmark::State& state) {
 }
 BENCHMARK(BattleViewFrame)->Unit(benchmark::kMillisecond);
 
-/// Ten whole battles in a row, each played to its end on screen and closed; the resident memory after the first and
-/// after the tenth.
+/// Ten whole battles in a row on one map, each played to its end on screen and closed; the resident memory after the
+/// first and after the tenth, and the frames that the ten took.
 void TenBattlesOnScreen(benchmark::State& state) {
     test::TestEngine game;
     Prepare();
     for (auto _ : state) {
         double first = 0;
+        int frames = 0;
         for (int seed = 0; seed < 10; ++seed) {
             {
-                BattleOnScreen battle(game, seed);
-                while (battle.PlayTurn()) {
-                    for (int i = 0; i < 20000 && battle.IsPlaying(); ++i) battle.Frame();
-                }
-                for (int i = 0; i < 20000 && battle.IsPlaying(); ++i) battle.Frame();
+                BattleOnScreen battle(game, 1, seed);
+                while (battle.PlayTurn()) frames += battle.PlayOut();
+                frames += battle.PlayOut();
             }
             if (seed == 0) first = ResidentMegabytes();
         }
+        state.counters["frames"] = frames;
         state.counters["rss_first_mb"] = first;
         state.counters["rss_tenth_mb"] = ResidentMegabytes();
         state.counters["growth_percent"] = (ResidentMegabytes() - first) / first * 100;
