@@ -32,7 +32,10 @@
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
 #include "client/ui/screens/missions/reward_item_element.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
+#include "client/ui/screens/playcard/experience_canvas.h"
+#include "client/ui/screens/playcard/full_screen_canvas.h"
 #include "client/ui/screens/playcard/level_up_canvas.h"
+#include "client/ui/screens/playcard/management_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/quests/daily_quests_canvas.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
@@ -45,6 +48,7 @@
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
+#include "client/ui/widgets/cards/skins_reel_scroll.h"
 #include "client/ui/widgets/cards/small_cards.h"
 #include "client/ui/widgets/widget_components.h"
 #include "engine/scene/component_registry.h"
@@ -74,6 +78,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiPlaycardLevelUp>();
+    registry.Add<UiPlaycardManagementCanvas, UiPlaycardFullScreenCanvas, UiPlaycardLevelUpListCanvas,
+                 UiPlaycardExperienceReceivedCanvas, SkinsFullScreenReelScroll, SkinFullScreenReelCell>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
     registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();

@@ -42,6 +42,10 @@ UiStateTable RegisterStates() {
     states.Add<UiPlaycardManagementState>();
     states.Add<UiPlaycardLevelUpState>();
     states.Add<UiPlaycardUnlockedState>();
+    states.Add<UiPlaycardSrollState>();
+    states.Add<UiPlaycardSkinSelectState>();
+    states.Add<UiPlaycardLevelUpListState>();
+    states.Add<UiPlaycardExpState>();
     states.Add<UiItemEquipmentSelectState>();
     states.Add<UiPopupsState>();
     return states;
