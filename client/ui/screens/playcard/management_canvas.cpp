@@ -43,9 +43,9 @@ SCORVEX_COMPONENT(UiPlaycardManagementCanvas, UiCanvas, playcardImage_, gangName
                   playcardDescription_, playcardClassLabel_, playcardClassIcon_, playcardGangIcon_, playcardLevelText_,
                   playcardProgressRect_, playcardCountText_, playcardLevelUpButton_, playcardUpgradeCostLabel_,
                   activeAbilityImage_, activeAbilityDescription_, activeAbilityName_, skinButton_,
-                  playcardHitPointsText_, attackDistanceText_, weaponDamageText_, weaponAttackZoneText_,
-                  leftContainer_, middleContainer_, infoPos_, basePos_, playcardLevelContainer_, playcardLevelMaxed_,
-                  skinEffect_, fullScreenPlaycardButton_, levelUpAlert_)
+                  playcardHitPointsText_, attackDistanceText_, weaponDamageText_, weaponAttackZoneText_, leftContainer_,
+                  middleContainer_, infoPos_, basePos_, playcardLevelContainer_, playcardLevelMaxed_, skinEffect_,
+                  fullScreenPlaycardButton_, levelUpAlert_)
 
 void UiPlaycardManagementCanvas::Initialize() {
     UiCanvas::Initialize();
@@ -105,7 +105,8 @@ void UiPlaycardManagementCanvas::UpdatePlaycard() {
     UpdatePlayCardIcon();
 
     const bool owned = card.PlaycardManagementState == PlaycardManagementState::Entity;
-    const bool maxed = card.PlaycardComponent && UiPlaycardsHelper::IsPlaycardMaxed(*card.PlaycardComponent, GameData());
+    const bool maxed =
+        card.PlaycardComponent && UiPlaycardsHelper::IsPlaycardMaxed(*card.PlaycardComponent, GameData());
     const bool canLevelUp = owned && !maxed;
     playcardLevelContainer_->SetActive(canLevelUp);
     playcardLevelMaxed_->SetActive(owned && maxed);
@@ -129,8 +130,7 @@ void UiPlaycardManagementCanvas::UpdatePlaycard() {
     const PlaycardSkinTemplate& skin = Dereference(card.CurrentSkinTemplate());
     const ItemTemplate& skinItem = Dereference(skin.Item.Get());
     playcardNameText_->Text = skinItem.DisplayName.Value();
-    const auto* className =
-        GameData().FindLocalizationString(std::string("PlaycardClass") + EnumName(playcard.Class));
+    const auto* className = GameData().FindLocalizationString(std::string("PlaycardClass") + EnumName(playcard.Class));
     playcardClassLabel_->Text = texts.PlaycardClassLabel() + (className ? className->Text.Value() : std::string());
 
     if (const PlaycardSkinSet* set = card.CurrentSkinSetTemplate(); set && set->IconSet && set->IconSet->Small) {
@@ -143,8 +143,11 @@ void UiPlaycardManagementCanvas::UpdatePlaycard() {
         .Forget();
 
     // Each line of the description is a speech line of its own, the empty ones too.
+    const std::string& description = skinItem.Description.Value();
     playcardDescription_->ResetMessage();
-    for (const auto& line : Split(skinItem.Description.Value(), '\n')) playcardDescription_->AddMessage(line);
+    for (const auto& line : Split(description, '\n')) playcardDescription_->AddMessage(line);
+    // An outfit without a story shows no empty bubble.
+    playcardDescription_->GetNode().SetActive(!description.empty());
 
     gangNameText_->Text = texts.PlaycardGangLabel() + card.GangName();
 
@@ -182,9 +185,10 @@ void UiPlaycardManagementCanvas::UpdatePlayCardIcon() {
 }
 
 void UiPlaycardManagementCanvas::CheckForSkinEffect() {
-    if (!playcardData_) return;
+    if (!playcardData_ || !skinEffect_) return;
     auto& renderer = RenderTextureCameraHelper::Instance();
-    const auto* set = UiHelper<PlaycardSkinSetHelper>().GetPlaycardSkinSet(Dereference(playcardData_->CurrentSkinTemplate()));
+    const auto* set =
+        UiHelper<PlaycardSkinSetHelper>().GetPlaycardSkinSet(Dereference(playcardData_->CurrentSkinTemplate()));
     if (!set || !set->EffectPrefab || IsNullOrEmpty(set->EffectPrefab->BigPath)) {
         renderer.UnSubscribe(EffectType, *this);
         UpdateSkinEffectTexture(nullptr);
@@ -196,6 +200,7 @@ void UiPlaycardManagementCanvas::CheckForSkinEffect() {
 }
 
 void UiPlaycardManagementCanvas::UpdateSkinEffectTexture(std::shared_ptr<engine::Texture> texture) {
+    if (!skinEffect_) return;
     skinEffect_->SetEnabled(texture != nullptr);
     skinEffect_->Texture = std::move(texture);
 }
@@ -203,13 +208,14 @@ void UiPlaycardManagementCanvas::UpdateSkinEffectTexture(std::shared_ptr<engine:
 void UiPlaycardManagementCanvas::OnTransitionEnded(const UiStateMoveTransition& transition, CanvasTransitionType type) {
     UiCanvas::OnTransitionEnded(transition, type);
     if (transition.UiStateToMove && transition.UiStateToMove->IsExactly<UiPlaycardManagementState>()) return;
-    skinEffect_->SetEnabled(false);
+    if (skinEffect_) skinEffect_->SetEnabled(false);
     RenderTextureCameraHelper::Instance().UnSubscribeAll(EffectType);
 }
 
 void UiPlaycardManagementCanvas::Hide() {
     UiCanvas::Hide();
-    if (StateMachine().IsCurrentState<UiBattleState>()) RenderTextureCameraHelper::Instance().UnSubscribe(EffectType, *this);
+    if (StateMachine().IsCurrentState<UiBattleState>())
+        RenderTextureCameraHelper::Instance().UnSubscribe(EffectType, *this);
 }
 
 // Buttons
@@ -235,7 +241,9 @@ void UiPlaycardManagementCanvas::OnPlaycardLevelUpPressed() {
     if (playcardData_) UiHelper<UiPopUpHelper>().ShowPlaycardUpdatePopup(*playcardData_);
 }
 
-void UiPlaycardManagementCanvas::OnSkinButtonClicked() { StateMachine().MoveToUiPlaycardSkinSelectState(playcardData_); }
+void UiPlaycardManagementCanvas::OnSkinButtonClicked() {
+    StateMachine().MoveToUiPlaycardSkinSelectState(playcardData_);
+}
 
 void UiPlaycardManagementCanvas::OnFullScreenPlaycardPressed() {
     StateMachine().MoveToUiPlaycardSrollState(playcardData_);

@@ -52,6 +52,16 @@ void UiPlaycardParametersInfoCanvas::Initialize() {
     playcardLevelUpButton_->OnClick.Connect(*this, [this] { OnPlaycardLevelUpPressed(); });
     skinButton_->Clicked.Connect(*this, [this] { OnSkinButtonClicked(); });
     fullScreenPlaycardButton_->Clicked.Connect(*this, [this] { OnFullScreenPlaycardPressed(); });
+    tribeInfoButton_->Clicked.Connect(*this, [this] { ShowTribeInfo().Forget(); });
+    secondTribeInfoButton_->Clicked.Connect(*this, [this] { ShowSecondTribeInfo().Forget(); });
+}
+
+engine::Task<> UiPlaycardParametersInfoCanvas::ShowTribeInfo() {
+    co_await UiHelper<UiPopUpHelper>().ShowSkinSetInfo(playcardData_, false);
+}
+
+engine::Task<> UiPlaycardParametersInfoCanvas::ShowSecondTribeInfo() {
+    co_await UiHelper<UiPopUpHelper>().ShowSkinSetInfo(playcardData_, true);
 }
 
 void UiPlaycardParametersInfoCanvas::EnterToState(UiState&) {

@@ -8,7 +8,7 @@
 
 namespace scorvex {
 
-SCORVEX_COMPONENT(SkinFullScreenReelCell, engine::ListCell, image_)
+SCORVEX_COMPONENT(SkinFullScreenReelCell, engine::ListCell, image_, group_)
 
 void SkinFullScreenReelCell::UpdateContent(const SkinsFullScreenReelScrollData& record) {
     if (!Context()) return;
@@ -17,6 +17,14 @@ void SkinFullScreenReelCell::UpdateContent(const SkinsFullScreenReelScrollData& 
         auto call = Context()->OnItemSelected;  // a copy, since it may be replaced from within
         call(*this);
     }
+}
+
+void SkinFullScreenReelCell::UpdatePosition(float position) {
+    ListCellOf::UpdatePosition(position);
+    const float away = std::min(std::fabs(position - 0.5f) * 2, 1.0f);
+    const float scale = 1 - 0.3f * away;
+    GetNode().SetLocalScale({scale, scale, 1});
+    if (group_) group_->Alpha = 1 - 0.6f * away;
 }
 
 SCORVEX_COMPONENT(SkinsFullScreenReelScroll, engine::RecyclingList, scroller_, scrollDuration_,
@@ -50,8 +58,7 @@ void SkinsFullScreenReelScroll::AdaptInterval() {
     if (!isCellIntevalResolitionDepended_) return;
     const auto& screen = engine::Screen::Current();
     if (screen.Height <= 0) return;
-    const float aspect =
-        std::clamp(static_cast<float>(screen.Width) / static_cast<float>(screen.Height), 1.0f, 1.8f);
+    const float aspect = std::clamp(static_cast<float>(screen.Width) / static_cast<float>(screen.Height), 1.0f, 1.8f);
     if (std::fabs(aspect - lastAspectRationUsed_) < 0.01f) return;
     lastAspectRationUsed_ = aspect;
     CellInterval = IntervalFor(aspect, baseIntervalValue_);

@@ -7,6 +7,7 @@
 
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/recycling_list.h"
 
@@ -21,17 +22,19 @@ class SkinFullScreenReelCell;
 using SkinsFullScreenContext = ReelScrollContextOf<SkinFullScreenReelCell>;
 
 /// Shows one picture; the current one reports itself to the host whenever it is filled.
-class SkinFullScreenReelCell final
-    : public engine::ListCellOf<SkinsFullScreenReelScrollData, SkinsFullScreenContext> {
+class SkinFullScreenReelCell final : public engine::ListCellOf<SkinsFullScreenReelScrollData, SkinsFullScreenContext> {
 public:
     static const RecordType& Table();
 
     void UpdateContent(const SkinsFullScreenReelScrollData& record) override;
+    /// Slides across the view, and grows smaller and fainter away from its middle.
+    void UpdatePosition(float position) override;
 
     const engine::Image& Picture() const { return *image_; }
 
 private:
     engine::Handle<engine::Image> image_;
+    engine::OptionalHandle<engine::OpacityGroup> group_;
 };
 
 /// The horizontal list of a playcard's big pictures. Its cells stand further apart on screens wider than 4:3.
