@@ -34,6 +34,7 @@
 #include "client/ui/screens/playcard/equipment_slot.h"
 #include "client/ui/screens/playcard/experience_canvas.h"
 #include "client/ui/screens/playcard/full_screen_canvas.h"
+#include "client/ui/screens/playcard/info_screens.h"
 #include "client/ui/screens/playcard/level_up_canvas.h"
 #include "client/ui/screens/playcard/management_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
@@ -80,6 +81,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiPlaycardLevelUp>();
     registry.Add<UiPlaycardManagementCanvas, UiPlaycardFullScreenCanvas, UiPlaycardLevelUpListCanvas,
                  UiPlaycardExperienceReceivedCanvas, SkinsFullScreenReelScroll, SkinFullScreenReelCell>();
+    registry.Add<UiPlaycardInfoScreenCanvas, UiPlaycardParametersScreenCanvas, UiWeaponParametersScreenCanvas>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
     registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();

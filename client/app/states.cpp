@@ -46,6 +46,8 @@ UiStateTable RegisterStates() {
     states.Add<UiPlaycardSkinSelectState>();
     states.Add<UiPlaycardLevelUpListState>();
     states.Add<UiPlaycardExpState>();
+    states.Add<UiPlaycardInfoState>();
+    states.Add<UiWeaponInfoState>();
     states.Add<UiItemEquipmentSelectState>();
     states.Add<UiPopupsState>();
     return states;

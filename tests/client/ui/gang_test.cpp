@@ -6,6 +6,7 @@
 
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
+#include "client/ui/helpers/weapons_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/popups/popup_canvas.h"
@@ -18,11 +19,13 @@
 #include "client/ui/screens/playcard/equipment_slot.h"
 #include "client/ui/screens/playcard/experience_canvas.h"
 #include "client/ui/screens/playcard/full_screen_canvas.h"
+#include "client/ui/screens/playcard/info_screens.h"
 #include "client/ui/screens/playcard/level_up_canvas.h"
 #include "client/ui/screens/playcard/management_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/training/training_state.h"
+#include "client/ui/widgets/buy_button.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/skins_reel_scroll.h"
 #include "shared/commands/strategy/squad_commands.h"
@@ -601,6 +604,92 @@ TEST_F(PlaycardViewsTest, TheOutfitButtonListsThePlaycardsOutfitsAndGoesBack) {
     Settle();
     ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardSkinSelectState>());
     Ui.Screenshot("playcard-outfits");
+    Machine().MoveBack();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+}
+
+TEST_F(PlaycardViewsTest, TheLevelInfoSellsTheNextLevelForCardsOrGoldAtThePriceItCharges) {
+    auto& items = Player.Helpers().Items;
+    const auto& level = Player.Data->GetPlaycardLevelTemplate(1);
+    // One short of the cards that the level asks: only gold will do.
+    Player.Give({{"Ivan", level.PlaycardsForUpgrade - 1}, {"Money", 100000}, {"RealMoney", 10000}});
+    RefillCards();
+    OpenManagement("Ivan");
+    Ui.Click("UiPlaycardParametersInfoCanvas/Info/Level/Count");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardInfoState>());
+    auto& info = CanvasOf<UiPlaycardInfoScreenCanvas>();
+    auto& buy = dynamic_cast<UiBuyButtonComponent&>(
+        *Ui.Find("UiPlaycardInfoScreenCanvas/Buy/ShopLotBuyButton").GetComponent<UiBuyButtonComponent>());
+    EXPECT_FALSE(buy.Interactable()) << "too few cards to pay with them";
+    EXPECT_EQ(buy.ButtonStyle(), UiButtonStyleEnum::Green);
+    EXPECT_TRUE(Shown("UiPlaycardParametersScreenCanvas/Panel/Cards"));
+    EXPECT_EQ(TextAt("UiPlaycardParametersScreenCanvas/Panel/Cards/Count"),
+              Format("{0}/{1}", level.PlaycardsForUpgrade - 1, level.PlaycardsForUpgrade));
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    ShootInEveryLanguageAndSize("playcard-level-info");
+
+    // The gold tab: the other style, the gold price, and a purchase that takes what it shows.
+    Ui.Click("UiPlaycardParametersScreenCanvas/Panel/Tabs/ForGold");
+    Settle();
+    EXPECT_EQ(buy.ButtonStyle(), UiButtonStyleEnum::Yellow);
+    EXPECT_TRUE(buy.Interactable());
+    EXPECT_FALSE(Shown("UiPlaycardParametersScreenCanvas/Panel/Cards"));
+    const ItemsWithQuantity shown = info.Price();
+    ASSERT_TRUE(shown.Contains("RealMoney")) << "the cards that are missing are bought with gold";
+    Ui.Screenshot("playcard-level-info-gold");
+    ItemsWithQuantity before;
+    for (const auto& [id, count] : shown) before[id] = items.GetQuantity(id);
+    UpgradePlaycardCommand upgrade;
+    upgrade.PlaycardItemId = items.GetItem(items.List("Ivan").First()).Id;
+    upgrade.IsPaid = true;
+    Player.Run(upgrade);
+    ItemsWithQuantity taken;
+    for (const auto& [id, count] : shown) taken[id] = before[id] - items.GetQuantity(id);
+    EXPECT_EQ(taken, shown);
+
+    // With the cards it lacked, the cards tab takes money and cards.
+    Player.Give({{"Ivan", 40}});
+    RefillCards();
+    Machine().MoveBack();
+    Settle();
+    Machine().MoveToUiPlaycardInfoState(Core().ItemsCache->PlaycardCardsData.At("Ivan"), false);
+    Settle();
+    EXPECT_TRUE(buy.Interactable());
+    const ItemsWithQuantity ordinary = info.Price();
+    ASSERT_TRUE(ordinary.Contains("Money"));
+    EXPECT_FALSE(ordinary.Contains("RealMoney"));
+    before.clear();
+    for (const auto& [id, count] : ordinary) before[id] = items.GetQuantity(id);
+    upgrade.IsPaid = false;
+    Player.Run(upgrade);
+    taken.clear();
+    for (const auto& [id, count] : ordinary) taken[id] = before[id] - items.GetQuantity(id);
+    EXPECT_EQ(taken, ordinary);
+
+    EXPECT_FLOAT_EQ(UiPlaycardParametersScreenCanvas::GetFillAmountForCards(3, 6), 237.5f);
+    EXPECT_FLOAT_EQ(UiPlaycardParametersScreenCanvas::GetFillAmountForCards(0, 0), 475.0f);
+}
+
+TEST_F(PlaycardViewsTest, TheWeaponInfoShowsTheDamageNowAndTheGainOfTheNextLevel) {
+    OpenManagement("Ivan");
+    Ui.Click("UiPlaycardParametersInfoCanvas/Info/Stats/Damage");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiWeaponInfoState>());
+    const auto& weapon = *Core().ItemsCache->PlaycardCardsData.At("Ivan")->CurrentWeaponData();
+    // A new weapon has never been levelled: it shows its first level's damage and what the second adds.
+    ASSERT_EQ(weapon.WeaponComponent->Level, 0);
+    const std::int32_t now = WeaponsHelper::GetDamage(*weapon.WeaponComponent, *Player.Data, 1);
+    const std::int32_t next = WeaponsHelper::GetDamage(*weapon.WeaponComponent, *Player.Data, 2);
+    EXPECT_GT(next, now);
+    EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Name"), weapon.WeaponTemplate->Item->DisplayName.Value());
+    EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Damage/Value"), std::to_string(now));
+    EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Damage/Delta"),
+              next >= 1 ? Format("+{0}", next - now) : std::string("+"));
+    EXPECT_TRUE(Shown("UiWeaponParametersScreenCanvas/Panel/Tabs/ForBucks/Selected"));
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    ShootInEveryLanguageAndSize("weapon-info");
     Machine().MoveBack();
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());

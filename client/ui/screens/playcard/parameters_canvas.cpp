@@ -45,7 +45,8 @@ SCORVEX_COMPONENT(UiPlaycardParametersInfoCanvas, UiCanvas, playcardLevelUpButto
                   secondSkinSetIcon_, secondSkinSetLock_, playcardLevelText_, playcardCountText_, playcardProgressRect_,
                   activeAbilityImage_, activeAbilityDescription_, activeAbilityName_, playcardHitPointsText_,
                   attackDistanceText_, weaponDamageText_, weaponAttackZoneText_, critLabel_, dodgeLabel_,
-                  playcardLevelContainer_, playcardLevelUpLabel_, slots_, tribeInfoButton_, secondTribeInfoButton_)
+                  playcardLevelContainer_, playcardLevelUpLabel_, slots_, tribeInfoButton_, secondTribeInfoButton_,
+                  playcardInfoButton_, weaponInfoButton_)
 
 void UiPlaycardParametersInfoCanvas::Initialize() {
     UiCanvas::Initialize();

@@ -51,6 +51,8 @@ public:
 
     const Shared<PlaycardData>& Playcard() const { return playcardData_; }
     const std::vector<engine::Handle<PlaycardInfoSlot>>& Slots() const { return slots_; }
+    engine::Button& PlaycardInfoButton() const { return *playcardInfoButton_; }
+    engine::Button& WeaponInfoButton() const { return *weaponInfoButton_; }
 
 private:
     void UpdatePlayCardIcon();
@@ -85,6 +87,8 @@ private:
     std::vector<engine::Handle<PlaycardInfoSlot>> slots_;
     engine::Handle<engine::Button> tribeInfoButton_;
     engine::Handle<engine::Button> secondTribeInfoButton_;
+    engine::Handle<engine::Button> playcardInfoButton_;
+    engine::Handle<engine::Button> weaponInfoButton_;
 
     Shared<PlaycardData> playcardData_;
     Dictionary<EffectAttribute, float> effectDifValues_;

@@ -12,6 +12,7 @@
 #include "client/ui/screens/items/item_select_canvas.h"
 #include "client/ui/screens/playcard/experience_canvas.h"
 #include "client/ui/screens/playcard/full_screen_canvas.h"
+#include "client/ui/screens/playcard/info_screens.h"
 #include "client/ui/screens/playcard/level_up_canvas.h"
 #include "client/ui/screens/playcard/management_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
@@ -24,7 +25,7 @@ namespace scorvex {
 UiPlaycardManagementState::UiPlaycardManagementState(UiStateMachine& machine)
     : UiState(machine, Classes<UiBackgroundCanvas, UiPlaycardParametersInfoCanvas, UiTopPanelCanvas>(),
               Classes<UiBankState, UiPlaycardSkinSelectState, UiPlaycardSrollState, UiPlaycardLevelUpState,
-                      UiItemEquipmentSelectState>()) {
+                      UiItemEquipmentSelectState, UiPlaycardInfoState, UiWeaponInfoState>()) {
     Provide(StateParameters().PlaycardData);
 }
 
@@ -43,6 +44,18 @@ void UiPlaycardManagementState::OnLoaded() {
         if (!IsCurrentState() || !event.Command) return;
         if (dynamic_cast<const FinishPlaycardEquippingCommand*>(event.Command.get())) {
             Canvas<UiPlaycardParametersInfoCanvas>().NeedUpdate();
+        }
+    });
+    // The cards and the weapon of an owned playcard each tell what their next level brings.
+    auto& parameters = Canvas<UiPlaycardParametersInfoCanvas>();
+    parameters.PlaycardInfoButton().Clicked.Connect(*this, [this] {
+        const auto& playcard = StateParameters().PlaycardData.Value();
+        if (playcard && playcard->Entity) StateMachine().MoveToUiPlaycardInfoState(playcard, false);
+    });
+    parameters.WeaponInfoButton().Clicked.Connect(*this, [this] {
+        const auto& playcard = StateParameters().PlaycardData.Value();
+        if (playcard && playcard->Entity && playcard->CurrentWeaponData()) {
+            StateMachine().MoveToUiWeaponInfoState(playcard, false);
         }
     });
 }
@@ -134,6 +147,28 @@ void UiPlaycardLevelUpListState::OnEnter() {
     Shared<scorvex::PlaycardData> playcard = Dereference(CoreService().ItemsCache).PlaycardCardsData.At(playcardId);
     management.SetPlaycard(playcard);
     StateMachine().MoveToUiPlaycardLevelUpState(std::move(playcard));
+}
+
+UiPlaycardInfoState::UiPlaycardInfoState(UiStateMachine& machine)
+    : UiState(
+          machine,
+          Classes<UiBackgroundCanvas, UiPlaycardParametersScreenCanvas, UiPlaycardInfoScreenCanvas, UiTopPanelCanvas>(),
+          Classes<UiBankState>()) {
+    Provide(StateParameters().PlaycardData, StateParameters().IsPremiumPayment);
+}
+
+void UiPlaycardInfoState::OnExitForCanvases() {
+    if (IsCanvasesLoaded()) Canvas<UiTopPanelCanvas>().ExitFromState(*this);
+}
+
+UiWeaponInfoState::UiWeaponInfoState(UiStateMachine& machine)
+    : UiState(machine, Classes<UiBackgroundCanvas, UiWeaponParametersScreenCanvas, UiTopPanelCanvas>(),
+              Classes<UiBankState>()) {
+    Provide(StateParameters().PlaycardData, StateParameters().IsPremiumPayment);
+}
+
+void UiWeaponInfoState::OnExitForCanvases() {
+    if (IsCanvasesLoaded()) Canvas<UiTopPanelCanvas>().ExitFromState(*this);
 }
 
 UiPlaycardExpState::UiPlaycardExpState(UiStateMachine& machine)

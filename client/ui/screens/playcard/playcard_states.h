@@ -69,6 +69,24 @@ protected:
     void OnEnter() override;
 };
 
+/// What the next level of a playcard brings, and its purchase with spare cards or with gold.
+class UiPlaycardInfoState final : public UiState {
+public:
+    explicit UiPlaycardInfoState(UiStateMachine& machine);
+
+protected:
+    void OnExitForCanvases() override;
+};
+
+/// What the next level of a playcard's weapon brings.
+class UiWeaponInfoState final : public UiState {
+public:
+    explicit UiWeaponInfoState(UiStateMachine& machine);
+
+protected:
+    void OnExitForCanvases() override;
+};
+
 /// The experience that playcards have gained, a row each. Next, skip and a tap beside it all go back.
 class UiPlaycardExpState final : public UiState, public IThroughUiState, public ITutorialIgnoreState {
 public:
