@@ -673,15 +673,17 @@ TEST_F(PlaycardViewsTest, TheLevelInfoSellsTheNextLevelForCardsOrGoldAtThePriceI
 }
 
 TEST_F(PlaycardViewsTest, TheWeaponInfoShowsTheDamageNowAndTheGainOfTheNextLevel) {
+    Upgrade("Ivan", 2);
     OpenManagement("Ivan");
     Ui.Click("UiPlaycardParametersInfoCanvas/Info/Stats/Damage");
     Settle();
     ASSERT_TRUE(Machine().IsCurrentState<UiWeaponInfoState>());
     const auto& weapon = *Core().ItemsCache->PlaycardCardsData.At("Ivan")->CurrentWeaponData();
-    // A new weapon has never been levelled: it shows its first level's damage and what the second adds.
+    // A weapon that has never been levelled of its own goes by its playcard's level, as the playcard's damage does.
+    const auto& ivan = *Core().ItemsCache->PlaycardCardsData.At("Ivan");
     ASSERT_EQ(weapon.WeaponComponent->Level, 0);
-    const std::int32_t now = WeaponsHelper::GetDamage(*weapon.WeaponComponent, *Player.Data, 1);
-    const std::int32_t next = WeaponsHelper::GetDamage(*weapon.WeaponComponent, *Player.Data, 2);
+    const std::int32_t now = ivan.WeaponDamage();
+    const std::int32_t next = WeaponsHelper::GetDamage(*weapon.WeaponComponent, *Player.Data, ivan.Level() + 1);
     EXPECT_GT(next, now);
     EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Name"), weapon.WeaponTemplate->Item->DisplayName.Value());
     EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Damage/Value"), std::to_string(now));

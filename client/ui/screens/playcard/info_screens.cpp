@@ -248,6 +248,7 @@ void UiWeaponParametersScreenCanvas::EnterToState(UiState& state) {
     const auto& weapon = playcard ? playcard->CurrentWeaponData() : nullptr;
     if (!weapon || !weapon->WeaponTemplate)
         throw NullReferenceException("UiWeaponParametersScreenCanvas with no weapon");
+    ownerLevel_ = playcard->Level();
     SetData(weapon->Entity, *weapon->WeaponTemplate, StateParameters().IsPremiumPayment.Value());
 }
 
@@ -269,9 +270,9 @@ void UiWeaponParametersScreenCanvas::UpdateUi() {
     if (!weaponTemplate_) return;
     weaponNameLabel_->Text = weaponTemplate_->Item->DisplayName.Value();
     if (weaponComponent_) {
-        // A weapon that was never levelled is at its first level, not at the last, which is where the helper puts a
-        // level that the game data lacks.
-        const std::int32_t level = std::max(weaponComponent_->Level, 1);
+        // A weapon that was never levelled of its own goes by its playcard's level, as the playcard's damage does;
+        // the helper would put the level 0, which the game data lacks, at the last one.
+        const std::int32_t level = weaponComponent_->Level >= 1 ? weaponComponent_->Level : std::max(ownerLevel_, 1);
         const std::int32_t now = WeaponsHelper::GetDamage(*weaponComponent_, GameData(), level);
         const std::int32_t next = WeaponsHelper::GetDamage(*weaponComponent_, GameData(), level + 1);
         weaponDamageLabel_->Text = std::to_string(now);

@@ -125,6 +125,8 @@ private:
     KeptEntity currentEntity_;
     const scorvex::WeaponTemplate* weaponTemplate_ = nullptr;
     Shared<strategy::WeaponComponent> weaponComponent_;
+    /// The level of the playcard that holds it.
+    std::int32_t ownerLevel_ = 1;
     bool isPaid_ = false;
 };
 
