@@ -42,6 +42,7 @@
 #include "client/ui/screens/support/contact_support.h"
 #include "client/ui/screens/tournaments/tournaments_canvas.h"
 #include "client/ui/screens/training/training_canvas.h"
+#include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
@@ -83,6 +84,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
     registry.Add<UiItemCardElement>();
+    registry.Add<CarCardElement>();
     registry.Add<UiWeaponCardElement, UiUtilityItemCardElement>();
     registry.Add<UiItemSelectCanvas, ItemSelectScreenInfoElement, ItemListElement, ItemListLineElement,
                  ItemsReelWithLineScroll>();
