@@ -44,6 +44,7 @@
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "client/ui/widgets/cards/card_lists.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
 #include "client/ui/widgets/cards/small_cards.h"
@@ -84,7 +85,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
     registry.Add<UiItemCardElement>();
-    registry.Add<CarCardElement>();
+    registry.Add<CarCardElement, PlayCardReelCell, PlaycardReelScroll, CarCardReelCell, CarCardReelScroll,
+                 SkinFullScreenReelCell, SkinsFullScreenReelScroll>();
     registry.Add<UiWeaponCardElement, UiUtilityItemCardElement>();
     registry.Add<UiItemSelectCanvas, ItemSelectScreenInfoElement, ItemListElement, ItemListLineElement,
                  ItemsReelWithLineScroll>();
