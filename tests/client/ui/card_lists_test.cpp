@@ -203,6 +203,26 @@ TEST_F(CardListsTest, CarsGlowBlueAndSkinPicturesShowTheirSprite) {
     Ui.Screenshot("card-lists-cars-and-skins");
 }
 
+TEST_F(CardListsTest, ATribesSkinShimmersOverItsCard) {
+    auto& list = List<PlaycardReelScroll>("Playcards");
+    list.UpdateData(Playcards());
+    list.UpdateSelection(1, true);
+    Ui.Step(50);  // into the sweep of the band
+    int shimmering = 0;
+    for (auto* cell : list.Cells()) {
+        if (cell->DataIndex() < 0 || !cell->GetNode().IsActive()) continue;
+        auto& card = dynamic_cast<PlayCardReelCell&>(*cell).GetCard();
+        const auto& effect = *card.GetNode().FindChild("Filled/SkinEffect")->GetComponent<engine::Image>();
+        const bool hasEffect = card.GetData()->CurrentSkinSetTemplate() != nullptr;
+        EXPECT_EQ(effect.IsEnabled(), hasEffect) << card.GetTemplateId();
+        EXPECT_EQ(effect.Texture != nullptr, hasEffect);
+        shimmering += hasEffect;
+    }
+    EXPECT_GT(shimmering, 0);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+    Ui.Screenshot("card-shimmer");
+}
+
 }  // namespace
 }  // namespace test
 }  // namespace scorvex
