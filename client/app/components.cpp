@@ -11,6 +11,7 @@
 #include "client/ui/notices/server_choice.h"
 #include "client/ui/scene/auto_destroy.h"
 #include "client/ui/scene/bezier_spline.h"
+#include "client/ui/scene/canvas_layering.h"
 #include "client/ui/scene/show_fps.h"
 #include "client/ui/screens/achievements/achievements_canvas.h"
 #include "client/ui/screens/background/background_canvas.h"
@@ -62,6 +63,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         engine::Layers::Name(layer, name);
     }
     registry.Add<AutoDestroy, BezierSpline, ShowFps, AudioListenerController>();
+    registry.Add<UiCanvasLookForParentCanvas, UiCharacterSortingOrderComponent, UiGlowTubeController, MultiMask>();
     registry.AddDataAsset<SoundEvent>();
     RegisterFrameworkComponents(registry);
     RegisterWidgetComponents(registry);

@@ -2,6 +2,9 @@
 
 #include "client/ui/widgets/cards/card_lists.h"
 
+#include <set>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/app/application.h"
@@ -25,6 +28,13 @@ public:
 };
 
 SCORVEX_COMPONENT(UiTestCardListsCanvas, UiCanvas)
+
+class UiTestSkinLevelsCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+SCORVEX_COMPONENT(UiTestSkinLevelsCanvas, UiCanvas)
 
 namespace test {
 namespace {
@@ -182,14 +192,30 @@ TEST_F(CardListsTest, CarsGlowBlueAndSkinPicturesShowTheirSprite) {
     auto& skins = List<SkinsFullScreenReelScroll>("Skins");
     const auto& ivan = Player.Data->GetPlaycardTemplate("Ivan");
     auto pictures = std::make_shared<std::vector<SkinsFullScreenReelScrollData>>();
-    for (int level : {1, 5, 10}) {
+    std::set<std::string> names;
+    for (int level = 1; level <= 12; ++level) {
         auto load = UiIconHelper::LoadBigIcon(&ivan, level);
         Ui.Step(2);
         ASSERT_TRUE(load.IsDone());
-        pictures->push_back({load.Result()});
+        names.insert(load.Result()->Name);
+        if (level % 3 == 1) pictures->push_back({load.Result()});
     }
+    EXPECT_EQ(names.size(), 10u) << "a picture for each level up to ten";
+    std::string sheet =
+        "include: Widgets/Screen\nUiTestSkinLevelsCanvas:\n/Sheet:\n  Box: {fill: 20}\n"
+        "  Grid: {cellSize: [360, 432], spacing: [8, 8], align: center}\n";
+    const auto& iconSet = *Player.Data->GetPlaycardSkinTemplate("IvanDefaultSkin").IconSet;
+    for (int level = 1; level <= 10; ++level) {
+        sheet += fmt::format("  /L{}: {{Image: {{picture: {}, fit: contain}}}}\n", level, iconSet.GetBig(level)->Path);
+    }
+    AddCanvas<UiTestSkinLevelsCanvas>(sheet);
+    Canvases().CreateCanvas<UiTestSkinLevelsCanvas>().Show();
+    Ui.Step(2);
+    Ui.Screenshot("skin-levels");
+    Canvases().DestroyCanvas(*Canvases().FindCanvas<UiTestSkinLevelsCanvas>());
+    Ui.Step(1);
     skins.UpdateData(pictures);
-    skins.UpdateSelection(2, true);
+    skins.UpdateSelection(3, true);
     Ui.Step(4);
     for (auto* cell : skins.Cells()) {
         if (cell->DataIndex() < 0 || !cell->GetNode().IsActive()) continue;
