@@ -11,6 +11,7 @@
 #include "client/ui/notices/server_choice.h"
 #include "client/ui/scene/auto_destroy.h"
 #include "client/ui/scene/bezier_spline.h"
+#include "client/ui/scene/canvas_layering.h"
 #include "client/ui/scene/show_fps.h"
 #include "client/ui/screens/achievements/achievements_canvas.h"
 #include "client/ui/screens/background/background_canvas.h"
@@ -46,7 +47,9 @@
 #include "client/ui/screens/support/contact_support.h"
 #include "client/ui/screens/tournaments/tournaments_canvas.h"
 #include "client/ui/screens/training/training_canvas.h"
+#include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "client/ui/widgets/cards/card_lists.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
 #include "client/ui/widgets/cards/skins_reel_scroll.h"
@@ -65,6 +68,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         engine::Layers::Name(layer, name);
     }
     registry.Add<AutoDestroy, BezierSpline, ShowFps, AudioListenerController>();
+    registry.Add<UiCanvasLookForParentCanvas, UiCharacterSortingOrderComponent, UiGlowTubeController, MultiMask>();
     registry.AddDataAsset<SoundEvent>();
     RegisterFrameworkComponents(registry);
     RegisterWidgetComponents(registry);
@@ -91,6 +95,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
     registry.Add<UiItemCardElement>();
+    registry.Add<CarCardElement, PlayCardReelCell, PlaycardReelScroll, CarCardReelCell, CarCardReelScroll,
+                 SkinFullScreenReelCell, SkinsFullScreenReelScroll>();
     registry.Add<UiWeaponCardElement, UiUtilityItemCardElement>();
     registry.Add<UiItemSelectCanvas, ItemSelectScreenInfoElement, ItemListElement, ItemListLineElement,
                  ItemsReelWithLineScroll>();

@@ -1,7 +1,9 @@
 // The item card: what it tells of an item, what a tap does by screen type, and which pictures it agrees to load.
 
+#include <map>
 #include <set>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/app/application.h"
@@ -12,8 +14,10 @@
 #include "engine/scene/fields.h"
 #include "engine/ui/label.h"
 #include "shared/data/game_data.h"
+#include "shared/data/strategy/cars.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/shop.h"
+#include "shared/data/strategy/weapons.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace scorvex {
@@ -24,6 +28,13 @@ public:
 };
 
 SCORVEX_COMPONENT(UiTestItemsCanvas, UiCanvas)
+
+class UiTestPicturesCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+SCORVEX_COMPONENT(UiTestPicturesCanvas, UiCanvas)
 
 namespace test {
 namespace {
@@ -119,6 +130,39 @@ TEST_F(ItemCardTest, EveryPieceOfGearHasAPictureOfItsOwn) {
         EXPECT_NE(loaded->Name, UiResourcesHelper::IconNotFoundSource) << piece.Id;
     }
     EXPECT_EQ(pictures.size(), count);
+}
+
+TEST_F(ItemCardTest, EveryWeaponUtilityItemAndCarHasAPictureOfItsOwn) {
+    std::map<std::string, std::string> owners;  // picture -> the thing that has it
+    const auto check = [&](const ItemTemplate& item, const std::string& path) {
+        const auto [held, isNew] = owners.emplace(path, item.Id);
+        EXPECT_TRUE(isNew) << item.Id << " shares " << path << " with " << held->second;
+        EXPECT_NE(UiResourcesHelper::Load(path)->Name, UiResourcesHelper::IconNotFoundSource) << item.Id;
+    };
+    const auto& data = *Player.Data;
+    for (const WeaponTemplate& weapon : data.GetWeaponTemplates())
+        check(*weapon.Item, weapon.Item->IconSet->Small->Path);
+    for (const UtilityItemTemplate& utility : data.GetUtilityItemTemplates()) {
+        check(*utility.Item, utility.Item->IconSet->Small->Path);
+    }
+    for (const CarTemplate& car : data.GetCarTemplates()) check(*car.Item, car.IconSet->Small->Path);
+    EXPECT_GT(owners.size(), 100u);
+
+    // All of them side by side, to be looked at.
+    std::string sheet =
+        "include: Widgets/Screen\nUiTestPicturesCanvas:\n/Sheet:\n  Box: {fill: 20}\n"
+        "  Grid: {cellSize: [112, 112], spacing: [6, 6], align: center}\n";
+    int i = 0;
+    for (const auto& [path, id] : owners) {
+        sheet += fmt::format(
+            "  /P{}:\n    Plate: {{color: panel, cut: 10}}\n    /I: {{Box: {{fill: 6}}, Image: "
+            "{{picture: {}, fit: contain}}}}\n",
+            i++, path);
+    }
+    AddCanvas<UiTestPicturesCanvas>(sheet);
+    Canvases().CreateCanvas<UiTestPicturesCanvas>().Show();
+    Ui.Step(4);
+    Ui.Screenshot("item-pictures");
 }
 
 TEST_F(ItemCardTest, OnlyAKeyInsideTheAssetsIsLoadedFromGameData) {

@@ -10,9 +10,11 @@
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/scene/render_texture_camera_helper.h"
 #include "client/ui/widgets/item_owners.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/box.h"
+#include "shared/data/battle/presentation.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/items.h"
 #include "shared/world/game_world.h"
@@ -60,6 +62,26 @@ void UiCardElement::OnCreated() {
 
 void UiCardElement::Collapse(engine::Node& node, bool collapsed) {
     node.SetLocalScale(collapsed ? engine::Vec3() : engine::Vec3(1, 1, 1));
+}
+
+void UiCardElement::ShowSkinEffect(engine::Image* effect, const PlaycardSkinTemplate* skin) {
+    constexpr auto type = RenderType::ValentineMiddleCard;
+    auto& renderer = RenderTextureCameraHelper::Instance();
+    const auto* set = skin ? UiHelper<PlaycardSkinSetHelper>().GetPlaycardSkinSet(*skin) : nullptr;
+    const auto show = [effect = engine::OptionalHandle<engine::Image>(effect)](const auto& texture) {
+        if (!effect) return;
+        effect->SetEnabled(texture != nullptr);
+        effect->Texture = texture;
+    };
+    if (!set || !set->EffectPrefab || IsNullOrEmpty(set->EffectPrefab->MediumPath)) {
+        renderer.UnSubscribe(type, *this);
+        show(nullptr);
+        return;
+    }
+    auto& rendered = UiResourcesHelper::LoadSkinCardEffectMiddle(*set->EffectPrefab->MediumPath);
+    // One callback a card: a newer skin replaces the older one's.
+    renderer.UnSubscribe(type, *this);
+    renderer.SubscribeOnRenderTexture(type, &rendered, *this, show);
 }
 
 void UiCardElement::SetGrey(engine::Graphic& graphic, bool grey) {
@@ -393,8 +415,7 @@ void PlaycardCardElement::CheckAvailableUpgrade(const std::string& templateId) {
 }
 
 void PlaycardCardElement::CheckForSkinEffect() {
-    // The animated effects of the tribes are not drawn yet, so every card shows its plain picture.
-    if (skinEffect_) skinEffect_->SetEnabled(false);
+    ShowSkinEffect(skinEffect_.Get(), currentPlayCardData_ ? currentPlayCardData_->CurrentSkinTemplate() : nullptr);
 }
 
 // A row of the received cards

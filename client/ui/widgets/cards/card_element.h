@@ -19,6 +19,7 @@ namespace scorvex {
 
 class PlaycardData;
 class UiItemDataOwner;
+struct PlaycardSkinTemplate;
 struct PlaycardTemplate;
 
 /// A card in a list or a slot: it can be tapped, and shows its selection by a glow.
@@ -61,6 +62,9 @@ public:
 protected:
     void OnCreated() override;
     static void Collapse(engine::Node& node, bool collapsed);
+    /// Lays the animated effect of `skin`'s tribe over the card in `effect`, or takes it away when the skin is null or
+    /// its tribe has none. A card without an effect picture ignores it.
+    void ShowSkinEffect(engine::Image* effect, const PlaycardSkinTemplate* skin);
     static void SetGrey(engine::Graphic& graphic, bool grey);
 
     SizeType sizeType_ = SizeType::Small;

@@ -79,8 +79,8 @@ void UiItemCardElement::SetItemTypeForBankInfo() {
 void UiItemCardElement::SetData(const Shared<ItemData>& data, std::string overrideItemName,
                                 std::string overrideIconPath) {
     RequireNotNull(data.get(), "data");
-    // The animated effects of the tribes are not drawn yet, so a skin shows its plain picture.
-    if (skinEffect_) skinEffect_->SetEnabled(false);
+    ShowSkinEffect(skinEffect_.Get(),
+                   data->ItemTemplate ? GameData().FindPlaycardSkinTemplate(data->ItemTemplate->Id) : nullptr);
     overrideItemName_ = std::move(overrideItemName);
     overrideIconPath_ = std::move(overrideIconPath);
     if (currentItemData_) {
