@@ -52,7 +52,6 @@
 #include "client/ui/widgets/cards/card_lists.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
-#include "client/ui/widgets/cards/skins_reel_scroll.h"
 #include "client/ui/widgets/cards/small_cards.h"
 #include "client/ui/widgets/widget_components.h"
 #include "engine/scene/component_registry.h"
@@ -84,7 +83,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiPlaycardLevelUp>();
     registry.Add<UiPlaycardManagementCanvas, UiPlaycardFullScreenCanvas, UiPlaycardLevelUpListCanvas,
-                 UiPlaycardExperienceReceivedCanvas, SkinsFullScreenReelScroll, SkinFullScreenReelCell>();
+                 UiPlaycardExperienceReceivedCanvas>();
     registry.Add<UiPlaycardInfoScreenCanvas, UiPlaycardParametersScreenCanvas, UiWeaponParametersScreenCanvas>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();

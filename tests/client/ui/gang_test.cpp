@@ -27,7 +27,7 @@
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/buy_button.h"
 #include "client/ui/widgets/cards/card_element.h"
-#include "client/ui/widgets/cards/skins_reel_scroll.h"
+#include "client/ui/widgets/cards/card_lists.h"
 #include "shared/commands/strategy/squad_commands.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/accessors/localization_strings_getter.h"
@@ -462,15 +462,6 @@ TEST_F(PlaycardViewsTest, TheFullScreenViewShowsEachPictureOfTheLevelsReachedOnc
     EXPECT_NE(view.Shown()[0].SpriteToSet.Get(), UiResourcesHelper::TransparentSprite().Get());
     EXPECT_FALSE(Shown("UiPlaycardFullScreenCanvas/Stage/LeftButton"));
     EXPECT_FALSE(Shown("UiPlaycardFullScreenCanvas/Stage/RightButton"));
-}
-
-TEST(SkinsFullScreenReelScroll, StandsItsPicturesFurtherApartOnWiderScreens) {
-    EXPECT_FLOAT_EQ(SkinsFullScreenReelScroll::IntervalFor(1.33f, 0.2f), 0.2f);
-    EXPECT_NEAR(SkinsFullScreenReelScroll::IntervalFor(16.0f / 9, 0.2f), 0.2448f, 1e-4f);
-    EXPECT_FLOAT_EQ(SkinsFullScreenReelScroll::IntervalFor(3, 0.2f),
-                    SkinsFullScreenReelScroll::IntervalFor(1.8f, 0.2f));
-    EXPECT_FLOAT_EQ(SkinsFullScreenReelScroll::IntervalFor(0.5f, 0.2f),
-                    SkinsFullScreenReelScroll::IntervalFor(1, 0.2f));
 }
 
 TEST_F(PlaycardViewsTest, TheLevelUpShowsThePlaycardBehindItWithItsCardsAndCost) {

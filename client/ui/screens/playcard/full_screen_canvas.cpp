@@ -5,7 +5,7 @@
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/screens/playcard/playcard_states.h"
-#include "client/ui/widgets/cards/skins_reel_scroll.h"
+#include "client/ui/widgets/cards/card_lists.h"
 #include "engine/scene/fields.h"
 
 namespace scorvex {

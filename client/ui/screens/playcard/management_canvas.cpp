@@ -195,6 +195,7 @@ void UiPlaycardManagementCanvas::CheckForSkinEffect() {
         return;
     }
     auto& effect = UiResourcesHelper::LoadSkinCardEffectBig(*set->EffectPrefab->BigPath);
+    renderer.UnSubscribe(EffectType, *this);  // one receiver: a newer playcard's effect replaces the older one's
     renderer.SubscribeOnRenderTexture(EffectType, &effect, *this,
                                       [this](auto texture) { UpdateSkinEffectTexture(std::move(texture)); });
 }

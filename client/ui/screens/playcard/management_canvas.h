@@ -80,7 +80,6 @@ private:
     engine::Handle<engine::Box> basePos_;
     engine::Handle<engine::Node> playcardLevelContainer_;
     engine::Handle<engine::Node> playcardLevelMaxed_;
-    /// Unbound while the big cards have no effect to show.
     engine::OptionalHandle<engine::Image> skinEffect_;
     engine::Handle<engine::Button> fullScreenPlaycardButton_;
     engine::Handle<engine::Node> levelUpAlert_;
