@@ -18,6 +18,7 @@
 #include "client/ui/resources/resources.h"
 #include "client/ui/scene/render_texture_camera_helper.h"
 #include "client/ui/screens/dialogue/character_dialogue.h"
+#include "client/ui/screens/playcard/ability_block.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
@@ -151,19 +152,7 @@ void UiPlaycardManagementCanvas::UpdatePlaycard() {
 
     gangNameText_->Text = texts.PlaycardGangLabel() + card.GangName();
 
-    auto* abilityBlock = activeAbilityImage_->GetNode().Parent();
-    if (const AbilityTemplate* ability = card.ActiveAbility()) {
-        activeAbilityName_->Text = ability->AbilityName.Value();
-        activeAbilityDescription_->Text = ability->Description.Value();
-        if (abilityBlock) abilityBlock->SetActive(true);
-        if (ability->Icon && ability->Icon->Big) {
-            ShowWhenLoaded(*activeAbilityImage_, UiIconHelper::LoadAsync(*ability->Icon->Big)).Forget();
-        } else {
-            Log().Error("No icon for active ability of playcard " + playcard.Id);
-        }
-    } else if (abilityBlock) {
-        abilityBlock->SetActive(false);
-    }
+    ShowActiveAbility(card, *activeAbilityImage_, *activeAbilityName_, *activeAbilityDescription_, Log());
     UpdateWeapon();
 }
 

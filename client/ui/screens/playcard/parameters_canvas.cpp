@@ -13,6 +13,7 @@
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/screens/playcard/ability_block.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
 #include "client/ui/widgets/buy_button.h"
 #include "engine/scene/fields.h"
@@ -159,19 +160,7 @@ void UiPlaycardParametersInfoCanvas::UpdatePlaycard() {
     }
     playcardDescription_->Text = skin.Item->Description.Value();
 
-    auto* abilityBlock = activeAbilityImage_->GetNode().Parent();
-    if (const AbilityTemplate* ability = card.ActiveAbility()) {
-        activeAbilityName_->Text = ability->AbilityName.Value();
-        activeAbilityDescription_->Text = ability->Description.Value();
-        if (abilityBlock) abilityBlock->SetActive(true);
-        if (ability->Icon) {
-            ShowWhenLoaded(*activeAbilityImage_, UiIconHelper::LoadAsync(*ability->Icon->Big)).Forget();
-        } else {
-            Log().Error("No icon for active ability of playcard " + card.PlaycardTemplate->Id);
-        }
-    } else if (abilityBlock) {
-        abilityBlock->SetActive(false);
-    }
+    ShowActiveAbility(card, *activeAbilityImage_, *activeAbilityName_, *activeAbilityDescription_, Log());
     UpdateWeapon();
     UpdateUpgradePrice();
 }
