@@ -201,6 +201,11 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     EXPECT_EQ(Trainings(), 0);
     EXPECT_GT(Quantity(WelcomeFighter), cards) << "the fighter has its cards";
     EXPECT_LT(Quantity("RealMoney"), goldBeforeBoost);
+    // The cards that the training brought show on the experience screen, which goes back to the training.
+    EXPECT_TRUE(IsAt<UiPlaycardExpState>());
+    player.Shoot("training-experience");
+    EXPECT_EQ(player.CloseRewards(), 1);
+    EXPECT_TRUE(IsAt<UiTrainingState>());
     EXPECT_NE(game.TryFind("Slot1/FreeSlotBlock"), nullptr);
     player.Shoot("training-collected");
     ExpectNoErrors("speed-up and collection");
