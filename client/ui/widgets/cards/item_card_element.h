@@ -18,9 +18,15 @@ struct ShopLot;
 struct ShopSettings;
 enum class PlaycardEquipmentRarity : std::uint32_t;
 
+/// Marks the cards that show one thing of the game.
+class ICardElement {
+public:
+    virtual ~ICardElement() = default;
+};
+
 /// The card of one item in an inventory list, an item info screen or a reward slot. Its screen type, set by the host,
 /// decides what a tap does and how much of the item it tells.
-class UiItemCardElement : public UiCardElement, public IEachSecondUpdateReceiver {
+class UiItemCardElement : public UiCardElement, public ICardElement, public IEachSecondUpdateReceiver {
 public:
     enum class ItemScreenType : std::uint8_t { None, Bank, Inventory, Info, BankInfo, RaidReward };
 
