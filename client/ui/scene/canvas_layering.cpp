@@ -104,11 +104,15 @@ void UiCharacterSortingOrderComponent::UpdateOrder() {
 
 SCORVEX_COMPONENT(UiGlowTubeController, engine::Component, parentCanvas_, glowType_)
 
+const engine::Color UiGlowTubeController::BlueColor = UiColorHelper::GetColorByHexCode("5495FF7F");
+const engine::Color UiGlowTubeController::GreenColor = UiColorHelper::GetColorByHexCode("54FF557F");
+const engine::Color UiGlowTubeController::PurpleColor = UiColorHelper::GetColorByHexCode("FC54FF7F");
+
 engine::Color UiGlowTubeController::ColorOf(GlowType type) {
     switch (type) {
-        case GlowType::Blue: return UiColorHelper::GetColorByHexCode("5495FF7F");
-        case GlowType::Green: return UiColorHelper::GetColorByHexCode("54FF557F");
-        case GlowType::Purple: return UiColorHelper::GetColorByHexCode("FC54FF7F");
+        case GlowType::Blue: return BlueColor;
+        case GlowType::Green: return GreenColor;
+        case GlowType::Purple: return PurpleColor;
     }
     throw ArgumentOutOfRangeException("glowType");
 }

@@ -68,6 +68,9 @@ public:
     static constexpr float UpdateTimer = 3.0f;
 
     static const RecordType& Table();
+    static const engine::Color BlueColor;
+    static const engine::Color GreenColor;
+    static const engine::Color PurpleColor;
     /// The tint of each colour.
     static engine::Color ColorOf(GlowType type);
 

@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "client/app/application.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/view_records.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/widgets/cards/car_card_element.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/label.h"
@@ -128,6 +130,24 @@ TEST_F(CarCardTest, AnOwnedCarThatTheGameDataLacksFailsWithItsId) {
     stray->CarComponent->TemplateId.clear();
     stray->dataTimeOfLastChange = NextChangeStamp();
     EXPECT_THROW(Card("Known").SetCarData(stray, false, false, true, false), NullReferenceException);
+}
+
+TEST_F(CarCardTest, ReadsInBothLanguagesAtEverySize) {
+    for (const char* language : {"en-US", "ru-RU"}) {
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
+        Core().ItemsCache->FillData();
+        Card("Owned").SetCarData(Cached("Van"), UiCardElement::GlowColor::Blue, true);
+        Card("Known").SetCarData(Cached("Hearse"), false, true, false, false);
+        Card("Empty").SetEmpty();
+        EXPECT_EQ(Text("Known/Filled/Name"), Cached("Hearse")->CarTemplate->Item->DisplayName.Value());
+        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768)}) {
+            Ui.Resize(width, height);
+            Ui.Step(2);
+            Ui.Screenshot(Format("car-cards-{0}-{1}x{2}", language, width, height));
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width << "x" << height;
+        }
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ UiTestCardListsCanvas:
 /Playcards:
   Box: {alongTop: [420, 40, 0, 0]}
   Clip:
-  PlaycardReelScroll: {cellInterval: 0.2, cellOffset: 0.5, cellTemplate: Cell, scroller: ., isCellIntevalResolitionDepended: true}
+  PlaycardReelScroll: {cellInterval: 0.2, cellOffset: 0.5, cellTemplate: Cell, scroller: ., IsCellIntevalResolitionDepended: true}
   ListScroller: {direction: Horizontal, ends: Clamped}
   /Cell: {include: Playcard/PlaycardReelCell}
 /Cars:

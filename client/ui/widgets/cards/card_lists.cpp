@@ -58,12 +58,7 @@ SCORVEX_COMPONENT(PlayCardReelCell, engine::ListCell, card_, pressButton_, group
 
 void PlayCardReelCell::OnCreated() {
     CardReelCell::OnCreated();
-    pressButton_->Clicked.Connect(*this, [this] {
-        if (Context() && Context()->OnItemPressed) {
-            auto call = Context()->OnItemPressed;  // a copy, since it may be replaced from within
-            call(*this);
-        }
-    });
+    PressWith(*pressButton_, *this);
 }
 
 void PlayCardReelCell::UpdateContent(const PlaycardDataReelScroll& record) {
@@ -94,7 +89,7 @@ void PlayCardReelCell::UpdatePosition(float position) {
 }
 
 SCORVEX_COMPONENT(PlaycardReelScroll, engine::RecyclingList, scroller_, scrollDuration_,
-                  isCellIntevalResolitionDepended_)
+                  IsCellIntevalResolitionDepended)
 
 // Cars
 
@@ -102,12 +97,7 @@ SCORVEX_COMPONENT(CarCardReelCell, engine::ListCell, card_, pressButton_, animat
 
 void CarCardReelCell::OnCreated() {
     CardReelCell::OnCreated();
-    pressButton_->Clicked.Connect(*this, [this] {
-        if (Context() && Context()->OnItemPressed) {
-            auto call = Context()->OnItemPressed;  // a copy, since it may be replaced from within
-            call(*this);
-        }
-    });
+    PressWith(*pressButton_, *this);
 }
 
 void CarCardReelCell::UpdateContent(const CarDataReelScroll& record) {
@@ -141,6 +131,6 @@ void SkinFullScreenReelCell::UpdateContent(const SkinsFullScreenReelScrollData& 
 }
 
 SCORVEX_COMPONENT(SkinsFullScreenReelScroll, engine::RecyclingList, scroller_, scrollDuration_,
-                  isCellIntevalResolitionDepended_)
+                  IsCellIntevalResolitionDepended)
 
 }  // namespace scorvex

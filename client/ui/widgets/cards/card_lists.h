@@ -73,6 +73,16 @@ public:
 
 protected:
     virtual engine::Animator* Animation() const = 0;
+    /// A press on `button` is a press on the cell, for its list to select it.
+    template <class TCell>
+    void PressWith(engine::Button& button, TCell& cell) {
+        button.Clicked.Connect(cell, [&cell] {
+            const auto& context = cell.Context();
+            if (!context || !context->OnItemPressed) return;
+            auto call = context->OnItemPressed;  // a copy, since it may be replaced from within
+            call(cell);
+        });
+    }
 
 private:
     float currentPosition_ = 0;
@@ -131,12 +141,8 @@ protected:
             steps_.Widen(*this);
         }
         auto context = std::make_shared<ReelScrollContextOf<TCell>>();
-        context->OnItemPressed = [this](TCell& cell) { UpdateSelection(cell.DataIndex(), false); };
-        context->OnItemSelected = [this](TCell& cell) {
-            if (!onSelectedCell_) return;
-            auto call = onSelectedCell_;  // a copy, since it may be replaced from within
-            call(cell);
-        };
+        context->OnItemPressed = [this](TCell& cell) { OnCardPressed(cell); };
+        context->OnItemSelected = [this](TCell& cell) { OnCardSelected(cell); };
         context->OnSelectedIndexChanged = [this](std::int32_t index) {
             if (!onSelectedIndexChanged_) return;
             auto call = onSelectedIndexChanged_;  // a copy, since it may be replaced from within
@@ -153,6 +159,12 @@ protected:
     }
 
 private:
+    void OnCardPressed(TCell& cell) { UpdateSelection(cell.DataIndex(), false); }
+    void OnCardSelected(TCell& cell) {
+        if (!onSelectedCell_) return;
+        auto call = onSelectedCell_;  // a copy, since it may be replaced from within
+        call(cell);
+    }
     /// The scroller names the entry that it heads for, by a drag, the wheel or a call.
     void HandleItemSelected(std::int32_t index) {
         if (!this->Context()) return;
@@ -199,12 +211,15 @@ public:
 protected:
     engine::ListScroller& Scroller() const override { return *scroller_; }
     float ScrollDuration() const override { return scrollDuration_; }
-    bool WidensWithScreen() const override { return isCellIntevalResolitionDepended_; }
+    bool WidensWithScreen() const override { return IsCellIntevalResolitionDepended; }
 
 private:
     engine::Handle<engine::ListScroller> scroller_;
     float scrollDuration_ = 0.4f;
-    bool isCellIntevalResolitionDepended_ = false;
+
+public:
+    /// Whether the cells stand further apart on a wide screen; set with the layout.
+    bool IsCellIntevalResolitionDepended = false;
 };
 
 // Cars
@@ -271,12 +286,15 @@ public:
 protected:
     engine::ListScroller& Scroller() const override { return *scroller_; }
     float ScrollDuration() const override { return scrollDuration_; }
-    bool WidensWithScreen() const override { return isCellIntevalResolitionDepended_; }
+    bool WidensWithScreen() const override { return IsCellIntevalResolitionDepended; }
 
 private:
     engine::Handle<engine::ListScroller> scroller_;
     float scrollDuration_ = 0.4f;
-    bool isCellIntevalResolitionDepended_ = false;
+
+public:
+    /// Whether the cells stand further apart on a wide screen; set with the layout.
+    bool IsCellIntevalResolitionDepended = false;
 };
 
 }  // namespace scorvex
