@@ -24,6 +24,7 @@
 #include "engine/world/camera.h"
 #include "engine/world/figure.h"
 #include "engine/world/physics.h"
+#include "engine/world/shapes.h"
 #include "shared/events/ability_events.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
@@ -338,6 +339,23 @@ TEST_F(ShippedFighter, ReloadsUntilItsAnimationSaysItIsDone) {
         hero.Weapon()->SetWeponTemplateId("Knife");
         EXPECT_EQ(hero.Reload(AbilityIsUsedEvent{})->Count(), 0) << "a blade has nothing to reload";
     }
+}
+
+TEST_F(ShippedFighter, TheGhostOfAMoveIsTheBodyWithItsWeaponInItsIdle) {
+    Character& hero = Spawn({2, 3});
+    EXPECT_EQ(hero.GhostMesh(), nullptr) << "not without a weapon";
+    HeldWeapon& pistol = Arm(hero);
+    auto& picture = engine::Node::Create("Model", &pistol.GetNode()).AddComponent<engine::SpriteRenderer>();
+    fixture.engine.Step(1, 1 / 30.f);
+    const FigureSnapshot* ghost = hero.GhostMesh();
+    ASSERT_NE(ghost, nullptr);
+    std::size_t parts = 0;
+    for (const auto* part : hero.GetNode().GetComponentsInChildren<engine::FigurePart>()) parts += part ? 1 : 0;
+    ASSERT_EQ(ghost->pieces.size(), parts + 1);
+    EXPECT_EQ(ghost->pieces.back().renderer.Get(), &picture);
+    // Where the weapon lies in the idle's pose, relative to the fighter, which is about where it is now.
+    const engine::Mat4 now = hero.GetNode().LocalToWorld().Inverse() * picture.GetNode().LocalToWorld();
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(ghost->pieces.back().placement.M[i], now.M[i], 0.01f);
 }
 
 TEST_F(ShippedFighter, WithoutALimpBodyItPlaysItsDeathAndTakesTheTimeGiven) {
