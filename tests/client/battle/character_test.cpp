@@ -13,6 +13,8 @@
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/view/world_spawner.h"
+#include "client/bus/battle_view_events.h"
+#include "client/bus/message_broker.h"
 #include "client/core/battle_assets.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
@@ -52,9 +54,9 @@ public:
     bool HasReloadIcon() const override { return true; }
     void ActivateReloadIcon() override {}
     void SetReloadIconColor(engine::Color) override {}
-    void ReloadIconVisible(bool) override {}
+    void ReloadIconVisible(bool value) override { reloadIcon = value; }
 
-    bool visible = true, lifeBar = true, buff = true;
+    bool visible = true, lifeBar = true, buff = true, reloadIcon = false;
     float life = -1, defence = -1;
     std::vector<HUDElement> floats;
 };
@@ -128,6 +130,20 @@ TEST_F(ShippedFighter, IsSpawnedWithItsAnimationBodyAndLimbs) {
     EXPECT_TRUE(hero.BulletCollider);
     EXPECT_EQ(hero.FakeShadow()->Name(), "Shadow");
     EXPECT_THAT(hero.ToString(), testing::StartsWith("Character playcardId: "));
+
+    // Its panel follows its model, and the screens hear that it changed.
+    int updates = 0;
+    MessageBroker::Ui.Receive<UiBattleUpdateHudEvent>().Subscribe(
+        fixture.View(), [&](const auto& update) { updates += update.character.Get() == &hero ? 1 : 0; });
+    hero.model()->HitPoints = 25;
+    hero.model()->ShotsLeft = 0;
+    hero.UpdateData(std::nullopt);
+    hero.CheckReload();
+    const auto* hud = dynamic_cast<RecordedHud*>(hero.HUD());
+    EXPECT_FLOAT_EQ(hud->life, 0.25f);
+    EXPECT_FLOAT_EQ(hud->defence, 0);
+    EXPECT_TRUE(hud->reloadIcon) << "an empty magazine shows the reload icon";
+    EXPECT_EQ(updates, 1);
 
     hero.SetVisible(false);
     EXPECT_FALSE(hero.Renderer()->IsEnabled());
