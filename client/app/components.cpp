@@ -7,6 +7,7 @@
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/death_presentation.h"
 #include "client/battle/entities/shape_particles.h"
+#include "client/battle/presentations/presentations.h"
 #include "client/battle/scene/state_behaviours.h"
 #include "client/battle/scene/static_object.h"
 #include "client/services/sound/audio_listener_controller.h"
@@ -102,6 +103,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                  IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim, CharacterDeathAnimSkeletonDance,
                  BleedingParticles, ShapeParticles, FireShapeParticles, SmokeShapeParticles, FrozenShapeParticles,
                  ParticleCollision>();
+    RegisterPresentations(registry);
     RegisterStateBehaviours();
 }
 
