@@ -210,7 +210,11 @@ engine::Task<> CharacterAnimation::SetMainController(engine::AssetRef<engine::An
 void CharacterAnimation::SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) {
     auto* animator = animator_.Get();
     if (!animator) return;
-    if (animator->IsInitialized()) lastState_ = animator->SaveState();
+    // A second ability's controller over the first keeps the controller and the state from before either.
+    if (!lastState_) {
+        mainController_ = animator->Controller();
+        if (animator->IsInitialized()) lastState_ = animator->SaveState();
+    }
     animator->SetController(controller);
     SetInteger(BodyTypeHash, static_cast<std::int32_t>(bodyType));
     SetTrigger(ShotHash);

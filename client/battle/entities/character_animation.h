@@ -153,6 +153,10 @@ public:
                                      std::optional<std::string> startNode, std::int32_t layer);
     /// Puts an ability's controller on, keeping the weapon controller's state for `SetMainController`.
     void SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller);
+    /// The controller that the last ability's took the place of: the figure's own when its weapon has none.
+    const engine::AssetRef<engine::AnimationController>& MainController() const { return mainController_; }
+    /// A trigger of the controller playing now, when it has one of that name.
+    void SetTrigger(engine::NameHash name);
     /// Whether a state of the weapon's controller is kept.
     bool HasSavedState() const { return lastState_.has_value(); }
 
@@ -181,7 +185,6 @@ private:
     void SetInteger(engine::NameHash name, std::int32_t value);
     void SetFloat(engine::NameHash name, float value);
     void SetBool(engine::NameHash name, bool value);
-    void SetTrigger(engine::NameHash name);
     ActionStatus TurnTorso(engine::Quat rotation, bool back);
     engine::Node* SpineNode() const;
 
@@ -198,6 +201,7 @@ private:
     bool backTorsoRotate_ = false;
     float t_ = 0;
     std::optional<engine::AnimatorState> lastState_;
+    engine::AssetRef<engine::AnimationController> mainController_;
 };
 
 /// One per battle: every ten seconds or so one idle figure on screen does something of its own (talks on the phone,

@@ -12,6 +12,7 @@
 #include "client/battle/entities/death_presentation.h"
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/presentations/ability_manager.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
@@ -118,6 +119,8 @@ TEST_F(ShippedFighter, IsSpawnedWithItsAnimationBodyAndLimbs) {
     ASSERT_NE(hero.characterAnimation(), nullptr);
     ASSERT_NE(hero.holders(), nullptr);
     ASSERT_NE(hero.ragDoll(), nullptr);
+    ASSERT_NE(hero.abilities(), nullptr);
+    EXPECT_EQ(hero.CurrentAbility(), "RangedAttack") << "a gun's fighter shoots first";
     EXPECT_TRUE(AnimatorOf(hero).IsInitialized());
     EXPECT_EQ(hero.holders()->RightHand->Name(), "RightHand");
     EXPECT_EQ(hero.TargetAim(), hero.holders()->Chest.Get()) << "attackers aim at the chest";
@@ -315,6 +318,7 @@ TEST_F(ShippedFighter, DiesOnceFallsLimpAndLeavesItsBodyBehind) {
         EXPECT_EQ(body.GetComponent<Character>(), nullptr);
         EXPECT_EQ(body.GetComponent<CharacterAnimation>(), nullptr);
         EXPECT_EQ(body.GetComponent<BodyHolders>(), nullptr);
+        EXPECT_EQ(body.GetComponent<AbilityManager>(), nullptr);
         EXPECT_EQ(body.GetComponent<engine::Animator>(), nullptr);
         EXPECT_FALSE(hud) << "the panel goes";
         EXPECT_FALSE(weapon) << "and the weapon";
