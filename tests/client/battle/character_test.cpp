@@ -32,6 +32,7 @@
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/client/battle/shipped_fighters.h"
+#include "tests/client/battle/stub_entities.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/world/battle_fixture.h"
 #include "tools/content/assets/battle_maps.h"
@@ -63,9 +64,11 @@ public:
 };
 
 /// A pistol that notes whether it is drawn.
-class HeldWeapon final : public StubWeaponOf<> {
+class HeldWeapon final : public StubWeapon {
 public:
     static const RecordType& Table();
+
+    HeldWeapon() { templateId = "Pistol"; }
 };
 
 SCORVEX_COMPONENT(RecordedHud, HUDLayout)
