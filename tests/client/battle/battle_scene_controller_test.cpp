@@ -72,8 +72,14 @@ public:
     bool first = false;
     std::vector<std::int32_t> shotsAtRefresh;
 
-    /// The ability armed now.
-    const std::string& Armed() const { return CurrentAbility(); }
+    /// The ability armed last.
+    const std::string& Armed() const { return armed_; }
+    void SetCurrentAbility(const std::string& id) override {
+        armed_ = id;
+        Character::SetCurrentAbility(id);
+    }
+    /// Without an animated body it always stands in its base idle.
+    bool IsBaseIdle() const override { return true; }
     void UpdateData(const std::optional<BattleEntity>& data) override {
         Character::UpdateData(data);
         if (model()) shotsAtRefresh.push_back(model()->ShotsLeft);
@@ -106,6 +112,9 @@ public:
         });
         return sequence;
     }
+
+private:
+    std::string armed_;
 };
 
 SCORVEX_COMPONENT(PlayFigure, Character)
