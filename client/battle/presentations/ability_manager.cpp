@@ -36,7 +36,7 @@ const AbilityTemplate* AbilityManager::GetAbilityTemplate(const std::string& id)
 engine::Task<> AbilityManager::Initialize(std::optional<Presentations> abilities) {
     const bool load = !abilities;
     customAbilityBehaviour_ = load ? Presentations() : std::move(*abilities);
-    dummyAbility_ = GetNode().AddComponent<BaseAbilityBehaviour>();
+    if (!dummyAbility_) dummyAbility_ = GetNode().AddComponent<BaseAbilityBehaviour>();
     if (load) co_await CreateAbilitiesAssets();
 }
 

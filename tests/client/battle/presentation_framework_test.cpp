@@ -391,6 +391,40 @@ TEST_F(PresentationFramework, TheManagerPlaysUnknownAbilitiesPlainlyButNotALastW
     EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{user.abilities()->DummyAbility()}));
 }
 
+TEST_F(PresentationFramework, KindsWithoutStepsOfTheirOwnPlayTheDefaultOnAnyEntity) {
+    PlayThroughFigures();
+    // Placed stuff uses its abilities too; the default presentation asks nothing of a fighter.
+    auto& barrel = engine::Node::Create("Barrel", &View().GetNode()).AddComponent<StubDynamicObject>();
+    barrel.Initialize(&View());
+    barrel.model()->Id = 5;
+    View().allEntities.Set(5, engine::Handle<IDynamicObject>(&barrel));
+    Figure& user = Show(1, 0);
+    Figure& ally = Show(2, 1);
+    auto& manager = Manage(user);
+    auto& jetpack = user.GetNode().AddComponent<JetpackAbilityBehaviour>();
+    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&jetpack)}}).Forget();
+    auto& stuffs = barrel.GetNode().AddComponent<BaseAbilityBehaviour>();
+
+    const auto before = MemoryLogs::Contents().size();
+    Receive({Used(1, "", 2), Damage(1, "", 2, 6)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&jetpack}));
+    EXPECT_EQ(ally.model()->HitPoints, 6);
+    EXPECT_TRUE(ally.blows.empty());  // a heal plays no hit
+    EXPECT_EQ(LogSince(before).find("not found"), std::string::npos);
+
+    Receive({AbilityIsUsedEvent{
+        .Ability = IdentityRef(std::make_shared<Identity>(
+            "b", Text("Blast"), IdentityType::Ability,
+            IdentityRef(std::make_shared<Identity>(5, Text("Barrel"), IdentityType::Stuff, nullptr)))),
+        .AbilityTemplateId = "Blast"}});
+    const SequencePtr blast = stuffs.Use(Queue().events.back());
+    Queue().events.back()->isWithdrawn = true;
+    while (!blast->IsComplete) blast->Next();
+    EXPECT_EQ(barrel.completed, (std::vector<IAbilityBehaviour*>{&stuffs}));
+    EXPECT_FALSE(stuffs.ActivatedAbility());
+}
+
 TEST_F(PresentationFramework, ADyingEntityStartsOnlyItsOwnLastUsesOfTheDeathsLink) {
     Figure& dying = Show(1, 0);
     Show(2, 1, TeamId::Team2);
