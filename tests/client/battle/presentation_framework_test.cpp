@@ -51,6 +51,7 @@ public:
     static const RecordType& Table();
     /// The animation's end.
     void Release() { UnSuspend("wait"); }
+    Entities MissTargetsOf(Point target, bool isMelee) { return GetMissTargets(targets, target, isMelee); }
 
 protected:
     SequencePtr GetCustomAbilityBehaviour(const WrapperPtr&) override {
@@ -263,6 +264,24 @@ TEST_F(PresentationFramework, AUseWaitsForItsAnimationEvenWhenTheEventCameEarly)
     EXPECT_FALSE(user.IsBusy());
     EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&waiting, &waiting}));
     EXPECT_EQ(waiting.ImpactZone().size(), 1u);
+}
+
+TEST_F(PresentationFramework, AShotPassesThoseOnItsLineAndBeyondItsTargetAndABlowOnlyThoseBefore) {
+    Figure& user = Show(1, 0);
+    Figure& between = Show(2, 1, TeamId::Team2);
+    Show(3, 2, TeamId::Team2);
+    Figure& beyond = Show(4, 4, TeamId::Team2);
+    Show(5, 9, TeamId::Team2).at = {1, 0, 3};  // off the line
+    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
+    const auto ids = [](const auto& entities) {
+        std::vector<IDynamicObject*> found;
+        for (const auto& entity : entities) found.push_back(entity.Get());
+        return found;
+    };
+    EXPECT_EQ(ids(waiting.MissTargetsOf({0, 2}, false)),
+              (std::vector<IDynamicObject*>{&between, View().GetEntityByID(3), &beyond}));
+    EXPECT_EQ(ids(waiting.MissTargetsOf({0, 2}, true)),
+              (std::vector<IDynamicObject*>{&between, View().GetEntityByID(3)}));
 }
 
 TEST_F(PresentationFramework, ACancelFreesTheUserWithoutReportingTheEnd) {
