@@ -322,7 +322,7 @@ public:
     engine::Signal<ICharacter*, bool> OnShowHideWeapon;
 
     /// The animations that the owner's animator plays while it holds this weapon; absent for none.
-    virtual const engine::AnimationController* Controller() const = 0;
+    virtual engine::AssetRef<engine::AnimationController> Controller() const = 0;
     /// Added to the right hand's position when the weapon is put in it.
     virtual engine::Vec3 PivotOffset() const = 0;
     /// Euler angles in degrees, after the hand's own turn.

@@ -160,7 +160,7 @@ public:
     std::string templateId;
     std::function<void()> moment, before, after;
 
-    const engine::AnimationController* Controller() const override { return nullptr; }
+    engine::AssetRef<engine::AnimationController> Controller() const override { return {}; }
     engine::Vec3 PivotOffset() const override { return {}; }
     engine::Vec3 PivotRotation() const override { return {}; }
     SequencePtr Use(engine::Vec3) override { return std::make_shared<SequenceOfAction>(); }
