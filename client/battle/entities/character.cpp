@@ -234,11 +234,6 @@ void Character::StartTurn() {
 
 void Character::EndTurn() {}
 
-SequencePtr Character::UseAbility(const WrapperPtr& /*e*/) {
-    // The presentations of the fighter's abilities join here with its ability manager.
-    return SequenceOfAction::Empty()();
-}
-
 void Character::OnActionComplete(IAbilityBehaviour* ability) {
     const TacticalViewInstance* view = world();
     const GameData* gameData = view ? view->GameData() : nullptr;
@@ -561,6 +556,78 @@ std::string Character::ToString() const {
                        " teamId: " + std::string(model() ? EnumName(model()->teamId) : "Neutral");
     const auto playcard = model() && model()->data ? model()->data->Playcard() : nullptr;
     return text + " PlaycardTemplateId: " + (playcard ? playcard->TemplateId : std::string("Unknown"));
+}
+
+// What the presentations ask of its animation.
+
+bool Character::IsBaseIdle() const {
+    const CharacterAnimation* animation = characterAnimation();
+    return !animation || animation->IsBaseIdle();
+}
+
+bool Character::IsHitAnimationPlay() const {
+    const CharacterAnimation* animation = characterAnimation();
+    return animation && animation->IsHitAnimationPlay();
+}
+
+void Character::RestoreWeaponController(const std::string& startNode, std::int32_t layer) {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation) return;
+    if (const IWeapon* weapon = _currentWeapon.Get(); weapon && weapon->Controller()) {
+        animation->SetMainController(weapon->Controller(), startNode, layer).Forget();
+    }
+    animation->IsCaptureTorsoBone = false;
+}
+
+void Character::SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) {
+    if (CharacterAnimation* animation = characterAnimation(); animation && controller) {
+        animation->SetAbilityController(controller);
+    }
+}
+
+void Character::SetTrigger(const std::string& name) {
+    CharacterAnimation* animation = characterAnimation();
+    engine::Animator* animator = animation ? animation->animator() : nullptr;
+    if (animator && animator->HasParameter(name, engine::ParameterType::Trigger)) animator->SetTrigger(name);
+}
+
+void Character::PlayFinishingAnimation() {
+    if (CharacterAnimation* animation = characterAnimation()) animation->PlayFinishingAnimation();
+}
+
+engine::Quat Character::GetAimingRotation(engine::Vec3 targetUnitPos, const engine::Node* aim, const std::string& node,
+                                          std::int32_t layer, float normalizedTime) {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation || !aim) return {};
+    const auto replaced = animation->GetCurrentStateAndPlay(node, layer, normalizedTime);
+    const engine::Quat rotation = animation->GetTargetRotation(targetUnitPos, *aim, false);
+    animation->SetAnimationState(replaced);
+    return rotation;
+}
+
+ActionStatus Character::AimTo(engine::Quat rotation) {
+    CharacterAnimation* animation = characterAnimation();
+    return animation ? animation->AimTo(rotation) : ActionStatus::NextFrame;
+}
+
+void Character::TakeFrozenPose() {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation) return;
+    const auto replaced =
+        animation->GetCurrentStateAndPlay(CharacterAnimation::FrozenIdleNode, CharacterAnimation::IdleLayer, 1);
+    animation->SetAnimationState(replaced);
+}
+
+void Character::PlayStatusIdle(EffectStatus status) {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation) return;
+    const auto has = [status](EffectStatus bit) { return (status & bit) != EffectStatus::None; };
+    const IdleType idle = has(EffectStatus::Stunned)    ? IdleType::Stan
+                          : has(EffectStatus::Poisoned) ? IdleType::Cough
+                          : has(EffectStatus::Burning)  ? IdleType::Burn
+                          : has(EffectStatus::Frozen)   ? IdleType::Frozen
+                                                        : IdleType::None;
+    if (idle != IdleType::None) animation->PlayIdle(idle, IdleType::None);
 }
 
 }  // namespace scorvex

@@ -48,7 +48,6 @@ public:
     void SetPositionOrtho(engine::Vec3 ortho, bool first) override;
     void SetVisible(bool visible) override;
     void UpdateHUD() override;
-    SequencePtr UseAbility(const WrapperPtr& e) override;
     void OnActionComplete(IAbilityBehaviour* ability) override;
     engine::Node* TargetAim() const override;
 
@@ -96,6 +95,20 @@ public:
     float RotateImmediately(float angle) override;
     SequencePtr Reload(const AbilityIsUsedEvent& e) override;
     SequencePtr MoveByPath(const std::vector<Point>& path, engine::Vec3 nearEnemyOrthoPos) override;
+
+    // What the presentations ask of its animation.
+
+    bool IsBaseIdle() const override;
+    bool IsHitAnimationPlay() const override;
+    void RestoreWeaponController(const std::string& startNode, std::int32_t layer) override;
+    void SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) override;
+    void SetTrigger(const std::string& name) override;
+    void PlayFinishingAnimation() override;
+    engine::Quat GetAimingRotation(engine::Vec3 targetUnitPos, const engine::Node* aim, const std::string& node,
+                                   std::int32_t layer, float normalizedTime) override;
+    ActionStatus AimTo(engine::Quat rotation) override;
+    void TakeFrozenPose() override;
+    void PlayStatusIdle(EffectStatus status) override;
 
     /// Actions finished in the current turn.
     std::int32_t ActionCount() const { return ac_; }

@@ -5,6 +5,7 @@
 #include "base/failures.h"
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/presentations/ability_manager.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
 #include "engine/core/time.h"
@@ -80,6 +81,23 @@ void DynamicObjectOf<Base>::SetDefaultAbilityTemplateId(const std::string& id) {
 template <class Base>
 void DynamicObjectOf<Base>::SetCurrentAbility(const std::string& abilityTemplateId) {
     currentAbility_ = abilityTemplateId;
+    if (AbilityManager* manager = abilities()) manager->SetCurrentAbility(abilityTemplateId);
+}
+
+template <class Base>
+AbilityManager* DynamicObjectOf<Base>::abilities() const {
+    return this->template GetComponent<AbilityManager>();
+}
+
+template <class Base>
+engine::Task<> DynamicObjectOf<Base>::InitializeAbilities() {
+    auto& manager = this->GetNode().template GetOrAddComponent<AbilityManager>();
+    co_await manager.Initialize(std::nullopt);
+}
+
+template <class Base>
+void DynamicObjectOf<Base>::CancelAllAbility() {
+    if (AbilityManager* manager = abilities()) manager->CancelAllAbility();
 }
 
 template <class Base>
@@ -169,8 +187,9 @@ void DynamicObjectOf<Base>::OnUpdate() {
 }
 
 template <class Base>
-SequencePtr DynamicObjectOf<Base>::UseAbility(const WrapperPtr& /*e*/) {
-    throw NotImplementedException();
+SequencePtr DynamicObjectOf<Base>::UseAbility(const WrapperPtr& e) {
+    AbilityManager* manager = abilities();
+    return manager ? manager->Use(e) : SequenceOfAction::Empty()();
 }
 
 template <class Base>

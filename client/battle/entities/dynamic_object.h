@@ -64,14 +64,15 @@ public:
 
     /// Placed objects and fighters present their abilities themselves.
     SequencePtr UseAbility(const WrapperPtr& e) override;
-    AbilityManager* abilities() const override { return nullptr; }
+    /// Absent until `InitializeAbilities`.
+    AbilityManager* abilities() const override;
     /// A placed object has nothing to finish when one of its abilities has been shown.
     void OnActionComplete(IAbilityBehaviour* ability) override;
 
     /// The presentations of its abilities, made, stopped and chosen; nothing until an ability manager is on the
     /// object.
-    virtual engine::Task<> InitializeAbilities() { co_return; }
-    virtual void CancelAllAbility() {}
+    virtual engine::Task<> InitializeAbilities();
+    virtual void CancelAllAbility();
     virtual void SetCurrentAbility(const std::string& abilityTemplateId);
     /// The ability last made current.
     const std::string& CurrentAbility() const { return currentAbility_; }

@@ -77,7 +77,9 @@ TEST(DynamicObjectTest, APlacedObjectKeepsItsCellItsModelAndGoesWholeAtItsTime) 
     EXPECT_EQ(charge.model()->HitPoints, 5) << "no entity keeps the old values";
 
     EXPECT_NO_THROW(charge.OnActionComplete(nullptr)) << "a placed object has nothing to finish";
-    EXPECT_ANY_THROW(charge.UseAbility(nullptr));
+    // Without presentations there is nothing to show, and nothing fails.
+    EXPECT_EQ(charge.abilities(), nullptr);
+    EXPECT_EQ(charge.UseAbility(nullptr)->Count(), 0);
 
     const engine::Handle<Node> body = &charge.GetNode();
     const engine::Handle<Node> projector = &Node::Create("Projector");

@@ -11,12 +11,15 @@
 
 #include "base/class_name.h"
 #include "client/app/application.h"
+#include "client/battle/entities/character.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
+#include "client/battle/view/world_spawner.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/node.h"
 #include "engine/tasks/waits.h"
 #include "shared/commands/tactical/ability_commands.h"
@@ -332,6 +335,79 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& in
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Presentations,
+                         ::testing::Combine(::testing::ValuesIn(Cases), ::testing::Values(1.0f / 30, 0.25f)), CaseName);
+
+/// The same uses shown by the fighters that the view spawns: the shipped figures, with their presentations loaded by
+/// their ability managers; only the weapon in the hand stands in for the drawn one.
+using ShippedFigures = ShippedBattle<::testing::TestWithParam<std::tuple<Case, float>>>;
+
+TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
+    const auto& [c, frame] = GetParam();
+    for (int layer = 8; const char* name : {"World", "DynamicObjects", "Characters", "RaycastGround"}) {
+        engine::Layers::Name(layer++, name);
+    }
+    auto grid = std::make_shared<GridComponent>();
+    grid->Width = grid->Height = 30;
+    grid->Cells = Shared<CellGrid>(CellGrid(30, std::vector(30, CellState::Clear)));
+    View().gridData = Shared<GridComponent>(grid);
+    WorldSpawner spawner(View(), View().GetNode(), battle.Services, TeamId::Team1);
+
+    auto userEntity = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}));
+    auto foeEntity = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
+    battle.Start();
+    foeEntity.Health()->HitPoints = c.foeHitPoints;
+    foeEntity.Health()->MaxHitPoints = std::max(foeEntity.Health()->MaxHitPoints, c.foeHitPoints);
+    const auto spawn = [&](const BattleEntity& entity, TeamId team) -> Character& {
+        const auto made = spawner.SpawnPlaycard(entity, team, entity.Position()->ToPoint());
+        for (int f = 0; f < 100 && !made.IsDone(); ++f) fixture.engine.Step(1, 1.0f / 30);
+        auto* character = made.IsDone() ? dynamic_cast<Character*>(made.Result().Get()) : nullptr;
+        if (!character) throw std::runtime_error("the shipped fighter was not made");
+        return *character;
+    };
+    Character& user = spawn(userEntity, TeamId::Team1);
+    Character& foe = spawn(foeEntity, TeamId::Team2);
+    StandInWeapon* weapon = nullptr;
+    if (c.arms != Arms::None) {
+        weapon = &engine::Node::Create("Weapon", &user.GetNode()).AddComponent<StandInWeapon>();
+        weapon->crushing = c.arms == Arms::CrushingBat;
+        user.SetWeapon(weapon);
+    }
+    std::vector<IAbilityBehaviour*> completed;
+    user.OnActionCompleteCallback.Connect(
+        View(), [&completed](ICharacter*, IAbilityBehaviour* ability) { completed.push_back(ability); });
+
+    const auto run = [this](auto command) {
+        EXPECT_EQ(battle.Refusals(command), std::vector<std::string>());
+        battle.Run(command);
+        return Shared<Command>(std::make_shared<decltype(command)>(command));
+    };
+    if (!c.onTheFoe) {
+        if (const auto magazine = userEntity.WeaponMagazine()) magazine->ShotsLeft = 0;
+    }
+    const Shared<Command> use = c.onTheFoe ? run(UseTargetedAbilityCommand(userEntity.Id(), c.ability, foeEntity.Id()))
+                                           : run(UseSelfAbilityCommand(userEntity.Id(), c.ability));
+    Publish(use);
+
+    const int limit = static_cast<int>(30 / frame);
+    EXPECT_LT(fixture.PlayOut(frame, limit), limit) << "the sequence never ended";
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+
+    BaseAbilityBehaviour* shown = nullptr;
+    ASSERT_NE(user.abilities(), nullptr);
+    for (const auto& presentation : user.abilities()->CustomAbilityBehaviour()) {
+        if (presentation && presentation->TemplateId() == c.ability) shown = presentation.Get();
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), c.presentation);
+    EXPECT_EQ(std::ranges::count(completed, c.onTheFoe ? shown : nullptr), 1);
+    EXPECT_FALSE(user.IsBusy());
+    if (weapon) EXPECT_TRUE(weapon->visible);
+    EXPECT_EQ(foe.IsDead(), c.foeDies);
+    EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
+    if (c.onTheFoe) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFigures,
                          ::testing::Combine(::testing::ValuesIn(Cases), ::testing::Values(1.0f / 30, 0.25f)), CaseName);
 
 }  // namespace
