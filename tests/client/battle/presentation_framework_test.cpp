@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/battle/entities/hud_layout.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
@@ -28,6 +29,26 @@ namespace {
 class NotingWeapon final : public StubWeapon {
 public:
     static const RecordType& Table();
+};
+
+/// A panel that keeps the marks it was given.
+class RecordingHud final : public HUDLayout {
+public:
+    static const RecordType& Table();
+    std::vector<HUDElement> marks;
+    void AddFloatValue(const HUDElement& element) override { marks.push_back(element); }
+    void SetVisible(bool) override {}
+    void SetLife(float) override {}
+    void SetDefence(float) override {}
+    void LifeBarVisible(bool) override {}
+    void DefenceBarVisible(bool) override {}
+    void ShowEffects(EffectsState) override {}
+    void AddBuffs(EffectStatus) override {}
+    void BuffVisible(bool) override {}
+    bool HasReloadIcon() const override { return false; }
+    void ActivateReloadIcon() override {}
+    void SetReloadIconColor(engine::Color) override {}
+    void ReloadIconVisible(bool) override {}
 };
 
 /// A fighter freed by each reported end, as the real one is, and whose abilities its own manager presents.
@@ -64,6 +85,7 @@ protected:
 };
 
 SCORVEX_COMPONENT(NotingWeapon, IWeapon)
+SCORVEX_COMPONENT(RecordingHud, HUDLayout)
 SCORVEX_COMPONENT(Figure, ICharacter)
 SCORVEX_COMPONENT(WaitingBehaviour, BaseAbilityBehaviour)
 
@@ -331,16 +353,28 @@ TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks
         bool playHitAnim;
         std::int32_t hitPoints, armorPoints;
         bool reaction;
+        /// The numbers over the head, each with its attribute and whether it shows a gain.
+        std::vector<std::tuple<EffectAttribute, std::string, bool>> marks;
     };
     const Row rows[] = {
-        {0, -3, true, 50, 17, true},    // armour only: the reaction plays, and only the armour changes
-        {0, 0, true, 50, 20, true},     // nothing at all still plays the reaction
-        {5, 0, true, 55, 20, false},    // a heal
-        {-8, 0, false, 42, 20, false},  // told not to react
+        // Armour only: the reaction plays, and only the armour changes.
+        {0, -3, true, 50, 17, true, {{EffectAttribute::ArmorPoints, "3", false}}},
+        // Nothing at all still plays the reaction, and shows a 0 as a gain.
+        {0, 0, true, 50, 20, true, {{EffectAttribute::HitPoints, "0", true}}},
+        {5, 0, true, 55, 20, false, {{EffectAttribute::HitPoints, "5", true}}},
+        {-8,
+         -2,
+         false,
+         42,
+         18,
+         false,
+         {{EffectAttribute::HitPoints, "8", false}, {EffectAttribute::ArmorPoints, "2", false}}},
     };
     int id = 10;
     for (const Row& row : rows) {
         Figure& target = Show(++id, 2, TeamId::Team2);
+        auto& hud = engine::Node::Create("Hud").AddComponent<RecordingHud>();
+        target.SetHUD(&hud);
         target.model()->HitPoints = 50;
         target.model()->ArmorPoints = 20;
         auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
@@ -353,6 +387,14 @@ TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks
             EXPECT_EQ(target.blows[0].damageType, DamageType::Burn);
         }
         EXPECT_EQ(target.updates, 1);
+        ASSERT_EQ(hud.marks.size(), row.marks.size()) << id;
+        for (std::size_t i = 0; i < row.marks.size(); ++i) {
+            const auto& [attribute, text, gain] = row.marks[i];
+            EXPECT_EQ(hud.marks[i].attribute, attribute);
+            EXPECT_EQ(hud.marks[i].text, text);
+            EXPECT_EQ(hud.marks[i].textColor.G > hud.marks[i].textColor.R, gain);
+            EXPECT_EQ(hud.marks[i].fontSize, 24);
+        }
     }
 }
 
