@@ -196,6 +196,43 @@ protected:
         Queue().OnCommandExecutedEvent(Executed(battle.Services, std::move(command), battle.AllEvents()));
     }
 
+    /// The user and its foe side by side, the foe with the case's hit points.
+    std::pair<BattleEntity, BattleEntity> Meet(const Case& c) {
+        auto user = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}));
+        auto foe = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
+        battle.Start();
+        foe.Health()->HitPoints = c.foeHitPoints;
+        foe.Health()->MaxHitPoints = std::max(foe.Health()->MaxHitPoints, c.foeHitPoints);
+        return {user, foe};
+    }
+
+    /// Runs the case's use by the rules and publishes it.
+    void Use(const Case& c, const BattleEntity& user, const BattleEntity& foe) {
+        const auto run = [this](auto command) {
+            EXPECT_EQ(battle.Refusals(command), std::vector<std::string>());
+            battle.Run(command);
+            return Shared<Command>(std::make_shared<decltype(command)>(command));
+        };
+        if (!c.onTheFoe) {
+            // Something to reload.
+            if (const auto magazine = user.WeaponMagazine()) magazine->ShotsLeft = 0;
+        }
+        const Shared<Command> use = c.onTheFoe ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
+                                               : run(UseSelfAbilityCommand(user.Id(), c.ability));
+        EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
+        Publish(use);
+    }
+
+    /// The presentation that the user's manager made for the case's ability.
+    static BaseAbilityBehaviour* PresentationOf(const IDynamicObject& user, const Case& c) {
+        const AbilityManager* manager = user.abilities();
+        if (!manager) return nullptr;
+        for (const auto& presentation : manager->CustomAbilityBehaviour()) {
+            if (presentation && presentation->TemplateId() == c.ability) return presentation.Get();
+        }
+        return nullptr;
+    }
+
     FakeView& View() { return fixture.View(); }
     EventQueueHandler& Queue() { return fixture.Queue(); }
 
@@ -207,27 +244,10 @@ using Presentations = ShippedBattle<::testing::TestWithParam<std::tuple<Case, fl
 
 TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     const auto& [c, frame] = GetParam();
-    auto userEntity = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}));
-    auto foeEntity = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
-    battle.Start();
-    foeEntity.Health()->HitPoints = c.foeHitPoints;
-    foeEntity.Health()->MaxHitPoints = std::max(foeEntity.Health()->MaxHitPoints, c.foeHitPoints);
+    const auto [userEntity, foeEntity] = Meet(c);
     StandInFighter& user = Show(userEntity, c.arms, false);
     StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
-
-    const auto run = [this](auto command) {
-        EXPECT_EQ(battle.Refusals(command), std::vector<std::string>());
-        battle.Run(command);
-        return Shared<Command>(std::make_shared<decltype(command)>(command));
-    };
-    if (!c.onTheFoe) {
-        // Something to reload.
-        if (const auto magazine = userEntity.WeaponMagazine()) magazine->ShotsLeft = 0;
-    }
-    const Shared<Command> use = c.onTheFoe ? run(UseTargetedAbilityCommand(userEntity.Id(), c.ability, foeEntity.Id()))
-                                           : run(UseSelfAbilityCommand(userEntity.Id(), c.ability));
-    ASSERT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
-    Publish(use);
+    Use(c, userEntity, foeEntity);
 
     const int frames = fixture.PlayOut(frame, static_cast<int>(30 / frame));
     EXPECT_LT(frames, static_cast<int>(30 / frame)) << "the sequence never ended";
@@ -235,12 +255,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     EXPECT_EQ(Queue().LinkCount(0), 0);
 
     // The presentation of the template played, and its end was reported once.
-    const auto* manager = user.abilities();
-    ASSERT_NE(manager, nullptr);
-    BaseAbilityBehaviour* shown = nullptr;
-    for (const auto& presentation : manager->CustomAbilityBehaviour()) {
-        if (presentation && presentation->TemplateId() == c.ability) shown = presentation.Get();
-    }
+    BaseAbilityBehaviour* shown = PresentationOf(user, c);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->TypeName(), c.presentation);
     // A kill may set off a passive of the user, a use of its own that reports its own end.
@@ -352,11 +367,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     View().gridData = Shared<GridComponent>(grid);
     WorldSpawner spawner(View(), View().GetNode(), battle.Services, TeamId::Team1);
 
-    auto userEntity = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}));
-    auto foeEntity = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
-    battle.Start();
-    foeEntity.Health()->HitPoints = c.foeHitPoints;
-    foeEntity.Health()->MaxHitPoints = std::max(foeEntity.Health()->MaxHitPoints, c.foeHitPoints);
+    const auto [userEntity, foeEntity] = Meet(c);
     const auto spawn = [&](const BattleEntity& entity, TeamId team) -> Character& {
         const auto made = spawner.SpawnPlaycard(entity, team, entity.Position()->ToPoint());
         for (int f = 0; f < 100 && !made.IsDone(); ++f) fixture.engine.Step(1, 1.0f / 30);
@@ -376,27 +387,13 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     user.OnActionCompleteCallback.Connect(
         View(), [&completed](ICharacter*, IAbilityBehaviour* ability) { completed.push_back(ability); });
 
-    const auto run = [this](auto command) {
-        EXPECT_EQ(battle.Refusals(command), std::vector<std::string>());
-        battle.Run(command);
-        return Shared<Command>(std::make_shared<decltype(command)>(command));
-    };
-    if (!c.onTheFoe) {
-        if (const auto magazine = userEntity.WeaponMagazine()) magazine->ShotsLeft = 0;
-    }
-    const Shared<Command> use = c.onTheFoe ? run(UseTargetedAbilityCommand(userEntity.Id(), c.ability, foeEntity.Id()))
-                                           : run(UseSelfAbilityCommand(userEntity.Id(), c.ability));
-    Publish(use);
+    Use(c, userEntity, foeEntity);
 
     const int limit = static_cast<int>(30 / frame);
     EXPECT_LT(fixture.PlayOut(frame, limit), limit) << "the sequence never ended";
     EXPECT_EQ(Queue().LinkCount(0), 0);
 
-    BaseAbilityBehaviour* shown = nullptr;
-    ASSERT_NE(user.abilities(), nullptr);
-    for (const auto& presentation : user.abilities()->CustomAbilityBehaviour()) {
-        if (presentation && presentation->TemplateId() == c.ability) shown = presentation.Get();
-    }
+    BaseAbilityBehaviour* shown = PresentationOf(user, c);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->TypeName(), c.presentation);
     EXPECT_EQ(std::ranges::count(completed, c.onTheFoe ? shown : nullptr), 1);
