@@ -6,6 +6,7 @@
 
 #include "base/number_text.h"
 #include "client/battle/entities/hud_layout.h"
+#include "client/battle/entities/shape_particles.h"
 #include "client/battle/presentations/base_ability_behaviour.h"
 #include "client/battle/scene/pool.h"
 #include "client/battle/view/tactical_view.h"
@@ -100,13 +101,17 @@ void ReturnCopies(engine::Node& node, const std::string& name, bool firstOnly) {
     for (engine::Node* copy : found) Pool::RestoreOrDestroyItem(copy, false);
 }
 
-void AttachCopy(engine::Node& node, const std::string& name) {
+/// A pooled look on the fighter; `shaped` makes its particles rise from the fighter's figure.
+void AttachCopy(ICharacter& character, const std::string& name, bool shaped) {
     engine::Node* copy = Pool::GetItem(name);
     if (!copy) return;
-    copy->SetParent(&node);
+    copy->SetParent(&character.GetNode());
     copy->SetLocalPosition({});
     copy->SetLocalRotation({});
     copy->SetActive(true);
+    if (!shaped) return;
+    auto* shape = copy->GetComponent<ShapeParticles>();
+    if (engine::Renderer* body = character.Renderer(); shape && body) shape->SetShape(*body);
 }
 
 const BattleEntity* EntityOf(const IDynamicObject& object) {
@@ -242,11 +247,11 @@ void BaseAbilityBehaviour::UpdateStatusEffect(const EntityStatusEffectsChangedEv
     if (removed(EffectStatus::Bleeding)) ReturnCopies(body, BleedingEffect, true);
     character->SetVisible(!Has(now, EffectStatus::Hidden) && !Has(now, EffectStatus::Invisible));
     if (added(EffectStatus::Burning)) {
-        AttachCopy(body, FireEffect);
-        AttachCopy(body, ContinuingFireEffect);
+        AttachCopy(*character, FireEffect, true);
+        AttachCopy(*character, ContinuingFireEffect, true);
     }
-    if (added(EffectStatus::Poisoned)) AttachCopy(body, PoisonEffect);
-    if (added(EffectStatus::Bleeding)) AttachCopy(body, BleedingEffect);
+    if (added(EffectStatus::Poisoned)) AttachCopy(*character, PoisonEffect, true);
+    if (added(EffectStatus::Bleeding)) AttachCopy(*character, BleedingEffect, false);
     if (added(EffectStatus::Frozen)) {
         if (IWeapon* weapon = character->Weapon()) weapon->EndAttack();
         character->TakeFrozenPose();

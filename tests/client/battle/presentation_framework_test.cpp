@@ -12,6 +12,7 @@
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
+#include "client/battle/scene/pool.h"
 #include "client/logging/memory_logs.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -120,6 +121,8 @@ AnyOf<IEvent> Done(std::int32_t user, const std::string& ability, std::int32_t t
 
 class PresentationFramework : public ::testing::Test {
 protected:
+    ~PresentationFramework() override { Pool::Destroy(); }
+
     Figure& Show(std::int32_t id, std::int32_t column, TeamId team = TeamId::Team1) {
         auto& figure = engine::Node::Create("Figure" + std::to_string(id), &View().GetNode()).AddComponent<Figure>();
         figure.at = {static_cast<float>(column), 0, 0};
@@ -417,6 +420,31 @@ TEST_F(PresentationFramework, StatusChangesSetTheLooksThatTheyAddAndTakeBack) {
     EXPECT_FALSE(target.Visible());
     change(EffectStatus::Hidden, EffectStatus::None);
     EXPECT_TRUE(target.Visible());
+}
+
+TEST_F(PresentationFramework, BurningAndBleedingTakeTheirLooksFromThePoolsAndGiveThemBack) {
+    for (const char* look : {"Fire", "ContinuingFire", "Poison", "Bleeding"}) {
+        Pool::CreatePool(&engine::Node::Create(look), 2, EmptyActionType::ignore);
+    }
+    Figure& user = Show(1, 0);
+    Figure& target = Show(2, 1, TeamId::Team2);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    const auto change = [&](EffectStatus from, EffectStatus to) {
+        plain.UpdateStatusEffect({.Entity = PlaycardIdentity(2), .OriginalStatusEffect = from, .StatusEffect = to});
+    };
+    const auto worn = [&] {
+        std::vector<std::string> names;
+        for (const engine::Node* child : target.GetNode().Children()) names.push_back(child->Name());
+        std::ranges::sort(names);
+        return names;
+    };
+    change(EffectStatus::None, EffectStatus::Burning | EffectStatus::Bleeding);
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Bleeding", "ContinuingFire", "Fire"}));
+    change(EffectStatus::Burning | EffectStatus::Bleeding, EffectStatus::Bleeding);
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Bleeding"}));
+    change(EffectStatus::Bleeding, EffectStatus::None);
+    EXPECT_TRUE(worn().empty());
+    EXPECT_EQ(Pool::Find("Fire")->Stock().size(), 2u);
 }
 
 TEST_F(PresentationFramework, AReloadWithNothingToReloadStillFreesTheFighter) {
