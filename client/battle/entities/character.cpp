@@ -8,6 +8,7 @@
 #include "client/battle/entities/death_presentation.h"
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/presentations/ability_manager.h"
 #include "client/battle/scene/decal_manager.h"
 #include "client/battle/view/internal_events.h"
 #include "client/battle/view/tactical_view.h"
@@ -230,9 +231,91 @@ void Character::StartTurn() {
     SetActionCount(0);
     SetMyTarget(nullptr);
     ++turnCount_;
+    if (AbilityManager* manager = abilities()) manager->ActivateOperativeAbility();
 }
 
-void Character::EndTurn() {}
+void Character::EndTurn() {
+    if (AbilityManager* manager = abilities()) manager->DeactivatedOperativeAbility();
+}
+
+SequencePtr Character::UseAbility(const WrapperPtr& e) {
+    AbilityManager* manager = abilities();
+    return manager ? manager->Use(e) : SequenceOfAction::Empty()();
+}
+
+// What the presentations ask of the animation.
+
+bool Character::IsBaseIdle() const {
+    const CharacterAnimation* animation = characterAnimation();
+    return !animation || animation->IsBaseIdle();
+}
+
+bool Character::IsHitAnimationPlay() const {
+    const CharacterAnimation* animation = characterAnimation();
+    return animation && animation->IsHitAnimationPlay();
+}
+
+void Character::RestoreWeaponController(const std::string& startNode, std::int32_t layer) {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation) return;
+    animation->ReleaseTorso();
+    const IWeapon* weapon = Weapon();
+    // A weapon without animations of its own gives back the figure's own, which the ability's took the place of.
+    const auto controller = weapon && weapon->Controller() ? weapon->Controller() : animation->MainController();
+    if (!controller) return;
+    animation->SetMainController(controller, startNode.empty() ? std::nullopt : std::optional(startNode), layer)
+        .Forget();
+}
+
+void Character::SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) {
+    if (CharacterAnimation* animation = characterAnimation()) animation->SetAbilityController(controller);
+}
+
+void Character::SetTrigger(const std::string& name) {
+    if (CharacterAnimation* animation = characterAnimation()) animation->SetTrigger(name);
+}
+
+void Character::PlayFinishingAnimation() {
+    if (CharacterAnimation* animation = characterAnimation()) animation->PlayFinishingAnimation();
+}
+
+engine::Quat Character::GetAimingRotation(Vec3 targetUnitPos, const engine::Node* aim, const std::string& node,
+                                          std::int32_t layer, float normalizedTime) {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation || !aim) return {};
+    const auto saved = animation->GetCurrentStateAndPlay(node, layer, normalizedTime);
+    const engine::Quat rotation = animation->GetTargetRotation(targetUnitPos, *aim, false);
+    animation->SetAnimationState(saved);
+    return rotation;
+}
+
+ActionStatus Character::AimTo(engine::Quat rotation) {
+    CharacterAnimation* animation = characterAnimation();
+    return animation ? animation->AimTo(rotation) : ActionStatus::NextFrame;
+}
+
+void Character::TakeFrozenPose() {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation) return;
+    const auto saved = animation->GetCurrentStateAndPlay(CharacterAnimation::FrozenIdleNode, 0, 1);
+    animation->SetAnimationState(saved);
+}
+
+void Character::PlayStatusIdle(EffectStatus status) {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation) return;
+    const auto has = [status](EffectStatus flag) { return (status & flag) != EffectStatus::None; };
+    const IdleType idle = has(EffectStatus::Stunned)    ? IdleType::Stan
+                          : has(EffectStatus::Poisoned) ? IdleType::Cough
+                          : has(EffectStatus::Burning)  ? IdleType::Burn
+                          : has(EffectStatus::Frozen)   ? IdleType::Frozen
+                                                        : animation->GetIdle();
+    if (idle != IdleType::None) {
+        animation->PlayIdle(idle, IdleType::None);
+    } else {
+        UpdateCoverState();
+    }
+}
 
 void Character::OnActionComplete(IAbilityBehaviour* ability) {
     const TacticalViewInstance* view = world();
@@ -532,6 +615,7 @@ void Character::CleanUp() {
         animation->Destroy();
     }
     if (BulletCollider) BulletCollider->Destroy();
+    if (AbilityManager* manager = abilities()) manager->Destroy();
     Destroy();
 }
 
@@ -556,78 +640,6 @@ std::string Character::ToString() const {
                        " teamId: " + std::string(model() ? EnumName(model()->teamId) : "Neutral");
     const auto playcard = model() && model()->data ? model()->data->Playcard() : nullptr;
     return text + " PlaycardTemplateId: " + (playcard ? playcard->TemplateId : std::string("Unknown"));
-}
-
-// What the presentations ask of its animation.
-
-bool Character::IsBaseIdle() const {
-    const CharacterAnimation* animation = characterAnimation();
-    return !animation || animation->IsBaseIdle();
-}
-
-bool Character::IsHitAnimationPlay() const {
-    const CharacterAnimation* animation = characterAnimation();
-    return animation && animation->IsHitAnimationPlay();
-}
-
-void Character::RestoreWeaponController(const std::string& startNode, std::int32_t layer) {
-    CharacterAnimation* animation = characterAnimation();
-    if (!animation) return;
-    if (const IWeapon* weapon = _currentWeapon.Get(); weapon && weapon->Controller()) {
-        animation->SetMainController(weapon->Controller(), startNode, layer).Forget();
-    }
-    animation->IsCaptureTorsoBone = false;
-}
-
-void Character::SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) {
-    if (CharacterAnimation* animation = characterAnimation(); animation && controller) {
-        animation->SetAbilityController(controller);
-    }
-}
-
-void Character::SetTrigger(const std::string& name) {
-    CharacterAnimation* animation = characterAnimation();
-    engine::Animator* animator = animation ? animation->animator() : nullptr;
-    if (animator && animator->HasParameter(name, engine::ParameterType::Trigger)) animator->SetTrigger(name);
-}
-
-void Character::PlayFinishingAnimation() {
-    if (CharacterAnimation* animation = characterAnimation()) animation->PlayFinishingAnimation();
-}
-
-engine::Quat Character::GetAimingRotation(engine::Vec3 targetUnitPos, const engine::Node* aim, const std::string& node,
-                                          std::int32_t layer, float normalizedTime) {
-    CharacterAnimation* animation = characterAnimation();
-    if (!animation || !aim) return {};
-    const auto replaced = animation->GetCurrentStateAndPlay(node, layer, normalizedTime);
-    const engine::Quat rotation = animation->GetTargetRotation(targetUnitPos, *aim, false);
-    animation->SetAnimationState(replaced);
-    return rotation;
-}
-
-ActionStatus Character::AimTo(engine::Quat rotation) {
-    CharacterAnimation* animation = characterAnimation();
-    return animation ? animation->AimTo(rotation) : ActionStatus::NextFrame;
-}
-
-void Character::TakeFrozenPose() {
-    CharacterAnimation* animation = characterAnimation();
-    if (!animation) return;
-    const auto replaced =
-        animation->GetCurrentStateAndPlay(CharacterAnimation::FrozenIdleNode, CharacterAnimation::IdleLayer, 1);
-    animation->SetAnimationState(replaced);
-}
-
-void Character::PlayStatusIdle(EffectStatus status) {
-    CharacterAnimation* animation = characterAnimation();
-    if (!animation) return;
-    const auto has = [status](EffectStatus bit) { return (status & bit) != EffectStatus::None; };
-    const IdleType idle = has(EffectStatus::Stunned)    ? IdleType::Stan
-                          : has(EffectStatus::Poisoned) ? IdleType::Cough
-                          : has(EffectStatus::Burning)  ? IdleType::Burn
-                          : has(EffectStatus::Frozen)   ? IdleType::Frozen
-                                                        : IdleType::None;
-    if (idle != IdleType::None) animation->PlayIdle(idle, IdleType::None);
 }
 
 }  // namespace scorvex

@@ -48,6 +48,7 @@ public:
     void SetPositionOrtho(engine::Vec3 ortho, bool first) override;
     void SetVisible(bool visible) override;
     void UpdateHUD() override;
+    SequencePtr UseAbility(const WrapperPtr& e) override;
     void OnActionComplete(IAbilityBehaviour* ability) override;
     engine::Node* TargetAim() const override;
 
@@ -96,7 +97,7 @@ public:
     SequencePtr Reload(const AbilityIsUsedEvent& e) override;
     SequencePtr MoveByPath(const std::vector<Point>& path, engine::Vec3 nearEnemyOrthoPos) override;
 
-    // What the presentations ask of its animation.
+    // What the presentations ask of the animation.
 
     bool IsBaseIdle() const override;
     bool IsHitAnimationPlay() const override;

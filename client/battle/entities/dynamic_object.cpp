@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
+#include "shared/world/tactical/ability.h"
 
 namespace scorvex {
 
@@ -79,25 +80,29 @@ void DynamicObjectOf<Base>::SetDefaultAbilityTemplateId(const std::string& id) {
 }
 
 template <class Base>
-void DynamicObjectOf<Base>::SetCurrentAbility(const std::string& abilityTemplateId) {
-    currentAbility_ = abilityTemplateId;
-    if (AbilityManager* manager = abilities()) manager->SetCurrentAbility(abilityTemplateId);
-}
-
-template <class Base>
 AbilityManager* DynamicObjectOf<Base>::abilities() const {
     return this->template GetComponent<AbilityManager>();
 }
 
 template <class Base>
 engine::Task<> DynamicObjectOf<Base>::InitializeAbilities() {
-    auto& manager = this->GetNode().template GetOrAddComponent<AbilityManager>();
-    co_await manager.Initialize(std::nullopt);
+    if (AbilityManager* manager = abilities()) co_await manager->Initialize(std::nullopt);
 }
 
 template <class Base>
 void DynamicObjectOf<Base>::CancelAllAbility() {
     if (AbilityManager* manager = abilities()) manager->CancelAllAbility();
+}
+
+template <class Base>
+void DynamicObjectOf<Base>::SetCurrentAbility(const std::string& abilityTemplateId) {
+    if (AbilityManager* manager = abilities()) manager->SetCurrentAbility(abilityTemplateId);
+}
+
+template <class Base>
+std::string DynamicObjectOf<Base>::CurrentAbility() const {
+    const AbilityManager* manager = abilities();
+    return manager && manager->Current() ? manager->Current()->TemplateId : std::string();
 }
 
 template <class Base>
@@ -187,9 +192,8 @@ void DynamicObjectOf<Base>::OnUpdate() {
 }
 
 template <class Base>
-SequencePtr DynamicObjectOf<Base>::UseAbility(const WrapperPtr& e) {
-    AbilityManager* manager = abilities();
-    return manager ? manager->Use(e) : SequenceOfAction::Empty()();
+SequencePtr DynamicObjectOf<Base>::UseAbility(const WrapperPtr& /*e*/) {
+    throw NotImplementedException();
 }
 
 template <class Base>

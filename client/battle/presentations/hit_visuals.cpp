@@ -261,13 +261,11 @@ void BaseAbilityBehaviour::UpdateStatusEffect(const EntityStatusEffectsChangedEv
         if (IWeapon* weapon = character->Weapon()) weapon->EndAttack();
         character->SetStanned(true);
     }
-    // A status with an idle of its own plays it; losing the last status goes back to the pose by the cover.
-    constexpr auto withIdle =
-        EffectStatus::Stunned | EffectStatus::Poisoned | EffectStatus::Burning | EffectStatus::Frozen;
-    if ((now & withIdle) != EffectStatus::None) {
-        character->PlayStatusIdle(now);
-    } else if (now == EffectStatus::None && before != EffectStatus::None) {
+    // Losing the last status goes back to the pose by the cover; otherwise the status's idle, or the one playing.
+    if (now == EffectStatus::None && before != EffectStatus::None) {
         character->UpdateCoverState();
+    } else {
+        character->PlayStatusIdle(now);
     }
     if (const auto name = ModificationName(*world, e.ChangeSource)) AddCaption(character->HUD(), *name, Red);
 }
