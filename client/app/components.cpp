@@ -112,10 +112,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     registry.Add<AndroidObbLoader, GameStarter>();
     registry.Add<StaticObject, ChangeOpacity>();
-    registry.Add<DynamicObject, Character, CharacterAnimation, BodyHolders, CharacterIdleBehavior, RagDoll,
-                 IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim, CharacterDeathAnimSkeletonDance,
-                 BleedingParticles, ShapeParticles, FireShapeParticles, SmokeShapeParticles, FrozenShapeParticles,
-                 ParticleCollision>();
+    registry.Add<DynamicObject, Character, CharacterAnimation, ReplaceAnimations, BodyHolders, CharacterIdleBehavior,
+                 RagDoll, IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim,
+                 CharacterDeathAnimSkeletonDance, BleedingParticles, ShapeParticles, FireShapeParticles,
+                 SmokeShapeParticles, FrozenShapeParticles, ParticleCollision>();
     RegisterPresentations(registry);
     RegisterStateBehaviours();
 }

@@ -1,7 +1,9 @@
 #include "client/ui/widgets/cards/card_element.h"
 
+#include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
+#include "client/logging/game_log.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/skin_set_helper.h"
@@ -64,6 +66,14 @@ void UiCardElement::Collapse(engine::Node& node, bool collapsed) {
     node.SetLocalScale(collapsed ? engine::Vec3() : engine::Vec3(1, 1, 1));
 }
 
+bool UiCardElement::IsAssetKey(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\' || Contains(path, ":")) return false;
+    for (const auto& part : Split(Replace(path, "\\", "/"), '/')) {
+        if (part.empty() || part == "." || part == "..") return false;
+    }
+    return true;
+}
+
 void UiCardElement::ShowSkinEffect(engine::Image* effect, const PlaycardSkinTemplate* skin) {
     constexpr auto type = RenderType::ValentineMiddleCard;
     auto& renderer = RenderTextureCameraHelper::Instance();
@@ -78,7 +88,17 @@ void UiCardElement::ShowSkinEffect(engine::Image* effect, const PlaycardSkinTemp
         show(nullptr);
         return;
     }
-    auto& rendered = UiResourcesHelper::LoadSkinCardEffectMiddle(*set->EffectPrefab->MediumPath);
+    const auto& path = *set->EffectPrefab->MediumPath;
+    if (!IsAssetKey(path)) {
+        // The path comes from game data: only a key inside the interface's assets is loaded.
+        GameLogManager::Default()
+            .GetLogger("UiCardElement", LogGroup::Resources)
+            .Error("UiCardElement : the skin effect path is not an asset key: " + path);
+        renderer.UnSubscribe(type, *this);
+        show(nullptr);
+        return;
+    }
+    auto& rendered = UiResourcesHelper::LoadSkinCardEffectMiddle(path);
     // One callback a card: a newer skin replaces the older one's.
     renderer.UnSubscribe(type, *this);
     renderer.SubscribeOnRenderTexture(type, &rendered, *this, show);

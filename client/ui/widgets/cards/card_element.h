@@ -33,6 +33,9 @@ public:
     static const RecordType& Table();
     /// Fails for a value outside the six.
     static engine::Color ColorOf(GlowColor color);
+    /// Whether a picture or an effect that game data names is a key inside the interface's assets: not empty,
+    /// relative, and with no part that climbs out.
+    static bool IsAssetKey(std::string_view path);
     /// Where a card taken out of its layout is parked.
     static constexpr engine::Vec2 FarAway{10000, 1000};
 

@@ -43,14 +43,6 @@ engine::Color UiItemCardElement::RarityColor(const ShopSettings& shop, PlaycardE
     throw ArgumentOutOfRangeException("rarity");
 }
 
-bool UiItemCardElement::IsAssetKey(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\' || Contains(path, ":")) return false;
-    for (const auto& part : Split(Replace(path, "\\", "/"), '/')) {
-        if (part.empty() || part == "." || part == "..") return false;
-    }
-    return true;
-}
-
 std::string UiItemCardElement::GetTemplateId() const {
     const auto* item = GetItemTemplate();
     return item ? item->Id : std::string();

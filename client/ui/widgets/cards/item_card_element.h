@@ -33,9 +33,6 @@ public:
     static const RecordType& Table();
     /// The background of a piece of equipment; fails for a value outside the four.
     static engine::Color RarityColor(const ShopSettings& shop, PlaycardEquipmentRarity rarity);
-    /// Whether a picture that game data names is a key inside the interface's assets: not empty, relative, and with
-    /// no part that climbs out.
-    static bool IsAssetKey(std::string_view path);
 
     /// Binds an item. The same template with the same stamp skips the redraw, but still refreshes availability, glow
     /// and texts. The overrides replace the item's name and icon when not empty.
