@@ -1,0 +1,14 @@
+#include "client/ui/screens/battle/battle_registration.h"
+
+#include "client/ui/screens/battle/battle_cards.h"
+#include "client/ui/screens/battle/battle_hud_canvas.h"
+#include "engine/scene/component_registry.h"
+
+namespace scorvex {
+
+void RegisterBattleScreenComponents(engine::ComponentRegistry& registry) {
+    registry.Add<UiBattlePlaycardCard, UiBattlePlaycardTypes, UIBattlePlaycardStatus, UiCommonBattleCanvas,
+                 UiBattleStrategyCanvas>();
+}
+
+}  // namespace scorvex
