@@ -18,27 +18,6 @@ using testing::ElementsAre;
 
 class BattleHudTest : public BattleScreensFixture {
 protected:
-    /// Enters the battle as the battle screen does: the timer, both rows, the binding, then the player's turn.
-    void EnterBattle() {
-        Start();
-        StartBattle();
-        EnterBattleScreen();
-        auto& hud = Hud();
-        hud.UpdateEndTurnTimer(static_cast<std::int32_t>(Player.Data->BattleSettings().TurnTime.TotalSeconds()), true);
-        hud.UpdateTimer();
-        hud.SetPlaycards(PlaycardsOf(true), AbilitiesOf(false), AbilitiesOf(true), true);
-        hud.SetPlaycards(PlaycardsOf(false), {}, {}, false);
-        Model.IsInteractable.Set(true);
-        Model.IsMineTurnNow.Set(true);
-        Model.FreeActionPointCount.Set(4);
-        Model.CurrentSelectedBattleEntity.Set(Team(true).front());
-        hud.Subscribe(Model);
-        Model.CurrentActionType.Set(ActionType::Move);
-        Model.FreeActionPointCount.SetForced(4);
-        Settle();
-        hud.UpdateTimer();  // the first tick
-    }
-
     /// The first fighter's values, as the state would set them.
     template <class T>
     void Set(UiBattleStateModel::PropertyMap<T>& map, T value, std::int32_t index = 0) {
@@ -47,6 +26,7 @@ protected:
 };
 
 TEST_F(BattleHudTest, TheRowsShowEachFightersValuesAsTheRulesHaveThem) {
+    Start();
     EnterBattle();
     auto& hud = Hud();
     const auto mine = Team(true);
@@ -85,6 +65,7 @@ TEST_F(BattleHudTest, TheRowsShowEachFightersValuesAsTheRulesHaveThem) {
 }
 
 TEST_F(BattleHudTest, ACardFollowsLifeArmourAndStatuses) {
+    Start();
     EnterBattle();
     auto& card = Hud().MyCard(0);
     auto& status = Hud().MyCardStatus(0);
@@ -141,6 +122,7 @@ TEST_F(BattleHudTest, ACardFollowsLifeArmourAndStatuses) {
 }
 
 TEST_F(BattleHudTest, LockedButtonsStillCheckAndExplainTheirRefusal) {
+    Start();
     EnterBattle();
     auto& hud = Hud();
     const auto& texts = Player.Data->LocalizationStrings();
@@ -196,6 +178,7 @@ TEST_F(BattleHudTest, LockedButtonsStillCheckAndExplainTheirRefusal) {
 }
 
 TEST_F(BattleHudTest, ActionPointsConfirmationAndTheWatchingTurn) {
+    Start();
     EnterBattle();
     auto& hud = Hud();
     Model.IsWaitingForConfirm.Set(true);
@@ -253,6 +236,42 @@ TEST_F(BattleHudTest, TheTimerCountsWholeSecondsAndEndsAnOverdueTurnEachTick) {
     hud.UpdateTimer();
     EXPECT_EQ(ended, 2) << "once a tick until a new end arrives";
     EXPECT_EQ(seconds(), "0");
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(BattleHudTest, AShortSquadHidesItsEmptySlotsAndAnUnknownAbilityReadsEmpty) {
+    Start();
+    StartBattle();
+    EnterBattleScreen();
+    auto& hud = Hud();
+    // Three fighters, and the state's values only for those three.
+    auto playcards = PlaycardsOf(true);
+    playcards.resize(3);
+    for (auto* map : {&Model.myHp, &Model.myPlaycardMaxHp, &Model.myArmor}) map->erase(3);
+    Model.MyPlaycardActions.erase(3);
+    Model.MyPlaycardEffectsStatus.erase(3);
+    hud.SetPlaycards(playcards, {}, {}, true);
+    hud.SetPlaycards(PlaycardsOf(false), {}, {}, false);
+    hud.Subscribe(Model);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(hud.MyCard(k).Root().IsActiveSelf(), k < 3) << k;
+        EXPECT_EQ(hud.MyCardTypes(k).Root().IsActiveSelf(), k < 3) << k;
+        EXPECT_EQ(hud.MyCardStatus(k).Root().IsActiveSelf(), k < 3) << k;
+    }
+    EXPECT_EQ(hud.EffectStatusOf(3), nullptr);
+
+    Model.CurrentActionType.Set(ActionType::Ability);
+    auto unknown = std::make_shared<Ability>();
+    unknown->TemplateId = "NoSuchAbility";
+    Model.CurrentSelectedAbility.Set(unknown);
+    EXPECT_TRUE(hud.Node("Info").IsActiveSelf());
+    EXPECT_EQ(hud.Node("Info/Title").GetComponent<engine::Label>()->Text, "");
+    EXPECT_EQ(hud.Node("Info/Description").GetComponent<engine::Label>()->Text, "");
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/battle/battle_registration.h"
+#include "client/ui/screens/battle/round_info_canvas.h"
+#include "engine/assets/assets.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "shared/data/battle/abilities.h"
+#include "shared/data/battle/battle_settings.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/world/tactical/tactical_components.h"
@@ -22,7 +25,8 @@ UiTestBattleHomeState::UiTestBattleHomeState(UiStateMachine& machine)
     : UiState(machine, {}, Classes<UiTestBattleState>()) {}
 
 UiTestBattleState::UiTestBattleState(UiStateMachine& machine)
-    : UiState(machine, Classes<UiBackgroundCanvas, UiBattleStrategyCanvas, UiTopPanelCanvas>(),
+    : UiState(machine,
+              Classes<UiBackgroundCanvas, UiBattleStrategyCanvas, UiBattleAdditionalInfoCanvas, UiTopPanelCanvas>(),
               Classes<UiTestBattleHomeState>()) {}
 
 }  // namespace scorvex
@@ -81,6 +85,8 @@ void BattleScreensFixture::StartBattle(const std::string& mapId, int seed) {
     auto& service = Core().TacticalGameService;
     service.GameWorld = Shared<GameWorld>(std::shared_ptr<GameWorld>(&Battle->World(), [](GameWorld*) {}));
     service.PlayerTeam = TeamId::Team1;
+    // The battle's scene holds the shading of the screen's edge.
+    if (!shading_) shading_ = engine::Instantiate(*engine::Assets::Current().LoadTemplate("Battle/Shared/EdgeShading"));
     Refresh();
 }
 
@@ -90,6 +96,30 @@ void BattleScreensFixture::EnterBattleScreen() {
     ASSERT_TRUE(Canvases().FindCanvas<UiBattleStrategyCanvas>()) << testing::PrintToString(TakeErrors());
     // The bubble of short messages lives on the top panel, which has loaded by now.
     Popups().Init();
+}
+
+void BattleScreensFixture::EnterBattle() {
+    if (!Battle) StartBattle();
+    EnterBattleScreen();
+    auto& hud = Hud();
+    hud.UpdateEndTurnTimer(static_cast<std::int32_t>(Player.Data->BattleSettings().TurnTime.TotalSeconds()), true);
+    hud.UpdateTimer();
+    hud.SetPlaycards(PlaycardsOf(true), AbilitiesOf(false), AbilitiesOf(true), true);
+    hud.SetPlaycards(PlaycardsOf(false), {}, {}, false);
+    Model.IsInteractable.Set(true);
+    Model.IsMineTurnNow.Set(true);
+    Model.FreeActionPointCount.Set(4);
+    Model.CurrentSelectedBattleEntity.Set(Team(true).front());
+    hud.Subscribe(Model);
+    Model.CurrentActionType.Set(UiBattleStateModel::ActionType::Move);
+    Model.FreeActionPointCount.SetForced(4);
+    Settle();
+    hud.UpdateTimer();  // the first tick
+}
+
+void BattleScreensFixture::LeaveBattleScreen() {
+    Machine().GetState("UiTestBattleState").DriveTo("UiTestBattleHomeState");
+    Settle();
 }
 
 std::vector<BattleEntityRef> BattleScreensFixture::Team(bool mine) const {
@@ -167,6 +197,10 @@ void BattleScreensFixture::ShootEverySize(const std::string& name) {
         EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << name << " " << width;
         Ui.Screenshot(fmt::format("{}-{}x{}", name, width, height));
     }
+}
+
+UiBattleAdditionalInfoCanvas& BattleScreensFixture::RoundInfo() const {
+    return *Canvases().FindCanvas<UiBattleAdditionalInfoCanvas>();
 }
 
 UiBattleStrategyCanvas& BattleScreensFixture::Hud() const { return *Canvases().FindCanvas<UiBattleStrategyCanvas>(); }

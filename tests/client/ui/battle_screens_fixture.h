@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "client/ui/framework/ui_state.h"
+#include "engine/core/handle.h"
+#include "engine/scene/node.h"
 #include "client/ui/screens/battle/battle_state_model.h"
 #include "tests/support/bots/bot_battle.h"
 #include "tests/support/client/ui_fixture.h"
@@ -12,6 +14,7 @@
 namespace scorvex {
 
 class PlaycardData;
+class UiBattleAdditionalInfoCanvas;
 class UiBattleStrategyCanvas;
 
 /// Stands in for the battle screen: it lists the canvases that a running battle shows.
@@ -40,6 +43,11 @@ protected:
     void StartBattle(const std::string& mapId = "Mission01_1", int seed = 3);
     /// Enters the stand-in battle screen.
     void EnterBattleScreen();
+    /// Starts the battle and enters it as the battle screen does: the timer, both rows, the binding, then the
+    /// player's turn with the first fighter selected to move.
+    void EnterBattle();
+    /// Goes back to an empty screen, as the battle screen moves on by itself.
+    void LeaveBattleScreen();
 
     /// The values of the battle screen, refreshed from the world: one entry per fighter, by squad index.
     void Refresh();
@@ -52,9 +60,13 @@ protected:
     void ShootEverySize(const std::string& name);
 
     UiBattleStrategyCanvas& Hud() const;
+    UiBattleAdditionalInfoCanvas& RoundInfo() const;
 
     std::unique_ptr<BotBattle> Battle;
     UiBattleStateModel Model;
+
+private:
+    engine::OptionalHandle<engine::Node> shading_;
 };
 
 }  // namespace scorvex::test

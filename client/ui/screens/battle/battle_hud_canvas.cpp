@@ -110,7 +110,13 @@ void UiCommonBattleCanvas::EachSecondUpdate() {
 void UiCommonBattleCanvas::UpdateLocalization() {
     if (!state_) return;
     TurnOwnerChanged(state_->IsMineTurnNow.Value());
-    ActionTypeChanged(state_->CurrentActionType.Value());
+    const ActionType type = state_->CurrentActionType.Value();
+    ActionTypeChanged(type);
+    const BattleEntity* entity = state_->CurrentSelectedBattleEntity.Value().get();
+    if (type == ActionType::Attack) AttackSelected(entity);
+    if (type == ActionType::Move) MoveSelected(entity);
+    if (type == ActionType::Ability) UpdateAbilityPopUp(state_->CurrentSelectedAbility.Value().get());
+    if (type == ActionType::Utility) UpdateAbilityPopUp(state_->CurrentSelectedUtility.Value().get());
 }
 
 engine::Node& UiCommonBattleCanvas::Node(const char* path) const { return *GetNode().FindChild(path); }

@@ -2,6 +2,7 @@
 
 #include "client/ui/screens/battle/battle_cards.h"
 #include "client/ui/screens/battle/battle_hud_canvas.h"
+#include "client/ui/screens/battle/round_info_canvas.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -9,6 +10,7 @@ namespace scorvex {
 void RegisterBattleScreenComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiBattlePlaycardCard, UiBattlePlaycardTypes, UIBattlePlaycardStatus, UiCommonBattleCanvas,
                  UiBattleStrategyCanvas>();
+    registry.Add<UiBattleAdditionalInfoCanvas, UIBattleRoundAbilityInfoElement>();
 }
 
 }  // namespace scorvex
