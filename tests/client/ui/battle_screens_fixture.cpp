@@ -10,6 +10,7 @@
 #include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/battle/battle_registration.h"
+#include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
 #include "engine/assets/assets.h"
 #include "client/ui/screens/hub/hub_registration.h"
@@ -22,7 +23,10 @@
 namespace scorvex {
 
 UiTestBattleHomeState::UiTestBattleHomeState(UiStateMachine& machine)
-    : UiState(machine, {}, Classes<UiTestBattleState>()) {}
+    : UiState(machine, {}, Classes<UiTestBattleState, UiTestBattleScoreState>()) {}
+
+UiTestBattleScoreState::UiTestBattleScoreState(UiStateMachine& machine)
+    : UiState(machine, Classes<UiBackgroundCanvas, UiScoreReceivedCanvas>(), Classes<UiTestBattleHomeState>()) {}
 
 UiTestBattleState::UiTestBattleState(UiStateMachine& machine)
     : UiState(machine,
@@ -71,6 +75,7 @@ BattleScreensFixture::BattleScreensFixture() {
     Components().Add<UiBackgroundCanvas>();
     States.Add<UiTestBattleHomeState>();
     States.Add<UiTestBattleState>();
+    States.Add<UiTestBattleScoreState>();
 }
 
 BattleScreensFixture::~BattleScreensFixture() {

@@ -28,6 +28,12 @@ public:
     explicit UiTestBattleState(UiStateMachine& machine);
 };
 
+/// Stands in for the battle's reward screens.
+class UiTestBattleScoreState final : public UiState, public ISelfDrivenUiState {
+public:
+    explicit UiTestBattleScoreState(UiStateMachine& machine);
+};
+
 }  // namespace scorvex
 
 namespace scorvex::test {

@@ -2,7 +2,9 @@
 
 #include "client/ui/screens/battle/battle_cards.h"
 #include "client/ui/screens/battle/battle_hud_canvas.h"
+#include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
+#include "client/ui/screens/battle/tribe_bonuses.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -10,7 +12,8 @@ namespace scorvex {
 void RegisterBattleScreenComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiBattlePlaycardCard, UiBattlePlaycardTypes, UIBattlePlaycardStatus, UiCommonBattleCanvas,
                  UiBattleStrategyCanvas>();
-    registry.Add<UiBattleAdditionalInfoCanvas, UIBattleRoundAbilityInfoElement>();
+    registry.Add<UiBattleAdditionalInfoCanvas, UIBattleRoundAbilityInfoElement, UiBattlePrepareTribeBonuses>();
+    registry.Add<UiScoreReceivedCanvas, UiPlaycardExperienceReceivedCanvas>();
 }
 
 }  // namespace scorvex

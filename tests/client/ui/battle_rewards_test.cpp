@@ -1,0 +1,96 @@
+#include <gmock/gmock.h>
+
+#include "client/core/core_service.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/screens/battle/reward_receipts.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/leagues.h"
+#include "shared/data/values/items_with_quantity.h"
+#include "tests/client/ui/battle_screens_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+class BattleRewardsTest : public BattleScreensFixture {
+protected:
+    UiScoreReceivedCanvas& Score() {
+        Machine().MoveTo(Machine().GetState("UiTestBattleScoreState"));
+        Settle();
+        return *Canvases().FindCanvas<UiScoreReceivedCanvas>();
+    }
+    void HaveScore(std::int32_t score, const char* league) {
+        ItemsWithQuantity items;
+        items.Add("Score", score);
+        if (score > 0) Player.Give(items);
+        Player.Player().League = league;
+    }
+};
+
+TEST_F(BattleRewardsTest, TheScoreBarsScaleToTheLeagueAndNeverToNothing) {
+    Start();
+    const auto leagues = Player.Data->GetLeagues(false);
+    ASSERT_GE(leagues.size(), 2u);
+    // No score yet, and a reward that brings none, or a loss: empty bars, not bars of no number.
+    HaveScore(0, "Bronze");
+    auto& score = Score();
+    ItemsWithQuantity loss;
+    loss.Add("Score", -20);
+    for (const ItemsWithQuantity& reward : {ItemsWithQuantity(), loss}) {
+        score.EnterWithReward(reward);
+        EXPECT_FLOAT_EQ(score.CurrentWidth(), 0);
+        EXPECT_FLOAT_EQ(score.SubWidth(), 0);
+    }
+    score.EnterWithReward(ItemsWithQuantity());
+    EXPECT_FALSE(Ui.TryFind("Panel/Gain"));
+    EXPECT_FALSE(Ui.TryFind("Panel/Loss")) << "a reward without score changes nothing";
+
+    // 200 of 400 losing 20 draws 536, no gain, and a tenth of it lost.
+    HaveScore(200, "Bronze");
+    score.EnterWithReward(loss);
+    score.UpdateProgress(400, -20);
+    EXPECT_FLOAT_EQ(score.CurrentWidth(), 536);
+    EXPECT_FLOAT_EQ(score.AddWidth(), 0);
+    EXPECT_FLOAT_EQ(score.SubWidth(), 53.6f);
+    EXPECT_EQ(score.ProgressText(), "200/400");
+    EXPECT_TRUE(score.IsNextLeagueShown());
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("-20"));
+    Ui.Screenshot("battle-score-loss");
+
+    // A league that the game data does not know: no badge and no name; its successor is unknown too.
+    HaveScore(0, "NoSuchLeague");
+    score.EnterWithReward(ItemsWithQuantity());
+    EXPECT_EQ(score.CurrentLeagueName(), "");
+    EXPECT_FALSE(score.IsNextLeagueShown());
+    EXPECT_EQ(UiScoreReceivedCanvas::LeagueIconPath("NoSuchLeague"), "");
+}
+
+TEST_F(BattleRewardsTest, TheTopLeagueScalesToAThousandMoreAndAGainShowsInBothLanguages) {
+    Start();
+    HaveScore(60, "Bronze");
+    auto& score = Score();
+    ItemsWithQuantity gain;
+    gain.Add("Score", 25);
+    for (const auto& language : {"en-US", "ru-RU"}) {
+        InLanguage(language);
+        score.EnterWithReward(gain);
+        EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("+25"));
+        ShootEverySize(std::string("battle-score-gain-") + language);
+    }
+    // In the highest league there is no next one: the bar reaches a thousand beyond the score.
+    std::string top;
+    std::int32_t highest = -1;
+    for (const auto& league : Player.Data->GetLeagues(false)) {
+        if (league.MinScore > highest) {
+            highest = league.MinScore;
+            top = league.Id;
+        }
+    }
+    Player.Player().League = top;
+    score.EnterWithReward(gain);
+    EXPECT_FALSE(score.IsNextLeagueShown());
+    EXPECT_EQ(score.ProgressText(), "60");
+    EXPECT_FLOAT_EQ(score.CurrentWidth(), 60.0f / 1060.0f * UiScoreReceivedCanvas::MaxWidth);
+}
+
+}  // namespace
+}  // namespace scorvex::test
