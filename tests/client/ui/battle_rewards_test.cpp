@@ -3,6 +3,8 @@
 #include "client/core/core_service.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/battle/reward_receipts.h"
+#include "client/ui/screens/rewards/reward_canvases.h"
+#include "client/ui/screens/rewards/rewards_registration.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/leagues.h"
 #include "shared/data/values/items_with_quantity.h"
@@ -90,6 +92,18 @@ TEST_F(BattleRewardsTest, TheTopLeagueScalesToAThousandMoreAndAGainShowsInBothLa
     EXPECT_FALSE(score.IsNextLeagueShown());
     EXPECT_EQ(score.ProgressText(), "60");
     EXPECT_FLOAT_EQ(score.CurrentWidth(), 60.0f / 1060.0f * UiScoreReceivedCanvas::MaxWidth);
+}
+
+TEST_F(BattleRewardsTest, ARewardOfAnUnknownThingStillShowsItsCount) {
+    RegisterRewardComponents(Components());
+    Start();
+    auto& received = Canvases().CreateCanvas<UiRewardReceivedCanvas>();
+    received.Show();
+    received.AddRewards({{"Money", 40}, {"NoSuchThing", 3}, {"Star", 2}});
+    Settle();
+    EXPECT_EQ(received.ShownCount(), 2u);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::IsSupersetOf({"40", "3"}));
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -90,8 +90,9 @@ void UiRewardReceivedCanvas::AddReward(const Reward& reward) {
         path = item->IconSet->Small->Path;
     }
     if (path.empty()) {
+        // The line still tells the count, under the picture of a thing unknown.
         Log().WarnFormat("No picture for the reward {0}", id);
-        return;
+        path = "Icons/Items/NonIcon_big";
     }
     pool_->GetNextElement().SetData(path, std::to_string(count), GetBackGround(rarity));
 }
