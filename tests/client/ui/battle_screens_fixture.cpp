@@ -9,6 +9,7 @@
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "client/ui/screens/background/background_canvas.h"
+#include "client/ui/screens/battle/battle_playcard_info_canvas.h"
 #include "client/ui/screens/battle/battle_registration.h"
 #include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
@@ -30,7 +31,8 @@ UiTestBattleScoreState::UiTestBattleScoreState(UiStateMachine& machine)
 
 UiTestBattleState::UiTestBattleState(UiStateMachine& machine)
     : UiState(machine,
-              Classes<UiBackgroundCanvas, UiBattleStrategyCanvas, UiBattleAdditionalInfoCanvas, UiTopPanelCanvas>(),
+              Classes<UiBackgroundCanvas, UiBattleStrategyCanvas, UiBattlePlaycardInfoCanvas,
+                      UiBattleAdditionalInfoCanvas, UiTopPanelCanvas>(),
               Classes<UiTestBattleHomeState>()) {}
 
 }  // namespace scorvex

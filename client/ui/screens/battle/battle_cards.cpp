@@ -213,3 +213,17 @@ UiEquipmentType EquipmentTypeOf(WeaponType weaponType) {
 }
 
 }  // namespace scorvex
+
+namespace scorvex {
+
+std::string AssetPathOf(std::string_view prefix, std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return {};
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        if (name.substr(start, end - start) == "..") return {};
+        start = end + 1;
+    }
+    return std::string(prefix) + std::string(name);
+}
+
+}  // namespace scorvex

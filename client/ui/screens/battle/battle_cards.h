@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/ui/resources/resources.h"
@@ -179,5 +180,13 @@ private:
 
 /// The picture of a weapon specialisation; fails for a number outside the table.
 UiEquipmentType EquipmentTypeOf(WeaponType weaponType);
+
+}  // namespace scorvex
+
+namespace scorvex {
+
+/// `prefix` followed by `name`, a name that downloaded game data gives: empty unless the name stays a key inside the
+/// assets, with no ".." part, no leading "/" and no "\".
+std::string AssetPathOf(std::string_view prefix, std::string_view name);
 
 }  // namespace scorvex

@@ -629,13 +629,15 @@ void UiCommonBattleCanvas::UpdateUtilityCharges(std::int32_t value) {
 std::string UiCommonBattleCanvas::GetAbilityIconPath(const Ability* ability) const {
     if (ability) {
         const AbilityTemplate* found = GameData().FindAbilityTemplate(ability->TemplateId);
-        if (found && found->Icon && !found->Icon->Id.empty()) return "Icons/Abilities/" + found->Icon->Id;
+        const std::string path = found && found->Icon ? AssetPathOf("Icons/Abilities/", found->Icon->Id) : "";
+        if (!path.empty()) return path;
     }
     return "Icons/Items/NonIcon_big";
 }
 
 std::string UiCommonBattleCanvas::GetUtilityIconPath(const Ability* ability) const {
-    return ability ? "Icons/Abilities/Utility/" + ability->TemplateId : "Icons/Abilities/Utility/NonIconUtility";
+    const std::string path = ability ? AssetPathOf("Icons/Abilities/Utility/", ability->TemplateId) : "";
+    return path.empty() ? "Icons/Abilities/Utility/NonIconUtility" : path;
 }
 
 void UiCommonBattleCanvas::UpdateAbilityIcon(const Ability* ability) {

@@ -1,6 +1,7 @@
 #include "client/ui/screens/battle/battle_registration.h"
 
 #include "client/ui/screens/battle/battle_cards.h"
+#include "client/ui/screens/battle/battle_playcard_info_canvas.h"
 #include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
@@ -14,6 +15,7 @@ void RegisterBattleScreenComponents(engine::ComponentRegistry& registry) {
                  UiBattleStrategyCanvas>();
     registry.Add<UiBattleAdditionalInfoCanvas, UIBattleRoundAbilityInfoElement, UiBattlePrepareTribeBonuses>();
     registry.Add<UiScoreReceivedCanvas, UiPlaycardExperienceReceivedCanvas>();
+    registry.Add<UiBattlePlaycardInfoCanvas, UiBattlePlaycardEffectStatusElement>();
 }
 
 }  // namespace scorvex

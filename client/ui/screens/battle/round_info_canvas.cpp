@@ -7,6 +7,7 @@
 #include "client/bus/message_broker.h"
 #include "client/core/core_service.h"
 #include "client/ui/resources/resources.h"
+#include "client/ui/screens/battle/battle_cards.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
@@ -117,8 +118,8 @@ engine::Task<> UiBattleAdditionalInfoCanvas::ShowRoundInfo(std::int32_t round) {
     }
     for (const AbilityTemplate* ability : abilitiesForRound) {
         if (ability->DescriptionVisibility != AbilityTemplateDescriptionVisibility::Show) continue;
-        const std::string path =
-            ability->Icon ? "Icons/Abilities/" + ability->Icon->Id : std::string("Icons/Items/NonIcon_big");
+        std::string path = ability->Icon ? AssetPathOf("Icons/Abilities/", ability->Icon->Id) : std::string();
+        if (path.empty()) path = "Icons/Items/NonIcon_big";
         const PictureRef sprite = co_await UiResourcesHelper::LoadAsync(path, CacheType::None);
         battleRoundAbilityInfos_->GetNextElement().SetAbility(*ability, sprite);
     }
