@@ -61,7 +61,8 @@ TEST_F(BattlePlaycardInfoTest, TheNumbersAreTheRulesValuesOfEitherTeam) {
 TEST_F(BattlePlaycardInfoTest, TheEffectListGroupsByOwnerAndLeavesOutWhatItCannotName) {
     Start();
     EnterBattle();
-    const BattleEntity& fighter = *Team(true).front();
+    const BattleEntityRef held = Team(true).front();
+    const BattleEntity& fighter = *held;
     const auto titlesOf = [this] {
         std::vector<std::string> titles;
         for (const auto& row : Card().Rows()) titles.push_back(row.Title);
