@@ -10,9 +10,11 @@
 #include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/battle/battle_playcard_info_canvas.h"
+#include "client/ui/screens/battle/battle_prepare_canvas.h"
 #include "client/ui/screens/battle/battle_registration.h"
 #include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
+#include "client/ui/widgets/cards/card_element.h"
 #include "engine/assets/assets.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "shared/data/battle/abilities.h"
@@ -24,7 +26,11 @@
 namespace scorvex {
 
 UiTestBattleHomeState::UiTestBattleHomeState(UiStateMachine& machine)
-    : UiState(machine, {}, Classes<UiTestBattleState, UiTestBattleScoreState>()) {}
+    : UiState(machine, {}, Classes<UiTestBattleState, UiTestBattleScoreState, UiTestBattlePrepareState>()) {}
+
+UiTestBattlePrepareState::UiTestBattlePrepareState(UiStateMachine& machine)
+    : UiState(machine, Classes<UiBackgroundCanvas, UiBattlePrepareCanvas, UiTopPanelCanvas>(),
+              Classes<UiTestBattleHomeState>()) {}
 
 UiTestBattleScoreState::UiTestBattleScoreState(UiStateMachine& machine)
     : UiState(machine, Classes<UiBackgroundCanvas, UiScoreReceivedCanvas>(), Classes<UiTestBattleHomeState>()) {}
@@ -74,10 +80,11 @@ const Ability* Provided(const BattleEntity& entity, IdentityType type, const Gam
 BattleScreensFixture::BattleScreensFixture() {
     RegisterHubComponents(Components());
     RegisterBattleScreenComponents(Components());
-    Components().Add<UiBackgroundCanvas>();
+    Components().Add<UiBackgroundCanvas, UiCardElement, PlaycardCardElement, PlaycardExperienceElement>();
     States.Add<UiTestBattleHomeState>();
     States.Add<UiTestBattleState>();
     States.Add<UiTestBattleScoreState>();
+    States.Add<UiTestBattlePrepareState>();
 }
 
 BattleScreensFixture::~BattleScreensFixture() {

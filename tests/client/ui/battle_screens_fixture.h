@@ -34,6 +34,12 @@ public:
     explicit UiTestBattleScoreState(UiStateMachine& machine);
 };
 
+/// Stands in for the squad screen before a battle.
+class UiTestBattlePrepareState final : public UiState {
+public:
+    explicit UiTestBattlePrepareState(UiStateMachine& machine);
+};
+
 }  // namespace scorvex
 
 namespace scorvex::test {

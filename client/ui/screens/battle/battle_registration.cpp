@@ -2,6 +2,7 @@
 
 #include "client/ui/screens/battle/battle_cards.h"
 #include "client/ui/screens/battle/battle_playcard_info_canvas.h"
+#include "client/ui/screens/battle/battle_prepare_canvas.h"
 #include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
@@ -16,6 +17,7 @@ void RegisterBattleScreenComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiBattleAdditionalInfoCanvas, UIBattleRoundAbilityInfoElement, UiBattlePrepareTribeBonuses>();
     registry.Add<UiScoreReceivedCanvas, UiPlaycardExperienceReceivedCanvas>();
     registry.Add<UiBattlePlaycardInfoCanvas, UiBattlePlaycardEffectStatusElement>();
+    registry.Add<UiBattlePrepareCanvas, UiBattlePreparePlaycardElement, UiBattlePrepareCarElement>();
 }
 
 }  // namespace scorvex
