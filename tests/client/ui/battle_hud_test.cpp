@@ -276,3 +276,32 @@ TEST_F(BattleHudTest, AShortSquadHidesItsEmptySlotsAndAnUnknownAbilityReadsEmpty
 
 }  // namespace
 }  // namespace scorvex::test
+
+#include "client/ui/popups/popup_canvas.h"
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(BattleHudTest, SurrenderIsAskedFirstAndOnlyAYesGivesUp) {
+    Start();
+    EnterBattle();
+    auto& hud = Hud();
+    // No rated opponent: the question costs nothing.
+    EXPECT_EQ(hud.SurrenderScoreLoss(), 0);
+    int surrendered = 0;
+    auto given = hud.runAwayButtonReactiveCommand.Subscribe([&] { ++surrendered; });
+    auto& popup = Dereference(Canvases().FindCanvas<UiPopupCanvas>());
+    for (const auto& [answer, expected] : {std::pair{"CancelButton", 0}, {"OkButton", 1}}) {
+        hud.OnBackButtonClicked().Forget();
+        Settle();
+        ASSERT_TRUE(popup.IsShown());
+        EXPECT_EQ(popup.CurrentPopupData().Title, Player.Data->LocalizationStrings().BattleLeaveTitle());
+        Ui.Screenshot("battle-surrender-question");
+        Ui.Click(Dereference(popup.GetNode().FindChild("Window/ButtonsContainer/Buttons/" + std::string(answer))));
+        Settle();
+        EXPECT_EQ(surrendered, expected) << answer;
+    }
+}
+
+}  // namespace
+}  // namespace scorvex::test
