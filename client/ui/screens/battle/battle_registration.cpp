@@ -1,6 +1,7 @@
 #include "client/ui/screens/battle/battle_registration.h"
 
 #include "client/ui/screens/battle/battle_cards.h"
+#include "client/ui/screens/battle/battle_end_animations.h"
 #include "client/ui/screens/battle/battle_playcard_info_canvas.h"
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
 #include "client/ui/screens/battle/battle_hud_canvas.h"
@@ -18,6 +19,7 @@ void RegisterBattleScreenComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiScoreReceivedCanvas, UiPlaycardExperienceReceivedCanvas>();
     registry.Add<UiBattlePlaycardInfoCanvas, UiBattlePlaycardEffectStatusElement>();
     registry.Add<UiBattlePrepareCanvas, UiBattlePreparePlaycardElement, UiBattlePrepareCarElement>();
+    registry.Add<UiWinSceneAnimator, UiHandAnimator, UiSkullAnimator, UiWinAnimation, UiLoseAnimation>();
 }
 
 }  // namespace scorvex
