@@ -2,6 +2,7 @@
 
 #include "client/core/core_service.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/models/items_cache.h"
 #include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/rewards/reward_canvases.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
@@ -92,6 +93,27 @@ TEST_F(BattleRewardsTest, TheTopLeagueScalesToAThousandMoreAndAGainShowsInBothLa
     EXPECT_FALSE(score.IsNextLeagueShown());
     EXPECT_EQ(score.ProgressText(), "60");
     EXPECT_FLOAT_EQ(score.CurrentWidth(), 60.0f / 1060.0f * UiScoreReceivedCanvas::MaxWidth);
+}
+
+TEST_F(BattleRewardsTest, EachFightersExperienceHasItsTileInTheRewardsOrder) {
+    Start();
+    Core().ItemsCache->FillData();
+    auto& score = Score();
+    score.Hide();
+    auto& experience = *Canvases().FindCanvas<UiPlaycardExperienceReceivedCanvas>();
+    ItemsWithQuantity reward;
+    reward.Add("Score", 12);
+    reward.Add("Ivan", 2);
+    reward.Add("Money", 300);
+    reward.Add("Ludmila", 1);
+    experience.ShowExperience(reward);
+    Settle();
+    EXPECT_EQ(experience.ShownCount(), 2u) << "the score and the money have screens of their own";
+    for (const auto& language : {"en-US", "ru-RU"}) {
+        InLanguage(language);
+        experience.ShowExperience(reward);
+        ShootEverySize(std::string("battle-experience-") + language);
+    }
 }
 
 TEST_F(BattleRewardsTest, ARewardOfAnUnknownThingStillShowsItsCount) {

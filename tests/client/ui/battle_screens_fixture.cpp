@@ -33,7 +33,8 @@ UiTestBattlePrepareState::UiTestBattlePrepareState(UiStateMachine& machine)
               Classes<UiTestBattleHomeState>()) {}
 
 UiTestBattleScoreState::UiTestBattleScoreState(UiStateMachine& machine)
-    : UiState(machine, Classes<UiBackgroundCanvas, UiScoreReceivedCanvas>(), Classes<UiTestBattleHomeState>()) {}
+    : UiState(machine, Classes<UiBackgroundCanvas, UiScoreReceivedCanvas, UiPlaycardExperienceReceivedCanvas>(),
+              Classes<UiTestBattleHomeState>()) {}
 
 UiTestBattleState::UiTestBattleState(UiStateMachine& machine)
     : UiState(machine,
