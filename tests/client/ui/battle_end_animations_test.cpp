@@ -1,12 +1,13 @@
+#include "client/ui/screens/battle/battle_end_animations.h"
+
 #include <gmock/gmock.h>
 
 #include "client/ui/resources/resources.h"
-#include "client/ui/screens/battle/battle_end_animations.h"
+#include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/node.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
-#include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "tests/client/ui/battle_screens_fixture.h"
 
 namespace scorvex::test {

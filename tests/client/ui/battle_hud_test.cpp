@@ -76,7 +76,8 @@ TEST_F(BattleHudTest, ACardFollowsLifeArmourAndStatuses) {
         const char* text;
         bool skull;
     };
-    for (const Case& c : {Case{50, -85, "50/100", false}, Case{150, 0, "150/100", false}, Case{0, -170, "0/100", true}}) {
+    for (const Case& c :
+         {Case{50, -85, "50/100", false}, Case{150, 0, "150/100", false}, Case{0, -170, "0/100", true}}) {
         Set(Model.myHp, c.hp);
         EXPECT_FLOAT_EQ(card.HpOffset(), c.offset) << c.hp;
         EXPECT_FLOAT_EQ(card.DamageOffset(), c.offset) << c.hp;
@@ -217,7 +218,9 @@ TEST_F(BattleHudTest, TheTimerCountsWholeSecondsAndEndsAnOverdueTurnEachTick) {
     hud.Subscribe(Model);
     int ended = 0;
     auto end = hud.endTurnButtonReactiveCommand.Subscribe([&] { ++ended; });
-    const auto seconds = [&] { return Ui.Find("UiBattleStrategyCanvas/Timer/Seconds").GetComponent<engine::Label>()->Text; };
+    const auto seconds = [&] {
+        return Ui.Find("UiBattleStrategyCanvas/Timer/Seconds").GetComponent<engine::Label>()->Text;
+    };
 
     hud.UpdateTimer();
     EXPECT_EQ(seconds(), "1000") << "no turn time yet";

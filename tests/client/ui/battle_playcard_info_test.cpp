@@ -44,9 +44,11 @@ TEST_F(BattlePlaycardInfoTest, TheNumbersAreTheRulesValuesOfEitherTeam) {
             Card().SetData(*entity);
             Card().Show();
             EXPECT_EQ(Card().Text("Card/Info/Numbers/Life/Value"), std::to_string(entity->Health()->HitPoints));
-            EXPECT_EQ(Card().Text("Card/Info/Numbers/Damage/Value"), std::to_string(TruncateToInt(entity->GetFullWeaponDamage())));
+            EXPECT_EQ(Card().Text("Card/Info/Numbers/Damage/Value"),
+                      std::to_string(TruncateToInt(entity->GetFullWeaponDamage())));
             EXPECT_EQ(Card().Text("Card/Info/Numbers/Move/Value"), std::to_string(entity->Movement()->GetMoveRange(1)));
-            EXPECT_THAT(Card().Text("Card/Info/Gang"), testing::StartsWith(Player.Data->LocalizationStrings().PlaycardGangLabel()));
+            EXPECT_THAT(Card().Text("Card/Info/Gang"),
+                        testing::StartsWith(Player.Data->LocalizationStrings().PlaycardGangLabel()));
         }
     }
     Card().SetData(*Team(true).front());
@@ -79,8 +81,10 @@ TEST_F(BattlePlaycardInfoTest, TheEffectListGroupsByOwnerAndLeavesOutWhatItCanno
     Impose(fighter, EffectStatus::Burning, 0, shot);  // spent: no row
     // What the game data does not know, and a source that nothing owns, are left out without a fault.
     Impose(fighter, EffectStatus::None, 1, Owned("x", IdentityType::Effect, Owned("NoSuchCar", IdentityType::Car, {})));
-    Impose(fighter, EffectStatus::None, 1, Owned("y", IdentityType::Effect, Owned("NoSuchTribe", IdentityType::SkinSet, {})));
-    Impose(fighter, EffectStatus::None, 1, Owned("z", IdentityType::Effect, Owned("NoSuchItem", IdentityType::UtilityItem, {})));
+    Impose(fighter, EffectStatus::None, 1,
+           Owned("y", IdentityType::Effect, Owned("NoSuchTribe", IdentityType::SkinSet, {})));
+    Impose(fighter, EffectStatus::None, 1,
+           Owned("z", IdentityType::Effect, Owned("NoSuchItem", IdentityType::UtilityItem, {})));
     Impose(fighter, EffectStatus::Rooted, 1, Owned("Loose", IdentityType::Ability, {}));
     Card().SetData(fighter);
     Card().Show();

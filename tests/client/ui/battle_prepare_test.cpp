@@ -69,7 +69,8 @@ TEST_F(BattlePrepareTest, AFullSquadShowsItsLevelCarAndTribeBonus) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().CurrentTribePower, UiBattlePrepareTribeBonuses::TribePower::PowerOfFour);
     EXPECT_THAT(prepare.TribeBonuses().ShownTexts().front(), testing::HasSubstr("(4/4)"));
-    EXPECT_THAT(prepare.TribeBonuses().ShownTexts().front(), testing::EndsWith(lines.front().CurrentTribeAbilityMaxPower));
+    EXPECT_THAT(prepare.TribeBonuses().ShownTexts().front(),
+                testing::EndsWith(lines.front().CurrentTribeAbilityMaxPower));
     for (const auto& language : {"en-US", "ru-RU"}) {
         InLanguage(language);
         prepare.SquadWasUpdated();
@@ -107,7 +108,8 @@ TEST_F(BattlePrepareTest, EmptyPlacesInviteAFighterAndAreRefusedInMultiplayer) {
     // One fighter counts for no tribe: the panel says how a bonus comes.
     Squad({0});
     EXPECT_TRUE(prepare.TribeBonuses().IsEmptyShown());
-    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Player.Data->GetLocalizationString("BattlePrepareNoTribeBonus").Text.Value()));
+    EXPECT_THAT(Ui.VisibleTexts(),
+                testing::Contains(Player.Data->GetLocalizationString("BattlePrepareNoTribeBonus").Text.Value()));
 }
 
 TEST_F(BattlePrepareTest, ATribesBonusListKeepsItsWellFormedEntriesInOrder) {
@@ -123,8 +125,9 @@ TEST_F(BattlePrepareTest, ATribesBonusListKeepsItsWellFormedEntriesInOrder) {
     EXPECT_EQ(parameters[1].first, "C");
     EXPECT_EQ(parameters[2].first, "D");
     EXPECT_THAT(parameters[2].second, ElementsAre("5%", "10%", "15%", "20%"));
-    EXPECT_EQ(UiBattlePrepareTribeBonuses::GetPlaycardCountByPower(UiBattlePrepareTribeBonuses::TribePower::PowerOfThree),
-              "(3/4)");
+    EXPECT_EQ(
+        UiBattlePrepareTribeBonuses::GetPlaycardCountByPower(UiBattlePrepareTribeBonuses::TribePower::PowerOfThree),
+        "(3/4)");
     EXPECT_EQ(UiBattlePrepareTribeBonuses::GetPlaycardCountByPower(UiBattlePrepareTribeBonuses::TribePower::PowerOfOne),
               "");
 }

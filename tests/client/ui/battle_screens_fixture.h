@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "client/ui/framework/ui_state.h"
+#include "client/ui/screens/battle/battle_state_model.h"
 #include "engine/core/handle.h"
 #include "engine/scene/node.h"
-#include "client/ui/screens/battle/battle_state_model.h"
 #include "tests/support/bots/bot_battle.h"
 #include "tests/support/client/ui_fixture.h"
 

@@ -207,9 +207,8 @@ UiEquipmentType EquipmentTypeOf(WeaponType weaponType) {
         case WeaponType::SniperRifle: return UiEquipmentType::SniperRifle;
         case WeaponType::Melee: return UiEquipmentType::Knife;
     }
-    throw ArgumentOutOfRangeException("weaponType", "The weapon type " +
-                                                        std::to_string(static_cast<std::uint32_t>(weaponType)) +
-                                                        " has no picture.");
+    throw ArgumentOutOfRangeException(
+        "weaponType", "The weapon type " + std::to_string(static_cast<std::uint32_t>(weaponType)) + " has no picture.");
 }
 
 }  // namespace scorvex

@@ -161,7 +161,7 @@ public:
 
 private:
     struct Mark {
-        engine::Handle<engine::Node> UIBattlePlaycardStatus::*Icon;
+        engine::Handle<engine::Node> UIBattlePlaycardStatus::* Icon;
         EffectStatus Flag;
     };
     static const Mark Marks[];

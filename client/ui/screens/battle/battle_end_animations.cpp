@@ -55,8 +55,8 @@ void UiWinAnimation::SetSkullCount(std::int32_t earned, std::int32_t /*getted*/)
 }
 
 std::vector<engine::Animator*> UiWinAnimation::Animators() const {
-    return {&*titleAnimator_, &sceneAnimator_->Animator(), &handAnimator_->Animator(), &*leftWeaponAnimator_,
-            &*rightWeaponAnimator_, &goldSkullAnimator_->Animator()};
+    return {&*titleAnimator_,      &sceneAnimator_->Animator(), &handAnimator_->Animator(),
+            &*leftWeaponAnimator_, &*rightWeaponAnimator_,      &goldSkullAnimator_->Animator()};
 }
 
 void UiWinAnimation::Play() {

@@ -12,17 +12,17 @@
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/popups/popup_data.h"
 #include "client/ui/popups/popup_helper.h"
-#include "client/ui/resources/sprite_data.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/resources/sprite_data.h"
 #include "client/ui/widgets/buttons.h"
 #include "engine/scene/fields.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/battle/battle_settings.h"
 #include "shared/data/game_data.h"
-#include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/leagues.h"
+#include "shared/data/strategy/playcards.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/league_helper.h"
 #include "shared/world/strategy/player_helper.h"
@@ -36,12 +36,12 @@ SCORVEX_COMPONENT(UiCommonBattleCanvas, UiCanvas, fullscreenButton_, attackButto
                   utilityButton_, zoomButton_, endTurnButton_, runAwayButton_, executeButton_, actionPoints_,
                   actionPointGlows_, myPlaycards_, opponentPlaycards_, myPlaycardsTypes_, myBattlePlaycardStatuses_,
                   opponentBattlePlaycardStatuses_, selectedActionTypeLabels_, selectedPopUpTitleLabel_,
-                  selectedPopUpDescriptionLabel_, selectedPopUpContainer_, buttonSelectedColor_,
-                  buttonUnSelectedColor_, buttonLockedColor_, buttonLockedIconColor_, buttonUnLockedIconColor_,
-                  attackButtonIcon_, moveButtonIcon_, abilityButtonIcon_, utilityButtonIcon_, actionsContainer_,
-                  executeContainer_, abilityContainer_, battleTimerLabel_, battleTimer_, utilityCoolDownContainer_,
-                  abilityCoolDownContainer_, utilityChargesContainer_, attackCoolDownContainer_,
-                  utilityCoolDownLabels_, abilityCoolDownLabels_, utilityChargesLabels_, attackCoolDownLabels_)
+                  selectedPopUpDescriptionLabel_, selectedPopUpContainer_, buttonSelectedColor_, buttonUnSelectedColor_,
+                  buttonLockedColor_, buttonLockedIconColor_, buttonUnLockedIconColor_, attackButtonIcon_,
+                  moveButtonIcon_, abilityButtonIcon_, utilityButtonIcon_, actionsContainer_, executeContainer_,
+                  abilityContainer_, battleTimerLabel_, battleTimer_, utilityCoolDownContainer_,
+                  abilityCoolDownContainer_, utilityChargesContainer_, attackCoolDownContainer_, utilityCoolDownLabels_,
+                  abilityCoolDownLabels_, utilityChargesLabels_, attackCoolDownLabels_)
 SCORVEX_COMPONENT(UiBattleStrategyCanvas, UiCommonBattleCanvas)
 
 namespace {
@@ -214,7 +214,7 @@ void UiCommonBattleCanvas::TurnOwnerChanged(bool isMineTurn) {
         for (const auto& card : myPlaycards_) card->UpdateSelectState(false, false);
     }
     const bool campaign = IsCampaignMission();
-    const std::string caption = campaign      ? std::string()
+    const std::string caption = campaign     ? std::string()
                                 : isMineTurn ? Localization().BattleTimeToEndTurn()
                                              : Localization().BattleTimeToOpponentEndTurn();
     for (const auto& label : battleTimerLabel_) label->Text = caption;
@@ -326,9 +326,12 @@ void UiCommonBattleCanvas::Subscribe(const UiBattleStateModel& uiBattleState) {
             attackCoolDown->Subscribe([this, slot](std::int32_t value) { AttackCoolDownChanged(slot, value); });
         cardSubscriptions_ += actions->Subscribe(
             [this, slot](const PlaycardActionState& value) { UpdateMyPlaycardActionState(slot, value); });
-        cardSubscriptions_ += maxHp->Subscribe([this, slot](std::int32_t value) { UpdateMaxHealth(value, true, slot); });
-        cardSubscriptions_ += hp->Subscribe([this, slot](std::int32_t value) { UpdatePlaycardHealth(value, true, slot); });
-        cardSubscriptions_ += armor->Subscribe([this, slot](std::int32_t value) { UpdatePlaycardArmor(value, true, slot); });
+        cardSubscriptions_ +=
+            maxHp->Subscribe([this, slot](std::int32_t value) { UpdateMaxHealth(value, true, slot); });
+        cardSubscriptions_ +=
+            hp->Subscribe([this, slot](std::int32_t value) { UpdatePlaycardHealth(value, true, slot); });
+        cardSubscriptions_ +=
+            armor->Subscribe([this, slot](std::int32_t value) { UpdatePlaycardArmor(value, true, slot); });
     }
 
     for (std::size_t k = 0; k < opponentPlaycards_.size(); ++k) {
@@ -362,10 +365,9 @@ void UiCommonBattleCanvas::Subscribe(const UiBattleStateModel& uiBattleState) {
 
     battleSubscriptions_ +=
         s.MyPlaycardSelection.Subscribe([this](PlaycardSelection value) { MinePlaycardSelectionChanged(value); });
-    battleSubscriptions_ +=
-        CombineLatest(s.IsMineTurnNow, s.OpponentPlaycardSelection, [this](bool mine, PlaycardSelection chosen) {
-            OpponentPlaycardSelectionChanged({chosen, mine});
-        });
+    battleSubscriptions_ += CombineLatest(
+        s.IsMineTurnNow, s.OpponentPlaycardSelection,
+        [this](bool mine, PlaycardSelection chosen) { OpponentPlaycardSelectionChanged({chosen, mine}); });
     battleSubscriptions_ += s.IsMineTurnNow.Subscribe([this](bool mine) { TurnOwnerChanged(mine); });
     battleSubscriptions_ += s.CurrentSelectedAbility.Subscribe([this](const Shared<Ability>& ability) {
         if (state_->CurrentActionType.Value() == ActionType::Ability) UpdateAbilityPopUp(ability.get());
@@ -604,8 +606,9 @@ void UiCommonBattleCanvas::EffectStatusOfCurrentSelectedCardChanged(AdvancedInt 
     UpdateActionButtonsStatusForSelected();
 }
 
-void UiCommonBattleCanvas::UpdateBadge(engine::Node& container, const std::vector<engine::Handle<engine::Label>>& labels,
-                                       bool shown, const std::string& text) const {
+void UiCommonBattleCanvas::UpdateBadge(engine::Node& container,
+                                       const std::vector<engine::Handle<engine::Label>>& labels, bool shown,
+                                       const std::string& text) const {
     container.SetActive(shown);
     for (const auto& label : labels) label->Text = text;
 }
@@ -765,15 +768,15 @@ std::int32_t UiCommonBattleCanvas::SurrenderScoreLoss() const {
     const auto& start = CoreService().TacticalGameService.BattleInfo.BattleInitializationEvent;
     if (!start || GameData().HasCampaignMission(start->MissionTemplateId) || !start->Opponents) return 0;
     const TeamId playerTeam = CoreService().TacticalGameService.PlayerTeam;
-    const auto opponent = std::ranges::find_if(*start->Opponents, [playerTeam](const api::OpponentInfo& info) {
-        return info.Team != playerTeam;
-    });
+    const auto opponent = std::ranges::find_if(
+        *start->Opponents, [playerTeam](const api::OpponentInfo& info) { return info.Team != playerTeam; });
     if (opponent == start->Opponents->end()) return 0;
     const StrategyHelpers& strategy = GameWorld().Strategy();
     if (!strategy.Leagues.FindGameCurrentSeason(CoreService().ConnectionService.ServerTime)) return 0;
     if (strategy.Player.GangLevel() < GameData().SeasonSettings().RequiredGangLevel) return 0;
     const std::int32_t score = strategy.Player.Score();
-    float loss = std::abs(static_cast<float>(GameData().BattleSettings().ScoreLossFormulaPvP.Invoke(score, opponent->Score)));
+    float loss =
+        std::abs(static_cast<float>(GameData().BattleSettings().ScoreLossFormulaPvP.Invoke(score, opponent->Score)));
     loss = std::min(loss, static_cast<float>(score));
     return RoundToInt(loss);
 }

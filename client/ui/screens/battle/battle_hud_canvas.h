@@ -57,8 +57,9 @@ public:
     // What the battle screen calls.
 
     /// Fills a row. Without both lists the small ability and utility marks are left as they are.
-    void SetPlaycards(const std::vector<Shared<PlaycardData>>& playcardData, const std::vector<Shared<Ability>>& ability,
-                      const std::vector<Shared<Ability>>& utility, bool isMine);
+    void SetPlaycards(const std::vector<Shared<PlaycardData>>& playcardData,
+                      const std::vector<Shared<Ability>>& ability, const std::vector<Shared<Ability>>& utility,
+                      bool isMine);
     /// Binds the canvas to the battle screen's values, which brings every part of it up to date.
     void Subscribe(const UiBattleStateModel& uiBattleState);
     /// Ends what `Subscribe` started, as the battle view's end does.

@@ -54,7 +54,8 @@ const std::string* TextOf(const GameData& data, const std::string& id) {
 void UiBattlePlaycardEffectStatusElement::OnCreated() {
     UiCanvasElement::OnCreated();
     button_->Clicked.Connect(*this, [this] {
-        if (!description_.empty()) UiHelper<UiPopUpHelper>().ShowBlobPopUp(description_, PopUpPosition::Down, GetNode(), {0, -50, 0});
+        if (!description_.empty())
+            UiHelper<UiPopUpHelper>().ShowBlobPopUp(description_, PopUpPosition::Down, GetNode(), {0, -50, 0});
     });
 }
 
@@ -103,12 +104,14 @@ void UiBattlePlaycardInfoCanvas::SetData(const BattleEntity& battleEntityToSet) 
 
 void UiBattlePlaycardInfoCanvas::UpdatePlayCardIcon() {
     ShowPicture(*playcardImage_, UiResourcesHelper::TransparentSprite());
-    ShowWhenLoaded(*playcardImage_, UiIconHelper::LoadBigIcon(playcardData_->CurrentSkinTemplate(), playcardData_->Level()))
+    ShowWhenLoaded(*playcardImage_,
+                   UiIconHelper::LoadBigIcon(playcardData_->CurrentSkinTemplate(), playcardData_->Level()))
         .Forget();
 }
 
 void UiBattlePlaycardInfoCanvas::CheckForSkinEffect() {
-    const PlaycardSkinSet* skinSet = playcardData_->PlaycardTemplate ? playcardData_->CurrentSkinSetTemplate() : nullptr;
+    const PlaycardSkinSet* skinSet =
+        playcardData_->PlaycardTemplate ? playcardData_->CurrentSkinSetTemplate() : nullptr;
     const auto* effect = skinSet ? skinSet->EffectPrefab.Get() : nullptr;
     std::string path = effect && effect->BigPath ? AssetPathOf("", *effect->BigPath) : std::string();
     // An effect whose drawing is not there yet leaves the picture plain.
@@ -152,7 +155,8 @@ void UiBattlePlaycardInfoCanvas::UpdatePlaycardIcons() {
         .Forget();
     const PlaycardSkinSet* skinSet = playcardData_->CurrentSkinSetTemplate();
     if (skinSet && skinSet->IconSet && skinSet->IconSet->Small) {
-        ShowWhenLoaded(*playcardGangIcon_, UiIconHelper::LoadAsync(*skinSet->IconSet->Small, CacheType::AllTime)).Forget();
+        ShowWhenLoaded(*playcardGangIcon_, UiIconHelper::LoadAsync(*skinSet->IconSet->Small, CacheType::AllTime))
+            .Forget();
     } else {
         ShowPicture(*playcardGangIcon_, UiResourcesHelper::TransparentSprite());
     }
@@ -183,7 +187,7 @@ void UiBattlePlaycardInfoCanvas::UpdatePlaycardParameters() {
 }
 
 const AbilityTemplate* UiBattlePlaycardInfoCanvas::GetAbilityTemplate(const IdentityRef& identity,
-                                                                       const scorvex::GameData& gameData) {
+                                                                      const scorvex::GameData& gameData) {
     for (const Identity* link = identity.get(); link; link = link->Parent.get()) {
         if (const auto* found = gameData.FindAbilityTemplate(link->Id)) return found;
     }
@@ -214,7 +218,8 @@ void UiBattlePlaycardInfoCanvas::UpdateStatusEffects() {
     std::vector<const AbilityTemplate*> mapAbilities;
     if (const auto& world = CoreService().TacticalGameService.GameWorld) {
         try {
-            for (const AbilityTemplate& ability : data.GetMultiplayerMapAbilities(world->Tactical().Grid.GetMission().MapId)) {
+            for (const AbilityTemplate& ability :
+                 data.GetMultiplayerMapAbilities(world->Tactical().Grid.GetMission().MapId)) {
                 mapAbilities.push_back(&ability);
             }
         } catch (const Exception& failure) {
@@ -231,7 +236,8 @@ void UiBattlePlaycardInfoCanvas::UpdateStatusEffects() {
                 // A source that nothing owns is of no group.
                 if (!effect->Source || !effect->Source->Parent) continue;
                 const IdentityRef& owner = effect->Source->Parent;
-                auto group = std::ranges::find_if(groups, [&owner](const auto& known) { return *known.first == *owner; });
+                auto group =
+                    std::ranges::find_if(groups, [&owner](const auto& known) { return *known.first == *owner; });
                 if (group == groups.end()) {
                     groups.push_back({owner, AbilityData{effect->Source, {}}});
                     group = std::prev(groups.end());
@@ -291,17 +297,24 @@ void UiBattlePlaycardInfoCanvas::UpdateStatusEffects() {
             const PlaycardSkinSet* skinSet = data.FindPlaycardSkinSet(owner.Id);
             if (!skinSet || skinSet == lastSkinSet) continue;
             lastSkinSet = skinSet;
-            const AbilityTemplate* ability =
-                record.Source && record.Source->TemplateId ? data.FindAbilityTemplate(*record.Source->TemplateId) : nullptr;
+            const AbilityTemplate* ability = record.Source && record.Source->TemplateId
+                                                 ? data.FindAbilityTemplate(*record.Source->TemplateId)
+                                                 : nullptr;
             if (!ability && !record.Effects.empty() && record.Effects.front()->Source &&
                 !record.Effects.front()->Source->Id.empty()) {
                 ability = data.FindAbilityTemplate(record.Effects.front()->Source->Id);
             }
             std::size_t usedNumber = 0;
             const auto has = [ability](const ReadOnlyList<AbilityTemplate>& list) {
-                return std::ranges::any_of(list, [ability](const AbilityTemplate& known) { return &known == ability || known.Id == ability->Id; });
+                return std::ranges::any_of(list, [ability](const AbilityTemplate& known) {
+                    return &known == ability || known.Id == ability->Id;
+                });
             };
-            if (ability) usedNumber = has(skinSet->TwoSkinBonuses) ? 0 : has(skinSet->ThreeSkinBonuses) ? 1 : has(skinSet->FourSkinBonuses) ? 2 : 0;
+            if (ability)
+                usedNumber = has(skinSet->TwoSkinBonuses)     ? 0
+                             : has(skinSet->ThreeSkinBonuses) ? 1
+                             : has(skinSet->FourSkinBonuses)  ? 2
+                                                              : 0;
             if (!skinSet->IconSet || !skinSet->IconSet->Small) continue;
             const auto addRow = [this, skinSet, usedNumber, generation](const PictureRef& picture) {
                 // A picture that arrives after a newer fill belongs to no row of it.
@@ -389,7 +402,8 @@ void UiBattlePlaycardInfoCanvas::UpdateStatusEffects() {
 
 std::vector<UiBattlePlaycardInfoCanvas::Row> UiBattlePlaycardInfoCanvas::Rows() const {
     std::vector<Row> rows;
-    for (const auto* row : statusEffects_->Elements()) rows.push_back({row->Title(), row->Description(), row->PictureColor()});
+    for (const auto* row : statusEffects_->Elements())
+        rows.push_back({row->Title(), row->Description(), row->PictureColor()});
     return rows;
 }
 

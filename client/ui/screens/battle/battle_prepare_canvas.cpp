@@ -72,13 +72,13 @@ void UiBattlePreparePlaycardElement::Reset() { playcardCard_->Reset(); }
 
 void UiBattlePreparePlaycardElement::UpdateName() {
     const auto* skin = playcardData_ ? playcardData_->CurrentSkinTemplate() : nullptr;
-    playcardNameLabel_->Text = skin && skin->Item ? skin->Item->DisplayName.Value()
-                                                  : Localization().BattlePrepareEmptyPlaycard();
+    playcardNameLabel_->Text =
+        skin && skin->Item ? skin->Item->DisplayName.Value() : Localization().BattlePrepareEmptyPlaycard();
 }
 
 void UiBattlePreparePlaycardElement::UpdateSlot(Slot slot) {
     const auto& component = playcardData_ ? playcardData_->PlaycardComponent : nullptr;
-    const std::int32_t id = !component                 ? -1
+    const std::int32_t id = !component              ? -1
                             : slot == Slot::Utility ? component->UtilityItemId
                             : slot == Slot::Ammo    ? component->AmmoItemId
                                                     : component->ArmorItemId;
@@ -95,7 +95,8 @@ void UiBattlePreparePlaycardElement::UpdateSlot(Slot slot) {
     const auto& data = GameData();
     const ItemTemplate* item = nullptr;
     if (slot == Slot::Utility) {
-        if (const auto* found = data.FindUtilityItemTemplate(templateId); found && found->Item) item = found->Item.Get();
+        if (const auto* found = data.FindUtilityItemTemplate(templateId); found && found->Item)
+            item = found->Item.Get();
     } else if (slot == Slot::Ammo) {
         if (const auto* found = data.FindAmmoItemTemplate(templateId); found && found->Item) item = found->Item.Get();
     } else if (const auto* found = data.FindArmorItemTemplate(templateId); found && found->Item) {
@@ -198,7 +199,8 @@ void UiBattlePrepareCanvas::Initialize() {
         element->ChangeCommand.Subscribe([this](PlaycardCardElement* card) { PlaycardChangePressed(card); }).Detach();
         element->UtilityPressedCommand.Subscribe([this](PlaycardCardElement* card) { PlaycardUtilityPressed(card); })
             .Detach();
-        element->AmmoPressedCommand.Subscribe([this](PlaycardCardElement* card) { PlaycardAmmoPressed(card); }).Detach();
+        element->AmmoPressedCommand.Subscribe([this](PlaycardCardElement* card) { PlaycardAmmoPressed(card); })
+            .Detach();
         element->ArmorPressedCommand.Subscribe([this](PlaycardCardElement* card) { PlaycardArmorPressed(card); })
             .Detach();
     }
@@ -248,8 +250,9 @@ void UiBattlePrepareCanvas::PlaycardChangePressed(PlaycardCardElement* card) {
     if (singleCampaignMission_ && !isEmpty) {
         std::string message;
         const std::string templateId = card->GetTemplateId();
-        const bool required = std::ranges::any_of(singleCampaignMission_->RequiredPlaycards,
-                                                  [&templateId](const PlaycardTemplate& p) { return p.Id == templateId; });
+        const bool required =
+            std::ranges::any_of(singleCampaignMission_->RequiredPlaycards,
+                                [&templateId](const PlaycardTemplate& p) { return p.Id == templateId; });
         if (card->GetCurrentMode() == PlaycardCardMode::BattlePrepare && required) {
             message = Localization().PlaycardAlreadySettedBattlePrepare();
         } else if (card->GetCurrentMode() == PlaycardCardMode::BattlePrepareLocked) {

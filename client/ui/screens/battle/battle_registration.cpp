@@ -2,9 +2,9 @@
 
 #include "client/ui/screens/battle/battle_cards.h"
 #include "client/ui/screens/battle/battle_end_animations.h"
+#include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "client/ui/screens/battle/battle_playcard_info_canvas.h"
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
-#include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
 #include "client/ui/screens/battle/tribe_bonuses.h"

@@ -79,13 +79,14 @@ void UiScoreReceivedCanvas::UpdateNextLeague(const League* league) {
 }
 
 void UiScoreReceivedCanvas::UpdateProgress(float neededScore, float scoreDiff) {
-    progressLabel_->Text = neededScore > 0 ? NumberText(scoreCurrent_) + "/" + NumberText(neededScore)
-                                           : NumberText(scoreCurrent_);
+    progressLabel_->Text =
+        neededScore > 0 ? NumberText(scoreCurrent_) + "/" + NumberText(neededScore) : NumberText(scoreCurrent_);
     if (neededScore < 0) neededScore = scoreCurrent_ + 1000;
     currentProgressRect_->SizeDelta.X = WidthOf(scoreCurrent_ / neededScore);
     addProgressRect_->SizeDelta.X = scoreDiff < 0 ? 0.0f : WidthOf((scoreCurrent_ + scoreDiff) / neededScore);
     subProgressRect_->SizeDelta.X =
-        scoreDiff > 0 ? 0.0f : WidthOf(scoreCurrent_ / neededScore) * (scoreCurrent_ > 0 ? -scoreDiff / scoreCurrent_ : 0);
+        scoreDiff > 0 ? 0.0f
+                      : WidthOf(scoreCurrent_ / neededScore) * (scoreCurrent_ > 0 ? -scoreDiff / scoreCurrent_ : 0);
 }
 
 void UiScoreReceivedCanvas::UpdateDiff(float value) {

@@ -95,7 +95,8 @@ void UiBattlePrepareTribeBonuses::UpdatePlaycardEquipped(const std::vector<Share
         }
         for (auto& [key, values] : GetSkinSetEffectParameters(*tribe, UiCanvas().Log())) {
             if (values.size() < 3) {
-                UiCanvas().Log().Warn("The tribe " + tribe->Id + " gives the bonus " + key + " fewer than three values");
+                UiCanvas().Log().Warn("The tribe " + tribe->Id + " gives the bonus " + key +
+                                      " fewer than three values");
                 continue;
             }
             lines_.push_back({
