@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "client/core/core_service.h"
+#include "client/services/ads/ads_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/screens/battle/reward_receipts.h"
@@ -13,6 +14,8 @@
 
 namespace scorvex::test {
 namespace {
+
+using testing::ElementsAre;
 
 class BattleRewardsTest : public BattleScreensFixture {
 protected:
@@ -126,6 +129,33 @@ TEST_F(BattleRewardsTest, ARewardOfAnUnknownThingStillShowsItsCount) {
     EXPECT_EQ(received.ShownCount(), 2u);
     EXPECT_THAT(Ui.VisibleTexts(), testing::IsSupersetOf({"40", "3"}));
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(BattleRewardsTest, TheVideoBonusIsOfferedOnlyAfterABattlePastTheTutorial) {
+    RegisterRewardComponents(Components());
+    Start();
+    auto& received = Canvases().CreateCanvas<UiRewardReceivedCanvas>();
+    received.Show();
+    ItemsWithQuantity reward;
+    reward.Add("Money", 120);
+    std::vector<bool> locks;
+    received.EnterAfterBattle(reward, [&locks](bool locked) { locks.push_back(locked); });
+    Settle();
+    EXPECT_FALSE(received.IsAdOffered()) << "a new gang is in its tutorial";
+    Player.Player().GangLevel = 6;
+    received.EnterAfterBattle(reward, [&locks](bool locked) { locks.push_back(locked); });
+    EXPECT_EQ(received.IsAdOffered(), AdsHelper::IsAdCanBeShowed(AdPlaceType::AfterFight));
+    // A watched video whose bonus is gone grants nothing.
+    Player.Player().MultiplayerBonusRewardIsAvailable = false;
+    received.AddReward();
+    EXPECT_THAT(TakeErrors(), ElementsAre("Trying to AddReward while MultiplayerBonusRewardIsAvailable is false"));
+    EXPECT_EQ(received.ShownCount(), 1u);
 }
 
 }  // namespace
