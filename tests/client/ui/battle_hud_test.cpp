@@ -182,6 +182,17 @@ TEST_F(BattleHudTest, ActionPointsConfirmationAndTheWatchingTurn) {
     Start();
     EnterBattle();
     auto& hud = Hud();
+    // Holding the zoom button keeps the camera out; letting go brings it back.
+    std::vector<std::string> zoom;
+    auto out = hud.zoomOutButtonReactiveCommand.Subscribe([&] { zoom.push_back("out"); });
+    auto in = hud.zoomInButtonReactiveCommand.Subscribe([&] { zoom.push_back("in"); });
+    Ui.Press(Ui.CenterOf(hud.Node("Zoom")));
+    Ui.Step();
+    EXPECT_THAT(zoom, ElementsAre("out"));
+    Ui.Release(Ui.CenterOf(hud.Node("Zoom")));
+    Ui.Step();
+    EXPECT_THAT(zoom, ElementsAre("out", "in"));
+
     Model.IsWaitingForConfirm.Set(true);
     EXPECT_TRUE(hud.Node("Points/P4/Glow").IsActiveSelf());
     EXPECT_TRUE(hud.Node("Execute/Button").GetComponent<UiButton>()->Interactable);

@@ -47,6 +47,7 @@ protected:
         Machine().MoveTo(Machine().GetState("UiTestBattlePrepareState"));
         Settle();
         ASSERT_TRUE(Canvases().FindCanvas<UiBattlePrepareCanvas>()) << testing::PrintToString(TakeErrors());
+        Popups().Init();
     }
 };
 
@@ -130,6 +131,45 @@ TEST_F(BattlePrepareTest, ATribesBonusListKeepsItsWellFormedEntriesInOrder) {
         "(3/4)");
     EXPECT_EQ(UiBattlePrepareTribeBonuses::GetPlaycardCountByPower(UiBattlePrepareTribeBonuses::TribePower::PowerOfOne),
               "");
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+#include "shared/data/strategy/campaign.h"
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(BattlePrepareTest, ACampaignKeepsItsRequiredFighterAndCarAndOpensEmptyPlaces) {
+    Start();
+    Open();
+    Squad({0, 1});
+    auto& prepare = Prepare();
+    const PlaycardTemplate& required = *prepare.Slot(0).Card().CurrentPlayCardData()->PlaycardTemplate;
+    CampaignMission mission;
+    static_cast<DocumentList&>(mission.RequiredPlaycards) = DocumentList(std::vector<const Document*>{&required});
+    prepare.EnterToState(Machine().GetState("UiTestBattlePrepareState"), &mission);
+    prepare.SquadWasUpdated();
+    Settle();
+
+    // The required fighter stays, with the reason below it.
+    prepare.PlaycardChangePressed(&prepare.Slot(0).Card());
+    Ui.Step(3);
+    EXPECT_THAT(Ui.VisibleTexts(),
+                testing::Contains(Player.Data->LocalizationStrings().PlaycardAlreadySettedBattlePrepare()));
+    Ui.Screenshot("battle-prepare-required");
+    // An empty place opens the campaign's choice of fighter for that place (the choice screen is not here).
+    prepare.PlaycardChangePressed(&prepare.Slot(3).Card());
+    Settle();
+    EXPECT_EQ(StateParameters().SlotIndex.Value(), 4);
+    // Without a car of its own the campaign lets the car be chosen; with one it says why not.
+    mission.RequiredCar = Player.Data->FindCarTemplate("Van");
+    prepare.CarPressed(nullptr);
+    Ui.Step(3);
+    EXPECT_THAT(Ui.VisibleTexts(),
+                testing::Contains(Player.Data->LocalizationStrings().CarAlreadySettedBattlePrepare()));
+    for (const auto& error : TakeErrors()) EXPECT_THAT(error, testing::HasSubstr("not registered")) << error;
 }
 
 }  // namespace
