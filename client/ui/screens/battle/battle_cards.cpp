@@ -197,20 +197,6 @@ EffectStatus UIBattlePlaycardStatus::Shown() const {
     return shown;
 }
 
-UiEquipmentType EquipmentTypeOf(WeaponType weaponType) {
-    switch (weaponType) {
-        case WeaponType::None:
-        case WeaponType::Unarmed: return UiEquipmentType::All;
-        case WeaponType::Pistol: return UiEquipmentType::Pistol;
-        case WeaponType::MachineGun: return UiEquipmentType::MachineGun;
-        case WeaponType::Shotgun: return UiEquipmentType::Shotgun;
-        case WeaponType::SniperRifle: return UiEquipmentType::SniperRifle;
-        case WeaponType::Melee: return UiEquipmentType::Knife;
-    }
-    throw ArgumentOutOfRangeException(
-        "weaponType", "The weapon type " + std::to_string(static_cast<std::uint32_t>(weaponType)) + " has no picture.");
-}
-
 }  // namespace scorvex
 
 namespace scorvex {

@@ -178,9 +178,6 @@ private:
     bool isDead_ = false;
 };
 
-/// The picture of a weapon specialisation; fails for a number outside the table.
-UiEquipmentType EquipmentTypeOf(WeaponType weaponType);
-
 }  // namespace scorvex
 
 namespace scorvex {
