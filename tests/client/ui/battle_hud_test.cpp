@@ -319,3 +319,43 @@ TEST_F(BattleHudTest, SurrenderIsAskedFirstAndOnlyAYesGivesUp) {
 
 }  // namespace
 }  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(BattleHudTest, GlowsAndTargetMarksFollowTheSelectionAndTheTurn) {
+    Start();
+    EnterBattle();
+    auto& hud = Hud();
+    auto& enemy = hud.OpponentCard(0);
+    // An enemy that the action cannot reach is greyed; one it can is drawn plainly.
+    hud.UpdatePlaycardTargetMode(false, false, 0);
+    EXPECT_TRUE(enemy.IsPortraitGrey());
+    hud.UpdatePlaycardTargetMode(true, false, 0);
+    EXPECT_FALSE(enemy.IsPortraitGrey());
+    hud.UpdatePlaycardTargetMode(false, false, 0);
+    hud.ResetTargetMode();
+    EXPECT_FALSE(enemy.IsPortraitGrey()) << "a living enemy is drawn plainly again";
+    hud.UpdatePlaycardTargetMode(true, true, 1);
+    EXPECT_TRUE(hud.MyCard(1).IsTargetShown()) << "the ability acts on this fighter";
+    hud.ResetTargetMode();
+    EXPECT_FALSE(hud.MyCard(1).IsTargetShown());
+
+    Model.MyPlaycardSelection.Set(UiBattleStateModel::PlaycardSelection::Second);
+    EXPECT_FALSE(hud.MyCard(0).IsGlowing());
+    EXPECT_TRUE(hud.MyCard(1).IsGlowing());
+    EXPECT_EQ(hud.SelectedMyPlaycard(), 1);
+    // In the player's turn the chosen enemy is marked as a target; in the enemy's it glows.
+    Model.OpponentPlaycardSelection.Set(UiBattleStateModel::PlaycardSelection::Second);
+    EXPECT_TRUE(hud.OpponentCard(1).IsTargetShown());
+    EXPECT_FALSE(hud.OpponentCard(1).IsGlowing());
+    Model.IsMineTurnNow.Set(false);
+    EXPECT_TRUE(hud.OpponentCard(1).IsGlowing());
+    EXPECT_FALSE(hud.MyCard(1).IsGlowing()) << "the player's glows go off";
+    // An index beyond the enemy's fighters is ignored.
+    hud.UpdatePlaycardTargetMode(true, false, 3);
+    EXPECT_FALSE(hud.OpponentCard(3).Root().IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace scorvex::test
