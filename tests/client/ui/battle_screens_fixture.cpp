@@ -89,7 +89,10 @@ BattleScreensFixture::BattleScreensFixture() {
 }
 
 BattleScreensFixture::~BattleScreensFixture() {
+    if (!Battle) return;
     if (auto* hud = Canvases().FindCanvas<UiBattleStrategyCanvas>()) hud->Unsubscribe();
+    // The battle's world goes with the fixture; nothing may read it afterwards.
+    Core().TacticalGameService.GameWorld = nullptr;
 }
 
 void BattleScreensFixture::StartBattle(const std::string& mapId, int seed) {
