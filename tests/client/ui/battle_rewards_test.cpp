@@ -5,6 +5,7 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/screens/battle/reward_receipts.h"
+#include "client/ui/screens/playcard/experience_canvas.h"
 #include "client/ui/screens/rewards/reward_canvases.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
 #include "shared/data/game_data.h"

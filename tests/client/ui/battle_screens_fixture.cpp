@@ -13,6 +13,7 @@
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
 #include "client/ui/screens/battle/battle_registration.h"
 #include "client/ui/screens/battle/reward_receipts.h"
+#include "client/ui/screens/playcard/experience_canvas.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/widgets/cards/card_element.h"
@@ -81,7 +82,8 @@ const Ability* Provided(const BattleEntity& entity, IdentityType type, const Gam
 BattleScreensFixture::BattleScreensFixture() {
     RegisterHubComponents(Components());
     RegisterBattleScreenComponents(Components());
-    Components().Add<UiBackgroundCanvas, UiCardElement, PlaycardCardElement, PlaycardExperienceElement>();
+    Components().Add<UiBackgroundCanvas, UiCardElement, PlaycardCardElement, PlaycardExperienceElement,
+                     UiPlaycardExperienceReceivedCanvas>();
     States.Add<UiTestBattleHomeState>();
     States.Add<UiTestBattleState>();
     States.Add<UiTestBattleScoreState>();

@@ -23,7 +23,6 @@ namespace scorvex {
 SCORVEX_COMPONENT(UiScoreReceivedCanvas, UiCanvas, leftLeagueHeadIcon_, rightLeagueHeadIcon_, rightLeagueContainer_,
                   leftLeagueHeadLabel_, rightLeagueHeadLabel_, progressLabel_, currentProgressRect_, addProgressRect_,
                   subProgressRect_, addValueContainer_, subValueContainer_, addValueLabel_, subValueLabel_)
-SCORVEX_COMPONENT(UiPlaycardExperienceReceivedCanvas, UiCanvas, playcardExperienceElement_)
 
 namespace {
 
@@ -104,27 +103,6 @@ std::string UiScoreReceivedCanvas::LeagueIconPath(const std::string& leagueName)
 PictureRef UiScoreReceivedCanvas::GetLeagueSpiteById(const std::string& leagueName) {
     const std::string path = LeagueIconPath(leagueName);
     return path.empty() ? UiResourcesHelper::TransparentSprite() : UiResourcesHelper::Load(path, CacheType::AllTime);
-}
-
-// Experience
-
-void UiPlaycardExperienceReceivedCanvas::Initialize() {
-    UiCanvas::Initialize();
-    pool_.emplace(*playcardExperienceElement_, false);
-}
-
-void UiPlaycardExperienceReceivedCanvas::ShowExperience(const ItemsWithQuantity& reward) {
-    pool_->Reset();
-    const auto& cards = CoreService().ItemsCache->PlaycardCardsData;
-    for (const auto& [id, exp] : reward) {
-        if (!GameData().HasPlaycardTemplate(id)) continue;
-        if (const auto* data = cards.Find(id); data && *data) AddPlaycardExp(**data, exp);
-    }
-    pool_->DisableAllNext();
-}
-
-void UiPlaycardExperienceReceivedCanvas::AddPlaycardExp(const PlaycardData& data, std::int32_t exp) {
-    pool_->GetNextElement().SetData(data, exp, CoreService());
 }
 
 }  // namespace scorvex

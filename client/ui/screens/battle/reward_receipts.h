@@ -7,7 +7,6 @@
 
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/resources/resources.h"
-#include "client/ui/widgets/pool.h"
 #include "engine/ui/box.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -15,8 +14,6 @@
 namespace scorvex {
 
 class ItemsWithQuantity;
-class PlaycardData;
-class PlaycardExperienceElement;
 struct League;
 
 /// After a battle: the league score it won or lost, on a bar from the player's league to the next.
@@ -64,23 +61,6 @@ private:
 
     float scoreDiff_ = 0;
     float scoreCurrent_ = std::numeric_limits<float>::infinity();
-};
-
-/// The experience that each fighter received, after a battle or from the city's rewards.
-class UiPlaycardExperienceReceivedCanvas final : public UiCanvas {
-public:
-    static const RecordType& Table();
-
-    void Initialize() override;
-    /// The entries of a reward whose keys are playcard templates, in the reward's order.
-    void ShowExperience(const ItemsWithQuantity& reward);
-    void AddPlaycardExp(const PlaycardData& data, std::int32_t exp);
-
-    std::size_t ShownCount() const { return pool_ ? pool_->ActiveElementsCount() : 0; }
-
-private:
-    engine::Handle<PlaycardExperienceElement> playcardExperienceElement_;
-    std::optional<UiPool<PlaycardExperienceElement>> pool_;
 };
 
 }  // namespace scorvex

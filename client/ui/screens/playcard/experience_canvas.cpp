@@ -1,0 +1,50 @@
+#include "client/ui/screens/playcard/experience_canvas.h"
+
+#include "client/core/core_service.h"
+#include "client/ui/models/items_cache.h"
+#include "client/ui/models/playcard_data.h"
+#include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/widgets/cards/card_element.h"
+#include "engine/scene/fields.h"
+#include "shared/data/game_data.h"
+#include "shared/data/values/items_with_quantity.h"
+
+namespace scorvex {
+
+SCORVEX_COMPONENT(UiPlaycardExperienceReceivedCanvas, UiCanvas, playcardExperienceElement_)
+
+void UiPlaycardExperienceReceivedCanvas::Initialize() {
+    UiCanvas::Initialize();
+    pool_.emplace(*playcardExperienceElement_, false);
+}
+
+void UiPlaycardExperienceReceivedCanvas::EnterToState(UiState& state) {
+    auto* experience = state.As<UiPlaycardExpState>();
+    if (!experience) return;
+    if (const auto& items = experience->ItemsWithQuantity()) {
+        Fill(*items, false);
+    } else {
+        Fill(ItemsWithQuantity(), false);
+    }
+}
+
+void UiPlaycardExperienceReceivedCanvas::ShowExperience(const ItemsWithQuantity& reward) { Fill(reward, true); }
+
+void UiPlaycardExperienceReceivedCanvas::Fill(const ItemsWithQuantity& items, bool playcardsOnly) {
+    auto& pool = Dereference(pool_);
+    pool.ResetEnumerator();
+    const auto& cards = Dereference(CoreService().ItemsCache).PlaycardCardsData;
+    for (const auto& [playcardId, gained] : items) {
+        // A battle's reward holds the score and the goods too, which have screens of their own.
+        if (playcardsOnly && !GameData().HasPlaycardTemplate(playcardId)) continue;
+        const auto* playcard = cards.Find(playcardId);
+        if (!playcard || !*playcard) {
+            Log().Warn("No playcard " + playcardId + " to show its experience");
+            continue;
+        }
+        pool.GetNextElement().SetData(**playcard, gained, CoreService());
+    }
+    pool.DisableAllNext();
+}
+
+}  // namespace scorvex

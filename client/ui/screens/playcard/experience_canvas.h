@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+
+#include "client/ui/framework/ui_canvas.h"
+#include "client/ui/widgets/pool.h"
+
+namespace scorvex {
+
+class ItemsWithQuantity;
+class PlaycardExperienceElement;
+
+/// The playcards that have gained cards, a row each with the cards before and after.
+class UiPlaycardExperienceReceivedCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+
+    void Initialize() override;
+    void EnterToState(UiState& state) override;
+    /// After a battle: the entries of its reward whose keys are playcard templates, in the reward's order.
+    void ShowExperience(const ItemsWithQuantity& reward);
+
+    std::size_t ShownCount() const { return pool_ ? pool_->ActiveElementsCount() : 0; }
+
+private:
+    void Fill(const ItemsWithQuantity& items, bool playcardsOnly);
+
+    engine::Handle<PlaycardExperienceElement> playcardExperienceElement_;
+    std::optional<UiPool<PlaycardExperienceElement>> pool_;
+};
+
+}  // namespace scorvex
