@@ -13,9 +13,9 @@
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
 #include "client/ui/screens/battle/battle_registration.h"
 #include "client/ui/screens/battle/reward_receipts.h"
-#include "client/ui/screens/playcard/experience_canvas.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
 #include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/playcard/experience_canvas.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "engine/assets/assets.h"
 #include "shared/data/battle/abilities.h"
@@ -82,8 +82,9 @@ const Ability* Provided(const BattleEntity& entity, IdentityType type, const Gam
 BattleScreensFixture::BattleScreensFixture() {
     RegisterHubComponents(Components());
     RegisterBattleScreenComponents(Components());
-    Components().Add<UiBackgroundCanvas, UiCardElement, PlaycardCardElement, PlaycardExperienceElement,
-                     UiPlaycardExperienceReceivedCanvas>();
+    Components()
+        .Add<UiBackgroundCanvas, UiCardElement, PlaycardCardElement, PlaycardExperienceElement,
+             UiPlaycardExperienceReceivedCanvas>();
     States.Add<UiTestBattleHomeState>();
     States.Add<UiTestBattleState>();
     States.Add<UiTestBattleScoreState>();
