@@ -21,6 +21,7 @@
 #include "client/ui/screens/achievements/achievements_canvas.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/battle/battle_registration.h"
 #include "client/ui/screens/debug/cheats_canvas.h"
 #include "client/ui/screens/dialogue/character_dialogue.h"
 #include "client/ui/screens/dialogue/video_comics.h"
@@ -84,6 +85,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterHubComponents(registry);
     RegisterBankComponents(registry);
     RegisterRewardComponents(registry);
+    RegisterBattleScreenComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiPlaycardLevelUp>();
