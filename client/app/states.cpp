@@ -3,6 +3,7 @@
 #include "client/ui/popups/popups_state.h"
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/casino/casino_wheel_state.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
@@ -31,6 +32,7 @@ UiStateTable RegisterStates() {
     states.Add<UiAchievementsState>();
     states.Add<UiSingleSelectState>();
     RegisterBankStates(states);
+    states.Add<UiCasinoWheelState>();
     RegisterRewardStates(states);
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
