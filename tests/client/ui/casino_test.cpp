@@ -148,5 +148,101 @@ TEST_F(CasinoTest, LooksFinishedAtEverySizeAndInBothLanguages) {
     }
 }
 
+/// The casino of the whole client, against the local game server.
+class CasinoSpinTest : public testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            game.Play();
+        } catch (const ArgumentException& failure) {
+            // The program's scenes come with the start-up; a build without them cannot start the client.
+            if (std::string_view(failure.what()).find("There is no scene") != std::string_view::npos) {
+                game.TakeErrors();
+                GTEST_SKIP() << failure.what();
+            }
+            throw;
+        }
+        game.Click("CasinoButton");
+        game.Settle();
+        ASSERT_TRUE(Machine().IsCurrentState<UiCasinoWheelState>());
+    }
+
+    UiStateMachine& Machine() const { return *game.Core().UiService.UiStateMachine; }
+    UiCasinoWheel& Wheel() const { return game.Get<UiCasinoWheel>(); }
+    StrategyHelpers& World() const { return game.Core().StrategyGameService.GameWorld->Strategy(); }
+    const RouletteBet& Bet() const { return game.Core().GameData().GetRouletteBet(Wheel().BetId()); }
+
+    Game game;
+};
+
+TEST_F(CasinoSpinTest, TheFreeSpinTurnsTheArrowToASectorOfThePrizeWhichTheRewardScreensThenShow) {
+    ASSERT_NE(game.TryFind("Panel/Spin/FreeButton"), nullptr) << "a new player has a free spin";
+    EXPECT_EQ(game.TryFind("Panel/Spin/BuyButton"), nullptr);
+    Shared<ItemsWithQuantity> prize;
+    engine::Owner listener;
+    MessageBroker::Strategy.Receive<CasinoRouletteRollEvent>().Subscribe(
+        listener, [&](const CasinoRouletteRollEvent& roll) { prize = roll.Reward; });
+    const auto money = World().Items.GetQuantity("Money");
+
+    game.Click("Panel/Spin/FreeButton");
+    game.Step(3);
+    ASSERT_TRUE(prize && !prize->empty());
+    EXPECT_TRUE(Wheel().IsPlaying());
+    Machine().MoveBack();
+    game.Step(2);
+    EXPECT_TRUE(Machine().IsCurrentState<UiCasinoWheelState>()) << "the screen holds while the arrow turns";
+    EXPECT_EQ(World().Items.GetQuantity("Money"), money + prize->GetValueOrDefault("Money")) << "a free spin is free";
+
+    ASSERT_TRUE(Wheel().TargetSector());
+    const auto& won = game.Core().GameData().GetItemTemplate(prize->begin()->first);
+    std::vector<const CaseDropSlot*> sectors;
+    for (const auto& sector : Bet().Sectors) sectors.push_back(&sector);
+    EXPECT_THAT(SectorsShowing(sectors, won, UiCasinoWheel::SectorsCount), testing::Contains(*Wheel().TargetSector()));
+
+    game.WaitUntil("the arrow's stop", [&] { return !Wheel().IsPlaying(); }, 20);
+    game.Settle();
+    EXPECT_FALSE(Machine().IsCurrentState<UiCasinoWheelState>()) << "the prize is shown";
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
+TEST_F(CasinoSpinTest, APaidSpinChargesThePriceOnItsButton) {
+    game.Give({{"RealMoney", 100}});
+    game.Click("Panel/Bets/Tab1");
+    game.Settle();
+    const auto& price = game.Find("Panel/Spin/BuyButton").GetComponent<UiBuyButtonComponent>()->Price();
+    const auto gold = World().Items.GetQuantity("RealMoney");
+    ASSERT_EQ(price.GetValueOrDefault("RealMoney"), Bet().Cost->Quantity);
+    Shared<ItemsWithQuantity> prize;
+    engine::Owner listener;
+    MessageBroker::Strategy.Receive<CasinoRouletteRollEvent>().Subscribe(
+        listener, [&](const CasinoRouletteRollEvent& roll) { prize = roll.Reward; });
+
+    game.Click("Panel/Spin/BuyButton");
+    game.Step(3);
+    ASSERT_TRUE(prize);
+    EXPECT_EQ(World().Items.GetQuantity("RealMoney"),
+              gold - price.GetValueOrDefault("RealMoney") + prize->GetValueOrDefault("RealMoney"));
+    game.WaitUntil("the arrow's stop", [&] { return !Wheel().IsPlaying(); }, 20);
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
+TEST_F(CasinoSpinTest, APrizeThatNoSectorShowsUnlocksTheScreenAndIsShownAtOnce) {
+    game.Give({{"Money", 1000}});
+    game.Click("Panel/Bets/Tab");
+    game.Settle();
+    // Once the spin has run, a prize of a kind that no sector of the bet shows arrives before the command's own.
+    game.Click(game.TryFind("Panel/Spin/FreeButton") ? "Panel/Spin/FreeButton" : "Panel/Spin/BuyButton");
+    auto odd = std::make_shared<ItemsWithQuantity>();
+    odd->Add("TournamentPass", 1);
+    MessageBroker::Strategy.Publish(CasinoRouletteRollEvent{.BetId = Wheel().BetId(), .Reward = odd});
+    EXPECT_FALSE(Wheel().IsPlaying());
+    EXPECT_FALSE(Wheel().TargetSector());
+    game.Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiRewardState>()) << "the prize goes to the reward window";
+    // The command's own roll comes after and is not shown twice.
+    EXPECT_FALSE(Wheel().IsPlaying());
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
 }  // namespace
 }  // namespace scorvex::test
