@@ -5,6 +5,7 @@
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/casino/casino_wheel_state.h"
 #include "client/ui/screens/debug/cheats_state.h"
+#include "client/ui/screens/dialogue/dialogue_states.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/items/item_select_states.h"
@@ -45,6 +46,8 @@ UiStateTable RegisterStates() {
     states.Add<UiPlaycardLevelUpState>();
     states.Add<UiPlaycardUnlockedState>();
     states.Add<UiItemEquipmentSelectState>();
+    states.Add<UiComicsState>();
+    states.Add<UiSingleDialogueState>();
     states.Add<UiPopupsState>();
     return states;
 }
