@@ -5,15 +5,14 @@
 namespace scorvex {
 
 SCORVEX_COMPONENT(SpawnedObject, IDynamicObject)
-SCORVEX_COMPONENT(IWeapon, engine::Component)
 SCORVEX_COMPONENT(SpawnedFigure, ICharacter)
 
-DamageType DamageTypeOf(const SpawnedFigure& character) {
+DamageType DamageTypeOf(const ICharacter& character) {
     const IWeapon* weapon = character.Weapon();
     return weapon ? weapon->DamageType() : DamageType::SingleHit;
 }
 
-AttackType AttackTypeOf(const SpawnedFigure& character) {
+AttackType AttackTypeOf(const ICharacter& character) {
     const IWeapon* weapon = character.Weapon();
     return weapon ? weapon->AttackType() : AttackType::Attack1;
 }

@@ -126,7 +126,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
     for (const auto& entity : helpers.Stuff.List()) stuff.push_back(entity);
     for (const BattleEntity& entity : stuff) {
         const std::int32_t id = entity.Id();
-        auto* object = dynamic_cast<SpawnedOperations*>(view_.allEntities.Find(id));
+        IDynamicObject* object = view_.allEntities.Find(id);
         if (!object) {
             if (entity.IsAlive()) {
                 allIds.push_back(id);
@@ -156,7 +156,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
         if (!inWorld(playcards) && !inWorld(stuff)) gone.push_back(entry.id);
     }
     for (const std::int32_t id : gone) {
-        auto* object = dynamic_cast<SpawnedOperations*>(view_.allEntities.Find(id));
+        IDynamicObject* object = view_.allEntities.Find(id);
         Unregister(id);
         if (object) object->Die({}, false, 0);
     }
@@ -290,7 +290,7 @@ engine::Task<> WorldSpawner::ArmWeapon(engine::Handle<SpawnedFigure> character, 
     }
     copy.SetLocalPosition(weapon->PivotOffset());
     copy.SetLocalRotation(engine::Quat::FromEuler(weapon->PivotRotation()));
-    weapon->SetTemplate(weaponTemplateId);
+    weapon->SetWeponTemplateId(weaponTemplateId);
     weapon->SetOwner(character.Get());
     weapon->Enable(true);
     character->SetWeapon(weapon);

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "client/battle/view/dynamic_object.h"
+#include "client/battle/entities/contracts.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/bus/world_events.h"
 #include "shared/world/identity.h"
+#include "tests/client/battle/stub_entities.h"
 #include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex::test {
@@ -79,12 +80,9 @@ private:
 };
 
 /// A figure standing on its entity's cell, shown by a view.
-class GridFigure final : public ICharacter {
+class GridFigure final : public StubCharacter {
 public:
     static const RecordType& Table();
-    engine::Vec3 at;
-    engine::Vec3 orthoPosition() const override { return at; }
-    bool IsDead() const override { return false; }
 
     /// On a node of its own, registered with the view under the entity's id, its model reading the entity.
     static GridFigure& Show(TacticalViewInstance& view, const BattleEntity& entity, bool enemy);

@@ -8,58 +8,65 @@
 #include "engine/scene/fields.h"
 #include "engine/tasks/task.h"
 #include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/stub_entities.h"
 #include "tests/support/world/battle_fixture.h"
 
 namespace scorvex::test {
 
 /// A figure that notes what the view asked of it.
-class FakeFigure final : public SpawnedFigure {
+class FakeFigure final : public StubCharacterOf<SpawnedFigure> {
 public:
     static const RecordType& Table();
 
     void UpdateData(const std::optional<BattleEntity>&) override { ++updates; }
     void SetPositionOrtho(engine::Vec3 ortho, bool isFirst) override {
-        position = ortho;
+        at = ortho;
         first = isFirst;
     }
-    engine::Vec3 orthoPosition() const override { return position; }
-    bool IsDead() const override { return dead; }
-    void Die(engine::Vec3, bool, float) override { dead = true; }
-    void SetVisible(bool value) override { visible = value; }
     engine::Task<> InitializeAbilities() override { return {}; }
     void CancelAllAbility() override {}
     void SetCurrentAbility(const std::string& id) override { current = id; }
-    void SetBusy(bool) override {}
-    IWeapon* Weapon() const override { return weapon.Get(); }
-    void SetWeapon(IWeapon* value) override { weapon = value; }
     engine::Node* RightHand() const override { return nullptr; }
     bool HasAnimation() const override { return animated; }
     void TakeWeaponController(const IWeapon&) override { ++controllers; }
     void ResetAnimation() override {}
-    void EquipWeapon() override {}
-    void SetStartSpawnPosition(engine::Vec3) override {}
-    void RotateImmediately(float) override {}
 
-    engine::Vec3 position;
-    bool first = false, dead = false, visible = true, animated = true;
-    int updates = 0, controllers = 0;
+    bool first = false, animated = true;
+    int controllers = 0;
     std::string current;
-    engine::Handle<IWeapon> weapon;
 };
 
 class FakeWeapon final : public IWeapon {
 public:
     static const RecordType& Table();
 
+    const engine::AnimationController* Controller() const override { return nullptr; }
     engine::Vec3 PivotOffset() const override { return {}; }
     engine::Vec3 PivotRotation() const override { return {}; }
-    void SetTemplate(const std::string& id) override { templateId = id; }
-    void SetOwner(ICharacter*) override {}
+    SequencePtr Use(engine::Vec3) override { return std::make_shared<SequenceOfAction>(); }
+    void StartAttack() override {}
+    void EndAttack() override {}
     void Enable(bool) override {}
+    const std::string& WeponTemplateId() const override { return templateId; }
+    void SetWeponTemplateId(const std::string& id) override { templateId = id; }
+    void SetOwner(ICharacter*) override {}
     scorvex::DamageType DamageType() const override { return DamageType::None; }
+    void SetVisible(bool) override {}
     scorvex::AttackType AttackType() const override { return AttackType::None; }
+    engine::Node* Aim() const override { return nullptr; }
+    const std::string& AttackAimNode() const override { return none_; }
+    std::int32_t AttackLayer() const override { return 0; }
+    const std::string& IdleNode() const override { return none_; }
+    std::int32_t IdleLayer() const override { return 0; }
+    void VisualizeShot() override {}
+    void SetDoAtTheMomentOfAttack(std::function<void()>) override {}
+    void SetDoBeforeAttack(std::function<void()>) override {}
+    void SetDoAfterAttack(std::function<void()>) override {}
 
     std::string templateId;
+
+private:
+    std::string none_;
 };
 
 SCORVEX_COMPONENT(FakeFigure, SpawnedFigure)
@@ -141,7 +148,7 @@ TEST_F(Spawning, MakesEveryPlaycardOnceAndRefreshesItOnARebuild) {
     EXPECT_EQ(mine->GetNode().Name(), "Figure Team1 " + std::to_string(hero.Id()));
     EXPECT_FALSE(mine->model()->IsEnemy);
     EXPECT_TRUE(theirs->model()->IsEnemy);
-    EXPECT_EQ(mine->position, (engine::Vec3{2, 0, 1}));
+    EXPECT_EQ(mine->at, (engine::Vec3{2, 0, 1}));
     EXPECT_TRUE(mine->first);
     ASSERT_NE(mine->Weapon(), nullptr);
     EXPECT_EQ(dynamic_cast<FakeWeapon*>(mine->Weapon())->templateId, "Pistol");
