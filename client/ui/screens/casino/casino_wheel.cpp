@@ -229,8 +229,10 @@ void UiCasinoWheel::OnCasinoRouletteRollEvent(const CasinoRouletteRollEvent& rol
     }
     canShowReward_ = false;
     evnt_ = std::make_shared<CasinoRouletteRollEvent>(roll);
-    UiHelper<AnalyticsHelper>().CasinoSpin(betId_, roll.Type == RouletteRollType::Free,
-                                           roll.Type == RouletteRollType::Advertisement);
+    if (auto* analytics = UiService().FindUiHelper<AnalyticsHelper>()) {
+        analytics->CasinoSpin(betId_, roll.Type == RouletteRollType::Free,
+                              roll.Type == RouletteRollType::Advertisement);
+    }
     SetLights(true);
     SetLocked(true);
     animationStarted_ = true;

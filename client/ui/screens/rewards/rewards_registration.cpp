@@ -3,6 +3,7 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/leagues/league_reward_canvas.h"
 #include "client/ui/screens/rewards/car_reward_canvas.h"
+#include "client/ui/screens/rewards/common_reward.h"
 #include "client/ui/screens/rewards/reward_canvases.h"
 #include "client/ui/screens/rewards/reward_states.h"
 #include "client/ui/widgets/reward_items.h"
@@ -19,7 +20,7 @@ void RegisterRewardStates(UiStateTable& states) {
 void RegisterRewardComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiSkipCanvas, UiRewardReceivedCanvas, UiCarRewardCanvas, UiCarRewardStateControl, UiBuyCarAnimator,
                  CarPicture, UiBuyCarAnimation, RewardItemElement, UiRewardItemElement, UiObjectMultiActivator,
-                 UiScalerComponent, UiLeagueReward>();
+                 UiScalerComponent, UiLeagueReward, UiCommonReward>();
 }
 
 }  // namespace scorvex
