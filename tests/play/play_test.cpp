@@ -724,6 +724,17 @@ TEST_F(PlayTest, ASeasonThatEndsShowsTheLeaguesRewardWindowWhoseCaseGoesToTheRew
     game.Settle();
     ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
     player.CloseRewards();
+    // The window of a battle's reward, which the debug menu opens for a won match, steps through its entries.
+    ASSERT_TRUE(IsAt<UiCheatsState>());
+    ASSERT_TRUE(PressCheat(game, "Missions", "battle reward", "Battle reward window", "match"));
+    game.Settle();
+    player.Shoot("battle-reward-window");
+    for (int entry = 0; entry < 10 && game.TryFind("UiCommonReward/Next"); ++entry) {
+        game.Click("UiCommonReward/Next");
+        game.Step(3);
+    }
+    EXPECT_EQ(game.TryFind("UiCommonReward/Next"), nullptr) << "closed after its last entry";
+    ExpectNoErrors("battle reward window");
     EXPECT_EQ(player.GoBack(), "");
     game.Settle();
     player.CloseRewards();
