@@ -51,6 +51,9 @@ constexpr const char* WelcomeCode = "WELCOME";
 constexpr const char* WelcomeFighter = "Lotus";
 constexpr std::int32_t WelcomeGold = 300;
 
+bool PressCheat(Game& game, std::string_view tab, std::string_view filter, std::string_view text,
+                std::string_view title);
+
 class PlayTest : public testing::Test {
 protected:
     ~PlayTest() override { EXPECT_THAT(player.TakeCutLabels(), IsEmpty()) << "labels that end in an ellipsis"; }
@@ -105,6 +108,19 @@ protected:
         }
         game.Wait(1);  // the language changes a moment after the choice
         game.Settle();
+    }
+
+    /// Starts against a server that takes cheats, and has the debug menu hire every fighter; the menu stays open.
+    void LaunchWithCheatsAndHireEveryone() {
+        game.StopServer();
+        game.ServerOptions.Cheats = true;
+        game.StartServer();
+        game.Launch();
+        ReachHub("start with cheats");
+        player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+        game.Settle();
+        ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
+        player.CloseRewards();
     }
 
     /// The bank's card of that lot, in view.
@@ -714,16 +730,8 @@ TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsSh
 }
 
 TEST_F(PlayTest, ASeasonThatEndsShowsTheLeaguesRewardWindowWhoseCaseGoesToTheRewardScreens) {
-    game.StopServer();
-    game.ServerOptions.Cheats = true;
-    game.StartServer();
-    game.Launch();
-    ReachHub("start with cheats");
     // Hired fighters take the gang past the level that seasons ask for, and the next start enters the season.
-    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
-    game.Settle();
-    ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
-    player.CloseRewards();
+    LaunchWithCheatsAndHireEveryone();
     // The window of a battle's reward, which the debug menu opens for a won match, steps through its entries.
     ASSERT_TRUE(IsAt<UiCheatsState>());
     ASSERT_TRUE(PressCheat(game, "Missions", "battle reward", "Battle reward window", "match"));

@@ -273,6 +273,11 @@ engine::Task<> UiCommonReward::WaitAndExitToCity(float waitTime) {
     Close();
 }
 
+engine::Task<> UiCommonReward::WaitAndDestroy(float waitTime) {
+    co_await engine::WaitSeconds(waitTime);
+    Close();
+}
+
 void UiCommonReward::OnCommandExecutedEvent(const CommandExecutedEvent& executed) {
     try {
         if (!rewardList_) rewardList_ = std::make_shared<std::vector<RewardEntry>>();

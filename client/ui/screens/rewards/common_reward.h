@@ -52,6 +52,8 @@ public:
     void SkipButtonPressed() { ExitPressed(); }
     void ExitPressed();
     void OnShowVideoAdPressed();
+    /// Closes after that many seconds, whatever the entries.
+    engine::Task<> WaitAndDestroy(float waitTime);
 
     RewardWindowType CurrentRewardWindowType = RewardWindowType::Win;
     const Shared<std::vector<RewardEntry>>& RewardList() const { return rewardList_; }
