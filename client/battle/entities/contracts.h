@@ -12,6 +12,7 @@
 #include "client/battle/view/dynamic_object_model.h"
 #include "client/battle/view/event_wrapper.h"
 #include "client/battle/view/sequence_of_action.h"
+#include "engine/assets/asset.h"
 #include "engine/core/handle.h"
 #include "engine/core/signal.h"
 #include "engine/math/color.h"
@@ -279,6 +280,35 @@ public:
     virtual SequencePtr Reload(const AbilityIsUsedEvent& e) = 0;
     /// The steps of a walk along the cells, facing the nearest enemy's cell at the end.
     virtual SequencePtr MoveByPath(const std::vector<Point>& path, engine::Vec3 nearEnemyOrthoPos) = 0;
+
+    // What the ability presentations ask of the fighter's animation. The defaults are those of a figure without an
+    // animated body: it always stands in its base idle, never plays a hit reaction, and its poses do nothing.
+
+    /// Layer 0 stands in "Base Layer.Idles.Idle".
+    virtual bool IsBaseIdle() const { return true; }
+    /// Layer 1 plays a hit reaction.
+    virtual bool IsHitAnimationPlay() const { return false; }
+    /// The held weapon's animations again, from `startNode` on `layer`, with the torso let go.
+    virtual void RestoreWeaponController(const std::string& /*startNode*/, std::int32_t /*layer*/) {}
+    /// An ability's own animations in place of the weapon's; they start with "Shot" where they have it.
+    virtual void SetAbilityController(const engine::AssetRef<engine::AnimationController>& /*controller*/) {}
+    /// A trigger of the animations playing now, when they have one of that name.
+    virtual void SetTrigger(const std::string& /*name*/) {}
+    /// The blow that follows a crushing weapon's kill.
+    virtual void PlayFinishingAnimation() {}
+    /// The torso's turn that points `aim` at a unit position, worked out on the pose of `node` on `layer` at
+    /// `normalizedTime`; the pose playing now is put back.
+    virtual engine::Quat GetAimingRotation(engine::Vec3 /*targetUnitPos*/, const engine::Node* /*aim*/,
+                                           const std::string& /*node*/, std::int32_t /*layer*/,
+                                           float /*normalizedTime*/) {
+        return {};
+    }
+    /// A step: `Pending` while the torso still turns towards `rotation`, then `NextFrame`.
+    virtual ActionStatus AimTo(engine::Quat /*rotation*/) { return ActionStatus::NextFrame; }
+    /// Takes the frozen pose at once, and goes on from what it played.
+    virtual void TakeFrozenPose() {}
+    /// Plays the idle that a status calls for: stunned, else poisoned, else burning, else frozen.
+    virtual void PlayStatusIdle(EffectStatus /*status*/) {}
 };
 
 /// The weapon in a fighter's hand.
@@ -292,7 +322,7 @@ public:
     engine::Signal<ICharacter*, bool> OnShowHideWeapon;
 
     /// The animations that the owner's animator plays while it holds this weapon; absent for none.
-    virtual const engine::AnimationController* Controller() const = 0;
+    virtual engine::AssetRef<engine::AnimationController> Controller() const = 0;
     /// Added to the right hand's position when the weapon is put in it.
     virtual engine::Vec3 PivotOffset() const = 0;
     /// Euler angles in degrees, after the hand's own turn.
@@ -329,6 +359,8 @@ public:
     virtual std::int32_t IdleLayer() const = 0;
     /// Shows the shot's effects; a gun's only.
     virtual void VisualizeShot() = 0;
+    /// A crushing melee weapon, whose kill ends in a finishing blow.
+    virtual bool IsCrushing() const { return false; }
 
     /// One-shot callbacks of the attack under way: the moment of the blow, its preparation, its end.
     virtual void SetDoAtTheMomentOfAttack(std::function<void()> callback) = 0;

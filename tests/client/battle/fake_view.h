@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,9 +42,15 @@ public:
     SequencePtr NewRound(const WrapperPtr& e) override { return Play("NewRound", e); }
     SequencePtr OnEndOfTurnEvent(const WrapperPtr& e) override { return Play("OnEndOfTurnEvent", e); }
     SequencePtr MoveEntity(const WrapperPtr& e) override { return Play("MoveEntity", e, moveSeconds); }
-    SequencePtr OnDie(const WrapperPtr& e) override { return Play("OnDie", e, deathSeconds); }
+    SequencePtr OnDie(const WrapperPtr& e) override {
+        return onDie ? Noted("OnDie", e, onDie(e)) : Play("OnDie", e, deathSeconds);
+    }
     SequencePtr OnMissWepon(const WrapperPtr& e) override { return Play("OnMissWepon", e); }
-    SequencePtr OnApplyAbility(const WrapperPtr& e) override { return Play("OnApplyAbility", e); }
+    SequencePtr OnApplyAbility(const WrapperPtr& e) override {
+        return onApplyAbility ? Noted("OnApplyAbility", e, onApplyAbility(e)) : Play("OnApplyAbility", e);
+    }
+    /// Where set, these play in place of the short sequence: the entities' own uses and deaths.
+    std::function<SequencePtr(const WrapperPtr&)> onApplyAbility, onDie;
     SequencePtr OnEntityStatusEffectsChangedEvent(const WrapperPtr& e) override {
         return Play("OnEntityStatusEffectsChangedEvent", e);
     }
@@ -75,6 +82,10 @@ public:
 private:
     /// One frame, or a wait of `seconds` and then a frame.
     SequencePtr Play(std::string handler, const WrapperPtr& e, float seconds = 0);
+    SequencePtr Noted(std::string handler, const WrapperPtr& e, SequencePtr sequence) {
+        played.push_back({std::move(handler), e});
+        return sequence;
+    }
 
     int atOnce_ = 0;
 };

@@ -152,6 +152,42 @@ private:
     engine::Handle<ICharacter> myTarget_;
 };
 
+/// Every member of `IWeapon`: it notes the blows it was asked for and keeps the one-shot callbacks of the attack.
+class StubWeapon : public IWeapon {
+public:
+    bool visible = true, crushing = false;
+    int attacks = 0, ended = 0;
+    std::string templateId;
+    std::function<void()> moment, before, after;
+
+    engine::AssetRef<engine::AnimationController> Controller() const override { return {}; }
+    engine::Vec3 PivotOffset() const override { return {}; }
+    engine::Vec3 PivotRotation() const override { return {}; }
+    SequencePtr Use(engine::Vec3) override { return std::make_shared<SequenceOfAction>(); }
+    void StartAttack() override { ++attacks; }
+    void EndAttack() override { ++ended; }
+    void Enable(bool) override {}
+    const std::string& WeponTemplateId() const override { return templateId; }
+    void SetWeponTemplateId(const std::string& id) override { templateId = id; }
+    void SetOwner(ICharacter*) override {}
+    scorvex::DamageType DamageType() const override { return DamageType::SingleHit; }
+    void SetVisible(bool value) override { visible = value; }
+    scorvex::AttackType AttackType() const override { return AttackType::Attack1; }
+    engine::Node* Aim() const override { return &this->GetNode(); }
+    const std::string& AttackAimNode() const override { return none_; }
+    std::int32_t AttackLayer() const override { return 0; }
+    const std::string& IdleNode() const override { return none_; }
+    std::int32_t IdleLayer() const override { return 0; }
+    void VisualizeShot() override {}
+    bool IsCrushing() const override { return crushing; }
+    void SetDoAtTheMomentOfAttack(std::function<void()> callback) override { moment = std::move(callback); }
+    void SetDoBeforeAttack(std::function<void()> callback) override { before = std::move(callback); }
+    void SetDoAfterAttack(std::function<void()> callback) override { after = std::move(callback); }
+
+private:
+    std::string none_;
+};
+
 using StubDynamicObject = StubDynamicObjectOf<>;
 using StubCharacter = StubCharacterOf<>;
 

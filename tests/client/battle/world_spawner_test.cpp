@@ -2,74 +2,56 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/entities/battle_figures.h"
+#include "client/battle/entities/character.h"
+#include "client/battle/entities/character_animation.h"
 #include "client/battle/view/dynamic_object_model.h"
 #include "client/core/battle_assets.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/task.h"
 #include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/shipped_fighters.h"
 #include "tests/client/battle/stub_entities.h"
 #include "tests/support/world/battle_fixture.h"
 
 namespace scorvex::test {
 
-/// A figure that notes what the view asked of it.
-class FakeFigure final : public StubCharacterOf<SpawnedFigure> {
+/// A fighter that notes what the view asked of it.
+class FakeFigure final : public Character {
 public:
     static const RecordType& Table();
 
-    void UpdateData(const std::optional<BattleEntity>&) override { ++updates; }
+    void UpdateData(const std::optional<BattleEntity>& data) override {
+        ++updates;
+        Character::UpdateData(data);
+    }
     void SetPositionOrtho(engine::Vec3 ortho, bool isFirst) override {
-        at = ortho;
+        Character::SetPositionOrtho(ortho, isFirst);
         first = isFirst;
     }
-    engine::Task<> InitializeAbilities() override { return {}; }
-    void CancelAllAbility() override {}
     void SetCurrentAbility(const std::string& id) override { current = id; }
-    engine::Node* RightHand() const override { return nullptr; }
-    bool HasAnimation() const override { return animated; }
-    void TakeWeaponController(const IWeapon&) override { ++controllers; }
-    void ResetAnimation() override {}
+    CharacterAnimation* characterAnimation() const override {
+        return animated ? Character::characterAnimation() : nullptr;
+    }
+    /// Counts the weapons put on again: the refresh of a rebuild.
+    void SetWeapon(IWeapon* weapon) override {
+        if (weapon && weapon == Weapon()) ++controllers;
+        Character::SetWeapon(weapon);
+    }
 
+    engine::Vec3 position() const { return orthoPosition(); }
     bool first = false, animated = true;
-    int controllers = 0;
+    int controllers = 0, updates = 0;
     std::string current;
 };
 
-class FakeWeapon final : public IWeapon {
+class FakeWeapon final : public StubWeaponOf<> {
 public:
     static const RecordType& Table();
 
-    const engine::AnimationController* Controller() const override { return nullptr; }
-    engine::Vec3 PivotOffset() const override { return {}; }
-    engine::Vec3 PivotRotation() const override { return {}; }
-    SequencePtr Use(engine::Vec3) override { return std::make_shared<SequenceOfAction>(); }
-    void StartAttack() override {}
-    void EndAttack() override {}
-    void Enable(bool) override {}
-    const std::string& WeponTemplateId() const override { return templateId; }
-    void SetWeponTemplateId(const std::string& id) override { templateId = id; }
-    void SetOwner(ICharacter*) override {}
-    scorvex::DamageType DamageType() const override { return DamageType::None; }
-    void SetVisible(bool) override {}
-    scorvex::AttackType AttackType() const override { return AttackType::None; }
-    engine::Node* Aim() const override { return nullptr; }
-    const std::string& AttackAimNode() const override { return none_; }
-    std::int32_t AttackLayer() const override { return 0; }
-    const std::string& IdleNode() const override { return none_; }
-    std::int32_t IdleLayer() const override { return 0; }
-    void VisualizeShot() override {}
-    void SetDoAtTheMomentOfAttack(std::function<void()>) override {}
-    void SetDoBeforeAttack(std::function<void()>) override {}
-    void SetDoAfterAttack(std::function<void()>) override {}
-
-    std::string templateId;
-
-private:
-    std::string none_;
+    FakeWeapon() { templateId.clear(); }
 };
 
-SCORVEX_COMPONENT(FakeFigure, SpawnedFigure)
+SCORVEX_COMPONENT(FakeFigure, Character)
 SCORVEX_COMPONENT(FakeWeapon, IWeapon)
 
 namespace {
@@ -109,6 +91,8 @@ private:
 struct Spawning : ::testing::Test {
     Spawning() {
         figure = &engine::Node::Create("Figure");
+        figure->AddComponent<CharacterAnimation>();
+        figure->AddComponent<BodyHolders>();
         figure->AddComponent<FakeFigure>();
         pistol = &engine::Node::Create("Pistol");
         pistol->AddComponent<FakeWeapon>();
@@ -148,7 +132,7 @@ TEST_F(Spawning, MakesEveryPlaycardOnceAndRefreshesItOnARebuild) {
     EXPECT_EQ(mine->GetNode().Name(), "Figure Team1 " + std::to_string(hero.Id()));
     EXPECT_FALSE(mine->model()->IsEnemy);
     EXPECT_TRUE(theirs->model()->IsEnemy);
-    EXPECT_EQ(mine->at, (engine::Vec3{2, 0, 1}));
+    EXPECT_EQ(mine->position(), (engine::Vec3{2, 0, 1}));
     EXPECT_TRUE(mine->first);
     ASSERT_NE(mine->Weapon(), nullptr);
     EXPECT_EQ(dynamic_cast<FakeWeapon*>(mine->Weapon())->templateId, "Pistol");
