@@ -746,6 +746,29 @@ TEST_F(PlayTest, ASeasonThatEndsShowsTheLeaguesRewardWindowWhoseCaseGoesToTheRew
     EXPECT_EQ(player.GoBack(), "");
     game.Settle();
     player.CloseRewards();
+
+    // Past the tutorial, once the free spin is spent, a video pays for the next: the connection is made anew after
+    // it, and the spin goes out on the new one.
+    player.CloseWelcomeWindows();
+    player.Go("CasinoButton");
+    ASSERT_TRUE(IsAt<UiCasinoWheelState>());
+    auto& wheel = game.Get<UiCasinoWheel>();
+    game.Click("Panel/Spin/FreeButton");
+    game.WaitUntil("the free spin's stop", [&] { return game.TryFind("UiSkipCanvas/Next") != nullptr; }, 30);
+    game.Settle();
+    player.CloseRewards();
+    if (!IsAt<UiCasinoWheelState>()) player.Go("CasinoButton");
+    game.Wait(1);
+    player.Shoot("casino-video-offer");
+    const std::int32_t videoRolls = player.World().Player.GetRouletteAdvertisementRolls();
+    game.Click("Panel/Spin/Extras/AdButton");
+    game.WaitUntil("the video's spin", [&] { return game.TryFind("UiSkipCanvas/Next") != nullptr; }, 90);
+    EXPECT_FALSE(wheel.IsPlaying());
+    EXPECT_EQ(player.World().Player.GetRouletteAdvertisementRolls(), videoRolls - 1);
+    game.Settle();
+    player.Shoot("casino-video-prize");
+    player.CloseRewards();
+    ExpectNoErrors("video spin");
     game.Quit();
     game.Launch();
     game.WaitUntil("the hub", [&] { return game.IsConnected() && !IsAt<UiInitializingState>(); }, 120);
