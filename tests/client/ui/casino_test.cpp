@@ -10,6 +10,7 @@
 #include "client/core/game_services.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/helpers/reward_helper.h"
 #include "client/ui/screens/casino/casino_wheel.h"
 #include "client/ui/screens/casino/casino_wheel_state.h"
 #include "client/ui/screens/rewards/reward_states.h"
@@ -201,7 +202,13 @@ TEST_F(CasinoSpinTest, TheFreeSpinTurnsTheArrowToASectorOfThePrizeWhichTheReward
 
     game.WaitUntil("the arrow's stop", [&] { return !Wheel().IsPlaying(); }, 20);
     game.Settle();
-    EXPECT_FALSE(Machine().IsCurrentState<UiCasinoWheelState>()) << "the prize is shown";
+    if (won.Type == ItemType::Playcard) {
+        // Fighters' cards are their experience, which waits for the experience screen.
+        const auto& experience = *game.Core().UiService.UiHelper<RewardHelper>().GetPlayCardsExpToShow();
+        for (const auto& [id, count] : *prize) EXPECT_EQ(experience.GetValueOrDefault(id), count) << id;
+    } else {
+        EXPECT_TRUE(Machine().IsCurrentState<UiRewardState>()) << "the prize is shown";
+    }
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
