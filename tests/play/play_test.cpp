@@ -655,6 +655,13 @@ TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
 TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsShopOpensWithItsRewards) {
     game.Launch();
     ReachHub("start");
+    // Fighters' cards that the wheel gives wait for the experience screen, which this build does not have yet; until
+    // then the reward window that would hand them on is left by the back key.
+    const auto leaveRewards = [&] {
+        player.CloseRewards();
+        if (IsAt<UiRewardState>()) game.PressKey(engine::Key::Back);
+        game.Settle();
+    };
 
     // The casino's free spin: the arrow turns to a sector of the prize, and the reward screens follow.
     player.Go("CasinoButton");
@@ -662,14 +669,16 @@ TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsSh
     player.Shoot("casino");
     auto& wheel = game.Get<UiCasinoWheel>();
     game.Click("Panel/Spin/FreeButton");
-    game.Wait(3);
-    EXPECT_TRUE(wheel.IsPlaying());
-    player.Shoot("casino-spinning");
+    game.Step(5);
+    // A sector whose goods this gang cannot get yet pays nothing, and then the arrow has nowhere to go.
+    if (wheel.IsPlaying()) {
+        game.Wait(3);
+        player.Shoot("casino-spinning");
+    }
     game.WaitUntil("the arrow's stop", [&] { return !wheel.IsPlaying(); }, 20);
     game.Settle();
     player.Shoot("casino-free-prize");
-    player.CloseRewards();
-    game.Settle();
+    leaveRewards();
     ExpectNoErrors("free spin");
 
     // A paid spin on a gold bet takes the price on its button.
@@ -686,8 +695,7 @@ TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsSh
     EXPECT_LE(Quantity("RealMoney"), gold - 20 + 50) << "paid 20, and won at most 50";
     game.Settle();
     player.Shoot("casino-gold-prize");
-    player.CloseRewards();
-    game.Settle();
+    leaveRewards();
     ExpectNoErrors("paid spin");
     if (IsAt<UiCasinoWheelState>()) EXPECT_EQ(player.GoBack(), "");
     ASSERT_TRUE(IsAt<UiMainState>());
@@ -695,8 +703,9 @@ TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsSh
     // The tournament's shop sells a case for its points; its info screen lists what it may hold, and buying it opens
     // it: the reward window, then each new fighter.
     game.Give({{"TournamentMoney", 300}});
+    game.WaitFor("UiSkipCanvas/Next");  // the points are shown as a reward
     game.Settle();
-    player.CloseRewards();
+    leaveRewards();
     ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
     player.OpenFromMenu("TournamentsButton");
     ASSERT_TRUE(IsAt<UiTournamentState>());

@@ -187,7 +187,13 @@ TEST_F(CasinoSpinTest, TheFreeSpinTurnsTheArrowToASectorOfThePrizeWhichTheReward
 
     game.Click("Panel/Spin/FreeButton");
     game.Step(3);
-    ASSERT_TRUE(prize && !prize->empty());
+    ASSERT_TRUE(prize);
+    if (prize->empty()) {
+        // A sector of goods that the gang cannot get yet pays nothing: the arrow has nowhere to go.
+        EXPECT_FALSE(Wheel().IsPlaying());
+        EXPECT_FALSE(Wheel().TargetSector());
+        return;
+    }
     EXPECT_TRUE(Wheel().IsPlaying());
     Machine().MoveBack();
     game.Step(2);
