@@ -763,17 +763,23 @@ TEST_F(PlayTest, ASeasonThatEndsShowsTheLeaguesRewardWindowWhoseCaseGoesToTheRew
     ASSERT_TRUE(IsAt<UiCasinoWheelState>());
     auto& wheel = game.Get<UiCasinoWheel>();
     game.Click("Panel/Spin/FreeButton");
-    game.WaitUntil("the free spin's stop", [&] { return game.TryFind("UiSkipCanvas/Next") != nullptr; }, 30);
+    game.Step(5);
+    game.WaitUntil("the free spin's stop", [&] { return !wheel.IsPlaying(); }, 30);
     game.Settle();
     player.CloseRewards();
+    if (IsAt<UiRewardState>()) game.PressKey(engine::Key::Back);  // cards that wait for the experience screen
+    game.Settle();
     if (!IsAt<UiCasinoWheelState>()) player.Go("CasinoButton");
     game.Wait(1);
     player.Shoot("casino-video-offer");
     const std::int32_t videoRolls = player.World().Player.GetRouletteAdvertisementRolls();
     game.Click("Panel/Spin/Extras/AdButton");
-    game.WaitUntil("the video's spin", [&] { return game.TryFind("UiSkipCanvas/Next") != nullptr; }, 90);
-    EXPECT_FALSE(wheel.IsPlaying());
-    EXPECT_EQ(player.World().Player.GetRouletteAdvertisementRolls(), videoRolls - 1);
+    game.WaitUntil(
+        "the video's spin",
+        [&] { return player.World().Player.GetRouletteAdvertisementRolls() == videoRolls - 1 && !wheel.IsPlaying(); },
+        90);
+    game.Step(3);  // the roll reaches the screen a frame after the command
+    game.WaitUntil("the arrow's stop", [&] { return !wheel.IsPlaying(); }, 30);
     game.Settle();
     player.Shoot("casino-video-prize");
     player.CloseRewards();
