@@ -660,12 +660,11 @@ TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
 TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsShopOpensWithItsRewards) {
     game.Launch();
     ReachHub("start");
-    // Fighters' cards that the wheel gives wait for the experience screen, which this build does not have yet; until
-    // then the reward window that would hand them on is left by the back key.
+    // The reward window, and the experience screen after it for fighters' cards, go back to where the prize came.
     const auto leaveRewards = [&] {
         player.CloseRewards();
-        if (IsAt<UiRewardState>()) game.PressKey(engine::Key::Back);
         game.Settle();
+        EXPECT_FALSE(IsAt<UiRewardState>() || IsAt<UiPlaycardExpState>()) << "the reward screens lead back";
     };
 
     // The casino's free spin: the arrow turns to a sector of the prize, and the reward screens follow.
@@ -727,13 +726,13 @@ TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsSh
     player.Shoot("case-opened");
     int screens = 0;
     for (int step = 0; step < 12 && !IsAt<UiBankItemInfoState>(); ++step) {
-        if (IsAt<UiPlaycardUnlockedState>()) player.Shoot(fmt::format("case-new-fighter-{}", ++screens));
-        const bool atWindow = IsAt<UiRewardState>();
-        if (game.TryFind("UiSkipCanvas/Next")) game.Click("UiSkipCanvas/Next");
-        game.Settle();
-        // Without the experience screen the window cannot hand the fighters' cards on, and is left by the back key.
-        if (atWindow && IsAt<UiRewardState>()) game.PressKey(engine::Key::Back);
-        if (!atWindow && !game.TryFind("UiSkipCanvas/Next")) game.PressKey(engine::Key::Back);
+        if (IsAt<UiPlaycardUnlockedState>()) {
+            // A new fighter's screen has no next button: it is left as any screen is.
+            player.Shoot(fmt::format("case-new-fighter-{}", ++screens));
+            EXPECT_EQ(player.GoBack(), "");
+        } else if (game.TryFind("UiSkipCanvas/Next")) {
+            game.Click("UiSkipCanvas/Next");
+        }
         game.Settle();
     }
     EXPECT_TRUE(IsAt<UiBankItemInfoState>()) << "the chain ends where the case was bought, not at "
@@ -772,7 +771,6 @@ TEST_F(PlayTest, ASeasonThatEndsShowsTheLeaguesRewardWindowWhoseCaseGoesToTheRew
     game.WaitUntil("the free spin's stop", [&] { return !wheel.IsPlaying(); }, 30);
     game.Settle();
     player.CloseRewards();
-    if (IsAt<UiRewardState>()) game.PressKey(engine::Key::Back);  // cards that wait for the experience screen
     game.Settle();
     if (!IsAt<UiCasinoWheelState>()) player.Go("CasinoButton");
     game.Wait(1);
