@@ -22,6 +22,7 @@
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/battle/battle_registration.h"
+#include "client/ui/screens/casino/casino_wheel.h"
 #include "client/ui/screens/debug/cheats_canvas.h"
 #include "client/ui/screens/dialogue/character_dialogue.h"
 #include "client/ui/screens/dialogue/video_comics.h"
@@ -111,6 +112,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiAchievementsCanvas, UiAchievementsReelScroll, UiAchievementReelCell>();
     registry.Add<UiSingleSelectCanvas>();
     registry.Add<UiDailyQuestsCanvas>();
+    registry.Add<UiCasinoWheel>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
     registry.Add<StaticObject, ChangeOpacity>();

@@ -14,10 +14,13 @@
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
+#include "client/ui/screens/casino/casino_wheel.h"
+#include "client/ui/screens/casino/casino_wheel_state.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/filter_canvases.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_state.h"
+#include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
 #include "client/ui/screens/items/item_select_states.h"
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
@@ -26,6 +29,7 @@
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
+#include "client/ui/screens/rewards/reward_states.h"
 #include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/assets/picture.h"
@@ -46,6 +50,9 @@ using testing::IsEmpty;
 constexpr const char* WelcomeCode = "WELCOME";
 constexpr const char* WelcomeFighter = "Lotus";
 constexpr std::int32_t WelcomeGold = 300;
+
+bool PressCheat(Game& game, std::string_view tab, std::string_view filter, std::string_view text,
+                std::string_view title);
 
 class PlayTest : public testing::Test {
 protected:
@@ -101,6 +108,19 @@ protected:
         }
         game.Wait(1);  // the language changes a moment after the choice
         game.Settle();
+    }
+
+    /// Starts against a server that takes cheats, and has the debug menu hire every fighter; the menu stays open.
+    void LaunchWithCheatsAndHireEveryone() {
+        game.StopServer();
+        game.ServerOptions.Cheats = true;
+        game.StartServer();
+        game.Launch();
+        ReachHub("start with cheats");
+        player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+        game.Settle();
+        ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
+        player.CloseRewards();
     }
 
     /// The bank's card of that lot, in view.
@@ -635,6 +655,159 @@ TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
     EXPECT_EQ(Quantity("RealMoney"), before + 80);
     EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr) << "a purchase that went through shows no notice";
     ExpectNoErrors("bought in the store");
+}
+
+TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsShopOpensWithItsRewards) {
+    game.Launch();
+    ReachHub("start");
+    // The reward window, and the experience screen after it for fighters' cards, go back to where the prize came.
+    const auto leaveRewards = [&] {
+        player.CloseRewards();
+        game.Settle();
+        EXPECT_FALSE(IsAt<UiRewardState>() || IsAt<UiPlaycardExpState>()) << "the reward screens lead back";
+    };
+
+    // The casino's free spin: the arrow turns to a sector of the prize, and the reward screens follow.
+    player.Go("CasinoButton");
+    ASSERT_TRUE(IsAt<UiCasinoWheelState>());
+    player.Shoot("casino");
+    auto& wheel = game.Get<UiCasinoWheel>();
+    game.Click("Panel/Spin/FreeButton");
+    game.Step(5);
+    // A sector whose goods this gang cannot get yet pays nothing, and then the arrow has nowhere to go.
+    if (wheel.IsPlaying()) {
+        game.Wait(3);
+        player.Shoot("casino-spinning");
+    }
+    game.WaitUntil("the arrow's stop", [&] { return !wheel.IsPlaying(); }, 20);
+    game.Settle();
+    player.Shoot("casino-free-prize");
+    leaveRewards();
+    ExpectNoErrors("free spin");
+
+    // A paid spin on a gold bet takes the price on its button.
+    if (!IsAt<UiCasinoWheelState>()) player.Go("CasinoButton");
+    ASSERT_TRUE(IsAt<UiCasinoWheelState>());
+    player.Go("Panel/Bets/Tab1");
+    player.Shoot("casino-gold-bet");
+    const std::string price = Player::TextsIn(game.Find("Panel/Spin/BuyButton/Prices"));
+    const std::int32_t gold = Quantity("RealMoney");
+    game.Click("Panel/Spin/BuyButton");
+    game.WaitUntilSynced();
+    game.WaitUntil("the arrow's stop", [&] { return !wheel.IsPlaying(); }, 20);
+    EXPECT_EQ(price, "20\n");
+    EXPECT_LE(Quantity("RealMoney"), gold - 20 + 50) << "paid 20, and won at most 50";
+    game.Settle();
+    player.Shoot("casino-gold-prize");
+    leaveRewards();
+    ExpectNoErrors("paid spin");
+    if (IsAt<UiCasinoWheelState>()) EXPECT_EQ(player.GoBack(), "");
+    ASSERT_TRUE(IsAt<UiMainState>());
+
+    // The tournament's shop sells a case for its points; its info screen lists what it may hold, and buying it opens
+    // it: the reward window, then each new fighter.
+    game.Give({{"TournamentMoney", 300}});
+    game.WaitFor("UiSkipCanvas/Next");  // the points are shown as a reward
+    game.Settle();
+    leaveRewards();
+    ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    player.OpenFromMenu("TournamentsButton");
+    ASSERT_TRUE(IsAt<UiTournamentState>());
+    player.Go("UiTournamentsCanvas/Shop/Lots/Lot2");
+    ASSERT_TRUE(IsAt<UiBankItemInfoState>());
+    player.Shoot("case-info");
+    const std::int32_t points = Quantity("TournamentMoney");
+    const std::int32_t fighters = static_cast<std::int32_t>(player.World().Items.ListPlaycards().Count());
+    game.Click("Buy/ShopLotBuyButton");
+    game.WaitUntilSynced();
+    game.Settle();
+    EXPECT_EQ(Quantity("TournamentMoney"), points - 160);
+    ASSERT_TRUE(IsAt<UiRewardState>()) << "the case's content is listed first";
+    player.Shoot("case-opened");
+    int screens = 0;
+    for (int step = 0; step < 12 && !IsAt<UiBankItemInfoState>(); ++step) {
+        if (IsAt<UiPlaycardUnlockedState>()) {
+            // A new fighter's screen has no next button: it is left as any screen is.
+            player.Shoot(fmt::format("case-new-fighter-{}", ++screens));
+            EXPECT_EQ(player.GoBack(), "");
+        } else if (game.TryFind("UiSkipCanvas/Next")) {
+            game.Click("UiSkipCanvas/Next");
+        }
+        game.Settle();
+    }
+    EXPECT_TRUE(IsAt<UiBankItemInfoState>()) << "the chain ends where the case was bought, not at "
+                                             << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    const auto gained = static_cast<std::int32_t>(player.World().Items.ListPlaycards().Count()) - fighters;
+    EXPECT_EQ(screens, gained) << "a screen for each new fighter";
+    ExpectNoErrors("case opened");
+}
+
+TEST_F(PlayTest, ASeasonThatEndsShowsTheLeaguesRewardWindowWhoseCaseGoesToTheRewardScreens) {
+    // Hired fighters take the gang past the level that seasons ask for, and the next start enters the season.
+    LaunchWithCheatsAndHireEveryone();
+    // The window of a battle's reward, which the debug menu opens for a won match, steps through its entries.
+    ASSERT_TRUE(IsAt<UiCheatsState>());
+    ASSERT_TRUE(PressCheat(game, "Missions", "battle reward", "Battle reward window", "match"));
+    game.Settle();
+    player.Shoot("battle-reward-window");
+    for (int entry = 0; entry < 10 && game.TryFind("UiCommonReward/Next"); ++entry) {
+        game.Click("UiCommonReward/Next");
+        game.Step(3);
+    }
+    EXPECT_EQ(game.TryFind("UiCommonReward/Next"), nullptr) << "closed after its last entry";
+    ExpectNoErrors("battle reward window");
+    EXPECT_EQ(player.GoBack(), "");
+    game.Settle();
+    player.CloseRewards();
+
+    // Past the tutorial, once the free spin is spent, a video pays for the next: the connection is made anew after
+    // it, and the spin goes out on the new one.
+    player.CloseWelcomeWindows();
+    player.Go("CasinoButton");
+    ASSERT_TRUE(IsAt<UiCasinoWheelState>());
+    auto& wheel = game.Get<UiCasinoWheel>();
+    game.Click("Panel/Spin/FreeButton");
+    game.Step(5);
+    game.WaitUntil("the free spin's stop", [&] { return !wheel.IsPlaying(); }, 30);
+    game.Settle();
+    player.CloseRewards();
+    game.Settle();
+    if (!IsAt<UiCasinoWheelState>()) player.Go("CasinoButton");
+    game.Wait(1);
+    player.Shoot("casino-video-offer");
+    const std::int32_t videoRolls = player.World().Player.GetRouletteAdvertisementRolls();
+    game.Click("Panel/Spin/Extras/AdButton");
+    game.WaitUntil(
+        "the video's spin",
+        [&] { return player.World().Player.GetRouletteAdvertisementRolls() == videoRolls - 1 && !wheel.IsPlaying(); },
+        90);
+    game.Step(3);  // the roll reaches the screen a frame after the command
+    game.WaitUntil("the arrow's stop", [&] { return !wheel.IsPlaying(); }, 30);
+    game.Settle();
+    player.Shoot("casino-video-prize");
+    player.CloseRewards();
+    ExpectNoErrors("video spin");
+    game.Quit();
+    game.Launch();
+    game.WaitUntil("the hub", [&] { return game.IsConnected() && !IsAt<UiInitializingState>(); }, 120);
+    game.Settle();
+    ASSERT_FALSE(OrEmpty(player.World().Player.League()).empty()) << "in a league of the season";
+    ExpectNoErrors("in the season");
+
+    // The season ends while the game is closed; the next start shows the league's reward.
+    game.Quit();
+    game.Skip(TimeSpan::FromDays(80));
+    game.Launch();
+    game.WaitUntil("the league's reward", [&] { return game.IsConnected() && IsAt<UiLeagueRewardState>(); }, 120);
+    game.Settle();
+    player.Shoot("league-reward");
+    ExpectNoErrors("season over");
+    player.Go("Window/Collect");
+    EXPECT_FALSE(IsAt<UiLeagueRewardState>());
+    player.Shoot("league-reward-screens");
+    player.CloseRewards();
+    game.Settle();
+    ExpectNoErrors("league reward taken");
 }
 
 TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {

@@ -9,11 +9,13 @@
 #include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/logging/game_log.h"
+#include "client/ui/framework/canvas_helper.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/time_formats.h"
+#include "client/ui/screens/rewards/common_reward.h"
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
 #include "engine/scene/fields.h"
@@ -29,6 +31,7 @@
 #include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/shop.h"
 #include "shared/data/strategy/weapons.h"
+#include "shared/events/mission_events.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
 
@@ -363,7 +366,30 @@ void UiCheats::ShowMissions() {
         currentData_.push_back(
             {.Id = map.Id, .Text = fmt::format("{} [{}]", map.Title.Value(), map.Id), .SearchText = map.Id});
     }
+    currentData_.push_back(BattleRewardWindowLine());
     UpdateData();
+}
+
+UiCheatsReelScrollData UiCheats::BattleRewardWindowLine() {
+    // The window of a battle's reward, for the first mission's first reward as if just won, or for a lost match.
+    const auto open = [this](bool victory, bool mission) {
+        const auto& missions = GameData().GetCampaignMissions();
+        const auto& maps = GameData().GetMultiplayerMaps();
+        if (missions.empty() || maps.empty()) return;
+        BattleCompletedEvent result;
+        result.MapId = mission ? missions[0].Id : maps[0].Id;
+        result.CompletionStatus = victory ? MissionCompletionStatus::Victory : MissionCompletionStatus::Defeat;
+        result.Reward = std::make_shared<ItemsWithQuantity>();
+        if (victory) {
+            for (const auto& drop : missions[0].FirstReward) result.Reward->Add(drop.Item->Id, drop.QuantityMax);
+        }
+        UiCanvasHelper().CreateCanvas<UiCommonReward>().Open(result);
+    };
+    return {.Text = "Battle reward window",
+            .SearchText = "battle reward window",
+            .ButtonsData = {ButtonData("Won\nmission", [open] { open(true, true); }),
+                            ButtonData("Won\nmatch", [open] { open(true, false); }),
+                            ButtonData("Lost\nmatch", [open] { open(false, false); })}};
 }
 
 void UiCheats::ShowBots() {
