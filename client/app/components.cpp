@@ -40,6 +40,8 @@
 #include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
+#include "client/ui/screens/tournaments/tournament_cards_canvases.h"
+#include "client/ui/screens/tournaments/tournament_rating_canvas.h"
 #include "client/ui/screens/tournaments/tournaments_canvas.h"
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/cards/card_element.h"
@@ -78,6 +80,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
     registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();
     registry.Add<UiTournamentsCanvas>();
+    registry.Add<UiTournamentRatingCanvas, UiTournamentRewardInfoCanvas, UiTournamentAccountBuyCanvas,
+                 UiGuaranteedRewardCanvas>();
     registry
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
