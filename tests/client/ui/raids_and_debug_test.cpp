@@ -2,15 +2,20 @@
 
 #include <gmock/gmock.h>
 
+#include "client/core/session/connection_service.h"
+#include "client/ui/helpers/dynamic_links_helper.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/screens/debug/cheats_canvas.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/missions/reward_item_element.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
+#include "engine/core/engine.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/leagues.h"
 #include "shared/data/strategy/playcards.h"
+#include "shared/world/strategy/league_helper.h"
 #include "shared/world/strategy/shop_helper.h"
 #include "tests/support/client/hub_fixture.h"
 
@@ -187,6 +192,103 @@ TEST_F(RaidsAndDebugTest, CompletingAMissionVisitsEachMissionOnceWhenTheRequirem
     Cheats().CompleteMission(third, visited);
     EXPECT_THAT(visited, testing::UnorderedElementsAre(&first, &second, &third));
     SetList(first.RequiredMissions, before);
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+/// The row of that id on the page shown, or a failure.
+const UiCheatsReelScrollData& RowOf(const UiCheats& cheats, std::string_view id) {
+    const auto& rows = cheats.CurrentData();
+    const auto found = std::ranges::find(rows, id, &UiCheatsReelScrollData::Id);
+    if (found == rows.end()) throw InvalidOperationException(fmt::format("No row {} on {}.", id, cheats.CurrentPage()));
+    return *found;
+}
+
+std::vector<std::string> TitlesOf(const UiCheatsReelScrollData& row) {
+    std::vector<std::string> titles;
+    for (const auto& button : row.ButtonsData) titles.push_back(button.Title);
+    return titles;
+}
+
+TEST(DebugPlayerRules, ALeagueButtonAimsAtTheMiddleOfTheLeagueOrPastAnOpenTop) {
+    const auto target = [](std::int32_t min, std::int32_t max) {
+        League league;
+        league.MinScore = min;
+        league.MaxScore = max;
+        return UiCheats::LeagueTargetScore(league);
+    };
+    EXPECT_EQ(target(1'000, 2'000), 1'500);
+    EXPECT_EQ(target(1'000, 2'001), 1'500) << "rounded down";
+    EXPECT_EQ(target(5'000, 0), 6'000) << "the open top league";
+    EXPECT_EQ(target(-1, 2'000), 100'000);
+    EXPECT_EQ(target(0, -1), 100'000);
+}
+
+TEST_F(RaidsAndDebugTest, ThePlayerTabListsItsRowsAndAWordHidesThoseWithoutSearchText) {
+    EnterHub();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    ASSERT_EQ(Cheats().CurrentPage(), "Player");
+    std::vector<std::string> ids;
+    for (const auto& row : Cheats().CurrentData()) ids.push_back(row.Id);
+    const bool season =
+        Player.World().Strategy().Leagues.FindGameCurrentSeason(Core().ConnectionService.ServerTime) != nullptr;
+    std::vector<std::string> expected = {"Matchmaker bots",     "Money",     "Score",   "Premium",
+                                         "Local Notifications", "Show Anim", "Clear",   "DisableGC",
+                                         "Video players",       "FPS",       "addfbacc"};
+    if (season) expected.insert(expected.begin() + 1, "League");
+    EXPECT_EQ(ids, expected);
+
+    // A new gang has won nothing, so the forced bot battles lie ahead.
+    EXPECT_THAT(TitlesOf(RowOf(Cheats(), "Matchmaker bots")), ElementsAre("Skip Bots"));
+    EXPECT_EQ(RowOf(Cheats(), "Premium").Text, "Premium: None");
+    EXPECT_EQ(RowOf(Cheats(), "FPS").Text, fmt::format("FPS {}", engine::Engine::Current().TargetFrameRate));
+    EXPECT_THAT(TitlesOf(RowOf(Cheats(), "FPS")), ElementsAre("10", "25", "30", "max"));
+    if (season) {
+        // One button a league, from the lowest.
+        const auto& leagues =
+            Player.World().Strategy().Leagues.FindGameCurrentSeason(Core().ConnectionService.ServerTime)->Leagues;
+        EXPECT_EQ(RowOf(Cheats(), "League").ButtonsData.size(), leagues.size());
+    }
+
+    Ui.Click("UiCheats/Panel/Filter");
+    Ui.Type("a");
+    Ui.Step(2);
+    std::vector<std::string> shown;
+    for (const auto* row : Cheats().GetFilteredData()) shown.push_back(row->Id);
+    for (const char* hidden : {"Premium", "Local Notifications", "Show Anim", "DisableGC"}) {
+        EXPECT_THAT(shown, Not(Contains(hidden))) << hidden;
+    }
+    EXPECT_THAT(shown, Contains("Money"));
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(RaidsAndDebugTest, ADeepLinkTestKeepsTheLastLinkUntilTheHubOpens) {
+    EnterHub();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    Cheats().SelectTab("DynamicLinks");
+    Ui.Step(2);
+    auto& links = Core().UiService.UiHelper<DynamicLinksHelper>();
+    RowOf(Cheats(), "PlaycardCanBeUpgraded").ButtonsData.at(0).Delegate();
+    EXPECT_FALSE(links.HaveDynamicLink()) << "that test does nothing";
+    RowOf(Cheats(), "FreeCasinoRoll").ButtonsData.at(0).Delegate();
+    RowOf(Cheats(), "NewSeasonAvailable").ButtonsData.at(0).Delegate();
+    Ui.Step(2);
+    EXPECT_TRUE(links.HaveDynamicLink()) << "nothing happens while the menu stays open";
+    Machine().MoveBack();
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
+    EXPECT_FALSE(links.HaveDynamicLink()) << "the hub handled the link once";
+    TakeErrors();
 }
 
 }  // namespace
