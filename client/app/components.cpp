@@ -79,6 +79,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
     registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();
+    registry.Add<LeagueUnlockedCell, LeagueUnlockReelScroll>();
     registry.Add<UiTournamentsCanvas>();
     registry.Add<UiTournamentRatingCanvas, UiTournamentRewardInfoCanvas, UiTournamentAccountBuyCanvas,
                  UiGuaranteedRewardCanvas>();
