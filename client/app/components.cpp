@@ -35,6 +35,7 @@
 #include "client/ui/screens/playcard/level_up_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/quests/daily_quests_canvas.h"
+#include "client/ui/screens/raids/global_map_location.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/ratings/ratings_canvas.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
@@ -93,6 +94,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                  ItemsReelWithLineScroll>();
 
     registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
+    registry.Add<UiGlobalMapLocation>();
     registry.Add<UiAchievementsCanvas, UiAchievementsReelScroll, UiAchievementReelCell>();
     registry.Add<UiSingleSelectCanvas>();
     registry.Add<UiDailyQuestsCanvas>();

@@ -5,11 +5,14 @@
 #include "client/core/session/connection_service.h"
 #include "client/ui/helpers/dynamic_links_helper.h"
 #include "client/ui/models/playcards_helper.h"
+#include "client/ui/resources/colors.h"
 #include "client/ui/screens/debug/cheats_canvas.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/missions/reward_item_element.h"
+#include "client/ui/screens/raids/global_map_location.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
+#include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
@@ -289,6 +292,90 @@ TEST_F(RaidsAndDebugTest, ADeepLinkTestKeepsTheLastLinkUntilTheHubOpens) {
     ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
     EXPECT_FALSE(links.HaveDynamicLink()) << "the hub handled the link once";
     TakeErrors();
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(RaidsAndDebugTest, AGlobalMapLocationLooksLockedOrOpenMarksItsChoiceAndPlaysOutItsSparksOnce) {
+    Components().Add<UiGlobalMapLocation>();
+    Engine.Mount({{"assets/test/locked.asset", "WorldMaterial: {tint: 3A3455, opacity: 0.8}"},
+                  {"assets/test/open.asset", "WorldMaterial: {tint: 2EE6C8}"},
+                  {"assets/test/location.prefab", R"(
+UiGlobalMapLocation:
+  mapElements: [Ground, Roofs]
+  selectedMapContour: Contour
+  selectedMapGlow: Glow
+  center: Center
+  lockedMaterial: test/locked
+  unlockedMaterial: test/open
+  raycastTarget: Ground
+  justUnlockedParticleSystem: Sparks
+/Ground: {MeshRenderer: {tint: ffffff}}
+/Roofs: {MeshRenderer: {tint: ffffff}}
+/Contour: {MeshRenderer: {tint: 101010}}
+/Glow: {MeshRenderer:}
+/Center:
+/Sparks:
+  ParticleSystem: {looping: true}
+  /Embers: {ParticleSystem: {looping: true}}
+)"}});
+    auto& node = engine::Instantiate(*engine::Assets::Current().LoadTemplate("test/location"));
+    auto& location = *node.GetComponent<UiGlobalMapLocation>();
+    const auto tintOf = [&](const char* path) {
+        return node.FindChild(path)->GetComponent<engine::MeshRenderer>()->Tint;
+    };
+    const auto shown = [&](const char* path) { return node.FindChild(path)->IsActiveSelf(); };
+    const auto open = UiColorHelper::GetColorByHexCode("2EE6C8");
+    const auto grey = UiColorHelper::GetColorByHexCode("E2E2E2");
+    const auto pink = UiColorHelper::GetColorByHexCode("FF00A3");
+
+    // Made open, outlined in grey, without glow or sparks.
+    EXPECT_EQ(location.CurrentState(), UiGlobalMapLocation::State::Unlocked);
+    EXPECT_EQ(tintOf("Ground"), open);
+    EXPECT_EQ(tintOf("Roofs"), open);
+    EXPECT_EQ(tintOf("Contour"), grey);
+    EXPECT_FALSE(shown("Glow"));
+    EXPECT_FALSE(shown("Sparks"));
+    EXPECT_EQ(&location.GetRaycastTarget().GetNode(), node.FindChild("Ground"));
+    EXPECT_EQ(&location.GetCenter(), node.FindChild("Center"));
+
+    // Chosen without having just opened, it starts nothing.
+    location.Select();
+    EXPECT_EQ(tintOf("Contour"), pink);
+    EXPECT_TRUE(shown("Glow"));
+    EXPECT_FALSE(location.IsClosing());
+    EXPECT_FALSE(shown("Sparks"));
+    location.UnSelect(true);
+    EXPECT_EQ(tintOf("Ground"), UiColorHelper::GetColorByHexCode("3A3455"));
+    EXPECT_FLOAT_EQ(node.FindChild("Ground")->GetComponent<engine::MeshRenderer>()->Opacity, 0.8f);
+    EXPECT_EQ(tintOf("Contour"), grey);
+    EXPECT_FALSE(shown("Glow"));
+
+    // Just opened: the sparks run until the first choice, then play out for two seconds.
+    location.UnSelect(false);
+    location.JustUnlocked();
+    EXPECT_TRUE(shown("Sparks"));
+    location.Select();
+    EXPECT_FALSE(node.FindChild("Sparks")->GetComponent<engine::ParticleSystem>()->Looping);
+    EXPECT_FALSE(node.FindChild("Sparks/Embers")->GetComponent<engine::ParticleSystem>()->Looping);
+    EXPECT_TRUE(location.IsClosing());
+    location.Select();
+    Ui.Step(90);
+    EXPECT_TRUE(shown("Sparks"));
+    Ui.Step(40);
+    EXPECT_FALSE(shown("Sparks")) << "hidden two seconds after the first choice";
+
+    // Leaving ends a pending close at once.
+    location.JustUnlocked();
+    location.Select();
+    location.OnExit();
+    EXPECT_FALSE(location.IsClosing());
+    EXPECT_FALSE(shown("Sparks"));
+    node.Destroy();
 }
 
 }  // namespace
