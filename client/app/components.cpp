@@ -3,6 +3,11 @@
 #include "client/app/application.h"
 #include "client/app/game_starter.h"
 #include "client/app/obb_loader.h"
+#include "client/battle/entities/character.h"
+#include "client/battle/entities/character_animation.h"
+#include "client/battle/entities/death_presentation.h"
+#include "client/battle/entities/shape_particles.h"
+#include "client/battle/presentations/presentations.h"
 #include "client/battle/scene/state_behaviours.h"
 #include "client/battle/scene/static_object.h"
 #include "client/services/sound/audio_listener_controller.h"
@@ -101,6 +106,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     registry.Add<AndroidObbLoader, GameStarter>();
     registry.Add<StaticObject, ChangeOpacity>();
+    registry.Add<DynamicObject, Character, CharacterAnimation, BodyHolders, CharacterIdleBehavior, RagDoll,
+                 IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim, CharacterDeathAnimSkeletonDance,
+                 BleedingParticles, ShapeParticles, FireShapeParticles, SmokeShapeParticles, FrozenShapeParticles,
+                 ParticleCollision>();
+    RegisterPresentations(registry);
     RegisterStateBehaviours();
 }
 

@@ -142,6 +142,10 @@ private:
     bool leaving_ = false;
 };
 
+/// Sets the fields of `copy`, a component of exactly `original`'s class, to those of `original`: what a template gave
+/// it. Handles keep their targets.
+void CopyFields(const Component& original, Component& copy);
+
 /// Copies the node of `original` with everything below it, and returns the copy of that component.
 Component& InstantiateWithNode(const Component& original, Node* parent);
 

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "base/failures.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 
@@ -26,6 +27,9 @@ public:
         }
         for (const Node* child : original.Children()) CopyShape(*child, Node::Create(child->Name(), &copy));
     }
+
+    /// A pair whose fields `CopyFields` copies too; handles to outside the copied trees keep their targets.
+    void AddPair(const Component& original, Component& twin) { components_.emplace_back(&original, &twin); }
 
     void CopyFields() const {
         for (const auto& [original, twin] : components_) CopyRecord(original->GetType().Table(), twin, original);
@@ -108,6 +112,16 @@ Node& Instantiate(const Node& original, Node* parent) {
     Node& copy = Scene::Current().CopyAsTemplate(original);
     Scene::Current().Wake(copy, parent);
     return copy;
+}
+
+void CopyFields(const Component& original, Component& copy) {
+    if (&original.GetType() != &copy.GetType()) {
+        throw InvalidOperationException("the fields of " + original.TypeName() + " cannot go into a " +
+                                        copy.TypeName());
+    }
+    TreeCopier copier;
+    copier.AddPair(original, copy);
+    copier.CopyFields();
 }
 
 Component& InstantiateWithNode(const Component& original, Node* parent) {

@@ -286,17 +286,27 @@ void EventQueueHandler::AddEventToExecute(const WrapperPtr& evt) {
     if (!evt) return;
     ++linkCountEventInProcess_[evt->linkId];
     SequencePtr sequence;
-    bool replaced = false;
-    for (std::size_t i = 0; i < replaceActionOnExecute_.size(); ++i) {
-        if (!replaceActionOnExecute_[i].predicate(evt)) continue;
-        // A hook serves once; taken out before it runs, since it may register others.
-        const ReplaceAction hook = std::move(replaceActionOnExecute_[i]);
-        replaceActionOnExecute_.erase(replaceActionOnExecute_.begin() + static_cast<std::ptrdiff_t>(i));
-        sequence = hook.action(evt);
-        replaced = true;
-        break;
+    try {
+        bool replaced = false;
+        for (std::size_t i = 0; i < replaceActionOnExecute_.size(); ++i) {
+            if (!replaceActionOnExecute_[i].predicate(evt)) continue;
+            // A hook serves once; taken out before it runs, since it may register others.
+            const ReplaceAction hook = std::move(replaceActionOnExecute_[i]);
+            replaceActionOnExecute_.erase(replaceActionOnExecute_.begin() + static_cast<std::ptrdiff_t>(i));
+            sequence = hook.action(evt);
+            replaced = true;
+            break;
+        }
+        if (!replaced || !sequence) sequence = evt->GetActions();
+    } catch (const std::exception& failure) {
+        // No sequence joins play, so nothing else would give the link back, and every later event would wait.
+        log_.Error(
+            "the sequence of " + (evt->evt ? evt->evt.ToString() : std::string("an event")) + " could not be built",
+            failure);
+        ReleaseLink(evt->linkId);
+        evt->isWithdrawn = true;
+        return;
     }
-    if (!replaced || !sequence) sequence = evt->GetActions();
     if (!sequence->evt) sequence->SetEvent(evt);
     actionsInProcess_.push_back(std::move(sequence));
     evt->isWithdrawn = true;

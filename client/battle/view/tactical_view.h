@@ -23,11 +23,13 @@ namespace scorvex {
 
 class Ability;
 class BattleEntity;
+class DeathAnimationController;
 class GameData;
 class GameWorld;
 class ICharacter;
 class IDynamicObject;
 class IServiceProvider;
+class IdlesAnimationManager;
 class Map3D;
 class MoveGraph;
 class TacticalGameService;
@@ -160,6 +162,13 @@ public:
     /// The ray through the pointer, written on the frame it goes down.
     engine::Ray ray;
 
+    /// The battle's special deaths and the idles of the fighters that stand about; absent until the scene has them.
+    engine::Handle<DeathAnimationController> deathController;
+    engine::Handle<IdlesAnimationManager> idlesManager;
+    /// The bodies that fall limp are simulated while this is on.
+    bool IsPhysicEnabled() const { return physicEnabled_; }
+    void EnablePhysic(bool enabled) { physicEnabled_ = enabled; }
+
     TeamId CurrentTeamID{};
     bool IsSinglePlay = false;
     /// The view may play events and take input.
@@ -172,6 +181,7 @@ protected:
 
 private:
     TacticalGameService* tacticalGame_ = nullptr;
+    bool physicEnabled_ = false;
     std::unique_ptr<EventQueueHandler> eventsQueue_;
 };
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "client/battle/scene/map_3d.h"
-#include "client/battle/view/dynamic_object.h"
+#include "client/battle/entities/contracts.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/game_services.h"
 #include "client/ui/scene/geometry.h"

@@ -5,7 +5,8 @@
 
 #include "base/enums.h"
 #include "base/failures.h"
-#include "client/battle/entities/battle_figures.h"
+#include "client/battle/entities/character.h"
+#include "client/battle/entities/character_animation.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/view/dynamic_object_model.h"
 #include "client/battle/view/tactical_view.h"
@@ -95,17 +96,17 @@ engine::Task<> WorldSpawner::SpawnAll() {
         view_.IsSinglePlay = view_.IsSinglePlay || entity.IsNpc();
         const std::int32_t id = entity.Id();
         if (view_.allDeadEntities.contains(id)) continue;
-        auto* character = dynamic_cast<SpawnedFigure*>(view_.allEntities.Find(id));
+        auto* character = dynamic_cast<Character*>(view_.allEntities.Find(id));
         if (character && entity.IsAlive()) {
             character->SetBusy(false);
             character->UpdateData(entity);
             character->SetPositionOrtho(TileMath::PointToVector3(entity.Cell()), false);
             character->CancelAllAbility();
-            if (!character->HasAnimation()) throw ArgumentException("pc.characterAnimation");
+            CharacterAnimation* animation = character->characterAnimation();
+            if (!animation) throw ArgumentException("pc.characterAnimation");
             // A figure without a weapon keeps the body's own animations.
-            if (const IWeapon* weapon = character->Weapon()) character->TakeWeaponController(*weapon);
-            character->EquipWeapon();
-            character->ResetAnimation();
+            if (IWeapon* weapon = character->Weapon()) character->SetWeapon(weapon);
+            animation->ResetAnimation();
             view_.allEntities.Set(id, character);
             allIds.push_back(id);
         } else if (character) {
@@ -115,7 +116,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
             // A spawn that fails still counts, so that the loading waits and tries again.
             if (entity.IsAlive()) allIds.push_back(id);
             const engine::Handle<ICharacter> made = co_await SpawnPlaycard(entity, entity.Side(), entity.Cell());
-            if (auto* spawned = dynamic_cast<SpawnedFigure*>(made.Get()); spawned && entity.IsDead()) {
+            if (auto* spawned = dynamic_cast<Character*>(made.Get()); spawned && entity.IsDead()) {
                 Unregister(id);
                 spawned->Die({}, false, 0);
             }
@@ -126,7 +127,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
     for (const auto& entity : helpers.Stuff.List()) stuff.push_back(entity);
     for (const BattleEntity& entity : stuff) {
         const std::int32_t id = entity.Id();
-        auto* object = dynamic_cast<SpawnedOperations*>(view_.allEntities.Find(id));
+        IDynamicObject* object = view_.allEntities.Find(id);
         if (!object) {
             if (entity.IsAlive()) {
                 allIds.push_back(id);
@@ -156,7 +157,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
         if (!inWorld(playcards) && !inWorld(stuff)) gone.push_back(entry.id);
     }
     for (const std::int32_t id : gone) {
-        auto* object = dynamic_cast<SpawnedOperations*>(view_.allEntities.Find(id));
+        IDynamicObject* object = view_.allEntities.Find(id);
         Unregister(id);
         if (object) object->Die({}, false, 0);
     }
@@ -229,7 +230,7 @@ engine::Task<engine::Handle<ICharacter>> WorldSpawner::SpawnPlaycard(BattleEntit
     engine::Node& copy = engine::Instantiate(*prefab, root_.Get());
     copy.SetName(SpawnedName(copy.Name(), team, id));
     copy.SetLocalPosition({100, 0, 100});
-    engine::Handle<SpawnedFigure> character = copy.GetComponent<SpawnedFigure>();
+    engine::Handle<Character> character = copy.GetComponent<Character>();
     if (!character) {
         Log().Error(assetName + " prefab is null");
         copy.Destroy();
@@ -276,12 +277,13 @@ engine::Task<engine::Handle<ICharacter>> WorldSpawner::SpawnPlaycard(BattleEntit
     co_return character;
 }
 
-engine::Task<> WorldSpawner::ArmWeapon(engine::Handle<SpawnedFigure> character, std::string weaponTemplateId) {
+engine::Task<> WorldSpawner::ArmWeapon(engine::Handle<Character> character, std::string weaponTemplateId) {
     const auto& gameData = services_.Get<GameData>();
     const engine::Handle<engine::Node> prefab =
         co_await LoadTemplate(TacticalGameInstanceExtend::GetWeaponPrefabPath(gameData, weaponTemplateId));
     if (!prefab || !character) co_return;
-    engine::Node* hand = character->RightHand();
+    const BodyHolders* body = character->holders();
+    engine::Node* hand = body ? body->RightHand.Get() : nullptr;
     engine::Node& copy = engine::Instantiate(*prefab, hand ? hand : &character->GetNode());
     IWeapon* weapon = copy.GetComponent<IWeapon>();
     if (!weapon) {
@@ -290,7 +292,7 @@ engine::Task<> WorldSpawner::ArmWeapon(engine::Handle<SpawnedFigure> character, 
     }
     copy.SetLocalPosition(weapon->PivotOffset());
     copy.SetLocalRotation(engine::Quat::FromEuler(weapon->PivotRotation()));
-    weapon->SetTemplate(weaponTemplateId);
+    weapon->SetWeponTemplateId(weaponTemplateId);
     weapon->SetOwner(character.Get());
     weapon->Enable(true);
     character->SetWeapon(weapon);
@@ -330,7 +332,7 @@ engine::Task<engine::Handle<IDynamicObject>> WorldSpawner::SpawnReserved(BattleE
     }
     engine::Node& copy = engine::Instantiate(*prefab, root_.Get());
     copy.SetName(SpawnedName(copy.Name(), team, data.Id()));
-    engine::Handle<SpawnedObject> object = copy.GetComponent<SpawnedObject>();
+    engine::Handle<DynamicObject> object = copy.GetComponent<DynamicObject>();
     if (!object) {
         Log().Error(assetName + " prefab is null");
         copy.Destroy();

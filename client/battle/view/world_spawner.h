@@ -17,7 +17,7 @@
 namespace scorvex {
 
 class ICharacter;
-class SpawnedFigure;
+class Character;
 class IDynamicObject;
 class IServiceProvider;
 class TacticalViewInstance;
@@ -63,7 +63,7 @@ protected:
 private:
     void Unregister(std::int32_t id);
     engine::Task<engine::Handle<IDynamicObject>> SpawnReserved(BattleEntity data, TeamId team, Point position);
-    engine::Task<> ArmWeapon(engine::Handle<SpawnedFigure> character, std::string weaponTemplateId);
+    engine::Task<> ArmWeapon(engine::Handle<Character> character, std::string weaponTemplateId);
     void ChooseFirstPlaycard();
 
     TacticalViewInstance& view_;

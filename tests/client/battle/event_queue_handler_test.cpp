@@ -202,6 +202,23 @@ TEST_F(EventQueue, AFailingStepEndsOnlyItsOwnSequence) {
     EXPECT_EQ(Queue().LinkCount(0), 0);
 }
 
+TEST_F(EventQueue, AFactoryThatFailsGivesItsLinkBackAndTheNextEventPlays) {
+    // A hook's factory and a reaction of the view alike: neither may hold the battle's one link for ever.
+    Queue().ReplaceActionOnExecute(
+        [](const WrapperPtr& e) { return e->sourceId == 1; },
+        [](const WrapperPtr&) -> SequencePtr { throw InvalidOperationException("no owner"); });
+    Queue().ReplaceActionOnExecute([](const WrapperPtr& e) { return e->sourceId == 2; },
+                                   [](const WrapperPtr& e) -> SequencePtr {
+                                       throw InvalidOperationException("no stuff for " + std::to_string(e->sourceId));
+                                   });
+    ReceiveMove({Moved(1), Moved(2), Moved(3)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(View().CountOf("MoveEntity"), 1);
+    EXPECT_EQ(View().played.back().wrapper->sourceId, 3);
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+    EXPECT_TRUE(Queue().events.empty());
+}
+
 TEST_F(EventQueue, AStepMayClearTheQueueThatPlaysIt) {
     // As the player's own surrender does.
     Queue().OnCommandExecutedEvent(

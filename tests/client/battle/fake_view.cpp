@@ -1,6 +1,6 @@
 #include "tests/client/battle/fake_view.h"
 
-#include "client/battle/view/dynamic_object.h"
+#include "client/battle/entities/contracts.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -10,7 +10,7 @@
 namespace scorvex::test {
 
 SCORVEX_COMPONENT(FakeView, TacticalViewInstance)
-SCORVEX_COMPONENT(GridFigure, ICharacter)
+SCORVEX_COMPONENT(GridFigure, StubCharacter)
 
 GridFigure& GridFigure::Show(TacticalViewInstance& view, const BattleEntity& entity, bool enemy) {
     auto& figure = engine::Node::Create("Figure").AddComponent<GridFigure>();

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "client/battle/view/dynamic_object.h"
+#include "client/battle/entities/contracts.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/bus/world_events.h"
 #include "shared/world/identity.h"
+#include "tests/client/battle/stub_entities.h"
 #include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex::test {
@@ -40,9 +42,15 @@ public:
     SequencePtr NewRound(const WrapperPtr& e) override { return Play("NewRound", e); }
     SequencePtr OnEndOfTurnEvent(const WrapperPtr& e) override { return Play("OnEndOfTurnEvent", e); }
     SequencePtr MoveEntity(const WrapperPtr& e) override { return Play("MoveEntity", e, moveSeconds); }
-    SequencePtr OnDie(const WrapperPtr& e) override { return Play("OnDie", e, deathSeconds); }
+    SequencePtr OnDie(const WrapperPtr& e) override {
+        return onDie ? Noted("OnDie", e, onDie(e)) : Play("OnDie", e, deathSeconds);
+    }
     SequencePtr OnMissWepon(const WrapperPtr& e) override { return Play("OnMissWepon", e); }
-    SequencePtr OnApplyAbility(const WrapperPtr& e) override { return Play("OnApplyAbility", e); }
+    SequencePtr OnApplyAbility(const WrapperPtr& e) override {
+        return onApplyAbility ? Noted("OnApplyAbility", e, onApplyAbility(e)) : Play("OnApplyAbility", e);
+    }
+    /// Where set, these play in place of the short sequence: the entities' own uses and deaths.
+    std::function<SequencePtr(const WrapperPtr&)> onApplyAbility, onDie;
     SequencePtr OnEntityStatusEffectsChangedEvent(const WrapperPtr& e) override {
         return Play("OnEntityStatusEffectsChangedEvent", e);
     }
@@ -74,17 +82,18 @@ public:
 private:
     /// One frame, or a wait of `seconds` and then a frame.
     SequencePtr Play(std::string handler, const WrapperPtr& e, float seconds = 0);
+    SequencePtr Noted(std::string handler, const WrapperPtr& e, SequencePtr sequence) {
+        played.push_back({std::move(handler), e});
+        return sequence;
+    }
 
     int atOnce_ = 0;
 };
 
 /// A figure standing on its entity's cell, shown by a view.
-class GridFigure final : public ICharacter {
+class GridFigure final : public StubCharacter {
 public:
     static const RecordType& Table();
-    engine::Vec3 at;
-    engine::Vec3 orthoPosition() const override { return at; }
-    bool IsDead() const override { return false; }
 
     /// On a node of its own, registered with the view under the entity's id, its model reading the entity.
     static GridFigure& Show(TacticalViewInstance& view, const BattleEntity& entity, bool enemy);

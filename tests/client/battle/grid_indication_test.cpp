@@ -5,10 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include "client/battle/entities/contracts.h"
 #include "client/battle/grid/tile_3d.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/scene/static_object.h"
-#include "client/battle/view/dynamic_object.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/layers.h"

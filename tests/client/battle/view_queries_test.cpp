@@ -3,36 +3,30 @@
 
 #include <gmock/gmock.h>
 
-#include "client/battle/view/dynamic_object.h"
+#include "client/battle/entities/contracts.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "shared/world/store/entity_world.h"
 #include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/stub_entities.h"
 
 namespace scorvex::test {
 
 /// A figure that stands where it is put.
-class StandingFigure final : public ICharacter {
+class StandingFigure final : public StubCharacter {
 public:
     static const RecordType& Table();
-    engine::Vec3 at;
-    bool dead = false;
-    engine::Vec3 orthoPosition() const override { return at; }
-    bool IsDead() const override { return dead; }
 };
 
 /// A placed object that is not a figure.
-class StandingStuff final : public IDynamicObject {
+class StandingStuff final : public StubDynamicObject {
 public:
     static const RecordType& Table();
-    engine::Vec3 at;
-    engine::Vec3 orthoPosition() const override { return at; }
-    bool IsDead() const override { return false; }
 };
 
-SCORVEX_COMPONENT(StandingFigure, ICharacter)
-SCORVEX_COMPONENT(StandingStuff, IDynamicObject)
+SCORVEX_COMPONENT(StandingFigure, StubCharacter)
+SCORVEX_COMPONENT(StandingStuff, StubDynamicObject)
 
 namespace {
 

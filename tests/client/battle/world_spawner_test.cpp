@@ -2,67 +2,56 @@
 
 #include <gtest/gtest.h>
 
-#include "client/battle/entities/battle_figures.h"
+#include "client/battle/entities/character.h"
+#include "client/battle/entities/character_animation.h"
 #include "client/battle/view/dynamic_object_model.h"
 #include "client/core/battle_assets.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/task.h"
 #include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/shipped_fighters.h"
+#include "tests/client/battle/stub_entities.h"
 #include "tests/support/world/battle_fixture.h"
 
 namespace scorvex::test {
 
-/// A figure that notes what the view asked of it.
-class FakeFigure final : public SpawnedFigure {
+/// A fighter that notes what the view asked of it.
+class FakeFigure final : public Character {
 public:
     static const RecordType& Table();
 
-    void UpdateData(const std::optional<BattleEntity>&) override { ++updates; }
+    void UpdateData(const std::optional<BattleEntity>& data) override {
+        ++updates;
+        Character::UpdateData(data);
+    }
     void SetPositionOrtho(engine::Vec3 ortho, bool isFirst) override {
-        position = ortho;
+        Character::SetPositionOrtho(ortho, isFirst);
         first = isFirst;
     }
-    engine::Vec3 orthoPosition() const override { return position; }
-    bool IsDead() const override { return dead; }
-    void Die(engine::Vec3, bool, float) override { dead = true; }
-    void SetVisible(bool value) override { visible = value; }
-    engine::Task<> InitializeAbilities() override { return {}; }
-    void CancelAllAbility() override {}
     void SetCurrentAbility(const std::string& id) override { current = id; }
-    void SetBusy(bool) override {}
-    IWeapon* Weapon() const override { return weapon.Get(); }
-    void SetWeapon(IWeapon* value) override { weapon = value; }
-    engine::Node* RightHand() const override { return nullptr; }
-    bool HasAnimation() const override { return animated; }
-    void TakeWeaponController(const IWeapon&) override { ++controllers; }
-    void ResetAnimation() override {}
-    void EquipWeapon() override {}
-    void SetStartSpawnPosition(engine::Vec3) override {}
-    void RotateImmediately(float) override {}
+    CharacterAnimation* characterAnimation() const override {
+        return animated ? Character::characterAnimation() : nullptr;
+    }
+    /// Counts the weapons put on again: the refresh of a rebuild.
+    void SetWeapon(IWeapon* weapon) override {
+        if (weapon && weapon == Weapon()) ++controllers;
+        Character::SetWeapon(weapon);
+    }
 
-    engine::Vec3 position;
-    bool first = false, dead = false, visible = true, animated = true;
-    int updates = 0, controllers = 0;
+    engine::Vec3 position() const { return orthoPosition(); }
+    bool first = false, animated = true;
+    int controllers = 0, updates = 0;
     std::string current;
-    engine::Handle<IWeapon> weapon;
 };
 
-class FakeWeapon final : public IWeapon {
+class FakeWeapon final : public StubWeaponOf<> {
 public:
     static const RecordType& Table();
 
-    engine::Vec3 PivotOffset() const override { return {}; }
-    engine::Vec3 PivotRotation() const override { return {}; }
-    void SetTemplate(const std::string& id) override { templateId = id; }
-    void SetOwner(ICharacter*) override {}
-    void Enable(bool) override {}
-    scorvex::DamageType DamageType() const override { return DamageType::None; }
-    scorvex::AttackType AttackType() const override { return AttackType::None; }
-
-    std::string templateId;
+    FakeWeapon() { templateId.clear(); }
 };
 
-SCORVEX_COMPONENT(FakeFigure, SpawnedFigure)
+SCORVEX_COMPONENT(FakeFigure, Character)
 SCORVEX_COMPONENT(FakeWeapon, IWeapon)
 
 namespace {
@@ -102,6 +91,8 @@ private:
 struct Spawning : ::testing::Test {
     Spawning() {
         figure = &engine::Node::Create("Figure");
+        figure->AddComponent<CharacterAnimation>();
+        figure->AddComponent<BodyHolders>();
         figure->AddComponent<FakeFigure>();
         pistol = &engine::Node::Create("Pistol");
         pistol->AddComponent<FakeWeapon>();
@@ -141,7 +132,7 @@ TEST_F(Spawning, MakesEveryPlaycardOnceAndRefreshesItOnARebuild) {
     EXPECT_EQ(mine->GetNode().Name(), "Figure Team1 " + std::to_string(hero.Id()));
     EXPECT_FALSE(mine->model()->IsEnemy);
     EXPECT_TRUE(theirs->model()->IsEnemy);
-    EXPECT_EQ(mine->position, (engine::Vec3{2, 0, 1}));
+    EXPECT_EQ(mine->position(), (engine::Vec3{2, 0, 1}));
     EXPECT_TRUE(mine->first);
     ASSERT_NE(mine->Weapon(), nullptr);
     EXPECT_EQ(dynamic_cast<FakeWeapon*>(mine->Weapon())->templateId, "Pistol");

@@ -1,4 +1,4 @@
-#include "client/battle/view/dynamic_object.h"
+#include "client/battle/entities/contracts.h"
 
 #include "engine/scene/fields.h"
 
@@ -6,5 +6,7 @@ namespace scorvex {
 
 SCORVEX_COMPONENT(IDynamicObject, engine::Component)
 SCORVEX_COMPONENT(ICharacter, IDynamicObject)
+SCORVEX_COMPONENT(IWeapon, engine::Component)
+SCORVEX_COMPONENT(ICharacterMovement, engine::Component)
 
 }  // namespace scorvex

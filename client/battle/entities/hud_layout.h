@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "client/ui/resources/effect_display.h"
+#include "engine/math/color.h"
+#include "engine/scene/component.h"
+#include "shared/data/battle/battle_enums.h"
+
+namespace scorvex {
+
+/// What a floating mark over an entity shows by way of an icon.
+enum class HUDIconType : std::int32_t { None = 0, Attribute = 1, Death = 2 };
+
+/// A mark that rises over an entity and fades: a number, a caption or an icon.
+struct HUDElement {
+    HUDIconType icon = HUDIconType::None;
+    std::string text;
+    engine::Color textColor = engine::Color::White();
+    engine::Color iconColor = engine::Color::White();
+    std::int32_t fontSize = 24;
+};
+
+/// The panel over an entity's head: its life and defence bars, the icons of its effects and status, its reload icon
+/// and the marks that float up from it. The view makes one for each entity and hands it over.
+class HUDLayout : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    virtual void SetVisible(bool visible) = 0;
+    /// The parts of the whole, 0 to 1; the defence bar shows only above 0.
+    virtual void SetLife(float fraction) = 0;
+    virtual void SetDefence(float fraction) = 0;
+    virtual void LifeBarVisible(bool visible) = 0;
+    virtual void DefenceBarVisible(bool visible) = 0;
+    virtual void ShowEffects(EffectsState state) = 0;
+    /// The status icon; `None` for none.
+    virtual void AddBuffs(EffectStatus status) = 0;
+    virtual void BuffVisible(bool visible) = 0;
+    virtual void AddFloatValue(const HUDElement& element) = 0;
+    /// Whether it has a reload icon at all.
+    virtual bool HasReloadIcon() const = 0;
+    /// Starts the reload icon's animation.
+    virtual void ActivateReloadIcon() = 0;
+    virtual void SetReloadIconColor(engine::Color color) = 0;
+    virtual void ReloadIconVisible(bool visible) = 0;
+};
+
+}  // namespace scorvex

@@ -1,0 +1,239 @@
+// What a use did to its targets, shown on the field: hit reactions and the counters behind the damage numbers,
+// status looks, the ability's light, and the dodges of those that a shot passed.
+
+#include <algorithm>
+#include <functional>
+
+#include "client/battle/presentations/base_ability_behaviour.h"
+#include "client/battle/scene/pool.h"
+#include "client/battle/view/tactical_view.h"
+#include "client/bus/battle_view_events.h"
+#include "client/services/sound/sound_manager.h"
+#include "engine/scene/node.h"
+#include "shared/data/battle/abilities.h"
+
+namespace scorvex {
+namespace {
+
+/// The pooled looks of the status effects, by the names of their templates.
+constexpr const char* FireEffect = "Fire";
+constexpr const char* ContinuingFireEffect = "ContinuingFire";
+constexpr const char* PoisonEffect = "Poison";
+constexpr const char* BleedingEffect = "Bleeding";
+/// The ability's light, by polarity.
+constexpr const char* PositiveLight = "GreenAbilityLight";
+constexpr const char* NegativeLight = "RedAbilityLight";
+
+bool Has(EffectStatus set, EffectStatus bit) { return (set & bit) != EffectStatus::None; }
+
+/// The descendants of `node` that a pool gave out under the template's name.
+void FindCopies(engine::Node& node, const std::string& name, bool firstOnly, std::vector<engine::Node*>& found) {
+    for (engine::Node* child : node.Children()) {
+        if (firstOnly && !found.empty()) return;
+        if (child->Name() == name) {
+            found.push_back(child);
+        } else {
+            FindCopies(*child, name, firstOnly, found);
+        }
+    }
+}
+
+void ReturnCopies(engine::Node& node, const std::string& name, bool firstOnly) {
+    std::vector<engine::Node*> found;
+    FindCopies(node, name, firstOnly, found);
+    for (engine::Node* copy : found) Pool::RestoreOrDestroyItem(copy, false);
+}
+
+void AttachCopy(engine::Node& node, const std::string& name) {
+    engine::Node* copy = Pool::GetItem(name);
+    if (!copy) return;
+    copy->SetParent(&node);
+    copy->SetLocalPosition({});
+    copy->SetLocalRotation({});
+    copy->SetActive(true);
+}
+
+const BattleEntity* EntityOf(const IDynamicObject& object) {
+    const DynamicObjectModel* model = object.model();
+    return model && model->data ? &*model->data : nullptr;
+}
+
+}  // namespace
+
+void BaseAbilityBehaviour::ShowHit(const EventTarget& t, const HitLook& look) {
+    IDynamicObject* owner = Owner();
+    const std::int32_t ownerId = owner && owner->model() ? owner->model()->Id : EventWrapper::DEFAULT_ID;
+    if (t.HitPoints != 0 || t.ArmorPoints != 0) {
+        VisualizeDamage(t.Id, ownerId, t.HitPoints, t.ArmorPoints, look.damageType, look.attackType, look.playHitAnim);
+    }
+    if (look.lightingPositive) ShowAbilityLighting(t.Id, *look.lightingPositive);
+    if (look.caption && abilityEvent) ShowAbilityHudInfo(*abilityEvent, t.Id, *look.caption);
+    for (const auto& applied : t.appliedEffects) ShowAppliedEffects(applied);
+    for (const auto& status : t.statusEffects) UpdateStatusEffect(status);
+    StartDeath(t.deathEvent);
+}
+
+void BaseAbilityBehaviour::StartDeath(const WrapperPtr& deathEvent) {
+    if (!deathEvent || std::ranges::find(startedDeaths_, deathEvent) != startedDeaths_.end()) return;
+    startedDeaths_.push_back(deathEvent);
+    if (EventQueueHandler* queue = Queue()) queue->AddEventToExecute(deathEvent);
+}
+
+void BaseAbilityBehaviour::ShowDefaultDisplay() {
+    TacticalViewInstance* world = World();
+    IDynamicObject* owner = Owner();
+    if (!world || !owner || !effects) return;
+    const IDynamicObject* main = world->GetEntityByID(effects->mainTargetId);
+    const bool isPositive = main && main->model() && owner->model() && main->model()->teamId == owner->model()->teamId;
+    if (effects->targets.empty()) {
+        ShowAbilityLighting(effects->mainTargetId, isPositive);
+        if (abilityEvent) ShowAbilityHudInfo(*abilityEvent, effects->mainTargetId, AbilityTypeEffect::Auto);
+        return;
+    }
+    const std::int32_t ownerId = owner->model() ? owner->model()->Id : EventWrapper::DEFAULT_ID;
+    // Copied: a death started here may change what the presentation holds.
+    const auto gathered = effects->targets;
+    for (const EventTarget& t : gathered) {
+        ShowHit(t,
+                {.playHitAnim = t.Id != ownerId, .lightingPositive = isPositive, .caption = AbilityTypeEffect::Auto});
+    }
+}
+
+void BaseAbilityBehaviour::ShowEffects() {
+    if (!effects) return;
+    const auto gathered = effects->targets;
+    for (const EventTarget& t : gathered) {
+        ShowWeaponHudInfo(t.Id, !t.IsMissing && t.IsCriticalStrike, t.IsMissing, true);
+        ShowHit(t, {});
+    }
+}
+
+void BaseAbilityBehaviour::VisualizeDamage(std::int32_t targetId, std::int32_t changeSource,
+                                           std::int32_t attemptedHitValue, std::int32_t attemptedArmorValue,
+                                           DamageType damageType, AttackType attackType, bool playHitAnim) {
+    TacticalViewInstance* world = World();
+    auto* character = world ? dynamic_cast<ICharacter*>(world->GetEntityByID(targetId)) : nullptr;
+    if (!character || !character->model()) return;
+    const IDynamicObject* source = world->GetEntityByID(changeSource);
+    if (attemptedHitValue < 1 && playHitAnim) {
+        const engine::Vec3 from = source ? source->orthoPosition() : character->orthoPosition();
+        character->Hit(from, damageType, attackType, attemptedHitValue);
+    }
+    if (attemptedHitValue > 0) {
+        NewSoundManager::Instance().PlaySound("SpeechRegenVamp", SoundsSection::Speech, EntityOf(*character));
+    }
+    DynamicObjectModel& model = *character->model();
+    if (attemptedHitValue != 0 || attemptedArmorValue == 0) model.HitPoints += attemptedHitValue;
+    if (attemptedArmorValue != 0) model.ArmorPoints += attemptedArmorValue;
+    character->UpdateData(std::nullopt);
+    MessageBroker::Ui.Publish(UiBattleCharacterGetDamageEvent{.character = engine::Handle<ICharacter>(character),
+                                                              .hitpointsValue = model.HitPoints,
+                                                              .deltaHitpointsValue = attemptedHitValue,
+                                                              .armorPointsValue = model.ArmorPoints,
+                                                              .armorDeltaPointsValue = 0});
+    if (attemptedHitValue < 0 && damageType != DamageType::Burn) {
+        NewSoundManager::Instance().PlaySoundOnPosition("Body", SoundsSection::Hits, &character->GetNode());
+    }
+}
+
+void BaseAbilityBehaviour::ShowAppliedEffects(const EffectIsAppliedEvent& e) {
+    TacticalViewInstance* world = World();
+    auto* character =
+        world ? dynamic_cast<ICharacter*>(world->GetEntityByID(EventQueueHandler::GetEntityID(e.Target))) : nullptr;
+    if (!character || !character->Visible() || character->IsInactive()) return;
+    if (e.Attribute == EffectAttribute::HitPoints && e.Value > 0) {
+        NewSoundManager::Instance().PlaySound("SpeechRegenVamp", SoundsSection::Speech, EntityOf(*character));
+    }
+}
+
+void BaseAbilityBehaviour::UpdateStatusEffect(const EntityStatusEffectsChangedEvent& e) {
+    TacticalViewInstance* world = World();
+    auto* character =
+        world ? dynamic_cast<ICharacter*>(world->GetEntityByID(EventQueueHandler::GetEntityID(e.Entity))) : nullptr;
+    if (!character) return;
+    const EffectStatus before = e.OriginalStatusEffect;
+    const EffectStatus now = e.StatusEffect;
+    const auto removed = [&](EffectStatus bit) { return Has(before, bit) && !Has(now, bit); };
+    const auto added = [&](EffectStatus bit) { return Has(now, bit) && !Has(before, bit); };
+
+    MessageBroker::Ui.Publish(UiBattleUpdateHudEvent{.character = engine::Handle<ICharacter>(character)});
+    character->UpdateStatusEffect();
+    engine::Node& body = character->GetNode();
+    if (removed(EffectStatus::Frozen)) character->SetFrozen(false);
+    if (removed(EffectStatus::Burning)) {
+        ReturnCopies(body, FireEffect, false);
+        ReturnCopies(body, ContinuingFireEffect, false);
+    }
+    if (removed(EffectStatus::Stunned)) character->SetStanned(false);
+    if (removed(EffectStatus::Poisoned)) ReturnCopies(body, PoisonEffect, true);
+    if (removed(EffectStatus::Bleeding)) ReturnCopies(body, BleedingEffect, true);
+    character->SetVisible(!Has(now, EffectStatus::Hidden) && !Has(now, EffectStatus::Invisible));
+    if (added(EffectStatus::Burning)) {
+        AttachCopy(body, FireEffect);
+        AttachCopy(body, ContinuingFireEffect);
+    }
+    if (added(EffectStatus::Poisoned)) AttachCopy(body, PoisonEffect);
+    if (added(EffectStatus::Bleeding)) AttachCopy(body, BleedingEffect);
+    if (added(EffectStatus::Frozen)) {
+        if (IWeapon* weapon = character->Weapon()) weapon->EndAttack();
+        character->TakeFrozenPose();
+        character->SetFrozen(true);
+    }
+    if (added(EffectStatus::Stunned)) {
+        if (IWeapon* weapon = character->Weapon()) weapon->EndAttack();
+        character->SetStanned(true);
+    }
+    // A status with an idle of its own plays it; losing the last status goes back to the pose by the cover.
+    constexpr auto withIdle =
+        EffectStatus::Stunned | EffectStatus::Poisoned | EffectStatus::Burning | EffectStatus::Frozen;
+    if ((now & withIdle) != EffectStatus::None) {
+        character->PlayStatusIdle(now);
+    } else if (now == EffectStatus::None && before != EffectStatus::None) {
+        character->UpdateCoverState();
+    }
+}
+
+void BaseAbilityBehaviour::ShowAbilityHudInfo(const AbilityIsUsedEvent& e, std::int32_t target_id, AbilityTypeEffect) {
+    TacticalViewInstance* world = World();
+    if (IsNullOrEmpty(e.AbilityTemplateId) || !world || !world->tacticalGame()) return;
+    // A template that the game data lacks fails here, as the data's other lookups do.
+    FindTemplate(*e.AbilityTemplateId);
+    if (target_id == -1) target_id = EventQueueHandler::GetEntityID(e.Target);
+    // The caption goes to the target's panel, which the view's HUD draws.
+}
+
+void BaseAbilityBehaviour::ShowAbilityLighting(std::int32_t id, bool isPositive) {
+    TacticalViewInstance* world = World();
+    IDynamicObject* entity = world ? world->GetEntityByID(id) : nullptr;
+    if (!entity || !entity->Visible() || entity->IsInactive()) return;
+    Pool::GetItem(isPositive ? PositiveLight : NegativeLight, entity->GetNode().Position(), {}, true);
+    const std::string sound = isPositive ? "AbilityGreenFlash" : "AbilityRedFlash";
+    if (dynamic_cast<ICharacter*>(entity)) {
+        NewSoundManager::Instance().PlaySound(sound, SoundsSection::Animations, EntityOf(*entity));
+    } else {
+        NewSoundManager::Instance().PlaySound(sound, SoundsSection::Animations);
+    }
+}
+
+void BaseAbilityBehaviour::ShowWeaponHudInfo(std::int32_t targetId, bool isCritical, bool isMiss, bool isMelee) {
+    TacticalViewInstance* world = World();
+    const IDynamicObject* entity = world ? world->GetEntityByID(targetId) : nullptr;
+    if (!entity) return;
+    // The caption ("BattleCriticalHit", "BattleMissed") goes to the target's panel, which the view's HUD draws.
+    if (!isCritical && isMiss && !isMelee) NewSoundManager::Instance().PlaySound("Ground", SoundsSection::Hits);
+}
+
+void BaseAbilityBehaviour::StartDodge(DamageType damageType, AttackType attackType) {
+    auto* owner = dynamic_cast<ICharacter*>(Owner());
+    if (!owner) return;
+    const IWeapon* weapon = owner->Weapon();
+    if (damageType == DamageType::None) damageType = weapon ? weapon->DamageType() : DamageType::SingleHit;
+    if (attackType == AttackType::None) attackType = weapon ? weapon->AttackType() : AttackType::Attack1;
+    for (const auto& entity : missTargets) {
+        if (auto* passed = dynamic_cast<ICharacter*>(entity.Get())) {
+            passed->Dodge(owner->orthoPosition(), damageType, attackType, false);
+        }
+    }
+}
+
+}  // namespace scorvex

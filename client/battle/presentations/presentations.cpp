@@ -1,0 +1,28 @@
+#include "client/battle/presentations/presentations.h"
+
+#include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/poison_bullet_ability_behaviour.h"
+#include "client/battle/presentations/reload_ability_behaviour.h"
+#include "client/battle/presentations/revenge_ability_behaviour.h"
+#include "client/battle/presentations/single_attack_ability_behaviour.h"
+#include "engine/scene/component_registry.h"
+
+namespace scorvex {
+
+// A new presentation is its class and one line here; the ability's template names the class.
+void RegisterPresentations(engine::ComponentRegistry& registry) {
+    registry.Add<AbilityManager, BaseAbilityBehaviour>();
+    // Reloads, and the kinds that play the default presentation under their own name.
+    registry.Add<ReloadAbilityBehaviour>();
+    registry.Add<DefensiveAbilityBehaviour>();
+    registry.Add<JetpackAbilityBehaviour>();
+    registry.Add<AdditionalStepAbilityBehaviour>();
+    registry.Add<Jetpack>();
+    // Single attacks.
+    registry.Add<SingleAttackAbilityBehaviour>();
+    registry.Add<PoisonBulletAbilityBehaviour>();
+    registry.Add<PoisonDartAbilityBehaviour>();
+    registry.Add<RevengeAbilityBehaviour>();
+}
+
+}  // namespace scorvex

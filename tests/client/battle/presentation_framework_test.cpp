@@ -1,0 +1,481 @@
+// What every presentation shares: the gathering of a use's follow-up events, the opening and its ends, waiting for
+// an animation, the hit visuals, reloads, the ability manager and the two presentations that hold things back.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/poison_bullet_ability_behaviour.h"
+#include "client/battle/presentations/reload_ability_behaviour.h"
+#include "client/battle/presentations/revenge_ability_behaviour.h"
+#include "client/logging/memory_logs.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/node.h"
+#include "shared/commands/tactical/turn_commands.h"
+#include "shared/events/attribute_events.h"
+#include "shared/events/battlefield_events.h"
+#include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/stub_entities.h"
+#include "tests/support/world/battle_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+/// The weapon of a stand-in fighter, which only notes what it was asked.
+class NotingWeapon final : public StubWeapon {
+public:
+    static const RecordType& Table();
+};
+
+/// A fighter freed by each reported end, as the real one is, and whose abilities its own manager presents.
+class Figure final : public StubCharacter {
+public:
+    static const RecordType& Table();
+    AbilityManager* abilities() const override { return GetComponent<AbilityManager>(); }
+    SequencePtr UseAbility(const WrapperPtr& e) override {
+        used.push_back(e);
+        return abilities() ? abilities()->Use(e) : std::make_shared<SequenceOfAction>();
+    }
+    void OnActionComplete(IAbilityBehaviour* ability) override {
+        completed.push_back(ability);
+        busy = false;
+    }
+};
+
+/// The shape of a presentation that waits for its animation's end, as most do.
+class WaitingBehaviour final : public BaseAbilityBehaviour {
+public:
+    static const RecordType& Table();
+    /// The animation's end.
+    void Release() { UnSuspend("wait"); }
+
+protected:
+    SequencePtr GetCustomAbilityBehaviour(const WrapperPtr&) override {
+        card = GetOwnerAsCharacter();
+        InitializeAbilityParams();
+        actions = InitializeBaseCharacterActions(card.Get(), true);
+        if (target && !target->IsDead()) actions->Add(Suspend("wait"));
+        return actions;
+    }
+};
+
+SCORVEX_COMPONENT(NotingWeapon, IWeapon)
+SCORVEX_COMPONENT(Figure, ICharacter)
+SCORVEX_COMPONENT(WaitingBehaviour, BaseAbilityBehaviour)
+
+IdentityRef AbilityOf(std::int32_t user, const std::string& ability) {
+    return IdentityRef(std::make_shared<Identity>("a" + std::to_string(user), Text(ability), IdentityType::Ability,
+                                                  PlaycardIdentity(user)));
+}
+
+AnyOf<IEvent> Used(std::int32_t user, const std::string& ability, std::int32_t target) {
+    return AbilityIsUsedEvent{.Ability = AbilityOf(user, ability),
+                              .Target = target ? PlaycardIdentity(target) : nullptr,
+                              .AbilityTemplateId = ability,
+                              .TargetPosition = {0, target}};
+}
+AnyOf<IEvent> Damage(std::int32_t user, const std::string& ability, std::int32_t target, std::int32_t delta) {
+    return EntityHitPointsChangedEvent{
+        .Entity = PlaycardIdentity(target), .ChangeSource = AbilityOf(user, ability), .Delta = delta};
+}
+AnyOf<IEvent> Armor(std::int32_t user, const std::string& ability, std::int32_t target, std::int32_t delta) {
+    return EntityArmorPointsChangedEvent{
+        .Entity = PlaycardIdentity(target), .ChangeSource = AbilityOf(user, ability), .Delta = delta};
+}
+AnyOf<IEvent> Died(std::int32_t user, const std::string& ability, std::int32_t target) {
+    return EntityHasDiedEvent{.Entity = PlaycardIdentity(target), .DamageSource = AbilityOf(user, ability)};
+}
+AnyOf<IEvent> Done(std::int32_t user, const std::string& ability, std::int32_t target, bool successful) {
+    return AbilityHasBeenUsedEvent{.Ability = AbilityOf(user, ability),
+                                   .Target = PlaycardIdentity(target),
+                                   .AbilityTemplateId = ability,
+                                   .Successfull = successful};
+}
+
+class PresentationFramework : public ::testing::Test {
+protected:
+    Figure& Show(std::int32_t id, std::int32_t column, TeamId team = TeamId::Team1) {
+        auto& figure = engine::Node::Create("Figure" + std::to_string(id), &View().GetNode()).AddComponent<Figure>();
+        figure.at = {static_cast<float>(column), 0, 0};
+        figure.Initialize(&View());
+        figure.model()->Id = id;
+        figure.model()->teamId = team;
+        View().allEntities.Set(id, engine::Handle<IDynamicObject>(&figure));
+        return figure;
+    }
+    /// The events of one command, wrapped as the battle room's publication wraps them.
+    void Receive(std::vector<AnyOf<IEvent>> events) {
+        Queue().OnCommandExecutedEvent(Executed(battle.Services, std::make_shared<MoveCommand>(), std::move(events)));
+    }
+    /// Plays the uses through each figure's own presentations, and the deaths through each figure's death.
+    void PlayThroughFigures() {
+        View().onApplyAbility = [this](const WrapperPtr& e) {
+            auto sequence = std::make_shared<SequenceOfAction>();
+            if (IDynamicObject* user = View().GetEntityByID(e->sourceId)) sequence->AddRange(*user->UseAbility(e));
+            sequence->SetEvent(e);
+            return sequence;
+        };
+        View().onDie = [this](const WrapperPtr& e) {
+            IDynamicObject* dead = View().GetEntityByID(e->targetId);
+            SequencePtr sequence = dead ? dead->Death({}, true, 0) : std::make_shared<SequenceOfAction>();
+            sequence->SetEvent(e);
+            return sequence;
+        };
+    }
+    AbilityManager& Manage(Figure& figure) {
+        auto& manager = figure.GetNode().AddComponent<AbilityManager>();
+        manager.Initialize(AbilityManager::Presentations()).Forget();
+        return manager;
+    }
+    void Avenge(bool strikesBack);
+    std::string LogSince(std::size_t before) const { return MemoryLogs::Contents().substr(before); }
+
+    FakeView& View() { return fixture.View(); }
+    EventQueueHandler& Queue() { return fixture.Queue(); }
+
+    Battle battle;
+    ViewFixture fixture;
+};
+
+TEST_F(PresentationFramework, GathersEachTargetsEventsInTheirOrderAndStopsAtTheEndOfTheUse) {
+    Figure& user = Show(1, 0);
+    Show(2, 1, TeamId::Team2);
+    Show(3, 2, TeamId::Team2);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    Receive({Used(1, "Shot", 2),
+             ShotMissTargetEvent{.Ability = AbilityOf(1, "Shot"),
+                                 .Target = PlaycardIdentity(3),
+                                 .AbilityTemplateId = "Shot",
+                                 .TargetPosition = {0, 2}},
+             Damage(1, "Shot", 2, -10), Armor(1, "Shot", 2, -3), Damage(1, "Other", 2, -50),
+             ShotHitTargetEvent{.Ability = AbilityOf(1, "Shot"),
+                                .Target = PlaycardIdentity(3),
+                                .AbilityTemplateId = "Shot",
+                                .IsCriticalStrike = true},
+             Damage(1, "Shot", 2, -5), Damage(4, "Shot", 2, -7), Died(1, "Shot", 2), Done(1, "Shot", 3, true),
+             Done(1, "Shot", 2, false), Damage(1, "Shot", 3, -1)});
+    Receive({Damage(1, "Shot", 2, -20)});
+    const auto waiting = Queue().events;
+
+    plain.Use(waiting[0]);
+    const auto& effects = plain.Effects();
+    ASSERT_NE(effects, nullptr);
+    EXPECT_EQ(plain.TemplateId(), "Shot");
+    EXPECT_EQ(effects->mainTargetId, 2);
+    ASSERT_EQ(effects->targets.size(), 2u);
+    // In the order first met: the miss on 3 came first.
+    const EventTarget& passed = effects->targets[0];
+    const EventTarget& struck = effects->targets[1];
+    EXPECT_EQ(passed.Id, 3);
+    EXPECT_TRUE(passed.IsMissing);
+    EXPECT_TRUE(passed.IsCriticalStrike);
+    EXPECT_EQ(passed.position, (Point{0, 2}));
+    EXPECT_EQ(struck.Id, 2);
+    EXPECT_EQ(struck.HitPoints, -15);
+    EXPECT_EQ(struck.ArmorPoints, -3);
+    EXPECT_EQ(struck.deathEvent, waiting[8]);
+    // The use's end for its own target says it failed; one for another target does not end the scan.
+    EXPECT_FALSE(plain.IsSuccessful());
+
+    const std::vector<bool> withdrawn = {false, true, true,  true,  false, true, true,
+                                         false, true, false, false, false, false};
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        EXPECT_EQ(waiting[i]->isWithdrawn, withdrawn[i]) << "event " << i;
+    }
+}
+
+TEST_F(PresentationFramework, AFailedRollShowsNothingAndLeavesTheEventsToTheQueue) {
+    Figure& user = Show(1, 0);
+    Show(2, 1, TeamId::Team2);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    Receive({Used(1, "Shot", 2), Damage(1, "Shot", 2, -10),
+             AbilityRollFailedEvent{.Ability = AbilityOf(1, "Shot"), .AbilityTemplateId = "Shot"}});
+    const SequencePtr shown = plain.Use(Queue().events[0]);
+    EXPECT_EQ(shown->Count(), 0);
+    EXPECT_EQ(plain.Effects(), nullptr);
+    EXPECT_FALSE(Queue().events[1]->isWithdrawn);
+    // Nor does an event of another kind give anything to show.
+    EXPECT_EQ(plain.Use(Queue().events[1])->Count(), 0);
+}
+
+TEST_F(PresentationFramework, ChangesOfPointsStartAtOnceBesideThePresentation) {
+    Figure& user = Show(1, 0);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    Receive({Used(1, "Rush", 0),
+             EntityActionPointsChangedEvent{.Entity = PlaycardIdentity(1), .ChangeSource = AbilityOf(1, "Rush")}});
+    plain.Use(Queue().events[0]);
+    EXPECT_TRUE(Queue().events[1]->isWithdrawn);
+    EXPECT_EQ(Queue().ActionsInProcess().size(), 1u);
+    EXPECT_TRUE(plain.Effects()->targets.empty());
+}
+
+TEST_F(PresentationFramework, AnEffectTakenBackInTheSameCommandIsNotShown) {
+    Figure& user = Show(1, 0);
+    Show(2, 1, TeamId::Team2);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    const auto applied = [](EffectAttribute attribute) {
+        return EffectIsAppliedEvent{
+            .Target = PlaycardIdentity(2), .Source = AbilityOf(1, "Curse"), .Attribute = attribute, .Value = -2};
+    };
+    Receive({Used(1, "Curse", 2), applied(EffectAttribute::MeleeWeaponAccuracy),
+             applied(EffectAttribute::MeleeDamageReduction), applied(EffectAttribute::HitPoints),
+             EffectIsWithdrawedEvent{.Target = PlaycardIdentity(2),
+                                     .Source = AbilityOf(1, "Curse"),
+                                     .Attribute = EffectAttribute::MeleeDamageReduction}});
+    plain.Use(Queue().events[0]);
+    ASSERT_EQ(plain.Effects()->targets.size(), 1u);
+    // The hit points show as a damage number instead.
+    const auto& shown = plain.Effects()->targets[0].appliedEffects;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Attribute, EffectAttribute::MeleeWeaponAccuracy);
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(Queue().events[i]->isWithdrawn);
+}
+
+TEST_F(PresentationFramework, AUseWaitsForItsAnimationEvenWhenTheEventCameEarly) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Show(2, 3, TeamId::Team2);
+    auto& manager = Manage(user);
+    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
+    waiting.Initialize(nullptr, AbilityType::Targeted);
+    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+
+    // The first waits for its animation's end; the second's animation ends before it reaches its wait.
+    Receive({Used(1, "", 2), Damage(1, "", 2, -4)});
+    fixture.engine.Step(3, 0.1f);
+    EXPECT_TRUE(user.IsBusy());
+    EXPECT_TRUE(waiting.IsSuspended("wait"));
+    fixture.engine.Step(5, 0.1f);
+    EXPECT_TRUE(user.IsBusy());
+    waiting.Release();
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_FALSE(waiting.ActivatedAbility());
+
+    Receive({Used(1, "", 2)});
+    fixture.engine.Step(1, 0.1f);
+    EXPECT_TRUE(waiting.ActivatedAbility());
+    waiting.Release();
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&waiting, &waiting}));
+    EXPECT_EQ(waiting.ImpactZone().size(), 1u);
+}
+
+TEST_F(PresentationFramework, ACancelFreesTheUserWithoutReportingTheEnd) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Show(2, 3, TeamId::Team2);
+    auto& manager = Manage(user);
+    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
+    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    manager.CancelAllAbility();  // nothing to cancel yet
+
+    Receive({Used(1, "", 2)});
+    fixture.engine.Step(3, 0.1f);
+    ASSERT_TRUE(user.IsBusy());
+    manager.CancelAllAbility();
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_FALSE(waiting.ActivatedAbility());
+    EXPECT_TRUE(user.completed.empty());
+
+    const auto before = MemoryLogs::Contents().size();
+    waiting.Release();
+    EXPECT_NE(LogSince(before).find("unsuspend key waitnot found"), std::string::npos);
+    // The copy that the queue plays runs on, and ends.
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+}
+
+TEST_F(PresentationFramework, ATargetedUseWithoutItsTargetShowsItsEffectsAndEnds) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Figure& other = Show(3, 1, TeamId::Team2);
+    auto& manager = Manage(user);
+    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
+    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    // The main target, 2, is not on screen.
+    Receive({Used(1, "", 2), Damage(1, "", 3, -4), Died(1, "", 3)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&waiting}));
+    EXPECT_EQ(other.model()->HitPoints, -4);
+    ASSERT_EQ(other.blows.size(), 1u);
+    EXPECT_EQ(other.deaths, 1);
+}
+
+TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks) {
+    Figure& user = Show(1, 0);
+    struct Row {
+        std::int32_t hit, armor;
+        bool playHitAnim;
+        std::int32_t hitPoints, armorPoints;
+        bool reaction;
+    };
+    const Row rows[] = {
+        {0, -3, true, 50, 17, true},    // armour only: the reaction plays, and only the armour changes
+        {0, 0, true, 50, 20, true},     // nothing at all still plays the reaction
+        {5, 0, true, 55, 20, false},    // a heal
+        {-8, 0, false, 42, 20, false},  // told not to react
+    };
+    int id = 10;
+    for (const Row& row : rows) {
+        Figure& target = Show(++id, 2, TeamId::Team2);
+        target.model()->HitPoints = 50;
+        target.model()->ArmorPoints = 20;
+        auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+        plain.VisualizeDamage(id, 1, row.hit, row.armor, DamageType::Burn, AttackType::Attack3, row.playHitAnim);
+        EXPECT_EQ(target.model()->HitPoints, row.hitPoints) << id;
+        EXPECT_EQ(target.model()->ArmorPoints, row.armorPoints) << id;
+        ASSERT_EQ(target.blows.size(), row.reaction ? 1u : 0u) << id;
+        if (row.reaction) {
+            EXPECT_EQ(target.blows[0].from, user.at);
+            EXPECT_EQ(target.blows[0].damageType, DamageType::Burn);
+        }
+        EXPECT_EQ(target.updates, 1);
+    }
+}
+
+TEST_F(PresentationFramework, StatusChangesSetTheLooksThatTheyAddAndTakeBack) {
+    Figure& user = Show(1, 0);
+    Figure& target = Show(2, 1, TeamId::Team2);
+    auto& weapon = engine::Node::Create("Gun", &target.GetNode()).AddComponent<NotingWeapon>();
+    target.SetWeapon(&weapon);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    const auto change = [&](EffectStatus from, EffectStatus to) {
+        plain.UpdateStatusEffect({.Entity = PlaycardIdentity(2), .OriginalStatusEffect = from, .StatusEffect = to});
+    };
+    change(EffectStatus::None, EffectStatus::Frozen | EffectStatus::Stunned);
+    EXPECT_TRUE(target.IsFrozen());
+    EXPECT_TRUE(target.IsStanned());
+    EXPECT_EQ(weapon.ended, 2);
+    change(EffectStatus::Frozen | EffectStatus::Stunned, EffectStatus::Hidden);
+    EXPECT_FALSE(target.IsFrozen());
+    EXPECT_FALSE(target.IsStanned());
+    EXPECT_FALSE(target.Visible());
+    change(EffectStatus::Hidden, EffectStatus::None);
+    EXPECT_TRUE(target.Visible());
+}
+
+TEST_F(PresentationFramework, AReloadWithNothingToReloadStillFreesTheFighter) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    auto& manager = Manage(user);
+    auto& reload = user.GetNode().AddComponent<ReloadAbilityBehaviour>();
+    reload.Initialize(nullptr, AbilityType::Self);
+    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&reload)}}).Forget();
+    user.covered = true;
+    // The stand-in's reload has no steps, as a melee weapon's has none.
+    Receive({Used(1, "", 0)});
+    Receive({Used(1, "", 0)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_FALSE(user.IsCovered());
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{nullptr, nullptr}));
+}
+
+TEST_F(PresentationFramework, TheManagerPlaysUnknownAbilitiesPlainlyButNotALastWord) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Show(2, 1, TeamId::Team2);
+    Manage(user);
+    const auto before = MemoryLogs::Contents().size();
+    Receive({Used(1, "Whistle", 2), Damage(1, "Whistle", 2, -1), Used(1, "LastWord", 0)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    const std::string log = LogSince(before);
+    EXPECT_NE(log.find("Whistle not found. It uses the BaseAbilityBehaviour"), std::string::npos);
+    EXPECT_EQ(log.find("LastWord not found"), std::string::npos);
+    // The plain presentation took on the id of what it showed, and reported its end.
+    EXPECT_EQ(user.abilities()->DummyAbility()->TemplateId(), "Whistle");
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{user.abilities()->DummyAbility()}));
+}
+
+TEST_F(PresentationFramework, ADyingEntityStartsOnlyItsOwnLastUsesOfTheDeathsLink) {
+    Figure& dying = Show(1, 0);
+    Show(2, 1, TeamId::Team2);
+    Manage(dying);
+    Receive({Died(2, "Shot", 1), Used(1, "Curse", 2), Used(2, "Curse", 1)});
+    const auto waiting = Queue().events;
+    Receive({Used(1, "Spite", 2)});
+    Queue().events.back()->linkId = 7;
+    dying.abilities()->UseAbilitiesAfterDeath(waiting[0]);
+    EXPECT_TRUE(waiting[1]->isWithdrawn);
+    EXPECT_EQ(std::ranges::count(Queue().events, waiting[1]), 0);
+    EXPECT_FALSE(waiting[2]->isWithdrawn);
+    EXPECT_FALSE(Queue().events.back()->isWithdrawn);
+    EXPECT_FALSE(dying.abilities()->OperativeAbilityCanShotAtCell({}));
+}
+
+TEST_F(PresentationFramework, ACopyIsOfTheSameClassWithWhatTheTemplateSet) {
+    Figure& user = Show(1, 0);
+    auto& manager = Manage(user);
+    auto& source = engine::Node::Create("Template").AddComponent<PoisonDartAbilityBehaviour>();
+    source.attackAimNode = "Base Layer.Throw";
+    source.attackLayer = 2;
+    BaseAbilityBehaviour& copy = manager.Copy(source);
+    EXPECT_EQ(copy.TypeName(), "PoisonDartAbilityBehaviour");
+    EXPECT_EQ(&copy.GetNode(), &user.GetNode());
+    EXPECT_EQ(copy.attackAimNode, "Base Layer.Throw");
+    EXPECT_EQ(copy.attackLayer, 2);
+    EXPECT_EQ(copy.Owner(), &user);
+}
+
+TEST_F(PresentationFramework, APoisonShotShowsItsResultsOnceHoweverOftenItFires) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Figure& target = Show(2, 3, TeamId::Team2);
+    auto& weapon = engine::Node::Create("Gun", &user.GetNode()).AddComponent<NotingWeapon>();
+    user.SetWeapon(&weapon);
+    auto& manager = Manage(user);
+    auto& poison = user.GetNode().AddComponent<PoisonBulletAbilityBehaviour>();
+    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&poison)}}).Forget();
+    Receive({Used(1, "", 2), Damage(1, "", 2, -6)});
+    fixture.engine.Step(4, 0.1f);
+    user.GetNode().Send("OnShotAnimationStart");
+    user.GetNode().Send("OnShotAnimationStart");
+    EXPECT_EQ(weapon.attacks, 2);
+    EXPECT_EQ(target.model()->HitPoints, -6);
+    EXPECT_EQ(target.blows.size(), 1u);
+    weapon.visible = false;
+    user.GetNode().Send("OnShotAnimationEnd");
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_TRUE(weapon.visible);
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&poison}));
+    // Once the use is over its events are not heard.
+    user.GetNode().Send("OnShotAnimationStart");
+    EXPECT_EQ(weapon.attacks, 2);
+}
+
+void PresentationFramework::Avenge(bool strikesBack) {
+    PlayThroughFigures();
+    Figure& avenger = Show(1, 0);
+    Figure& killer = Show(2, 3, TeamId::Team2);
+    auto& manager = Manage(avenger);
+    auto& revenge = avenger.GetNode().AddComponent<RevengeAbilityBehaviour>();
+    auto ability = std::make_shared<Ability>();
+    ability->TemplateId = "Revenge";
+    revenge.Initialize(ability, AbilityType::Targeted);
+    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&revenge)}}).Forget();
+    fixture.engine.Step(1, 0.1f);
+
+    std::vector<AnyOf<IEvent>> events = {Died(2, "Shot", 1)};
+    if (strikesBack) {
+        events.push_back(Used(1, "Revenge", 2));
+        events.push_back(Damage(1, "Revenge", 2, -9));
+    }
+    Receive(events);
+    // While its blow is still to land, the avenger stands.
+    fixture.engine.Step(2, 0.1f);
+    EXPECT_EQ(avenger.deaths, strikesBack ? 0 : 1);
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(avenger.deaths, 1);
+    EXPECT_EQ(killer.model()->HitPoints, strikesBack ? -9 : 0);
+    EXPECT_EQ(avenger.completed.size(), strikesBack ? 1u : 0u);
+}
+
+TEST_F(PresentationFramework, ADyingAvengerStrikesBackFirstAndThenDiesOnce) { Avenge(true); }
+TEST_F(PresentationFramework, AnAvengerWithNoBlowToStrikeDiesAtOnce) { Avenge(false); }
+
+}  // namespace
+}  // namespace scorvex::test

@@ -1,0 +1,338 @@
+// Ability presentations played headless: real uses of the shipped abilities in a battle of the rules, their events
+// queued as the battle room publishes them, each entity's presentations loaded from the shipped templates, and
+// stand-in figures and weapons in place of the drawn ones.
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "base/class_name.h"
+#include "client/app/application.h"
+#include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/single_attack_ability_behaviour.h"
+#include "client/ui/scene/geometry.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/node.h"
+#include "engine/tasks/waits.h"
+#include "shared/commands/tactical/ability_commands.h"
+#include "shared/events/battlefield_events.h"
+#include "shared/world/tactical/battle_entity.h"
+#include "shared/world/tactical/tactical_components.h"
+#include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/stub_entities.h"
+#include "tests/content/shipped_battle.h"
+#include "tests/support/base/paths.h"
+
+namespace scorvex::test {
+namespace {
+
+/// A weapon that strikes as the drawn ones do: it prepares the blow, strikes a frame later, and ends its attack a
+/// moment after that, showing itself again at the end if an animation hid it.
+class StandInWeapon final : public StubWeapon {
+public:
+    static const RecordType& Table();
+
+    SequencePtr Use(engine::Vec3) override {
+        ++attacks;
+        auto sequence = std::make_shared<SequenceOfAction>();
+        sequence->Add([this] {
+            visible = false;
+            if (auto prepare = std::exchange(before, nullptr)) prepare();
+            return ActionStatus::NextFrame;
+        });
+        sequence->Add(SequenceOfAction::Delay(0.2f));
+        sequence->Add([this] {
+            StartAttack();
+            return ActionStatus::Next;
+        });
+        sequence->Add(SequenceOfAction::Delay(0.3f));
+        sequence->Add([this] {
+            EndAttack();
+            return ActionStatus::Next;
+        });
+        return sequence;
+    }
+    void StartAttack() override {
+        if (auto blow = std::exchange(moment, nullptr)) blow();
+    }
+    void EndAttack() override {
+        visible = true;
+        if (auto end = std::exchange(after, nullptr)) end();
+    }
+};
+
+/// A fighter that uses its abilities through its own manager, is freed by each reported end as a fighter is, reloads
+/// a gun for a moment, and lets its finishing blow end half a second after it starts.
+class StandInFighter final : public StubCharacter {
+public:
+    static const RecordType& Table();
+
+    int finishingBlows = 0;
+
+    AbilityManager* abilities() const override { return GetComponent<AbilityManager>(); }
+    SequencePtr UseAbility(const WrapperPtr& e) override {
+        used.push_back(e);
+        AbilityManager* manager = abilities();
+        return manager ? manager->Use(e) : std::make_shared<SequenceOfAction>();
+    }
+    void OnActionComplete(IAbilityBehaviour* ability) override {
+        completed.push_back(ability);
+        busy = false;
+    }
+    SequencePtr Reload(const AbilityIsUsedEvent&) override {
+        auto sequence = std::make_shared<SequenceOfAction>();
+        if (dead || !Weapon() || melee) return sequence;
+        sequence->Add(SequenceOfAction::Delay(0.4f));
+        sequence->Add([this] {
+            OnActionComplete(nullptr);
+            return ActionStatus::Next;
+        });
+        return sequence;
+    }
+    /// The ability's own animation, from the ability's template, plays on the figure and calls its handlers.
+    void SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) override {
+        GetNode().GetOrAddComponent<engine::Animator>().SetController(controller);
+    }
+    void SetTrigger(const std::string& name) override {
+        if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger(name);
+    }
+    void PlayFinishingAnimation() override {
+        ++finishingBlows;
+        StartRoutine(FinishingBlow());
+    }
+
+    bool melee = false;
+
+private:
+    engine::Task<> FinishingBlow() {
+        co_await engine::WaitSeconds(0.2f);
+        GetNode().Send("OnStartFinishing");
+        co_await engine::WaitSeconds(0.3f);
+        GetNode().Send("OnFinishingAnimationComplete");
+    }
+};
+
+SCORVEX_COMPONENT(StandInWeapon, IWeapon)
+SCORVEX_COMPONENT(StandInFighter, ICharacter)
+
+enum class Arms { Gun, Knife, CrushingBat, None };
+
+/// One use of a shipped ability and what playing it must show.
+struct Case {
+    const char* name;
+    /// The user, a playcard of the game with its own weapon and abilities, and the ability it uses on its foe.
+    const char* user;
+    const char* ability;
+    Arms arms = Arms::Gun;
+    /// The foe's hit points before the blow: low enough, it dies.
+    std::int32_t foeHitPoints = 300;
+    /// The class of the presentation that the ability's template carries.
+    const char* presentation = "SingleAttackAbilityBehaviour";
+    bool foeDies = false;
+    /// Whether the ability strikes the foe; a reload is aimed at its user.
+    bool onTheFoe = true;
+};
+
+/// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
+template <class Base>
+class ShippedBattle : public Base {
+protected:
+    ShippedBattle() : battle(ShippedGameData(), "TutorialMission3") {
+        RegisterComponents(engine::Assets::Current().Registry);
+        engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+        View().services = &battle.Services;
+        View().onApplyAbility = [this](const WrapperPtr& e) {
+            auto sequence = std::make_shared<SequenceOfAction>();
+            IDynamicObject* user = View().GetEntityByID(e->sourceId);
+            if (user) {
+                if (const SequencePtr use = user->UseAbility(e)) sequence->AddRange(*use);
+                const engine::Handle<IDynamicObject> alive(user);
+                sequence->Break([alive] { return !alive || alive->IsDead(); });
+            }
+            sequence->SetEvent(e);
+            return sequence;
+        };
+        View().onDie = [this](const WrapperPtr& e) {
+            IDynamicObject* dead = View().GetEntityByID(e->targetId);
+            SequencePtr sequence = dead ? dead->Death({}, e->custominfo == 0, static_cast<float>(e->custominfo))
+                                        : std::make_shared<SequenceOfAction>();
+            sequence->SetEvent(e);
+            return sequence;
+        };
+    }
+
+    /// The entity's figure, with its weapon and its presentations loaded from the templates of its abilities.
+    StandInFighter& Show(const BattleEntity& entity, Arms arms, bool enemy) {
+        engine::Node& node = engine::Node::Create(entity.TemplateId(), &View().GetNode());
+        auto& figure = node.AddComponent<StandInFighter>();
+        figure.at = Vector3Extend::From(entity.Position()->ToPoint());
+        figure.Initialize(&View());
+        figure.model()->IsEnemy = enemy;
+        figure.model()->UpdateData(entity);
+        if (arms != Arms::None) {
+            StandInWeapon& weapon = engine::Node::Create("Weapon", &node).AddComponent<StandInWeapon>();
+            weapon.crushing = arms == Arms::CrushingBat;
+            figure.SetWeapon(&weapon);
+        }
+        figure.melee = arms == Arms::Knife || arms == Arms::CrushingBat;
+        auto& manager = node.AddComponent<AbilityManager>();
+        const engine::Task<> loading = manager.Initialize(std::nullopt);
+        for (int frame = 0; frame < 100 && !loading.IsDone(); ++frame) fixture.engine.Step(1, 1.0f / 30);
+        EXPECT_TRUE(loading.IsDone());
+        View().allEntities.Set(entity.Id(), engine::Handle<IDynamicObject>(&figure));
+        return figure;
+    }
+
+    /// Publishes the last command as the battle room does.
+    void Publish(Shared<Command> command) {
+        Queue().OnCommandExecutedEvent(Executed(battle.Services, std::move(command), battle.AllEvents()));
+    }
+
+    FakeView& View() { return fixture.View(); }
+    EventQueueHandler& Queue() { return fixture.Queue(); }
+
+    Battle battle;
+    ViewFixture fixture;
+};
+
+using Presentations = ShippedBattle<::testing::TestWithParam<std::tuple<Case, float>>>;
+
+TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
+    const auto& [c, frame] = GetParam();
+    auto userEntity = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}));
+    auto foeEntity = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
+    battle.Start();
+    foeEntity.Health()->HitPoints = c.foeHitPoints;
+    foeEntity.Health()->MaxHitPoints = std::max(foeEntity.Health()->MaxHitPoints, c.foeHitPoints);
+    StandInFighter& user = Show(userEntity, c.arms, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+
+    const auto run = [this](auto command) {
+        EXPECT_EQ(battle.Refusals(command), std::vector<std::string>());
+        battle.Run(command);
+        return Shared<Command>(std::make_shared<decltype(command)>(command));
+    };
+    if (!c.onTheFoe) {
+        // Something to reload.
+        if (const auto magazine = userEntity.WeaponMagazine()) magazine->ShotsLeft = 0;
+    }
+    const Shared<Command> use = c.onTheFoe ? run(UseTargetedAbilityCommand(userEntity.Id(), c.ability, foeEntity.Id()))
+                                           : run(UseSelfAbilityCommand(userEntity.Id(), c.ability));
+    ASSERT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
+    Publish(use);
+
+    const int frames = fixture.PlayOut(frame, static_cast<int>(30 / frame));
+    EXPECT_LT(frames, static_cast<int>(30 / frame)) << "the sequence never ended";
+    EXPECT_TRUE(Queue().ActionsInProcess().empty());
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+
+    // The presentation of the template played, and its end was reported once.
+    const auto* manager = user.abilities();
+    ASSERT_NE(manager, nullptr);
+    BaseAbilityBehaviour* shown = nullptr;
+    for (const auto& presentation : manager->CustomAbilityBehaviour()) {
+        if (presentation && presentation->TemplateId() == c.ability) shown = presentation.Get();
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), c.presentation);
+    // A kill may set off a passive of the user, a use of its own that reports its own end.
+    // A reload's end is the figure's own, reported without a presentation.
+    const IAbilityBehaviour* reporter = c.onTheFoe ? shown : nullptr;
+    EXPECT_EQ(std::ranges::count(user.completed, reporter), 1) << ::testing::PrintToString(battle.EventNames());
+    EXPECT_EQ(user.completed.size(), user.used.size());
+    EXPECT_FALSE(shown->ActivatedAbility());
+
+    // The user is free, its weapon shown; the foe took its blow, and died at most once.
+    EXPECT_FALSE(user.IsBusy());
+    if (auto* weapon = dynamic_cast<StandInWeapon*>(user.Weapon())) EXPECT_TRUE(weapon->visible);
+    EXPECT_EQ(foe.deaths, c.foeDies ? 1 : 0);
+    EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
+    if (c.onTheFoe) {
+        const bool struck = std::ranges::any_of(foe.blows, [](const auto& blow) { return !blow.dodged; });
+        EXPECT_TRUE(struck);
+        EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+    }
+    const bool finishing = c.arms == Arms::CrushingBat && c.foeDies;
+    EXPECT_EQ(user.finishingBlows, finishing ? 1 : 0);
+    for (const auto& play : View().played) {
+        // A finishing blow's victim falls without its own death, and is gone after 5 s.
+        if (play.handler == "OnDie") EXPECT_EQ(play.wrapper->custominfo, finishing ? 5 : 0);
+    }
+}
+
+const Case Cases[] = {
+    {.name = "AShotThatWounds", .user = "Bishop", .ability = "RangedAttack"},
+    {.name = "AShotThatKills", .user = "Bishop", .ability = "RangedAttack", .foeHitPoints = 5, .foeDies = true},
+    {.name = "AKnifeThatKills",
+     .user = "Ludmila",
+     .ability = "MeleeAttack",
+     .arms = Arms::Knife,
+     .foeHitPoints = 5,
+     .foeDies = true},
+    {.name = "ACrushingKillEndsInAFinishingBlow",
+     .user = "Brakeman",
+     .ability = "MeleeAttack",
+     .arms = Arms::CrushingBat,
+     .foeHitPoints = 5,
+     .foeDies = true},
+    {.name = "APoisonedRoundFiredByItsOwnAnimation",
+     .user = "Dozozura",
+     .ability = "PoisonBullet",
+     .presentation = "PoisonBulletAbilityBehaviour"},
+    {.name = "AReload",
+     .user = "Bishop",
+     .ability = "Reload",
+     .presentation = "ReloadAbilityBehaviour",
+     .onTheFoe = false},
+    {.name = "AShotWithoutAWeaponObjectStillStrikes",
+     .user = "Bishop",
+     .ability = "RangedAttack",
+     .arms = Arms::None,
+     .foeHitPoints = 5,
+     .foeDies = true},
+};
+
+using ShippedAvenger = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedAvenger, StrikesBackBeforeItsDeathPlays) {
+    const float frame = GetParam();
+    auto sheriffEntity = battle.Spawn(ShippedPlaycard("Sheriff", TeamId::Team2, {10, 12}));
+    auto bishopEntity = battle.Spawn(ShippedPlaycard("Bishop", TeamId::Team1, {10, 10}));
+    battle.Start();
+    sheriffEntity.Health()->HitPoints = 5;
+    StandInFighter& sheriff = Show(sheriffEntity, Arms::Gun, true);
+    StandInFighter& bishop = Show(bishopEntity, Arms::Gun, false);
+    UseTargetedAbilityCommand shot(bishopEntity.Id(), "RangedAttack", sheriffEntity.Id());
+    ASSERT_EQ(battle.Refusals(shot), std::vector<std::string>());
+    battle.Run(shot);
+    const auto uses = battle.Events<AbilityIsUsedEvent>();
+    ASSERT_EQ(std::ranges::count(uses, Text("Revenge"), &AbilityIsUsedEvent::AbilityTemplateId), 1);
+    Publish(std::make_shared<UseTargetedAbilityCommand>(shot));
+
+    // Struck, the sheriff stands until its own shot has hit.
+    for (int frames = 0; frames < 200 && !sheriff.dead; ++frames) fixture.engine.Step(1, frame);
+    EXPECT_TRUE(std::ranges::any_of(bishop.blows, [](const auto& blow) { return !blow.dodged; }));
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_EQ(sheriff.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    EXPECT_FALSE(bishop.IsBusy());
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedAvenger, ::testing::Values(1.0f / 30, 0.25f));
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
+    const auto& [c, frame] = info.param;
+    return std::string(c.name) + (frame > 0.1f ? "_At4Fps" : "_At30Fps");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, Presentations,
+                         ::testing::Combine(::testing::ValuesIn(Cases), ::testing::Values(1.0f / 30, 0.25f)), CaseName);
+
+}  // namespace
+}  // namespace scorvex::test

@@ -1,0 +1,66 @@
+#include "tests/client/battle/shipped_fighters.h"
+
+#include "client/app/application.h"
+#include "client/core/battle_assets.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/layers.h"
+#include "shared/world/tactical/tactical_components.h"
+#include "tests/support/base/paths.h"
+
+namespace scorvex::test {
+
+namespace {
+
+constexpr std::string_view Looks = R"(
+WeaponPrefab: {Id: Pistol, FullPath: Battle/Weapons/Pistol}
+PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
+WeaponTemplate:
+  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 5,
+     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+)";
+
+}  // namespace
+
+ShippedFighters::ShippedFighters() : battle(Looks) {
+    engine::Layers::Name(8, "World");
+    engine::Layers::Name(9, "DynamicObjects");
+    engine::Layers::Name(10, "Characters");
+    engine::Layers::Name(11, "RaycastGround");
+    RegisterComponents(engine::Assets::Current().Registry);
+    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    fixture.View().services = &battle.Services;
+    MakeGrid({});
+    spawner = std::make_unique<WorldSpawner>(fixture.View(), fixture.View().GetNode(), battle.Services, TeamId::Team1);
+    // Loaded at once, so that a spawn is done in its first frame.
+    for (const std::string& name : {std::string("Battle/Characters/IvanDefaultSkin"),
+                                    TacticalGameInstanceExtend::GetWeaponPrefabPath(battle.Data(), "Pistol")}) {
+        spawner->cachedTemplates[name] = engine::Assets::Current().LoadTemplate(name);
+    }
+}
+
+ShippedFighters::~ShippedFighters() { spawner.reset(); }
+
+void ShippedFighters::MakeGrid(std::vector<std::pair<Point, CellState>> cells) {
+    auto grid = std::make_shared<GridComponent>();
+    grid->Width = 10;
+    grid->Height = 10;
+    CellGrid rows(10, std::vector(10, CellState::Clear));
+    for (const auto& [p, state] : cells) rows[static_cast<std::size_t>(p.Y)][static_cast<std::size_t>(p.X)] = state;
+    grid->Cells = Shared<CellGrid>(std::move(rows));
+    fixture.View().gridData = Shared<GridComponent>(grid);
+}
+
+Character& ShippedFighters::Spawn(Point at, TeamId team) {
+    const BattleEntity entity = battle.Spawn({.Team = team, .At = at});
+    const auto made = spawner->SpawnPlaycard(entity, team, at);
+    fixture.engine.Step(1, 1 / 30.f);
+    auto* character = made.IsDone() ? dynamic_cast<Character*>(made.Result().Get()) : nullptr;
+    if (!character) throw std::runtime_error("the shipped fighter was not made");
+    return *character;
+}
+
+void ShippedFighters::Step(float seconds, float frame) {
+    for (float passed = 0; passed < seconds - 1e-4f; passed += frame) fixture.engine.Step(1, frame);
+}
+
+}  // namespace scorvex::test
