@@ -14,6 +14,7 @@
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
+#include "engine/tasks/workers.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/leagues.h"
@@ -244,9 +245,9 @@ TEST_F(RaidsAndDebugTest, ThePlayerTabListsItsRowsAndAWordHidesThoseWithoutSearc
     for (const auto& row : Cheats().CurrentData()) ids.push_back(row.Id);
     const bool season =
         Player.World().Strategy().Leagues.FindGameCurrentSeason(Core().ConnectionService.ServerTime) != nullptr;
-    std::vector<std::string> expected = {"Matchmaker bots",     "Money",     "Score",   "Premium",
-                                         "Local Notifications", "Show Anim", "Clear",   "DisableGC",
-                                         "Video players",       "FPS",       "addfbacc"};
+    std::vector<std::string> expected = {"Matchmaker bots",           "Money",         "Score", "Premium",
+                                         "Local Notifications",       "Show Anim",     "Clear", "DisableGC",
+                                         "BackgroundLoadingPriority", "Video players", "FPS",   "addfbacc"};
     if (season) expected.insert(expected.begin() + 1, "League");
     EXPECT_EQ(ids, expected);
 
@@ -255,6 +256,14 @@ TEST_F(RaidsAndDebugTest, ThePlayerTabListsItsRowsAndAWordHidesThoseWithoutSearc
     EXPECT_EQ(RowOf(Cheats(), "Premium").Text, "Premium: None");
     EXPECT_EQ(RowOf(Cheats(), "FPS").Text, fmt::format("FPS {}", engine::Engine::Current().TargetFrameRate));
     EXPECT_THAT(TitlesOf(RowOf(Cheats(), "FPS")), ElementsAre("10", "25", "30", "max"));
+    const auto& loading = RowOf(Cheats(), "BackgroundLoadingPriority");
+    EXPECT_EQ(loading.Text, "BackgroundLoadingPriority Normal");
+    EXPECT_THAT(TitlesOf(loading), ElementsAre("Low", "BelowNormal", "Normal", "High"));
+    loading.ButtonsData.at(0).Delegate();
+    EXPECT_EQ(engine::Engine::Current().Service<engine::Workers>().Priority(), engine::ThreadPriority::Low);
+    EXPECT_EQ(RowOf(Cheats(), "BackgroundLoadingPriority").Text, "BackgroundLoadingPriority Normal")
+        << "the label waits for the next build of the page";
+    engine::Engine::Current().Service<engine::Workers>().SetPriority(engine::ThreadPriority::Normal);
     if (season) {
         // One button a league, from the lowest.
         const auto& leagues =

@@ -27,6 +27,7 @@
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
 #include "engine/scene/fields.h"
+#include "engine/tasks/workers.h"
 #include "engine/video/video_player.h"
 #include "shared/commands/strategy/campaign_commands.h"
 #include "shared/commands/strategy/cheat_commands.h"
@@ -378,6 +379,17 @@ void UiCheats::ShowPlayer() {
                                 // Memory here is freed as it goes: there is no collector to switch off.
                                 throw NotSupportedException("This platform has no garbage collector to control.");
                             })}});
+    auto& workers = engine::Engine::Current().Service<engine::Workers>();
+    UiCheatsReelScrollData loading{.Id = "BackgroundLoadingPriority",
+                                   .Text = "BackgroundLoadingPriority " + EnumName(workers.Priority()),
+                                   .SearchText = "BackgroundLoadingPriority"};
+    for (const auto priority : {engine::ThreadPriority::Low, engine::ThreadPriority::BelowNormal,
+                                engine::ThreadPriority::Normal, engine::ThreadPriority::High}) {
+        loading.ButtonsData.push_back(ButtonData(EnumName(priority), [priority] {
+            engine::Engine::Current().Service<engine::Workers>().SetPriority(priority);
+        }));
+    }
+    currentData_.push_back(std::move(loading));
     currentData_.push_back(
         CheatData("Video players", {
                                        ButtonData("Webm", [this] { PlayVideo(VideoUrl("webm")); }),
