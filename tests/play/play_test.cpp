@@ -641,7 +641,36 @@ TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRound
     game.Settle();
     EXPECT_NE(game.TryFind("UiTournamentsCanvas/Rating/List"), nullptr) << "in a group";
     player.Shoot("tournament-round");
+
+    // The guaranteed case waits for its points; the debug menu gives them, and the case is taken.
+    player.Go("UiTournamentsCanvas/Round/Case");
+    ASSERT_TRUE(IsAt<UiTournamentGuaranteedRewardState>());
+    auto& guaranteed = game.Get<UiGuaranteedRewardCanvas>();
+    EXPECT_FALSE(guaranteed.CanTakeCase());
+    player.Shoot("tournament-case");
     EXPECT_EQ(player.GoBack(), "");
+    EXPECT_EQ(player.GoBack(), "");
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    game.Settle();
+    ASSERT_TRUE(PressCheat(game, "Items", "TournamentPoint", "TournamentPoint", "+100"));
+    game.Step(3);
+    EXPECT_EQ(Quantity("TournamentPoint"), 100);
+    EXPECT_EQ(player.GoBack(), "");
+    player.OpenFromMenu("TournamentsButton");
+    game.Settle();
+    player.Go("UiTournamentsCanvas/Round/Case");
+    ASSERT_TRUE(guaranteed.CanTakeCase());
+    EXPECT_EQ(guaranteed.PointsText(), "100/50");
+    player.Shoot("tournament-case-ready");
+    game.Click("UiGuaranteedRewardCanvas/Points/Take");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(Quantity("TournamentPoint"), 50) << "the case costs what the screen asks";
+    EXPECT_GE(player.CloseRewards(), 1) << "the case's reward shows";
+    ExpectNoErrors("guaranteed case");
+    std::string over;
+    for (int step = 0; step < 4 && !IsAt<UiMainState>() && over.empty(); ++step) over = player.GoBack();
+    ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name() << " " << over;
     ExpectNoErrors("tournament round");
 
     // A week later the round's results are being counted.
