@@ -204,5 +204,12 @@ TEST_F(LeagueChangeTest, TheUnlockListShowsEachThingOnItsOwnCardAndStopsRedrawin
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+TEST(LeagueUnlockListRules, TheSpacingWidensAwayFromFourToThreeWithinItsBounds) {
+    EXPECT_NEAR(LeagueUnlockReelScroll::IntervalFor(0.2f, 16.0f / 9), 0.2448f, 0.0005f);
+    EXPECT_FLOAT_EQ(LeagueUnlockReelScroll::IntervalFor(0.2f, 1.33f), 0.2f);
+    EXPECT_FLOAT_EQ(LeagueUnlockReelScroll::IntervalFor(0.2f, 2.4f), LeagueUnlockReelScroll::IntervalFor(0.2f, 1.8f));
+    EXPECT_FLOAT_EQ(LeagueUnlockReelScroll::IntervalFor(0.2f, 0.5f), LeagueUnlockReelScroll::IntervalFor(0.2f, 1));
+}
+
 }  // namespace
 }  // namespace scorvex::test
