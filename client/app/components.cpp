@@ -16,6 +16,7 @@
 #include "client/ui/notices/server_choice.h"
 #include "client/ui/scene/auto_destroy.h"
 #include "client/ui/scene/bezier_spline.h"
+#include "client/ui/scene/canvas_layering.h"
 #include "client/ui/scene/show_fps.h"
 #include "client/ui/screens/achievements/achievements_canvas.h"
 #include "client/ui/screens/background/background_canvas.h"
@@ -37,7 +38,11 @@
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
 #include "client/ui/screens/missions/reward_item_element.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
+#include "client/ui/screens/playcard/experience_canvas.h"
+#include "client/ui/screens/playcard/full_screen_canvas.h"
+#include "client/ui/screens/playcard/info_screens.h"
 #include "client/ui/screens/playcard/level_up_canvas.h"
+#include "client/ui/screens/playcard/management_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/quests/daily_quests_canvas.h"
 #include "client/ui/screens/raids/global_map_location.h"
@@ -50,7 +55,9 @@
 #include "client/ui/screens/tournaments/tournament_rating_canvas.h"
 #include "client/ui/screens/tournaments/tournaments_canvas.h"
 #include "client/ui/screens/training/training_canvas.h"
+#include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "client/ui/widgets/cards/card_lists.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
 #include "client/ui/widgets/cards/small_cards.h"
@@ -68,6 +75,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
         engine::Layers::Name(layer, name);
     }
     registry.Add<AutoDestroy, BezierSpline, ShowFps, AudioListenerController>();
+    registry.Add<UiCanvasLookForParentCanvas, UiCharacterSortingOrderComponent, UiGlowTubeController, MultiMask>();
     registry.AddDataAsset<SoundEvent>();
     RegisterFrameworkComponents(registry);
     RegisterWidgetComponents(registry);
@@ -82,6 +90,9 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiPlaycardLevelUp>();
+    registry.Add<UiPlaycardManagementCanvas, UiPlaycardFullScreenCanvas, UiPlaycardLevelUpListCanvas,
+                 UiPlaycardExperienceReceivedCanvas>();
+    registry.Add<UiPlaycardInfoScreenCanvas, UiPlaycardParametersScreenCanvas, UiWeaponParametersScreenCanvas>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
     registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();
@@ -94,6 +105,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
              UiRaidMarker, UiCharacterMessage, UiCaseCaptureCharacterMessage, UiComicsScaler>();
     registry.Add<UiItemCardElement>();
+    registry.Add<CarCardElement, PlayCardReelCell, PlaycardReelScroll, CarCardReelCell, CarCardReelScroll,
+                 SkinFullScreenReelCell, SkinsFullScreenReelScroll>();
     registry.Add<UiWeaponCardElement, UiUtilityItemCardElement>();
     registry.Add<UiItemSelectCanvas, ItemSelectScreenInfoElement, ItemListElement, ItemListLineElement,
                  ItemsReelWithLineScroll>();
@@ -106,10 +119,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
 
     registry.Add<AndroidObbLoader, GameStarter>();
     registry.Add<StaticObject, ChangeOpacity>();
-    registry.Add<DynamicObject, Character, CharacterAnimation, BodyHolders, CharacterIdleBehavior, RagDoll,
-                 IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim, CharacterDeathAnimSkeletonDance,
-                 BleedingParticles, ShapeParticles, FireShapeParticles, SmokeShapeParticles, FrozenShapeParticles,
-                 ParticleCollision>();
+    registry.Add<DynamicObject, Character, CharacterAnimation, ReplaceAnimations, BodyHolders, CharacterIdleBehavior,
+                 RagDoll, IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim,
+                 CharacterDeathAnimSkeletonDance, BleedingParticles, ShapeParticles, FireShapeParticles,
+                 SmokeShapeParticles, FrozenShapeParticles, ParticleCollision>();
     RegisterPresentations(registry);
     RegisterStateBehaviours();
 }

@@ -46,6 +46,12 @@ UiStateTable RegisterStates() {
     states.Add<UiPlaycardManagementState>();
     states.Add<UiPlaycardLevelUpState>();
     states.Add<UiPlaycardUnlockedState>();
+    states.Add<UiPlaycardSrollState>();
+    states.Add<UiPlaycardSkinSelectState>();
+    states.Add<UiPlaycardLevelUpListState>();
+    states.Add<UiPlaycardExpState>();
+    states.Add<UiPlaycardInfoState>();
+    states.Add<UiWeaponInfoState>();
     states.Add<UiItemEquipmentSelectState>();
     states.Add<UiPopupsState>();
     return states;

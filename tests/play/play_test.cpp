@@ -204,6 +204,11 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     EXPECT_EQ(Trainings(), 0);
     EXPECT_GT(Quantity(WelcomeFighter), cards) << "the fighter has its cards";
     EXPECT_LT(Quantity("RealMoney"), goldBeforeBoost);
+    // The cards that the training brought show on the experience screen, which goes back to the training.
+    EXPECT_TRUE(IsAt<UiPlaycardExpState>());
+    player.Shoot("training-experience");
+    EXPECT_EQ(player.CloseRewards(), 1);
+    EXPECT_TRUE(IsAt<UiTrainingState>());
     EXPECT_NE(game.TryFind("Slot1/FreeSlotBlock"), nullptr);
     player.Shoot("training-collected");
     ExpectNoErrors("speed-up and collection");
@@ -875,6 +880,34 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     player.Go("UiPlaycardLevelUp/Continue");
     EXPECT_TRUE(IsAt<UiPlaycardManagementState>());
     ExpectNoErrors("level-up");
+
+    // The gang's popup, the fighter's pictures full screen, what the next level and the weapon bring, and back.
+    player.Go("UiPlaycardParametersInfoCanvas/Picture/TribeInfoButton");
+    ASSERT_NE(game.TryFind("UiPopupCanvas/Window"), nullptr) << "the gang's popup";
+    player.Shoot("playcard-gang-popup");
+    player.Go("UiPopupCanvas/Window/BackButton");
+    EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr);
+    player.Go("UiPlaycardParametersInfoCanvas/Picture/FullScreenPlaycardButton");
+    ASSERT_TRUE(IsAt<UiPlaycardSrollState>());
+    player.Shoot("playcard-full-screen");
+    if (game.TryFind("UiPlaycardFullScreenCanvas/Stage/LeftButton")) {
+        player.Go("UiPlaycardFullScreenCanvas/Stage/LeftButton");
+        player.Shoot("playcard-full-screen-earlier");
+    }
+    EXPECT_EQ(player.GoBack(), "");
+    EXPECT_TRUE(IsAt<UiPlaycardManagementState>());
+    player.Go("UiPlaycardParametersInfoCanvas/Info/Stats/Damage");
+    ASSERT_TRUE(IsAt<UiWeaponInfoState>());
+    player.Shoot("weapon-info");
+    EXPECT_EQ(player.GoBack(), "");
+    player.Go("UiPlaycardParametersInfoCanvas/Info/Level/Count");
+    ASSERT_TRUE(IsAt<UiPlaycardInfoState>());
+    player.Shoot("playcard-level-info");
+    player.Go("UiPlaycardParametersScreenCanvas/Panel/Tabs/ForGold");
+    player.Shoot("playcard-level-info-gold");
+    EXPECT_EQ(player.GoBack(), "");
+    EXPECT_TRUE(IsAt<UiPlaycardManagementState>());
+    ExpectNoErrors("the fighter's views");
     EXPECT_EQ(player.GoBack(), "");
     EXPECT_TRUE(IsAt<UiGangState>());
     EXPECT_EQ(player.GoBack(), "");

@@ -8,6 +8,7 @@
 #include "client/battle/entities/death_presentation.h"
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/presentations/ability_manager.h"
 #include "client/battle/scene/decal_manager.h"
 #include "client/battle/view/internal_events.h"
 #include "client/battle/view/tactical_view.h"
@@ -230,13 +231,90 @@ void Character::StartTurn() {
     SetActionCount(0);
     SetMyTarget(nullptr);
     ++turnCount_;
+    if (AbilityManager* manager = abilities()) manager->ActivateOperativeAbility();
 }
 
-void Character::EndTurn() {}
+void Character::EndTurn() {
+    if (AbilityManager* manager = abilities()) manager->DeactivatedOperativeAbility();
+}
 
-SequencePtr Character::UseAbility(const WrapperPtr& /*e*/) {
-    // The presentations of the fighter's abilities join here with its ability manager.
-    return SequenceOfAction::Empty()();
+SequencePtr Character::UseAbility(const WrapperPtr& e) {
+    AbilityManager* manager = abilities();
+    return manager ? manager->Use(e) : SequenceOfAction::Empty()();
+}
+
+// What the presentations ask of the animation.
+
+bool Character::IsBaseIdle() const {
+    const CharacterAnimation* animation = characterAnimation();
+    return !animation || animation->IsBaseIdle();
+}
+
+bool Character::IsHitAnimationPlay() const {
+    const CharacterAnimation* animation = characterAnimation();
+    return animation && animation->IsHitAnimationPlay();
+}
+
+void Character::RestoreWeaponController(const std::string& startNode, std::int32_t layer) {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation) return;
+    animation->ReleaseTorso();
+    const IWeapon* weapon = Weapon();
+    // A weapon without animations of its own gives back the figure's own, which the ability's took the place of.
+    const auto controller = weapon && weapon->Controller() ? weapon->Controller() : animation->MainController();
+    if (!controller) return;
+    animation->SetMainController(controller, startNode.empty() ? std::nullopt : std::optional(startNode), layer)
+        .Forget();
+}
+
+void Character::SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) {
+    if (CharacterAnimation* animation = characterAnimation()) animation->SetAbilityController(controller);
+}
+
+void Character::SetTrigger(const std::string& name) {
+    if (CharacterAnimation* animation = characterAnimation()) animation->SetTrigger(name);
+}
+
+void Character::PlayFinishingAnimation() {
+    if (CharacterAnimation* animation = characterAnimation()) animation->PlayFinishingAnimation();
+}
+
+engine::Quat Character::GetAimingRotation(Vec3 targetUnitPos, const engine::Node* aim, const std::string& node,
+                                          std::int32_t layer, float normalizedTime) {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation || !aim) return {};
+    const auto saved = animation->GetCurrentStateAndPlay(node, layer, normalizedTime);
+    const engine::Quat rotation = animation->GetTargetRotation(targetUnitPos, *aim, false);
+    animation->SetAnimationState(saved);
+    return rotation;
+}
+
+ActionStatus Character::AimTo(engine::Quat rotation) {
+    CharacterAnimation* animation = characterAnimation();
+    return animation ? animation->AimTo(rotation) : ActionStatus::NextFrame;
+}
+
+void Character::TakeFrozenPose() {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation) return;
+    const auto saved = animation->GetCurrentStateAndPlay(CharacterAnimation::FrozenIdleNode, 0, 1);
+    animation->SetAnimationState(saved);
+}
+
+void Character::PlayStatusIdle(EffectStatus status) {
+    CharacterAnimation* animation = characterAnimation();
+    if (!animation) return;
+    const auto has = [status](EffectStatus flag) { return (status & flag) != EffectStatus::None; };
+    const IdleType idle = has(EffectStatus::Stunned)    ? IdleType::Stan
+                          : has(EffectStatus::Poisoned) ? IdleType::Cough
+                          : has(EffectStatus::Burning)  ? IdleType::Burn
+                          : has(EffectStatus::Frozen)   ? IdleType::Frozen
+                                                        : animation->GetIdle();
+    if (idle != IdleType::None) {
+        animation->PlayIdle(idle, IdleType::None);
+    } else {
+        UpdateCoverState();
+    }
 }
 
 void Character::OnActionComplete(IAbilityBehaviour* ability) {
@@ -537,6 +615,7 @@ void Character::CleanUp() {
         animation->Destroy();
     }
     if (BulletCollider) BulletCollider->Destroy();
+    if (AbilityManager* manager = abilities()) manager->Destroy();
     Destroy();
 }
 

@@ -97,6 +97,20 @@ public:
     SequencePtr Reload(const AbilityIsUsedEvent& e) override;
     SequencePtr MoveByPath(const std::vector<Point>& path, engine::Vec3 nearEnemyOrthoPos) override;
 
+    // What the presentations ask of the animation.
+
+    bool IsBaseIdle() const override;
+    bool IsHitAnimationPlay() const override;
+    void RestoreWeaponController(const std::string& startNode, std::int32_t layer) override;
+    void SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) override;
+    void SetTrigger(const std::string& name) override;
+    void PlayFinishingAnimation() override;
+    engine::Quat GetAimingRotation(engine::Vec3 targetUnitPos, const engine::Node* aim, const std::string& node,
+                                   std::int32_t layer, float normalizedTime) override;
+    ActionStatus AimTo(engine::Quat rotation) override;
+    void TakeFrozenPose() override;
+    void PlayStatusIdle(EffectStatus status) override;
+
     /// Actions finished in the current turn.
     std::int32_t ActionCount() const { return ac_; }
     void SetActionCount(std::int32_t count);

@@ -22,6 +22,8 @@ using engine::ParameterType;
 using engine::Quat;
 using engine::Vec3;
 
+SCORVEX_RECORD(ReplaceAnimations::Replacement, name, kind, clip)
+SCORVEX_COMPONENT(ReplaceAnimations, engine::Component, replacements)
 SCORVEX_COMPONENT(BodyHolders, engine::Component, Root, RightHand, LeftHand, Neck, Spine, Chest, Head, Custom)
 SCORVEX_COMPONENT(CharacterIdleBehavior, engine::Component)
 SCORVEX_COMPONENT(CharacterAnimation, engine::Component, bodyType, useCustomIdles, isForwardAttackOnly, useCorrectAim)
@@ -59,6 +61,22 @@ bool LinePlaneIntersection(Vec3& point, Vec3 linePoint, Vec3 lineVec, Vec3 plane
 }
 
 }  // namespace
+
+engine::AssetRef<engine::AnimationController> ReplaceAnimations::Replace(
+    const engine::AssetRef<engine::AnimationController>& controller, ReplaceAnimationType kind) const {
+    std::vector<std::pair<std::string, engine::AssetRef<engine::AnimationClip>>> clips;
+    for (const Replacement& replacement : replacements) {
+        if (replacement.kind != kind) continue;
+        if (!replacement.clip) {
+            GameLogManager::Default()
+                .GetLogger<ReplaceAnimations>(LogGroup::TacticalView)
+                .Error(replacement.name + " clip is empty");
+            continue;
+        }
+        clips.emplace_back(replacement.name, replacement.clip);
+    }
+    return engine::AnimationController::Override(controller, clips);
+}
 
 CharacterAnimation::CharacterAnimation()
     : Log(GameLogManager::Default().GetLogger<CharacterAnimation>(LogGroup::TacticalView)) {}
@@ -171,6 +189,12 @@ bool CharacterAnimation::IsBaseIdle() const {
     return animator->CurrentState(IdleLayer).IsName(BaseIdleHash);
 }
 
+engine::AssetRef<engine::AnimationController> CharacterAnimation::WithOwnClips(
+    const engine::AssetRef<engine::AnimationController>& controller, ReplaceAnimationType kind) const {
+    const auto* own = GetComponent<ReplaceAnimations>();
+    return own && controller ? own->Replace(controller, kind) : controller;
+}
+
 std::optional<engine::AnimatorState> CharacterAnimation::GetCurrentStateAndPlay(const std::string& node,
                                                                                 std::int32_t layer,
                                                                                 float normalizedTime) {
@@ -190,8 +214,9 @@ engine::Task<> CharacterAnimation::SetMainController(engine::AssetRef<engine::An
                                                      std::optional<std::string> startNode, std::int32_t layer) {
     engine::Handle<engine::Animator> animator = animator_;
     if (!animator) co_return;
+    mainController_ = controller;
     // A figure without clips of its own plays the weapon's controller as it is.
-    animator->SetController(controller);
+    animator->SetController(WithOwnClips(controller, ReplaceAnimationType::Main));
     co_await engine::WaitUntil([animator] { return !animator || animator->IsInitialized(); });
     if (!animator) co_return;
     animator->SetInteger(BodyTypeHash, static_cast<std::int32_t>(bodyType));
@@ -210,8 +235,13 @@ engine::Task<> CharacterAnimation::SetMainController(engine::AssetRef<engine::An
 void CharacterAnimation::SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) {
     auto* animator = animator_.Get();
     if (!animator) return;
-    if (animator->IsInitialized()) lastState_ = animator->SaveState();
-    animator->SetController(controller);
+    // A second ability's controller over the first keeps the controller and the state from before either.
+    if (!lastState_) {
+        // A figure whose weapon brought no controller goes back to its own.
+        if (!mainController_) mainController_ = animator->Controller();
+        if (animator->IsInitialized()) lastState_ = animator->SaveState();
+    }
+    animator->SetController(WithOwnClips(controller, ReplaceAnimationType::Ability));
     SetInteger(BodyTypeHash, static_cast<std::int32_t>(bodyType));
     SetTrigger(ShotHash);
 }

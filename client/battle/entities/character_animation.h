@@ -66,6 +66,29 @@ SCORVEX_ENUM(IdleType, None, Stan, Cough, Frozen, Burn, Trap, Breathe, Fuck, Sla
              Talk5, Talk6, Talk7, Talk8, Mercy, Victory, Cover, CoverBackward, CoverForward, CoverLeft, CoverRight,
              CoverFull)
 
+/// Whose clips a figure's own replacements stand in for: the weapons' controllers or the abilities'.
+enum class ReplaceAnimationType : std::int32_t { Main = 0, Ability = 1 };
+SCORVEX_ENUM(ReplaceAnimationType, Main, Ability)
+
+/// A figure's own clips in place of those of the shared controllers, by the clip's name there.
+class ReplaceAnimations final : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    struct Replacement {
+        static const RecordType& Table();
+
+        std::string name;
+        ReplaceAnimationType kind = ReplaceAnimationType::Main;
+        engine::AssetRef<engine::AnimationClip> clip;
+    };
+    std::vector<Replacement> replacements;
+
+    /// `controller` with this figure's clips of that kind; a replacement without a clip is logged and left out.
+    engine::AssetRef<engine::AnimationController> Replace(
+        const engine::AssetRef<engine::AnimationController>& controller, ReplaceAnimationType kind) const;
+};
+
 /// The bones and places of a figure that the rest of the battle holds by: the weapon goes in the right hand, the
 /// aim turns the spine, attackers aim at the chest.
 class BodyHolders final : public engine::Component {
@@ -153,6 +176,10 @@ public:
                                      std::optional<std::string> startNode, std::int32_t layer);
     /// Puts an ability's controller on, keeping the weapon controller's state for `SetMainController`.
     void SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller);
+    /// The controller that the last ability's took the place of: the figure's own when its weapon has none.
+    const engine::AssetRef<engine::AnimationController>& MainController() const { return mainController_; }
+    /// A trigger of the controller playing now, when it has one of that name.
+    void SetTrigger(engine::NameHash name);
     /// Whether a state of the weapon's controller is kept.
     bool HasSavedState() const { return lastState_.has_value(); }
 
@@ -181,9 +208,11 @@ private:
     void SetInteger(engine::NameHash name, std::int32_t value);
     void SetFloat(engine::NameHash name, float value);
     void SetBool(engine::NameHash name, bool value);
-    void SetTrigger(engine::NameHash name);
     ActionStatus TurnTorso(engine::Quat rotation, bool back);
     engine::Node* SpineNode() const;
+    /// `controller` with the figure's own clips of that kind, when it has any.
+    engine::AssetRef<engine::AnimationController> WithOwnClips(
+        const engine::AssetRef<engine::AnimationController>& controller, ReplaceAnimationType kind) const;
 
     GameLog& Log;
     engine::Handle<ICharacter> owner_;
@@ -198,6 +227,7 @@ private:
     bool backTorsoRotate_ = false;
     float t_ = 0;
     std::optional<engine::AnimatorState> lastState_;
+    engine::AssetRef<engine::AnimationController> mainController_;
 };
 
 /// One per battle: every ten seconds or so one idle figure on screen does something of its own (talks on the phone,

@@ -5,11 +5,13 @@
 #include "base/failures.h"
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/presentations/ability_manager.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
+#include "shared/world/tactical/ability.h"
 
 namespace scorvex {
 
@@ -78,8 +80,29 @@ void DynamicObjectOf<Base>::SetDefaultAbilityTemplateId(const std::string& id) {
 }
 
 template <class Base>
+AbilityManager* DynamicObjectOf<Base>::abilities() const {
+    return this->template GetComponent<AbilityManager>();
+}
+
+template <class Base>
+engine::Task<> DynamicObjectOf<Base>::InitializeAbilities() {
+    if (AbilityManager* manager = abilities()) co_await manager->Initialize(std::nullopt);
+}
+
+template <class Base>
+void DynamicObjectOf<Base>::CancelAllAbility() {
+    if (AbilityManager* manager = abilities()) manager->CancelAllAbility();
+}
+
+template <class Base>
 void DynamicObjectOf<Base>::SetCurrentAbility(const std::string& abilityTemplateId) {
-    currentAbility_ = abilityTemplateId;
+    if (AbilityManager* manager = abilities()) manager->SetCurrentAbility(abilityTemplateId);
+}
+
+template <class Base>
+std::string DynamicObjectOf<Base>::CurrentAbility() const {
+    const AbilityManager* manager = abilities();
+    return manager && manager->Current() ? manager->Current()->TemplateId : std::string();
 }
 
 template <class Base>

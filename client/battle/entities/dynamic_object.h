@@ -64,17 +64,18 @@ public:
 
     /// Placed objects and fighters present their abilities themselves.
     SequencePtr UseAbility(const WrapperPtr& e) override;
-    AbilityManager* abilities() const override { return nullptr; }
+    /// The ability manager on its object.
+    AbilityManager* abilities() const override;
     /// A placed object has nothing to finish when one of its abilities has been shown.
     void OnActionComplete(IAbilityBehaviour* ability) override;
 
-    /// The presentations of its abilities, made, stopped and chosen; nothing until an ability manager is on the
-    /// object.
-    virtual engine::Task<> InitializeAbilities() { co_return; }
-    virtual void CancelAllAbility() {}
+    /// The presentations of its abilities, made, stopped and chosen through its ability manager; an object without
+    /// one has none.
+    virtual engine::Task<> InitializeAbilities();
+    virtual void CancelAllAbility();
     virtual void SetCurrentAbility(const std::string& abilityTemplateId);
-    /// The ability last made current.
-    const std::string& CurrentAbility() const { return currentAbility_; }
+    /// The template id of the current ability; empty for none.
+    std::string CurrentAbility() const;
 
     engine::Node* TargetAim() const override { return targetAim ? targetAim.Get() : &this->GetNode(); }
     engine::Node* shadowProjector() const { return shadowProjector_.Get(); }
@@ -122,7 +123,6 @@ private:
     bool isInactive_ = false;
     engine::Handle<engine::Node> shadowProjector_;
     engine::Handle<engine::Node> receiver_;
-    std::string currentAbility_;
 };
 
 extern template class DynamicObjectOf<IDynamicObject>;

@@ -1,9 +1,9 @@
 #include "client/battle/grid/grid_indication.h"
 
+#include "client/battle/entities/contracts.h"
 #include "client/battle/grid/tile_3d.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/scene/static_object.h"
-#include "client/battle/entities/contracts.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/battle_assets.h"
 #include "client/ui/scene/geometry.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/battle/scene/map_3d.h"
 #include "client/battle/entities/contracts.h"
+#include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/game_services.h"
 #include "client/ui/scene/geometry.h"

@@ -162,6 +162,18 @@ void UiStateMachine::MoveToUiPlaycardSkinSelectState(Shared<PlaycardData> playca
     NamedMove<UiPlaycardSkinSelectState>();
 }
 
+void UiStateMachine::MoveToUiPlaycardInfoState(Shared<PlaycardData> playcardData, bool isPremiumPayment) {
+    Parameters.PlaycardData.SetSilently(std::move(playcardData));
+    Parameters.IsPremiumPayment.SetSilently(isPremiumPayment);
+    NamedMove<UiPlaycardInfoState>();
+}
+
+void UiStateMachine::MoveToUiWeaponInfoState(Shared<PlaycardData> playcardData, bool isPremiumPayment) {
+    Parameters.PlaycardData.SetSilently(std::move(playcardData));
+    Parameters.IsPremiumPayment.SetSilently(isPremiumPayment);
+    NamedMove<UiWeaponInfoState>();
+}
+
 void UiStateMachine::MoveToUiTournamentRewardState(Shared<api::PendingRewardInfo> pendingRewardInfo) {
     Parameters.PendingRewardInfo.SetSilently(std::move(pendingRewardInfo));
     NamedMove<UiTournamentRewardState>();

@@ -126,6 +126,8 @@ public:
     void MoveToUiPlaycardLevelUpState(Shared<PlaycardData> playcardData);
     void MoveToUiPlaycardLevelUpListState(SharedList<const UpgradeTokenTemplate*> playcardUpgradeEvents);
     void MoveToUiPlaycardSkinSelectState(Shared<PlaycardData> playcardData);
+    void MoveToUiPlaycardInfoState(Shared<PlaycardData> playcardData, bool isPremiumPayment);
+    void MoveToUiWeaponInfoState(Shared<PlaycardData> playcardData, bool isPremiumPayment);
     void MoveToUiTournamentRewardState(Shared<api::PendingRewardInfo> pendingRewardInfo);
     void MoveToUiLeagueRewardState(Shared<UiSeasonFinishedEvent> uiSeasonFinishedEvent);
     void MoveToUiTutorialBattleState(const CampaignMission* campaignMission);

@@ -7,10 +7,13 @@
 #include "client/core/ui_helper.h"
 #include "client/ui/popups/popup_blob.h"
 #include "client/ui/popups/popup_data.h"
+#include "engine/tasks/task.h"
 
 namespace scorvex {
 
+class GameData;
 class PlaycardData;
+struct PlaycardSkinSet;
 class UiCanvas;
 class UiPopupCanvas;
 struct CharacterDialogue;
@@ -59,6 +62,11 @@ public:
     void ShowNotEnoughMoney(std::string itemId, std::int32_t realCost);
     /// Offers the next level, and buys it if the player agrees.
     void ShowPlaycardUpdatePopup(const PlaycardData& playcardData);
+    /// The badge, name and effects of the playcard's own gang or of its second; the second tells whether it is still
+    /// locked. Nothing for a gang that the playcard lacks.
+    engine::Task<> ShowSkinSetInfo(Shared<PlaycardData> playcardData, bool second);
+    /// Each effect of the set with its three values in green, or else the set's description.
+    static std::string GetTribeDescription(const PlaycardSkinSet& playcardSkinSet, const scorvex::GameData& gameData);
 
     void ShowBlobPopUp(std::string message, PopUpPosition type, engine::Node& parent, engine::Vec3 position);
     /// Closes the tooltip bubble, if one is open.

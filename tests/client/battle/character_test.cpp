@@ -12,7 +12,10 @@
 #include "client/battle/entities/death_presentation.h"
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/presentations/ability_manager.h"
 #include "client/battle/view/world_spawner.h"
+#include "client/bus/battle_view_events.h"
+#include "client/bus/message_broker.h"
 #include "client/core/battle_assets.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
@@ -24,10 +27,12 @@
 #include "engine/world/camera.h"
 #include "engine/world/figure.h"
 #include "engine/world/physics.h"
+#include "engine/world/shapes.h"
 #include "shared/events/ability_events.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/client/battle/shipped_fighters.h"
+#include "tests/client/battle/stub_entities.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/world/battle_fixture.h"
 #include "tools/content/assets/battle_maps.h"
@@ -51,17 +56,19 @@ public:
     bool HasReloadIcon() const override { return true; }
     void ActivateReloadIcon() override {}
     void SetReloadIconColor(engine::Color) override {}
-    void ReloadIconVisible(bool) override {}
+    void ReloadIconVisible(bool value) override { reloadIcon = value; }
 
-    bool visible = true, lifeBar = true, buff = true;
+    bool visible = true, lifeBar = true, buff = true, reloadIcon = false;
     float life = -1, defence = -1;
     std::vector<HUDElement> floats;
 };
 
 /// A pistol that notes whether it is drawn.
-class HeldWeapon final : public StubWeaponOf<> {
+class HeldWeapon final : public StubWeapon {
 public:
     static const RecordType& Table();
+
+    HeldWeapon() { templateId = "Pistol"; }
 };
 
 SCORVEX_COMPONENT(RecordedHud, HUDLayout)
@@ -115,6 +122,8 @@ TEST_F(ShippedFighter, IsSpawnedWithItsAnimationBodyAndLimbs) {
     ASSERT_NE(hero.characterAnimation(), nullptr);
     ASSERT_NE(hero.holders(), nullptr);
     ASSERT_NE(hero.ragDoll(), nullptr);
+    ASSERT_NE(hero.abilities(), nullptr);
+    EXPECT_EQ(hero.CurrentAbility(), "RangedAttack") << "a gun's fighter shoots first";
     EXPECT_TRUE(AnimatorOf(hero).IsInitialized());
     EXPECT_EQ(hero.holders()->RightHand->Name(), "RightHand");
     EXPECT_EQ(hero.TargetAim(), hero.holders()->Chest.Get()) << "attackers aim at the chest";
@@ -127,6 +136,20 @@ TEST_F(ShippedFighter, IsSpawnedWithItsAnimationBodyAndLimbs) {
     EXPECT_TRUE(hero.BulletCollider);
     EXPECT_EQ(hero.FakeShadow()->Name(), "Shadow");
     EXPECT_THAT(hero.ToString(), testing::StartsWith("Character playcardId: "));
+
+    // Its panel follows its model, and the screens hear that it changed.
+    int updates = 0;
+    MessageBroker::Ui.Receive<UiBattleUpdateHudEvent>().Subscribe(
+        fixture.View(), [&](const auto& update) { updates += update.character.Get() == &hero ? 1 : 0; });
+    hero.model()->HitPoints = 25;
+    hero.model()->ShotsLeft = 0;
+    hero.UpdateData(std::nullopt);
+    hero.CheckReload();
+    const auto* hud = dynamic_cast<RecordedHud*>(hero.HUD());
+    EXPECT_FLOAT_EQ(hud->life, 0.25f);
+    EXPECT_FLOAT_EQ(hud->defence, 0);
+    EXPECT_TRUE(hud->reloadIcon) << "an empty magazine shows the reload icon";
+    EXPECT_EQ(updates, 1);
 
     hero.SetVisible(false);
     EXPECT_FALSE(hero.Renderer()->IsEnabled());
@@ -298,6 +321,7 @@ TEST_F(ShippedFighter, DiesOnceFallsLimpAndLeavesItsBodyBehind) {
         EXPECT_EQ(body.GetComponent<Character>(), nullptr);
         EXPECT_EQ(body.GetComponent<CharacterAnimation>(), nullptr);
         EXPECT_EQ(body.GetComponent<BodyHolders>(), nullptr);
+        EXPECT_EQ(body.GetComponent<AbilityManager>(), nullptr);
         EXPECT_EQ(body.GetComponent<engine::Animator>(), nullptr);
         EXPECT_FALSE(hud) << "the panel goes";
         EXPECT_FALSE(weapon) << "and the weapon";
@@ -338,6 +362,23 @@ TEST_F(ShippedFighter, ReloadsUntilItsAnimationSaysItIsDone) {
         hero.Weapon()->SetWeponTemplateId("Knife");
         EXPECT_EQ(hero.Reload(AbilityIsUsedEvent{})->Count(), 0) << "a blade has nothing to reload";
     }
+}
+
+TEST_F(ShippedFighter, TheGhostOfAMoveIsTheBodyWithItsWeaponInItsIdle) {
+    Character& hero = Spawn({2, 3});
+    EXPECT_EQ(hero.GhostMesh(), nullptr) << "not without a weapon";
+    HeldWeapon& pistol = Arm(hero);
+    auto& picture = engine::Node::Create("Model", &pistol.GetNode()).AddComponent<engine::SpriteRenderer>();
+    fixture.engine.Step(1, 1 / 30.f);
+    const FigureSnapshot* ghost = hero.GhostMesh();
+    ASSERT_NE(ghost, nullptr);
+    std::size_t parts = 0;
+    for (const auto* part : hero.GetNode().GetComponentsInChildren<engine::FigurePart>()) parts += part ? 1 : 0;
+    ASSERT_EQ(ghost->pieces.size(), parts + 1);
+    EXPECT_EQ(ghost->pieces.back().renderer.Get(), &picture);
+    // Where the weapon lies in the idle's pose, relative to the fighter, which is about where it is now.
+    const engine::Mat4 now = hero.GetNode().LocalToWorld().Inverse() * picture.GetNode().LocalToWorld();
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(ghost->pieces.back().placement.M[i], now.M[i], 0.01f);
 }
 
 TEST_F(ShippedFighter, WithoutALimpBodyItPlaysItsDeathAndTakesTheTimeGiven) {

@@ -216,6 +216,39 @@ TEST(CharacterAnimationTest, AControllerWithoutTheIdleTypeStillTakesTheSubIdleAn
     figure.DestroyNow();
 }
 
+TEST(CharacterAnimationTest, AFigurePlaysItsOwnClipsInTheSharedController) {
+    TestEngine game;
+    game.Mount(
+        {{"assets/shared.controller", std::string("states: {Idle: {clip: {length: 1}}, Shot: {clip: {length: 2}}}\n")},
+         {"assets/swagger.anim", std::string("length: 3\n")}});
+    Node& figure = Node::Create("Figure");
+    figure.SetActive(false);
+    auto& animator = figure.AddComponent<engine::Animator>();
+    auto& own = figure.AddComponent<ReplaceAnimations>();
+    const auto swagger = engine::Assets::Current().Load<engine::AnimationClip>("swagger");
+    ASSERT_TRUE(swagger);
+    own.replacements = {{.name = "Idle", .kind = ReplaceAnimationType::Main, .clip = swagger},
+                        {.name = "Shot", .kind = ReplaceAnimationType::Main, .clip = nullptr},
+                        {.name = "Shot", .kind = ReplaceAnimationType::Ability, .clip = swagger}};
+    auto& animation = figure.AddComponent<CharacterAnimation>();
+    figure.SetActive(true);
+    const auto shared = engine::Assets::Current().Load<engine::AnimationController>("shared");
+
+    animation.SetMainController(shared, std::nullopt, 0).Forget();
+    game.Step(1, 1 / 30.f);
+    ASSERT_TRUE(animator.Controller());
+    EXPECT_EQ(animator.Controller()->Base(), shared) << "an override of the weapon's controller";
+    EXPECT_FLOAT_EQ(animator.CurrentState(0).Length, 3) << "its idle is the figure's own";
+    animator.Play("Shot");
+    EXPECT_FLOAT_EQ(animator.CurrentState(0).Length, 2) << "the empty replacement is left out";
+
+    animation.SetAbilityController(shared);
+    animator.Play("Shot");
+    EXPECT_FLOAT_EQ(animator.CurrentState(0).Length, 3) << "an ability's controller takes the ability clips";
+    EXPECT_EQ(animation.MainController(), shared);
+    figure.DestroyNow();
+}
+
 // Effects on a body.
 
 class BodyEffects : public testing::Test {

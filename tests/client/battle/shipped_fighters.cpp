@@ -53,6 +53,8 @@ void ShippedFighters::MakeGrid(std::vector<std::pair<Point, CellState>> cells) {
 Character& ShippedFighters::Spawn(Point at, TeamId team) {
     const BattleEntity entity = battle.Spawn({.Team = team, .At = at});
     const auto made = spawner->SpawnPlaycard(entity, team, at);
+    // The presentations of its abilities load meanwhile.
+    for (int frame = 0; frame < 60 && !made.IsDone(); ++frame) fixture.engine.Step(1, 1 / 30.f);
     fixture.engine.Step(1, 1 / 30.f);
     auto* character = made.IsDone() ? dynamic_cast<Character*>(made.Result().Get()) : nullptr;
     if (!character) throw std::runtime_error("the shipped fighter was not made");

@@ -32,38 +32,4 @@ protected:
     std::unique_ptr<WorldSpawner> spawner;
 };
 
-/// Every member of `IWeapon`, on top of `Base`; of the template "Pistol", without a controller of its own.
-template <class Base = IWeapon>
-class StubWeaponOf : public Base {
-public:
-    engine::AssetRef<engine::AnimationController> Controller() const override { return nullptr; }
-    engine::Vec3 PivotOffset() const override { return {}; }
-    engine::Vec3 PivotRotation() const override { return {}; }
-    SequencePtr Use(engine::Vec3) override { return std::make_shared<SequenceOfAction>(); }
-    void StartAttack() override {}
-    void EndAttack() override {}
-    void Enable(bool) override {}
-    const std::string& WeponTemplateId() const override { return templateId; }
-    void SetWeponTemplateId(const std::string& id) override { templateId = id; }
-    void SetOwner(ICharacter*) override {}
-    scorvex::DamageType DamageType() const override { return DamageType::SingleHit; }
-    void SetVisible(bool value) override { visible = value; }
-    scorvex::AttackType AttackType() const override { return AttackType::Attack1; }
-    engine::Node* Aim() const override { return &this->GetNode(); }
-    const std::string& AttackAimNode() const override { return none_; }
-    std::int32_t AttackLayer() const override { return 0; }
-    const std::string& IdleNode() const override { return none_; }
-    std::int32_t IdleLayer() const override { return 0; }
-    void VisualizeShot() override {}
-    void SetDoAtTheMomentOfAttack(std::function<void()>) override {}
-    void SetDoBeforeAttack(std::function<void()>) override {}
-    void SetDoAfterAttack(std::function<void()>) override {}
-
-    std::string templateId = "Pistol";
-    bool visible = true;
-
-private:
-    std::string none_;
-};
-
 }  // namespace scorvex::test

@@ -9,7 +9,6 @@
 #include "engine/scene/fields.h"
 #include "engine/tasks/task.h"
 #include "tests/client/battle/fake_view.h"
-#include "tests/client/battle/shipped_fighters.h"
 #include "tests/client/battle/stub_entities.h"
 #include "tests/support/world/battle_fixture.h"
 
@@ -44,11 +43,9 @@ public:
     std::string current;
 };
 
-class FakeWeapon final : public StubWeaponOf<> {
+class FakeWeapon final : public StubWeapon {
 public:
     static const RecordType& Table();
-
-    FakeWeapon() { templateId.clear(); }
 };
 
 SCORVEX_COMPONENT(FakeFigure, Character)

@@ -1,27 +1,40 @@
 // The gang screen: the list with its filters, the picked fighter's panel, and where its buttons lead.
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/helpers/reward_helper.h"
+#include "client/ui/helpers/weapons_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/gang/filter_canvases.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/gang/playcard_info_canvas.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
+#include "client/ui/screens/playcard/experience_canvas.h"
+#include "client/ui/screens/playcard/full_screen_canvas.h"
+#include "client/ui/screens/playcard/info_screens.h"
 #include "client/ui/screens/playcard/level_up_canvas.h"
+#include "client/ui/screens/playcard/management_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/training/training_state.h"
+#include "client/ui/widgets/buy_button.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "client/ui/widgets/cards/card_lists.h"
 #include "shared/commands/strategy/squad_commands.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/localization_string.h"
 #include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/items.h"
 #include "shared/data/strategy/playcards.h"
 #include "tests/client/ui/training_fixture.h"
 
@@ -380,6 +393,299 @@ TEST_F(PlaycardScreenTest, BonusesShowInBoldGreenOnlyWhenThereAreAny) {
     EXPECT_EQ(UiPlaycardParametersInfoCanvas::WithBonus("120", 6), "120<color=green><b>  (+6)</b></color>");
     EXPECT_EQ(UiPlaycardParametersInfoCanvas::WithBonus("120", 0), "120");
     EXPECT_EQ(UiPlaycardParametersInfoCanvas::WithBonus("120", -2), "120");
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+class PlaycardViewsTest : public PlaycardScreenTest {
+protected:
+    template <class T>
+    T& CanvasOf() const {
+        return dynamic_cast<T&>(Dereference(Canvases().FindCanvas(NameOfClass<T>())));
+    }
+    /// Raises the player's playcard by that many levels, paying whatever it asks.
+    void Upgrade(const std::string& playcardTemplateId, int levels) {
+        auto& items = Player.Helpers().Items;
+        for (int level = 0; level < levels; ++level) {
+            Player.Give({{playcardTemplateId, 1000}, {"Money", 1000000}});
+            UpgradePlaycardCommand upgrade;
+            upgrade.PlaycardItemId = items.GetItem(items.List(playcardTemplateId).First()).Id;
+            Player.Run(upgrade);
+        }
+        RefillCards();
+    }
+};
+
+TEST_F(PlaycardViewsTest, TheFullScreenViewShowsEachPictureOfTheLevelsReachedOnceAndStepsBetweenThem) {
+    // Each table row: levels gained, then what the list shows, which is each picture of the levels reached once.
+    for (const int gained : {2, 7}) {  // to levels 3 and 10, the last
+        SCOPED_TRACE(gained);
+        Upgrade("Ivan", gained);
+        OpenManagement("Ivan");
+        const auto& ivan = *Core().ItemsCache->PlaycardCardsData.At("Ivan");
+        std::set<std::string> pictures;
+        for (int level = 1; level <= ivan.Level(); ++level) {
+            pictures.insert(UiIconHelper::GetBigIconId(*ivan.CurrentSkinTemplate()->IconSet, level));
+        }
+        Ui.Click("UiPlaycardParametersInfoCanvas/Picture/FullScreenPlaycardButton");
+        Settle();
+        ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardSrollState>());
+        auto& view = CanvasOf<UiPlaycardFullScreenCanvas>();
+        const auto count = static_cast<std::int32_t>(pictures.size());
+        ASSERT_EQ(view.Shown().size(), pictures.size());
+        EXPECT_EQ(view.List().SelectedIndex(), count - 1) << "it opens on the newest";
+        EXPECT_EQ(Shown("UiPlaycardFullScreenCanvas/Stage/LeftButton"), count > 1);
+        EXPECT_FALSE(Shown("UiPlaycardFullScreenCanvas/Stage/RightButton"));
+        EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+        Ui.Screenshot(Format("playcard-full-screen-{0}", ivan.Level()));
+        if (count > 1) {
+            Ui.Click("UiPlaycardFullScreenCanvas/Stage/LeftButton");
+            Settle();
+            EXPECT_EQ(view.CurrentSelected(), count - 2);
+            EXPECT_TRUE(Shown("UiPlaycardFullScreenCanvas/Stage/RightButton"));
+        }
+        Machine().MoveBack();
+        Settle();
+        EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+    }
+
+    // Another playcard, at level 1: its one picture, and no buttons.
+    auto& view = CanvasOf<UiPlaycardFullScreenCanvas>();
+    const auto& bishop = Core().ItemsCache->PlaycardCardsData.At("Bishop");
+    Machine().MoveToUiPlaycardSrollState(bishop);
+    Settle();
+    ASSERT_EQ(view.Shown().size(), 1u);
+    EXPECT_NE(view.Shown()[0].SpriteToSet.Get(), UiResourcesHelper::TransparentSprite().Get());
+    EXPECT_FALSE(Shown("UiPlaycardFullScreenCanvas/Stage/LeftButton"));
+    EXPECT_FALSE(Shown("UiPlaycardFullScreenCanvas/Stage/RightButton"));
+}
+
+TEST_F(PlaycardViewsTest, TheLevelUpShowsThePlaycardBehindItWithItsCardsAndCost) {
+    Player.Give({{"Ivan", 13}});
+    RefillCards();
+    OpenManagement("Ivan");
+    const auto& ivan = Core().ItemsCache->PlaycardCardsData.At("Ivan");
+    Machine().MoveToUiPlaycardLevelUpState(ivan);
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardLevelUpState>());
+    auto& management = CanvasOf<UiPlaycardManagementCanvas>();
+    EXPECT_EQ(management.Playcard(), ivan);
+    EXPECT_EQ(TextAt("UiPlaycardManagementCanvas/Middle/Name"), ivan->CurrentSkinTemplate()->Item->DisplayName.Value());
+    EXPECT_EQ(TextAt("UiPlaycardManagementCanvas/Middle/Level/Count/Text"),
+              Format("{0}/{1}", ivan->CardQuantity(), ivan->CardsCountForLevelUp()));
+    EXPECT_EQ(TextAt("UiPlaycardManagementCanvas/Middle/Lines/Class"),
+              Texts().PlaycardClassLabel() +
+                  Player.Data->FindLocalizationString("PlaycardClass" + EnumName(ivan->PlaycardTemplate->Class))
+                      ->Text.Value());
+    EXPECT_EQ(TextAt("UiPlaycardManagementCanvas/Middle/Stats/AttackZone/Value"), ivan->WeaponAttackZone())
+        << "on this screen the attack zone has the label named for it";
+    EXPECT_EQ(TextAt("UiPlaycardManagementCanvas/Middle/Stats/Speed/Value"), std::to_string(ivan->Speed()));
+    EXPECT_EQ(Shown("UiPlaycardManagementCanvas/Middle/Level/Upgrade/PlaycardLevelUpButton/Alert"),
+              ivan->CardQuantity() >= ivan->CardsCountForLevelUp());
+    EXPECT_EQ(TextAt("UiPlaycardManagementCanvas/Middle/Level/Upgrade/Cost"),
+              Texts().PlaycardInfoUpgradeCostLabel(std::to_string(ivan->UpgradeCost())));
+    EXPECT_FALSE(Shown("UiPlaycardManagementCanvas/Middle/Level/Maxed"));
+    Ui.Screenshot("playcard-level-up-over-management");
+    // The screen behind, seen by itself.
+    CanvasOf<UiPlaycardLevelUp>().Hide();
+    Settle();
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    Ui.Screenshot("playcard-management-behind-level-up");
+
+    EXPECT_FLOAT_EQ(UiPlaycardManagementCanvas::ProgressOf(12, 10), 1.2f) << "spare cards beyond the need overflow";
+    EXPECT_THROW(management.SetPlaycard(nullptr), ArgumentNullException);
+}
+
+TEST_F(PlaycardViewsTest, UpgradeTokensShowTheirLevelUpsFromTheLastToTheFirstAndThenGoBack) {
+    Player.Give({{"Thug", 1}, {"Sheriff", 1}});
+    RefillCards();
+    OpenGang();
+    const auto& data = *Player.Data;
+    std::vector<const UpgradeTokenTemplate*> tokens;
+    for (const char* id : {"Ivan_lvl_3", "Thug_lvl_7", "Sheriff_lvl_7"}) {
+        tokens.push_back(&Dereference(data.FindUpgradeTokenTemplate(id)));
+    }
+    // The purchase that brought them is made from the hub; any state with the route will do.
+    Machine().GetState<UiGangState>().PossibleRoutesSet.push_back(NameOfClass<UiPlaycardLevelUpListState>());
+    Machine().MoveToUiPlaycardLevelUpListState(std::make_shared<std::vector<const UpgradeTokenTemplate*>>(tokens));
+    Settle();
+    std::vector<std::string> shown;
+    for (int guard = 0; guard < 5 && Machine().IsCurrentState<UiPlaycardLevelUpState>(); ++guard) {
+        shown.push_back(Machine().GetState<UiPlaycardLevelUpState>().PlaycardData()->PlaycardTemplate->Id);
+        if (shown.size() == 1) Ui.Screenshot("playcard-level-up-list");
+        Ui.Click("UiPlaycardLevelUp/Continue");
+        Settle();
+    }
+    EXPECT_THAT(shown, testing::ElementsAre("Sheriff", "Thug", "Ivan"));
+    EXPECT_TRUE(Machine().IsCurrentState<UiGangState>()) << "back where the purchase was made";
+    EXPECT_TRUE(Machine().Parameters.PlaycardUpgradeEvents.Value()->empty());
+    EXPECT_FALSE(CanvasOf<UiPlaycardManagementCanvas>().IsShown());
+
+    const std::vector<float> scales = {UiPlaycardLevelUpListCanvas::ScaleOf(0, 3),
+                                       UiPlaycardLevelUpListCanvas::ScaleOf(1, 3),
+                                       UiPlaycardLevelUpListCanvas::ScaleOf(2, 3)};
+    EXPECT_THAT(scales, testing::ElementsAre(testing::FloatEq(0.85f), testing::FloatEq(0.9f), testing::FloatEq(0.95f)));
+}
+
+TEST_F(PlaycardViewsTest, TheExperienceScreenListsEachPlaycardAndLeavingItEmptiesWhatWaited) {
+    OpenTraining();
+    auto experience = std::make_shared<ItemsWithQuantity>();
+    experience->TryAdd("Ivan", 3);
+    experience->TryAdd("Bishop", 1);
+    auto& rewards = Core().UiService.UiHelper<RewardHelper>();
+    rewards.ShowPlaycardsExp(experience);
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardExpState>());
+    EXPECT_EQ(CanvasOf<UiPlaycardExperienceReceivedCanvas>().ShownCount(), 2u);
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    Ui.Screenshot("playcard-experience");
+    Ui.Click("UiSkipCanvas/Next");
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiTrainingState>());
+    const auto& left = rewards.GetPlayCardsExpToShow();
+    EXPECT_TRUE(!left || left->empty());
+}
+
+TEST_F(PlaycardViewsTest, TheGangButtonsOfTheParametersShowTheirPopupsAndTheSecondIsLockedUntilFullyEquipped) {
+    // A fighter in the outfit of another gang counts for both.
+    Player.Give({{"Nettle", 1}, {"NettleHazmatSkin", 1}});
+    auto& items = Player.Helpers().Items;
+    EquipItemCommand wear;
+    wear.PlaycardItemId = items.GetItem(items.List("Nettle").First()).Id;
+    wear.ItemId = items.GetItem(items.List("NettleHazmatSkin").First()).Id;
+    wear.Slot = ItemSlot::Skin;
+    Player.Run(wear);
+    RefillCards();
+    const std::string id = "Nettle";
+    ASSERT_NE(Core().ItemsCache->PlaycardCardsData.At(id)->SecondSkinSetTemplate(), nullptr);
+    OpenManagement(id);
+    const auto& card = *Core().ItemsCache->PlaycardCardsData.At(id);
+
+    Ui.Click("UiPlaycardParametersInfoCanvas/Picture/TribeInfoButton");
+    Settle();
+    const UiPopupData first = Popups().Popup().CurrentPopupData();
+    EXPECT_EQ(first.PopupTitleItemData.Title, Texts().TribeInfoPopUpTitle());
+    EXPECT_EQ(first.PopupTitleItemData.FirstRow, card.CurrentSkinSetTemplate()->DisplayName.Value());
+    EXPECT_EQ(first.PopupParametersDescription,
+              UiPopUpHelper::GetTribeDescription(*card.CurrentSkinSetTemplate(), *Player.Data));
+    Ui.Screenshot("playcard-tribe-popup");
+    Popups().Popup().TryToClose();
+    Settle();
+
+    Ui.Click("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton");
+    Settle();
+    const UiPopupData second = Popups().Popup().CurrentPopupData();
+    EXPECT_EQ(second.PopupTitleItemData.FirstRow, card.SecondSkinSetTemplate()->DisplayName.Value());
+    ASSERT_TRUE(second.PopupDescriptionData.IsDefined) << "locked with fewer than five pieces";
+    EXPECT_EQ(second.PopupDescriptionData.Text, Texts().TribeLocked());
+    Ui.Screenshot("playcard-second-tribe-popup");
+}
+
+TEST_F(PlaycardViewsTest, TheOutfitButtonListsThePlaycardsOutfitsAndGoesBack) {
+    Player.Give({{"Nettle", 1}, {"NettleHazmatSkin", 1}});
+    RefillCards();
+    const std::string owner = "Nettle";
+    ASSERT_GT(Core().ItemsCache->PlaycardCardsData.At(owner)->PlaycardSkins().size(), 1u);
+    OpenManagement(owner);
+    Ui.Click("UiPlaycardParametersInfoCanvas/Picture/SkinButton");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardSkinSelectState>());
+    Ui.Screenshot("playcard-outfits");
+    Machine().MoveBack();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+}
+
+TEST_F(PlaycardViewsTest, TheLevelInfoSellsTheNextLevelForCardsOrGoldAtThePriceItCharges) {
+    auto& items = Player.Helpers().Items;
+    const auto& level = Player.Data->GetPlaycardLevelTemplate(1);
+    // One short of the cards that the level asks: only gold will do.
+    Player.Give({{"Ivan", level.PlaycardsForUpgrade - 1}, {"Money", 100000}, {"RealMoney", 10000}});
+    RefillCards();
+    OpenManagement("Ivan");
+    Ui.Click("UiPlaycardParametersInfoCanvas/Info/Level/Count");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardInfoState>());
+    auto& info = CanvasOf<UiPlaycardInfoScreenCanvas>();
+    auto& buy = dynamic_cast<UiBuyButtonComponent&>(
+        *Ui.Find("UiPlaycardInfoScreenCanvas/Buy/ShopLotBuyButton").GetComponent<UiBuyButtonComponent>());
+    EXPECT_FALSE(buy.Interactable()) << "too few cards to pay with them";
+    EXPECT_EQ(buy.ButtonStyle(), UiButtonStyleEnum::Green);
+    EXPECT_TRUE(Shown("UiPlaycardParametersScreenCanvas/Panel/Cards"));
+    EXPECT_EQ(TextAt("UiPlaycardParametersScreenCanvas/Panel/Cards/Count"),
+              Format("{0}/{1}", level.PlaycardsForUpgrade - 1, level.PlaycardsForUpgrade));
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    ShootInEveryLanguageAndSize("playcard-level-info");
+
+    // The gold tab: the other style, the gold price, and a purchase that takes what it shows.
+    Ui.Click("UiPlaycardParametersScreenCanvas/Panel/Tabs/ForGold");
+    Settle();
+    EXPECT_EQ(buy.ButtonStyle(), UiButtonStyleEnum::Yellow);
+    EXPECT_TRUE(buy.Interactable());
+    EXPECT_FALSE(Shown("UiPlaycardParametersScreenCanvas/Panel/Cards"));
+    const ItemsWithQuantity shown = info.Price();
+    ASSERT_TRUE(shown.Contains("RealMoney")) << "the cards that are missing are bought with gold";
+    Ui.Screenshot("playcard-level-info-gold");
+    ItemsWithQuantity before;
+    for (const auto& [id, count] : shown) before[id] = items.GetQuantity(id);
+    UpgradePlaycardCommand upgrade;
+    upgrade.PlaycardItemId = items.GetItem(items.List("Ivan").First()).Id;
+    upgrade.IsPaid = true;
+    Player.Run(upgrade);
+    ItemsWithQuantity taken;
+    for (const auto& [id, count] : shown) taken[id] = before[id] - items.GetQuantity(id);
+    EXPECT_EQ(taken, shown);
+
+    // With the cards it lacked, the cards tab takes money and cards.
+    Player.Give({{"Ivan", 40}});
+    RefillCards();
+    Machine().MoveBack();
+    Settle();
+    Machine().MoveToUiPlaycardInfoState(Core().ItemsCache->PlaycardCardsData.At("Ivan"), false);
+    Settle();
+    EXPECT_TRUE(buy.Interactable());
+    const ItemsWithQuantity ordinary = info.Price();
+    ASSERT_TRUE(ordinary.Contains("Money"));
+    EXPECT_FALSE(ordinary.Contains("RealMoney"));
+    before.clear();
+    for (const auto& [id, count] : ordinary) before[id] = items.GetQuantity(id);
+    upgrade.IsPaid = false;
+    Player.Run(upgrade);
+    taken.clear();
+    for (const auto& [id, count] : ordinary) taken[id] = before[id] - items.GetQuantity(id);
+    EXPECT_EQ(taken, ordinary);
+
+    EXPECT_FLOAT_EQ(UiPlaycardParametersScreenCanvas::GetFillAmountForCards(3, 6), 237.5f);
+    EXPECT_FLOAT_EQ(UiPlaycardParametersScreenCanvas::GetFillAmountForCards(0, 0), 475.0f);
+}
+
+TEST_F(PlaycardViewsTest, TheWeaponInfoShowsTheDamageNowAndTheGainOfTheNextLevel) {
+    Upgrade("Ivan", 2);
+    OpenManagement("Ivan");
+    Ui.Click("UiPlaycardParametersInfoCanvas/Info/Stats/Damage");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiWeaponInfoState>());
+    const auto& weapon = *Core().ItemsCache->PlaycardCardsData.At("Ivan")->CurrentWeaponData();
+    // A weapon that has never been levelled of its own goes by its playcard's level, as the playcard's damage does.
+    const auto& ivan = *Core().ItemsCache->PlaycardCardsData.At("Ivan");
+    ASSERT_EQ(weapon.WeaponComponent->Level, 0);
+    const std::int32_t now = ivan.WeaponDamage();
+    const std::int32_t next = WeaponsHelper::GetDamage(*weapon.WeaponComponent, *Player.Data, ivan.Level() + 1);
+    EXPECT_GT(next, now);
+    EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Name"), weapon.WeaponTemplate->Item->DisplayName.Value());
+    EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Damage/Value"), std::to_string(now));
+    EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Damage/Delta"),
+              next >= 1 ? Format("+{0}", next - now) : std::string("+"));
+    EXPECT_TRUE(Shown("UiWeaponParametersScreenCanvas/Panel/Tabs/ForBucks/Selected"));
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    ShootInEveryLanguageAndSize("weapon-info");
+    Machine().MoveBack();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
 }
 
 }  // namespace

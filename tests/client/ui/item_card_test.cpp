@@ -1,19 +1,29 @@
 // The item card: what it tells of an item, what a tap does by screen type, and which pictures it agrees to load.
 
+#include <map>
 #include <set>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/app/application.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/view_records.h"
+#include "client/ui/resources/colors.h"
 #include "client/ui/resources/resources.h"
+#include "client/ui/resources/time_formats.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/label.h"
 #include "shared/data/game_data.h"
+#include "shared/data/strategy/cars.h"
+#include "shared/data/strategy/cases.h"
 #include "shared/data/strategy/playcards.h"
+#include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/shop.h"
+#include "shared/data/strategy/tournaments.h"
+#include "shared/data/strategy/weapons.h"
+#include "shared/world/strategy/strategy_helpers.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace scorvex {
@@ -24,6 +34,13 @@ public:
 };
 
 SCORVEX_COMPONENT(UiTestItemsCanvas, UiCanvas)
+
+class UiTestPicturesCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+SCORVEX_COMPONENT(UiTestPicturesCanvas, UiCanvas)
 
 namespace test {
 namespace {
@@ -41,6 +58,7 @@ UiTestItemsCanvas:
   /Owned: {include: Items/ItemMiddleCard}
   /Bank: {include: Items/ItemMiddleCard}
   /Mod: {include: Items/ItemMiddleCard}
+  /Lot: {include: Items/ItemCard}
 )");
         Start();
         if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
@@ -119,6 +137,88 @@ TEST_F(ItemCardTest, EveryPieceOfGearHasAPictureOfItsOwn) {
         EXPECT_NE(loaded->Name, UiResourcesHelper::IconNotFoundSource) << piece.Id;
     }
     EXPECT_EQ(pictures.size(), count);
+}
+
+TEST_F(ItemCardTest, EveryWeaponUtilityItemAndCarHasAPictureOfItsOwn) {
+    std::map<std::string, std::string> owners;  // picture -> the thing that has it
+    const auto check = [&](const ItemTemplate& item, const std::string& path) {
+        const auto [held, isNew] = owners.emplace(path, item.Id);
+        EXPECT_TRUE(isNew) << item.Id << " shares " << path << " with " << held->second;
+        EXPECT_NE(UiResourcesHelper::Load(path)->Name, UiResourcesHelper::IconNotFoundSource) << item.Id;
+    };
+    const auto& data = *Player.Data;
+    for (const WeaponTemplate& weapon : data.GetWeaponTemplates())
+        check(*weapon.Item, weapon.Item->IconSet->Small->Path);
+    for (const UtilityItemTemplate& utility : data.GetUtilityItemTemplates()) {
+        check(*utility.Item, utility.Item->IconSet->Small->Path);
+    }
+    for (const CarTemplate& car : data.GetCarTemplates()) check(*car.Item, car.IconSet->Small->Path);
+    EXPECT_GT(owners.size(), 100u);
+
+    // All of them side by side, to be looked at.
+    std::string sheet =
+        "include: Widgets/Screen\nUiTestPicturesCanvas:\n/Sheet:\n  Box: {fill: 20}\n"
+        "  Grid: {cellSize: [112, 112], spacing: [6, 6], align: center}\n";
+    int i = 0;
+    for (const auto& [path, id] : owners) {
+        sheet += fmt::format(
+            "  /P{}:\n    Plate: {{color: panel, cut: 10}}\n    /I: {{Box: {{fill: 6}}, Image: "
+            "{{picture: {}, fit: contain}}}}\n",
+            i++, path);
+    }
+    AddCanvas<UiTestPicturesCanvas>(sheet);
+    Canvases().CreateCanvas<UiTestPicturesCanvas>().Show();
+    Ui.Step(4);
+    Ui.Screenshot("item-pictures");
+}
+
+TEST_F(ItemCardTest, ABankCardTellsItsLotOrPurchaseAndAFreeLotsTime) {
+    const auto& data = *Player.Data;
+    auto& card = Card("Lot");
+    card.SetItemForBank();
+    EXPECT_THROW(card.SetBankData(nullptr), ArgumentNullException);
+
+    const BankData free{.ShopLot = data.FindShopLot("FreeMoney")};
+    card.SetBankData(&free);
+    EXPECT_EQ(card.GetItemTemplate(), free.ShopLot->Item.Get());
+    const auto& renamed = free.ShopLot->NameOverride.Value();
+    EXPECT_EQ(Text("Lot/Name"), renamed.empty() ? free.ShopLot->Item->DisplayName.Value() : renamed);
+    EXPECT_EQ(Text("Lot/Count/Text"), "") << "a lot tells no count of what is owned";
+    const auto left = Player.Helpers().Shop.GetTimeToCycleRewardGeneration("FreeMoney");
+    const auto& timer = *Ui.Find("Lot/Timer/Text").GetComponent<engine::Label>();
+    if (left > TimeSpan::Zero) {
+        EXPECT_EQ(timer.Text, UiTimeHelper::ParseTimeToRefresh(left));
+        EXPECT_EQ(timer.Color, UiColor::GoldColor);
+    } else {
+        EXPECT_EQ(timer.Text, Player.Data->LocalizationStrings().BankFreeItemAvailable());
+        EXPECT_EQ(timer.Color, UiColor::MainScreenGreen);
+    }
+
+    Ui.Step(4);
+    EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty());
+    Ui.Screenshot("item-bank-card");
+
+    // A lot that does not renew has no timer; a purchase is named by the store's name.
+    const BankData bag{.ShopLot = data.FindShopLot("MoneyBag")};
+    card.SetBankData(&bag);
+    EXPECT_EQ(Ui.TryFind("Lot/Timer"), nullptr);
+    const BankData gold{.InAppPurchase = data.FindInAppPurchase("GoldBar")};
+    card.SetBankData(&gold);
+    EXPECT_EQ(Text("Lot/Name"), gold.InAppPurchase->Name.Value());
+    EXPECT_EQ(card.HeldShopLot(), nullptr);
+
+    // The tournament's case stands for a random car.
+    const BankData car{.IsFakeRandomCarCase = true};
+    card.SetBankData(&car);
+    EXPECT_TRUE(card.IsFakeCarCase());
+    EXPECT_EQ(Text("Lot/Name"), data.TournamentSettings().TournamentCase->Item->DisplayName.Value());
+    EXPECT_EQ(card.GetData()->ItemQuantity, 1);
+
+    // Binding an item again drops the lot.
+    card.SetData(Known("Money"));
+    EXPECT_EQ(card.HeldShopLot(), nullptr);
+    EXPECT_FALSE(card.IsFakeCarCase() && card.HeldInAppPurchase());
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 TEST_F(ItemCardTest, OnlyAKeyInsideTheAssetsIsLoadedFromGameData) {

@@ -74,6 +74,12 @@ TrainingFixture::TrainingFixture() {
                 }});
     States.Add<UiItemEquipmentSelectState>();
     States.Add<UiPlaycardLevelUpState>();
+    States.Add<UiPlaycardSrollState>();
+    States.Add<UiPlaycardSkinSelectState>();
+    States.Add<UiPlaycardLevelUpListState>();
+    States.Add<UiPlaycardExpState>();
+    States.Add<UiPlaycardInfoState>();
+    States.Add<UiWeaponInfoState>();
     Start();
     AddMissingHelpers<ProcessHelper, PlaycardSkinSetHelper, SingleCampaignHelper, UiMarkerHelper, LanguageHelper>();
     if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());

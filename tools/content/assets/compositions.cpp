@@ -29,9 +29,9 @@ Sheet OpenSheet(std::string_view svg, const Setting& place) {
     return {svg.substr(root + 4, rootEnd - root - 4), svg.substr(rootEnd + 1, end - rootEnd - 1)};
 }
 
-std::string Layers(const Setting& picture, const Sheet& sheet) {
+std::string Layers(const Setting& list, const Sheet& sheet) {
     std::string layers;
-    for (const Setting& layer : picture.Require(LayersKey).Items()) {
+    for (const Setting& layer : list.Items()) {
         const std::string_view text = layer.AsText();
         const auto id = text.substr(0, text.find(' '));
         if (!Contains(sheet.Body, fmt::format(" id=\"{}\"", id))) layer.Fail(fmt::format("there is no piece '{}'", id));
@@ -58,7 +58,17 @@ std::string Painted(std::string svg, const Setting& picture, const Setting& pale
 std::string Document(const Sheet& sheet, std::string_view layers, const Setting* variant) {
     if (!variant) return fmt::format("<svg{}><defs>{}</defs>{}</svg>", sheet.Attributes, sheet.Body, layers);
 
-    variant->AllowOnly({"blur", "density"});
+    variant->AllowOnly({"blur", "density", "under", "over"});
+    if (variant->Find("under") || variant->Find("over")) {
+        // A setting for the picture: pieces behind it and in front of it.
+        if (variant->Find("blur")) variant->Fail("a variant either blurs the picture or sets it among other pieces");
+        const auto around = [&](std::string_view key) {
+            const Setting* list = variant->Find(key);
+            return list ? Layers(*list, sheet) : std::string();
+        };
+        return fmt::format("<svg data-density=\"{}\"{}><defs>{}</defs>{}{}{}</svg>", variant->FloatOr("density", 1),
+                           sheet.Attributes, sheet.Body, around("under"), layers, around("over"));
+    }
     // A blur thins out at the edges, so it lies over the sharp picture.
     return fmt::format(
         "<svg data-density=\"{0}\"{1}><defs>{2}<filter id=\"variant\"><feGaussianBlur "
@@ -76,7 +86,7 @@ std::vector<ComposedPicture> ComposePictures(const Setting& recipe, std::string_
 
     std::vector<ComposedPicture> pictures;
     for (const Setting& picture : recipe.EntriesOf("pictures")) {
-        const auto layers = Layers(picture, sheet);
+        const auto layers = Layers(picture.Require(LayersKey), sheet);
         pictures.push_back({picture.Key(), Painted(Document(sheet, layers, nullptr), picture, palette)});
         for (const Setting& variant : recipe.EntriesOf("variants")) {
             pictures.push_back(

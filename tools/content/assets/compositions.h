@@ -20,6 +20,7 @@ struct ComposedPicture {
 ///     pieces: _people.svg                  # an SVG file beside it; each piece is an element with an id
 ///     palette: {skin: E8B08A}              # fills `var(--skin)`; any other name is left to the theme
 ///     variants: {_blur: {blur: 14, density: 0.25}}   # each picture once more, under a longer name
+///     variants: {_night: {under: [sky], over: [moon]}}  # or set among pieces behind and in front of it
 ///     pictures:
 ///       Ivan: {layers: [jacket, head, "cap rotate(4 200 120)"], skin: C98E63}   # bottom layer first
 ///

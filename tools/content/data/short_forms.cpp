@@ -1,5 +1,7 @@
 #include "tools/content/data/short_forms.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "shared/data/schema/schema.h"
 #include "tools/content/data/spellings.h"
@@ -85,13 +87,30 @@ void CompleteItem(const ItemOwner& owner, SourceNode& record) {
     if (const auto* id = record.Find("Id")) item.SetDefault("Id", id->Text);
 }
 
-/// `Picture` stands for every picture of an icon set that is not given by itself.
+/// `Levels` stands for the pictures of an icon set that go by a level, `Big1` to `Big10`, as the named picture with
+/// the level after it. `Picture` stands for every picture of an icon set that is not given by itself.
 void CompleteIconSet(std::string_view schema, SourceNode& iconSet) {
+    const auto fields = SchemaSet::All().FindByName(schema)->Fields().subspan(1);
+    if (const auto* levels = iconSet.Find("Levels")) {
+        auto picture = *levels;
+        const std::string stem = levels->Text;
+        std::erase_if(iconSet.Children, [](const SourceNode& member) { return member.Name == "Levels"; });
+        for (const auto& field : fields) {
+            const std::string_view name = field.Name;
+            const auto level = name.substr(std::min<std::size_t>(3, name.size()));
+            const bool byLevel = name.starts_with("Big") && !level.empty() &&
+                                 std::ranges::all_of(level, [](char c) { return c >= '0' && c <= '9'; });
+            if (!byLevel || iconSet.Find(name)) continue;
+            picture.Name = field.Name;
+            picture.Text = stem + std::string(level);
+            iconSet.Set(picture);
+        }
+    }
     const auto* written = iconSet.Find("Picture");
     if (!written) return;
     auto picture = *written;
     std::erase_if(iconSet.Children, [](const SourceNode& member) { return member.Name == "Picture"; });
-    for (const auto& field : SchemaSet::All().FindByName(schema)->Fields().subspan(1)) {
+    for (const auto& field : fields) {
         picture.Name = field.Name;
         if (!iconSet.Find(field.Name)) iconSet.Set(picture);
     }

@@ -222,50 +222,15 @@ void UiGangPlaycardInfoCanvas::PlaycardUpgradePressed() {
 // Gangs
 
 std::string UiGangPlaycardInfoCanvas::GetTribeDescription(const PlaycardSkinSet& playcardSkinSet) const {
-    if (playcardSkinSet.EffectInfos.empty()) return playcardSkinSet.SkinSetDescription.Value();
-    std::string text;
-    for (const auto& info : playcardSkinSet.GetEffectInfos()) {
-        const auto* label = GameData().FindLocalizationString(info.Label);
-        text += label ? label->Text.Value() : info.Label;
-        text += fmt::format(" <color=#00FF00><size=36>{}</size>/ <size=36>{}</size>/ <size=36>{}</size></color>",
-                            info.Values[0], info.Values[1], info.Values[2]);
-    }
-    return text;
+    return UiPopUpHelper::GetTribeDescription(playcardSkinSet, GameData());
 }
 
 engine::Task<> UiGangPlaycardInfoCanvas::ShowTribeInfo() {
-    if (!playcardData_) co_return;
-    if (const PlaycardSkinSet* skinSet = playcardData_->CurrentSkinSetTemplate()) {
-        co_await ShowSkinSetPopup(*skinSet, false);
-    }
+    co_await UiHelper<UiPopUpHelper>().ShowSkinSetInfo(playcardData_, false);
 }
 
 engine::Task<> UiGangPlaycardInfoCanvas::ShowSecondTribeInfo() {
-    if (!playcardData_) co_return;
-    if (const PlaycardSkinSet* skinSet = playcardData_->SecondSkinSetTemplate()) {
-        co_await ShowSkinSetPopup(*skinSet, true);
-    }
-}
-
-engine::Task<> UiGangPlaycardInfoCanvas::ShowSkinSetPopup(const PlaycardSkinSet& skinSet, bool second) {
-    const bool locked = second && IsSecondTribeLocked();
-    PictureRef icon = skinSet.IconSet ? co_await UiIconHelper::LoadAsync(*skinSet.IconSet->Small) : PictureRef();
-    if (!icon) icon = UiResourcesHelper::TransparentSprite();
-    const auto texts = Localization();
-    const auto color =
-        skinSet.UiColor.empty() ? engine::Color::White() : UiColorHelper::GetColorByHexCode(skinSet.UiColor);
-    UiPopupData page;
-    page.AddPopupMode(UiPopupMode::WithoutOkButton)
-        .AddTitle(ToUiSpriteData(icon, color), texts.TribeInfoPopUpTitle(), skinSet.DisplayName.Value())
-        .AddParameterDescription(GetTribeDescription(skinSet));
-    if (!second) {
-        if (!skinSet.SkinSetDescription.Value().empty()) page.AddDescription(skinSet.SkinSetDescription.Value());
-    } else if (locked) {
-        const auto& icons = UiHelper<UiPopUpHelper>().Popup().PopupIcons();
-        page.AddDescription(ToUiSpriteData(icons.LockSprite, engine::Color(1, 0, 0, 1)), texts.TribeLocked());
-    }
-    // Nothing follows the answer.
-    UiHelper<UiPopUpHelper>().ShowPopup(std::move(page));
+    co_await UiHelper<UiPopUpHelper>().ShowSkinSetInfo(playcardData_, true);
 }
 
 }  // namespace scorvex

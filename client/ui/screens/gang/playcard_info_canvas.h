@@ -55,7 +55,6 @@ public:
     ReactiveCommand<Shared<PlaycardData>> SelectCommand;
 
 private:
-    engine::Task<> ShowSkinSetPopup(const PlaycardSkinSet& skinSet, bool second);
     bool IsSecondTribeLocked() const;
 
     engine::Handle<engine::Label> nameLabel_;

@@ -8,6 +8,7 @@
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/framework/state_parameters.h"
+#include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/icons.h"
@@ -17,6 +18,7 @@
 #include "engine/tasks/waits.h"
 #include "engine/ui/box.h"
 #include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/strategy/items.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
 
@@ -172,6 +174,46 @@ void UiPlaycardLevelUp::OnClosePressed() {
     sounds.PlaySound(sound::SoundEventUi::Click_BoardClick);
     SetAnimatorsActive(false);
     StateMachine().MoveBack();
+}
+
+// The row of raised playcards
+
+SCORVEX_COMPONENT(UiPlaycardLevelUpListCanvas, UiCanvas, playcardImage_, horizontalLayout_)
+
+float UiPlaycardLevelUpListCanvas::ScaleOf(std::size_t index, std::size_t count) {
+    return 1.0f - 0.05f * static_cast<float>(count - index);
+}
+
+void UiPlaycardLevelUpListCanvas::Initialize() {
+    UiCanvas::Initialize();
+    imagePool_.emplace(*playcardImage_, false);
+}
+
+void UiPlaycardLevelUpListCanvas::SetEvents(const std::vector<const UpgradeTokenTemplate*>& tokens) {
+    auto& pool = Dereference(imagePool_);
+    pool.ResetEnumerator();
+    for (auto& load : loads_) load.Stop();
+    loads_.clear();
+    const auto& cards = Dereference(CoreService().ItemsCache).PlaycardCardsData;
+    for (std::size_t index = 0; index < tokens.size(); ++index) {
+        engine::Image& picture = pool.GetNextElement();
+        ShowPicture(picture, UiResourcesHelper::TransparentSprite());
+        const float scale = ScaleOf(index, tokens.size());
+        picture.GetNode().SetLocalScale({scale, scale, scale});
+        const auto& playcard = cards.At(Dereference(tokens[index]).UpgradedItem->Id);
+        loads_.push_back(
+            ShowWhenLoaded(picture, UiIconHelper::LoadBigIcon(playcard->CurrentSkinTemplate(), playcard->Level())));
+    }
+    horizontalLayout_->Padding.Left = PaddingPerPicture * static_cast<float>(tokens.size()) - PaddingPerPicture;
+    pool.DisableAllNext();
+}
+
+std::vector<engine::Image*> UiPlaycardLevelUpListCanvas::Pictures() const {
+    std::vector<engine::Image*> pictures;
+    if (imagePool_) {
+        for (auto* picture : imagePool_->Elements()) pictures.push_back(picture);
+    }
+    return pictures;
 }
 
 }  // namespace scorvex

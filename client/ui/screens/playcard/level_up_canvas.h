@@ -2,17 +2,21 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "client/ui/framework/ui_canvas.h"
+#include "client/ui/widgets/pool.h"
 #include "engine/animation/animator.h"
 #include "engine/tasks/task.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
+#include "engine/ui/layout.h"
 
 namespace scorvex {
 
 class PlaycardData;
+struct UpgradeTokenTemplate;
 
 /// The celebration of a playcard's new level: the fighter on a screen, the new level on its plate, the hit points
 /// counting up from the last level's, the damage and the gang level, a run of sounds and, after about thirteen seconds,
@@ -87,6 +91,30 @@ private:
     engine::Task<> expTimerTask_;
     engine::Task<> finish_;
     engine::Task<> picture_;
+};
+
+/// The big pictures, in one row, of the playcards that upgrade tokens have just raised: the last in front at full
+/// size, each one before it a little smaller.
+class UiPlaycardLevelUpListCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+
+    static constexpr float PaddingPerPicture = 160;
+
+    /// The scale of picture `index` of `count`.
+    static float ScaleOf(std::size_t index, std::size_t count);
+
+    void Initialize() override;
+    void SetEvents(const std::vector<const UpgradeTokenTemplate*>& tokens);
+
+    /// The pictures in use, in order.
+    std::vector<engine::Image*> Pictures() const;
+
+private:
+    engine::Handle<engine::Image> playcardImage_;
+    engine::Handle<engine::Row> horizontalLayout_;
+    std::optional<UiPool<engine::Image>> imagePool_;
+    std::vector<engine::Task<>> loads_;
 };
 
 }  // namespace scorvex

@@ -13,6 +13,7 @@
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/screens/playcard/ability_block.h"
 #include "client/ui/screens/playcard/equipment_slot.h"
 #include "client/ui/widgets/buy_button.h"
 #include "engine/scene/fields.h"
@@ -45,13 +46,24 @@ SCORVEX_COMPONENT(UiPlaycardParametersInfoCanvas, UiCanvas, playcardLevelUpButto
                   secondSkinSetIcon_, secondSkinSetLock_, playcardLevelText_, playcardCountText_, playcardProgressRect_,
                   activeAbilityImage_, activeAbilityDescription_, activeAbilityName_, playcardHitPointsText_,
                   attackDistanceText_, weaponDamageText_, weaponAttackZoneText_, critLabel_, dodgeLabel_,
-                  playcardLevelContainer_, playcardLevelUpLabel_, slots_, tribeInfoButton_, secondTribeInfoButton_)
+                  playcardLevelContainer_, playcardLevelUpLabel_, slots_, tribeInfoButton_, secondTribeInfoButton_,
+                  playcardInfoButton_, weaponInfoButton_)
 
 void UiPlaycardParametersInfoCanvas::Initialize() {
     UiCanvas::Initialize();
     playcardLevelUpButton_->OnClick.Connect(*this, [this] { OnPlaycardLevelUpPressed(); });
     skinButton_->Clicked.Connect(*this, [this] { OnSkinButtonClicked(); });
     fullScreenPlaycardButton_->Clicked.Connect(*this, [this] { OnFullScreenPlaycardPressed(); });
+    tribeInfoButton_->Clicked.Connect(*this, [this] { ShowTribeInfo().Forget(); });
+    secondTribeInfoButton_->Clicked.Connect(*this, [this] { ShowSecondTribeInfo().Forget(); });
+}
+
+engine::Task<> UiPlaycardParametersInfoCanvas::ShowTribeInfo() {
+    co_await UiHelper<UiPopUpHelper>().ShowSkinSetInfo(playcardData_, false);
+}
+
+engine::Task<> UiPlaycardParametersInfoCanvas::ShowSecondTribeInfo() {
+    co_await UiHelper<UiPopUpHelper>().ShowSkinSetInfo(playcardData_, true);
 }
 
 void UiPlaycardParametersInfoCanvas::EnterToState(UiState&) {
@@ -148,19 +160,7 @@ void UiPlaycardParametersInfoCanvas::UpdatePlaycard() {
     }
     playcardDescription_->Text = skin.Item->Description.Value();
 
-    auto* abilityBlock = activeAbilityImage_->GetNode().Parent();
-    if (const AbilityTemplate* ability = card.ActiveAbility()) {
-        activeAbilityName_->Text = ability->AbilityName.Value();
-        activeAbilityDescription_->Text = ability->Description.Value();
-        if (abilityBlock) abilityBlock->SetActive(true);
-        if (ability->Icon) {
-            ShowWhenLoaded(*activeAbilityImage_, UiIconHelper::LoadAsync(*ability->Icon->Big)).Forget();
-        } else {
-            Log().Error("No icon for active ability of playcard " + card.PlaycardTemplate->Id);
-        }
-    } else if (abilityBlock) {
-        abilityBlock->SetActive(false);
-    }
+    ShowActiveAbility(card, *activeAbilityImage_, *activeAbilityName_, *activeAbilityDescription_, Log());
     UpdateWeapon();
     UpdateUpgradePrice();
 }

@@ -6,6 +6,7 @@
 #include "base/dictionary.h"
 #include "base/shared.h"
 #include "client/ui/framework/ui_canvas.h"
+#include "engine/tasks/task.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -33,6 +34,9 @@ public:
     void OnFullScreenPlaycardPressed();
     void OnSkinButtonClicked();
     void OnPlaycardLevelUpPressed();
+    /// The popups of the playcard's own gang and of its second.
+    engine::Task<> ShowTribeInfo();
+    engine::Task<> ShowSecondTribeInfo();
 
     /// What the equipment adds to an attribute, each piece rounded half to even; 0 when nothing does.
     float Bonus(EffectAttribute attribute) const;
@@ -47,6 +51,8 @@ public:
 
     const Shared<PlaycardData>& Playcard() const { return playcardData_; }
     const std::vector<engine::Handle<PlaycardInfoSlot>>& Slots() const { return slots_; }
+    engine::Button& PlaycardInfoButton() const { return *playcardInfoButton_; }
+    engine::Button& WeaponInfoButton() const { return *weaponInfoButton_; }
 
 private:
     void UpdatePlayCardIcon();
@@ -81,6 +87,8 @@ private:
     std::vector<engine::Handle<PlaycardInfoSlot>> slots_;
     engine::Handle<engine::Button> tribeInfoButton_;
     engine::Handle<engine::Button> secondTribeInfoButton_;
+    engine::Handle<engine::Button> playcardInfoButton_;
+    engine::Handle<engine::Button> weaponInfoButton_;
 
     Shared<PlaycardData> playcardData_;
     Dictionary<EffectAttribute, float> effectDifValues_;

@@ -1,7 +1,9 @@
 #include "client/ui/widgets/cards/card_element.h"
 
+#include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
+#include "client/logging/game_log.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/skin_set_helper.h"
@@ -10,9 +12,11 @@
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/scene/render_texture_camera_helper.h"
 #include "client/ui/widgets/item_owners.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/box.h"
+#include "shared/data/battle/presentation.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/items.h"
 #include "shared/world/game_world.h"
@@ -60,6 +64,44 @@ void UiCardElement::OnCreated() {
 
 void UiCardElement::Collapse(engine::Node& node, bool collapsed) {
     node.SetLocalScale(collapsed ? engine::Vec3() : engine::Vec3(1, 1, 1));
+}
+
+bool UiCardElement::IsAssetKey(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\' || Contains(path, ":")) return false;
+    for (const auto& part : Split(Replace(path, "\\", "/"), '/')) {
+        if (part.empty() || part == "." || part == "..") return false;
+    }
+    return true;
+}
+
+void UiCardElement::ShowSkinEffect(engine::Image* effect, const PlaycardSkinTemplate* skin) {
+    constexpr auto type = RenderType::ValentineMiddleCard;
+    auto& renderer = RenderTextureCameraHelper::Instance();
+    const auto* set = skin ? UiHelper<PlaycardSkinSetHelper>().GetPlaycardSkinSet(*skin) : nullptr;
+    const auto show = [effect = engine::OptionalHandle<engine::Image>(effect)](const auto& texture) {
+        if (!effect) return;
+        effect->SetEnabled(texture != nullptr);
+        effect->Texture = texture;
+    };
+    if (!set || !set->EffectPrefab || IsNullOrEmpty(set->EffectPrefab->MediumPath)) {
+        renderer.UnSubscribe(type, *this);
+        show(nullptr);
+        return;
+    }
+    const auto& path = *set->EffectPrefab->MediumPath;
+    if (!IsAssetKey(path)) {
+        // The path comes from game data: only a key inside the interface's assets is loaded.
+        GameLogManager::Default()
+            .GetLogger("UiCardElement", LogGroup::Resources)
+            .Error("UiCardElement : the skin effect path is not an asset key: " + path);
+        renderer.UnSubscribe(type, *this);
+        show(nullptr);
+        return;
+    }
+    auto& rendered = UiResourcesHelper::LoadSkinCardEffectMiddle(path);
+    // One callback a card: a newer skin replaces the older one's.
+    renderer.UnSubscribe(type, *this);
+    renderer.SubscribeOnRenderTexture(type, &rendered, *this, show);
 }
 
 void UiCardElement::SetGrey(engine::Graphic& graphic, bool grey) {
@@ -393,8 +435,7 @@ void PlaycardCardElement::CheckAvailableUpgrade(const std::string& templateId) {
 }
 
 void PlaycardCardElement::CheckForSkinEffect() {
-    // The animated effects of the tribes are not drawn yet, so every card shows its plain picture.
-    if (skinEffect_) skinEffect_->SetEnabled(false);
+    ShowSkinEffect(skinEffect_.Get(), currentPlayCardData_ ? currentPlayCardData_->CurrentSkinTemplate() : nullptr);
 }
 
 // A row of the received cards

@@ -19,6 +19,7 @@ namespace scorvex {
 
 class PlaycardData;
 class UiItemDataOwner;
+struct PlaycardSkinTemplate;
 struct PlaycardTemplate;
 
 /// A card in a list or a slot: it can be tapped, and shows its selection by a glow.
@@ -32,6 +33,9 @@ public:
     static const RecordType& Table();
     /// Fails for a value outside the six.
     static engine::Color ColorOf(GlowColor color);
+    /// Whether a picture or an effect that game data names is a key inside the interface's assets: not empty,
+    /// relative, and with no part that climbs out.
+    static bool IsAssetKey(std::string_view path);
     /// Where a card taken out of its layout is parked.
     static constexpr engine::Vec2 FarAway{10000, 1000};
 
@@ -61,6 +65,9 @@ public:
 protected:
     void OnCreated() override;
     static void Collapse(engine::Node& node, bool collapsed);
+    /// Lays the animated effect of `skin`'s tribe over the card in `effect`, or takes it away when the skin is null or
+    /// its tribe has none. A card without an effect picture ignores it.
+    void ShowSkinEffect(engine::Image* effect, const PlaycardSkinTemplate* skin);
     static void SetGrey(engine::Graphic& graphic, bool grey);
 
     SizeType sizeType_ = SizeType::Small;

@@ -8,11 +8,15 @@
 #include "client/ui/models/view_records.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/resources/time_formats.h"
 #include "engine/scene/fields.h"
 #include "shared/data/game_data.h"
+#include "shared/data/strategy/cases.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/playcards.h"
+#include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/shop.h"
+#include "shared/data/strategy/tournaments.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
 
@@ -27,7 +31,7 @@ bool IsCase(const ItemTemplate& item) { return item.Type == ItemType::Case; }
 
 SCORVEX_COMPONENT(UiItemCardElement, UiCardElement, itemNameLabel_, itemDescriptionLabel_, itemsHaveLabel_,
                   levelLockValue_, levelLockContainer_, itemBigIcon_, itemMidIcon_, mask_, skinEffect_, timerContainer_,
-                  backGround_, currentItemScreenType_, showOnlyIcon_)
+                  timerLabel_, backGround_, currentItemScreenType_, showOnlyIcon_)
 
 engine::Color UiItemCardElement::RarityColor(const ShopSettings& shop, PlaycardEquipmentRarity rarity) {
     switch (rarity) {
@@ -39,20 +43,14 @@ engine::Color UiItemCardElement::RarityColor(const ShopSettings& shop, PlaycardE
     throw ArgumentOutOfRangeException("rarity");
 }
 
-bool UiItemCardElement::IsAssetKey(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\' || Contains(path, ":")) return false;
-    for (const auto& part : Split(Replace(path, "\\", "/"), '/')) {
-        if (part.empty() || part == "." || part == "..") return false;
-    }
-    return true;
-}
-
 std::string UiItemCardElement::GetTemplateId() const {
     const auto* item = GetItemTemplate();
     return item ? item->Id : std::string();
 }
 
 const ItemTemplate* UiItemCardElement::GetItemTemplate() const {
+    if (inAppPurchase_) return inAppPurchase_->Items.empty() ? nullptr : inAppPurchase_->Items[0].Item.Get();
+    if (shopLot_) return shopLot_->Item.Get();
     return currentItemData_ ? currentItemData_->ItemTemplate : nullptr;
 }
 
@@ -79,8 +77,10 @@ void UiItemCardElement::SetItemTypeForBankInfo() {
 void UiItemCardElement::SetData(const Shared<ItemData>& data, std::string overrideItemName,
                                 std::string overrideIconPath) {
     RequireNotNull(data.get(), "data");
-    // The animated effects of the tribes are not drawn yet, so a skin shows its plain picture.
-    if (skinEffect_) skinEffect_->SetEnabled(false);
+    shopLot_ = nullptr;
+    inAppPurchase_ = nullptr;
+    ShowSkinEffect(skinEffect_.Get(),
+                   data->ItemTemplate ? GameData().FindPlaycardSkinTemplate(data->ItemTemplate->Id) : nullptr);
     overrideItemName_ = std::move(overrideItemName);
     overrideIconPath_ = std::move(overrideIconPath);
     if (currentItemData_) {
@@ -101,6 +101,46 @@ void UiItemCardElement::SetData(const Shared<ItemData>& data, std::string overri
     UpdateCardGlowType();
     ChangeSelectionAvailability(SelectableByDefault());
     UpdateBackground();
+}
+
+void UiItemCardElement::SetBankData(const BankData* bankData) {
+    if (!bankData) throw ArgumentNullException("bankData");
+    currentItemData_ = nullptr;
+    ShowSkinEffect(skinEffect_.Get(), nullptr);
+    if (bankData->IsFakeRandomCarCase) return SetRandomCarCase();
+    if (bankData->InAppPurchase) return SetInAppPurchase(bankData->InAppPurchase);
+    SetShopLot(bankData->ShopLot);
+}
+
+void UiItemCardElement::SetShopLot(const ShopLot* lot) {
+    if (!lot) throw NullReferenceException("UiItemCardElement : SetShopLot failed");
+    shopLot_ = lot;
+    inAppPurchase_ = nullptr;
+    isFakeCarCase_ = false;
+    auto& ui = CoreService().UiService;
+    if (!ui.IsSubscribedOnEachSecondUpdate(*this)) ui.SubscribeEachSecondUpdate(*this);
+    UpdateData();
+}
+
+void UiItemCardElement::SetInAppPurchase(const InAppPurchase* purchase) {
+    if (!purchase) throw NullReferenceException("UiItemCardElement : SetInAppPurchase failed");
+    inAppPurchase_ = purchase;
+    shopLot_ = nullptr;
+    isFakeCarCase_ = false;
+    UpdateData();
+}
+
+void UiItemCardElement::SetRandomCarCase() {
+    shopLot_ = nullptr;
+    inAppPurchase_ = nullptr;
+    isFakeCarCase_ = true;
+    const ItemTemplate& item = *GameData().TournamentSettings().TournamentCase->Item;
+    currentItemData_ = ItemData{.ItemTemplate = &item,
+                                .ItemName = item.DisplayName.Value(),
+                                .ItemQuantity = 1,
+                                .dataTimeOfLastChange = NextChangeStamp()};
+    dataTimeOfLastChange_ = currentItemData_->dataTimeOfLastChange;
+    UpdateData();
 }
 
 bool UiItemCardElement::SelectableByDefault() const {
@@ -130,19 +170,41 @@ void UiItemCardElement::UpdateUi() {
 
 void UiItemCardElement::UpdateData() {
     ++redraws_;
-    if (currentItemData_ && currentItemData_->Entity) levelLockContainer_->SetActive(false);
+    if (shopLot_ || inAppPurchase_ || (currentItemData_ && currentItemData_->Entity)) {
+        levelLockContainer_->SetActive(false);
+    }
     UpdateTexts();
     UpdateCount();
     UpdateIcon();
     UpdateMask();
     selectButton_->SetEnabled(currentItemScreenType_ == ScreenType::Bank);
-    if (timerContainer_) timerContainer_->SetActive(false);  // only a bank lot that renews has a timer
+    UpdateTimer();
+}
+
+void UiItemCardElement::UpdateTimer() {
+    if (sizeType_ != SizeType::Big || !timerContainer_) return;
+    const bool renews = shopLot_ && shopLot_->Shop == ShopType::CycleReward;
+    timerContainer_->SetActive(renews);
+    if (!renews || !timerLabel_) return;
+    const TimeSpan left = GameWorld().Strategy().Shop.GetTimeToCycleRewardGeneration(shopLot_->Id);
+    if (left > TimeSpan::Zero) {
+        timerLabel_->Text = UiTimeHelper::ParseTimeToRefresh(left);
+        timerLabel_->Color = UiColor::GoldColor;
+    } else {
+        timerLabel_->Text = Localization().BankFreeItemAvailable();
+        timerLabel_->Color = UiColor::MainScreenGreen;
+    }
 }
 
 void UiItemCardElement::UpdateTexts() {
     std::string name;
     std::string description;
-    if (currentItemData_) {
+    if (shopLot_) {
+        name = shopLot_->NameOverride.Value().empty() && shopLot_->Item ? shopLot_->Item->DisplayName.Value()
+                                                                        : shopLot_->NameOverride.Value();
+    } else if (inAppPurchase_) {
+        name = inAppPurchase_->Name.Value();
+    } else if (currentItemData_) {
         const ItemTemplate* item = currentItemData_->ItemTemplate;
         if (currentItemData_->Entity) {
             const auto& id = currentItemData_->ItemComponent ? currentItemData_->ItemComponent->TemplateId
@@ -170,7 +232,7 @@ void UiItemCardElement::UpdateCount() {
             case ScreenType::RaidReward: count = currentItemData_->ItemQuantity; break;
             case ScreenType::Info:
             case ScreenType::BankInfo: count = 0; break;
-            default: count = counted ? currentItemData_->ItemQuantity : 0;
+            default: count = counted && !shopLot_ && !inAppPurchase_ ? currentItemData_->ItemQuantity : 0;
         }
     }
     itemsHaveLabel_->Text = count < 1 || showOnlyIcon_ ? std::string() : "X" + std::to_string(count);
@@ -180,6 +242,17 @@ void UiItemCardElement::UpdateIcon() {
     const bool big = sizeType_ == SizeType::Big;
     engine::Image& used = big ? *itemBigIcon_ : *itemMidIcon_;
     ShowPicture(big ? *itemMidIcon_ : *itemBigIcon_, UiResourcesHelper::TransparentSprite());
+    if (inAppPurchase_) {
+        if (!inAppPurchase_->IconSet) return ShowPicture(used, UiResourcesHelper::InvalidImage());
+        return LoadIcon(used, inAppPurchase_->IconSet.Get(), big);
+    }
+    if (shopLot_) {
+        const ItemIconSet* icons = shopLot_->ItemIconOverride ? shopLot_->ItemIconOverride.Get()
+                                   : shopLot_->Item           ? shopLot_->Item->IconSet.Get()
+                                                              : nullptr;
+        if (!icons) return ShowPicture(used, UiResourcesHelper::InvalidImage());
+        return LoadIcon(used, icons, big);
+    }
     const auto* item = GetItemTemplate();
     if (!item) return ShowPicture(used, UiResourcesHelper::TransparentSprite());
     if (const auto* skin = GameData().FindPlaycardSkinTemplate(item->Id)) {
@@ -200,6 +273,12 @@ void UiItemCardElement::UpdateIcon() {
         return;
     }
     AddLoadingCoroutine(ShowWhenLoaded(used, big ? UiIconHelper::GetBigIcon(item) : UiIconHelper::GetSmallIcon(item)));
+}
+
+void UiItemCardElement::LoadIcon(engine::Image& image, const ItemIconSet* icons, bool big) {
+    const auto& icon = big ? icons->Big : icons->Small;
+    if (!icon) return ShowPicture(image, UiResourcesHelper::InvalidImage());
+    AddLoadingCoroutine(ShowWhenLoaded(image, UiIconHelper::LoadAsync(*icon)));
 }
 
 void UiItemCardElement::UpdateMask() {
@@ -276,12 +355,16 @@ void UiItemCardElement::Select() {
         case ScreenType::Info:
         case ScreenType::BankInfo: UiCardElement::Select(); break;
         case ScreenType::Bank: {
+            if (isFakeCarCase_) {
+                StateMachine().MoveToUiTournamentGuaranteedRewardState();
+                break;
+            }
             const auto* item = GetItemTemplate();
             if (!item) break;
             const auto& cached = CoreService().ItemsCache->ItemCardsData;
             auto data =
                 cached.Contains(item->Id) ? cached.At(item->Id) : Shared<ItemData>(ItemData{.ItemTemplate = item});
-            StateMachine().MoveToUiBankItemInfoState(nullptr, nullptr, std::move(data));
+            StateMachine().MoveToUiBankItemInfoState(shopLot_, inAppPurchase_, std::move(data));
             break;
         }
         case ScreenType::None:

@@ -3,32 +3,46 @@
 #include <cstdint>
 #include <string>
 
+#include "client/core/ui_service.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "engine/ui/graphic.h"
 
 namespace scorvex {
 
+struct BankData;
+struct InAppPurchase;
 struct ItemData;
+struct ItemIconSet;
 struct ItemTemplate;
+struct ShopLot;
 struct ShopSettings;
 enum class PlaycardEquipmentRarity : std::uint32_t;
 
+/// Marks the cards that show one thing of the game.
+class ICardElement {
+public:
+    virtual ~ICardElement() = default;
+};
+
 /// The card of one item in an inventory list, an item info screen or a reward slot. Its screen type, set by the host,
 /// decides what a tap does and how much of the item it tells.
-class UiItemCardElement : public UiCardElement {
+class UiItemCardElement : public UiCardElement, public ICardElement, public IEachSecondUpdateReceiver {
 public:
     enum class ItemScreenType : std::uint8_t { None, Bank, Inventory, Info, BankInfo, RaidReward };
 
     static const RecordType& Table();
     /// The background of a piece of equipment; fails for a value outside the four.
     static engine::Color RarityColor(const ShopSettings& shop, PlaycardEquipmentRarity rarity);
-    /// Whether a picture that game data names is a key inside the interface's assets: not empty, relative, and with
-    /// no part that climbs out.
-    static bool IsAssetKey(std::string_view path);
 
     /// Binds an item. The same template with the same stamp skips the redraw, but still refreshes availability, glow
     /// and texts. The overrides replace the item's name and icon when not empty.
     void SetData(const Shared<ItemData>& data, std::string overrideItemName = {}, std::string overrideIconPath = {});
+    /// Binds a lot of the bank: a shop lot, an in-app purchase, or the tournament's case shown as a random car.
+    void SetBankData(const BankData* bankData);
+    /// A lot that renews shows the time to its renewal, and counts it down once a second.
+    void SetShopLot(const ShopLot* lot);
+    void SetInAppPurchase(const InAppPurchase* purchase);
+    void SetRandomCarCase();
     /// Replaces the bound item without a redraw.
     void UpdateCurrentItemData(const Shared<ItemData>& data) { currentItemData_ = data; }
     void SetItemForBank();
@@ -39,7 +53,11 @@ public:
 
     const Shared<ItemData>& GetData() const { return currentItemData_; }
     std::string GetTemplateId() const override;
+    /// The first item of a held purchase, else the held lot's item, else the bound item's template.
     const ItemTemplate* GetItemTemplate() const;
+    const ShopLot* HeldShopLot() const { return shopLot_; }
+    const InAppPurchase* HeldInAppPurchase() const { return inAppPurchase_; }
+    bool IsFakeCarCase() const { return isFakeCarCase_; }
     ItemScreenType ScreenType() const { return currentItemScreenType_; }
     /// How many times the card has drawn itself.
     std::int32_t Redraws() const { return redraws_; }
@@ -49,6 +67,7 @@ public:
     void UpdateUi() override;
     void UpdateData() override;
     void ChangeImageColor(bool state) override;
+    void EachSecondUpdate() override { UpdateTimer(); }
 
 private:
     bool IsSkin() const;
@@ -57,6 +76,8 @@ private:
     void UpdateCount();
     void UpdateIcon();
     void UpdateMask();
+    void UpdateTimer();
+    void LoadIcon(engine::Image& image, const ItemIconSet* icons, bool big);
     void UpdateCardGlowType();
     void UpdateAvailability();
     void UpdateBackground();
@@ -72,6 +93,7 @@ private:
     engine::OptionalHandle<engine::Node> mask_;
     engine::OptionalHandle<engine::Image> skinEffect_;
     engine::OptionalHandle<engine::Node> timerContainer_;
+    engine::OptionalHandle<engine::Label> timerLabel_;
     engine::Handle<engine::Graphic> backGround_;
     ItemScreenType currentItemScreenType_ = ItemScreenType::None;
     bool showOnlyIcon_ = false;
@@ -81,6 +103,9 @@ private:
     std::string overrideItemName_;
     ChangeStamp dataTimeOfLastChange_ = 0;
     std::int32_t redraws_ = 0;
+    const ShopLot* shopLot_ = nullptr;
+    const InAppPurchase* inAppPurchase_ = nullptr;
+    bool isFakeCarCase_ = false;
 };
 SCORVEX_ENUM(UiItemCardElement::ItemScreenType, None, Bank, Inventory, Info, BankInfo, RaidReward)
 

@@ -74,6 +74,30 @@ TEST_F(PackerTest, ComposesPicturesFromPiecesAndPalettes) {
     }
 }
 
+TEST_F(PackerTest, AVariantSetsEveryPictureAmongPiecesBehindAndInFront) {
+    Write("UI/Icons/_flags.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 2 1">
+        <rect id="cloth" width="1" height="1" fill="var(--cloth)"/><rect id="ground" width="2" height="1" fill="#00FF00"/>
+        <rect id="pin" x="1" width="1" height="1" fill="#0000FF"/>
+        </svg>)svg");
+    Write("UI/Icons/flags.pictures.yaml",
+          "pieces: _flags.svg\npalette: {cloth: FF0000}\n"
+          "variants: {_set: {under: [ground], over: [pin]}}\n"
+          "pictures:\n  Red: {layers: [cloth]}\n");
+    Pack();
+    {
+        Engine engine;
+        Assets::Current().MountFolder(folder_ / "out/Linux", {"art/icons"});
+        EXPECT_THAT(Assets::Current().Load<Picture>("UI/Icons/Red")->Pixels, ElementsAre(255, 0, 0, 255, 0, 0, 0, 0));
+        EXPECT_THAT(Assets::Current().Load<Picture>("UI/Icons/Red_set")->Pixels,
+                    ElementsAre(255, 0, 0, 255, 0, 0, 255, 255))
+            << "the ground behind the cloth, and the pin in front of the ground";
+    }
+    Write("UI/Icons/flags.pictures.yaml",
+          "pieces: _flags.svg\npalette: {cloth: FF0000}\n"
+          "variants: {_set: {under: [pole]}}\npictures:\n  Red: {layers: [cloth]}\n");
+    EXPECT_THAT([&] { Pack(); }, testing::ThrowsMessage<ContentException>(HasSubstr("there is no piece 'pole'")));
+}
+
 TEST_F(PackerTest, TheGameLoadsWhatWasPacked) {
     Pack();
     const Manifest manifest = Manifest::Parse(Shipped("Linux.json"));

@@ -7,6 +7,7 @@
 #include "shared/data/battle/battle_records.h"
 #include "shared/data/model/icon.h"
 #include "shared/data/model/localization_string.h"
+#include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/strategy_records.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/data/document_writers.h"
@@ -73,6 +74,21 @@ TEST(SourceCompiler, FillsInIdsItemsAndShortForms) {
     EXPECT_EQ(data->GetPlaycardEquipment("Vest").Bonuses[0].DisplayName, "Tough");
     EXPECT_EQ(data->GetBuff("Haste").Coefficient.Get(), &data->GetBuffCoefficient(CoefficientId::CaseOpenTime));
     EXPECT_EQ(data->GetSplitTest("Prices").StartDate, DateTime::Utc(2026, 3, 1, 18));
+}
+
+TEST(SourceCompiler, AnIconSetNamesItsPicturesByLevelOrAllAtOnce) {
+    const auto data = LoadGameData(R"(
+        PlaycardIconSet:
+          - {Id: Ivan, Picture: Icons/Ivan, Levels: Icons/Ivan_level, Big10: Icons/Ivan_best}
+          - {Id: Plain, Picture: Icons/Plain}
+    )");
+    const auto& ivan = data->GetPlaycardIconSet("Ivan");
+    EXPECT_EQ(ivan.Small->Path, "Icons/Ivan");
+    EXPECT_EQ(ivan.Medium->Path, "Icons/Ivan");
+    EXPECT_EQ(ivan.Big1->Path, "Icons/Ivan_level1");
+    EXPECT_EQ(ivan.GetBig(7)->Path, "Icons/Ivan_level7");
+    EXPECT_EQ(ivan.Big10->Path, "Icons/Ivan_best") << "a picture given by itself stays";
+    EXPECT_EQ(data->GetPlaycardIconSet("Plain").Big5->Path, "Icons/Plain");
 }
 
 TEST(SourceCompiler, SharesFieldsThroughDefaultsAnchorsAndOverrides) {

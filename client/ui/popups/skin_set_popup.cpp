@@ -1,0 +1,60 @@
+#include <fmt/format.h>
+
+#include "client/core/core_service.h"
+#include "client/ui/models/playcard_data.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "client/ui/popups/popup_helper.h"
+#include "client/ui/resources/colors.h"
+#include "client/ui/resources/icons.h"
+#include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/game_data.h"
+#include "shared/data/model/localization_string.h"
+#include "shared/data/strategy/playcards.h"
+#include "shared/world/strategy/strategy_components.h"
+
+namespace scorvex {
+
+std::string UiPopUpHelper::GetTribeDescription(const PlaycardSkinSet& playcardSkinSet,
+                                               const scorvex::GameData& gameData) {
+    if (playcardSkinSet.EffectInfos.empty()) return playcardSkinSet.SkinSetDescription.Value();
+    std::string text;
+    for (const auto& info : playcardSkinSet.GetEffectInfos()) {
+        const auto* label = gameData.FindLocalizationString(info.Label);
+        text += label ? label->Text.Value() : info.Label;
+        text += fmt::format(" <color=#00FF00><size=36>{}</size>/ <size=36>{}</size>/ <size=36>{}</size></color>",
+                            info.Values[0], info.Values[1], info.Values[2]);
+    }
+    return text;
+}
+
+engine::Task<> UiPopUpHelper::ShowSkinSetInfo(Shared<PlaycardData> playcardData, bool second) {
+    if (!playcardData) co_return;
+    const PlaycardSkinSet* skinSet =
+        second ? playcardData->SecondSkinSetTemplate() : playcardData->CurrentSkinSetTemplate();
+    if (!skinSet) co_return;
+    const auto& component = playcardData->PlaycardComponent;
+    // A playcard seen without its component, as in a battle, shows no lock on its badge either.
+    const bool locked =
+        second && component && component->EquippedItems.size() < PlaycardTemplate::FULLY_EQUIPPED_ITEM_COUNT;
+    PictureRef icon = skinSet->IconSet && skinSet->IconSet->Small
+                          ? co_await UiIconHelper::LoadAsync(*skinSet->IconSet->Small)
+                          : PictureRef();
+    if (!icon) icon = UiResourcesHelper::TransparentSprite();
+    const scorvex::GameData& gameData = GameData();
+    const auto texts = gameData.LocalizationStrings();
+    const auto color =
+        skinSet->UiColor.empty() ? engine::Color::White() : UiColorHelper::GetColorByHexCode(skinSet->UiColor);
+    UiPopupData page;
+    page.AddPopupMode(UiPopupMode::WithoutOkButton)
+        .AddTitle(ToUiSpriteData(icon, color), texts.TribeInfoPopUpTitle(), skinSet->DisplayName.Value())
+        .AddParameterDescription(GetTribeDescription(*skinSet, gameData));
+    if (!second) {
+        if (!skinSet->SkinSetDescription.Value().empty()) page.AddDescription(skinSet->SkinSetDescription.Value());
+    } else if (locked) {
+        page.AddDescription(ToUiSpriteData(PopupIcons().LockSprite, engine::Color(1, 0, 0, 1)), texts.TribeLocked());
+    }
+    // Nothing follows the answer.
+    ShowPopup(std::move(page));
+}
+
+}  // namespace scorvex
