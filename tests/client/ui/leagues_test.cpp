@@ -13,6 +13,7 @@
 #include "client/ui/screens/leagues/league_animation.h"
 #include "client/ui/screens/leagues/league_changed_canvas.h"
 #include "client/ui/screens/leagues/league_changed_state.h"
+#include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/assets/assets.h"
@@ -30,7 +31,7 @@ protected:
     LeagueChangeTest() {
         Components()
             .Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator, LeagueUnlockedCell, LeagueUnlockReelScroll,
-                 PlaycardCardElement, UiItemCardElement>();
+                 PlaycardCardElement, UiItemCardElement, CarCardElement>();
         States.Add<UiLeagueChangedState>();
         EnterHub();
         if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());

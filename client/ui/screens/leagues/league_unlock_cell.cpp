@@ -9,6 +9,7 @@
 #include "client/ui/models/view_records.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/resources.h"
+#include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/scene/fields.h"
@@ -42,19 +43,6 @@ TCard& MakeCard(engine::Handle<engine::Node> pattern, engine::Node& container) {
     if (!card) throw NullReferenceException("LeagueUnlockedCell: LoadPlaycard failed ");
     card->ChangeSelectionAvailability(true);
     return *card;
-}
-
-/// The car's own item, as the item card shows it.
-Shared<ItemData> CarItemData(const CarData& car) {
-    auto item = std::make_shared<ItemData>();
-    const ItemTemplate& carItem = *car.CarTemplate->Item;
-    item->Entity = car.Entity;
-    item->ItemTemplate = &carItem;
-    item->ItemName = car.CarName.empty() ? carItem.DisplayName.Value() : car.CarName;
-    item->ItemDescription = carItem.Description.Value();
-    item->ItemQuantity = car.CarQuantity;
-    item->dataTimeOfLastChange = car.dataTimeOfLastChange;
-    return item;
 }
 
 void ShowScaled(engine::Node& node, bool shown) { node.SetLocalScale(shown ? engine::Vec3{1, 1, 1} : engine::Vec3{}); }
@@ -115,7 +103,7 @@ void LeagueUnlockedCell::CreateCards() {
     auto& playcard = MakeCard<PlaycardCardElement>(UiResourcesHelper::LoadPlaycardBigCard(), *cardContainer_);
     playcard.SetPlaycardMode(PlaycardCardMode::Unlocked);
     playcardCardElement_ = playcard;
-    carElement_ = MakeCard<UiItemCardElement>(UiResourcesHelper::LoadItemBigCard(), *cardContainer_);
+    carElement_ = MakeCard<CarCardElement>(UiResourcesHelper::LoadCarBigCard(), *cardContainer_);
     itemCardElement_ = MakeCard<UiItemCardElement>(UiResourcesHelper::LoadItemBigCard(), *cardContainer_);
     cardsCreated_ = true;
 }
@@ -141,9 +129,7 @@ void LeagueUnlockedCell::UpdateUi() {
         UpdatePlaycard(data.PlaycardData->PlaycardTemplate);
     }
     if (data.CarData && carElement_->GetNode().LocalScale() == activeCardScale_) {
-        carElement_->SetItemTypeForInfo();
-        carElement_->SetOnlyIconMode();
-        carElement_->SetData(CarItemData(*data.CarData));
+        carElement_->SetCarData(data.CarData, true, false, false, true);
         carElement_->ChangeSelectionAvailability(true);
         carElement_->Select();
         UpdateCar(*data.CarData->CarTemplate);

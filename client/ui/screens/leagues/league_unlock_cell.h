@@ -20,6 +20,7 @@ namespace scorvex {
 struct CarTemplate;
 struct ItemTemplate;
 struct PlaycardTemplate;
+class CarCardElement;
 class PlaycardCardElement;
 class UiItemCardElement;
 
@@ -86,8 +87,7 @@ private:
     engine::Handle<engine::Label> itemDescription_;
 
     engine::Handle<PlaycardCardElement> playcardCardElement_;
-    /// Shows a car's item until the game has a big car card.
-    engine::Handle<UiItemCardElement> carElement_;
+    engine::Handle<CarCardElement> carElement_;
     engine::Handle<UiItemCardElement> itemCardElement_;
     float currentPosition_ = 0;
     LeagueUnlockRecord currentData_;
