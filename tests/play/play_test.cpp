@@ -623,8 +623,10 @@ TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRound
             game.Step(3);
         }
         game.Wait(1);
-        // The hub hears of the change, and the league screen follows the menu's way back.
-        if (IsAt<UiCheatsState>()) EXPECT_EQ(player.GoBack(), "");
+        game.Settle();
+        // The hub hears of the change, and the league screen follows the menu's way back, unless the news was in
+        // time to come over the menu itself.
+        if (IsAt<UiCheatsState>() && game.TryFind("UiTopPanelCanvas/BackButton")) EXPECT_EQ(player.GoBack(), "");
         game.WaitUntil(league, [&] { return IsAt<UiLeagueChangedState>(); }, 30);
         game.Settle();
         game.Wait(4);
