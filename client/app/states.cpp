@@ -41,6 +41,10 @@ UiStateTable RegisterStates() {
     states.Add<UiDailyQuestState>();
     states.Add<UiLeagueChangedState>();
     states.Add<UiTournamentState>();
+    states.Add<UiTournamentRewardState>();
+    states.Add<UiTournamentAccountBuyState>();
+    states.Add<UiTournamentGuaranteedRewardState>();
+    states.Add<UiTournamentRatingState>();
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
     states.Add<UiPlaycardLevelUpState>();

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/clock.h"
 #include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
@@ -23,6 +24,7 @@
 #include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
 #include "client/ui/screens/items/item_select_states.h"
+#include "client/ui/screens/leagues/league_changed_state.h"
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
 #include "client/ui/screens/missions/mission_briefing_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
@@ -30,6 +32,7 @@
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
 #include "client/ui/screens/rewards/reward_states.h"
+#include "client/ui/screens/tournaments/tournament_cards_canvases.h"
 #include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/assets/picture.h"
@@ -607,6 +610,168 @@ TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament)
     game.Settle();
     player.Shoot("tournaments");
     ExpectNoErrors("tournaments");
+}
+
+TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRoundsToItsPrizeAndThePass) {
+    game.StopServer();
+    game.ServerOptions.Cheats = true;
+    game.StartServer();
+    game.Launch();
+    ReachHub("start with cheats");
+
+    // Past the tutorial by hiring every fighter, by the debug menu.
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    game.Settle();
+    ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
+    player.CloseRewards();
+    ExpectNoErrors("hiring");
+
+    // Score from the debug menu: the server moves the player into the league that it reaches, and the city
+    // celebrates the change, first the first league and then a promotion.
+    // A league holds its top score, so the second change needs a little more.
+    for (const auto& [league, buttons] : {std::pair{"Bronze2", std::vector<const char*>{"+100"}},
+                                          std::pair{"Bronze3", std::vector<const char*>{"+100", "+10"}}}) {
+        if (!IsAt<UiCheatsState>()) player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+        game.Settle();
+        game.Click("UiCheats/Panel/Tabs/Player");
+        game.Step(3);
+        for (const char* title : buttons) {
+            engine::Node* add = CheatButton(game, "Authority", title);
+            ASSERT_NE(add, nullptr) << "the score row";
+            game.Click(*add);
+            game.WaitUntilSynced();
+            game.Step(3);
+        }
+        game.Wait(1);
+        game.Settle();
+        // The hub hears of the change, and the league screen follows the menu's way back, unless the news was in
+        // time to come over the menu itself.
+        if (IsAt<UiCheatsState>() && game.TryFind("UiTopPanelCanvas/BackButton")) EXPECT_EQ(player.GoBack(), "");
+        game.WaitUntil(league, [&] { return IsAt<UiLeagueChangedState>(); }, 30);
+        game.Settle();
+        game.Wait(4);
+        EXPECT_EQ(player.World().Player.League(), Text(league));
+        player.Shoot(fmt::format("league-change-{}", ToLower(league)));
+        game.Click("UiLeagueChangedCanvas/FullScreenClose");
+        game.Settle();
+        ASSERT_TRUE(IsAt<UiMainState>()) << "the change closes to the city";
+        player.CloseRewards();
+        player.CloseWelcomeWindows();
+        ExpectNoErrors(league);
+    }
+    EXPECT_EQ(Quantity("Score"), 210);
+
+    // The tournament's round runs, and the player's group has the player in it.
+    player.OpenFromMenu("TournamentsButton");
+    ASSERT_TRUE(IsAt<UiTournamentState>());
+    game.Wait(1);
+    game.Settle();
+    EXPECT_NE(game.TryFind("UiTournamentsCanvas/Rating/List"), nullptr) << "in a group";
+    player.Shoot("tournament-round");
+
+    // The guaranteed case waits for its points; the debug menu gives them, and the case is taken.
+    player.Go("UiTournamentsCanvas/Round/Case");
+    ASSERT_TRUE(IsAt<UiTournamentGuaranteedRewardState>());
+    auto& guaranteed = game.Get<UiGuaranteedRewardCanvas>();
+    EXPECT_FALSE(guaranteed.CanTakeCase());
+    player.Shoot("tournament-case");
+    EXPECT_EQ(player.GoBack(), "");
+    EXPECT_EQ(player.GoBack(), "");
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    game.Settle();
+    ASSERT_TRUE(PressCheat(game, "Items", "TournamentPoint", "TournamentPoint", "+100"));
+    game.Step(3);
+    EXPECT_EQ(Quantity("TournamentPoint"), 100);
+    EXPECT_EQ(player.GoBack(), "");
+    player.OpenFromMenu("TournamentsButton");
+    game.Settle();
+    player.Go("UiTournamentsCanvas/Round/Case");
+    ASSERT_TRUE(guaranteed.CanTakeCase());
+    EXPECT_EQ(guaranteed.PointsText(), "100/50");
+    player.Shoot("tournament-case-ready");
+    game.Click("UiGuaranteedRewardCanvas/Points/Take");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(Quantity("TournamentPoint"), 50) << "the case costs what the screen asks";
+    EXPECT_GE(player.CloseRewards(), 1) << "the case's reward shows";
+    ExpectNoErrors("guaranteed case");
+    std::string over;
+    for (int step = 0; step < 4 && !IsAt<UiMainState>() && over.empty(); ++step) over = player.GoBack();
+    ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name() << " " << over;
+    ExpectNoErrors("tournament round");
+
+    // A week later the round's results are being counted.
+    game.Skip(DateTime::Utc(2026, 1, 21, 23, 30) - Clock::UtcNow());
+    game.WaitUntil("the city again", [&] { return game.IsConnected() && IsAt<UiMainState>(); }, 120);
+    game.Settle();
+    player.CloseRewards();
+    player.CloseWelcomeWindows();
+    player.OpenFromMenu("TournamentsButton");
+    game.Wait(1);
+    game.Settle();
+    EXPECT_EQ(player.TextAt("UiTournamentsCanvas/Rating/Message/Text"),
+              game.Core().GameData().LocalizationStrings().TournamentInHaltingState());
+    player.Shoot("tournament-halt");
+    EXPECT_EQ(player.GoBack(), "");
+    ExpectNoErrors("halt");
+
+    // On the tournament's last day its prizes are given: the player, first of a group of one, takes theirs.
+    game.Skip(DateTime::Utc(2026, 3, 31, 6) - Clock::UtcNow());
+    game.WaitUntil("the city again", [&] { return game.IsConnected() && IsAt<UiMainState>(); }, 120);
+    game.Settle();
+    player.CloseRewards();
+    player.CloseWelcomeWindows();
+    if (IsAt<UiLeagueChangedState>()) {
+        game.Click("UiLeagueChangedCanvas/FullScreenClose");
+        game.Settle();
+    }
+    player.OpenFromMenu("TournamentsButton");
+    game.Wait(1);
+    game.Settle();
+    ASSERT_NE(game.TryFind("UiTournamentsCanvas/Round/Closed/Collect"), nullptr) << "the prize waits";
+    player.Shoot("tournament-prize-waits");
+    player.Go("UiTournamentsCanvas/Round/Closed/Collect");
+    ASSERT_TRUE(IsAt<UiTournamentRewardState>());
+    auto& prize = game.Get<UiTournamentRewardInfoCanvas>();
+    EXPECT_EQ(prize.Rank(), 1);
+    EXPECT_EQ(prize.RewardValue(), "600");
+    EXPECT_EQ(prize.RewardBonusValue(), "1200");
+    player.Shoot("tournament-prize");
+
+    // The pass, at the price that its button shows.
+    player.Go("UiTournamentRewardInfoCanvas/Prize/Bonus/Pass");
+    ASSERT_TRUE(IsAt<UiTournamentAccountBuyState>());
+    auto& pass = game.Get<UiTournamentAccountBuyCanvas>();
+    const ItemsWithQuantity price = pass.BuyButton().Price();
+    ASSERT_EQ(price.size(), 1u);
+    const std::int32_t gold = Quantity("RealMoney");
+    ASSERT_GE(gold, price.At("RealMoney"));
+    player.Shoot("tournament-pass");
+    game.Click("UiTournamentAccountBuyCanvas/Offer/Buy");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(Quantity("RealMoney"), gold - price.At("RealMoney")) << "the pass costs what it showed";
+    EXPECT_TRUE(player.World().Player.HasTournamentAccount()) << "bought, the pass is active";
+    player.CloseRewards();
+    ASSERT_TRUE(IsAt<UiTournamentAccountBuyState>());
+    EXPECT_EQ(player.GoBack(), "");
+    game.Settle();
+
+    // With the pass the prize doubles, and taking it pays that.
+    ASSERT_TRUE(IsAt<UiTournamentRewardState>());
+    EXPECT_EQ(prize.RewardValue(), "1200");
+    EXPECT_FALSE(prize.IsPassButtonShown());
+    player.Shoot("tournament-prize-with-pass");
+    const std::int32_t chips = Quantity("TournamentMoney");
+    player.Go("UiTournamentRewardInfoCanvas/Prize/Take");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_GT(Quantity("TournamentMoney"), chips) << "the prize is paid";
+    player.CloseRewards();
+    ASSERT_TRUE(IsAt<UiTournamentState>());
+    EXPECT_EQ(game.TryFind("UiTournamentsCanvas/Round/Closed/Collect"), nullptr) << "taken once";
+    player.Shoot("tournament-prize-taken");
+    ExpectNoErrors("tournament prize and pass");
 }
 
 TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
