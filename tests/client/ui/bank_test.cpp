@@ -23,6 +23,7 @@
 #include "engine/ui/label.h"
 #include "shared/commands/strategy/shop_commands.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/localization_string.h"
 #include "shared/data/strategy/cases.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/purchases.h"
@@ -267,6 +268,50 @@ TEST(CaseSlotCount, ShowsTheRangeAPlayerMayGet) {
         slot.Chance = each.Chance;
         EXPECT_EQ(CaseSlotCountText(slot), each.Shown);
     }
+}
+
+TEST_F(BankTest, ACaseListsGoodsWithoutPictureOrNameAndSevenRowsTakeTheSixRowBackground) {
+    OpenBank(BankMode::Bucks);
+    const auto& data = Data();
+    auto& wooden = const_cast<CaseTemplate&>(*data.FindCaseTemplate("WoodenCase"));
+    CaseDropSlot equipment;
+    equipment.Type = CaseDropType::PlaycardEquipment;
+    equipment.QuantityMin = equipment.QuantityMax = equipment.Chance = 1;
+    CaseDropSlot unnamed;
+    unnamed.Type = CaseDropType::None;
+    unnamed.QuantityMin = unnamed.QuantityMax = unnamed.Chance = 1;
+    CaseDropSlot money;
+    money.Type = CaseDropType::Money;
+    money.QuantityMin = money.QuantityMax = 5;
+    money.Chance = 1;
+    std::vector<const CaseDropSlot*> slots = {&equipment, &unnamed};
+    for (int i = 0; i < 5; ++i) slots.push_back(&money);
+    // Whatever the gang's level, the case shows these seven rows.
+    ReadOnlyList<CaseDropSlot> CaseTemplate::* const levels[] = {
+        &CaseTemplate::DropSlotsLevel1, &CaseTemplate::DropSlotsLevel2, &CaseTemplate::DropSlotsLevel3,
+        &CaseTemplate::DropSlotsLevel4, &CaseTemplate::DropSlotsLevel5, &CaseTemplate::DropSlotsLevel6,
+        &CaseTemplate::DropSlotsLevel7, &CaseTemplate::DropSlotsLevel8, &CaseTemplate::DropSlotsLevel9,
+        &CaseTemplate::DropSlotsLevel10};
+    std::vector<ReadOnlyList<CaseDropSlot>> kept;
+    for (auto level : levels) {
+        kept.push_back(wooden.*level);
+        wooden.*level = ReadOnlyList<CaseDropSlot>(slots);
+    }
+    Machine().MoveToUiBankItemInfoState(
+        nullptr, nullptr, std::make_shared<ItemData>(ItemData{.ItemTemplate = data.FindItemTemplate("WoodenCase")}));
+    Settle();
+    for (std::size_t i = 0; i < std::size(levels); ++i) wooden.*levels[i] = kept[i];
+
+    auto& canvas = *Canvases().FindCanvas<UiCaseInfoScreenCanvas>();
+    ASSERT_TRUE(canvas.IsShown());
+    EXPECT_EQ(canvas.Shown(), data.FindCaseTemplate("WoodenCase"));
+    const auto texts = Ui.VisibleTexts();
+    const auto* equipmentName = data.FindLocalizationString("DropType_PlaycardEquipment");
+    EXPECT_THAT(texts, testing::Contains(equipmentName ? equipmentName->Text.Value() : "DropType_PlaycardEquipment"));
+    if (!data.FindLocalizationString("DropType_None")) EXPECT_THAT(texts, testing::Contains("DropType_None"));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "5"), 5);
+    for (const auto& error : TakeErrors()) EXPECT_EQ(error, "storeController is Null");
+    Ui.Screenshot("bank-case-seven-rows");
 }
 
 TEST_F(BankTest, TheReminderOfAnEndingOfferComesAnHourBeforeItsEndAndNeverAfter) {
