@@ -273,7 +273,10 @@ TEST(CaseSlotCount, ShowsTheRangeAPlayerMayGet) {
 TEST_F(BankTest, ACaseListsGoodsWithoutPictureOrNameAndSevenRowsTakeTheSixRowBackground) {
     OpenBank(BankMode::Bucks);
     const auto& data = Data();
-    auto& wooden = const_cast<CaseTemplate&>(*data.FindCaseTemplate("WoodenCase"));
+    // As the tournaments' shop opens it: the lot, and the item that it sells.
+    const ShopLot* lot = data.FindShopLot("EventCase1");
+    ASSERT_NE(lot, nullptr);
+    auto& silver = const_cast<CaseTemplate&>(*data.FindCaseTemplate("SilverCase"));
     CaseDropSlot equipment;
     equipment.Type = CaseDropType::PlaycardEquipment;
     equipment.QuantityMin = equipment.QuantityMax = equipment.Chance = 1;
@@ -294,22 +297,26 @@ TEST_F(BankTest, ACaseListsGoodsWithoutPictureOrNameAndSevenRowsTakeTheSixRowBac
         &CaseTemplate::DropSlotsLevel10};
     std::vector<ReadOnlyList<CaseDropSlot>> kept;
     for (auto level : levels) {
-        kept.push_back(wooden.*level);
-        wooden.*level = ReadOnlyList<CaseDropSlot>(slots);
+        kept.push_back(silver.*level);
+        silver.*level = ReadOnlyList<CaseDropSlot>(slots);
     }
-    Machine().MoveToUiBankItemInfoState(
-        nullptr, nullptr, std::make_shared<ItemData>(ItemData{.ItemTemplate = data.FindItemTemplate("WoodenCase")}));
+    Machine().MoveToUiBankItemInfoState(lot, nullptr,
+                                        std::make_shared<ItemData>(ItemData{.ItemTemplate = lot->Item.Get()}));
     Settle();
-    for (std::size_t i = 0; i < std::size(levels); ++i) wooden.*levels[i] = kept[i];
+    for (std::size_t i = 0; i < std::size(levels); ++i) silver.*levels[i] = kept[i];
 
     auto& canvas = *Canvases().FindCanvas<UiCaseInfoScreenCanvas>();
     ASSERT_TRUE(canvas.IsShown());
-    EXPECT_EQ(canvas.Shown(), data.FindCaseTemplate("WoodenCase"));
+    EXPECT_EQ(canvas.Shown(), data.FindCaseTemplate("SilverCase"));
     const auto texts = Ui.VisibleTexts();
     const auto* equipmentName = data.FindLocalizationString("DropType_PlaycardEquipment");
     EXPECT_THAT(texts, testing::Contains(equipmentName ? equipmentName->Text.Value() : "DropType_PlaycardEquipment"));
     if (!data.FindLocalizationString("DropType_None")) EXPECT_THAT(texts, testing::Contains("DropType_None"));
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "5"), 5);
+    // Past six rows the six-row pieces stand; the two-row one does not.
+    EXPECT_NE(Ui.TryFind("UiCaseInfoScreenCanvas/Panel/Center"), nullptr);
+    EXPECT_NE(Ui.TryFind("UiCaseInfoScreenCanvas/Panel/Top"), nullptr);
+    EXPECT_EQ(Ui.TryFind("UiCaseInfoScreenCanvas/Panel/Rounded"), nullptr);
     for (const auto& error : TakeErrors()) EXPECT_EQ(error, "storeController is Null");
     Ui.Screenshot("bank-case-seven-rows");
 }
