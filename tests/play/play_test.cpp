@@ -534,6 +534,27 @@ TEST_F(PlayTest, AMissionIsBriefedAndTheFirstDistrictsAchievementClaimedOnceTheD
     EXPECT_NE(game.TryFind("PromoButton/PromoImage"), nullptr) << "the offer's picture is on the hub's button";
     player.Shoot("hub-special-offer");
     ExpectNoErrors("special offer shown");
+
+    // Its button opens the offer in the bank, and the offer is bought for the gold on its button.
+    player.Go("PromoButton");
+    ASSERT_TRUE(IsAt<UiBankState>());
+    game.Step(10);
+    player.Shoot("bank-special-offer");
+    ASSERT_NE(game.TryFind("Shelf/Offers/Buttons/BuyForItems"), nullptr) << "the district's offer is sold for gold";
+    const std::string price = Player::TextsIn(game.Find("Shelf/Offers/Buttons/BuyForItems"));
+    const std::int32_t goldBefore = Quantity("RealMoney");
+    const std::int32_t charges = Quantity("DroneCharge");
+    game.Click("Shelf/Offers/Buttons/BuyForItems");
+    game.Step(10);
+    player.Shoot("bank-special-offer-confirm");
+    player.Accept();
+    game.WaitUntilSynced();
+    EXPECT_EQ(price, std::to_string(goldBefore - Quantity("RealMoney")) + "\n")
+        << "the offer charges what its button shows";
+    EXPECT_GT(Quantity("DroneCharge"), charges);
+    player.Shoot("bank-special-offer-bought");
+    player.CloseRewards();
+    ExpectNoErrors("special offer bought");
 }
 
 // Each special offer of the game data has its pictures on the content server in every language, for its own window and
