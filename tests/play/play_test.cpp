@@ -28,6 +28,7 @@
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
 #include "client/ui/screens/missions/mission_briefing_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/quests/daily_quest_state.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
@@ -555,6 +556,24 @@ TEST_F(PlayTest, AMissionIsBriefedAndTheFirstDistrictsAchievementClaimedOnceTheD
     player.Shoot("bank-special-offer-bought");
     player.CloseRewards();
     ExpectNoErrors("special offer bought");
+
+    // The day's finished quests offer their rewards; the first is claimed on its row.
+    while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+    }
+    ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    player.Go("UiMainCanvas/QuestsButton");
+    ASSERT_TRUE(IsAt<UiDailyQuestState>());
+    game.Step(10);
+    player.Shoot("daily-quests");
+    ASSERT_NE(game.TryFind("UiDailyQuestsCanvas/Claim"), nullptr) << "a finished quest offers its reward";
+    const std::int32_t paid = Quantity("Money") + Quantity("RealMoney");
+    game.Click("UiDailyQuestsCanvas/Claim");
+    game.WaitUntilSynced();
+    game.Step(10);
+    EXPECT_GT(Quantity("Money") + Quantity("RealMoney"), paid) << "the claim pays the quest's reward";
+    player.Shoot("daily-quest-claimed");
+    player.CloseRewards();
+    ExpectNoErrors("daily quest claimed");
 }
 
 // Each special offer of the game data has its pictures on the content server in every language, for its own window and
