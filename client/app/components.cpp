@@ -7,6 +7,7 @@
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/death_presentation.h"
 #include "client/battle/entities/shape_particles.h"
+#include "client/battle/entities/weapons.h"
 #include "client/battle/presentations/presentations.h"
 #include "client/battle/scene/state_behaviours.h"
 #include "client/battle/scene/static_object.h"
@@ -116,6 +117,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                  RagDoll, IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim,
                  CharacterDeathAnimSkeletonDance, BleedingParticles, ShapeParticles, FireShapeParticles,
                  SmokeShapeParticles, FrozenShapeParticles, ParticleCollision>();
+    registry.Add<MeleeWeapon, CrushingWeapon, NoWeapon, RangeWeapon, Crossbow, Pistol, Shotgun, MachineGun,
+                 MuzzleWeapon, Muzzle, Trail>();
     RegisterPresentations(registry);
     RegisterStateBehaviours();
 }
