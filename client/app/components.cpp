@@ -6,6 +6,8 @@
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/death_presentation.h"
+#include "client/battle/entities/explosions.h"
+#include "client/battle/entities/placed_stuff.h"
 #include "client/battle/entities/shape_particles.h"
 #include "client/battle/entities/weapons.h"
 #include "client/battle/presentations/presentations.h"
@@ -119,6 +121,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                  SmokeShapeParticles, FrozenShapeParticles, ParticleCollision>();
     registry.Add<MeleeWeapon, CrushingWeapon, NoWeapon, RangeWeapon, Crossbow, Pistol, Shotgun, MachineGun,
                  MuzzleWeapon, Muzzle, Trail>();
+    registry.Add<Trap, ExplosiveStuff, Mine, C4Bomb, SmallExplosion, SmokeExplosion, AirBomb>();
     RegisterPresentations(registry);
     RegisterStateBehaviours();
 }
