@@ -7,6 +7,7 @@
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/death_presentation.h"
 #include "client/battle/entities/explosions.h"
+#include "client/battle/entities/movement.h"
 #include "client/battle/entities/placed_stuff.h"
 #include "client/battle/entities/shape_particles.h"
 #include "client/battle/entities/weapons.h"
@@ -122,6 +123,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<MeleeWeapon, CrushingWeapon, NoWeapon, RangeWeapon, Crossbow, Pistol, Shotgun, MachineGun,
                  MuzzleWeapon, Muzzle, Trail>();
     registry.Add<Trap, ExplosiveStuff, Mine, C4Bomb, SmallExplosion, SmokeExplosion, AirBomb>();
+    registry.Add<CharacterMovement, StuffMovement>();
     RegisterPresentations(registry);
     RegisterStateBehaviours();
 }
