@@ -12,6 +12,7 @@
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/grid/path_segment.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/map_3d.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/node.h"
 #include "tests/client/battle/shipped_fighters.h"
@@ -99,6 +100,53 @@ TEST_F(ShippedWalk, ADiagonalHeadingIsToldToTheAnimation) {
         hero.RotateImmediately(heading);
         walk.DiagonalPosition();
         EXPECT_EQ(animator.GetFloat("Diagonal"), diagonal) << heading;
+    }
+}
+
+TEST_F(ShippedWalk, ASlidingObjectRunsItsCellsAndFacesItsTargetOnEitherSidesMap) {
+    // The shipped fighters' controller, on an object that is no fighter.
+    const auto controller = Spawn({0, 0}).Weapon()->Controller();
+    ASSERT_TRUE(controller);
+    for (const bool mirrored : {false, true}) {
+        auto& map = engine::Node::Create("Map", &fixture.View().GetNode()).AddComponent<Map3D>();
+        map.Tiles.Initialize(TileMath::BattleTileSize, 10, 10, mirrored);
+        fixture.View().mapGrid = &map;
+        const TileMath& tiles = map.Tiles;
+
+        engine::Node& dog = engine::Node::Create("Dog", &fixture.View().GetNode());
+        auto& animator = dog.AddComponent<engine::Animator>();
+        animator.SetController(controller);
+        auto& run = dog.AddComponent<StuffMovement>();
+        run.world = &fixture.View();
+        std::vector<Vec3> cells;
+        for (int x = 2; x <= 6; ++x) cells.push_back(tiles.OrthoToUnit({3, 0, static_cast<float>(x)}));
+        const Vec3 target{7, 0, 6};
+        dog.SetLocalPosition(cells.front());
+        fixture.engine.Step(1, 1 / 30.f);
+        animator.SetFloat("Diagonal", 0.5f);
+        dog.SetLocalRotation(engine::Quat::FromEuler({0, 30, 0}));
+
+        int completed = 0;
+        run.OnMovementCompleteCallback.Connect(dog, [&] { ++completed; });
+        const SequencePtr walk = run.Move(cells, tiles.OrthoToUnit(target));
+        Vec3 reached;
+        for (int frame = 0; frame < 600 && !walk->IsComplete; ++frame) {
+            reached = dog.LocalPosition();
+            walk->Next();
+            if (!walk->IsComplete) fixture.engine.Step(1, 1 / 30.f);
+        }
+        ASSERT_TRUE(walk->IsComplete) << mirrored;
+        EXPECT_EQ(completed, 1);
+        EXPECT_LT((reached - cells.back()).Length(), TileMath::BattleTileSize / 2) << mirrored;
+        EXPECT_EQ(dog.LocalPosition(), cells.back());
+        const Vec3 towards = (tiles.OrthoToUnit(target) - cells.back()).Normalized();
+        EXPECT_GT(Dot((dog.LocalRotation() * Vec3::Forward()).Normalized(), towards), 0.999f)
+            << "it faces its target, mirrored " << mirrored;
+        EXPECT_EQ(animator.GetFloat("Diagonal"), 0.5f) << "never written";
+        dog.Destroy();
+        map.GetNode().Destroy();
+        fixture.View().mapGrid = nullptr;
+        fixture.engine.Step(1, 1 / 30.f);
     }
 }
 
