@@ -9,14 +9,21 @@
 
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
+#include "client/battle/entities/explosions.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/pool.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
+#include "engine/device/files.h"
+#include "engine/render/window.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/node.h"
+#include "engine/ui/screen.h"
+#include "engine/world/camera.h"
 #include "engine/world/physics.h"
 #include "tests/client/battle/shipped_fighters.h"
+#include "tests/support/base/paths.h"
+#include "tools/content/assets/battle_maps.h"
 
 namespace scorvex::test {
 
@@ -244,6 +251,79 @@ TEST_F(ShippedWeapons, APistolShootsSquareSidesAndBackWithoutTurningUnlessItShoo
         hero.GetNode().Destroy();
         Step(0.1f, 1 / 30.f);
     }
+}
+
+TEST_F(ShippedWeapons, AShotAndABlastAreDrawn) {
+    const std::vector<content::LocationGrid> maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    const content::LocationGrid& map = maps.front();
+    const engine::Screen saved = engine::Screen::Current();
+    engine::Screen::Current() = {1280, 720};
+    const engine::Handle<engine::Node> prefab = engine::Assets::Current().LoadTemplate("Battle/Maps/" + map.Id);
+    ASSERT_TRUE(prefab) << map.Id;
+    engine::Node& scene = engine::Instantiate(*prefab);
+    auto* camera = scene.GetComponentInChildren<engine::Camera>();
+    ASSERT_TRUE(camera);
+    camera->OrthographicSize = 720.f / 200;
+
+    // Five clear cells in a row, as near the middle as there are.
+    const int middle = static_cast<int>(map.Rows.size()) / 2;
+    int row = -1, column = -1;
+    for (int reach = 0; reach < middle && row < 0; ++reach) {
+        for (const int r : {middle + reach, middle - reach}) {
+            const std::string& cells = map.Rows[static_cast<std::size_t>(r)];
+            const auto found = cells.find(".....", cells.size() / 2 - 4);
+            if (found != std::string::npos && row < 0) {
+                row = r;
+                column = static_cast<int>(found);
+            }
+        }
+    }
+    ASSERT_GE(row, 0);
+    const engine::Handle<engine::Node> figure =
+        engine::Assets::Current().LoadTemplate("Battle/Characters/IvanDefaultSkin");
+    const auto place = [&](int at, float yaw) -> Character& {
+        engine::Node& copy = engine::Instantiate(*figure, &fixture.View().GetNode());
+        auto& fighter = *copy.GetComponent<Character>();
+        fighter.Initialize(&fixture.View());
+        fighter.SetPositionOrtho({static_cast<float>(row), 0, static_cast<float>(at)}, true);
+        fighter.RotateImmediately(yaw);
+        return fighter;
+    };
+    Character& shooter = place(column, 180);
+    Character& target = place(column + 3, 0);
+    fixture.engine.Step(2, 1 / 30.f);
+    IWeapon& pistol = Arm(shooter, "Pistol");
+    fixture.engine.Step(20, 1 / 30.f);
+
+    engine::Window* window = engine::Engine::Current().FindService<engine::Window>();
+    if (!window) {
+        window = &engine::Engine::Current().AddService<engine::Window>(engine::WindowOptions{.Offscreen = true});
+    }
+    const auto shoot = [&](const std::string& name) {
+        const auto frame = window->Capture();
+        ASSERT_TRUE(frame);
+        engine::WriteFileAtomically(BuildPath("screenshots/battle/" + name + ".png"), frame->Encode());
+    };
+    bool fired = false;
+    pistol.OnShotCallback.Connect(shooter, [&](ICharacter*) { fired = true; });
+    const SequencePtr shot = pistol.Use(target.GetLocalPosition());
+    for (int frame = 0; frame < 200 && !fired; ++frame) {
+        shot->Next();
+        fixture.engine.Step(1, 1 / 60.f);
+    }
+    ASSERT_TRUE(fired);
+    fixture.engine.Step(1, 1 / 60.f);
+    shoot("pistol-shot");
+
+    const engine::Handle<engine::Node> blast = engine::Assets::Current().LoadTemplate("Battle/Effects/SmallExplosion");
+    ASSERT_TRUE(blast);
+    Pool::CreatePool(blast.Get(), 1, EmptyActionType::create);
+    ASSERT_NE(SetOffExplosion(blast->Name(), target.GetNode().Position()), nullptr);
+    fixture.engine.Step(6, 1 / 30.f);
+    shoot("small-explosion");
+    scene.Destroy();
+    engine::Screen::Current() = saved;
 }
 
 }  // namespace
