@@ -129,7 +129,7 @@ void AbstractWeapon::SetVisible(bool visible) {
 
 void AbstractWeapon::GenerateRandomAttack() { _randomAttack = engine::RandomInt(0, countAttack); }
 
-void AbstractWeapon::ReportShot() {
+void AbstractWeapon::OnShotCallbackHandler() {
     RunOnce(doAtTheMomentOfAttack);
     OnShotCallback.Raise(Owner());
 }
@@ -223,8 +223,12 @@ void RangeWeapon::OnCreated() {
         flash.GetNode().SetRotation(muzzleHolder->Rotation());
         muzzle_ = flash;
     }
-    if (shellPref) Pool::CreatePool(shellPref.Get(), 3, EmptyActionType::reuse);
-    if (Trail) Pool::CreatePool(Trail.Get(), 3, EmptyActionType::reuse);
+    // Shells and tracers come from pools of three, warmed once in a run of the app.
+    for (const engine::Node* pooled : {shellPref.Get(), Trail.Get()}) {
+        if (!pooled) continue;
+        Pool::CreatePool(pooled, 3, EmptyActionType::reuse);
+        WarmUp::Up(pooled);
+    }
 }
 
 void RangeWeapon::OnDestroyed() {
@@ -234,7 +238,7 @@ void RangeWeapon::OnDestroyed() {
 
 void RangeWeapon::StartAttack() {
     VisualizeShot();
-    ReportShot();
+    OnShotCallbackHandler();
 }
 
 void RangeWeapon::VisualizeShot() {

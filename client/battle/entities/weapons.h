@@ -79,7 +79,7 @@ public:
 protected:
     void OnFirstFrame() override;
     /// Runs the one-shot callback at the moment of the blow, forgets it, and tells who listens of the shot.
-    void ReportShot();
+    void OnShotCallbackHandler();
     /// The owner's cells.
     const TileMath& Tiles() const;
     CharacterAnimation* OwnerAnimation() const;
@@ -105,7 +105,7 @@ public:
     static const RecordType& Table();
 
     SequencePtr Use(engine::Vec3 targetUnitPos) override;
-    void StartAttack() override { ReportShot(); }
+    void StartAttack() override { OnShotCallbackHandler(); }
     void EndAttack() override { _waitAttackAnimationEnd = false; }
     void ShotComplete() override {}
     void OnShellEjection() override {}

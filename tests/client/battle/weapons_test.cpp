@@ -58,7 +58,11 @@ struct Moments {
 
 class ShippedWeapons : public ShippedFighters {
 protected:
-    ~ShippedWeapons() override { Pool::Destroy(); }
+    ShippedWeapons() { WarmUp::Reset(); }
+    ~ShippedWeapons() override {
+        Pool::Destroy();
+        WarmUp::Reset();
+    }
 
     /// Puts the shipped weapon of that name in the fighter's right hand, as the view does, after its first frame.
     IWeapon& Arm(Character& hero, const std::string& name) {
@@ -147,6 +151,13 @@ TEST_F(ShippedWeapons, APistolShotShowsItsFlashTracerAndShellAndLeavesNothingBeh
         Character& hero = Spawn(at);
         auto* pistol = dynamic_cast<Pistol*>(hero.Weapon());
         ASSERT_NE(pistol, nullptr) << "the spawner put the shipped pistol in its hand";
+        if (frame == Frames[0]) {
+            EXPECT_EQ(Shown(pistol->Trail.Get()), 1) << "warmed once, at the camera";
+            EXPECT_EQ(Shown(pistol->shellPref.Get()), 1);
+        }
+        Step(WarmUp::WarmTime + 0.1f, frame);
+        EXPECT_EQ(Shown(pistol->Trail.Get()), 0);
+        EXPECT_EQ(Shown(pistol->shellPref.Get()), 0);
         ASSERT_NE(pistol->muzzle(), nullptr);
         ASSERT_TRUE(pistol->Trail && pistol->shellPref);
         Moments moments;
