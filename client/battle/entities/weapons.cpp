@@ -270,6 +270,25 @@ void RangeWeapon::Ejection() {
 
 bool RangeWeapon::WaitForHitReaction() const { return Owner() && Owner()->IsHitAnimationPlay(); }
 
+void RangeWeapon::AddShotEnd(SequenceOfAction& sequence) {
+    const engine::Handle<RangeWeapon> self = this;
+    sequence.Add(SequenceOfAction::While([self] { return self && self->_waitAttackAnimationEnd; }));
+    sequence.Add([self] {
+        if (CharacterAnimation* animation = self ? self->OwnerAnimation() : nullptr) animation->EndAttack();
+        return ActionStatus::Next;
+    });
+    sequence.Add([self] {
+        CharacterAnimation* animation = self ? self->OwnerAnimation() : nullptr;
+        return animation ? animation->RotateTorsoToIdle() : ActionStatus::Next;
+    });
+    sequence.Add([self] {
+        if (CharacterAnimation* animation = self ? self->OwnerAnimation() : nullptr) {
+            animation->IsCaptureTorsoBone = false;
+        }
+        return ActionStatus::Next;
+    });
+}
+
 SequencePtr RangeWeapon::Use(Vec3 targetUnitPos) {
     auto sequence = std::make_shared<SequenceOfAction>();
     const engine::Handle<RangeWeapon> self = this;
@@ -301,21 +320,7 @@ SequencePtr RangeWeapon::Use(Vec3 targetUnitPos) {
         if (CharacterAnimation* animation = self->OwnerAnimation()) animation->PlayShotAnimation(self->AttackType());
         return ActionStatus::Next;
     });
-    sequence->Add(SequenceOfAction::While([self] { return self && self->_waitAttackAnimationEnd; }));
-    sequence->Add([self] {
-        if (CharacterAnimation* animation = self ? self->OwnerAnimation() : nullptr) animation->EndAttack();
-        return ActionStatus::Next;
-    });
-    sequence->Add([self] {
-        CharacterAnimation* animation = self ? self->OwnerAnimation() : nullptr;
-        return animation ? animation->RotateTorsoToIdle() : ActionStatus::Next;
-    });
-    sequence->Add([self] {
-        if (CharacterAnimation* animation = self ? self->OwnerAnimation() : nullptr) {
-            animation->IsCaptureTorsoBone = false;
-        }
-        return ActionStatus::Next;
-    });
+    AddShotEnd(*sequence);
     return sequence;
 }
 
@@ -381,21 +386,7 @@ SequencePtr SideShootingWeapon::Use(Vec3 targetUnitPos) {
         if (CharacterAnimation* animation = self->OwnerAnimation()) animation->PlayShotAnimation(self->AttackType());
         return ActionStatus::Next;
     });
-    sequence->Add(SequenceOfAction::While([self] { return self && self->_waitAttackAnimationEnd; }));
-    sequence->Add([self] {
-        if (CharacterAnimation* animation = self ? self->OwnerAnimation() : nullptr) animation->EndAttack();
-        return ActionStatus::Next;
-    });
-    sequence->Add([self] {
-        CharacterAnimation* animation = self ? self->OwnerAnimation() : nullptr;
-        return animation ? animation->RotateTorsoToIdle() : ActionStatus::Next;
-    });
-    sequence->Add([self] {
-        if (CharacterAnimation* animation = self ? self->OwnerAnimation() : nullptr) {
-            animation->IsCaptureTorsoBone = false;
-        }
-        return ActionStatus::Next;
-    });
+    AddShotEnd(*sequence);
     return sequence;
 }
 

@@ -210,6 +210,8 @@ protected:
     void OnDestroyed() override;
     /// Waits out a hit reaction, then draws the variant.
     bool WaitForHitReaction() const;
+    /// The shot's end: the wait for its animation, the aim lowered, the torso turned back and let go.
+    void AddShotEnd(SequenceOfAction& sequence);
 
     GameLog& Log;
 

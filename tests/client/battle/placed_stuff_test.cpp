@@ -113,7 +113,8 @@ TEST_F(ShippedStuff, HiddenStuffIsSwitchedOffWholeAndShowsAgain) {
     EXPECT_TRUE(mine.GetNode().IsActiveSelf());
     EXPECT_TRUE(mine.Visible());
     EXPECT_TRUE(hud.visible);
-    // Stuff has no outline.
+    // A finished ability of its own asks nothing of it; stuff has no outline.
+    EXPECT_NO_THROW(mine.OnActionComplete(nullptr));
     const float width = mine.Renderer()->OutlineWidth;
     mine.ShowFrame(engine::Color{1, 0, 0, 1});
     EXPECT_EQ(mine.Renderer()->OutlineWidth, width);
