@@ -264,6 +264,26 @@ TEST_F(ShippedWeapons, APistolShootsSquareSidesAndBackWithoutTurningUnlessItShoo
     }
 }
 
+TEST_F(ShippedWeapons, HiddenAndShownAgainOnAnInvisibleOwnerTheWeaponIsOnButNotDrawn) {
+    Character& hero = Spawn({2, 2});
+    auto* pistol = dynamic_cast<AbstractWeapon*>(hero.Weapon());
+    ASSERT_NE(pistol, nullptr);
+    std::vector<bool> told;
+    pistol->OnShowHideWeapon.Connect(hero, [&](ICharacter* owner, bool shown) {
+        EXPECT_EQ(owner, &hero);
+        told.push_back(shown);
+    });
+    hero.SetVisible(false);
+    hero.GetNode().Send("OnAnimatorEvent", "OnHideWeapon");
+    EXPECT_FALSE(pistol->GetNode().IsActiveSelf());
+    hero.GetNode().Send("OnAnimatorEvent", "OnShowWeapon");
+    EXPECT_TRUE(pistol->GetNode().IsActiveSelf());
+    EXPECT_FALSE(pistol->Visible());
+    ASSERT_TRUE(pistol->render);
+    EXPECT_FALSE(pistol->render->IsEnabled());
+    EXPECT_THAT(told, testing::ElementsAre(false, true));
+}
+
 TEST_F(ShippedWeapons, AShotAndABlastAreDrawn) {
     const std::vector<content::LocationGrid> maps = content::ReadLocationGrids(SourcePath("content/data"));
     ASSERT_FALSE(maps.empty());
