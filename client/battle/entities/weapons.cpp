@@ -15,7 +15,6 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
-#include "engine/tasks/waits.h"
 #include "engine/world/camera.h"
 #include "engine/world/physics.h"
 
@@ -85,19 +84,8 @@ void AbstractWeapon::OnFirstFrame() {
             }
         }
     }
-    PreloadController();
-}
-
-void AbstractWeapon::PreloadController() {
-    // The engine prepares a controller the first time an animator plays it; a short-lived one does that here, so
-    // that the first attack does not stall.
-    if (!_controller) return;
-    engine::Node& warm = engine::Node::Create("Animatortmp");
-    warm.AddComponent<engine::Animator>().SetController(_controller);
-    animatorTmp_ = warm;
-    engine::After(*this, 1.0f, [node = engine::Handle<engine::Node>(warm)] {
-        if (node) node->Destroy();
-    }).Forget();
+    // The controller came loaded with the weapon's template, and the owner's animator plays it: there is nothing
+    // left to warm.
 }
 
 void AbstractWeapon::OnShotAnimationPrepare() { RunOnce(doBeforeAttack); }

@@ -73,8 +73,6 @@ public:
     scorvex::AttackType AttackType() const override { return static_cast<scorvex::AttackType>(_randomAttack); }
     /// Draws the attack variant, from 0 up to but excluding `countAttack`.
     void GenerateRandomAttack();
-    /// Whether the preloaded controller's warming object is still there.
-    bool IsWarmingController() const { return static_cast<bool>(animatorTmp_); }
 
 protected:
     void OnFirstFrame() override;
@@ -91,12 +89,9 @@ protected:
     std::int32_t _randomAttack = 0;
 
 private:
-    void PreloadController();
-
     bool _isVisible = true;
     engine::Handle<ICharacter> owner_;
     std::string weponTemplateId_;
-    engine::Handle<engine::Node> animatorTmp_;
 };
 
 /// A blade, a bat or the fists: the owner turns to the target in steps of 45 degrees and strikes.

@@ -195,7 +195,6 @@ TEST_F(ShippedWeapons, APistolShotShowsItsFlashTracerAndShellAndLeavesNothingBeh
         EXPECT_FALSE(hero.characterAnimation()->IsCaptureTorsoBone);
         EXPECT_EQ(Shown(pistol->Trail.Get()), 0) << "the tracer has gone";
         EXPECT_EQ(Shown(pistol->shellPref.Get()), 0) << "the shell has gone";
-        EXPECT_FALSE(pistol->IsWarmingController());
         hero.GetNode().Destroy();
         Step(0.1f, frame);
     }
