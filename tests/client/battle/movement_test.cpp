@@ -150,6 +150,22 @@ TEST_F(ShippedWalk, ASlidingObjectRunsItsCellsAndFacesItsTargetOnEitherSidesMap)
     }
 }
 
+TEST_F(ShippedWalk, AFootfallIsTheFootCurveCrossingItsMiddle) {
+    Character& hero = Spawn({1, 1});
+    ICharacterMovement& walk = *hero.characterAnimation()->movement();
+    engine::Animator& animator = *hero.characterAnimation()->animator();
+    std::vector<bool> steps;
+    walk.OnStep.Connect(hero, [&](bool isRun) { steps.push_back(isRun); });
+    const SequencePtr run = hero.MoveByPath({{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}}, {});
+    run->Next();
+    for (const float ru : {0.2f, 0.7f, 0.8f, 0.3f, 0.5f, 0.5f}) {
+        animator.SetFloat("RU", ru);
+        fixture.engine.Step(1, 1 / 30.f);
+        run->Next();
+    }
+    EXPECT_EQ(steps, (std::vector<bool>{true, true})) << "two footfalls, both running";
+}
+
 TEST(PathSegmentTest, TheCurvePassesThroughTheCellsAndTheLengthIsOnTheGround) {
     const std::vector<Vec3> points{{0, 0, 0}, {0, 0, 1}, {1, 5, 1}};
     EXPECT_FLOAT_EQ(PathSegment::CalcPathLength(points, 0), 2);
