@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/app/application.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/screen_events.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/leagues/league_reward_canvas.h"
+#include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/rewards/reward_states.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
 #include "engine/ui/label.h"
@@ -124,6 +126,23 @@ TEST_F(LeagueRewardTest, TheButtonShowsTheRewardAndTheSeasonsRewardLeadsBackToTh
     MessageBroker::Strategy.Publish(PlayerSeasonRewardsEvent{.ItemTemplates = items});
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
+}
+
+/// With the screens of the whole city, for where a season's reward of fighters' cards leads.
+class LeagueRewardOfCardsTest : public LeagueRewardTest {
+protected:
+    LeagueRewardOfCardsTest() {
+        RegisterComponents(Components());
+        States.Add<UiPlaycardExpState>();
+    }
+};
+
+TEST_F(LeagueRewardOfCardsTest, ARewardOfOnlyFightersCardsGoesToTheirExperience) {
+    Open("Bronze", 2, {{"Ivan", 5}});
+    Ui.Click("Window/Collect");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardExpState>()) << Machine().CurrentState()->Name();
+    EXPECT_EQ(Machine().GetState<UiPlaycardExpState>().ItemsWithQuantity()->GetValueOrDefault("Ivan"), 5);
 }
 
 TEST_F(LeagueRewardTest, LooksFinishedAtEverySizeAndInBothLanguages) {
