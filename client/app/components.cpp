@@ -8,6 +8,7 @@
 #include "client/battle/entities/death_presentation.h"
 #include "client/battle/entities/shape_particles.h"
 #include "client/battle/presentations/presentations.h"
+#include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/state_behaviours.h"
 #include "client/battle/scene/static_object.h"
 #include "client/services/sound/audio_listener_controller.h"
@@ -116,6 +117,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                  RagDoll, IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim,
                  CharacterDeathAnimSkeletonDance, BleedingParticles, ShapeParticles, FireShapeParticles,
                  SmokeShapeParticles, FrozenShapeParticles, ParticleCollision>();
+    registry.Add<HUDElementView, HUDProgressElement, HUDReloadIcon, HUDSelectionArrow, HUDSightIcon, HUDBuffs,
+                 BattleHUD, HUDManager>();
     RegisterPresentations(registry);
     RegisterStateBehaviours();
 }
