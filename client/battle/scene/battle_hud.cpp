@@ -61,6 +61,7 @@ void HUDElementView::Find() {
     if (!part) part = GetNode().FindDescendant("Icon");
     icon = part ? part->GetComponent<engine::SpriteRenderer>() : nullptr;
     Text = Below<engine::WorldLabel>(GetNode(), "Text");
+    shadow_ = Text ? Below<engine::WorldLabel>(Text->GetNode(), "Shadow") : nullptr;
     animator = GetComponent<engine::Animator>();
 }
 
@@ -89,6 +90,7 @@ void HUDElementView::SetIcon(const engine::AssetRef<engine::Picture>& sprite) {
 void HUDElementView::SetText(const std::string& text) {
     Find();
     if (Text) Text->Text = text;
+    if (shadow_) shadow_->Text = text;
 }
 
 void HUDElementView::SetTextColor(Color color) {
@@ -100,6 +102,7 @@ void HUDElementView::SetFontSize(std::int32_t size) {
     Find();
     // A size is in the points of a label 100 to the world unit high, as the interface's labels are.
     if (Text) Text->Height = static_cast<float>(size) / 100.0f;
+    if (shadow_) shadow_->Height = static_cast<float>(size) / 100.0f;
 }
 
 void HUDElementView::OnHideHudElement() {

@@ -61,6 +61,8 @@ protected:
     engine::Animator* animator = nullptr;
 
 private:
+    /// A dark copy of the text just behind it, which keeps it legible over any ground.
+    engine::WorldLabel* shadow_ = nullptr;
     bool found_ = false;
 };
 

@@ -6,18 +6,24 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/app/application.h"
 #include "client/battle/scene/pool.h"
 #include "client/battle/view/dynamic_object_model.h"
 #include "engine/assets/assets.h"
+#include "engine/device/files.h"
+#include "engine/render/window.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "engine/ui/screen.h"
+#include "engine/world/camera.h"
 #include "engine/world/shapes.h"
 #include "tests/client/battle/stub_entities.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tools/content/assets/battle_maps.h"
 
 namespace scorvex {
 namespace {
@@ -29,6 +35,8 @@ using engine::Vec3;
 class Crate final : public test::StubDynamicObject {
 public:
     static const RecordType& Table();
+    engine::Renderer* Renderer() const override { return body; }
+    engine::Renderer* body = nullptr;
 };
 SCORVEX_COMPONENT(Crate, test::StubDynamicObject)
 
@@ -228,6 +236,82 @@ TEST_F(BattleHudTest, IconsComeFromTheScenesListsAndMissingOnesDegradeQuietly) {
     EXPECT_EQ(shield->GetNode().FindChild("Icon")->GetComponent<engine::SpriteRenderer>()->Color, Color::White());
     EXPECT_FALSE(shield->GetNode().IsActiveSelf());
     EXPECT_EQ(HUDManager::GetColorByValue(0), manager->positiveValueColor);
+}
+
+// A battle in the middle of a turn, with a panel over every fighter, left in the build folder under screenshots/hud/.
+TEST_F(BattleHudTest, FightersOnAShippedMapShowTheirPanels) {
+    const auto maps = content::ReadLocationGrids(test::SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    const engine::Screen saved = engine::Screen::Current();
+    for (const auto& [width, height] : {std::pair{1024, 768}, {1920, 1080}}) {
+        engine::Screen::Current() = {width, height};
+        const auto map = engine::Assets::Current().LoadTemplate("Battle/Maps/" + maps.front().Id);
+        ASSERT_TRUE(map);
+        Node& scene = engine::Instantiate(*map, &world);
+        engine::Camera* camera = scene.GetComponentInChildren<engine::Camera>();
+        ASSERT_TRUE(camera);
+        camera->OrthographicSize = static_cast<float>(height) / 200;
+        manager->world = scene;
+        const int rows = static_cast<int>(maps.front().Rows.size());
+        const int columns = static_cast<int>(maps.front().Rows.front().size());
+        struct Standing {
+            const char* skin;
+            int row, column;
+            bool enemy;
+        };
+        std::vector<BattleHUD*> huds;
+        for (const Standing& at : {Standing{"IvanDefaultSkin", 0, -2, false},
+                                   {"LotusDefaultSkin", 2, 0, false},
+                                   {"ThugDefaultSkin", -2, 2, true},
+                                   {"SWATDefaultSkin", 0, 3, true}}) {
+            const auto made = engine::Assets::Current().LoadTemplate(std::string("Battle/Characters/") + at.skin);
+            ASSERT_TRUE(made) << at.skin;
+            Node& figure = engine::Instantiate(*made, &scene);
+            figure.SetLocalPosition({-0.98f * static_cast<float>(rows / 2 + at.row), 0,
+                                     -0.98f * static_cast<float>(columns / 2 + at.column)});
+            figure.SetLocalRotation(engine::Quat::FromEuler({0, at.enemy ? 225.f : 45.f, 0}));
+            Crate& entity = figure.AddComponent<Crate>();
+            entity.Initialize(nullptr);
+            entity.model()->IsEnemy = at.enemy;
+            // The highest part of the figure, as its body stands for it.
+            for (engine::Renderer* part : figure.GetComponentsInChildren<engine::Renderer>())
+                if (!entity.body || part->WorldBounds().Max.Y > entity.body->WorldBounds().Max.Y) entity.body = part;
+            huds.push_back(HUDManager::CreateHUD(entity));
+            ASSERT_TRUE(huds.back());
+        }
+        Game.Step();
+        // The fighter on turn, on overwatch and burning; a friend out of shots, naming an ability; an enemy in the line
+        // of fire, taking a blow; an enemy in danger.
+        huds[0]->SetLife(0.8f);
+        huds[0]->SetDefence(0.5f);
+        huds[0]->AddBuffs(EffectStatus::Burning);
+        huds[0]->ShowSelectionArrow(Color{0.18f, 0.9f, 0.78f, 1});
+        huds[0]->OverwatchIconVisible(true);
+        huds[1]->SetLife(0.55f);
+        huds[1]->SetDefence(0);
+        huds[1]->SetReloadIconColor(Color{1, 0, 0, 1});
+        huds[1]->ReloadIconVisible(true);
+        huds[2]->SetLife(0.35f);
+        huds[2]->SetDefence(0.2f);
+        huds[2]->AddBuffs(EffectStatus::Poisoned);
+        huds[2]->SightIconVisible(true, SightIconType::WithDefine);
+        huds[3]->SetLife(0.6f);
+        huds[3]->SetDefence(0);
+        huds[3]->WarningIconVisible(true);
+        HUDManager::ShowHudInfo(*huds[1], "Poison shot", Color{0.45f, 0.3f, 0.85f, 1});
+        huds[2]->AddFloatValue(
+            HUDElement{.text = "-24", .textColor = HUDManager::GetColorByValue(-24), .fontSize = 30});
+        Game.Step(4, 0.1f);
+        auto* window = engine::Engine::Current().FindService<engine::Window>();
+        if (!window)
+            window = &engine::Engine::Current().AddService<engine::Window>(engine::WindowOptions{.Offscreen = true});
+        const auto frame = window->Capture();
+        ASSERT_TRUE(frame);
+        engine::WriteFileAtomically(test::BuildPath(fmt::format("screenshots/hud/battle-{}x{}.png", width, height)),
+                                    frame->Encode());
+        scene.DestroyNow();
+    }
+    engine::Screen::Current() = saved;
 }
 
 TEST(HudIdles, AStatusChoosesItsIdleByItsFirstMatch) {
