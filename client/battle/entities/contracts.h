@@ -307,7 +307,8 @@ public:
     virtual ActionStatus AimTo(engine::Quat /*rotation*/) { return ActionStatus::NextFrame; }
     /// Takes the frozen pose at once, and goes on from what it played.
     virtual void TakeFrozenPose() {}
-    /// Plays the idle that a status calls for: stunned, else poisoned, else burning, else frozen.
+    /// Plays the idle that a status calls for (stunned, else poisoned, else burning, else frozen), else the idle
+    /// playing now; with neither, the pose by its cover.
     virtual void PlayStatusIdle(EffectStatus /*status*/) {}
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "client/ui/resources/effect_display.h"
@@ -16,10 +17,14 @@ enum class HUDIconType : std::int32_t { None = 0, Attribute = 1, Death = 2 };
 /// A mark that rises over an entity and fades: a number, a caption or an icon.
 struct HUDElement {
     HUDIconType icon = HUDIconType::None;
+    /// Whose icon, for `Attribute`.
+    EffectAttribute attribute = EffectAttribute::None;
     std::string text;
     engine::Color textColor = engine::Color::White();
     engine::Color iconColor = engine::Color::White();
     std::int32_t fontSize = 24;
+    /// A caption's plate; none for a number.
+    std::optional<engine::Color> background;
 };
 
 /// The panel over an entity's head: its life and defence bars, the icons of its effects and status, its reload icon

@@ -36,7 +36,7 @@ const AbilityTemplate* AbilityManager::GetAbilityTemplate(const std::string& id)
 engine::Task<> AbilityManager::Initialize(std::optional<Presentations> abilities) {
     const bool load = !abilities;
     customAbilityBehaviour_ = load ? Presentations() : std::move(*abilities);
-    dummyAbility_ = GetNode().AddComponent<BaseAbilityBehaviour>();
+    if (!dummyAbility_) dummyAbility_ = GetNode().AddComponent<BaseAbilityBehaviour>();
     if (load) co_await CreateAbilitiesAssets();
 }
 
@@ -48,6 +48,12 @@ engine::Task<> AbilityManager::CreateAbilitiesAssets() {
     if (!model || !model->data || !world) co_return;
     const auto abilities = model->data->Abilities();
     if (!abilities) co_return;
+    const GameData* gameData = world->GameData();
+    if (!gameData) {
+        // The entity still shows every ability, by the plain presentation.
+        log_.Error("GameData is null: " + owner->GetNode().Name() + " has no presentations of its own");
+        co_return;
+    }
     // A copy: the entity's record may change while a template loads.
     std::vector<Shared<Ability>> list(abilities->begin(), abilities->end());
     for (const Shared<Ability>& a : list) {
@@ -56,8 +62,6 @@ engine::Task<> AbilityManager::CreateAbilitiesAssets() {
             return behaviour && behaviour->TemplateId() == a->TemplateId;
         });
         if (presented) continue;
-        const GameData* gameData = world->GameData();
-        if (!gameData) throw InvalidOperationException("the battle has no game data");
         const std::string path = OrEmpty(TacticalGameInstanceExtend::GetAbilityPrefabPath(*gameData, a->TemplateId));
         if (path.empty()) continue;
         const engine::Handle<engine::Node> prefab = co_await engine::Assets::Current().LoadTemplateAsync(path);
@@ -133,7 +137,11 @@ Shared<Ability> AbilityManager::GetAbility(const std::string& abilityId) const {
 
 void AbilityManager::SetCurrentAbility(const std::string& abilityId) {
     current_ = GetAbility(abilityId);
-    currentTemplate_ = GetAbilityTemplate(abilityId);
+    // Found, not got: an id that is no ability (a weapon's, say) is this entity's error, not the game data's.
+    const IDynamicObject* owner = Owner();
+    const TacticalViewInstance* world = owner ? owner->world() : nullptr;
+    const GameData* gameData = world ? world->GameData() : nullptr;
+    currentTemplate_ = gameData ? gameData->FindAbilityTemplate(abilityId) : nullptr;
     if (current_ && currentTemplate_) {
         MessageBroker::Ui.Publish(
             UiBattleAbilityChangedEvent{.character = engine::Handle<IDynamicObject>(Owner()), .ability = current_});

@@ -461,7 +461,8 @@ void BaseAbilityBehaviour::Cancel() {
 }
 
 void BaseAbilityBehaviour::OnAnimatorEvent(const std::string& eventName) {
-    if (activatedAbility_) GetNode().Send(eventName);
+    // Sent on by name to everything on the entity, this relay among them, which must not hear itself again.
+    if (activatedAbility_ && eventName != "OnAnimatorEvent") GetNode().Send(eventName);
 }
 
 }  // namespace scorvex

@@ -4,13 +4,20 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/number_text.h"
+#include "client/battle/entities/hud_layout.h"
+#include "client/battle/entities/shape_particles.h"
 #include "client/battle/presentations/base_ability_behaviour.h"
 #include "client/battle/scene/pool.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/bus/battle_view_events.h"
 #include "client/services/sound/sound_manager.h"
 #include "engine/scene/node.h"
+#include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/battle/abilities.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/items.h"
+#include "shared/data/strategy/weapons.h"
 
 namespace scorvex {
 namespace {
@@ -25,6 +32,56 @@ constexpr const char* PositiveLight = "GreenAbilityLight";
 constexpr const char* NegativeLight = "RedAbilityLight";
 
 bool Has(EffectStatus set, EffectStatus bit) { return (set & bit) != EffectStatus::None; }
+
+// The marks over a head. Damage numbers are 24 high; captions and effect values take the sizes of the battle's HUD.
+constexpr std::int32_t DamageFontSize = 24;
+constexpr std::int32_t AbilityFontSize = 24;
+constexpr std::int32_t IconFontSize = 24;
+const engine::Color Green{0, 1, 0, 1};
+const engine::Color Red{1, 0, 0, 1};
+
+/// The colour of a value: that of a gain for 0 and above, of a loss below.
+engine::Color ColorByValue(float value) { return value >= 0 ? Green : Red; }
+
+void AddNumber(HUDLayout* hud, EffectAttribute attribute, float value, engine::Color text, engine::Color icon,
+               std::int32_t fontSize) {
+    if (!hud) return;
+    hud->AddFloatValue({.icon = HUDIconType::Attribute,
+                        .attribute = attribute,
+                        .text = NumberText(std::abs(value), "0.##"),
+                        .textColor = text,
+                        .iconColor = icon,
+                        .fontSize = fontSize});
+}
+
+void AddCaption(HUDLayout* hud, std::string text, engine::Color background) {
+    if (!hud) return;
+    hud->AddFloatValue({.text = std::move(text),
+                        .textColor = engine::Color::White(),
+                        .fontSize = AbilityFontSize,
+                        .background = background});
+}
+
+/// The name of the modification's item, when the source is a weapon's modification that the game data knows.
+std::optional<std::string> ModificationName(const TacticalViewInstance& world, const IdentityRef& source) {
+    const Text id = EventQueueHandler::GetWeaponModificationTemplateId(source);
+    const GameData* gameData = world.GameData();
+    if (IsNullOrEmpty(id) || !gameData) return std::nullopt;
+    const WeaponModificationTemplate* modification = gameData->FindWeaponModificationTemplate(*id);
+    if (!modification || !modification->Item) return std::nullopt;
+    return modification->Item->DisplayName.Value();
+}
+
+bool IsMeleeAttribute(EffectAttribute attribute) {
+    switch (attribute) {
+        case EffectAttribute::MeleeWeaponAccuracy:
+        case EffectAttribute::MeleeWeaponDamageModifier:
+        case EffectAttribute::MeleeWeaponCriticalStrikeChance:
+        case EffectAttribute::MeleeWeaponCriticalStrikeDamageMultiplier:
+        case EffectAttribute::MeleeDamageReduction: return true;
+        default: return false;
+    }
+}
 
 /// The descendants of `node` that a pool gave out under the template's name.
 void FindCopies(engine::Node& node, const std::string& name, bool firstOnly, std::vector<engine::Node*>& found) {
@@ -44,13 +101,17 @@ void ReturnCopies(engine::Node& node, const std::string& name, bool firstOnly) {
     for (engine::Node* copy : found) Pool::RestoreOrDestroyItem(copy, false);
 }
 
-void AttachCopy(engine::Node& node, const std::string& name) {
+/// A pooled look on the fighter; `shaped` makes its particles rise from the fighter's figure.
+void AttachCopy(ICharacter& character, const std::string& name, bool shaped) {
     engine::Node* copy = Pool::GetItem(name);
     if (!copy) return;
-    copy->SetParent(&node);
+    copy->SetParent(&character.GetNode());
     copy->SetLocalPosition({});
     copy->SetLocalRotation({});
     copy->SetActive(true);
+    if (!shaped) return;
+    auto* shape = copy->GetComponent<ShapeParticles>();
+    if (engine::Renderer* body = character.Renderer(); shape && body) shape->SetShape(*body);
 }
 
 const BattleEntity* EntityOf(const IDynamicObject& object) {
@@ -123,8 +184,16 @@ void BaseAbilityBehaviour::VisualizeDamage(std::int32_t targetId, std::int32_t c
         NewSoundManager::Instance().PlaySound("SpeechRegenVamp", SoundsSection::Speech, EntityOf(*character));
     }
     DynamicObjectModel& model = *character->model();
-    if (attemptedHitValue != 0 || attemptedArmorValue == 0) model.HitPoints += attemptedHitValue;
-    if (attemptedArmorValue != 0) model.ArmorPoints += attemptedArmorValue;
+    if (attemptedHitValue != 0 || attemptedArmorValue == 0) {
+        AddNumber(character->HUD(), EffectAttribute::HitPoints, static_cast<float>(attemptedHitValue),
+                  ColorByValue(static_cast<float>(attemptedHitValue)), engine::Color::White(), DamageFontSize);
+        model.HitPoints += attemptedHitValue;
+    }
+    if (attemptedArmorValue != 0) {
+        AddNumber(character->HUD(), EffectAttribute::ArmorPoints, static_cast<float>(attemptedArmorValue),
+                  ColorByValue(static_cast<float>(attemptedArmorValue)), engine::Color::White(), DamageFontSize);
+        model.ArmorPoints += attemptedArmorValue;
+    }
     character->UpdateData(std::nullopt);
     MessageBroker::Ui.Publish(UiBattleCharacterGetDamageEvent{.character = engine::Handle<ICharacter>(character),
                                                               .hitpointsValue = model.HitPoints,
@@ -141,6 +210,15 @@ void BaseAbilityBehaviour::ShowAppliedEffects(const EffectIsAppliedEvent& e) {
     auto* character =
         world ? dynamic_cast<ICharacter*>(world->GetEntityByID(EventQueueHandler::GetEntityID(e.Target))) : nullptr;
     if (!character || !character->Visible() || character->IsInactive()) return;
+    if (const auto name = ModificationName(*world, e.Source)) {
+        const IWeapon* weapon = character->Weapon();
+        const GameData* gameData = world->GameData();
+        const WeaponTemplate* weaponTemplate =
+            weapon && gameData ? gameData->FindWeaponTemplate(weapon->WeponTemplateId()) : nullptr;
+        const bool holdsMelee = weaponTemplate && weaponTemplate->IsMelee();
+        if (IsMeleeAttribute(e.Attribute) == holdsMelee) AddCaption(character->HUD(), *name, Green);
+    }
+    AddNumber(character->HUD(), e.Attribute, e.Value, ColorByValue(e.Value), ColorByValue(e.Value), IconFontSize);
     if (e.Attribute == EffectAttribute::HitPoints && e.Value > 0) {
         NewSoundManager::Instance().PlaySound("SpeechRegenVamp", SoundsSection::Speech, EntityOf(*character));
     }
@@ -169,11 +247,11 @@ void BaseAbilityBehaviour::UpdateStatusEffect(const EntityStatusEffectsChangedEv
     if (removed(EffectStatus::Bleeding)) ReturnCopies(body, BleedingEffect, true);
     character->SetVisible(!Has(now, EffectStatus::Hidden) && !Has(now, EffectStatus::Invisible));
     if (added(EffectStatus::Burning)) {
-        AttachCopy(body, FireEffect);
-        AttachCopy(body, ContinuingFireEffect);
+        AttachCopy(*character, FireEffect, true);
+        AttachCopy(*character, ContinuingFireEffect, true);
     }
-    if (added(EffectStatus::Poisoned)) AttachCopy(body, PoisonEffect);
-    if (added(EffectStatus::Bleeding)) AttachCopy(body, BleedingEffect);
+    if (added(EffectStatus::Poisoned)) AttachCopy(*character, PoisonEffect, true);
+    if (added(EffectStatus::Bleeding)) AttachCopy(*character, BleedingEffect, false);
     if (added(EffectStatus::Frozen)) {
         if (IWeapon* weapon = character->Weapon()) weapon->EndAttack();
         character->TakeFrozenPose();
@@ -183,23 +261,35 @@ void BaseAbilityBehaviour::UpdateStatusEffect(const EntityStatusEffectsChangedEv
         if (IWeapon* weapon = character->Weapon()) weapon->EndAttack();
         character->SetStanned(true);
     }
-    // A status with an idle of its own plays it; losing the last status goes back to the pose by the cover.
-    constexpr auto withIdle =
-        EffectStatus::Stunned | EffectStatus::Poisoned | EffectStatus::Burning | EffectStatus::Frozen;
-    if ((now & withIdle) != EffectStatus::None) {
-        character->PlayStatusIdle(now);
-    } else if (now == EffectStatus::None && before != EffectStatus::None) {
+    // Losing the last status goes back to the pose by the cover; otherwise the status's idle, or the one playing.
+    if (now == EffectStatus::None && before != EffectStatus::None) {
         character->UpdateCoverState();
+    } else {
+        character->PlayStatusIdle(now);
     }
+    if (const auto name = ModificationName(*world, e.ChangeSource)) AddCaption(character->HUD(), *name, Red);
 }
 
-void BaseAbilityBehaviour::ShowAbilityHudInfo(const AbilityIsUsedEvent& e, std::int32_t target_id, AbilityTypeEffect) {
+void BaseAbilityBehaviour::ShowAbilityHudInfo(const AbilityIsUsedEvent& e, std::int32_t target_id,
+                                              AbilityTypeEffect typeffect) {
     TacticalViewInstance* world = World();
     if (IsNullOrEmpty(e.AbilityTemplateId) || !world || !world->tacticalGame()) return;
     // A template that the game data lacks fails here, as the data's other lookups do.
-    FindTemplate(*e.AbilityTemplateId);
+    const AbilityTemplate* abilityTemplate = FindTemplate(*e.AbilityTemplateId);
     if (target_id == -1) target_id = EventQueueHandler::GetEntityID(e.Target);
-    // The caption goes to the target's panel, which the view's HUD draws.
+    auto* character = dynamic_cast<ICharacter*>(world->GetEntityByID(target_id));
+    if (!abilityTemplate || !character || !character->Visible() || character->IsInactive() || !character->HUD() ||
+        !character->model()) {
+        return;
+    }
+    const IDynamicObject* user = world->GetEntityByID(EventQueueHandler::GetEntityID(e.Ability));
+    const bool sameTeam = user && user->model() && user->model()->teamId == character->model()->teamId;
+    const bool green =
+        typeffect == AbilityTypeEffect::Positive ||
+        (typeffect == AbilityTypeEffect::Auto && (sameTeam || abilityTemplate->Type == AbilityType::Self));
+    AddCaption(character->HUD(),
+               abilityTemplate->AbilityName ? abilityTemplate->AbilityName.Value() : abilityTemplate->Id,
+               green ? Green : Red);
 }
 
 void BaseAbilityBehaviour::ShowAbilityLighting(std::int32_t id, bool isPositive) {
@@ -219,8 +309,14 @@ void BaseAbilityBehaviour::ShowWeaponHudInfo(std::int32_t targetId, bool isCriti
     TacticalViewInstance* world = World();
     const IDynamicObject* entity = world ? world->GetEntityByID(targetId) : nullptr;
     if (!entity) return;
-    // The caption ("BattleCriticalHit", "BattleMissed") goes to the target's panel, which the view's HUD draws.
-    if (!isCritical && isMiss && !isMelee) NewSoundManager::Instance().PlaySound("Ground", SoundsSection::Hits);
+    // The texts are looked up only for a panel that shows them.
+    const GameData* gameData = entity->HUD() ? world->GameData() : nullptr;
+    if (isCritical && dynamic_cast<const ICharacter*>(entity)) {
+        if (gameData) AddCaption(entity->HUD(), LocalizationStringsGetter(*gameData).BattleCriticalHit(), Red);
+    } else if (isMiss) {
+        if (gameData) AddCaption(entity->HUD(), LocalizationStringsGetter(*gameData).BattleMissed(), Red);
+        if (!isMelee) NewSoundManager::Instance().PlaySound("Ground", SoundsSection::Hits);
+    }
 }
 
 void BaseAbilityBehaviour::StartDodge(DamageType damageType, AttackType attackType) {

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "client/battle/entities/hud_layout.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
+#include "client/battle/scene/pool.h"
 #include "client/logging/memory_logs.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -28,6 +30,26 @@ namespace {
 class NotingWeapon final : public StubWeapon {
 public:
     static const RecordType& Table();
+};
+
+/// A panel that keeps the marks it was given.
+class RecordingHud final : public HUDLayout {
+public:
+    static const RecordType& Table();
+    std::vector<HUDElement> marks;
+    void AddFloatValue(const HUDElement& element) override { marks.push_back(element); }
+    void SetVisible(bool) override {}
+    void SetLife(float) override {}
+    void SetDefence(float) override {}
+    void LifeBarVisible(bool) override {}
+    void DefenceBarVisible(bool) override {}
+    void ShowEffects(EffectsState) override {}
+    void AddBuffs(EffectStatus) override {}
+    void BuffVisible(bool) override {}
+    bool HasReloadIcon() const override { return false; }
+    void ActivateReloadIcon() override {}
+    void SetReloadIconColor(engine::Color) override {}
+    void ReloadIconVisible(bool) override {}
 };
 
 /// A fighter freed by each reported end, as the real one is, and whose abilities its own manager presents.
@@ -51,6 +73,7 @@ public:
     static const RecordType& Table();
     /// The animation's end.
     void Release() { UnSuspend("wait"); }
+    Entities MissTargetsOf(Point target, bool isMelee) { return GetMissTargets(targets, target, isMelee); }
 
 protected:
     SequencePtr GetCustomAbilityBehaviour(const WrapperPtr&) override {
@@ -63,6 +86,7 @@ protected:
 };
 
 SCORVEX_COMPONENT(NotingWeapon, IWeapon)
+SCORVEX_COMPONENT(RecordingHud, HUDLayout)
 SCORVEX_COMPONENT(Figure, ICharacter)
 SCORVEX_COMPONENT(WaitingBehaviour, BaseAbilityBehaviour)
 
@@ -97,6 +121,8 @@ AnyOf<IEvent> Done(std::int32_t user, const std::string& ability, std::int32_t t
 
 class PresentationFramework : public ::testing::Test {
 protected:
+    ~PresentationFramework() override { Pool::Destroy(); }
+
     Figure& Show(std::int32_t id, std::int32_t column, TeamId team = TeamId::Team1) {
         auto& figure = engine::Node::Create("Figure" + std::to_string(id), &View().GetNode()).AddComponent<Figure>();
         figure.at = {static_cast<float>(column), 0, 0};
@@ -265,6 +291,24 @@ TEST_F(PresentationFramework, AUseWaitsForItsAnimationEvenWhenTheEventCameEarly)
     EXPECT_EQ(waiting.ImpactZone().size(), 1u);
 }
 
+TEST_F(PresentationFramework, AShotPassesThoseOnItsLineAndBeyondItsTargetAndABlowOnlyThoseBefore) {
+    Figure& user = Show(1, 0);
+    Figure& between = Show(2, 1, TeamId::Team2);
+    Show(3, 2, TeamId::Team2);
+    Figure& beyond = Show(4, 4, TeamId::Team2);
+    Show(5, 9, TeamId::Team2).at = {1, 0, 3};  // off the line
+    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
+    const auto ids = [](const auto& entities) {
+        std::vector<IDynamicObject*> found;
+        for (const auto& entity : entities) found.push_back(entity.Get());
+        return found;
+    };
+    EXPECT_EQ(ids(waiting.MissTargetsOf({0, 2}, false)),
+              (std::vector<IDynamicObject*>{&between, View().GetEntityByID(3), &beyond}));
+    EXPECT_EQ(ids(waiting.MissTargetsOf({0, 2}, true)),
+              (std::vector<IDynamicObject*>{&between, View().GetEntityByID(3)}));
+}
+
 TEST_F(PresentationFramework, ACancelFreesTheUserWithoutReportingTheEnd) {
     PlayThroughFigures();
     Figure& user = Show(1, 0);
@@ -312,16 +356,28 @@ TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks
         bool playHitAnim;
         std::int32_t hitPoints, armorPoints;
         bool reaction;
+        /// The numbers over the head, each with its attribute and whether it shows a gain.
+        std::vector<std::tuple<EffectAttribute, std::string, bool>> marks;
     };
     const Row rows[] = {
-        {0, -3, true, 50, 17, true},    // armour only: the reaction plays, and only the armour changes
-        {0, 0, true, 50, 20, true},     // nothing at all still plays the reaction
-        {5, 0, true, 55, 20, false},    // a heal
-        {-8, 0, false, 42, 20, false},  // told not to react
+        // Armour only: the reaction plays, and only the armour changes.
+        {0, -3, true, 50, 17, true, {{EffectAttribute::ArmorPoints, "3", false}}},
+        // Nothing at all still plays the reaction, and shows a 0 as a gain.
+        {0, 0, true, 50, 20, true, {{EffectAttribute::HitPoints, "0", true}}},
+        {5, 0, true, 55, 20, false, {{EffectAttribute::HitPoints, "5", true}}},
+        {-8,
+         -2,
+         false,
+         42,
+         18,
+         false,
+         {{EffectAttribute::HitPoints, "8", false}, {EffectAttribute::ArmorPoints, "2", false}}},
     };
     int id = 10;
     for (const Row& row : rows) {
         Figure& target = Show(++id, 2, TeamId::Team2);
+        auto& hud = engine::Node::Create("Hud").AddComponent<RecordingHud>();
+        target.SetHUD(&hud);
         target.model()->HitPoints = 50;
         target.model()->ArmorPoints = 20;
         auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
@@ -334,6 +390,14 @@ TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks
             EXPECT_EQ(target.blows[0].damageType, DamageType::Burn);
         }
         EXPECT_EQ(target.updates, 1);
+        ASSERT_EQ(hud.marks.size(), row.marks.size()) << id;
+        for (std::size_t i = 0; i < row.marks.size(); ++i) {
+            const auto& [attribute, text, gain] = row.marks[i];
+            EXPECT_EQ(hud.marks[i].attribute, attribute);
+            EXPECT_EQ(hud.marks[i].text, text);
+            EXPECT_EQ(hud.marks[i].textColor.G > hud.marks[i].textColor.R, gain);
+            EXPECT_EQ(hud.marks[i].fontSize, 24);
+        }
     }
 }
 
@@ -356,6 +420,31 @@ TEST_F(PresentationFramework, StatusChangesSetTheLooksThatTheyAddAndTakeBack) {
     EXPECT_FALSE(target.Visible());
     change(EffectStatus::Hidden, EffectStatus::None);
     EXPECT_TRUE(target.Visible());
+}
+
+TEST_F(PresentationFramework, BurningAndBleedingTakeTheirLooksFromThePoolsAndGiveThemBack) {
+    for (const char* look : {"Fire", "ContinuingFire", "Poison", "Bleeding"}) {
+        Pool::CreatePool(&engine::Node::Create(look), 2, EmptyActionType::ignore);
+    }
+    Figure& user = Show(1, 0);
+    Figure& target = Show(2, 1, TeamId::Team2);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    const auto change = [&](EffectStatus from, EffectStatus to) {
+        plain.UpdateStatusEffect({.Entity = PlaycardIdentity(2), .OriginalStatusEffect = from, .StatusEffect = to});
+    };
+    const auto worn = [&] {
+        std::vector<std::string> names;
+        for (const engine::Node* child : target.GetNode().Children()) names.push_back(child->Name());
+        std::ranges::sort(names);
+        return names;
+    };
+    change(EffectStatus::None, EffectStatus::Burning | EffectStatus::Bleeding);
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Bleeding", "ContinuingFire", "Fire"}));
+    change(EffectStatus::Burning | EffectStatus::Bleeding, EffectStatus::Bleeding);
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Bleeding"}));
+    change(EffectStatus::Bleeding, EffectStatus::None);
+    EXPECT_TRUE(worn().empty());
+    EXPECT_EQ(Pool::Find("Fire")->Stock().size(), 2u);
 }
 
 TEST_F(PresentationFramework, AReloadWithNothingToReloadStillFreesTheFighter) {
@@ -389,6 +478,40 @@ TEST_F(PresentationFramework, TheManagerPlaysUnknownAbilitiesPlainlyButNotALastW
     // The plain presentation took on the id of what it showed, and reported its end.
     EXPECT_EQ(user.abilities()->DummyAbility()->TemplateId(), "Whistle");
     EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{user.abilities()->DummyAbility()}));
+}
+
+TEST_F(PresentationFramework, KindsWithoutStepsOfTheirOwnPlayTheDefaultOnAnyEntity) {
+    PlayThroughFigures();
+    // Placed stuff uses its abilities too; the default presentation asks nothing of a fighter.
+    auto& barrel = engine::Node::Create("Barrel", &View().GetNode()).AddComponent<StubDynamicObject>();
+    barrel.Initialize(&View());
+    barrel.model()->Id = 5;
+    View().allEntities.Set(5, engine::Handle<IDynamicObject>(&barrel));
+    Figure& user = Show(1, 0);
+    Figure& ally = Show(2, 1);
+    auto& manager = Manage(user);
+    auto& jetpack = user.GetNode().AddComponent<JetpackAbilityBehaviour>();
+    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&jetpack)}}).Forget();
+    auto& stuffs = barrel.GetNode().AddComponent<BaseAbilityBehaviour>();
+
+    const auto before = MemoryLogs::Contents().size();
+    Receive({Used(1, "", 2), Damage(1, "", 2, 6)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&jetpack}));
+    EXPECT_EQ(ally.model()->HitPoints, 6);
+    EXPECT_TRUE(ally.blows.empty());  // a heal plays no hit
+    EXPECT_EQ(LogSince(before).find("not found"), std::string::npos);
+
+    Receive({AbilityIsUsedEvent{
+        .Ability = IdentityRef(std::make_shared<Identity>(
+            "b", Text("Blast"), IdentityType::Ability,
+            IdentityRef(std::make_shared<Identity>(5, Text("Barrel"), IdentityType::Stuff, nullptr)))),
+        .AbilityTemplateId = "Blast"}});
+    const SequencePtr blast = stuffs.Use(Queue().events.back());
+    Queue().events.back()->isWithdrawn = true;
+    while (!blast->IsComplete) blast->Next();
+    EXPECT_EQ(barrel.completed, (std::vector<IAbilityBehaviour*>{&stuffs}));
+    EXPECT_FALSE(stuffs.ActivatedAbility());
 }
 
 TEST_F(PresentationFramework, ADyingEntityStartsOnlyItsOwnLastUsesOfTheDeathsLink) {

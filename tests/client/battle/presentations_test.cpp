@@ -11,12 +11,15 @@
 
 #include "base/class_name.h"
 #include "client/app/application.h"
+#include "client/battle/entities/character.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
+#include "client/battle/view/world_spawner.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/node.h"
 #include "engine/tasks/waits.h"
 #include "shared/commands/tactical/ability_commands.h"
@@ -193,6 +196,43 @@ protected:
         Queue().OnCommandExecutedEvent(Executed(battle.Services, std::move(command), battle.AllEvents()));
     }
 
+    /// The user and its foe side by side, the foe with the case's hit points.
+    std::pair<BattleEntity, BattleEntity> Meet(const Case& c) {
+        auto user = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}));
+        auto foe = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
+        battle.Start();
+        foe.Health()->HitPoints = c.foeHitPoints;
+        foe.Health()->MaxHitPoints = std::max(foe.Health()->MaxHitPoints, c.foeHitPoints);
+        return {user, foe};
+    }
+
+    /// Runs the case's use by the rules and publishes it.
+    void Use(const Case& c, const BattleEntity& user, const BattleEntity& foe) {
+        const auto run = [this](auto command) {
+            EXPECT_EQ(battle.Refusals(command), std::vector<std::string>());
+            battle.Run(command);
+            return Shared<Command>(std::make_shared<decltype(command)>(command));
+        };
+        if (!c.onTheFoe) {
+            // Something to reload.
+            if (const auto magazine = user.WeaponMagazine()) magazine->ShotsLeft = 0;
+        }
+        const Shared<Command> use = c.onTheFoe ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
+                                               : run(UseSelfAbilityCommand(user.Id(), c.ability));
+        EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
+        Publish(use);
+    }
+
+    /// The presentation that the user's manager made for the case's ability.
+    static BaseAbilityBehaviour* PresentationOf(const IDynamicObject& user, const Case& c) {
+        const AbilityManager* manager = user.abilities();
+        if (!manager) return nullptr;
+        for (const auto& presentation : manager->CustomAbilityBehaviour()) {
+            if (presentation && presentation->TemplateId() == c.ability) return presentation.Get();
+        }
+        return nullptr;
+    }
+
     FakeView& View() { return fixture.View(); }
     EventQueueHandler& Queue() { return fixture.Queue(); }
 
@@ -204,27 +244,10 @@ using Presentations = ShippedBattle<::testing::TestWithParam<std::tuple<Case, fl
 
 TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     const auto& [c, frame] = GetParam();
-    auto userEntity = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}));
-    auto foeEntity = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
-    battle.Start();
-    foeEntity.Health()->HitPoints = c.foeHitPoints;
-    foeEntity.Health()->MaxHitPoints = std::max(foeEntity.Health()->MaxHitPoints, c.foeHitPoints);
+    const auto [userEntity, foeEntity] = Meet(c);
     StandInFighter& user = Show(userEntity, c.arms, false);
     StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
-
-    const auto run = [this](auto command) {
-        EXPECT_EQ(battle.Refusals(command), std::vector<std::string>());
-        battle.Run(command);
-        return Shared<Command>(std::make_shared<decltype(command)>(command));
-    };
-    if (!c.onTheFoe) {
-        // Something to reload.
-        if (const auto magazine = userEntity.WeaponMagazine()) magazine->ShotsLeft = 0;
-    }
-    const Shared<Command> use = c.onTheFoe ? run(UseTargetedAbilityCommand(userEntity.Id(), c.ability, foeEntity.Id()))
-                                           : run(UseSelfAbilityCommand(userEntity.Id(), c.ability));
-    ASSERT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
-    Publish(use);
+    Use(c, userEntity, foeEntity);
 
     const int frames = fixture.PlayOut(frame, static_cast<int>(30 / frame));
     EXPECT_LT(frames, static_cast<int>(30 / frame)) << "the sequence never ended";
@@ -232,12 +255,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     EXPECT_EQ(Queue().LinkCount(0), 0);
 
     // The presentation of the template played, and its end was reported once.
-    const auto* manager = user.abilities();
-    ASSERT_NE(manager, nullptr);
-    BaseAbilityBehaviour* shown = nullptr;
-    for (const auto& presentation : manager->CustomAbilityBehaviour()) {
-        if (presentation && presentation->TemplateId() == c.ability) shown = presentation.Get();
-    }
+    BaseAbilityBehaviour* shown = PresentationOf(user, c);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->TypeName(), c.presentation);
     // A kill may set off a passive of the user, a use of its own that reports its own end.
@@ -332,6 +350,61 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& in
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Presentations,
+                         ::testing::Combine(::testing::ValuesIn(Cases), ::testing::Values(1.0f / 30, 0.25f)), CaseName);
+
+/// The same uses shown by the fighters that the view spawns: the shipped figures, with their presentations loaded by
+/// their ability managers; only the weapon in the hand stands in for the drawn one.
+using ShippedFigures = ShippedBattle<::testing::TestWithParam<std::tuple<Case, float>>>;
+
+TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
+    const auto& [c, frame] = GetParam();
+    for (int layer = 8; const char* name : {"World", "DynamicObjects", "Characters", "RaycastGround"}) {
+        engine::Layers::Name(layer++, name);
+    }
+    auto grid = std::make_shared<GridComponent>();
+    grid->Width = grid->Height = 30;
+    grid->Cells = Shared<CellGrid>(CellGrid(30, std::vector(30, CellState::Clear)));
+    View().gridData = Shared<GridComponent>(grid);
+    WorldSpawner spawner(View(), View().GetNode(), battle.Services, TeamId::Team1);
+
+    const auto [userEntity, foeEntity] = Meet(c);
+    const auto spawn = [&](const BattleEntity& entity, TeamId team) -> Character& {
+        const auto made = spawner.SpawnPlaycard(entity, team, entity.Position()->ToPoint());
+        for (int f = 0; f < 100 && !made.IsDone(); ++f) fixture.engine.Step(1, 1.0f / 30);
+        auto* character = made.IsDone() ? dynamic_cast<Character*>(made.Result().Get()) : nullptr;
+        if (!character) throw std::runtime_error("the shipped fighter was not made");
+        return *character;
+    };
+    Character& user = spawn(userEntity, TeamId::Team1);
+    Character& foe = spawn(foeEntity, TeamId::Team2);
+    StandInWeapon* weapon = nullptr;
+    if (c.arms != Arms::None) {
+        weapon = &engine::Node::Create("Weapon", &user.GetNode()).AddComponent<StandInWeapon>();
+        weapon->crushing = c.arms == Arms::CrushingBat;
+        user.SetWeapon(weapon);
+    }
+    std::vector<IAbilityBehaviour*> completed;
+    user.OnActionCompleteCallback.Connect(
+        View(), [&completed](ICharacter*, IAbilityBehaviour* ability) { completed.push_back(ability); });
+
+    Use(c, userEntity, foeEntity);
+
+    const int limit = static_cast<int>(30 / frame);
+    EXPECT_LT(fixture.PlayOut(frame, limit), limit) << "the sequence never ended";
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+
+    BaseAbilityBehaviour* shown = PresentationOf(user, c);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), c.presentation);
+    EXPECT_EQ(std::ranges::count(completed, c.onTheFoe ? shown : nullptr), 1);
+    EXPECT_FALSE(user.IsBusy());
+    if (weapon) EXPECT_TRUE(weapon->visible);
+    EXPECT_EQ(foe.IsDead(), c.foeDies);
+    EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
+    if (c.onTheFoe) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFigures,
                          ::testing::Combine(::testing::ValuesIn(Cases), ::testing::Values(1.0f / 30, 0.25f)), CaseName);
 
 }  // namespace
