@@ -215,7 +215,26 @@ std::int32_t GridIndication::PreviewMove(const IDynamicObject& card, Vec3 target
     pointsLeft = model->HowManyPointsIsSpentOnTravel(steps);
     ShowPath(*path);
     ShowMouseTile(steps > 0, target);
+    isDrawGhost = true;
     return pointsLeft;
+}
+
+void GridIndication::DrawGhost(bool isMovement) const {
+    if (!isMovement || !isDrawGhost || !_selectedTile) return;
+    const auto* card = dynamic_cast<const ICharacter*>(currPlaycard.Get());
+    if (!card || card->IsLockMovement()) return;
+    const engine::Renderer* body = card->Renderer();
+    const engine::Quat rotation = body ? body->GetNode().Rotation() : card->GetNode().Rotation();
+    DrawGhost(card->GhostMesh(), _selectedTile->GetNode().Position(), rotation, engine::Vec3::One(), ghostMaterial);
+}
+
+void GridIndication::DrawGhost(const FigureSnapshot* mesh, Vec3 position, engine::Quat rotation, Vec3 scale,
+                               const engine::WorldMaterial* look) {
+    if (!mesh) return;
+    const engine::Mat4 placement = engine::Mat4::Compose(position, rotation, scale);
+    for (const FigureSnapshot::Piece& piece : mesh->pieces)
+        if (const engine::Renderer* renderer = piece.renderer.Get())
+            renderer->DrawOnce(placement * piece.placement, look);
 }
 
 bool GridIndication::MakePointerPieces() {

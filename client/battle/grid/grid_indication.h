@@ -6,6 +6,7 @@
 
 #include "client/battle/grid/visual_grid.h"
 #include "engine/core/handle.h"
+#include "engine/math/transform.h"
 #include "engine/math/vector.h"
 #include "shared/data/formulas/zone_constructor.h"
 #include "shared/world/tactical/ability.h"
@@ -13,12 +14,14 @@
 namespace scorvex::engine {
 class Camera;
 class LineRenderer;
+struct WorldMaterial;
 }  // namespace scorvex::engine
 
 namespace scorvex {
 
 class IDynamicObject;
 class MouseTile;
+struct FigureSnapshot;
 class TacticalViewBase;
 
 /// What the battle grid shows for one fighter: its move range, the outlines of its own ability, of its basic attack
@@ -73,6 +76,17 @@ public:
     /// The cells as lethal area, remembered until `HideLastImpactZone`.
     void ShowImpactZone(Zone points);
     void HideLastImpactZone();
+
+    /// A move is previewed, so the playcard's ghost stands at the mouse tile.
+    bool isDrawGhost = false;
+    /// How the ghost looks; without it the ghost is drawn in the figure's own look.
+    const engine::WorldMaterial* ghostMaterial = nullptr;
+    /// Draws the playcard's ghost at the mouse tile for this frame: in move mode, while a move is previewed and the
+    /// playcard's movement is not locked. Run every frame.
+    void DrawGhost(bool isMovement) const;
+    /// Draws the pieces of `mesh` once, as if the figure stood there; nothing without a mesh.
+    static void DrawGhost(const FigureSnapshot* mesh, engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale,
+                          const engine::WorldMaterial* look);
 
     const std::optional<Zone>& lastImpactZone() const { return _lastImpactZone; }
     engine::LineRenderer* lineOfPath() const { return _lineOfPath.Get(); }

@@ -29,8 +29,6 @@ class IDynamicObject;
 enum class IconType : std::int32_t { None = 0, Death = 1, PiercingDamage = 2, BeatingDamage = 3 };
 SCORVEX_ENUM(IconType, None, Death, PiercingDamage, BeatingDamage)
 
-/// How the aim icon shows: plain, or with the marker of a chosen target.
-enum class SightIconType : std::int32_t { Default = 0, WithDefine = 1 };
 SCORVEX_ENUM(SightIconType, Default, WithDefine)
 
 /// One piece of a HUD: a bar, an icon or a floating mark. Its parts are the children "Icon" (a sprite) and "Text" (a
@@ -193,17 +191,17 @@ public:
     void ActivateReloadIcon() override;
     void SetReloadIconColor(engine::Color color) override;
     void ReloadIconVisible(bool visible) override;
-    void OverwatchIconVisible(bool visible);
-    void WarningIconVisible(bool visible);
-    void CautionIconVisible(bool visible);
-    void SightIconVisible(bool visible, SightIconType type);
-    void ExplosionIconVisible(bool visible);
+    void OverwatchIconVisible(bool visible) override;
+    void WarningIconVisible(bool visible) override;
+    void CautionIconVisible(bool visible) override;
+    void SightIconVisible(bool visible, SightIconType type) override;
+    void ExplosionIconVisible(bool visible) override;
     /// Ends the floating mark that is playing and shows what comes next.
     void HideElement();
-    void ShowSelectionArrow(engine::Color color);
-    void HideSelectionArrow();
-    void ShowTextInfo(const std::string& text);
-    void HideTextInfo();
+    void ShowSelectionArrow(engine::Color color) override;
+    void HideSelectionArrow() override;
+    void ShowTextInfo(const std::string& text) override;
+    void HideTextInfo() override;
     void ChangeLayersRecursively(int layer);
     static void ChangeLayersRecursively(engine::Node& node, int layer);
 
