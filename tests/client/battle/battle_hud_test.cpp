@@ -11,6 +11,7 @@
 
 #include "client/app/application.h"
 #include "client/battle/scene/pool.h"
+#include "client/battle/scene/post_process_effects.h"
 #include "client/battle/view/dynamic_object_model.h"
 #include "engine/assets/assets.h"
 #include "engine/device/files.h"
@@ -238,7 +239,8 @@ TEST_F(BattleHudTest, IconsComeFromTheScenesListsAndMissingOnesDegradeQuietly) {
     EXPECT_EQ(HUDManager::GetColorByValue(0), manager->positiveValueColor);
 }
 
-// A battle in the middle of a turn, with a panel over every fighter, left in the build folder under screenshots/hud/.
+// A battle in the middle of a turn, with a panel over every fighter and the screen's edge shaded, left in the build
+// folder under screenshots/hud/.
 TEST_F(BattleHudTest, FightersOnAShippedMapShowTheirPanels) {
     const auto maps = content::ReadLocationGrids(test::SourcePath("content/data"));
     ASSERT_FALSE(maps.empty());
@@ -251,6 +253,11 @@ TEST_F(BattleHudTest, FightersOnAShippedMapShowTheirPanels) {
         engine::Camera* camera = scene.GetComponentInChildren<engine::Camera>();
         ASSERT_TRUE(camera);
         camera->OrthographicSize = static_cast<float>(height) / 200;
+        // The round's last turns: the screen's edge glows red.
+        auto& edge = camera->GetNode().AddComponent<PostProcessEffects>();
+        edge.texture = engine::Assets::Current().Load<engine::Picture>("Battle/Shared/EdgeShading");
+        edge.UsePerimeterShading = true;
+        edge.color({1, 0.3f, 0.37f, 0.55f});
         manager->world = scene;
         const int rows = static_cast<int>(maps.front().Rows.size());
         const int columns = static_cast<int>(maps.front().Rows.front().size());
