@@ -9,6 +9,7 @@
 #include "client/battle/entities/shape_particles.h"
 #include "client/battle/presentations/presentations.h"
 #include "client/battle/scene/battle_hud.h"
+#include "client/battle/scene/orthographic_billboard.h"
 #include "client/battle/scene/post_process_effects.h"
 #include "client/battle/scene/state_behaviours.h"
 #include "client/battle/scene/static_object.h"
