@@ -9,6 +9,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/node.h"
 #include "engine/world/camera.h"
 #include "engine/world/shapes.h"
@@ -511,6 +512,64 @@ void HUDManager::Place() {
 }
 
 void HUDManager::OnLateUpdate() { Place(); }
+
+void HUDManager::CreateHUD(IDynamicObject& figure, Kind kind, bool active) {
+    BattleHUD* hud = CreateHUD(figure, false);
+    if (!hud) return;
+    if (kind == Kind::Stuff) {
+        hud->LifeBarVisible(false);
+        hud->DefenceBarVisible(false);
+    } else {
+        hud->LifeBarVisible(true);
+    }
+    if (kind == Kind::EnemyFighter) {
+        if (const int layer = engine::Layers::NameToLayer("Characters"); layer >= 0)
+            hud->ChangeLayersRecursively(layer);
+    }
+    hud->SetVisible(active);
+}
+
+void HUDManager::RemoveHUD(IDynamicObject& figure) { RemoveHUD(static_cast<const IDynamicObject&>(figure)); }
+
+void HUDManager::SetVisible(IDynamicObject& figure, bool visible) {
+    if (HUDLayout* hud = figure.HUD()) hud->SetVisible(visible);
+}
+
+void HUDManager::ShowSelectionArrow(IDynamicObject& figure, Color color) {
+    if (HUDLayout* hud = figure.HUD()) hud->ShowSelectionArrow(color);
+}
+
+void HUDManager::HideSelectionArrow(IDynamicObject& figure) {
+    if (HUDLayout* hud = figure.HUD()) hud->HideSelectionArrow();
+}
+
+void HUDManager::SetOverwatchIconVisible(IDynamicObject& figure, bool visible) {
+    if (HUDLayout* hud = figure.HUD()) hud->OverwatchIconVisible(visible);
+}
+
+void HUDManager::HideSightIcon(IDynamicObject& figure) {
+    if (HUDLayout* hud = figure.HUD()) hud->SightIconVisible(false, SightIconType::Default);
+}
+
+void HUDManager::AddHitPointsChange(IDynamicObject& figure, std::int32_t delta) {
+    auto* hud = dynamic_cast<BattleHUD*>(figure.HUD());
+    if (!hud) return;
+    const std::string text = delta > 0 ? "+" + std::to_string(delta) : std::to_string(delta);
+    hud->AddFloatValue(CreateFloatElement(EffectAttribute::HitPoints, text, GetColorByValue(static_cast<float>(delta)),
+                                          GetColorByValue(static_cast<float>(delta)), iconFontSize));
+}
+
+void HUDManager::AddSourceLabel(IDynamicObject& figure, const std::string& text) {
+    auto* hud = dynamic_cast<BattleHUD*>(figure.HUD());
+    if (!hud) return;
+    hud->AddFloatValue(CreateTextWhithBackgroundElement(text, textColor, positiveValueColor, abilityFontSize));
+}
+
+void HUDManager::ShowHudInfo(IDynamicObject& figure, const std::string& text) {
+    auto* hud = dynamic_cast<BattleHUD*>(figure.HUD());
+    if (!hud) return;
+    hud->AddFloatValue(CreateTextWhithBackgroundElement(text, textColor, negativeValueColor, abilityFontSize));
+}
 
 HUDElementView* HUDManager::TakeFloat(const Handle<Node>& pref) {
     if (!pref) return nullptr;

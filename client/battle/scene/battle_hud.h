@@ -7,6 +7,7 @@
 
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/hud_layout.h"
+#include "client/battle/view/battle_hud.h"
 #include "engine/assets/asset.h"
 #include "engine/assets/picture.h"
 #include "engine/math/color.h"
@@ -228,8 +229,9 @@ private:
 };
 
 /// Makes the HUDs of a battle's entities, keeps them over their entities facing the camera, and makes their floating
-/// marks from pooled templates. There is one in a battle's scene, reached through `Instance`.
-class HUDManager final : public engine::Component {
+/// marks from pooled templates. There is one in a battle's scene, reached through `Instance`; the scene controller
+/// drives it through `IBattleHud`.
+class HUDManager final : public engine::Component, public IBattleHud {
 public:
     static const RecordType& Table();
 
@@ -266,6 +268,9 @@ public:
     static BattleHUD* CreateHUD(IDynamicObject& entity, bool explosive = false);
     /// Stops placing the entity's HUD and hides its arrow; the HUD itself stays.
     static void RemoveHUD(const IDynamicObject& entity);
+    using IBattleHud::CreateHUD;
+    using IBattleHud::RemoveHUD;
+    using IBattleHud::ShowHudInfo;
     static BattleHUD* Find(const IDynamicObject& entity);
     static void ShowHudInfo(BattleHUD& layout, const std::string& text, engine::Color background);
     static HUDElementView* CreateFloatElement(EffectAttribute attribute, const std::string& text,
@@ -286,6 +291,18 @@ public:
 
     /// Places every registered HUD over its entity, facing the camera.
     void Place();
+
+    // What the scene controller asks of the panels.
+    void CreateHUD(IDynamicObject& figure, Kind kind, bool active) override;
+    void RemoveHUD(IDynamicObject& figure) override;
+    void SetVisible(IDynamicObject& figure, bool visible) override;
+    void ShowSelectionArrow(IDynamicObject& figure, engine::Color color) override;
+    void HideSelectionArrow(IDynamicObject& figure) override;
+    void SetOverwatchIconVisible(IDynamicObject& figure, bool visible) override;
+    void HideSightIcon(IDynamicObject& figure) override;
+    void AddHitPointsChange(IDynamicObject& figure, std::int32_t delta) override;
+    void AddSourceLabel(IDynamicObject& figure, const std::string& text) override;
+    void ShowHudInfo(IDynamicObject& figure, const std::string& text) override;
 
 private:
     void OnCreated() override;

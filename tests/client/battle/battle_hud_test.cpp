@@ -17,6 +17,7 @@
 #include "engine/device/files.h"
 #include "engine/render/window.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/node.h"
 #include "engine/ui/screen.h"
 #include "engine/world/camera.h"
@@ -237,6 +238,51 @@ TEST_F(BattleHudTest, IconsComeFromTheScenesListsAndMissingOnesDegradeQuietly) {
     EXPECT_EQ(shield->GetNode().FindChild("Icon")->GetComponent<engine::SpriteRenderer>()->Color, Color::White());
     EXPECT_FALSE(shield->GetNode().IsActiveSelf());
     EXPECT_EQ(HUDManager::GetColorByValue(0), manager->positiveValueColor);
+}
+
+TEST_F(BattleHudTest, TheSceneControllerMakesAndFeedsPanelsByKind) {
+    IBattleHud& panels = *manager;
+    const auto entity = [&](IBattleHud::Kind kind, bool active) -> Crate& {
+        Crate& made = Node::Create("Entity", &world).AddComponent<Crate>();
+        made.Initialize(nullptr);
+        made.model()->IsEnemy = kind == IBattleHud::Kind::EnemyFighter;
+        panels.CreateHUD(made, kind, active);
+        return made;
+    };
+    Crate& fighter = entity(IBattleHud::Kind::Fighter, true);
+    Crate& enemy = entity(IBattleHud::Kind::EnemyFighter, true);
+    Crate& mine = entity(IBattleHud::Kind::Stuff, false);
+    Game.Step();
+    auto* own = dynamic_cast<BattleHUD*>(fighter.HUD());
+    auto* theirs = dynamic_cast<BattleHUD*>(enemy.HUD());
+    auto* stuff = dynamic_cast<BattleHUD*>(mine.HUD());
+    ASSERT_TRUE(own && theirs && stuff);
+    EXPECT_TRUE(Shown(own->life));
+    EXPECT_FALSE(Shown(stuff->life));
+    EXPECT_FALSE(Shown(stuff->defence));
+    EXPECT_FALSE(stuff->GetNode().IsActiveSelf());
+    const int characters = engine::Layers::NameToLayer("Characters");
+    EXPECT_EQ(theirs->GetNode().Layer(), characters);
+    EXPECT_EQ(theirs->life->GetNode().FindChild("Fill/Icon")->Layer(), characters);
+    EXPECT_NE(own->GetNode().Layer(), characters);
+
+    panels.AddHitPointsChange(fighter, 5);
+    panels.AddHitPointsChange(fighter, -3);
+    ASSERT_EQ(own->Queue().size(), 2u);
+    const auto label = [](const Node* mark) { return mark->FindChild("Text")->GetComponent<engine::WorldLabel>(); };
+    EXPECT_EQ(label(own->Queue()[0].Get())->Text, "+5");
+    EXPECT_EQ(label(own->Queue()[0].Get())->Color, manager->positiveValueColor);
+    EXPECT_EQ(label(own->Queue()[1].Get())->Text, "-3");
+    panels.SetOverwatchIconVisible(fighter, true);
+    EXPECT_THAT(own->CurrentIcons(), testing::ElementsAre(own->OverwatchIcon));
+    panels.ShowSelectionArrow(fighter, Color{0, 1, 0, 1});
+    EXPECT_TRUE(Shown(own->Arrow()));
+    panels.HideSelectionArrow(fighter);
+    EXPECT_FALSE(Shown(own->Arrow()));
+    panels.SetVisible(fighter, false);
+    EXPECT_FALSE(own->GetNode().IsActiveSelf());
+    panels.RemoveHUD(fighter);
+    EXPECT_EQ(HUDManager::Find(fighter), nullptr);
 }
 
 // A battle in the middle of a turn, with a panel over every fighter and the screen's edge shaded, left in the build
