@@ -215,17 +215,18 @@ std::int32_t GridIndication::PreviewMove(const IDynamicObject& card, Vec3 target
     pointsLeft = model->HowManyPointsIsSpentOnTravel(steps);
     ShowPath(*path);
     ShowMouseTile(steps > 0, target);
-    isDrawGhost = true;
     return pointsLeft;
 }
 
-void GridIndication::DrawGhost(bool isMovement) const {
+void GridIndication::DrawGhost(bool isMovement, bool isDrawGhost) {
     if (!isMovement || !isDrawGhost || !_selectedTile) return;
     const auto* card = dynamic_cast<const ICharacter*>(currPlaycard.Get());
     if (!card || card->IsLockMovement()) return;
     const engine::Renderer* body = card->Renderer();
     const engine::Quat rotation = body ? body->GetNode().Rotation() : card->GetNode().Rotation();
-    DrawGhost(card->GhostMesh(), _selectedTile->GetNode().Position(), rotation, engine::Vec3::One(), ghostMaterial);
+    if (!ghostMaterial) ghostMaterial = engine::Assets::Current().Load<engine::WorldMaterial>("Battle/Shared/Ghost");
+    DrawGhost(card->GhostMesh(), _selectedTile->GetNode().Position(), rotation, engine::Vec3::One(),
+              ghostMaterial ? &*ghostMaterial : nullptr);
 }
 
 void GridIndication::DrawGhost(const FigureSnapshot* mesh, Vec3 position, engine::Quat rotation, Vec3 scale,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/battle/grid/visual_grid.h"
+#include "engine/assets/asset.h"
 #include "engine/core/handle.h"
 #include "engine/math/transform.h"
 #include "engine/math/vector.h"
@@ -77,13 +78,11 @@ public:
     void ShowImpactZone(Zone points);
     void HideLastImpactZone();
 
-    /// A move is previewed, so the playcard's ghost stands at the mouse tile.
-    bool isDrawGhost = false;
-    /// How the ghost looks; without it the ghost is drawn in the figure's own look.
-    const engine::WorldMaterial* ghostMaterial = nullptr;
-    /// Draws the playcard's ghost at the mouse tile for this frame: in move mode, while a move is previewed and the
-    /// playcard's movement is not locked. Run every frame.
-    void DrawGhost(bool isMovement) const;
+    /// How the ghost of a move looks; the shipped ghost's look when none is given.
+    engine::AssetRef<engine::WorldMaterial> ghostMaterial;
+    /// Draws the playcard's ghost at the mouse tile for this frame: in move mode while a move is previewed
+    /// (`isDrawGhost`) and the playcard's movement is not locked. Run every frame.
+    void DrawGhost(bool isMovement, bool isDrawGhost);
     /// Draws the pieces of `mesh` once, as if the figure stood there; nothing without a mesh.
     static void DrawGhost(const FigureSnapshot* mesh, engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale,
                           const engine::WorldMaterial* look);

@@ -221,14 +221,15 @@ TEST_F(GridIndicationTest, TheGhostOfAPreviewedMoveStandsAtTheMouseTileForAFrame
     body.Opacity = 0;  // the figure itself leaves no mark
     ghost.snapshot.pieces.push_back(
         {engine::Handle<engine::Renderer>(&body), engine::Mat4::Compose({}, {}, Vec3::One())});
-    engine::WorldMaterial look;
-    look.Tint = engine::Color{0, 1, 1, 1};
-    indication.ghostMaterial = &look;
+    auto look = std::make_shared<engine::WorldMaterial>();
+    look->Tint = engine::Color{0, 1, 1, 1};
+    indication.ghostMaterial = look;
     indication.currPlaycard = engine::Handle<IDynamicObject>(&ghost);
 
     // The vertices drawn in the ghost's tint in the next frame.
+    bool previewed = false;
     const auto ghostly = [&](std::optional<bool> isMovement) {
-        if (isMovement) indication.DrawGhost(*isMovement);
+        if (isMovement) indication.DrawGhost(*isMovement, previewed);
         fixture.engine.Step(1, 1 / 30.f);
         engine::DrawList list;
         engine::Atlas atlas;
@@ -240,7 +241,8 @@ TEST_F(GridIndicationTest, TheGhostOfAPreviewedMoveStandsAtTheMouseTileForAFrame
     };
     EXPECT_EQ(ghostly(true), 0) << "no move previewed yet";
     ASSERT_GT(indication.PreviewMove(*hero, Vector3Extend::From({4, 3})), 0);
-    EXPECT_TRUE(indication.isDrawGhost);
+    EXPECT_EQ(ghostly(true), 0) << "the view has not taken the preview";
+    previewed = true;
     EXPECT_EQ(ghostly(true), 4);
     EXPECT_EQ(ghostly(std::nullopt), 0) << "drawn for one frame only";
     EXPECT_EQ(ghostly(false), 0) << "not in move mode";
@@ -249,7 +251,7 @@ TEST_F(GridIndicationTest, TheGhostOfAPreviewedMoveStandsAtTheMouseTileForAFrame
     ghost.lockMovement = false;
     indication.currPlaycard = nullptr;
     EXPECT_EQ(ghostly(true), 0) << "no playcard";
-    GridIndication::DrawGhost(nullptr, {}, {}, Vec3::One(), &look);
+    GridIndication::DrawGhost(nullptr, {}, {}, Vec3::One(), look.get());
     EXPECT_EQ(ghostly(std::nullopt), 0) << "no mesh";
 }
 
