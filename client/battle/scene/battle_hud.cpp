@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "client/battle/entities/contracts.h"
 #include "client/battle/scene/pool.h"
@@ -31,6 +32,8 @@ SCORVEX_COMPONENT(HUDReloadIcon, HUDElementView)
 SCORVEX_COMPONENT(HUDSelectionArrow, HUDElementView)
 SCORVEX_COMPONENT(HUDSightIcon, HUDElementView, type)
 SCORVEX_COMPONENT(HUDBuffs, HUDElementView)
+SCORVEX_COMPONENT(HUDApproveButton, HUDElementView, GreenBtn, RedBtn)
+SCORVEX_COMPONENT(HUDEffectIcon, HUDElementView, PositiveIcon, NegativeIcon, PosAndNegIcon)
 SCORVEX_COMPONENT(BattleHUD, HUDLayout, height)
 SCORVEX_COMPONENT(HUDManager, engine::Component, PositiveVisualEffect_template, NegativeVisualEffect_template,
                   positiveValueColor, negativeValueColor, textColor, FloatWithText_template,
@@ -200,6 +203,19 @@ void HUDSightIcon::IsVisible(bool visible) {
     _isVisible = visible;
     if (icon_def) icon_def->SetEnabled(visible && type == SightIconType::WithDefine);
     if (animator) animator->SetBool(ShowFlag, visible);
+}
+
+// The effects' mark.
+
+void HUDEffectIcon::SetEffectState(EffectsState effectsState) {
+    switch (effectsState) {
+        case EffectsState::None: IsVisible(false); return;
+        case EffectsState::Positive: SetIcon(PositiveIcon); break;
+        case EffectsState::Negative: SetIcon(NegativeIcon); break;
+        case EffectsState::Compound: SetIcon(PosAndNegIcon); break;
+        default: throw std::out_of_range("effectsState");
+    }
+    IsVisible(true);
 }
 
 // One entity's HUD.
@@ -673,5 +689,18 @@ const StatusIcons* HUDManager::GetStatusIcon(EffectStatus status) const {
 
 std::int32_t HUDManager::AbilityFontSize() { return Instance() ? Instance()->abilityFontSize : 43; }
 std::int32_t HUDManager::IconFontSize() { return Instance() ? Instance()->iconFontSize : 24; }
+
+Handle<Node> HUDManager::FireStatusEffect_template() {
+    return Instance() ? Instance()->fireStatusEffect_template : nullptr;
+}
+Handle<Node> HUDManager::FireStatusEffectContinue_template() {
+    return Instance() ? Instance()->fireStatusEffectContinue_template : nullptr;
+}
+Handle<Node> HUDManager::PoisonedStatusEffect_template() {
+    return Instance() ? Instance()->poisonedStatusEffect_template : nullptr;
+}
+Handle<Node> HUDManager::BleedingStatusEffect_template() {
+    return Instance() ? Instance()->bleedingStatusEffect_template : nullptr;
+}
 
 }  // namespace scorvex

@@ -129,6 +129,30 @@ private:
     SightIconType type = SightIconType::Default;
 };
 
+/// A confirmation mark: green to go ahead, red when it cannot.
+class HUDApproveButton final : public HUDElementView {
+public:
+    static const RecordType& Table();
+
+    engine::AssetRef<engine::Picture> GreenBtn;
+    engine::AssetRef<engine::Picture> RedBtn;
+
+    void SetIconType(bool green) { SetIcon(green ? GreenBtn : RedBtn); }
+};
+
+/// Whether the entity carries good effects, bad ones or both.
+class HUDEffectIcon final : public HUDElementView {
+public:
+    static const RecordType& Table();
+
+    engine::AssetRef<engine::Picture> PositiveIcon;
+    engine::AssetRef<engine::Picture> NegativeIcon;
+    engine::AssetRef<engine::Picture> PosAndNegIcon;
+
+    /// Visible unless `None`; fails with `std::out_of_range` for a state outside the four.
+    void SetEffectState(EffectsState effectsState);
+};
+
 /// The icon of the entity's most important status.
 class HUDBuffs final : public HUDElementView {
 public:
@@ -288,6 +312,11 @@ public:
     const StatusIcons* GetStatusIcon(EffectStatus status) const;
     static std::int32_t AbilityFontSize();
     static std::int32_t IconFontSize();
+    /// The status particles' templates of the battle's manager; none without one.
+    static engine::Handle<engine::Node> FireStatusEffect_template();
+    static engine::Handle<engine::Node> FireStatusEffectContinue_template();
+    static engine::Handle<engine::Node> PoisonedStatusEffect_template();
+    static engine::Handle<engine::Node> BleedingStatusEffect_template();
 
     /// Places every registered HUD over its entity, facing the camera.
     void Place();

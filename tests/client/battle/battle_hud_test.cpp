@@ -367,6 +367,27 @@ TEST_F(BattleHudTest, FightersOnAShippedMapShowTheirPanels) {
     engine::Screen::Current() = saved;
 }
 
+TEST_F(BattleHudTest, TheEffectsMarkShowsWhichKindOfEffectsAndRefusesAnUnknownState) {
+    Node& node = Node::Create("Effects", &world);
+    Node::Create("Icon", &node).AddComponent<engine::SpriteRenderer>();
+    auto& mark = node.AddComponent<HUDEffectIcon>();
+    mark.PositiveIcon = engine::Assets::Current().Load<engine::Picture>("Battle/HUD/Heart");
+    mark.NegativeIcon = engine::Assets::Current().Load<engine::Picture>("Battle/HUD/Bleeding");
+    mark.PosAndNegIcon = engine::Assets::Current().Load<engine::Picture>("Battle/HUD/Caution");
+    const auto* icon = node.FindChild("Icon")->GetComponent<engine::SpriteRenderer>();
+    for (const auto& [state, shown] : {std::pair{EffectsState::Positive, mark.PositiveIcon},
+                                       {EffectsState::Negative, mark.NegativeIcon},
+                                       {EffectsState::Compound, mark.PosAndNegIcon}}) {
+        mark.SetEffectState(state);
+        EXPECT_TRUE(mark.IsVisible());
+        EXPECT_EQ(icon->Sprite, shown);
+    }
+    mark.SetEffectState(EffectsState::None);
+    EXPECT_FALSE(mark.IsVisible());
+    EXPECT_THROW(mark.SetEffectState(static_cast<EffectsState>(7)), std::out_of_range);
+    EXPECT_EQ(HUDManager::FireStatusEffect_template(), manager->fireStatusEffect_template);
+}
+
 TEST(HudIdles, AStatusChoosesItsIdleByItsFirstMatch) {
     using enum EffectStatus;
     for (const auto& [status, idle] : {std::pair{Stunned | Burning, IdleType::Stan},
