@@ -1,6 +1,7 @@
 #include "client/battle/presentations/presentations.h"
 
 #include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
@@ -23,6 +24,8 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     registry.Add<PoisonBulletAbilityBehaviour>();
     registry.Add<PoisonDartAbilityBehaviour>();
     registry.Add<RevengeAbilityBehaviour>();
+    // Several shots in a row.
+    registry.Add<MultiAttackAbilityBehaviour>();
 }
 
 }  // namespace scorvex

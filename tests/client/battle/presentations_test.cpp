@@ -67,6 +67,29 @@ public:
         visible = true;
         if (auto end = std::exchange(after, nullptr)) end();
     }
+    void PrepareAttack() {
+        if (auto prepare = std::exchange(before, nullptr)) prepare();
+    }
+};
+
+/// Hands the shot events of a drawn figure's animation to the weapon in its hand, as a drawn weapon hears them.
+class ShotRelay final : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    engine::Handle<StandInWeapon> weapon;
+
+    ShotRelay() {
+        Expose("OnShotAnimationPrepare", [this] {
+            if (weapon) weapon->PrepareAttack();
+        });
+        Expose("OnShotAnimationStart", [this] {
+            if (weapon) weapon->StartAttack();
+        });
+        Expose("OnShotComplete", [this] {
+            if (weapon) weapon->EndAttack();
+        });
+    }
 };
 
 /// A fighter that uses its abilities through its own manager, is freed by each reported end as a fighter is, reloads
@@ -122,6 +145,7 @@ private:
 
 SCORVEX_COMPONENT(StandInWeapon, IWeapon)
 SCORVEX_COMPONENT(StandInFighter, ICharacter)
+SCORVEX_COMPONENT(ShotRelay, engine::Component)
 
 enum class Arms { Gun, Knife, CrushingBat, None };
 
@@ -139,6 +163,8 @@ struct Case {
     bool foeDies = false;
     /// Whether the ability strikes the foe; a reload is aimed at its user.
     bool onTheFoe = true;
+    /// An ability that an item of the user's grants.
+    const char* granted = nullptr;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -198,7 +224,9 @@ protected:
 
     /// The user and its foe side by side, the foe with the case's hit points.
     std::pair<BattleEntity, BattleEntity> Meet(const Case& c) {
-        auto user = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}));
+        std::vector<std::string> granted;
+        if (c.granted) granted.emplace_back(c.granted);
+        auto user = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}, granted));
         auto foe = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
         battle.Start();
         foe.Health()->HitPoints = c.foeHitPoints;
@@ -271,8 +299,13 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     EXPECT_EQ(foe.deaths, c.foeDies ? 1 : 0);
     EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
     if (c.onTheFoe) {
-        const bool struck = std::ranges::any_of(foe.blows, [](const auto& blow) { return !blow.dodged; });
-        EXPECT_TRUE(struck);
+        const auto struck = std::ranges::count_if(foe.blows, [](const auto& blow) { return !blow.dodged; });
+        EXPECT_GT(struck, 0);
+        if (std::string(c.presentation) == "MultiAttackAbilityBehaviour") {
+            // Each shot that hit shows its own blow.
+            EXPECT_EQ(struck, std::ssize(battle.Events<ShotHitTargetEvent>()));
+            if (!c.foeDies) EXPECT_GT(struck, 1);
+        }
         EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
     }
     const bool finishing = c.arms == Arms::CrushingBat && c.foeDies;
@@ -313,6 +346,18 @@ const Case Cases[] = {
      .arms = Arms::None,
      .foeHitPoints = 5,
      .foeDies = true},
+    {.name = "SustainedFireShotByShot",
+     .user = "Bishop",
+     .ability = "SustainedFire",
+     .presentation = "MultiAttackAbilityBehaviour",
+     .granted = "SustainedFire"},
+    {.name = "SustainedFireThatKills",
+     .user = "Bishop",
+     .ability = "SustainedFire",
+     .foeHitPoints = 5,
+     .presentation = "MultiAttackAbilityBehaviour",
+     .foeDies = true,
+     .granted = "SustainedFire"},
 };
 
 using ShippedAvenger = ShippedBattle<::testing::TestWithParam<float>>;
@@ -382,6 +427,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
         weapon = &engine::Node::Create("Weapon", &user.GetNode()).AddComponent<StandInWeapon>();
         weapon->crushing = c.arms == Arms::CrushingBat;
         user.SetWeapon(weapon);
+        user.GetNode().AddComponent<ShotRelay>().weapon = weapon;
     }
     std::vector<IAbilityBehaviour*> completed;
     user.OnActionCompleteCallback.Connect(
