@@ -1,6 +1,7 @@
 #include "client/battle/presentations/presentations.h"
 
 #include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/handful_bullets_ability_behaviour.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
@@ -16,6 +17,7 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     // Reloads, and the kinds that play the default presentation under their own name.
     registry.Add<ReloadAbilityBehaviour>();
     registry.Add<DefensiveAbilityBehaviour>();
+    registry.Add<HandfulBulletsAbilityBehaviour>();
     registry.Add<JetpackAbilityBehaviour>();
     registry.Add<AdditionalStepAbilityBehaviour>();
     registry.Add<Jetpack>();

@@ -346,6 +346,12 @@ const Case Cases[] = {
      .arms = Arms::None,
      .foeHitPoints = 5,
      .foeDies = true},
+    {.name = "AHandfulOfBulletsReloads",
+     .user = "Bishop",
+     .ability = "HandfulBullets",
+     .presentation = "HandfulBulletsAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "HandfulBullets"},
     {.name = "SustainedFireShotByShot",
      .user = "Bishop",
      .ability = "SustainedFire",
@@ -359,6 +365,42 @@ const Case Cases[] = {
      .foeDies = true,
      .granted = "SustainedFire"},
 };
+
+using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedCheer, ACleanCriticalStrikeAfterAHandfulOfBulletsEndsInACheer) {
+    const float frame = GetParam();
+    const Case reload{.name = "Reload",
+                      .user = "Bishop",
+                      .ability = "HandfulBullets",
+                      .onTheFoe = false,
+                      .granted = "HandfulBullets"};
+    const auto [userEntity, foeEntity] = Meet(reload);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    Use(reload, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    auto* handful = PresentationOf(user, reload);
+    ASSERT_NE(handful, nullptr);
+    ASSERT_EQ(handful->TypeName(), "HandfulBulletsAbilityBehaviour");
+    EXPECT_EQ(std::ranges::count(user.completed, handful), 0);
+
+    // The special bullets make the next shot a critical strike, and it cannot miss a foe next to the user.
+    const Case shot{.name = "Shot", .user = "Bishop", .ability = "RangedAttack"};
+    Use(shot, userEntity, foeEntity);
+    ASSERT_FALSE(battle.Events<ShotCriticalStrikeTargetEvent>().empty());
+    ASSERT_TRUE(battle.Events<ShotMissTargetEvent>().empty());
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200) << "the cheer never ended";
+    // The cheer took the ability's own animation, played to its end and reported it.
+    const auto* animator = user.GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->Controller(), handful->_controller);
+    EXPECT_EQ(std::ranges::count(user.completed, handful), 1);
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedCheer, ::testing::Values(1.0f / 30, 0.25f));
 
 using ShippedAvenger = ShippedBattle<::testing::TestWithParam<float>>;
 
