@@ -1,6 +1,7 @@
 #include "client/battle/presentations/presentations.h"
 
 #include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/barrage_ability_behaviour.h"
 #include "client/battle/presentations/handful_bullets_ability_behaviour.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
@@ -28,6 +29,8 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     registry.Add<RevengeAbilityBehaviour>();
     // Several shots in a row.
     registry.Add<MultiAttackAbilityBehaviour>();
+    // Areas shown at one moment of the ability's own animation.
+    registry.Add<BarrageAbilityBehaviour>();
 }
 
 }  // namespace scorvex

@@ -13,6 +13,7 @@
 #include "client/app/application.h"
 #include "client/battle/entities/character.h"
 #include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/barrage_ability_behaviour.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/ui/scene/geometry.h"
@@ -120,9 +121,12 @@ public:
         });
         return sequence;
     }
-    /// The ability's own animation, from the ability's template, plays on the figure and calls its handlers.
+    /// The ability's own animation, from the ability's template, plays on the figure and calls its handlers; as on a
+    /// drawn figure, it starts with "Shot".
     void SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) override {
-        GetNode().GetOrAddComponent<engine::Animator>().SetController(controller);
+        auto& animator = GetNode().GetOrAddComponent<engine::Animator>();
+        animator.SetController(controller);
+        animator.SetTrigger("Shot");
     }
     void SetTrigger(const std::string& name) override {
         if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger(name);
@@ -165,6 +169,8 @@ struct Case {
     bool onTheFoe = true;
     /// An ability that an item of the user's grants.
     const char* granted = nullptr;
+    /// Whether the ability is aimed at the foe, or strikes all around the user.
+    bool targeted = true;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -245,8 +251,9 @@ protected:
             // Something to reload.
             if (const auto magazine = user.WeaponMagazine()) magazine->ShotsLeft = 0;
         }
-        const Shared<Command> use = c.onTheFoe ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
-                                               : run(UseSelfAbilityCommand(user.Id(), c.ability));
+        const Shared<Command> use = c.onTheFoe && c.targeted
+                                        ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
+                                        : run(UseSelfAbilityCommand(user.Id(), c.ability));
         EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
         Publish(use);
     }
@@ -286,6 +293,9 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     BaseAbilityBehaviour* shown = PresentationOf(user, c);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->TypeName(), c.presentation);
+    if (const auto* barrage = dynamic_cast<const BarrageAbilityBehaviour*>(shown)) {
+        EXPECT_NE(barrage->muzzle_template.Get(), nullptr);
+    }
     // A kill may set off a passive of the user, a use of its own that reports its own end.
     // A reload's end is the figure's own, reported without a presentation.
     const IAbilityBehaviour* reporter = c.onTheFoe ? shown : nullptr;
@@ -295,7 +305,12 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
 
     // The user is free, its weapon shown; the foe took its blow, and died at most once.
     EXPECT_FALSE(user.IsBusy());
-    if (auto* weapon = dynamic_cast<StandInWeapon*>(user.Weapon())) EXPECT_TRUE(weapon->visible);
+    if (auto* weapon = dynamic_cast<StandInWeapon*>(user.Weapon())) {
+        EXPECT_TRUE(weapon->visible);
+        // Nothing that the use put on the muzzle stays there.
+        fixture.engine.Step(1, frame);
+        EXPECT_TRUE(weapon->GetNode().Children().empty());
+    }
     EXPECT_EQ(foe.deaths, c.foeDies ? 1 : 0);
     EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
     if (c.onTheFoe) {
@@ -352,6 +367,18 @@ const Case Cases[] = {
      .presentation = "HandfulBulletsAbilityBehaviour",
      .onTheFoe = false,
      .granted = "HandfulBullets"},
+    {.name = "ABarrageOverTheArea",
+     .user = "VovevAvuvi",
+     .ability = "Barrage",
+     .presentation = "BarrageAbilityBehaviour",
+     .targeted = false},
+    {.name = "ABarrageThatKills",
+     .user = "VovevAvuvi",
+     .ability = "Barrage",
+     .foeHitPoints = 5,
+     .presentation = "BarrageAbilityBehaviour",
+     .foeDies = true,
+     .targeted = false},
     {.name = "SustainedFireShotByShot",
      .user = "Bishop",
      .ability = "SustainedFire",
