@@ -2,6 +2,7 @@
 
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
+#include "client/battle/presentations/disruptive_shot_ability_behaviour.h"
 #include "client/battle/presentations/handful_bullets_ability_behaviour.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
@@ -31,6 +32,8 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     registry.Add<MultiAttackAbilityBehaviour>();
     // Areas shown at one moment of the ability's own animation.
     registry.Add<BarrageAbilityBehaviour>();
+    // Through its owner's turn.
+    registry.Add<DisruptiveShotAbilityBehaviour>();
 }
 
 }  // namespace scorvex
