@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "client/battle/entities/character_animation.h"
-#include "client/battle/scene/camera_control.h"
 #include "client/battle/view/event_queue_handler.h"
 #include "client/battle/view/tactical_view.h"
 #include "engine/scene/fields.h"
@@ -38,11 +37,7 @@ std::shared_ptr<ExtractResult<EventTarget>> MultiAttackAbilityBehaviour::Extract
     std::vector<WrapperPtr>& events = queue->events;
 
     // Another fighter's failed roll of the same ability says nothing of this use.
-    const bool rollFailed = std::ranges::any_of(events, [&](const WrapperPtr& w) {
-        const auto* failed = w && !w->isWithdrawn ? w->evt.As<AbilityRollFailedEvent>() : nullptr;
-        return failed && OrEmpty(failed->AbilityTemplateId) == abilityId && w->sourceId == evt->sourceId;
-    });
-    if (rollFailed) return nullptr;
+    if (RollFailed(evt, abilityId)) return nullptr;
 
     const auto own = std::ranges::find(events, evt);
     std::size_t index = own != events.end() ? static_cast<std::size_t>(own - events.begin()) + 1 : 0;
@@ -115,16 +110,7 @@ SequencePtr MultiAttackAbilityBehaviour::GetCustomAbilityBehaviour(const Wrapper
     // True from the start of a shot's animation until the weapon ends that attack; shared by the steps of this use.
     const auto waitShotAnimationEnd = std::make_shared<bool>(false);
 
-    actions->Add(Bind(this, [](MultiAttackAbilityBehaviour& self) {
-        TacticalViewInstance* world = self.World();
-        IDynamicObject* shown = self.target.Get();
-        if (world && shown) {
-            if (auto* camera = world->GetNode().GetComponentInChildren<CameraControl>()) {
-                camera->Focus(std::vector<engine::Vec3>{shown->GetNode().Position()});
-            }
-        }
-        return ActionStatus::Next;
-    }));
+    actions->Add(FocusOnTarget());
     if (!IsDefaultAttack(TemplateId())) {
         actions->Add(Bind(this, [](MultiAttackAbilityBehaviour& self) {
             if (self.abilityEvent) self.ShowAbilityHudInfo(*self.abilityEvent, -1, AbilityTypeEffect::Auto);
