@@ -21,6 +21,8 @@
 #include "client/ui/screens/achievements/achievements_canvas.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/battle/battle_registration.h"
+#include "client/ui/screens/casino/casino_wheel.h"
 #include "client/ui/screens/debug/cheats_canvas.h"
 #include "client/ui/screens/dialogue/character_dialogue.h"
 #include "client/ui/screens/dialogue/video_comics.h"
@@ -45,11 +47,14 @@
 #include "client/ui/screens/playcard/management_canvas.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/quests/daily_quests_canvas.h"
+#include "client/ui/screens/raids/global_map_location.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/ratings/ratings_canvas.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
+#include "client/ui/screens/tournaments/tournament_cards_canvases.h"
+#include "client/ui/screens/tournaments/tournament_rating_canvas.h"
 #include "client/ui/screens/tournaments/tournaments_canvas.h"
 #include "client/ui/screens/training/training_canvas.h"
 #include "client/ui/widgets/cards/car_card_element.h"
@@ -84,6 +89,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterHubComponents(registry);
     RegisterBankComponents(registry);
     RegisterRewardComponents(registry);
+    RegisterBattleScreenComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiPlaycardLevelUp>();
@@ -93,7 +99,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
     registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();
+    registry.Add<LeagueUnlockedCell, LeagueUnlockReelScroll>();
     registry.Add<UiTournamentsCanvas>();
+    registry.Add<UiTournamentRatingCanvas, UiTournamentRewardInfoCanvas, UiTournamentAccountBuyCanvas,
+                 UiGuaranteedRewardCanvas>();
     registry
         .Add<UiCardElement, PlaycardCardElement, PlaycardsLine, PlayCardReelCellWithLine, PlaycardReelWithLineScroll,
              PlaycardExperienceElement, UiTribeToggleElement, MiddleContainerElement, UiTrainingSlot, UiTrainingMarker,
@@ -106,9 +115,11 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                  ItemsReelWithLineScroll>();
 
     registry.Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
+    registry.Add<UiGlobalMapLocation>();
     registry.Add<UiAchievementsCanvas, UiAchievementsReelScroll, UiAchievementReelCell>();
     registry.Add<UiSingleSelectCanvas>();
     registry.Add<UiDailyQuestsCanvas>();
+    registry.Add<UiCasinoWheel>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
     registry.Add<StaticObject, ChangeOpacity>();

@@ -3,7 +3,9 @@
 #include "client/ui/popups/popups_state.h"
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/casino/casino_wheel_state.h"
 #include "client/ui/screens/debug/cheats_state.h"
+#include "client/ui/screens/dialogue/dialogue_states.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/items/item_select_states.h"
@@ -31,6 +33,7 @@ UiStateTable RegisterStates() {
     states.Add<UiAchievementsState>();
     states.Add<UiSingleSelectState>();
     RegisterBankStates(states);
+    states.Add<UiCasinoWheelState>();
     RegisterRewardStates(states);
     states.Add<UiContactSupportState>();
     states.Add<UiSettingsState>();
@@ -38,6 +41,10 @@ UiStateTable RegisterStates() {
     states.Add<UiDailyQuestState>();
     states.Add<UiLeagueChangedState>();
     states.Add<UiTournamentState>();
+    states.Add<UiTournamentRewardState>();
+    states.Add<UiTournamentAccountBuyState>();
+    states.Add<UiTournamentGuaranteedRewardState>();
+    states.Add<UiTournamentRatingState>();
     states.Add<UiGangState>();
     states.Add<UiPlaycardManagementState>();
     states.Add<UiPlaycardLevelUpState>();
@@ -49,6 +56,8 @@ UiStateTable RegisterStates() {
     states.Add<UiPlaycardInfoState>();
     states.Add<UiWeaponInfoState>();
     states.Add<UiItemEquipmentSelectState>();
+    states.Add<UiComicsState>();
+    states.Add<UiSingleDialogueState>();
     states.Add<UiPopupsState>();
     return states;
 }

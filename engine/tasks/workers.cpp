@@ -3,17 +3,36 @@
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <optional>
 #include <thread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "engine/core/engine.h"
 #include "engine/tasks/waits.h"
 
 namespace scorvex::engine {
 
+namespace {
+
+/// The niceness of each priority: lower runs sooner.
+int NicenessOf(ThreadPriority priority) {
+    switch (priority) {
+        case ThreadPriority::Low: return 10;
+        case ThreadPriority::BelowNormal: return 5;
+        case ThreadPriority::Normal: return 0;
+        case ThreadPriority::High: return -5;
+    }
+    return 0;
+}
+
+}  // namespace
+
 struct Workers::Pool {
     static constexpr int ThreadCount = 2;
 
-    Pool() {
+    explicit Pool(const std::atomic<ThreadPriority>& priority) : Priority(priority) {
         for (int i = 0; i < ThreadCount; ++i) Threads.emplace_back([this](std::stop_token stop) { Work(stop); });
     }
 
@@ -29,11 +48,22 @@ struct Workers::Pool {
             std::packaged_task<void()> job = std::move(Jobs.front());
             Jobs.pop_front();
             lock.unlock();
+            TakePriority();
             job();
             lock.lock();
         }
     }
 
+    /// Linux schedules each thread by its own niceness. A refusal leaves the thread as it was.
+    void TakePriority() {
+        thread_local std::optional<ThreadPriority> taken;
+        const ThreadPriority wanted = Priority.load();
+        if (taken == wanted) return;
+        taken = wanted;
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), NicenessOf(wanted));
+    }
+
+    const std::atomic<ThreadPriority>& Priority;
     std::mutex Mutex;
     std::condition_variable_any Arrived;
     std::deque<std::packaged_task<void()>> Jobs;
@@ -45,7 +75,7 @@ Workers::Workers() = default;
 Workers::~Workers() = default;
 
 void Workers::Start() {
-    if (!pool_) pool_ = std::make_unique<Pool>();
+    if (!pool_) pool_ = std::make_unique<Pool>(priority_);
 }
 
 Task<> Workers::Run(std::function<void()> job) {

@@ -108,6 +108,7 @@ ExecutionResult Player::RunOrRepair(const Shared<Command>& command) {
 }
 
 void Player::Accept(Session& session, std::span<const api::player_room::GameWorldUpdateRequest> updates) {
+    const std::int32_t score = Helpers().Player.Score();
     try {
         for (const auto& request : updates) {
             const auto update = Claimed(request);
@@ -120,6 +121,8 @@ void Player::Accept(Session& session, std::span<const api::player_room::GameWorl
         SendState(session);
         throw;
     }
+    // Score that the player's own commands brought, from a reward or a cheat, may reach another league.
+    if (Helpers().Player.Score() != score) UpdateSeason();
 }
 
 void Player::SendState(Session& session) {

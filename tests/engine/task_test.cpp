@@ -1,6 +1,8 @@
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "base/subscription.h"
 #include "engine/animation/tween.h"
@@ -196,6 +198,23 @@ TEST_F(TaskTest, BackgroundWorkRunsOnAnotherThreadAndBringsBackItsFailure) {
     while (!job.IsDone()) Step();
     EXPECT_THROW(job.Result(), IOException);
     EXPECT_NE(worker, std::this_thread::get_id());
+}
+
+TEST_F(TaskTest, BackgroundThreadsTakeTheirPriorityBeforeTheNextJob) {
+    auto& workers = Engine::Current().Service<Workers>();
+    workers.Start();
+    const auto niceness = [this] {
+        int seen = 0;
+        const Task<> job = RunInBackground([&] { seen = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); });
+        while (!job.IsDone()) Step();
+        job.Result();
+        return seen;
+    };
+    const int normal = niceness();
+    workers.SetPriority(ThreadPriority::Low);
+    // Both threads may take the job; each lowers itself once it is its turn.
+    EXPECT_EQ(niceness(), normal + 10);
+    EXPECT_EQ(niceness(), normal + 10);
 }
 
 TEST(TaskShutdownTest, TheEngineUnwindsWhatStillWaits) {

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/clock.h"
 #include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
@@ -14,18 +15,24 @@
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
+#include "client/ui/screens/casino/casino_wheel.h"
+#include "client/ui/screens/casino/casino_wheel_state.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/gang/filter_canvases.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_state.h"
+#include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
 #include "client/ui/screens/items/item_select_states.h"
+#include "client/ui/screens/leagues/league_changed_state.h"
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
 #include "client/ui/screens/missions/mission_briefing_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
+#include "client/ui/screens/rewards/reward_states.h"
+#include "client/ui/screens/tournaments/tournament_cards_canvases.h"
 #include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/assets/picture.h"
@@ -46,6 +53,9 @@ using testing::IsEmpty;
 constexpr const char* WelcomeCode = "WELCOME";
 constexpr const char* WelcomeFighter = "Lotus";
 constexpr std::int32_t WelcomeGold = 300;
+
+bool PressCheat(Game& game, std::string_view tab, std::string_view filter, std::string_view text,
+                std::string_view title);
 
 class PlayTest : public testing::Test {
 protected:
@@ -101,6 +111,19 @@ protected:
         }
         game.Wait(1);  // the language changes a moment after the choice
         game.Settle();
+    }
+
+    /// Starts against a server that takes cheats, and has the debug menu hire every fighter; the menu stays open.
+    void LaunchWithCheatsAndHireEveryone() {
+        game.StopServer();
+        game.ServerOptions.Cheats = true;
+        game.StartServer();
+        game.Launch();
+        ReachHub("start with cheats");
+        player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+        game.Settle();
+        ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
+        player.CloseRewards();
     }
 
     /// The bank's card of that lot, in view.
@@ -589,6 +612,168 @@ TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament)
     ExpectNoErrors("tournaments");
 }
 
+TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRoundsToItsPrizeAndThePass) {
+    game.StopServer();
+    game.ServerOptions.Cheats = true;
+    game.StartServer();
+    game.Launch();
+    ReachHub("start with cheats");
+
+    // Past the tutorial by hiring every fighter, by the debug menu.
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    game.Settle();
+    ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
+    player.CloseRewards();
+    ExpectNoErrors("hiring");
+
+    // Score from the debug menu: the server moves the player into the league that it reaches, and the city
+    // celebrates the change, first the first league and then a promotion.
+    // A league holds its top score, so the second change needs a little more.
+    for (const auto& [league, buttons] : {std::pair{"Bronze2", std::vector<const char*>{"+100"}},
+                                          std::pair{"Bronze3", std::vector<const char*>{"+100", "+10"}}}) {
+        if (!IsAt<UiCheatsState>()) player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+        game.Settle();
+        game.Click("UiCheats/Panel/Tabs/Player");
+        game.Step(3);
+        for (const char* title : buttons) {
+            engine::Node* add = CheatButton(game, "Authority", title);
+            ASSERT_NE(add, nullptr) << "the score row";
+            game.Click(*add);
+            game.WaitUntilSynced();
+            game.Step(3);
+        }
+        game.Wait(1);
+        game.Settle();
+        // The hub hears of the change, and the league screen follows the menu's way back, unless the news was in
+        // time to come over the menu itself.
+        if (IsAt<UiCheatsState>() && game.TryFind("UiTopPanelCanvas/BackButton")) EXPECT_EQ(player.GoBack(), "");
+        game.WaitUntil(league, [&] { return IsAt<UiLeagueChangedState>(); }, 30);
+        game.Settle();
+        game.Wait(4);
+        EXPECT_EQ(player.World().Player.League(), Text(league));
+        player.Shoot(fmt::format("league-change-{}", ToLower(league)));
+        game.Click("UiLeagueChangedCanvas/FullScreenClose");
+        game.Settle();
+        ASSERT_TRUE(IsAt<UiMainState>()) << "the change closes to the city";
+        player.CloseRewards();
+        player.CloseWelcomeWindows();
+        ExpectNoErrors(league);
+    }
+    EXPECT_EQ(Quantity("Score"), 210);
+
+    // The tournament's round runs, and the player's group has the player in it.
+    player.OpenFromMenu("TournamentsButton");
+    ASSERT_TRUE(IsAt<UiTournamentState>());
+    game.Wait(1);
+    game.Settle();
+    EXPECT_NE(game.TryFind("UiTournamentsCanvas/Rating/List"), nullptr) << "in a group";
+    player.Shoot("tournament-round");
+
+    // The guaranteed case waits for its points; the debug menu gives them, and the case is taken.
+    player.Go("UiTournamentsCanvas/Round/Case");
+    ASSERT_TRUE(IsAt<UiTournamentGuaranteedRewardState>());
+    auto& guaranteed = game.Get<UiGuaranteedRewardCanvas>();
+    EXPECT_FALSE(guaranteed.CanTakeCase());
+    player.Shoot("tournament-case");
+    EXPECT_EQ(player.GoBack(), "");
+    EXPECT_EQ(player.GoBack(), "");
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    game.Settle();
+    ASSERT_TRUE(PressCheat(game, "Items", "TournamentPoint", "TournamentPoint", "+100"));
+    game.Step(3);
+    EXPECT_EQ(Quantity("TournamentPoint"), 100);
+    EXPECT_EQ(player.GoBack(), "");
+    player.OpenFromMenu("TournamentsButton");
+    game.Settle();
+    player.Go("UiTournamentsCanvas/Round/Case");
+    ASSERT_TRUE(guaranteed.CanTakeCase());
+    EXPECT_EQ(guaranteed.PointsText(), "100/50");
+    player.Shoot("tournament-case-ready");
+    game.Click("UiGuaranteedRewardCanvas/Points/Take");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(Quantity("TournamentPoint"), 50) << "the case costs what the screen asks";
+    EXPECT_GE(player.CloseRewards(), 1) << "the case's reward shows";
+    ExpectNoErrors("guaranteed case");
+    std::string over;
+    for (int step = 0; step < 4 && !IsAt<UiMainState>() && over.empty(); ++step) over = player.GoBack();
+    ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name() << " " << over;
+    ExpectNoErrors("tournament round");
+
+    // A week later the round's results are being counted.
+    game.Skip(DateTime::Utc(2026, 1, 21, 23, 30) - Clock::UtcNow());
+    game.WaitUntil("the city again", [&] { return game.IsConnected() && IsAt<UiMainState>(); }, 120);
+    game.Settle();
+    player.CloseRewards();
+    player.CloseWelcomeWindows();
+    player.OpenFromMenu("TournamentsButton");
+    game.Wait(1);
+    game.Settle();
+    EXPECT_EQ(player.TextAt("UiTournamentsCanvas/Rating/Message/Text"),
+              game.Core().GameData().LocalizationStrings().TournamentInHaltingState());
+    player.Shoot("tournament-halt");
+    EXPECT_EQ(player.GoBack(), "");
+    ExpectNoErrors("halt");
+
+    // On the tournament's last day its prizes are given: the player, first of a group of one, takes theirs.
+    game.Skip(DateTime::Utc(2026, 3, 31, 6) - Clock::UtcNow());
+    game.WaitUntil("the city again", [&] { return game.IsConnected() && IsAt<UiMainState>(); }, 120);
+    game.Settle();
+    player.CloseRewards();
+    player.CloseWelcomeWindows();
+    if (IsAt<UiLeagueChangedState>()) {
+        game.Click("UiLeagueChangedCanvas/FullScreenClose");
+        game.Settle();
+    }
+    player.OpenFromMenu("TournamentsButton");
+    game.Wait(1);
+    game.Settle();
+    ASSERT_NE(game.TryFind("UiTournamentsCanvas/Round/Closed/Collect"), nullptr) << "the prize waits";
+    player.Shoot("tournament-prize-waits");
+    player.Go("UiTournamentsCanvas/Round/Closed/Collect");
+    ASSERT_TRUE(IsAt<UiTournamentRewardState>());
+    auto& prize = game.Get<UiTournamentRewardInfoCanvas>();
+    EXPECT_EQ(prize.Rank(), 1);
+    EXPECT_EQ(prize.RewardValue(), "600");
+    EXPECT_EQ(prize.RewardBonusValue(), "1200");
+    player.Shoot("tournament-prize");
+
+    // The pass, at the price that its button shows.
+    player.Go("UiTournamentRewardInfoCanvas/Prize/Bonus/Pass");
+    ASSERT_TRUE(IsAt<UiTournamentAccountBuyState>());
+    auto& pass = game.Get<UiTournamentAccountBuyCanvas>();
+    const ItemsWithQuantity price = pass.BuyButton().Price();
+    ASSERT_EQ(price.size(), 1u);
+    const std::int32_t gold = Quantity("RealMoney");
+    ASSERT_GE(gold, price.At("RealMoney"));
+    player.Shoot("tournament-pass");
+    game.Click("UiTournamentAccountBuyCanvas/Offer/Buy");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(Quantity("RealMoney"), gold - price.At("RealMoney")) << "the pass costs what it showed";
+    EXPECT_TRUE(player.World().Player.HasTournamentAccount()) << "bought, the pass is active";
+    player.CloseRewards();
+    ASSERT_TRUE(IsAt<UiTournamentAccountBuyState>());
+    EXPECT_EQ(player.GoBack(), "");
+    game.Settle();
+
+    // With the pass the prize doubles, and taking it pays that.
+    ASSERT_TRUE(IsAt<UiTournamentRewardState>());
+    EXPECT_EQ(prize.RewardValue(), "1200");
+    EXPECT_FALSE(prize.IsPassButtonShown());
+    player.Shoot("tournament-prize-with-pass");
+    const std::int32_t chips = Quantity("TournamentMoney");
+    player.Go("UiTournamentRewardInfoCanvas/Prize/Take");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_GT(Quantity("TournamentMoney"), chips) << "the prize is paid";
+    player.CloseRewards();
+    ASSERT_TRUE(IsAt<UiTournamentState>());
+    EXPECT_EQ(game.TryFind("UiTournamentsCanvas/Round/Closed/Collect"), nullptr) << "taken once";
+    player.Shoot("tournament-prize-taken");
+    ExpectNoErrors("tournament prize and pass");
+}
+
 TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
     game.Launch();
     ReachHub("start");
@@ -635,6 +820,159 @@ TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
     EXPECT_EQ(Quantity("RealMoney"), before + 80);
     EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr) << "a purchase that went through shows no notice";
     ExpectNoErrors("bought in the store");
+}
+
+TEST_F(PlayTest, TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsShopOpensWithItsRewards) {
+    game.Launch();
+    ReachHub("start");
+    // The reward window, and the experience screen after it for fighters' cards, go back to where the prize came.
+    const auto leaveRewards = [&] {
+        player.CloseRewards();
+        game.Settle();
+        EXPECT_FALSE(IsAt<UiRewardState>() || IsAt<UiPlaycardExpState>()) << "the reward screens lead back";
+    };
+
+    // The casino's free spin: the arrow turns to a sector of the prize, and the reward screens follow.
+    player.Go("CasinoButton");
+    ASSERT_TRUE(IsAt<UiCasinoWheelState>());
+    player.Shoot("casino");
+    auto& wheel = game.Get<UiCasinoWheel>();
+    game.Click("Panel/Spin/FreeButton");
+    game.Step(5);
+    // A sector whose goods this gang cannot get yet pays nothing, and then the arrow has nowhere to go.
+    if (wheel.IsPlaying()) {
+        game.Wait(3);
+        player.Shoot("casino-spinning");
+    }
+    game.WaitUntil("the arrow's stop", [&] { return !wheel.IsPlaying(); }, 20);
+    game.Settle();
+    player.Shoot("casino-free-prize");
+    leaveRewards();
+    ExpectNoErrors("free spin");
+
+    // A paid spin on a gold bet takes the price on its button.
+    if (!IsAt<UiCasinoWheelState>()) player.Go("CasinoButton");
+    ASSERT_TRUE(IsAt<UiCasinoWheelState>());
+    player.Go("Panel/Bets/Tab1");
+    player.Shoot("casino-gold-bet");
+    const std::string price = Player::TextsIn(game.Find("Panel/Spin/BuyButton/Prices"));
+    const std::int32_t gold = Quantity("RealMoney");
+    game.Click("Panel/Spin/BuyButton");
+    game.WaitUntilSynced();
+    game.WaitUntil("the arrow's stop", [&] { return !wheel.IsPlaying(); }, 20);
+    EXPECT_EQ(price, "20\n");
+    EXPECT_LE(Quantity("RealMoney"), gold - 20 + 50) << "paid 20, and won at most 50";
+    game.Settle();
+    player.Shoot("casino-gold-prize");
+    leaveRewards();
+    ExpectNoErrors("paid spin");
+    if (IsAt<UiCasinoWheelState>()) EXPECT_EQ(player.GoBack(), "");
+    ASSERT_TRUE(IsAt<UiMainState>());
+
+    // The tournament's shop sells a case for its points; its info screen lists what it may hold, and buying it opens
+    // it: the reward window, then each new fighter.
+    game.Give({{"TournamentMoney", 300}});
+    game.WaitFor("UiSkipCanvas/Next");  // the points are shown as a reward
+    game.Settle();
+    leaveRewards();
+    ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    player.OpenFromMenu("TournamentsButton");
+    ASSERT_TRUE(IsAt<UiTournamentState>());
+    player.Go("UiTournamentsCanvas/Shop/Lots/Lot2");
+    ASSERT_TRUE(IsAt<UiBankItemInfoState>());
+    player.Shoot("case-info");
+    const std::int32_t points = Quantity("TournamentMoney");
+    const std::int32_t fighters = static_cast<std::int32_t>(player.World().Items.ListPlaycards().Count());
+    game.Click("Buy/ShopLotBuyButton");
+    game.WaitUntilSynced();
+    game.Settle();
+    EXPECT_EQ(Quantity("TournamentMoney"), points - 160);
+    ASSERT_TRUE(IsAt<UiRewardState>()) << "the case's content is listed first";
+    player.Shoot("case-opened");
+    int screens = 0;
+    for (int step = 0; step < 12 && !IsAt<UiBankItemInfoState>(); ++step) {
+        if (IsAt<UiPlaycardUnlockedState>()) {
+            // A new fighter's screen has no next button: it is left as any screen is.
+            player.Shoot(fmt::format("case-new-fighter-{}", ++screens));
+            EXPECT_EQ(player.GoBack(), "");
+        } else if (game.TryFind("UiSkipCanvas/Next")) {
+            game.Click("UiSkipCanvas/Next");
+        }
+        game.Settle();
+    }
+    EXPECT_TRUE(IsAt<UiBankItemInfoState>()) << "the chain ends where the case was bought, not at "
+                                             << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    const auto gained = static_cast<std::int32_t>(player.World().Items.ListPlaycards().Count()) - fighters;
+    EXPECT_EQ(screens, gained) << "a screen for each new fighter";
+    ExpectNoErrors("case opened");
+}
+
+TEST_F(PlayTest, ASeasonThatEndsShowsTheLeaguesRewardWindowWhoseCaseGoesToTheRewardScreens) {
+    // Hired fighters take the gang past the level that seasons ask for, and the next start enters the season.
+    LaunchWithCheatsAndHireEveryone();
+    // The window of a battle's reward, which the debug menu opens for a won match, steps through its entries.
+    ASSERT_TRUE(IsAt<UiCheatsState>());
+    ASSERT_TRUE(PressCheat(game, "Missions", "battle reward", "Battle reward window", "match"));
+    game.Settle();
+    player.Shoot("battle-reward-window");
+    for (int entry = 0; entry < 10 && game.TryFind("UiCommonReward/Next"); ++entry) {
+        game.Click("UiCommonReward/Next");
+        game.Step(3);
+    }
+    EXPECT_EQ(game.TryFind("UiCommonReward/Next"), nullptr) << "closed after its last entry";
+    ExpectNoErrors("battle reward window");
+    EXPECT_EQ(player.GoBack(), "");
+    game.Settle();
+    player.CloseRewards();
+
+    // Past the tutorial, once the free spin is spent, a video pays for the next: the connection is made anew after
+    // it, and the spin goes out on the new one.
+    player.CloseWelcomeWindows();
+    player.Go("CasinoButton");
+    ASSERT_TRUE(IsAt<UiCasinoWheelState>());
+    auto& wheel = game.Get<UiCasinoWheel>();
+    game.Click("Panel/Spin/FreeButton");
+    game.Step(5);
+    game.WaitUntil("the free spin's stop", [&] { return !wheel.IsPlaying(); }, 30);
+    game.Settle();
+    player.CloseRewards();
+    game.Settle();
+    if (!IsAt<UiCasinoWheelState>()) player.Go("CasinoButton");
+    game.Wait(1);
+    player.Shoot("casino-video-offer");
+    const std::int32_t videoRolls = player.World().Player.GetRouletteAdvertisementRolls();
+    game.Click("Panel/Spin/Extras/AdButton");
+    game.WaitUntil(
+        "the video's spin",
+        [&] { return player.World().Player.GetRouletteAdvertisementRolls() == videoRolls - 1 && !wheel.IsPlaying(); },
+        90);
+    game.Step(3);  // the roll reaches the screen a frame after the command
+    game.WaitUntil("the arrow's stop", [&] { return !wheel.IsPlaying(); }, 30);
+    game.Settle();
+    player.Shoot("casino-video-prize");
+    player.CloseRewards();
+    ExpectNoErrors("video spin");
+    game.Quit();
+    game.Launch();
+    game.WaitUntil("the hub", [&] { return game.IsConnected() && !IsAt<UiInitializingState>(); }, 120);
+    game.Settle();
+    ASSERT_FALSE(OrEmpty(player.World().Player.League()).empty()) << "in a league of the season";
+    ExpectNoErrors("in the season");
+
+    // The season ends while the game is closed; the next start shows the league's reward.
+    game.Quit();
+    game.Skip(TimeSpan::FromDays(80));
+    game.Launch();
+    game.WaitUntil("the league's reward", [&] { return game.IsConnected() && IsAt<UiLeagueRewardState>(); }, 120);
+    game.Settle();
+    player.Shoot("league-reward");
+    ExpectNoErrors("season over");
+    player.Go("Window/Collect");
+    EXPECT_FALSE(IsAt<UiLeagueRewardState>());
+    player.Shoot("league-reward-screens");
+    player.CloseRewards();
+    game.Settle();
+    ExpectNoErrors("league reward taken");
 }
 
 TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {

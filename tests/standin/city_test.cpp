@@ -186,6 +186,28 @@ TEST_F(StandinCity, RanksASeasonAndPaysForItsEnd) {
     EXPECT_EQ(Await(first.Rest->GetTopLeagueRatingSnapshot())->Ratings->at(0).Value, 190);
 }
 
+TEST_F(StandinCity, MovesAPlayerWhoseOwnCommandsBringEnoughScoreToTheNextLeague) {
+    options_.Cheats = true;
+    StartServer();
+    auto& device = NewPlayer();
+    ASSERT_EQ(device.Helpers().Player.League(), "Bronze");
+    const auto before = Feed(device).size();
+
+    device.City->CommandProcessor->Execute(AddItemCheatCommand("Score", 40));
+    Sync(device);
+    EXPECT_EQ(device.Helpers().Player.League(), "Bronze") << "not yet enough";
+    EXPECT_EQ(Feed(device).size(), before);
+
+    device.City->CommandProcessor->Execute(AddItemCheatCommand("Score", 110));
+    Sync(device);
+    StepUntil([&] { return device.Helpers().Player.League() != Text("Bronze"); });
+    EXPECT_EQ(device.Helpers().Player.League(), "Silver") << "at once, without a new login";
+    const auto news = Feed(device);
+    ASSERT_EQ(news.size(), before + 1);
+    EXPECT_EQ(news.back().Type, NotificationMessageType::LeagueChanged);
+    EXPECT_THAT(ServerErrors(), IsEmpty());
+}
+
 TEST_F(StandinCity, KeepsIssueReportsAndServesOnlyItsDeliveryFolder) {
     options_.DeliveryFolder = folder_ / "shipped";
     std::filesystem::create_directories(folder_ / "shipped/promo/gems");

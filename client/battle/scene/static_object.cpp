@@ -39,7 +39,10 @@ Vec3 StaticObject::FromMap(Vec3 local) const { return world ? world->GetNode().T
 void StaticObject::SetUp() {
     if (parentTransform) return;
     engine::Node* parent = GetNode().Parent();
-    parentTransform = (!parent || (world && parent == &world->GetNode())) ? GetNode() : *parent;
+    // The parent moves with the prop only when it holds this prop alone: a group of props, such as a map's walls,
+    // would carry all of them away each time one is mirrored.
+    const bool ownHolder = parent && !(world && parent == &world->GetNode()) && parent->Children().size() == 1;
+    parentTransform = ownHolder ? *parent : GetNode();
     const Vec3 centre = Footprint().Center();
     DefaultCenterPosition = {centre.X, parentTransform->Position().Y, centre.Z};
     deltaCenterPosition = parentTransform->Position() - DefaultCenterPosition;

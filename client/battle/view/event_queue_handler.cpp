@@ -330,6 +330,17 @@ void EventQueueHandler::OnCommandExecutedEvent(const CommandExecutedEvent& e) {
     for (const auto& event : commandEvents) OnEvent(event);
 }
 
+void EventQueueHandler::OnViewEvents(const std::vector<AnyOf<IEvent>>& viewEvents) {
+    ++commandId_;
+    const std::int32_t link = GetCommandLinkId(viewEvents);
+    if (link != DEFAULT_ID) lastLinkId_ = link;
+    for (const auto& event : viewEvents) {
+        if (auto wrapper = EventWrapper::Create(world_, event, lastLinkId_, lastLinkId_, commandId_)) {
+            events.push_back(std::move(wrapper));
+        }
+    }
+}
+
 std::int32_t EventQueueHandler::GetCommandLinkId(const std::vector<AnyOf<IEvent>>& commandEvents) {
     for (const auto& event : commandEvents) {
         if (const auto trial = EventWrapper::Create(world_, event, DEFAULT_ID, lastLinkId_, 0)) return trial->linkId;

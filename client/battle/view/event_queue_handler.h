@@ -49,6 +49,8 @@ public:
 
     void OnCommandExecutedEvent(const CommandExecutedEvent& e);
     void OnEvent(const AnyOf<IEvent>& e);
+    /// The view's own events, queued as one command of their own behind what waits.
+    void OnViewEvents(const std::vector<AnyOf<IEvent>>& viewEvents);
     void OnGameWorldStateEvent(const TacticalGameWorldStateEvent& e);
 
     std::int32_t GetCommandLinkId(const std::vector<AnyOf<IEvent>>& commandEvents);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -79,7 +80,7 @@ public:
     EventQueueHandler* EventsQueue() const { return eventsQueue_.get(); }
 
     /// Whether the team shown on turn is the player's.
-    bool IsMyStep() const;
+    virtual bool IsMyStep() const;
 
     /// What the queries read the tactical world through: the game service, or null before `Init`.
     virtual const IServiceProvider* WorldServices() const;
@@ -165,9 +166,10 @@ public:
     /// The battle's special deaths and the idles of the fighters that stand about; absent until the scene has them.
     engine::Handle<DeathAnimationController> deathController;
     engine::Handle<IdlesAnimationManager> idlesManager;
-    /// The bodies that fall limp are simulated while this is on.
-    bool IsPhysicEnabled() const { return physicEnabled_; }
-    void EnablePhysic(bool enabled) { physicEnabled_ = enabled; }
+    /// The bodies that fall limp are simulated while any of them asks for it: each switch on counts up, each switch
+    /// off down, never below none.
+    bool IsPhysicEnabled() const { return physicUsers_ > 0; }
+    void EnablePhysic(bool enabled) { physicUsers_ = enabled ? physicUsers_ + 1 : std::max(0, physicUsers_ - 1); }
 
     TeamId CurrentTeamID{};
     bool IsSinglePlay = false;
@@ -181,7 +183,7 @@ protected:
 
 private:
     TacticalGameService* tacticalGame_ = nullptr;
-    bool physicEnabled_ = false;
+    std::int32_t physicUsers_ = 0;
     std::unique_ptr<EventQueueHandler> eventsQueue_;
 };
 

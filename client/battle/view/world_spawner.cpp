@@ -82,6 +82,10 @@ engine::Task<> WorldSpawner::OnInitializeWorld() {
 }
 
 void WorldSpawner::Unregister(std::int32_t id) {
+    if (IDynamicObject* object = view_.allEntities.Find(id); object && OnUnregister) {
+        OnUnregister(*object);
+        return;
+    }
     view_.allEntities.Remove(id);
     view_.allDeadEntities.insert(id);
 }
@@ -106,6 +110,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
             if (!animation) throw ArgumentException("pc.characterAnimation");
             // A figure without a weapon keeps the body's own animations.
             if (IWeapon* weapon = character->Weapon()) character->SetWeapon(weapon);
+            if (OnCharacterRefreshed) OnCharacterRefreshed(*character);
             animation->ResetAnimation();
             view_.allEntities.Set(id, character);
             allIds.push_back(id);
@@ -143,6 +148,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
         }
     }
 
+    if (BeforeChoosing) BeforeChoosing();
     IsAllSpawned = true;
     for (const std::int32_t id : allIds) IsAllSpawned = IsAllSpawned && view_.allEntities.Find(id) != nullptr;
 
@@ -163,6 +169,7 @@ engine::Task<> WorldSpawner::SpawnAll() {
     }
 
     ChooseFirstPlaycard();
+    if (AfterChoosing) AfterChoosing();
     Log().Debug("World is Initialized");
 }
 
@@ -274,6 +281,7 @@ engine::Task<engine::Handle<ICharacter>> WorldSpawner::SpawnPlaycard(BattleEntit
     }
     if (!current.empty()) character->SetCurrentAbility(current);
     character->EquipWeapon();
+    if (OnCharacterSpawned) OnCharacterSpawned(*character);
     co_return character;
 }
 
@@ -343,6 +351,7 @@ engine::Task<engine::Handle<IDynamicObject>> WorldSpawner::SpawnReserved(BattleE
     const bool visible = team == playerTeam_ || !IsInvisibleStuff(data);
     object->SetPositionOrtho(TileMath::PointToVector3(position), true);
     object->UpdateData(data);
+    if (OnStuffSpawned) OnStuffSpawned(*object, visible);
     co_await object->InitializeAbilities();
     if (!object) co_return nullptr;
     object->SetVisible(visible);

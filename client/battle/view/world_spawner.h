@@ -55,6 +55,17 @@ public:
     std::function<void(ICharacter*)> NextCard;
     /// Whether a team still has action points.
     std::function<bool(TeamId)> HaveActionPoints;
+    /// What the view adds to a new fighter, once it stands on its cell and is registered.
+    std::function<void(ICharacter&)> OnCharacterSpawned;
+    /// What the view adds to a new placed object, visible or not, before it is registered.
+    std::function<void(IDynamicObject&, bool visible)> OnStuffSpawned;
+    /// What the view renews on a fighter that a rebuild found in place.
+    std::function<void(ICharacter&)> OnCharacterRefreshed;
+    /// Takes a figure out of the view for good; by default it only leaves the registry for the dead.
+    std::function<void(IDynamicObject&)> OnUnregister;
+    /// Once every entity has been looked at, before the first playcard is chosen, and after it.
+    std::function<void()> BeforeChoosing;
+    std::function<void()> AfterChoosing;
 
 protected:
     /// The cached template, or else the loaded one; absent when there is none.

@@ -71,13 +71,15 @@ void TournamentHelper::ClaimReward() {
 void TournamentHelper::UpdateTournamentRatings() {
     Log().Info("UpdateTournamentRatings is pending for update");
     ratingAreWaitingForUpdate_ = true;
-    GetTournamentRating(*this, [this](const api::TournamentRatingResponse* response) {
-        ratingAreWaitingForUpdate_ = false;
-        Log().Info("UpdateTournamentRatings updated");
-        if (!response) return;
-        tournamentRating_ = response->Participants;
-        LogParticipants(LogSeverity::Info, "UpdateTournamentRatings", tournamentRating_);
-    });
+    GetTournamentRating(*this, [this](const api::TournamentRatingResponse* response) { OnRatingReceived(response); });
+}
+
+void TournamentHelper::OnRatingReceived(const api::TournamentRatingResponse* response) {
+    ratingAreWaitingForUpdate_ = false;
+    Log().Info("UpdateTournamentRatings updated");
+    if (!response) return;
+    tournamentRating_ = response->Participants;
+    LogParticipants(LogSeverity::Info, "UpdateTournamentRatings", tournamentRating_);
 }
 
 void TournamentHelper::GetTournamentRating(const engine::Owner& caller,

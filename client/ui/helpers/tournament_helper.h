@@ -28,6 +28,8 @@ public:
     // The rating.
 
     void UpdateTournamentRatings();
+    /// The answer to `UpdateTournamentRatings`: null after a failure, which keeps the list.
+    void OnRatingReceived(const api::TournamentRatingResponse* response);
     /// Calls back with null after a failure, and at once between tournaments.
     void GetTournamentRating(const engine::Owner& caller,
                              std::function<void(const api::TournamentRatingResponse*)> callback);

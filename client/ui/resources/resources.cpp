@@ -4,6 +4,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "base/failures.h"
 #include "base/text.h"
 #include "client/logging/game_log.h"
 #include "engine/animation/controller.h"
@@ -253,6 +254,20 @@ engine::Task<> ShowWhenLoaded(engine::Image& image, PictureLoad load, std::funct
 void ShowPicture(engine::Image& image, PictureRef picture) {
     StopWaiting(image);
     image.Picture = std::move(picture);
+}
+
+UiEquipmentType EquipmentTypeOf(WeaponType weaponType) {
+    switch (weaponType) {
+        case WeaponType::None:
+        case WeaponType::Unarmed: return UiEquipmentType::All;
+        case WeaponType::Pistol: return UiEquipmentType::Pistol;
+        case WeaponType::MachineGun: return UiEquipmentType::MachineGun;
+        case WeaponType::Shotgun: return UiEquipmentType::Shotgun;
+        case WeaponType::SniperRifle: return UiEquipmentType::SniperRifle;
+        case WeaponType::Melee: return UiEquipmentType::Knife;
+    }
+    throw ArgumentOutOfRangeException(
+        "weaponType", "The weapon type " + std::to_string(static_cast<std::uint32_t>(weaponType)) + " has no picture.");
 }
 
 }  // namespace scorvex

@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "engine/tasks/task.h"
 #include "shared/data/battle/battle_enums.h"
+#include "shared/data/strategy/strategy_enums.h"
 
 namespace scorvex {
 
@@ -59,6 +60,9 @@ SCORVEX_ENUM(UiFlatIcon, None, Money, MoneyColor, Gold, GoldColor, WeaponParts, 
 
 enum class UiEquipmentType : std::int32_t { All, Knife, MachineGun, SniperRifle, Pistol, Shotgun };
 SCORVEX_ENUM(UiEquipmentType, All, Knife, MachineGun, SniperRifle, Pistol, Shotgun)
+
+/// The picture of a weapon specialisation; fails for a number outside the seven.
+UiEquipmentType EquipmentTypeOf(WeaponType weaponType);
 
 /// The pictures and templates of the screens, by their path under "Assets/UI/". No load fails for a missing asset: it
 /// is logged, a picture is replaced by `InvalidImage`, and anything else is absent. The cache ends with the engine.

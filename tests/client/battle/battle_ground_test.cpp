@@ -258,6 +258,42 @@ TEST_F(BattleGroundTest, EveryWallAndCoverOfAShippedMapIsAStaticObjectThatFades)
     }
 }
 
+TEST_F(BattleGroundTest, AMirroredMapPutsEveryPropInItsMirroredPlace) {
+    for (const content::LocationGrid& location : Maps()) {
+        SCOPED_TRACE(location.Id);
+        engine::Node& scene = Open(location, 1280, 720);
+        Map3D& map = *scene.GetComponent<Map3D>();
+        // The middle of a prop's stand on the ground, in the map's space.
+        const auto stand = [&scene](const StaticObject& prop) {
+            const auto* collider = prop.GetComponent<engine::Collider>();
+            const auto* body = prop.GetComponent<engine::Renderer>();
+            const engine::Bounds bounds = collider ? collider->WorldBounds() : body->WorldBounds();
+            return scene.InverseTransformPoint(bounds.Center());
+        };
+        std::vector<std::pair<StaticObject*, Vec3>> props;
+        for (StaticObject* prop : scene.GetComponentsInChildren<StaticObject>()) props.emplace_back(prop, stand(*prop));
+        ASSERT_FALSE(props.empty());
+        const int columns = static_cast<int>(location.Rows.front().size());
+        const int rows = static_cast<int>(location.Rows.size());
+        map.Tiles.Initialize(TileMath::BattleTileSize, columns, rows, true);
+        map.InverseObjects(true);
+        // Each prop's stand is reflected through the middle of the grid, as the cells are.
+        for (const auto& [prop, before] : props) {
+            const Vec3 after = stand(*prop);
+            const Vec3 expected = map.Tiles.InverseUnitPosition(before);
+            EXPECT_NEAR(after.X, expected.X, 0.01f) << prop->GetNode().Name();
+            EXPECT_NEAR(after.Z, expected.Z, 0.01f) << prop->GetNode().Name();
+        }
+        map.InverseObjects(false);
+        for (const auto& [prop, before] : props) {
+            const Vec3 back = stand(*prop);
+            EXPECT_NEAR(back.X, before.X, 0.01f);
+            EXPECT_NEAR(back.Z, before.Z, 0.01f);
+        }
+        scene.DestroyNow();
+    }
+}
+
 TEST_F(BattleGroundTest, EveryMapShowsItsGridWithARangeAPathAndZones) {
     for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
         for (const content::LocationGrid& location : Maps()) {

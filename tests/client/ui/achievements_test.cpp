@@ -176,6 +176,24 @@ TEST_F(AchievementsTest, AClaimThatCannotRunIsNotCelebratedNorRepeated) {
     Ui.Screenshot("achievements-claim");
 }
 
+TEST_F(AchievementsTest, AnEquipmentRewardShowsItsPictureAndCountAndTheCellsAfterItFill) {
+    const auto all = Ordered();
+    auto& rewards = const_cast<ReadOnlyList<Reward>&>(all[0]->Reward);
+    const auto kept = rewards.Records();
+    Reward cap;
+    cap.Item = Player.Data->FindItemTemplate("MarksmanCap");
+    ASSERT_TRUE(cap.Item);
+    cap.QuantityMin = cap.QuantityMax = 1;
+    static_cast<DocumentList&>(rewards) = DocumentList(std::vector<const Document*>{&cap});
+    EnterHub();
+    Open();
+    Ui.Step(5);
+    static_cast<DocumentList&>(rewards) = DocumentList(kept);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("1"));
+    EXPECT_GT(Screen().CurrentData().size(), 1u);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
 TEST_F(AchievementsTest, ShotsInEnglishInEverySize) { Shots("en"); }
 
 TEST_F(AchievementsTest, ShotsInRussianInEverySize) { Shots("ru"); }

@@ -7,11 +7,20 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/league_helper.h"
 #include "client/ui/models/items_cache.h"
+#include "client/ui/models/playcards_helper.h"
+#include "client/ui/models/view_records.h"
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/leagues/league_animation.h"
 #include "client/ui/screens/leagues/league_changed_canvas.h"
 #include "client/ui/screens/leagues/league_changed_state.h"
+#include "client/ui/widgets/cards/car_card_element.h"
+#include "client/ui/widgets/cards/card_element.h"
+#include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/assets/assets.h"
+#include "shared/data/battle/abilities.h"
+#include "shared/data/strategy/cars.h"
+#include "shared/data/strategy/items.h"
+#include "shared/data/strategy/playcards.h"
 #include "tests/support/client/hub_fixture.h"
 
 namespace scorvex::test {
@@ -20,7 +29,9 @@ namespace {
 class LeagueChangeTest : public HubFixture {
 protected:
     LeagueChangeTest() {
-        Components().Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();
+        Components()
+            .Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator, LeagueUnlockedCell, LeagueUnlockReelScroll,
+                 PlaycardCardElement, UiItemCardElement, CarCardElement>();
         States.Add<UiLeagueChangedState>();
         EnterHub();
         if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
@@ -119,6 +130,86 @@ TEST_F(LeagueChangeTest, EveryLeagueHasItsBadgeInBothLanguagesAndEverySize) {
         Settle();
         previous = league;
     }
+}
+
+TEST_F(LeagueChangeTest, TheUnlockListShowsEachThingOnItsOwnCardAndStopsRedrawingOnceClosed) {
+    Change("Gold2", "Gold3");
+    Pass(3);
+    const auto& cache = *Core().ItemsCache;
+    const auto car = std::ranges::find_if(
+        cache.CarCardsData, [](const auto& entry) { return entry.second->CarTemplate->Bonuses.size() >= 2; });
+    ASSERT_NE(car, cache.CarCardsData.end()) << "a car with two bonuses";
+    const auto& playcard = cache.PlaycardCardsData.begin()->second;
+    const auto& item = cache.ItemCardsData.begin()->second;
+    auto records = std::make_shared<std::vector<LeagueUnlockRecord>>();
+    records->push_back(std::make_shared<const LeagueUnlockData>(LeagueUnlockData{.CarData = car->second}));
+    records->push_back(std::make_shared<const LeagueUnlockData>(LeagueUnlockData{.PlaycardData = playcard}));
+    records->push_back(std::make_shared<const LeagueUnlockData>(LeagueUnlockData{.ItemData = item}));
+    auto& list = Screen().UnlockList();
+    list.GetNode().SetActive(true);
+    list.UpdateData(records);
+    list.UpdateSelection(0);
+    Settle();
+
+    const auto cellOf = [&](std::int32_t index) -> LeagueUnlockedCell& {
+        for (auto* cell : list.Cells()) {
+            if (cell->DataIndex() == index && cell->GetNode().IsActive())
+                return dynamic_cast<LeagueUnlockedCell&>(*cell);
+        }
+        throw InvalidOperationException(Format("No cell shows entry {0}.", index));
+    };
+    const engine::Vec3 one{1, 1, 1};
+    const engine::Vec3 none{};
+    auto& carCell = cellOf(0);
+    EXPECT_EQ(carCell.CarCardScale(), one);
+    EXPECT_EQ(carCell.PlaycardCardScale(), none);
+    EXPECT_EQ(carCell.ItemCardScale(), none);
+    EXPECT_EQ(carCell.InfoScale("car"), one);
+    EXPECT_EQ(carCell.InfoScale("playcard"), none);
+    EXPECT_EQ(carCell.InfoScale("item"), none);
+    const auto& bonuses = car->second->CarTemplate->Bonuses;
+    EXPECT_EQ(carCell.Title(), car->second->CarTemplate->Item->DisplayName.Value());
+    EXPECT_EQ(
+        carCell.CarDescription(), bonuses[0].Description.Value() + "\n" + bonuses[1].Description.Value() + "\n" + [&] {
+            std::string rest;
+            for (std::size_t i = 2; i < bonuses.size(); ++i) rest += bonuses[i].Description.Value() + "\n";
+            return rest;
+        }());
+    list.UpdateSelection(1);
+    Settle();
+    auto& playcardCell = cellOf(1);
+    EXPECT_EQ(playcardCell.PlaycardCardScale(), one);
+    EXPECT_EQ(playcardCell.Title(),
+              UiPlaycardsHelper::GetDefaultSkin(*playcard->PlaycardTemplate).Item->DisplayName.Value());
+    EXPECT_EQ(cellOf(2).Title(), item->ItemTemplate->DisplayName.Value());
+    for (const auto& [width, height] : {std::pair(1920, 1080), std::pair(1280, 720), std::pair(1024, 768)}) {
+        Ui.Resize(width, height);
+        Ui.Step(3);
+        Ui.Screenshot(Format("league-unlocks-{0}x{1}", width, height));
+    }
+
+    // The same record laid out again draws nothing anew; selecting it again joins the close only once.
+    list.UpdateSelection(0);
+    Settle();
+    const auto drawn = carCell.Redraws();
+    carCell.UpdateContent(records->at(0));
+    EXPECT_EQ(carCell.Redraws(), drawn);
+    for (int i = 0; i < 3; ++i) list.UpdateSelection(0);
+    list.OnClose();
+    EXPECT_EQ(carCell.Closes(), 1);
+    const auto closed = carCell.Redraws();
+    carCell.UpdatePosition(0.5f);
+    EXPECT_EQ(carCell.Redraws(), closed) << "closed, the cell still poses but no longer draws";
+    carCell.UpdateContent(records->at(1));
+    EXPECT_EQ(carCell.Redraws(), closed + 1) << "until another record comes";
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST(LeagueUnlockListRules, TheSpacingWidensAwayFromFourToThreeWithinItsBounds) {
+    EXPECT_NEAR(LeagueUnlockReelScroll::IntervalFor(0.2f, 16.0f / 9), 0.2448f, 0.0005f);
+    EXPECT_FLOAT_EQ(LeagueUnlockReelScroll::IntervalFor(0.2f, 1.33f), 0.2f);
+    EXPECT_FLOAT_EQ(LeagueUnlockReelScroll::IntervalFor(0.2f, 2.4f), LeagueUnlockReelScroll::IntervalFor(0.2f, 1.8f));
+    EXPECT_FLOAT_EQ(LeagueUnlockReelScroll::IntervalFor(0.2f, 0.5f), LeagueUnlockReelScroll::IntervalFor(0.2f, 1));
 }
 
 }  // namespace

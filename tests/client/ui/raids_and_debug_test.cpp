@@ -2,15 +2,24 @@
 
 #include <gmock/gmock.h>
 
+#include "client/core/session/connection_service.h"
+#include "client/ui/helpers/dynamic_links_helper.h"
 #include "client/ui/models/playcards_helper.h"
+#include "client/ui/resources/colors.h"
 #include "client/ui/screens/debug/cheats_canvas.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/missions/reward_item_element.h"
+#include "client/ui/screens/raids/global_map_location.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
+#include "engine/assets/assets.h"
+#include "engine/core/engine.h"
+#include "engine/tasks/workers.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/leagues.h"
 #include "shared/data/strategy/playcards.h"
+#include "shared/world/strategy/league_helper.h"
 #include "shared/world/strategy/shop_helper.h"
 #include "tests/support/client/hub_fixture.h"
 
@@ -187,6 +196,195 @@ TEST_F(RaidsAndDebugTest, CompletingAMissionVisitsEachMissionOnceWhenTheRequirem
     Cheats().CompleteMission(third, visited);
     EXPECT_THAT(visited, testing::UnorderedElementsAre(&first, &second, &third));
     SetList(first.RequiredMissions, before);
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+
+/// The row of that id on the page shown, or a failure.
+const UiCheatsReelScrollData& RowOf(const UiCheats& cheats, std::string_view id) {
+    const auto& rows = cheats.CurrentData();
+    const auto found = std::ranges::find(rows, id, &UiCheatsReelScrollData::Id);
+    if (found == rows.end()) throw InvalidOperationException(fmt::format("No row {} on {}.", id, cheats.CurrentPage()));
+    return *found;
+}
+
+std::vector<std::string> TitlesOf(const UiCheatsReelScrollData& row) {
+    std::vector<std::string> titles;
+    for (const auto& button : row.ButtonsData) titles.push_back(button.Title);
+    return titles;
+}
+
+TEST(DebugPlayerRules, ALeagueButtonAimsAtTheMiddleOfTheLeagueOrPastAnOpenTop) {
+    const auto target = [](std::int32_t min, std::int32_t max) {
+        League league;
+        league.MinScore = min;
+        league.MaxScore = max;
+        return UiCheats::LeagueTargetScore(league);
+    };
+    EXPECT_EQ(target(1'000, 2'000), 1'500);
+    EXPECT_EQ(target(1'000, 2'001), 1'500) << "rounded down";
+    EXPECT_EQ(target(5'000, 0), 6'000) << "the open top league";
+    EXPECT_EQ(target(-1, 2'000), 100'000);
+    EXPECT_EQ(target(0, -1), 100'000);
+}
+
+TEST_F(RaidsAndDebugTest, ThePlayerTabListsItsRowsAndAWordHidesThoseWithoutSearchText) {
+    EnterHub();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    ASSERT_EQ(Cheats().CurrentPage(), "Player");
+    std::vector<std::string> ids;
+    for (const auto& row : Cheats().CurrentData()) ids.push_back(row.Id);
+    const bool season =
+        Player.World().Strategy().Leagues.FindGameCurrentSeason(Core().ConnectionService.ServerTime) != nullptr;
+    std::vector<std::string> expected = {"Matchmaker bots",           "Money",         "Score", "Premium",
+                                         "Local Notifications",       "Show Anim",     "Clear", "DisableGC",
+                                         "BackgroundLoadingPriority", "Video players", "FPS",   "addfbacc"};
+    if (season) expected.insert(expected.begin() + 1, "League");
+    EXPECT_EQ(ids, expected);
+
+    // A new gang has won nothing, so the forced bot battles lie ahead.
+    EXPECT_THAT(TitlesOf(RowOf(Cheats(), "Matchmaker bots")), ElementsAre("Skip Bots"));
+    EXPECT_EQ(RowOf(Cheats(), "Premium").Text, "Premium: None");
+    EXPECT_EQ(RowOf(Cheats(), "FPS").Text, fmt::format("FPS {}", engine::Engine::Current().TargetFrameRate));
+    EXPECT_THAT(TitlesOf(RowOf(Cheats(), "FPS")), ElementsAre("10", "25", "30", "max"));
+    const auto& loading = RowOf(Cheats(), "BackgroundLoadingPriority");
+    EXPECT_EQ(loading.Text, "BackgroundLoadingPriority Normal");
+    EXPECT_THAT(TitlesOf(loading), ElementsAre("Low", "BelowNormal", "Normal", "High"));
+    loading.ButtonsData.at(0).Delegate();
+    EXPECT_EQ(engine::Engine::Current().Service<engine::Workers>().Priority(), engine::ThreadPriority::Low);
+    EXPECT_EQ(RowOf(Cheats(), "BackgroundLoadingPriority").Text, "BackgroundLoadingPriority Normal")
+        << "the label waits for the next build of the page";
+    engine::Engine::Current().Service<engine::Workers>().SetPriority(engine::ThreadPriority::Normal);
+    if (season) {
+        // One button a league, from the lowest.
+        const auto& leagues =
+            Player.World().Strategy().Leagues.FindGameCurrentSeason(Core().ConnectionService.ServerTime)->Leagues;
+        EXPECT_EQ(RowOf(Cheats(), "League").ButtonsData.size(), leagues.size());
+    }
+
+    Ui.Click("UiCheats/Panel/Filter");
+    Ui.Type("a");
+    Ui.Step(2);
+    std::vector<std::string> shown;
+    for (const auto* row : Cheats().GetFilteredData()) shown.push_back(row->Id);
+    for (const char* hidden : {"Premium", "Local Notifications", "Show Anim", "DisableGC"}) {
+        EXPECT_THAT(shown, Not(Contains(hidden))) << hidden;
+    }
+    EXPECT_THAT(shown, Contains("Money"));
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(RaidsAndDebugTest, ADeepLinkTestKeepsTheLastLinkUntilTheHubOpens) {
+    EnterHub();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    Cheats().SelectTab("DynamicLinks");
+    Ui.Step(2);
+    auto& links = Core().UiService.UiHelper<DynamicLinksHelper>();
+    RowOf(Cheats(), "PlaycardCanBeUpgraded").ButtonsData.at(0).Delegate();
+    EXPECT_FALSE(links.HaveDynamicLink()) << "that test does nothing";
+    RowOf(Cheats(), "FreeCasinoRoll").ButtonsData.at(0).Delegate();
+    RowOf(Cheats(), "NewSeasonAvailable").ButtonsData.at(0).Delegate();
+    Ui.Step(2);
+    EXPECT_TRUE(links.HaveDynamicLink()) << "nothing happens while the menu stays open";
+    Machine().MoveBack();
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
+    EXPECT_FALSE(links.HaveDynamicLink()) << "the hub handled the link once";
+    TakeErrors();
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(RaidsAndDebugTest, AGlobalMapLocationLooksLockedOrOpenMarksItsChoiceAndPlaysOutItsSparksOnce) {
+    Components().Add<UiGlobalMapLocation>();
+    Engine.Mount({{"assets/test/locked.asset", "WorldMaterial: {tint: 3A3455, opacity: 0.8}"},
+                  {"assets/test/open.asset", "WorldMaterial: {tint: 2EE6C8}"},
+                  {"assets/test/location.prefab", R"(
+UiGlobalMapLocation:
+  mapElements: [Ground, Roofs]
+  selectedMapContour: Contour
+  selectedMapGlow: Glow
+  center: Center
+  lockedMaterial: test/locked
+  unlockedMaterial: test/open
+  raycastTarget: Ground
+  justUnlockedParticleSystem: Sparks
+/Ground: {MeshRenderer: {tint: ffffff}}
+/Roofs: {MeshRenderer: {tint: ffffff}}
+/Contour: {MeshRenderer: {tint: 101010}}
+/Glow: {MeshRenderer:}
+/Center:
+/Sparks:
+  ParticleSystem: {looping: true}
+  /Embers: {ParticleSystem: {looping: true}}
+)"}});
+    auto& node = engine::Instantiate(*engine::Assets::Current().LoadTemplate("test/location"));
+    auto& location = *node.GetComponent<UiGlobalMapLocation>();
+    const auto tintOf = [&](const char* path) {
+        return node.FindChild(path)->GetComponent<engine::MeshRenderer>()->Tint;
+    };
+    const auto shown = [&](const char* path) { return node.FindChild(path)->IsActiveSelf(); };
+    const auto open = UiColorHelper::GetColorByHexCode("2EE6C8");
+    const auto grey = UiColorHelper::GetColorByHexCode("E2E2E2");
+    const auto pink = UiColorHelper::GetColorByHexCode("FF00A3");
+
+    // Made open, outlined in grey, without glow or sparks.
+    EXPECT_EQ(location.CurrentState(), UiGlobalMapLocation::State::Unlocked);
+    EXPECT_EQ(tintOf("Ground"), open);
+    EXPECT_EQ(tintOf("Roofs"), open);
+    EXPECT_EQ(tintOf("Contour"), grey);
+    EXPECT_FALSE(shown("Glow"));
+    EXPECT_FALSE(shown("Sparks"));
+    EXPECT_EQ(&location.GetRaycastTarget().GetNode(), node.FindChild("Ground"));
+    EXPECT_EQ(&location.GetCenter(), node.FindChild("Center"));
+
+    // Chosen without having just opened, it starts nothing.
+    location.Select();
+    EXPECT_EQ(tintOf("Contour"), pink);
+    EXPECT_TRUE(shown("Glow"));
+    EXPECT_FALSE(location.IsClosing());
+    EXPECT_FALSE(shown("Sparks"));
+    location.UnSelect(true);
+    EXPECT_EQ(tintOf("Ground"), UiColorHelper::GetColorByHexCode("3A3455"));
+    EXPECT_FLOAT_EQ(node.FindChild("Ground")->GetComponent<engine::MeshRenderer>()->Opacity, 0.8f);
+    EXPECT_EQ(tintOf("Contour"), grey);
+    EXPECT_FALSE(shown("Glow"));
+
+    // Just opened: the sparks run until the first choice, then play out for two seconds.
+    location.UnSelect(false);
+    location.JustUnlocked();
+    EXPECT_TRUE(shown("Sparks"));
+    location.Select();
+    EXPECT_FALSE(node.FindChild("Sparks")->GetComponent<engine::ParticleSystem>()->Looping);
+    EXPECT_FALSE(node.FindChild("Sparks/Embers")->GetComponent<engine::ParticleSystem>()->Looping);
+    EXPECT_TRUE(location.IsClosing());
+    location.Select();
+    Ui.Step(90);
+    EXPECT_TRUE(shown("Sparks"));
+    Ui.Step(40);
+    EXPECT_FALSE(shown("Sparks")) << "hidden two seconds after the first choice";
+
+    // Leaving ends a pending close at once.
+    location.JustUnlocked();
+    location.Select();
+    location.OnExit();
+    EXPECT_FALSE(location.IsClosing());
+    EXPECT_FALSE(shown("Sparks"));
+    node.Destroy();
 }
 
 }  // namespace

@@ -80,6 +80,21 @@ TEST_F(RewardsTest, EachCloseShowsTheCarQueuedLastThenGoesBackToTheScreenBefore)
     EXPECT_EQ(Rewards().GetCarIdToShow(), "Pickup");
 }
 
+TEST_F(RewardsTest, AnOpenedCaseListsItsGoodsAndQueuesItsNewFightersAndTheCardsOfThoseOwned) {
+    EnterHub();
+    auto content = std::make_shared<ItemsWithQuantity>();
+    content->Add("Money", 150);
+    content->Add("Ivan", 5);
+    content->Add("Lotus", 3);
+    Rewards().ShowCaseReward({.CaseTemplateId = "GoldCase", .Content = content, .NewPlaycards = {"Lotus"}});
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiRewardState>());
+    EXPECT_EQ(Received().ShownCount(), 1u);
+    EXPECT_EQ(Rewards().GetPlayCardsExpToShow()->GetValueOrDefault("Ivan"), 5) << "an owned fighter's cards";
+    EXPECT_EQ(Rewards().GetPlaycardIdToShow(), "Lotus") << "the new fighter, for the window's close";
+    EXPECT_EQ(Rewards().GetPlaycardIdToShow(), std::nullopt);
+}
+
 TEST_F(RewardsTest, LookFinishedAtEverySizeAndInBothLanguages) {
     StartClient();
     for (const auto* language : {"en", "ru"}) {

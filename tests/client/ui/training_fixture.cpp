@@ -27,7 +27,7 @@ namespace scorvex {
 UiTrainingTestCity::UiTrainingTestCity(UiStateMachine& machine)
     : UiState(machine, Classes<>(),
               Classes<UiTrainingState, UiSettingsState, UiGangState, UiPlaycardManagementState, UiBankState,
-                      UiRatingsState, UiTournamentState>()) {}
+                      UiRatingsState, UiTournamentState, UiTournamentRatingState, UiTournamentAccountBuyState>()) {}
 
 namespace test {
 
@@ -64,6 +64,14 @@ TrainingFixture::TrainingFixture() {
     States.Add<UiPlaycardManagementState>();
     States.Add<UiRatingsState>();
     States.Add<UiTournamentState>();
+    States.Add<UiTournamentRewardState>();
+    States.Add<UiTournamentAccountBuyState>();
+    States.Add<UiTournamentGuaranteedRewardState>();
+    States.Add<UiTournamentRatingState>();
+    // Where the tournament rating leads: the city's loading, which the tests only reach.
+    States.Add({"UiMainLoadingState", [](UiStateMachine& machine) -> std::unique_ptr<UiState> {
+                    return std::make_unique<UiTrainingTestCity>(machine);
+                }});
     States.Add<UiItemEquipmentSelectState>();
     States.Add<UiPlaycardLevelUpState>();
     States.Add<UiPlaycardSrollState>();

@@ -116,8 +116,8 @@ void UiAchievementReelCell::UpdateContent(const UiAchievementReelScrollData& rec
                 ShowIcon(*playcardIcon_);
                 rewardCount_->Text = strings.AchievementElementSkin();
                 break;
-            case ItemType::PlaycardEquipment: throw ArgumentOutOfRangeException("item.Type");
             default: {
+                // Equipment too: its own picture, and how many.
                 ShowIcon(*itemIcon_);
                 const auto& reward = rewards.front();
                 rewardCount_->Text = reward.QuantityMin() == reward.QuantityMax()

@@ -23,7 +23,8 @@ UiBankItemInfoState::UiBankItemInfoState(UiStateMachine& machine)
     : UiState(machine,
               Classes<UiBackgroundCanvas, UiBankItemInfoScreenCanvas, UiShopLotItemInfoScreenCanvas,
                       UiCaseInfoScreenCanvas, UiInAppPurchaseInfoScreenCanvas, UiTopPanelCanvas>(),
-              Classes<UiRewardState, UiBankState>()) {
+              // A case opened here may hold nothing but a car or fighters, which have screens of their own.
+              Classes<UiRewardState, UiBankState, UiCarRewardState, UiPlaycardUnlockedState, UiPlaycardExpState>()) {
     Provide(StateParameters().ShopLot, StateParameters().InAppPurchase, StateParameters().ItemData);
 }
 

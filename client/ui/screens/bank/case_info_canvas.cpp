@@ -1,6 +1,8 @@
 #include "client/ui/screens/bank/case_info_canvas.h"
 
 #include "client/ui/framework/state_parameters.h"
+#include "client/ui/framework/ui_state.h"
+#include "client/ui/helpers/tournament_helper.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/models/view_records.h"
 #include "client/ui/resources/icons.h"
@@ -49,7 +51,10 @@ void UiCaseInfoScreenCanvas::Initialize() {
     rewardItemsPool_.emplace(*rewardItem_, false);
 }
 
-void UiCaseInfoScreenCanvas::EnterToState(UiState&) {
+void UiCaseInfoScreenCanvas::EnterToState(UiState& state) {
+    if (state.IsExactly<UiTournamentGuaranteedRewardState>()) {
+        return SetItemInfoParameter(&UiHelper<TournamentHelper>().GetTournamentCase());
+    }
     const auto& item = StateParameters().ItemData.Value();
     const ItemTemplate* itemTemplate = item ? item->ItemTemplate : nullptr;
     if (itemTemplate && itemTemplate->Type == ItemType::Case) return SetItemInfoParameter(itemTemplate);

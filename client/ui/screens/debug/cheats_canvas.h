@@ -12,6 +12,7 @@
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/widgets/buttons.h"
 #include "client/ui/widgets/pool.h"
+#include "engine/tasks/task.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_input.h"
@@ -20,6 +21,7 @@ namespace scorvex {
 
 struct CampaignMission;
 struct ItemTemplate;
+struct League;
 struct PlaycardTemplate;
 struct ShopLot;
 namespace strategy {
@@ -68,6 +70,8 @@ public:
     const std::vector<UiCheatsReelScrollData>& CurrentData() const { return currentData_; }
     std::vector<const UiCheatsReelScrollData*> GetFilteredData() const;
 
+    /// The score that a league's button moves the player to.
+    static std::int32_t LeagueTargetScore(const League& league);
     static bool ContainsSearch(const UiCheatsReelScrollData& row, const std::vector<std::string>& words);
     static std::vector<std::string> SearchWords(std::string_view filter);
     std::string GetSearchText(const ItemTemplate& item) const;
@@ -90,6 +94,7 @@ private:
     void DeleteAll();
     std::int32_t Quantity(std::string_view itemId) const;
     UiCheatsReelScrollData AddAllItemsLine();
+    UiCheatsReelScrollData BattleRewardWindowLine();
 
     void LevelUpCard(const strategy::PlaycardComponent& playcard, std::int32_t level);
     UiCheatsReelScrollData GetPlaycardCheatData(const PlaycardTemplate& playcard);
@@ -98,6 +103,11 @@ private:
     void BuyItem(const std::string& lotId, std::int32_t count);
 
     void ShowPlayer();
+    /// Moves the score into the league and, in a running season, makes it the player's.
+    void SetUserScoreToMathLeague(const League* league);
+    void PlayVideo(const std::string& url);
+    static std::string VideoUrl(std::string_view container);
+    engine::Task<> TestSocialSignIn();
     void ShowMissions();
     void ShowBots();
     void ShowItems();
@@ -113,6 +123,8 @@ private:
     engine::Handle<engine::Toggle> tab_;
     engine::Handle<engine::TextInput> input_;
     engine::Handle<UiCheatReelCell> row_;
+    /// What the animation test switches off and on again.
+    std::vector<engine::Handle<engine::Node>> animationObjects_;
     std::optional<UiPool<engine::Toggle>> tabPool_;
     std::optional<UiPool<UiCheatReelCell>> rowPool_;
 

@@ -8,7 +8,7 @@
 namespace scorvex {
 
 SCORVEX_COMPONENT(UiLeagueChangedCanvas, UiCanvas, closeButton_, fullScreenCloseButton_, skipButton_,
-                  particleSystemRenderer_, animator_)
+                  leagueUnlockReelScroll_, particleSystemRenderer_, animator_)
 
 void UiLeagueChangedCanvas::Initialize() {
     UiCanvas::Initialize();
@@ -36,6 +36,8 @@ void UiLeagueChangedCanvas::ExitFromState(UiState&) {
     animator_->Play("Default");
     animator_->SetEnabled(false);
     UiHelper<UiLeagueHelper>().OnClosePressed();
+    leagueUnlockReelScroll_->OnClose();
+    leagueUnlockReelScroll_->GetNode().SetActive(false);
     onUnlockedEventReceived_ = false;
     haveItemsToShow_ = false;
     onAnimationLoaded_ = false;
@@ -63,6 +65,10 @@ void UiLeagueChangedCanvas::UpdateScrolls(const std::string& unlockedId) {
     auto& leagues = UiHelper<UiLeagueHelper>();
     if (!unlockedId.empty() && !leagues.LeagueAlreadyUnlocked(unlockedId))
         unlockDatas_ = leagues.GetUnlockedData(unlockedId);
+    auto records = std::make_shared<std::vector<LeagueUnlockRecord>>();
+    for (const auto& data : unlockDatas_) records->push_back(std::make_shared<const LeagueUnlockData>(data));
+    leagueUnlockReelScroll_->UpdateData(std::move(records));
+    leagueUnlockReelScroll_->UpdateSelection(0);
     haveItemsToShow_ = !unlockDatas_.empty();
 }
 
@@ -82,11 +88,13 @@ void UiLeagueChangedCanvas::TryToChangeCloseButtonMode(bool state) {
     if (!state) {
         closeButton_->GetNode().SetActive(false);
         fullScreenCloseButton_->GetNode().SetActive(false);
+        leagueUnlockReelScroll_->GetNode().SetActive(false);
         return;
     }
     if (!onAnimationLoaded_ || !onUnlockedEventReceived_) return;
     closeButton_->GetNode().SetActive(!unlockDatas_.empty());
     fullScreenCloseButton_->GetNode().SetActive(unlockDatas_.empty());
+    leagueUnlockReelScroll_->GetNode().SetActive(!unlockDatas_.empty() && !leagueUnlockedId_.empty());
 }
 
 }  // namespace scorvex

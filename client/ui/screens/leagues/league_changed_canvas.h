@@ -5,6 +5,7 @@
 
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/helpers/league_helper.h"
+#include "client/ui/screens/leagues/league_unlock_cell.h"
 #include "engine/animation/animator.h"
 #include "engine/ui/controls.h"
 
@@ -31,6 +32,7 @@ public:
 
     const std::vector<LeagueUnlockData>& UnlockDatas() const { return unlockDatas_; }
     const std::string& LeagueUnlockedId() const { return leagueUnlockedId_; }
+    LeagueUnlockReelScroll& UnlockList() const { return *leagueUnlockReelScroll_; }
 
 private:
     void OnAnimationLoaded();
@@ -39,6 +41,7 @@ private:
     engine::Handle<engine::Button> closeButton_;
     engine::Handle<engine::Button> fullScreenCloseButton_;
     engine::Handle<engine::Button> skipButton_;
+    engine::Handle<LeagueUnlockReelScroll> leagueUnlockReelScroll_;
     /// The celebration's sparks; a layout may have none.
     engine::Handle<engine::Node> particleSystemRenderer_;
     engine::Handle<engine::Animator> animator_;

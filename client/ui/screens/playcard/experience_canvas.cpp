@@ -6,6 +6,8 @@
 #include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "engine/scene/fields.h"
+#include "shared/data/game_data.h"
+#include "shared/data/values/items_with_quantity.h"
 
 namespace scorvex {
 
@@ -19,18 +21,28 @@ void UiPlaycardExperienceReceivedCanvas::Initialize() {
 void UiPlaycardExperienceReceivedCanvas::EnterToState(UiState& state) {
     auto* experience = state.As<UiPlaycardExpState>();
     if (!experience) return;
+    if (const auto& items = experience->ItemsWithQuantity()) {
+        Fill(*items, false);
+    } else {
+        Fill(ItemsWithQuantity(), false);
+    }
+}
+
+void UiPlaycardExperienceReceivedCanvas::ShowExperience(const ItemsWithQuantity& reward) { Fill(reward, true); }
+
+void UiPlaycardExperienceReceivedCanvas::Fill(const ItemsWithQuantity& items, bool playcardsOnly) {
     auto& pool = Dereference(pool_);
     pool.ResetEnumerator();
-    if (const auto& items = experience->ItemsWithQuantity()) {
-        const auto& cards = Dereference(CoreService().ItemsCache).PlaycardCardsData;
-        for (const auto& [playcardId, gained] : *items) {
-            const auto* playcard = cards.Find(playcardId);
-            if (!playcard || !*playcard) {
-                Log().Warn("No playcard " + playcardId + " to show its experience");
-                continue;
-            }
-            pool.GetNextElement().SetData(**playcard, gained, CoreService());
+    const auto& cards = Dereference(CoreService().ItemsCache).PlaycardCardsData;
+    for (const auto& [playcardId, gained] : items) {
+        // A battle's reward holds the score and the goods too, which have screens of their own.
+        if (playcardsOnly && !GameData().HasPlaycardTemplate(playcardId)) continue;
+        const auto* playcard = cards.Find(playcardId);
+        if (!playcard || !*playcard) {
+            Log().Warn("No playcard " + playcardId + " to show its experience");
+            continue;
         }
+        pool.GetNextElement().SetData(**playcard, gained, CoreService());
     }
     pool.DisableAllNext();
 }

@@ -7,6 +7,7 @@
 
 namespace scorvex {
 
+class ItemsWithQuantity;
 class PlaycardExperienceElement;
 
 /// The playcards that have gained cards, a row each with the cards before and after.
@@ -16,10 +17,14 @@ public:
 
     void Initialize() override;
     void EnterToState(UiState& state) override;
+    /// After a battle: the entries of its reward whose keys are playcard templates, in the reward's order.
+    void ShowExperience(const ItemsWithQuantity& reward);
 
     std::size_t ShownCount() const { return pool_ ? pool_->ActiveElementsCount() : 0; }
 
 private:
+    void Fill(const ItemsWithQuantity& items, bool playcardsOnly);
+
     engine::Handle<PlaycardExperienceElement> playcardExperienceElement_;
     std::optional<UiPool<PlaycardExperienceElement>> pool_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 
 namespace scorvex {
 
+struct CommandExecutedEvent;
+class ItemsWithQuantity;
 class RewardItemElement;
 
 /// The controls over every reward screen: skip the rest, go on, or tap the background to go on.
@@ -47,21 +50,35 @@ public:
 
     void Initialize() override;
     void EnterToState(UiState& state) override;
+    /// After a battle, with its reward; `lockControls` locks and unlocks the skip canvas while a video plays.
+    void EnterAfterBattle(const ItemsWithQuantity& reward, std::function<void(bool)> lockControls);
     void AddRewards(std::vector<Reward> rewardToShow);
     void AddReward(const Reward& reward);
     engine::Color GetBackGround(PlaycardEquipmentRarity rarity) const;
-    /// The bonus for a video is offered only after a battle.
+    /// The bonus for a video is offered only after a battle, past the tutorial, where the placement may show.
     void CheckIfAdAvailable();
+    engine::Task<> AdPressed();
+    /// Grants the battle's bonus for a watched video, if the player may still take it.
+    void AddReward();
+    void OnCommandExecutedEvent(const CommandExecutedEvent& executed);
+    bool IsAdOffered() const { return adsContainer_->IsActiveSelf(); }
 
     const std::vector<Reward>& Rewards() const { return rewards_; }
     std::size_t ShownCount() const { return pool_ ? pool_->ActiveElementsCount() : 0; }
 
 private:
+    engine::Task<> WaitForReconnect();
+    void ShowRewardPopUp();
+
+    engine::OptionalHandle<engine::Button> adsButton_;
     engine::Handle<engine::Node> adsContainer_;
     engine::Handle<RewardItemElement> rewardItemElement_;
     std::optional<UiPool<RewardItemElement>> pool_;
     Mode currentMode_ = Mode::City;
     std::vector<Reward> rewards_;
+    engine::Task<> waitForReconnect_;
+    bool videoAdFinished_ = false;
+    std::function<void(bool)> lockControls_;
 };
 
 }  // namespace scorvex

@@ -1,7 +1,9 @@
 #include "client/ui/screens/rewards/rewards_registration.h"
 
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/screens/leagues/league_reward_canvas.h"
 #include "client/ui/screens/rewards/car_reward_canvas.h"
+#include "client/ui/screens/rewards/common_reward.h"
 #include "client/ui/screens/rewards/reward_canvases.h"
 #include "client/ui/screens/rewards/reward_states.h"
 #include "client/ui/widgets/reward_items.h"
@@ -12,12 +14,13 @@ namespace scorvex {
 void RegisterRewardStates(UiStateTable& states) {
     states.Add<UiRewardState>();
     states.Add<UiCarRewardState>();
+    states.Add<UiLeagueRewardState>();
 }
 
 void RegisterRewardComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiSkipCanvas, UiRewardReceivedCanvas, UiCarRewardCanvas, UiCarRewardStateControl, UiBuyCarAnimator,
                  CarPicture, UiBuyCarAnimation, RewardItemElement, UiRewardItemElement, UiObjectMultiActivator,
-                 UiScalerComponent>();
+                 UiScalerComponent, UiLeagueReward, UiCommonReward>();
 }
 
 }  // namespace scorvex

@@ -28,19 +28,6 @@ namespace {
 
 constexpr float GreyedAlpha = 0.65f;
 
-UiEquipmentType EquipmentTypeOf(WeaponType type) {
-    switch (type) {
-        case WeaponType::None:
-        case WeaponType::Unarmed: return UiEquipmentType::All;
-        case WeaponType::Pistol: return UiEquipmentType::Pistol;
-        case WeaponType::MachineGun: return UiEquipmentType::MachineGun;
-        case WeaponType::Shotgun: return UiEquipmentType::Shotgun;
-        case WeaponType::SniperRifle: return UiEquipmentType::SniperRifle;
-        case WeaponType::Melee: return UiEquipmentType::Knife;
-    }
-    throw ArgumentOutOfRangeException("weaponSpecialization");
-}
-
 }  // namespace
 
 SCORVEX_COMPONENT(UiCardElement, UiCanvasElement, sizeType_, selectButton_, glow_, line_, itemIcon_, glowColor_)

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/subscription.h"
+#include "client/ui/framework/ui_canvas.h"
+#include "client/ui/resources/resources.h"
+#include "client/ui/widgets/pool.h"
+#include "engine/tasks/task.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+#include "shared/server_api/battle_room_messages.h"
+
+namespace scorvex {
+
+struct AbilityTemplate;
+struct UiBattleCompleteEvent;
+struct UiBattleNewRoundEvent;
+
+namespace engine {
+class Animator;
+}
+
+/// One line of the round banner: a map ability that comes into play this round.
+class UIBattleRoundAbilityInfoElement final : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    /// The picture is loaded so that the lines appear in order; the line shows the name.
+    void SetAbility(const AbilityTemplate& ability, const PictureRef& sprite);
+    const std::string& AbilityName() const { return abilityName_->Text; }
+
+private:
+    engine::Handle<engine::Label> abilityName_;
+};
+
+/// Above the battle screen: the round number, a banner at the start of each round with the map abilities that come
+/// into play, the red alert at the edge of the battle's view while they arrive, and the word that the enemy has
+/// surrendered.
+class UiBattleAdditionalInfoCanvas final : public UiCanvas {
+public:
+    enum class AnimationType : std::int32_t { Default, First, Second };
+
+    /// How long the first alert stage lasts.
+    static constexpr int FirstStageWaitTime = 20000;
+
+    static const RecordType& Table();
+
+    void EnterToState(UiState& uiState) override;
+    void ExitFromState(UiState& state) override;
+    void UpdateLocalization() override { UpdateCurrentRound(round_); }
+
+    void RoundEvent(const UiBattleNewRoundEvent& roundEvent);
+    void UpdateCurrentRound(std::int32_t round);
+    engine::Task<> ShowRoundInfo(std::int32_t round);
+    void TryToGetRedAlertAnimator();
+    void PlayAnimation(AnimationType type);
+    engine::Task<> WaitAndHideRedPostEffect();
+    void OnBattleCompleteEvent(const UiBattleCompleteEvent& event);
+    void OnBattleResolutionEvent(const api::BattleResolutionEvent& event);
+    void BattleCompleted(const api::BattleResolutionEvent* resolution);
+    void ShowBattleCompletedPopUp(const std::string& title, engine::Color backGroundColor);
+
+    // What it shows, for tests.
+    bool IsBannerShown() const { return roundInfoContainer_->IsActiveSelf(); }
+    bool IsMessageShown() const { return battleMessageContainer_->IsActiveSelf(); }
+    const std::string& Message() const { return batteleMessageLabel_->Text; }
+    std::vector<std::string> BannerLines() const;
+    const std::string& RoundText() const { return roundLabels_.front()->Text; }
+    /// The stages played, in order.
+    const std::vector<AnimationType>& Played() const { return played_; }
+
+private:
+    void OnCreated() override;
+
+    std::vector<engine::Handle<engine::Label>> roundLabels_;
+    engine::Handle<engine::Node> roundInfoContainer_;
+    engine::Handle<UIBattleRoundAbilityInfoElement> uiBattleRoundAbilityInfo_;
+    engine::Color opponentSurrenderBackGroundColor_ = engine::Color::White();
+    engine::Handle<engine::Graphic> batteleMessageBackGround_;
+    engine::Handle<engine::Label> batteleMessageLabel_;
+    engine::Handle<engine::Node> battleMessageContainer_;
+
+    std::vector<const AbilityTemplate*> mapAbilities_;
+    std::optional<UiPool<UIBattleRoundAbilityInfoElement>> battleRoundAbilityInfos_;
+    /// The edge shading's controller, found in the battle's scene by its states.
+    engine::Animator* animator_ = nullptr;
+    std::optional<api::BattleResolutionEvent> battleResolutionEvent_;
+    bool battleCompleteEvent_ = false;
+    std::int32_t round_ = 0;
+    SubscriptionBag subscriptions_;
+    std::vector<AnimationType> played_;
+};
+
+}  // namespace scorvex

@@ -1,0 +1,891 @@
+// The battle scene controller over real battles: a whole bot battle spawned and played through it, the reactions
+// that change a figure's values, the end of a turn with and without a new round, and the end of the battle.
+
+#include "client/battle/view/battle_scene_controller.h"
+
+#include <map>
+
+#include <gmock/gmock.h>
+
+#include "client/app/application.h"
+#include "client/battle/entities/character.h"
+#include "client/battle/entities/character_animation.h"
+#include "client/battle/entities/dynamic_object.h"
+#include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/map_3d.h"
+#include "client/battle/view/battle_hud.h"
+#include "client/bus/battle_view_events.h"
+#include "client/bus/message_broker.h"
+#include "client/core/battle_assets.h"
+#include "engine/assets/assets.h"
+#include "engine/core/engine.h"
+#include "engine/device/files.h"
+#include "engine/render/window.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
+#include "engine/ui/input.h"
+#include "engine/ui/screen.h"
+#include "engine/world/camera.h"
+#include "engine/world/shapes.h"
+#include "shared/commands/execution_context.h"
+#include "shared/commands/tactical/ability_commands.h"
+#include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/battle/stuff.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/playcards.h"
+#include "shared/events/attribute_events.h"
+#include "shared/events/battlefield_events.h"
+#include "shared/server_api/battle_room_messages.h"
+#include "shared/world/tactical/tactical_components.h"
+#include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/stub_entities.h"
+#include "tests/support/base/paths.h"
+#include "tests/support/bots/bot_battle.h"
+#include "tests/support/world/battle_fixture.h"
+#include "tools/content/assets/battle_maps.h"
+
+namespace scorvex::test {
+
+/// A fighter without a body that arrives at once where it walks and notes what it was shown: its blows, deaths,
+/// placements and the shots that its model held at each refresh.
+class PlayFigure final : public Character {
+public:
+    static const RecordType& Table();
+
+    struct Blow {
+        engine::Vec3 from;
+        DamageType damageType;
+        AttackType attackType;
+        std::int32_t damage;
+        bool dodged;
+    };
+    std::vector<Blow> blows;
+    std::vector<std::vector<Point>> walks;
+    int deaths = 0;
+    /// The deaths shown, by entity id, of every such fighter: a dead one's object goes after a while.
+    static std::map<std::int32_t, int>& Deaths() {
+        static std::map<std::int32_t, int> deaths;
+        return deaths;
+    }
+    /// The last placement was the first one.
+    bool first = false;
+    std::vector<std::int32_t> shotsAtRefresh;
+
+    /// The ability armed last.
+    const std::string& Armed() const { return armed_; }
+    void SetCurrentAbility(const std::string& id) override {
+        armed_ = id;
+        Character::SetCurrentAbility(id);
+    }
+    /// Without an animated body it always stands in its base idle.
+    bool IsBaseIdle() const override { return true; }
+    void UpdateData(const std::optional<BattleEntity>& data) override {
+        Character::UpdateData(data);
+        if (model()) shotsAtRefresh.push_back(model()->ShotsLeft);
+    }
+    void SetPositionOrtho(engine::Vec3 ortho, bool isFirst) override {
+        Character::SetPositionOrtho(ortho, isFirst);
+        first = isFirst;
+    }
+    void Hit(engine::Vec3 from, DamageType damageType, AttackType attackType, std::int32_t damage) override {
+        blows.push_back({from, damageType, attackType, damage, false});
+    }
+    void Dodge(engine::Vec3 from, DamageType damageType, AttackType attackType, bool) override {
+        blows.push_back({from, damageType, attackType, 0, true});
+    }
+    void Die(engine::Vec3 direction, bool custom, float destroyTime) override {
+        if (!IsDead()) {
+            ++deaths;
+            if (model()) ++Deaths()[model()->Id];
+        }
+        Character::Die(direction, custom, destroyTime);
+    }
+    SequencePtr MoveByPath(const std::vector<Point>& path, engine::Vec3) override {
+        walks.push_back(path);
+        auto sequence = std::make_shared<SequenceOfAction>();
+        const engine::Handle<PlayFigure> self = this;
+        const engine::Vec3 last = TileMath::PointToVector3(path.back());
+        sequence->Add([self, last] {
+            if (self) self->Character::SetPositionOrtho(last, false);
+            return ActionStatus::Next;
+        });
+        return sequence;
+    }
+
+private:
+    std::string armed_;
+};
+
+SCORVEX_COMPONENT(PlayFigure, Character)
+
+namespace {
+
+/// The panels over the heads, as calls noted by figure.
+class RecordingHud final : public IBattleHud {
+public:
+    void CreateHUD(IDynamicObject& figure, Kind kind, bool active) override { made[&figure] = {kind, active}; }
+    void RemoveHUD(IDynamicObject& figure) override { ++removed[&figure]; }
+    void SetVisible(IDynamicObject& figure, bool visible) override { shown[&figure] = visible; }
+    void ShowSelectionArrow(IDynamicObject& figure, engine::Color color) override { arrow[&figure] = color; }
+    void HideSelectionArrow(IDynamicObject& figure) override { arrow.erase(&figure); }
+    void SetOverwatchIconVisible(IDynamicObject& figure, bool visible) override { overwatch[&figure] = visible; }
+    void HideSightIcon(IDynamicObject&) override {}
+    void AddHitPointsChange(IDynamicObject& figure, std::int32_t delta) override { numbers[&figure].push_back(delta); }
+    void AddSourceLabel(IDynamicObject& figure, const std::string& text) override { labels[&figure].push_back(text); }
+    void ShowHudInfo(IDynamicObject& figure, const std::string& text) override { notes[&figure].push_back(text); }
+
+    std::map<IDynamicObject*, std::pair<Kind, bool>> made;
+    std::map<IDynamicObject*, int> removed;
+    std::map<IDynamicObject*, bool> shown, overwatch;
+    std::map<IDynamicObject*, engine::Color> arrow;
+    std::map<IDynamicObject*, std::vector<std::int32_t>> numbers;
+    std::map<IDynamicObject*, std::vector<std::string>> labels, notes;
+};
+
+/// Takes no command: the view only watches.
+class Spectator final : public ITacticalCommandSink {
+public:
+    bool Check(const TacticalCommand& command) const override {
+        asked.push_back(command.ToString());
+        return false;
+    }
+    bool TryExecute(Shared<TacticalCommand> command) override {
+        asked.push_back(command->ToString());
+        return false;
+    }
+    mutable std::vector<std::string> asked;
+};
+
+/// Runs commands in a fixture's battle and publishes each as the battle's room does, a frame later.
+class PublishingSink final : public ITacticalCommandSink {
+public:
+    explicit PublishingSink(Battle& battle) : battle_(battle) {}
+
+    bool Check(const TacticalCommand& command) const override { return battle_.Refusals(command).empty(); }
+    bool TryExecute(Shared<TacticalCommand> command) override {
+        if (!command || !Check(*command)) return false;
+        executed.push_back(command->ToString());
+        if (const auto* end = dynamic_cast<const EndTurnCommand*>(command.get())) {
+            battle_.Run(*end);
+        } else if (const auto* move = dynamic_cast<const MoveCommand*>(command.get())) {
+            battle_.Run(*move);
+        } else if (const auto* shot = dynamic_cast<const UseTargetedAbilityCommand*>(command.get())) {
+            battle_.Run(*shot);
+        } else if (const auto* ground = dynamic_cast<const UseGroundAbilityCommand*>(command.get())) {
+            battle_.Run(*ground);
+        } else if (const auto* self = dynamic_cast<const UseSelfAbilityCommand*>(command.get())) {
+            battle_.Run(*self);
+        } else {
+            return false;
+        }
+        PublishNextFrame(Executed(battle_.Services, Shared<Command>(command), battle_.AllEvents()),
+                         MessageBroker::TacticalCommand, MessageBroker::Tactical);
+        return true;
+    }
+    std::vector<std::string> executed;
+
+private:
+    Battle& battle_;
+};
+
+/// Stand-in templates for every look of fighter, weapon and placed object that the game data names.
+void FillTemplates(const GameData& data, std::unordered_map<std::string, engine::Handle<engine::Node>>& templates) {
+    engine::Node& figure = engine::Node::Create("Figure");
+    figure.AddComponent<CharacterAnimation>();
+    figure.AddComponent<BodyHolders>();
+    figure.AddComponent<PlayFigure>();
+    engine::Node& stuff = engine::Node::Create("Stuff");
+    stuff.AddComponent<DynamicObject>();
+    // A weapon whose object has no weapon in it: the figures fight without weapon objects.
+    engine::Node& weapon = engine::Node::Create("Weapon");
+    for (engine::Node* made : {&figure, &stuff, &weapon}) made->SetActive(false);
+    for (const auto& skin : data.GetPlaycardSkinTemplates()) {
+        if (skin.Prefab) templates[OrEmpty(skin.Prefab->FullPath)] = &figure;
+    }
+    for (const auto& stuffTemplate : data.GetStuffTemplates()) {
+        if (stuffTemplate.Prefab) templates[OrEmpty(stuffTemplate.Prefab->FullPath)] = &stuff;
+    }
+    for (const auto& weaponTemplate : data.GetWeaponTemplates()) {
+        if (weaponTemplate.Prefab) {
+            templates[TacticalGameInstanceExtend::GetWeaponPrefabPath(data, weaponTemplate.Id)] = &weapon;
+        }
+    }
+}
+
+/// What the screens heard.
+struct Heard {
+    Heard() {
+        MessageBroker::Ui.Receive<UiBattleNewRoundEvent>().Subscribe(
+            listener, [this](const UiBattleNewRoundEvent& e) { rounds.push_back(e.round); });
+        MessageBroker::Ui.Receive<UiBattleEndTurnEvent>().Subscribe(
+            listener, [this](const UiBattleEndTurnEvent& e) { turns.push_back(e.nextTeam); });
+        MessageBroker::Ui.Receive<UiBattleCompleteEvent>().Subscribe(
+            listener, [this](const UiBattleCompleteEvent&) { ++completed; });
+        MessageBroker::Ui.Receive<UiBattleOnTurnIsEndEvent>().Subscribe(
+            listener, [this](const UiBattleOnTurnIsEndEvent&) { ++ownEnds; });
+        MessageBroker::Ui.Receive<UiBattleConfirmActionEvent>().Subscribe(
+            listener, [this](const UiBattleConfirmActionEvent& e) {
+                proposals.push_back(e.BattleEntity ? e.BattleEntity->Id() : 0);
+            });
+    }
+    /// The target of each proposal that asked for confirmation; 0 for a cell.
+    std::vector<std::int32_t> proposals;
+    engine::Owner listener;
+    std::vector<std::int32_t> rounds;
+    std::vector<TeamId> turns;
+    int completed = 0;
+    int ownEnds = 0;
+};
+
+struct Controller {
+    Controller() { view = &engine::Node::Create("Battle").AddComponent<BattleSceneController>(); }
+    ~Controller() {
+        if (view) view->GetNode().DestroyNow();
+    }
+    /// Steps until the queue is empty, at most `limit` frames.
+    int PlayOut(float seconds, int limit = 200000) {
+        int frames = 0;
+        auto& queue = *view->EventsQueue();
+        while (frames < limit && (!queue.events.empty() || !queue.ActionsInProcess().empty())) {
+            engine.Step(1, seconds);
+            ++frames;
+        }
+        return frames;
+    }
+    void Spawn(float seconds) {
+        auto start = view->StartGame();
+        for (int i = 0; i < 1000 && start.IsPending(); ++i) engine.Step(1, seconds);
+        ASSERT_TRUE(start.IsDone());
+        ASSERT_TRUE(view->IsAllSpawned());
+    }
+
+    TestEngine engine;
+    BattleSceneController* view = nullptr;
+    RecordingHud hud;
+};
+
+void PlayBotBattle(float seconds) {
+    PlayFigure::Deaths().clear();
+    Controller scene;
+    BattleSceneController& view = *scene.view;
+    Heard heard;
+    BotBattle battle("Mission01_1", 3);
+    FillTemplates(battle.Data(), view.cachedTemplates);
+    view.Hud = &scene.hud;
+    view.autoTurn = false;
+    Spectator sink;
+    view.Init(battle.Services, sink, TeamId::Team1);
+    view.EventsQueue()->Init();
+
+    std::vector<std::int32_t> expectedRounds;
+    int expectedTurns = 0;
+    std::int32_t round = 1;
+    battle.AfterCommand = [&](ExecutionContext& context) {
+        if (dynamic_cast<const EndTurnCommand*>(context.Command.get())) {
+            for (const auto& event : context.Events) {
+                const auto* end = event.As<EndOfTurnEvent>();
+                if (!end || end->NextTeam == TeamId::Neutral) continue;
+                ++expectedTurns;
+                if (end->NewRoundNumber != round) expectedRounds.push_back(round = end->NewRoundNumber);
+                break;
+            }
+        }
+        const Shared<ExecutionContext> shared(std::shared_ptr<ExecutionContext>(&context, [](ExecutionContext*) {}));
+        PublishNextFrame(CommandExecutedEvent(CommandExecutedArgs(context.Command, shared)),
+                         MessageBroker::TacticalCommand, MessageBroker::Tactical);
+    };
+    battle.SpawnStartingSquad(TeamId::Team1);
+    battle.SpawnMissionEnemies();
+    battle.Start();
+    scene.Spawn(seconds);
+
+    // Every playcard has a figure with its panel, and the first of the team on turn is current.
+    std::map<std::int32_t, PlayFigure*> figures;
+    for (const auto& entity : battle.Helpers().Playcards.List()) {
+        auto* figure = dynamic_cast<PlayFigure*>(view.GetEntityByID(entity.Id()));
+        ASSERT_TRUE(figure) << entity.Id();
+        figures[entity.Id()] = figure;
+        EXPECT_TRUE(scene.hud.made.contains(figure));
+        EXPECT_EQ(figure->model()->IsEnemy, entity.Side() != TeamId::Team1);
+        EXPECT_EQ(figure->Armed(), entity.HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack");
+    }
+    ASSERT_TRUE(view.CurrentPlaycard());
+    EXPECT_EQ(view.CurrentPlaycard()->model()->teamId, TeamId::Team1);
+
+    while (!battle.Winner() && battle.Turn() <= 40) {
+        battle.Play(battle.TeamOnTurn() == TeamId::Team1 ? Bot::Roles : Bot::ActionList);
+        battle.EndTurn();
+        scene.engine.Step(3, seconds);
+    }
+    ASSERT_TRUE(battle.Winner().has_value());
+    const TeamId winner = *battle.Winner();
+    MessageBroker::Tactical.Publish(
+        api::BattleResolutionEvent{.WinningTeam = winner, .VictoryType = MissionVictoryType::Elimination});
+
+    EXPECT_LT(scene.PlayOut(seconds), 200000);
+    auto& queue = *view.EventsQueue();
+    EXPECT_TRUE(queue.events.empty());
+    EXPECT_EQ(queue.LinkCount(0), 0);
+    EXPECT_TRUE(sink.asked.empty()) << sink.asked.front();
+
+    // Each round was announced once, each end of turn played, and the battle ended once on screen.
+    EXPECT_EQ(heard.rounds, expectedRounds);
+    EXPECT_EQ(static_cast<int>(heard.turns.size()), expectedTurns);
+    EXPECT_GT(expectedRounds.size(), 1u);
+    EXPECT_EQ(heard.completed, 1);
+    EXPECT_FALSE(view.isReady);
+    EXPECT_EQ(view.GetLastTeam(), winner);
+
+    // The scene ends as the world: the dead died once and left the view (their objects go a little later), the
+    // living stand on their cells with the values that the world gives them, and only the winners strike the pose.
+    int dead = 0;
+    for (const auto& entity : battle.Helpers().Playcards.List()) {
+        SCOPED_TRACE(entity.Id());
+        if (entity.IsDead()) {
+            ++dead;
+            EXPECT_EQ(PlayFigure::Deaths()[entity.Id()], 1);
+            EXPECT_FALSE(view.allEntities.Contains(entity.Id()));
+            EXPECT_TRUE(view.allDeadEntities.contains(entity.Id()));
+            EXPECT_EQ(scene.hud.removed[figures[entity.Id()]], 1);
+            continue;
+        }
+        PlayFigure& figure = *figures[entity.Id()];
+        EXPECT_EQ(figure.deaths, 0);
+        EXPECT_EQ(figure.orthoPosition(), TileMath::PointToVector3(entity.Cell()));
+        EXPECT_EQ(figure.model()->HitPoints, entity.Entity().GetComponent<HealthComponent>()->HitPoints);
+        // The winners' pose begins with their panels hidden.
+        EXPECT_EQ(scene.hud.shown.contains(&figure), entity.Side() == winner);
+    }
+    EXPECT_GT(dead, 0);
+}
+
+TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtThirtyFramesASecond) { PlayBotBattle(1.0f / 30); }
+
+TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtFourFramesASecond) { PlayBotBattle(0.25f); }
+
+/// The fixture's fighters wear a look that has a figure.
+constexpr std::string_view Looks = R"(
+PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
+WeaponPrefab:
+  - {Id: Pistol, FullPath: Battle/Weapons/Pistol}
+  - {Id: Knife, FullPath: Battle/Weapons/Knife}
+WeaponTemplate:
+  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 5,
+     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+  - {Id: Knife, Type: Melee, DamageHitPoints: 30, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 1,
+     GrantedAbilities: MeleeAttack, Prefab: Knife}
+)";
+
+/// A fixture's battle shown by the controller, with a hero of the player's and a thug.
+struct SmallBattle {
+    explicit SmallBattle(bool queueReady = true) : battle(Looks), sink(battle) {
+        hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 1}}).Id();
+        thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}}).Id();
+        battle.Start();
+        FillTemplates(battle.Data(), scene.view->cachedTemplates);
+        scene.view->Hud = &scene.hud;
+        scene.view->Init(battle.Services, sink, TeamId::Team1);
+        if (queueReady) scene.view->EventsQueue()->Init();
+        scene.Spawn(1.0f / 30);
+    }
+    BattleSceneController& View() const { return *scene.view; }
+    PlayFigure& Figure(std::int32_t id) const { return *dynamic_cast<PlayFigure*>(View().GetEntityByID(id)); }
+    /// Plays the event as the queue would.
+    void Play(AnyOf<IEvent> event) {
+        auto* queue = View().EventsQueue();
+        queue->OnEvent(event);
+        scene.PlayOut(1.0f / 30);
+    }
+
+    Battle battle;
+    PublishingSink sink;
+    Controller scene;
+    std::int32_t hero = 0, thug = 0;
+};
+
+IdentityRef Source(std::int32_t playcard, const std::string& ability = "RangedAttack") {
+    auto owner = std::make_shared<Identity>(playcard, Text("Fighter"), IdentityType::Playcard, nullptr);
+    return IdentityRef(std::make_shared<Identity>(ability, Text(ability), IdentityType::Ability, IdentityRef(owner)));
+}
+
+TEST(BattleSceneControllerTest, ALifeChangeShowsItsNumberAndABlowOnlyWhereOneLanded) {
+    struct Case {
+        const char* name;
+        std::int32_t delta;
+        bool byThug;
+        const char* ability;
+        bool blow;
+        bool fromOwnCell;
+    };
+    for (const Case& c :
+         {Case{"damage", -7, true, "RangedAttack", true, false}, Case{"healing", 5, true, "RangedAttack", false, false},
+          Case{"no change", 0, true, "RangedAttack", true, false},
+          Case{"fire bottle", -4, true, "ItemMolotovCocktail", false, false},
+          Case{"own blow", -3, false, "RangedAttack", false, false},
+          Case{"nobody's", -2, false, nullptr, true, true}}) {
+        SCOPED_TRACE(c.name);
+        SmallBattle fight;
+        PlayFigure& hero = fight.Figure(fight.hero);
+        EntityHitPointsChangedEvent event;
+        event.Entity = PlaycardIdentity(fight.hero);
+        if (c.ability) event.ChangeSource = Source(c.byThug ? fight.thug : fight.hero, c.ability);
+        event.Delta = c.delta;
+        event.HitPoints = 40 + c.delta;
+        fight.Play(AnyOf<IEvent>(event));
+
+        EXPECT_EQ(hero.model()->HitPoints, 40 + c.delta);
+        EXPECT_THAT(fight.scene.hud.numbers[&hero], testing::ElementsAre(c.delta));
+        ASSERT_EQ(hero.blows.size(), c.blow ? 1u : 0u);
+        if (!c.blow) continue;
+        // Figures without a weapon object strike as a single hit of the first attack.
+        EXPECT_EQ(hero.blows[0].damageType, DamageType::SingleHit);
+        EXPECT_EQ(hero.blows[0].attackType, AttackType::Attack1);
+        EXPECT_EQ(hero.blows[0].damage, c.delta);
+        EXPECT_EQ(hero.blows[0].from, c.fromOwnCell ? hero.orthoPosition() : fight.Figure(fight.thug).orthoPosition());
+        EXPECT_EQ(hero.MyTarget() != nullptr, c.byThug);
+    }
+}
+
+TEST(BattleSceneControllerTest, ValuesReachTheModelBeforeThePanelIsRefreshed) {
+    SmallBattle fight;
+    PlayFigure& hero = fight.Figure(fight.hero);
+    hero.shotsAtRefresh.clear();
+    EntityWeaponMagazineShotsChangedEvent shots;
+    shots.Weapon = PlaycardIdentity(fight.hero);
+    shots.ShotsLeft = 3;
+    fight.Play(AnyOf<IEvent>(shots));
+    EXPECT_THAT(hero.shotsAtRefresh, testing::ElementsAre(3));
+
+    EntityMaxHitPointsChangedEvent maximum;
+    maximum.Entity = PlaycardIdentity(fight.hero);
+    maximum.MaxHitPoints = 75;
+    fight.Play(AnyOf<IEvent>(maximum));
+    EXPECT_EQ(hero.model()->MaxHitPoints, 75);
+
+    EntityArmorPointsChangedEvent armor;
+    armor.Entity = PlaycardIdentity(fight.hero);
+    armor.ArmorPoints = 6;
+    fight.Play(AnyOf<IEvent>(armor));
+    EXPECT_EQ(hero.model()->ArmorPoints, 6);
+
+    // Only the player's own watchers show the icon; any watcher's end hides it.
+    PlayFigure& thug = fight.Figure(fight.thug);
+    for (std::int32_t id : {fight.hero, fight.thug}) {
+        EntityOverwatchStartedEvent started;
+        started.Entity = PlaycardIdentity(id);
+        fight.Play(AnyOf<IEvent>(started));
+    }
+    EXPECT_TRUE(fight.scene.hud.overwatch[&hero]);
+    EXPECT_FALSE(fight.scene.hud.overwatch.contains(&thug));
+    EntityOverwatchEndedEvent ended;
+    ended.Entity = PlaycardIdentity(fight.hero);
+    fight.Play(AnyOf<IEvent>(ended));
+    EXPECT_FALSE(fight.scene.hud.overwatch[&hero]);
+}
+
+TEST(BattleSceneControllerTest, TheEndOfATurnWaitsForANewRoundsBannerOnlyWhenTheRoundChanges) {
+    SmallBattle fight;
+    Heard heard;
+    BattleSceneController& view = fight.View();
+    ASSERT_EQ(view.CurrentPlaycard(), &fight.Figure(fight.hero));
+    EXPECT_TRUE(fight.scene.hud.arrow.contains(&fight.Figure(fight.hero)));
+
+    // The player's end: the command runs, the grid locks, and the end plays without delay.
+    view.EndTurn(0);
+    EXPECT_EQ(heard.ownEnds, 1);
+    EXPECT_TRUE(view.waitEndTurn());
+    ASSERT_THAT(fight.sink.executed, testing::ElementsAre("EndTurn, Team: Team1."));
+    fight.scene.engine.Step(2, 1.0f / 30);
+    fight.scene.PlayOut(1.0f / 30);
+    EXPECT_THAT(heard.turns, testing::ElementsAre(TeamId::Team2));
+    EXPECT_FALSE(view.waitEndTurn());
+    EXPECT_EQ(view.CurrentTeamID, TeamId::Team2);
+    EXPECT_EQ(view.CurrentPlaycard(), &fight.Figure(fight.thug));
+    EXPECT_TRUE(heard.rounds.empty());
+
+    // The opponent's end begins a new round: the banner, three seconds, then the end of turn.
+    fight.battle.EndTurn();
+    const auto events = fight.battle.AllEvents();
+    PublishNextFrame(
+        Executed(fight.battle.Services, Shared<Command>(std::make_shared<EndTurnCommand>(TeamId::Team2)), events),
+        MessageBroker::TacticalCommand, MessageBroker::Tactical);
+    fight.scene.engine.Step(3, 1.0f / 30);
+    ASSERT_THAT(heard.rounds, testing::ElementsAre(2));
+    EXPECT_EQ(heard.turns.size(), 1u);
+    fight.scene.engine.Step(80, 1.0f / 30);
+    EXPECT_EQ(heard.turns.size(), 1u) << "the end of turn came before the banner's three seconds";
+    fight.scene.PlayOut(1.0f / 30);
+    EXPECT_THAT(heard.turns, testing::ElementsAre(TeamId::Team2, TeamId::Team1));
+    EXPECT_EQ(view.currentRound, 2);
+    EXPECT_EQ(view.CurrentPlaycard(), &fight.Figure(fight.hero));
+}
+
+TEST(BattleSceneControllerTest, AnOpponentsSurrenderWalksItsFightersHomeAndTheOwnEndsAtOnce) {
+    {
+        SmallBattle fight;
+        Heard heard;
+        PlayFigure& thug = fight.Figure(fight.thug);
+        // It started the battle further back.
+        thug.SetStartSpawnPosition(TileMath::PointToVector3({6, 6}));
+        fight.View().EventsQueue()->OnEvent(AnyOf<IEvent>(
+            api::BattleResolutionEvent{.WinningTeam = TeamId::Team1, .VictoryType = MissionVictoryType::Surrender}));
+        fight.scene.engine.Step(30, 1.0f / 30);
+        EXPECT_EQ(heard.completed, 0) << "the end shows for two seconds first";
+        fight.scene.PlayOut(1.0f / 30);
+        EXPECT_EQ(heard.completed, 1);
+        EXPECT_TRUE(fight.scene.hud.shown.contains(&fight.Figure(fight.hero)));
+        EXPECT_FALSE(fight.scene.hud.shown.contains(&thug));
+        ASSERT_EQ(thug.walks.size(), 1u);
+        EXPECT_EQ(thug.orthoPosition(), thug.StartSpawnPosition());
+    }
+    {
+        SmallBattle fight;
+        Heard heard;
+        // A walk plays and something waits behind it when the player gives up.
+        EntityHasMovedEvent moved;
+        moved.Entity = PlaycardIdentity(fight.hero);
+        moved.Mover = moved.Entity;
+        moved.OldPosition = {1, 1};
+        moved.NewPosition = {3, 1};
+        moved.Path =
+            SharedList<Point>(std::make_shared<std::vector<Point>>(std::vector<Point>{{1, 1}, {2, 1}, {3, 1}}));
+        fight.View().EventsQueue()->OnEvent(AnyOf<IEvent>(moved));
+        EntityOverwatchStartedEvent started;
+        started.Entity = PlaycardIdentity(fight.hero);
+        fight.View().EventsQueue()->OnEvent(AnyOf<IEvent>(started));
+        fight.View().isSurrender = true;
+        fight.View().EventsQueue()->OnEvent(AnyOf<IEvent>(
+            api::BattleResolutionEvent{.WinningTeam = TeamId::Team2, .VictoryType = MissionVictoryType::Surrender}));
+        fight.scene.engine.Step(2, 1.0f / 30);
+        EXPECT_EQ(heard.completed, 1);
+        EXPECT_TRUE(fight.View().EventsQueue()->events.empty());
+        EXPECT_FALSE(fight.scene.hud.overwatch.contains(&fight.Figure(fight.hero)));
+        EXPECT_TRUE(fight.scene.hud.shown.empty()) << "no pose after the player's own surrender";
+        EXPECT_EQ(fight.View().GetLastTeam(), TeamId::Team2);
+    }
+}
+
+TEST(BattleSceneControllerTest, AWorldReloadWhileTheBattleLoadsRebuildsTheSceneOnceItIsReady) {
+    SmallBattle fight(false);
+    PlayFigure& hero = fight.Figure(fight.hero);
+    hero.first = true;
+    EXPECT_NO_THROW(MessageBroker::Tactical.Publish(TacticalGameWorldStateEvent{}));
+    fight.scene.engine.Step(3, 1.0f / 30);
+    EXPECT_TRUE(hero.first) << "rebuilt before the screen was ready";
+    fight.View().EventsQueue()->Init();
+    fight.scene.engine.Step(3, 1.0f / 30);
+    EXPECT_FALSE(hero.first);
+    EXPECT_EQ(hero.orthoPosition(), TileMath::PointToVector3(fight.battle.Get(fight.hero).Cell()));
+    EXPECT_TRUE(fight.View().IsAllSpawned());
+}
+
+TEST(BattleSceneControllerTest, OnlyAPauseOfASecondOrMoreRebuildsTheSceneWithTheSameFighterCurrent) {
+    for (const float pause : {0.9f, 1.0f, 3.0f}) {
+        SCOPED_TRACE(pause);
+        SmallBattle fight;
+        BattleSceneController& view = fight.View();
+        view.NextCard(fight.thug);
+        PlayFigure& thug = fight.Figure(fight.thug);
+        thug.first = true;
+        view.OnPause(true);
+        const int frames = static_cast<int>(std::lround(pause * 30));
+        fight.scene.engine.Step(frames, 1.0f / 30);
+        view.OnPause(false);
+        fight.scene.engine.Step(3, 1.0f / 30);
+        const bool rebuilt = pause >= 1.0f;
+        // A rebuild places the figures again, not as they first appear, and selects the fighter that was current,
+        // though by itself it would choose one of the team on turn.
+        EXPECT_EQ(thug.first, !rebuilt);
+        EXPECT_EQ(view.CurrentPlaycard(), &thug);
+    }
+}
+
+TEST(BattleSceneControllerTest, PhysicsRunsUntilTheLastUserLetsItGo) {
+    Controller scene;
+    BattleSceneController& view = *scene.view;
+    for (int i = 0; i < 3; ++i) view.EnablePhysic(false);
+    EXPECT_FALSE(view.IsPhysicEnabled());
+    view.EnablePhysic(true);
+    view.EnablePhysic(true);
+    view.EnablePhysic(false);
+    EXPECT_TRUE(view.IsPhysicEnabled());
+    view.EnablePhysic(false);
+    EXPECT_FALSE(view.IsPhysicEnabled());
+}
+
+/// A shipped map's scene with its ground, grid and camera, driven by the controller, over a battle on the map's own
+/// cells; the player's fingers go through the engine's input onto the camera's picture.
+class PlayerInput : public testing::Test {
+protected:
+    PlayerInput() {
+        engine::Layers::Name(8, "World");
+        engine::Layers::Name(11, "RaycastGround");
+        RegisterComponents(engine::Assets::Current().Registry);
+        engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+        engine::Screen::Current() = {1280, 720};
+    }
+    ~PlayerInput() override {
+        if (scene) scene->DestroyNow();
+        engine::Screen::Current() = saved_;
+    }
+
+    void Open(const content::LocationGrid& location, std::string_view yaml) {
+        std::string rows;
+        for (const std::string& row : location.Rows) rows += row + "\n";
+        battle = std::make_unique<Battle>(yaml, rows);
+        const auto made = engine::Assets::Current().LoadTemplate("Battle/Maps/" + location.Id);
+        ASSERT_TRUE(made);
+        scene = &engine::Instantiate(*made);
+        Map3D& map = scene->AddComponent<Map3D>();
+        map.material = engine::Assets::Current().Load<engine::WorldMaterial>("Battle/Shared/Grid");
+        map.gridTexture = engine::Assets::Current().Load<engine::Picture>("Battle/Shared/GridTexture");
+        map.CircleUnderChar_template = engine::Assets::Current().LoadTemplate("Battle/Shared/CircleUnderChar");
+        CameraControl& camera = scene->FindChild("CameraControl")->AddComponent<CameraControl>();
+        const auto columns = static_cast<float>(location.Rows.front().size());
+        const auto across = (columns + static_cast<float>(location.Rows.size())) * TileMath::BattleTileSize * 0.7071f;
+        camera.visibleAreaWidth = across + 6;
+        camera.visibleAreaHeight = across * 0.643f + 6;
+        camera.Resize(720);
+        view = &scene->AddComponent<BattleSceneController>();
+        view->Hud = &hud;
+    }
+
+    /// A press and a release on the cell's middle as the camera shows it, a frame apart.
+    void Tap(Point cell, const std::function<void()>& betweenPressAndRelease = {}) {
+        const Map3D& map = *scene->GetComponent<Map3D>();
+        const engine::Camera& camera = *view->cameraController->mainCamera();
+        const engine::Vec3 screen = camera.WorldToScreenPoint(scene->TransformPoint(map.Tiles.PointToUnit(cell)));
+        engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Press, {screen.X, screen.Y}});
+        engine.Step(1, 1.0f / 30);
+        if (betweenPressAndRelease) betweenPressAndRelease();
+        engine::Input::Current().Feed(
+            engine::PointerInput{engine::PointerInput::Action::Release, {screen.X, screen.Y}});
+        engine.Step(1, 1.0f / 30);
+    }
+    void Settle() {
+        engine.Step(3, 1.0f / 30);
+        auto& queue = *view->EventsQueue();
+        for (int i = 0; i < 2000 && (!queue.events.empty() || !queue.ActionsInProcess().empty()); ++i) {
+            engine.Step(1, 1.0f / 30);
+        }
+        // The camera's springs settle.
+        engine.Step(20, 1.0f / 30);
+    }
+
+    void Shoot(const std::string& name) {
+        auto* window = engine::Engine::Current().FindService<engine::Window>();
+        if (!window)
+            window = &engine::Engine::Current().AddService<engine::Window>(engine::WindowOptions{.Offscreen = true});
+        const auto frame = window->Capture();
+        ASSERT_TRUE(frame);
+        engine::WriteFileAtomically(BuildPath("screenshots/battle/" + name + ".png"), frame->Encode());
+    }
+
+    TestEngine engine;
+    std::unique_ptr<Battle> battle;
+    engine::Node* scene = nullptr;
+    BattleSceneController* view = nullptr;
+    RecordingHud hud;
+
+private:
+    engine::Screen saved_ = engine::Screen::Current();
+};
+
+/// The shipped figure and pistol of the fixture's fighters, loaded before the battle starts.
+void CacheShippedLooks(const Battle& battle, BattleSceneController& view) {
+    for (const std::string& name : {std::string("Battle/Characters/IvanDefaultSkin"),
+                                    TacticalGameInstanceExtend::GetWeaponPrefabPath(battle.Data(), "Pistol")}) {
+        view.cachedTemplates[name] = engine::Assets::Current().LoadTemplate(name);
+    }
+}
+
+/// The clear cells of a location, row by row.
+std::vector<Point> ClearCells(const content::LocationGrid& location) {
+    std::vector<Point> cells;
+    for (int y = 0; y < static_cast<int>(location.Rows.size()); ++y) {
+        for (int x = 0; x < static_cast<int>(location.Rows[static_cast<std::size_t>(y)].size()); ++x) {
+            if (location.Rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '.') cells.push_back({x, y});
+        }
+    }
+    return cells;
+}
+
+constexpr std::string_view InputGame = R"(
+PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
+WeaponPrefab:
+  - {Id: Pistol, FullPath: Battle/Weapons/Pistol}
+WeaponTemplate:
+  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 8,
+     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+AbilityTemplate:
+  - {Id: Brace, Type: Self, UseCost: 1, ChanceOfSuccess: 1}
+)";
+
+TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    const content::LocationGrid& location = maps.front();
+    Open(location, InputGame);
+    const std::vector<Point> clear = ClearCells(location);
+    ASSERT_GT(clear.size(), 20u);
+    // The hero in the middle of the clear cells, the thug a little way along the same row when it can be.
+    const Point from = clear[clear.size() / 2];
+    Point at = clear.front();
+    for (const Point p : clear) {
+        if (p.Y == from.Y && p.X > from.X + 2 && p.X <= from.X + 5) at = p;
+    }
+    const std::int32_t hero =
+        battle->Spawn({.Team = TeamId::Team1, .At = from, .Abilities = {"Brace"}, .Speed = 6}).Id();
+    const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = at}).Id();
+    battle->Start();
+    // Fighters that arrive at once where they walk.
+    FillTemplates(battle->Data(), view->cachedTemplates);
+    PublishingSink sink(*battle);
+    Heard heard;
+    view->Init(battle->Services, sink, TeamId::Team1);
+    view->EventsQueue()->Init();
+    auto start = view->StartGame();
+    for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
+    ASSERT_TRUE(view->IsAllSpawned());
+    Map3D& map = *scene->GetComponent<Map3D>();
+
+    // The battle screen picks the hero: its move range shows on the grid.
+    view->NextCard(hero);
+    Settle();
+    ASSERT_EQ(view->CurrentPlaycard(), view->GetEntityByID(hero));
+    EXPECT_TRUE(std::ranges::any_of(map.CurrentGrid(), [](const VisualGridData& r) {
+        return (r.type & VisualTileType::EdgeOfMovement) == VisualTileType::EdgeOfMovement;
+    }));
+
+    // A tap on a free cell within reach proposes the move and draws its route; confirming runs it once.
+    Point target = from;
+    for (const Point p : clear) {
+        const auto path = view->GetPath(from, p);
+        if (p != from && p != at && path.size() == 3) {
+            target = p;
+            break;
+        }
+    }
+    ASSERT_NE(target, from);
+    // A press that went down over the interface is no tap, even when it is let go over the grid.
+    bool overUi = true;
+    view->IsUiRaycasted = [&overUi] { return overUi; };
+    Tap(target, [&overUi] { overUi = false; });
+    EXPECT_TRUE(heard.proposals.empty());
+    Tap(target);
+    ASSERT_THAT(heard.proposals, testing::ElementsAre(0));
+    ASSERT_TRUE(view->Indication().lineOfPath());
+    view->OnConfirmed(true);
+    view->OnConfirmed(true);
+    Settle();
+    ASSERT_THAT(sink.executed, testing::ElementsAre(testing::StartsWith("Move")));
+    EXPECT_EQ(battle->Get(hero).Cell(), target);
+    EXPECT_EQ(view->GetEntityByID(hero)->orthoPosition(), TileMath::PointToVector3(target));
+
+    // The attack: its zone shows, a tap on the thug proposes it as the target, and the shot plays.
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    EXPECT_TRUE(std::ranges::any_of(map.CurrentGrid(), [](const VisualGridData& r) {
+        return (r.type & VisualTileType::InAbilityZone) == VisualTileType::InAbilityZone ||
+               (r.type & VisualTileType::EdgeOfAttack) == VisualTileType::EdgeOfAttack;
+    }));
+    Tap(at);
+    ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug));
+    view->OnConfirmed(true);
+    Settle();
+    ASSERT_EQ(sink.executed.size(), 2u);
+    EXPECT_THAT(sink.executed[1], testing::StartsWith("UseTargetedAbility"));
+    auto& thugFigure = dynamic_cast<Character&>(*view->GetEntityByID(thug));
+    EXPECT_EQ(thugFigure.model()->HitPoints, battle->Get(thug).Entity().GetComponent<HealthComponent>()->HitPoints);
+
+    // An ability without a choice, then the end of the turn; every command was one the rules took.
+    view->UseAbility("Brace");
+    Settle();
+    view->EndTurn(0);
+    Settle();
+    ASSERT_EQ(sink.executed.size(), 4u);
+    EXPECT_THAT(sink.executed[2], testing::StartsWith("UseSelfAbility"));
+    EXPECT_THAT(sink.executed[3], testing::StartsWith("EndTurn"));
+    EXPECT_EQ(view->CurrentTeamID, TeamId::Team2);
+    EXPECT_EQ(battle->TeamOnTurn(), TeamId::Team2);
+
+    // On the opponent's turn a tap proposes nothing.
+    Tap(target);
+    EXPECT_EQ(heard.proposals.size(), 2u);
+}
+
+constexpr std::string_view DrawnGame = R"(
+PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
+WeaponPrefab:
+  - {Id: Pistol, FullPath: Battle/Weapons/Pistol}
+WeaponTemplate:
+  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 6,
+     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+)";
+
+// A battle on every district's map, drawn at the start, mid-turn with a move's route and the zones showing, and at
+// its end, at three screen sizes: pictures under screenshots/battle/ in the build folder.
+TEST_F(PlayerInput, EveryDistrictShowsABattleAtItsStartMidTurnAndAtItsEnd) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+        for (const content::LocationGrid& location : maps) {
+            SCOPED_TRACE(location.Id);
+            engine::Screen::Current() = {width, height};
+            Open(location, DrawnGame);
+            const std::vector<Point> clear = ClearCells(location);
+            // Three of the player's on the left of the middle, three of the rival gang's on the right.
+            std::vector<std::int32_t> ours;
+            const Point middle{static_cast<int>(location.Rows.front().size()) / 2,
+                               static_cast<int>(location.Rows.size()) / 2};
+            std::vector<Point> left, right;
+            for (const Point p : clear) {
+                if (std::abs(p.Y - middle.Y) > 2) continue;
+                if (p.X >= middle.X - 5 && p.X <= middle.X - 3 && left.size() < 3) left.push_back(p);
+                if (p.X >= middle.X + 2 && p.X <= middle.X + 4 && right.size() < 3) right.push_back(p);
+            }
+            ASSERT_FALSE(left.empty());
+            ASSERT_FALSE(right.empty());
+            for (const Point p : left) ours.push_back(battle->Spawn({.Team = TeamId::Team1, .At = p}).Id());
+            for (const Point p : right) battle->Spawn({.Team = TeamId::Team2, .At = p});
+            battle->Start();
+
+            CacheShippedLooks(*battle, *view);
+            PublishingSink sink(*battle);
+            view->Init(battle->Services, sink, TeamId::Team1);
+            view->EventsQueue()->Init();
+            auto start = view->StartGame();
+            for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
+            ASSERT_TRUE(view->IsAllSpawned());
+            const std::string size = std::to_string(width) + "x" + std::to_string(height);
+            Settle();
+            Shoot(location.Id + "-start-" + size);
+
+            // The fighter on turn, its range and attack's outline, and a tap that proposes a walk along a route.
+            view->NextCard(ours.front());
+            Settle();
+            Point target = left.front();
+            for (const Point p : clear) {
+                if (view->GetPath(left.front(), p).size() == 4 && p.Y < left.front().Y) target = p;
+            }
+            Tap(target);
+            engine.Step(10, 1.0f / 30);
+            EXPECT_TRUE(view->Taps().HasProposal());
+            Shoot(location.Id + "-turn-" + size);
+
+            view->OnConfirmed(true);
+            Settle();
+            view->EventsQueue()->OnEvent(AnyOf<IEvent>(api::BattleResolutionEvent{
+                .WinningTeam = TeamId::Team1, .VictoryType = MissionVictoryType::Elimination}));
+            Settle();
+            Shoot(location.Id + "-end-" + size);
+
+            scene->DestroyNow();
+            scene = nullptr;
+            engine.Step(1, 1.0f / 30);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace scorvex::test

@@ -1,0 +1,361 @@
+#include <gmock/gmock.h>
+
+#include "client/core/core_service.h"
+#include "client/ui/models/playcard_data.h"
+#include "client/ui/screens/battle/battle_hud_canvas.h"
+#include "client/ui/widgets/buttons.h"
+#include "shared/data/battle/battle_settings.h"
+#include "shared/data/game_data.h"
+#include "tests/client/ui/battle_screens_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+using ActionType = UiBattleStateModel::ActionType;
+using Status = UiCommonBattleCanvas::ActionActiveStatusUiButton;
+using testing::Contains;
+using testing::ElementsAre;
+
+class BattleHudTest : public BattleScreensFixture {
+protected:
+    /// The first fighter's values, as the state would set them.
+    template <class T>
+    void Set(UiBattleStateModel::PropertyMap<T>& map, T value, std::int32_t index = 0) {
+        map.at(index)->Set(std::move(value));
+    }
+};
+
+TEST_F(BattleHudTest, TheRowsShowEachFightersValuesAsTheRulesHaveThem) {
+    Start();
+    EnterBattle();
+    auto& hud = Hud();
+    const auto mine = Team(true);
+    const auto theirs = Team(false);
+    ASSERT_FALSE(mine.empty());
+    ASSERT_FALSE(theirs.empty());
+    for (std::size_t k = 0; k < hud.MySlotCount(); ++k) {
+        auto& card = hud.MyCard(k);
+        ASSERT_EQ(card.Root().IsActiveSelf(), k < mine.size()) << k;
+        if (k >= mine.size()) continue;
+        const auto health = mine[k]->Health();
+        EXPECT_EQ(card.HpText(), std::to_string(health->HitPoints) + "/" + std::to_string(health->MaxHitPoints));
+        EXPECT_FALSE(card.IsSkullShown());
+        EXPECT_EQ(card.IsGlowing(), k == 0) << "the selected fighter glows";
+    }
+    EXPECT_EQ(hud.OpponentPlaycardsCount(), static_cast<std::int32_t>(theirs.size()));
+    for (std::size_t j = 0; j < 4; ++j) {
+        auto& card = hud.OpponentCard(j);
+        EXPECT_EQ(card.Root().IsActiveSelf(), j < theirs.size()) << j;
+        EXPECT_EQ(hud.OpponentCardStatus(j).Root().IsActiveSelf(), j < theirs.size()) << j;
+        if (j < theirs.size()) {
+            EXPECT_EQ(card.HpText(), std::to_string(theirs[j]->Health()->HitPoints) + "/" +
+                                         std::to_string(theirs[j]->Health()->MaxHitPoints));
+        }
+    }
+    // A new fighter has moved nowhere, and nothing holds it.
+    EXPECT_EQ(hud.ButtonStatus(ActionType::Move), Status::Selected);
+    EXPECT_EQ(hud.ButtonStatus(ActionType::Attack), Status::Unselected);
+    EXPECT_EQ(hud.LastActive(), 3);
+    EXPECT_THAT(hud.MyCardTypes(0).Usable(), ElementsAre(true, true, true, hud.EffectStatusOf(0)->UtilityCharges > 0));
+    EXPECT_THAT(Ui.VisibleTexts(), Contains(Player.Data->LocalizationStrings().SelectMoveTarget()));
+    for (const auto& language : {"en-US", "ru-RU"}) {
+        InLanguage(language);
+        ShootEverySize(std::string("battle-hud-move-") + language);
+    }
+}
+
+TEST_F(BattleHudTest, ACardFollowsLifeArmourAndStatuses) {
+    Start();
+    EnterBattle();
+    auto& card = Hud().MyCard(0);
+    auto& status = Hud().MyCardStatus(0);
+    Set(Model.myPlaycardMaxHp, 100);
+    struct Case {
+        std::int32_t hp;
+        float offset;
+        const char* text;
+        bool skull;
+    };
+    for (const Case& c :
+         {Case{50, -85, "50/100", false}, Case{150, 0, "150/100", false}, Case{0, -170, "0/100", true}}) {
+        Set(Model.myHp, c.hp);
+        EXPECT_FLOAT_EQ(card.HpOffset(), c.offset) << c.hp;
+        EXPECT_FLOAT_EQ(card.DamageOffset(), c.offset) << c.hp;
+        EXPECT_EQ(card.HpText(), c.text);
+        EXPECT_EQ(card.IsSkullShown(), c.skull) << c.hp;
+        EXPECT_EQ(card.IsPortraitGrey(), c.skull) << c.hp;
+    }
+    // The dead show no status, and a tap on them selects nothing; a hold still opens the details.
+    Set(Model.MyPlaycardEffectsStatus, UiBattleStateModel::StatusList{EffectStatus::Stunned, EffectStatus::Burning});
+    EXPECT_EQ(status.Shown(), EffectStatus::None);
+    std::vector<std::int32_t> taps;
+    std::vector<std::int32_t> holds;
+    auto tap = Hud().myPlaycardPressedReactiveCommand.Subscribe([&](std::int32_t i) { taps.push_back(i); });
+    auto hold = Hud().myPlaycardInfoPressedReactiveCommand.Subscribe([&](std::int32_t i) { holds.push_back(i); });
+    Ui.Click(card.Root());
+    EXPECT_TRUE(taps.empty());
+    Ui.Press(Ui.CenterOf(card.Root()));
+    Ui.Step(20);
+    Pass(1);
+    Ui.Release(Ui.CenterOf(card.Root()));
+    Ui.Step();
+    EXPECT_THAT(holds, ElementsAre(0));
+    EXPECT_TRUE(taps.empty()) << "the release that ends a hold is no tap";
+
+    Set(Model.myHp, 80);
+    EXPECT_EQ(status.Shown(), EffectStatus::None) << "until the statuses are told again";
+    Model.MyPlaycardEffectsStatus.at(0)->SetForced({EffectStatus::Stunned, EffectStatus::Burning});
+    EXPECT_EQ(status.Shown(), EffectStatus::Stunned | EffectStatus::Burning);
+    Set(Model.MyPlaycardEffectsStatus, UiBattleStateModel::StatusList{EffectStatus::None});
+    EXPECT_EQ(status.Shown(), EffectStatus::None);
+    card.UpdateDamage(30);
+    EXPECT_FLOAT_EQ(card.HpOffset(), -85) << "the preview shows 50";
+    EXPECT_FLOAT_EQ(card.DamageOffset(), -34) << "behind it the bar keeps 80";
+    EXPECT_FALSE(card.IsSkullShown());
+    Set(Model.myPlaycardMaxHp, 0);
+    Set(Model.myHp, 40);
+    EXPECT_TRUE(card.IsSkullShown()) << "no maximum reads as empty";
+    for (const auto& [armor, shown] : {std::pair{0, false}, {5, true}}) {
+        Set(Model.myArmor, armor);
+        EXPECT_EQ(card.IsArmorShown(), shown);
+    }
+    EXPECT_EQ(card.ArmorText(), "5");
+}
+
+TEST_F(BattleHudTest, LockedButtonsStillCheckAndExplainTheirRefusal) {
+    Start();
+    EnterBattle();
+    auto& hud = Hud();
+    const auto& texts = Player.Data->LocalizationStrings();
+    std::vector<std::string> ran;
+    SubscriptionBag commands;
+    commands += hud.moveButtonReactiveCommand.Subscribe([&] { ran.push_back("move"); });
+    commands += hud.attackButtonReactiveCommand.Subscribe([&] { ran.push_back("attack"); });
+    commands += hud.abilityButtonReactiveCommand.Subscribe([&] { ran.push_back("ability"); });
+    commands += hud.utilityButtonReactiveCommand.Subscribe([&] { ran.push_back("utility"); });
+    const auto press = [&](const char* button) {
+        ran.clear();
+        Ui.Click(hud.Node(button));
+        Ui.Step(3);
+    };
+
+    Set(Model.MyPlaycardEffectsStatus, UiBattleStateModel::StatusList{EffectStatus::Stunned});
+    for (const ActionType type : {ActionType::Move, ActionType::Attack, ActionType::Ability, ActionType::Utility}) {
+        EXPECT_EQ(hud.ButtonStatus(type), Status::Locked) << static_cast<int>(type);
+    }
+    press("Actions/Move");
+    EXPECT_TRUE(ran.empty());
+    EXPECT_THAT(Ui.VisibleTexts(), Contains(texts.Stunned()));
+    Set(Model.MyPlaycardActions, UiBattleStateModel::PlaycardActionState{.MoveUsed = true, .AttackUsed = true});
+    press("Actions/Move");
+    EXPECT_THAT(Ui.VisibleTexts(), Contains(texts.MoveUsed())) << "a used move is told first";
+
+    // Only pinned: the move is refused with its reason; the attack is drawn locked once used, yet a press runs it.
+    Set(Model.MyPlaycardActions, UiBattleStateModel::PlaycardActionState{.AttackUsed = true});
+    Set(Model.MyPlaycardEffectsStatus, UiBattleStateModel::StatusList{EffectStatus::Rooted});
+    Set(Model.MyPlaycardAbilityCharges, UiBattleStateModel::UnlimitedCharges);
+    Set(Model.MyPlaycardAbilityCoolDown, 0);
+    EXPECT_EQ(hud.ButtonStatus(ActionType::Attack), Status::Locked);
+    press("Actions/Move");
+    EXPECT_THAT(Ui.VisibleTexts(), Contains(texts.Rooted()));
+    press("Actions/Attack");
+    EXPECT_THAT(ran, ElementsAre("attack"));
+    press("Actions/Abilities/Ability");
+    EXPECT_THAT(ran, ElementsAre("ability")) << "unlimited charges are never short";
+
+    Set(Model.MyPlaycardEffectsStatus, UiBattleStateModel::StatusList{EffectStatus::None});
+    Set(Model.MyPlaycardUtilityCharges, 0);
+    EXPECT_EQ(hud.ButtonStatus(ActionType::Utility), Status::Locked);
+    EXPECT_FALSE(Ui.TryFind("Actions/Abilities/Utility/Charges"));
+    press("Actions/Abilities/Utility");
+    EXPECT_THAT(Ui.VisibleTexts(), Contains(texts.NoChargesForUtilityPopUp()));
+    Set(Model.MyPlaycardUtilityCharges, 3);
+    EXPECT_THAT(Ui.VisibleTexts(), Contains("x3"));
+    Set(Model.MyPlaycardAbilityCoolDown, 2);
+    EXPECT_EQ(hud.ButtonStatus(ActionType::Ability), Status::Locked);
+    press("Actions/Abilities/Ability");
+    EXPECT_THAT(Ui.VisibleTexts(), Contains(texts.AbilityOnCooldown()));
+    Ui.Screenshot("battle-hud-refused");
+}
+
+TEST_F(BattleHudTest, ActionPointsConfirmationAndTheWatchingTurn) {
+    Start();
+    EnterBattle();
+    auto& hud = Hud();
+    // Holding the zoom button keeps the camera out; letting go brings it back.
+    std::vector<std::string> zoom;
+    auto out = hud.zoomOutButtonReactiveCommand.Subscribe([&] { zoom.push_back("out"); });
+    auto in = hud.zoomInButtonReactiveCommand.Subscribe([&] { zoom.push_back("in"); });
+    Ui.Press(Ui.CenterOf(hud.Node("Zoom")));
+    Ui.Step();
+    EXPECT_THAT(zoom, ElementsAre("out"));
+    Ui.Release(Ui.CenterOf(hud.Node("Zoom")));
+    Ui.Step();
+    EXPECT_THAT(zoom, ElementsAre("out", "in"));
+
+    Model.IsWaitingForConfirm.Set(true);
+    EXPECT_TRUE(hud.Node("Points/P4/Glow").IsActiveSelf());
+    EXPECT_TRUE(hud.Node("Execute/Button").GetComponent<UiButton>()->Interactable);
+    Model.IsWaitingForConfirm.Set(false);
+    Model.FreeActionPointCount.Set(0);
+    EXPECT_EQ(hud.LastActive(), 3) << "no points leave the last one known";
+
+    // The enemy's turn: nothing to do but watch, or surrender once past the tutorial.
+    Model.IsMineTurnNow.Set(false);
+    Model.CurrentActionType.Set(ActionType::Spectator);
+    Settle();
+    EXPECT_FALSE(Ui.TryFind("UiBattleStrategyCanvas/Actions"));
+    EXPECT_FALSE(Ui.TryFind("UiBattleStrategyCanvas/EndTurn"));
+    EXPECT_EQ(Ui.TryFind("UiBattleStrategyCanvas/RunAway") != nullptr, Player.Helpers().Player.IsTutorialCompleted());
+    EXPECT_EQ(hud.ButtonStatus(ActionType::Move), Status::Selected);
+    EXPECT_THAT(hud.MyCardTypes(0).Usable(), ElementsAre(false, false, false, false));
+    EXPECT_THAT(Ui.VisibleTexts(), Contains(Player.Data->LocalizationStrings().BattleTimeToOpponentEndTurn()));
+    for (const auto& language : {"en-US", "ru-RU"}) {
+        InLanguage(language);
+        ShootEverySize(std::string("battle-hud-enemy-turn-") + language);
+    }
+    Model.CurrentActionType.Set(ActionType::Attack);
+    EXPECT_TRUE(Ui.TryFind("UiBattleStrategyCanvas/Actions"));
+    EXPECT_FALSE(Ui.TryFind("UiBattleStrategyCanvas/RunAway"));
+}
+
+TEST_F(BattleHudTest, TheTimerCountsWholeSecondsAndEndsAnOverdueTurnEachTick) {
+    Start();
+    StartBattle();
+    EnterBattleScreen();
+    auto& hud = Hud();
+    hud.SetPlaycards(PlaycardsOf(true), {}, {}, true);
+    hud.SetPlaycards(PlaycardsOf(false), {}, {}, false);
+    hud.Subscribe(Model);
+    int ended = 0;
+    auto end = hud.endTurnButtonReactiveCommand.Subscribe([&] { ++ended; });
+    const auto seconds = [&] {
+        return Ui.Find("UiBattleStrategyCanvas/Timer/Seconds").GetComponent<engine::Label>()->Text;
+    };
+
+    hud.UpdateTimer();
+    EXPECT_EQ(seconds(), "1000") << "no turn time yet";
+    hud.UpdateEndTurnTimer(45, true);
+    Player.Advance(TimeSpan::FromMilliseconds(10));
+    hud.UpdateTimer();
+    EXPECT_EQ(seconds(), "44");
+    Player.Advance(TimeSpan::FromMilliseconds(44'490));  // half a second left
+    hud.UpdateTimer();
+    EXPECT_EQ(seconds(), "0");
+    Player.Advance(TimeSpan::FromSeconds(2));  // 1.5 s over
+    hud.UpdateTimer();
+    EXPECT_EQ(ended, 0);
+    Player.Advance(TimeSpan::FromMilliseconds(600));  // 2.1 s over
+    hud.UpdateTimer();
+    hud.UpdateTimer();
+    EXPECT_EQ(ended, 2) << "once a tick until a new end arrives";
+    EXPECT_EQ(seconds(), "0");
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(BattleHudTest, AShortSquadHidesItsEmptySlotsAndAnUnknownAbilityReadsEmpty) {
+    Start();
+    StartBattle();
+    EnterBattleScreen();
+    auto& hud = Hud();
+    // Three fighters, and the state's values only for those three.
+    auto playcards = PlaycardsOf(true);
+    playcards.resize(3);
+    for (auto* map : {&Model.myHp, &Model.myPlaycardMaxHp, &Model.myArmor}) map->erase(3);
+    Model.MyPlaycardActions.erase(3);
+    Model.MyPlaycardEffectsStatus.erase(3);
+    hud.SetPlaycards(playcards, {}, {}, true);
+    hud.SetPlaycards(PlaycardsOf(false), {}, {}, false);
+    hud.Subscribe(Model);
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(hud.MyCard(k).Root().IsActiveSelf(), k < 3) << k;
+        EXPECT_EQ(hud.MyCardTypes(k).Root().IsActiveSelf(), k < 3) << k;
+        EXPECT_EQ(hud.MyCardStatus(k).Root().IsActiveSelf(), k < 3) << k;
+    }
+    EXPECT_EQ(hud.EffectStatusOf(3), nullptr);
+
+    Model.CurrentActionType.Set(ActionType::Ability);
+    auto unknown = std::make_shared<Ability>();
+    unknown->TemplateId = "NoSuchAbility";
+    Model.CurrentSelectedAbility.Set(unknown);
+    EXPECT_TRUE(hud.Node("Info").IsActiveSelf());
+    EXPECT_EQ(hud.Node("Info/Title").GetComponent<engine::Label>()->Text, "");
+    EXPECT_EQ(hud.Node("Info/Description").GetComponent<engine::Label>()->Text, "");
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+#include "client/ui/popups/popup_canvas.h"
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(BattleHudTest, SurrenderIsAskedFirstAndOnlyAYesGivesUp) {
+    Start();
+    EnterBattle();
+    auto& hud = Hud();
+    // No rated opponent: the question costs nothing.
+    EXPECT_EQ(hud.SurrenderScoreLoss(), 0);
+    int surrendered = 0;
+    auto given = hud.runAwayButtonReactiveCommand.Subscribe([&] { ++surrendered; });
+    auto& popup = Dereference(Canvases().FindCanvas<UiPopupCanvas>());
+    for (const auto& [answer, expected] : {std::pair{"CancelButton", 0}, {"OkButton", 1}}) {
+        hud.OnBackButtonClicked().Forget();
+        Settle();
+        ASSERT_TRUE(popup.IsShown());
+        EXPECT_EQ(popup.CurrentPopupData().Title, Player.Data->LocalizationStrings().BattleLeaveTitle());
+        Ui.Screenshot("battle-surrender-question");
+        Ui.Click(Dereference(popup.GetNode().FindChild("Window/ButtonsContainer/Buttons/" + std::string(answer))));
+        Settle();
+        EXPECT_EQ(surrendered, expected) << answer;
+    }
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(BattleHudTest, GlowsAndTargetMarksFollowTheSelectionAndTheTurn) {
+    Start();
+    EnterBattle();
+    auto& hud = Hud();
+    auto& enemy = hud.OpponentCard(0);
+    // An enemy that the action cannot reach is greyed; one it can is drawn plainly.
+    hud.UpdatePlaycardTargetMode(false, false, 0);
+    EXPECT_TRUE(enemy.IsPortraitGrey());
+    hud.UpdatePlaycardTargetMode(true, false, 0);
+    EXPECT_FALSE(enemy.IsPortraitGrey());
+    hud.UpdatePlaycardTargetMode(false, false, 0);
+    hud.ResetTargetMode();
+    EXPECT_FALSE(enemy.IsPortraitGrey()) << "a living enemy is drawn plainly again";
+    hud.UpdatePlaycardTargetMode(true, true, 1);
+    EXPECT_TRUE(hud.MyCard(1).IsTargetShown()) << "the ability acts on this fighter";
+    hud.ResetTargetMode();
+    EXPECT_FALSE(hud.MyCard(1).IsTargetShown());
+
+    Model.MyPlaycardSelection.Set(UiBattleStateModel::PlaycardSelection::Second);
+    EXPECT_FALSE(hud.MyCard(0).IsGlowing());
+    EXPECT_TRUE(hud.MyCard(1).IsGlowing());
+    EXPECT_EQ(hud.SelectedMyPlaycard(), 1);
+    // In the player's turn the chosen enemy is marked as a target; in the enemy's it glows.
+    Model.OpponentPlaycardSelection.Set(UiBattleStateModel::PlaycardSelection::Second);
+    EXPECT_TRUE(hud.OpponentCard(1).IsTargetShown());
+    EXPECT_FALSE(hud.OpponentCard(1).IsGlowing());
+    Model.IsMineTurnNow.Set(false);
+    EXPECT_TRUE(hud.OpponentCard(1).IsGlowing());
+    EXPECT_FALSE(hud.MyCard(1).IsGlowing()) << "the player's glows go off";
+    // An index beyond the enemy's fighters is ignored.
+    hud.UpdatePlaycardTargetMode(true, false, 3);
+    EXPECT_FALSE(hud.OpponentCard(3).Root().IsActiveSelf());
+}
+
+}  // namespace
+}  // namespace scorvex::test
