@@ -434,11 +434,13 @@ void PlayBotBattleWithShippedFighters(float seconds) {
     scene.Spawn(seconds);
 
     std::map<std::int32_t, Character*> figures;
+    std::map<std::int32_t, engine::Handle<Character>> bodies;
     for (const auto& entity : battle.Helpers().Playcards.List()) {
         auto* figure = dynamic_cast<Character*>(view.GetEntityByID(entity.Id()));
         ASSERT_TRUE(figure) << entity.Id();
         ASSERT_TRUE(figure->abilities()) << entity.Id();
         figures[entity.Id()] = figure;
+        bodies[entity.Id()] = figure;
     }
 
     auto& queue = *view.EventsQueue();
@@ -473,6 +475,8 @@ void PlayBotBattleWithShippedFighters(float seconds) {
             EXPECT_FALSE(view.allEntities.Contains(entity.Id()));
             EXPECT_TRUE(view.allDeadEntities.contains(entity.Id()));
             EXPECT_EQ(scene.hud.removed[figures[entity.Id()]], 1);
+            // Its body stays a while, fallen.
+            if (const engine::Handle<Character>& body = bodies[entity.Id()]) EXPECT_TRUE(body->IsDead());
             continue;
         }
         Character& figure = *figures[entity.Id()];
