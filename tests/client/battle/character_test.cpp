@@ -291,6 +291,8 @@ TEST_F(ShippedFighter, FreezesInLookAndCountsItsActions) {
 // waits for ever.
 TEST_F(ShippedFighter, AWalkWithoutAWalkerEndsOnItsLastCellAndFreesTheFighter) {
     Character& hero = Spawn({2, 3});
+    // A figure that is given no walker, as a template may leave it out.
+    if (ICharacterMovement* walker = hero.characterAnimation()->movement()) walker->DestroyNow();
     ASSERT_EQ(hero.characterAnimation()->movement(), nullptr);
     hero.StartTurn();
     for (const std::vector<Point>& path : {std::vector<Point>{{2, 3}, {3, 3}, {4, 4}}, std::vector<Point>{}}) {
