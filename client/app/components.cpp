@@ -12,6 +12,9 @@
 #include "client/battle/entities/shape_particles.h"
 #include "client/battle/entities/weapons.h"
 #include "client/battle/presentations/presentations.h"
+#include "client/battle/scene/battle_hud.h"
+#include "client/battle/scene/orthographic_billboard.h"
+#include "client/battle/scene/post_process_effects.h"
 #include "client/battle/scene/state_behaviours.h"
 #include "client/battle/scene/static_object.h"
 #include "client/services/sound/audio_listener_controller.h"
@@ -135,6 +138,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                  MuzzleWeapon, Muzzle, Trail>();
     registry.Add<Trap, ExplosiveStuff, Mine, C4Bomb, SmallExplosion, SmokeExplosion, AirBomb>();
     registry.Add<CharacterMovement, StuffMovement>();
+    registry.Add<HUDElementView, HUDProgressElement, HUDReloadIcon, HUDSelectionArrow, HUDSightIcon, HUDBuffs,
+                 BattleHUD, HUDManager>();
     RegisterPresentations(registry);
     RegisterStateBehaviours();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/data/battle/battle_records.h"
 #include "shared/data/strategy/strategy_records.h"
@@ -8,8 +11,9 @@
 
 namespace scorvex::test {
 
-/// A playcard of the game at level 1, with its own weapon and abilities.
-inline SpawnPlaycardCommand ShippedPlaycard(const std::string& id, TeamId team, Point at) {
+/// A playcard of the game at level 1, with its own weapon and abilities, and those that its items would grant.
+inline SpawnPlaycardCommand ShippedPlaycard(const std::string& id, TeamId team, Point at,
+                                            const std::vector<std::string>& granted = {}) {
     const auto& playcard = ShippedGameData().GetPlaycardTemplate(id);
     const auto& weapon = playcard.Weapons.front();
     Fighter fighter{.Team = team,
@@ -21,6 +25,7 @@ inline SpawnPlaycardCommand ShippedPlaycard(const std::string& id, TeamId team, 
                     .Template = id};
     (weapon.IsMelee() ? fighter.MeleeWeapon : fighter.RangedWeapon) = weapon.Id;
     for (const auto& ability : playcard.Abilities) fighter.Abilities.push_back(ability.Id);
+    fighter.Abilities.insert(fighter.Abilities.end(), granted.begin(), granted.end());
     return fighter.ToCommand(ShippedGameData());
 }
 

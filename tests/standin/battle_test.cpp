@@ -4,7 +4,9 @@
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/commands/strategy/multiplayer_commands.h"
 #include "shared/commands/tactical/ability_commands.h"
+#include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/battle_records.h"
+#include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_helpers.h"
 #include "standin/game/matchmaker.h"
 #include "tests/standin/faulty_proxy.h"
@@ -34,12 +36,37 @@ protected:
         return false;
     }
 
-    /// Plays until the server ends the battle. A device that is no shooter only passes its turns.
-    api::BattleResolutionEvent Play(Device& device, bool shoots = true, Device* idler = nullptr) {
-        const auto act = [](Device& actor, bool fires) {
+    /// Moves one playcard as far as the rules let it along a route to a cell beside an enemy, if it can.
+    static bool Advance(Device& device) {
+        const auto& field = device.Field();
+        const auto& graph = *field.Grid.GetGrid().GetMoveGraph();
+        for (const auto mover : device.LivingPlaycards(device.Team())) {
+            const Point start = field.Playcards.Get(mover).Cell();
+            for (const auto enemy : device.LivingPlaycards(OpponentOf(device.Team()))) {
+                const Point target = field.Playcards.Get(enemy).Cell();
+                for (const auto& step : GridSteps) {
+                    const auto route = graph.GetMovementRoute(start, target + step.Offset);
+                    if (!route || route->size() < 2) continue;
+                    for (auto cell = route->rbegin(); *cell != start; ++cell) {
+                        const MoveCommand move(mover, *cell);
+                        if (!move.CheckCondition(field)) continue;
+                        device.Battle->CommandProcessor->Execute(move);
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+    /// Plays until the server ends the battle. A device that is no shooter only passes its turns; one that closes in
+    /// walks towards the enemy whenever it has no shot.
+    api::BattleResolutionEvent Play(Device& device, bool shoots = true, Device* idler = nullptr,
+                                    bool closesIn = false) {
+        const auto act = [closesIn](Device& actor, bool fires) {
             const bool isDecided =
                 actor.LivingPlaycards(TeamId::Team1).empty() || actor.LivingPlaycards(TeamId::Team2).empty();
-            if (isDecided || !actor.HasTurn() || (fires && Shoot(actor))) return;
+            if (isDecided || !actor.HasTurn() || (fires && (Shoot(actor) || (closesIn && Advance(actor))))) return;
             actor.Battle->CommandProcessor->Execute(EndTurnCommand(actor.Team()));
         };
         StepUntil([&] {
@@ -226,7 +253,9 @@ TEST_F(StandinBattle, TheShippedGameHasAWelcomeCodeAndEveryBotAndMapCanStart) {
         Begin({&device});
         EXPECT_EQ(device.Battle->Opponents()->at(1).Name, bot.PlayerName);
         if (number == 1) {
-            EXPECT_EQ(Play(device, false).VictoryType, MissionVictoryType::Elimination);
+            // Bots close in only under conditions that a player who waits at the far end of the map may never
+            // meet, and no rule limits the rounds: the player goes to meet them, so that one side must fall.
+            EXPECT_EQ(Play(device, true, nullptr, true).VictoryType, MissionVictoryType::Elimination);
         } else {
             device.Battle->CommandProcessor->Execute(SurrenderCommand(device.Team(), SurrenderReason::Leave));
             EXPECT_EQ(Await(device.Battle->Resolution).VictoryType, MissionVictoryType::Surrender);

@@ -494,13 +494,23 @@ SequencePtr Character::MoveByPath(const std::vector<Point>& path, Vec3 nearEnemy
     if (IsDead()) return SequenceOfAction::Empty()();
     auto sequence = std::make_shared<SequenceOfAction>();
     const engine::Handle<Character> self = this;
+    CharacterAnimation* animation = characterAnimation();
+    if (path.empty() || !animation || !movement()) {
+        // Nothing can walk the figure, so nothing would end the walk and free it: it stands on the last cell at
+        // once, and the walk ends as a walk does.
+        sequence->Add([self, path] {
+            if (!self) return ActionStatus::Next;
+            if (!path.empty()) self->SetPositionOrtho(TileMath::PointToVector3(path.back()), false);
+            self->OnActionComplete(nullptr);
+            return ActionStatus::Next;
+        });
+        return sequence;
+    }
     sequence->Add([self] {
         if (self) self->SetBusy(true);
         return ActionStatus::Next;
     });
-    if (CharacterAnimation* animation = characterAnimation()) {
-        sequence->AddRange(*animation->MoveByPath(path, nearEnemyOrthoPos));
-    }
+    sequence->AddRange(*animation->MoveByPath(path, nearEnemyOrthoPos));
     return sequence;
 }
 

@@ -150,6 +150,8 @@ public:
     engine::Node& transform() const { return GetNode(); }
     virtual bool Visible() const = 0;
     virtual void SetVisible(bool visible) = 0;
+    /// An explosive placed object, of either team.
+    virtual bool IsExplosiveStuff() const { return false; }
 
     /// The selection outline, in a colour.
     virtual void ShowFrame(engine::Color color) = 0;
@@ -362,6 +364,8 @@ public:
     virtual void VisualizeShot() = 0;
     /// A crushing melee weapon, whose kill ends in a finishing blow.
     virtual bool IsCrushing() const { return false; }
+    /// A ranged weapon, which fires shots.
+    virtual bool IsRanged() const { return false; }
 
     /// One-shot callbacks of the attack under way: the moment of the blow, its preparation, its end.
     virtual void SetDoAtTheMomentOfAttack(std::function<void()> callback) = 0;

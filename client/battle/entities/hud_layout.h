@@ -14,6 +14,9 @@ namespace scorvex {
 /// What a floating mark over an entity shows by way of an icon.
 enum class HUDIconType : std::int32_t { None = 0, Attribute = 1, Death = 2 };
 
+/// How the aim icon shows: plain, or with the marker of a target behind cover.
+enum class SightIconType : std::int32_t { Default = 0, WithDefine = 1 };
+
 /// A mark that rises over an entity and fades: a number, a caption or an icon.
 struct HUDElement {
     HUDIconType icon = HUDIconType::None;
@@ -50,6 +53,17 @@ public:
     virtual void ActivateReloadIcon() = 0;
     virtual void SetReloadIconColor(engine::Color color) = 0;
     virtual void ReloadIconVisible(bool visible) = 0;
+    /// The other icons of its one icon slot, the explosion mark of an object that blows up, the arrow over the
+    /// acting fighter and its line of text; a panel without them ignores them.
+    virtual void OverwatchIconVisible(bool /*visible*/) {}
+    virtual void WarningIconVisible(bool /*visible*/) {}
+    virtual void CautionIconVisible(bool /*visible*/) {}
+    virtual void SightIconVisible(bool /*visible*/, SightIconType /*type*/) {}
+    virtual void ExplosionIconVisible(bool /*visible*/) {}
+    virtual void ShowSelectionArrow(engine::Color /*color*/) {}
+    virtual void HideSelectionArrow() {}
+    virtual void ShowTextInfo(const std::string& /*text*/) {}
+    virtual void HideTextInfo() {}
 };
 
 }  // namespace scorvex

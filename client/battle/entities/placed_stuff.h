@@ -40,6 +40,8 @@ public:
 class ExplosiveStuff : public PlacedStuff {
 public:
     static const RecordType& Table();
+
+    bool IsExplosiveStuff() const override { return true; }
 };
 
 class Mine : public ExplosiveStuff {

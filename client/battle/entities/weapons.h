@@ -176,6 +176,8 @@ public:
 
     RangeWeapon();
 
+    bool IsRanged() const override { return true; }
+
     static constexpr float TracerMissDistance = 20;
     static constexpr float TracerRayLength = 1000;
 

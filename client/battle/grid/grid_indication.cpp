@@ -218,6 +218,26 @@ std::int32_t GridIndication::PreviewMove(const IDynamicObject& card, Vec3 target
     return pointsLeft;
 }
 
+void GridIndication::DrawGhost(bool isMovement, bool isDrawGhost) {
+    if (!isMovement || !isDrawGhost || !_selectedTile) return;
+    const auto* card = dynamic_cast<const ICharacter*>(currPlaycard.Get());
+    if (!card || card->IsLockMovement()) return;
+    const engine::Renderer* body = card->Renderer();
+    const engine::Quat rotation = body ? body->GetNode().Rotation() : card->GetNode().Rotation();
+    if (!ghostMaterial) ghostMaterial = engine::Assets::Current().Load<engine::WorldMaterial>("Battle/Shared/Ghost");
+    DrawGhost(card->GhostMesh(), _selectedTile->GetNode().Position(), rotation, engine::Vec3::One(),
+              ghostMaterial ? &*ghostMaterial : nullptr);
+}
+
+void GridIndication::DrawGhost(const FigureSnapshot* mesh, Vec3 position, engine::Quat rotation, Vec3 scale,
+                               const engine::WorldMaterial* look) {
+    if (!mesh) return;
+    const engine::Mat4 placement = engine::Mat4::Compose(position, rotation, scale);
+    for (const FigureSnapshot::Piece& piece : mesh->pieces)
+        if (const engine::Renderer* renderer = piece.renderer.Get())
+            renderer->DrawOnce(placement * piece.placement, look);
+}
+
 bool GridIndication::MakePointerPieces() {
     Map3D* map = view_->mapGrid.Get();
     if (!map || !map->gridHolder()) return false;

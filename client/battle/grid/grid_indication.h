@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "client/battle/grid/visual_grid.h"
+#include "engine/assets/asset.h"
 #include "engine/core/handle.h"
+#include "engine/math/transform.h"
 #include "engine/math/vector.h"
 #include "shared/data/formulas/zone_constructor.h"
 #include "shared/world/tactical/ability.h"
@@ -13,12 +15,14 @@
 namespace scorvex::engine {
 class Camera;
 class LineRenderer;
+struct WorldMaterial;
 }  // namespace scorvex::engine
 
 namespace scorvex {
 
 class IDynamicObject;
 class MouseTile;
+struct FigureSnapshot;
 class TacticalViewBase;
 
 /// What the battle grid shows for one fighter: its move range, the outlines of its own ability, of its basic attack
@@ -73,6 +77,15 @@ public:
     /// The cells as lethal area, remembered until `HideLastImpactZone`.
     void ShowImpactZone(Zone points);
     void HideLastImpactZone();
+
+    /// How the ghost of a move looks; the shipped ghost's look when none is given.
+    engine::AssetRef<engine::WorldMaterial> ghostMaterial;
+    /// Draws the playcard's ghost at the mouse tile for this frame: in move mode while a move is previewed
+    /// (`isDrawGhost`) and the playcard's movement is not locked. Run every frame.
+    void DrawGhost(bool isMovement, bool isDrawGhost);
+    /// Draws the pieces of `mesh` once, as if the figure stood there; nothing without a mesh.
+    static void DrawGhost(const FigureSnapshot* mesh, engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale,
+                          const engine::WorldMaterial* look);
 
     const std::optional<Zone>& lastImpactZone() const { return _lastImpactZone; }
     engine::LineRenderer* lineOfPath() const { return _lineOfPath.Get(); }

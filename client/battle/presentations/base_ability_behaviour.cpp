@@ -6,6 +6,7 @@
 #include "base/class_name.h"
 #include "base/failures.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/logging/game_log.h"
@@ -117,11 +118,7 @@ std::shared_ptr<ExtractResult<EventTarget>> BaseAbilityBehaviour::ExtractAbility
     if (!queue || !world) return result;
     std::vector<WrapperPtr>& events = queue->events;
 
-    const bool rollFailed = std::ranges::any_of(events, [&](const WrapperPtr& w) {
-        const auto* failed = w && !w->isWithdrawn ? w->evt.As<AbilityRollFailedEvent>() : nullptr;
-        return failed && OrEmpty(failed->AbilityTemplateId) == abilityId && w->sourceId == evt->sourceId;
-    });
-    if (rollFailed) return nullptr;
+    if (RollFailed(evt, abilityId)) return nullptr;
 
     const auto own = std::ranges::find(events, evt);
     std::size_t index =
@@ -357,6 +354,28 @@ void BaseAbilityBehaviour::UnSuspend(const std::string& name) {
         return;
     }
     found->second = false;
+}
+
+bool BaseAbilityBehaviour::RollFailed(const WrapperPtr& evt, const std::string& abilityId) const {
+    const EventQueueHandler* queue = Queue();
+    if (!queue || !evt) return false;
+    return std::ranges::any_of(queue->events, [&](const WrapperPtr& w) {
+        const auto* failed = w && !w->isWithdrawn ? w->evt.As<AbilityRollFailedEvent>() : nullptr;
+        return failed && OrEmpty(failed->AbilityTemplateId) == abilityId && w->sourceId == evt->sourceId;
+    });
+}
+
+QAction BaseAbilityBehaviour::FocusOnTarget() {
+    return Bind(this, [](BaseAbilityBehaviour& self) {
+        TacticalViewInstance* world = self.World();
+        IDynamicObject* shown = self.target.Get();
+        if (world && shown) {
+            if (auto* camera = world->GetNode().GetComponentInChildren<CameraControl>()) {
+                camera->Focus(std::vector<engine::Vec3>{shown->GetNode().Position()});
+            }
+        }
+        return ActionStatus::Next;
+    });
 }
 
 QAction BaseAbilityBehaviour::RotateToTargetImmediately() {

@@ -132,6 +132,8 @@ protected:
 
     /// The follow-up events of the use, gathered and withdrawn from the queue; none when the ability's roll failed.
     virtual std::shared_ptr<ExtractResult<EventTarget>> ExtractAbilityEffects(const WrapperPtr& evt);
+    /// The queue holds a failed roll of the use's ability by the same user.
+    bool RollFailed(const WrapperPtr& evt, const std::string& abilityId) const;
     /// The main target, the targets, those passed by, and the target cell; the use becomes the active one.
     virtual void InitializeAbilityParams();
     using Entities = std::vector<engine::Handle<IDynamicObject>>;
@@ -150,6 +152,8 @@ protected:
     QAction Suspend(const std::string& name);
     void UnSuspend(const std::string& name);
     QAction RotateToTargetImmediately();
+    /// A step: the battle camera turns to the main target.
+    QAction FocusOnTarget();
     QAction RestoreBaseWeapon();
     SequencePtr Aiming(engine::Node* aim, const std::string& nodeName, std::int32_t layer, float normalizeTime);
     /// A fixed sound of the interface.

@@ -1,6 +1,10 @@
 #include "client/battle/presentations/presentations.h"
 
 #include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/barrage_ability_behaviour.h"
+#include "client/battle/presentations/disruptive_shot_ability_behaviour.h"
+#include "client/battle/presentations/handful_bullets_ability_behaviour.h"
+#include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
@@ -15,6 +19,7 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     // Reloads, and the kinds that play the default presentation under their own name.
     registry.Add<ReloadAbilityBehaviour>();
     registry.Add<DefensiveAbilityBehaviour>();
+    registry.Add<HandfulBulletsAbilityBehaviour>();
     registry.Add<JetpackAbilityBehaviour>();
     registry.Add<AdditionalStepAbilityBehaviour>();
     registry.Add<Jetpack>();
@@ -23,6 +28,12 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     registry.Add<PoisonBulletAbilityBehaviour>();
     registry.Add<PoisonDartAbilityBehaviour>();
     registry.Add<RevengeAbilityBehaviour>();
+    // Several shots in a row.
+    registry.Add<MultiAttackAbilityBehaviour>();
+    // Areas shown at one moment of the ability's own animation.
+    registry.Add<BarrageAbilityBehaviour>();
+    // Through its owner's turn.
+    registry.Add<DisruptiveShotAbilityBehaviour>();
 }
 
 }  // namespace scorvex

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/decal_manager.h"
 #include "client/battle/view/tactical_view.h"
 #include "engine/scene/fields.h"
@@ -37,16 +36,7 @@ SequencePtr SingleAttackAbilityBehaviour::GetCustomAbilityBehaviour(const Wrappe
     const bool targetHasDeath = std::ranges::any_of(
         effects->targets, [mainId](const EventTarget& t) { return t.Id == mainId && t.deathEvent; });
 
-    actions->Add(Bind(this, [](SingleAttackAbilityBehaviour& self) {
-        TacticalViewInstance* world = self.World();
-        IDynamicObject* shown = self.target.Get();
-        if (world && shown) {
-            if (auto* camera = world->GetNode().GetComponentInChildren<CameraControl>()) {
-                camera->Focus(std::vector<engine::Vec3>{shown->GetNode().Position()});
-            }
-        }
-        return ActionStatus::Next;
-    }));
+    actions->Add(FocusOnTarget());
 
     if (!weapon) {
         // A fighter whose weapon failed to load still shows what the attack did, at once.

@@ -173,6 +173,7 @@ void BattleSceneController::OnUpdate() {
     if (auto* camera = cameraController.Get(); camera && camera->mainCamera()) {
         indication_.UpdateStaticObjects(*camera->mainCamera());
     }
+    indication_.DrawGhost(isMovement_, isDrawGhost);
 
     const bool isDragging = cameraController && cameraController->IsDragging;
     // The interface takes the press when the pointer is over one of its blocking elements.
@@ -681,7 +682,9 @@ ActionState BattleSceneController::UpdateActionState(std::optional<Vec3> pos, bo
     if (!isMovement_ || !pos) return ActionState::None;
     if (!showindicationInMovementState) return ActionState::Move;
     // The route and the tile of the move that a confirmation would run.
-    indication_.pointsLeft = std::max(0, indication_.PreviewMove(*card, *pos));
+    const std::int32_t cost = indication_.PreviewMove(*card, *pos);
+    indication_.pointsLeft = std::max(0, cost);
+    if (cost >= 0) isDrawGhost = true;
     return ActionState::Move;
 }
 

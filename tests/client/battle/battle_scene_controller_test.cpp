@@ -18,6 +18,7 @@
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "client/core/battle_assets.h"
+#include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/device/files.h"
@@ -363,6 +364,137 @@ void PlayBotBattle(float seconds) {
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtThirtyFramesASecond) { PlayBotBattle(1.0f / 30); }
 
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtFourFramesASecond) { PlayBotBattle(0.25f); }
+
+/// The shipped figure for every look of fighter and the shipped weapon of each weapon that has one (the pistol for
+/// the rest), as the view would load them; the assets are mounted and their components registered.
+void FillShippedTemplates(const GameData& data,
+                          std::unordered_map<std::string, engine::Handle<engine::Node>>& templates) {
+    engine::Layers::Name(8, "World");
+    engine::Layers::Name(9, "DynamicObjects");
+    engine::Layers::Name(10, "Characters");
+    engine::Layers::Name(11, "RaycastGround");
+    RegisterComponents(engine::Assets::Current().Registry);
+    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    auto& assets = engine::Assets::Current();
+    const engine::Handle<engine::Node> figure = assets.LoadTemplate("Battle/Characters/IvanDefaultSkin");
+    const engine::Handle<engine::Node> pistol = assets.LoadTemplate("Battle/Weapons/Pistol");
+    ASSERT_TRUE(figure);
+    ASSERT_TRUE(pistol);
+    engine::Node& stuff = engine::Node::Create("Stuff");
+    stuff.AddComponent<DynamicObject>();
+    stuff.SetActive(false);
+    for (const auto& skin : data.GetPlaycardSkinTemplates()) {
+        if (skin.Prefab) templates[OrEmpty(skin.Prefab->FullPath)] = figure;
+    }
+    for (const auto& stuffTemplate : data.GetStuffTemplates()) {
+        if (stuffTemplate.Prefab) templates[OrEmpty(stuffTemplate.Prefab->FullPath)] = &stuff;
+    }
+    for (const auto& weaponTemplate : data.GetWeaponTemplates()) {
+        if (!weaponTemplate.Prefab) continue;
+        const std::string path = TacticalGameInstanceExtend::GetWeaponPrefabPath(data, weaponTemplate.Id);
+        const engine::Handle<engine::Node> own = assets.LoadTemplate(path);
+        templates[path] = own ? own : pistol;
+    }
+}
+
+/// The same whole bot battle with the shipped fighters, weapons and presentations: every use of an ability plays
+/// through the fighters' own presentations to its end.
+void PlayBotBattleWithShippedFighters(float seconds) {
+    Controller scene;
+    BattleSceneController& view = *scene.view;
+    Heard heard;
+    BotBattle battle("Mission01_1", 3);
+    FillShippedTemplates(battle.Data(), view.cachedTemplates);
+    view.Hud = &scene.hud;
+    view.autoTurn = false;
+    Spectator sink;
+    view.Init(battle.Services, sink, TeamId::Team1);
+    view.EventsQueue()->Init();
+
+    std::vector<std::int32_t> expectedRounds;
+    int expectedTurns = 0;
+    std::int32_t round = 1;
+    battle.AfterCommand = [&](ExecutionContext& context) {
+        if (dynamic_cast<const EndTurnCommand*>(context.Command.get())) {
+            for (const auto& event : context.Events) {
+                const auto* end = event.As<EndOfTurnEvent>();
+                if (!end || end->NextTeam == TeamId::Neutral) continue;
+                ++expectedTurns;
+                if (end->NewRoundNumber != round) expectedRounds.push_back(round = end->NewRoundNumber);
+                break;
+            }
+        }
+        const Shared<ExecutionContext> shared(std::shared_ptr<ExecutionContext>(&context, [](ExecutionContext*) {}));
+        PublishNextFrame(CommandExecutedEvent(CommandExecutedArgs(context.Command, shared)),
+                         MessageBroker::TacticalCommand, MessageBroker::Tactical);
+    };
+    battle.SpawnStartingSquad(TeamId::Team1);
+    battle.SpawnMissionEnemies();
+    battle.Start();
+    scene.Spawn(seconds);
+
+    std::map<std::int32_t, Character*> figures;
+    std::map<std::int32_t, engine::Handle<Character>> bodies;
+    for (const auto& entity : battle.Helpers().Playcards.List()) {
+        auto* figure = dynamic_cast<Character*>(view.GetEntityByID(entity.Id()));
+        ASSERT_TRUE(figure) << entity.Id();
+        ASSERT_TRUE(figure->abilities()) << entity.Id();
+        figures[entity.Id()] = figure;
+        bodies[entity.Id()] = figure;
+    }
+
+    auto& queue = *view.EventsQueue();
+    while (!battle.Winner() && battle.Turn() <= 40) {
+        battle.Play(battle.TeamOnTurn() == TeamId::Team1 ? Bot::Roles : Bot::ActionList);
+        battle.EndTurn();
+        scene.engine.Step(3, seconds);
+        // Each turn's sequences play out before the next turn, as a player would watch them.
+        ASSERT_LT(scene.PlayOut(seconds, static_cast<int>(120 / seconds)), static_cast<int>(120 / seconds))
+            << "turn " << battle.Turn() << ", " << queue.events.size() << " events left";
+    }
+    ASSERT_TRUE(battle.Winner().has_value());
+    const TeamId winner = *battle.Winner();
+    MessageBroker::Tactical.Publish(
+        api::BattleResolutionEvent{.WinningTeam = winner, .VictoryType = MissionVictoryType::Elimination});
+
+    EXPECT_LT(scene.PlayOut(seconds, static_cast<int>(120 / seconds)), static_cast<int>(120 / seconds));
+    EXPECT_TRUE(queue.events.empty());
+    EXPECT_EQ(queue.LinkCount(0), 0);
+    EXPECT_TRUE(sink.asked.empty()) << sink.asked.front();
+    EXPECT_EQ(heard.rounds, expectedRounds);
+    EXPECT_EQ(static_cast<int>(heard.turns.size()), expectedTurns);
+    EXPECT_GT(expectedRounds.size(), 1u);
+    EXPECT_EQ(heard.completed, 1);
+
+    // The dead died once on screen and left the view; the living stand where the world has them.
+    int dead = 0;
+    for (const auto& entity : battle.Helpers().Playcards.List()) {
+        SCOPED_TRACE(entity.Id());
+        if (entity.IsDead()) {
+            ++dead;
+            EXPECT_FALSE(view.allEntities.Contains(entity.Id()));
+            EXPECT_TRUE(view.allDeadEntities.contains(entity.Id()));
+            EXPECT_EQ(scene.hud.removed[figures[entity.Id()]], 1);
+            // Its body stays a while, fallen.
+            if (const engine::Handle<Character>& body = bodies[entity.Id()]) EXPECT_TRUE(body->IsDead());
+            continue;
+        }
+        Character& figure = *figures[entity.Id()];
+        EXPECT_FALSE(figure.IsDead());
+        EXPECT_FALSE(figure.IsBusy());
+        EXPECT_EQ(Vector3Extend::ToPoint(figure.orthoPosition()), entity.Cell());
+        EXPECT_EQ(figure.model()->HitPoints, entity.Entity().GetComponent<HealthComponent>()->HitPoints);
+    }
+    EXPECT_GT(dead, 0);
+}
+
+TEST(BattleSceneControllerTest, PlaysAWholeBotBattleWithTheShippedFightersAtThirtyFramesASecond) {
+    PlayBotBattleWithShippedFighters(1.0f / 30);
+}
+
+TEST(BattleSceneControllerTest, PlaysAWholeBotBattleWithTheShippedFightersAtFourFramesASecond) {
+    PlayBotBattleWithShippedFighters(0.25f);
+}
 
 /// The fixture's fighters wear a look that has a figure.
 constexpr std::string_view Looks = R"(

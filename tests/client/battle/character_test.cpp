@@ -287,6 +287,24 @@ TEST_F(ShippedFighter, FreezesInLookAndCountsItsActions) {
     EXPECT_EQ(hero.TurnCount(), 2);
 }
 
+// The shipped figures have no walker yet: a walk must still end, or the fighter stays busy and its next ability
+// waits for ever.
+TEST_F(ShippedFighter, AWalkWithoutAWalkerEndsOnItsLastCellAndFreesTheFighter) {
+    Character& hero = Spawn({2, 3});
+    // A figure that is given no walker, as a template may leave it out.
+    if (ICharacterMovement* walker = hero.characterAnimation()->movement()) walker->DestroyNow();
+    ASSERT_EQ(hero.characterAnimation()->movement(), nullptr);
+    hero.StartTurn();
+    for (const std::vector<Point>& path : {std::vector<Point>{{2, 3}, {3, 3}, {4, 4}}, std::vector<Point>{}}) {
+        const SequencePtr walk = hero.MoveByPath(path, {});
+        for (int frame = 0; frame < 10 && !walk->IsComplete; ++frame) walk->Next();
+        EXPECT_TRUE(walk->IsComplete) << path.size();
+        EXPECT_FALSE(hero.IsBusy()) << path.size();
+        EXPECT_EQ(hero.orthoPosition(), TileMath::PointToVector3({4, 4})) << path.size();
+    }
+    EXPECT_EQ(hero.ActionCount(), 2) << "each walk counts as a move";
+}
+
 TEST_F(ShippedFighter, DiesOnceFallsLimpAndLeavesItsBodyBehind) {
     int row = 1;
     for (const float frame : Frames) {

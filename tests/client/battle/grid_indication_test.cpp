@@ -11,10 +11,14 @@
 #include "client/battle/scene/static_object.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
+#include "engine/render/atlas.h"
+#include "engine/render/draw_list.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
 #include "engine/world/camera.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
+#include "engine/world/world.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/support/base/paths.h"
@@ -194,6 +198,61 @@ TEST_F(GridIndicationTest, AMovePreviewDrawsTheRouteAndTheTileAndCostsItsSteps) 
     }
     battle.EndTurn();
     EXPECT_EQ(indication.PreviewMove(*hero, target), -1);
+}
+
+/// A fighter whose move preview draws one white square.
+class GhostFigure final : public StubCharacter {
+public:
+    static const RecordType& Table();
+    const FigureSnapshot* GhostMesh() const override { return &snapshot; }
+    FigureSnapshot snapshot;
+};
+SCORVEX_COMPONENT(GhostFigure, StubCharacter)
+
+TEST_F(GridIndicationTest, TheGhostOfAPreviewedMoveStandsAtTheMouseTileForAFrameInMoveModeOnly) {
+    engine::Node& eye = engine::Node::Create("Camera");
+    eye.SetLocalPosition({0, 10, 0});
+    eye.SetLocalRotation(engine::Quat::FromEuler({90, 0, 0}));
+    eye.AddComponent<engine::Camera>().OrthographicSize = 12;
+    GhostFigure& ghost = engine::Node::Create("Ghost").AddComponent<GhostFigure>();
+    ghost.Initialize(&View());
+    engine::Decal& body = engine::Node::Create("Body", &ghost.GetNode()).AddComponent<engine::Decal>();
+    body.Color = engine::Color::White();
+    body.Opacity = 0;  // the figure itself leaves no mark
+    ghost.snapshot.pieces.push_back(
+        {engine::Handle<engine::Renderer>(&body), engine::Mat4::Compose({}, {}, Vec3::One())});
+    auto look = std::make_shared<engine::WorldMaterial>();
+    look->Tint = engine::Color{0, 1, 1, 1};
+    indication.ghostMaterial = look;
+    indication.currPlaycard = engine::Handle<IDynamicObject>(&ghost);
+
+    // The vertices drawn in the ghost's tint in the next frame.
+    bool previewed = false;
+    const auto ghostly = [&](std::optional<bool> isMovement) {
+        if (isMovement) indication.DrawGhost(*isMovement, previewed);
+        fixture.engine.Step(1, 1 / 30.f);
+        engine::DrawList list;
+        engine::Atlas atlas;
+        engine::WorldSystem::Current().Draw(list, atlas);
+        int tinted = 0;
+        for (const auto& vertex : list.Vertices())
+            tinted += vertex.Rgba == std::array<std::uint8_t, 4>{0, 255, 255, 255} ? 1 : 0;
+        return tinted;
+    };
+    EXPECT_EQ(ghostly(true), 0) << "no move previewed yet";
+    ASSERT_GT(indication.PreviewMove(*hero, Vector3Extend::From({4, 3})), 0);
+    EXPECT_EQ(ghostly(true), 0) << "the view has not taken the preview";
+    previewed = true;
+    EXPECT_EQ(ghostly(true), 4);
+    EXPECT_EQ(ghostly(std::nullopt), 0) << "drawn for one frame only";
+    EXPECT_EQ(ghostly(false), 0) << "not in move mode";
+    ghost.lockMovement = true;
+    EXPECT_EQ(ghostly(true), 0) << "movement locked";
+    ghost.lockMovement = false;
+    indication.currPlaycard = nullptr;
+    EXPECT_EQ(ghostly(true), 0) << "no playcard";
+    GridIndication::DrawGhost(nullptr, {}, {}, Vec3::One(), look.get());
+    EXPECT_EQ(ghostly(std::nullopt), 0) << "no mesh";
 }
 
 TEST_F(GridIndicationTest, AnImpactZoneIsRememberedUntilItIsTakenDown) {

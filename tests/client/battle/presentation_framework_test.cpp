@@ -9,6 +9,7 @@
 
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
@@ -211,6 +212,51 @@ TEST_F(PresentationFramework, GathersEachTargetsEventsInTheirOrderAndStopsAtTheE
     for (std::size_t i = 0; i < waiting.size(); ++i) {
         EXPECT_EQ(waiting[i]->isWithdrawn, withdrawn[i]) << "event " << i;
     }
+}
+
+TEST_F(PresentationFramework, SeveralShotsInARowKeepOneRecordForEachShotInItsOrder) {
+    Figure& user = Show(1, 0);
+    Show(2, 1, TeamId::Team2);
+    Show(3, 2, TeamId::Team2);
+    Show(4, 3, TeamId::Team2);
+    auto& shots = user.GetNode().AddComponent<MultiAttackAbilityBehaviour>();
+    const auto hit = [](std::int32_t target) -> AnyOf<IEvent> {
+        return ShotHitTargetEvent{
+            .Ability = AbilityOf(1, "Burst"), .Target = PlaycardIdentity(target), .AbilityTemplateId = "Burst"};
+    };
+    const auto critical = [](std::int32_t target) -> AnyOf<IEvent> {
+        return ShotCriticalStrikeTargetEvent{
+            .Ability = AbilityOf(1, "Burst"), .Target = PlaycardIdentity(target), .AbilityTemplateId = "Burst"};
+    };
+    Receive({Used(1, "Burst", 2), critical(4), hit(2), Damage(1, "Burst", 2, -10),
+             ShotMissTargetEvent{.Ability = AbilityOf(1, "Burst"),
+                                 .Target = PlaycardIdentity(3),
+                                 .AbilityTemplateId = "Burst",
+                                 .TargetPosition = {0, 2}},
+             hit(2), critical(2), Damage(1, "Burst", 2, -4), Damage(1, "Burst", 2, -6), Died(1, "Burst", 4),
+             Done(1, "Burst", 2, true), hit(3)});
+    const auto waiting = Queue().events;
+
+    shots.Use(waiting[0]);
+    const auto& effects = shots.Effects();
+    ASSERT_NE(effects, nullptr);
+    // Hit 2, miss 3, hit 2, and the death of 4, that no shot struck, as a record of its own; the critical strike on 4
+    // came before any record of it and is dropped.
+    ASSERT_EQ(effects->targets.size(), 4u);
+    const auto& t = effects->targets;
+    EXPECT_EQ(std::vector({t[0].Id, t[1].Id, t[2].Id, t[3].Id}), std::vector({2, 3, 2, 4}));
+    EXPECT_EQ(t[0].HitPoints, -10);
+    EXPECT_FALSE(t[0].IsCriticalStrike);
+    EXPECT_TRUE(t[1].IsMissing);
+    EXPECT_EQ(t[1].position, (Point{0, 2}));
+    // The changes after the second shot at 2 are that shot's: the last one stands, and the critical strike too.
+    EXPECT_EQ(t[2].HitPoints, -6);
+    EXPECT_TRUE(t[2].IsCriticalStrike);
+    EXPECT_FALSE(t[3].IsCriticalStrike);
+    EXPECT_EQ(t[3].deathEvent, waiting[9]);
+    EXPECT_TRUE(shots.IsSuccessful());
+    // The end of the use on its main target stops the gathering: the shot after it plays on its own.
+    EXPECT_FALSE(waiting[11]->isWithdrawn);
 }
 
 TEST_F(PresentationFramework, AFailedRollShowsNothingAndLeavesTheEventsToTheQueue) {

@@ -13,6 +13,7 @@
 #include "client/app/application.h"
 #include "client/battle/entities/character.h"
 #include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/barrage_ability_behaviour.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/ui/scene/geometry.h"
@@ -67,6 +68,29 @@ public:
         visible = true;
         if (auto end = std::exchange(after, nullptr)) end();
     }
+    void PrepareAttack() {
+        if (auto prepare = std::exchange(before, nullptr)) prepare();
+    }
+};
+
+/// Hands the shot events of a drawn figure's animation to the weapon in its hand, as a drawn weapon hears them.
+class ShotRelay final : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    engine::Handle<StandInWeapon> weapon;
+
+    ShotRelay() {
+        Expose("OnShotAnimationPrepare", [this] {
+            if (weapon) weapon->PrepareAttack();
+        });
+        Expose("OnShotAnimationStart", [this] {
+            if (weapon) weapon->StartAttack();
+        });
+        Expose("OnShotComplete", [this] {
+            if (weapon) weapon->EndAttack();
+        });
+    }
 };
 
 /// A fighter that uses its abilities through its own manager, is freed by each reported end as a fighter is, reloads
@@ -97,9 +121,12 @@ public:
         });
         return sequence;
     }
-    /// The ability's own animation, from the ability's template, plays on the figure and calls its handlers.
+    /// The ability's own animation, from the ability's template, plays on the figure and calls its handlers; as on a
+    /// drawn figure, it starts with "Shot".
     void SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) override {
-        GetNode().GetOrAddComponent<engine::Animator>().SetController(controller);
+        auto& animator = GetNode().GetOrAddComponent<engine::Animator>();
+        animator.SetController(controller);
+        animator.SetTrigger("Shot");
     }
     void SetTrigger(const std::string& name) override {
         if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger(name);
@@ -122,6 +149,7 @@ private:
 
 SCORVEX_COMPONENT(StandInWeapon, IWeapon)
 SCORVEX_COMPONENT(StandInFighter, ICharacter)
+SCORVEX_COMPONENT(ShotRelay, engine::Component)
 
 enum class Arms { Gun, Knife, CrushingBat, None };
 
@@ -139,6 +167,10 @@ struct Case {
     bool foeDies = false;
     /// Whether the ability strikes the foe; a reload is aimed at its user.
     bool onTheFoe = true;
+    /// An ability that an item of the user's grants.
+    const char* granted = nullptr;
+    /// Whether the ability is aimed at the foe, or strikes all around the user.
+    bool targeted = true;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -198,7 +230,9 @@ protected:
 
     /// The user and its foe side by side, the foe with the case's hit points.
     std::pair<BattleEntity, BattleEntity> Meet(const Case& c) {
-        auto user = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}));
+        std::vector<std::string> granted;
+        if (c.granted) granted.emplace_back(c.granted);
+        auto user = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}, granted));
         auto foe = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
         battle.Start();
         foe.Health()->HitPoints = c.foeHitPoints;
@@ -217,8 +251,9 @@ protected:
             // Something to reload.
             if (const auto magazine = user.WeaponMagazine()) magazine->ShotsLeft = 0;
         }
-        const Shared<Command> use = c.onTheFoe ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
-                                               : run(UseSelfAbilityCommand(user.Id(), c.ability));
+        const Shared<Command> use = c.onTheFoe && c.targeted
+                                        ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
+                                        : run(UseSelfAbilityCommand(user.Id(), c.ability));
         EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
         Publish(use);
     }
@@ -258,6 +293,9 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     BaseAbilityBehaviour* shown = PresentationOf(user, c);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->TypeName(), c.presentation);
+    if (const auto* barrage = dynamic_cast<const BarrageAbilityBehaviour*>(shown)) {
+        EXPECT_NE(barrage->muzzle_template.Get(), nullptr);
+    }
     // A kill may set off a passive of the user, a use of its own that reports its own end.
     // A reload's end is the figure's own, reported without a presentation.
     const IAbilityBehaviour* reporter = c.onTheFoe ? shown : nullptr;
@@ -267,12 +305,22 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
 
     // The user is free, its weapon shown; the foe took its blow, and died at most once.
     EXPECT_FALSE(user.IsBusy());
-    if (auto* weapon = dynamic_cast<StandInWeapon*>(user.Weapon())) EXPECT_TRUE(weapon->visible);
+    if (auto* weapon = dynamic_cast<StandInWeapon*>(user.Weapon())) {
+        EXPECT_TRUE(weapon->visible);
+        // Nothing that the use put on the muzzle stays there.
+        fixture.engine.Step(1, frame);
+        EXPECT_TRUE(weapon->GetNode().Children().empty());
+    }
     EXPECT_EQ(foe.deaths, c.foeDies ? 1 : 0);
     EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
     if (c.onTheFoe) {
-        const bool struck = std::ranges::any_of(foe.blows, [](const auto& blow) { return !blow.dodged; });
-        EXPECT_TRUE(struck);
+        const auto struck = std::ranges::count_if(foe.blows, [](const auto& blow) { return !blow.dodged; });
+        EXPECT_GT(struck, 0);
+        if (std::string(c.presentation) == "MultiAttackAbilityBehaviour") {
+            // Each shot that hit shows its own blow.
+            EXPECT_EQ(struck, std::ssize(battle.Events<ShotHitTargetEvent>()));
+            if (!c.foeDies) EXPECT_GT(struck, 1);
+        }
         EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
     }
     const bool finishing = c.arms == Arms::CrushingBat && c.foeDies;
@@ -313,7 +361,73 @@ const Case Cases[] = {
      .arms = Arms::None,
      .foeHitPoints = 5,
      .foeDies = true},
+    {.name = "AHandfulOfBulletsReloads",
+     .user = "Bishop",
+     .ability = "HandfulBullets",
+     .presentation = "HandfulBulletsAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "HandfulBullets"},
+    {.name = "ABarrageOverTheArea",
+     .user = "VovevAvuvi",
+     .ability = "Barrage",
+     .presentation = "BarrageAbilityBehaviour",
+     .targeted = false},
+    {.name = "ABarrageThatKills",
+     .user = "VovevAvuvi",
+     .ability = "Barrage",
+     .foeHitPoints = 5,
+     .presentation = "BarrageAbilityBehaviour",
+     .foeDies = true,
+     .targeted = false},
+    {.name = "SustainedFireShotByShot",
+     .user = "Bishop",
+     .ability = "SustainedFire",
+     .presentation = "MultiAttackAbilityBehaviour",
+     .granted = "SustainedFire"},
+    {.name = "SustainedFireThatKills",
+     .user = "Bishop",
+     .ability = "SustainedFire",
+     .foeHitPoints = 5,
+     .presentation = "MultiAttackAbilityBehaviour",
+     .foeDies = true,
+     .granted = "SustainedFire"},
 };
+
+using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedCheer, ACleanCriticalStrikeAfterAHandfulOfBulletsEndsInACheer) {
+    const float frame = GetParam();
+    const Case reload{.name = "Reload",
+                      .user = "Bishop",
+                      .ability = "HandfulBullets",
+                      .onTheFoe = false,
+                      .granted = "HandfulBullets"};
+    const auto [userEntity, foeEntity] = Meet(reload);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    Use(reload, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    auto* handful = PresentationOf(user, reload);
+    ASSERT_NE(handful, nullptr);
+    ASSERT_EQ(handful->TypeName(), "HandfulBulletsAbilityBehaviour");
+    EXPECT_EQ(std::ranges::count(user.completed, handful), 0);
+
+    // The special bullets make the next shot a critical strike, and it cannot miss a foe next to the user.
+    const Case shot{.name = "Shot", .user = "Bishop", .ability = "RangedAttack"};
+    Use(shot, userEntity, foeEntity);
+    ASSERT_FALSE(battle.Events<ShotCriticalStrikeTargetEvent>().empty());
+    ASSERT_TRUE(battle.Events<ShotMissTargetEvent>().empty());
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200) << "the cheer never ended";
+    // The cheer took the ability's own animation, played to its end and reported it.
+    const auto* animator = user.GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->Controller(), handful->_controller);
+    EXPECT_EQ(std::ranges::count(user.completed, handful), 1);
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedCheer, ::testing::Values(1.0f / 30, 0.25f));
 
 using ShippedAvenger = ShippedBattle<::testing::TestWithParam<float>>;
 
@@ -382,6 +496,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
         weapon = &engine::Node::Create("Weapon", &user.GetNode()).AddComponent<StandInWeapon>();
         weapon->crushing = c.arms == Arms::CrushingBat;
         user.SetWeapon(weapon);
+        user.GetNode().AddComponent<ShotRelay>().weapon = weapon;
     }
     std::vector<IAbilityBehaviour*> completed;
     user.OnActionCompleteCallback.Connect(

@@ -17,7 +17,7 @@ template <class Base = IDynamicObject>
 class StubDynamicObjectOf : public Base {
 public:
     engine::Vec3 at;
-    bool dead = false, visible = true, inactive = false, moving = false, selected = false;
+    bool dead = false, visible = true, inactive = false, moving = false, selected = false, explosive = false;
     std::optional<engine::Color> frame;
     /// The abilities used and the deaths shown, by the order they were asked for.
     std::vector<WrapperPtr> used;
@@ -50,6 +50,7 @@ public:
     void SetPositionOrtho(engine::Vec3 ortho, bool) override { at = ortho; }
     bool Visible() const override { return visible; }
     void SetVisible(bool value) override { visible = value; }
+    bool IsExplosiveStuff() const override { return explosive; }
     void ShowFrame(engine::Color color) override { frame = color; }
     void HideFrame() override { frame.reset(); }
     void SetSelected(bool value) override { selected = value; }
@@ -155,7 +156,7 @@ private:
 /// Every member of `IWeapon`: it notes the blows it was asked for and keeps the one-shot callbacks of the attack.
 class StubWeapon : public IWeapon {
 public:
-    bool visible = true, crushing = false;
+    bool visible = true, crushing = false, ranged = false;
     int attacks = 0, ended = 0;
     std::string templateId;
     std::function<void()> moment, before, after;
@@ -180,6 +181,7 @@ public:
     std::int32_t IdleLayer() const override { return 0; }
     void VisualizeShot() override {}
     bool IsCrushing() const override { return crushing; }
+    bool IsRanged() const override { return ranged; }
     void SetDoAtTheMomentOfAttack(std::function<void()> callback) override { moment = std::move(callback); }
     void SetDoBeforeAttack(std::function<void()> callback) override { before = std::move(callback); }
     void SetDoAfterAttack(std::function<void()> callback) override { after = std::move(callback); }

@@ -1,0 +1,402 @@
+// The panels over the heads of a battle's entities, made from the shipped HUD templates: their placement, the bars,
+// the one icon slot, the selection arrow, the reload icon's turn and the floating marks that play one by one.
+
+#include "client/battle/scene/battle_hud.h"
+
+#include <cmath>
+#include <limits>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "client/app/application.h"
+#include "client/battle/scene/pool.h"
+#include "client/battle/scene/post_process_effects.h"
+#include "client/battle/view/dynamic_object_model.h"
+#include "engine/assets/assets.h"
+#include "engine/device/files.h"
+#include "engine/render/window.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
+#include "engine/scene/node.h"
+#include "engine/ui/screen.h"
+#include "engine/world/camera.h"
+#include "engine/world/shapes.h"
+#include "tests/client/battle/stub_entities.h"
+#include "tests/support/base/paths.h"
+#include "tests/support/engine/engine_fixture.h"
+#include "tools/content/assets/battle_maps.h"
+
+namespace scorvex {
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec3;
+
+class Crate final : public test::StubDynamicObject {
+public:
+    static const RecordType& Table();
+    engine::Renderer* Renderer() const override { return body; }
+    engine::Renderer* body = nullptr;
+};
+SCORVEX_COMPONENT(Crate, test::StubDynamicObject)
+
+class BattleHudTest : public testing::Test {
+protected:
+    BattleHudTest() {
+        RegisterComponents(engine::Assets::Current().Registry);
+        engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+        const auto made = engine::Assets::Current().LoadTemplate("Battle/HUD/HUDManager");
+        EXPECT_TRUE(made);
+        Node& holder = engine::Instantiate(*made, &world);
+        manager = holder.GetComponent<HUDManager>();
+        manager->world = world;
+    }
+    ~BattleHudTest() override {
+        world.DestroyNow();
+        Pool::Destroy();
+    }
+
+    /// An entity standing at `at`, with its HUD started.
+    BattleHUD& Spawn(Vec3 at, bool enemy = false, bool explosive = false) {
+        Node& node = Node::Create("Entity", &world);
+        node.SetLocalPosition(at);
+        Crate& entity = node.AddComponent<Crate>();
+        entity.Initialize(nullptr);
+        entity.model()->IsEnemy = enemy;
+        BattleHUD* hud = HUDManager::CreateHUD(entity, explosive);
+        EXPECT_TRUE(hud);
+        Game.Step();
+        return *hud;
+    }
+
+    static bool Near(Vec3 a, Vec3 b) { return (a - b).Length() < 1e-5f; }
+    static bool Shown(const HUDElementView* element) { return element && element->GetNode().IsActiveSelf(); }
+
+    test::TestEngine Game;
+    Node& world = Node::Create("Battle");
+    HUDManager* manager = nullptr;
+};
+
+TEST_F(BattleHudTest, AHudFollowsItsEntityAtAFixedHeightInItsTeamColourUntilRemoved) {
+    BattleHUD& own = Spawn({2, 0, 3});
+    BattleHUD& enemy = Spawn({-1, 0, 5}, true, true);
+    EXPECT_EQ(own.GetNode().Parent(), &world);
+    EXPECT_FLOAT_EQ(own.height, 1.8f);  // no body: a fighter's height
+    EXPECT_TRUE(Near(own.GetNode().LocalPosition(), Vec3{2, 1.8f, 3}));
+    EXPECT_TRUE(Near(enemy.GetNode().LocalPosition(), Vec3{-1, 1.8f, 5}));
+    const auto fill = [](BattleHUD& hud) {
+        return hud.life->GetNode().FindChild("Fill/Icon")->GetComponent<engine::SpriteRenderer>()->Color;
+    };
+    EXPECT_EQ(fill(own), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(fill(enemy), (Color{1, 0, 0, 1}));
+    EXPECT_FALSE(own.ExplosionIcon);
+    ASSERT_TRUE(enemy.ExplosionIcon);
+    EXPECT_FALSE(Shown(enemy.ExplosionIcon));
+    enemy.ExplosionIconVisible(true);
+    EXPECT_TRUE(Shown(enemy.ExplosionIcon));
+    for (const HUDElementView* icon :
+         {static_cast<HUDElementView*>(own.ReloadIcon), own.OverwatchIcon, own.WarningIcon, own.CautionIcon})
+        EXPECT_FALSE(Shown(icon));
+
+    Node& entity = *world.FindChild("Entity");
+    entity.SetLocalPosition({4, 0, 4});
+    Game.Step();
+    EXPECT_TRUE(Near(own.GetNode().LocalPosition(), Vec3{4, 1.8f, 4}));
+    HUDManager::RemoveHUD(*entity.GetComponent<Crate>());
+    entity.SetLocalPosition({7, 0, 7});
+    Game.Step();
+    EXPECT_TRUE(Near(own.GetNode().LocalPosition(), Vec3{4, 1.8f, 4}));
+    EXPECT_EQ(HUDManager::Find(*entity.GetComponent<Crate>()), nullptr);
+}
+
+TEST_F(BattleHudTest, BarsReadTheirFractionAndTheArmourBarShowsOnlyAboveNothing) {
+    BattleHUD& hud = Spawn({});
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const auto& [given, shown] : {std::pair{0.5f, 0.5f}, {std::nanf(""), 0.0f}, {inf, 1.0f}, {1.5f, 1.5f}}) {
+        hud.SetLife(given);
+        EXPECT_FLOAT_EQ(hud.life->Progress(), shown) << given;
+    }
+    hud.SetDefence(0.25f);
+    EXPECT_TRUE(Shown(hud.defence));
+    EXPECT_FLOAT_EQ(hud.defence->Progress(), 0.25f);
+    hud.SetDefence(0);
+    EXPECT_FALSE(Shown(hud.defence));
+    hud.LifeBarVisible(false);
+    EXPECT_FALSE(Shown(hud.life));
+}
+
+TEST_F(BattleHudTest, TheSlotShowsTheLatestIconAndGivesItBackWhenThatOneGoes) {
+    BattleHUD& hud = Spawn({});
+    hud.ReloadIconVisible(true);
+    hud.OverwatchIconVisible(true);
+    EXPECT_FALSE(Shown(hud.ReloadIcon));
+    EXPECT_TRUE(Shown(hud.OverwatchIcon));
+    hud.OverwatchIconVisible(false);
+    EXPECT_TRUE(Shown(hud.ReloadIcon));
+    EXPECT_FALSE(Shown(hud.OverwatchIcon));
+    EXPECT_THAT(hud.CurrentIcons(), testing::ElementsAre(hud.ReloadIcon));
+
+    // The aim icon, hidden without having been shown, takes its type and leaves the slot as it was.
+    hud.SightIconVisible(false, SightIconType::WithDefine);
+    EXPECT_TRUE(Shown(hud.ReloadIcon));
+    EXPECT_FALSE(hud.SightIcon->IsVisible());
+    hud.SightIconVisible(true, SightIconType::WithDefine);
+    EXPECT_FALSE(Shown(hud.ReloadIcon));
+    EXPECT_TRUE(hud.SightIcon->IsVisible());
+    EXPECT_TRUE(hud.SightIcon->GetNode().FindChild("Icon/Define")->GetComponent<engine::SpriteRenderer>()->IsEnabled());
+    hud.SightIconVisible(false, SightIconType::Default);
+    EXPECT_TRUE(Shown(hud.ReloadIcon));
+}
+
+TEST_F(BattleHudTest, TheReloadIconTurnsForASecondOverTheSlotAndThenGivesItBack) {
+    BattleHUD& hud = Spawn({});
+    hud.WarningIconVisible(true);
+    hud.ActivateReloadIcon();
+    EXPECT_FALSE(Shown(hud.WarningIcon));
+    EXPECT_TRUE(Shown(hud.ReloadIcon));
+    EXPECT_THAT(hud.CurrentIcons(), testing::ElementsAre(hud.WarningIcon));
+    Game.Step(5, 0.1f);
+    EXPECT_TRUE(hud.ReloadIcon->IsActivated());
+    EXPECT_NE(hud.ReloadIcon->GetNode().FindChild("Icon")->LocalRotation(), engine::Quat{});
+    Game.Step(7, 0.1f);
+    EXPECT_FALSE(hud.ReloadIcon->IsActivated());
+    EXPECT_FALSE(Shown(hud.ReloadIcon));
+    EXPECT_TRUE(Shown(hud.WarningIcon));
+}
+
+TEST_F(BattleHudTest, FloatingMarksPlayOneAfterAnotherAndGoBackToTheirPool) {
+    BattleHUD& hud = Spawn({});
+    hud.OverwatchIconVisible(true);
+    hud.AddFloatValue(HUDElement{.text = "-12", .textColor = HUDManager::GetColorByValue(-12)});
+    hud.AddFloatValue(HUDElement{.icon = HUDIconType::Death, .iconColor = Color{1, 0, 0, 1}});
+    ASSERT_EQ(hud.Queue().size(), 2u);
+    Node* first = hud.Queue()[0].Get();
+    Node* second = hud.Queue()[1].Get();
+    EXPECT_TRUE(first->IsActiveSelf());
+    EXPECT_FALSE(second->IsActiveSelf());
+    EXPECT_FALSE(Shown(hud.OverwatchIcon));  // a playing mark takes the slot
+    EXPECT_EQ(first->FindChild("Text")->GetComponent<engine::WorldLabel>()->Text, "-12");
+    EXPECT_EQ(first->FindChild("Text")->GetComponent<engine::WorldLabel>()->Color, manager->negativeValueColor);
+
+    Game.Step(13, 0.1f);  // the first mark's animation ends
+    ASSERT_EQ(hud.Queue().size(), 1u);
+    EXPECT_FALSE(first->IsActiveSelf());
+    EXPECT_TRUE(second->IsActiveSelf());
+    EXPECT_TRUE(second->FindChild("Icon")->GetComponent<engine::SpriteRenderer>()->Sprite);
+    Game.Step(13, 0.1f);
+    EXPECT_TRUE(hud.Queue().empty());
+    EXPECT_TRUE(Shown(hud.OverwatchIcon));
+    const SubPool* pool = Pool::Find(manager->FloatWithText_template->Name());
+    ASSERT_TRUE(pool);
+    EXPECT_THAT(pool->Used(), testing::IsEmpty());
+}
+
+TEST_F(BattleHudTest, AMarkDestroyedWhilePlayingDoesNotHoldUpTheRest) {
+    BattleHUD& hud = Spawn({});
+    hud.AddFloatValue(HUDElement{.text = "+5"});
+    hud.AddFloatValue(HUDElement{.text = "+7"});
+    Node* second = hud.Queue()[1].Get();
+    hud.Queue()[0]->DestroyNow();
+    hud.HideElement();
+    ASSERT_EQ(hud.Queue().size(), 1u);
+    EXPECT_TRUE(second->IsActiveSelf());
+}
+
+TEST_F(BattleHudTest, TheSelectionArrowKeepsItsFirstColourAndMovesTheSlotAside) {
+    BattleHUD& hud = Spawn({});
+    const Vec3 rest = hud.iconHolder->LocalPosition();
+    hud.ShowSelectionArrow(Color{0, 1, 0, 1});
+    hud.ShowSelectionArrow(Color{1, 0, 0, 1});
+    ASSERT_TRUE(hud.Arrow());
+    EXPECT_TRUE(Shown(hud.Arrow()));
+    EXPECT_EQ(hud.Arrow()->ArrowColor(), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(hud.iconHolder->LocalPosition(), rest + (Vec3{0.35f, 0, 0}));
+    hud.HideSelectionArrow();
+    EXPECT_FALSE(Shown(hud.Arrow()));
+    EXPECT_EQ(hud.iconHolder->LocalPosition(), rest);
+}
+
+TEST_F(BattleHudTest, IconsComeFromTheScenesListsAndMissingOnesDegradeQuietly) {
+    BattleHUD& hud = Spawn({});
+    hud.AddBuffs(EffectStatus::Poisoned);
+    EXPECT_TRUE(Shown(hud.buff));
+    hud.AddBuffs(EffectStatus::Poisoned | EffectStatus::Burning);  // no icon of its own
+    EXPECT_FALSE(Shown(hud.buff));
+    const HUDElementView* speed =
+        HUDManager::CreateFloatElement(EffectAttribute::Speed, "1", Color::White(), Color::White(), 24);
+    EXPECT_EQ(speed, nullptr);
+    const HUDElementView* beating =
+        HUDManager::CreateFloatElement(IconType::BeatingDamage, "1", Color::White(), Color::White(), 24);
+    EXPECT_EQ(beating, nullptr);
+    hud.AddFloatValue(static_cast<HUDElementView*>(nullptr));
+    EXPECT_TRUE(hud.Queue().empty());
+    HUDElementView* shield =
+        HUDManager::CreateFloatElement(EffectAttribute::ArmorPoints, "3", Color::White(), Color{1, 0, 0, 1}, 24);
+    ASSERT_TRUE(shield);
+    EXPECT_EQ(shield->GetNode().FindChild("Icon")->GetComponent<engine::SpriteRenderer>()->Color, Color::White());
+    EXPECT_FALSE(shield->GetNode().IsActiveSelf());
+    EXPECT_EQ(HUDManager::GetColorByValue(0), manager->positiveValueColor);
+}
+
+TEST_F(BattleHudTest, TheSceneControllerMakesAndFeedsPanelsByKind) {
+    IBattleHud& panels = *manager;
+    const auto entity = [&](IBattleHud::Kind kind, bool active) -> Crate& {
+        Crate& made = Node::Create("Entity", &world).AddComponent<Crate>();
+        made.Initialize(nullptr);
+        made.model()->IsEnemy = kind == IBattleHud::Kind::EnemyFighter;
+        panels.CreateHUD(made, kind, active);
+        return made;
+    };
+    Crate& fighter = entity(IBattleHud::Kind::Fighter, true);
+    Crate& enemy = entity(IBattleHud::Kind::EnemyFighter, true);
+    Crate& mine = entity(IBattleHud::Kind::Stuff, false);
+    Game.Step();
+    auto* own = dynamic_cast<BattleHUD*>(fighter.HUD());
+    auto* theirs = dynamic_cast<BattleHUD*>(enemy.HUD());
+    auto* stuff = dynamic_cast<BattleHUD*>(mine.HUD());
+    ASSERT_TRUE(own && theirs && stuff);
+    EXPECT_TRUE(Shown(own->life));
+    EXPECT_FALSE(Shown(stuff->life));
+    EXPECT_FALSE(Shown(stuff->defence));
+    EXPECT_FALSE(stuff->GetNode().IsActiveSelf());
+    const int characters = engine::Layers::NameToLayer("Characters");
+    EXPECT_EQ(theirs->GetNode().Layer(), characters);
+    EXPECT_EQ(theirs->life->GetNode().FindChild("Fill/Icon")->Layer(), characters);
+    EXPECT_NE(own->GetNode().Layer(), characters);
+
+    panels.AddHitPointsChange(fighter, 5);
+    panels.AddHitPointsChange(fighter, -3);
+    ASSERT_EQ(own->Queue().size(), 2u);
+    const auto label = [](const Node* mark) { return mark->FindChild("Text")->GetComponent<engine::WorldLabel>(); };
+    EXPECT_EQ(label(own->Queue()[0].Get())->Text, "+5");
+    EXPECT_EQ(label(own->Queue()[0].Get())->Color, manager->positiveValueColor);
+    EXPECT_EQ(label(own->Queue()[1].Get())->Text, "-3");
+    panels.SetOverwatchIconVisible(fighter, true);
+    EXPECT_THAT(own->CurrentIcons(), testing::ElementsAre(own->OverwatchIcon));
+    panels.ShowSelectionArrow(fighter, Color{0, 1, 0, 1});
+    EXPECT_TRUE(Shown(own->Arrow()));
+    panels.HideSelectionArrow(fighter);
+    EXPECT_FALSE(Shown(own->Arrow()));
+    panels.SetVisible(fighter, false);
+    EXPECT_FALSE(own->GetNode().IsActiveSelf());
+    panels.RemoveHUD(fighter);
+    EXPECT_EQ(HUDManager::Find(fighter), nullptr);
+}
+
+// A battle in the middle of a turn, with a panel over every fighter and the screen's edge shaded, left in the build
+// folder under screenshots/hud/.
+TEST_F(BattleHudTest, FightersOnAShippedMapShowTheirPanels) {
+    const auto maps = content::ReadLocationGrids(test::SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    const engine::Screen saved = engine::Screen::Current();
+    for (const auto& [width, height] : {std::pair{1024, 768}, {1920, 1080}}) {
+        engine::Screen::Current() = {width, height};
+        const auto map = engine::Assets::Current().LoadTemplate("Battle/Maps/" + maps.front().Id);
+        ASSERT_TRUE(map);
+        Node& scene = engine::Instantiate(*map, &world);
+        engine::Camera* camera = scene.GetComponentInChildren<engine::Camera>();
+        ASSERT_TRUE(camera);
+        camera->OrthographicSize = static_cast<float>(height) / 200;
+        // The round's last turns: the screen's edge glows red.
+        auto& edge = camera->GetNode().AddComponent<PostProcessEffects>();
+        edge.texture = engine::Assets::Current().Load<engine::Picture>("Battle/Shared/EdgeShading");
+        edge.UsePerimeterShading = true;
+        edge.color({1, 0.3f, 0.37f, 0.55f});
+        manager->world = scene;
+        const int rows = static_cast<int>(maps.front().Rows.size());
+        const int columns = static_cast<int>(maps.front().Rows.front().size());
+        struct Standing {
+            const char* skin;
+            int row, column;
+            bool enemy;
+        };
+        std::vector<BattleHUD*> huds;
+        for (const Standing& at : {Standing{"IvanDefaultSkin", 0, -2, false},
+                                   {"LotusDefaultSkin", 2, 0, false},
+                                   {"ThugDefaultSkin", -2, 2, true},
+                                   {"SWATDefaultSkin", 0, 3, true}}) {
+            const auto made = engine::Assets::Current().LoadTemplate(std::string("Battle/Characters/") + at.skin);
+            ASSERT_TRUE(made) << at.skin;
+            Node& figure = engine::Instantiate(*made, &scene);
+            figure.SetLocalPosition({-0.98f * static_cast<float>(rows / 2 + at.row), 0,
+                                     -0.98f * static_cast<float>(columns / 2 + at.column)});
+            figure.SetLocalRotation(engine::Quat::FromEuler({0, at.enemy ? 225.f : 45.f, 0}));
+            Crate& entity = figure.AddComponent<Crate>();
+            entity.Initialize(nullptr);
+            entity.model()->IsEnemy = at.enemy;
+            // The highest part of the figure, as its body stands for it.
+            for (engine::Renderer* part : figure.GetComponentsInChildren<engine::Renderer>())
+                if (!entity.body || part->WorldBounds().Max.Y > entity.body->WorldBounds().Max.Y) entity.body = part;
+            huds.push_back(HUDManager::CreateHUD(entity));
+            ASSERT_TRUE(huds.back());
+        }
+        Game.Step();
+        // The fighter on turn, on overwatch and burning; a friend out of shots, naming an ability; an enemy in the line
+        // of fire, taking a blow; an enemy in danger.
+        huds[0]->SetLife(0.8f);
+        huds[0]->SetDefence(0.5f);
+        huds[0]->AddBuffs(EffectStatus::Burning);
+        huds[0]->ShowSelectionArrow(Color{0.18f, 0.9f, 0.78f, 1});
+        huds[0]->OverwatchIconVisible(true);
+        huds[1]->SetLife(0.55f);
+        huds[1]->SetDefence(0);
+        huds[1]->SetReloadIconColor(Color{1, 0, 0, 1});
+        huds[1]->ReloadIconVisible(true);
+        huds[2]->SetLife(0.35f);
+        huds[2]->SetDefence(0.2f);
+        huds[2]->AddBuffs(EffectStatus::Poisoned);
+        huds[2]->SightIconVisible(true, SightIconType::WithDefine);
+        huds[3]->SetLife(0.6f);
+        huds[3]->SetDefence(0);
+        huds[3]->WarningIconVisible(true);
+        HUDManager::ShowHudInfo(*huds[1], "Poison shot", Color{0.45f, 0.3f, 0.85f, 1});
+        huds[2]->AddFloatValue(
+            HUDElement{.text = "-24", .textColor = HUDManager::GetColorByValue(-24), .fontSize = 30});
+        Game.Step(4, 0.1f);
+        auto* window = engine::Engine::Current().FindService<engine::Window>();
+        if (!window)
+            window = &engine::Engine::Current().AddService<engine::Window>(engine::WindowOptions{.Offscreen = true});
+        const auto frame = window->Capture();
+        ASSERT_TRUE(frame);
+        engine::WriteFileAtomically(test::BuildPath(fmt::format("screenshots/hud/battle-{}x{}.png", width, height)),
+                                    frame->Encode());
+        scene.DestroyNow();
+    }
+    engine::Screen::Current() = saved;
+}
+
+TEST_F(BattleHudTest, TheEffectsMarkShowsWhichKindOfEffectsAndRefusesAnUnknownState) {
+    Node& node = Node::Create("Effects", &world);
+    Node::Create("Icon", &node).AddComponent<engine::SpriteRenderer>();
+    auto& mark = node.AddComponent<HUDEffectIcon>();
+    mark.PositiveIcon = engine::Assets::Current().Load<engine::Picture>("Battle/HUD/Heart");
+    mark.NegativeIcon = engine::Assets::Current().Load<engine::Picture>("Battle/HUD/Bleeding");
+    mark.PosAndNegIcon = engine::Assets::Current().Load<engine::Picture>("Battle/HUD/Caution");
+    const auto* icon = node.FindChild("Icon")->GetComponent<engine::SpriteRenderer>();
+    for (const auto& [state, shown] : {std::pair{EffectsState::Positive, mark.PositiveIcon},
+                                       {EffectsState::Negative, mark.NegativeIcon},
+                                       {EffectsState::Compound, mark.PosAndNegIcon}}) {
+        mark.SetEffectState(state);
+        EXPECT_TRUE(mark.IsVisible());
+        EXPECT_EQ(icon->Sprite, shown);
+    }
+    mark.SetEffectState(EffectsState::None);
+    EXPECT_FALSE(mark.IsVisible());
+    EXPECT_THROW(mark.SetEffectState(static_cast<EffectsState>(7)), std::out_of_range);
+    EXPECT_EQ(HUDManager::FireStatusEffect_template(), manager->fireStatusEffect_template);
+}
+
+TEST(HudIdles, AStatusChoosesItsIdleByItsFirstMatch) {
+    using enum EffectStatus;
+    for (const auto& [status, idle] : {std::pair{Stunned | Burning, IdleType::Stan},
+                                       {Poisoned | Frozen, IdleType::Cough},
+                                       {Burning | Frozen, IdleType::Burn},
+                                       {Frozen, IdleType::Frozen},
+                                       {Bleeding, IdleType::Breathe}})
+        EXPECT_EQ(HUDManager::EffectStatusToIdleType(status, IdleType::Breathe), idle);
+}
+
+}  // namespace
+}  // namespace scorvex
