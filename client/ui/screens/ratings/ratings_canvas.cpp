@@ -111,6 +111,8 @@ void UiRatingsCanvas::UpdatePlayerLeague() {
         throw NullReferenceException("UpdatePlayerLeague but cant find it for  id " + *leagueId);
 
     ShowPicture(*playerLeagueIcon_, league ? GetLeagueSprite(league->Id) : UiResourcesHelper::TransparentSprite());
+    Log().Debug(league ? "UpdateMaxProgressLabel " + league->Id
+                       : std::string("UpdateMaxProgressLabel  league is null"));
     maxProgressLabel_->SetActive(league && Contains(league->Id, "Diamond"));
     if (!league || league->MaxScore < 1) return playerLeagueProgressContainer_->SetActive(false);
 
