@@ -6,7 +6,11 @@
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/death_presentation.h"
+#include "client/battle/entities/explosions.h"
+#include "client/battle/entities/movement.h"
+#include "client/battle/entities/placed_stuff.h"
 #include "client/battle/entities/shape_particles.h"
+#include "client/battle/entities/weapons.h"
 #include "client/battle/presentations/presentations.h"
 #include "client/battle/scene/state_behaviours.h"
 #include "client/battle/scene/static_object.h"
@@ -127,6 +131,10 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
                  RagDoll, IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim,
                  CharacterDeathAnimSkeletonDance, BleedingParticles, ShapeParticles, FireShapeParticles,
                  SmokeShapeParticles, FrozenShapeParticles, ParticleCollision>();
+    registry.Add<MeleeWeapon, CrushingWeapon, NoWeapon, RangeWeapon, Crossbow, Pistol, Shotgun, MachineGun,
+                 MuzzleWeapon, Muzzle, Trail>();
+    registry.Add<Trap, ExplosiveStuff, Mine, C4Bomb, SmallExplosion, SmokeExplosion, AirBomb>();
+    registry.Add<CharacterMovement, StuffMovement>();
     RegisterPresentations(registry);
     RegisterStateBehaviours();
 }

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "client/battle/scene/camera_control.h"
+#include "client/battle/view/tactical_view.h"
 #include "client/logging/game_log.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/tasks/waits.h"
+#include "engine/world/camera.h"
 
 namespace scorvex {
 
@@ -175,5 +180,35 @@ void Pool::Destroy() {
     _holder = nullptr;
     _pools.reset();
 }
+
+std::unordered_set<std::string> WarmUp::_warmed;
+
+Node* WarmUp::Up(const Node* pref) {
+    if (!pref || _warmed.contains(pref->Name())) return nullptr;
+    engine::Vec3 at;
+    const auto* view = engine::Scene::Current().FindComponent<TacticalViewInstance>();
+    const auto* control = view ? view->GetNode().GetComponentInChildren<CameraControl>() : nullptr;
+    if (const engine::Camera* camera =
+            control && control->mainCamera() ? control->mainCamera() : engine::Camera::Main()) {
+        at = camera->GetNode().Position();
+    }
+    Node* copy = Pool::GetItem(pref->Name(), at, engine::Quat{}, true);
+    if (!copy) return nullptr;
+    _warmed.insert(pref->Name());
+    IWarmed* warmed = nullptr;
+    for (engine::Component* part : copy->GetComponents<engine::Component>()) {
+        if (auto* found = dynamic_cast<IWarmed*>(part)) warmed = found;
+    }
+    if (warmed) warmed->SetIsWarming(true);
+    const engine::Handle<Node> held = copy;
+    engine::After(*copy, WarmTime, [held, warmed] {
+        if (!held) return;
+        if (warmed) warmed->SetIsWarming(false);
+        Pool::RestoreOrDestroyItem(held.Get(), false);
+    }).Forget();
+    return copy;
+}
+
+void WarmUp::Reset() { _warmed.clear(); }
 
 }  // namespace scorvex

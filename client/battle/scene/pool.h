@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/enums.h"
@@ -70,6 +71,29 @@ public:
 private:
     static std::optional<std::unordered_map<std::string, engine::Handle<SubPool>>> _pools;
     static engine::Handle<engine::Node> _holder;
+};
+
+/// An effect that plays once where the camera is, so that its first real use does not stall.
+class IWarmed {
+public:
+    virtual ~IWarmed() = default;
+
+    virtual void SetIsWarming(bool warming) = 0;
+};
+
+/// Warms each template once per run of the app: the first time, a copy from its pool shows at the battle camera for
+/// half a second, flagged as warming, and goes back to the pool.
+class WarmUp {
+public:
+    static constexpr float WarmTime = 0.5f;
+
+    /// The warming copy; none when the name was warmed before or its pool gave none.
+    static engine::Node* Up(const engine::Node* pref);
+    /// Forgets what was warmed, as a new run of the app would.
+    static void Reset();
+
+private:
+    static std::unordered_set<std::string> _warmed;
 };
 
 }  // namespace scorvex

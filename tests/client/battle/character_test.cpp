@@ -366,10 +366,17 @@ TEST_F(ShippedFighter, ReloadsUntilItsAnimationSaysItIsDone) {
 
 TEST_F(ShippedFighter, TheGhostOfAMoveIsTheBodyWithItsWeaponInItsIdle) {
     Character& hero = Spawn({2, 3});
-    EXPECT_EQ(hero.GhostMesh(), nullptr) << "not without a weapon";
+    // The shipped pistol is in its hand, and its picture comes last.
+    IWeapon* shipped = hero.Weapon();
+    ASSERT_NE(shipped, nullptr);
+    ASSERT_NE(hero.GhostMesh(), nullptr);
+    EXPECT_EQ(hero.GhostMesh()->pieces.back().renderer.Get(),
+              shipped->GetNode().GetComponentInChildren<engine::Renderer>());
+    shipped->GetNode().Destroy();
     HeldWeapon& pistol = Arm(hero);
     auto& picture = engine::Node::Create("Model", &pistol.GetNode()).AddComponent<engine::SpriteRenderer>();
     fixture.engine.Step(1, 1 / 30.f);
+    hero.SnapMesh();
     const FigureSnapshot* ghost = hero.GhostMesh();
     ASSERT_NE(ghost, nullptr);
     std::size_t parts = 0;

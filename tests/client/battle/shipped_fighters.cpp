@@ -17,6 +17,11 @@ PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Batt
 WeaponTemplate:
   - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 5,
      MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+StuffTemplate:
+  - {Id: GasBarrel, HitPoints: 10, Size: SmallObject, Prefab: {FullPath: Battle/Stuff/GasBarrel}}
+  - {Id: PersonnelMine, HitPoints: 1, Prefab: {FullPath: Battle/Stuff/PersonnelMine}}
+  - {Id: Springtrap, HitPoints: 1, Prefab: {FullPath: Battle/Stuff/Springtrap}}
+  - {Id: C4Charge, HitPoints: 1, Prefab: {FullPath: Battle/Stuff/C4Charge}}
 )";
 
 }  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "client/battle/entities/dynamic_object.h"
+#include "engine/animation/animator.h"
+
+namespace scorvex {
+
+/// A placed object of the battle, which shows its own abilities: a trap, a mine, a C4 charge, a barrel. It has no
+/// outline, and hiding it switches off its whole object, so that nothing of it stays on screen for the opponent.
+class PlacedStuff : public DynamicObject {
+public:
+    SequencePtr UseAbility(const WrapperPtr& e) override;
+    void SetVisible(bool visible) override;
+    void ShowFrame(engine::Color) override {}
+    void HideFrame() override {}
+    /// Its death removes it; the blast is an ability's.
+    SequencePtr Death(engine::Vec3 vAttak, bool useCustomDeathAnim, float destroyTime) override;
+
+protected:
+    void CreationStep() override;
+};
+
+/// A trap that snaps shut when it goes off.
+class Trap : public PlacedStuff {
+public:
+    static const RecordType& Table();
+
+    static constexpr float DeathDelay = 4;
+
+    /// Set on the template.
+    engine::OptionalHandle<engine::Animator> _animator;
+
+    /// Plays the trap's snap.
+    void Activation();
+    /// It snaps, waits, and goes.
+    SequencePtr Death(engine::Vec3 vAttak, bool useCustomDeathAnim, float destroyTime) override;
+};
+
+/// The explosive placed objects: the view draws their blast zone and the panel shows them an explosion icon.
+class ExplosiveStuff : public PlacedStuff {
+public:
+    static const RecordType& Table();
+};
+
+class Mine : public ExplosiveStuff {
+public:
+    static const RecordType& Table();
+};
+
+class C4Bomb : public ExplosiveStuff {
+public:
+    static const RecordType& Table();
+
+protected:
+    void CreationStep() override;
+};
+
+}  // namespace scorvex
