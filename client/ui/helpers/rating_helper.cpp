@@ -50,7 +50,7 @@ void RatingHelper::Await(Request& request, const Answer& answer) {
         const auto waiting = std::exchange(request, {}).Waiting;
         if (done.HasErrors()) return LogOf<RatingHelper>().Error("Rating request failed", done.UnwrappedError());
         for (const auto& [caller, callback] : waiting) {
-            if (caller.IsAlive()) callback(*done.GetResult());
+            if (caller.IsAlive()) callback(done.GetResult().get());
         }
     };
     request.IsUnderWay = true;

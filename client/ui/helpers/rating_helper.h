@@ -23,7 +23,8 @@ struct RatingsResponse;
 /// call asks again.
 class RatingHelper final : public UiHelper {
 public:
-    using Callback = std::function<void(const api::RatingsResponse&)>;
+    /// Null for an answer that carried no list.
+    using Callback = std::function<void(const api::RatingsResponse*)>;
     using Answer = Promise<Shared<api::RatingsResponse>>;
     /// Where the lists come from.
     struct Source {

@@ -96,6 +96,16 @@ TEST_F(ItemSelectTest, TheFittingOfferShowsWhatTheNormalFittingCharges) {
     EXPECT_FALSE(blocked[0].Price);
 }
 
+TEST_F(ItemSelectTest, TheInstantFittingOfferShowsWhatTheInstantFittingCharges) {
+    OpenCapSlot();
+    const auto pages = Select().EquipmentPages();
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_TRUE(pages[1].Price);
+    EXPECT_NE(*pages[1].Price, *pages[0].Price) << "the instant fitting has a price of its own";
+    EXPECT_EQ(Charged(*pages[1].Price, StartPlaycardEquippingCommand(IdOf("Ivan"), IdOf("MarksmanCap"), true)),
+              *pages[1].Price);
+}
+
 TEST_F(ItemSelectTest, AStartedFittingGoesBackOnceAndOnlyFromThisScreen) {
     OpenCapSlot();
     auto& state = Machine().GetState<UiItemEquipmentSelectState>();
@@ -108,16 +118,16 @@ TEST_F(ItemSelectTest, AStartedFittingGoesBackOnceAndOnlyFromThisScreen) {
     EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>()) << "one move back, to the management";
 
     // Gone on before the wait is over: the screen reached stays.
-    Ui.Click(Parameters().Slots()[1]->GetNode());
+    Machine().MoveToUiItemEquipmentSelectState(Core().ItemsCache->PlaycardCardsData.At("Ivan"),
+                                               ItemType::PlaycardEquipment, 0);
     Settle();
-    if (Machine().IsCurrentState<UiItemEquipmentSelectState>()) {
-        state.WaitAndMoveBack().Forget();
-        Machine().MoveBack();
-        Settle();
-        Pass(1);
-        Settle();
-        EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
-    }
+    ASSERT_TRUE(Machine().IsCurrentState<UiItemEquipmentSelectState>());
+    state.WaitAndMoveBack().Forget();
+    Machine().MoveBack();
+    Settle();
+    Pass(1);
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
 }
 
 TEST_F(ItemSelectTest, TheBuyOfferShowsWhatThePurchaseChargesForOneAndForTen) {

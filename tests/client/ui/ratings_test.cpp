@@ -126,6 +126,17 @@ TEST_F(RatingsTest, OutsideASeasonItShowsTheTopLeaguesLastSnapshot) {
     EXPECT_THAT(Rows(), ElementsAre("1 Cid\n" + Player.Data->LocalizationStrings().NoClanLabel() + " 9000"));
 }
 
+TEST_F(RatingsTest, AnAnswerWithoutAListIsAskedAgainAfterLongerAndLongerWaits) {
+    Ratings.NullAnswers = 3;
+    Open();
+    // Asked at once, then 5, 10 and 15 seconds after each empty answer: at 0, 5, 15 and 30 seconds.
+    for (const auto& [seconds, asked] : {std::pair(4, 1u), {2, 2u}, {8, 2u}, {2, 3u}, {13, 3u}, {2, 4u}}) {
+        Pass(seconds);
+        EXPECT_EQ(Ratings.Asked.size(), asked) << "after " << seconds << " more seconds";
+    }
+    EXPECT_EQ(Rows().size(), 3u) << "the list of the fourth answer";
+}
+
 TEST(RatingsRules, BadgesBarsAndRewardEstimates) {
     EXPECT_EQ(UiRatingsCanvas::LeagueSpriteIndex("Bronze"), 0);
     EXPECT_EQ(UiRatingsCanvas::LeagueSpriteIndex("Diamond"), 10);

@@ -98,6 +98,10 @@ RatingHelper::Source RatingBoard::Source() {
     return {.Rating =
                 [this](const std::string& seasonId, const std::string& leagueId) {
                     Asked.push_back(seasonId + " " + leagueId);
+                    if (NullAnswers > 0) {
+                        --NullAnswers;
+                        return RatingHelper::Answer::FromResult(nullptr);
+                    }
                     const auto found = Lists.find({seasonId, leagueId});
                     auto answer = found != Lists.end()
                                       ? found->second

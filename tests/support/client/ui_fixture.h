@@ -27,6 +27,8 @@ struct RatingBoard {
     api::RatingsResponse TopLeagueSnapshot;
     /// The lists asked for, in order: season and league, or "top" for the snapshot.
     std::vector<std::string> Asked;
+    /// The next this many lists of a season and league come back null, as a server with nothing to say sends them.
+    int NullAnswers = 0;
 
     /// Answers at once.
     RatingHelper::Source Source();

@@ -111,6 +111,8 @@ void UiRatingsCanvas::UpdatePlayerLeague() {
         throw NullReferenceException("UpdatePlayerLeague but cant find it for  id " + *leagueId);
 
     ShowPicture(*playerLeagueIcon_, league ? GetLeagueSprite(league->Id) : UiResourcesHelper::TransparentSprite());
+    Log().Debug(league ? "UpdateMaxProgressLabel " + league->Id
+                       : std::string("UpdateMaxProgressLabel  league is null"));
     maxProgressLabel_->SetActive(league && Contains(league->Id, "Diamond"));
     if (!league || league->MaxScore < 1) return playerLeagueProgressContainer_->SetActive(false);
 
@@ -154,13 +156,19 @@ void UiRatingsCanvas::UpdateSeason() {
 void UiRatingsCanvas::LoadRating(const std::string& seasonId, const std::string& leagueId, bool loadLastSeason) {
     requestedSeasonId_ = seasonId;
     requestedLeagueId_ = leagueId;
-    const auto answer = [this](const api::RatingsResponse& response) { OnRatingsLoaded(response); };
+    const auto answer = [this](const api::RatingsResponse* response) { OnRatingsLoaded(response); };
     if (loadLastSeason) return UiHelper<RatingHelper>().GetTopLeagueRatingSnapshot(*this, answer);
     UiHelper<RatingHelper>().RequestRating(seasonId, leagueId, *this, answer);
 }
 
-void UiRatingsCanvas::OnRatingsLoaded(const api::RatingsResponse& response) {
+void UiRatingsCanvas::OnRatingsLoaded(const api::RatingsResponse* answer) {
     Log().Info("UiRatings : OnRatingsLoaded");
+    if (!answer) {
+        Log().Info("UiRatings : the rating answer is empty, nothing to show");
+        if (!retry_.IsPending()) retry_ = StartRoutine(TryToLoadRatingsAgain());
+        return;
+    }
+    const auto& response = *answer;
     const auto seasonId = OrEmpty(response.SeasonId);
     const auto leagueId = OrEmpty(response.LeagueId);
     // Rows of another league or season must not stand under this one's name.
@@ -178,6 +186,15 @@ void UiRatingsCanvas::OnRatingsLoaded(const api::RatingsResponse& response) {
                                                 OrEmpty(row.AccountId), GameData(), CoreService());
     }
     playerPool_->DisableAllNext();
+}
+
+engine::Task<> UiRatingsCanvas::TryToLoadRatingsAgain() {
+    Log().Debug("UiRatings : TryToLoadRatingsAgain");
+    co_await engine::WaitSeconds(nextRatingRequestWaitTime_);
+    nextRatingRequestWaitTime_ = std::clamp(nextRatingRequestWaitTime_ + 5, 0.0f, 300.0f);
+    // Let go of this routine first: an answer that comes at once may need the next one.
+    retry_ = {};
+    UpdateSeason();
 }
 
 void UiRatingsCanvas::TryToChangeRewardLeague(bool moveLeft) {

@@ -72,7 +72,8 @@ private:
     void UpdateSeasonTimer();
     void SetRewards(const League& league);
     void LoadRating(const std::string& seasonId, const std::string& leagueId, bool loadLastSeason);
-    void OnRatingsLoaded(const api::RatingsResponse& response);
+    void OnRatingsLoaded(const api::RatingsResponse* response);
+    engine::Task<> TryToLoadRatingsAgain();
     PictureRef GetLeagueSprite(std::string_view leagueId) const;
 
     engine::Handle<engine::Label> playerName_;
@@ -102,6 +103,9 @@ private:
     std::string shownLeagueId_;
     std::string requestedSeasonId_;
     std::string requestedLeagueId_;
+    /// Grows by 5 seconds with every empty answer, up to 300.
+    float nextRatingRequestWaitTime_ = 5;
+    engine::Task<> retry_;
 };
 
 }  // namespace scorvex
