@@ -7,8 +7,8 @@
 
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/dynamic_object.h"
-#include "client/battle/scene/path_segment.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/path_segment.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/core/time.h"
