@@ -3,9 +3,14 @@
 #include "client/app/application.h"
 #include "client/core/battle_assets.h"
 #include "engine/assets/assets.h"
+#include "engine/core/engine.h"
+#include "engine/device/files.h"
+#include "engine/render/window.h"
 #include "engine/scene/layers.h"
+#include "engine/world/camera.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/support/base/paths.h"
+#include "tools/content/assets/battle_maps.h"
 
 namespace scorvex::test {
 
@@ -68,6 +73,59 @@ Character& ShippedFighters::Spawn(Point at, TeamId team) {
 
 void ShippedFighters::Step(float seconds, float frame) {
     for (float passed = 0; passed < seconds - 1e-4f; passed += frame) fixture.engine.Step(1, frame);
+}
+
+bool ShippedFighters::OpenDrawing() {
+    const std::vector<content::LocationGrid> maps = content::ReadLocationGrids(SourcePath("content/data"));
+    if (maps.empty()) return false;
+    const content::LocationGrid& map = maps.front();
+    savedScreen_ = engine::Screen::Current();
+    engine::Screen::Current() = {1280, 720};
+    const engine::Handle<engine::Node> prefab = engine::Assets::Current().LoadTemplate("Battle/Maps/" + map.Id);
+    if (!prefab) return false;
+    drawing_ = &engine::Instantiate(*prefab);
+    auto* camera = drawing_->GetComponentInChildren<engine::Camera>();
+    if (!camera) return false;
+    camera->OrthographicSize = 720.f / 200;
+
+    const int middle = static_cast<int>(map.Rows.size()) / 2;
+    for (int reach = 0; reach < middle && row_ < 0; ++reach) {
+        for (const int r : {middle + reach, middle - reach}) {
+            const std::string& cells = map.Rows[static_cast<std::size_t>(r)];
+            const auto found = cells.find(".....", cells.size() / 2 - 4);
+            if (found != std::string::npos && row_ < 0) {
+                row_ = r;
+                column_ = static_cast<int>(found);
+            }
+        }
+    }
+    return row_ >= 0;
+}
+
+Character& ShippedFighters::PlaceOnRow(int offset, float yaw) {
+    const engine::Handle<engine::Node> figure =
+        engine::Assets::Current().LoadTemplate("Battle/Characters/IvanDefaultSkin");
+    engine::Node& copy = engine::Instantiate(*figure, &fixture.View().GetNode());
+    auto& fighter = *copy.GetComponent<Character>();
+    fighter.Initialize(&fixture.View());
+    fighter.SetPositionOrtho({static_cast<float>(row_), 0, static_cast<float>(column_ + offset)}, true);
+    fighter.RotateImmediately(yaw);
+    return fighter;
+}
+
+void ShippedFighters::Shoot(const std::string& name) {
+    engine::Window* window = engine::Engine::Current().FindService<engine::Window>();
+    if (!window) {
+        window = &engine::Engine::Current().AddService<engine::Window>(engine::WindowOptions{.Offscreen = true});
+    }
+    const auto frame = window->Capture();
+    ASSERT_TRUE(frame);
+    engine::WriteFileAtomically(BuildPath("screenshots/battle/" + name + ".png"), frame->Encode());
+}
+
+void ShippedFighters::CloseDrawing() {
+    if (drawing_) drawing_->Destroy();
+    engine::Screen::Current() = savedScreen_;
 }
 
 }  // namespace scorvex::test

@@ -284,57 +284,13 @@ TEST_F(ShippedWeapons, HiddenAndShownAgainOnAnInvisibleOwnerTheWeaponIsOnButNotD
 }
 
 TEST_F(ShippedWeapons, AShotAndABlastAreDrawn) {
-    const std::vector<content::LocationGrid> maps = content::ReadLocationGrids(SourcePath("content/data"));
-    ASSERT_FALSE(maps.empty());
-    const content::LocationGrid& map = maps.front();
-    const engine::Screen saved = engine::Screen::Current();
-    engine::Screen::Current() = {1280, 720};
-    const engine::Handle<engine::Node> prefab = engine::Assets::Current().LoadTemplate("Battle/Maps/" + map.Id);
-    ASSERT_TRUE(prefab) << map.Id;
-    engine::Node& scene = engine::Instantiate(*prefab);
-    auto* camera = scene.GetComponentInChildren<engine::Camera>();
-    ASSERT_TRUE(camera);
-    camera->OrthographicSize = 720.f / 200;
-
-    // Five clear cells in a row, as near the middle as there are.
-    const int middle = static_cast<int>(map.Rows.size()) / 2;
-    int row = -1, column = -1;
-    for (int reach = 0; reach < middle && row < 0; ++reach) {
-        for (const int r : {middle + reach, middle - reach}) {
-            const std::string& cells = map.Rows[static_cast<std::size_t>(r)];
-            const auto found = cells.find(".....", cells.size() / 2 - 4);
-            if (found != std::string::npos && row < 0) {
-                row = r;
-                column = static_cast<int>(found);
-            }
-        }
-    }
-    ASSERT_GE(row, 0);
-    const engine::Handle<engine::Node> figure =
-        engine::Assets::Current().LoadTemplate("Battle/Characters/IvanDefaultSkin");
-    const auto place = [&](int at, float yaw) -> Character& {
-        engine::Node& copy = engine::Instantiate(*figure, &fixture.View().GetNode());
-        auto& fighter = *copy.GetComponent<Character>();
-        fighter.Initialize(&fixture.View());
-        fighter.SetPositionOrtho({static_cast<float>(row), 0, static_cast<float>(at)}, true);
-        fighter.RotateImmediately(yaw);
-        return fighter;
-    };
-    Character& shooter = place(column, 180);
-    Character& target = place(column + 3, 0);
+    ASSERT_TRUE(OpenDrawing());
+    Character& shooter = PlaceOnRow(0, 180);
+    Character& target = PlaceOnRow(3, 0);
     fixture.engine.Step(2, 1 / 30.f);
     IWeapon& pistol = Arm(shooter, "Pistol");
     fixture.engine.Step(20, 1 / 30.f);
 
-    engine::Window* window = engine::Engine::Current().FindService<engine::Window>();
-    if (!window) {
-        window = &engine::Engine::Current().AddService<engine::Window>(engine::WindowOptions{.Offscreen = true});
-    }
-    const auto shoot = [&](const std::string& name) {
-        const auto frame = window->Capture();
-        ASSERT_TRUE(frame);
-        engine::WriteFileAtomically(BuildPath("screenshots/battle/" + name + ".png"), frame->Encode());
-    };
     bool fired = false;
     pistol.OnShotCallback.Connect(shooter, [&](ICharacter*) { fired = true; });
     const SequencePtr shot = pistol.Use(target.GetLocalPosition());
@@ -344,16 +300,15 @@ TEST_F(ShippedWeapons, AShotAndABlastAreDrawn) {
     }
     ASSERT_TRUE(fired);
     fixture.engine.Step(1, 1 / 60.f);
-    shoot("pistol-shot");
+    Shoot("pistol-shot");
 
     const engine::Handle<engine::Node> blast = engine::Assets::Current().LoadTemplate("Battle/Effects/SmallExplosion");
     ASSERT_TRUE(blast);
     Pool::CreatePool(blast.Get(), 1, EmptyActionType::create);
     ASSERT_NE(SetOffExplosion(blast->Name(), target.GetNode().Position()), nullptr);
     fixture.engine.Step(6, 1 / 30.f);
-    shoot("small-explosion");
-    scene.Destroy();
-    engine::Screen::Current() = saved;
+    Shoot("small-explosion");
+    CloseDrawing();
 }
 
 }  // namespace
