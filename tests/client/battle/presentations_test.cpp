@@ -173,6 +173,8 @@ struct Case {
     const char* granted = nullptr;
     /// Whether the ability is aimed at the foe, or strikes all around the user.
     bool targeted = true;
+    /// Whether the struck foe plays its hit reaction.
+    bool reels = true;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -317,11 +319,18 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
     if (c.onTheFoe) {
         const auto struck = std::ranges::count_if(foe.blows, [](const auto& blow) { return !blow.dodged; });
-        EXPECT_GT(struck, 0);
+        if (c.reels) EXPECT_GT(struck, 0);
         if (std::string(c.presentation) == "MultiAttackAbilityBehaviour") {
             // Each shot that hit shows its own blow.
             EXPECT_EQ(struck, std::ssize(battle.Events<ShotHitTargetEvent>()));
             if (!c.foeDies) EXPECT_GT(struck, 1);
+        }
+        if (std::string(c.presentation) == "DoublePunchAbilityBehaviour") {
+            // Each blow shows on its own, a missed one too.
+            const auto blows = battle.Events<ShotHitTargetEvent>().size() + battle.Events<ShotMissTargetEvent>().size();
+            EXPECT_EQ(struck, std::ssize(foe.blows));
+            EXPECT_EQ(std::ssize(foe.blows), static_cast<std::ptrdiff_t>(blows));
+            if (!c.foeDies) EXPECT_EQ(blows, 2u);
         }
         EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
     }
@@ -407,6 +416,29 @@ const Case Cases[] = {
      .foeHitPoints = 5,
      .presentation = "HammerAbilityBehaviour",
      .foeDies = true},
+    {.name = "AKnockoutPunch",
+     .user = "Thug",
+     .ability = "KnockoutPunch",
+     .arms = Arms::CrushingBat,
+     .presentation = "KnockoutPunchAbilityBehaviour"},
+    {.name = "ADoublePunchThatKills",
+     .user = "Ludmila",
+     .ability = "DoublePunch",
+     .arms = Arms::Knife,
+     .foeHitPoints = 5,
+     .presentation = "DoublePunchAbilityBehaviour",
+     .foeDies = true},
+    {.name = "ADoublePunch",
+     .user = "Ludmila",
+     .ability = "DoublePunch",
+     .arms = Arms::Knife,
+     .presentation = "DoublePunchAbilityBehaviour"},
+    {.name = "ABlindingStrike",
+     .user = "Mime",
+     .ability = "BlindingStrike",
+     .arms = Arms::Knife,
+     .presentation = "BlindingStrikeAbilityBehaviour",
+     .reels = false},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;

@@ -1,4 +1,8 @@
-// The one-off abilities' own looks, drawn on a shipped map.
+// The one-off abilities' own looks, each drawn at its key moment on a shipped map, with the animation and props of
+// the ability's template; the pictures go to the build folder under screenshots/battle/.
+
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -11,30 +15,65 @@
 namespace scorvex::test {
 namespace {
 
-using SignatureLooks = ShippedFighters;
+/// One look: the ability's template, how long into its animation the picture is taken, and what the presentation
+/// puts into the striker's hands before that.
+struct Look {
+    const char* name;
+    const char* ability;
+    float seconds;
+    std::function<void(Character& striker, const engine::Node& presentation)> dress;
+};
 
-/// The hammer's blow at its moment of impact, with the hammer from the ability's template in the hand.
-TEST_F(SignatureLooks, TheHammerIsDrawnAtItsBlow) {
+/// A copy of `prop` in one of the striker's hands.
+void Hold(Character& striker, const engine::Node* prop, bool leftHand = false) {
+    ASSERT_NE(prop, nullptr);
+    engine::Node* hand = leftHand ? striker.holders()->LeftHand.Get() : striker.holders()->RightHand.Get();
+    ASSERT_NE(hand, nullptr);
+    engine::Instantiate(*prop, hand);
+}
+
+const Look Looks[] = {
+    {"hammer", "Hammer", 0.75f,
+     [](Character& striker, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<HammerAbilityBehaviour>()->weapon.Get());
+     }},
+    {"knockout-punch", "KnockoutPunch", 0.5f,
+     [](Character& striker, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+     }},
+    {"double-punch", "DoublePunch", 0.62f,
+     [](Character& striker, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) Hold(striker, &weapon->GetNode(), true);
+     }},
+};
+
+class SignatureLooks : public ShippedFighters, public testing::WithParamInterface<Look> {};
+
+TEST_P(SignatureLooks, AreDrawnAtTheirKeyMoment) {
+    const Look& look = GetParam();
     ASSERT_TRUE(OpenDrawing());
     Character& striker = PlaceOnRow(1, 90);
     PlaceOnRow(2, 270);
     fixture.engine.Step(20, 1 / 30.f);
 
-    const engine::Handle<engine::Node> hammer = engine::Assets::Current().LoadTemplate("Battle/Abilities/Hammer");
-    ASSERT_TRUE(hammer);
-    const auto* look = hammer->GetComponent<HammerAbilityBehaviour>();
-    ASSERT_NE(look, nullptr);
-    ASSERT_NE(look->weapon.Get(), nullptr);
-    engine::Node* hand = striker.holders()->RightHand.Get();
-    ASSERT_NE(hand, nullptr);
-    if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
-    engine::Instantiate(*look->weapon.Get(), hand);
-    striker.SetAbilityController(look->_controller);
+    const engine::Handle<engine::Node> presentation =
+        engine::Assets::Current().LoadTemplate(std::string("Battle/Abilities/") + look.ability);
+    ASSERT_TRUE(presentation);
+    const auto* behaviour = presentation->GetComponentInChildren<BaseAbilityBehaviour>();
+    ASSERT_NE(behaviour, nullptr);
+    look.dress(striker, *presentation);
+    striker.SetAbilityController(behaviour->_controller);
     striker.SetTrigger("Shot");
-    fixture.engine.Step(23, 1 / 30.f);
-    Shoot("signature-hammer");
+    fixture.engine.Step(static_cast<int>(look.seconds * 30), 1 / 30.f);
+    Shoot(std::string("signature-") + look.name);
     CloseDrawing();
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawn, SignatureLooks, testing::ValuesIn(Looks), [](const testing::TestParamInfo<Look>& info) {
+    std::string name = info.param.ability;
+    return name;
+});
 
 }  // namespace
 }  // namespace scorvex::test

@@ -1,6 +1,8 @@
 #include "client/battle/presentations/signature/signature_behaviour.h"
 
 #include "client/battle/entities/character_animation.h"
+#include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -82,6 +84,19 @@ void SignatureAbilityBehaviour::DestroyProp() {
 std::int32_t SignatureAbilityBehaviour::OwnerId() const {
     const IDynamicObject* owner = Owner();
     return owner && owner->model() ? owner->model()->Id : EventWrapper::DEFAULT_ID;
+}
+
+engine::Vec3 SignatureAbilityBehaviour::TargetUnitPosition() const {
+    const TacticalViewInstance* world = World();
+    const Map3D* map = world ? world->mapGrid.Get() : nullptr;
+    return map ? map->Tiles.OrthoToUnit(targetOrthoPosition) : TileMath().OrthoToUnit(targetOrthoPosition);
+}
+
+void SignatureAbilityBehaviour::FaceOwner(IDynamicObject* entity) const {
+    const IDynamicObject* owner = Owner();
+    if (auto* fighter = dynamic_cast<ICharacter*>(entity); fighter && owner) {
+        fighter->RotateImmediately(owner->orthoPosition());
+    }
 }
 
 void SignatureAbilityBehaviour::ShowHits(const HitRow& row) {

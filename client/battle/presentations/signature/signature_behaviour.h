@@ -82,6 +82,10 @@ protected:
     void ShowHitOf(const EventTarget& t, const HitRow& row);
 
     std::int32_t OwnerId() const;
+    /// The used event's target cell as a position under the battle view, as a weapon's `Use` takes it.
+    engine::Vec3 TargetUnitPosition() const;
+    /// Turns `entity` at once toward the owner's cell, when it is a fighter.
+    void FaceOwner(IDynamicObject* entity) const;
 
 private:
     /// Starts the deaths that the use gathered and did not show.
