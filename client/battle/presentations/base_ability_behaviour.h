@@ -166,6 +166,12 @@ protected:
         bool playHitAnim = true;
         std::optional<bool> lightingPositive;
         std::optional<AbilityTypeEffect> caption;
+
+        /// A target that the ability harmed, as sprayers, launchers and throws show it: its hit reaction, the red
+        /// light and the red caption.
+        static HitLook Harmful(DamageType damage, AttackType attack) {
+            return {damage, attack, true, false, AbilityTypeEffect::Negative};
+        }
     };
     void ShowHit(const EventTarget& t, const HitLook& look);
     /// Hands a death to the queue, to play beside the presentation; once a use, however often its blow comes.

@@ -2,6 +2,7 @@
 
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
+#include "client/battle/presentations/bombardment_ability_behaviour.h"
 #include "client/battle/presentations/disruptive_shot_ability_behaviour.h"
 #include "client/battle/presentations/handful_bullets_ability_behaviour.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
@@ -32,6 +33,7 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     registry.Add<MultiAttackAbilityBehaviour>();
     // Areas shown at one moment of the ability's own animation.
     registry.Add<BarrageAbilityBehaviour>();
+    registry.Add<BombardmentAbilityBehaviour>();
     // Through its owner's turn.
     registry.Add<DisruptiveShotAbilityBehaviour>();
 }

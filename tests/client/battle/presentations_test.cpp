@@ -12,8 +12,10 @@
 #include "base/class_name.h"
 #include "client/app/application.h"
 #include "client/battle/entities/character.h"
+#include "client/battle/grid/tile_math.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
+#include "client/battle/presentations/bombardment_ability_behaviour.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/ui/scene/geometry.h"
@@ -171,6 +173,8 @@ struct Case {
     const char* granted = nullptr;
     /// Whether the ability is aimed at the foe, or strikes all around the user.
     bool targeted = true;
+    /// Whether it is aimed at the foe's cell rather than at the foe.
+    bool onTheCell = false;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -251,9 +255,10 @@ protected:
             // Something to reload.
             if (const auto magazine = user.WeaponMagazine()) magazine->ShotsLeft = 0;
         }
-        const Shared<Command> use = c.onTheFoe && c.targeted
-                                        ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
-                                        : run(UseSelfAbilityCommand(user.Id(), c.ability));
+        const Shared<Command> use =
+            c.onTheCell                ? run(UseGroundAbilityCommand(user.Id(), c.ability, foe.Position()->ToPoint()))
+            : c.onTheFoe && c.targeted ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
+                                       : run(UseSelfAbilityCommand(user.Id(), c.ability));
         EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
         Publish(use);
     }
@@ -391,6 +396,14 @@ const Case Cases[] = {
      .presentation = "MultiAttackAbilityBehaviour",
      .foeDies = true,
      .granted = "SustainedFire"},
+    {.name = "ABombardmentCalledInByRadio",
+     .user = "Bishop",
+     .ability = "Bombardment",
+     .foeHitPoints = 5,
+     .presentation = "BombardmentAbilityBehaviour",
+     .foeDies = true,
+     .granted = "Bombardment",
+     .onTheCell = true},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -457,6 +470,43 @@ TEST_P(ShippedAvenger, StrikesBackBeforeItsDeathPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedAvenger, ::testing::Values(1.0f / 30, 0.25f));
+
+using ShippedBombardment = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedBombardment, ThreeBombsFallOnTheCellAndOneOrTwoCellsAlongEachAxis) {
+    const float frame = GetParam();
+    const Case call{
+        .name = "Call", .user = "Bishop", .ability = "Bombardment", .granted = "Bombardment", .onTheCell = true};
+    const auto [userEntity, foeEntity] = Meet(call);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(call, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+
+    // The bombs, where they fell; the foe's cell is X 10, Y 11.
+    std::vector<engine::Vec3> fell;
+    for (engine::Node* child : View().GetNode().Children()) {
+        if (child->GetComponent<AirBomb>()) fell.push_back(child->LocalPosition());
+    }
+    ASSERT_EQ(fell.size(), 3u);
+    const TileMath tiles;
+    const auto at = [&tiles](int x, int y) { return tiles.OrthoToUnit(Vector3Extend::From(Point{.X = x, .Y = y})); };
+    EXPECT_EQ(fell[0], at(10, 11));
+    EXPECT_TRUE(fell[1] == at(10, 12) || fell[1] == at(10, 13)) << fell[1].X << "," << fell[1].Z;
+    EXPECT_TRUE(fell[2] == at(11, 11) || fell[2] == at(12, 11)) << fell[2].X << "," << fell[2].Z;
+    // Only the first blast shows the results, as an explosion, without a caption of hit or miss; the radio is gone.
+    const auto struck = std::ranges::count_if(foe.blows, [](const auto& blow) { return !blow.dodged; });
+    EXPECT_EQ(struck, 1);
+    if (struck == 1) EXPECT_EQ(foe.blows.front().damageType, DamageType::Explode);
+    EXPECT_EQ(std::ranges::count(user.completed, PresentationOf(user, call)), 1);
+    for (engine::Node* held : user.GetNode().Children()) EXPECT_NE(held->Name(), "Radio");
+    // The bombs go when their time is up.
+    for (int frames = 0; frames < static_cast<int>(7 / frame); ++frames) fixture.engine.Step(1, frame);
+    EXPECT_TRUE(std::ranges::none_of(View().GetNode().Children(),
+                                     [](engine::Node* child) { return child->GetComponent<AirBomb>(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedBombardment, ::testing::Values(1.0f / 30, 0.25f));
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
     const auto& [c, frame] = info.param;
