@@ -156,8 +156,15 @@ protected:
     QAction FocusOnTarget();
     QAction RestoreBaseWeapon();
     SequencePtr Aiming(engine::Node* aim, const std::string& nodeName, std::int32_t layer, float normalizeTime);
+    /// The same, aimed by the prop that the fighter holds when the step runs (`_tempAbilityStuff`), which the
+    /// animation hands it only after the sequence is made.
+    SequencePtr AimingWithHeldStuff(const std::string& nodeName, std::int32_t layer, float normalizeTime);
     /// A fixed sound of the interface.
     void PlaySound(const std::string& sound);
+    /// A copy of the prop in the owner's hand while the ability's animation wants it, kept in `_tempAbilityStuff`
+    /// so that `Cancel` takes it away too; nothing without a prop or outside a use.
+    void EquipStuff(const engine::Node* prop, bool leftHand = false);
+    void UnEquipStuff();
 
     /// The hit presentation of one target, by the parameters of the presentation.
     struct HitLook {
@@ -211,6 +218,8 @@ protected:
 private:
     /// The step of the default presentation.
     void ShowDefaultDisplay();
+    SequencePtr AimingBy(std::function<engine::Node*(BaseAbilityBehaviour&)> aim, const std::string& nodeName,
+                         std::int32_t layer, float normalizeTime);
 
     GameLog& log_;
     Shared<scorvex::Ability> ability_;

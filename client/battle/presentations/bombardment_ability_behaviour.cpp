@@ -101,17 +101,9 @@ void BombardmentAbilityBehaviour::OnExplotion(IExplosion* own) {
     }
 }
 
-void BombardmentAbilityBehaviour::OnEquipRadio() {
-    ICharacter* c = card.Get();
-    if (!ActivatedAbility() || !c || !radio.Get()) return;
-    _tempAbilityStuff = engine::Handle<engine::Node>(&TakeInHand(*c, *radio.Get(), true));
-}
+void BombardmentAbilityBehaviour::OnEquipRadio() { EquipStuff(radio.Get(), true); }
 
-void BombardmentAbilityBehaviour::OnUnEquipRadio() {
-    if (!ActivatedAbility()) return;
-    if (engine::Node* held = _tempAbilityStuff.Get()) held->Destroy();
-    _tempAbilityStuff = nullptr;
-}
+void BombardmentAbilityBehaviour::OnUnEquipRadio() { UnEquipStuff(); }
 
 void BombardmentAbilityBehaviour::OnFireBombardment() {
     if (ActivatedAbility()) _waitFire = false;

@@ -4,11 +4,14 @@
 #include "client/battle/presentations/barrage_ability_behaviour.h"
 #include "client/battle/presentations/bombardment_ability_behaviour.h"
 #include "client/battle/presentations/disruptive_shot_ability_behaviour.h"
+#include "client/battle/presentations/flame_thrower_ability_behaviour.h"
 #include "client/battle/presentations/handful_bullets_ability_behaviour.h"
+#include "client/battle/presentations/insecticide_ability_behaviour.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
+#include "client/battle/presentations/shocker_ability_behaviour.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "engine/scene/component_registry.h"
 
@@ -34,6 +37,10 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     // Areas shown at one moment of the ability's own animation.
     registry.Add<BarrageAbilityBehaviour>();
     registry.Add<BombardmentAbilityBehaviour>();
+    // Hand-held sprayers, with their props.
+    registry.Add<FlameThrowerAbilityBehaviour, FlameThrower>();
+    registry.Add<InsecticideAbilityBehaviour, InsecticideThrower>();
+    registry.Add<ShockerAbilityBehaviiour, Shocker>();
     // Through its owner's turn.
     registry.Add<DisruptiveShotAbilityBehaviour>();
 }
