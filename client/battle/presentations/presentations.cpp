@@ -5,8 +5,11 @@
 #include "client/battle/presentations/bombardment_ability_behaviour.h"
 #include "client/battle/presentations/disruptive_shot_ability_behaviour.h"
 #include "client/battle/presentations/flame_thrower_ability_behaviour.h"
+#include "client/battle/presentations/grenade_ability_behaviour.h"
+#include "client/battle/presentations/grenade_launcher_ability_behaviour.h"
 #include "client/battle/presentations/handful_bullets_ability_behaviour.h"
 #include "client/battle/presentations/insecticide_ability_behaviour.h"
+#include "client/battle/presentations/molotov_ability_behaviour.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
@@ -41,6 +44,11 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     registry.Add<FlameThrowerAbilityBehaviour, FlameThrower>();
     registry.Add<InsecticideAbilityBehaviour, InsecticideThrower>();
     registry.Add<ShockerAbilityBehaviiour, Shocker>();
+    registry.Add<GranadeLauncherAbilityBehaviour, GranadeLauncher>();
+    // Thrown, with what they throw and how it goes off.
+    registry.Add<GrenadeAbilityBehaviour, GrenadeSuicideAbilityBehaviour, Grenade, GenadeExplosion>();
+    registry.Add<MolotovAbilityBehaviour, SelfImmolationAbilytiBehaviour, Molotov, MolotovExplosion>();
+    registry.Add<FireFromMolotovOnFloor>();
     // Through its owner's turn.
     registry.Add<DisruptiveShotAbilityBehaviour>();
 }

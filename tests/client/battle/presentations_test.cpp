@@ -12,11 +12,13 @@
 #include "base/class_name.h"
 #include "client/app/application.h"
 #include "client/battle/entities/character.h"
+#include "client/battle/entities/character_animation.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
 #include "client/battle/presentations/bombardment_ability_behaviour.h"
 #include "client/battle/presentations/flame_thrower_ability_behaviour.h"
+#include "client/battle/presentations/grenade_ability_behaviour.h"
 #include "client/battle/presentations/insecticide_ability_behaviour.h"
 #include "client/battle/presentations/shocker_ability_behaviour.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
@@ -27,6 +29,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/tasks/waits.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/events/battlefield_events.h"
@@ -107,6 +110,9 @@ public:
     int finishingBlows = 0;
 
     AbilityManager* abilities() const override { return GetComponent<AbilityManager>(); }
+    BodyHolders* holders() const override { return GetComponent<BodyHolders>(); }
+    /// Where it stands in the view, as a figure does.
+    engine::Vec3 GetLocalPosition() const override { return TileMath().OrthoToUnit(at); }
     SequencePtr UseAbility(const WrapperPtr& e) override {
         used.push_back(e);
         AbilityManager* manager = abilities();
@@ -135,6 +141,9 @@ public:
     }
     void SetTrigger(const std::string& name) override {
         if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger(name);
+    }
+    void SetInteger(const std::string& name, std::int32_t value) override {
+        if (auto* animator = GetComponent<engine::Animator>()) animator->SetInteger(name, value);
     }
     void PlayFinishingAnimation() override {
         ++finishingBlows;
@@ -180,6 +189,9 @@ struct Case {
     bool onTheCell = false;
     /// Where the foe stands; the user stands at X 10, Y 10.
     Point foeAt{.X = 10, .Y = 11};
+    /// The template that shows the ability in place of its own: for a presentation that no ability of the game
+    /// names yet.
+    const char* shownBy = nullptr;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -215,6 +227,13 @@ protected:
         engine::Node& node = engine::Node::Create(entity.TemplateId(), &View().GetNode());
         auto& figure = node.AddComponent<StandInFighter>();
         figure.at = Vector3Extend::From(entity.Position()->ToPoint());
+        node.SetLocalPosition(figure.GetLocalPosition());
+        // Hands at the height of a figure's, for what it takes into them.
+        auto& holders = node.AddComponent<BodyHolders>();
+        holders.RightHand = &engine::Node::Create("RightHand", &node);
+        holders.RightHand->SetLocalPosition({0.2f, 1.1f, 0.1f});
+        holders.LeftHand = &engine::Node::Create("LeftHand", &node);
+        holders.LeftHand->SetLocalPosition({-0.2f, 1.1f, 0.1f});
         figure.Initialize(&View());
         figure.model()->IsEnemy = enemy;
         figure.model()->UpdateData(entity);
@@ -230,6 +249,21 @@ protected:
         EXPECT_TRUE(loading.IsDone());
         View().allEntities.Set(entity.Id(), engine::Handle<IDynamicObject>(&figure));
         return figure;
+    }
+
+    /// Gives the user's manager the case's own template for its ability, when the case names one.
+    void ShowThrough(IDynamicObject& user, const Case& c) {
+        AbilityManager* manager = user.abilities();
+        if (!c.shownBy || !manager) return;
+        const engine::Handle<engine::Node> prefab = engine::Assets::Current().LoadTemplate(c.shownBy);
+        const auto* pattern = prefab ? prefab->GetComponent<BaseAbilityBehaviour>() : nullptr;
+        ASSERT_NE(pattern, nullptr) << c.shownBy;
+        BaseAbilityBehaviour& copy = manager->Copy(*pattern);
+        copy.Initialize(manager->GetAbility(c.ability), AbilityType::Targeted);
+        AbilityManager::Presentations presentations = manager->CustomAbilityBehaviour();
+        presentations.emplace_back(&copy);
+        const engine::Task<> loading = manager->Initialize(std::move(presentations));
+        for (int frame = 0; frame < 100 && !loading.IsDone(); ++frame) fixture.engine.Step(1, 1.0f / 30);
     }
 
     /// Publishes the last command as the battle room does.
@@ -292,6 +326,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     const auto [userEntity, foeEntity] = Meet(c);
     StandInFighter& user = Show(userEntity, c.arms, false);
     StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    ShowThrough(user, c);
     Use(c, userEntity, foeEntity);
 
     const int frames = fixture.PlayOut(frame, static_cast<int>(30 / frame));
@@ -429,6 +464,36 @@ const Case Cases[] = {
      .ability = "ItemTaser",
      .presentation = "ShockerAbilityBehaviiour",
      .granted = "ItemTaser"},
+    {.name = "AGrenadeLauncherFiredAtTheFoe",
+     .user = "Bishop",
+     .ability = "PrimingCharge",
+     .foeHitPoints = 5,
+     .presentation = "GranadeLauncherAbilityBehaviour",
+     .foeDies = true,
+     .granted = "PrimingCharge",
+     .shownBy = "Battle/Abilities/GrenadeLauncher"},
+    {.name = "AGrenadeThrownAtTheFoesCell",
+     .user = "Bishop",
+     .ability = "ItemGrenadeF1",
+     .foeHitPoints = 5,
+     .presentation = "GrenadeAbilityBehaviour",
+     .foeDies = true,
+     .granted = "ItemGrenadeF1",
+     .onTheCell = true,
+     .foeAt = {.X = 10, .Y = 13}},
+    {.name = "AMolotovThrownAtTheFoesCell",
+     .user = "Bishop",
+     .ability = "ItemMolotovCocktail",
+     .presentation = "MolotovAbilityBehaviour",
+     .granted = "ItemMolotovCocktail",
+     .onTheCell = true,
+     .foeAt = {.X = 10, .Y = 13}},
+    {.name = "SelfImmolationBurnsAllAround",
+     .user = "Bishop",
+     .ability = "SelfImmolation",
+     .presentation = "SelfImmolationAbilytiBehaviour",
+     .granted = "SelfImmolation",
+     .targeted = false},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -605,6 +670,90 @@ TEST(Sprayers, TheFlameRunsByItsCurveAndTheArcReachesAsFarAsItsTarget) {
     }
 }
 
+using ShippedThrows = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedThrows, AGrenadeThatGoesOffAfterTheThrowStillShowsItsBlastWithinTheUse) {
+    const float frame = GetParam();
+    const Case toss{.name = "Toss",
+                    .user = "Bishop",
+                    .ability = "ItemGrenadeF1",
+                    .foeHitPoints = 5,
+                    .foeDies = true,
+                    .granted = "ItemGrenadeF1",
+                    .onTheCell = true,
+                    .foeAt = {.X = 10, .Y = 13}};
+    const auto [userEntity, foeEntity] = Meet(toss);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    auto* thrower = dynamic_cast<GrenadeAbilityBehaviour*>(PresentationOf(user, toss));
+    ASSERT_NE(thrower, nullptr);
+    // The grenades of the pool lie long on the ground: the throw's animation ends well before they go off.
+    SubPool* grenades = Pool::Find(thrower->grenade_template->GetNode().Name());
+    ASSERT_NE(grenades, nullptr);
+    for (engine::Node* grenade : grenades->Stock()) {
+        grenade->GetComponent<Grenade>()->delayExplosionTimeOnHitGround = 1.5f;
+        grenade->GetComponent<Grenade>()->delayDestroyTimeOnHitGround = 1.6f;
+    }
+    Use(toss, userEntity, foeEntity);
+
+    int blasts = 0;
+    bool landed = false;
+    std::size_t completedAtTheBlow = 99;
+    for (int frames = 0; frames < static_cast<int>(10 / frame) && user.completed.empty(); ++frames) {
+        fixture.engine.Step(1, frame);
+        for (engine::Node* child : View().GetNode().Children()) {
+            const auto* grenade = child->GetComponent<Grenade>();
+            if (grenade && grenade->IsDropped && child->LocalPosition().Y <= 0.05f) landed = true;
+        }
+        for (const auto* blast : engine::Scene::Current().FindComponents<GenadeExplosion>()) {
+            if (!blast->IsWarming()) ++blasts;
+        }
+        if (completedAtTheBlow == 99 && !foe.blows.empty()) completedAtTheBlow = user.completed.size();
+    }
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_TRUE(landed);
+    EXPECT_GT(blasts, 0);
+    // Struck once, thrown up as it stood on the target cell, and died, all before the use reported its end.
+    ASSERT_EQ(foe.blows.size(), 1u);
+    EXPECT_EQ(foe.blows.front().damageType, DamageType::Explode);
+    EXPECT_EQ(foe.blows.front().attackType, AttackType::ThrowUp);
+    EXPECT_EQ(completedAtTheBlow, 0u);
+    EXPECT_EQ(foe.deaths, 1);
+    EXPECT_EQ(std::ranges::count(user.completed, thrower), 1);
+    EXPECT_FALSE(thrower->_activeGrenade);
+    // The far throw asks for the distance in cells, rounded.
+    const auto* animator = user.GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->GetInteger("DropDistance"), 3);
+}
+
+TEST_P(ShippedThrows, AMolotovLeavesAFireOnTheFloorThatBurnsDown) {
+    const float frame = GetParam();
+    const Case toss{.name = "Toss",
+                    .user = "Bishop",
+                    .ability = "ItemMolotovCocktail",
+                    .granted = "ItemMolotovCocktail",
+                    .onTheCell = true,
+                    .foeAt = {.X = 10, .Y = 13}};
+    const auto [userEntity, foeEntity] = Meet(toss);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(toss, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    ASSERT_EQ(foe.blows.size(), 1u);
+    EXPECT_EQ(foe.blows.front().damageType, DamageType::Burn);
+    const auto fires = [] { return engine::Scene::Current().FindComponents<FireFromMolotovOnFloor>().size(); };
+    EXPECT_EQ(fires(), 1u);
+    // The bottle broke and went; the fire burns its six seconds.
+    EXPECT_TRUE(std::ranges::none_of(View().GetNode().Children(),
+                                     [](engine::Node* child) { return child->GetComponent<Molotov>(); }));
+    for (int frames = 0; frames < static_cast<int>(6.5f / frame); ++frames) fixture.engine.Step(1, frame);
+    EXPECT_EQ(fires(), 0u);
+    EXPECT_FALSE(user.IsBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedThrows, ::testing::Values(1.0f / 30, 0.25f));
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
     const auto& [c, frame] = info.param;
     return std::string(c.name) + (frame > 0.1f ? "_At4Fps" : "_At30Fps");
@@ -645,6 +794,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
         user.SetWeapon(weapon);
         user.GetNode().AddComponent<ShotRelay>().weapon = weapon;
     }
+    ShowThrough(user, c);
     std::vector<IAbilityBehaviour*> completed;
     user.OnActionCompleteCallback.Connect(
         View(), [&completed](ICharacter*, IAbilityBehaviour* ability) { completed.push_back(ability); });
