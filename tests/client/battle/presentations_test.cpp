@@ -754,6 +754,60 @@ TEST_P(ShippedThrows, AMolotovLeavesAFireOnTheFloorThatBurnsDown) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedThrows, ::testing::Values(1.0f / 30, 0.25f));
 
+/// Whether the throw's roll failed, so that its use gathers nothing; and the frame.
+using ShippedExpert = ShippedBattle<::testing::TestWithParam<std::tuple<bool, float>>>;
+
+TEST_P(ShippedExpert, AFighterKilledWithAGrenadeInHandThrowsItAndFallsOnce) {
+    const auto [rollFails, frame] = GetParam();
+    // A grenade in its utility slot, and the talent that throws it as it dies.
+    SpawnPlaycardCommand armed = ShippedPlaycard("Bruno", TeamId::Team2, {10, 11});
+    armed.UtilityItemTemplateId = "Grenade";
+    armed.TalentTemplateIds = SharedList<std::string>(std::vector<std::string>{"PyromaniaTalent"});
+    auto victimEntity = battle.Spawn(armed);
+    auto shooterEntity = battle.Spawn(ShippedPlaycard("Bishop", TeamId::Team1, {10, 10}));
+    battle.Start();
+    victimEntity.Health()->HitPoints = 5;
+    StandInFighter& victim = Show(victimEntity, Arms::Gun, true);
+    StandInFighter& shooter = Show(shooterEntity, Arms::Gun, false);
+    UseTargetedAbilityCommand shot(shooterEntity.Id(), "RangedAttack", victimEntity.Id());
+    ASSERT_EQ(battle.Refusals(shot), std::vector<std::string>());
+    battle.Run(shot);
+    std::vector<AnyOf<IEvent>> events = battle.AllEvents();
+    const auto thrown = std::ranges::find_if(events, [](const AnyOf<IEvent>& e) {
+        const auto* used = e.As<AbilityIsUsedEvent>();
+        return used && used->AbilityTemplateId == Text("ExplosivesExpert");
+    });
+    ASSERT_NE(thrown, events.end());
+    if (rollFails) {
+        // The held-back death must still play, though the use shows nothing of its own.
+        const auto& used = *thrown->As<AbilityIsUsedEvent>();
+        events.emplace_back(AbilityRollFailedEvent{
+            .Ability = used.Ability, .Target = used.Target, .AbilityTemplateId = used.AbilityTemplateId});
+    }
+    Queue().OnCommandExecutedEvent(
+        Executed(battle.Services, std::make_shared<UseTargetedAbilityCommand>(shot), std::move(events)));
+
+    for (int frames = 0; frames < static_cast<int>(10 / frame) && !victim.dead; ++frames) {
+        fixture.engine.Step(1, frame);
+    }
+    EXPECT_TRUE(victim.dead);
+    // It fell after its grenade had gone off on the shooter beside it.
+    const bool blasted =
+        std::ranges::any_of(shooter.blows, [](const auto& b) { return b.damageType == DamageType::Explode; });
+    EXPECT_EQ(blasted, !rollFails);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_EQ(victim.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    const Case expert{.name = "Expert", .user = "Bruno", .ability = "ExplosivesExpert"};
+    const BaseAbilityBehaviour* thrower = PresentationOf(victim, expert);
+    ASSERT_NE(thrower, nullptr);
+    EXPECT_EQ(thrower->TypeName(), "GrenadeSuicideAbilityBehaviour");
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedExpert,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(1.0f / 30, 0.25f)));
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
     const auto& [c, frame] = info.param;
     return std::string(c.name) + (frame > 0.1f ? "_At4Fps" : "_At30Fps");
