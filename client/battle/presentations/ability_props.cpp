@@ -1,5 +1,8 @@
 #include "client/battle/presentations/ability_props.h"
 
+#include <algorithm>
+
+#include "base/numerics.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/contracts.h"
 #include "client/battle/grid/tile_math.h"
@@ -21,6 +24,14 @@ engine::Node& TakeInHand(ICharacter& fighter, const engine::Node& prop, bool lef
     copy.SetLocalPosition({});
     copy.SetLocalRotation({});
     return copy;
+}
+
+void StartThrow(ICharacter& thrower, const engine::AssetRef<engine::AnimationController>& controller,
+                engine::Vec3 targetUnit) {
+    const float distance = std::max(1.0f, Distance(thrower.GetLocalPosition(), targetUnit));
+    if (IWeapon* held = thrower.Weapon()) held->SetVisible(false);
+    thrower.SetAbilityController(controller);
+    thrower.SetInteger("DropDistance", RoundToInt(distance));
 }
 
 }  // namespace scorvex

@@ -5,6 +5,7 @@
 
 #include "base/class_name.h"
 #include "base/failures.h"
+#include "client/battle/entities/character_animation.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/presentations/ability_props.h"
 #include "client/battle/scene/camera_control.h"
@@ -462,6 +463,37 @@ void BaseAbilityBehaviour::PlaySound(const std::string& sound) {
 }
 
 // Props in the hand.
+
+QAction BaseAbilityBehaviour::SwitchToAbilityAnimation() {
+    return Bind(this, [](BaseAbilityBehaviour& self) {
+        ICharacter* c = self.card.Get();
+        if (!c) return ActionStatus::NextFrame;
+        c->SetAbilityController(self._controller);
+        if (IWeapon* held = c->Weapon()) held->SetVisible(false);
+        return ActionStatus::NextFrame;
+    });
+}
+
+void BaseAbilityBehaviour::AddAimedPropSteps(std::function<void(BaseAbilityBehaviour&)> atTheShot) {
+    actions->Add(RotateToTargetImmediately());
+    actions->Add(SwitchToAbilityAnimation());
+    // Until the animation has put the prop in the hand.
+    actions->Add(SequenceOfAction::While(
+        [self = engine::Handle<BaseAbilityBehaviour>(this)] { return self && !self->_tempAbilityStuff; }));
+    actions->AddRange(*AimingWithHeldStuff(attackAimNode, attackLayer, 1.0f));
+    actions->Add(Bind(this, [atTheShot](BaseAbilityBehaviour& self) {
+        if (ICharacter* c = self.card.Get()) c->SetTrigger("Shot");
+        if (atTheShot) atTheShot(self);
+        return ActionStatus::NextFrame;
+    }));
+    actions->Add(Suspend("wait"));
+    actions->Add(Bind(this, [](BaseAbilityBehaviour& self) {
+        ICharacter* c = self.card.Get();
+        CharacterAnimation* animation = c ? c->characterAnimation() : nullptr;
+        return animation ? animation->RotateTorsoToIdle() : ActionStatus::Next;
+    }));
+    actions->Add(RestoreBaseWeapon());
+}
 
 void BaseAbilityBehaviour::EquipStuff(const engine::Node* prop, bool leftHand) {
     ICharacter* c = card.Get();

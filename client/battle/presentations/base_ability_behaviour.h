@@ -161,6 +161,12 @@ protected:
     SequencePtr AimingWithHeldStuff(const std::string& nodeName, std::int32_t layer, float normalizeTime);
     /// A fixed sound of the interface.
     void PlaySound(const std::string& sound);
+    /// A step: the ability's own animation takes over from the weapon's, and the weapon is hidden.
+    QAction SwitchToAbilityAnimation();
+    /// The steps of a prop held out at the main target, after the opening: the turn, the ability's animation, the
+    /// prop in the hand, the torso's aim along it, "Shot" (with `atTheShot`), the wait "wait", the torso back and the
+    /// weapon back.
+    void AddAimedPropSteps(std::function<void(BaseAbilityBehaviour&)> atTheShot);
     /// A copy of the prop in the owner's hand while the ability's animation wants it, kept in `_tempAbilityStuff`
     /// so that `Cancel` takes it away too; nothing without a prop or outside a use.
     void EquipStuff(const engine::Node* prop, bool leftHand = false);

@@ -54,14 +54,11 @@ SequencePtr FlameThrowerAbilityBehaviour::GetCustomAbilityBehaviour(const Wrappe
 
     actions->Add(RotateToTargetImmediately());
     actions->Add(Bind(this, [](FlameThrowerAbilityBehaviour& self) {
-        ICharacter* c = self.card.Get();
-        if (!c) return ActionStatus::NextFrame;
         // The opening's end lets bullets hit the fighter again.
-        c->SetEnableBulletCollider(false);
-        c->SetAbilityController(self._controller);
-        if (IWeapon* held = c->Weapon()) held->SetVisible(false);
-        return ActionStatus::NextFrame;
+        if (ICharacter* c = self.card.Get()) c->SetEnableBulletCollider(false);
+        return ActionStatus::Next;
     }));
+    actions->Add(SwitchToAbilityAnimation());
     actions->Add(Bind(this, [](FlameThrowerAbilityBehaviour& self) {
         if (ICharacter* c = self.card.Get()) c->SetTrigger("Shot");
         return ActionStatus::NextFrame;

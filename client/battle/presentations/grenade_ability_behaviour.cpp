@@ -1,6 +1,5 @@
 #include "client/battle/presentations/grenade_ability_behaviour.h"
 
-#include "base/numerics.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/ability_props.h"
 #include "client/battle/scene/pool.h"
@@ -60,12 +59,7 @@ SequencePtr GrenadeAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&
                 grenade->OnExploded.Connect(self, [&self](Grenade* g) { self.Explode(g); });
             }
         }
-        const IDynamicObject* owner = self.Owner();
-        const engine::Vec3 from = owner ? owner->GetLocalPosition() : engine::Vec3{};
-        const float distance = std::max(1.0f, Distance(from, UnitOf(self.World(), self.targetOrthoPosition)));
-        if (IWeapon* held = c->Weapon()) held->SetVisible(false);
-        c->SetAbilityController(self._controller);
-        c->SetInteger("DropDistance", RoundToInt(distance));
+        StartThrow(*c, self._controller, UnitOf(self.World(), self.targetOrthoPosition));
         return ActionStatus::NextFrame;
     }));
     actions->Add(Bind(this, [](GrenadeAbilityBehaviour& self) {

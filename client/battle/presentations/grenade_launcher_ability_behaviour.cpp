@@ -38,29 +38,8 @@ SequencePtr GranadeLauncherAbilityBehaviour::GetCustomAbilityBehaviour(const Wra
     actions = InitializeBaseCharacterActions(card.Get(), true);
     if (!target || target->IsDead()) return actions;
 
-    actions->Add(RotateToTargetImmediately());
-    actions->Add(Bind(this, [](GranadeLauncherAbilityBehaviour& self) {
-        ICharacter* c = self.card.Get();
-        if (!c) return ActionStatus::NextFrame;
-        c->SetAbilityController(self._controller);
-        if (IWeapon* held = c->Weapon()) held->SetVisible(false);
-        return ActionStatus::NextFrame;
-    }));
-    // Until the animation has put the launcher in the hand.
-    actions->Add(SequenceOfAction::While(
-        [self = engine::Handle<GranadeLauncherAbilityBehaviour>(this)] { return self && !self->_tempAbilityStuff; }));
-    actions->AddRange(*AimingWithHeldStuff(attackAimNode, attackLayer, 1.0f));
-    actions->Add(Bind(this, [](GranadeLauncherAbilityBehaviour& self) {
-        if (ICharacter* c = self.card.Get()) c->SetTrigger("Shot");
-        return ActionStatus::NextFrame;
-    }));
-    actions->Add(Suspend("wait"));
-    actions->Add(Bind(this, [](GranadeLauncherAbilityBehaviour& self) {
-        ICharacter* c = self.card.Get();
-        CharacterAnimation* animation = c ? c->characterAnimation() : nullptr;
-        return animation ? animation->RotateTorsoToIdle() : ActionStatus::Next;
-    }));
-    actions->Add(RestoreBaseWeapon());
+    // As the shocker's, without a dodge.
+    AddAimedPropSteps(nullptr);
     return actions;
 }
 

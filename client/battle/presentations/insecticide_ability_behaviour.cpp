@@ -36,13 +36,7 @@ SequencePtr InsecticideAbilityBehaviour::GetCustomAbilityBehaviour(const Wrapper
     _waitGass = true;
 
     // The ability's animation starts as it takes over.
-    actions->Add(Bind(this, [](InsecticideAbilityBehaviour& self) {
-        ICharacter* c = self.card.Get();
-        if (!c) return ActionStatus::NextFrame;
-        c->SetAbilityController(self._controller);
-        if (IWeapon* held = c->Weapon()) held->SetVisible(false);
-        return ActionStatus::NextFrame;
-    }));
+    actions->Add(SwitchToAbilityAnimation());
     actions->Add(SequenceOfAction::While(
         [self = engine::Handle<InsecticideAbilityBehaviour>(this)] { return self && self->_waitGass; }));
     actions->Add(Bind(this, [](InsecticideAbilityBehaviour& self) {

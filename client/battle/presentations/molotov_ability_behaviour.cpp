@@ -1,6 +1,5 @@
 #include "client/battle/presentations/molotov_ability_behaviour.h"
 
-#include "base/numerics.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/ability_props.h"
 #include "client/battle/view/tactical_view.h"
@@ -40,12 +39,7 @@ SequencePtr MolotovAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&
         self._isReadyDrop = false;
         ICharacter* c = self.card.Get();
         if (!c) return ActionStatus::NextFrame;
-        const IDynamicObject* owner = self.Owner();
-        const engine::Vec3 from = owner ? owner->GetLocalPosition() : engine::Vec3{};
-        const float distance = std::max(1.0f, Distance(from, UnitOf(self.World(), self.targetOrthoPosition)));
-        if (IWeapon* held = c->Weapon()) held->SetVisible(false);
-        c->SetAbilityController(self._controller);
-        c->SetInteger("DropDistance", RoundToInt(distance));
+        StartThrow(*c, self._controller, UnitOf(self.World(), self.targetOrthoPosition));
         return ActionStatus::NextFrame;
     }));
     actions->Add(Bind(this, [](MolotovAbilityBehaviour& self) {

@@ -48,30 +48,7 @@ SequencePtr ShockerAbilityBehaviiour::GetCustomAbilityBehaviour(const WrapperPtr
     actions = InitializeBaseCharacterActions(card.Get(), true);
     if (!target || target->IsDead()) return actions;
 
-    actions->Add(RotateToTargetImmediately());
-    actions->Add(Bind(this, [](ShockerAbilityBehaviiour& self) {
-        ICharacter* c = self.card.Get();
-        if (!c) return ActionStatus::NextFrame;
-        c->SetAbilityController(self._controller);
-        if (IWeapon* held = c->Weapon()) held->SetVisible(false);
-        return ActionStatus::NextFrame;
-    }));
-    // Until the animation has put the shocker in the hand.
-    actions->Add(SequenceOfAction::While(
-        [self = engine::Handle<ShockerAbilityBehaviiour>(this)] { return self && !self->_tempAbilityStuff; }));
-    actions->AddRange(*AimingWithHeldStuff(attackAimNode, attackLayer, 1.0f));
-    actions->Add(Bind(this, [](ShockerAbilityBehaviiour& self) {
-        if (ICharacter* c = self.card.Get()) c->SetTrigger("Shot");
-        self.StartDodge(DamageType::SingleHit, AttackType::Attack1);
-        return ActionStatus::NextFrame;
-    }));
-    actions->Add(Suspend("wait"));
-    actions->Add(Bind(this, [](ShockerAbilityBehaviiour& self) {
-        ICharacter* c = self.card.Get();
-        CharacterAnimation* animation = c ? c->characterAnimation() : nullptr;
-        return animation ? animation->RotateTorsoToIdle() : ActionStatus::Next;
-    }));
-    actions->Add(RestoreBaseWeapon());
+    AddAimedPropSteps([](BaseAbilityBehaviour& self) { self.StartDodge(DamageType::SingleHit, AttackType::Attack1); });
     return actions;
 }
 
