@@ -790,13 +790,19 @@ TEST_P(ShippedThrows, AMolotovLeavesAFireOnTheFloorThatBurnsDown) {
                     .onTheCell = true,
                     .foeAt = {.X = 10, .Y = 13}};
     const auto [userEntity, foeEntity] = Meet(toss);
+    const auto fires = [] { return engine::Scene::Current().FindComponents<FireFromMolotovOnFloor>().size(); };
     StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    // Its blast was warmed with a fire of a tenth of a second, and the template keeps its own time.
+    for (int frames = 0; frames < static_cast<int>(0.5f / frame); ++frames) fixture.engine.Step(1, frame);
+    EXPECT_EQ(fires(), 0u);
+    const auto blasts = engine::Scene::Current().FindComponents<MolotovExplosion>(engine::Search::IncludeInactive);
+    ASSERT_FALSE(blasts.empty());
+    for (const auto* blast : blasts) EXPECT_EQ(blast->fireAfterExplosionLifeTime, 6);
     StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
     Use(toss, userEntity, foeEntity);
     EXPECT_LT(fixture.PlayOut(frame, 200), 200);
     ASSERT_EQ(foe.blows.size(), 1u);
     EXPECT_EQ(foe.blows.front().damageType, DamageType::Burn);
-    const auto fires = [] { return engine::Scene::Current().FindComponents<FireFromMolotovOnFloor>().size(); };
     EXPECT_EQ(fires(), 1u);
     // The bottle broke and went; the fire burns its six seconds.
     EXPECT_TRUE(std::ranges::none_of(View().GetNode().Children(),
