@@ -1,5 +1,6 @@
 #include "client/battle/entities/grenades.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/battle/grid/tile_math.h"
@@ -54,17 +55,22 @@ void Grenade::Dropped() {
     Vx = std::sqrt(projectile_Velocity) * std::cos(firingAngle * Radians);
     Vy = std::sqrt(projectile_Velocity) * std::sin(firingAngle * Radians);
     if (target_Distance > 0) GetNode().SetLocalRotation(engine::Quat::LookRotation(target - from));
+    releasePoint_ = from;
+    flightTime_ = 2 * Vy / gravity;
 }
 
 void Grenade::OnUpdate() {
     if (!IsDropped) return;
     const float dt = engine::Time::Delta();
     engine::Node& node = GetNode();
-    if (node.LocalPosition().Y > Ground) {
-        // In its own frame, which looks at the target: up and forward.
-        const engine::Vec3 step{0, (Vy - gravity * elapse_time) * dt, Vx * dt};
-        node.SetLocalPosition(node.LocalPosition() + node.LocalRotation() * step);
-        elapse_time += dt;
+    if (node.LocalPosition().Y > Ground && elapse_time < flightTime_) {
+        // Up and forward in its own frame, which looks at the target, where the arc ends after `flightTime_`. Worked
+        // out from the release rather than added up frame by frame, so that a long frame neither throws it past its
+        // cell nor under the ground.
+        elapse_time = std::min(elapse_time + dt, flightTime_);
+        const float t = elapse_time;
+        const engine::Vec3 arc{0, Vy * t - gravity * t * t / 2, Vx * t};
+        node.SetLocalPosition(releasePoint_ + node.LocalRotation() * arc);
         return;
     }
     timecountdown += dt;

@@ -45,6 +45,11 @@ public:
 
 protected:
     void OnUpdate() override;
+
+private:
+    engine::Vec3 releasePoint_;
+    /// Seconds from the release to the target point.
+    float flightTime_ = 0;
 };
 
 /// A bottle of fire, thrown as a grenade is.
