@@ -1,0 +1,95 @@
+#pragma once
+
+#include <optional>
+
+#include "client/battle/presentations/base_ability_behaviour.h"
+
+namespace scorvex {
+
+/// What the presentations of the one-off abilities share: each scripts the look of one ability with props in the
+/// hands or on the map, the ability's own animations and the hit of each entity that it touched, and differs from the
+/// others only in the steps it builds and the handlers its animations call. `HammerAbilityBehaviour` is the one to
+/// copy:
+///
+///     SequencePtr GetCustomAbilityBehaviour(const WrapperPtr&) override {
+///         if (!Open(true)) return actions;                  // the opening alone, without a living target
+///         actions->Add(RotateToTargetImmediately());
+///         actions->Add(StartAbilityAnimation());
+///         actions->Add(Suspend("wait"));                    // until the animation's last handler
+///         actions->Add(RestoreBaseWeapon());
+///         return actions;
+///     }
+///     void OnHummerHit() {
+///         if (ActivatedAbility()) ShowHits(HitRow{...});    // the row of the table that says how hits show
+///     }
+///
+/// Every handler does nothing unless `ActivatedAbility()`. What a handler or timer of one use needs later is captured
+/// when it starts, never read from the presentation's fields, since the next use changes them.
+class SignatureAbilityBehaviour : public BaseAbilityBehaviour {
+public:
+    static const RecordType& Table();
+
+    /// The prop of the use under way; none between uses.
+    engine::Node* Prop() const { return _tempAbilityStuff.Get(); }
+
+    /// How the hits of a use show, one entity after another: a row of the table that each presentation gives.
+    struct HitRow {
+        enum class Who { None, Every, EveryButOwner };
+        /// Damage numbers, for an entry whose hit points or armour changed, or for every entry.
+        Who damage = Who::Every;
+        bool damageAlways = false;
+        DamageType damageType = DamageType::SingleHit;
+        AttackType attackType = AttackType::Attack1;
+        bool hitAnimation = true;
+        /// The ability's light, green when positive and red otherwise.
+        Who lighting = Who::None;
+        bool positive = false;
+        /// The ability's caption over the entity.
+        Who label = Who::None;
+        AbilityTypeEffect labelEffect = AbilityTypeEffect::Auto;
+        /// The missed or critical text of a weapon's blow.
+        Who weaponText = Who::None;
+        bool melee = true;
+    };
+
+protected:
+    /// The opening of a use: the owner as `card`, the use's targets, and `actions` with the opening steps; answers
+    /// whether the presentation's own steps follow, that is whether it needs no target or its target lives. The end
+    /// of the use starts every gathered death that no handler started, so no dead entity is left standing.
+    bool Open(bool isNeedTarget);
+
+    /// The parts of the step that starts the ability's animation; a presentation leaves out what its look does not do.
+    struct AnimationStart {
+        bool controller = true;
+        bool diagonal = true;
+        bool shot = true;
+        bool hideWeapon = true;
+    };
+    /// The step that gives `card` the ability's animation, its diagonal stance and "Shot", and hides its weapon.
+    QAction StartAbilityAnimation(AnimationStart parts);
+    QAction StartAbilityAnimation() { return StartAbilityAnimation(AnimationStart{}); }
+
+    enum class Hand { Right, Left };
+    /// A copy of `prop` in one of `card`'s hands, kept as the use's prop.
+    engine::Node* EquipProp(const engine::OptionalHandle<engine::Node>& prop, Hand hand, bool unitScale = false);
+    /// A copy of `prop` at `card`'s place and turn, under the battle view, kept as the use's prop.
+    engine::Node* PlaceProp(const engine::OptionalHandle<engine::Node>& prop);
+    /// Destroys the use's prop, when there is one.
+    void DestroyProp();
+
+    /// Shows the hit of every gathered entity, in order, as `row` says.
+    void ShowHits(const HitRow& row);
+    void ShowHitOf(const EventTarget& t, const HitRow& row);
+
+    std::int32_t OwnerId() const;
+    /// The used event's target cell as a position under the battle view, as a weapon's `Use` takes it.
+    engine::Vec3 TargetUnitPosition() const;
+    /// Turns `entity` at once toward the owner's cell, when it is a fighter.
+    void FaceOwner(IDynamicObject* entity) const;
+
+private:
+    /// Starts the deaths that the use gathered and did not show.
+    void StartLeftDeaths();
+};
+
+}  // namespace scorvex
