@@ -69,9 +69,9 @@ protected:
     }
 
     /// The mission's squad, as chosen on its screens: the player's squad and car.
-    void Prepare(const std::string& fourth = "") {
+    void Prepare(const std::string& fourth = "", const CampaignMission* chosen = nullptr) {
         ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
-        const auto& mission = *Mission();
+        const auto& mission = chosen ? *chosen : *Mission();
         Machine().MoveToUiSingleSelectState(&mission);
         game.Settle();
         auto squad = std::make_shared<SquadData>();
@@ -159,6 +159,15 @@ TEST_F(CampaignStartTest, ABusyFighterStopsTheStartWithANotice) {
     game.Wait(2);
     EXPECT_FALSE(HasBattle());
     EXPECT_TRUE(Machine().IsCurrentState<UiSingleBattlePrepareState>());
+    EXPECT_THAT(game.TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(CampaignStartTest, ATutorialMissionIsPlayedOfflineAndAsksTheServerForNothing) {
+    Prepare("", game.Core().GameData().FindCampaignMission("TutorialMission1"));
+    game.Click(Start().BattleButton().GetNode());
+    game.Wait(3);
+    EXPECT_FALSE(Start().IsStarting());
+    EXPECT_FALSE(HasBattle());
     EXPECT_THAT(game.TakeErrors(), testing::IsEmpty());
 }
 
