@@ -211,6 +211,31 @@ TEST_F(CampaignPrepareTest, FightersAndTheCarChosenForTheCampaignLeaveThePlayers
     Shoot("campaign-prepare");
 }
 
+TEST_F(CampaignPrepareTest, ThePlacesFighterStaysOfferedAfterAScreenOpenedFromTheListShowedAnother) {
+    Prepare("Mission01_1");
+    ChooseFighter(0, "Ivan");
+    ChooseFighter(1, "Ludmila");
+    Squad().PlaycardChangePressed(&Squad().Slot(1).Card());
+    Settle();
+    EXPECT_EQ(Machine().GetState<UiSinglePlaycardSelectState>().GetLastSelectedTemplateId(), "Ludmila");
+    // Bishop's management, opened from the list, shows Bishop; back in the list, Ludmila's place still offers her.
+    Ui.Click(CardIn("Bishop"));
+    Settle();
+    Ui.Click("UiGangPlaycardInfoCanvas/Band/Actions/UpgradeButton");
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+    Machine().MoveBack();
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiSinglePlaycardSelectState>());
+    EXPECT_THAT(Listed(), Contains("Ludmila"));
+    EXPECT_THAT(Listed(), Not(Contains("Ivan")));
+    // Once the squad is shown again the place is forgotten.
+    Machine().MoveBack();
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiSingleBattlePrepareState>());
+    EXPECT_EQ(Machine().GetState<UiSinglePlaycardSelectState>().GetLastSelectedTemplateId(), "");
+}
+
 TEST_F(CampaignPrepareTest, AMissionsOwnFightersStayAndTheRestArePicked) {
     Prepare("TutorialMission3");
     const auto& squad = CampaignSquad();
