@@ -58,7 +58,7 @@ protected:
     /// The mission's preparation, as its briefing's start leads there after the dialogue.
     void Prepare(const std::string& missionId) {
         Player.Run(UnlockCampaignMissionCommand(missionId));
-        EnterHub();
+        if (!std::exchange(inCity_, true)) EnterHub();
         Core().ItemsCache->FillData();
         Popups().Init();
         Machine().MoveToUiSingleSelectState(Player.Data->FindCampaignMission(missionId));
@@ -138,6 +138,8 @@ protected:
             }
         }
     }
+
+    bool inCity_ = false;
 
     std::vector<std::string> OwnSquad() {
         return UiPlaycardsHelper::GetSquadPlaycardsTemplatesIds(*Core().StrategyGameService.GameWorld);
@@ -237,6 +239,12 @@ TEST_F(CampaignPrepareTest, ThePlacesFighterStaysOfferedAfterAScreenOpenedFromTh
 }
 
 TEST_F(CampaignPrepareTest, AMissionsOwnFightersStayAndTheRestArePicked) {
+    // A mission before, whose fourth place was filled: the next mission's squad does not keep it.
+    Prepare("Mission01_1");
+    ChooseFighter(3, "VovevAvuvi");
+    Machine().MoveBack();
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
     Prepare("TutorialMission3");
     const auto& squad = CampaignSquad();
     ASSERT_TRUE(squad.Squad[0] && squad.Squad[1] && squad.Squad[2]);
