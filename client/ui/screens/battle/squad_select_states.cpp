@@ -1,14 +1,9 @@
 #include "client/ui/screens/battle/squad_select_states.h"
 
 #include "client/bus/message_broker.h"
-#include "client/bus/world_events.h"
 #include "client/ui/framework/state_machine.h"
-#include "client/ui/framework/ui_canvas.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/screens/background/background_canvas.h"
-#include "client/ui/screens/gang/filter_canvases.h"
-#include "client/ui/screens/gang/gang_list_canvas.h"
-#include "client/ui/screens/gang/playcard_info_canvas.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/items/item_select_canvas.h"
 #include "shared/data/strategy/playcards.h"
@@ -20,30 +15,7 @@ namespace scorvex {
 
 UiPlaycardSlotSelectState::UiPlaycardSlotSelectState(UiStateMachine& machine, UiClasses routes,
                                                      std::string_view preparationState)
-    : UiState(machine,
-              Classes<UiBackgroundCanvas, UiGangListCanvas, UiGangPlaycardInfoCanvas, UiWeaponTypeFilterCanvas,
-                      UiTribeFilterCanvas, UiTopPanelCanvas>(),
-              std::move(routes)),
-      preparationState_(preparationState) {}
-
-void UiPlaycardSlotSelectState::OnEnterForCanvases() {
-    if (!IsCanvasesLoaded()) return;
-    int order = 10;
-    for (const std::string_view name : {"UiBackgroundCanvas", "UiGangListCanvas", "UiGangPlaycardInfoCanvas",
-                                        "UiWeaponTypeFilterCanvas", "UiTribeFilterCanvas", "UiTopPanelCanvas"}) {
-        UiCanvas& canvas = Canvas(name);
-        canvas.IsPopUp = false;
-        canvas.SetSortingOrder(std::exchange(order, order + 10));
-        // The list prepares itself when the move into the state starts; it only takes its order here.
-        if (name != "UiGangListCanvas") canvas.EnterToState(*this);
-    }
-}
-
-void UiPlaycardSlotSelectState::OnExitForCanvases() {
-    if (!IsCanvasesLoaded()) return;
-    Canvas<UiGangListCanvas>().ExitFromState(*this);
-    Canvas<UiTopPanelCanvas>().ExitFromState(*this);
-}
+    : UiGangListState(machine, std::move(routes)), preparationState_(preparationState) {}
 
 // The fighter of the place is remembered while screens opened from the list come and go, and forgotten once the
 // squad is shown again.
@@ -59,28 +31,8 @@ void UiPlaycardSlotSelectState::OnTransitionEnded(const UiStateMoveTransition& t
 }
 
 void UiPlaycardSlotSelectState::OnLoaded() {
-    UiState::OnLoaded();
-    if (std::exchange(subscribed_, true)) return;
-    // The filter popups and the list are shared with the gang screen: a confirmed filter reaches the list through
-    // each screen that shows them, whichever is current.
-    Keep(Canvas<UiWeaponTypeFilterCanvas>().weaponFilterChangedOnClosed.Subscribe(
-        [this](const std::pair<bool, WeaponFilter>& result) { UiWeaponTypeFilterCanvasClosed(result); }));
-    Keep(Canvas<UiTribeFilterCanvas>().weaponFilterChangedOnClosed.Subscribe(
-        [this](const std::pair<bool, std::shared_ptr<TribeFilter>>& result) { TribeFilterUpdated(result); }));
-    MessageBroker::StrategyCommand.Receive<CommandExecutedEvent>().Subscribe(*this, [this](const auto& event) {
-        if (IsCurrentState()) Canvas<UiGangListCanvas>().OnCommandExecutedEvent(event);
-    });
-    MessageBroker::Strategy.Receive<ItemOccupationChangedEvent>().Subscribe(*this, [this](const auto& event) {
-        if (IsCurrentState()) Canvas<UiGangListCanvas>().OnOccupationChanged(event);
-    });
-}
-
-void UiPlaycardSlotSelectState::UiWeaponTypeFilterCanvasClosed(const std::pair<bool, WeaponFilter>& result) {
-    if (result.first && IsCanvasesLoaded()) Canvas<UiGangListCanvas>().WeaponFilterUpdated(result.second);
-}
-
-void UiPlaycardSlotSelectState::TribeFilterUpdated(const std::pair<bool, std::shared_ptr<TribeFilter>>& result) {
-    if (result.first && IsCanvasesLoaded()) Canvas<UiGangListCanvas>().TribeFilterUpdated(result.second);
+    UiGangListState::OnLoaded();
+    SubscribeToList();
 }
 
 // The place's number is read by the fighter's panel when it makes the choice.

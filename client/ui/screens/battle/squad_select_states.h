@@ -5,40 +5,30 @@
 #include <utility>
 
 #include "client/ui/framework/ui_state.h"
-#include "client/ui/widgets/cards/gang_lines.h"
+#include "client/ui/screens/gang/gang_state.h"
 
 namespace scorvex {
 
-class UiGangListCanvas;
-class UiGangPlaycardInfoCanvas;
 class UiItemSelectCanvas;
-class UiTribeFilterCanvas;
-class UiWeaponTypeFilterCanvas;
 
 // The screens that change one part of a squad before a battle. The choice is made on their canvases; a campaign's
 // is written into the `SquadData` parameter, a multiplayer one is a command on the player's world.
 
 /// The gang list for one place of the squad, with the picked fighter's panel and the filters.
-class UiPlaycardSlotSelectState : public UiState, public IPlaycardTemplateUiState {
+class UiPlaycardSlotSelectState : public UiGangListState, public IPlaycardTemplateUiState {
 public:
     /// The fighter remembered for the place being changed, or empty.
     const std::string& GetLastSelectedTemplateId() const { return lastSelectedTemplateId_; }
 
-    void UiWeaponTypeFilterCanvasClosed(const std::pair<bool, WeaponFilter>& result);
-    void TribeFilterUpdated(const std::pair<bool, std::shared_ptr<TribeFilter>>& result);
-
 protected:
     UiPlaycardSlotSelectState(UiStateMachine& machine, UiClasses routes, std::string_view preparationState);
 
-    void OnEnterForCanvases() override;
-    void OnExitForCanvases() override;
     void OnTransitionEnded(const UiStateMoveTransition& transition) override;
     void OnLoaded() override;
 
 private:
     std::string_view preparationState_;
     std::string lastSelectedTemplateId_;
-    bool subscribed_ = false;
 };
 
 /// A campaign's place: the choice goes into the campaign squad, and the player's own squad stays as it is.
