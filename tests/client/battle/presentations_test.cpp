@@ -439,6 +439,13 @@ const Case Cases[] = {
      .arms = Arms::Knife,
      .presentation = "BlindingStrikeAbilityBehaviour",
      .reels = false},
+    {.name = "ASkullcrusherThatKills",
+     .user = "Brakeman",
+     .ability = "Skullcrusher",
+     .arms = Arms::CrushingBat,
+     .foeHitPoints = 5,
+     .presentation = "SkullcrusherAbilityBehaviour",
+     .foeDies = true},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;

@@ -8,6 +8,7 @@
 
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
+#include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/node.h"
 #include "tests/client/battle/shipped_fighters.h"
@@ -42,6 +43,15 @@ const Look Looks[] = {
      [](Character& striker, const engine::Node&) {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
      }},
+    {"skullcrusher", "Skullcrusher", 0.9f,
+     [](Character& striker, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* hammer = presentation.GetComponent<SkullcrusherAbilityBehaviour>()->hammer.Get();
+         ASSERT_NE(hammer, nullptr);
+         engine::Node& placed = engine::Instantiate(*hammer, striker.GetNode().Parent());
+         placed.SetPosition(striker.GetNode().Position());
+         placed.SetRotation(striker.GetNode().Rotation());
+     }},
     {"double-punch", "DoublePunch", 0.62f,
      [](Character& striker, const engine::Node&) {
          if (IWeapon* weapon = striker.Weapon()) Hold(striker, &weapon->GetNode(), true);
@@ -53,8 +63,8 @@ class SignatureLooks : public ShippedFighters, public testing::WithParamInterfac
 TEST_P(SignatureLooks, AreDrawnAtTheirKeyMoment) {
     const Look& look = GetParam();
     ASSERT_TRUE(OpenDrawing());
-    Character& striker = PlaceOnRow(1, 90);
-    PlaceOnRow(2, 270);
+    Character& striker = PlaceOnRow(3, 270);
+    PlaceOnRow(1, 90);
     fixture.engine.Step(20, 1 / 30.f);
 
     const engine::Handle<engine::Node> presentation =

@@ -2,6 +2,7 @@
 
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
 #include "engine/scene/fields.h"
@@ -12,6 +13,7 @@ namespace scorvex {
 SCORVEX_COMPONENT(SignatureAbilityBehaviour, BaseAbilityBehaviour)
 
 bool SignatureAbilityBehaviour::Open(bool isNeedTarget) {
+    flags_.clear();
     card = GetOwnerAsCharacter();
     InitializeAbilityParams();
     actions = InitializeBaseCharacterActions(card.Get(), isNeedTarget);
@@ -21,6 +23,26 @@ bool SignatureAbilityBehaviour::Open(bool isNeedTarget) {
     if (!isNeedTarget) return true;
     const IDynamicObject* aimed = target.Get();
     return aimed && !aimed->IsDead();
+}
+
+void SignatureAbilityBehaviour::Cancel() {
+    for (const Flag& flag : flags_) Lower(flag);
+    BaseAbilityBehaviour::Cancel();
+}
+
+SignatureAbilityBehaviour::Flag SignatureAbilityBehaviour::RaiseFlag() {
+    return flags_.emplace_back(std::make_shared<bool>(true));
+}
+
+QAction SignatureAbilityBehaviour::WaitFor(Flag flag) {
+    return SequenceOfAction::While([flag = std::move(flag)] { return flag && *flag; });
+}
+
+void SignatureAbilityBehaviour::ShakeCamera(float duration, float amount) const {
+    TacticalViewInstance* view = World();
+    if (auto* camera = view ? view->GetNode().GetComponentInChildren<CameraControl>() : nullptr) {
+        camera->Shake(duration, amount);
+    }
 }
 
 void SignatureAbilityBehaviour::StartLeftDeaths() {
@@ -63,13 +85,14 @@ engine::Node* SignatureAbilityBehaviour::EquipProp(const engine::OptionalHandle<
     return &copy;
 }
 
-engine::Node* SignatureAbilityBehaviour::PlaceProp(const engine::OptionalHandle<engine::Node>& prop) {
+engine::Node* SignatureAbilityBehaviour::PlaceProp(const engine::OptionalHandle<engine::Node>& prop,
+                                                   Placement placement) {
     const ICharacter* c = card.Get();
     TacticalViewInstance* world = World();
     const engine::Node* original = prop.Get();
     if (!c || !world || !original) return nullptr;
     DestroyProp();
-    engine::Node& copy = engine::Instantiate(*original, &world->GetNode());
+    engine::Node& copy = engine::Instantiate(*original, placement == Placement::InView ? &world->GetNode() : nullptr);
     copy.SetPosition(c->GetNode().Position());
     copy.SetRotation(c->GetNode().Rotation());
     _tempAbilityStuff = engine::Handle<engine::Node>(&copy);

@@ -29,6 +29,9 @@ class SignatureAbilityBehaviour : public BaseAbilityBehaviour {
 public:
     static const RecordType& Table();
 
+    /// Also lets go of every flag that the use's steps wait on.
+    void Cancel() override;
+
     /// The prop of the use under way; none between uses.
     engine::Node* Prop() const { return _tempAbilityStuff.Get(); }
 
@@ -72,10 +75,26 @@ protected:
     enum class Hand { Right, Left };
     /// A copy of `prop` in one of `card`'s hands, kept as the use's prop.
     engine::Node* EquipProp(const engine::OptionalHandle<engine::Node>& prop, Hand hand, bool unitScale = false);
-    /// A copy of `prop` at `card`'s place and turn, under the battle view, kept as the use's prop.
-    engine::Node* PlaceProp(const engine::OptionalHandle<engine::Node>& prop);
+    /// Where a prop set down on the map hangs: under the battle view, or free in the scene.
+    enum class Placement { InView, Free };
+    /// A copy of `prop` at `card`'s place and turn, kept as the use's prop.
+    engine::Node* PlaceProp(const engine::OptionalHandle<engine::Node>& prop, Placement placement = Placement::InView);
     /// Destroys the use's prop, when there is one.
     void DestroyProp();
+
+    /// A flag of one use, set when the sequence is built: a step waits while it stands, a handler lowers it, and
+    /// `Cancel` lowers every flag of its use. A later use raises a flag of its own, so a late handler of an earlier
+    /// use cannot release it.
+    using Flag = std::shared_ptr<bool>;
+    Flag RaiseFlag();
+    /// The step that holds the sequence while `flag` stands.
+    static QAction WaitFor(Flag flag);
+    static void Lower(const Flag& flag) {
+        if (flag) *flag = false;
+    }
+
+    /// The battle camera's short shake, as a heavy blow lands.
+    void ShakeCamera(float duration = 0.1f, float amount = 0.31f) const;
 
     /// Shows the hit of every gathered entity, in order, as `row` says.
     void ShowHits(const HitRow& row);
@@ -88,6 +107,8 @@ protected:
     void FaceOwner(IDynamicObject* entity) const;
 
 private:
+    std::vector<Flag> flags_;
+
     /// Starts the deaths that the use gathered and did not show.
     void StartLeftDeaths();
 };

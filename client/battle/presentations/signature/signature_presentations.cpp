@@ -2,6 +2,7 @@
 
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
+#include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -14,6 +15,9 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<KnockoutPunchAbilityBehaviour>();
     registry.Add<DoublePunchAbilityBehaviour>();
     registry.Add<BlindingStrikeAbilityBehaviour>();
+    // Blows of a prop set down at the fighter.
+    registry.Add<BreakKneesAbilityBehaviour>();
+    registry.Add<SkullcrusherAbilityBehaviour>();
 }
 
 }  // namespace scorvex
