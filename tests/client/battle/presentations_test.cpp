@@ -623,6 +623,81 @@ const Case Cases[] = {
      .foeDies = true,
      .granted = "DontTouchMe",
      .targeted = false},
+    // Thrown at the target, and finishers that the victim answers.
+    {.name = "AChainRoundTheNeck",
+     .user = "Machinegunner",
+     .ability = "CaptureChain",
+     .presentation = "ChainAbilityBehaviour",
+     .foeAt = {.X = 10, .Y = 13}},
+    {.name = "AChainThatKills",
+     .user = "Machinegunner",
+     .ability = "CaptureChain",
+     .foeHitPoints = 5,
+     .presentation = "ChainAbilityBehaviour",
+     .foeDies = true,
+     .foeAt = {.X = 10, .Y = 13}},
+    {.name = "ASnowball",
+     .user = "Sundae",
+     .ability = "IceCream",
+     .presentation = "IceCreamAbilityBehaviour",
+     .foeAt = {.X = 10, .Y = 12},
+     .reels = false},
+    {.name = "ASnowballThatKills",
+     .user = "Sundae",
+     .ability = "IceCream",
+     .foeHitPoints = 5,
+     .presentation = "IceCreamAbilityBehaviour",
+     .foeDies = true,
+     .foeAt = {.X = 10, .Y = 12},
+     .reels = false},
+    {.name = "AThrownBladeThatKills",
+     .user = "Bishop",
+     .ability = "Gutting",
+     .foeHitPoints = 5,
+     .presentation = "GuttingAbilityBehaviour",
+     .foeDies = true,
+     .granted = "Gutting"},
+    {.name = "AThrownBlade",
+     .user = "Bishop",
+     .ability = "Gutting",
+     .presentation = "GuttingAbilityBehaviour",
+     .granted = "Gutting"},
+    {.name = "ARoundKick",
+     .user = "Brawler",
+     .ability = "RoundKick",
+     .arms = Arms::None,
+     .presentation = "RoundKickAbilityBehaviour",
+     .targeted = false,
+     // Where a stand-in, which does not spin, faces.
+     .foeAt = {.X = 9, .Y = 10}},
+    {.name = "ARoundKickThatKills",
+     .user = "Brawler",
+     .ability = "RoundKick",
+     .arms = Arms::None,
+     .foeHitPoints = 5,
+     .presentation = "RoundKickAbilityBehaviour",
+     .foeDies = true,
+     .targeted = false,
+     // Where a stand-in, which does not spin, faces.
+     .foeAt = {.X = 9, .Y = 10}},
+    {.name = "ACannibalBite",
+     .user = "Gristle",
+     .ability = "Cannibalism",
+     .arms = Arms::None,
+     .presentation = "CannibalismAbilityBehaviour",
+     .reels = false},
+    {.name = "ABearMaulingThatKills",
+     .user = "Bishop",
+     .ability = "PawsAndClaws",
+     .foeHitPoints = 5,
+     .presentation = "BearAttackAbilityBehaviour",
+     .foeDies = true,
+     .granted = "PawsAndClaws"},
+    {.name = "ABearMauling",
+     .user = "Bishop",
+     .ability = "PawsAndClaws",
+     .presentation = "BearAttackAbilityBehaviour",
+     .granted = "PawsAndClaws"},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -976,6 +1051,8 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     };
     Character& user = spawn(userEntity, TeamId::Team1);
     Character& foe = spawn(foeEntity, TeamId::Team2);
+    // A body that a special death animation replaced is gone once its time is up, before a long use ends.
+    const engine::Handle<Character> foeLeft(&foe);
     if (ally) spawn(*ally, TeamId::Team1);
     StandInWeapon* weapon = nullptr;
     if (c.arms != Arms::None) {
@@ -1014,9 +1091,9 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
         EXPECT_EQ(signature->Prop(), nullptr);
     }
     EXPECT_EQ(inHands(), heldBefore);
-    EXPECT_EQ(foe.IsDead(), c.foeDies);
+    EXPECT_EQ(!foeLeft || foe.IsDead(), c.foeDies);
     EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
-    if (c.onTheFoe) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+    if (c.onTheFoe && foeLeft) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFigures,

@@ -1,10 +1,12 @@
 #include "client/battle/presentations/signature/signature_presentations.h"
 
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
+#include "client/battle/presentations/signature/melee_finishers.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/target_played.h"
+#include "client/battle/presentations/signature/thrown_objects.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -26,6 +28,14 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<PrayerAbilityBehaviour>();
     registry.Add<CarteBlancheAbilityBehaviour>();
     registry.Add<DonttouchmeConyAbilityBehaviour>();
+    // Finishers that the victim answers.
+    registry.Add<GuttingAbilityBehaviour>();
+    registry.Add<RoundKickAbilityBehaviour>();
+    registry.Add<CannibalismAbilityBehaviour>();
+    registry.Add<BearAttackAbilityBehaviour>();
+    // Thrown at the target.
+    registry.Add<ChainAbilityBehaviour>();
+    registry.Add<IceCreamAbilityBehaviour>();
     // Played by the target.
     registry.Add<AllyEmpowerAbilityBehaviour>();
     registry.Add<GodsBlessingAbilitiBehaviour>();
