@@ -200,6 +200,8 @@ struct Case {
     bool atItself = false;
     /// The ability is aimed at a friend beside the user; the foe is not touched.
     bool atAlly = false;
+    /// Whether the ability takes hit points of the foe that it strikes; a gag only silences it.
+    bool harms = true;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -387,7 +389,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
             EXPECT_EQ(std::ssize(foe.blows), static_cast<std::ptrdiff_t>(blows));
             if (!c.foeDies) EXPECT_EQ(blows, 2u);
         }
-        EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+        if (c.harms) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
     }
     // Only the weapon's own blow ends a kill with a finishing blow.
     const bool finishing =
@@ -680,6 +682,17 @@ const Case Cases[] = {
      .targeted = false,
      // Where a stand-in, which does not spin, faces.
      .foeAt = {.X = 9, .Y = 10}},
+    // A foe that the swing never faces, as a stand-in that does not spin, still falls when the use ends.
+    {.name = "ARoundKickThatKillsAFoeItMayNeverFace",
+     .user = "Brawler",
+     .ability = "RoundKick",
+     .arms = Arms::None,
+     .foeHitPoints = 5,
+     .presentation = "RoundKickAbilityBehaviour",
+     .foeDies = true,
+     .targeted = false,
+     .reels = false,
+     .harms = false},
     {.name = "ACannibalBite",
      .user = "Gristle",
      .ability = "Cannibalism",
@@ -698,6 +711,23 @@ const Case Cases[] = {
      .ability = "PawsAndClaws",
      .presentation = "BearAttackAbilityBehaviour",
      .granted = "PawsAndClaws"},
+    // Marks that outlast the use.
+    {.name = "AGag",
+     .user = "Bishop",
+     .ability = "Gag",
+     .presentation = "ColombianNecktieAbilityBehaviour",
+     .granted = "Gag",
+     .foeAt = {.X = 10, .Y = 12},
+     .reels = false,
+     .harms = false},
+    {.name = "AnEvasion",
+     .user = "Bishop",
+     .ability = "Evasion",
+     .presentation = "EvasionAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "Evasion",
+     .targeted = false,
+     .atItself = true},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -1093,7 +1123,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     EXPECT_EQ(inHands(), heldBefore);
     EXPECT_EQ(!foeLeft || foe.IsDead(), c.foeDies);
     EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
-    if (c.onTheFoe && foeLeft) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+    if (c.onTheFoe && c.harms && foeLeft) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFigures,

@@ -8,6 +8,7 @@
 
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
+#include "client/battle/presentations/signature/lasting_marks.h"
 #include "client/battle/presentations/signature/melee_finishers.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/self_casts.h"
@@ -174,6 +175,15 @@ const Look Looks[] = {
      [](Character& striker, Character& target, const engine::Node& presentation) {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
          Answer(target, presentation.GetComponent<BearAttackAbilityBehaviour>()->_targetController);
+     }},
+    {"necktie", "Necktie", 0.5f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const auto* look = presentation.GetComponent<ColombianNecktieAbilityBehaviour>();
+         ASSERT_NE(look->stuff.Get(), nullptr);
+         engine::Node& tape = engine::Instantiate(*look->stuff.Get(), target.GetNode().Parent());
+         tape.SetPosition(target.GetNode().Position());
+         tape.SetRotation(target.GetNode().Rotation());
+         Answer(target, look->_targetController);
      }},
 };
 

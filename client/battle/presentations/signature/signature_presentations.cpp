@@ -1,6 +1,7 @@
 #include "client/battle/presentations/signature/signature_presentations.h"
 
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
+#include "client/battle/presentations/signature/lasting_marks.h"
 #include "client/battle/presentations/signature/melee_finishers.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
@@ -33,6 +34,11 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<RoundKickAbilityBehaviour>();
     registry.Add<CannibalismAbilityBehaviour>();
     registry.Add<BearAttackAbilityBehaviour>();
+    // Marks that outlast the use, and stances.
+    registry.Add<ColombianNecktieAbilityBehaviour>();
+    registry.Add<EvasionAbilityBehaviour>();
+    registry.Add<CautionAbilityBehaviour>();
+    registry.Add<RightMomentAbilityBehaviour>();
     // Thrown at the target.
     registry.Add<ChainAbilityBehaviour>();
     registry.Add<IceCreamAbilityBehaviour>();
