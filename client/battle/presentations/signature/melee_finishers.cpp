@@ -121,15 +121,23 @@ void GuttingAbilityBehaviour::Arrive() {
     }
     const engine::Handle<GuttingAbilityBehaviour> self(this);
     engine::After(*this, VictimRecovers, [self, victim, use = effects] {
-        // Ends only its own use.
-        if (self && self->effects == use) self->SetActivatedAbility(false);
-        if (ICharacter* struck = victim.Get()) BackToItsWeapon(*struck);
+        OnGuttingComplete(self, victim, use);
     }).Forget();
-    engine::After(*this, HidesBlade, [self, blade] {
-        if (engine::Node* held = blade.Get()) held->Destroy();
-        if (self && self->_tempAbilityStuff == blade) self->_tempAbilityStuff = nullptr;
-    }).Forget();
+    engine::After(*this, HidesBlade, [self, blade] { OnHideSlasher(self, blade); }).Forget();
     ShowEffects();
+}
+
+void GuttingAbilityBehaviour::OnGuttingComplete(const engine::Handle<GuttingAbilityBehaviour>& self,
+                                                const engine::Handle<ICharacter>& victim, const Use& use) {
+    // Ends only its own use.
+    if (self && self->effects == use) self->SetActivatedAbility(false);
+    if (ICharacter* struck = victim.Get()) BackToItsWeapon(*struck);
+}
+
+void GuttingAbilityBehaviour::OnHideSlasher(const engine::Handle<GuttingAbilityBehaviour>& self,
+                                            const engine::Handle<engine::Node>& blade) {
+    if (engine::Node* held = blade.Get()) held->Destroy();
+    if (self && self->_tempAbilityStuff == blade) self->_tempAbilityStuff = nullptr;
 }
 
 void GuttingAbilityBehaviour::ShowEffects() {

@@ -41,6 +41,13 @@ private:
     engine::Vec3 _targetPos;
 
     void Arrive();
+    // Timed from the blade's arrival, for the victim and blade of that use: the victim is itself again and the use
+    // is over; the blade is gone.
+    using Use = std::shared_ptr<ExtractResult<EventTarget>>;
+    static void OnGuttingComplete(const engine::Handle<GuttingAbilityBehaviour>& self,
+                                  const engine::Handle<ICharacter>& victim, const Use& use);
+    static void OnHideSlasher(const engine::Handle<GuttingAbilityBehaviour>& self,
+                              const engine::Handle<engine::Node>& blade);
 };
 
 /// A club in the right hand and a spin: each target is struck in the frame in which the club faces it, and one that
