@@ -161,7 +161,7 @@ const Look Looks[] = {
          Hold(target, look->slasher_asset.Get());
          Answer(target, look->_targetController);
      }},
-    {"round-kick", "RoundKick", 1.0f,
+    {"round-kick", "RoundKick", 1.5f,
      [](Character& striker, Character&, const engine::Node& presentation) {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
          Hold(striker, presentation.GetComponent<RoundKickAbilityBehaviour>()->dubina.Get());

@@ -92,7 +92,7 @@ float ChainAbilityBehaviour::DragProgress() const {
     return std::clamp(_time / _duration, 0.0f, 1.0f);
 }
 
-SequencePtr ChainAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr& evt) {
+SequencePtr ChainAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
     MakeChain();
     if (!Open(true)) return actions;
     IDynamicObject* aimed = target.Get();
@@ -119,7 +119,6 @@ SequencePtr ChainAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr& e
     targetMovePos = TilesOf(World()).OrthoToUnit(Vector3Extend::From(destination));
     deftargetPos = aimed->GetLocalPosition();
     _duration = Distance(deftargetPos, targetMovePos) / _speed;
-    (void)evt;
 
     actions->Add(Bind(this, [](ChainAbilityBehaviour& self) {
         if (self.abilityEvent) self.ShowAbilityHudInfo(*self.abilityEvent, -1, AbilityTypeEffect::Auto);
