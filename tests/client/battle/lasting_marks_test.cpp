@@ -8,11 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "client/battle/entities/character_animation.h"
+#include "client/battle/grid/tile_math.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/signature/melee_finishers.h"
+#include "client/battle/presentations/signature/thrown_objects.h"
 #include "client/battle/scene/pool.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "engine/world/shapes.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/events/battlefield_events.h"
 #include "shared/events/effect_events.h"
@@ -28,6 +32,7 @@ class MarkedFigure final : public StubCharacter {
 public:
     static const RecordType& Table();
     AbilityManager* abilities() const override { return GetComponent<AbilityManager>(); }
+    BodyHolders* holders() const override { return GetComponent<BodyHolders>(); }
     SequencePtr UseAbility(const WrapperPtr& e) override {
         used.push_back(e);
         return abilities() ? abilities()->Use(e) : std::make_shared<SequenceOfAction>();
@@ -184,6 +189,41 @@ TEST_F(LastingMarks, AMaulingRunPlaysAnAbilityUsedAfterItsMoveOnceInsideTheRun) 
     EXPECT_EQ(other.used.size(), 1u) << "the use played inside the run played again";
     EXPECT_EQ(View().CountOf("MoveEntity"), 1);
     EXPECT_EQ(std::ranges::count(user.completed, &bear), 1);
+}
+
+TEST_F(LastingMarks, AChainOfNoLengthEndsOnItsFirstDraggedFrameAndEachUseStartsUndragged) {
+    MarkedFigure& user = Show(1, 0);
+    MarkedFigure& pulled = Show(2, 2, TeamId::Team2);
+    // Already where the pull ends: the used event's cell.
+    pulled.at = TileMath().OrthoToUnit({2, 0, 0});
+    auto& hands = user.GetNode().AddComponent<BodyHolders>();
+    hands.RightHand = &engine::Node::Create("RightHand", &user.GetNode());
+    hands.LeftHand = &engine::Node::Create("LeftHand", &user.GetNode());
+    auto& chain = Present<ChainAbilityBehaviour>(user, "CaptureChain");
+    engine::Node& links = engine::Node::Create("Links", &View().GetNode());
+    links.AddComponent<engine::LineRenderer>();
+    chain.chainAsset = engine::OptionalHandle<engine::Node>(&links);
+
+    for (int use = 0; use < 2; ++use) {
+        Receive({Used(1, "CaptureChain", 2)});
+        fixture.engine.Step(3, 0.25f);
+        ASSERT_TRUE(chain.ActivatedAbility());
+        EXPECT_FALSE(chain.IsDragging()) << "use " << use;
+        ASSERT_NE(chain.Chain(), nullptr);
+        chain.OnSetChain();
+        chain.OnThrowChain();
+        EXPECT_EQ(chain.Chain()->Points.size(), 2u);
+        chain.OnDragChain();
+        fixture.engine.Step(1, 0.25f);
+        // The chain let go at once, and the target stands where it stood.
+        EXPECT_TRUE(chain.Chain()->Points.empty());
+        EXPECT_EQ(pulled.at, TileMath().OrthoToUnit({2, 0, 0}));
+        // Without a getting-up animation to end it, the drag stays on to the end of the use.
+        EXPECT_TRUE(chain.IsDragging());
+        chain.OnChainComplete();
+        EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    }
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&chain, &chain}));
 }
 
 }  // namespace
