@@ -588,6 +588,37 @@ const Case Cases[] = {
      .onTheFoe = false,
      .granted = "CarteBlanche",
      .atAlly = true},
+    {.name = "AGasCloudThatKills",
+     .user = "Fumes",
+     .ability = "AuntsRemedy",
+     .foeHitPoints = 5,
+     .presentation = "AugieTheAuntAbilityBehaviour",
+     .foeDies = true,
+     .granted = "AuntsRemedy",
+     .targeted = false},
+    {.name = "ARoundOnTheHouse",
+     .user = "Croupier",
+     .ability = "RoundOnTheHouse",
+     .presentation = "BeerBarrelAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "RoundOnTheHouse",
+     .targeted = false,
+     .atItself = true},
+    {.name = "ADroneStrikeThatKills",
+     .user = "Tinker",
+     .ability = "DroneStrike",
+     .foeHitPoints = 5,
+     .presentation = "GeekActiveAbilityBehaviour",
+     .foeDies = true,
+     .granted = "DroneStrike"},
+    {.name = "ADragonDanceForAFriend",
+     .user = "Noodle",
+     .ability = "DragonDance",
+     .arms = Arms::Knife,
+     .presentation = "RozoruzOzeAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "DragonDance",
+     .atAlly = true},
     {.name = "ACoffeeFlaskForAFriend",
      .user = "Bishop",
      .ability = "RefreshCooldown",
@@ -1009,14 +1040,16 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     EXPECT_EQ(std::ranges::count(completed, c.onTheFoe || c.atItself || c.atAlly ? shown : nullptr), 1);
     EXPECT_FALSE(user.IsBusy());
     if (weapon) EXPECT_TRUE(weapon->visible);
-    // No prop of the use is left in a hand or on the map.
+    EXPECT_EQ(foe.IsDead(), c.foeDies);
+    EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
+    if (c.onTheFoe) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+
+    // No prop of the use is left in a hand or on the map, once what lingers has had its time.
+    fixture.engine.Step(static_cast<int>(8 / frame), frame);
     if (const auto* signature = dynamic_cast<const SignatureAbilityBehaviour*>(shown)) {
         EXPECT_EQ(signature->Prop(), nullptr);
     }
     EXPECT_EQ(inHands(), heldBefore);
-    EXPECT_EQ(foe.IsDead(), c.foeDies);
-    EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
-    if (c.onTheFoe) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFigures,
