@@ -83,11 +83,11 @@ public:
 };
 class UiBattleRewardState final : public UiState {
 public:
-    explicit UiBattleRewardState(UiStateMachine& machine) : UiState(machine, {}) {}
+    explicit UiBattleRewardState(UiStateMachine& machine) : UiState(machine, {}, Classes<UiBattleLoadingState>()) {}
 };
 class UiBattleLostState final : public UiState {
 public:
-    explicit UiBattleLostState(UiStateMachine& machine) : UiState(machine, {}) {}
+    explicit UiBattleLostState(UiStateMachine& machine) : UiState(machine, {}, Classes<UiBattleLoadingState>()) {}
 };
 
 /// Runs the player's commands in the bot battle, as the battle's room would take them.
@@ -162,6 +162,16 @@ protected:
         Quiet();
     }
 
+    /// Back from the screen after the battle, into the same battle as if it were the next.
+    void Reenter() {
+        Machine().MoveTo(*Machine().CurrentState(), Machine().GetState("UiBattleLoadingState"));
+        Settle();
+        Core().TacticalGameService.TacticalViewInstance = view_;
+        Machine().MoveTo(Machine().GetState("UiBattleLoadingState"), State());
+        Settle();
+        ASSERT_TRUE(IsAt("UiBattleState"));
+    }
+
     scorvex::UiBattleState& State() const {
         return dynamic_cast<scorvex::UiBattleState&>(Machine().GetState("UiBattleState"));
     }
@@ -194,6 +204,21 @@ protected:
     BattleEntityRef Mine(std::int32_t index) const {
         const auto mine = Team(true);
         return index < static_cast<std::int32_t>(mine.size()) ? mine[static_cast<std::size_t>(index)] : nullptr;
+    }
+
+    /// The fighter's own ability that is not passive, as the battle screen offers it.
+    const AbilityTemplate* ActiveAbilityOf(const BattleEntity& card) const {
+        for (const auto& ability : *card.Abilities()) {
+            if (!ability->ProvidedBy || ability->ProvidedBy->Type != IdentityType::Playcard) continue;
+            const auto* found = Battle->Data().FindAbilityTemplate(ability->TemplateId);
+            if (found && !found->IsPassive()) return found;
+        }
+        return nullptr;
+    }
+
+    bool IsSelfTargeted(const std::string& abilityId) const {
+        const auto* ability = Battle->Data().FindAbilityTemplate(abilityId);
+        return ability && (ability->Type == AbilityType::Self || ability->Type == AbilityType::None);
     }
 
     /// A tap on the fighter or cell that the rules take for the armed ability of the current fighter, if any.
@@ -327,15 +352,24 @@ TEST_F(BattleStateTest, ThePlayersSidePlaysAWholeBattleThroughTheScreenAndMovesO
                 Quiet();
                 ASSERT_EQ(state.CurrentActionType.Value(), ActionType::Ability);
                 ASSERT_TRUE(state.CurrentSelectedAbility.Value());
-                if (!state.IsWaitingForConfirm.Value()) TapTargetFor(state.CurrentSelectedAbility.Value()->TemplateId);
-                if (Confirm()) ++abilities;
+                // One that the fighter uses on itself waits for the word at once, and is used without a target.
+                const std::string id = state.CurrentSelectedAbility.Value()->TemplateId;
+                const bool self = IsSelfTargeted(id);
+                EXPECT_EQ(state.IsWaitingForConfirm.Value(), self) << id;
+                if (!self) TapTargetFor(id);
+                if (Confirm()) {
+                    ++abilities;
+                    if (self) EXPECT_THAT(Sink().executed.back(), testing::StartsWith("UseSelfAbility"));
+                }
             }
             if (!Battle->Winner() && state.CanChangeActionType(ActionType::Utility)) {
                 hud.utilityButtonReactiveCommand.Execute();
                 Quiet();
                 ASSERT_EQ(state.CurrentActionType.Value(), ActionType::Utility);
                 ASSERT_TRUE(state.CurrentSelectedUtility.Value());
-                if (!state.IsWaitingForConfirm.Value()) TapTargetFor(state.CurrentSelectedUtility.Value()->TemplateId);
+                const std::string id = state.CurrentSelectedUtility.Value()->TemplateId;
+                EXPECT_EQ(state.IsWaitingForConfirm.Value(), IsSelfTargeted(id)) << id;
+                if (!state.IsWaitingForConfirm.Value()) TapTargetFor(id);
                 if (Confirm()) ++utilities;
             }
             for (int step = 0; step < 2 && !Battle->Winner(); ++step) {
@@ -426,6 +460,173 @@ TEST_F(BattleStateTest, ThePlayersSidePlaysAWholeBattleThroughTheScreenAndMovesO
     EXPECT_FALSE(state.IsMissionFinished());
     Wait(12.0f);
     EXPECT_TRUE(IsAt("UiBattleRewardState"));
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
+TEST_F(BattleStateTest, TheMissionEndsWhenTheViewAndTheWorldHaveBothToldItsEnd) {
+    struct Case {
+        const char* name;
+        bool worldFirst;
+        MissionCompletionStatus status;
+        MissionVictoryType victoryType;
+        float wait;  ///< from the second report to the rewards
+    };
+    EnterBattleState();
+    for (const Case& c : {
+             Case{"lost by elimination, world first", true, MissionCompletionStatus::Defeat,
+                  MissionVictoryType::Elimination, 1.5f},
+             Case{"won by surrender, view first", false, MissionCompletionStatus::Victory,
+                  MissionVictoryType::Surrender, 5},
+             Case{"lost by surrender", false, MissionCompletionStatus::Defeat, MissionVictoryType::Surrender, 1.5f},
+             Case{"technical defeat", true, MissionCompletionStatus::Defeat, MissionVictoryType::TechnicalVictory, 5},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto& state = State();
+        EXPECT_FALSE(state.IsBattleCompleteEventCome());
+        EXPECT_FALSE(state.StoredCompletedEvent());
+        BattleCompletedEvent completed;
+        completed.CompletionStatus = c.status;
+        completed.VictoryType = c.victoryType;
+        if (c.worldFirst) {
+            MessageBroker::Strategy.Publish(completed);
+            Wait(3);
+            EXPECT_FALSE(state.IsMissionFinished());
+            MessageBroker::Ui.Publish(UiBattleCompleteEvent{});
+        } else {
+            MessageBroker::Ui.Publish(UiBattleCompleteEvent{});
+            Wait(3);
+            EXPECT_FALSE(state.IsMissionFinished());
+            MessageBroker::Strategy.Publish(completed);
+        }
+        EXPECT_EQ(state.CurrentActionType.Value(), ActionType::Spectator);
+        ASSERT_TRUE(state.IsMissionFinished());
+        // A second report of the view's changes nothing once the mission is finishing.
+        MessageBroker::Ui.Publish(UiBattleCompleteEvent{});
+        Wait(c.wait - 0.3f);
+        EXPECT_TRUE(IsAt("UiBattleState"));
+        Wait(0.5f);
+        Settle();
+        ASSERT_TRUE(IsAt("UiBattleRewardState"));
+        EXPECT_EQ(Parameters().BattleCompletedEvent.Value()->VictoryType, c.victoryType);
+        Reenter();
+    }
+
+    // Without the world's word the lost screen opens ten seconds after the view's.
+    MessageBroker::Ui.Publish(UiBattleCompleteEvent{});
+    Wait(9.5f);
+    EXPECT_TRUE(IsAt("UiBattleState"));
+    Wait(1);
+    Settle();
+    EXPECT_TRUE(IsAt("UiBattleLostState"));
+    Reenter();
+
+    // A campaign mission that is called off leaves at once, and events after the screen was left are not heard.
+    MessageBroker::Strategy.Publish(CampaignMissionCanceledEvent{});
+    Settle();
+    EXPECT_TRUE(IsAt("UiBattleLostState"));
+    MessageBroker::Ui.Publish(UiBattleCompleteEvent{});
+    EXPECT_FALSE(State().IsBattleCompleteEventCome());
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
+TEST_F(BattleStateTest, AFightersStatusEffectsAndCoolDownsDecideWhichActionsItMayTake) {
+    EnterBattleState();
+    auto& state = State();
+    const std::int32_t index = IndexOf(state);
+    const BattleEntityRef card = Mine(index);
+    ASSERT_TRUE(card);
+    const AbilityTemplate* active = ActiveAbilityOf(*card);
+    const AbilityTemplate* base = active ? active->BaseAbility.Get() : nullptr;
+    const bool activeIsAnAttack = base && (base->Id == "RangedAttack" || base->Id == "MeleeAttack");
+    struct Case {
+        const char* name;
+        UiBattleStateModel::StatusList statuses;
+        std::int32_t attackCoolDown;
+        bool move, attack, utility;
+    };
+    for (const Case& c : {
+             Case{"free", {EffectStatus::None}, 0, true, true, true},
+             Case{"stunned", {EffectStatus::Stunned}, 0, false, false, false},
+             Case{"rooted", {EffectStatus::Rooted}, 0, false, true, true},
+             Case{"broken", {EffectStatus::Broken}, 0, true, false, true},
+             Case{"disarmed", {EffectStatus::Disarmed}, 0, true, false, true},
+             Case{"silenced", {EffectStatus::Silenced}, 0, true, true, false},
+             Case{"attack cooling down", {EffectStatus::None}, 1, true, false, true},
+             Case{"two at once",
+                  {EffectStatus::Burning, EffectStatus::Rooted | EffectStatus::Silenced},
+                  0,
+                  false,
+                  true,
+                  false},
+         }) {
+        SCOPED_TRACE(c.name);
+        state.MyPlaycardActions.at(index)->Set({});
+        state.MyPlaycardUtilityCharges.at(index)->Set(1);
+        state.MyPlaycardAbilityCoolDown.at(index)->Set(0);
+        state.MyPlaycardAttackCoolDown.at(index)->Set(c.attackCoolDown);
+        state.MyPlaycardEffectsStatus.at(index)->Set(c.statuses);
+        EXPECT_EQ(state.CanChangeActionType(ActionType::Move), c.move);
+        EXPECT_EQ(state.CanChangeActionType(ActionType::Attack), c.attack);
+        EXPECT_EQ(state.CanChangeActionType(ActionType::Utility), c.utility);
+        // Silence does not keep the fighter from its own ability; a stun does, and so does a disarm when the
+        // ability is an attack.
+        const auto has = [&c](EffectStatus status) {
+            return std::ranges::any_of(c.statuses, [status](EffectStatus s) { return HasAnyFlag(s, status); });
+        };
+        EXPECT_EQ(state.CanChangeActionType(ActionType::Ability),
+                  active && !has(EffectStatus::Stunned) && !(has(EffectStatus::Disarmed) && activeIsAnAttack));
+        EXPECT_TRUE(state.CanChangeActionType(ActionType::NothingSelected));
+        EXPECT_TRUE(state.CanChangeActionType(ActionType::Spectator));
+    }
+    // A refused change leaves the action as it was.
+    state.MyPlaycardEffectsStatus.at(index)->Set({EffectStatus::Stunned});
+    const ActionType before = state.CurrentActionType.Value();
+    Hud().attackButtonReactiveCommand.Execute();
+    Hud().moveButtonReactiveCommand.Execute();
+    EXPECT_EQ(state.CurrentActionType.Value(), before);
+    // A used action is refused however free the fighter is.
+    state.MyPlaycardEffectsStatus.at(index)->Set({EffectStatus::None});
+    state.MyPlaycardActions.at(index)->Set(
+        {.MoveUsed = true, .AttackUsed = true, .AbilityUsed = true, .UtilityUsed = true});
+    for (const ActionType type : {ActionType::Move, ActionType::Attack, ActionType::Ability, ActionType::Utility}) {
+        EXPECT_FALSE(state.CanChangeActionType(type)) << static_cast<int>(type);
+    }
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
+TEST_F(BattleStateTest, ATemporaryLockEndsWithItsTimeUnlessANewerOneTakesItsPlace) {
+    EnterBattleState();
+    auto& state = State();
+    ASSERT_TRUE(state.IsInteractable.Value());
+    MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = false, .timeInSeconds = 2.5f});
+    EXPECT_FALSE(state.IsInteractable.Value());
+    Wait(2.2f);
+    EXPECT_FALSE(state.IsInteractable.Value());
+    Wait(0.5f);
+    EXPECT_TRUE(state.IsInteractable.Value());
+
+    MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = false, .timeInSeconds = 2.5f});
+    Wait(2);
+    MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = false, .timeInSeconds = 2.5f});
+    Wait(1);
+    EXPECT_FALSE(state.IsInteractable.Value());
+    Wait(1.7f);
+    EXPECT_TRUE(state.IsInteractable.Value());
+
+    // The resolution of the battle locks the screen until it is left.
+    MessageBroker::Tactical.Publish(api::BattleResolutionEvent{.WinningTeam = TeamId::Team2});
+    EXPECT_FALSE(state.IsInteractable.Value());
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
+TEST_F(BattleStateTest, TheTimersButtonGivesTheBattleUp) {
+    EnterBattleState();
+    ASSERT_FALSE(Battle->Winner());
+    Hud().runAwayButtonReactiveCommand.Execute();
+    Quiet();
+    ASSERT_FALSE(Sink().executed.empty());
+    EXPECT_THAT(Sink().executed.back(), testing::StartsWith("Surrender"));
+    EXPECT_EQ(Battle->Winner(), TeamId::Team2);
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 
