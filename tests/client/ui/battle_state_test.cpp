@@ -22,14 +22,18 @@
 #include "client/core/core_service.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/framework/state_parameters.h"
+#include "client/ui/resources/colors.h"
 #include "client/ui/screens/battle/battle_hud_canvas.h"
+#include "client/ui/screens/battle/status_popup.h"
 #include "engine/scene/fields.h"
 #include "shared/commands/execution_context.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
+#include "shared/data/battle/effects.h"
 #include "shared/data/battle/stuff.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/localization_string.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/events/attribute_events.h"
 #include "shared/events/battlefield_events.h"
@@ -214,6 +218,10 @@ protected:
             if (found && !found->IsPassive()) return found;
         }
         return nullptr;
+    }
+
+    std::string LabelText(std::string_view path) const {
+        return Dereference(Ui.Find(path).GetComponent<engine::Label>()).Text;
     }
 
     bool IsSelfTargeted(const std::string& abilityId) const {
@@ -627,6 +635,45 @@ TEST_F(BattleStateTest, TheTimersButtonGivesTheBattleUp) {
     ASSERT_FALSE(Sink().executed.empty());
     EXPECT_THAT(Sink().executed.back(), testing::StartsWith("Surrender"));
     EXPECT_EQ(Battle->Winner(), TeamId::Team2);
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
+TEST_F(BattleStateTest, TheStatusPopupTellsAStatusNameKindAndEffectInItsColourAndCloses) {
+    struct Case {
+        EffectStatus status;
+        const char* name;
+        const char* kind;
+        engine::Color color;
+    };
+    Start();
+    for (const Case& c : {Case{EffectStatus::Stunned, "Stunned", "Harmful effect", UiColor::HitPointsColor},
+                          Case{EffectStatus::Invisible, "Invisible", "Helpful effect", UiColor::MoneyColor}}) {
+        SCOPED_TRACE(c.name);
+        auto made = Canvases().CreateCanvasAsync("UiStatusPopUp");
+        for (int i = 0; i < 100 && made.IsPending(); ++i) Ui.Step();
+        ASSERT_TRUE(made.IsDone());
+        auto& popup = dynamic_cast<UiStatusPopUp&>(*made.Result());
+        popup.SetSortingOrder(100);
+        popup.Show();
+        popup.SetStatusEffect(c.status);
+        Ui.Step(5);
+        EXPECT_EQ(LabelText("Plate/Name"), c.name);
+        EXPECT_EQ(LabelText("Plate/Kind"), c.kind);
+        EXPECT_EQ(LabelText("Plate/Description/Text"), Player.Data->GetStatusEffects(c.name).Description.Value());
+        EXPECT_EQ(popup.Icon().Color, c.color);
+        if (c.status == EffectStatus::Stunned) {
+            ShootEverySize("status-popup-en");
+            InLanguage("ru");
+            popup.SetStatusEffect(c.status);
+            EXPECT_EQ(LabelText("Plate/Kind"), "Вредный эффект");
+            ShootEverySize("status-popup-ru");
+            InLanguage("en");
+        }
+        const engine::Handle<UiStatusPopUp> handle = &popup;
+        Ui.Click("Plate/Close");
+        Ui.Step(2);
+        EXPECT_FALSE(handle);
+    }
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
 #include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
+#include "client/ui/screens/battle/status_popup.h"
 #include "client/ui/screens/battle/tribe_bonuses.h"
 #include "engine/scene/component_registry.h"
 
@@ -18,6 +19,8 @@ void RegisterBattleScreenComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiBattleAdditionalInfoCanvas, UIBattleRoundAbilityInfoElement, UiBattlePrepareTribeBonuses>();
     registry.Add<UiScoreReceivedCanvas>();
     registry.Add<UiBattlePlaycardInfoCanvas, UiBattlePlaycardEffectStatusElement>();
+    registry.Add<UiStatusPopUp, UiStatusTextComponent, UiStatusNameComponent, UiStatusDescriptionComponent,
+                 UiStatusTypeTextComponent>();
     registry.Add<UiBattlePrepareCanvas, UiBattlePreparePlaycardElement, UiBattlePrepareCarElement>();
     registry.Add<UiWinSceneAnimator, UiHandAnimator, UiSkullAnimator, UiWinAnimation, UiLoseAnimation>();
 }
