@@ -341,6 +341,12 @@ TEST_F(BattleStateTest, ThePlayersSidePlaysAWholeBattleThroughTheScreenAndMovesO
     EXPECT_EQ(Parameters().BattleSelectedActionType.Value(), BattleActionType::Move);
     EXPECT_EQ(Parameters().BattleSelectedAbility.Value(), "Move");
     ExpectTheRowsAsTheWorld();
+    Pass(1);  // the timer's first tick
+    ShootEverySize("battle-state-en");
+    InLanguage("ru");
+    ShootEverySize("battle-state-ru");
+    InLanguage("en");
+    Ui.Resize(1280, 720);
 
     int moves = 0, attacks = 0, abilities = 0, utilities = 0, turns = 0;
     while (!Battle->Winner() && Battle->Turn() <= 40) {
