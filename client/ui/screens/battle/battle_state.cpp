@@ -139,6 +139,11 @@ BattleSceneController* UiBattleState::View() const {
     return dynamic_cast<BattleSceneController*>(Tactical().TacticalViewInstance.Get());
 }
 
+UiBattleStrategyCanvas* UiBattleState::Hud() const {
+    // The state is current from the moment the move to it is accepted, a few frames before its canvases exist.
+    return IsCanvasesLoaded() ? &Canvas<UiBattleStrategyCanvas>() : nullptr;
+}
+
 bool UiBattleState::IsConnected() const { return CoreService().ConnectionService.IsConnected(); }
 
 BattleEntityRef UiBattleState::FindPlaycard(std::int32_t id) const {
@@ -335,9 +340,10 @@ void UiBattleState::Reset() {
 
 void UiBattleState::UpdateEndTurnTimer(std::int32_t currentTurnTime, bool itsRealTime) {
     Log().DebugFormat("UpdateEndTurnTimer {0} {1}", currentTurnTime, itsRealTime);
-    auto& hud = Canvas<UiBattleStrategyCanvas>();
-    hud.UpdateEndTurnTimer(currentTurnTime, itsRealTime);
-    hud.UpdateTimer();
+    if (auto* hud = Hud()) {
+        hud->UpdateEndTurnTimer(currentTurnTime, itsRealTime);
+        hud->UpdateTimer();
+    }
 }
 
 // Leaving
@@ -455,7 +461,7 @@ bool UiBattleState::TryToChangeActionType(ActionType type) {
     const std::int32_t index = SelectedIndex();
     indexOfPlaycardSelectedForAbilityAndWaitining_ = -1;
     CurrentActionType.SetForced(type);
-    if (IsMineTurnNow.Value()) Canvas<UiBattleStrategyCanvas>().ResetTargetMode();
+    if (auto* hud = Hud(); hud && IsMineTurnNow.Value()) hud->ResetTargetMode();
     if (!IsMineTurnNow.Value()) return true;
     if (static_cast<std::int32_t>(type) > static_cast<std::int32_t>(ActionType::Utility)) {
         throw ArgumentOutOfRangeException("actionTypeToSet");
@@ -598,7 +604,7 @@ void UiBattleState::CheckForSelfAbility() {
     if (CurrentActionType.Value() != ActionType::Ability) return;
     if (!IsSelfTargeted(AbilityAt(activeAbilitiesBySquadIndex_, index))) return;
     ChangeWaitingForConfirm(true);
-    Canvas<UiBattleStrategyCanvas>().UpdatePlaycardTargetMode(true, true, index);
+    if (auto* hud = Hud()) hud->UpdatePlaycardTargetMode(true, true, index);
 }
 
 void UiBattleState::CheckForSelfUtility() {
@@ -775,7 +781,7 @@ void UiBattleState::OnShootMarks(const UiBattleUpdateShootMarksEvent& event) {
     } else {
         return;
     }
-    Canvas<UiBattleStrategyCanvas>().UpdatePlaycardTargetMode(event.enoughPointsToShoot, isMine, index);
+    if (auto* hud = Hud()) hud->UpdatePlaycardTargetMode(event.enoughPointsToShoot, isMine, index);
 }
 
 void UiBattleState::OnDamage(const UiBattleCharacterGetDamageEvent& event) {
@@ -822,7 +828,7 @@ void UiBattleState::OnConfirmAction(const UiBattleConfirmActionEvent& event) {
             OpponentPlaycardSelection.SetForced(SelectionOf(*theirs));
         } else if (const auto mine = MyIndexOf(id)) {
             indexOfPlaycardSelectedForAbilityAndWaitining_ = *mine;
-            Canvas<UiBattleStrategyCanvas>().UpdatePlaycardTargetMode(true, true, *mine);
+            if (auto* hud = Hud()) hud->UpdatePlaycardTargetMode(true, true, *mine);
         }
     }
     ChangeWaitingForConfirm(true);
@@ -952,7 +958,7 @@ void UiBattleState::SetMyPlaycards(bool forceUpdate) {
     std::vector<Shared<Ability>> utility;
     for (const auto& [index, ability] : activeAbilitiesBySquadIndex_) active.push_back(ability);
     for (const auto& [index, ability] : utilityAbilitiesBySquadIndex_) utility.push_back(ability);
-    Canvas<UiBattleStrategyCanvas>().SetPlaycards(viewModels, active, utility, true);
+    if (auto* hud = Hud()) hud->SetPlaycards(viewModels, active, utility, true);
     PlaycardSelectionChanged(PlaycardSelection::First, true);
 }
 
@@ -980,7 +986,7 @@ void UiBattleState::SetOpponentsPlaycards(bool forUpdate) {
         opponentBattlePlacardCardsById_[card.Id()] = index;
         opponentBattleEntityByIndex_[index] = cards[i];
     }
-    if (forUpdate) Canvas<UiBattleStrategyCanvas>().SetPlaycards(viewModels, {}, {}, false);
+    if (auto* hud = Hud(); hud && forUpdate) hud->SetPlaycards(viewModels, {}, {}, false);
 }
 
 void UiBattleState::CalculateHpValuesForCards(bool forceReset) {

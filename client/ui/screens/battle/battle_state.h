@@ -168,6 +168,8 @@ private:
 
     // Reads.
     TacticalGameService& Tactical() const;
+    /// The HUD, once it is loaded.
+    UiBattleStrategyCanvas* Hud() const;
     scorvex::GameWorld* BattleWorld() const;
     const scorvex::GameData& Data() const;
     BattleEntityRef FindPlaycard(std::int32_t id) const;
