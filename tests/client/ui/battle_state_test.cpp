@@ -644,6 +644,33 @@ TEST_F(BattleStateTest, TheTimersButtonGivesTheBattleUp) {
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 
+TEST_F(BattleStateTest, EnteringOnTheOpponentsTurnWatchesAndATapOnAnOpponentChangesNothing) {
+    EnterBattleState();
+    Hud().endTurnButtonReactiveCommand.Execute();
+    Quiet();
+    ASSERT_EQ(Battle->TeamOnTurn(), TeamId::Team2);
+    MessageBroker::Strategy.Publish(CampaignMissionCanceledEvent{});
+    Settle();
+    ASSERT_TRUE(IsAt("UiBattleLostState"));
+
+    // The same battle entered again, as after a reconnection: the opponent is on turn.
+    Reenter();
+    auto& state = State();
+    EXPECT_FALSE(state.IsMineTurnNow.Value());
+    EXPECT_EQ(state.FreeActionPointCount.Value(), 0);
+    EXPECT_EQ(state.CurrentActionType.Value(), ActionType::Spectator);
+    EXPECT_FALSE(state.IsMissionFinished());
+    ExpectTheRowsAsTheWorld();
+    const auto selection = state.MyPlaycardSelection.Value();
+    Hud().opponentPlaycardPressedReactiveCommand.Execute(0);
+    Hud().myPlaycardPressedReactiveCommand.Execute(1);
+    Quiet();
+    EXPECT_EQ(state.MyPlaycardSelection.Value(), selection);
+    EXPECT_EQ(state.CurrentActionType.Value(), ActionType::Spectator);
+    EXPECT_FALSE(state.TryEndTurn());
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
 TEST_F(BattleStateTest, TheStatusPopupTellsAStatusNameKindAndEffectInItsColourAndCloses) {
     struct Case {
         EffectStatus status;
