@@ -361,8 +361,9 @@ void UiBattleState::MoveToComicsState(std::string comicsName) {
 }
 
 void UiBattleState::HideInterface() {
-    const UiStateMoveTransition transition{
-        .UiStateToMove = &StateMachine().GetState(NameOfClass<UiBattleRewardState>()), .UiStateFromMove = this};
+    if (!IsCanvasesLoaded()) return;
+    UiState* rewards = StateMachine().FindState(NameOfClass<UiBattleRewardState>());
+    const UiStateMoveTransition transition{.UiStateToMove = rewards ? rewards : this, .UiStateFromMove = this};
     Canvas<UiBattleStrategyCanvas>().RunTransition(transition, CanvasTransitionType::Hide, {}).Forget();
     Canvas<UiBattleAdditionalInfoCanvas>().RunTransition(transition, CanvasTransitionType::Hide, {}).Forget();
 }
