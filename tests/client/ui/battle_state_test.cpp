@@ -534,6 +534,19 @@ TEST_F(BattleStateTest, TheMissionEndsWhenTheViewAndTheWorldHaveBothToldItsEnd) 
     EXPECT_TRUE(IsAt("UiBattleLostState"));
     Reenter();
 
+    // A mission called off while the rewards are on their way: the lost screen, and no later move to the rewards.
+    Parameters().BattleCompletedEvent.Set(nullptr);
+    MessageBroker::Strategy.Publish(BattleCompletedEvent{});
+    MessageBroker::Ui.Publish(UiBattleCompleteEvent{});
+    ASSERT_TRUE(State().IsMissionFinished());
+    MessageBroker::Strategy.Publish(CampaignMissionCanceledEvent{});
+    Settle();
+    EXPECT_TRUE(IsAt("UiBattleLostState"));
+    Wait(6);
+    EXPECT_TRUE(IsAt("UiBattleLostState"));
+    EXPECT_FALSE(Parameters().BattleCompletedEvent.Value());
+    Reenter();
+
     // A campaign mission that is called off leaves at once, and events after the screen was left are not heard.
     MessageBroker::Strategy.Publish(CampaignMissionCanceledEvent{});
     Settle();

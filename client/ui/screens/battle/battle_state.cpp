@@ -318,10 +318,13 @@ void UiBattleState::ShowPlaycardInfo(std::int32_t index, bool isMine) {
 void UiBattleState::OnExit() {
     if (timer_) timer_->Stop();
     if (updateTimer_) updateTimer_->Stop();
+    // Whatever waits for the end of this mission ends with the visit: the next visit is another battle.
     if (endMission_) endMission_->Stop();
+    if (finishing_) finishing_->Stop();
     timer_.reset();
     updateTimer_.reset();
     endMission_.reset();
+    finishing_.reset();
     Reset();
     Tactical().TacticalViewInstance = {};
 }
@@ -695,7 +698,7 @@ void UiBattleState::CompleteMission(const Shared<BattleCompletedEvent>& complete
     const bool longWait =
         (completedEvent->IsVictory() && completedEvent->VictoryType == MissionVictoryType::Surrender) ||
         completedEvent->VictoryType == MissionVictoryType::TechnicalVictory;
-    WaitToEndMission(longWait ? 5.0f : 1.5f).Forget();
+    finishing_ = WaitToEndMission(longWait ? 5.0f : 1.5f);
 }
 
 engine::Task<> UiBattleState::WaitToEndMission(float timeOut) {
@@ -814,8 +817,8 @@ void UiBattleState::OnTemporaryInteractable(const UiSetTemporaryInteractableEven
 
 engine::Task<> UiBattleState::RestoreInteractable(float seconds) {
     co_await engine::WaitSeconds(seconds);
+    // The handle stays until the next lock replaces it: the task ends here.
     IsInteractable.Set(true);
-    timer_.reset();
 }
 
 void UiBattleState::OnConfirmAction(const UiBattleConfirmActionEvent& event) {

@@ -193,6 +193,7 @@ private:
     std::optional<engine::Task<>> timer_;
     std::optional<engine::Task<>> updateTimer_;
     std::optional<engine::Task<>> endMission_;
+    std::optional<engine::Task<>> finishing_;
     bool battleCompleteEventIsCome_ = false;
     bool isMissionFinished_ = false;
     Shared<BattleCompletedEvent> battleCompletedEvent_;
