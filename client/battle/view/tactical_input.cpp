@@ -38,7 +38,7 @@ bool TacticalServiceSink::Check(const TacticalCommand& command) const { return s
 bool TacticalServiceSink::TryExecute(Shared<TacticalCommand> command) {
     if (!command) return false;
     for (const auto run : {&RunAs<MoveCommand>, &RunAs<UseSelfAbilityCommand>, &RunAs<UseTargetedAbilityCommand>,
-                           &RunAs<UseGroundAbilityCommand>, &RunAs<SurrenderCommand>}) {
+                           &RunAs<UseGroundAbilityCommand>, &RunAs<SurrenderCommand>, &RunAs<EndTurnCommand>}) {
         if (const auto ran = run(service_, *command)) return *ran;
     }
     return false;
