@@ -128,6 +128,27 @@ TEST_F(StandinBattle, ALonePlayerMeetsABotThatFightsBack) {
     EXPECT_EQ(Play(device, false).WinningTeam, TeamId::Team2);
 }
 
+TEST_F(StandinBattle, AForcedBattleIsGivenToABotAtOnceAndNeverToAnotherPlayer) {
+    // The economy forces the 5th and 10th battles; here the first is forced too.
+    const std::string json = Replace(SmallGameJson(), R"("10, 5")", R"("1, 5")");
+    ASSERT_NE(json, SmallGameJson());
+    UseGameData(json);
+    auto& newcomer = NewPlayer();
+    auto& veteran = NewPlayer();
+    server_->Execute(veteran.Session->AccountId, std::make_shared<SkipStartBotsCommand>());  // now on its 6th
+    const Stopwatch waiting;
+    veteran.Matchmaker->FindGame(api::MatchType::TwoPlayers);
+    Search(newcomer);
+    EXPECT_LT(waiting.Elapsed(), standin::Matchmaker::BotDelay);
+    AcceptMatch(newcomer);
+    Begin({&newcomer});
+    EXPECT_NE(newcomer.Battle->Opponents()->at(1).AccountId, veteran.Session->AccountId);
+
+    // The veteran waits for a player, and meets a bot only once nobody comes.
+    Search(veteran);
+    EXPECT_GE(waiting.Elapsed(), standin::Matchmaker::BotDelay);
+}
+
 TEST_F(StandinBattle, TwoWhoSearchTogetherMeetAndTheWinnerMovesUp) {
     auto& winner = NewPlayer();
     auto& loser = NewPlayer();
