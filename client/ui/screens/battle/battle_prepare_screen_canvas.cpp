@@ -347,6 +347,7 @@ void UiBattlePrepareScreenCanvas::SetLeftOpponent(const api::OpponentInfo& oppon
 }
 
 void UiBattlePrepareScreenCanvas::SetRightOpponent(const api::OpponentInfo& opponent) {
+    rightOpponent_ = opponent;
     rightName_->Text = engine::EscapeMarkup(OrEmpty(opponent.Name));
     const auto& entries = opponent.SquadInfo ? *opponent.SquadInfo : std::vector<api::SquadInfo>{};
     const std::size_t count = std::min(entries.size(), SideSize);
@@ -396,6 +397,13 @@ void UiBattlePrepareScreenCanvas::EnterToState(UiState& state) {
 void UiBattlePrepareScreenCanvas::ExitFromState(UiState& state) {
     UiCanvas::ExitFromState(state);
     if (state.IsExactly<UiBattleLoadingState>()) SetSortingOrder(OrderWhileLeavingLoading);
+}
+
+void UiBattlePrepareScreenCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (!cardsCreated_) return;
+    UpdateUi();
+    if (rightOpponent_) SetRightOpponent(api::OpponentInfo(*rightOpponent_));
 }
 
 void UiBattlePrepareScreenCanvas::Hide() {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/ui/framework/ui_canvas.h"
 #include "engine/ui/label.h"
+#include "shared/server_api/battle_room_messages.h"
 
 namespace scorvex {
 
@@ -18,10 +20,6 @@ class UiTargetMoveByPathChanger;
 class UiTargetScaleChanger;
 struct CampaignMission;
 struct Map;
-
-namespace api {
-struct OpponentInfo;
-}
 
 /// The two sides of a coming battle face to face while it loads: the player's car and fighters above, the opponent's
 /// below. A battle of two players takes both from the battle room; a campaign mission takes the player's side from
@@ -44,6 +42,8 @@ public:
     void EnterToState(UiState& state) override;
     void ExitFromState(UiState& state) override;
     void Hide() override;
+    /// Both sides again, in the new language.
+    void UpdateLocalization() override;
     void OnTransitionEnded(const UiStateMoveTransition& transition, CanvasTransitionType type) override;
     engine::Task<> RunTransition(UiStateMoveTransition transition, CanvasTransitionType type,
                                  engine::CancellationToken token) override;
@@ -115,6 +115,8 @@ private:
     std::vector<engine::Handle<PlaycardCardElement>> playCardCardElements_;
     std::vector<engine::Handle<PlaycardCardElement>> opponentPlayCardCardElements_;
     const CampaignMission* singleMissionTemplate_ = nullptr;
+    /// The right side as it was last given, to be shown again.
+    std::optional<api::OpponentInfo> rightOpponent_;
     BattleMode currentBattleMode_ = BattleMode::MultiPlayer;
 };
 
