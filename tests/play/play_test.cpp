@@ -1177,5 +1177,31 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
     ExpectNoErrors("the loading");
 }
 
+TEST_F(PlayTest, AGameQuitWhileItsBattleLoadsIsTakenBackToTheBattleAtTheNextStart) {
+    game.Launch();
+    ReachHub("start");
+    game.Click("UiMatchmakerCanvas/BattleButton");
+    game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
+    game.Settle();
+    game.Click("UiMatchmakerCanvas/BattleButton");
+    game.WaitUntil("the loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+    ExpectNoErrors("the search");
+
+    // The server keeps the battle; the next start waits for its room and loads it again.
+    game.Quit();
+    game.Launch();
+    game.WaitUntil(
+        "the wait for the battle",
+        [&] {
+            const auto* core = game.FindCore();
+            return core && core->UiService.UiStateMachine && IsAt<UiWaitBattleState>();
+        },
+        120);
+    game.WaitUntil("the loading again", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+    auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
+    game.WaitUntil("the battle's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
+    ExpectNoErrors("the way back");
+}
+
 }  // namespace
 }  // namespace scorvex::test

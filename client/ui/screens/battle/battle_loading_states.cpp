@@ -23,10 +23,12 @@
 #include "client/ui/screens/dialogue/video_comics.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
+#include "client/ui/widgets/input_helper.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/device/files.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 #include "shared/commands/tactical/checks.h"
 #include "shared/data/battle/bots.h"
@@ -293,6 +295,8 @@ void UiBattleLoadingState::OnAssetBundleLoaded() {
 engine::Task<> UiBattleLoadingState::MoveToBattle() {
     co_await engine::NextFrame();
     engine::Assets::Current().UnloadUnused();
+    if (auto* input = UiService().FindUiHelper<InputHelper>())
+        engine::Input::Current().MultiTouch = input->BaseMultiTouchEnable;
     if (auto* view = View(); view && view->EventsQueue()) view->EventsQueue()->Init();
     DriveTo<UiBattleState>();
 }
