@@ -335,11 +335,15 @@ TEST_F(BattleFlowTest, ABattleWithTooFewOpponentsOrAnUnknownMissionIsLost) {
 TEST_F(BattleFlowTest, ACampaignMissionsRivalIsMadeFromItsEnemies) {
     Begin();
     Core().ItemsCache->FillData();
+    // The player's side as the battle room lists it, with a fighter that the game does not know.
+    const auto own = TemplatesOfSquad();
     api::BattleInitializationEvent event{.MissionTemplateId = "Mission01_1"};
-    event.Opponents = std::vector{Opponent(Core().AccountId(), "Me", {Fighter(TemplatesOfSquad().front())})};
+    event.Opponents =
+        std::vector{Opponent(Core().AccountId(), "Me", {Fighter(own[0]), Fighter("Nobody"), Fighter(own[1])})};
     Load(event);
     ASSERT_TRUE(IsCurrent("UiBattleLoadingState")) << testing::PrintToString(TakeErrors());
     EXPECT_EQ(Sides().CurrentBattleMode(), UiBattlePrepareScreenCanvas::BattleMode::SinglePlayer);
+    EXPECT_THAT(Shown(true), ElementsAre(own[0], own[1]));
     EXPECT_EQ(Sides().RightName(), Player.Data->LocalizationStrings().DefaultGangName());
     EXPECT_THAT(Shown(false), ElementsAre("Dozozura", "Vizuv"));
     EXPECT_EQ(Sides().OpponentCar()->GetTemplate()->Id, "Pickup");

@@ -351,8 +351,10 @@ void UiWaitBattleState::OnEnter() {
 
 engine::Task<> UiWaitBattleState::SearchMission(std::int64_t time) {
     startSearchingTime_ = time;
+    // Two visits in one tick of game time start at the same time; only the newer search goes on.
+    const std::int32_t search = ++searches_;
     bool isSeen = false;
-    while (IsCurrentState() && startSearchingTime_ == time) {
+    while (IsCurrentState() && startSearchingTime_ == time && search == searches_) {
         if (!GameWorld().Strategy().Battle.Find()) {
             // A battle that was there and has gone is over; one that has not come yet may still come.
             if (isSeen) MoveToMain();

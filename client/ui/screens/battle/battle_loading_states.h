@@ -99,6 +99,7 @@ private:
     engine::Task<> SearchMission(std::int64_t time);
 
     std::int64_t startSearchingTime_ = 0;
+    std::int32_t searches_ = 0;
 };
 
 /// The preparation, the search, the loading and the waiting for a running battle.

@@ -303,18 +303,17 @@ void UiBattlePrepareScreenCanvas::SetOpponentCar(const std::string& carTemplateI
     ShowCar(card, car ? CarData::Create(*car) : nullptr);
 }
 
-void UiBattlePrepareScreenCanvas::SetLeftOpponent(const api::OpponentInfo& opponent) {
-    if (!opponent.AccountId || *opponent.AccountId != CoreService().AccountId()) return;
-    leftName_->Text = engine::EscapeMarkup(OrEmpty(opponent.Name));
-    auto squad = std::make_shared<SquadData>();
+std::vector<Shared<PlaycardData>> UiBattlePrepareScreenCanvas::ShowFighters(bool mine,
+                                                                            const api::OpponentInfo& opponent) {
+    std::vector<Shared<PlaycardData>> shown;
     auto& cache = *CoreService().ItemsCache;
     const auto& entries = opponent.SquadInfo ? *opponent.SquadInfo : std::vector<api::SquadInfo>{};
-    const std::size_t count = std::min(entries.size(), SideSize);
-    for (std::size_t place = 0; place < count; ++place) {
-        const api::SquadInfo& entry = entries[place];
+    for (std::size_t i = 0; i < std::min(entries.size(), SideSize); ++i) {
+        const api::SquadInfo& entry = entries[i];
         const std::string templateId = OrEmpty(entry.PlaycardTemplateId);
         Shared<PlaycardData> data;
-        if (const auto* cached = cache.PlaycardCardsData.Find(templateId)) data = *cached;
+        // The player's own fighters are shown as the player has them.
+        if (const auto* cached = mine ? cache.PlaycardCardsData.Find(templateId) : nullptr) data = *cached;
         if (!data) {
             const auto* playcard = GameData().FindPlaycardTemplate(templateId);
             if (!playcard) {
@@ -323,24 +322,35 @@ void UiBattlePrepareScreenCanvas::SetLeftOpponent(const api::OpponentInfo& oppon
             }
             data = std::make_shared<PlaycardData>(CoreService());
             data->SetPlaycardTemplate(*playcard, cache);
-            if (!OrEmpty(entry.SkinTemplateId).empty())
-                data->PlaycardSkinTemplateExternal = GameData().FindPlaycardSkinTemplate(*entry.SkinTemplateId);
-            if (!OrEmpty(entry.UtilityTemplateId).empty())
-                data->UtilityItemTemplateExternal = GameData().FindUtilityItemTemplate(*entry.UtilityTemplateId);
+            const std::string skin = OrEmpty(entry.SkinTemplateId);
+            const std::string utility = OrEmpty(entry.UtilityTemplateId);
+            data->PlaycardSkinTemplateExternal = skin.empty() ? nullptr : GameData().FindPlaycardSkinTemplate(skin);
+            data->UtilityItemTemplateExternal = utility.empty() ? nullptr : GameData().FindUtilityItemTemplate(utility);
             data->LevelExternal = entry.Level;
         }
-        PlaycardCardElement& card = CardAt(true, place);
+        PlaycardCardElement& card = CardAt(mine, shown.size());
         card.SetPlaycardData(data);
         card.SetOpponentModeMode();
-        squad->Squad[place] = data;
+        shown.push_back(std::move(data));
     }
-    for (std::size_t place = count; place < playCardCardElements_.size(); ++place) {
-        if (playCardCardElements_[place]) FillEmpty(*playCardCardElements_[place]);
-        ShowPlace(true, place, false);
+    // The places of a bigger squad from an earlier battle show nobody now.
+    auto& cards = mine ? playCardCardElements_ : opponentPlayCardCardElements_;
+    for (std::size_t place = shown.size(); place < cards.size(); ++place) {
+        if (cards[place]) FillEmpty(*cards[place]);
+        ShowPlace(mine, place, false);
     }
+    return shown;
+}
+
+void UiBattlePrepareScreenCanvas::SetLeftOpponent(const api::OpponentInfo& opponent) {
+    if (!opponent.AccountId || *opponent.AccountId != CoreService().AccountId()) return;
+    leftName_->Text = engine::EscapeMarkup(OrEmpty(opponent.Name));
+    auto squad = std::make_shared<SquadData>();
+    const auto fighters = ShowFighters(true, opponent);
+    std::ranges::copy(fighters, squad->Squad.begin());
     const std::string carId = OrEmpty(opponent.CarTemplateId);
     Shared<CarData> car;
-    if (const auto* cached = cache.CarCardsData.Find(carId)) car = *cached;
+    if (const auto* cached = CoreService().ItemsCache->CarCardsData.Find(carId)) car = *cached;
     ShowCar(CreateCarCard(true), car);
     squad->CarTemplate = carId.empty() ? nullptr : GameData().FindCarTemplate(carId);
     StateParameters().SquadData.Set(squad);
@@ -349,33 +359,7 @@ void UiBattlePrepareScreenCanvas::SetLeftOpponent(const api::OpponentInfo& oppon
 void UiBattlePrepareScreenCanvas::SetRightOpponent(const api::OpponentInfo& opponent) {
     rightOpponent_ = opponent;
     rightName_->Text = engine::EscapeMarkup(OrEmpty(opponent.Name));
-    const auto& entries = opponent.SquadInfo ? *opponent.SquadInfo : std::vector<api::SquadInfo>{};
-    const std::size_t count = std::min(entries.size(), SideSize);
-    std::size_t shown = 0;
-    for (std::size_t place = 0; place < count; ++place) {
-        const api::SquadInfo& entry = entries[place];
-        const auto* playcard = GameData().FindPlaycardTemplate(OrEmpty(entry.PlaycardTemplateId));
-        if (!playcard) {
-            Log().Warn("UiBattlePrepareScreenCanvas: no playcard " + OrEmpty(entry.PlaycardTemplateId));
-            continue;
-        }
-        auto data = std::make_shared<PlaycardData>(CoreService());
-        data->SetPlaycardTemplate(*playcard, *CoreService().ItemsCache);
-        if (!OrEmpty(entry.UtilityTemplateId).empty())
-            data->UtilityItemTemplateExternal = GameData().FindUtilityItemTemplate(*entry.UtilityTemplateId);
-        data->LevelExternal = entry.Level;
-        data->PlaycardSkinTemplateExternal = OrEmpty(entry.SkinTemplateId).empty()
-                                                 ? nullptr
-                                                 : GameData().FindPlaycardSkinTemplate(*entry.SkinTemplateId);
-        PlaycardCardElement& card = CardAt(false, shown++);
-        card.SetPlaycardData(data);
-        card.SetOpponentModeMode();
-    }
-    // The places of a bigger squad from an earlier battle show nobody now.
-    for (std::size_t place = shown; place < opponentPlayCardCardElements_.size(); ++place) {
-        if (opponentPlayCardCardElements_[place]) FillEmpty(*opponentPlayCardCardElements_[place]);
-        ShowPlace(false, place, false);
-    }
+    ShowFighters(false, opponent);
     SetOpponentCar(OrEmpty(opponent.CarTemplateId));
 }
 

@@ -91,6 +91,9 @@ private:
     void FillEmpty(PlaycardCardElement& card);
     void Connect(PlaycardCardElement& card);
     void ShowCar(CarCardElement& card, const Shared<CarData>& car);
+    /// A side's fighters from the battle room's list: at most four, each known to the game. Places beyond them
+    /// show nobody.
+    std::vector<Shared<PlaycardData>> ShowFighters(bool mine, const api::OpponentInfo& opponent);
     void FillCar();
     void FillSquad(bool skinsOnly = false);
 
