@@ -3,6 +3,7 @@
 #include "shared/commands/strategy/campaign_commands.h"
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/commands/strategy/multiplayer_commands.h"
+#include "shared/commands/strategy/squad_commands.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/battle_records.h"
@@ -147,6 +148,35 @@ TEST_F(StandinBattle, AForcedBattleIsGivenToABotAtOnceAndNeverToAnotherPlayer) {
     // The veteran waits for a player, and meets a bot only once nobody comes.
     Search(veteran);
     EXPECT_GE(waiting.Elapsed(), standin::Matchmaker::BotDelay);
+}
+
+TEST_F(StandinBattle, TheSquadAndTheCarThatThePlayerChoseGoIntoTheMatch) {
+    auto& device = NewPlayer();
+    server_->Execute(device.Session->AccountId, std::make_shared<AddItemCheatCommand>("Cab", 1));
+    Sync(device);
+    auto& items = device.Helpers().Items;
+    std::int32_t cab = 0;
+    for (const Entity& car : items.ListCars()) {
+        if (items.GetItem(car).TemplateId == "Cab") cab = items.GetItem(car).Id;
+    }
+    ASSERT_NE(cab, 0);
+    SetCarToSquadCommand car;
+    car.CarItemId = cab;
+    device.City->CommandProcessor->Execute(car);
+    const auto squad = device.Squad();
+    ASSERT_GE(squad.size(), 2u);
+    SwapSquadNumbersCommand swap;
+    swap.FirstPlaycardItemId = squad[0];
+    swap.SecondPlaycardItemId = squad[1];
+    device.City->CommandProcessor->Execute(swap);
+    Sync(device);
+
+    Search(device);
+    Await(device.Matchmaker->AcceptMatchRequest(true, device.Squad(), cab));
+    Begin({&device});
+    const auto& mine = device.Battle->Opponents()->at(device.Team() == TeamId::Team1 ? 0 : 1);
+    EXPECT_EQ(OrEmpty(mine.CarTemplateId), "Cab");
+    EXPECT_EQ(device.LivingPlaycards(device.Team()).size(), squad.size());
 }
 
 TEST_F(StandinBattle, TwoWhoSearchTogetherMeetAndTheWinnerMovesUp) {
