@@ -3,6 +3,7 @@
 #include "client/ui/popups/popups_state.h"
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/battle/battle_loading_states.h"
 #include "client/ui/screens/battle/battle_state.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/battle/squad_select_states.h"
@@ -36,6 +37,7 @@ UiStateTable RegisterStates() {
     states.Add<UiAchievementsState>();
     states.Add<UiSingleSelectState>();
     RegisterBankStates(states);
+    RegisterBattleLoadingStates(states);
     states.Add<UiCasinoWheelState>();
     RegisterRewardStates(states);
     states.Add<UiContactSupportState>();

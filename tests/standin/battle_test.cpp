@@ -3,6 +3,7 @@
 #include "shared/commands/strategy/campaign_commands.h"
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/commands/strategy/multiplayer_commands.h"
+#include "shared/commands/strategy/squad_commands.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/battle_records.h"
@@ -126,6 +127,56 @@ TEST_F(StandinBattle, ALonePlayerMeetsABotThatFightsBack) {
     EXPECT_EQ(device.Battle->Opponents()->at(1).Score, 120);
 
     EXPECT_EQ(Play(device, false).WinningTeam, TeamId::Team2);
+}
+
+TEST_F(StandinBattle, AForcedBattleIsGivenToABotAtOnceAndNeverToAnotherPlayer) {
+    // The economy forces the 5th and 10th battles; here the first is forced too.
+    const std::string json = Replace(SmallGameJson(), R"("10, 5")", R"("1, 5")");
+    ASSERT_NE(json, SmallGameJson());
+    UseGameData(json);
+    auto& newcomer = NewPlayer();
+    auto& veteran = NewPlayer();
+    server_->Execute(veteran.Session->AccountId, std::make_shared<SkipStartBotsCommand>());  // now on its 6th
+    const Stopwatch waiting;
+    veteran.Matchmaker->FindGame(api::MatchType::TwoPlayers);
+    Search(newcomer);
+    EXPECT_LT(waiting.Elapsed(), standin::Matchmaker::BotDelay);
+    AcceptMatch(newcomer);
+    Begin({&newcomer});
+    EXPECT_NE(newcomer.Battle->Opponents()->at(1).AccountId, veteran.Session->AccountId);
+
+    // The veteran waits for a player, and meets a bot only once nobody comes.
+    Search(veteran);
+    EXPECT_GE(waiting.Elapsed(), standin::Matchmaker::BotDelay);
+}
+
+TEST_F(StandinBattle, TheSquadAndTheCarThatThePlayerChoseGoIntoTheMatch) {
+    auto& device = NewPlayer();
+    server_->Execute(device.Session->AccountId, std::make_shared<AddItemCheatCommand>("Cab", 1));
+    Sync(device);
+    auto& items = device.Helpers().Items;
+    std::int32_t cab = 0;
+    for (const Entity& car : items.ListCars()) {
+        if (items.GetItem(car).TemplateId == "Cab") cab = items.GetItem(car).Id;
+    }
+    ASSERT_NE(cab, 0);
+    SetCarToSquadCommand car;
+    car.CarItemId = cab;
+    device.City->CommandProcessor->Execute(car);
+    const auto squad = device.Squad();
+    ASSERT_GE(squad.size(), 2u);
+    SwapSquadNumbersCommand swap;
+    swap.FirstPlaycardItemId = squad[0];
+    swap.SecondPlaycardItemId = squad[1];
+    device.City->CommandProcessor->Execute(swap);
+    Sync(device);
+
+    Search(device);
+    Await(device.Matchmaker->AcceptMatchRequest(true, device.Squad(), cab));
+    Begin({&device});
+    const auto& mine = device.Battle->Opponents()->at(device.Team() == TeamId::Team1 ? 0 : 1);
+    EXPECT_EQ(OrEmpty(mine.CarTemplateId), "Cab");
+    EXPECT_EQ(device.LivingPlaycards(device.Team()).size(), squad.size());
 }
 
 TEST_F(StandinBattle, TwoWhoSearchTogetherMeetAndTheWinnerMovesUp) {

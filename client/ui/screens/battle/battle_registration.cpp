@@ -5,6 +5,7 @@
 #include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "client/ui/screens/battle/battle_playcard_info_canvas.h"
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
+#include "client/ui/screens/battle/battle_prepare_screen_canvas.h"
 #include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
 #include "client/ui/screens/battle/start_single_battle_canvas.h"
@@ -24,6 +25,7 @@ void RegisterBattleScreenComponents(engine::ComponentRegistry& registry) {
                  UiStatusTypeTextComponent>();
     registry.Add<UiBattlePrepareCanvas, UiBattlePreparePlaycardElement, UiBattlePrepareCarElement>();
     registry.Add<UiStartSingleBattleCanvas>();
+    registry.Add<UiBattlePrepareScreenCanvas>();
     registry.Add<UiWinSceneAnimator, UiHandAnimator, UiSkullAnimator, UiWinAnimation, UiLoseAnimation>();
 }
 
