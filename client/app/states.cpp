@@ -3,6 +3,7 @@
 #include "client/ui/popups/popups_state.h"
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/battle/battle_registration.h"
 #include "client/ui/screens/casino/casino_wheel_state.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/dialogue/dialogue_states.h"
@@ -59,6 +60,7 @@ UiStateTable RegisterStates() {
     states.Add<UiComicsState>();
     states.Add<UiSingleDialogueState>();
     states.Add<UiPopupsState>();
+    RegisterBattleResultStates(states);
     return states;
 }
 

@@ -1,12 +1,17 @@
 #include "client/ui/screens/battle/battle_registration.h"
 
+#include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/battle/battle_cards.h"
 #include "client/ui/screens/battle/battle_end_animations.h"
 #include "client/ui/screens/battle/battle_hud_canvas.h"
+#include "client/ui/screens/battle/battle_lost_states.h"
 #include "client/ui/screens/battle/battle_playcard_info_canvas.h"
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
+#include "client/ui/screens/battle/battle_reward_states.h"
+#include "client/ui/screens/battle/main_loading_state.h"
 #include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
+#include "client/ui/screens/battle/round_info_screen_canvas.h"
 #include "client/ui/screens/battle/tribe_bonuses.h"
 #include "engine/scene/component_registry.h"
 
@@ -20,6 +25,18 @@ void RegisterBattleScreenComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiBattlePlaycardInfoCanvas, UiBattlePlaycardEffectStatusElement>();
     registry.Add<UiBattlePrepareCanvas, UiBattlePreparePlaycardElement, UiBattlePrepareCarElement>();
     registry.Add<UiWinSceneAnimator, UiHandAnimator, UiSkullAnimator, UiWinAnimation, UiLoseAnimation>();
+    registry.Add<UiBattleResultsLanguageSetterController, UiMainBattleLostAdviceCanvas,
+                 UiItemIconForLoseScreenComponent, UiLoadingTextAdvice, UiBattleRoundInfoScreenCanvas>();
+}
+
+void RegisterBattleResultStates(UiStateTable& states) {
+    states.Add<UiBattleRewardState>();
+    states.Add<UiBattleRewardStateScore>();
+    states.Add<UiBattleRewardStatePlaycardExperience>();
+    states.Add<UiBattleRewardStateRewards>();
+    states.Add<UiBattleLoseAdviceState>();
+    states.Add<UiBattleLostState>();
+    states.Add<UiMainLoadingState>();
 }
 
 }  // namespace scorvex
