@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "client/app/application.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/screen_events.h"
@@ -27,8 +28,12 @@
 #include "client/ui/screens/playcard/experience_canvas.h"
 #include "client/ui/screens/rewards/reward_canvases.h"
 #include "client/ui/screens/tournaments/tournament_state.h"
+#include "client/ui/widgets/item_owners.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
+#include "engine/ui/label.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/dialogues.h"
@@ -39,6 +44,7 @@
 #include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "tests/support/client/hub_fixture.h"
+#include "tests/support/data/game_data_fixture.h"
 
 namespace scorvex {
 
@@ -54,6 +60,14 @@ public:
     }
     void GiveUp() { DriveTo<UiBattleLostState>(); }
 };
+
+/// Holds item icons as a lose screen would.
+class UiTestLoseIcons final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
+SCORVEX_COMPONENT(UiTestLoseIcons, UiCanvas)
 
 }  // namespace scorvex
 
@@ -389,20 +403,31 @@ TEST_F(BattleResultTest, TheAdviceRemembersItsScreenForTheCityAndATutorialGangSk
 }
 
 TEST_F(BattleResultTest, AGivenUpBattleSaysSoAndReturnsHoweverTheNoticeCloses) {
-    auto& battles = Core().GetNode().AddComponent<TacticalGameInstance>();
-    const engine::OptionalHandle<TacticalGameInstance> battle = battles;
-    Machine().GetState<UiTestBattleEndState>().GiveUp();
-    Settle();
-    ASSERT_TRUE(Machine().IsCurrentState<UiBattleLostState>());
-    const auto texts = Player.Data->LocalizationStrings();
-    EXPECT_THAT(Ui.VisibleTexts(), testing::IsSupersetOf({texts.BattleWasAbandoned(), texts.PoorConnectionOrStars(),
-                                                          texts.BackToMainButton()}));
-    ShootInBothLanguages("battle-abandoned");
-    Machine().MoveBack();  // the back key cancels the notice
-    Settle();
-    Settle();
-    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << Current();
-    EXPECT_FALSE(battle) << "the battle's game instance has gone with it";
+    // The notice's own button, and the back key, which cancels it.
+    for (const auto& [language, close] : {std::pair{"en-US", "OkButton"}, {"ru-RU", ""}}) {
+        InLanguage(language);
+        const engine::OptionalHandle<TacticalGameInstance> battle =
+            Core().GetNode().AddComponent<TacticalGameInstance>();
+        Machine().MoveTo(Machine().GetState<UiTestBattleEndState>());
+        Settle();
+        Machine().GetState<UiTestBattleEndState>().GiveUp();
+        Settle();
+        ASSERT_TRUE(Machine().IsCurrentState<UiBattleLostState>());
+        const auto texts = Player.Data->LocalizationStrings();
+        EXPECT_THAT(Ui.VisibleTexts(), testing::IsSupersetOf({texts.BattleWasAbandoned(), texts.PoorConnectionOrStars(),
+                                                              texts.BackToMainButton()}));
+        ShootEverySize(std::string("battle-abandoned-") + language);
+        if (*close) {
+            Ui.Click(close);
+        } else {
+            Machine().MoveBack();
+        }
+        Settle();
+        Settle();
+        EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << Current();
+        EXPECT_FALSE(battle) << "the battle's game instance has gone with it";
+    }
+    InLanguage("en-US");
 }
 
 TEST_F(BattleResultTest, TheTitleOfTheEndIsDrawnForItsLanguage) {
@@ -441,6 +466,99 @@ TEST_F(BattleResultTest, ThePlayerMayNotGoOnWhileTheVideoForMorePlays) {
     Next();
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << Current();
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+class BattleResultPiecesTest : public UiFixture {
+protected:
+    BattleResultPiecesTest() { RegisterComponents(Components()); }
+};
+
+TEST_F(BattleResultPiecesTest, TheRoundInfoShowsItsRoundAndBonusesForTwoSeconds) {
+    Start();
+    auto& info = Canvases().CreateCanvas<UiBattleRoundInfoScreenCanvas>();
+    info.Show();
+    using Bonuses = std::vector<std::optional<std::string>>;
+    struct Case {
+        std::int32_t Round;
+        std::optional<Bonuses> Bonuses;
+        const char* Shown;
+    };
+    for (const auto& [round, bonuses, shown] :
+         {Case{3, Bonuses{"Overwatch for all", "Double damage"}, "Overwatch for all\nDouble damage\n"},
+          Case{1, std::nullopt, ""}, Case{2, Bonuses{std::nullopt, std::nullopt}, ""}, Case{4, Bonuses{}, ""}}) {
+        info.Show();
+        info.SetData(round, bonuses);
+        EXPECT_EQ(info.RoundText(), fmt::format("Round {}", round));
+        EXPECT_EQ(info.BonusesText(), shown) << round;
+        if (round == 3) Ui.Screenshot("battle-round-info");
+        Engine.Step(19, 0.1f);
+        EXPECT_TRUE(info.IsShown()) << "not before two seconds";
+        Engine.Step(2, 0.1f);
+        EXPECT_FALSE(info.IsShown()) << round;
+        EXPECT_EQ(info.RoundText(), "");
+        EXPECT_EQ(info.BonusesText(), "");
+    }
+}
+
+TEST_F(BattleResultPiecesTest, ALoadingAdviceIsOneOfTheTipsWithoutItsBlanks) {
+    Start();
+    const auto data = LoadGameData(R"(
+        AdviceString:
+          - {Id: Cover, Text: "  Cover halves the damage.\n"}
+          - {Id: Barrels, Text: "\tA barrel is cover until it is not.  "}
+    )");
+    auto& node = engine::Node::Create("Advice");
+    node.AddComponent<engine::Label>();
+    auto& advice = node.AddComponent<UiLoadingTextAdvice>();
+    advice.SetGameData(nullptr);
+    EXPECT_EQ(advice.Text(), "") << "nothing without game data";
+    std::set<std::string> seen;
+    for (int draw = 0; draw < 40; ++draw) {
+        advice.SetGameData(data.get());
+        seen.insert(advice.Text());
+    }
+    EXPECT_THAT(seen, ElementsAre("A barrel is cover until it is not.", "Cover halves the damage."));
+    node.Destroy();
+}
+
+TEST_F(BattleResultPiecesTest, TheScoreOnALoseScreenHasItsOwnPicture) {
+    Start();
+    AddCanvas<UiTestLoseIcons>(R"(
+include: Widgets/Screen
+UiTestLoseIcons:
+/Score:
+  UiItemDataOwner:
+  Image:
+  UiItemIconForLoseScreenComponent: {isEnabled: true}
+/Money:
+  UiItemDataOwner:
+  Image:
+  UiItemIconForLoseScreenComponent: {isEnabled: true, iconSize: Big}
+/Off:
+  UiItemDataOwner:
+  Image:
+  UiItemIconForLoseScreenComponent:
+)");
+    auto& canvas = Canvases().CreateCanvas<UiTestLoseIcons>();
+    canvas.Show();
+    const auto& data = *Player.Data;
+    for (const auto& [path, item] : {std::pair{"Score", "Score"}, {"Money", "Money"}, {"Off", "Score"}}) {
+        Ui.Find(path).GetComponent<UiItemDataOwner>()->SetItemTemplate(data.FindItemTemplate(item));
+    }
+    Settle();
+    const auto pictureOf = [&](const char* path) {
+        const auto& picture = Ui.Find(path).GetComponent<engine::Image>()->Picture;
+        return picture ? ToLower(picture->Name) : std::string();
+    };
+    EXPECT_THAT(pictureOf("Score"), testing::HasSubstr("score_lose_small"));
+    EXPECT_THAT(pictureOf("Money"), testing::Not(testing::HasSubstr("lose")));
+    EXPECT_EQ(pictureOf("Off"), "") << "a disabled icon draws nothing";
 }
 
 }  // namespace
