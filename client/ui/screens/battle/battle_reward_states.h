@@ -81,6 +81,8 @@ public:
 protected:
     void OnLoaded() override;
     void OnEnter() override;
+    /// The canvases keep their state from one screen of the chain to the next.
+    void OnExitForCanvases() override {}
     /// When the finish dialogue of a won campaign mission has ended.
     virtual void OnFinishDialogueEnded() { ExitOrNextState().Forget(); }
     /// The decision itself, after its first frame.
@@ -149,7 +151,6 @@ public:
 
 protected:
     void OnEnterForCanvases() override;
-    void OnExitForCanvases() override {}
 };
 
 /// The experience that the battle brought the playcards.
@@ -159,7 +160,6 @@ public:
 
 protected:
     void OnEnterForCanvases() override;
-    void OnExitForCanvases() override {}
     /// The city then does not show the same experience again.
     void OnExit() override;
 };
@@ -174,7 +174,6 @@ public:
 
 protected:
     void OnEnterForCanvases() override;
-    void OnExitForCanvases() override {}
 };
 
 }  // namespace scorvex
