@@ -304,6 +304,18 @@ std::string UiBattleRewardState::GetCurrentLanguage() const {
 
 namespace {
 
+/// The city's background under the screen's content, and the skip canvas over it, as the result state left it.
+template <class Content, class Screen>
+Content& EnterRewardScreen(Screen& screen) {
+    auto& background = screen.template Canvas<UiBackgroundCanvas>();
+    background.SetSortingOrder(10);
+    background.EnterToState(screen);
+    auto& content = screen.template Canvas<Content>();
+    content.SetSortingOrder(20);
+    screen.template Canvas<UiSkipCanvas>().SetSortingOrder(30);
+    return content;
+}
+
 UiClasses RoutesAfter(UiClasses later) {
     UiClasses routes = Classes<UiMainLoadingState, UiBattleLoseAdviceState, UiTournamentRatingState, UiComicsState>();
     routes.insert(routes.end(), later.begin(), later.end());
@@ -320,13 +332,7 @@ UiBattleRewardStateScore::UiBattleRewardStateScore(UiStateMachine& machine)
 
 void UiBattleRewardStateScore::OnEnterForCanvases() {
     if (!IsCanvasesLoaded()) return;
-    auto& background = Canvas<UiBackgroundCanvas>();
-    background.SetSortingOrder(10);
-    background.EnterToState(*this);
-    auto& score = Canvas<UiScoreReceivedCanvas>();
-    score.SetSortingOrder(20);
-    score.EnterWithReward(RewardOf(BattleCompletedEvent()));
-    Canvas<UiSkipCanvas>().SetSortingOrder(30);
+    EnterRewardScreen<UiScoreReceivedCanvas>(*this).EnterWithReward(RewardOf(BattleCompletedEvent()));
 }
 
 UiBattleRewardStatePlaycardExperience::UiBattleRewardStatePlaycardExperience(UiStateMachine& machine)
@@ -335,13 +341,7 @@ UiBattleRewardStatePlaycardExperience::UiBattleRewardStatePlaycardExperience(UiS
 
 void UiBattleRewardStatePlaycardExperience::OnEnterForCanvases() {
     if (!IsCanvasesLoaded()) return;
-    auto& background = Canvas<UiBackgroundCanvas>();
-    background.SetSortingOrder(10);
-    background.EnterToState(*this);
-    auto& experience = Canvas<UiPlaycardExperienceReceivedCanvas>();
-    experience.SetSortingOrder(20);
-    experience.ShowExperience(RewardOf(BattleCompletedEvent()));
-    Canvas<UiSkipCanvas>().SetSortingOrder(30);
+    EnterRewardScreen<UiPlaycardExperienceReceivedCanvas>(*this).ShowExperience(RewardOf(BattleCompletedEvent()));
 }
 
 void UiBattleRewardStatePlaycardExperience::OnExit() {
@@ -357,14 +357,8 @@ void UiBattleRewardStateRewards::ChangeLockState(bool locked) { Canvas<UiSkipCan
 
 void UiBattleRewardStateRewards::OnEnterForCanvases() {
     if (!IsCanvasesLoaded()) return;
-    auto& background = Canvas<UiBackgroundCanvas>();
-    background.SetSortingOrder(10);
-    background.EnterToState(*this);
-    auto& rewards = Canvas<UiRewardReceivedCanvas>();
-    rewards.SetSortingOrder(20);
-    rewards.EnterAfterBattle(RewardOf(BattleCompletedEvent()),
-                             engine::WhileAlive(*this, [this](bool locked) { ChangeLockState(locked); }));
-    Canvas<UiSkipCanvas>().SetSortingOrder(30);
+    EnterRewardScreen<UiRewardReceivedCanvas>(*this).EnterAfterBattle(
+        RewardOf(BattleCompletedEvent()), engine::WhileAlive(*this, [this](bool locked) { ChangeLockState(locked); }));
 }
 
 }  // namespace scorvex
