@@ -122,7 +122,7 @@ protected:
     void EndBattle(Shared<BattleCompletedEvent> event) {
         Machine().GetState<UiTestBattleEndState>().End(std::move(event));
         Settle();
-        ASSERT_TRUE(Machine().IsCurrentState<UiBattleRewardState>());
+        ASSERT_TRUE(Machine().IsCurrentState<UiBattleRewardState>()) << Current();
     }
     /// The next button of the screen now shown, and the frames that the decision waits.
     void Next() {
@@ -395,10 +395,16 @@ TEST_F(BattleResultTest, TheAdviceRemembersItsScreenForTheCityAndATutorialGangSk
             ASSERT_TRUE(markers.playCardTemplate);
             EXPECT_EQ(markers.playCardTemplate->Id, squad[1]->TemplateId) << "the first of the lowest";
         }
-        markers.stateToOpenAfterBattleLost = {};  // the hub would open it; that is its own business
         Settle();
         Settle();
-        EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << button << ": " << Current();
+        // Once the city is back, the hub opens the screen that the advice chose.
+        EXPECT_EQ(Current(), *opens ? opens : "UiMainState") << button;
+        EXPECT_FALSE(markers.stateToOpenAfterBattleLost);
+        if (!Machine().IsCurrentState<UiMainState>()) {
+            Machine().MoveBack();
+            Settle();
+        }
+        ASSERT_TRUE(Machine().IsCurrentState<UiMainState>()) << Current();
     }
 }
 
