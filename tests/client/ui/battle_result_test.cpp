@@ -258,6 +258,15 @@ TEST_F(BattleResultTest, EachRewardCallsForItsOwnScreensAndTheEndForItsWayOut) {
         Machine().MoveTo(Machine().GetState<UiTestBattleEndState>());
         Settle();
     }
+    // A completion that carries no reward at all is a win of nothing.
+    auto bare = Event(MissionCompletionStatus::Victory, {});
+    bare->Reward = nullptr;
+    Entered.clear();
+    EndBattle(bare);
+    Entered.clear();
+    Next();
+    Settle();
+    EXPECT_THAT(Screens(), ElementsAre("UiMainLoadingState"));
 }
 
 TEST_F(BattleResultTest, TheAnimationsEndLeadsOnAndTheSkipGoesHomeEvenAfterADefeat) {
