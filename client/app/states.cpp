@@ -4,6 +4,7 @@
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/battle/battle_loading_states.h"
+#include "client/ui/screens/battle/battle_registration.h"
 #include "client/ui/screens/battle/battle_state.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/battle/squad_select_states.h"
@@ -71,6 +72,7 @@ UiStateTable RegisterStates() {
     states.Add<UiSingleCarSelectState>();
     states.Add<UiPopupsState>();
     states.Add<UiBattleState>();
+    RegisterBattleResultStates(states);
     return states;
 }
 

@@ -7,6 +7,8 @@
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/battle_records.h"
+#include "shared/data/values/items_with_quantity.h"
+#include "shared/events/mission_events.h"
 #include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_helpers.h"
 #include "standin/game/matchmaker.h"
@@ -177,6 +179,84 @@ TEST_F(StandinBattle, TheSquadAndTheCarThatThePlayerChoseGoIntoTheMatch) {
     const auto& mine = device.Battle->Opponents()->at(device.Team() == TeamId::Team1 ? 0 : 1);
     EXPECT_EQ(OrEmpty(mine.CarTemplateId), "Cab");
     EXPECT_EQ(device.LivingPlaycards(device.Team()).size(), squad.size());
+}
+
+TEST_F(StandinBattle, TheEndOfABattleBringsEachPlayerItsOutcomeAndRewardOverTheCitysChannel) {
+    std::vector<BattleCompletedEvent> completed;
+    const auto watch = MessageBroker::Strategy.Receive<BattleCompletedEvent>().Subscribe(
+        [&](const BattleCompletedEvent& event) { completed.push_back(event); });
+    const auto holdings = [&](Device& device) {
+        std::map<std::string, std::int32_t> counts;
+        for (const auto& item : gameData_->GetItemTemplates()) counts[item.Id] = device.Quantity(item.Id);
+        return counts;
+    };
+    const auto expectReceived = [&](Device& device, const BattleCompletedEvent& event,
+                                    const std::map<std::string, std::int32_t>& before) {
+        for (const auto& [id, count] : *event.Reward) {
+            // Experience is counted in cards of the playcard; every other entry is an item of the world.
+            if (gameData_->HasPlaycardTemplate(id)) continue;
+            EXPECT_EQ(device.Quantity(id) - before.at(id), count) << id;
+        }
+    };
+    // A won and a lost match, between two players.
+    auto& winner = NewPlayer();
+    auto& loser = NewPlayer();
+    server_->Execute(loser.Session->AccountId, std::make_shared<AddItemCheatCommand>("Score", 50));
+    Sync(loser);
+    winner.Matchmaker->FindGame(api::MatchType::TwoPlayers);
+    Search(loser);
+    winner.Matchmaker->AcceptMatchRequest(true, winner.Squad(), winner.Car());
+    AcceptMatch(loser);
+    Begin({&winner, &loser});
+    const auto winnerBefore = holdings(winner);
+    const auto loserBefore = holdings(loser);
+    EXPECT_EQ(Play(winner, true, &loser).WinningTeam, winner.Team());
+    Sync(loser);
+    Step();
+    ASSERT_EQ(completed.size(), 2u);
+    const auto won =
+        std::ranges::find(completed, MissionCompletionStatus::Victory, &BattleCompletedEvent::CompletionStatus);
+    const auto lost =
+        std::ranges::find(completed, MissionCompletionStatus::Defeat, &BattleCompletedEvent::CompletionStatus);
+    ASSERT_NE(won, completed.end());
+    ASSERT_NE(lost, completed.end());
+    const auto scoreOf = [](const BattleCompletedEvent& event) {
+        const auto* score = event.Reward->Find("Score");
+        return score ? *score : 0;
+    };
+    EXPECT_GT(scoreOf(*won), 0);
+    // The victory brings what every reward screen shows: score, experience for the squad, and goods.
+    const auto hasEntry = [&](bool playcard) {
+        return std::ranges::any_of(*won->Reward, [&](const auto& entry) {
+            return entry.first != "Score" && gameData_->HasPlaycardTemplate(entry.first) == playcard;
+        });
+    };
+    EXPECT_TRUE(hasEntry(true));
+    EXPECT_TRUE(hasEntry(false));
+    EXPECT_LT(scoreOf(*lost), 0);
+    EXPECT_EQ(won->VictoryType, MissionVictoryType::Elimination);
+    for (const auto& [device, event, before] :
+         {std::tuple{&winner, &*won, &winnerBefore}, std::tuple{&loser, &*lost, &loserBefore}}) {
+        EXPECT_EQ(event->MapId, device->Field().Grid.GetMission().MapId);
+        EXPECT_EQ(event->BattleRoomId, device->Battle->RoomId);
+        expectReceived(*device, *event, *before);
+    // A match given up against a bot is lost by surrender.
+    completed.clear();
+    Search(winner);
+    AcceptMatch(winner);
+    Begin({&winner});
+    const auto before = holdings(winner);
+    winner.Battle->CommandProcessor->Execute(SurrenderCommand(winner.Team(), SurrenderReason::Leave));
+    const auto resolution = Await(winner.Battle->Resolution);
+    EXPECT_EQ(resolution.WinningTeam, OpponentOf(winner.Team()));
+    EXPECT_EQ(resolution.VictoryType, MissionVictoryType::Surrender);
+    Sync(winner);
+    Step();
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].CompletionStatus, MissionCompletionStatus::Defeat);
+    EXPECT_EQ(completed[0].VictoryType, MissionVictoryType::Surrender);
+    expectReceived(winner, completed[0], before);
+    EXPECT_FALSE(winner.Helpers().Battle.Find()) << "the squad is back in the city";
 }
 
 TEST_F(StandinBattle, TwoWhoSearchTogetherMeetAndTheWinnerMovesUp) {
