@@ -198,6 +198,7 @@ TEST_F(StandinBattle, TheEndOfABattleBringsEachPlayerItsOutcomeAndRewardOverTheC
             EXPECT_EQ(device.Quantity(id) - before.at(id), count) << id;
         }
     };
+
     // A won and a lost match, between two players.
     auto& winner = NewPlayer();
     auto& loser = NewPlayer();
@@ -240,6 +241,8 @@ TEST_F(StandinBattle, TheEndOfABattleBringsEachPlayerItsOutcomeAndRewardOverTheC
         EXPECT_EQ(event->MapId, device->Field().Grid.GetMission().MapId);
         EXPECT_EQ(event->BattleRoomId, device->Battle->RoomId);
         expectReceived(*device, *event, *before);
+    }
+
     // A match given up against a bot is lost by surrender.
     completed.clear();
     Search(winner);
