@@ -1271,17 +1271,22 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
 }
 
 TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceToFaceWhileTheBattleLoads) {
+    game.Launch();
     ReachHub("start");
+
     // The hub's call to battle shows the squad; there the same button starts the search.
     game.Click("UiMatchmakerCanvas/BattleButton");
     game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
+    game.Settle();
     player.Shoot("battle-squad");
     ExpectNoErrors("the squad");
     game.Click("UiMatchmakerCanvas/BattleButton");
     game.WaitUntil("the search", [&] { return IsAt<UiBattleMatchmakingState>(); }, 10);
     player.Shoot("battle-search");
+
     // A new gang's first battle is against a bot, found at once, and the battle's room announces it.
     game.WaitUntil("the loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+    game.Settle();
     player.Shoot("battle-vs");
     auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
     game.WaitUntil("the battle's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
@@ -1290,14 +1295,18 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
 }
 
 TEST_F(PlayTest, AGameQuitWhileItsBattleLoadsIsTakenBackToTheBattleAtTheNextStart) {
+    game.Launch();
     ReachHub("start");
     game.Click("UiMatchmakerCanvas/BattleButton");
     game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
+    game.Settle();
     game.Click("UiMatchmakerCanvas/BattleButton");
     game.WaitUntil("the loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
     ExpectNoErrors("the search");
+
     // The server keeps the battle; the next start waits for its room and loads it again.
     game.Quit();
+    game.Launch();
     game.WaitUntil(
         "the wait for the battle",
         [&] {
