@@ -14,6 +14,7 @@
 #include "client/battle/entities/character.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
+#include "client/battle/presentations/rpg_ability_behaviour.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/ui/scene/geometry.h"
@@ -171,6 +172,8 @@ struct Case {
     const char* granted = nullptr;
     /// Whether the ability is aimed at the foe, or strikes all around the user.
     bool targeted = true;
+    /// Aimed at the cell two beyond the foe, away from the user, rather than at the foe.
+    bool onTheCell = false;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -251,9 +254,10 @@ protected:
             // Something to reload.
             if (const auto magazine = user.WeaponMagazine()) magazine->ShotsLeft = 0;
         }
-        const Shared<Command> use = c.onTheFoe && c.targeted
-                                        ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
-                                        : run(UseSelfAbilityCommand(user.Id(), c.ability));
+        const Shared<Command> use =
+            c.onTheCell ? run(UseGroundAbilityCommand(user.Id(), c.ability, foe.Position()->ToPoint() + Point{0, 2}))
+            : c.onTheFoe && c.targeted ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
+                                       : run(UseSelfAbilityCommand(user.Id(), c.ability));
         EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
         Publish(use);
     }
@@ -391,6 +395,20 @@ const Case Cases[] = {
      .presentation = "MultiAttackAbilityBehaviour",
      .foeDies = true,
      .granted = "SustainedFire"},
+    {.name = "ARocketThatWounds",
+     .user = "Bishop",
+     .ability = "ItemRPG",
+     .presentation = "RPGAbilityBehaviour",
+     .granted = "ItemRPG",
+     .onTheCell = true},
+    {.name = "ARocketThatKills",
+     .user = "Bishop",
+     .ability = "ItemRPG",
+     .foeHitPoints = 5,
+     .presentation = "RPGAbilityBehaviour",
+     .foeDies = true,
+     .granted = "ItemRPG",
+     .onTheCell = true},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -457,6 +475,50 @@ TEST_P(ShippedAvenger, StrikesBackBeforeItsDeathPlays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedAvenger, ::testing::Values(1.0f / 30, 0.25f));
+
+using ShippedRocket = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedRocket, ItsBlastShowsWhenItLandsEvenIfTheLauncherWasPutAwayFirst) {
+    const float frame = GetParam();
+    const Case rocket{.name = "Rocket",
+                      .user = "Bishop",
+                      .ability = "ItemRPG",
+                      .foeHitPoints = 5,
+                      .foeDies = true,
+                      .granted = "ItemRPG",
+                      .onTheCell = true};
+    const auto [userEntity, foeEntity] = Meet(rocket);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    auto* launcher = dynamic_cast<RPGAbilityBehaviour*>(PresentationOf(user, rocket));
+    ASSERT_NE(launcher, nullptr);
+    // The animation's events come from the test: fired and put away in one frame.
+    launcher->_controller = {};
+    Use(rocket, userEntity, foeEntity);
+    const auto heldLauncher = [&user] { return user.GetNode().GetComponentInChildren<RPG>(); };
+    // Until the fighter waits for its launcher.
+    for (int frames = 0; frames < 20 && !user.IsBusy(); ++frames) fixture.engine.Step(1, frame);
+    fixture.engine.Step(2, frame);
+    user.GetNode().Send("OnEquipRPG");
+    ASSERT_NE(heldLauncher(), nullptr);
+    fixture.engine.Step(1, frame);
+    for (const char* event : {"OnRPGFire", "OnUnEquipRPG", "OnRPGComplete"}) user.GetNode().Send(event);
+    EXPECT_EQ(foe.deaths, 0);
+    EXPECT_TRUE(user.IsBusy());
+
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_EQ(foe.deaths, 1);
+    EXPECT_LT(foe.model()->HitPoints, rocket.foeHitPoints);
+    EXPECT_EQ(std::ranges::count(user.completed, launcher), 1);
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_TRUE(dynamic_cast<StandInWeapon*>(user.Weapon())->visible);
+    // The launcher went once its rocket had landed, and the rocket with it.
+    fixture.engine.Step(1, frame);
+    EXPECT_EQ(heldLauncher(), nullptr);
+    EXPECT_EQ(View().GetNode().FindDescendant("Rocket"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRocket, ::testing::Values(1.0f / 30, 0.25f));
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
     const auto& [c, frame] = info.param;
