@@ -2,14 +2,21 @@
 
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
+#include "client/battle/presentations/c4_explosion_ability.h"
+#include "client/battle/presentations/car_destruction_barrel_to_hp_ability_behaviour.h"
+#include "client/battle/presentations/car_mined_vest_ability_behaviour.h"
 #include "client/battle/presentations/disruptive_shot_ability_behaviour.h"
+#include "client/battle/presentations/explosives_expert_ability_behaviour.h"
 #include "client/battle/presentations/handful_bullets_ability_behaviour.h"
+#include "client/battle/presentations/liquid_nitrogen_ability_behaviour.h"
+#include "client/battle/presentations/mine_activation_ability.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
 #include "client/battle/presentations/rpg_ability_behaviour.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
+#include "client/battle/presentations/stuff_explode_barrel_ability.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -37,6 +44,10 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     registry.Add<DisruptiveShotAbilityBehaviour>();
     // Launched at a cell.
     registry.Add<RPGAbilityBehaviour, RPG>();
+    // Blasts of dying entities, which carry the owner's death.
+    registry.Add<C4ExplosionAbility, MineActivationAbility, StuffExplodeBarrelAbility>();
+    registry.Add<LiquidNitrogenAbilityBehaviour, ExplosivesExpertAbilityBehaviour, CarMinedVestAbilityBehaviour>();
+    registry.Add<CarDestructionBarrelToHPAbilityBehaviour>();
 }
 
 }  // namespace scorvex

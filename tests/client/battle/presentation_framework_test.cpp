@@ -9,10 +9,16 @@
 
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/c4_explosion_ability.h"
+#include "client/battle/presentations/car_mined_vest_ability_behaviour.h"
+#include "client/battle/presentations/explosives_expert_ability_behaviour.h"
+#include "client/battle/presentations/liquid_nitrogen_ability_behaviour.h"
+#include "client/battle/presentations/mine_activation_ability.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
+#include "client/battle/presentations/stuff_explode_barrel_ability.h"
 #include "client/battle/scene/pool.h"
 #include "client/logging/memory_logs.h"
 #include "engine/scene/fields.h"
@@ -158,6 +164,19 @@ protected:
         return manager;
     }
     void Avenge(bool strikesBack);
+    /// A presentation of its own for the figure's ability, made as the manager makes it.
+    template <class Blast>
+    void BlowUp(const std::string& ability, AttackType onTheCell, AttackType beside);
+    template <class Presentation>
+    Presentation& Present(Figure& figure, const std::string& abilityId) {
+        auto& manager = Manage(figure);
+        auto& presentation = figure.GetNode().AddComponent<Presentation>();
+        auto ability = std::make_shared<Ability>();
+        ability->TemplateId = abilityId;
+        presentation.Initialize(ability, AbilityType::Self);
+        manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&presentation)}}).Forget();
+        return presentation;
+    }
     std::string LogSince(std::size_t before) const { return MemoryLogs::Contents().substr(before); }
 
     FakeView& View() { return fixture.View(); }
@@ -393,6 +412,21 @@ TEST_F(PresentationFramework, ATargetedUseWithoutItsTargetShowsItsEffectsAndEnds
     EXPECT_EQ(other.model()->HitPoints, -4);
     ASSERT_EQ(other.blows.size(), 1u);
     EXPECT_EQ(other.deaths, 1);
+}
+
+TEST_F(PresentationFramework, AUseOnATargetAlreadyDeadStillPlaysTheDeathsItCaused) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Show(2, 3, TeamId::Team2).dead = true;
+    Figure& other = Show(3, 1, TeamId::Team2);
+    auto& manager = Manage(user);
+    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
+    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    Receive({Used(1, "", 2), Damage(1, "", 3, -4), Died(1, "", 3)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&waiting}));
+    EXPECT_EQ(other.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
 }
 
 TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks) {
@@ -644,6 +678,137 @@ void PresentationFramework::Avenge(bool strikesBack) {
 }
 
 TEST_F(PresentationFramework, ADyingAvengerStrikesBackFirstAndThenDiesOnce) { Avenge(true); }
+
+// Placed stuff that blows up as it dies: the blast first, every target's result, then the stuff's own death, once.
+template <class Blast>
+void PresentationFramework::BlowUp(const std::string& ability, AttackType onTheCell, AttackType beside) {
+    PlayThroughFigures();
+    Figure& charge = Show(1, 0, TeamId::Neutral);
+    // Two on its cells in the battle world: one where the blast is aimed, one next to it.
+    const auto standing = [this](std::int32_t id, Point cell) -> Figure& {
+        Figure& figure = Show(id, cell.X, TeamId::Team2);
+        figure.model()->UpdateData(battle.Spawn(Fighter{.Team = TeamId::Team2, .At = cell}));
+        figure.model()->Id = id;
+        return figure;
+    };
+    Figure& there = standing(3, {5, 5});
+    Figure& next = standing(4, {6, 5});
+    auto& blast = Present<Blast>(charge, ability);
+    fixture.engine.Step(1, 0.1f);
+    AnyOf<IEvent> used = Used(1, ability, 0);
+    used.Get<AbilityIsUsedEvent>().TargetPosition = {5, 5};
+    // Shot by 2, it blows up and kills the one on its cell.
+    Receive({Died(2, "Shot", 1), used, Damage(1, ability, 3, -130), Died(1, ability, 3), Damage(1, ability, 4, -10),
+             Done(1, ability, 0, true)});
+    fixture.engine.Step(1, 0.1f);
+    // The death's own entry ended at once, and the blast started in its place in the same frame.
+    EXPECT_EQ(View().CountOf("OnApplyAbility"), 1);
+    ASSERT_EQ(there.blows.size(), 1u);
+    EXPECT_EQ(there.blows[0].damageType, DamageType::Explode);
+    EXPECT_EQ(there.blows[0].attackType, onTheCell);
+    ASSERT_EQ(next.blows.size(), 1u);
+    EXPECT_EQ(next.blows[0].attackType, beside);
+    EXPECT_EQ(next.model()->HitPoints, next.model()->MaxHitPoints - 10);
+
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(charge.deaths, 1);
+    EXPECT_EQ(there.deaths, 1);
+    EXPECT_EQ(next.deaths, 0);
+    EXPECT_EQ(View().CountOf("OnDie"), 2);
+    EXPECT_FALSE(blast.HoldsDeath());
+    // The hook served once: a later death of the same id plays as it stands.
+    Receive({Died(2, "Shot", 1)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(charge.deaths, 2);
+}
+
+TEST_F(PresentationFramework, AChargeThrowsUpOnlyTheOneOnItsCellAndDiesAfterItsBlast) {
+    BlowUp<C4ExplosionAbility>("C4Explosion", AttackType::ThrowUp, AttackType::Attack1);
+}
+TEST_F(PresentationFramework, AMineThrowsUpEveryoneItDamagesAndDiesAfterItsBlast) {
+    BlowUp<MineActivationAbility>("PersonnelMineExplosion", AttackType::ThrowUp, AttackType::ThrowUp);
+}
+TEST_F(PresentationFramework, ABarrelThrowsNobodyUpAndDiesAfterItsBlast) {
+    BlowUp<StuffExplodeBarrelAbility>("BarrelExplosion", AttackType::Attack1, AttackType::Attack1);
+}
+
+TEST_F(PresentationFramework, AHeldBackDeathPlaysOnceEvenWhenTheBlastShowsNothing) {
+    PlayThroughFigures();
+    Figure& charge = Show(1, 0, TeamId::Neutral);
+    auto& blast = Present<C4ExplosionAbility>(charge, "C4Explosion");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "C4Explosion", 0),
+             AbilityRollFailedEvent{.Ability = AbilityOf(1, "C4Explosion"), .AbilityTemplateId = "C4Explosion"}});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(charge.deaths, 1);
+    EXPECT_FALSE(blast.HoldsDeath());
+    // Nor does a later use play it again.
+    Receive({Used(1, "C4Explosion", 0)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(charge.deaths, 1);
+}
+
+TEST_F(PresentationFramework, ADeathOfAnotherOrAUseOfAnotherUnderAnotherLinkIsNotHeldBack) {
+    PlayThroughFigures();
+    Figure& charge = Show(1, 0, TeamId::Neutral);
+    Figure& other = Show(5, 2, TeamId::Neutral);
+    Present<C4ExplosionAbility>(charge, "C4Explosion");
+    fixture.engine.Step(1, 0.1f);
+    // Another's death, and then the charge's death with its blast in a later command, under another link.
+    Receive({Died(2, "Shot", 5)});
+    Receive({Died(2, "Shot", 1)});
+    Queue().OnViewEvents({Used(1, "C4Explosion", 0)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 30), 30);
+    EXPECT_EQ(other.deaths, 1);
+    EXPECT_EQ(charge.deaths, 1);
+}
+
+TEST_F(PresentationFramework, AFreezingBlastPlaysTheDeathsItCausedAndThenItsOwnersOnce) {
+    PlayThroughFigures();
+    Figure& owner = Show(1, 0);
+    Figure& frozen = Show(3, 1, TeamId::Team2);
+    Present<LiquidNitrogenAbilityBehaviour>(owner, "LiquidNitrogen");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "LiquidNitrogen", 0), Damage(1, "LiquidNitrogen", 3, -20),
+             Died(1, "LiquidNitrogen", 3), Done(1, "LiquidNitrogen", 0, true)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    // Its own damage shows no number and no hit, but the death it caused plays.
+    EXPECT_TRUE(frozen.blows.empty());
+    EXPECT_EQ(frozen.deaths, 1);
+    EXPECT_EQ(owner.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 2);
+    EXPECT_EQ(owner.completed.size(), 1u);
+}
+
+TEST_F(PresentationFramework, AMinedVestBlowsUpWithItsOwnerWhoDiesOnceAfterTheBlast) {
+    PlayThroughFigures();
+    Figure& owner = Show(1, 0);
+    Figure& near = Show(3, 1, TeamId::Team2);
+    Present<CarMinedVestAbilityBehaviour>(owner, "MinedVest");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "MinedVest", 0), Damage(1, "MinedVest", 1, -5), Damage(1, "MinedVest", 3, -20),
+             Done(1, "MinedVest", 0, true)});
+    fixture.engine.Step(1, 0.1f);
+    EXPECT_EQ(near.blows.size(), 1u);
+    EXPECT_EQ(owner.model()->HitPoints, -5);
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(owner.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    // Its own blast takes its life without a hit reaction.
+    EXPECT_TRUE(owner.blows.empty());
+}
+
+TEST_F(PresentationFramework, AnExplosivesExpertWithoutAGrenadeDiesAsUsual) {
+    PlayThroughFigures();
+    Figure& owner = Show(1, 0);
+    Present<ExplosivesExpertAbilityBehaviour>(owner, "ExplosivesExpert");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "ItemGrenadeF1", 3)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(owner.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+}
+
 TEST_F(PresentationFramework, AnAvengerWithNoBlowToStrikeDiesAtOnce) { Avenge(false); }
 
 }  // namespace

@@ -148,7 +148,21 @@ private:
     }
 };
 
+/// A placed object that shows its own abilities through its manager.
+class StandInStuff final : public StubDynamicObject {
+public:
+    static const RecordType& Table();
+
+    AbilityManager* abilities() const override { return GetComponent<AbilityManager>(); }
+    SequencePtr UseAbility(const WrapperPtr& e) override {
+        used.push_back(e);
+        AbilityManager* manager = abilities();
+        return manager ? manager->Use(e) : std::make_shared<SequenceOfAction>();
+    }
+};
+
 SCORVEX_COMPONENT(StandInWeapon, IWeapon)
+SCORVEX_COMPONENT(StandInStuff, IDynamicObject)
 SCORVEX_COMPONENT(StandInFighter, ICharacter)
 SCORVEX_COMPONENT(ShotRelay, engine::Component)
 
@@ -174,6 +188,14 @@ struct Case {
     bool targeted = true;
     /// Aimed at the cell two beyond the foe, away from the user, rather than at the foe.
     bool onTheCell = false;
+    /// The foe, a playcard of the game.
+    const char* foe = "Bruno";
+    /// A placed object of the game beside the foe, which the ability strikes in the foe's place.
+    const char* stuff = nullptr;
+    /// The blast that follows a death, its ability on the placed object or else on the foe, and the class that
+    /// presents it.
+    const char* blast = nullptr;
+    const char* blastPresentation = nullptr;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -226,6 +248,20 @@ protected:
         return figure;
     }
 
+    /// The placed object of the case, with its presentations.
+    StandInStuff& ShowStuff(const BattleEntity& entity) {
+        engine::Node& node = engine::Node::Create(entity.TemplateId(), &View().GetNode());
+        auto& object = node.AddComponent<StandInStuff>();
+        object.at = Vector3Extend::From(entity.Position()->ToPoint());
+        object.Initialize(&View());
+        object.model()->UpdateData(entity);
+        auto& manager = node.AddComponent<AbilityManager>();
+        const engine::Task<> loading = manager.Initialize(std::nullopt);
+        for (int frame = 0; frame < 100 && !loading.IsDone(); ++frame) fixture.engine.Step(1, 1.0f / 30);
+        View().allEntities.Set(entity.Id(), engine::Handle<IDynamicObject>(&object));
+        return object;
+    }
+
     /// Publishes the last command as the battle room does.
     void Publish(Shared<Command> command) {
         Queue().OnCommandExecutedEvent(Executed(battle.Services, std::move(command), battle.AllEvents()));
@@ -236,7 +272,8 @@ protected:
         std::vector<std::string> granted;
         if (c.granted) granted.emplace_back(c.granted);
         auto user = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}, granted));
-        auto foe = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
+        auto foe = battle.Spawn(ShippedPlaycard(c.foe, TeamId::Team2, {10, 11}));
+        if (c.stuff) stuff = battle.SpawnStuff(c.stuff, {11, 11});
         battle.Start();
         foe.Health()->HitPoints = c.foeHitPoints;
         foe.Health()->MaxHitPoints = std::max(foe.Health()->MaxHitPoints, c.foeHitPoints);
@@ -256,9 +293,10 @@ protected:
         }
         const Shared<Command> use =
             c.onTheCell ? run(UseGroundAbilityCommand(user.Id(), c.ability, foe.Position()->ToPoint() + Point{0, 2}))
-            : c.onTheFoe && c.targeted ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
-                                       : run(UseSelfAbilityCommand(user.Id(), c.ability));
-        EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
+            : c.onTheFoe && c.targeted
+                ? run(UseTargetedAbilityCommand(user.Id(), c.ability, stuff ? stuff->Id() : foe.Id()))
+                : run(UseSelfAbilityCommand(user.Id(), c.ability));
+        EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), (c.foeDies ? 1u : 0u) + (stuff ? 1u : 0u));
         Publish(use);
     }
 
@@ -272,10 +310,16 @@ protected:
         return nullptr;
     }
 
+    /// The presentation of the case's blast, on the placed object or on the foe, and whether its entity is dead.
+    static BaseAbilityBehaviour* BlastOf(const IDynamicObject& entity, const Case& c) {
+        return PresentationOf(entity, {.ability = c.blast});
+    }
+
     FakeView& View() { return fixture.View(); }
     EventQueueHandler& Queue() { return fixture.Queue(); }
 
     Battle battle;
+    std::optional<BattleEntity> stuff;
     ViewFixture fixture;
 };
 
@@ -286,6 +330,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     const auto [userEntity, foeEntity] = Meet(c);
     StandInFighter& user = Show(userEntity, c.arms, false);
     StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    StandInStuff* placed = stuff ? &ShowStuff(*stuff) : nullptr;
     Use(c, userEntity, foeEntity);
 
     const int frames = fixture.PlayOut(frame, static_cast<int>(30 / frame));
@@ -316,7 +361,14 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
         EXPECT_TRUE(weapon->GetNode().Children().empty());
     }
     EXPECT_EQ(foe.deaths, c.foeDies ? 1 : 0);
-    EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
+    if (placed) EXPECT_EQ(placed->deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), (c.foeDies ? 1 : 0) + (placed ? 1 : 0));
+    if (c.blast) {
+        const BaseAbilityBehaviour* blast = BlastOf(placed ? static_cast<IDynamicObject&>(*placed) : foe, c);
+        ASSERT_NE(blast, nullptr);
+        EXPECT_EQ(blast->TypeName(), c.blastPresentation);
+        EXPECT_FALSE(blast->ActivatedAbility());
+    }
     if (c.onTheFoe) {
         const auto struck = std::ranges::count_if(foe.blows, [](const auto& blow) { return !blow.dodged; });
         EXPECT_GT(struck, 0);
@@ -409,6 +461,28 @@ const Case Cases[] = {
      .foeDies = true,
      .granted = "ItemRPG",
      .onTheCell = true},
+    {.name = "AShotBarrelBlowsUpBesideTheFoe",
+     .user = "Bishop",
+     .ability = "RangedAttack",
+     .stuff = "GasBarrel",
+     .blast = "BarrelExplosion",
+     .blastPresentation = "StuffExplodeBarrelAbility"},
+    {.name = "ABarrelThatKills",
+     .user = "Bishop",
+     .ability = "RangedAttack",
+     .foeHitPoints = 5,
+     .foeDies = true,
+     .stuff = "GasBarrel",
+     .blast = "BarrelExplosion",
+     .blastPresentation = "StuffExplodeBarrelAbility"},
+    {.name = "AFoeThatDiesLetsGoItsLiquidNitrogen",
+     .user = "Bishop",
+     .ability = "RangedAttack",
+     .foeHitPoints = 5,
+     .foeDies = true,
+     .foe = "Sundae",
+     .blast = "LiquidNitrogen",
+     .blastPresentation = "LiquidNitrogenAbilityBehaviour"},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -553,6 +627,13 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     };
     Character& user = spawn(userEntity, TeamId::Team1);
     Character& foe = spawn(foeEntity, TeamId::Team2);
+    IDynamicObject* placed = nullptr;
+    if (stuff) {
+        const auto made = spawner.SpawnStuff(*stuff, TeamId::Neutral, stuff->Position()->ToPoint());
+        for (int f = 0; f < 100 && !made.IsDone(); ++f) fixture.engine.Step(1, 1.0f / 30);
+        placed = made.IsDone() ? made.Result().Get() : nullptr;
+        ASSERT_NE(placed, nullptr);
+    }
     StandInWeapon* weapon = nullptr;
     if (c.arms != Arms::None) {
         weapon = &engine::Node::Create("Weapon", &user.GetNode()).AddComponent<StandInWeapon>();
@@ -577,7 +658,13 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     EXPECT_FALSE(user.IsBusy());
     if (weapon) EXPECT_TRUE(weapon->visible);
     EXPECT_EQ(foe.IsDead(), c.foeDies);
-    EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
+    EXPECT_EQ(View().CountOf("OnDie"), (c.foeDies ? 1 : 0) + (stuff ? 1 : 0));
+    if (c.blast) {
+        // The placed object goes with its death; its blast was presented before.
+        const BaseAbilityBehaviour* blast = placed ? nullptr : BlastOf(foe, c);
+        if (!placed) ASSERT_NE(blast, nullptr);
+        if (blast) EXPECT_EQ(blast->TypeName(), c.blastPresentation);
+    }
     if (c.onTheFoe) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
 }
 
