@@ -5,18 +5,24 @@
 #include "client/battle/presentations/c4_explosion_ability.h"
 #include "client/battle/presentations/car_destruction_barrel_to_hp_ability_behaviour.h"
 #include "client/battle/presentations/car_mined_vest_ability_behaviour.h"
+#include "client/battle/presentations/detonate_c4_ability.h"
 #include "client/battle/presentations/disruptive_shot_ability_behaviour.h"
 #include "client/battle/presentations/explosives_expert_ability_behaviour.h"
 #include "client/battle/presentations/handful_bullets_ability_behaviour.h"
 #include "client/battle/presentations/liquid_nitrogen_ability_behaviour.h"
+#include "client/battle/presentations/mine_ability_behaviour.h"
 #include "client/battle/presentations/mine_activation_ability.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
+#include "client/battle/presentations/plant_c4_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
 #include "client/battle/presentations/rpg_ability_behaviour.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/presentations/stuff_explode_barrel_ability.h"
+#include "client/battle/presentations/tic_tac_bomb_ability_behaviour.h"
+#include "client/battle/presentations/trap_ability_behaviour.h"
+#include "client/battle/presentations/trap_activation_ability.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -48,6 +54,9 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     registry.Add<C4ExplosionAbility, MineActivationAbility, StuffExplodeBarrelAbility>();
     registry.Add<LiquidNitrogenAbilityBehaviour, ExplosivesExpertAbilityBehaviour, CarMinedVestAbilityBehaviour>();
     registry.Add<CarDestructionBarrelToHPAbilityBehaviour>();
+    // Things set down on the field, and what they do later.
+    registry.Add<MineAbilityBehaviour, TrapAbilityBehaviour, PlantC4AbilityBehaviour, DetonateC4Ability>();
+    registry.Add<TrapActivationAbility, TicTacBombAbilityBehaviour>();
 }
 
 }  // namespace scorvex

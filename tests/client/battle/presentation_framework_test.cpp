@@ -13,12 +13,14 @@
 #include "client/battle/presentations/car_mined_vest_ability_behaviour.h"
 #include "client/battle/presentations/explosives_expert_ability_behaviour.h"
 #include "client/battle/presentations/liquid_nitrogen_ability_behaviour.h"
+#include "client/battle/presentations/mine_ability_behaviour.h"
 #include "client/battle/presentations/mine_activation_ability.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
 #include "client/battle/presentations/stuff_explode_barrel_ability.h"
+#include "client/battle/presentations/trap_activation_ability.h"
 #include "client/battle/scene/pool.h"
 #include "client/logging/memory_logs.h"
 #include "engine/scene/fields.h"
@@ -810,6 +812,79 @@ TEST_F(PresentationFramework, AnExplosivesExpertWithoutAGrenadeDiesAsUsual) {
 }
 
 TEST_F(PresentationFramework, AnAvengerWithNoBlowToStrikeDiesAtOnce) { Avenge(false); }
+
+AnyOf<IEvent> Spawned(std::int32_t stuff) { return StuffIsSpawnedEvent{.StuffId = stuff, .StuffTemplateId = "Mine"}; }
+
+TEST_F(PresentationFramework, AMineIsSetDownAtItsMomentFromTheFirstWaitingSpawn) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    auto& mine = Present<MineAbilityBehaviour>(user, "ItemPlaceMine");
+    fixture.engine.Step(1, 0.1f);
+    // Before any use its events change nothing.
+    user.GetNode().Send("OnSetupStuff");
+    user.GetNode().Send("OnStuffAbilityAnimationComplete");
+    EXPECT_TRUE(View().spawnedStuff.empty());
+
+    Receive({Used(1, "ItemPlaceMine", 0), Spawned(7)});
+    Receive({Spawned(8)});
+    fixture.engine.Step(2, 0.1f);
+    EXPECT_TRUE(View().spawnedStuff.empty());
+    user.GetNode().Send("OnSetupStuff");
+    EXPECT_EQ(View().spawnedStuff, std::vector<std::int32_t>{7});
+    fixture.engine.Step(2, 0.1f);
+    EXPECT_TRUE(user.completed.empty());
+    user.GetNode().Send("OnStuffAbilityAnimationComplete");
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&mine}));
+    // The first spawn was the use's; the other plays on its own.
+    EXPECT_EQ(View().CountOf("OnSpawnStuff"), 1);
+}
+
+TEST_F(PresentationFramework, AnEnemysMineAppearsAtOnceWithoutAScene) {
+    PlayThroughFigures();
+    Figure& enemy = Show(1, 0, TeamId::Team2);
+    enemy.model()->IsEnemy = true;
+    Present<MineAbilityBehaviour>(enemy, "ItemPlaceMine");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Used(1, "ItemPlaceMine", 0), Spawned(7)});
+    fixture.engine.Step(1, 0.1f);
+    EXPECT_EQ(View().spawnedStuff, std::vector<std::int32_t>{7});
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_EQ(View().CountOf("OnSpawnStuff"), 0);
+}
+
+TEST_F(PresentationFramework, PlacingWithoutAWaitingSpawnSaysSoAndTheBattlePlaysOn) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    auto& mine = Present<MineAbilityBehaviour>(user, "ItemPlaceMine");
+    fixture.engine.Step(1, 0.1f);
+    const auto before = MemoryLogs::Contents().size();
+    Receive({Used(1, "ItemPlaceMine", 0)});
+    Receive({Died(2, "Shot", 1)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_NE(LogSince(before).find("StuffIsSpawnedEvent not found"), std::string::npos);
+    EXPECT_TRUE(View().spawnedStuff.empty());
+    EXPECT_FALSE(mine.ActivatedAbility());
+    // What came after it played.
+    EXPECT_EQ(user.deaths, 1);
+    EXPECT_EQ(Queue().LinkCount(Queue().LastLinkId()), 0);
+}
+
+TEST_F(PresentationFramework, ATrapShowsWhomItCaughtAndStartsTheirDeaths) {
+    PlayThroughFigures();
+    Figure& trap = Show(1, 0, TeamId::Neutral);
+    Figure& caught = Show(3, 0, TeamId::Team2);
+    Present<TrapActivationAbility>(trap, "SpringtrapSlamming");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Used(1, "SpringtrapSlamming", 3), Damage(1, "SpringtrapSlamming", 3, -25),
+             Died(1, "SpringtrapSlamming", 3), Done(1, "SpringtrapSlamming", 3, true)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    ASSERT_EQ(caught.blows.size(), 1u);
+    EXPECT_EQ(caught.blows[0].damageType, DamageType::Trap);
+    EXPECT_EQ(caught.blows[0].attackType, AttackType::Attack1);
+    EXPECT_EQ(caught.model()->HitPoints, -25);
+    EXPECT_EQ(caught.deaths, 1);
+}
 
 }  // namespace
 }  // namespace scorvex::test

@@ -25,9 +25,12 @@
 #include "engine/scene/node.h"
 #include "engine/tasks/waits.h"
 #include "shared/commands/tactical/ability_commands.h"
+#include "shared/commands/tactical/turn_commands.h"
 #include "shared/events/battlefield_events.h"
+#include "shared/world/game_world.h"
 #include "shared/world/tactical/battle_entity.h"
 #include "shared/world/tactical/tactical_components.h"
+#include "shared/world/tactical/tactical_helpers.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/client/battle/stub_entities.h"
 #include "tests/content/shipped_battle.h"
@@ -196,6 +199,10 @@ struct Case {
     /// presents it.
     const char* blast = nullptr;
     const char* blastPresentation = nullptr;
+    /// The ability sets an object down on the cell, which comes into view at the moment of its animation.
+    bool places = false;
+    /// Its damage comes turns later: the foe only flinches now.
+    bool strikesLater = false;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -369,7 +376,10 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
         EXPECT_EQ(blast->TypeName(), c.blastPresentation);
         EXPECT_FALSE(blast->ActivatedAbility());
     }
-    if (c.onTheFoe) {
+    // The object set down came once, at its moment, and its spawn never played on its own.
+    EXPECT_EQ(View().spawnedStuff.size(), c.places ? 1u : 0u);
+    EXPECT_EQ(View().CountOf("OnSpawnStuff"), 0);
+    if (c.onTheFoe && !c.places) {
         const auto struck = std::ranges::count_if(foe.blows, [](const auto& blow) { return !blow.dodged; });
         EXPECT_GT(struck, 0);
         if (std::string(c.presentation) == "MultiAttackAbilityBehaviour") {
@@ -377,7 +387,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
             EXPECT_EQ(struck, std::ssize(battle.Events<ShotHitTargetEvent>()));
             if (!c.foeDies) EXPECT_GT(struck, 1);
         }
-        EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+        if (!c.strikesLater) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
     }
     const bool finishing = c.arms == Arms::CrushingBat && c.foeDies;
     EXPECT_EQ(user.finishingBlows, finishing ? 1 : 0);
@@ -483,6 +493,32 @@ const Case Cases[] = {
      .foe = "Sundae",
      .blast = "LiquidNitrogen",
      .blastPresentation = "LiquidNitrogenAbilityBehaviour"},
+    {.name = "AMineSetDown",
+     .user = "Bishop",
+     .ability = "ItemPlaceMine",
+     .presentation = "MineAbilityBehaviour",
+     .granted = "ItemPlaceMine",
+     .onTheCell = true,
+     .places = true},
+    {.name = "ATrapSetDown",
+     .user = "Bishop",
+     .ability = "ItemPlaceTrap",
+     .presentation = "TrapAbilityBehaviour",
+     .granted = "ItemPlaceTrap",
+     .onTheCell = true,
+     .places = true},
+    {.name = "AChargePlanted",
+     .user = "Tinker",
+     .ability = "PlantC4",
+     .presentation = "PlantC4AbilityBehaviour",
+     .onTheCell = true,
+     .places = true},
+    {.name = "ATimeBombStuckOnTheFoe",
+     .user = "Bishop",
+     .ability = "TicTacBomb",
+     .presentation = "TicTacBombAbilityBehaviour",
+     .granted = "TicTacBomb",
+     .strikesLater = true},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -594,6 +630,77 @@ TEST_P(ShippedRocket, ItsBlastShowsWhenItLandsEvenIfTheLauncherWasPutAwayFirst) 
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRocket, ::testing::Values(1.0f / 30, 0.25f));
 
+using ShippedPlacing = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedPlacing, APlantedChargeBlowsUpBesideTheFoeWhenDetonatedAndThenGoes) {
+    const float frame = GetParam();
+    const Case plant{.name = "Plant",
+                     .user = "Tinker",
+                     .ability = "PlantC4",
+                     .foeHitPoints = 300,
+                     .onTheCell = true,
+                     .places = true};
+    const auto [userEntity, foeEntity] = Meet(plant);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(plant, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    ASSERT_EQ(View().spawnedStuff.size(), 1u);
+    const auto placed = battle.Services.Get<GameWorld>().Tactical().Stuff.Find(View().spawnedStuff[0]);
+    ASSERT_TRUE(placed);
+    StandInStuff* charge = &ShowStuff(*placed);
+    const std::int32_t before = foe.model()->HitPoints;
+
+    const UseSelfAbilityCommand detonate(userEntity.Id(), "DetonateC4");
+    ASSERT_EQ(battle.Refusals(detonate), std::vector<std::string>());
+    battle.Run(detonate);
+    Publish(std::make_shared<UseSelfAbilityCommand>(detonate));
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+
+    // The detonator ended its user's action; the charge's death brought its blast, and then the charge went.
+    const BaseAbilityBehaviour* detonator = PresentationOf(user, {.ability = "DetonateC4"});
+    ASSERT_NE(detonator, nullptr);
+    EXPECT_EQ(detonator->TypeName(), "DetonateC4Ability");
+    EXPECT_EQ(std::ranges::count(user.completed, detonator), 1);
+    const BaseAbilityBehaviour* blast = PresentationOf(*charge, {.ability = "C4Explosion"});
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->TypeName(), "C4ExplosionAbility");
+    EXPECT_EQ(charge->deaths, 1);
+    EXPECT_LT(foe.model()->HitPoints, before);
+    EXPECT_TRUE(
+        std::ranges::any_of(foe.blows, [](const auto& blow) { return blow.damageType == DamageType::Explode; }));
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+TEST_P(ShippedPlacing, ATimeBombBlowsUpWhenItsDamageComesTurnsLater) {
+    const float frame = GetParam();
+    const Case bomb{.name = "Bomb", .user = "Bishop", .ability = "TicTacBomb", .granted = "TicTacBomb"};
+    const auto [userEntity, foeEntity] = Meet(bomb);
+    Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(bomb, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    const auto hung = [&foe] { return foe.GetNode().FindDescendant("TimeBomb"); };
+    ASSERT_NE(hung(), nullptr);
+
+    // Turns go by until the bomb's damage comes.
+    for (int turn = 0; turn < 6 && hung(); ++turn) {
+        const EndTurnCommand end(battle.TeamOnTurn());
+        battle.Run(end);
+        Publish(std::make_shared<EndTurnCommand>(end));
+        EXPECT_LT(fixture.PlayOut(frame, 400), 400);
+    }
+    // It went as its damage played.
+    EXPECT_EQ(hung(), nullptr);
+    EXPECT_TRUE(std::ranges::any_of(View().played, [&foe](const auto& play) {
+        return play.handler == "OnHitPointsChanged" && play.wrapper->targetId == foe.model()->Id;
+    }));
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedPlacing, ::testing::Values(1.0f / 30, 0.25f));
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
     const auto& [c, frame] = info.param;
     return std::string(c.name) + (frame > 0.1f ? "_At4Fps" : "_At30Fps");
@@ -616,6 +723,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     grid->Cells = Shared<CellGrid>(CellGrid(30, std::vector(30, CellState::Clear)));
     View().gridData = Shared<GridComponent>(grid);
     WorldSpawner spawner(View(), View().GetNode(), battle.Services, TeamId::Team1);
+    View().onSpawnStuff = [&spawner](std::int32_t id) { spawner.SpawnStuff(id); };
 
     const auto [userEntity, foeEntity] = Meet(c);
     const auto spawn = [&](const BattleEntity& entity, TeamId team) -> Character& {
@@ -665,7 +773,11 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
         if (!placed) ASSERT_NE(blast, nullptr);
         if (blast) EXPECT_EQ(blast->TypeName(), c.blastPresentation);
     }
-    if (c.onTheFoe) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+    if (c.onTheFoe && !c.places && !c.strikesLater) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+    if (c.places) {
+        ASSERT_EQ(View().spawnedStuff.size(), 1u);
+        EXPECT_NE(View().GetEntityByID(View().spawnedStuff[0]), nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFigures,
