@@ -18,6 +18,7 @@
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
 #include "client/battle/presentations/rpg_ability_behaviour.h"
+#include "client/battle/presentations/signature/signature_presentations.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/presentations/stuff_explode_barrel_ability.h"
 #include "client/battle/presentations/tic_tac_bomb_ability_behaviour.h"
@@ -57,6 +58,8 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     // Things set down on the field, and what they do later.
     registry.Add<MineAbilityBehaviour, TrapAbilityBehaviour, PlantC4AbilityBehaviour, DetonateC4Ability>();
     registry.Add<TrapActivationAbility, TicTacBombAbilityBehaviour>();
+    // Each one-off ability's own.
+    RegisterSignaturePresentations(registry);
 }
 
 }  // namespace scorvex
