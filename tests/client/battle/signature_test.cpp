@@ -9,6 +9,7 @@
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "client/battle/presentations/signature/self_casts.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/node.h"
 #include "tests/client/battle/shipped_fighters.h"
@@ -51,6 +52,31 @@ const Look Looks[] = {
          engine::Node& placed = engine::Instantiate(*hammer, striker.GetNode().Parent());
          placed.SetPosition(striker.GetNode().Position());
          placed.SetRotation(striker.GetNode().Rotation());
+     }},
+    {"sheriff", "Sheriff", 1.0f,
+     [](Character& striker, const engine::Node& presentation) {
+         const engine::Node* hat = presentation.GetComponent<SheriffAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(hat, nullptr);
+         engine::Instantiate(*hat, striker.holders()->Head.Get());
+     }},
+    {"prayer", "Prayer", 0.9f,
+     [](Character& striker, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<PrayerAbilityBehaviour>()->book_asset.Get(), true);
+     }},
+    {"carte-blanche", "CarteBlanche", 1.0f,
+     [](Character& striker, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const auto* look = presentation.GetComponent<CarteBlancheAbilityBehaviour>();
+         Hold(striker, look->cigar_asset.Get(), true);
+         Hold(striker, look->money_asset.Get());
+     }},
+    {"self-empower", "SelfEmpower", 0.9f,
+     [](Character& striker, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* ring = presentation.GetComponent<SelfEmpowerAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(ring, nullptr);
+         engine::Instantiate(*ring, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
      }},
     {"double-punch", "DoublePunch", 0.62f,
      [](Character& striker, const engine::Node&) {
