@@ -7,6 +7,7 @@
 #include "client/battle/entities/explosions.h"
 #include "client/battle/presentations/rpg_ability_behaviour.h"
 #include "client/battle/scene/pool.h"
+#include "engine/animation/controller.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/node.h"
 #include "tests/client/battle/shipped_fighters.h"
@@ -68,14 +69,27 @@ TEST_F(AbilityProps, TheLauncherTheBombsAndTheBlastsAreDrawn) {
     Character& shooter = PlaceOnRow(0, 180);
     Character& target = PlaceOnRow(4, 0);
     fixture.engine.Step(2, 1 / 30.f);
+    const auto animations = [](const char* name) {
+        return engine::Assets::Current().Load<engine::AnimationController>(std::string("Battle/Abilities/") + name);
+    };
+    // Taken onto the shoulder by its own animation, and fired.
+    shooter.SetAbilityController(animations("RocketLauncher"));
     RPG& launcher = Launcher(shooter);
-    fixture.engine.Step(2, 1 / 30.f);
+    fixture.engine.Step(15, 1 / 30.f);
     Shoot("rocket-launcher");
+    shooter.SetTrigger("Shot");
     launcher.Fire(target.GetLocalPosition() + engine::Vec3{0, 1, 0});
     fixture.engine.Step(3, 1 / 30.f);
     Shoot("rocket-flight");
     fixture.engine.Step(6, 1 / 30.f);
     Shoot("rocket-blast");
+
+    // Something set down, at the moment it leaves the hand.
+    target.SetAbilityController(animations("Placing"));
+    target.SetTrigger("Setup");
+    fixture.engine.Step(15, 1 / 30.f);
+    Shoot("setting-down");
+    fixture.engine.Step(30, 1 / 30.f);
 
     engine::Node& bomb = Prop("Battle/Abilities/Props/TimeBomb", target.holders()->Chest.Get());
     bomb.SetLocalPosition(bomb.Forward() * 0.17f);
