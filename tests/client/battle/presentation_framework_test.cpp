@@ -734,6 +734,26 @@ TEST_F(PresentationFramework, ABarrelThrowsNobodyUpAndDiesAfterItsBlast) {
     BlowUp<StuffExplodeBarrelAbility>("BarrelExplosion", AttackType::Attack1, AttackType::Attack1);
 }
 
+TEST_F(PresentationFramework, AChargeThatBlowsUpABarrelSetsOffTheBarrelsBlastBeforeEitherGoes) {
+    PlayThroughFigures();
+    Figure& charge = Show(1, 0, TeamId::Neutral);
+    Figure& barrel = Show(5, 1, TeamId::Neutral);
+    Figure& near = Show(3, 2, TeamId::Team2);
+    Present<C4ExplosionAbility>(charge, "C4Explosion");
+    Present<StuffExplodeBarrelAbility>(barrel, "BarrelExplosion");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "C4Explosion", 0), Damage(1, "C4Explosion", 5, -10), Died(1, "C4Explosion", 5),
+             Used(5, "BarrelExplosion", 0), Damage(5, "BarrelExplosion", 3, -15)});
+    fixture.engine.Step(1, 0.1f);
+    // Both blasts in the first frame: the charge's started the barrel's death, which started the barrel's blast.
+    EXPECT_EQ(View().CountOf("OnApplyAbility"), 2);
+    EXPECT_EQ(near.model()->HitPoints, -15);
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(charge.deaths, 1);
+    EXPECT_EQ(barrel.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 2);
+}
+
 TEST_F(PresentationFramework, AHeldBackDeathPlaysOnceEvenWhenTheBlastShowsNothing) {
     PlayThroughFigures();
     Figure& charge = Show(1, 0, TeamId::Neutral);
@@ -798,6 +818,25 @@ TEST_F(PresentationFramework, AMinedVestBlowsUpWithItsOwnerWhoDiesOnceAfterTheBl
     EXPECT_EQ(View().CountOf("OnDie"), 1);
     // Its own blast takes its life without a hit reaction.
     EXPECT_TRUE(owner.blows.empty());
+}
+
+TEST_F(PresentationFramework, AnExplosivesExpertThrowsItsWaitingGrenadeAndThenDiesOnce) {
+    Battle armed(R"(AbilityTemplate: [{Id: ItemGrenadeF1, Type: Ground}])");
+    PlayThroughFigures();
+    Figure& owner = Show(1, 0);
+    owner.model()->UpdateData(armed.Spawn(Fighter{.Abilities = {"ItemGrenadeF1"}}));
+    owner.model()->Id = 1;
+    Figure& near = Show(3, 1, TeamId::Team2);
+    Present<ExplosivesExpertAbilityBehaviour>(owner, "ExplosivesExpert");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "ItemGrenadeF1", 3), Damage(1, "ItemGrenadeF1", 3, -20)});
+    fixture.engine.Step(1, 0.1f);
+    // The death's own entry throws the grenade first; the grenade's entry never plays on its own.
+    EXPECT_EQ(near.model()->HitPoints, -20);
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(owner.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    EXPECT_EQ(View().CountOf("OnApplyAbility"), 1);
 }
 
 TEST_F(PresentationFramework, AnExplosivesExpertWithoutAGrenadeDiesAsUsual) {
