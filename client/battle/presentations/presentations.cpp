@@ -2,22 +2,29 @@
 
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
+#include "client/battle/presentations/bombardment_ability_behaviour.h"
 #include "client/battle/presentations/c4_explosion_ability.h"
 #include "client/battle/presentations/car_destruction_barrel_to_hp_ability_behaviour.h"
 #include "client/battle/presentations/car_mined_vest_ability_behaviour.h"
 #include "client/battle/presentations/detonate_c4_ability.h"
 #include "client/battle/presentations/disruptive_shot_ability_behaviour.h"
 #include "client/battle/presentations/explosives_expert_ability_behaviour.h"
+#include "client/battle/presentations/flame_thrower_ability_behaviour.h"
+#include "client/battle/presentations/grenade_ability_behaviour.h"
+#include "client/battle/presentations/grenade_launcher_ability_behaviour.h"
 #include "client/battle/presentations/handful_bullets_ability_behaviour.h"
+#include "client/battle/presentations/insecticide_ability_behaviour.h"
 #include "client/battle/presentations/liquid_nitrogen_ability_behaviour.h"
 #include "client/battle/presentations/mine_ability_behaviour.h"
 #include "client/battle/presentations/mine_activation_ability.h"
+#include "client/battle/presentations/molotov_ability_behaviour.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/plant_c4_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
 #include "client/battle/presentations/rpg_ability_behaviour.h"
+#include "client/battle/presentations/shocker_ability_behaviour.h"
 #include "client/battle/presentations/signature/signature_presentations.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/presentations/stuff_explode_barrel_ability.h"
@@ -47,6 +54,16 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     registry.Add<MultiAttackAbilityBehaviour>();
     // Areas shown at one moment of the ability's own animation.
     registry.Add<BarrageAbilityBehaviour>();
+    registry.Add<BombardmentAbilityBehaviour>();
+    // Hand-held sprayers, with their props.
+    registry.Add<FlameThrowerAbilityBehaviour, FlameThrower>();
+    registry.Add<InsecticideAbilityBehaviour, InsecticideThrower>();
+    registry.Add<ShockerAbilityBehaviiour, Shocker>();
+    registry.Add<GranadeLauncherAbilityBehaviour, GranadeLauncher>();
+    // Thrown, with what they throw and how it goes off.
+    registry.Add<GrenadeAbilityBehaviour, GrenadeSuicideAbilityBehaviour, Grenade, GenadeExplosion>();
+    registry.Add<MolotovAbilityBehaviour, SelfImmolationAbilytiBehaviour, Molotov, MolotovExplosion>();
+    registry.Add<FireFromMolotovOnFloor>();
     // Through its owner's turn.
     registry.Add<DisruptiveShotAbilityBehaviour>();
     // Launched at a cell.

@@ -4,6 +4,7 @@
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/self_casts.h"
+#include "client/battle/presentations/signature/target_played.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -25,6 +26,10 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<PrayerAbilityBehaviour>();
     registry.Add<CarteBlancheAbilityBehaviour>();
     registry.Add<DonttouchmeConyAbilityBehaviour>();
+    // Played by the target.
+    registry.Add<AllyEmpowerAbilityBehaviour>();
+    registry.Add<GodsBlessingAbilitiBehaviour>();
+    registry.Add<BloodLotusAbilityBehaviour>();
 }
 
 }  // namespace scorvex
