@@ -20,6 +20,7 @@
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
 #include "client/battle/presentations/stuff_explode_barrel_ability.h"
+#include "client/battle/presentations/tic_tac_bomb_ability_behaviour.h"
 #include "client/battle/presentations/trap_activation_ability.h"
 #include "client/battle/scene/pool.h"
 #include "client/logging/memory_logs.h"
@@ -907,6 +908,37 @@ TEST_F(PresentationFramework, PlacingWithoutAWaitingSpawnSaysSoAndTheBattlePlays
     // What came after it played.
     EXPECT_EQ(user.deaths, 1);
     EXPECT_EQ(Queue().LinkCount(Queue().LastLinkId()), 0);
+}
+
+TEST_F(PresentationFramework, EachTimeBombBlowsUpOnItsOwnVictimWhenItsDamageComes) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Figure& first = Show(3, 2, TeamId::Team2);
+    Figure& second = Show(4, 3, TeamId::Team2);
+    auto& bombs = Present<TicTacBombAbilityBehaviour>(user, "TicTacBomb");
+    bombs.stuff = engine::Handle<engine::Node>(&engine::Node::Create("Bomb"));
+    fixture.engine.Step(1, 0.1f);
+    // A bomb on each, one use after the other.
+    for (const std::int32_t victim : {3, 4}) {
+        Receive({Used(1, "TicTacBomb", victim), Done(1, "TicTacBomb", victim, true)});
+        fixture.engine.Step(4, 0.1f);
+        user.GetNode().Send("OnPutBomb");
+        EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    }
+    ASSERT_NE(first.GetNode().FindDescendant("Bomb"), nullptr);
+    ASSERT_NE(second.GetNode().FindDescendant("Bomb"), nullptr);
+    // The first victim's damage comes: its own bomb goes, and the second one's stays for its own.
+    Receive({Damage(1, "TicTacBomb", 3, -20)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(first.GetNode().FindDescendant("Bomb"), nullptr);
+    EXPECT_NE(second.GetNode().FindDescendant("Bomb"), nullptr);
+    Receive({Damage(1, "Shot", 4, -5)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_NE(second.GetNode().FindDescendant("Bomb"), nullptr) << "other damage leaves the bomb waiting";
+    Receive({Damage(1, "TicTacBomb", 4, -20)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(second.GetNode().FindDescendant("Bomb"), nullptr);
+    EXPECT_EQ(View().CountOf("OnHitPointsChanged"), 3);
 }
 
 TEST_F(PresentationFramework, ATrapShowsWhomItCaughtAndStartsTheirDeaths) {
