@@ -326,6 +326,8 @@ SequencePtr BaseAbilityBehaviour::InitializeBaseCharacterActions(ICharacter* c, 
     sequence->AddFinishAction([self, fighter] {
         if (!self) return;
         self->activatedAbility_ = false;
+        // A use whose main target was already dead has shown none of the deaths that it caused.
+        self->StartGatheredDeaths();
         if (!fighter) return;
         fighter->SetBusy(false);
         if (ICharacter* own = self->card.Get()) own->SetEnableBulletCollider(true);

@@ -189,6 +189,8 @@ protected:
     void ShowHit(const EventTarget& t, const HitLook& look);
     /// Hands a death to the queue, to play beside the presentation; once a use, however often its blow comes.
     void StartDeath(const WrapperPtr& deathEvent);
+    /// Starts every death that the use gathered and has not started yet, so that no dead entity keeps standing.
+    void StartGatheredDeaths();
 
     /// Wraps a step so that it does nothing, and breaks its sequence, once this presentation is gone.
     template <class Self, class F>

@@ -140,6 +140,13 @@ void BaseAbilityBehaviour::StartDeath(const WrapperPtr& deathEvent) {
     if (EventQueueHandler* queue = Queue()) queue->AddEventToExecute(deathEvent);
 }
 
+void BaseAbilityBehaviour::StartGatheredDeaths() {
+    if (!effects) return;
+    // Copied: a death started here may reach back into this presentation.
+    const auto gathered = effects->targets;
+    for (const EventTarget& t : gathered) StartDeath(t.deathEvent);
+}
+
 void BaseAbilityBehaviour::ShowDefaultDisplay() {
     TacticalViewInstance* world = World();
     IDynamicObject* owner = Owner();

@@ -87,7 +87,7 @@ public:
     bool IsAllSpawned() const;
     bool IsMapInitialized = false;
     /// The placed object of that id, unless it has one.
-    void SpawnStuff(std::int32_t id);
+    void SpawnStuff(std::int32_t id) override;
     /// Picks up the world's playcard: its current ability, its weapon and the marks of its effects.
     void UpdatePlaycard(ICharacter& playcard, bool showNotify);
     /// Gives a fighter its blob shadow.

@@ -214,6 +214,8 @@ public:
     virtual SequencePtr OnOverwatchEnd(const WrapperPtr& e) = 0;
     virtual SequencePtr OnRotate(const WrapperPtr& e) = 0;
     virtual SequencePtr OnSpawnStuff(const WrapperPtr& e) = 0;
+    /// Makes the scene object of the placed object of that id, unless it has one; a placing ability's moment.
+    virtual void SpawnStuff(std::int32_t /*id*/) {}
     // The end of the battle.
     virtual SequencePtr OnTeamHasSurrendered(const WrapperPtr& e, bool immediatelly) = 0;
     virtual SequencePtr OnMissionComplete(const WrapperPtr& e) = 0;

@@ -69,6 +69,13 @@ public:
     SequencePtr OnOverwatchEnd(const WrapperPtr& e) override { return Play("OnOverwatchEnd", e); }
     SequencePtr OnRotate(const WrapperPtr& e) override { return Play("OnRotate", e); }
     SequencePtr OnSpawnStuff(const WrapperPtr& e) override { return Play("OnSpawnStuff", e); }
+    /// The placed objects made at a placing ability's moment, in order; `onSpawnStuff` makes them where set.
+    std::vector<std::int32_t> spawnedStuff;
+    std::function<void(std::int32_t)> onSpawnStuff;
+    void SpawnStuff(std::int32_t id) override {
+        spawnedStuff.push_back(id);
+        if (onSpawnStuff) onSpawnStuff(id);
+    }
     SequencePtr OnTeamHasSurrendered(const WrapperPtr& e, bool immediatelly) override {
         return Play(immediatelly ? "OnTeamHasSurrendered(immediatelly)" : "OnTeamHasSurrendered", e);
     }
