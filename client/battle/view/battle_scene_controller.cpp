@@ -173,7 +173,7 @@ void BattleSceneController::OnUpdate() {
     if (auto* camera = cameraController.Get(); camera && camera->mainCamera()) {
         indication_.UpdateStaticObjects(*camera->mainCamera());
     }
-    indication_.DrawGhost(isMovement_, isDrawGhost);
+    indication_.DrawGhost(isMovement_, indication_.isDrawGhost);
 
     const bool isDragging = cameraController && cameraController->IsDragging;
     // The interface takes the press when the pointer is over one of its blocking elements.
@@ -292,6 +292,10 @@ void BattleSceneController::Start() {
     MakeSpawner();
     InitializeMap();
     isReady = true;
+}
+
+bool BattleSceneController::CheckCommand(const TacticalCommand& command) const {
+    return commands_ ? commands_->Check(command) : TacticalViewBase::CheckCommand(command);
 }
 
 const IServiceProvider* BattleSceneController::WorldServices() const {
@@ -565,7 +569,7 @@ void BattleSceneController::SetMovementState(bool value) {
     }
     indication_.HidePath();
     indication_.HideMouseTile();
-    isDrawGhost = false;
+    indication_.isDrawGhost = false;
     if (current) ShowSelectionArrow(*current);
     UpdateGrid(current, isMovement_, false);
 }
@@ -594,7 +598,7 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
         currentAbility_ = abilityId;
         indication_.HideMouseTile();
         indication_.HidePath();
-        isDrawGhost = false;
+        indication_.isDrawGhost = false;
         UpdateGrid(character, isMovement_, !isMovement_);
         isUpdateTouchPosition = true;
         UpdateActionState(std::nullopt, false);
@@ -651,22 +655,12 @@ void BattleSceneController::UnSelectTargetEntity() {
     indication_.selectedEntity = {};
 }
 
-void BattleSceneController::UnHighlightEntities() {
-    for (const auto& entry : allEntities) {
-        IDynamicObject* entity = entry.object.Get();
-        if (!entity) continue;
-        MessageBroker::Ui.Publish(UiBattleUpdateShootMarksEvent{.dynamicObject = entry.object});
-        entity->HideFrame();
-        entity->SetSelected(false);
-        if (Hud) Hud->HideSightIcon(*entity);
-        if (mapGrid) mapGrid->UpdateCircleUnderCharacterInfo(entry.id, entity->orthoPosition(), false, false);
-    }
-}
+void BattleSceneController::UnHighlightEntities() { indication_.UnHighlightEntities(); }
 
 void BattleSceneController::ResetView() {
     _lastMouseOverOrthoPosition = _resetPoint;
     isUpdateTouchPosition = false;
-    isDrawGhost = false;
+    indication_.isDrawGhost = false;
     entityUnderPointer = {};
     selectedEntity = {};
     if (taps_) taps_->CancelAction();
@@ -676,16 +670,12 @@ void BattleSceneController::ResetView() {
 }
 
 ActionState BattleSceneController::UpdateActionState(std::optional<Vec3> pos, bool showindicationInMovementState) {
-    ICharacter* card = CurrentPlaycard();
-    if (!card || !isUpdateTouchPosition || !IsMyStep()) return ActionState::None;
-    if (isAbilityState_) return taps_ && taps_->HasProposal() ? ActionState::Target : ActionState::Selected;
-    if (!isMovement_ || !pos) return ActionState::None;
-    if (!showindicationInMovementState) return ActionState::Move;
-    // The route and the tile of the move that a confirmation would run.
-    const std::int32_t cost = indication_.PreviewMove(*card, *pos);
-    indication_.pointsLeft = std::max(0, cost);
-    if (cost >= 0) isDrawGhost = true;
-    return ActionState::Move;
+    indication_.currPlaycard = CurrentPlaycard();
+    return indication_.UpdateActionState(pos, showindicationInMovementState,
+                                         {.isMovement = isMovement_,
+                                          .isAbilityState = isAbilityState_,
+                                          .isUpdateTouchPosition = isUpdateTouchPosition,
+                                          .entityUnderPointer = entityUnderPointer.Get()});
 }
 
 void BattleSceneController::UpdateGrid(IDynamicObject* obj, bool showMovement, bool showAbility,
@@ -789,7 +779,7 @@ SequencePtr BattleSceneController::OnEndOfTurnEvent(const WrapperPtr& e) {
         _waitEndTurn = false;
         indication_.HideMouseTile();
         indication_.HidePath();
-        isDrawGhost = false;
+        indication_.isDrawGhost = false;
         if (!services_) return ActionStatus::Next;
         if (mapGrid) mapGrid->IsLockGrid = false;
         if (ICharacter* current = CurrentPlaycard()) {

@@ -31,9 +31,6 @@ namespace api {
 struct BattleResolutionEvent;
 }
 
-/// What a tap on a cell would do.
-enum class ActionState : std::int32_t { None = 0, Move = 1, Target = 2, Ground = 3, Selected = 4 };
-
 /// The controller of the battle scene, on the battle map's root node beside its `Map3D`: it builds the scene from the
 /// tactical world, reads the player's taps once a frame and turns them into commands through `TacticalInput`, plays
 /// each event of the battle as the queue hands it over, and carries the turn from fighter to fighter and from team to
@@ -52,6 +49,8 @@ public:
     void Init(const IServiceProvider& services, ITacticalCommandSink& commands, TeamId playerTeam);
 
     const IServiceProvider* WorldServices() const override;
+    /// Through the command sink that runs the player's commands.
+    bool CheckCommand(const TacticalCommand& command) const override;
     bool IsMyStep() const override;
     TeamId PlayerTeam() const { return playerTeam_; }
     /// Whether the battle's start has been executed.
@@ -218,7 +217,6 @@ protected:
     float _delayBeforeEndTurn = 0;
     bool _isSelectTile = false;
     bool isUpdateTouchPosition = true;
-    bool isDrawGhost = false;
     float _minDistanceLookAtChar = 0;
 
 private:

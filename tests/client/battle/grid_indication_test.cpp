@@ -174,8 +174,9 @@ TEST_F(GridIndicationTest, AMovePreviewDrawsTheRouteAndTheTileAndCostsItsSteps) 
     EXPECT_EQ(indication.pointsLeft, cost);
     ASSERT_TRUE(indication.lineOfPath());
     const auto& line = indication.lineOfPath()->Points;
-    // Five points for each cell and one to close it, from the fighter's cell to the target's.
-    ASSERT_EQ(line.size(), 5 * route.size() + 1);
+    // Five points for each control point (the cells and one beyond either end) and one to close it, from the
+    // fighter's cell to the target's.
+    ASSERT_EQ(line.size(), 5 * (route.size() + 2) + 1);
     const Vec3 start = Map().Tiles.OrthoToUnit(Vector3Extend::From({2, 2}));
     const Vec3 end = Map().Tiles.OrthoToUnit(target);
     EXPECT_NEAR(line.front().X, start.X, 1e-4f);
