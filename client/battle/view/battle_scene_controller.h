@@ -123,6 +123,11 @@ public:
     virtual bool ReloadWeapon(ICharacter* card);
     void Surrender();
     void UnSelectTargetEntity();
+    /// Proposes the current ability on the target: its circle pulses, the last target's is drawn bold.
+    void ChoiceAsTarget(IDynamicObject* target);
+    void ChoiceAsTarget(std::int32_t id) { ChoiceAsTarget(GetEntityByID(id)); }
+    /// A line of text over the figure for two seconds; it takes the place of the one that shows.
+    void ShowMessage(IDynamicObject& target, const std::string& text);
     void UnHighlightEntities();
     /// Forgets the taps, the proposal and what the grid shows.
     void ResetView();
@@ -202,6 +207,7 @@ protected:
     ICharacter* CharacterOf(std::int32_t id) const;
     bool IsEnemy(const IDynamicObject& obj) const;
     void ShowSelectionArrow(IDynamicObject& obj);
+    engine::Color CircleColour(const IDynamicObject& figure) const;
     void HideSelectionArrow(IDynamicObject& obj);
     /// Where the figure stands in the scene, world space.
     engine::Vec3 WorldPosition(const IDynamicObject& obj) const;
@@ -211,6 +217,8 @@ protected:
     TeamId lastBattleWinTeamId = TeamId::Neutral;
     engine::Handle<IDynamicObject> entityUnderPointer;
     engine::Handle<IDynamicObject> selectedEntity;
+    /// The figure over which the last floating message shows.
+    engine::Handle<IDynamicObject> lastMessageObj;
     engine::Vec3 _lastMouseOverOrthoPosition{-1, -1, -1};
     static constexpr engine::Vec3 _resetPoint{-1, -1, -1};
     bool _waitEndTurn = false;
@@ -230,6 +238,11 @@ private:
     void AfterSpawnAll();
     void PublishDamage(ICharacter& character, std::int32_t hitPoints, std::int32_t delta, std::int32_t armor,
                        std::int32_t armorDelta);
+    /// The circles of a newly chosen target and of the last one.
+    void MarkTarget(IDynamicObject* target, IDynamicObject* previous);
+    void HideMessage();
+    /// The first condition that refused the command, as a warning.
+    void LogRefusal(const TacticalCommand& command) const;
     /// A one-step sequence whose step runs `step` with the fighter of `id` when there is one.
     SequencePtr OnCharacter(std::int32_t id, std::function<void(ICharacter&)> step);
 

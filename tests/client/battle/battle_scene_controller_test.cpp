@@ -852,6 +852,7 @@ WeaponTemplate:
      MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
 AbilityTemplate:
   - {Id: Brace, Type: Self, UseCost: 1, ChanceOfSuccess: 1}
+UiBattleSettings: {Id: 1, AutoSelectTargetForAction: attackAction}
 )";
 
 TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
@@ -871,8 +872,8 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
         battle->Spawn({.Team = TeamId::Team1, .At = from, .Abilities = {"Brace"}, .Speed = 6}).Id();
     const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = at}).Id();
     battle->Start();
-    // Fighters that arrive at once where they walk.
-    FillTemplates(battle->Data(), view->cachedTemplates);
+    // The shipped figures, with their presentations of every ability.
+    CacheShippedLooks(*battle, *view);
     PublishingSink sink(*battle);
     Heard heard;
     view->Init(battle->Services, sink, TeamId::Team1);
@@ -915,15 +916,17 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     EXPECT_EQ(battle->Get(hero).Cell(), target);
     EXPECT_EQ(view->GetEntityByID(hero)->orthoPosition(), TileMath::PointToVector3(target));
 
-    // The attack: its zone shows, a tap on the thug proposes it as the target, and the shot plays.
+    // The attack: its zone shows and, as the game data asks, the nearest foe in reach is proposed as the target; a
+    // tap on the thug proposes it again, and the shot plays.
     view->SetCurrentAbility("RangedAttack");
     Settle();
     EXPECT_TRUE(std::ranges::any_of(map.CurrentGrid(), [](const VisualGridData& r) {
         return (r.type & VisualTileType::InAbilityZone) == VisualTileType::InAbilityZone ||
                (r.type & VisualTileType::EdgeOfAttack) == VisualTileType::EdgeOfAttack;
     }));
-    Tap(at);
     ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug));
+    Tap(at);
+    ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug, thug));
     view->OnConfirmed(true);
     Settle();
     ASSERT_EQ(sink.executed.size(), 2u);
@@ -944,7 +947,7 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
 
     // On the opponent's turn a tap proposes nothing.
     Tap(target);
-    EXPECT_EQ(heard.proposals.size(), 2u);
+    EXPECT_EQ(heard.proposals.size(), 3u);
 }
 
 constexpr std::string_view DrawnGame = R"(
