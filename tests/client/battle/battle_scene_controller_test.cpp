@@ -11,8 +11,10 @@
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/dynamic_object.h"
+#include "client/battle/grid/tile_3d.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/circle_under_char.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/battle_hud.h"
 #include "client/bus/battle_view_events.h"
@@ -910,6 +912,9 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     ASSERT_THAT(heard.proposals, testing::ElementsAre(0));
     ASSERT_TRUE(view->Indication().lineOfPath());
     view->OnConfirmed(true);
+    // Confirmed, the preview goes: the ghost and the pointer's tile.
+    EXPECT_FALSE(view->Indication().isDrawGhost);
+    EXPECT_FALSE(view->Indication().selectedTile()->IsVisible());
     view->OnConfirmed(true);
     Settle();
     ASSERT_THAT(sink.executed, testing::ElementsAre(testing::StartsWith("Move")));
@@ -925,6 +930,8 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
                (r.type & VisualTileType::EdgeOfAttack) == VisualTileType::EdgeOfAttack;
     }));
     ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug));
+    ASSERT_TRUE(map.FindCircle(thug));
+    EXPECT_TRUE(map.FindCircle(thug)->IsActive()) << "the chosen target's circle pulses";
     Tap(at);
     ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug, thug));
     view->OnConfirmed(true);
