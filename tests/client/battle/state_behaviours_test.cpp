@@ -11,6 +11,7 @@
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "tests/client/battle/stub_entities.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/engine/engine_fixture.h"
 
@@ -37,6 +38,16 @@ struct Hearer final : engine::Component {
 };
 
 SCORVEX_COMPONENT(Hearer, engine::Component)
+
+/// A fighter and the gun in its hand, as the weapon's visibility sees them.
+struct Holder final : test::StubCharacter {
+    static const RecordType& Table();
+};
+SCORVEX_COMPONENT(Holder, test::StubCharacter)
+struct Gun final : test::StubWeapon {
+    static const RecordType& Table();
+};
+SCORVEX_COMPONENT(Gun, test::StubWeapon)
 
 class StateBehavioursTest : public testing::Test, protected test::TestEngine {
 protected:
@@ -187,6 +198,40 @@ states:
     EXPECT_TRUE(animator.CurrentState().IsName("Aim"));
     // The state is left when the fade out of it ends, so that no transition runs any more.
     EXPECT_THAT(heard, ElementsAre("Left"));
+}
+
+TEST_F(StateBehavioursTest, TheWeaponHidesInTaggedStatesAndStaysHiddenWhileItsFighterIs) {
+    Animator& animator = Build(R"(
+parameters: {Hands: bool}
+states:
+  Idles.Idle: {behaviours: [WeaponVisibilityBehaviour], transitions: {to: Hands, when: Hands}}
+  Hands:
+    tag: HideWeapon
+    behaviours: [WeaponVisibilityBehaviour]
+    transitions: {to: Idles.Idle, when: not Hands}
+)");
+    Holder& fighter = animator.GetNode().AddComponent<Holder>();
+    fighter.Initialize(nullptr);
+    fighter.model()->Id = 7;
+    Gun& gun = engine::Node::Create("Gun", &animator.GetNode()).AddComponent<Gun>();
+    fighter.SetWeapon(&gun);
+    WeaponVisibilityBehaviour::ResetVisibility();
+
+    animator.SetBool("Hands", true);
+    Step(2);
+    EXPECT_FALSE(gun.visible) << "a state tagged to hide it";
+    animator.SetBool("Hands", false);
+    Step(2);
+    EXPECT_TRUE(gun.visible);
+
+    // A fighter that is itself hidden keeps its weapon hidden, even where the animation shows it.
+    fighter.visible = false;
+    animator.SetBool("Hands", true);
+    Step(2);
+    animator.SetBool("Hands", false);
+    Step(2);
+    EXPECT_FALSE(gun.visible);
+    WeaponVisibilityBehaviour::SetVisibleWeapon(nullptr, true);  // no fighter: nothing happens
 }
 
 TEST(StateBehavioursShippedTest, TheFightersControllersCarryTheBehavioursWhereTheirFiguresNeedThem) {
