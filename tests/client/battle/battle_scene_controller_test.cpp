@@ -957,6 +957,125 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     EXPECT_EQ(heard.proposals.size(), 3u);
 }
 
+constexpr std::string_view IndicatedGame = R"(
+PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
+WeaponPrefab:
+  - {Id: Pistol, FullPath: Battle/Weapons/Pistol}
+WeaponTemplate:
+  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 6,
+     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+EffectZone:
+  - {Id: Throw, ZoneGenerator: 'shape.Circle(2, 4)'}
+  - {Id: Blast, ZoneGenerator: 'shape.Square(0, 1)'}
+AbilityTemplate:
+  - {Id: Lob, Type: Ground, UseCost: 1, ChanceOfSuccess: 1, UseZone: Throw, UseZoneLayer: Air, ImpactZone: Blast,
+     ImpactZoneLayer: Air}
+UtilityItemTemplate:
+  Id: Grenade
+  Bonuses:
+    GrantedAbilities: {Id: ThrowGrenade, Type: Ground, UseCost: 1, ChanceOfSuccess: 1, UseZone: Throw,
+                       UseZoneLayer: Air, ImpactZone: Blast, ImpactZoneLayer: Air}
+UiBattleSettings: {Id: 1, AutoSelectTargetForAction: attackAction}
+)";
+
+// What the grid shows for the fighter on turn in each mode, on a shipped map: the move range with a route, the
+// pointer's tile and the ghost; the attack's reach with its target chosen; the own ability's and a utility item's
+// throws, each aimed at a cell with the area it would hit. Pictures under screenshots/battle/ in the build folder.
+TEST_F(PlayerInput, TheGridShowsEachModeOfTheFighterOnTurn) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    const content::LocationGrid& location = maps.front();
+    Open(location, IndicatedGame);
+    const std::vector<Point> clear = ClearCells(location);
+    const Point middle{static_cast<int>(location.Rows.front().size()) / 2, static_cast<int>(location.Rows.size()) / 2};
+    const auto nearest = [&clear](Point to) {
+        return *std::ranges::min_element(clear, {},
+                                         [to](Point p) { return (p - to).X * (p - to).X + (p - to).Y * (p - to).Y; });
+    };
+    const Point from = nearest(middle);
+    const Point rival = nearest({middle.X + 4, middle.Y});
+    SpawnPlaycardCommand spawn =
+        Fighter{.Team = TeamId::Team1, .At = from, .Abilities = {"Lob"}, .Speed = 5}.ToCommand(battle->Data());
+    spawn.UtilityItemTemplateId = "Grenade";
+    const std::int32_t hero = battle->Spawn(spawn).Id();
+    const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = rival}).Id();
+    battle->Spawn({.Team = TeamId::Team1, .At = nearest({middle.X - 2, middle.Y + 2})});
+    battle->Start();
+    CacheShippedLooks(*battle, *view);
+    PublishingSink sink(*battle);
+    view->Init(battle->Services, sink, TeamId::Team1);
+    view->EventsQueue()->Init();
+    auto start = view->StartGame();
+    for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
+    ASSERT_TRUE(view->IsAllSpawned());
+    Map3D& map = *scene->GetComponent<Map3D>();
+    const auto shows = [&map](VisualTileType kind) {
+        return std::ranges::count_if(map.CurrentGrid(),
+                                     [kind](const VisualGridData& r) { return (r.type & kind) == kind; });
+    };
+
+    // Moving: the range, a route to a cell three steps off with the pointer's tile, and the ghost standing there.
+    view->NextCard(hero);
+    Settle();
+    Point walkTo = from;
+    for (const Point p : clear) {
+        if (view->GetPath(from, p).size() == 4 && p.Y < from.Y) walkTo = p;
+    }
+    ASSERT_NE(walkTo, from);
+    Tap(walkTo);
+    engine.Step(10, 1.0f / 30);
+    EXPECT_GT(shows(VisualTileType::EdgeOfMovement), 0);
+    EXPECT_FALSE(view->Indication().lineOfPath()->Points.empty());
+    EXPECT_TRUE(view->Indication().isDrawGhost);
+    Shoot("indication-move");
+    view->OnConfirmed(false);
+
+    // The attack: its reach, and the rival chosen as its target.
+    view->SetMovementState(false);
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    EXPECT_GT(shows(VisualTileType::EdgeOfAttack), 0);
+    EXPECT_EQ(view->Taps().SelectedTarget(), thug);
+    Shoot("indication-attack");
+    view->OnConfirmed(false);
+
+    // The fighter's own throw and the grenade: their reach, and a cell within it aimed at with the area it hits.
+    for (const auto& [ability, kind] : {std::pair{"Lob", VisualTileType::InAbilityZone},
+                                        std::pair{"ThrowGrenade", VisualTileType::InUtilityItemZone}}) {
+        SCOPED_TRACE(ability);
+        view->SetMovementState(false);
+        view->SetCurrentAbility(ability);
+        Settle();
+        EXPECT_GT(shows(kind), 0);
+        Point aim = from;
+        for (const Point p : clear) {
+            const Point d = p - from;
+            if (d.X * d.X + d.Y * d.Y == 9 && p.Y > from.Y) aim = p;
+        }
+        ASSERT_NE(aim, from);
+        Tap(aim);
+        engine.Step(10, 1.0f / 30);
+        EXPECT_TRUE(view->Taps().HasProposal());
+        ASSERT_TRUE(view->Indication().lastImpactZone());
+        EXPECT_EQ(view->Indication().lastImpactZone()->size(), 9u);
+        Shoot(std::string("indication-") + (kind == VisualTileType::InAbilityZone ? "ability" : "utility"));
+        view->OnConfirmed(false);
+    }
+
+    // Back to moving, a longer walk: its ghost at the far end of the route.
+    view->SetMovementState(true);
+    Settle();
+    Point farther = walkTo;
+    for (const Point p : clear) {
+        if (view->GetPath(from, p).size() == 5 && p.X < from.X) farther = p;
+    }
+    Tap(farther);
+    engine.Step(10, 1.0f / 30);
+    EXPECT_TRUE(view->Indication().isDrawGhost);
+    Shoot("indication-ghost");
+    EXPECT_TRUE(sink.executed.empty()) << "nothing was confirmed";
+}
+
 constexpr std::string_view DrawnGame = R"(
 PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
 WeaponPrefab:
