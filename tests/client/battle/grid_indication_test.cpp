@@ -490,6 +490,27 @@ TEST_F(ArmedIndicationTest, AnArmedAbilityAimsAtItsTargetOrItsCellAndMarksWhatIt
     }
 }
 
+TEST_F(ArmedIndicationTest, TheCellUnderThePointerAloneShowsAMoveOrWhereAThrowLands) {
+    costs.clear();
+    Point({4, 3});
+    indication.UpdateStateEachCell({.isMovement = true});
+    EXPECT_TRUE(indication.isDrawGhost);
+    EXPECT_EQ(indication.pointsLeft, hero->model()->HowManyPointsIsSpentOnTravel(2));
+    EXPECT_FALSE(indication.lineOfPath()->Points.empty());
+    indication.HideMouseTile();
+    indication.isDrawGhost = false;
+    Point({4, 4});
+    indication.UpdateStateEachCell({.isMovement = true});
+    EXPECT_FALSE(indication.isDrawGhost) << "the wall";
+
+    Arm("Lob");
+    Point({2, 4});
+    indication.UpdateStateEachCell({.isMovement = false});
+    ASSERT_TRUE(indication.lastImpactZone());
+    EXPECT_TRUE(indication.lastImpactZone()->Contains({2, 4}));
+    EXPECT_TRUE(costs.empty()) << "the battle screen hears nothing";
+}
+
 TEST_F(ArmedIndicationTest, TakingAnImpactZoneDownClearsTheFramesAndWarningsOfThoseInIt) {
     thug->ShowFrame(GridIndication::COLOR_UNDERATTACK_ENEMY);
     hero->ShowFrame(GridIndication::COLOR_UNDERATTACK_ENEMY);

@@ -231,7 +231,11 @@ states:
     animator.SetBool("Hands", false);
     Step(2);
     EXPECT_FALSE(gun.visible);
-    WeaponVisibilityBehaviour::SetVisibleWeapon(nullptr, true);  // no fighter: nothing happens
+    // No fighter, or a fighter whose weapon failed to load: nothing to show.
+    WeaponVisibilityBehaviour::SetVisibleWeapon(nullptr, true);
+    fighter.SetWeapon(nullptr);
+    animator.SetBool("Hands", true);
+    Step(2);
 }
 
 TEST(StateBehavioursShippedTest, TheFightersControllersCarryTheBehavioursWhereTheirFiguresNeedThem) {
