@@ -10,6 +10,7 @@
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "client/core/game_services.h"
+#include "client/logging/game_log.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
@@ -105,7 +106,11 @@ Shared<TacticalCommand> TacticalInput::AbilityCommand(const std::string& ability
         case AbilityType::Ground:
             return Shared<TacticalCommand>(
                 std::make_shared<UseGroundAbilityCommand>(UseGroundAbilityCommand(current_, abilityId, cell)));
-        default: return {};
+        default:
+            GameLogManager::Default()
+                .GetLogger<TacticalInput>(LogGroup::TacticalView)
+                .Warn("abilityTemplate.Type is out of range " + EnumName(data->GetAbilityTemplate(abilityId).Type));
+            return {};
     }
 }
 
