@@ -671,25 +671,13 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
         return ActionStatus::Next;
     };
     // The target chosen for the player, as the game data's settings say.
-    enum class Choice { None, Nearest, Self };
-    const ActionType automatic = gameData->UiBattleSettings().AutoSelectTargetForAction;
-    const auto allows = [automatic](ActionType kind) { return (automatic & kind) == kind; };
-    const IdentityType provider = ability->ProvidedBy ? ability->ProvidedBy->Type : IdentityType::None;
-    Choice choice = Choice::None;
-    if (allows(ActionType::attackAction) && (abilityId == "RangedAttack" || abilityId == "MeleeAttack")) {
-        choice = Choice::Nearest;
-    } else if (abilityTemplate->Type == AbilityType::Self) {
-        choice = Choice::Self;
-    } else if (allows(ActionType::abilityAction) && provider == IdentityType::Playcard &&
-               !abilityTemplate->IsPassive()) {
-        choice = Choice::Nearest;
-    } else if (allows(ActionType::utilityAction) && provider == IdentityType::UtilityItem) {
-        choice = Choice::Nearest;
-    }
+    using enum AutoTarget;
+    const AutoTarget choice =
+        ChooseAutoTarget(gameData->UiBattleSettings().AutoSelectTargetForAction, *ability, *abilityTemplate);
     const auto choose = [this, id, choice] {
         ICharacter* character = CharacterOf(id);
         if (!character || CurrentPlaycard() != character) return ActionStatus::Next;
-        if (choice == Choice::Self) {
+        if (choice == Self) {
             ChoiceAsTarget(character);
         } else {
             const Point cell = Vector3Extend::ToPoint(character->orthoPosition());
@@ -712,11 +700,26 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
     internal.func = [enter, choose, redraw, choice](const WrapperPtr&) {
         auto sequence = NewSequence();
         sequence->Add(enter);
-        if (choice != Choice::None) sequence->Add(choose);
+        if (choice != None) sequence->Add(choose);
         sequence->Add(redraw);
         return sequence;
     };
     if (auto* queue = EventsQueue()) queue->OnViewEvents({AnyOf<IEvent>(std::move(internal))});
+}
+
+BattleSceneController::AutoTarget BattleSceneController::ChooseAutoTarget(ActionType setting, const Ability& ability,
+                                                                          const AbilityTemplate& abilityTemplate) {
+    // A value of the setting holds when all of its bits are set.
+    const auto allows = [setting](ActionType kind) { return (setting & kind) == kind; };
+    const IdentityType provider = ability.ProvidedBy ? ability.ProvidedBy->Type : IdentityType::None;
+    const bool attack = ability.TemplateId == "RangedAttack" || ability.TemplateId == "MeleeAttack";
+    if (allows(ActionType::attackAction) && attack) return AutoTarget::Nearest;
+    if (abilityTemplate.Type == AbilityType::Self) return AutoTarget::Self;
+    if (allows(ActionType::abilityAction) && provider == IdentityType::Playcard && !abilityTemplate.IsPassive()) {
+        return AutoTarget::Nearest;
+    }
+    if (allows(ActionType::utilityAction) && provider == IdentityType::UtilityItem) return AutoTarget::Nearest;
+    return AutoTarget::None;
 }
 
 void BattleSceneController::UseAbility(const std::string& abilityId) {

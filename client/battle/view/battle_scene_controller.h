@@ -22,6 +22,7 @@ class Light;
 
 namespace scorvex {
 
+struct AbilityTemplate;
 class CameraControl;
 class IBattleHud;
 class InputController;
@@ -116,6 +117,10 @@ public:
     virtual void OnClickAtTile();
     void SetMovementState(bool value);
     virtual void SetCurrentAbility(const std::string& abilityId);
+    /// Whom arming an ability chooses as its target: none, the nearest foe in its reach, or the fighter itself.
+    enum class AutoTarget : std::int8_t { None, Nearest, Self };
+    static AutoTarget ChooseAutoTarget(ActionType setting, const Ability& ability,
+                                       const AbilityTemplate& abilityTemplate);
     /// An ability used without a choice: on the fighter itself or its own cell.
     void UseAbility(const std::string& abilityId);
     void OnConfirmed(bool isApproved);

@@ -363,6 +363,50 @@ void PlayBotBattle(float seconds) {
     EXPECT_GT(dead, 0);
 }
 
+TEST(BattleSceneControllerTest, ArmingAnAbilityChoosesItsTargetAsTheGameDataSays) {
+    const Battle battle(R"(
+AbilityTemplate:
+  - {Id: Brace, Type: Self}
+  - {Id: Lob, Type: Ground}
+  - {Id: Rally, Type: Targeted}
+  - {Id: SecondWind, Type: Targeted, Trigger: GotHpDamage}
+)");
+    const auto by = [](IdentityType type) {
+        return IdentityRef(std::make_shared<Identity>("1", Text{}, type, nullptr));
+    };
+    const auto ability = [&](const char* id, IdentityType provider) {
+        return Ability(battle.Data().GetAbilityTemplate(id), by(provider));
+    };
+    using Choice = BattleSceneController::AutoTarget;
+    using Setting = ActionType;
+    struct Case {
+        const char* ability;
+        IdentityType provider;
+        ActionType setting;
+        Choice choice;
+    };
+    const Case cases[] = {
+        {"RangedAttack", IdentityType::Weapon, Setting::attackAction, Choice::Nearest},
+        {"MeleeAttack", IdentityType::Weapon, Setting::attackAction, Choice::Nearest},
+        {"RangedAttack", IdentityType::Weapon, Setting::moveAction, Choice::None},
+        {"Brace", IdentityType::Playcard, Setting::None, Choice::Self},
+        // An ability of the fighter's own needs both bits of `abilityAction`: `attackAction` alone is not enough.
+        {"Rally", IdentityType::Playcard, Setting::abilityAction, Choice::Nearest},
+        {"Rally", IdentityType::Playcard, Setting::attackAction, Choice::None},
+        {"SecondWind", IdentityType::Playcard, Setting::abilityAction, Choice::None},
+        {"Lob", IdentityType::UtilityItem, Setting::utilityAction, Choice::Nearest},
+        {"Lob", IdentityType::UtilityItem, Setting::abilityAction, Choice::None},
+        {"Lob", IdentityType::Playcard, Setting::utilityAction, Choice::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ability) + " " + EnumName(c.provider) + " " + EnumName(c.setting));
+        const Ability armed = ability(c.ability, c.provider);
+        EXPECT_EQ(
+            BattleSceneController::ChooseAutoTarget(c.setting, armed, battle.Data().GetAbilityTemplate(c.ability)),
+            c.choice);
+    }
+}
+
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtThirtyFramesASecond) { PlayBotBattle(1.0f / 30); }
 
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtFourFramesASecond) { PlayBotBattle(0.25f); }
