@@ -33,6 +33,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
+#include "engine/tasks/waits.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
@@ -170,10 +171,7 @@ void BattleSceneController::OnUpdate() {
     }
     if (!input_) return;
     if (IsMyStep()) Zoom();
-    if (taps_) {
-        taps_->Tick(engine::Time::Delta());
-        if (!taps_->lastMessage) HideMessage();
-    }
+    if (taps_) taps_->Tick(engine::Time::Delta());
     if (auto* camera = cameraController.Get(); camera && camera->mainCamera()) {
         indication_.UpdateStaticObjects(*camera->mainCamera());
     }
@@ -594,9 +592,11 @@ engine::Color BattleSceneController::CircleColour(const IDynamicObject& figure) 
 }
 
 void BattleSceneController::ShowMessage(IDynamicObject& target, const std::string& text) {
+    lastCorotine.Stop();
     HideMessage();
     if (HUDLayout* hud = target.HUD()) hud->ShowTextInfo(text);
     lastMessageObj = &target;
+    lastCorotine = engine::After(*this, TacticalInput::MessageSeconds, [this] { HideMessage(); });
 }
 
 void BattleSceneController::HideMessage() {

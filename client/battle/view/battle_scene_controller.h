@@ -222,8 +222,9 @@ protected:
     TeamId lastBattleWinTeamId = TeamId::Neutral;
     engine::Handle<IDynamicObject> entityUnderPointer;
     engine::Handle<IDynamicObject> selectedEntity;
-    /// The figure over which the last floating message shows.
+    /// The figure over which the last floating message shows, and the timer that takes it down.
     engine::Handle<IDynamicObject> lastMessageObj;
+    engine::Task<> lastCorotine;
     engine::Vec3 _lastMouseOverOrthoPosition{-1, -1, -1};
     static constexpr engine::Vec3 _resetPoint{-1, -1, -1};
     bool _waitEndTurn = false;

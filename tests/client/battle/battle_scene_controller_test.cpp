@@ -11,6 +11,7 @@
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/dynamic_object.h"
+#include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_3d.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/camera_control.h"
@@ -361,6 +362,58 @@ void PlayBotBattle(float seconds) {
         EXPECT_EQ(scene.hud.shown.contains(&figure), entity.Side() == winner);
     }
     EXPECT_GT(dead, 0);
+}
+
+/// A head panel that keeps the line of text it shows.
+class TextPanel final : public HUDLayout {
+public:
+    static const RecordType& Table();
+    void SetVisible(bool) override {}
+    void SetLife(float) override {}
+    void SetDefence(float) override {}
+    void LifeBarVisible(bool) override {}
+    void DefenceBarVisible(bool) override {}
+    void ShowEffects(EffectsState) override {}
+    void AddBuffs(EffectStatus) override {}
+    void BuffVisible(bool) override {}
+    void AddFloatValue(const HUDElement&) override {}
+    bool HasReloadIcon() const override { return false; }
+    void ActivateReloadIcon() override {}
+    void SetReloadIconColor(engine::Color) override {}
+    void ReloadIconVisible(bool) override {}
+    void ShowTextInfo(const std::string& value) override { text = value; }
+    void HideTextInfo() override { text.reset(); }
+    std::optional<std::string> text;
+};
+SCORVEX_COMPONENT(TextPanel, HUDLayout)
+
+struct Talker final : StubDynamicObject {
+    static const RecordType& Table();
+};
+SCORVEX_COMPONENT(Talker, StubDynamicObject)
+
+TEST(BattleSceneControllerTest, AFloatingMessageShowsForTwoSecondsAndTheNextTakesItsPlaceAtOnce) {
+    TestEngine engine;
+    auto& view = engine::Node::Create("View").AddComponent<BattleSceneController>();
+    const auto talker = [](const char* name) -> std::pair<Talker*, TextPanel*> {
+        auto& figure = engine::Node::Create(name).AddComponent<Talker>();
+        auto& panel = figure.GetNode().AddComponent<TextPanel>();
+        figure.SetHUD(engine::Handle<HUDLayout>(&panel));
+        return {&figure, &panel};
+    };
+    const auto [first, firstText] = talker("First");
+    const auto [second, secondText] = talker("Second");
+    view.ShowMessage(*first, "Out of range");
+    EXPECT_EQ(firstText->text, "Out of range");
+    engine.Step(15, 0.1f);
+    view.ShowMessage(*second, "No points");
+    EXPECT_FALSE(firstText->text);
+    EXPECT_EQ(secondText->text, "No points");
+    engine.Step(15, 0.1f);
+    EXPECT_TRUE(secondText->text) << "its own two seconds";
+    engine.Step(6, 0.1f);
+    EXPECT_FALSE(secondText->text);
+    engine.TakeLog();
 }
 
 TEST(BattleSceneControllerTest, ArmingAnAbilityChoosesItsTargetAsTheGameDataSays) {
