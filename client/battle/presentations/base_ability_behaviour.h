@@ -202,10 +202,10 @@ protected:
     /// The deaths of this use that have been started.
     std::vector<WrapperPtr> startedDeaths_;
 
-private:
-    /// The step of the default presentation.
+    /// What the default presentation shows, at once.
     void ShowDefaultDisplay();
 
+private:
     GameLog& log_;
     Shared<scorvex::Ability> ability_;
     engine::Handle<IDynamicObject> owner_;

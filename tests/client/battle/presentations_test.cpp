@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,10 @@ struct Case {
     bool targeted = true;
     /// Whether the struck foe plays its hit reaction.
     bool reels = true;
+    /// The ability is cast on the user itself, by a targeted use if `targeted`; the foe is not touched.
+    bool atItself = false;
+    /// The ability is aimed at a friend beside the user; the foe is not touched.
+    bool atAlly = false;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -238,6 +243,7 @@ protected:
         if (c.granted) granted.emplace_back(c.granted);
         auto user = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}, granted));
         auto foe = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
+        if (c.atAlly) ally = battle.Spawn(ShippedPlaycard("Bishop", TeamId::Team1, {10, 9}));
         battle.Start();
         foe.Health()->HitPoints = c.foeHitPoints;
         foe.Health()->MaxHitPoints = std::max(foe.Health()->MaxHitPoints, c.foeHitPoints);
@@ -255,9 +261,10 @@ protected:
             // Something to reload.
             if (const auto magazine = user.WeaponMagazine()) magazine->ShotsLeft = 0;
         }
-        const Shared<Command> use = c.onTheFoe && c.targeted
-                                        ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
-                                        : run(UseSelfAbilityCommand(user.Id(), c.ability));
+        const bool targeted = c.targeted && (c.onTheFoe || c.atItself || c.atAlly);
+        const std::int32_t aimedAt = c.atItself ? user.Id() : c.atAlly ? ally->Id() : foe.Id();
+        const Shared<Command> use = targeted ? run(UseTargetedAbilityCommand(user.Id(), c.ability, aimedAt))
+                                             : run(UseSelfAbilityCommand(user.Id(), c.ability));
         EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
         Publish(use);
     }
@@ -277,6 +284,8 @@ protected:
 
     Battle battle;
     ViewFixture fixture;
+    /// The friend beside the user, when the case aims at one.
+    std::optional<BattleEntity> ally;
 };
 
 using Presentations = ShippedBattle<::testing::TestWithParam<std::tuple<Case, float>>>;
@@ -286,6 +295,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     const auto [userEntity, foeEntity] = Meet(c);
     StandInFighter& user = Show(userEntity, c.arms, false);
     StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    if (ally) Show(*ally, Arms::Gun, false);
     Use(c, userEntity, foeEntity);
 
     const int frames = fixture.PlayOut(frame, static_cast<int>(30 / frame));
@@ -302,7 +312,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     }
     // A kill may set off a passive of the user, a use of its own that reports its own end.
     // A reload's end is the figure's own, reported without a presentation.
-    const IAbilityBehaviour* reporter = c.onTheFoe ? shown : nullptr;
+    const IAbilityBehaviour* reporter = c.onTheFoe || c.atItself || c.atAlly ? shown : nullptr;
     EXPECT_EQ(std::ranges::count(user.completed, reporter), 1) << ::testing::PrintToString(battle.EventNames());
     EXPECT_EQ(user.completed.size(), user.used.size());
     EXPECT_FALSE(shown->ActivatedAbility());
@@ -446,6 +456,70 @@ const Case Cases[] = {
      .foeHitPoints = 5,
      .presentation = "SkullcrusherAbilityBehaviour",
      .foeDies = true},
+    {.name = "ASpikedCollar",
+     .user = "Brakeman",
+     .ability = "ReflectDamageTarget",
+     .presentation = "SelfEmpowerAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "ReflectDamageTarget",
+     .targeted = false,
+     .atItself = true},
+    {.name = "AHatPutOn",
+     .user = "Sheriff",
+     .ability = "SheriffBadge",
+     .presentation = "SheriffAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "SheriffBadge",
+     .targeted = false,
+     .atItself = true},
+    {.name = "APrayerForItself",
+     .user = "Bishop",
+     .ability = "Prayer",
+     .presentation = "PrayerAbilityBehaviour",
+     .onTheFoe = false,
+     .atItself = true},
+    {.name = "ABlankChequeForAFriend",
+     .user = "Bishop",
+     .ability = "CarteBlanche",
+     .presentation = "CarteBlancheAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "CarteBlanche",
+     .atAlly = true},
+    {.name = "ACoffeeFlaskForAFriend",
+     .user = "Bishop",
+     .ability = "RefreshCooldown",
+     .presentation = "AllyEmpowerAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "RefreshCooldown",
+     .atAlly = true},
+    {.name = "ABlessingOnAFriend",
+     .user = "Bishop",
+     .ability = "GodsBlessingShield",
+     .presentation = "GodsBlessingAbilitiBehaviour",
+     .onTheFoe = false,
+     .granted = "GodsBlessingShield",
+     .atAlly = true},
+    {.name = "ABlessingOnItself",
+     .user = "Bishop",
+     .ability = "GodsBlessingShield",
+     .presentation = "GodsBlessingAbilitiBehaviour",
+     .onTheFoe = false,
+     .granted = "GodsBlessingShield",
+     .atItself = true},
+    {.name = "ABloodLotus",
+     .user = "Lotus",
+     .ability = "BloodLotus",
+     .arms = Arms::Knife,
+     .presentation = "BloodLotusAbilityBehaviour"},
+    {.name = "ADontTouchMeThatKills",
+     .user = "Brakeman",
+     .ability = "DontTouchMe",
+     .arms = Arms::CrushingBat,
+     .foeHitPoints = 5,
+     .presentation = "DonttouchmeConyAbilityBehaviour",
+     .foeDies = true,
+     .granted = "DontTouchMe",
+     .targeted = false},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -546,6 +620,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     };
     Character& user = spawn(userEntity, TeamId::Team1);
     Character& foe = spawn(foeEntity, TeamId::Team2);
+    if (ally) spawn(*ally, TeamId::Team1);
     StandInWeapon* weapon = nullptr;
     if (c.arms != Arms::None) {
         weapon = &engine::Node::Create("Weapon", &user.GetNode()).AddComponent<StandInWeapon>();
@@ -574,7 +649,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     BaseAbilityBehaviour* shown = PresentationOf(user, c);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->TypeName(), c.presentation);
-    EXPECT_EQ(std::ranges::count(completed, c.onTheFoe ? shown : nullptr), 1);
+    EXPECT_EQ(std::ranges::count(completed, c.onTheFoe || c.atItself || c.atAlly ? shown : nullptr), 1);
     EXPECT_FALSE(user.IsBusy());
     if (weapon) EXPECT_TRUE(weapon->visible);
     // No prop of the use is left in a hand or on the map.
