@@ -365,25 +365,9 @@ void PlayBotBattle(float seconds) {
 }
 
 /// A head panel that keeps the line of text it shows.
-class TextPanel final : public HUDLayout {
+class TextPanel final : public StubHUDLayout {
 public:
     static const RecordType& Table();
-    void SetVisible(bool) override {}
-    void SetLife(float) override {}
-    void SetDefence(float) override {}
-    void LifeBarVisible(bool) override {}
-    void DefenceBarVisible(bool) override {}
-    void ShowEffects(EffectsState) override {}
-    void AddBuffs(EffectStatus) override {}
-    void BuffVisible(bool) override {}
-    void AddFloatValue(const HUDElement&) override {}
-    bool HasReloadIcon() const override { return false; }
-    void ActivateReloadIcon() override {}
-    void SetReloadIconColor(engine::Color) override {}
-    void ReloadIconVisible(bool) override {}
-    void ShowTextInfo(const std::string& value) override { text = value; }
-    void HideTextInfo() override { text.reset(); }
-    std::optional<std::string> text;
 };
 SCORVEX_COMPONENT(TextPanel, HUDLayout)
 
@@ -894,6 +878,14 @@ protected:
             engine::PointerInput{engine::PointerInput::Action::Release, {screen.X, screen.Y}});
         engine.Step(1, 1.0f / 30);
     }
+    /// The player's side of the battle on screen, its commands going to `sink`, once every entity has its figure.
+    void StartOnScreen(ITacticalCommandSink& sink) {
+        view->Init(battle->Services, sink, TeamId::Team1);
+        view->EventsQueue()->Init();
+        auto start = view->StartGame();
+        for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
+        ASSERT_TRUE(view->IsAllSpawned());
+    }
     void Settle() {
         engine.Step(3, 1.0f / 30);
         auto& queue = *view->EventsQueue();
@@ -975,11 +967,7 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     CacheShippedLooks(*battle, *view);
     PublishingSink sink(*battle);
     Heard heard;
-    view->Init(battle->Services, sink, TeamId::Team1);
-    view->EventsQueue()->Init();
-    auto start = view->StartGame();
-    for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
-    ASSERT_TRUE(view->IsAllSpawned());
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
     Map3D& map = *scene->GetComponent<Map3D>();
 
     // The battle screen picks the hero: its move range shows on the grid.
@@ -1054,13 +1042,17 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     EXPECT_EQ(heard.proposals.size(), 3u);
 }
 
-constexpr std::string_view IndicatedGame = R"(
+constexpr std::string_view DrawnGame = R"(
 PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
 WeaponPrefab:
   - {Id: Pistol, FullPath: Battle/Weapons/Pistol}
 WeaponTemplate:
   - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 6,
      MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+)";
+
+/// The pistol fighters of the drawn battles with a throw of their own and a grenade in their pockets.
+constexpr std::string_view Throws = R"(
 EffectZone:
   - {Id: Throw, ZoneGenerator: 'shape.Circle(2, 4)'}
   - {Id: Blast, ZoneGenerator: 'shape.Square(0, 1)'}
@@ -1082,7 +1074,7 @@ TEST_F(PlayerInput, TheGridShowsEachModeOfTheFighterOnTurn) {
     const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
     ASSERT_FALSE(maps.empty());
     const content::LocationGrid& location = maps.front();
-    Open(location, IndicatedGame);
+    Open(location, std::string(DrawnGame) + std::string(Throws));
     const std::vector<Point> clear = ClearCells(location);
     const Point middle{static_cast<int>(location.Rows.front().size()) / 2, static_cast<int>(location.Rows.size()) / 2};
     const auto nearest = [&clear](Point to) {
@@ -1100,11 +1092,7 @@ TEST_F(PlayerInput, TheGridShowsEachModeOfTheFighterOnTurn) {
     battle->Start();
     CacheShippedLooks(*battle, *view);
     PublishingSink sink(*battle);
-    view->Init(battle->Services, sink, TeamId::Team1);
-    view->EventsQueue()->Init();
-    auto start = view->StartGame();
-    for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
-    ASSERT_TRUE(view->IsAllSpawned());
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
     Map3D& map = *scene->GetComponent<Map3D>();
     const auto shows = [&map](VisualTileType kind) {
         return std::ranges::count_if(map.CurrentGrid(),
@@ -1173,15 +1161,6 @@ TEST_F(PlayerInput, TheGridShowsEachModeOfTheFighterOnTurn) {
     EXPECT_TRUE(sink.executed.empty()) << "nothing was confirmed";
 }
 
-constexpr std::string_view DrawnGame = R"(
-PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
-WeaponPrefab:
-  - {Id: Pistol, FullPath: Battle/Weapons/Pistol}
-WeaponTemplate:
-  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 6,
-     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
-)";
-
 // A battle on every district's map, drawn at the start, mid-turn with a move's route and the zones showing, and at
 // its end, at three screen sizes: pictures under screenshots/battle/ in the build folder.
 TEST_F(PlayerInput, EveryDistrictShowsABattleAtItsStartMidTurnAndAtItsEnd) {
@@ -1210,11 +1189,7 @@ TEST_F(PlayerInput, EveryDistrictShowsABattleAtItsStartMidTurnAndAtItsEnd) {
 
             CacheShippedLooks(*battle, *view);
             PublishingSink sink(*battle);
-            view->Init(battle->Services, sink, TeamId::Team1);
-            view->EventsQueue()->Init();
-            auto start = view->StartGame();
-            for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
-            ASSERT_TRUE(view->IsAllSpawned());
+            ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
             const std::string size = std::to_string(width) + "x" + std::to_string(height);
             Settle();
             Shoot(location.Id + "-start-" + size);

@@ -327,27 +327,9 @@ TEST_F(GridIndicationTest, TheSceneryBetweenTheCameraAndAFigureFadesAndOnlyWhile
 }
 
 /// A head panel that keeps the icons it was told to show.
-class IconPanel final : public HUDLayout {
+class IconPanel final : public StubHUDLayout {
 public:
     static const RecordType& Table();
-    void SetVisible(bool) override {}
-    void SetLife(float) override {}
-    void SetDefence(float) override {}
-    void LifeBarVisible(bool) override {}
-    void DefenceBarVisible(bool) override {}
-    void ShowEffects(EffectsState) override {}
-    void AddBuffs(EffectStatus) override {}
-    void BuffVisible(bool) override {}
-    void AddFloatValue(const HUDElement&) override {}
-    bool HasReloadIcon() const override { return false; }
-    void ActivateReloadIcon() override {}
-    void SetReloadIconColor(engine::Color) override {}
-    void ReloadIconVisible(bool) override {}
-    void WarningIconVisible(bool visible) override { warning = visible; }
-    void SightIconVisible(bool visible, SightIconType type) override { sight = {visible, type}; }
-
-    std::optional<std::pair<bool, SightIconType>> sight;
-    std::optional<bool> warning;
 };
 SCORVEX_COMPONENT(IconPanel, HUDLayout)
 
