@@ -22,6 +22,7 @@ class Light;
 
 namespace scorvex {
 
+struct AbilityTemplate;
 class CameraControl;
 class IBattleHud;
 class InputController;
@@ -30,9 +31,6 @@ struct EntityMaxHitPointsChangedEvent;
 namespace api {
 struct BattleResolutionEvent;
 }
-
-/// What a tap on a cell would do.
-enum class ActionState : std::int32_t { None = 0, Move = 1, Target = 2, Ground = 3, Selected = 4 };
 
 /// The controller of the battle scene, on the battle map's root node beside its `Map3D`: it builds the scene from the
 /// tactical world, reads the player's taps once a frame and turns them into commands through `TacticalInput`, plays
@@ -52,6 +50,8 @@ public:
     void Init(const IServiceProvider& services, ITacticalCommandSink& commands, TeamId playerTeam);
 
     const IServiceProvider* WorldServices() const override;
+    /// Through the command sink that runs the player's commands.
+    bool CheckCommand(const TacticalCommand& command) const override;
     bool IsMyStep() const override;
     TeamId PlayerTeam() const { return playerTeam_; }
     /// Whether the battle's start has been executed.
@@ -117,6 +117,10 @@ public:
     virtual void OnClickAtTile();
     void SetMovementState(bool value);
     virtual void SetCurrentAbility(const std::string& abilityId);
+    /// Whom arming an ability chooses as its target: none, the nearest foe in its reach, or the fighter itself.
+    enum class AutoTarget : std::int8_t { None, Nearest, Self };
+    static AutoTarget ChooseAutoTarget(ActionType setting, const Ability& ability,
+                                       const AbilityTemplate& abilityTemplate);
     /// An ability used without a choice: on the fighter itself or its own cell.
     void UseAbility(const std::string& abilityId);
     void OnConfirmed(bool isApproved);
@@ -124,6 +128,11 @@ public:
     virtual bool ReloadWeapon(ICharacter* card);
     void Surrender();
     void UnSelectTargetEntity();
+    /// Proposes the current ability on the target: its circle pulses, the last target's is drawn bold.
+    void ChoiceAsTarget(IDynamicObject* target);
+    void ChoiceAsTarget(std::int32_t id) { ChoiceAsTarget(GetEntityByID(id)); }
+    /// A line of text over the figure for two seconds; it takes the place of the one that shows.
+    void ShowMessage(IDynamicObject& target, const std::string& text);
     void UnHighlightEntities();
     /// Forgets the taps, the proposal and what the grid shows.
     void ResetView();
@@ -203,6 +212,7 @@ protected:
     ICharacter* CharacterOf(std::int32_t id) const;
     bool IsEnemy(const IDynamicObject& obj) const;
     void ShowSelectionArrow(IDynamicObject& obj);
+    engine::Color CircleColour(const IDynamicObject& figure) const;
     void HideSelectionArrow(IDynamicObject& obj);
     /// Where the figure stands in the scene, world space.
     engine::Vec3 WorldPosition(const IDynamicObject& obj) const;
@@ -212,13 +222,15 @@ protected:
     TeamId lastBattleWinTeamId = TeamId::Neutral;
     engine::Handle<IDynamicObject> entityUnderPointer;
     engine::Handle<IDynamicObject> selectedEntity;
+    /// The figure over which the last floating message shows, and the timer that takes it down.
+    engine::Handle<IDynamicObject> lastMessageObj;
+    engine::Task<> lastCorotine;
     engine::Vec3 _lastMouseOverOrthoPosition{-1, -1, -1};
     static constexpr engine::Vec3 _resetPoint{-1, -1, -1};
     bool _waitEndTurn = false;
     float _delayBeforeEndTurn = 0;
     bool _isSelectTile = false;
     bool isUpdateTouchPosition = true;
-    bool isDrawGhost = false;
     float _minDistanceLookAtChar = 0;
 
 private:
@@ -232,6 +244,11 @@ private:
     void AfterSpawnAll();
     void PublishDamage(ICharacter& character, std::int32_t hitPoints, std::int32_t delta, std::int32_t armor,
                        std::int32_t armorDelta);
+    /// The circles of a newly chosen target and of the last one.
+    void MarkTarget(IDynamicObject* target, IDynamicObject* previous);
+    void HideMessage();
+    /// The first condition that refused the command, as a warning.
+    void LogRefusal(const TacticalCommand& command) const;
     /// A one-step sequence whose step runs `step` with the fighter of `id` when there is one.
     SequencePtr OnCharacter(std::int32_t id, std::function<void(ICharacter&)> step);
 

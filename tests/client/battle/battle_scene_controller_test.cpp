@@ -11,8 +11,11 @@
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/dynamic_object.h"
+#include "client/battle/entities/hud_layout.h"
+#include "client/battle/grid/tile_3d.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/circle_under_char.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/battle_hud.h"
 #include "client/bus/battle_view_events.h"
@@ -359,6 +362,86 @@ void PlayBotBattle(float seconds) {
         EXPECT_EQ(scene.hud.shown.contains(&figure), entity.Side() == winner);
     }
     EXPECT_GT(dead, 0);
+}
+
+/// A head panel that keeps the line of text it shows.
+class TextPanel final : public StubHUDLayout {
+public:
+    static const RecordType& Table();
+};
+SCORVEX_COMPONENT(TextPanel, HUDLayout)
+
+struct Talker final : StubDynamicObject {
+    static const RecordType& Table();
+};
+SCORVEX_COMPONENT(Talker, StubDynamicObject)
+
+TEST(BattleSceneControllerTest, AFloatingMessageShowsForTwoSecondsAndTheNextTakesItsPlaceAtOnce) {
+    TestEngine engine;
+    auto& view = engine::Node::Create("View").AddComponent<BattleSceneController>();
+    const auto talker = [](const char* name) -> std::pair<Talker*, TextPanel*> {
+        auto& figure = engine::Node::Create(name).AddComponent<Talker>();
+        auto& panel = figure.GetNode().AddComponent<TextPanel>();
+        figure.SetHUD(engine::Handle<HUDLayout>(&panel));
+        return {&figure, &panel};
+    };
+    const auto [first, firstText] = talker("First");
+    const auto [second, secondText] = talker("Second");
+    view.ShowMessage(*first, "Out of range");
+    EXPECT_EQ(firstText->text, "Out of range");
+    engine.Step(15, 0.1f);
+    view.ShowMessage(*second, "No points");
+    EXPECT_FALSE(firstText->text);
+    EXPECT_EQ(secondText->text, "No points");
+    engine.Step(15, 0.1f);
+    EXPECT_TRUE(secondText->text) << "its own two seconds";
+    engine.Step(6, 0.1f);
+    EXPECT_FALSE(secondText->text);
+    engine.TakeLog();
+}
+
+TEST(BattleSceneControllerTest, ArmingAnAbilityChoosesItsTargetAsTheGameDataSays) {
+    const Battle battle(R"(
+AbilityTemplate:
+  - {Id: Brace, Type: Self}
+  - {Id: Lob, Type: Ground}
+  - {Id: Rally, Type: Targeted}
+  - {Id: SecondWind, Type: Targeted, Trigger: GotHpDamage}
+)");
+    const auto by = [](IdentityType type) {
+        return IdentityRef(std::make_shared<Identity>("1", Text{}, type, nullptr));
+    };
+    const auto ability = [&](const char* id, IdentityType provider) {
+        return Ability(battle.Data().GetAbilityTemplate(id), by(provider));
+    };
+    using Choice = BattleSceneController::AutoTarget;
+    using Setting = ActionType;
+    struct Case {
+        const char* ability;
+        IdentityType provider;
+        ActionType setting;
+        Choice choice;
+    };
+    const Case cases[] = {
+        {"RangedAttack", IdentityType::Weapon, Setting::attackAction, Choice::Nearest},
+        {"MeleeAttack", IdentityType::Weapon, Setting::attackAction, Choice::Nearest},
+        {"RangedAttack", IdentityType::Weapon, Setting::moveAction, Choice::None},
+        {"Brace", IdentityType::Playcard, Setting::None, Choice::Self},
+        // An ability of the fighter's own needs both bits of `abilityAction`: `attackAction` alone is not enough.
+        {"Rally", IdentityType::Playcard, Setting::abilityAction, Choice::Nearest},
+        {"Rally", IdentityType::Playcard, Setting::attackAction, Choice::None},
+        {"SecondWind", IdentityType::Playcard, Setting::abilityAction, Choice::None},
+        {"Lob", IdentityType::UtilityItem, Setting::utilityAction, Choice::Nearest},
+        {"Lob", IdentityType::UtilityItem, Setting::abilityAction, Choice::None},
+        {"Lob", IdentityType::Playcard, Setting::utilityAction, Choice::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ability) + " " + EnumName(c.provider) + " " + EnumName(c.setting));
+        const Ability armed = ability(c.ability, c.provider);
+        EXPECT_EQ(
+            BattleSceneController::ChooseAutoTarget(c.setting, armed, battle.Data().GetAbilityTemplate(c.ability)),
+            c.choice);
+    }
 }
 
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtThirtyFramesASecond) { PlayBotBattle(1.0f / 30); }
@@ -795,6 +878,14 @@ protected:
             engine::PointerInput{engine::PointerInput::Action::Release, {screen.X, screen.Y}});
         engine.Step(1, 1.0f / 30);
     }
+    /// The player's side of the battle on screen, its commands going to `sink`, once every entity has its figure.
+    void StartOnScreen(ITacticalCommandSink& sink) {
+        view->Init(battle->Services, sink, TeamId::Team1);
+        view->EventsQueue()->Init();
+        auto start = view->StartGame();
+        for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
+        ASSERT_TRUE(view->IsAllSpawned());
+    }
     void Settle() {
         engine.Step(3, 1.0f / 30);
         auto& queue = *view->EventsQueue();
@@ -852,6 +943,7 @@ WeaponTemplate:
      MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
 AbilityTemplate:
   - {Id: Brace, Type: Self, UseCost: 1, ChanceOfSuccess: 1}
+UiBattleSettings: {Id: 1, AutoSelectTargetForAction: attackAction}
 )";
 
 TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
@@ -871,15 +963,11 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
         battle->Spawn({.Team = TeamId::Team1, .At = from, .Abilities = {"Brace"}, .Speed = 6}).Id();
     const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = at}).Id();
     battle->Start();
-    // Fighters that arrive at once where they walk.
-    FillTemplates(battle->Data(), view->cachedTemplates);
+    // The shipped figures, with their presentations of every ability.
+    CacheShippedLooks(*battle, *view);
     PublishingSink sink(*battle);
     Heard heard;
-    view->Init(battle->Services, sink, TeamId::Team1);
-    view->EventsQueue()->Init();
-    auto start = view->StartGame();
-    for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
-    ASSERT_TRUE(view->IsAllSpawned());
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
     Map3D& map = *scene->GetComponent<Map3D>();
 
     // The battle screen picks the hero: its move range shows on the grid.
@@ -909,21 +997,28 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     ASSERT_THAT(heard.proposals, testing::ElementsAre(0));
     ASSERT_TRUE(view->Indication().lineOfPath());
     view->OnConfirmed(true);
+    // Confirmed, the preview goes: the ghost and the pointer's tile.
+    EXPECT_FALSE(view->Indication().isDrawGhost);
+    EXPECT_FALSE(view->Indication().selectedTile()->IsVisible());
     view->OnConfirmed(true);
     Settle();
     ASSERT_THAT(sink.executed, testing::ElementsAre(testing::StartsWith("Move")));
     EXPECT_EQ(battle->Get(hero).Cell(), target);
     EXPECT_EQ(view->GetEntityByID(hero)->orthoPosition(), TileMath::PointToVector3(target));
 
-    // The attack: its zone shows, a tap on the thug proposes it as the target, and the shot plays.
+    // The attack: its zone shows and, as the game data asks, the nearest foe in reach is proposed as the target; a
+    // tap on the thug proposes it again, and the shot plays.
     view->SetCurrentAbility("RangedAttack");
     Settle();
     EXPECT_TRUE(std::ranges::any_of(map.CurrentGrid(), [](const VisualGridData& r) {
         return (r.type & VisualTileType::InAbilityZone) == VisualTileType::InAbilityZone ||
                (r.type & VisualTileType::EdgeOfAttack) == VisualTileType::EdgeOfAttack;
     }));
-    Tap(at);
     ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug));
+    ASSERT_TRUE(map.FindCircle(thug));
+    EXPECT_TRUE(map.FindCircle(thug)->IsActive()) << "the chosen target's circle pulses";
+    Tap(at);
+    ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug, thug));
     view->OnConfirmed(true);
     Settle();
     ASSERT_EQ(sink.executed.size(), 2u);
@@ -944,7 +1039,7 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
 
     // On the opponent's turn a tap proposes nothing.
     Tap(target);
-    EXPECT_EQ(heard.proposals.size(), 2u);
+    EXPECT_EQ(heard.proposals.size(), 3u);
 }
 
 constexpr std::string_view DrawnGame = R"(
@@ -955,6 +1050,116 @@ WeaponTemplate:
   - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 6,
      MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
 )";
+
+/// The pistol fighters of the drawn battles with a throw of their own and a grenade in their pockets.
+constexpr std::string_view Throws = R"(
+EffectZone:
+  - {Id: Throw, ZoneGenerator: 'shape.Circle(2, 4)'}
+  - {Id: Blast, ZoneGenerator: 'shape.Square(0, 1)'}
+AbilityTemplate:
+  - {Id: Lob, Type: Ground, UseCost: 1, ChanceOfSuccess: 1, UseZone: Throw, UseZoneLayer: Air, ImpactZone: Blast,
+     ImpactZoneLayer: Air}
+UtilityItemTemplate:
+  Id: Grenade
+  Bonuses:
+    GrantedAbilities: {Id: ThrowGrenade, Type: Ground, UseCost: 1, ChanceOfSuccess: 1, UseZone: Throw,
+                       UseZoneLayer: Air, ImpactZone: Blast, ImpactZoneLayer: Air}
+UiBattleSettings: {Id: 1, AutoSelectTargetForAction: attackAction}
+)";
+
+// What the grid shows for the fighter on turn in each mode, on a shipped map: the move range with a route, the
+// pointer's tile and the ghost; the attack's reach with its target chosen; the own ability's and a utility item's
+// throws, each aimed at a cell with the area it would hit. Pictures under screenshots/battle/ in the build folder.
+TEST_F(PlayerInput, TheGridShowsEachModeOfTheFighterOnTurn) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    const content::LocationGrid& location = maps.front();
+    Open(location, std::string(DrawnGame) + std::string(Throws));
+    const std::vector<Point> clear = ClearCells(location);
+    const Point middle{static_cast<int>(location.Rows.front().size()) / 2, static_cast<int>(location.Rows.size()) / 2};
+    const auto nearest = [&clear](Point to) {
+        return *std::ranges::min_element(clear, {},
+                                         [to](Point p) { return (p - to).X * (p - to).X + (p - to).Y * (p - to).Y; });
+    };
+    const Point from = nearest(middle);
+    const Point rival = nearest({middle.X + 4, middle.Y});
+    SpawnPlaycardCommand spawn =
+        Fighter{.Team = TeamId::Team1, .At = from, .Abilities = {"Lob"}, .Speed = 5}.ToCommand(battle->Data());
+    spawn.UtilityItemTemplateId = "Grenade";
+    const std::int32_t hero = battle->Spawn(spawn).Id();
+    const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = rival}).Id();
+    battle->Spawn({.Team = TeamId::Team1, .At = nearest({middle.X - 2, middle.Y + 2})});
+    battle->Start();
+    CacheShippedLooks(*battle, *view);
+    PublishingSink sink(*battle);
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
+    Map3D& map = *scene->GetComponent<Map3D>();
+    const auto shows = [&map](VisualTileType kind) {
+        return std::ranges::count_if(map.CurrentGrid(),
+                                     [kind](const VisualGridData& r) { return (r.type & kind) == kind; });
+    };
+
+    // Moving: the range, a route to a cell three steps off with the pointer's tile, and the ghost standing there.
+    view->NextCard(hero);
+    Settle();
+    Point walkTo = from;
+    for (const Point p : clear) {
+        if (view->GetPath(from, p).size() == 4 && p.Y < from.Y) walkTo = p;
+    }
+    ASSERT_NE(walkTo, from);
+    Tap(walkTo);
+    engine.Step(10, 1.0f / 30);
+    EXPECT_GT(shows(VisualTileType::EdgeOfMovement), 0);
+    EXPECT_FALSE(view->Indication().lineOfPath()->Points.empty());
+    EXPECT_TRUE(view->Indication().isDrawGhost);
+    Shoot("indication-move");
+    view->OnConfirmed(false);
+
+    // The attack: its reach, and the rival chosen as its target.
+    view->SetMovementState(false);
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    EXPECT_GT(shows(VisualTileType::EdgeOfAttack), 0);
+    EXPECT_EQ(view->Taps().SelectedTarget(), thug);
+    Shoot("indication-attack");
+    view->OnConfirmed(false);
+
+    // The fighter's own throw and the grenade: their reach, and a cell within it aimed at with the area it hits.
+    for (const auto& [ability, kind] : {std::pair{"Lob", VisualTileType::InAbilityZone},
+                                        std::pair{"ThrowGrenade", VisualTileType::InUtilityItemZone}}) {
+        SCOPED_TRACE(ability);
+        view->SetMovementState(false);
+        view->SetCurrentAbility(ability);
+        Settle();
+        EXPECT_GT(shows(kind), 0);
+        Point aim = from;
+        for (const Point p : clear) {
+            const Point d = p - from;
+            if (d.X * d.X + d.Y * d.Y == 9 && p.Y > from.Y) aim = p;
+        }
+        ASSERT_NE(aim, from);
+        Tap(aim);
+        engine.Step(10, 1.0f / 30);
+        EXPECT_TRUE(view->Taps().HasProposal());
+        ASSERT_TRUE(view->Indication().lastImpactZone());
+        EXPECT_EQ(view->Indication().lastImpactZone()->size(), 9u);
+        Shoot(std::string("indication-") + (kind == VisualTileType::InAbilityZone ? "ability" : "utility"));
+        view->OnConfirmed(false);
+    }
+
+    // Back to moving, a longer walk: its ghost at the far end of the route.
+    view->SetMovementState(true);
+    Settle();
+    Point farther = walkTo;
+    for (const Point p : clear) {
+        if (view->GetPath(from, p).size() == 5 && p.X < from.X) farther = p;
+    }
+    Tap(farther);
+    engine.Step(10, 1.0f / 30);
+    EXPECT_TRUE(view->Indication().isDrawGhost);
+    Shoot("indication-ghost");
+    EXPECT_TRUE(sink.executed.empty()) << "nothing was confirmed";
+}
 
 // A battle on every district's map, drawn at the start, mid-turn with a move's route and the zones showing, and at
 // its end, at three screen sizes: pictures under screenshots/battle/ in the build folder.
@@ -984,11 +1189,7 @@ TEST_F(PlayerInput, EveryDistrictShowsABattleAtItsStartMidTurnAndAtItsEnd) {
 
             CacheShippedLooks(*battle, *view);
             PublishingSink sink(*battle);
-            view->Init(battle->Services, sink, TeamId::Team1);
-            view->EventsQueue()->Init();
-            auto start = view->StartGame();
-            for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
-            ASSERT_TRUE(view->IsAllSpawned());
+            ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
             const std::string size = std::to_string(width) + "x" + std::to_string(height);
             Settle();
             Shoot(location.Id + "-start-" + size);

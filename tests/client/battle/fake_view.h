@@ -85,6 +85,9 @@ public:
     /// The world that the queries read, in place of a game service.
     const IServiceProvider* services = nullptr;
     const IServiceProvider* WorldServices() const override { return services; }
+    /// Whether the team on turn is the player's.
+    bool myStep = false;
+    bool IsMyStep() const override { return myStep; }
 
 private:
     /// One frame, or a wait of `seconds` and then a frame.
@@ -104,6 +107,8 @@ public:
 
     /// On a node of its own, registered with the view under the entity's id, its model reading the entity.
     static GridFigure& Show(TacticalViewInstance& view, const BattleEntity& entity, bool enemy);
+    /// The ability manager on its node, when a test gives it one.
+    AbilityManager* abilities() const override;
 };
 
 /// An engine and a view on a node, whose queue follows the bus or not.
