@@ -30,7 +30,8 @@ class TacticalServiceSink final : public ITacticalCommandSink {
 public:
     explicit TacticalServiceSink(TacticalGameService& service) : service_(service) {}
     bool Check(const TacticalCommand& command) const override;
-    /// The commands that taps make: a move, the three uses of an ability and a surrender. Any other is refused.
+    /// The commands that taps make (a move, the three uses of an ability and a surrender) and those of the tester's
+    /// panel. Any other is refused.
     bool TryExecute(Shared<TacticalCommand> command) override;
 
 private:
