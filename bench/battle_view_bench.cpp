@@ -1,5 +1,8 @@
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <malloc.h>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -14,6 +17,7 @@
 #include "engine/assets/assets.h"
 #include "engine/render/drawer.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/screen.h"
 #include "engine/world/shapes.h"
 #include "engine/world/world.h"
@@ -179,6 +183,21 @@ void TenBattlesOnScreen(benchmark::State& state) {
                 frames += battle.PlayOut();
             }
             if (seed == 0) first = ResidentMegabytes();
+            const struct mallinfo2 heap = mallinfo2();
+            int nodes = 0;
+            std::map<std::string, int> roots;
+            const std::function<void(const engine::Node&)> count = [&](const engine::Node& node) {
+                ++nodes;
+                for (const engine::Node* child : node.Children()) count(*child);
+            };
+            for (const engine::Node* root : engine::Scene::Current().Roots()) {
+                ++roots[root->Name()];
+                count(*root);
+            }
+            std::string names;
+            for (const auto& [name, n] : roots) names += " " + name + "x" + std::to_string(n);
+            std::fprintf(stderr, "battle %d: rss %.1f MB, heap in use %.1f MB, nodes %d, roots:%s\n", seed,
+                         ResidentMegabytes(), static_cast<double>(heap.uordblks) / 1048576.0, nodes, names.c_str());
         }
         state.counters["frames"] = frames;
         state.counters["rss_first_mb"] = first;

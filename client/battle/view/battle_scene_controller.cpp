@@ -17,6 +17,7 @@
 #include "client/battle/presentations/base_ability_behaviour.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/pool.h"
 #include "client/battle/view/battle_hud.h"
 #include "client/battle/view/cheats.h"
 #include "client/battle/view/internal_events.h"
@@ -221,6 +222,8 @@ void BattleSceneController::OnUpdate() {
 
 void BattleSceneController::OnDestroyed() {
     StopAllRoutines();
+    // The pooled effects, shells, decals and panels are the battle's; the next battle makes its own.
+    Pool::Destroy();
     if (Cheats* cheats = _cheats.Get()) cheats->GetNode().Destroy();
     spawner_.reset();
     ResetView();

@@ -15,6 +15,7 @@
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/pool.h"
 #include "client/battle/view/battle_hud.h"
 #include "client/battle/view/cheats.h"
 #include "client/bus/battle_view_events.h"
@@ -27,6 +28,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/drop_down.h"
 #include "engine/ui/input.h"
@@ -748,6 +750,26 @@ TEST(BattleSceneControllerTest, OnlyAPauseOfASecondOrMoreRebuildsTheSceneWithThe
         EXPECT_EQ(thug.first, !rebuilt);
         EXPECT_EQ(view.CurrentPlaycard(), &thug);
     }
+}
+
+TEST(BattleSceneControllerTest, ThePoolsAndTheirObjectsGoWithTheBattle) {
+    Controller scene;
+    engine::Node& spark = engine::Node::Create("Spark");
+    spark.SetActive(false);
+    Pool::CreatePool(&spark, 2, EmptyActionType::create);
+    const engine::Handle<engine::Node> taken = Pool::GetItem("Spark");
+    ASSERT_TRUE(taken);
+    scene.view->GetNode().Destroy();
+    scene.view = nullptr;
+    scene.engine.Step(1, 1.0f / 30);
+    EXPECT_FALSE(taken) << "a pooled object outlived its battle";
+    EXPECT_EQ(Pool::Find("Spark"), nullptr);
+    for (const engine::Node* root : engine::Scene::Current().Roots()) EXPECT_NE(root->Name(), "Pools");
+    // The next battle's pools are its own.
+    Pool::CreatePool(&spark, 1, EmptyActionType::ignore);
+    EXPECT_TRUE(Pool::GetItem("Spark"));
+    EXPECT_FALSE(Pool::GetItem("Spark"));
+    Pool::Destroy();
 }
 
 TEST(BattleSceneControllerTest, PhysicsRunsUntilTheLastUserLetsItGo) {
