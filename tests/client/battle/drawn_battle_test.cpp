@@ -14,11 +14,15 @@
 
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/dynamic_object.h"
+#include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/pool.h"
+#include "client/battle/scene/post_process_effects.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/world_events.h"
+#include "engine/assets/assets.h"
 #include "engine/scene/scene.h"
+#include "engine/world/camera.h"
 #include "engine/world/particles.h"
 #include "engine/world/shapes.h"
 #include "engine/world/world.h"
@@ -231,6 +235,16 @@ TEST(DrawnActions, AShotAGrenadeAndAMineFrameByFrame) {
     RunAndPublish(battle, MoveCommand(foe, Point{row.X + 1, row.Y}));
     film("trigger");
     EXPECT_TRUE(scene.View().EventsQueue()->events.empty());
+
+    // The alert that the round's banner plays: the edge of the screen shaded red, fading towards the middle.
+    engine::Camera& camera = *scene.View().cameraController->mainCamera();
+    auto& shading = camera.GetNode().AddComponent<PostProcessEffects>();
+    shading.texture = engine::Assets::Current().Load<engine::Picture>("Battle/Shared/EdgeShading");
+    shading.UsePerimeterShading = true;
+    shading.color({1, 0.3f, 0.37f, 0.93f});
+    scene.Frame();
+    scene.Frame();
+    BattleScene::Save(*scene.Draw(), folder / "edge-alert.png");
 }
 
 }  // namespace
