@@ -8,6 +8,7 @@
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
+#include "client/battle/presentations/signature/signature_presentations.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "engine/scene/component_registry.h"
 
@@ -34,6 +35,8 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     registry.Add<BarrageAbilityBehaviour>();
     // Through its owner's turn.
     registry.Add<DisruptiveShotAbilityBehaviour>();
+    // Each one-off ability's own.
+    RegisterSignaturePresentations(registry);
 }
 
 }  // namespace scorvex

@@ -12,8 +12,10 @@
 #include "base/class_name.h"
 #include "client/app/application.h"
 #include "client/battle/entities/character.h"
+#include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
+#include "client/battle/presentations/signature/signature_behaviour.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/ui/scene/geometry.h"
@@ -171,6 +173,8 @@ struct Case {
     const char* granted = nullptr;
     /// Whether the ability is aimed at the foe, or strikes all around the user.
     bool targeted = true;
+    /// Whether the struck foe plays its hit reaction.
+    bool reels = true;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -315,15 +319,24 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
     if (c.onTheFoe) {
         const auto struck = std::ranges::count_if(foe.blows, [](const auto& blow) { return !blow.dodged; });
-        EXPECT_GT(struck, 0);
+        if (c.reels) EXPECT_GT(struck, 0);
         if (std::string(c.presentation) == "MultiAttackAbilityBehaviour") {
             // Each shot that hit shows its own blow.
             EXPECT_EQ(struck, std::ssize(battle.Events<ShotHitTargetEvent>()));
             if (!c.foeDies) EXPECT_GT(struck, 1);
         }
+        if (std::string(c.presentation) == "DoublePunchAbilityBehaviour") {
+            // Each blow shows on its own, a missed one too.
+            const auto blows = battle.Events<ShotHitTargetEvent>().size() + battle.Events<ShotMissTargetEvent>().size();
+            EXPECT_EQ(struck, std::ssize(foe.blows));
+            EXPECT_EQ(std::ssize(foe.blows), static_cast<std::ptrdiff_t>(blows));
+            if (!c.foeDies) EXPECT_EQ(blows, 2u);
+        }
         EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
     }
-    const bool finishing = c.arms == Arms::CrushingBat && c.foeDies;
+    // Only the weapon's own blow ends a kill with a finishing blow.
+    const bool finishing =
+        c.arms == Arms::CrushingBat && c.foeDies && std::string(c.presentation) == "SingleAttackAbilityBehaviour";
     EXPECT_EQ(user.finishingBlows, finishing ? 1 : 0);
     for (const auto& play : View().played) {
         // A finishing blow's victim falls without its own death, and is gone after 5 s.
@@ -391,6 +404,48 @@ const Case Cases[] = {
      .presentation = "MultiAttackAbilityBehaviour",
      .foeDies = true,
      .granted = "SustainedFire"},
+    {.name = "AHammerBlow",
+     .user = "Sexton",
+     .ability = "OpenFracture",
+     .arms = Arms::CrushingBat,
+     .presentation = "HammerAbilityBehaviour"},
+    {.name = "AHammerBlowThatKills",
+     .user = "Sexton",
+     .ability = "OpenFracture",
+     .arms = Arms::CrushingBat,
+     .foeHitPoints = 5,
+     .presentation = "HammerAbilityBehaviour",
+     .foeDies = true},
+    {.name = "AKnockoutPunch",
+     .user = "Thug",
+     .ability = "KnockoutPunch",
+     .arms = Arms::CrushingBat,
+     .presentation = "KnockoutPunchAbilityBehaviour"},
+    {.name = "ADoublePunchThatKills",
+     .user = "Ludmila",
+     .ability = "DoublePunch",
+     .arms = Arms::Knife,
+     .foeHitPoints = 5,
+     .presentation = "DoublePunchAbilityBehaviour",
+     .foeDies = true},
+    {.name = "ADoublePunch",
+     .user = "Ludmila",
+     .ability = "DoublePunch",
+     .arms = Arms::Knife,
+     .presentation = "DoublePunchAbilityBehaviour"},
+    {.name = "ABlindingStrike",
+     .user = "Mime",
+     .ability = "BlindingStrike",
+     .arms = Arms::Knife,
+     .presentation = "BlindingStrikeAbilityBehaviour",
+     .reels = false},
+    {.name = "ASkullcrusherThatKills",
+     .user = "Brakeman",
+     .ability = "Skullcrusher",
+     .arms = Arms::CrushingBat,
+     .foeHitPoints = 5,
+     .presentation = "SkullcrusherAbilityBehaviour",
+     .foeDies = true},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -498,6 +553,14 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
         user.SetWeapon(weapon);
         user.GetNode().AddComponent<ShotRelay>().weapon = weapon;
     }
+    const auto inHands = [&user] {
+        std::vector<std::string> held;
+        for (const auto& hand : {user.holders()->RightHand, user.holders()->LeftHand}) {
+            for (const engine::Node* child : hand->Children()) held.push_back(child->Name());
+        }
+        return held;
+    };
+    const std::vector<std::string> heldBefore = inHands();
     std::vector<IAbilityBehaviour*> completed;
     user.OnActionCompleteCallback.Connect(
         View(), [&completed](ICharacter*, IAbilityBehaviour* ability) { completed.push_back(ability); });
@@ -514,6 +577,11 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     EXPECT_EQ(std::ranges::count(completed, c.onTheFoe ? shown : nullptr), 1);
     EXPECT_FALSE(user.IsBusy());
     if (weapon) EXPECT_TRUE(weapon->visible);
+    // No prop of the use is left in a hand or on the map.
+    if (const auto* signature = dynamic_cast<const SignatureAbilityBehaviour*>(shown)) {
+        EXPECT_EQ(signature->Prop(), nullptr);
+    }
+    EXPECT_EQ(inHands(), heldBefore);
     EXPECT_EQ(foe.IsDead(), c.foeDies);
     EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
     if (c.onTheFoe) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);

@@ -157,9 +157,20 @@ std::vector<BundleContent> ReadAssetSources(const fs::path& folder) {
         if (path.ends_with(TableEnding) || path.ends_with(MapsEnding) || path.ends_with(ControllersEnding)) {
             const Setting recipe = Setting::Parse(engine::ReadFile(folder / path), source);
             if (IsWeaponTable(path)) CheckWeaponTable(recipe);
+            const auto controllers = [&] {
+                const Setting* rig = recipe.Find("rig");
+                if (!rig) return ComposeControllers(recipe);
+                // The abilities' controllers pose the fighters' rig.
+                if (!engine::IsSafeRelativePath(rig->AsText()) || !fs::is_regular_file(folder / rig->AsText())) {
+                    rig->Fail("there is no such file");
+                }
+                const Setting fighters =
+                    Setting::Parse(engine::ReadFile(folder / rig->AsText()), std::string(SourceFolder) + rig->AsText());
+                return ComposeAbilityControllers(recipe, fighters);
+            };
             auto rows = path.ends_with(TableEnding) ? ExpandTables(recipe)
                         : path.ends_with(ControllersEnding)
-                            ? ComposeControllers(recipe)
+                            ? controllers()
                             : BuildBattleMaps(
                                   recipe, ReadLocationGrids(folder / home / recipe.Require("grids").AsText()), folder);
             for (auto& [name, text] : rows) {

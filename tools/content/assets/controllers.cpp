@@ -89,10 +89,32 @@ public:
             names_.insert(controller.Key());
         }
         if (names_.empty()) recipe.Require("controllers").Fail("name a controller");
+        ReadRig(recipe);
+    }
+
+    /// Only the bones and poses of the fighters' rig, for the clips of controllers of another kind.
+    struct RigOnly {};
+    ControllerMaker(const Setting& rig, RigOnly) : recipe_(rig) { ReadRig(rig); }
+
+    void ReadRig(const Setting& recipe) {
         for (const Setting& bone : recipe.ItemsOf("bones")) bones_.insert(bone.AsText());
         for (const Setting& bone : recipe.EntriesOf("rest")) rest_[bone.Key()] = bone.AsVec3();
-        for (const Setting& pose : recipe.EntriesOf("poses")) Resolve(pose, 0);
+        if (const Setting* poses = recipe.Find("poses")) AddPoses(*poses);
     }
+
+    /// Adds poses, which may start from those that are there.
+    void AddPoses(const Setting& poses) {
+        for (const Setting& pose : poses.Entries()) {
+            for (const Setting* earlier : poseSources_) {
+                if (earlier->Find(pose.Key())) pose.Fail("there is already a pose of that name");
+            }
+        }
+        poseSources_.push_back(&poses);
+        for (const Setting& pose : poses.Entries()) Resolve(pose, 0);
+    }
+
+    /// The clip `clip` as a source named `name`.
+    TabledSource MakeClip(const Setting& clip, const std::string& name) { return {name + ".anim.yaml", Clip(clip)}; }
 
     std::vector<TabledSource> MakeAll() {
         std::vector<TabledSource> sources;
@@ -118,7 +140,10 @@ private:
         if (depth > 16) setting.Fail("the poses are made from one another in a circle");
         Pose pose;
         if (const Setting* from = setting.Find("from")) {
-            const Setting* base = recipe_.Require("poses").Find(from->AsText());
+            const Setting* base = nullptr;
+            for (const Setting* source : poseSources_) {
+                if (!base) base = source->Find(from->AsText());
+            }
             if (!base) from->Fail("there is no such pose");
             pose = Resolve(*base, depth + 1);
         }
@@ -295,11 +320,62 @@ private:
     std::set<std::string, std::less<>> bones_;
     std::map<std::string, Vec3> rest_;
     std::map<std::string, Pose> poses_;
+    std::vector<const Setting*> poseSources_;
     std::map<std::string, std::set<std::string>> events_;
 };
 
 }  // namespace
 
 std::vector<TabledSource> ComposeControllers(const Setting& recipe) { return ControllerMaker(recipe).MakeAll(); }
+
+std::vector<TabledSource> ComposeAbilityControllers(const Setting& recipe, const Setting& rig) {
+    recipe.AllowOnly({"rig", "poses", "abilities"});
+    ControllerMaker maker(rig, ControllerMaker::RigOnly{});
+    if (const Setting* poses = recipe.Find("poses")) maker.AddPoses(*poses);
+    std::vector<TabledSource> sources;
+    std::set<std::string> clipNames;
+    for (const Setting& ability : recipe.Require("abilities").Entries()) {
+        ability.AllowOnly({"clip", "clips", "parameters", "states"});
+        const Setting* clip = ability.Find("clip");
+        const Setting* clips = ability.Find("clips");
+        if ((clip == nullptr) == (clips == nullptr)) ability.Fail("give either one clip or clips and states");
+        const auto add = [&](const Setting& made, const std::string& name) {
+            if (!clipNames.insert(name).second) made.Fail("there is already a clip of that name");
+            sources.push_back(maker.MakeClip(made, name));
+        };
+        std::string text = fmt::format("# Made from {}.\n", ability.Place());
+        if (clip) {
+            // One clip, started by "Shot" and left at its end.
+            add(*clip, ability.Key());
+            std::string parameters = "Shot: trigger";
+            if (const Setting* extra = ability.Find("parameters")) {
+                for (const Setting& parameter : extra->Entries()) {
+                    parameters += fmt::format(", {}: {}", ToJson(parameter.Key()), ToJson(parameter.AsText()));
+                }
+            }
+            text += fmt::format("parameters: {{{}}}\nstates:\n", parameters);
+            text +=
+                fmt::format("  Ready: {{transitions: {{to: {0}, when: Shot}}}}\n  {0}: {{clip: {0}, next: Ready}}\n",
+                            ability.Key());
+        } else {
+            for (const Setting& each : clips->Entries()) add(each, each.Key());
+            const Setting& states = ability.Require("states");
+            for (const Setting& state : states.Entries()) {
+                const Setting* played = state.Find("clip");
+                if (played && !played->IsMap() && !clips->Find(played->AsText())) {
+                    played->Fail("that is none of the ability's clips");
+                }
+            }
+            if (const Setting* parameters = ability.Find("parameters")) {
+                text += "parameters: " + WriteInline(*parameters) + "\n";
+            }
+            text += "states: " + WriteInline(states) + "\n";
+        }
+        // The engine reads it back, so a fault shows here, at the table's line.
+        (void)Setting::Parse(text, ability.Place());
+        sources.push_back({ability.Key() + ".controller.yaml", std::move(text)});
+    }
+    return sources;
+}
 
 }  // namespace scorvex::content

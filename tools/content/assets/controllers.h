@@ -30,4 +30,17 @@ namespace scorvex::content {
 /// that the battle looks for.
 std::vector<TabledSource> ComposeControllers(const engine::Setting& recipe);
 
+/// Makes the animation controllers of abilities, whose clips pose the fighters' rig (`rig`, a fighters' recipe as
+/// above) with its poses and poses of their own:
+///
+///     rig: Battle/Animations/characters.controllers.yaml
+///     poses: {Heave: {from: Raise, Spine: [-20, 0, 0]}}
+///     abilities:
+///       Hammer: {clip: {keys: {0: Guard, 0.4: Heave}, events: {0.4: OnHummerHit}}}   # "Shot" plays it once
+///       Chain:                                          # or clips of its own names, and states that play them
+///         clips: {ChainThrow: {...}, ChainPull: {...}}
+///         parameters: {Shot: trigger, stopGrab: trigger}
+///         states: {Ready: {transitions: {to: Throw, when: Shot}}, Throw: {clip: ChainThrow, next: Ready}}
+std::vector<TabledSource> ComposeAbilityControllers(const engine::Setting& recipe, const engine::Setting& rig);
+
 }  // namespace scorvex::content

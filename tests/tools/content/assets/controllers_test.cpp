@@ -100,6 +100,57 @@ TEST(ControllersTest, AControllerWithoutWhatTheBattleAsksForFailsAtItsLine) {
     }
 }
 
+TEST(ControllersTest, AnAbilityPosesTheFightersRigAndPlaysOnItsTrigger) {
+    const Setting rig = Setting::Parse(Recipe, "characters.controllers.yaml");
+    constexpr std::string_view Abilities = R"(rig: Battle/Animations/characters.controllers.yaml
+poses:
+  Heave: {from: Fire, Hips: {position: [0, 0.6, 0]}}
+abilities:
+  Blow: {clip: {keys: {0: Stand, 0.5: Heave}, events: {0.5: OnBlowHit}}, parameters: {Throw: trigger}}
+  Pull:
+    clips: {PullThrow: {keys: {0: Aim}, length: 1}, PullEnd: {keys: {0: Stand}, length: 1}}
+    parameters: {Shot: trigger, stopGrab: trigger}
+    states: {Ready: {transitions: {to: Throw, when: Shot}}, Throw: {clip: PullThrow}, end: {clip: PullEnd}}
+)";
+    const std::string recipe(Abilities);
+    const auto compose = [&](const std::string& text) {
+        return ComposeAbilityControllers(Setting::Parse(text, "melee.controllers.yaml"), rig);
+    };
+    const std::vector<TabledSource> made = compose(recipe);
+    std::vector<std::string> paths;
+    for (const TabledSource& source : made) paths.push_back(source.Path);
+    EXPECT_THAT(paths, testing::ElementsAre("Blow.anim.yaml", "Blow.controller.yaml", "PullThrow.anim.yaml",
+                                            "PullEnd.anim.yaml", "Pull.controller.yaml"));
+
+    // The ability's own pose starts from the rig's, and bones it leaves alone stand as in the rig.
+    const Setting blow = Setting::Parse(made[0].Text, "Blow.anim.yaml");
+    EXPECT_EQ(blow.Require("/RightHand").Require("rotation").Require("0.5").AsVec3(), (engine::Vec3{10, 0, 0}));
+    EXPECT_EQ(blow.Require("/Hips").Require("position").Require("0.5").AsVec3(), (engine::Vec3{0, 0.6f, 0}));
+    EXPECT_EQ(blow.Require("/Hips").Require("position").Require("0").AsVec3(), (engine::Vec3{0, 0.75f, 0}));
+    EXPECT_EQ(blow.Require("events").Require("0.5").AsText(), "OnBlowHit");
+    // One clip is played once on "Shot", and the ability's own parameters come beside it.
+    const Setting controller = Setting::Parse(made[1].Text, "Blow.controller.yaml");
+    EXPECT_EQ(controller.Require("parameters").Require("Shot").AsText(), "trigger");
+    EXPECT_EQ(controller.Require("parameters").Require("Throw").AsText(), "trigger");
+    EXPECT_EQ(controller.Require("states").Require("Ready").Require("transitions").Require("when").AsText(), "Shot");
+    EXPECT_EQ(controller.Require("states").Require("Blow").Require("clip").AsText(), "Blow");
+    const Setting pull = Setting::Parse(made[4].Text, "Pull.controller.yaml");
+    EXPECT_EQ(pull.Require("states").Require("end").Require("clip").AsText(), "PullEnd");
+
+    const std::vector<std::pair<std::string, std::string>> mistakes{
+        {Replace(recipe, "Heave: {from: Fire", "Aim: {from: Fire"), "yaml:3: there is already a pose of that name"},
+        {Replace(recipe, "0.5: Heave}", "0.5: Lift}"), "yaml:5: there is no such pose"},
+        {Replace(recipe, "clip: PullEnd", "clip: PullStart"), "that is none of the ability's clips"},
+        {Replace(recipe, "PullEnd: {keys", "Blow: {keys"), "there is already a clip of that name"},
+        {Replace(recipe, "    clips: {", "    clip: {keys: {0: Aim}}\n    clips: {"),
+         "give either one clip or clips and states"},
+    };
+    for (const auto& [text, message] : mistakes) {
+        SCOPED_TRACE(message);
+        EXPECT_THAT([&] { compose(text); }, testing::ThrowsMessage<engine::ContentException>(HasSubstr(message)));
+    }
+}
+
 TEST(ControllersTest, AWeaponWithoutWhatItsClassFiresFromFailsAtItsRow) {
     constexpr std::string_view Table = R"(- file: $.yaml
   rows:

@@ -1,0 +1,148 @@
+#include "client/battle/presentations/signature/signature_behaviour.h"
+
+#include "client/battle/entities/character_animation.h"
+#include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/map_3d.h"
+#include "client/battle/view/tactical_view.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/node.h"
+
+namespace scorvex {
+
+SCORVEX_COMPONENT(SignatureAbilityBehaviour, BaseAbilityBehaviour)
+
+bool SignatureAbilityBehaviour::Open(bool isNeedTarget) {
+    flags_.clear();
+    card = GetOwnerAsCharacter();
+    InitializeAbilityParams();
+    actions = InitializeBaseCharacterActions(card.Get(), isNeedTarget);
+    actions->AddFinishAction([self = engine::Handle<SignatureAbilityBehaviour>(this)] {
+        if (self) self->StartLeftDeaths();
+    });
+    if (!isNeedTarget) return true;
+    const IDynamicObject* aimed = target.Get();
+    return aimed && !aimed->IsDead();
+}
+
+void SignatureAbilityBehaviour::Cancel() {
+    for (const Flag& flag : flags_) Lower(flag);
+    BaseAbilityBehaviour::Cancel();
+}
+
+SignatureAbilityBehaviour::Flag SignatureAbilityBehaviour::RaiseFlag() {
+    return flags_.emplace_back(std::make_shared<bool>(true));
+}
+
+QAction SignatureAbilityBehaviour::WaitFor(Flag flag) {
+    return SequenceOfAction::While([flag = std::move(flag)] { return flag && *flag; });
+}
+
+void SignatureAbilityBehaviour::ShakeCamera(float duration, float amount) const {
+    TacticalViewInstance* view = World();
+    if (auto* camera = view ? view->GetNode().GetComponentInChildren<CameraControl>() : nullptr) {
+        camera->Shake(duration, amount);
+    }
+}
+
+void SignatureAbilityBehaviour::StartLeftDeaths() {
+    if (!effects) return;
+    // Copied: a death started here may reach back into this presentation.
+    const auto gathered = effects->targets;
+    for (const EventTarget& t : gathered) StartDeath(t.deathEvent);
+}
+
+QAction SignatureAbilityBehaviour::StartAbilityAnimation(AnimationStart parts) {
+    return Bind(this, [parts](SignatureAbilityBehaviour& self) {
+        ICharacter* c = self.card.Get();
+        if (!c) return ActionStatus::NextFrame;
+        if (parts.controller) c->SetAbilityController(self._controller);
+        if (parts.diagonal) {
+            if (auto* movement = c->GetNode().GetComponent<ICharacterMovement>()) movement->DiagonalPosition();
+        }
+        if (parts.shot) c->SetTrigger("Shot");
+        if (parts.hideWeapon) {
+            if (IWeapon* weapon = c->Weapon()) weapon->SetVisible(false);
+        }
+        return ActionStatus::NextFrame;
+    });
+}
+
+engine::Node* SignatureAbilityBehaviour::EquipProp(const engine::OptionalHandle<engine::Node>& prop, Hand hand,
+                                                   bool unitScale) {
+    const ICharacter* c = card.Get();
+    const BodyHolders* holders = c ? c->holders() : nullptr;
+    const engine::Node* original = prop.Get();
+    if (!holders || !original) return nullptr;
+    engine::Node* holder = hand == Hand::Right ? holders->RightHand.Get() : holders->LeftHand.Get();
+    if (!holder) return nullptr;
+    DestroyProp();
+    engine::Node& copy = engine::Instantiate(*original, holder);
+    copy.SetLocalPosition({});
+    copy.SetLocalRotation({});
+    if (unitScale) copy.SetLocalScale({1, 1, 1});
+    _tempAbilityStuff = engine::Handle<engine::Node>(&copy);
+    return &copy;
+}
+
+engine::Node* SignatureAbilityBehaviour::PlaceProp(const engine::OptionalHandle<engine::Node>& prop,
+                                                   Placement placement) {
+    const ICharacter* c = card.Get();
+    TacticalViewInstance* world = World();
+    const engine::Node* original = prop.Get();
+    if (!c || !world || !original) return nullptr;
+    DestroyProp();
+    engine::Node& copy = engine::Instantiate(*original, placement == Placement::InView ? &world->GetNode() : nullptr);
+    copy.SetPosition(c->GetNode().Position());
+    copy.SetRotation(c->GetNode().Rotation());
+    _tempAbilityStuff = engine::Handle<engine::Node>(&copy);
+    return &copy;
+}
+
+void SignatureAbilityBehaviour::DestroyProp() {
+    if (engine::Node* stuff = _tempAbilityStuff.Get()) stuff->Destroy();
+    _tempAbilityStuff = nullptr;
+}
+
+std::int32_t SignatureAbilityBehaviour::OwnerId() const {
+    const IDynamicObject* owner = Owner();
+    return owner && owner->model() ? owner->model()->Id : EventWrapper::DEFAULT_ID;
+}
+
+engine::Vec3 SignatureAbilityBehaviour::TargetUnitPosition() const {
+    const TacticalViewInstance* world = World();
+    const Map3D* map = world ? world->mapGrid.Get() : nullptr;
+    return map ? map->Tiles.OrthoToUnit(targetOrthoPosition) : TileMath().OrthoToUnit(targetOrthoPosition);
+}
+
+void SignatureAbilityBehaviour::FaceOwner(IDynamicObject* entity) const {
+    const IDynamicObject* owner = Owner();
+    if (auto* fighter = dynamic_cast<ICharacter*>(entity); fighter && owner) {
+        fighter->RotateImmediately(owner->orthoPosition());
+    }
+}
+
+void SignatureAbilityBehaviour::ShowHits(const HitRow& row) {
+    if (!effects) return;
+    // Copied: a death started here may reach back into this presentation.
+    const auto gathered = effects->targets;
+    for (const EventTarget& t : gathered) ShowHitOf(t, row);
+}
+
+void SignatureAbilityBehaviour::ShowHitOf(const EventTarget& t, const HitRow& row) {
+    const bool isOwner = t.Id == OwnerId();
+    const auto applies = [isOwner](HitRow::Who who) {
+        return who == HitRow::Who::Every || (who == HitRow::Who::EveryButOwner && !isOwner);
+    };
+    if (applies(row.damage) && (row.damageAlways || t.HitPoints != 0 || t.ArmorPoints != 0)) {
+        VisualizeDamage(t.Id, OwnerId(), t.HitPoints, t.ArmorPoints, row.damageType, row.attackType, row.hitAnimation);
+    }
+    if (applies(row.lighting)) ShowAbilityLighting(t.Id, row.positive);
+    if (applies(row.label) && abilityEvent) ShowAbilityHudInfo(*abilityEvent, t.Id, row.labelEffect);
+    if (applies(row.weaponText)) ShowWeaponHudInfo(t.Id, !t.IsMissing && t.IsCriticalStrike, t.IsMissing, row.melee);
+    for (const auto& applied : t.appliedEffects) ShowAppliedEffects(applied);
+    for (const auto& status : t.statusEffects) UpdateStatusEffect(status);
+    StartDeath(t.deathEvent);
+}
+
+}  // namespace scorvex

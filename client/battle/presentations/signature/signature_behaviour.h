@@ -1,0 +1,116 @@
+#pragma once
+
+#include <optional>
+
+#include "client/battle/presentations/base_ability_behaviour.h"
+
+namespace scorvex {
+
+/// What the presentations of the one-off abilities share: each scripts the look of one ability with props in the
+/// hands or on the map, the ability's own animations and the hit of each entity that it touched, and differs from the
+/// others only in the steps it builds and the handlers its animations call. `HammerAbilityBehaviour` is the one to
+/// copy:
+///
+///     SequencePtr GetCustomAbilityBehaviour(const WrapperPtr&) override {
+///         if (!Open(true)) return actions;                  // the opening alone, without a living target
+///         actions->Add(RotateToTargetImmediately());
+///         actions->Add(StartAbilityAnimation());
+///         actions->Add(Suspend("wait"));                    // until the animation's last handler
+///         actions->Add(RestoreBaseWeapon());
+///         return actions;
+///     }
+///     void OnHummerHit() {
+///         if (ActivatedAbility()) ShowHits(HitRow{...});    // the row of the table that says how hits show
+///     }
+///
+/// Every handler does nothing unless `ActivatedAbility()`. What a handler or timer of one use needs later is captured
+/// when it starts, never read from the presentation's fields, since the next use changes them.
+class SignatureAbilityBehaviour : public BaseAbilityBehaviour {
+public:
+    static const RecordType& Table();
+
+    /// Also lets go of every flag that the use's steps wait on.
+    void Cancel() override;
+
+    /// The prop of the use under way; none between uses.
+    engine::Node* Prop() const { return _tempAbilityStuff.Get(); }
+
+    /// How the hits of a use show, one entity after another: a row of the table that each presentation gives.
+    struct HitRow {
+        enum class Who { None, Every, EveryButOwner };
+        /// Damage numbers, for an entry whose hit points or armour changed, or for every entry.
+        Who damage = Who::Every;
+        bool damageAlways = false;
+        DamageType damageType = DamageType::SingleHit;
+        AttackType attackType = AttackType::Attack1;
+        bool hitAnimation = true;
+        /// The ability's light, green when positive and red otherwise.
+        Who lighting = Who::None;
+        bool positive = false;
+        /// The ability's caption over the entity.
+        Who label = Who::None;
+        AbilityTypeEffect labelEffect = AbilityTypeEffect::Auto;
+        /// The missed or critical text of a weapon's blow.
+        Who weaponText = Who::None;
+        bool melee = true;
+    };
+
+protected:
+    /// The opening of a use: the owner as `card`, the use's targets, and `actions` with the opening steps; answers
+    /// whether the presentation's own steps follow, that is whether it needs no target or its target lives. The end
+    /// of the use starts every gathered death that no handler started, so no dead entity is left standing.
+    bool Open(bool isNeedTarget);
+
+    /// The parts of the step that starts the ability's animation; a presentation leaves out what its look does not do.
+    struct AnimationStart {
+        bool controller = true;
+        bool diagonal = true;
+        bool shot = true;
+        bool hideWeapon = true;
+    };
+    /// The step that gives `card` the ability's animation, its diagonal stance and "Shot", and hides its weapon.
+    QAction StartAbilityAnimation(AnimationStart parts);
+    QAction StartAbilityAnimation() { return StartAbilityAnimation(AnimationStart{}); }
+
+    enum class Hand { Right, Left };
+    /// A copy of `prop` in one of `card`'s hands, kept as the use's prop.
+    engine::Node* EquipProp(const engine::OptionalHandle<engine::Node>& prop, Hand hand, bool unitScale = false);
+    /// Where a prop set down on the map hangs: under the battle view, or free in the scene.
+    enum class Placement { InView, Free };
+    /// A copy of `prop` at `card`'s place and turn, kept as the use's prop.
+    engine::Node* PlaceProp(const engine::OptionalHandle<engine::Node>& prop, Placement placement = Placement::InView);
+    /// Destroys the use's prop, when there is one.
+    void DestroyProp();
+
+    /// A flag of one use, set when the sequence is built: a step waits while it stands, a handler lowers it, and
+    /// `Cancel` lowers every flag of its use. A later use raises a flag of its own, so a late handler of an earlier
+    /// use cannot release it.
+    using Flag = std::shared_ptr<bool>;
+    Flag RaiseFlag();
+    /// The step that holds the sequence while `flag` stands.
+    static QAction WaitFor(Flag flag);
+    static void Lower(const Flag& flag) {
+        if (flag) *flag = false;
+    }
+
+    /// The battle camera's short shake, as a heavy blow lands.
+    void ShakeCamera(float duration = 0.1f, float amount = 0.31f) const;
+
+    /// Shows the hit of every gathered entity, in order, as `row` says.
+    void ShowHits(const HitRow& row);
+    void ShowHitOf(const EventTarget& t, const HitRow& row);
+
+    std::int32_t OwnerId() const;
+    /// The used event's target cell as a position under the battle view, as a weapon's `Use` takes it.
+    engine::Vec3 TargetUnitPosition() const;
+    /// Turns `entity` at once toward the owner's cell, when it is a fighter.
+    void FaceOwner(IDynamicObject* entity) const;
+
+private:
+    std::vector<Flag> flags_;
+
+    /// Starts the deaths that the use gathered and did not show.
+    void StartLeftDeaths();
+};
+
+}  // namespace scorvex

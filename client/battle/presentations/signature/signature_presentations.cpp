@@ -1,0 +1,23 @@
+#include "client/battle/presentations/signature/signature_presentations.h"
+
+#include "client/battle/presentations/signature/hammer_ability_behaviour.h"
+#include "client/battle/presentations/signature/melee_strikes.h"
+#include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "engine/scene/component_registry.h"
+
+namespace scorvex {
+
+void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
+    registry.Add<SignatureAbilityBehaviour>();
+    // Blows with something in the hand.
+    registry.Add<HammerAbilityBehaviour>();
+    // Blows of the fighter's own.
+    registry.Add<KnockoutPunchAbilityBehaviour>();
+    registry.Add<DoublePunchAbilityBehaviour>();
+    registry.Add<BlindingStrikeAbilityBehaviour>();
+    // Blows of a prop set down at the fighter.
+    registry.Add<BreakKneesAbilityBehaviour>();
+    registry.Add<SkullcrusherAbilityBehaviour>();
+}
+
+}  // namespace scorvex

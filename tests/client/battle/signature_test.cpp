@@ -1,0 +1,89 @@
+// The one-off abilities' own looks, each drawn at its key moment on a shipped map, with the animation and props of
+// the ability's template; the pictures go to the build folder under screenshots/battle/.
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "client/battle/entities/character_animation.h"
+#include "client/battle/presentations/signature/hammer_ability_behaviour.h"
+#include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "engine/assets/assets.h"
+#include "engine/scene/node.h"
+#include "tests/client/battle/shipped_fighters.h"
+
+namespace scorvex::test {
+namespace {
+
+/// One look: the ability's template, how long into its animation the picture is taken, and what the presentation
+/// puts into the striker's hands before that.
+struct Look {
+    const char* name;
+    const char* ability;
+    float seconds;
+    std::function<void(Character& striker, const engine::Node& presentation)> dress;
+};
+
+/// A copy of `prop` in one of the striker's hands.
+void Hold(Character& striker, const engine::Node* prop, bool leftHand = false) {
+    ASSERT_NE(prop, nullptr);
+    engine::Node* hand = leftHand ? striker.holders()->LeftHand.Get() : striker.holders()->RightHand.Get();
+    ASSERT_NE(hand, nullptr);
+    engine::Instantiate(*prop, hand);
+}
+
+const Look Looks[] = {
+    {"hammer", "Hammer", 0.75f,
+     [](Character& striker, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<HammerAbilityBehaviour>()->weapon.Get());
+     }},
+    {"knockout-punch", "KnockoutPunch", 0.5f,
+     [](Character& striker, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+     }},
+    {"skullcrusher", "Skullcrusher", 0.9f,
+     [](Character& striker, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* hammer = presentation.GetComponent<SkullcrusherAbilityBehaviour>()->hammer.Get();
+         ASSERT_NE(hammer, nullptr);
+         engine::Node& placed = engine::Instantiate(*hammer, striker.GetNode().Parent());
+         placed.SetPosition(striker.GetNode().Position());
+         placed.SetRotation(striker.GetNode().Rotation());
+     }},
+    {"double-punch", "DoublePunch", 0.62f,
+     [](Character& striker, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) Hold(striker, &weapon->GetNode(), true);
+     }},
+};
+
+class SignatureLooks : public ShippedFighters, public testing::WithParamInterface<Look> {};
+
+TEST_P(SignatureLooks, AreDrawnAtTheirKeyMoment) {
+    const Look& look = GetParam();
+    ASSERT_TRUE(OpenDrawing());
+    Character& striker = PlaceOnRow(3, 270);
+    PlaceOnRow(1, 90);
+    fixture.engine.Step(20, 1 / 30.f);
+
+    const engine::Handle<engine::Node> presentation =
+        engine::Assets::Current().LoadTemplate(std::string("Battle/Abilities/") + look.ability);
+    ASSERT_TRUE(presentation);
+    const auto* behaviour = presentation->GetComponentInChildren<BaseAbilityBehaviour>();
+    ASSERT_NE(behaviour, nullptr);
+    look.dress(striker, *presentation);
+    striker.SetAbilityController(behaviour->_controller);
+    striker.SetTrigger("Shot");
+    fixture.engine.Step(static_cast<int>(look.seconds * 30), 1 / 30.f);
+    Shoot(std::string("signature-") + look.name);
+    CloseDrawing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawn, SignatureLooks, testing::ValuesIn(Looks), [](const testing::TestParamInfo<Look>& info) {
+    std::string name = info.param.ability;
+    return name;
+});
+
+}  // namespace
+}  // namespace scorvex::test
