@@ -1,11 +1,11 @@
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <map>
-#include <malloc.h>
 #include <memory>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "client/app/application.h"
@@ -168,44 +168,56 @@ void BattleFrame(benchmark::State& state, const char* user, const char* ability)
 }
 BENCHMARK_CAPTURE(BattleFrame, Barrage, "VovevAvuvi", "Barrage")->UseManualTime()->Unit(benchmark::kMillisecond);
 
-/// Ten whole battles in a row on one map, each played to its end on screen and closed; the resident memory after the
-/// first and after the tenth, and the frames that the ten took.
-void TenBattlesOnScreen(benchmark::State& state) {
+/// The bytes that the program has allocated and not freed.
+double HeapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+/// The scene's nodes, templates aside.
+int SceneNodes() {
+    int nodes = 0;
+    const std::function<void(const engine::Node&)> count = [&](const engine::Node& node) {
+        ++nodes;
+        for (const engine::Node* child : node.Children()) count(*child);
+    };
+    for (const engine::Node* root : engine::Scene::Current().Roots()) count(*root);
+    return nodes;
+}
+
+/// Ten whole battles in a row on one map, each played to its end on screen and closed: the resident memory and the
+/// heap in use after the first and after the tenth, the scene's nodes that are left after each, and the frames that
+/// the ten took. With new squads each battle meets fighters, weapons and abilities that the earlier ones did not, whose
+/// templates and pictures the assets keep while their bundles are mounted; with the same squads it meets none.
+void TenBattlesOnScreen(benchmark::State& state, bool newSquads) {
     test::TestEngine game;
     Prepare();
     for (auto _ : state) {
-        double first = 0;
+        double rss = 0;
+        double heap = 0;
         int frames = 0;
-        for (int seed = 0; seed < 10; ++seed) {
+        int mostNodes = 0;
+        for (int battleNumber = 0; battleNumber < 10; ++battleNumber) {
             {
-                BattleOnScreen battle(game, 1, seed);
+                BattleOnScreen battle(game, 1, newSquads ? battleNumber : 0);
                 while (battle.PlayTurn()) frames += battle.PlayOut();
                 frames += battle.PlayOut();
             }
-            if (seed == 0) first = ResidentMegabytes();
-            const struct mallinfo2 heap = mallinfo2();
-            int nodes = 0;
-            std::map<std::string, int> roots;
-            const std::function<void(const engine::Node&)> count = [&](const engine::Node& node) {
-                ++nodes;
-                for (const engine::Node* child : node.Children()) count(*child);
-            };
-            for (const engine::Node* root : engine::Scene::Current().Roots()) {
-                ++roots[root->Name()];
-                count(*root);
+            game.Step(1, 1.0f / 30);
+            mostNodes = std::max(mostNodes, SceneNodes());
+            if (battleNumber == 0) {
+                rss = ResidentMegabytes();
+                heap = HeapMegabytes();
             }
-            std::string names;
-            for (const auto& [name, n] : roots) names += " " + name + "x" + std::to_string(n);
-            std::fprintf(stderr, "battle %d: rss %.1f MB, heap in use %.1f MB, nodes %d, roots:%s\n", seed,
-                         ResidentMegabytes(), static_cast<double>(heap.uordblks) / 1048576.0, nodes, names.c_str());
         }
         state.counters["frames"] = frames;
-        state.counters["rss_first_mb"] = first;
+        state.counters["rss_first_mb"] = rss;
         state.counters["rss_tenth_mb"] = ResidentMegabytes();
-        state.counters["growth_percent"] = (ResidentMegabytes() - first) / first * 100;
+        state.counters["rss_growth_percent"] = (ResidentMegabytes() - rss) / rss * 100;
+        state.counters["heap_first_mb"] = heap;
+        state.counters["heap_tenth_mb"] = HeapMegabytes();
+        state.counters["nodes_left"] = mostNodes;
     }
 }
-BENCHMARK(TenBattlesOnScreen)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TenBattlesOnScreen, NewSquads, true)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TenBattlesOnScreen, SameSquads, false)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace scorvex
