@@ -205,6 +205,8 @@ protected:
 private:
     /// The step of the default presentation.
     void ShowDefaultDisplay();
+    /// What a failed use still changed: damage, effects, statuses and deaths, without its lights and caption.
+    void ShowGatheredChanges();
 
     GameLog& log_;
     Shared<scorvex::Ability> ability_;
