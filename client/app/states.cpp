@@ -3,6 +3,8 @@
 #include "client/ui/popups/popups_state.h"
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/battle/single_battle_prepare_state.h"
+#include "client/ui/screens/battle/squad_select_states.h"
 #include "client/ui/screens/casino/casino_wheel_state.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/dialogue/dialogue_states.h"
@@ -58,6 +60,12 @@ UiStateTable RegisterStates() {
     states.Add<UiItemEquipmentSelectState>();
     states.Add<UiComicsState>();
     states.Add<UiSingleDialogueState>();
+    states.Add<UiSquadPlaycardSelectState>();
+    states.Add<UiSquadCarSelectState>();
+    states.Add<UiUtilityItemSelectState>();
+    states.Add<UiSingleBattlePrepareState>();
+    states.Add<UiSinglePlaycardSelectState>();
+    states.Add<UiSingleCarSelectState>();
     states.Add<UiPopupsState>();
     return states;
 }

@@ -15,6 +15,10 @@
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
+#include "client/ui/screens/battle/battle_prepare_canvas.h"
+#include "client/ui/screens/battle/single_battle_prepare_state.h"
+#include "client/ui/screens/battle/squad_select_states.h"
+#include "client/ui/screens/battle/start_single_battle_canvas.h"
 #include "client/ui/screens/casino/casino_wheel.h"
 #include "client/ui/screens/casino/casino_wheel_state.h"
 #include "client/ui/screens/debug/cheats_state.h"
@@ -23,6 +27,7 @@
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
+#include "client/ui/screens/items/item_select_canvas.h"
 #include "client/ui/screens/items/item_select_states.h"
 #include "client/ui/screens/leagues/league_changed_state.h"
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
@@ -1148,6 +1153,118 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     player.Go("UiTribeFilterCanvas/Filter/Window/Buttons/OkButton");
     EXPECT_EQ(player.GoBack(), "");
     ExpectNoErrors("training filters");
+}
+
+TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissionStartedOnTheServer) {
+    game.StopServer();
+    game.ServerOptions.Cheats = true;
+    game.StartServer();
+    game.Launch();
+    ReachHub("start with cheats");
+
+    // The debug menu wins the tutorial's missions, so that the first district's mission is on the map.
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    ASSERT_TRUE(PressCheat(game, "Missions", "", "chapter", "TutorialMission3"));
+    game.Step(3);
+    player.CloseRewards();
+    while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+    }
+    ASSERT_TRUE(IsAt<UiMainState>());
+    ExpectNoErrors("tutorial won");
+
+    // The won mission's reward is collected on the map, which then offers the next mission: its briefing, its
+    // dialogue, and its squad, which starts empty.
+    for (int round = 0; round < 4 && !IsAt<UiSingleSelectState>(); ++round) {
+        for (engine::Node* mission : game.Find("UiLocationMapCanvas/Missions").Children()) {
+            auto* container = mission->FindChild("SingleContainer");
+            if (!mission->IsActive() || !container || !container->IsActive()) continue;
+            game.Click(*container->FindChild("SelectButton"));
+            game.Settle();
+            if (!IsAt<UiMainState>()) break;
+        }
+        if (IsAt<UiRewardState>()) {
+            player.Shoot("campaign-tutorial-reward");
+            player.CloseRewards();
+            while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+            }
+        }
+    }
+    ASSERT_TRUE(IsAt<UiSingleSelectState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    ExpectNoErrors("briefing");
+    player.Go("UiSingleSelectCanvas/Panel/Start");
+    for (int tap = 0; tap < 40 && game.TryFind("NextButton"); ++tap) {
+        game.Click("NextButton");
+        game.Step(10);
+    }
+    game.Settle();
+    ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    auto& start = game.Get<UiStartSingleBattleCanvas>();
+    EXPECT_FALSE(start.IsButtonShown());
+    player.Shoot("campaign-squad-empty");
+    ExpectNoErrors("campaign preparation");
+
+    // Four fighters, each from its place's list, and a car.
+    const std::vector<std::string> fighters = {"Ivan", "Ludmila", "Bishop", "VovevAvuvi"};
+    for (std::size_t place = 0; place < fighters.size(); ++place) {
+        player.Go(fmt::format("UiBattlePrepareCanvas/Squad/S{}/Card", place + 1));
+        ASSERT_TRUE(IsAt<UiSinglePlaycardSelectState>());
+        if (place == 0) player.Shoot("campaign-fighter-choice");
+        game.Click(player.ScrollToCard(fighters[place]));
+        game.Settle();
+        player.Go("UiGangPlaycardInfoCanvas/Band/Actions/SelectButton");
+        ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>()) << fighters[place];
+    }
+    player.Go("UiBattlePrepareCanvas/Car/Picture/Button");
+    ASSERT_TRUE(IsAt<UiSingleCarSelectState>());
+    player.Shoot("campaign-car-choice");
+    player.Go("UiItemSelectCanvas/Info/Actions/SelectButton");
+    ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>());
+    EXPECT_TRUE(start.IsButtonShown()) << "the squad can go";
+    player.Shoot("campaign-squad");
+    ExpectNoErrors("campaign squad");
+
+    // The first fighter's utility place lists what is sold; one is bought at its price and fitted.
+    player.Go("UiBattlePrepareCanvas/Squad/S1/Items/Utility");
+    ASSERT_TRUE(IsAt<UiUtilityItemSelectState>());
+    auto& select = game.Get<UiItemSelectCanvas>();
+    ASSERT_TRUE(select.SelectedItem().Item);
+    const std::string item = select.SelectedItem().Item->ItemTemplate->Id;
+    const auto [pages, lot] = select.PurchasePages();
+    ASSERT_TRUE(pages[0].Price);
+    const auto& [currency, price] = *pages[0].Price->begin();
+    if (Quantity(currency) < price) {
+        game.Give({{currency, price}});
+    }
+    player.Shoot("campaign-utility-choice");
+    const std::int32_t before = Quantity(currency);
+    const std::int32_t owned = Quantity(item);
+    player.Go("UiItemSelectCanvas/Info/Actions/BuyButton");
+    player.Shoot("campaign-utility-offer");
+    player.Accept();
+    game.WaitUntilSynced();
+    game.Settle();
+    EXPECT_EQ(Quantity(item), owned + 1);
+    EXPECT_EQ(before - Quantity(currency), price) << "the purchase charges what its offer shows";
+    if (IsAt<UiRewardState>()) {
+        player.Shoot("campaign-utility-received");
+        player.CloseRewards();
+    }
+    ASSERT_TRUE(IsAt<UiUtilityItemSelectState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    EXPECT_EQ(select.SelectedItem().Item->ItemQuantity, owned + 1) << "the list shows the bought item at once";
+    player.Shoot("campaign-utility-bought");
+    player.Go("UiItemSelectCanvas/Info/Actions/SelectButton");
+    game.WaitUntilSynced();
+    ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>());
+    EXPECT_TRUE(game.Get<UiBattlePrepareCanvas>().Slot(0).Filled()[0]) << "the item is fitted";
+    player.Shoot("campaign-squad-fitted");
+    ExpectNoErrors("utility fitted");
+
+    // The start asks the server for the mission, which it starts with this squad.
+    player.Go("UiStartSingleBattleCanvas/BattleButton");
+    game.WaitUntil("the mission's battle", [&] { return player.World().Battle.Find() != nullptr; });
+    game.Settle();
+    player.Shoot("campaign-started");
+    ExpectNoErrors("mission started");
 }
 
 }  // namespace

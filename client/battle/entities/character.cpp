@@ -275,6 +275,10 @@ void Character::SetTrigger(const std::string& name) {
     if (CharacterAnimation* animation = characterAnimation()) animation->SetTrigger(name);
 }
 
+void Character::SetInteger(const std::string& name, std::int32_t value) {
+    if (CharacterAnimation* animation = characterAnimation()) animation->SetInteger(name, value);
+}
+
 void Character::PlayFinishingAnimation() {
     if (CharacterAnimation* animation = characterAnimation()) animation->PlayFinishingAnimation();
 }

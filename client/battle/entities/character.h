@@ -104,6 +104,7 @@ public:
     void RestoreWeaponController(const std::string& startNode, std::int32_t layer) override;
     void SetAbilityController(const engine::AssetRef<engine::AnimationController>& controller) override;
     void SetTrigger(const std::string& name) override;
+    void SetInteger(const std::string& name, std::int32_t value) override;
     void PlayFinishingAnimation() override;
     engine::Quat GetAimingRotation(engine::Vec3 targetUnitPos, const engine::Node* aim, const std::string& node,
                                    std::int32_t layer, float normalizedTime) override;

@@ -180,6 +180,8 @@ public:
     const engine::AssetRef<engine::AnimationController>& MainController() const { return mainController_; }
     /// A trigger of the controller playing now, when it has one of that name.
     void SetTrigger(engine::NameHash name);
+    /// An integer of the controller playing now, when it has one of that name.
+    void SetInteger(engine::NameHash name, std::int32_t value);
     /// Whether a state of the weapon's controller is kept.
     bool HasSavedState() const { return lastState_.has_value(); }
 
@@ -205,7 +207,6 @@ private:
     void OnDestroyed() override;
 
     bool Has(engine::NameHash name, engine::ParameterType type) const;
-    void SetInteger(engine::NameHash name, std::int32_t value);
     void SetFloat(engine::NameHash name, float value);
     void SetBool(engine::NameHash name, bool value);
     ActionStatus TurnTorso(engine::Quat rotation, bool back);

@@ -296,6 +296,8 @@ public:
     virtual void SetAbilityController(const engine::AssetRef<engine::AnimationController>& /*controller*/) {}
     /// A trigger of the animations playing now, when they have one of that name.
     virtual void SetTrigger(const std::string& /*name*/) {}
+    /// An integer of the animations playing now, when they have one of that name.
+    virtual void SetInteger(const std::string& /*name*/, std::int32_t /*value*/) {}
     /// The blow that follows a crushing weapon's kill.
     virtual void PlayFinishingAnimation() {}
     /// The torso's turn that points `aim` at a unit position, worked out on the pose of `node` on `layer` at

@@ -5,7 +5,9 @@
 
 #include "base/class_name.h"
 #include "base/failures.h"
+#include "client/battle/entities/character_animation.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/presentations/ability_props.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
@@ -399,9 +401,20 @@ QAction BaseAbilityBehaviour::RestoreBaseWeapon() {
 
 SequencePtr BaseAbilityBehaviour::Aiming(engine::Node* aim, const std::string& nodeName, std::int32_t layer,
                                          float normalizeTime) {
-    auto sequence = std::make_shared<SequenceOfAction>();
     const engine::Handle<engine::Node> aimNode(aim);
-    sequence->Add(Bind(this, [aimNode, nodeName, layer, normalizeTime](BaseAbilityBehaviour& self) {
+    return AimingBy([aimNode](BaseAbilityBehaviour&) { return aimNode.Get(); }, nodeName, layer, normalizeTime);
+}
+
+SequencePtr BaseAbilityBehaviour::AimingWithHeldStuff(const std::string& nodeName, std::int32_t layer,
+                                                      float normalizeTime) {
+    return AimingBy([](BaseAbilityBehaviour& self) { return self._tempAbilityStuff.Get(); }, nodeName, layer,
+                    normalizeTime);
+}
+
+SequencePtr BaseAbilityBehaviour::AimingBy(std::function<engine::Node*(BaseAbilityBehaviour&)> aim,
+                                           const std::string& nodeName, std::int32_t layer, float normalizeTime) {
+    auto sequence = std::make_shared<SequenceOfAction>();
+    sequence->Add(Bind(this, [aim, nodeName, layer, normalizeTime](BaseAbilityBehaviour& self) {
         ICharacter* c = self.card.Get();
         TacticalViewInstance* world = self.World();
         if (!c || !world) return ActionStatus::Next;
@@ -413,7 +426,7 @@ SequencePtr BaseAbilityBehaviour::Aiming(engine::Node* aim, const std::string& n
             aimPoint = map ? map->Tiles.OrthoToUnit(self.targetOrthoPosition)
                            : TileMath().OrthoToUnit(self.targetOrthoPosition);
         }
-        self.aimingRotation = c->GetAimingRotation(aimPoint, aimNode.Get(), nodeName, layer, normalizeTime);
+        self.aimingRotation = c->GetAimingRotation(aimPoint, aim(self), nodeName, layer, normalizeTime);
         return ActionStatus::Next;
     }));
     sequence->Add(Bind(this, [](BaseAbilityBehaviour& self) {
@@ -447,6 +460,51 @@ QAction BaseAbilityBehaviour::PlayUseSound() {
 
 void BaseAbilityBehaviour::PlaySound(const std::string& sound) {
     NewSoundManager::Instance().PlaySound(sound, SoundsSection::UI);
+}
+
+// Props in the hand.
+
+QAction BaseAbilityBehaviour::SwitchToAbilityAnimation() {
+    return Bind(this, [](BaseAbilityBehaviour& self) {
+        ICharacter* c = self.card.Get();
+        if (!c) return ActionStatus::NextFrame;
+        c->SetAbilityController(self._controller);
+        if (IWeapon* held = c->Weapon()) held->SetVisible(false);
+        return ActionStatus::NextFrame;
+    });
+}
+
+void BaseAbilityBehaviour::AddAimedPropSteps(std::function<void(BaseAbilityBehaviour&)> atTheShot) {
+    actions->Add(RotateToTargetImmediately());
+    actions->Add(SwitchToAbilityAnimation());
+    // Until the animation has put the prop in the hand.
+    actions->Add(SequenceOfAction::While(
+        [self = engine::Handle<BaseAbilityBehaviour>(this)] { return self && !self->_tempAbilityStuff; }));
+    actions->AddRange(*AimingWithHeldStuff(attackAimNode, attackLayer, 1.0f));
+    actions->Add(Bind(this, [atTheShot](BaseAbilityBehaviour& self) {
+        if (ICharacter* c = self.card.Get()) c->SetTrigger("Shot");
+        if (atTheShot) atTheShot(self);
+        return ActionStatus::NextFrame;
+    }));
+    actions->Add(Suspend("wait"));
+    actions->Add(Bind(this, [](BaseAbilityBehaviour& self) {
+        ICharacter* c = self.card.Get();
+        CharacterAnimation* animation = c ? c->characterAnimation() : nullptr;
+        return animation ? animation->RotateTorsoToIdle() : ActionStatus::Next;
+    }));
+    actions->Add(RestoreBaseWeapon());
+}
+
+void BaseAbilityBehaviour::EquipStuff(const engine::Node* prop, bool leftHand) {
+    ICharacter* c = card.Get();
+    if (!activatedAbility_ || !c || !prop) return;
+    _tempAbilityStuff = engine::Handle<engine::Node>(&TakeInHand(*c, *prop, leftHand));
+}
+
+void BaseAbilityBehaviour::UnEquipStuff() {
+    if (!activatedAbility_) return;
+    if (engine::Node* held = _tempAbilityStuff.Get()) held->Destroy();
+    _tempAbilityStuff = nullptr;
 }
 
 // The default presentation.

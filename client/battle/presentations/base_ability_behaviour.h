@@ -156,8 +156,21 @@ protected:
     QAction FocusOnTarget();
     QAction RestoreBaseWeapon();
     SequencePtr Aiming(engine::Node* aim, const std::string& nodeName, std::int32_t layer, float normalizeTime);
+    /// The same, aimed by the prop that the fighter holds when the step runs (`_tempAbilityStuff`), which the
+    /// animation hands it only after the sequence is made.
+    SequencePtr AimingWithHeldStuff(const std::string& nodeName, std::int32_t layer, float normalizeTime);
     /// A fixed sound of the interface.
     void PlaySound(const std::string& sound);
+    /// A step: the ability's own animation takes over from the weapon's, and the weapon is hidden.
+    QAction SwitchToAbilityAnimation();
+    /// The steps of a prop held out at the main target, after the opening: the turn, the ability's animation, the
+    /// prop in the hand, the torso's aim along it, "Shot" (with `atTheShot`), the wait "wait", the torso back and the
+    /// weapon back.
+    void AddAimedPropSteps(std::function<void(BaseAbilityBehaviour&)> atTheShot);
+    /// A copy of the prop in the owner's hand while the ability's animation wants it, kept in `_tempAbilityStuff`
+    /// so that `Cancel` takes it away too; nothing without a prop or outside a use.
+    void EquipStuff(const engine::Node* prop, bool leftHand = false);
+    void UnEquipStuff();
 
     /// The hit presentation of one target, by the parameters of the presentation.
     struct HitLook {
@@ -166,6 +179,12 @@ protected:
         bool playHitAnim = true;
         std::optional<bool> lightingPositive;
         std::optional<AbilityTypeEffect> caption;
+
+        /// A target that the ability harmed, as sprayers, launchers and throws show it: its hit reaction, the red
+        /// light and the red caption.
+        static HitLook Harmful(DamageType damage, AttackType attack) {
+            return {damage, attack, true, false, AbilityTypeEffect::Negative};
+        }
     };
     void ShowHit(const EventTarget& t, const HitLook& look);
     /// Hands a death to the queue, to play beside the presentation; once a use, however often its blow comes.
@@ -202,12 +221,14 @@ protected:
     /// The deaths of this use that have been started.
     std::vector<WrapperPtr> startedDeaths_;
 
-private:
-    /// The step of the default presentation.
+    /// What the default presentation shows, at once.
     void ShowDefaultDisplay();
     /// What a failed use still changed: damage, effects, statuses and deaths, without its lights and caption.
     void ShowGatheredChanges();
+    SequencePtr AimingBy(std::function<engine::Node*(BaseAbilityBehaviour&)> aim, const std::string& nodeName,
+                         std::int32_t layer, float normalizeTime);
 
+private:
     GameLog& log_;
     Shared<scorvex::Ability> ability_;
     engine::Handle<IDynamicObject> owner_;

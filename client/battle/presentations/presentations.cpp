@@ -2,12 +2,19 @@
 
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
+#include "client/battle/presentations/bombardment_ability_behaviour.h"
 #include "client/battle/presentations/disruptive_shot_ability_behaviour.h"
+#include "client/battle/presentations/flame_thrower_ability_behaviour.h"
+#include "client/battle/presentations/grenade_ability_behaviour.h"
+#include "client/battle/presentations/grenade_launcher_ability_behaviour.h"
 #include "client/battle/presentations/handful_bullets_ability_behaviour.h"
+#include "client/battle/presentations/insecticide_ability_behaviour.h"
+#include "client/battle/presentations/molotov_ability_behaviour.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
+#include "client/battle/presentations/shocker_ability_behaviour.h"
 #include "client/battle/presentations/signature/signature_presentations.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "engine/scene/component_registry.h"
@@ -33,6 +40,16 @@ void RegisterPresentations(engine::ComponentRegistry& registry) {
     registry.Add<MultiAttackAbilityBehaviour>();
     // Areas shown at one moment of the ability's own animation.
     registry.Add<BarrageAbilityBehaviour>();
+    registry.Add<BombardmentAbilityBehaviour>();
+    // Hand-held sprayers, with their props.
+    registry.Add<FlameThrowerAbilityBehaviour, FlameThrower>();
+    registry.Add<InsecticideAbilityBehaviour, InsecticideThrower>();
+    registry.Add<ShockerAbilityBehaviiour, Shocker>();
+    registry.Add<GranadeLauncherAbilityBehaviour, GranadeLauncher>();
+    // Thrown, with what they throw and how it goes off.
+    registry.Add<GrenadeAbilityBehaviour, GrenadeSuicideAbilityBehaviour, Grenade, GenadeExplosion>();
+    registry.Add<MolotovAbilityBehaviour, SelfImmolationAbilytiBehaviour, Molotov, MolotovExplosion>();
+    registry.Add<FireFromMolotovOnFloor>();
     // Through its owner's turn.
     registry.Add<DisruptiveShotAbilityBehaviour>();
     // Each one-off ability's own.

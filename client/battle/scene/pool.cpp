@@ -162,8 +162,9 @@ Node* Pool::GetItem(const std::string& id, engine::Vec3 position, engine::Quat r
 }
 
 void Pool::RestoreOrDestroyItem(Node* item, bool enable) {
-    if (!_pools || !item) return;
-    if (SubPool* pool = Find(item->Name())) {
+    if (!item) return;
+    // Without any pool the item belongs to none, and goes.
+    if (SubPool* pool = _pools ? Find(item->Name()) : nullptr) {
         pool->RestoreOrDestroyItem(item, enable);
     } else {
         item->Destroy();

@@ -248,8 +248,8 @@ void SingleCampaignHelper::MissionDialogueFinished(bool) {
     UiService.UiStateMachine->MoveToUiSingleBattlePrepareState(&mission, std::move(squad));
 }
 
-void SingleCampaignHelper::StartMission(const CampaignMission& missionTemplate, std::vector<std::int32_t> playcardsIds,
-                                        std::int32_t carItemId) {
+Promise<> SingleCampaignHelper::StartMission(const CampaignMission& missionTemplate,
+                                             std::vector<std::int32_t> playcardsIds, std::int32_t carItemId) {
     if (playcardsIds.size() != SquadData::Size) {
         throw ArgumentNullException(Format("playcardsIds.Count is {0} instead 4", playcardsIds.size()));
     }
@@ -260,7 +260,7 @@ void SingleCampaignHelper::StartMission(const CampaignMission& missionTemplate, 
     const auto onAnswer = [this](const Promise<api::BattleRoomResponse>& started) {
         OnMissionStarted(started, UiService);
     };
-    request.ContinueWith(*this, onAnswer).LogErrors();
+    return request.ContinueWith(*this, onAnswer).LogErrors();
 }
 
 void SingleCampaignHelper::SingleMissionCompleted(bool isVictory, std::function<void(bool)> dialogCallBack) {

@@ -10,6 +10,7 @@
 #include "base/dictionary.h"
 #include "base/hash_set.h"
 #include "client/core/ui_helper.h"
+#include "client/net/async/promise.h"
 #include "shared/data/strategy/campaign.h"
 
 namespace scorvex {
@@ -82,9 +83,10 @@ public:
     void NeeedToStartMission(std::string chapterId, std::string missionTemplateId);
     /// Moves on to the preparation of the chosen mission, or without one to the hub.
     void MissionDialogueFinished(bool state = false);
-    /// Takes the item ids of four playcards and a car. A refusal is only logged.
-    void StartMission(const CampaignMission& missionTemplate, std::vector<std::int32_t> playcardsIds,
-                      std::int32_t carItemId);
+    /// Takes the item ids of four playcards and a car. A refusal is only logged. Completes once the answer has been
+    /// handled.
+    Promise<> StartMission(const CampaignMission& missionTemplate, std::vector<std::int32_t> playcardsIds,
+                           std::int32_t carItemId);
     /// Shows the closing dialogue, which calls back when it ends; if none is due, calls back at once with false.
     void SingleMissionCompleted(bool isVictory, std::function<void(bool)> dialogCallBack = {});
 

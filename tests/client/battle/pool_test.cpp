@@ -62,6 +62,12 @@ TEST_F(PoolTest, EachRuleForAnEmptyStockAndASecondPoolOfANameChangesNothing) {
 }
 
 TEST_F(PoolTest, WhatComesBackIsStockedAgainAndWhatThePoolDidNotHandOutIsDestroyed) {
+    // Before the battle has any pool, whatever comes back belongs to none.
+    const engine::Handle<Node> early = Node::Create("Mark");
+    Pool::RestoreOrDestroyItem(early.Get(), false);
+    Game.Step();
+    EXPECT_FALSE(early);
+
     Pool::CreatePool(&Original("Mark"), 2, EmptyActionType::ignore);
     Node* mark = Pool::GetItem("Mark", {1, 2, 3}, engine::Quat{}, false);
     ASSERT_TRUE(mark);

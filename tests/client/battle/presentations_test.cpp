@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,14 @@
 #include "client/app/application.h"
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
+#include "client/battle/grid/tile_math.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
+#include "client/battle/presentations/bombardment_ability_behaviour.h"
+#include "client/battle/presentations/flame_thrower_ability_behaviour.h"
+#include "client/battle/presentations/grenade_ability_behaviour.h"
+#include "client/battle/presentations/insecticide_ability_behaviour.h"
+#include "client/battle/presentations/shocker_ability_behaviour.h"
 #include "client/battle/presentations/signature/signature_behaviour.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/view/world_spawner.h"
@@ -24,6 +31,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/tasks/waits.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/events/battlefield_events.h"
@@ -104,6 +112,9 @@ public:
     int finishingBlows = 0;
 
     AbilityManager* abilities() const override { return GetComponent<AbilityManager>(); }
+    BodyHolders* holders() const override { return GetComponent<BodyHolders>(); }
+    /// Where it stands in the view, as a figure does.
+    engine::Vec3 GetLocalPosition() const override { return TileMath().OrthoToUnit(at); }
     SequencePtr UseAbility(const WrapperPtr& e) override {
         used.push_back(e);
         AbilityManager* manager = abilities();
@@ -132,6 +143,9 @@ public:
     }
     void SetTrigger(const std::string& name) override {
         if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger(name);
+    }
+    void SetInteger(const std::string& name, std::int32_t value) override {
+        if (auto* animator = GetComponent<engine::Animator>()) animator->SetInteger(name, value);
     }
     void PlayFinishingAnimation() override {
         ++finishingBlows;
@@ -173,8 +187,19 @@ struct Case {
     const char* granted = nullptr;
     /// Whether the ability is aimed at the foe, or strikes all around the user.
     bool targeted = true;
+    /// Whether it is aimed at the foe's cell rather than at the foe.
+    bool onTheCell = false;
+    /// Where the foe stands; the user stands at X 10, Y 10.
+    Point foeAt{.X = 10, .Y = 11};
+    /// The template that shows the ability in place of its own: for a presentation that no ability of the game
+    /// names yet.
+    const char* shownBy = nullptr;
     /// Whether the struck foe plays its hit reaction.
     bool reels = true;
+    /// The ability is cast on the user itself, by a targeted use if `targeted`; the foe is not touched.
+    bool atItself = false;
+    /// The ability is aimed at a friend beside the user; the foe is not touched.
+    bool atAlly = false;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -210,6 +235,13 @@ protected:
         engine::Node& node = engine::Node::Create(entity.TemplateId(), &View().GetNode());
         auto& figure = node.AddComponent<StandInFighter>();
         figure.at = Vector3Extend::From(entity.Position()->ToPoint());
+        node.SetLocalPosition(figure.GetLocalPosition());
+        // Hands at the height of a figure's, for what it takes into them.
+        auto& holders = node.AddComponent<BodyHolders>();
+        holders.RightHand = &engine::Node::Create("RightHand", &node);
+        holders.RightHand->SetLocalPosition({0.2f, 1.1f, 0.1f});
+        holders.LeftHand = &engine::Node::Create("LeftHand", &node);
+        holders.LeftHand->SetLocalPosition({-0.2f, 1.1f, 0.1f});
         figure.Initialize(&View());
         figure.model()->IsEnemy = enemy;
         figure.model()->UpdateData(entity);
@@ -227,6 +259,21 @@ protected:
         return figure;
     }
 
+    /// Gives the user's manager the case's own template for its ability, when the case names one.
+    void ShowThrough(IDynamicObject& user, const Case& c) {
+        AbilityManager* manager = user.abilities();
+        if (!c.shownBy || !manager) return;
+        const engine::Handle<engine::Node> prefab = engine::Assets::Current().LoadTemplate(c.shownBy);
+        const auto* pattern = prefab ? prefab->GetComponent<BaseAbilityBehaviour>() : nullptr;
+        ASSERT_NE(pattern, nullptr) << c.shownBy;
+        BaseAbilityBehaviour& copy = manager->Copy(*pattern);
+        copy.Initialize(manager->GetAbility(c.ability), AbilityType::Targeted);
+        AbilityManager::Presentations presentations = manager->CustomAbilityBehaviour();
+        presentations.emplace_back(&copy);
+        const engine::Task<> loading = manager->Initialize(std::move(presentations));
+        for (int frame = 0; frame < 100 && !loading.IsDone(); ++frame) fixture.engine.Step(1, 1.0f / 30);
+    }
+
     /// Publishes the last command as the battle room does.
     void Publish(Shared<Command> command) {
         Queue().OnCommandExecutedEvent(Executed(battle.Services, std::move(command), battle.AllEvents()));
@@ -237,7 +284,8 @@ protected:
         std::vector<std::string> granted;
         if (c.granted) granted.emplace_back(c.granted);
         auto user = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}, granted));
-        auto foe = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {10, 11}));
+        auto foe = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, c.foeAt));
+        if (c.atAlly) ally = battle.Spawn(ShippedPlaycard("Bishop", TeamId::Team1, {10, 9}));
         battle.Start();
         foe.Health()->HitPoints = c.foeHitPoints;
         foe.Health()->MaxHitPoints = std::max(foe.Health()->MaxHitPoints, c.foeHitPoints);
@@ -255,9 +303,12 @@ protected:
             // Something to reload.
             if (const auto magazine = user.WeaponMagazine()) magazine->ShotsLeft = 0;
         }
-        const Shared<Command> use = c.onTheFoe && c.targeted
-                                        ? run(UseTargetedAbilityCommand(user.Id(), c.ability, foe.Id()))
-                                        : run(UseSelfAbilityCommand(user.Id(), c.ability));
+        const bool targeted = c.targeted && (c.onTheFoe || c.atItself || c.atAlly);
+        const std::int32_t aimedAt = c.atItself ? user.Id() : c.atAlly ? ally->Id() : foe.Id();
+        const Shared<Command> use = c.onTheCell
+                                        ? run(UseGroundAbilityCommand(user.Id(), c.ability, foe.Position()->ToPoint()))
+                                    : targeted ? run(UseTargetedAbilityCommand(user.Id(), c.ability, aimedAt))
+                                               : run(UseSelfAbilityCommand(user.Id(), c.ability));
         EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
         Publish(use);
     }
@@ -277,6 +328,8 @@ protected:
 
     Battle battle;
     ViewFixture fixture;
+    /// The friend beside the user, when the case aims at one.
+    std::optional<BattleEntity> ally;
 };
 
 using Presentations = ShippedBattle<::testing::TestWithParam<std::tuple<Case, float>>>;
@@ -286,6 +339,8 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     const auto [userEntity, foeEntity] = Meet(c);
     StandInFighter& user = Show(userEntity, c.arms, false);
     StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    if (ally) Show(*ally, Arms::Gun, false);
+    ShowThrough(user, c);
     Use(c, userEntity, foeEntity);
 
     const int frames = fixture.PlayOut(frame, static_cast<int>(30 / frame));
@@ -302,7 +357,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     }
     // A kill may set off a passive of the user, a use of its own that reports its own end.
     // A reload's end is the figure's own, reported without a presentation.
-    const IAbilityBehaviour* reporter = c.onTheFoe ? shown : nullptr;
+    const IAbilityBehaviour* reporter = c.onTheFoe || c.atItself || c.atAlly ? shown : nullptr;
     EXPECT_EQ(std::ranges::count(user.completed, reporter), 1) << ::testing::PrintToString(battle.EventNames());
     EXPECT_EQ(user.completed.size(), user.used.size());
     EXPECT_FALSE(shown->ActivatedAbility());
@@ -404,6 +459,64 @@ const Case Cases[] = {
      .presentation = "MultiAttackAbilityBehaviour",
      .foeDies = true,
      .granted = "SustainedFire"},
+    {.name = "ABombardmentCalledInByRadio",
+     .user = "Bishop",
+     .ability = "Bombardment",
+     .foeHitPoints = 5,
+     .presentation = "BombardmentAbilityBehaviour",
+     .foeDies = true,
+     .granted = "Bombardment",
+     .onTheCell = true},
+    {.name = "AFlamethrowerSweptOverTheArea",
+     .user = "Bishop",
+     .ability = "ItemFlamethrower",
+     .foeHitPoints = 5,
+     .presentation = "FlameThrowerAbilityBehaviour",
+     .foeDies = true,
+     .granted = "ItemFlamethrower",
+     .onTheCell = true,
+     .foeAt = {.X = 10, .Y = 12}},
+    {.name = "InsecticideSprayedAround",
+     .user = "Bishop",
+     .ability = "Insecticide",
+     .presentation = "InsecticideAbilityBehaviour",
+     .granted = "Insecticide",
+     .targeted = false},
+    {.name = "AShockerHeldOutAtTheFoe",
+     .user = "Bishop",
+     .ability = "ItemTaser",
+     .presentation = "ShockerAbilityBehaviiour",
+     .granted = "ItemTaser"},
+    {.name = "AGrenadeLauncherFiredAtTheFoe",
+     .user = "Bishop",
+     .ability = "PrimingCharge",
+     .foeHitPoints = 5,
+     .presentation = "GranadeLauncherAbilityBehaviour",
+     .foeDies = true,
+     .granted = "PrimingCharge",
+     .shownBy = "Battle/Abilities/GrenadeLauncher"},
+    {.name = "AGrenadeThrownAtTheFoesCell",
+     .user = "Bishop",
+     .ability = "ItemGrenadeF1",
+     .foeHitPoints = 5,
+     .presentation = "GrenadeAbilityBehaviour",
+     .foeDies = true,
+     .granted = "ItemGrenadeF1",
+     .onTheCell = true,
+     .foeAt = {.X = 10, .Y = 13}},
+    {.name = "AMolotovThrownAtTheFoesCell",
+     .user = "Bishop",
+     .ability = "ItemMolotovCocktail",
+     .presentation = "MolotovAbilityBehaviour",
+     .granted = "ItemMolotovCocktail",
+     .onTheCell = true,
+     .foeAt = {.X = 10, .Y = 13}},
+    {.name = "SelfImmolationBurnsAllAround",
+     .user = "Bishop",
+     .ability = "SelfImmolation",
+     .presentation = "SelfImmolationAbilytiBehaviour",
+     .granted = "SelfImmolation",
+     .targeted = false},
     {.name = "AHammerBlow",
      .user = "Sexton",
      .ability = "OpenFracture",
@@ -446,6 +559,70 @@ const Case Cases[] = {
      .foeHitPoints = 5,
      .presentation = "SkullcrusherAbilityBehaviour",
      .foeDies = true},
+    {.name = "ASpikedCollar",
+     .user = "Brakeman",
+     .ability = "ReflectDamageTarget",
+     .presentation = "SelfEmpowerAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "ReflectDamageTarget",
+     .targeted = false,
+     .atItself = true},
+    {.name = "AHatPutOn",
+     .user = "Sheriff",
+     .ability = "SheriffBadge",
+     .presentation = "SheriffAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "SheriffBadge",
+     .targeted = false,
+     .atItself = true},
+    {.name = "APrayerForItself",
+     .user = "Bishop",
+     .ability = "Prayer",
+     .presentation = "PrayerAbilityBehaviour",
+     .onTheFoe = false,
+     .atItself = true},
+    {.name = "ABlankChequeForAFriend",
+     .user = "Bishop",
+     .ability = "CarteBlanche",
+     .presentation = "CarteBlancheAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "CarteBlanche",
+     .atAlly = true},
+    {.name = "ACoffeeFlaskForAFriend",
+     .user = "Bishop",
+     .ability = "RefreshCooldown",
+     .presentation = "AllyEmpowerAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "RefreshCooldown",
+     .atAlly = true},
+    {.name = "ABlessingOnAFriend",
+     .user = "Bishop",
+     .ability = "GodsBlessingShield",
+     .presentation = "GodsBlessingAbilitiBehaviour",
+     .onTheFoe = false,
+     .granted = "GodsBlessingShield",
+     .atAlly = true},
+    {.name = "ABlessingOnItself",
+     .user = "Bishop",
+     .ability = "GodsBlessingShield",
+     .presentation = "GodsBlessingAbilitiBehaviour",
+     .onTheFoe = false,
+     .granted = "GodsBlessingShield",
+     .atItself = true},
+    {.name = "ABloodLotus",
+     .user = "Lotus",
+     .ability = "BloodLotus",
+     .arms = Arms::Knife,
+     .presentation = "BloodLotusAbilityBehaviour"},
+    {.name = "ADontTouchMeThatKills",
+     .user = "Brakeman",
+     .ability = "DontTouchMe",
+     .arms = Arms::CrushingBat,
+     .foeHitPoints = 5,
+     .presentation = "DonttouchmeConyAbilityBehaviour",
+     .foeDies = true,
+     .granted = "DontTouchMe",
+     .targeted = false},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -513,6 +690,259 @@ TEST_P(ShippedAvenger, StrikesBackBeforeItsDeathPlays) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedAvenger, ::testing::Values(1.0f / 30, 0.25f));
 
+using ShippedBombardment = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedBombardment, ThreeBombsFallOnTheCellAndOneOrTwoCellsAlongEachAxis) {
+    const float frame = GetParam();
+    const Case call{
+        .name = "Call", .user = "Bishop", .ability = "Bombardment", .granted = "Bombardment", .onTheCell = true};
+    const auto [userEntity, foeEntity] = Meet(call);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(call, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+
+    // The bombs, where they fell; the foe's cell is X 10, Y 11.
+    std::vector<engine::Vec3> fell;
+    for (engine::Node* child : View().GetNode().Children()) {
+        if (child->GetComponent<AirBomb>()) fell.push_back(child->LocalPosition());
+    }
+    ASSERT_EQ(fell.size(), 3u);
+    const TileMath tiles;
+    const auto at = [&tiles](int x, int y) { return tiles.OrthoToUnit(Vector3Extend::From(Point{.X = x, .Y = y})); };
+    EXPECT_EQ(fell[0], at(10, 11));
+    EXPECT_TRUE(fell[1] == at(10, 12) || fell[1] == at(10, 13)) << fell[1].X << "," << fell[1].Z;
+    EXPECT_TRUE(fell[2] == at(11, 11) || fell[2] == at(12, 11)) << fell[2].X << "," << fell[2].Z;
+    // Only the first blast shows the results, as an explosion, without a caption of hit or miss; the radio is gone.
+    const auto struck = std::ranges::count_if(foe.blows, [](const auto& blow) { return !blow.dodged; });
+    EXPECT_EQ(struck, 1);
+    if (struck == 1) EXPECT_EQ(foe.blows.front().damageType, DamageType::Explode);
+    EXPECT_EQ(std::ranges::count(user.completed, PresentationOf(user, call)), 1);
+    for (engine::Node* held : user.GetNode().Children()) EXPECT_NE(held->Name(), "Radio");
+    // The bombs go when their time is up.
+    for (int frames = 0; frames < static_cast<int>(7 / frame); ++frames) fixture.engine.Step(1, frame);
+    EXPECT_TRUE(std::ranges::none_of(View().GetNode().Children(),
+                                     [](engine::Node* child) { return child->GetComponent<AirBomb>(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedBombardment, ::testing::Values(1.0f / 30, 0.25f));
+
+/// A sprayer's use, the damage it shows, and the seconds from the use before which its target shows nothing.
+struct Spray {
+    Case use;
+    DamageType damage;
+    float notBefore;
+};
+
+const Spray Sprays[] = {
+    {{.name = "Flame",
+      .user = "Bishop",
+      .ability = "ItemFlamethrower",
+      .granted = "ItemFlamethrower",
+      .onTheCell = true,
+      .foeAt = {.X = 10, .Y = 12}},
+     DamageType::Burn,
+     0},
+    {{.name = "Gas", .user = "Bishop", .ability = "Insecticide", .granted = "Insecticide", .targeted = false},
+     DamageType::Smoke,
+     InsecticideAbilityBehaviour::GasTime},
+};
+
+using ShippedSprayers = ShippedBattle<::testing::TestWithParam<std::tuple<Spray, float>>>;
+
+TEST_P(ShippedSprayers, ShowEachTargetOnceByItsOwnDamageAndTheGasOnlyAfterItHasSpread) {
+    const auto& [spray, frame] = GetParam();
+    const auto [userEntity, foeEntity] = Meet(spray.use);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(spray.use, userEntity, foeEntity);
+    float shownAt = -1;
+    for (float t = 0; t < 10 && !(shownAt >= 0 && Queue().ActionsInProcess().empty()); t += frame) {
+        fixture.engine.Step(1, frame);
+        if (shownAt < 0 && !foe.blows.empty()) shownAt = t;
+    }
+    ASSERT_EQ(foe.blows.size(), 1u);
+    EXPECT_EQ(foe.blows.front().damageType, spray.damage);
+    EXPECT_GE(shownAt, spray.notBefore);
+    EXPECT_FALSE(user.IsBusy());
+    // The prop went with its animation.
+    for (engine::Node* held : user.GetNode().Children()) {
+        EXPECT_FALSE(held->GetComponent<FlameThrower>() || held->GetComponent<InsecticideThrower>());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedSprayers,
+                         ::testing::Combine(::testing::ValuesIn(Sprays), ::testing::Values(1.0f / 30, 0.25f)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).use.name) +
+                                    (std::get<1>(info.param) > 0.1f ? "_At4Fps" : "_At30Fps");
+                         });
+
+TEST(Sprayers, TheFlameRunsByItsCurveAndTheArcReachesAsFarAsItsTarget) {
+    TestEngine engine;
+    engine::Node& prop = engine::Node::Create("FlameThrower");
+    auto& flamethrower = prop.AddComponent<FlameThrower>();
+    engine::Node& flame = engine::Node::Create("Flame", &prop);
+    flame.SetActive(false);
+    flamethrower.flame = &flame;
+    flamethrower.particles = {&flame.AddComponent<engine::ParticleSystem>()};
+    flamethrower.playbackSpeed = {.Keys = {{0, 0.5f}, {1, 1.5f}}};
+    engine.Step(3, 0.25f);
+    EXPECT_FALSE(flame.IsActiveSelf());
+    flamethrower.Fire();
+    engine.Step(2, 0.25f);
+    EXPECT_TRUE(flame.IsActiveSelf());
+    EXPECT_FLOAT_EQ(flamethrower.particles.front()->SimulationSpeed, 1);
+
+    for (const auto [distance, length] : {std::pair{0.5f, -0.5f}, {1.0f, 0.0f}, {2.0f, 3.6f}}) {
+        EXPECT_FLOAT_EQ(Shocker::ArcLength(distance), length) << distance;
+    }
+}
+
+using ShippedThrows = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedThrows, AGrenadeThatGoesOffAfterTheThrowStillShowsItsBlastWithinTheUse) {
+    const float frame = GetParam();
+    const Case toss{.name = "Toss",
+                    .user = "Bishop",
+                    .ability = "ItemGrenadeF1",
+                    .foeHitPoints = 5,
+                    .foeDies = true,
+                    .granted = "ItemGrenadeF1",
+                    .onTheCell = true,
+                    .foeAt = {.X = 10, .Y = 13}};
+    const auto [userEntity, foeEntity] = Meet(toss);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    auto* thrower = dynamic_cast<GrenadeAbilityBehaviour*>(PresentationOf(user, toss));
+    ASSERT_NE(thrower, nullptr);
+    // The grenades of the pool lie long on the ground: the throw's animation ends well before they go off.
+    SubPool* grenades = Pool::Find(thrower->grenade_template->GetNode().Name());
+    ASSERT_NE(grenades, nullptr);
+    for (engine::Node* grenade : grenades->Stock()) {
+        grenade->GetComponent<Grenade>()->delayExplosionTimeOnHitGround = 1.5f;
+        grenade->GetComponent<Grenade>()->delayDestroyTimeOnHitGround = 1.6f;
+    }
+    Use(toss, userEntity, foeEntity);
+
+    int blasts = 0;
+    bool landed = false;
+    std::size_t completedAtTheBlow = 99;
+    for (int frames = 0; frames < static_cast<int>(10 / frame) && user.completed.empty(); ++frames) {
+        fixture.engine.Step(1, frame);
+        for (engine::Node* child : View().GetNode().Children()) {
+            const auto* grenade = child->GetComponent<Grenade>();
+            if (grenade && grenade->IsDropped && child->LocalPosition().Y <= 0.05f) landed = true;
+        }
+        for (const auto* blast : engine::Scene::Current().FindComponents<GenadeExplosion>()) {
+            if (!blast->IsWarming()) ++blasts;
+        }
+        if (completedAtTheBlow == 99 && !foe.blows.empty()) completedAtTheBlow = user.completed.size();
+    }
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_TRUE(landed);
+    EXPECT_GT(blasts, 0);
+    // Struck once, thrown up as it stood on the target cell, and died, all before the use reported its end.
+    ASSERT_EQ(foe.blows.size(), 1u);
+    EXPECT_EQ(foe.blows.front().damageType, DamageType::Explode);
+    EXPECT_EQ(foe.blows.front().attackType, AttackType::ThrowUp);
+    EXPECT_EQ(completedAtTheBlow, 0u);
+    EXPECT_EQ(foe.deaths, 1);
+    EXPECT_EQ(std::ranges::count(user.completed, thrower), 1);
+    EXPECT_FALSE(thrower->_activeGrenade);
+    // The far throw asks for the distance in cells, rounded.
+    const auto* animator = user.GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->GetInteger("DropDistance"), 3);
+}
+
+TEST_P(ShippedThrows, AMolotovLeavesAFireOnTheFloorThatBurnsDown) {
+    const float frame = GetParam();
+    const Case toss{.name = "Toss",
+                    .user = "Bishop",
+                    .ability = "ItemMolotovCocktail",
+                    .granted = "ItemMolotovCocktail",
+                    .onTheCell = true,
+                    .foeAt = {.X = 10, .Y = 13}};
+    const auto [userEntity, foeEntity] = Meet(toss);
+    const auto fires = [] { return engine::Scene::Current().FindComponents<FireFromMolotovOnFloor>().size(); };
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    // Its blast was warmed with a fire of a tenth of a second, and the template keeps its own time.
+    for (int frames = 0; frames < static_cast<int>(0.5f / frame); ++frames) fixture.engine.Step(1, frame);
+    EXPECT_EQ(fires(), 0u);
+    const auto blasts = engine::Scene::Current().FindComponents<MolotovExplosion>(engine::Search::IncludeInactive);
+    ASSERT_FALSE(blasts.empty());
+    for (const auto* blast : blasts) EXPECT_EQ(blast->fireAfterExplosionLifeTime, 6);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(toss, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    ASSERT_EQ(foe.blows.size(), 1u);
+    EXPECT_EQ(foe.blows.front().damageType, DamageType::Burn);
+    EXPECT_EQ(fires(), 1u);
+    // The bottle broke and went; the fire burns its six seconds.
+    EXPECT_TRUE(std::ranges::none_of(View().GetNode().Children(),
+                                     [](engine::Node* child) { return child->GetComponent<Molotov>(); }));
+    for (int frames = 0; frames < static_cast<int>(6.5f / frame); ++frames) fixture.engine.Step(1, frame);
+    EXPECT_EQ(fires(), 0u);
+    EXPECT_FALSE(user.IsBusy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedThrows, ::testing::Values(1.0f / 30, 0.25f));
+
+/// Whether the throw's roll failed, so that its use gathers nothing; and the frame.
+using ShippedExpert = ShippedBattle<::testing::TestWithParam<std::tuple<bool, float>>>;
+
+TEST_P(ShippedExpert, AFighterKilledWithAGrenadeInHandThrowsItAndFallsOnce) {
+    const auto [rollFails, frame] = GetParam();
+    // A grenade in its utility slot, and the talent that throws it as it dies.
+    SpawnPlaycardCommand armed = ShippedPlaycard("Bruno", TeamId::Team2, {10, 11});
+    armed.UtilityItemTemplateId = "Grenade";
+    armed.TalentTemplateIds = SharedList<std::string>(std::vector<std::string>{"PyromaniaTalent"});
+    auto victimEntity = battle.Spawn(armed);
+    auto shooterEntity = battle.Spawn(ShippedPlaycard("Bishop", TeamId::Team1, {10, 10}));
+    battle.Start();
+    victimEntity.Health()->HitPoints = 5;
+    StandInFighter& victim = Show(victimEntity, Arms::Gun, true);
+    StandInFighter& shooter = Show(shooterEntity, Arms::Gun, false);
+    UseTargetedAbilityCommand shot(shooterEntity.Id(), "RangedAttack", victimEntity.Id());
+    ASSERT_EQ(battle.Refusals(shot), std::vector<std::string>());
+    battle.Run(shot);
+    std::vector<AnyOf<IEvent>> events = battle.AllEvents();
+    const auto thrown = std::ranges::find_if(events, [](const AnyOf<IEvent>& e) {
+        const auto* used = e.As<AbilityIsUsedEvent>();
+        return used && used->AbilityTemplateId == Text("ExplosivesExpert");
+    });
+    ASSERT_NE(thrown, events.end());
+    if (rollFails) {
+        // The held-back death must still play, though the use shows nothing of its own.
+        const auto& used = *thrown->As<AbilityIsUsedEvent>();
+        events.emplace_back(AbilityRollFailedEvent{
+            .Ability = used.Ability, .Target = used.Target, .AbilityTemplateId = used.AbilityTemplateId});
+    }
+    Queue().OnCommandExecutedEvent(
+        Executed(battle.Services, std::make_shared<UseTargetedAbilityCommand>(shot), std::move(events)));
+
+    for (int frames = 0; frames < static_cast<int>(10 / frame) && !victim.dead; ++frames) {
+        fixture.engine.Step(1, frame);
+    }
+    EXPECT_TRUE(victim.dead);
+    // It fell after its grenade had gone off on the shooter beside it.
+    const bool blasted =
+        std::ranges::any_of(shooter.blows, [](const auto& b) { return b.damageType == DamageType::Explode; });
+    EXPECT_EQ(blasted, !rollFails);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_EQ(victim.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    const Case expert{.name = "Expert", .user = "Bruno", .ability = "ExplosivesExpert"};
+    const BaseAbilityBehaviour* thrower = PresentationOf(victim, expert);
+    ASSERT_NE(thrower, nullptr);
+    EXPECT_EQ(thrower->TypeName(), "GrenadeSuicideAbilityBehaviour");
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedExpert,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(1.0f / 30, 0.25f)));
+
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
     const auto& [c, frame] = info.param;
     return std::string(c.name) + (frame > 0.1f ? "_At4Fps" : "_At30Fps");
@@ -546,6 +976,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     };
     Character& user = spawn(userEntity, TeamId::Team1);
     Character& foe = spawn(foeEntity, TeamId::Team2);
+    if (ally) spawn(*ally, TeamId::Team1);
     StandInWeapon* weapon = nullptr;
     if (c.arms != Arms::None) {
         weapon = &engine::Node::Create("Weapon", &user.GetNode()).AddComponent<StandInWeapon>();
@@ -553,6 +984,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
         user.SetWeapon(weapon);
         user.GetNode().AddComponent<ShotRelay>().weapon = weapon;
     }
+    ShowThrough(user, c);
     const auto inHands = [&user] {
         std::vector<std::string> held;
         for (const auto& hand : {user.holders()->RightHand, user.holders()->LeftHand}) {
@@ -574,7 +1006,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     BaseAbilityBehaviour* shown = PresentationOf(user, c);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->TypeName(), c.presentation);
-    EXPECT_EQ(std::ranges::count(completed, c.onTheFoe ? shown : nullptr), 1);
+    EXPECT_EQ(std::ranges::count(completed, c.onTheFoe || c.atItself || c.atAlly ? shown : nullptr), 1);
     EXPECT_FALSE(user.IsBusy());
     if (weapon) EXPECT_TRUE(weapon->visible);
     // No prop of the use is left in a hand or on the map.

@@ -9,6 +9,8 @@
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "client/battle/presentations/signature/self_casts.h"
+#include "client/battle/presentations/signature/target_played.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/node.h"
 #include "tests/client/battle/shipped_fighters.h"
@@ -22,7 +24,7 @@ struct Look {
     const char* name;
     const char* ability;
     float seconds;
-    std::function<void(Character& striker, const engine::Node& presentation)> dress;
+    std::function<void(Character& striker, Character& target, const engine::Node& presentation)> dress;
 };
 
 /// A copy of `prop` in one of the striker's hands.
@@ -35,16 +37,16 @@ void Hold(Character& striker, const engine::Node* prop, bool leftHand = false) {
 
 const Look Looks[] = {
     {"hammer", "Hammer", 0.75f,
-     [](Character& striker, const engine::Node& presentation) {
+     [](Character& striker, Character&, const engine::Node& presentation) {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
          Hold(striker, presentation.GetComponent<HammerAbilityBehaviour>()->weapon.Get());
      }},
     {"knockout-punch", "KnockoutPunch", 0.5f,
-     [](Character& striker, const engine::Node&) {
+     [](Character& striker, Character&, const engine::Node&) {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
      }},
     {"skullcrusher", "Skullcrusher", 0.9f,
-     [](Character& striker, const engine::Node& presentation) {
+     [](Character& striker, Character&, const engine::Node& presentation) {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
          const engine::Node* hammer = presentation.GetComponent<SkullcrusherAbilityBehaviour>()->hammer.Get();
          ASSERT_NE(hammer, nullptr);
@@ -52,8 +54,53 @@ const Look Looks[] = {
          placed.SetPosition(striker.GetNode().Position());
          placed.SetRotation(striker.GetNode().Rotation());
      }},
+    {"sheriff", "Sheriff", 1.0f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         const engine::Node* hat = presentation.GetComponent<SheriffAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(hat, nullptr);
+         engine::Instantiate(*hat, striker.holders()->Head.Get());
+     }},
+    {"prayer", "Prayer", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<PrayerAbilityBehaviour>()->book_asset.Get(), true);
+     }},
+    {"carte-blanche", "CarteBlanche", 1.0f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const auto* look = presentation.GetComponent<CarteBlancheAbilityBehaviour>();
+         Hold(striker, look->cigar_asset.Get(), true);
+         Hold(striker, look->money_asset.Get());
+     }},
+    {"self-empower", "SelfEmpower", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* ring = presentation.GetComponent<SelfEmpowerAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(ring, nullptr);
+         engine::Instantiate(*ring, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
+     }},
+    {"ally-empower", "AllyEmpower", 0.9f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const auto* look = presentation.GetComponent<AllyEmpowerAbilityBehaviour>();
+         engine::Instantiate(*look->stuff.Get(), target.GetNode().Parent()).SetPosition(target.GetNode().Position());
+         target.SetAbilityController(look->_targetController);
+         target.SetTrigger("Shot");
+     }},
+    {"gods-blessing", "GodsBlessing", 0.9f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const auto* look = presentation.GetComponent<GodsBlessingAbilitiBehaviour>();
+         engine::Instantiate(*look->targetEffect.Get(), target.GetNode().Parent())
+             .SetPosition(target.GetNode().Position());
+         target.SetAbilityController(look->_targetController);
+         target.SetTrigger("Shot");
+     }},
+    {"blood-lotus", "BloodLotus", 1.2f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         target.SetAbilityController(presentation.GetComponent<BloodLotusAbilityBehaviour>()->_targetController);
+         target.SetTrigger("Shot");
+     }},
     {"double-punch", "DoublePunch", 0.62f,
-     [](Character& striker, const engine::Node&) {
+     [](Character& striker, Character&, const engine::Node&) {
          if (IWeapon* weapon = striker.Weapon()) Hold(striker, &weapon->GetNode(), true);
      }},
 };
@@ -64,7 +111,7 @@ TEST_P(SignatureLooks, AreDrawnAtTheirKeyMoment) {
     const Look& look = GetParam();
     ASSERT_TRUE(OpenDrawing());
     Character& striker = PlaceOnRow(3, 270);
-    PlaceOnRow(1, 90);
+    Character& target = PlaceOnRow(1, 90);
     fixture.engine.Step(20, 1 / 30.f);
 
     const engine::Handle<engine::Node> presentation =
@@ -72,7 +119,7 @@ TEST_P(SignatureLooks, AreDrawnAtTheirKeyMoment) {
     ASSERT_TRUE(presentation);
     const auto* behaviour = presentation->GetComponentInChildren<BaseAbilityBehaviour>();
     ASSERT_NE(behaviour, nullptr);
-    look.dress(striker, *presentation);
+    look.dress(striker, target, *presentation);
     striker.SetAbilityController(behaviour->_controller);
     striker.SetTrigger("Shot");
     fixture.engine.Step(static_cast<int>(look.seconds * 30), 1 / 30.f);

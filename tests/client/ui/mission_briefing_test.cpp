@@ -3,11 +3,16 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/app/application.h"
+#include "client/ui/models/playcard_data.h"
+#include "client/ui/screens/battle/single_battle_prepare_state.h"
+#include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
 #include "client/ui/screens/missions/mission_briefing_state.h"
 #include "client/ui/screens/missions/reward_item_element.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/dialogues.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/rewards.h"
 #include "shared/world/strategy/strategy_helpers.h"
@@ -19,8 +24,9 @@ namespace {
 class MissionBriefingTest : public HubFixture {
 protected:
     MissionBriefingTest() {
-        Components().Add<UiSingleSelectCanvas, SingleRewardItemElement>();
+        RegisterComponents(Components());
         States.Add<UiSingleSelectState>();
+        States.Add<UiSingleBattlePrepareState>();
     }
 
     const CampaignMission& FirstAvailable() {
@@ -95,14 +101,20 @@ TEST_F(MissionBriefingTest, AMissionThatIsNotAvailableLeavesTheBriefingAsItWas) 
     EXPECT_EQ(Briefing().Mission(), &mission);
 }
 
-TEST_F(MissionBriefingTest, StartingStopsAtTheBattlePreparationWhichIsNotBuiltYet) {
+TEST_F(MissionBriefingTest, StartingAMissionWithoutADialogueGoesOnToItsSquad) {
     EnterHub();
     const auto& mission = FirstAvailable();
+    ASSERT_EQ(mission.StartDialogue.Get(), nullptr) << "a new account's first mission opens with no dialogue";
     Open(mission);
     Ui.Click("UiSingleSelectCanvas/Panel/Start");
     Settle();
-    // Neither the mission's dialogue nor the preparation is a screen of this client yet: the move is refused.
-    EXPECT_TRUE(Machine().IsCurrentState<UiSingleSelectState>());
+    ASSERT_TRUE(Machine().IsCurrentState<UiSingleBattlePrepareState>());
+    EXPECT_EQ(Machine().Parameters.CampaignMission.Value(), &mission);
+    ASSERT_TRUE(Machine().Parameters.SquadData.Value());
+    // Back from the squad passes the briefing by.
+    Machine().MoveBack();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ SequencePtr HammerAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&)
 }
 
 void HammerAbilityBehaviour::OnEquipHummer() {
-    if (ActivatedAbility()) EquipProp(weapon, Hand::Right, true);
+    if (ActivatedAbility()) EquipProp(weapon, Holder::RightHand, true);
 }
 
 void HammerAbilityBehaviour::OnHummerHit() {

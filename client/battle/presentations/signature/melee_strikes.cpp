@@ -104,7 +104,7 @@ SequencePtr DoublePunchAbilityBehaviour::GetCustomAbilityBehaviour(const Wrapper
         NewSoundManager::Instance().PlaySound(DoubleBladeSound, SoundsSection::Animations);
         // The second blade: a copy of the weapon in hand, which itself stays shown.
         if (IWeapon* weapon = c->Weapon()) {
-            self.EquipProp(engine::OptionalHandle<engine::Node>(&weapon->GetNode()), Hand::Left);
+            self.EquipProp(engine::OptionalHandle<engine::Node>(&weapon->GetNode()), Holder::LeftHand);
         }
         return ActionStatus::NextFrame;
     }));

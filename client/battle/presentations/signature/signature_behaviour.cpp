@@ -68,21 +68,38 @@ QAction SignatureAbilityBehaviour::StartAbilityAnimation(AnimationStart parts) {
     });
 }
 
-engine::Node* SignatureAbilityBehaviour::EquipProp(const engine::OptionalHandle<engine::Node>& prop, Hand hand,
-                                                   bool unitScale) {
+engine::Node* SignatureAbilityBehaviour::HolderNode(Holder holder) const {
     const ICharacter* c = card.Get();
     const BodyHolders* holders = c ? c->holders() : nullptr;
+    if (!holders) return nullptr;
+    switch (holder) {
+        case Holder::RightHand: return holders->RightHand.Get();
+        case Holder::LeftHand: return holders->LeftHand.Get();
+        case Holder::Head: return holders->Head.Get();
+        case Holder::Custom: return holders->Custom.Get();
+    }
+    return nullptr;
+}
+
+engine::Node* SignatureAbilityBehaviour::Attach(const engine::OptionalHandle<engine::Node>& prop, Holder holder,
+                                                bool unitScale) const {
+    engine::Node* bone = HolderNode(holder);
     const engine::Node* original = prop.Get();
-    if (!holders || !original) return nullptr;
-    engine::Node* holder = hand == Hand::Right ? holders->RightHand.Get() : holders->LeftHand.Get();
-    if (!holder) return nullptr;
-    DestroyProp();
-    engine::Node& copy = engine::Instantiate(*original, holder);
+    if (!bone || !original) return nullptr;
+    engine::Node& copy = engine::Instantiate(*original, bone);
     copy.SetLocalPosition({});
     copy.SetLocalRotation({});
     if (unitScale) copy.SetLocalScale({1, 1, 1});
-    _tempAbilityStuff = engine::Handle<engine::Node>(&copy);
     return &copy;
+}
+
+engine::Node* SignatureAbilityBehaviour::EquipProp(const engine::OptionalHandle<engine::Node>& prop, Holder holder,
+                                                   bool unitScale) {
+    if (!HolderNode(holder) || !prop.Get()) return nullptr;
+    DestroyProp();
+    engine::Node* copy = Attach(prop, holder, unitScale);
+    _tempAbilityStuff = engine::Handle<engine::Node>(copy);
+    return copy;
 }
 
 engine::Node* SignatureAbilityBehaviour::PlaceProp(const engine::OptionalHandle<engine::Node>& prop,

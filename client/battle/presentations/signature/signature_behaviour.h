@@ -32,6 +32,9 @@ public:
     /// Also lets go of every flag that the use's steps wait on.
     void Cancel() override;
 
+    /// The owner's entity id.
+    std::int32_t OwnerId() const;
+
     /// The prop of the use under way; none between uses.
     engine::Node* Prop() const { return _tempAbilityStuff.Get(); }
 
@@ -72,9 +75,14 @@ protected:
     QAction StartAbilityAnimation(AnimationStart parts);
     QAction StartAbilityAnimation() { return StartAbilityAnimation(AnimationStart{}); }
 
-    enum class Hand { Right, Left };
-    /// A copy of `prop` in one of `card`'s hands, kept as the use's prop.
-    engine::Node* EquipProp(const engine::OptionalHandle<engine::Node>& prop, Hand hand, bool unitScale = false);
+    /// Where on the fighter a prop is held.
+    enum class Holder { RightHand, LeftHand, Head, Custom };
+    /// A copy of `prop` held by one of `card`'s bones, kept as the use's prop.
+    engine::Node* EquipProp(const engine::OptionalHandle<engine::Node>& prop, Holder holder, bool unitScale = false);
+    /// The same, kept by the caller: a prop that outlives its use.
+    engine::Node* Attach(const engine::OptionalHandle<engine::Node>& prop, Holder holder, bool unitScale = false) const;
+    /// `card`'s bone of that holder; none without one.
+    engine::Node* HolderNode(Holder holder) const;
     /// Where a prop set down on the map hangs: under the battle view, or free in the scene.
     enum class Placement { InView, Free };
     /// A copy of `prop` at `card`'s place and turn, kept as the use's prop.
@@ -100,7 +108,6 @@ protected:
     void ShowHits(const HitRow& row);
     void ShowHitOf(const EventTarget& t, const HitRow& row);
 
-    std::int32_t OwnerId() const;
     /// The used event's target cell as a position under the battle view, as a weapon's `Use` takes it.
     engine::Vec3 TargetUnitPosition() const;
     /// Turns `entity` at once toward the owner's cell, when it is a fighter.

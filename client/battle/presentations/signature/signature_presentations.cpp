@@ -3,6 +3,8 @@
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "client/battle/presentations/signature/self_casts.h"
+#include "client/battle/presentations/signature/target_played.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -18,6 +20,16 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     // Blows of a prop set down at the fighter.
     registry.Add<BreakKneesAbilityBehaviour>();
     registry.Add<SkullcrusherAbilityBehaviour>();
+    // Cast on the fighter itself.
+    registry.Add<SelfEmpowerAbilityBehaviour>();
+    registry.Add<SheriffAbilityBehaviour>();
+    registry.Add<PrayerAbilityBehaviour>();
+    registry.Add<CarteBlancheAbilityBehaviour>();
+    registry.Add<DonttouchmeConyAbilityBehaviour>();
+    // Played by the target.
+    registry.Add<AllyEmpowerAbilityBehaviour>();
+    registry.Add<GodsBlessingAbilitiBehaviour>();
+    registry.Add<BloodLotusAbilityBehaviour>();
 }
 
 }  // namespace scorvex

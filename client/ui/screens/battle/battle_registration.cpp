@@ -7,6 +7,7 @@
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
 #include "client/ui/screens/battle/reward_receipts.h"
 #include "client/ui/screens/battle/round_info_canvas.h"
+#include "client/ui/screens/battle/start_single_battle_canvas.h"
 #include "client/ui/screens/battle/tribe_bonuses.h"
 #include "engine/scene/component_registry.h"
 
@@ -19,6 +20,7 @@ void RegisterBattleScreenComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiScoreReceivedCanvas>();
     registry.Add<UiBattlePlaycardInfoCanvas, UiBattlePlaycardEffectStatusElement>();
     registry.Add<UiBattlePrepareCanvas, UiBattlePreparePlaycardElement, UiBattlePrepareCarElement>();
+    registry.Add<UiStartSingleBattleCanvas>();
     registry.Add<UiWinSceneAnimator, UiHandAnimator, UiSkullAnimator, UiWinAnimation, UiLoseAnimation>();
 }
 

@@ -9,6 +9,7 @@
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/scene/render_texture_camera_helper.h"
+#include "client/ui/screens/battle/squad_select_states.h"
 #include "client/ui/screens/gang/filter_canvases.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
@@ -142,10 +143,14 @@ void UiGangListCanvas::OnTransitionStarted(const UiStateMoveTransition& transiti
     playcardReelScroll_->SetEnabled(false);
     SetRadialMoverTargets();
     if (const UiState* target = transition.UiStateToMove) {
-        if (target->IsExactly<UiSinglePlaycardSelectState>() || target->IsExactly<UiSquadPlaycardSelectState>()) {
+        if (const auto* slotState = dynamic_cast<const UiPlaycardSlotSelectState*>(target)) {
+            // The fighter of the place stays in the list, even after a screen opened from it showed another.
             isTrainingState_ = false;
             const auto& playcard = StateParameters().PlaycardData.Value();
-            exceptionTemplateId_ = playcard && playcard->PlaycardTemplate ? playcard->PlaycardTemplate->Id : "";
+            exceptionTemplateId_ = slotState->GetLastSelectedTemplateId();
+            if (exceptionTemplateId_.empty() && playcard && playcard->PlaycardTemplate) {
+                exceptionTemplateId_ = playcard->PlaycardTemplate->Id;
+            }
         } else if (target->IsExactly<UiTrainingState>()) {
             isTrainingState_ = true;
             exceptionTemplateId_.clear();

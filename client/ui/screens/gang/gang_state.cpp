@@ -13,15 +13,13 @@
 
 namespace scorvex {
 
-UiGangState::UiGangState(UiStateMachine& machine)
+UiGangListState::UiGangListState(UiStateMachine& machine, UiClasses routes)
     : UiState(machine,
               Classes<UiBackgroundCanvas, UiGangListCanvas, UiGangPlaycardInfoCanvas, UiWeaponTypeFilterCanvas,
                       UiTribeFilterCanvas, UiTopPanelCanvas>(),
-              Classes<UiBankState, UiPlaycardManagementState>()) {
-    Provide(StateParameters().WeaponType, StateParameters().GangScreenMode, StateParameters().PlaycardData);
-}
+              std::move(routes)) {}
 
-void UiGangState::OnEnterForCanvases() {
+void UiGangListState::OnEnterForCanvases() {
     if (!IsCanvasesLoaded()) return;
     int order = 10;
     for (const std::string_view name : {"UiBackgroundCanvas", "UiGangListCanvas", "UiGangPlaycardInfoCanvas",
@@ -34,17 +32,14 @@ void UiGangState::OnEnterForCanvases() {
     }
 }
 
-void UiGangState::OnExitForCanvases() {
+void UiGangListState::OnExitForCanvases() {
     if (!IsCanvasesLoaded()) return;
     Canvas<UiGangListCanvas>().ExitFromState(*this);
     Canvas<UiTopPanelCanvas>().ExitFromState(*this);
 }
 
-void UiGangState::OnEnter() {
-    UiState::OnEnter();
-    if (subscribed_) return;
-    // The filter popups and the list are shared with the squad screens, which make their own subscriptions: a
-    // confirmed filter reaches the list through each of them, whichever is current.
+void UiGangListState::SubscribeToList() {
+    if (std::exchange(subscribed_, true)) return;
     Keep(Canvas<UiWeaponTypeFilterCanvas>().weaponFilterChangedOnClosed.Subscribe(
         [this](const std::pair<bool, WeaponFilter>& result) { UiWeaponTypeFilterCanvasClosed(result); }));
     Keep(Canvas<UiTribeFilterCanvas>().weaponFilterChangedOnClosed.Subscribe(
@@ -55,15 +50,24 @@ void UiGangState::OnEnter() {
     MessageBroker::Strategy.Receive<ItemOccupationChangedEvent>().Subscribe(*this, [this](const auto& event) {
         if (IsCurrentState()) Canvas<UiGangListCanvas>().OnOccupationChanged(event);
     });
-    subscribed_ = true;
 }
 
-void UiGangState::UiWeaponTypeFilterCanvasClosed(const std::pair<bool, WeaponFilter>& result) {
+void UiGangListState::UiWeaponTypeFilterCanvasClosed(const std::pair<bool, WeaponFilter>& result) {
     if (result.first && IsCanvasesLoaded()) Canvas<UiGangListCanvas>().WeaponFilterUpdated(result.second);
 }
 
-void UiGangState::TribeFilterUpdated(const std::pair<bool, std::shared_ptr<TribeFilter>>& result) {
+void UiGangListState::TribeFilterUpdated(const std::pair<bool, std::shared_ptr<TribeFilter>>& result) {
     if (result.first && IsCanvasesLoaded()) Canvas<UiGangListCanvas>().TribeFilterUpdated(result.second);
+}
+
+UiGangState::UiGangState(UiStateMachine& machine)
+    : UiGangListState(machine, Classes<UiBankState, UiPlaycardManagementState>()) {
+    Provide(StateParameters().WeaponType, StateParameters().GangScreenMode, StateParameters().PlaycardData);
+}
+
+void UiGangState::OnEnter() {
+    UiGangListState::OnEnter();
+    SubscribeToList();
 }
 
 }  // namespace scorvex

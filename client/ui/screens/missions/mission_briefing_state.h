@@ -7,8 +7,9 @@ namespace scorvex {
 
 class UiSingleSelectCanvas;
 
-/// The briefing of the campaign mission in `CampaignMission`, between the city and the top panel.
-class UiSingleSelectState final : public UiState {
+/// The briefing of the campaign mission in `CampaignMission`, between the city and the top panel. A way back from the
+/// mission's preparation passes it by.
+class UiSingleSelectState final : public UiState, public IThroughUiState {
 public:
     explicit UiSingleSelectState(UiStateMachine& machine)
         : UiState(machine, Classes<UiBackgroundCanvas, UiSingleSelectCanvas, UiTopPanelCanvas>(),
