@@ -514,7 +514,14 @@ void BaseAbilityBehaviour::UnEquipStuff() {
 SequencePtr BaseAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
     activatedAbility_ = true;
     actions = std::make_shared<SequenceOfAction>();
-    if (!isSuccessful) return actions;
+    if (!isSuccessful) {
+        // A use that failed may still have hurt: the changes gathered from the queue show, or they would be lost.
+        actions->Add(Bind(this, [](BaseAbilityBehaviour& self) {
+            self.ShowGatheredChanges();
+            return ActionStatus::Next;
+        }));
+        return actions;
+    }
     actions->Add(PlayUseSound());
     actions->Add(Bind(this, [](BaseAbilityBehaviour& self) {
         self.ShowDefaultDisplay();

@@ -225,6 +225,8 @@ protected:
 
     /// What the default presentation shows, at once.
     void ShowDefaultDisplay();
+    /// What a failed use still changed: damage, effects, statuses and deaths, without its lights and caption.
+    void ShowGatheredChanges();
     SequencePtr AimingBy(std::function<engine::Node*(BaseAbilityBehaviour&)> aim, const std::string& nodeName,
                          std::int32_t layer, float normalizeTime);
 

@@ -167,6 +167,14 @@ void BaseAbilityBehaviour::ShowDefaultDisplay() {
     }
 }
 
+void BaseAbilityBehaviour::ShowGatheredChanges() {
+    IDynamicObject* owner = Owner();
+    if (!effects || !owner) return;
+    const std::int32_t ownerId = owner->model() ? owner->model()->Id : EventWrapper::DEFAULT_ID;
+    const auto gathered = effects->targets;
+    for (const EventTarget& t : gathered) ShowHit(t, {.playHitAnim = t.Id != ownerId});
+}
+
 void BaseAbilityBehaviour::ShowEffects() {
     if (!effects) return;
     const auto gathered = effects->targets;

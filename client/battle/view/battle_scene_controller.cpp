@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/build_parameters.h"
 #include "base/enums.h"
 #include "base/failures.h"
 #include "base/number_text.h"
@@ -17,7 +18,9 @@
 #include "client/battle/presentations/base_ability_behaviour.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/pool.h"
 #include "client/battle/view/battle_hud.h"
+#include "client/battle/view/cheats.h"
 #include "client/battle/view/internal_events.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/bus/battle_view_events.h"
@@ -60,7 +63,7 @@
 
 namespace scorvex {
 
-SCORVEX_COMPONENT(BattleSceneController, TacticalViewInstance)
+SCORVEX_COMPONENT(BattleSceneController, TacticalViewInstance, _cheats)
 
 namespace {
 
@@ -70,6 +73,9 @@ GameLog& Log() { return GameLogManager::Default().GetLogger<BattleSceneControlle
 
 constexpr engine::Color Green{0.35f, 0.85f, 0.35f, 1};
 constexpr engine::Color Red{0.9f, 0.25f, 0.2f, 1};
+
+/// The tester's panel that a test build shows when the scene gives none.
+constexpr std::string_view CheatsTemplate = "Battle/Shared/BattleCheats";
 
 /// How far the pointer's and the camera's rays reach.
 constexpr float RayLength = 1000;
@@ -141,8 +147,24 @@ void BattleSceneController::OnCreated() {
         deathController = deaths;
         deaths->world = this;
     }
+    MakeCheats();
     EnablePhysic(false);
     if (!sun) sun = node.GetComponentInChildren<engine::Light>(engine::Search::IncludeInactive);
+}
+
+void BattleSceneController::MakeCheats() {
+    const engine::Handle<engine::Node> given = _cheats ? engine::Handle<engine::Node>(&_cheats->GetNode())
+                                                       : engine::Assets::Current().LoadTemplate(CheatsTemplate);
+    _cheats = {};
+    if (!BuildParameters::IsTestBuild || !given) return;
+    engine::Node& copy = engine::Instantiate(*given);
+    copy.SetActive(true);
+    if (auto* cheats = copy.GetComponent<Cheats>()) {
+        cheats->tacticalViewInstance = this;
+        _cheats = cheats;
+    } else {
+        copy.Destroy();
+    }
 }
 
 void BattleSceneController::OnFirstFrame() {
@@ -202,6 +224,9 @@ void BattleSceneController::OnUpdate() {
 
 void BattleSceneController::OnDestroyed() {
     StopAllRoutines();
+    // The pooled effects, shells, decals and panels are the battle's; the next battle makes its own.
+    Pool::Destroy();
+    if (Cheats* cheats = _cheats.Get()) cheats->GetNode().Destroy();
     spawner_.reset();
     ResetView();
     if (auto* queue = EventsQueue()) queue->Clear();
@@ -535,6 +560,8 @@ void BattleSceneController::UpdateFirstPlaycard() {
 void BattleSceneController::OnClickAtTile() {
     ICharacter* current = CurrentPlaycard();
     if (!taps_ || !mapGrid || !current) return;
+    // Armed, the tester's panel takes the tap: it moves the current fighter there.
+    if (Cheats* cheats = _cheats.Get(); cheats && cheats->Click()) return;
     const Vec3 ortho = mapGrid->Tiles.ortho();
     TacticalInput::Click click{.cell = Vector3Extend::ToPoint(ortho)};
     if (IDynamicObject* under = entityUnderPointer.Get(); under && under->model()) {
@@ -604,6 +631,10 @@ void BattleSceneController::HideMessage() {
         if (HUDLayout* hud = shown->HUD()) hud->HideTextInfo();
     }
     lastMessageObj = {};
+}
+
+bool BattleSceneController::RunCommand(Shared<TacticalCommand> command) {
+    return commands_ && commands_->TryExecute(std::move(command));
 }
 
 void BattleSceneController::SetMovementState(bool value) {

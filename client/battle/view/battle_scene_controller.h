@@ -24,6 +24,7 @@ namespace scorvex {
 
 struct AbilityTemplate;
 class CameraControl;
+class Cheats;
 class IBattleHud;
 class InputController;
 class WorldSpawner;
@@ -72,6 +73,9 @@ public:
     std::optional<std::vector<std::string>> CurrentAssets;
     /// Object templates preloaded by the loading screen, by asset name.
     std::unordered_map<std::string, engine::Handle<engine::Node>> cachedTemplates;
+    /// The tester's panel. In a test build a copy of it is made at the scene's root when the controller is created
+    /// (of the shipped one when none is given); in other builds there is none.
+    engine::OptionalHandle<Cheats> _cheats;
 
     // Start and rebuild.
 
@@ -115,6 +119,9 @@ public:
     // Taps, modes and commands.
 
     virtual void OnClickAtTile();
+    /// Runs a command of the player's through the view's game service, or the world it was bound to; answers whether
+    /// it ran.
+    bool RunCommand(Shared<TacticalCommand> command);
     void SetMovementState(bool value);
     virtual void SetCurrentAbility(const std::string& abilityId);
     /// Whom arming an ability chooses as its target: none, the nearest foe in its reach, or the fighter itself.
@@ -235,6 +242,7 @@ protected:
 
 private:
     void Start();
+    void MakeCheats();
     engine::Task<> Rebuild();
     void MakeSpawner();
     void PassTemplates();

@@ -12,6 +12,7 @@
 #include "client/core/game_services.h"
 #include "client/logging/game_log.h"
 #include "shared/commands/tactical/ability_commands.h"
+#include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
@@ -43,8 +44,10 @@ bool TacticalServiceSink::Check(const TacticalCommand& command) const { return s
 
 bool TacticalServiceSink::TryExecute(Shared<TacticalCommand> command) {
     if (!command) return false;
-    for (const auto run : {&RunAs<MoveCommand>, &RunAs<UseSelfAbilityCommand>, &RunAs<UseTargetedAbilityCommand>,
-                           &RunAs<UseGroundAbilityCommand>, &RunAs<SurrenderCommand>, &RunAs<EndTurnCommand>}) {
+    for (const auto run :
+         {&RunAs<MoveCommand>, &RunAs<UseSelfAbilityCommand>, &RunAs<UseTargetedAbilityCommand>,
+          &RunAs<UseGroundAbilityCommand>, &RunAs<SurrenderCommand>, &RunAs<EndTurnCommand>, &RunAs<ForceMoveCommand>,
+          &RunAs<SwitchAiCommand>, &RunAs<ApplyStatusEffectCommand>, &RunAs<ApplyEffectCommand>}) {
         if (const auto ran = run(service_, *command)) return *ran;
     }
     return false;

@@ -30,8 +30,8 @@ class TacticalServiceSink final : public ITacticalCommandSink {
 public:
     explicit TacticalServiceSink(TacticalGameService& service) : service_(service) {}
     bool Check(const TacticalCommand& command) const override;
-    /// The commands that the battle screen makes: a move, the three uses of an ability, the end of a turn and a
-    /// surrender. Any other is refused.
+    /// The commands that the battle screen makes (a move, the three uses of an ability, the end of a turn and a
+    /// surrender) and those of the tester's panel. Any other is refused.
     bool TryExecute(Shared<TacticalCommand> command) override;
 
 private:

@@ -13,11 +13,14 @@
 #include "client/battle/entities/dynamic_object.h"
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_3d.h"
+#include "client/battle/grid/tile_grid.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/circle_under_char.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/pool.h"
 #include "client/battle/view/battle_hud.h"
+#include "client/battle/view/cheats.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "client/core/battle_assets.h"
@@ -28,12 +31,17 @@
 #include "engine/render/window.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/drop_down.h"
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/text_input.h"
 #include "engine/world/camera.h"
 #include "engine/world/shapes.h"
 #include "shared/commands/execution_context.h"
 #include "shared/commands/tactical/ability_commands.h"
+#include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/stuff.h"
 #include "shared/data/game_data.h"
@@ -180,7 +188,8 @@ public:
             battle_.Run(*ground);
         } else if (const auto* self = dynamic_cast<const UseSelfAbilityCommand*>(command.get())) {
             battle_.Run(*self);
-        } else {
+        } else if (!RunCheat<ForceMoveCommand>(*command) && !RunCheat<SwitchAiCommand>(*command) &&
+                   !RunCheat<ApplyStatusEffectCommand>(*command) && !RunCheat<ApplyEffectCommand>(*command)) {
             return false;
         }
         PublishNextFrame(Executed(battle_.Services, Shared<Command>(command), battle_.AllEvents()),
@@ -188,8 +197,18 @@ public:
         return true;
     }
     std::vector<std::string> executed;
+    std::vector<Shared<TacticalCommand>> commands;
 
 private:
+    template <class T>
+    bool RunCheat(const TacticalCommand& command) {
+        const auto* cheat = dynamic_cast<const T*>(&command);
+        if (!cheat) return false;
+        battle_.Run(*cheat);
+        commands.push_back(std::make_shared<T>(*cheat));
+        return true;
+    }
+
     Battle& battle_;
 };
 
@@ -816,6 +835,26 @@ TEST(BattleSceneControllerTest, OnlyAPauseOfASecondOrMoreRebuildsTheSceneWithThe
     }
 }
 
+TEST(BattleSceneControllerTest, ThePoolsAndTheirObjectsGoWithTheBattle) {
+    Controller scene;
+    engine::Node& spark = engine::Node::Create("Spark");
+    spark.SetActive(false);
+    Pool::CreatePool(&spark, 2, EmptyActionType::create);
+    const engine::Handle<engine::Node> taken = Pool::GetItem("Spark");
+    ASSERT_TRUE(taken);
+    scene.view->GetNode().Destroy();
+    scene.view = nullptr;
+    scene.engine.Step(1, 1.0f / 30);
+    EXPECT_FALSE(taken) << "a pooled object outlived its battle";
+    EXPECT_EQ(Pool::Find("Spark"), nullptr);
+    for (const engine::Node* root : engine::Scene::Current().Roots()) EXPECT_NE(root->Name(), "Pools");
+    // The next battle's pools are its own.
+    Pool::CreatePool(&spark, 1, EmptyActionType::ignore);
+    EXPECT_TRUE(Pool::GetItem("Spark"));
+    EXPECT_FALSE(Pool::GetItem("Spark"));
+    Pool::Destroy();
+}
+
 TEST(BattleSceneControllerTest, PhysicsRunsUntilTheLastUserLetsItGo) {
     Controller scene;
     BattleSceneController& view = *scene.view;
@@ -1040,6 +1079,141 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     // On the opponent's turn a tap proposes nothing.
     Tap(target);
     EXPECT_EQ(heard.proposals.size(), 3u);
+}
+
+/// The tester's panel of a test build over a battle of a hero and a thug, with the hero current.
+class TestersPanel : public PlayerInput {
+protected:
+    void SetUp() override {
+        const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+        ASSERT_FALSE(maps.empty());
+        location = maps.front();
+        Open(location, InputGame);
+        clear = ClearCells(location);
+        from = clear[clear.size() / 2];
+        hero = battle->Spawn({.Team = TeamId::Team1, .At = from}).Id();
+        thug = battle->Spawn({.Team = TeamId::Team2, .At = clear[clear.size() / 2 + 4]}).Id();
+        battle->Start();
+        FillTemplates(battle->Data(), view->cachedTemplates);
+        sink = std::make_unique<PublishingSink>(*battle);
+        view->Init(battle->Services, *sink, TeamId::Team1);
+        view->EventsQueue()->Init();
+        auto start = view->StartGame();
+        for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
+        ASSERT_TRUE(view->IsAllSpawned());
+        view->NextCard(hero);
+        Settle();
+        ASSERT_TRUE(view->_cheats) << "a test build has the panel";
+        cheats = view->_cheats.Get();
+    }
+    void Key(engine::Key key, bool press) {
+        engine::Input::Current().Feed(engine::KeyInput{.Which = key, .IsPress = press});
+        engine.Step(1, 1.0f / 30);
+    }
+    /// The cells that the grid shows a tile on.
+    int TilesShown() const { return scene->GetComponent<Map3D>()->grid()->cellVertexOffset() / 4; }
+
+    content::LocationGrid location;
+    std::vector<Point> clear;
+    Point from;
+    std::int32_t hero = 0, thug = 0;
+    std::unique_ptr<PublishingSink> sink;
+    Cheats* cheats = nullptr;
+};
+
+TEST_F(TestersPanel, ListsEveryNameAndStaysHiddenUntilAsked) {
+    EXPECT_FALSE(cheats->IsShown());
+    const auto names = [](const engine::DropDown& list) {
+        std::vector<std::string> texts;
+        for (const auto& option : list.Options) texts.push_back(option.Text);
+        return texts;
+    };
+    std::vector<std::string> statuses, units;
+    for (const auto value : EnumValues<EffectStatus>()) statuses.push_back(EnumName(value));
+    for (const auto value : EnumValues<EntityEvent>()) units.push_back(EnumName(value));
+    EXPECT_EQ(names(*cheats->statusEffect), statuses);
+    EXPECT_EQ(names(*cheats->durationUnits), units);
+    EXPECT_EQ(cheats->attribute->Options.size(), EnumValues<EffectAttribute>().size());
+
+    // Without Shift the keys do nothing.
+    Key(engine::Key::E, true);
+    Key(engine::Key::E, false);
+    EXPECT_FALSE(cheats->IsShown());
+    EXPECT_TRUE(sink->executed.empty());
+}
+
+TEST_F(TestersPanel, ShiftShowsTheWholeGridAndArmsTapsAndKeys) {
+    Map3D& map = *scene->GetComponent<Map3D>();
+    const int before = TilesShown();
+    ASSERT_LT(before, map.mapWidth() * map.mapHeight());
+    Key(engine::Key::LeftShift, true);
+    EXPECT_TRUE(cheats->IsCheatPrepare());
+    EXPECT_EQ(TilesShown(), map.mapWidth() * map.mapHeight());
+
+    // An armed tap moves the hero wherever it is sent, as a debug move and not as a proposal.
+    Heard heard;
+    Point far = from;
+    for (const Point p : clear) {
+        if (view->GetPath(from, p).size() > 12 && p != from) far = p;
+    }
+    ASSERT_NE(far, from);
+    Tap(far);
+    Settle();
+    EXPECT_TRUE(heard.proposals.empty());
+    ASSERT_THAT(sink->executed, testing::ElementsAre(testing::StartsWith("ForceMove")));
+    EXPECT_EQ(battle->Get(hero).Cell(), far);
+
+    // A hands the hero to the computer; E opens the panel and shuts it again.
+    Key(engine::Key::A, true);
+    Key(engine::Key::A, false);
+    ASSERT_EQ(sink->commands.size(), 2u);
+    EXPECT_EQ(dynamic_cast<const SwitchAiCommand&>(*sink->commands[1]).StuffOrPlaycardId, hero);
+    Key(engine::Key::E, true);
+    Key(engine::Key::E, false);
+    EXPECT_TRUE(cheats->IsShown());
+    Shoot("testers-panel");
+    cheats->OnClickCancel();
+    EXPECT_FALSE(cheats->IsShown());
+
+    // The grid goes back to what it showed in the frame in which Shift is let go.
+    Key(engine::Key::LeftShift, false);
+    EXPECT_FALSE(cheats->IsCheatPrepare());
+    EXPECT_LT(TilesShown(), map.mapWidth() * map.mapHeight());
+}
+
+TEST_F(TestersPanel, AppliesTheChosenEffectAndRunsNothingForADurationThatIsNoNumber) {
+    const auto statuses = EnumValues<EffectStatus>();
+    cheats->statusEffect->SetValue(
+        static_cast<int>(std::ranges::find(statuses, EffectStatus::Stunned) - statuses.begin()));
+    cheats->attribute->SetValue(1);
+    cheats->durationUnits->SetValue(2);
+    for (const char* text : {"", "two", "-", "99999999999"}) {
+        SCOPED_TRACE(text);
+        cheats->duration->SetText(text);
+        EXPECT_NO_THROW(cheats->OnClickApplyEffects());
+        EXPECT_TRUE(sink->executed.empty());
+    }
+    cheats->duration->SetText("3");
+    cheats->OnClickApplyEffects();
+    ASSERT_EQ(sink->commands.size(), 1u);
+    const auto& command = dynamic_cast<const ApplyEffectCommand&>(*sink->commands[0]);
+    EXPECT_EQ(command.StuffOrPlaycardId, hero);
+    ASSERT_TRUE(command.Effect);
+    EXPECT_EQ(command.Effect->Status, EffectStatus::Stunned);
+    EXPECT_EQ(command.Effect->Attribute, EnumValues<EffectAttribute>()[1]);
+    EXPECT_EQ(command.Effect->DurationUnits, EnumValues<EntityEvent>()[2]);
+    EXPECT_EQ(command.Effect->Duration, 3);
+    EXPECT_EQ(command.Effect->ApplicationMethod, EffectApplicationMethod::Set);
+    EXPECT_EQ(command.Effect->ApplicationTime, EffectApplicationTime::Instant);
+    EXPECT_FLOAT_EQ(command.Effect->Value, 1);
+
+    // A view that is not ready runs no command.
+    view->isReady = false;
+    cheats->OnClickApplyEffects();
+    cheats->AIDisable(hero);
+    cheats->Move(hero, from, MovementType::Walk);
+    EXPECT_EQ(sink->commands.size(), 1u);
+    view->isReady = true;
 }
 
 constexpr std::string_view DrawnGame = R"(

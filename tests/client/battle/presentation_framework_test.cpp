@@ -432,6 +432,23 @@ TEST_F(PresentationFramework, AUseOnATargetAlreadyDeadStillPlaysTheDeathsItCause
     EXPECT_EQ(View().CountOf("OnDie"), 1);
 }
 
+TEST_F(PresentationFramework, AUseThatFailedShowsWhatItStillChanged) {
+    // A chain that could not pull its foe in still hurt it, and killed another.
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Figure& foe = Show(2, 1, TeamId::Team2);
+    Figure& other = Show(3, 2, TeamId::Team2);
+    Manage(user);
+    foe.model()->HitPoints = 50;
+    Receive({Used(1, "Chain", 2), Damage(1, "Chain", 2, -22), Damage(1, "Chain", 3, -5), Died(1, "Chain", 3),
+             Done(1, "Chain", 2, false)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(foe.model()->HitPoints, 28) << "the life bar kept hit points that the foe had lost";
+    EXPECT_EQ(foe.blows.size(), 1u);
+    EXPECT_EQ(other.deaths, 1);
+    EXPECT_TRUE(Queue().events.empty());
+}
+
 TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks) {
     Figure& user = Show(1, 0);
     struct Row {
