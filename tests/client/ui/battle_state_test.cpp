@@ -14,6 +14,7 @@
 #include "client/battle/entities/dynamic_object.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/view/battle_scene_controller.h"
+#include "client/battle/view/cheats.h"
 #include "client/battle/view/dynamic_object_model.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
@@ -119,6 +120,8 @@ std::int32_t IndexOf(const scorvex::UiBattleState& state) {
 class BattleStateTest : public BattleScreensFixture {
 protected:
     BattleStateTest() {
+        // The view makes the tester's panel in a test build.
+        Components().Add<Cheats>();
         States.Add<UiBattleLoadingState>();
         States.Add<UiBattleState>();
         States.Add<UiBattleRewardState>();
