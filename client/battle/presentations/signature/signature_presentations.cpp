@@ -6,6 +6,7 @@
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/self_casts.h"
+#include "client/battle/presentations/signature/summoned_effects.h"
 #include "client/battle/presentations/signature/target_played.h"
 #include "client/battle/presentations/signature/thrown_objects.h"
 #include "engine/scene/component_registry.h"
@@ -42,6 +43,11 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     // Thrown at the target.
     registry.Add<ChainAbilityBehaviour>();
     registry.Add<IceCreamAbilityBehaviour>();
+    // Things called up on the map.
+    registry.Add<AugieTheAuntAbilityBehaviour>();
+    registry.Add<BeerBarrelAbilityBehaviour>();
+    registry.Add<GeekActiveAbilityBehaviour>();
+    registry.Add<RozoruzOzeAbilityBehaviour>();
     // Played by the target.
     registry.Add<AllyEmpowerAbilityBehaviour>();
     registry.Add<GodsBlessingAbilitiBehaviour>();
