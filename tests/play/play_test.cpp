@@ -784,11 +784,30 @@ TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRound
     ASSERT_TRUE(guaranteed.CanTakeCase());
     EXPECT_EQ(guaranteed.PointsText(), "100/50");
     player.Shoot("tournament-case-ready");
+    const auto cars = static_cast<std::int32_t>(player.World().Items.ListCars().Count());
     game.Click("UiGuaranteedRewardCanvas/Points/Take");
     game.WaitUntilSynced();
     game.Wait(1);
     EXPECT_EQ(Quantity("TournamentPoint"), 50) << "the case costs what the screen asks";
-    EXPECT_GE(player.CloseRewards(), 1) << "the case's reward shows";
+    // The case always holds a car: its screen follows the reward window's entries.
+    ASSERT_TRUE(game.TryFind("UiSkipCanvas/Next")) << "the case's reward shows";
+    player.Shoot("tournament-case-opened");
+    int carScreens = 0;
+    for (int step = 0; step < 20 && !IsAt<UiTournamentGuaranteedRewardState>(); ++step) {
+        if (IsAt<UiCarRewardState>()) {
+            game.Wait(2);
+            game.Settle();
+            if (carScreens++ == 0) player.Shoot("tournament-case-new-car");
+            game.Click("UiCarRewardCanvas/Close");
+        } else if (IsAt<UiPlaycardUnlockedState>()) {
+            EXPECT_EQ(player.GoBack(), "");
+        } else if (game.TryFind("UiSkipCanvas/Next")) {
+            game.Click("UiSkipCanvas/Next");
+        }
+        game.Settle();
+    }
+    EXPECT_EQ(static_cast<std::int32_t>(player.World().Items.ListCars().Count()), cars + 1) << "a new car";
+    EXPECT_EQ(carScreens, 1) << "the new car's screen";
     ExpectNoErrors("guaranteed case");
     std::string over;
     for (int step = 0; step < 4 && !IsAt<UiMainState>() && over.empty(); ++step) over = player.GoBack();
