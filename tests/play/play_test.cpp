@@ -1334,6 +1334,14 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     game.Settle();
     player.Shoot("campaign-started");
     ExpectNoErrors("mission started");
+
+    // The mission's battle loads on the map of the briefing.
+    game.WaitUntil("the mission's loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+    game.Settle();
+    player.Shoot("campaign-loading");
+    auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
+    game.WaitUntil("the mission's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
+    ExpectNoErrors("mission loading");
 }
 
 TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceToFaceWhileTheBattleLoads) {
