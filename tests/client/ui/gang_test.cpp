@@ -296,6 +296,22 @@ TEST_F(PlaycardScreenTest, TheUpgradeOfferShowsWhatTheUpgradeCharges) {
     }
 }
 
+TEST_F(PlaycardScreenTest, AFighterInTrainingIsToldSoWithANoticeToAcknowledgeAndOfferedNoUpgrade) {
+    Player.Give({{"Thug", 1}, {"Money", 1000}});
+    Player.Run(StartTrainingCommand(Player.ItemId("Thug"), false));
+    RefillCards();
+    OpenManagement("Thug");
+    Ui.Click("PlaycardLevelUpButton");
+    Settle();
+    ASSERT_TRUE(Popups().Popup().IsShown());
+    const UiPopupData notice = Popups().Popup().CurrentPopupData();
+    EXPECT_EQ(notice.Title, Texts().PlaycardOccupationTraining());
+    EXPECT_EQ(notice.PopupDescriptionData.Text, Texts().TrainingOccupationBlockDescription());
+    EXPECT_TRUE(notice.HasMode(UiPopupMode::WithoutCancelButton));
+    EXPECT_FALSE(notice.HasMode(UiPopupMode::WithoutOkButton)) << "its one button acknowledges it";
+    EXPECT_FALSE(notice.Price);
+}
+
 TEST_F(PlaycardScreenTest, ALevelUpCountsTheHealthUpToTheNewLevelsAndGoesBack) {
     Player.Give({{"Ivan", 4}, {"Money", 1000}});
     RefillCards();
