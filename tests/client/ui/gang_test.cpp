@@ -374,6 +374,18 @@ TEST_F(PlaycardScreenTest, TheSpeedUpOfAFittingOffersWhatTheBoostCharges) {
     ASSERT_FALSE(shown.empty());
     Ui.Screenshot("playcard-fitting-speed-up");
 
+    // The piece's rarity reads in the player's language.
+    Popups().Popup().TryToClose();
+    Settle();
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("ru-RU", false);
+    Ui.Click(slot.GetNode());
+    Settle();
+    const auto* common = Player.Data->FindLocalizationString("Common");
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(Popups().Popup().CurrentPopupData().PopupTitleItemData.SecondRow, common->Text.Value());
+    EXPECT_NE(common->Text.Value(), "Common");
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
+
     const auto before = items.GetQuantity("RealMoney");
     Player.Run(BoostProcessCommand(processId, false));
     EXPECT_EQ(shown.GetValueOrDefault("RealMoney"), before - items.GetQuantity("RealMoney"))
