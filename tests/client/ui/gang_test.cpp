@@ -611,6 +611,14 @@ TEST_F(PlaycardViewsTest, TheGangButtonsOfTheParametersShowTheirPopupsAndTheSeco
     ASSERT_TRUE(second.PopupDescriptionData.IsDefined) << "locked with fewer than five pieces";
     EXPECT_EQ(second.PopupDescriptionData.Text, Texts().TribeLocked());
     Ui.Screenshot("playcard-second-tribe-popup");
+    EXPECT_TRUE(Ui.Find("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton").IsActive());
+}
+
+TEST_F(PlaycardViewsTest, AFighterOfOneGangShowsNoSecondBadgeNeitherItsPlateNorItsLock) {
+    ASSERT_EQ(Core().ItemsCache->PlaycardCardsData.At("Ivan")->SecondSkinSetTemplate(), nullptr);
+    OpenManagement("Ivan");
+    ASSERT_NE(Ui.TryFind("UiPlaycardParametersInfoCanvas/Picture/TribeInfoButton"), nullptr);
+    EXPECT_EQ(Ui.TryFind("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton"), nullptr);
 }
 
 TEST_F(PlaycardViewsTest, TheOutfitButtonListsThePlaycardsOutfitsAndGoesBack) {

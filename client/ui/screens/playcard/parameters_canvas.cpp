@@ -150,6 +150,8 @@ void UiPlaycardParametersInfoCanvas::UpdatePlaycard() {
     }
     const PlaycardSkinSet* second = card.SecondSkinSetTemplate();
     secondSkinSetIcon_->GetNode().SetActive(second != nullptr);
+    // The badge's plate and lock belong to a second gang: a fighter of one gang shows neither.
+    secondTribeInfoButton_->GetNode().SetActive(second != nullptr);
     if (second) {
         if (second->IconSet) {
             ShowWhenLoaded(*secondSkinSetIcon_, UiIconHelper::LoadAsync(*second->IconSet->Small, CacheType::AllTime))
