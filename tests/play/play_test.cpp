@@ -33,6 +33,7 @@
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
+#include "client/ui/screens/items/item_list.h"
 #include "client/ui/screens/items/item_select_canvas.h"
 #include "client/ui/screens/items/item_select_states.h"
 #include "client/ui/screens/leagues/league_changed_state.h"
@@ -1126,9 +1127,12 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     player.Go("UiPlaycardParametersInfoCanvas/Info/Equipment/Slots/Slot1");
     ASSERT_TRUE(IsAt<UiItemEquipmentSelectState>());
     player.Shoot("item-select");
-    game.Click("UiItemSelectCanvas/Info/Actions/SelectButton");
-    game.Step(10);
-    player.Shoot("item-select-fitting-offer");
+    const auto offerFitting = [&] {
+        game.Click("UiItemSelectCanvas/Info/Actions/SelectButton");
+        game.Step(10);
+    };
+    offerFitting();
+    player.ShootPopup("item-select-fitting-offer", offerFitting);
     player.Accept();
     game.WaitUntilSynced();
     game.Wait(1);
@@ -1138,9 +1142,12 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     player.Shoot("playcard-fitting");
     ExpectNoErrors("fitting");
     const std::int32_t gold = Quantity("RealMoney");
-    game.Click("UiPlaycardParametersInfoCanvas/Info/Equipment/Slots/Slot1");
-    game.Step(10);
-    player.Shoot("playcard-fitting-speed-up");
+    const auto offerSpeedUp = [&] {
+        game.Click("UiPlaycardParametersInfoCanvas/Info/Equipment/Slots/Slot1");
+        game.Step(10);
+    };
+    offerSpeedUp();
+    player.ShootPopup("playcard-fitting-speed-up", offerSpeedUp);
     player.Accept();
     game.WaitUntilSynced();
     game.Wait(1);
@@ -1151,15 +1158,18 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
 
     // The upgrade, confirmed, is celebrated, and its screen goes back.
     // The fitting took the money that the button asks, so the button first offers to change gold for it.
-    game.Click("UiPlaycardParametersInfoCanvas/Info/Level/PlaycardLevelUpButton");
-    game.Step(10);
+    const auto offerUpgrade = [&] {
+        game.Click("UiPlaycardParametersInfoCanvas/Info/Level/PlaycardLevelUpButton");
+        game.Step(10);
+    };
+    offerUpgrade();
     if (Quantity("Money") < 100) {
-        player.Shoot("playcard-upgrade-exchange");
+        player.ShootPopup("playcard-upgrade-exchange", offerUpgrade);
         player.Accept();
         game.WaitUntilSynced();
         game.Step(10);
     }
-    player.Shoot("playcard-upgrade-offer");
+    player.ShootPopup("playcard-upgrade-offer", offerUpgrade);
     player.Accept();
     game.WaitUntil("the level-up", [&] { return IsAt<UiPlaycardLevelUpState>(); });
     game.Settle();
@@ -1171,9 +1181,10 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     ExpectNoErrors("level-up");
 
     // The gang's popup, the fighter's pictures full screen, what the next level and the weapon bring, and back.
-    player.Go("UiPlaycardParametersInfoCanvas/Picture/TribeInfoButton");
+    const auto showGang = [&] { player.Go("UiPlaycardParametersInfoCanvas/Picture/TribeInfoButton"); };
+    showGang();
     ASSERT_NE(game.TryFind("UiPopupCanvas/Window"), nullptr) << "the gang's popup";
-    player.Shoot("playcard-gang-popup");
+    player.ShootPopup("playcard-gang-popup", showGang);
     player.Go("UiPopupCanvas/Window/BackButton");
     EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr);
     player.Go("UiPlaycardParametersInfoCanvas/Picture/FullScreenPlaycardButton");
@@ -1305,10 +1316,38 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
         game.Give({{currency, price}});
     }
     player.Shoot("campaign-utility-choice");
+
+    // Another utility is compared with it: the panel describes each one picked.
+    const auto cardOf = [&](auto&& wanted) -> ItemListElement* {
+        for (ItemListElement* card : select.ItemListElements()) {
+            const auto& data = card->GetItemData();
+            if (card->GetNode().IsActive() && data && data->ItemTemplate && wanted(data->ItemTemplate->Id)) return card;
+        }
+        return nullptr;
+    };
+    ItemListElement* other = cardOf([&](const std::string& id) { return id != item; });
+    ASSERT_NE(other, nullptr) << "a second utility to compare";
+    const std::string described = player.TextAt("UiItemSelectCanvas/Info/Name");
+    game.Click(other->GetNode());
+    game.Settle();
+    ASSERT_TRUE(select.SelectedItem().Item);
+    EXPECT_EQ(select.SelectedItem().Item, other->GetItemData());
+    EXPECT_NE(player.TextAt("UiItemSelectCanvas/Info/Name"), described);
+    player.Shoot("campaign-utility-compare");
+    ItemListElement* first = cardOf([&](const std::string& id) { return id == item; });
+    ASSERT_NE(first, nullptr);
+    game.Click(first->GetNode());
+    game.Settle();
+    ASSERT_TRUE(select.SelectedItem().Item);
+    EXPECT_EQ(select.SelectedItem().Item->ItemTemplate->Id, item);
+    EXPECT_EQ(player.TextAt("UiItemSelectCanvas/Info/Name"), described);
+    ExpectNoErrors("utility comparison");
+
     const std::int32_t before = Quantity(currency);
     const std::int32_t owned = Quantity(item);
-    player.Go("UiItemSelectCanvas/Info/Actions/BuyButton");
-    player.Shoot("campaign-utility-offer");
+    const auto offerPurchase = [&] { player.Go("UiItemSelectCanvas/Info/Actions/BuyButton"); };
+    offerPurchase();
+    player.ShootPopup("campaign-utility-offer", offerPurchase);
     player.Accept();
     game.WaitUntilSynced();
     game.Settle();
