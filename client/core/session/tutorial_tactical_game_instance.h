@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/bus/world_events.h"
 #include "client/core/session/tactical_game_instance.h"
 #include "shared/ai/roles/team_ai.h"
 #include "shared/commands/strategy/battle_result.h"
@@ -16,7 +17,6 @@
 
 namespace scorvex {
 
-struct CommandExecutedEvent;
 class StrategyHelpers;
 
 /// A tutorial battle, played offline: a world of its own in memory with its own processor, set up with the commands
