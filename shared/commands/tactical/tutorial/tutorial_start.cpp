@@ -35,8 +35,16 @@ void TutorialStartGameCommand::Commit(ExecutionContext& context) {
     auto& log = TacticalViewLog(context);
     const auto entities = BeginFirstRound(context);
 
-    // A playcard without a cell would leave the battle with no team on turn, so the start fails instead.
-    PlaceInRandomOrder(entities, context, [&](const BattleEntity& playcard) {
+    // A playcard without a cell would leave the battle with no team on turn, so the start fails instead. Every
+    // playcard still to place is equally likely at each draw; the draws only order the events.
+    std::vector<const BattleEntity*> bag;
+    for (const auto& entity : entities) {
+        if (entity.IsPlaycard() && entity.Side() != TeamId::Neutral) bag.push_back(&entity);
+    }
+    while (!bag.empty()) {
+        const auto drawn = bag.begin() + context.Random().Next(0, static_cast<std::int32_t>(bag.size()));
+        const auto& playcard = **drawn;
+        bag.erase(drawn);
         const auto team = playcard.Side();
         if (std::ranges::none_of(Positions, [&](const PlaycardPosition& row) { return row.TeamId == team; })) {
             const auto message = fmt::format("Rules not contains rule for team: {0}", EnumName(team));
@@ -51,8 +59,7 @@ void TutorialStartGameCommand::Commit(ExecutionContext& context) {
         }
         Common::Teleport(playcard, Identity::World(), row->Position, context);
         if (const auto movement = playcard.Movement()) movement->DistanceTraveled = 0;
-        return true;
-    });
+    }
 
     for (const auto& playcard : FixTurnOrder(entities, context)) {
         OpenFirstTurn(playcard, context);
