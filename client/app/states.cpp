@@ -8,6 +8,7 @@
 #include "client/ui/screens/battle/battle_state.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/battle/squad_select_states.h"
+#include "client/ui/screens/battle/tutorial_battle_state.h"
 #include "client/ui/screens/casino/casino_wheel_state.h"
 #include "client/ui/screens/debug/cheats_state.h"
 #include "client/ui/screens/dialogue/dialogue_states.h"
@@ -72,6 +73,7 @@ UiStateTable RegisterStates() {
     states.Add<UiSingleCarSelectState>();
     states.Add<UiPopupsState>();
     states.Add<UiBattleState>();
+    RegisterTutorialBattleStates(states);
     RegisterBattleResultStates(states);
     return states;
 }

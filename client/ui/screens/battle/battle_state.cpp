@@ -18,6 +18,7 @@
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/platform.h"
+#include "client/core/session/tutorial_tactical_game_instance.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/framework/state_parameters.h"
 #include "client/ui/models/playcard_data.h"
@@ -50,6 +51,12 @@ namespace {
 
 using ActionType = UiBattleStateModel::ActionType;
 using PlaycardSelection = UiBattleStateModel::PlaycardSelection;
+
+/// An offline tutorial battle waits a while after its screen opens before an opponent that moves first plays.
+engine::Task<> StartTutorialTurns(engine::Handle<TutorialTacticalGameInstance> tutorial) {
+    co_await engine::WaitSeconds(5);
+    if (tutorial) tutorial->OnStartGame();
+}
 
 template <class T>
 ReactiveProperty<T>* Find(const UiBattleStateModel::PropertyMap<T>& map, std::int32_t index) {
@@ -239,6 +246,9 @@ void UiBattleState::OnEnter() {
     }
 
     MessageBroker::Ui.Publish(UiGameActionRegisteredEvent{});
+    if (auto* tutorial = dynamic_cast<TutorialTacticalGameInstance*>(Tactical().ServiceProvider())) {
+        StartTutorialTurns(tutorial).Forget();
+    }
 }
 
 void UiBattleState::Subscribe() {
