@@ -19,6 +19,7 @@
 #include "client/ui/screens/battle/battle_loading_states.h"
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
 #include "client/ui/screens/battle/battle_prepare_states.h"
+#include "client/ui/screens/battle/battle_state.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/battle/squad_select_states.h"
 #include "client/ui/screens/battle/start_single_battle_canvas.h"
@@ -1292,6 +1293,11 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
     game.WaitUntil("the battle's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
     EXPECT_TRUE(player.World().Battle.Find()) << "the server runs the battle";
     ExpectNoErrors("the loading");
+
+    game.WaitUntil("the battle's screen", [&] { return IsAt<UiBattleState>(); }, 60);
+    game.Settle();
+    player.Shoot("battle-hud");
+    ExpectNoErrors("the battle's screen");
 }
 
 TEST_F(PlayTest, AGameQuitWhileItsBattleLoadsIsTakenBackToTheBattleAtTheNextStart) {
