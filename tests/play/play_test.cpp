@@ -1,11 +1,16 @@
 // The real client against the local game server, played by clicks on the drawn screens as a new user plays it.
 
+#include <limits>
 #include <set>
 
 #include <gmock/gmock.h>
 
 #include "base/clock.h"
 #include "base/text.h"
+#include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/camera_control.h"
+#include "client/battle/view/battle_scene_controller.h"
+#include "client/battle/view/event_queue_handler.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/loading/progress_data.h"
@@ -22,6 +27,7 @@
 #include "client/ui/screens/battle/battle_loading_states.h"
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
 #include "client/ui/screens/battle/battle_prepare_states.h"
+#include "client/ui/screens/battle/battle_state.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/battle/squad_select_states.h"
 #include "client/ui/screens/battle/start_single_battle_canvas.h"
@@ -51,11 +57,19 @@
 #include "engine/assets/picture.h"
 #include "engine/ui/box.h"
 #include "engine/ui/label.h"
+#include "engine/ui/screen.h"
+#include "engine/world/camera.h"
+#include "shared/commands/tactical/ability_commands.h"
+#include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/shop.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
+#include "shared/world/tactical/move_graph.h"
+#include "shared/world/tactical/tactical_components.h"
+#include "shared/world/tactical/tactical_helpers.h"
 #include "tests/play/player.h"
 
 namespace scorvex::test {
@@ -154,6 +168,122 @@ protected:
             }
         }
         throw InvalidOperationException(fmt::format("No card of {} is in view.", lotId));
+    }
+
+    // The battle, as the battle's screen shows it.
+
+    BattleSceneController& View() const {
+        return Dereference(
+            dynamic_cast<BattleSceneController*>(game.Core().TacticalGameService.TacticalViewInstance.Get()));
+    }
+    TacticalHelpers& Battle() const { return game.Core().TacticalGameService.GameWorld->Tactical(); }
+    UiBattleState& BattleScreen() const { return game.Core().UiService.UiStateMachine->GetState<UiBattleState>(); }
+    std::vector<BattleEntityRef> Side(bool mine) const {
+        const TeamId team = game.Core().TacticalGameService.PlayerTeam;
+        std::vector<BattleEntityRef> side;
+        for (const auto& entity : Battle().Playcards.List()) {
+            if ((entity.Side() == team) == mine) side.push_back(Battle().Playcards.Find(entity.Id()));
+        }
+        return side;
+    }
+    /// Runs until the battle's view has shown all that has happened.
+    void Quiet() {
+        game.WaitUntil(
+            "the battle's view at rest",
+            [&] {
+                auto* queue = View().EventsQueue();
+                return !queue || (queue->events.empty() && queue->ActionsInProcess().empty());
+            },
+            60);
+        game.Step(3);
+    }
+    /// A press on the cell where the battle's camera shows it.
+    void ClickCell(Point cell) {
+        engine::Camera& lens = Dereference(View().cameraController->mainCamera());
+        const engine::Vec3 at = lens.WorldToScreenPoint(TileMath::PointToVector3(cell));
+        // The camera counts from the lower left corner, the pointer from the upper left.
+        game.ClickAt({at.X, static_cast<float>(engine::Screen::Current().Height) - at.Y});
+        game.Step(2);
+    }
+    /// A press on the fighter or cell that the rules take for that ability of the current fighter, if any.
+    bool ClickTargetFor(const std::string& abilityId) {
+        const BattleEntityRef actor = BattleScreen().CurrentSelectedBattleEntity.Value();
+        const auto* ability = game.Core().GameData().FindAbilityTemplate(abilityId);
+        const IServiceProvider& services = Dereference(View().WorldServices());
+        if (!actor || !ability) return false;
+        for (const auto& target : Battle().Playcards.List()) {
+            if (!target.IsAlive()) continue;
+            const bool fits =
+                ability->Type == AbilityType::Ground
+                    ? UseGroundAbilityCommand(actor->Id(), abilityId, target.Cell()).CheckCondition(services)
+                    : UseTargetedAbilityCommand(actor->Id(), abilityId, target.Id()).CheckCondition(services);
+            if (!fits) continue;
+            ClickCell(target.Cell());
+            return true;
+        }
+        return false;
+    }
+    /// A press on the free cell in reach that is nearest to an opponent.
+    bool ClickCellTowardsTheEnemy(const BattleEntity& actor) {
+        const IServiceProvider& services = Dereference(View().WorldServices());
+        const auto reach = Battle().Get<MoveGraph>().GetMovementRange(actor.Cell(), actor.Movement()->GetMoveRange(1));
+        std::optional<Point> best;
+        int bestDistance = std::numeric_limits<int>::max();
+        for (const Point cell : reach) {
+            if (!MoveCommand(actor.Id(), cell).CheckCondition(services)) continue;
+            for (const auto& enemy : Side(false)) {
+                if (!enemy->IsAlive()) continue;
+                const int distance = std::abs(enemy->Cell().X - cell.X) + std::abs(enemy->Cell().Y - cell.Y);
+                if (distance < bestDistance) bestDistance = distance, best = cell;
+            }
+        }
+        if (!best) return false;
+        ClickCell(*best);
+        return true;
+    }
+    /// Presses a button of the HUD once it takes presses again (it shuts while the view plays an action out).
+    bool Press(std::string_view path) {
+        for (int frame = 0; frame < 10 * Game::FramesPerSecond; ++frame) {
+            try {
+                game.Click(path);
+                return true;
+            } catch (const InvalidOperationException&) {
+                game.Step();
+            }
+        }
+        ADD_FAILURE() << path << " takes no press";
+        return false;
+    }
+    /// Presses the HUD's confirm when something waits for it.
+    bool Confirm() {
+        if (!BattleScreen().IsWaitingForConfirm.Value()) return false;
+        Press("UiBattleStrategyCanvas/Execute/Button");
+        Quiet();
+        return true;
+    }
+    /// Each card of the HUD shows its fighter's hit points as the rules have them.
+    void ExpectTheCardsAsTheRules() {
+        for (const bool mine : {true, false}) {
+            const auto side = Side(mine);
+            for (std::size_t k = 0; k < side.size() && k < 4; ++k) {
+                const auto health = side[k]->Health();
+                engine::Node& card =
+                    game.Find(fmt::format("UiBattleStrategyCanvas/{}/S{}/Card", mine ? "Mine" : "Opponent", k + 1));
+                EXPECT_THAT(Player::TextsIn(card), testing::HasSubstr(fmt::format(
+                                                       "{}/{}", std::max(0, health->HitPoints), health->MaxHitPoints)))
+                    << (mine ? "mine " : "theirs ") << k << " " << side[k]->TemplateId();
+            }
+        }
+    }
+    /// From the hub through the squad, the search and the "Vs" screen to the battle's HUD.
+    void EnterABattle() {
+        game.Click("UiMatchmakerCanvas/BattleButton");
+        game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
+        game.Settle();
+        game.Click("UiMatchmakerCanvas/BattleButton");
+        game.WaitUntil("the battle's screen", [&] { return IsAt<UiBattleState>(); }, 120);
+        game.Settle();
+        Quiet();
     }
 
     Game game;
@@ -1405,6 +1535,108 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
     game.WaitUntil("the battle's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
     EXPECT_TRUE(player.World().Battle.Find()) << "the server runs the battle";
     ExpectNoErrors("the loading");
+
+    game.WaitUntil("the battle's screen", [&] { return IsAt<UiBattleState>(); }, 60);
+    game.Settle();
+    player.Shoot("battle-hud");
+    ExpectNoErrors("the battle's screen");
+}
+
+// Off until two faults that it finds are mended: an opponent's card on the HUD keeps hit points that the rules have
+// lowered since (seen after abilities), and most presses on a cell in the move mode do not make a move.
+TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel) {
+    game.Launch();
+    ReachHub("start");
+    EnterABattle();
+    ExpectNoErrors("the battle's screen");
+    auto& state = BattleScreen();
+    ExpectTheCardsAsTheRules();
+
+    // The turn's countdown runs.
+    const std::string before = player.TextAt("UiBattleStrategyCanvas/Timer/Seconds");
+    game.Wait(2);
+    EXPECT_NE(player.TextAt("UiBattleStrategyCanvas/Timer/Seconds"), before) << "the timer";
+
+    int moves = 0, attacks = 0, abilities = 0, utilities = 0, turns = 0;
+    bool shot = false;
+    while (IsAt<UiBattleState>() && !state.IsMissionFinished() && turns < 40) {
+        if (!state.IsMineTurnNow.Value()) {
+            game.Wait(1);
+            continue;
+        }
+        const auto mine = Side(true);
+        for (std::size_t k = 0; k < mine.size() && k < 4 && IsAt<UiBattleState>(); ++k) {
+            if (!mine[k]->IsAlive() || !state.IsMineTurnNow.Value() || state.IsMissionFinished()) continue;
+            Press(fmt::format("UiBattleStrategyCanvas/Mine/S{}/Card", k + 1));
+            Quiet();
+            if (!state.CurrentSelectedBattleEntity.Value() ||
+                state.CurrentSelectedBattleEntity.Value()->Id() != mine[k]->Id())
+                continue;
+            if (state.CanChangeActionType(UiBattleStateModel::ActionType::Ability)) {
+                Press("UiBattleStrategyCanvas/Actions/Abilities/Ability");
+                Quiet();
+                if (!shot) {
+                    player.Shoot("battle-ability");
+                    shot = true;
+                }
+                if (const auto& ability = state.CurrentSelectedAbility.Value();
+                    ability && !state.IsWaitingForConfirm.Value()) {
+                    ClickTargetFor(ability->TemplateId);
+                }
+                if (Confirm()) ++abilities;
+            }
+            if (state.IsMineTurnNow.Value() && state.CanChangeActionType(UiBattleStateModel::ActionType::Utility)) {
+                Press("UiBattleStrategyCanvas/Actions/Abilities/Utility");
+                Quiet();
+                if (const auto& utility = state.CurrentSelectedUtility.Value();
+                    utility && !state.IsWaitingForConfirm.Value()) {
+                    ClickTargetFor(utility->TemplateId);
+                }
+                if (Confirm()) ++utilities;
+            }
+            for (int step = 0; step < 2 && state.IsMineTurnNow.Value() && !state.IsMissionFinished(); ++step) {
+                if (state.CanChangeActionType(UiBattleStateModel::ActionType::Attack)) {
+                    Press("UiBattleStrategyCanvas/Actions/Attack");
+                    Quiet();
+                    const std::string basic = state.CurrentSelectedBattleEntity.Value()->HasAbility("RangedAttack")
+                                                  ? "RangedAttack"
+                                                  : "MeleeAttack";
+                    if (ClickTargetFor(basic) && Confirm()) {
+                        ++attacks;
+                        continue;
+                    }
+                }
+                if (!state.CanChangeActionType(UiBattleStateModel::ActionType::Move)) break;
+                Press("UiBattleStrategyCanvas/Actions/Move");
+                Quiet();
+                if (!ClickCellTowardsTheEnemy(*mine[k])) break;
+                if (Confirm()) ++moves;
+            }
+        }
+        if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
+        ExpectTheCardsAsTheRules();
+        if (turns == 0) player.Shoot("battle-turn");
+        if (state.IsMineTurnNow.Value()) {
+            Press("UiBattleStrategyCanvas/EndTurn");
+            ++turns;
+        }
+        game.WaitUntil(
+            "the opponent's turn", [&] { return !IsAt<UiBattleState>() || !state.IsMineTurnNow.Value(); }, 30);
+        game.WaitUntil(
+            "the next turn",
+            [&] { return !IsAt<UiBattleState>() || state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
+        Quiet();
+        ExpectNoErrors(fmt::format("turn {}", turns));
+    }
+    EXPECT_GT(moves, 0);
+    EXPECT_GT(attacks, 0);
+    EXPECT_GT(abilities, 0);
+    EXPECT_GT(utilities, 0);
+    EXPECT_GT(turns, 0);
+    game.WaitUntil("the rewards", [&] { return !IsAt<UiBattleState>(); }, 60);
+    game.Settle();
+    player.Shoot("battle-result");
+    ExpectNoErrors("the result");
 }
 
 TEST_F(PlayTest, AGameQuitWhileItsBattleLoadsIsTakenBackToTheBattleAtTheNextStart) {

@@ -1,6 +1,7 @@
 #include "client/ui/screens/battle/battle_loading_states.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/failures.h"
 #include "client/battle/scene/camera_control.h"
@@ -30,6 +31,8 @@
 #include "engine/tasks/waits.h"
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
+#include "engine/world/camera.h"
+#include "engine/world/shapes.h"
 #include "shared/commands/tactical/checks.h"
 #include "shared/data/battle/bots.h"
 #include "shared/data/battle/maps.h"
@@ -48,6 +51,7 @@ namespace {
 
 constexpr const char* ProgressTitle = "Battle initialization";
 constexpr float SpawnRetrySeconds = 2;
+constexpr const char* EdgeShadingTemplate = "Battle/Shared/EdgeShading";
 /// Covers the "Vs" screen.
 constexpr float VsSeconds = 7;
 constexpr float SearchSeconds = 1;
@@ -172,6 +176,25 @@ void UiBattleLoadingState::SetOpponents(const api::BattleInitializationEvent& ev
 
 void UiBattleLoadingState::SetProgress(float progress) { progressData_->SetProgress(progress); }
 
+/// The red shading of the screen's edge that a round's banner plays by name: across the camera's whole view, just in
+/// front of it.
+void UiBattleLoadingState::AddEdgeShading(engine::Camera& lens, engine::Assets& assets) {
+    const engine::Handle<engine::Node> made = assets.LoadTemplate(EdgeShadingTemplate);
+    if (!made) return;
+    engine::Node& shading = engine::Instantiate(*made, &lens.GetNode());
+    auto* edge = shading.FindChild("Edge");
+    auto* sprite = edge ? edge->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!sprite) return;
+    const engine::Screen& screen = engine::Screen::Current();
+    const float distance = lens.NearClip + 0.5f;
+    const float high =
+        lens.Orthographic ? lens.OrthographicSize * 2 : 2 * distance * std::tan(lens.FieldOfView * 3.14159265f / 360);
+    const float aspect = screen.Height > 0 ? static_cast<float>(screen.Width) / static_cast<float>(screen.Height) : 1;
+    sprite->Pivot = {0.5f, 0.5f};
+    sprite->Size = {high * aspect, high};
+    edge->SetLocalPosition({0, 0, distance});
+}
+
 void UiBattleLoadingState::MakeScene(const std::string& locationId) {
     const std::string path = ScenePathOf(locationId);
     Log().Debug("Try to load mission scene for map: " + locationId + ", by path: " + path);
@@ -189,6 +212,7 @@ void UiBattleLoadingState::MakeScene(const std::string& locationId) {
     if (!rig) throw InvalidDataException("The battle scene of '" + locationId + "' has no camera");
     auto& camera = rig->AddComponent<CameraControl>();
     camera.Resize(static_cast<float>(engine::Screen::Current().Height));
+    if (engine::Camera* lens = camera.mainCamera()) AddEdgeShading(*lens, assets);
     auto& view = scene.AddComponent<BattleSceneController>();
     ear_ = std::make_unique<CameraEar>(camera, scene);
     NewSoundManager::Instance().RegisterCameraController(*ear_, *mapTemplate_);
@@ -216,6 +240,10 @@ engine::Task<> UiBattleLoadingState::LoadBundlesCoroutine(std::string locationId
             co_await engine::WaitUntil(connected, token);
             assets_ = TacticalGameInstanceExtend::GetAllAssetsInBattle(tactical);
             assets_.push_back(scenePath);
+            // A bundle that was open before the battle holds what the screens still use (the common widgets
+            // among them): only those that the loading opens are closed again once the scene has its copies.
+            std::vector<std::string> openBefore;
+            for (const auto& bundle : engine::Assets::Current().Mounted()) openBefore.push_back(bundle->Name());
             LoadBundles();
             co_await engine::WaitUntil([this] { return isBundlesLoaded_; }, token);
             loading.FinishBundleProgress();
@@ -233,6 +261,7 @@ engine::Task<> UiBattleLoadingState::LoadBundlesCoroutine(std::string locationId
             }
             auto names = bundles->GetBundlesNameByAssets(assets_);
             names.push_back(bundles->FindBundleWithAsset(scenePath)->Name());
+            std::erase_if(names, [&](const std::string& name) { return std::ranges::count(openBefore, name) > 0; });
             bundles->Unload(names, false);
         } else {
             loading.AddProgressData(progressData_);

@@ -12,6 +12,11 @@
 
 namespace scorvex {
 
+namespace engine {
+class Assets;
+class Camera;
+}  // namespace engine
+
 class BattleSceneController;
 class ProgressData;
 class UiStateTable;
@@ -57,6 +62,7 @@ private:
     engine::Task<> LoadBundlesCoroutine(std::string locationId, engine::CancellationToken token);
     /// Makes the map's scene with its battle view, and gives both to the services that follow them.
     void MakeScene(const std::string& locationId);
+    static void AddEdgeShading(engine::Camera& lens, engine::Assets& assets);
     void LoadBundles();
     void OnError();
     void OnAssetBundleLoaded();
