@@ -3,9 +3,11 @@
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "client/battle/presentations/signature/prop_strikes.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/summoned_effects.h"
 #include "client/battle/presentations/signature/target_played.h"
+#include "client/battle/presentations/signature/target_reactions.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -36,6 +38,12 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<AllyEmpowerAbilityBehaviour>();
     registry.Add<GodsBlessingAbilitiBehaviour>();
     registry.Add<BloodLotusAbilityBehaviour>();
+    // Blows of a prop that reaches the target.
+    registry.Add<SeverePoisoningAbilityBehaviour>();
+    registry.Add<DinnerAbilityBehaviour>();
+    // Shown by what happens at the targets.
+    registry.Add<RandomImmobilityAbilityBehaviour>();
+    registry.Add<BribeAbilityBehaviour>();
 }
 
 }  // namespace scorvex
