@@ -66,9 +66,21 @@ const Look Looks[] = {
          copy.SetPosition((striker.GetNode().Position() + target.GetNode().Position()) * 0.5f);
          copy.SetRotation(target.GetNode().Rotation());
      }},
-    {"bribe", "Bribe", 0.9f,
-     [](Character& striker, Character&, const engine::Node&) {
+    {"bomb", "LastSuffering", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<LastSufferingAbilityBehaviour>()->bomb_asset.Get());
+     }},
+    {"crate", "Blackmarketscore", 0.85f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Place(striker, presentation.GetComponent<BlackmarketscoreAbilityBahaviour>()->ammobox_asset.Get(), striker);
+     }},
+    {"bribe", "Bribe", 0.9f,
+     [](Character& striker, Character& target, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         // The target talks it over.
+         target.characterAnimation()->PlayIdle(IdleType::Talk3, IdleType::None);
      }},
     {"hammer", "Hammer", 0.75f,
      [](Character& striker, Character&, const engine::Node& presentation) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "client/battle/entities/character_animation.h"
+#include "client/battle/entities/explosions.h"
 #include "client/battle/entities/hud_layout.h"
+#include "client/battle/scene/pool.h"
+#include "client/battle/view/tactical_view.h"
 #include "client/services/sound/sound_manager.h"
 #include "engine/core/time.h"
 #include "engine/math/vector.h"
@@ -14,6 +18,8 @@ namespace scorvex {
 
 SCORVEX_COMPONENT(SeverePoisoningAbilityBehaviour, SignatureAbilityBehaviour, weapon_asset)
 SCORVEX_COMPONENT(DinnerAbilityBehaviour, SignatureAbilityBehaviour, salver_asset)
+SCORVEX_COMPONENT(LastSufferingAbilityBehaviour, SignatureAbilityBehaviour, bomb_asset, explosion)
+SCORVEX_COMPONENT(BlackmarketscoreAbilityBahaviour, SignatureAbilityBehaviour, ammobox_asset, elf_ammobox_asset)
 
 namespace {
 
@@ -182,6 +188,111 @@ void DinnerAbilityBehaviour::OnUpdate() {
     _isFire = false;
     DestroyProp();
     ShowHits({.lighting = Who::Every, .label = Who::Every, .labelEffect = Caption::Negative});
+}
+
+// The bomb.
+
+LastSufferingAbilityBehaviour::LastSufferingAbilityBehaviour() {
+    Expose("onEquipBomb", [this] { onEquipBomb(); });
+    Expose("OnExplodeLastSuffering", [this] { OnExplodeLastSuffering(); });
+}
+
+void LastSufferingAbilityBehaviour::Initialize(const Shared<Ability>& ability, AbilityType type) {
+    SignatureAbilityBehaviour::Initialize(ability, type);
+    const Explosion* blast = explosion.Get();
+    if (!blast) return;
+    Pool::CreatePool(&blast->GetNode(), 1, EmptyActionType::create);
+    if (engine::Node* warm = WarmUp::Up(&blast->GetNode())) {
+        if (auto* copy = warm->GetComponent<Explosion>()) copy->Explode();
+    }
+}
+
+SequencePtr LastSufferingAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
+    Open(false);
+    const QAction start = StartAbilityAnimation({.diagonal = false, .shot = false});
+    actions->Add(Bind(this, [start](LastSufferingAbilityBehaviour& self) {
+        const ActionStatus answer = start();
+        self.ShowAbilityLighting(self.OwnerId(), false);
+        if (self.abilityEvent) self.ShowAbilityHudInfo(*self.abilityEvent, self.OwnerId(), Caption::Negative);
+        return answer;
+    }));
+    actions->Add(Suspend("wait"));
+    actions->Add(RestoreBaseWeapon());
+    return actions;
+}
+
+void LastSufferingAbilityBehaviour::onEquipBomb() {
+    // Acts whether or not a use is under way, as the animation's own moment does.
+    engine::Node* bomb = EquipProp(bomb_asset, Holder::RightHand);
+    if (bomb) bomb->SetRotation({});
+}
+
+void LastSufferingAbilityBehaviour::OnExplodeLastSuffering() {
+    if (!ActivatedAbility()) return;
+    DestroyProp();
+    const Explosion* blast = explosion.Get();
+    TacticalViewInstance* world = World();
+    if (engine::Node* copy = blast ? Pool::GetItem(blast->GetNode().Name()) : nullptr) {
+        if (world) copy->SetParent(&world->GetNode());
+        if (const ICharacter* c = card.Get()) copy->SetLocalPosition(c->GetNode().LocalPosition());
+        copy->SetRotation({});
+        if (auto* boom = copy->GetComponent<Explosion>()) boom->Explode();
+    }
+    if (effects) {
+        // Copied: a death started here may reach back into this presentation.
+        const auto gathered = effects->targets;
+        const std::int32_t ownerId = OwnerId();
+        for (const EventTarget& t : gathered) {
+            // The blow's text first; the owner, who holds the bomb, does not reel from it.
+            ShowWeaponHudInfo(t.Id, !t.IsMissing && t.IsCriticalStrike, t.IsMissing, false);
+            ShowHitOf(t, {.damageType = DamageType::Explode,
+                          .attackType = AttackType::ThrowUp,
+                          .hitAnimation = t.Id != ownerId});
+        }
+    }
+    UnSuspend("wait");
+}
+
+// The dropped box.
+
+BlackmarketscoreAbilityBahaviour::BlackmarketscoreAbilityBahaviour() {
+    Expose("onDroppedBox", [this] { onDroppedBox(); });
+}
+
+SequencePtr BlackmarketscoreAbilityBahaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
+    Open(false);
+    actions->Add(RotateToTargetImmediately());
+    const QAction start = StartAbilityAnimation({.diagonal = false, .shot = false});
+    actions->Add(Bind(this, [start](BlackmarketscoreAbilityBahaviour& self) {
+        const ICharacter* c = self.card.Get();
+        const CharacterAnimation* animation = c ? c->characterAnimation() : nullptr;
+        const bool standard = !animation || animation->bodyType == BodyType::Standart;
+        self.PlaceProp(standard ? self.ammobox_asset : self.elf_ammobox_asset);
+        return start();
+    }));
+    actions->Add(Suspend("wait"));
+    actions->Add(Bind(this, [](BlackmarketscoreAbilityBahaviour& self) {
+        self.ShowEffects();
+        return ActionStatus::Next;
+    }));
+    actions->Add(Bind(this, [](BlackmarketscoreAbilityBahaviour& self) {
+        self.DestroyProp();
+        ICharacter* c = self.card.Get();
+        if (!c) return ActionStatus::Next;
+        // The weapon's controller again, without the torso's capture or the reload check of the usual restore.
+        if (IWeapon* weapon = c->Weapon()) weapon->SetVisible(true);
+        c->RestoreWeaponController("Base Layer.Idles.Idle", 0);
+        return ActionStatus::Next;
+    }));
+    return actions;
+}
+
+void BlackmarketscoreAbilityBahaviour::ShowEffects() {
+    ShowHits({.lighting = Who::Every, .label = Who::Every, .labelEffect = Caption::Negative, .weaponText = Who::Every});
+}
+
+void BlackmarketscoreAbilityBahaviour::onDroppedBox() {
+    if (ActivatedAbility()) UnSuspend("wait");
 }
 
 }  // namespace scorvex

@@ -41,6 +41,8 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     // Blows of a prop that reaches the target.
     registry.Add<SeverePoisoningAbilityBehaviour>();
     registry.Add<DinnerAbilityBehaviour>();
+    registry.Add<LastSufferingAbilityBehaviour>();
+    registry.Add<BlackmarketscoreAbilityBahaviour>();
     // Shown by what happens at the targets.
     registry.Add<RandomImmobilityAbilityBehaviour>();
     registry.Add<BribeAbilityBehaviour>();
