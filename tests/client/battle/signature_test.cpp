@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/entities/character_animation.h"
+#include "client/battle/entities/movement.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/lasting_marks.h"
 #include "client/battle/presentations/signature/melee_finishers.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "client/battle/presentations/signature/prop_strikes.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/summoned_effects.h"
 #include "client/battle/presentations/signature/target_played.h"
+#include "client/battle/presentations/signature/target_reactions.h"
 #include "client/battle/presentations/signature/thrown_objects.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
@@ -69,6 +72,42 @@ void Place(Character& striker, const engine::Node* prop, Character& at) {
 }
 
 const Look Looks[] = {
+    {"poisoned-dish", "SeverePoisoning", 1.0f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<SeverePoisoningAbilityBehaviour>()->weapon_asset.Get(), true);
+     }},
+    {"tray", "Dinner", 0.7f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<DinnerAbilityBehaviour>()->salver_asset.Get(), true);
+     }},
+    {"dogs", "RandomImmobility", 0.9f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const StuffMovement* dog = presentation.GetComponent<RandomImmobilityAbilityBehaviour>()->Dog.Get();
+         ASSERT_NE(dog, nullptr);
+         // Half way across, running at the target.
+         engine::Node& copy = engine::Instantiate(dog->GetNode(), striker.GetNode().Parent());
+         copy.SetPosition((striker.GetNode().Position() + target.GetNode().Position()) * 0.5f);
+         copy.SetRotation(target.GetNode().Rotation());
+     }},
+    {"bomb", "LastSuffering", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<LastSufferingAbilityBehaviour>()->bomb_asset.Get());
+     }},
+    {"crate", "Blackmarketscore", 0.85f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Place(striker, presentation.GetComponent<BlackmarketscoreAbilityBahaviour>()->ammobox_asset.Get(), striker);
+     }},
+    {"bribe", "Bribe", 0.9f,
+     [](Character& striker, Character& target, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         // The target talks it over.
+         target.characterAnimation()->PlayIdle(IdleType::Talk3, IdleType::None);
+     }},
     {"hammer", "Hammer", 0.75f,
      [](Character& striker, Character&, const engine::Node& presentation) {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);

@@ -5,9 +5,11 @@
 #include "client/battle/presentations/signature/melee_finishers.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "client/battle/presentations/signature/prop_strikes.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/summoned_effects.h"
 #include "client/battle/presentations/signature/target_played.h"
+#include "client/battle/presentations/signature/target_reactions.h"
 #include "client/battle/presentations/signature/thrown_objects.h"
 #include "engine/scene/component_registry.h"
 
@@ -52,6 +54,14 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<AllyEmpowerAbilityBehaviour>();
     registry.Add<GodsBlessingAbilitiBehaviour>();
     registry.Add<BloodLotusAbilityBehaviour>();
+    // Blows of a prop that reaches the target.
+    registry.Add<SeverePoisoningAbilityBehaviour>();
+    registry.Add<DinnerAbilityBehaviour>();
+    registry.Add<LastSufferingAbilityBehaviour>();
+    registry.Add<BlackmarketscoreAbilityBahaviour>();
+    // Shown by what happens at the targets.
+    registry.Add<RandomImmobilityAbilityBehaviour>();
+    registry.Add<BribeAbilityBehaviour>();
 }
 
 }  // namespace scorvex
