@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/entities/character_animation.h"
+#include "client/battle/presentations/signature/buffs_and_heals.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/self_casts.h"
@@ -25,6 +26,8 @@ struct Look {
     const char* ability;
     float seconds;
     std::function<void(Character& striker, Character& target, const engine::Node& presentation)> dress;
+    /// What starts the striker's animation.
+    const char* trigger = "Shot";
 };
 
 /// A copy of `prop` in one of the striker's hands.
@@ -103,6 +106,56 @@ const Look Looks[] = {
      [](Character& striker, Character&, const engine::Node&) {
          if (IWeapon* weapon = striker.Weapon()) Hold(striker, &weapon->GetNode(), true);
      }},
+    {"armour-up", "ArmorUp", 0.5f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const engine::Node* glow = presentation.GetComponent<ArmorUpAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(glow, nullptr);
+         engine::Instantiate(*glow, target.GetNode().Parent()).SetPosition(target.GetNode().Position());
+     }},
+    {"toast", "Rozaz", 1.0f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         const auto* look = presentation.GetComponent<RozazAbilityBehaviour>();
+         ASSERT_NE(look->stuff.Get(), nullptr);
+         for (Character* one : {&striker, &target}) {
+             if (IWeapon* weapon = one->Weapon()) weapon->SetVisible(false);
+             engine::Instantiate(*look->stuff.Get(), nullptr).SetPosition(one->GetNode().Position());
+         }
+         target.SetAbilityController(look->_targetController);
+     }},
+    {"ally-boost", "AllyBoost", 0.5f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = target.Weapon()) weapon->SetVisible(false);
+         target.SetAbilityController(presentation.GetComponent<AllyBoostAbilityBehaviour>()->_targetController);
+     }},
+    {"injection", "Injecion", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<InjecionAbilityBehaviour>()->stimulator.Get(), true);
+     },
+     "Apply"},
+    {"mass-heal", "MassHeal", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* ring = presentation.GetComponent<MassHealAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(ring, nullptr);
+         engine::Instantiate(*ring, nullptr).SetPosition(striker.GetNode().Position());
+     }},
+    {"doughnuts", "DefensivePigzbyPosition", 0.8f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* box =
+             presentation.GetComponent<DefensivePigzbyPositionAbilityBehaviour>()->donuts_asset.Get();
+         ASSERT_NE(box, nullptr);
+         engine::Node& placed = engine::Instantiate(*box, nullptr);
+         placed.SetPosition(striker.GetNode().Position());
+         placed.SetRotation(striker.GetNode().Rotation());
+     }},
+    {"reflect-shield", "ReflectDamageTarget", 0.4f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const engine::Node* shield = presentation.GetComponent<ReflectDamageTargetAbilitybehaviour>()->stuff.Get();
+         ASSERT_NE(shield, nullptr);
+         engine::Instantiate(*shield, nullptr).SetPosition(target.GetNode().Position());
+     }},
 };
 
 class SignatureLooks : public ShippedFighters, public testing::WithParamInterface<Look> {};
@@ -121,7 +174,7 @@ TEST_P(SignatureLooks, AreDrawnAtTheirKeyMoment) {
     ASSERT_NE(behaviour, nullptr);
     look.dress(striker, target, *presentation);
     striker.SetAbilityController(behaviour->_controller);
-    striker.SetTrigger("Shot");
+    striker.SetTrigger(look.trigger);
     fixture.engine.Step(static_cast<int>(look.seconds * 30), 1 / 30.f);
     Shoot(std::string("signature-") + look.name);
     CloseDrawing();

@@ -1,5 +1,6 @@
 #include "client/battle/presentations/signature/signature_presentations.h"
 
+#include "client/battle/presentations/signature/buffs_and_heals.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
@@ -30,6 +31,15 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<AllyEmpowerAbilityBehaviour>();
     registry.Add<GodsBlessingAbilitiBehaviour>();
     registry.Add<BloodLotusAbilityBehaviour>();
+    // Buffs and heals.
+    registry.Add<ArmorUpAbilityBehaviour>();
+    registry.Add<RozazAbilityBehaviour>();
+    registry.Add<AllyBoostAbilityBehaviour>();
+    registry.Add<InjecionAbilityBehaviour>();
+    registry.Add<PropAtOwnerAbilityBehaviour>();
+    registry.Add<MassHealAbilityBehaviour>();
+    registry.Add<DefensivePigzbyPositionAbilityBehaviour>();
+    registry.Add<ReflectDamageTargetAbilitybehaviour>();
 }
 
 }  // namespace scorvex
