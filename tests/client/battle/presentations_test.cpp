@@ -287,6 +287,8 @@ protected:
         auto foe = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, c.foeAt));
         if (c.atAlly) ally = battle.Spawn(ShippedPlaycard("Bishop", TeamId::Team1, {10, 9}));
         battle.Start();
+        // Ready, whatever warm-up it starts a battle with.
+        if (const auto ability = user.GetAbility(c.ability)) ability->Cooldown = 0;
         foe.Health()->HitPoints = c.foeHitPoints;
         foe.Health()->MaxHitPoints = std::max(foe.Health()->MaxHitPoints, c.foeHitPoints);
         return {user, foe};
@@ -689,7 +691,110 @@ const Case Cases[] = {
      .presentation = "ReflectDamageTargetAbilitybehaviour",
      .onTheFoe = false,
      .atAlly = true},
+    // Shots of the fighter's own gun.
+    {.name = "AHolyBullet", .user = "Vesper", .ability = "HolyBullet", .presentation = "HolyBulletAbilityBehaviour"},
+    {.name = "AHolyBulletThatKills",
+     .user = "Vesper",
+     .ability = "HolyBullet",
+     .foeHitPoints = 5,
+     .presentation = "HolyBulletAbilityBehaviour",
+     .foeDies = true},
+    {.name = "ADetonatingBullet",
+     .user = "Crow",
+     .ability = "DetonatingBullet",
+     .presentation = "DetonatingBulletAbilityBehaviour",
+     .foeAt = {.X = 10, .Y = 14}},
+    {.name = "ADetonatingBulletThatKills",
+     .user = "Crow",
+     .ability = "DetonatingBullet",
+     .foeHitPoints = 5,
+     .presentation = "DetonatingBulletAbilityBehaviour",
+     .foeDies = true,
+     .foeAt = {.X = 10, .Y = 14}},
+    // Aimed shots.
+    {.name = "CuttingWings",
+     .user = "Moth",
+     .ability = "CuttingWings",
+     .presentation = "CuttingWingsAbilityBehaviour",
+     .foeAt = {.X = 10, .Y = 14}},
+    {.name = "CuttingWingsThatKill",
+     .user = "Moth",
+     .ability = "CuttingWings",
+     .foeHitPoints = 5,
+     .presentation = "CuttingWingsAbilityBehaviour",
+     .foeDies = true,
+     .foeAt = {.X = 10, .Y = 14}},
+    // Bursts.
+    {.name = "AtGunpoint", .user = "Sheriff", .ability = "AtGunpoint", .presentation = "AtGunpointAbilityBehaviuor"},
+    {.name = "AtGunpointThatKills",
+     .user = "Sheriff",
+     .ability = "AtGunpoint",
+     .foeHitPoints = 5,
+     .presentation = "AtGunpointAbilityBehaviuor",
+     .foeDies = true},
+    {.name = "TheWrathOfTheCartel",
+     .user = "Valdoro",
+     .ability = "WrathoftheCartel",
+     .presentation = "WrathOfTheCartelAbilityBehaviour"},
+    {.name = "TheWrathOfTheCartelThatKills",
+     .user = "Valdoro",
+     .ability = "WrathoftheCartel",
+     .foeHitPoints = 5,
+     .presentation = "WrathOfTheCartelAbilityBehaviour",
+     .foeDies = true},
 };
+
+/// The one-off shots whose looks the table cannot tell apart; the frame.
+using ShippedShots = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedShots, ARussianRouletteShowsItsLoserOnce) {
+    const float frame = GetParam();
+    // The rules' draw for this command picks the user: the one death is its own.
+    const Case roulette{.name = "Roulette", .user = "Domino", .ability = "RussianRoulette", .foeDies = true};
+    const auto [userEntity, foeEntity] = Meet(roulette);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    // The use plays on after its user fell, so that the shot at the target comes too.
+    View().onApplyAbility = [this](const WrapperPtr& e) {
+        IDynamicObject* shooter = View().GetEntityByID(e->sourceId);
+        SequencePtr sequence = shooter ? shooter->UseAbility(e) : std::make_shared<SequenceOfAction>();
+        sequence->SetEvent(e);
+        return sequence;
+    };
+    Use(roulette, userEntity, foeEntity);
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+    // The shot at itself shows its loss and its fall; the shot at the target does not show them again.
+    EXPECT_EQ(std::ranges::count_if(user.blows, [](const auto& blow) { return !blow.dodged; }), 1);
+    EXPECT_EQ(user.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    EXPECT_EQ(foe.deaths, 0);
+}
+
+TEST_P(ShippedShots, AtGunpointTakesAThirdAShotAndTheArmourOnce) {
+    const float frame = GetParam();
+    const Case burst{.name = "Burst", .user = "Sheriff", .ability = "AtGunpoint"};
+    const auto [userEntity, foeEntity] = Meet(burst);
+    foeEntity.Entity().AddComponent(ArmorComponent{.MaxArmorPoints = 20, .ArmorPoints = 20});
+    foeEntity.Refresh();
+    Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    const std::int32_t hitPointsBefore = foe.model()->HitPoints;
+    Use(burst, userEntity, foeEntity);
+    const std::int32_t lost = foeEntity.Health()->HitPoints - hitPointsBefore;
+    ASSERT_LT(lost, 0);
+    ASSERT_LT(foeEntity.Armor()->ArmorPoints, 20);
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    // Three shots, each floating a third of the loss, rounded toward zero; the armour goes once.
+    ASSERT_EQ(foe.blows.size(), 3u);
+    for (const auto& blow : foe.blows) EXPECT_EQ(blow.damage, lost / 3);
+    EXPECT_EQ(foe.model()->HitPoints, hitPointsBefore + 3 * (lost / 3));
+    EXPECT_EQ(foe.model()->ArmorPoints, foeEntity.Armor()->ArmorPoints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedShots, ::testing::Values(1.0f / 30, 0.25f));
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
 

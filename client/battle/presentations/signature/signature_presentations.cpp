@@ -1,11 +1,14 @@
 #include "client/battle/presentations/signature/signature_presentations.h"
 
+#include "client/battle/presentations/signature/aimed_shots.h"
 #include "client/battle/presentations/signature/buffs_and_heals.h"
+#include "client/battle/presentations/signature/burst_shots.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/target_played.h"
+#include "client/battle/presentations/signature/weapon_shots.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -40,6 +43,16 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<MassHealAbilityBehaviour>();
     registry.Add<DefensivePigzbyPositionAbilityBehaviour>();
     registry.Add<ReflectDamageTargetAbilitybehaviour>();
+    // Shots of the fighter's own gun.
+    registry.Add<WeaponShotAbilityBehaviour>();
+    registry.Add<HolyBulletAbilityBehaviour>();
+    registry.Add<DetonatingBulletAbilityBehaviour>();
+    // Aimed shots.
+    registry.Add<CuttingWingsAbilityBehaviour>();
+    registry.Add<RussianRouletteAbilityBehaviour>();
+    // Bursts.
+    registry.Add<AtGunpointAbilityBehaviuor>();
+    registry.Add<WrathOfTheCartelAbilityBehaviour>();
 }
 
 }  // namespace scorvex
