@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/entities/character_animation.h"
+#include "client/battle/presentations/signature/aimed_shots.h"
 #include "client/battle/presentations/signature/buffs_and_heals.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/target_played.h"
+#include "client/battle/presentations/signature/weapon_shots.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/node.h"
 #include "tests/client/battle/shipped_fighters.h"
@@ -36,6 +38,16 @@ void Hold(Character& striker, const engine::Node* prop, bool leftHand = false) {
     engine::Node* hand = leftHand ? striker.holders()->LeftHand.Get() : striker.holders()->RightHand.Get();
     ASSERT_NE(hand, nullptr);
     engine::Instantiate(*prop, hand);
+}
+
+/// A gun of the weapons' templates in the striker's right hand, as the one it holds.
+IWeapon& Arm(Character& striker, const char* weapon) {
+    const engine::Handle<engine::Node> gun =
+        engine::Assets::Current().LoadTemplate(std::string("Battle/Weapons/") + weapon);
+    engine::Node& held = engine::Instantiate(*gun, striker.holders()->RightHand.Get());
+    auto* arms = held.GetComponent<IWeapon>();
+    striker.SetWeapon(arms);
+    return *arms;
 }
 
 const Look Looks[] = {
@@ -156,6 +168,41 @@ const Look Looks[] = {
          ASSERT_NE(shield, nullptr);
          engine::Instantiate(*shield, nullptr).SetPosition(target.GetNode().Position());
      }},
+    {"holy-bullet", "HolyBullet", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* light = presentation.GetComponent<HolyBulletAbilityBehaviour>()->lightFX_asset.Get();
+         ASSERT_NE(light, nullptr);
+         engine::Instantiate(*light, nullptr).SetPosition(striker.GetNode().Position());
+     }},
+    {"detonating-bullet", "DetonatingBullet", 0.15f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const auto* blast = presentation.GetComponent<DetonatingBulletAbilityBehaviour>()->explosion.Get();
+         ASSERT_NE(blast, nullptr);
+         engine::Node& copy = engine::Instantiate(blast->GetNode(), target.GetNode().Parent());
+         copy.SetPosition(target.GetNode().Position());
+         copy.GetComponent<scorvex::Explosion>()->Explode();
+     }},
+    {"cutting-wings", "CuttingWings", 1.35f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         const auto* look = presentation.GetComponent<CuttingWingsAbilityBehaviour>();
+         ASSERT_NE(look->silencer_asset.Get(), nullptr);
+         engine::Instantiate(*look->silencer_asset.Get(), Arm(striker, "SniperRifle").Aim());
+         if (IWeapon* held = target.Weapon()) held->SetVisible(false);
+         target.SetAbilityController(look->_targetController);
+     }},
+    {"russian-roulette", "RussianRoulette", 1.0f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<RussianRouletteAbilityBehaviour>()->weapon.Get());
+     }},
+    {"at-gunpoint", "AtGunpoint", 0.95f,
+     [](Character& striker, Character&, const engine::Node&) {
+         Hold(striker, &Arm(striker, "Pistol").GetNode(), true);
+     }},
+    // The burst runs while "Fire" holds.
+    {"wrath-of-the-cartel", "WrathOfTheCartel", 0.6f,
+     [](Character& striker, Character&, const engine::Node&) { Arm(striker, "MachineGun"); }, "Fire"},
 };
 
 class SignatureLooks : public ShippedFighters, public testing::WithParamInterface<Look> {};
