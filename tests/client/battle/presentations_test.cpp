@@ -796,6 +796,64 @@ TEST_P(ShippedShots, AtGunpointTakesAThirdAShotAndTheArmourOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedShots, ::testing::Values(1.0f / 30, 0.25f));
 
+/// The buffs and heals that the table cannot tell apart; the frame.
+using ShippedBuffs = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedBuffs, ABuffThatShowsNoDeathStillStartsAGatheredOne) {
+    const float frame = GetParam();
+    const Case armour{.name = "Armour", .user = "President", .ability = "ArmorUp"};
+    const auto [userEntity, foeEntity] = Meet(armour);
+    Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    UseSelfAbilityCommand use(userEntity.Id(), "ArmorUp");
+    ASSERT_EQ(battle.Refusals(use), std::vector<std::string>());
+    battle.Run(use);
+    // A death that the same command raised, which the armour's look gathers and shows nowhere itself.
+    std::vector<AnyOf<IEvent>> events = battle.AllEvents();
+    const auto used = std::ranges::find_if(events, [](const AnyOf<IEvent>& e) { return e.As<AbilityIsUsedEvent>(); });
+    ASSERT_NE(used, events.end());
+    const IdentityRef ability = used->As<AbilityIsUsedEvent>()->Ability;
+    events.insert(used + 1, EntityHasDiedEvent{.Entity = foeEntity.Identity(), .DamageSource = ability});
+    Queue().OnCommandExecutedEvent(
+        Executed(battle.Services, std::make_shared<UseSelfAbilityCommand>(use), std::move(events)));
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    EXPECT_EQ(foe.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedBuffs, ::testing::Values(1.0f / 30, 0.25f));
+
+/// Whether the injection is for the user itself; the frame.
+using ShippedInjection = ShippedBattle<::testing::TestWithParam<std::tuple<bool, float>>>;
+
+TEST_P(ShippedInjection, KnowsWhetherItIsForItself) {
+    const auto [itself, frame] = GetParam();
+    const Case injection{.name = "Injection",
+                         .user = "Bishop",
+                         .ability = itself ? "ItemStimulant" : "FirstAidEffect",
+                         .onTheFoe = false,
+                         .granted = itself ? "ItemStimulant" : "FirstAidEffect",
+                         .targeted = !itself,
+                         .atItself = itself,
+                         .atAlly = !itself};
+    const auto [userEntity, foeEntity] = Meet(injection);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    if (ally) Show(*ally, Arms::Gun, false);
+    Use(injection, userEntity, foeEntity);
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    const auto* animator = user.GetNode().GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->GetBool("Self"), itself);
+    EXPECT_EQ(std::ranges::count(user.completed, PresentationOf(user, injection)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedInjection,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(1.0f / 30, 0.25f)));
+
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
 
 TEST_P(ShippedCheer, ACleanCriticalStrikeAfterAHandfulOfBulletsEndsInACheer) {
@@ -1146,7 +1204,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
         return *character;
     };
     Character& user = spawn(userEntity, TeamId::Team1);
-    Character& foe = spawn(foeEntity, TeamId::Team2);
+    const engine::Handle<Character> struck(&spawn(foeEntity, TeamId::Team2));
     if (ally) spawn(*ally, TeamId::Team1);
     StandInWeapon* weapon = nullptr;
     if (c.arms != Arms::None) {
@@ -1185,9 +1243,10 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
         EXPECT_EQ(signature->Prop(), nullptr);
     }
     EXPECT_EQ(inHands(), heldBefore);
-    EXPECT_EQ(foe.IsDead(), c.foeDies);
+    // A long use outlasts the fallen foe's figure, which goes a few seconds after its death.
+    EXPECT_EQ(!struck || struck->IsDead(), c.foeDies);
     EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
-    if (c.onTheFoe) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+    if (c.onTheFoe && struck) EXPECT_LT(struck->model()->HitPoints, c.foeHitPoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFigures,
