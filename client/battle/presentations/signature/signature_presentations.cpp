@@ -7,6 +7,7 @@
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/self_casts.h"
+#include "client/battle/presentations/signature/summoned_effects.h"
 #include "client/battle/presentations/signature/target_played.h"
 #include "client/battle/presentations/signature/weapon_shots.h"
 #include "engine/scene/component_registry.h"
@@ -30,6 +31,11 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<PrayerAbilityBehaviour>();
     registry.Add<CarteBlancheAbilityBehaviour>();
     registry.Add<DonttouchmeConyAbilityBehaviour>();
+    // Things called up on the map.
+    registry.Add<AugieTheAuntAbilityBehaviour>();
+    registry.Add<BeerBarrelAbilityBehaviour>();
+    registry.Add<GeekActiveAbilityBehaviour>();
+    registry.Add<RozoruzOzeAbilityBehaviour>();
     // Played by the target.
     registry.Add<AllyEmpowerAbilityBehaviour>();
     registry.Add<GodsBlessingAbilitiBehaviour>();
