@@ -337,6 +337,8 @@ protected:
         if (c.stuff) stuff = battle.SpawnStuff(c.stuff, {11, 11});
         if (c.atAlly) ally = battle.Spawn(ShippedPlaycard("Bishop", TeamId::Team1, {10, 9}));
         battle.Start();
+        // Ready, whatever warm-up it starts a battle with.
+        if (const auto ability = user.GetAbility(c.ability)) ability->Cooldown = 0;
         foe.Health()->HitPoints = c.foeHitPoints;
         foe.Health()->MaxHitPoints = std::max(foe.Health()->MaxHitPoints, c.foeHitPoints);
         return {user, foe};
@@ -349,7 +351,7 @@ protected:
             battle.Run(command);
             return Shared<Command>(std::make_shared<decltype(command)>(command));
         };
-        if (!c.onTheFoe) {
+        if (!c.onTheFoe && !c.atItself && !c.atAlly) {
             // Something to reload.
             if (const auto magazine = user.WeaponMagazine()) magazine->ShotsLeft = 0;
         }
@@ -813,6 +815,123 @@ const Case Cases[] = {
      .foeDies = true,
      .granted = "DontTouchMe",
      .targeted = false},
+    // Buffs and heals.
+    {.name = "ArmourForTheWholeGang",
+     .user = "President",
+     .ability = "ArmorUp",
+     .presentation = "ArmorUpAbilityBehaviour",
+     .onTheFoe = false,
+     .targeted = false,
+     .atItself = true},
+    {.name = "AToastWithAFriend",
+     .user = "Croupier",
+     .ability = "Toast",
+     .presentation = "RozazAbilityBehaviour",
+     .onTheFoe = false,
+     .atAlly = true},
+    // Without a partner, the owner raises its glass alone.
+    {.name = "AToastAlone",
+     .user = "SWAT",
+     .ability = "ShieldWall",
+     .presentation = "RozazAbilityBehaviour",
+     .onTheFoe = false,
+     .targeted = false,
+     .shownBy = "Battle/Abilities/Rozaz",
+     .atItself = true},
+    {.name = "AFriendBoosted",
+     .user = "Bishop",
+     .ability = "UnlimitedAttack",
+     .presentation = "AllyBoostAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "UnlimitedAttack",
+     .atAlly = true},
+    {.name = "FirstAidForAFriend",
+     .user = "Bishop",
+     .ability = "FirstAidEffect",
+     .presentation = "InjecionAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "FirstAidEffect",
+     .atAlly = true},
+    {.name = "AStimulantForItself",
+     .user = "Bishop",
+     .ability = "ItemStimulant",
+     .presentation = "InjecionAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "ItemStimulant",
+     .targeted = false,
+     .atItself = true},
+    {.name = "IncenseForTheSquad",
+     .user = "Bishop",
+     .ability = "CallOldSpirits",
+     .presentation = "MassHealAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "CallOldSpirits",
+     .targeted = false,
+     .atItself = true},
+    {.name = "DoughnutsOnWatch",
+     .user = "Pigzby",
+     .ability = "DonutsOverwatch",
+     .presentation = "DefensivePigzbyPositionAbilityBehaviour",
+     .onTheFoe = false,
+     .targeted = false,
+     .atItself = true},
+    {.name = "AShieldThatTurnsBlowsBack",
+     .user = "Duchess",
+     .ability = "MirrorShield",
+     .presentation = "ReflectDamageTargetAbilitybehaviour",
+     .onTheFoe = false,
+     .atAlly = true},
+    // Shots of the fighter's own gun.
+    {.name = "AHolyBullet", .user = "Vesper", .ability = "HolyBullet", .presentation = "HolyBulletAbilityBehaviour"},
+    {.name = "AHolyBulletThatKills",
+     .user = "Vesper",
+     .ability = "HolyBullet",
+     .foeHitPoints = 5,
+     .presentation = "HolyBulletAbilityBehaviour",
+     .foeDies = true},
+    {.name = "ADetonatingBullet",
+     .user = "Crow",
+     .ability = "DetonatingBullet",
+     .presentation = "DetonatingBulletAbilityBehaviour",
+     .foeAt = {.X = 10, .Y = 14}},
+    {.name = "ADetonatingBulletThatKills",
+     .user = "Crow",
+     .ability = "DetonatingBullet",
+     .foeHitPoints = 5,
+     .presentation = "DetonatingBulletAbilityBehaviour",
+     .foeDies = true,
+     .foeAt = {.X = 10, .Y = 14}},
+    // Aimed shots.
+    {.name = "CuttingWings",
+     .user = "Moth",
+     .ability = "CuttingWings",
+     .presentation = "CuttingWingsAbilityBehaviour",
+     .foeAt = {.X = 10, .Y = 14}},
+    {.name = "CuttingWingsThatKill",
+     .user = "Moth",
+     .ability = "CuttingWings",
+     .foeHitPoints = 5,
+     .presentation = "CuttingWingsAbilityBehaviour",
+     .foeDies = true,
+     .foeAt = {.X = 10, .Y = 14}},
+    // Bursts.
+    {.name = "AtGunpoint", .user = "Sheriff", .ability = "AtGunpoint", .presentation = "AtGunpointAbilityBehaviuor"},
+    {.name = "AtGunpointThatKills",
+     .user = "Sheriff",
+     .ability = "AtGunpoint",
+     .foeHitPoints = 5,
+     .presentation = "AtGunpointAbilityBehaviuor",
+     .foeDies = true},
+    {.name = "TheWrathOfTheCartel",
+     .user = "Valdoro",
+     .ability = "WrathoftheCartel",
+     .presentation = "WrathOfTheCartelAbilityBehaviour"},
+    {.name = "TheWrathOfTheCartelThatKills",
+     .user = "Valdoro",
+     .ability = "WrathoftheCartel",
+     .foeHitPoints = 5,
+     .presentation = "WrathOfTheCartelAbilityBehaviour",
+     .foeDies = true},
     // Thrown at the target, and finishers that the victim answers.
     {.name = "AChainRoundTheNeck",
      .user = "Machinegunner",
@@ -917,6 +1036,116 @@ const Case Cases[] = {
      .targeted = false,
      .atItself = true},
 };
+
+/// The one-off shots whose looks the table cannot tell apart; the frame.
+using ShippedShots = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedShots, ARussianRouletteShowsItsLoserOnce) {
+    const float frame = GetParam();
+    // The rules' draw for this command picks the user: the one death is its own.
+    const Case roulette{.name = "Roulette", .user = "Domino", .ability = "RussianRoulette", .foeDies = true};
+    const auto [userEntity, foeEntity] = Meet(roulette);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    // The use plays on after its user fell, so that the shot at the target comes too.
+    View().onApplyAbility = [this](const WrapperPtr& e) {
+        IDynamicObject* shooter = View().GetEntityByID(e->sourceId);
+        SequencePtr sequence = shooter ? shooter->UseAbility(e) : std::make_shared<SequenceOfAction>();
+        sequence->SetEvent(e);
+        return sequence;
+    };
+    Use(roulette, userEntity, foeEntity);
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+    // The shot at itself shows its loss and its fall; the shot at the target does not show them again.
+    EXPECT_EQ(std::ranges::count_if(user.blows, [](const auto& blow) { return !blow.dodged; }), 1);
+    EXPECT_EQ(user.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    EXPECT_EQ(foe.deaths, 0);
+}
+
+TEST_P(ShippedShots, AtGunpointTakesAThirdAShotAndTheArmourOnce) {
+    const float frame = GetParam();
+    const Case burst{.name = "Burst", .user = "Sheriff", .ability = "AtGunpoint"};
+    const auto [userEntity, foeEntity] = Meet(burst);
+    foeEntity.Entity().AddComponent(ArmorComponent{.MaxArmorPoints = 20, .ArmorPoints = 20});
+    foeEntity.Refresh();
+    Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    const std::int32_t hitPointsBefore = foe.model()->HitPoints;
+    Use(burst, userEntity, foeEntity);
+    const std::int32_t lost = foeEntity.Health()->HitPoints - hitPointsBefore;
+    ASSERT_LT(lost, 0);
+    ASSERT_LT(foeEntity.Armor()->ArmorPoints, 20);
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    // Three shots, each floating a third of the loss, rounded toward zero; the armour goes once.
+    ASSERT_EQ(foe.blows.size(), 3u);
+    for (const auto& blow : foe.blows) EXPECT_EQ(blow.damage, lost / 3);
+    EXPECT_EQ(foe.model()->HitPoints, hitPointsBefore + 3 * (lost / 3));
+    EXPECT_EQ(foe.model()->ArmorPoints, foeEntity.Armor()->ArmorPoints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedShots, ::testing::Values(1.0f / 30, 0.25f));
+
+/// The buffs and heals that the table cannot tell apart; the frame.
+using ShippedBuffs = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedBuffs, ABuffThatShowsNoDeathStillStartsAGatheredOne) {
+    const float frame = GetParam();
+    const Case armour{.name = "Armour", .user = "President", .ability = "ArmorUp"};
+    const auto [userEntity, foeEntity] = Meet(armour);
+    Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    UseSelfAbilityCommand use(userEntity.Id(), "ArmorUp");
+    ASSERT_EQ(battle.Refusals(use), std::vector<std::string>());
+    battle.Run(use);
+    // A death that the same command raised, which the armour's look gathers and shows nowhere itself.
+    std::vector<AnyOf<IEvent>> events = battle.AllEvents();
+    const auto used = std::ranges::find_if(events, [](const AnyOf<IEvent>& e) { return e.As<AbilityIsUsedEvent>(); });
+    ASSERT_NE(used, events.end());
+    const IdentityRef ability = used->As<AbilityIsUsedEvent>()->Ability;
+    events.insert(used + 1, EntityHasDiedEvent{.Entity = foeEntity.Identity(), .DamageSource = ability});
+    Queue().OnCommandExecutedEvent(
+        Executed(battle.Services, std::make_shared<UseSelfAbilityCommand>(use), std::move(events)));
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    EXPECT_EQ(foe.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedBuffs, ::testing::Values(1.0f / 30, 0.25f));
+
+/// Whether the injection is for the user itself; the frame.
+using ShippedInjection = ShippedBattle<::testing::TestWithParam<std::tuple<bool, float>>>;
+
+TEST_P(ShippedInjection, KnowsWhetherItIsForItself) {
+    const auto [itself, frame] = GetParam();
+    const Case injection{.name = "Injection",
+                         .user = "Bishop",
+                         .ability = itself ? "ItemStimulant" : "FirstAidEffect",
+                         .onTheFoe = false,
+                         .granted = itself ? "ItemStimulant" : "FirstAidEffect",
+                         .targeted = !itself,
+                         .atItself = itself,
+                         .atAlly = !itself};
+    const auto [userEntity, foeEntity] = Meet(injection);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    if (ally) Show(*ally, Arms::Gun, false);
+    Use(injection, userEntity, foeEntity);
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    const auto* animator = user.GetNode().GetComponent<engine::Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->GetBool("Self"), itself);
+    EXPECT_EQ(std::ranges::count(user.completed, PresentationOf(user, injection)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedInjection,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(1.0f / 30, 0.25f)));
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
 

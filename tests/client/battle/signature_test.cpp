@@ -8,6 +8,8 @@
 
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/movement.h"
+#include "client/battle/presentations/signature/aimed_shots.h"
+#include "client/battle/presentations/signature/buffs_and_heals.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/lasting_marks.h"
 #include "client/battle/presentations/signature/melee_finishers.h"
@@ -18,6 +20,7 @@
 #include "client/battle/presentations/signature/target_played.h"
 #include "client/battle/presentations/signature/target_reactions.h"
 #include "client/battle/presentations/signature/thrown_objects.h"
+#include "client/battle/presentations/signature/weapon_shots.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -63,6 +66,16 @@ void Hold(Character& striker, const engine::Node* prop, bool leftHand = false) {
     engine::Node* hand = leftHand ? striker.holders()->LeftHand.Get() : striker.holders()->RightHand.Get();
     ASSERT_NE(hand, nullptr);
     engine::Instantiate(*prop, hand);
+}
+
+/// A gun of the weapons' templates in the striker's right hand, as the one it holds.
+IWeapon& Arm(Character& striker, const char* weapon) {
+    const engine::Handle<engine::Node> gun =
+        engine::Assets::Current().LoadTemplate(std::string("Battle/Weapons/") + weapon);
+    engine::Node& held = engine::Instantiate(*gun, striker.holders()->RightHand.Get());
+    auto* arms = held.GetComponent<IWeapon>();
+    striker.SetWeapon(arms);
+    return *arms;
 }
 
 /// A copy of `prop` on the map where `at` stands.
@@ -193,6 +206,91 @@ const Look Looks[] = {
      [](Character& striker, Character&, const engine::Node&) {
          if (IWeapon* weapon = striker.Weapon()) Hold(striker, &weapon->GetNode(), true);
      }},
+    {"armour-up", "ArmorUp", 0.5f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const engine::Node* glow = presentation.GetComponent<ArmorUpAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(glow, nullptr);
+         engine::Instantiate(*glow, target.GetNode().Parent()).SetPosition(target.GetNode().Position());
+     }},
+    {"toast", "Rozaz", 1.0f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         const auto* look = presentation.GetComponent<RozazAbilityBehaviour>();
+         ASSERT_NE(look->stuff.Get(), nullptr);
+         for (Character* one : {&striker, &target}) {
+             if (IWeapon* weapon = one->Weapon()) weapon->SetVisible(false);
+             engine::Instantiate(*look->stuff.Get(), nullptr).SetPosition(one->GetNode().Position());
+         }
+         target.SetAbilityController(look->_targetController);
+     }},
+    {"ally-boost", "AllyBoost", 0.5f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = target.Weapon()) weapon->SetVisible(false);
+         target.SetAbilityController(presentation.GetComponent<AllyBoostAbilityBehaviour>()->_targetController);
+     }},
+    {"injection", "Injecion", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<InjecionAbilityBehaviour>()->stimulator.Get(), true);
+     },
+     "Apply"},
+    {"mass-heal", "MassHeal", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* ring = presentation.GetComponent<MassHealAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(ring, nullptr);
+         engine::Instantiate(*ring, nullptr).SetPosition(striker.GetNode().Position());
+     }},
+    {"doughnuts", "DefensivePigzbyPosition", 0.8f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* box =
+             presentation.GetComponent<DefensivePigzbyPositionAbilityBehaviour>()->donuts_asset.Get();
+         ASSERT_NE(box, nullptr);
+         engine::Node& placed = engine::Instantiate(*box, nullptr);
+         placed.SetPosition(striker.GetNode().Position());
+         placed.SetRotation(striker.GetNode().Rotation());
+     }},
+    {"reflect-shield", "ReflectDamageTarget", 0.4f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const engine::Node* shield = presentation.GetComponent<ReflectDamageTargetAbilitybehaviour>()->stuff.Get();
+         ASSERT_NE(shield, nullptr);
+         engine::Instantiate(*shield, nullptr).SetPosition(target.GetNode().Position());
+     }},
+    {"holy-bullet", "HolyBullet", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* light = presentation.GetComponent<HolyBulletAbilityBehaviour>()->lightFX_asset.Get();
+         ASSERT_NE(light, nullptr);
+         engine::Instantiate(*light, nullptr).SetPosition(striker.GetNode().Position());
+     }},
+    {"detonating-bullet", "DetonatingBullet", 0.15f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const auto* blast = presentation.GetComponent<DetonatingBulletAbilityBehaviour>()->explosion.Get();
+         ASSERT_NE(blast, nullptr);
+         engine::Node& copy = engine::Instantiate(blast->GetNode(), target.GetNode().Parent());
+         copy.SetPosition(target.GetNode().Position());
+         copy.GetComponent<scorvex::Explosion>()->Explode();
+     }},
+    {"cutting-wings", "CuttingWings", 1.35f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         const auto* look = presentation.GetComponent<CuttingWingsAbilityBehaviour>();
+         ASSERT_NE(look->silencer_asset.Get(), nullptr);
+         engine::Instantiate(*look->silencer_asset.Get(), Arm(striker, "SniperRifle").Aim());
+         if (IWeapon* held = target.Weapon()) held->SetVisible(false);
+         target.SetAbilityController(look->_targetController);
+     }},
+    {"russian-roulette", "RussianRoulette", 1.0f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<RussianRouletteAbilityBehaviour>()->weapon.Get());
+     }},
+    {"at-gunpoint", "AtGunpoint", 0.95f,
+     [](Character& striker, Character&, const engine::Node&) {
+         Hold(striker, &Arm(striker, "Pistol").GetNode(), true);
+     }},
+    // The burst runs while "Fire" holds.
+    {"wrath-of-the-cartel", "WrathOfTheCartel", 0.6f,
+     [](Character& striker, Character&, const engine::Node&) { Arm(striker, "MachineGun"); }, "Fire"},
     {"chain", "Chain", 1.3f,
      [](Character& striker, Character& target, const engine::Node& presentation) {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);

@@ -1,5 +1,8 @@
 #include "client/battle/presentations/signature/signature_presentations.h"
 
+#include "client/battle/presentations/signature/aimed_shots.h"
+#include "client/battle/presentations/signature/buffs_and_heals.h"
+#include "client/battle/presentations/signature/burst_shots.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/lasting_marks.h"
 #include "client/battle/presentations/signature/melee_finishers.h"
@@ -11,6 +14,7 @@
 #include "client/battle/presentations/signature/target_played.h"
 #include "client/battle/presentations/signature/target_reactions.h"
 #include "client/battle/presentations/signature/thrown_objects.h"
+#include "client/battle/presentations/signature/weapon_shots.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -62,6 +66,25 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     // Shown by what happens at the targets.
     registry.Add<RandomImmobilityAbilityBehaviour>();
     registry.Add<BribeAbilityBehaviour>();
+    // Buffs and heals.
+    registry.Add<ArmorUpAbilityBehaviour>();
+    registry.Add<RozazAbilityBehaviour>();
+    registry.Add<AllyBoostAbilityBehaviour>();
+    registry.Add<InjecionAbilityBehaviour>();
+    registry.Add<PropAtOwnerAbilityBehaviour>();
+    registry.Add<MassHealAbilityBehaviour>();
+    registry.Add<DefensivePigzbyPositionAbilityBehaviour>();
+    registry.Add<ReflectDamageTargetAbilitybehaviour>();
+    // Shots of the fighter's own gun.
+    registry.Add<WeaponShotAbilityBehaviour>();
+    registry.Add<HolyBulletAbilityBehaviour>();
+    registry.Add<DetonatingBulletAbilityBehaviour>();
+    // Aimed shots.
+    registry.Add<CuttingWingsAbilityBehaviour>();
+    registry.Add<RussianRouletteAbilityBehaviour>();
+    // Bursts.
+    registry.Add<AtGunpointAbilityBehaviuor>();
+    registry.Add<WrathOfTheCartelAbilityBehaviour>();
 }
 
 }  // namespace scorvex
