@@ -10,6 +10,7 @@
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/self_casts.h"
+#include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/node.h"
@@ -102,6 +103,21 @@ const Look Looks[] = {
     {"double-punch", "DoublePunch", 0.62f,
      [](Character& striker, Character&, const engine::Node&) {
          if (IWeapon* weapon = striker.Weapon()) Hold(striker, &weapon->GetNode(), true);
+     }},
+    {"combat-support", "CombatSupport", 0.85f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const auto* launcher = presentation.GetComponent<CombatSupportAbilityBehaviour>()->weapon_asset.Get();
+         ASSERT_NE(launcher, nullptr);
+         Hold(striker, &launcher->GetNode());
+     }},
+    {"team-stun-bullets", "TeamStunBullets", 1.2f,
+     [](Character& striker, Character&, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+     }},
+    {"cover-fire", "CoverFire", 0.65f,
+     [](Character& striker, Character&, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
      }},
 };
 

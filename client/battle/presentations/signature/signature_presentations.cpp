@@ -4,6 +4,7 @@
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/self_casts.h"
+#include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
 #include "engine/scene/component_registry.h"
 
@@ -30,6 +31,10 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<AllyEmpowerAbilityBehaviour>();
     registry.Add<GodsBlessingAbilitiBehaviour>();
     registry.Add<BloodLotusAbilityBehaviour>();
+    // Fire in support of friends.
+    registry.Add<CombatSupportAbilityBehaviour>();
+    registry.Add<TeamStunBulletsAbilityBehaviour>();
+    registry.Add<CoverFireAbilityBehaviour>();
 }
 
 }  // namespace scorvex
