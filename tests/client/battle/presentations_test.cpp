@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -646,6 +647,34 @@ const Case Cases[] = {
      .granted = "CoverFire",
      .targeted = false,
      .atItself = true},
+    {.name = "PlacesChangedWithAFriend",
+     .user = "Bishop",
+     .ability = "Castling",
+     .presentation = "CastlingAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "Castling",
+     .atAlly = true},
+    {.name = "AWalkUpToAFriend",
+     .user = "Bishop",
+     .ability = "MoveToAllyDamageUp",
+     .presentation = "ElPerroMoveToAllyAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "MoveToAllyDamageUp",
+     .atAlly = true},
+    {.name = "ASavageRush",
+     .user = "Butler",
+     .ability = "SavageRush",
+     .arms = Arms::Knife,
+     .presentation = "SavageRushAbilityBehaviour",
+     .foeAt = {.X = 10, .Y = 13}},
+    {.name = "ASavageRushThatKills",
+     .user = "Butler",
+     .ability = "SavageRush",
+     .arms = Arms::Knife,
+     .foeHitPoints = 5,
+     .presentation = "SavageRushAbilityBehaviour",
+     .foeDies = true,
+     .foeAt = {.X = 10, .Y = 13}},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -683,6 +712,39 @@ TEST_P(ShippedCheer, ACleanCriticalStrikeAfterAHandfulOfBulletsEndsInACheer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedCheer, ::testing::Values(1.0f / 30, 0.25f));
+
+using ShippedSwap = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedSwap, CastlingWalksTheTargetThenTheOwnerEachWalkOnce) {
+    const float frame = GetParam();
+    const Case castling{.name = "Castling",
+                        .user = "Bishop",
+                        .ability = "Castling",
+                        .onTheFoe = false,
+                        .granted = "Castling",
+                        .atAlly = true};
+    const auto [userEntity, foeEntity] = Meet(castling);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    Show(*ally, Arms::Gun, false);
+    Use(castling, userEntity, foeEntity);
+    ASSERT_FALSE(battle.Events<EntityHasMovedEvent>().empty());
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+
+    std::vector<std::int32_t> walkers;
+    std::map<const EventWrapper*, int> plays;
+    for (const auto& play : View().played) {
+        if (play.handler != "MoveEntity") continue;
+        if (plays[play.wrapper.get()]++ == 0) walkers.push_back(play.wrapper->targetId);
+    }
+    EXPECT_EQ(walkers.front(), ally->Id());
+    EXPECT_EQ(walkers.back(), userEntity.Id());
+    EXPECT_EQ(plays.size(), battle.Events<EntityHasMovedEvent>().size());
+    for (const auto& [wrapper, count] : plays) EXPECT_EQ(count, 1) << "a walk played twice";
+    EXPECT_EQ(std::ranges::count(user.completed, PresentationOf(user, castling)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedSwap, ::testing::Values(1.0f / 30, 0.25f));
 
 using ShippedAvenger = ShippedBattle<::testing::TestWithParam<float>>;
 

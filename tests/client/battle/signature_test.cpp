@@ -9,6 +9,7 @@
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "client/battle/presentations/signature/rush_and_swap.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
@@ -118,6 +119,21 @@ const Look Looks[] = {
     {"cover-fire", "CoverFire", 0.65f,
      [](Character& striker, Character&, const engine::Node&) {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+     }},
+    {"move-to-ally", "MoveToAlly", 1.0f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         target.SetAbilityController(presentation.GetComponent<ElPerroMoveToAllyAbilityBehaviour>()->_targetController);
+         target.SetTrigger("Shot");
+     }},
+    {"savage-rush", "SavageRush", 0.7f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const auto* look = presentation.GetComponent<SavageRushAbilityBehaviour>();
+         Hold(striker, look->weapon_asset.Get());
+         Hold(striker, look->weapon_asset.Get(), true);
+         target.SetAbilityController(look->_targetController);
+         target.SetTrigger("Shot");
      }},
 };
 

@@ -3,6 +3,7 @@
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "client/battle/presentations/signature/rush_and_swap.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
@@ -35,6 +36,10 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<CombatSupportAbilityBehaviour>();
     registry.Add<TeamStunBulletsAbilityBehaviour>();
     registry.Add<CoverFireAbilityBehaviour>();
+    // Moves across the grid before the look.
+    registry.Add<CastlingAbilityBehaviour>();
+    registry.Add<ElPerroMoveToAllyAbilityBehaviour>();
+    registry.Add<SavageRushAbilityBehaviour>();
 }
 
 }  // namespace scorvex
