@@ -23,6 +23,7 @@
 #include "client/battle/presentations/grenade_ability_behaviour.h"
 #include "client/battle/presentations/insecticide_ability_behaviour.h"
 #include "client/battle/presentations/shocker_ability_behaviour.h"
+#include "client/battle/presentations/signature/relocations.h"
 #include "client/battle/presentations/signature/signature_behaviour.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/view/world_spawner.h"
@@ -34,6 +35,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/tasks/waits.h"
+#include "engine/world/shapes.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/events/battlefield_events.h"
 #include "shared/world/tactical/battle_entity.h"
@@ -154,6 +156,9 @@ public:
     }
 
     bool melee = false;
+    /// The body's drawing, when a use changes how it draws.
+    engine::Handle<engine::Renderer> body;
+    engine::Renderer* Renderer() const override { return body.Get(); }
 
 private:
     engine::Task<> FinishingBlow() {
@@ -745,6 +750,117 @@ TEST_P(ShippedSwap, CastlingWalksTheTargetThenTheOwnerEachWalkOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedSwap, ::testing::Values(1.0f / 30, 0.25f));
+
+using ShippedRelocation = ShippedBattle<::testing::TestWithParam<float>>;
+
+/// Nodes under the view of that name.
+int CountNamed(const engine::Node& under, const std::string& name) {
+    int count = under.Name() == name ? 1 : 0;
+    for (const engine::Node* child : under.Children()) count += CountNamed(*child, name);
+    return count;
+}
+
+TEST_P(ShippedRelocation, ATeleportOpensTwoPortalsAndClosesBoth) {
+    const float frame = GetParam();
+    const Case teleport{.name = "Teleport", .user = "Bishop", .ability = "Teleport", .granted = "Teleport"};
+    const auto [userEntity, foeEntity] = Meet(teleport);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    engine::Renderer& body = user.GetNode().AddComponent<engine::SpriteRenderer>();
+    user.body = engine::Handle<engine::Renderer>(&body);
+    body.RenderQueue = 2100;
+    const Point exit{.X = 10, .Y = 6};
+    battle.Run(UseGroundAbilityCommand(userEntity.Id(), "Teleport", exit));
+    ASSERT_EQ(battle.Events<EntityHasMovedEvent>().size(), 1u);
+    Publish(std::make_shared<UseGroundAbilityCommand>(userEntity.Id(), "Teleport", exit));
+
+    // Both portals open, and the body draws over them.
+    fixture.engine.Step(3, frame);
+    EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 2);
+    EXPECT_EQ(body.RenderQueue, MasterLaoTeleportAbilityBehaviour::PassingQueue);
+
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    auto* shown = PresentationOf(user, teleport);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), "MasterLaoTeleportAbilityBehaviour");
+    EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 0);
+    EXPECT_EQ(body.RenderQueue, 2100);
+    EXPECT_EQ(View().CountOf("MoveEntity"), 1);
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+    EXPECT_FALSE(user.IsBusy());
+}
+
+TEST_P(ShippedRelocation, ATeleportWithoutItsMoveShowsItsEffectsAndEnds) {
+    const float frame = GetParam();
+    const Case teleport{.name = "Teleport", .user = "Bishop", .ability = "Teleport", .granted = "Teleport"};
+    const auto [userEntity, foeEntity] = Meet(teleport);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    const Point exit{.X = 10, .Y = 6};
+    battle.Run(UseGroundAbilityCommand(userEntity.Id(), "Teleport", exit));
+    Publish(std::make_shared<UseGroundAbilityCommand>(userEntity.Id(), "Teleport", exit));
+    Queue().RemoveEvents([](const WrapperPtr& e) { return e->Holds<EntityHasMovedEvent>(); });
+
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    auto* shown = PresentationOf(user, teleport);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 0);
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+    EXPECT_FALSE(shown->ActivatedAbility());
+}
+
+TEST_P(ShippedRelocation, ALuckyWalkRunsItsOwnWayAndGivesBackAnimationsAndWeapon) {
+    const float frame = GetParam();
+    const Case rush{.name = "LuckyWalk",
+                    .user = "Butler",
+                    .ability = "SavageRush",
+                    .arms = Arms::Knife,
+                    .shownBy = "Battle/Abilities/LuckyWalk"};
+    Case far = rush;
+    far.foeAt = {.X = 10, .Y = 14};
+    const auto [userEntity, foeEntity] = Meet(far);
+    StandInFighter& user = Show(userEntity, Arms::Knife, false);
+    Show(foeEntity, Arms::Gun, true);
+    {
+        // The rush's own presentation gives way to the walk's.
+        AbilityManager* manager = user.abilities();
+        ASSERT_NE(manager, nullptr);
+        AbilityManager::Presentations presentations = manager->CustomAbilityBehaviour();
+        std::erase_if(presentations, [&](const auto& p) { return p && p->TemplateId() == rush.ability; });
+        const engine::Handle<engine::Node> prefab = engine::Assets::Current().LoadTemplate(rush.shownBy);
+        const auto* pattern = prefab ? prefab->GetComponent<BaseAbilityBehaviour>() : nullptr;
+        ASSERT_NE(pattern, nullptr);
+        BaseAbilityBehaviour& copy = manager->Copy(*pattern);
+        copy.Initialize(manager->GetAbility(rush.ability), AbilityType::Targeted);
+        presentations.emplace_back(&copy);
+        const engine::Task<> loading = manager->Initialize(std::move(presentations));
+        for (int f = 0; f < 100 && !loading.IsDone(); ++f) fixture.engine.Step(1, 1.0f / 30);
+    }
+    const auto own = engine::Assets::Current().Load<engine::AnimationController>("Battle/Animations/Melee");
+    ASSERT_TRUE(own);
+    auto& animator = user.GetNode().GetOrAddComponent<engine::Animator>();
+    animator.SetController(own);
+    Use(far, userEntity, foeEntity);
+    ASSERT_GT(battle.Events<EntityHasMovedEvent>().front().Path->size(), LuckyWalkAbilityBehaviour::ShortestLuckyWalk);
+
+    // The walk starts at once, with the lucky run in place of the run.
+    fixture.engine.Step(1, frame);
+    ASSERT_TRUE(animator.Controller());
+    EXPECT_EQ(animator.Controller()->Base(), own);
+    EXPECT_EQ(View().CountOf("MoveEntity"), 1);
+
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_EQ(View().CountOf("MoveEntity"), 1);
+    EXPECT_EQ(animator.Controller(), own);
+    ASSERT_NE(user.Weapon(), nullptr);
+    EXPECT_TRUE(dynamic_cast<StandInWeapon*>(user.Weapon())->visible);
+    auto* shown = PresentationOf(user, rush);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), "LuckyWalkAbilityBehaviour");
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRelocation, ::testing::Values(1.0f / 30, 0.25f));
 
 using ShippedAvenger = ShippedBattle<::testing::TestWithParam<float>>;
 

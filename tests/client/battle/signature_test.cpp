@@ -9,12 +9,14 @@
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "client/battle/presentations/signature/relocations.h"
 #include "client/battle/presentations/signature/rush_and_swap.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/node.h"
+#include "engine/world/renderer.h"
 #include "tests/client/battle/shipped_fighters.h"
 
 namespace scorvex::test {
@@ -125,6 +127,23 @@ const Look Looks[] = {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
          target.SetAbilityController(presentation.GetComponent<ElPerroMoveToAllyAbilityBehaviour>()->_targetController);
          target.SetTrigger("Shot");
+     }},
+    {"teleport", "Teleport", 0.8f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* portal = presentation.GetComponent<MasterLaoTeleportAbilityBehaviour>()->portal.Get();
+         ASSERT_NE(portal, nullptr);
+         engine::Instantiate(*portal, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
+         for (engine::Renderer* part : striker.GetNode().GetComponentsInChildren<engine::Renderer>()) {
+             part->RenderQueue = MasterLaoTeleportAbilityBehaviour::PassingQueue;
+         }
+     }},
+    {"tactical-retreat", "TacticalRetreat", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* bomb = presentation.GetComponent<TacticalRetreatAbilityBehaviour>()->grenade_asset.Get();
+         ASSERT_NE(bomb, nullptr);
+         engine::Instantiate(*bomb, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
      }},
     {"savage-rush", "SavageRush", 0.7f,
      [](Character& striker, Character& target, const engine::Node& presentation) {

@@ -3,6 +3,7 @@
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
+#include "client/battle/presentations/signature/relocations.h"
 #include "client/battle/presentations/signature/rush_and_swap.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/support_fire.h"
@@ -40,6 +41,10 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<CastlingAbilityBehaviour>();
     registry.Add<ElPerroMoveToAllyAbilityBehaviour>();
     registry.Add<SavageRushAbilityBehaviour>();
+    // Relocations of the owner.
+    registry.Add<MasterLaoTeleportAbilityBehaviour>();
+    registry.Add<TacticalRetreatAbilityBehaviour>();
+    registry.Add<LuckyWalkAbilityBehaviour>();
 }
 
 }  // namespace scorvex
