@@ -8,6 +8,7 @@
 
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
+#include "client/battle/presentations/signature/leaps.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/relocations.h"
 #include "client/battle/presentations/signature/rush_and_swap.h"
@@ -144,6 +145,20 @@ const Look Looks[] = {
          const engine::Node* bomb = presentation.GetComponent<TacticalRetreatAbilityBehaviour>()->grenade_asset.Get();
          ASSERT_NE(bomb, nullptr);
          engine::Instantiate(*bomb, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
+     }},
+    {"birds-of-fly", "BirdsofFly", 1.2f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* flock = presentation.GetComponent<BirdsofFlyAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(flock, nullptr);
+         engine::Instantiate(*flock).SetPosition(striker.GetNode().Position());
+     }},
+    {"leap-landing", "Leap", 0.95f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* landing = presentation.GetComponent<LeapAbilityBehaviour>()->particlesEffect.Get();
+         ASSERT_NE(landing, nullptr);
+         engine::Instantiate(*landing, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
      }},
     {"savage-rush", "SavageRush", 0.7f,
      [](Character& striker, Character& target, const engine::Node& presentation) {

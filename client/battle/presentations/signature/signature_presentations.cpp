@@ -1,6 +1,7 @@
 #include "client/battle/presentations/signature/signature_presentations.h"
 
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
+#include "client/battle/presentations/signature/leaps.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/relocations.h"
@@ -45,6 +46,9 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<MasterLaoTeleportAbilityBehaviour>();
     registry.Add<TacticalRetreatAbilityBehaviour>();
     registry.Add<LuckyWalkAbilityBehaviour>();
+    // Leaps and flights.
+    registry.Add<BirdsofFlyAbilityBehaviour>();
+    registry.Add<LeapAbilityBehaviour>();
 }
 
 }  // namespace scorvex
