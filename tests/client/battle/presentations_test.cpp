@@ -25,6 +25,7 @@
 #include "client/battle/presentations/shocker_ability_behaviour.h"
 #include "client/battle/presentations/signature/relocations.h"
 #include "client/battle/presentations/signature/signature_behaviour.h"
+#include "client/battle/presentations/signature/vanishings.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/ui/scene/geometry.h"
@@ -876,6 +877,75 @@ TEST_P(ShippedRelocation, ALuckyWalkRunsItsOwnWayAndGivesBackAnimationsAndWeapon
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRelocation, ::testing::Values(1.0f / 30, 0.25f));
+
+using ShippedVanish = ShippedBattle<::testing::TestWithParam<float>>;
+
+int BalloonsInTheScene() {
+    int count = 0;
+    for (const engine::Node* root : engine::Scene::Current().Roots()) count += CountNamed(*root, "Balloons");
+    return count;
+}
+
+TEST_P(ShippedVanish, APrankCarriesTheTargetOffUntilItIsNoLongerHidden) {
+    const float frame = GetParam();
+    const Case prank{.name = "Prank", .user = "Jester", .ability = "Prankster"};
+    const auto [userEntity, foeEntity] = Meet(prank);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(prank, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+
+    auto* shown = dynamic_cast<PranksterAbilityBehaviour*>(PresentationOf(user, prank));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+    EXPECT_FALSE(foe.Visible());
+    EXPECT_TRUE(foe.IsInactive());
+    EXPECT_EQ(BalloonsInTheScene(), 1);
+
+    // A change that keeps it hidden leaves it aloft; one that ends the hiding brings it down.
+    const auto status = [&](EffectStatus now) {
+        Queue().OnEvent(AnyOf<IEvent>(EntityStatusEffectsChangedEvent{.Entity = PlaycardIdentity(foeEntity.Id()),
+                                                                      .OriginalStatusEffect = EffectStatus::Hidden,
+                                                                      .StatusEffect = now}));
+        return fixture.PlayOut(frame, 400);
+    };
+    EXPECT_LT(status(EffectStatus::Hidden | EffectStatus::Stunned), 400);
+    EXPECT_FALSE(foe.Visible());
+    EXPECT_LT(status(EffectStatus::None), 400);
+    EXPECT_TRUE(foe.Visible());
+    EXPECT_FALSE(foe.IsInactive());
+    EXPECT_EQ(BalloonsInTheScene(), 0);
+    EXPECT_EQ(View().CountOf("OnEntityStatusEffectsChangedEvent"), 2);
+}
+
+TEST_P(ShippedVanish, AGlitchFadesTheTargetUntilItIsNoLongerDisarmed) {
+    const float frame = GetParam();
+    const Case glitch{.name = "Glitch", .user = "Vizuv", .ability = "DisarmingShot"};
+    const auto [userEntity, foeEntity] = Meet(glitch);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    engine::Renderer& body = foe.GetNode().AddComponent<engine::SpriteRenderer>();
+    body.Tint = engine::Color::White();
+    Use(glitch, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+
+    auto* shown = PresentationOf(user, glitch);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), "GlitchAbilityBehaviour");
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+    EXPECT_FLOAT_EQ(body.Opacity, GlitchAbilityBehaviour::GlitchOpacity);
+    EXPECT_NE(body.Tint, engine::Color::White());
+
+    Queue().OnEvent(AnyOf<IEvent>(EntityStatusEffectsChangedEvent{.Entity = PlaycardIdentity(foeEntity.Id()),
+                                                                  .OriginalStatusEffect = EffectStatus::Disarmed,
+                                                                  .StatusEffect = EffectStatus::None}));
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_FLOAT_EQ(body.Opacity, 1);
+    EXPECT_EQ(body.Tint, engine::Color::White());
+    EXPECT_EQ(View().CountOf("OnEntityStatusEffectsChangedEvent"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedVanish, ::testing::Values(1.0f / 30, 0.25f));
 
 using ShippedAvenger = ShippedBattle<::testing::TestWithParam<float>>;
 

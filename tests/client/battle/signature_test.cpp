@@ -15,6 +15,7 @@
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
+#include "client/battle/presentations/signature/vanishings.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/node.h"
 #include "engine/world/renderer.h"
@@ -159,6 +160,28 @@ const Look Looks[] = {
          const engine::Node* landing = presentation.GetComponent<LeapAbilityBehaviour>()->particlesEffect.Get();
          ASSERT_NE(landing, nullptr);
          engine::Instantiate(*landing, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
+     }},
+    {"prankster", "Prankster", 1.0f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         if (IWeapon* weapon = target.Weapon()) weapon->SetVisible(false);
+         const auto* look = presentation.GetComponent<PranksterAbilityBehaviour>();
+         ASSERT_NE(look->balloons.Get(), nullptr);
+         engine::Instantiate(*look->balloons.Get(), target.GetNode().Parent()).SetPosition(target.GetNode().Position());
+         target.SetAbilityController(look->_targetController);
+         striker.SetTrigger("run");
+     }},
+    {"glitch", "Glitch", 0.3f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const engine::WorldMaterial* look = presentation.GetComponent<GlitchAbilityBehaviour>()->glichShader.Get();
+         ASSERT_NE(look, nullptr);
+         for (engine::Renderer* part : target.GetNode().GetComponentsInChildren<engine::Renderer>()) {
+             part->Tint = look->Tint;
+             part->Emission = look->Emission;
+             part->OutlineWidth = look->OutlineWidth;
+             part->OutlineColor = look->OutlineColor;
+             part->Opacity = GlitchAbilityBehaviour::GlitchOpacity;
+         }
      }},
     {"savage-rush", "SavageRush", 0.7f,
      [](Character& striker, Character& target, const engine::Node& presentation) {

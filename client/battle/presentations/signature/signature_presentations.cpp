@@ -9,6 +9,7 @@
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
+#include "client/battle/presentations/signature/vanishings.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -49,6 +50,9 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     // Leaps and flights.
     registry.Add<BirdsofFlyAbilityBehaviour>();
     registry.Add<LeapAbilityBehaviour>();
+    // The target vanishes or glitches until its status says otherwise.
+    registry.Add<PranksterAbilityBehaviour>();
+    registry.Add<GlitchAbilityBehaviour>();
 }
 
 }  // namespace scorvex
