@@ -96,11 +96,11 @@ void LeapAbilityBehaviour::OnLeapLand() {
     const IDynamicObject* owner = Owner();
     TacticalViewInstance* world = World();
     if (const engine::Node* effect = particlesEffect.Get(); effect && owner && world) {
-        // A copy of its own, beside any earlier one that has not cleared yet.
+        // A copy of its own, beside any earlier one that has not cleared yet; it is not the use's prop, since it
+        // clears by itself and may outlast the use.
         engine::Node& landing = engine::Instantiate(*effect, &world->GetNode());
         landing.SetPosition(owner->GetNode().Position());
         landing.SetRotation(owner->GetNode().Rotation());
-        _tempAbilityStuff = engine::Handle<engine::Node>(&landing);
     }
     ShakeCamera(ShakeSeconds, ShakeAmount);
 }
