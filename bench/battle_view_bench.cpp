@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include "client/app/application.h"
@@ -13,15 +17,21 @@
 #include "engine/assets/assets.h"
 #include "engine/render/drawer.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/screen.h"
 #include "engine/world/shapes.h"
 #include "engine/world/world.h"
 #include "shared/commands/execution_context.h"
+#include "shared/commands/tactical/ability_commands.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
+#include "shared/world/tactical/tactical_components.h"
+#include "tests/content/shipped_battle.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/bots/bot_battle.h"
+#include "tests/support/client/battle_scene.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/world/battle_fixture.h"
 #include "tests/support/world/shipped_content.h"
 
 namespace scorvex {
@@ -29,8 +39,6 @@ namespace {
 
 using test::Bot;
 using test::BotBattle;
-
-constexpr float FrameSeconds = 1.0f / 30;
 
 /// Resident memory in megabytes, from the kernel's count of pages.
 double ResidentMegabytes() {
@@ -41,71 +49,31 @@ double ResidentMegabytes() {
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-/// Watches: the bots make every command.
-class Spectator final : public ITacticalCommandSink {
-public:
-    bool Check(const TacticalCommand&) const override { return false; }
-    bool TryExecute(Shared<TacticalCommand>) override { return false; }
-};
-
 /// The shipped assets and the battle's layers, once for an engine.
 void Prepare() {
-    engine::Layers::Name(8, "World");
-    engine::Layers::Name(9, "DynamicObjects");
-    engine::Layers::Name(10, "Characters");
-    engine::Layers::Name(11, "RaycastGround");
-    RegisterComponents(engine::Assets::Current().Registry);
-    engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+    test::MountShippedBattle();
     engine::Screen::Current() = {1280, 720};
 }
 
-/// Two bots' battle of four against four on a multiplayer map, on screen at 1280x720: the map's scene with its grid
-/// and camera, the scene controller with the shipped figures, and each command published to it as the battle's room
-/// publishes it.
+/// Two bots' battle of five against five on a multiplayer map, on screen at 1280x720: the map's scene with its grid,
+/// camera and panels, the scene controller with the shipped figures, and each command published to it as the
+/// battle's room publishes it.
 class BattleOnScreen {
 public:
     /// On the multiplayer map of that index, with the bots' draws seeded.
-    BattleOnScreen(test::TestEngine& game, int mapIndex, int seed) : game_(game) {
+    BattleOnScreen(test::TestEngine& game, int mapIndex, int seed) {
         const auto& maps = test::ShippedGameData().GetDocuments<MultiplayerMap>();
         const MultiplayerMap& map = maps[static_cast<std::size_t>(mapIndex) % maps.size()];
         battle_ = std::make_unique<BotBattle>(map.Id, seed, 5);
         battle_->SpawnRandomSquad(TeamId::Team1, 5);
         battle_->SpawnRandomSquad(TeamId::Team2, 5);
-        battle_->AfterCommand = [](ExecutionContext& context) {
-            const Shared<ExecutionContext> shared(
-                std::shared_ptr<ExecutionContext>(&context, [](ExecutionContext*) {}));
-            PublishNextFrame(CommandExecutedEvent(CommandExecutedArgs(context.Command, shared)),
-                             MessageBroker::TacticalCommand, MessageBroker::Tactical);
-        };
+        battle_->AfterCommand = test::PublishExecuted;
         battle_->Start();
-
-        const auto made = engine::Assets::Current().LoadTemplate("Battle/Maps/" + map.Map->Location->Id);
-        scene_ = &engine::Instantiate(*made);
-        Map3D& ground = scene_->AddComponent<Map3D>();
-        ground.material = engine::Assets::Current().Load<engine::WorldMaterial>("Battle/Shared/Grid");
-        ground.gridTexture = engine::Assets::Current().Load<engine::Picture>("Battle/Shared/GridTexture");
-        ground.CircleUnderChar_template = engine::Assets::Current().LoadTemplate("Battle/Shared/CircleUnderChar");
-        CameraControl& camera = scene_->FindChild("CameraControl")->AddComponent<CameraControl>();
-        camera.visibleAreaWidth = 34;
-        camera.visibleAreaHeight = 24;
-        camera.Resize(720);
-        view_ = &scene_->AddComponent<BattleSceneController>();
-        view_->Init(battle_->Services, sink_, TeamId::Team1);
-        view_->EventsQueue()->Init();
-        auto start = view_->StartGame();
-        for (int i = 0; i < 600 && start.IsPending(); ++i) Frame();
-    }
-    ~BattleOnScreen() {
-        scene_->DestroyNow();
-        game_.Step(1, FrameSeconds);
+        scene_ = std::make_unique<test::BattleScene>(game, map.Map->Location->Id, battle_->Services, 1280, 720);
+        scene_->Start();
     }
 
-    /// One frame: the scene, the queue, the figures and the camera, and the world's draw list.
-    void Frame() {
-        game_.Step(1, FrameSeconds);
-        atlas_.BeginFrame();
-        engine::WorldSystem::Current().Draw(list_, atlas_);
-    }
+    void Frame() { scene_->Frame(); }
     /// The bots play the team on turn, unless the battle is over.
     bool PlayTurn() {
         if (battle_->Winner() || battle_->Turn() > 40) return false;
@@ -114,27 +82,12 @@ public:
         return true;
     }
     /// Frames until the view has played all that was published; answers how many.
-    int PlayOut() {
-        int frames = 0;
-        // The commands reach the view a frame after they ran.
-        for (; frames < 2; ++frames) Frame();
-        for (; frames < 20000 && IsPlaying(); ++frames) Frame();
-        return frames;
-    }
-    bool IsPlaying() const {
-        const auto& queue = *view_->EventsQueue();
-        return !queue.events.empty() || !queue.ActionsInProcess().empty();
-    }
-    const engine::DrawList& List() const { return list_; }
+    int PlayOut() { return scene_->PlayOut(20000); }
+    const engine::DrawList& List() const { return scene_->List(); }
 
 private:
-    test::TestEngine& game_;
     std::unique_ptr<BotBattle> battle_;
-    Spectator sink_;
-    engine::Node* scene_ = nullptr;
-    BattleSceneController* view_ = nullptr;
-    engine::Atlas atlas_;
-    engine::DrawList list_;
+    std::unique_ptr<test::BattleScene> scene_;
 };
 
 /// A frame of a running battle: the bots play a turn every four seconds, and its events play on the grid.
@@ -151,29 +104,120 @@ void BattleViewFrame(benchmark::State& state) {
 }
 BENCHMARK(BattleViewFrame)->Unit(benchmark::kMillisecond);
 
-/// Ten whole battles in a row on one map, each played to its end on screen and closed; the resident memory after the
-/// first and after the tenth, and the frames that the ten took.
-void TenBattlesOnScreen(benchmark::State& state) {
+/// The free cells of the battle's grid, row by row.
+std::vector<Point> ClearCells(const test::Battle& battle) {
+    std::vector<Point> cells;
+    const GridComponent& grid = battle.Helpers().Grid.GetGrid();
+    for (int y = 0; y < grid.Height; ++y) {
+        for (int x = 0; x < grid.Width; ++x) {
+            if ((*grid.Cells)[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == CellState::Clear) {
+                cells.push_back({x, y});
+            }
+        }
+    }
+    return cells;
+}
+
+/// A frame of a battle on screen while an ability's presentation plays, and only then: a fighter of the game uses it
+/// on four sturdy foes around it on a shipped map, and the same use with its events is played again and again.
+void BattleFrame(benchmark::State& state, const char* user, const char* ability) {
+    test::TestEngine game;
+    Prepare();
+    const auto& map = test::ShippedGameData().GetDocuments<MultiplayerMap>().front();
+    test::Battle battle(test::ShippedGameData(), map.Id);
+    const std::vector<Point> clear = ClearCells(battle);
+    const Point at = clear[clear.size() / 2];
+    const std::int32_t shooter = battle.Spawn(test::ShippedPlaycard(user, TeamId::Team1, at)).Id();
+    int foes = 0;
+    for (const Point p : clear) {
+        const int distance = std::abs(p.X - at.X) + std::abs(p.Y - at.Y);
+        if (foes == 4 || distance < 2 || distance > 3 || (p.X + p.Y) % 2 != 0) continue;
+        const test::Fighter foe{
+            .Team = TeamId::Team2, .At = p, .HitPoints = 100000, .RangedWeapon = "IvanRifle", .Template = "Ivan"};
+        battle.Spawn(foe.ToCommand(test::ShippedGameData()));
+        ++foes;
+    }
+    battle.Start();
+    test::BattleScene scene(game, map.Map->Location->Id, battle.Services, 1920, 1080);
+    scene.Start();
+    scene.PlayOut(2000);
+
+    const auto use = std::make_shared<UseSelfAbilityCommand>(shooter, ability);
+    battle.Run(*use);
+    const std::vector<AnyOf<IEvent>> events = battle.AllEvents();
+    int uses = 0;
+    for (auto _ : state) {
+        if (!scene.IsPlaying()) {
+            // Each use starts anew outside the measured frames.
+            auto context = std::make_shared<ExecutionContext>(Shared<Command>(use), battle.Services, GameTime(), "1");
+            context->Events = events;
+            PublishNextFrame(CommandExecutedEvent(CommandExecutedArgs(use, Shared<ExecutionContext>(context))),
+                             MessageBroker::TacticalCommand, MessageBroker::Tactical);
+            scene.Frame();
+            scene.Frame();
+            ++uses;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        scene.Frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["uses"] = uses;
+    state.counters["foes"] = foes;
+    state.counters["calls"] = static_cast<double>(scene.List().Batches().size());
+    state.counters["triangles"] = static_cast<double>(scene.List().Indices().size() / 3);
+}
+BENCHMARK_CAPTURE(BattleFrame, Barrage, "VovevAvuvi", "Barrage")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The bytes that the program has allocated and not freed.
+double HeapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }
+
+/// The scene's nodes, templates aside.
+int SceneNodes() {
+    int nodes = 0;
+    const std::function<void(const engine::Node&)> count = [&](const engine::Node& node) {
+        ++nodes;
+        for (const engine::Node* child : node.Children()) count(*child);
+    };
+    for (const engine::Node* root : engine::Scene::Current().Roots()) count(*root);
+    return nodes;
+}
+
+/// Ten whole battles in a row on one map, each played to its end on screen and closed: the resident memory and the
+/// heap in use after the first and after the tenth, the scene's nodes that are left after each, and the frames that
+/// the ten took. With new squads each battle meets fighters, weapons and abilities that the earlier ones did not, whose
+/// templates and pictures the assets keep while their bundles are mounted; with the same squads it meets none.
+void TenBattlesOnScreen(benchmark::State& state, bool newSquads) {
     test::TestEngine game;
     Prepare();
     for (auto _ : state) {
-        double first = 0;
+        double rss = 0;
+        double heap = 0;
         int frames = 0;
-        for (int seed = 0; seed < 10; ++seed) {
+        int mostNodes = 0;
+        for (int battleNumber = 0; battleNumber < 10; ++battleNumber) {
             {
-                BattleOnScreen battle(game, 1, seed);
+                BattleOnScreen battle(game, 1, newSquads ? battleNumber : 0);
                 while (battle.PlayTurn()) frames += battle.PlayOut();
                 frames += battle.PlayOut();
             }
-            if (seed == 0) first = ResidentMegabytes();
+            game.Step(1, 1.0f / 30);
+            mostNodes = std::max(mostNodes, SceneNodes());
+            if (battleNumber == 0) {
+                rss = ResidentMegabytes();
+                heap = HeapMegabytes();
+            }
         }
         state.counters["frames"] = frames;
-        state.counters["rss_first_mb"] = first;
+        state.counters["rss_first_mb"] = rss;
         state.counters["rss_tenth_mb"] = ResidentMegabytes();
-        state.counters["growth_percent"] = (ResidentMegabytes() - first) / first * 100;
+        state.counters["rss_growth_percent"] = (ResidentMegabytes() - rss) / rss * 100;
+        state.counters["heap_first_mb"] = heap;
+        state.counters["heap_tenth_mb"] = HeapMegabytes();
+        state.counters["nodes_left"] = mostNodes;
     }
 }
-BENCHMARK(TenBattlesOnScreen)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TenBattlesOnScreen, NewSquads, true)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(TenBattlesOnScreen, SameSquads, false)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace scorvex

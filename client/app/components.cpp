@@ -17,6 +17,8 @@
 #include "client/battle/scene/post_process_effects.h"
 #include "client/battle/scene/state_behaviours.h"
 #include "client/battle/scene/static_object.h"
+#include "client/battle/scene/trigger_collider.h"
+#include "client/battle/view/cheats.h"
 #include "client/services/sound/audio_listener_controller.h"
 #include "client/services/sound/sound_event.h"
 #include "client/ui/notices/connection_indicator.h"
@@ -129,7 +131,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiCasinoWheel>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
-    registry.Add<StaticObject, ChangeOpacity>();
+    registry.Add<StaticObject, ChangeOpacity, TriggerCollider, AfterExplosionHole>();
     registry.Add<DynamicObject, Character, CharacterAnimation, ReplaceAnimations, BodyHolders, CharacterIdleBehavior,
                  RagDoll, IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim,
                  CharacterDeathAnimSkeletonDance, BleedingParticles, ShapeParticles, FireShapeParticles,
@@ -140,6 +142,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<CharacterMovement, StuffMovement>();
     registry.Add<HUDElementView, HUDProgressElement, HUDReloadIcon, HUDSelectionArrow, HUDSightIcon, HUDBuffs,
                  BattleHUD, HUDManager>();
+    registry.Add<Cheats>();
     RegisterPresentations(registry);
     RegisterStateBehaviours();
 }

@@ -3,6 +3,9 @@
 #include "client/ui/popups/popups_state.h"
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_registration.h"
+#include "client/ui/screens/battle/battle_loading_states.h"
+#include "client/ui/screens/battle/battle_registration.h"
+#include "client/ui/screens/battle/battle_state.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/battle/squad_select_states.h"
 #include "client/ui/screens/casino/casino_wheel_state.h"
@@ -35,6 +38,7 @@ UiStateTable RegisterStates() {
     states.Add<UiAchievementsState>();
     states.Add<UiSingleSelectState>();
     RegisterBankStates(states);
+    RegisterBattleLoadingStates(states);
     states.Add<UiCasinoWheelState>();
     RegisterRewardStates(states);
     states.Add<UiContactSupportState>();
@@ -67,6 +71,8 @@ UiStateTable RegisterStates() {
     states.Add<UiSinglePlaycardSelectState>();
     states.Add<UiSingleCarSelectState>();
     states.Add<UiPopupsState>();
+    states.Add<UiBattleState>();
+    RegisterBattleResultStates(states);
     return states;
 }
 

@@ -89,7 +89,13 @@ public:
 
     bool IsCityState() const override { return Machine().IsCityState(); }
     bool IsBattleState() const override { return Machine().IsBattleState(); }
-    void MoveToUiWaitBattleState() override { Machine().MoveToUiWaitBattleState(); }
+    void MoveToUiWaitBattleState() override {
+        // A screen that goes only where it decides refuses the move anyway: the start-up and the battle's screens
+        // reach the wait, or the battle, by themselves.
+        const UiState* current = Machine().CurrentState();
+        if (current && current->Is<ISelfDrivenUiState>()) return;
+        Machine().MoveToUiWaitBattleState();
+    }
 
     void MoveToUiPlaycardLevelUpState(const std::string& playcardTemplateId) override {
         Machine().MoveToUiPlaycardLevelUpState(ui_->CoreService.ItemsCache->PlaycardCardsData.At(playcardTemplateId));

@@ -1,11 +1,14 @@
 #include "standin/game/matchmaker.h"
 
 #include "base/guid.h"
+#include "base/number_text.h"
+#include "base/text.h"
 #include "shared/commands/strategy/multiplayer_commands.h"
 #include "shared/data/battle/battle_records.h"
 #include "shared/data/formulas/profile_selector_info.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/matchmaking.h"
+#include "shared/world/strategy/events_tracker.h"
 #include "shared/world/strategy/strategy_helpers.h"
 
 namespace scorvex::standin {
@@ -15,6 +18,9 @@ using api::DropReason;
 using api::MatchmakingStatus;
 
 constexpr auto ShortestTimeToAccept = TimeSpan::FromSeconds(15);
+constexpr std::int32_t MaxForcedBotBattle = 32;
+constexpr std::string_view VictoryTracker = "VictoryTracker";
+constexpr std::string_view DefeatTracker = "DefeatTracker";
 
 Text LastMissionOf(const Player& player) {
     for (const auto* entity : player.Helpers().Get<GameWorld>().World.EntityManager.ActiveEntities()) {
@@ -134,10 +140,13 @@ MatchmakingStatus Matchmaker::StatusOf(const std::string& accountId) {
 
 void Matchmaker::MakeOffers() {
     Ticket* single = nullptr;
+    std::vector<std::string> forced;
     for (auto& ticket : tickets_) {
         if (!ticket.MatchId.empty()) continue;
         if (ticket.Bot) {
             Offer({&ticket});
+        } else if (IsForcedBotBattle(ticket.AccountId)) {
+            forced.push_back(ticket.AccountId);
         } else if (single) {
             Offer({std::exchange(single, nullptr), &ticket});
         } else {
@@ -147,6 +156,23 @@ void Matchmaker::MakeOffers() {
     if (single && single->Waiting.Elapsed() >= BotDelay && !realm_.GameData.GetBotSetupTemplates().empty()) {
         OfferBot(*single);
     }
+    // Found by account, since a bot that cannot be chosen ends the ticket.
+    for (const auto& accountId : forced) {
+        if (auto* ticket = Find(accountId); ticket && !realm_.GameData.GetBotSetupTemplates().empty())
+            OfferBot(*ticket);
+    }
+}
+
+bool Matchmaker::IsForcedBotBattle(const std::string& accountId) {
+    const auto& tracker = players_.Get(accountId).Helpers().Player.EventsTracker();
+    const std::int64_t battle = tracker.GetCounterValue(VictoryTracker) + tracker.GetCounterValue(DefeatTracker) + 1;
+    for (const auto& piece :
+         SplitAny(realm_.GameData.MatchmakingSettings().ForcedBotBattles, ", ", SplitOptions::RemoveEmptyEntries)) {
+        // As the client reads them: a battle from the first to the 31st, and nothing else.
+        const auto number = TryParseNumber<std::int32_t>(piece);
+        if (number && *number > 0 && *number < MaxForcedBotBattle && *number == battle) return true;
+    }
+    return false;
 }
 
 void Matchmaker::OfferBot(Ticket& ticket) {

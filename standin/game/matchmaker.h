@@ -5,7 +5,8 @@
 
 namespace scorvex::standin {
 
-/// Pairs players who search at the same time, and finds a bot for one who stays alone.
+/// Pairs players who search at the same time, and finds a bot for one who stays alone, or at once for a battle that
+/// the game data forces to be against a bot.
 /// Clients repeat their requests, so each may come any number of times.
 class Matchmaker {
 public:
@@ -34,6 +35,8 @@ private:
 
     Ticket* Find(std::string_view accountId);
     api::MatchmakingStatus StatusOf(const std::string& accountId);
+    /// A player's coming battle that the game data gives to a bot at once, without a search.
+    bool IsForcedBotBattle(const std::string& accountId);
     void MakeOffers();
     void OfferBot(Ticket& ticket);
     void Offer(std::initializer_list<Ticket*> tickets);

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
+#include "client/core/loading/progress_data.h"
 #include "client/net/http/http_client.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
@@ -15,7 +16,9 @@
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
+#include "client/ui/screens/battle/battle_loading_states.h"
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
+#include "client/ui/screens/battle/battle_prepare_states.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/battle/squad_select_states.h"
 #include "client/ui/screens/battle/start_single_battle_canvas.h"
@@ -1265,6 +1268,56 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     game.Settle();
     player.Shoot("campaign-started");
     ExpectNoErrors("mission started");
+}
+
+TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceToFaceWhileTheBattleLoads) {
+    game.Launch();
+    ReachHub("start");
+
+    // The hub's call to battle shows the squad; there the same button starts the search.
+    game.Click("UiMatchmakerCanvas/BattleButton");
+    game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
+    game.Settle();
+    player.Shoot("battle-squad");
+    ExpectNoErrors("the squad");
+    game.Click("UiMatchmakerCanvas/BattleButton");
+    game.WaitUntil("the search", [&] { return IsAt<UiBattleMatchmakingState>(); }, 10);
+    player.Shoot("battle-search");
+
+    // A new gang's first battle is against a bot, found at once, and the battle's room announces it.
+    game.WaitUntil("the loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+    game.Settle();
+    player.Shoot("battle-vs");
+    auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
+    game.WaitUntil("the battle's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
+    EXPECT_TRUE(player.World().Battle.Find()) << "the server runs the battle";
+    ExpectNoErrors("the loading");
+}
+
+TEST_F(PlayTest, AGameQuitWhileItsBattleLoadsIsTakenBackToTheBattleAtTheNextStart) {
+    game.Launch();
+    ReachHub("start");
+    game.Click("UiMatchmakerCanvas/BattleButton");
+    game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
+    game.Settle();
+    game.Click("UiMatchmakerCanvas/BattleButton");
+    game.WaitUntil("the loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+    ExpectNoErrors("the search");
+
+    // The server keeps the battle; the next start waits for its room and loads it again.
+    game.Quit();
+    game.Launch();
+    game.WaitUntil(
+        "the wait for the battle",
+        [&] {
+            const auto* core = game.FindCore();
+            return core && core->UiService.UiStateMachine && IsAt<UiWaitBattleState>();
+        },
+        120);
+    game.WaitUntil("the loading again", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+    auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
+    game.WaitUntil("the battle's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
+    ExpectNoErrors("the way back");
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include "shared/commands/strategy/campaign_commands.h"
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/commands/strategy/multiplayer_commands.h"
+#include "shared/commands/strategy/squad_commands.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/battle_records.h"
+#include "shared/data/values/items_with_quantity.h"
+#include "shared/events/mission_events.h"
 #include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_helpers.h"
 #include "standin/game/matchmaker.h"
@@ -126,6 +129,137 @@ TEST_F(StandinBattle, ALonePlayerMeetsABotThatFightsBack) {
     EXPECT_EQ(device.Battle->Opponents()->at(1).Score, 120);
 
     EXPECT_EQ(Play(device, false).WinningTeam, TeamId::Team2);
+}
+
+TEST_F(StandinBattle, AForcedBattleIsGivenToABotAtOnceAndNeverToAnotherPlayer) {
+    // The economy forces the 5th and 10th battles; here the first is forced too.
+    const std::string json = Replace(SmallGameJson(), R"("10, 5")", R"("1, 5")");
+    ASSERT_NE(json, SmallGameJson());
+    UseGameData(json);
+    auto& newcomer = NewPlayer();
+    auto& veteran = NewPlayer();
+    server_->Execute(veteran.Session->AccountId, std::make_shared<SkipStartBotsCommand>());  // now on its 6th
+    const Stopwatch waiting;
+    veteran.Matchmaker->FindGame(api::MatchType::TwoPlayers);
+    Search(newcomer);
+    EXPECT_LT(waiting.Elapsed(), standin::Matchmaker::BotDelay);
+    AcceptMatch(newcomer);
+    Begin({&newcomer});
+    EXPECT_NE(newcomer.Battle->Opponents()->at(1).AccountId, veteran.Session->AccountId);
+
+    // The veteran waits for a player, and meets a bot only once nobody comes.
+    Search(veteran);
+    EXPECT_GE(waiting.Elapsed(), standin::Matchmaker::BotDelay);
+}
+
+TEST_F(StandinBattle, TheSquadAndTheCarThatThePlayerChoseGoIntoTheMatch) {
+    auto& device = NewPlayer();
+    server_->Execute(device.Session->AccountId, std::make_shared<AddItemCheatCommand>("Cab", 1));
+    Sync(device);
+    auto& items = device.Helpers().Items;
+    std::int32_t cab = 0;
+    for (const Entity& car : items.ListCars()) {
+        if (items.GetItem(car).TemplateId == "Cab") cab = items.GetItem(car).Id;
+    }
+    ASSERT_NE(cab, 0);
+    SetCarToSquadCommand car;
+    car.CarItemId = cab;
+    device.City->CommandProcessor->Execute(car);
+    const auto squad = device.Squad();
+    ASSERT_GE(squad.size(), 2u);
+    SwapSquadNumbersCommand swap;
+    swap.FirstPlaycardItemId = squad[0];
+    swap.SecondPlaycardItemId = squad[1];
+    device.City->CommandProcessor->Execute(swap);
+    Sync(device);
+
+    Search(device);
+    Await(device.Matchmaker->AcceptMatchRequest(true, device.Squad(), cab));
+    Begin({&device});
+    const auto& mine = device.Battle->Opponents()->at(device.Team() == TeamId::Team1 ? 0 : 1);
+    EXPECT_EQ(OrEmpty(mine.CarTemplateId), "Cab");
+    EXPECT_EQ(device.LivingPlaycards(device.Team()).size(), squad.size());
+}
+
+TEST_F(StandinBattle, TheEndOfABattleBringsEachPlayerItsOutcomeAndRewardOverTheCitysChannel) {
+    std::vector<BattleCompletedEvent> completed;
+    const auto watch = MessageBroker::Strategy.Receive<BattleCompletedEvent>().Subscribe(
+        [&](const BattleCompletedEvent& event) { completed.push_back(event); });
+    const auto holdings = [&](Device& device) {
+        std::map<std::string, std::int32_t> counts;
+        for (const auto& item : gameData_->GetItemTemplates()) counts[item.Id] = device.Quantity(item.Id);
+        return counts;
+    };
+    const auto expectReceived = [&](Device& device, const BattleCompletedEvent& event,
+                                    const std::map<std::string, std::int32_t>& before) {
+        for (const auto& [id, count] : *event.Reward) {
+            // Experience is counted in cards of the playcard; every other entry is an item of the world.
+            if (gameData_->HasPlaycardTemplate(id)) continue;
+            EXPECT_EQ(device.Quantity(id) - before.at(id), count) << id;
+        }
+    };
+
+    // A won and a lost match, between two players.
+    auto& winner = NewPlayer();
+    auto& loser = NewPlayer();
+    server_->Execute(loser.Session->AccountId, std::make_shared<AddItemCheatCommand>("Score", 50));
+    Sync(loser);
+    winner.Matchmaker->FindGame(api::MatchType::TwoPlayers);
+    Search(loser);
+    winner.Matchmaker->AcceptMatchRequest(true, winner.Squad(), winner.Car());
+    AcceptMatch(loser);
+    Begin({&winner, &loser});
+    const auto winnerBefore = holdings(winner);
+    const auto loserBefore = holdings(loser);
+    EXPECT_EQ(Play(winner, true, &loser).WinningTeam, winner.Team());
+    Sync(loser);
+    Step();
+    ASSERT_EQ(completed.size(), 2u);
+    const auto won =
+        std::ranges::find(completed, MissionCompletionStatus::Victory, &BattleCompletedEvent::CompletionStatus);
+    const auto lost =
+        std::ranges::find(completed, MissionCompletionStatus::Defeat, &BattleCompletedEvent::CompletionStatus);
+    ASSERT_NE(won, completed.end());
+    ASSERT_NE(lost, completed.end());
+    const auto scoreOf = [](const BattleCompletedEvent& event) {
+        const auto* score = event.Reward->Find("Score");
+        return score ? *score : 0;
+    };
+    EXPECT_GT(scoreOf(*won), 0);
+    // The victory brings what every reward screen shows: score, experience for the squad, and goods.
+    const auto hasEntry = [&](bool playcard) {
+        return std::ranges::any_of(*won->Reward, [&](const auto& entry) {
+            return entry.first != "Score" && gameData_->HasPlaycardTemplate(entry.first) == playcard;
+        });
+    };
+    EXPECT_TRUE(hasEntry(true));
+    EXPECT_TRUE(hasEntry(false));
+    EXPECT_LT(scoreOf(*lost), 0);
+    EXPECT_EQ(won->VictoryType, MissionVictoryType::Elimination);
+    for (const auto& [device, event, before] :
+         {std::tuple{&winner, &*won, &winnerBefore}, std::tuple{&loser, &*lost, &loserBefore}}) {
+        EXPECT_EQ(event->MapId, device->Field().Grid.GetMission().MapId);
+        EXPECT_EQ(event->BattleRoomId, device->Battle->RoomId);
+        expectReceived(*device, *event, *before);
+    }
+
+    // A match given up against a bot is lost by surrender.
+    completed.clear();
+    Search(winner);
+    AcceptMatch(winner);
+    Begin({&winner});
+    const auto before = holdings(winner);
+    winner.Battle->CommandProcessor->Execute(SurrenderCommand(winner.Team(), SurrenderReason::Leave));
+    const auto resolution = Await(winner.Battle->Resolution);
+    EXPECT_EQ(resolution.WinningTeam, OpponentOf(winner.Team()));
+    EXPECT_EQ(resolution.VictoryType, MissionVictoryType::Surrender);
+    Sync(winner);
+    Step();
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].CompletionStatus, MissionCompletionStatus::Defeat);
+    EXPECT_EQ(completed[0].VictoryType, MissionVictoryType::Surrender);
+    expectReceived(winner, completed[0], before);
+    EXPECT_FALSE(winner.Helpers().Battle.Find()) << "the squad is back in the city";
 }
 
 TEST_F(StandinBattle, TwoWhoSearchTogetherMeetAndTheWinnerMovesUp) {

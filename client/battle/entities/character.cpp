@@ -30,7 +30,8 @@ namespace scorvex {
 
 using engine::Vec3;
 
-SCORVEX_COMPONENT(Character, DynamicObjectOf<ICharacter>, targetAim, BulletCollider, CustomRenderObjects, fakeShadow)
+SCORVEX_COMPONENT(Character, DynamicObjectOf<ICharacter>, targetAim, BulletCollider, PickCollider, CustomRenderObjects,
+                  fakeShadow)
 
 namespace {
 
@@ -629,6 +630,8 @@ void Character::CleanUp() {
         animation->Destroy();
     }
     if (BulletCollider) BulletCollider->Destroy();
+    // A body is no longer picked, nor stands in the way of those behind it.
+    if (PickCollider) PickCollider->Destroy();
     if (AbilityManager* manager = abilities()) manager->Destroy();
     Destroy();
 }

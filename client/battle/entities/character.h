@@ -30,8 +30,9 @@ public:
     static constexpr float DESTROY_TIME = 3.0f;
     static constexpr engine::Color COLOR_HIT{0.9f, 0, 0, 1};
 
-    /// Set on the template.
+    /// Set on the template: the box that shots meet, and the one by which the pointer picks the fighter.
     engine::OptionalHandle<engine::BoxCollider> BulletCollider;
+    engine::OptionalHandle<engine::BoxCollider> PickCollider;
     /// Extra parts drawn with the fighter: props, attachments.
     std::vector<engine::OptionalHandle<engine::Renderer>> CustomRenderObjects;
     engine::OptionalHandle<engine::Node> fakeShadow;

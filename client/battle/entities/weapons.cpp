@@ -46,6 +46,9 @@ void RunOnce(std::function<void()>& callback) {
     if (run) run();
 }
 
+/// The nearest hits that a shot's ray looks at: the shooter's own and the first beyond them.
+constexpr std::size_t ShotRayHits = 4;
+
 /// The mask of the layers that a shot's ray meets; names that no layer has are left out.
 std::uint32_t ShotLayers() {
     std::uint32_t mask = 0;
@@ -242,9 +245,22 @@ scorvex::Trail* RangeWeapon::AddTrace(const engine::Node& templateNode, const en
     engine::Node* taken = Pool::GetItem(templateNode.Name(), holder.Position(), holder.Rotation(), true);
     if (!taken) return nullptr;
     const engine::Ray ray{holder.Position(), holder.Forward().Normalized()};
-    const auto hit = engine::physics::Raycast(ray, TracerRayLength, ShotLayers());
+    // The muzzle lies within the shooter's own collider, which the shot leaves rather than stops at.
+    const engine::Node* shooter = Owner() ? &Owner()->GetNode() : nullptr;
+    const auto within = [shooter](const engine::Node* node) {
+        for (; node && shooter; node = node->Parent()) {
+            if (node == shooter) return true;
+        }
+        return false;
+    };
+    float distance = TracerMissDistance;
+    for (const auto& hit : engine::physics::RaycastAll(ray, TracerRayLength, ShotLayers(), ShotRayHits)) {
+        if (within(hit.HitNode())) continue;
+        distance = hit.Distance;
+        break;
+    }
     scorvex::Trail* trail = taken->GetComponent<scorvex::Trail>();
-    if (trail) trail->SetDistance(hit ? hit->Distance : TracerMissDistance);
+    if (trail) trail->SetDistance(distance);
     return trail;
 }
 

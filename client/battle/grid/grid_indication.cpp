@@ -1,11 +1,17 @@
 #include "client/battle/grid/grid_indication.h"
 
 #include "client/battle/entities/contracts.h"
+#include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_3d.h"
+#include "client/battle/presentations/ability_manager.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/path_segment.h"
 #include "client/battle/scene/static_object.h"
 #include "client/battle/view/tactical_view.h"
+#include "client/bus/battle_view_events.h"
+#include "client/bus/message_broker.h"
 #include "client/core/battle_assets.h"
+#include "client/ui/resources/effect_display.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/layers.h"
@@ -15,6 +21,7 @@
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
+#include "shared/world/tactical/battle_contexts.h"
 #include "shared/world/tactical/battle_entity.h"
 #include "shared/world/tactical/tactical_helpers.h"
 
@@ -31,11 +38,25 @@ IdentityType ProviderType(const Ability& ability) {
     return ability.ProvidedBy ? ability.ProvidedBy->Type : IdentityType::None;
 }
 
-/// A point of the curve through four control points, at `t` between the middle two.
-Vec3 CatmullRom(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
-    const float t2 = t * t;
-    const float t3 = t2 * t;
-    return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
+bool IsStaticObstacle(CellState state) {
+    return state == CellState::LargeStaticObstacle || state == CellState::SmallStaticObstacle;
+}
+
+void PublishCost(std::int32_t points) {
+    MessageBroker::Ui.Publish(UiBattlePointsWillBeSpentByCountEvent{.pointsWillBeSpent = points});
+}
+
+/// The ability that the figure has armed, and its template; both absent without one.
+struct Armed {
+    Shared<Ability> ability;
+    const AbilityTemplate* abilityTemplate = nullptr;
+    explicit operator bool() const { return ability && abilityTemplate; }
+};
+
+Armed ArmedOf(const IDynamicObject* figure) {
+    const AbilityManager* manager = figure ? figure->abilities() : nullptr;
+    if (!manager || !manager->Current()) return {};
+    return {manager->Current(), manager->CurrentTemplate()};
 }
 
 }  // namespace
@@ -124,8 +145,8 @@ void GridIndication::UpdateTileUnderCharacters() {
         const IDynamicObject* figure = entry.object.Get();
         const DynamicObjectModel* model = figure ? figure->model() : nullptr;
         if (!model || figure->IsDead()) continue;
-        bool circle = true;
-        if (figure == playcard && !model->IsEnemy) circle = model->HaveActions();
+        bool circle = !figure->IsMoving() && figure->Visible() && !figure->IsInactive();
+        if (figure == playcard && !model->IsEnemy) circle = circle && model->HaveActions();
         const bool tile = figure == playcard || figure == selected;
         map->UpdateCircleUnderCharacter(
             entry.id, figure->orthoPosition(),
@@ -156,13 +177,18 @@ void GridIndication::UpdateExplosionStuffZone(TileRecords& data) const {
     for (const auto& entry : view_->allEntities) {
         const IDynamicObject* stuff = entry.object.Get();
         const DynamicObjectModel* model = stuff ? stuff->model() : nullptr;
-        if (!model || !model->data || !model->data->IsStuff() || stuff->IsDead()) continue;
+        if (!model || !model->data || !model->data->IsStuff() || stuff->IsDead() || !stuff->Visible()) continue;
         const auto abilities = model->data->Abilities();
         if (!abilities || abilities->empty()) continue;
         const Shared<Ability>& blast = *abilities->begin();
         if (!blast->ImpactZoneId) continue;
         const Point at = Vector3Extend::ToPoint(stuff->orthoPosition());
         view_->FillAbilityZone(view_->GetImpactZone(at, at, blast.get()), EdgeOfStuff, data);
+        // The player's own charge is marked only where the playcard could set it off.
+        if (HUDLayout* hud = stuff->HUD()) {
+            hud->ExplosionIconVisible(model->IsEnemy ||
+                                      view_->CanUseCurrentAbility(currPlaycard.Get(), stuff, stuff->orthoPosition()));
+        }
     }
 }
 
@@ -218,8 +244,8 @@ std::int32_t GridIndication::PreviewMove(const IDynamicObject& card, Vec3 target
     return pointsLeft;
 }
 
-void GridIndication::DrawGhost(bool isMovement, bool isDrawGhost) {
-    if (!isMovement || !isDrawGhost || !_selectedTile) return;
+void GridIndication::DrawGhost(bool isMovement, bool previewed) {
+    if (!isMovement || !previewed || !_selectedTile) return;
     const auto* card = dynamic_cast<const ICharacter*>(currPlaycard.Get());
     if (!card || card->IsLockMovement()) return;
     const engine::Renderer* body = card->Renderer();
@@ -267,25 +293,21 @@ bool GridIndication::MakePointerPieces() {
 void GridIndication::ShowPath(const std::vector<Point>& path) {
     if (!MakePointerPieces()) return;
     const Map3D& map = *view_->mapGrid;
-    std::vector<Vec3> control;
-    control.reserve(path.size());
-    for (const Point p : path) control.push_back(map.Tiles.OrthoToUnit(Vector3Extend::From(p)) + Vec3{0, 0.02f, 0});
+    std::vector<Vec3> cells;
+    cells.reserve(path.size());
+    for (const Point p : path) cells.push_back(map.Tiles.OrthoToUnit(Vector3Extend::From(p)) + Vec3{0, 0.02f, 0});
     auto& points = _lineOfPath->Points;
     points.clear();
-    if (control.size() < 2) {
-        points = control;
+    if (cells.size() < 2) {
+        points = cells;
         return;
     }
-    // Five points for each control point, the curve passing through every cell's middle.
+    // Five points of the curve for each control point; it passes through every cell's middle.
+    const std::vector<Vec3> control = PathSegment::PathControlPointGenerator(cells);
     const int n = 5 * static_cast<int>(control.size());
-    const float segments = static_cast<float>(control.size() - 1);
+    points.reserve(static_cast<std::size_t>(n) + 1);
     for (int i = 0; i <= n; ++i) {
-        const float u = static_cast<float>(i) / static_cast<float>(n) * segments;
-        const std::size_t k = std::min(static_cast<std::size_t>(u), control.size() - 2);
-        const float t = u - static_cast<float>(k);
-        const Vec3 p0 = control[k == 0 ? 0 : k - 1];
-        const Vec3 p3 = control[std::min(k + 2, control.size() - 1)];
-        points.push_back(CatmullRom(p0, control[k], control[k + 1], p3, t));
+        points.push_back(PathSegment::Interp(control, static_cast<float>(i) / static_cast<float>(n)));
     }
 }
 
@@ -315,8 +337,242 @@ void GridIndication::ShowImpactZone(Zone points) {
 }
 
 void GridIndication::HideLastImpactZone() {
+    if (_lastImpactZone) {
+        for (const Point p : *_lastImpactZone) {
+            const Vec3 at = Vector3Extend::From(p);
+            for (const auto& entry : view_->allEntities) {
+                IDynamicObject* figure = entry.object.Get();
+                if (!figure || figure->orthoPosition() != at) continue;
+                figure->HideFrame();
+                if (HUDLayout* hud = figure->HUD()) hud->WarningIconVisible(false);
+            }
+        }
+    }
     _lastImpactZone.reset();
     if (Map3D* map = view_->mapGrid.Get()) map->ShowImpactZone({});
+}
+
+Point GridIndication::CellOf(const IDynamicObject& card) const {
+    if (const DynamicObjectModel* model = card.model(); model && model->data) {
+        if (const auto position = model->data->Position()) return position->ToPoint();
+    }
+    return Vector3Extend::ToPoint(card.orthoPosition());
+}
+
+void GridIndication::UnHighlightEntities() {
+    Map3D* map = view_->mapGrid.Get();
+    for (const auto& entry : view_->allEntities) {
+        IDynamicObject* entity = entry.object.Get();
+        if (!entity) continue;
+        MessageBroker::Ui.Publish(UiBattleUpdateShootMarksEvent{.dynamicObject = entry.object});
+        entity->HideFrame();
+        entity->SetSelected(false);
+        if (HUDLayout* hud = entity->HUD()) {
+            hud->SightIconVisible(false, SightIconType::Default);
+            hud->WarningIconVisible(false);
+        }
+        if (map) map->UpdateCircleUnderCharacterInfo(entry.id, entity->orthoPosition(), false, false);
+    }
+}
+
+void GridIndication::IndicationFor(const IDynamicObject* card, Vec3 ortho, const Zone& zone,
+                                   const std::optional<Zone>& impactZone) {
+    const Armed armed = ArmedOf(card);
+    const DynamicObjectModel* model = card ? card->model() : nullptr;
+    if (!armed || !model || !model->data) return;
+    const bool inImpactOnly = impactZone && !impactZone->empty();
+    const std::vector<IDynamicObject*> targets = view_->GetEntitiesInZone(inImpactOnly ? *impactZone : zone);
+    const bool havePoints = model->HavePointsForApplyAbility(armed.ability, pointsLeft);
+    UnHighlightEntities();
+
+    const GameData* gameData = view_->GameData();
+    Map3D* map = view_->mapGrid.Get();
+    const bool targeted = armed.abilityTemplate->Type == AbilityType::Targeted;
+    const IDynamicObject* selected = selectedEntity.Get();
+    const AbilityContext context(armed.ability, *armed.abilityTemplate, *model->data);
+    // A disarmed or broken fighter reaches its foes but cannot fire at them.
+    bool canFire = true;
+    if (gameData && !model->IsEnemy) {
+        const EffectStatus status = UiEffectsHelper::GetPrioritizedEffectStatus(*model->data, *gameData);
+        canFire = (status & (EffectStatus::Disarmed | EffectStatus::Broken)) == EffectStatus::None;
+    }
+    for (IDynamicObject* figure : targets) {
+        const DynamicObjectModel* theirs = figure->model();
+        if (!figure->Visible() || figure->IsInactive() || figure->IsDead() || !theirs || !theirs->data) continue;
+        if (!armed.abilityTemplate->CheckTarget(context, *theirs->data)) continue;
+        HUDLayout* hud = figure->HUD();
+        const Point cell = Vector3Extend::ToPoint(figure->orthoPosition());
+        const auto showCircleInfo = [&] {
+            if (map) {
+                map->UpdateCircleUnderCharacterInfo(theirs->Id, Vector3Extend::From(cell),
+                                                    figure->Visible() && !figure->IsMoving(), true);
+            }
+        };
+        if (theirs->teamId != model->teamId) {
+            if (!model->IsEnemy) {
+                const bool underDefense = view_->HaveObstacleInLine(Vector3Extend::ToPoint(ortho), cell, true);
+                // A vantage away from both the card and the figure is taken as usable.
+                bool canUse = card->orthoPosition() == ortho || figure->orthoPosition() == ortho
+                                  ? view_->CanUseCurrentAbility(card, figure, ortho)
+                                  : true;
+                canUse = canUse && canFire;
+                const bool enough = canUse && havePoints;
+                MessageBroker::Ui.Publish(UiBattleUpdateShootMarksEvent{
+                    .dynamicObject = figure, .enoughPointsToShoot = enough, .isUnderDefense = underDefense});
+                if (hud) {
+                    if (!targeted) {
+                        hud->SightIconVisible(enough, SightIconType::Default);
+                    } else if (figure == selected || (impactZone && impactZone->Contains(cell))) {
+                        hud->SightIconVisible(enough,
+                                              underDefense ? SightIconType::WithDefine : SightIconType::Default);
+                    }
+                }
+                showCircleInfo();
+            }
+            figure->ShowFrame(COLOR_UNDERATTACK_ENEMY);
+        } else {
+            figure->ShowFrame(COLOR_UNDERATTACK_ENEMY);
+            if (targeted) {
+                if (figure == selected && hud) hud->SightIconVisible(havePoints, SightIconType::Default);
+                showCircleInfo();
+            } else if (hud) {
+                hud->SightIconVisible(havePoints, SightIconType::Default);
+            }
+        }
+    }
+}
+
+ActionState GridIndication::UpdateActionState(std::optional<Vec3> pos, bool showindicationInMovementState,
+                                              const PointerMode& mode) {
+    pointsLeft = 0;
+    if (!view_->IsMyStep()) return ActionState::None;
+    const Map3D* map = view_->mapGrid.Get();
+    const Vec3 pointer = map ? map->Tiles.ortho() : Vec3{};
+    const Vec3 cpos = pos.value_or(pointer);
+    if (!mode.isUpdateTouchPosition) {
+        HideMouseTile();
+        isDrawGhost = false;
+        return ActionState::None;
+    }
+    const CellState state = view_->GetCellState(cpos);
+    const IDynamicObject* card = currPlaycard.Get();
+    const auto* character = dynamic_cast<const ICharacter*>(card);
+    const DynamicObjectModel* model = card ? card->model() : nullptr;
+    if (!model || (character && character->IsBusy())) {
+        return state == CellState::SmallDynamicObstacle ? ActionState::Selected : ActionState::None;
+    }
+    const Point cell = Vector3Extend::ToPoint(cpos);
+    if (model->IsEnemy) IndicationFor(card, cpos, view_->GetCurrentAbilityZone(card, cell), std::nullopt);
+
+    const Point own = CellOf(*card);
+    const Vec3 ownAt = Vector3Extend::From(own);
+    const std::int32_t teamPoints = view_->GetActionPoints(model->teamId);
+    const Zone zoneHere = view_->GetCurrentAbilityZone(card, own);
+    const Armed armed = ArmedOf(card);
+    if (mode.isAbilityState && armed) {
+        switch (armed.abilityTemplate->Type) {
+            case AbilityType::Ground: {
+                if (!view_->CanUseCurrentAbility(card, nullptr, pointer)) return ActionState::None;
+                if (IsStaticObstacle(state) || !zoneHere.Contains(cell)) return ActionState::Ground;
+                Zone impact = view_->GetImpactZone(own, cell, armed.ability.get());
+                if (impact.empty()) impact.Add(Vector3Extend::ToPoint(pointer));
+                IndicationFor(card, cpos, impact, std::nullopt);
+                ShowImpactZone(std::move(impact));
+                return ActionState::Ground;
+            }
+            case AbilityType::Targeted: {
+                const IDynamicObject* target = mode.entityUnderPointer;
+                ActionState result = ActionState::None;
+                if (target) {
+                    if (!view_->CanUseCurrentAbility(card, target, target->orthoPosition())) return ActionState::None;
+                    result = ActionState::Target;
+                }
+                if (teamPoints <= 0) return result;
+                Zone impact;
+                if (target && armed.abilityTemplate->ImpactZone) {
+                    impact = view_->GetImpactZone(own, cell, armed.ability.get());
+                    ShowImpactZone(impact);
+                }
+                IndicationFor(card, ownAt, zoneHere, impact);
+                return result;
+            }
+            case AbilityType::Self: {
+                Zone impact;
+                if (armed.abilityTemplate->ImpactZone) impact = view_->GetImpactZone(own, own, armed.ability.get());
+                IndicationFor(card, ownAt, zoneHere, impact);
+                return ActionState::None;
+            }
+            default: break;
+        }
+    }
+
+    const bool locked = character && character->IsLockMovement();
+    if (state != CellState::Clear || !mode.isMovement || !model->CanMove() || card->IsMoving() || locked) {
+        if (state == CellState::SmallDynamicObstacle) {
+            PublishCost(0);
+            return ActionState::Selected;
+        }
+        if (mode.isAbilityState && armed) {
+            const Zone zone =
+                armed.abilityTemplate->ImpactZone ? view_->GetImpactZone(own, own, armed.ability.get()) : zoneHere;
+            IndicationFor(card, ownAt, zone, std::nullopt);
+        }
+        return ActionState::None;
+    }
+
+    const auto path = view_->GetPath(card->orthoPosition(), cpos);
+    const std::int32_t steps = path ? static_cast<std::int32_t>(path->size()) - 1 : 0;
+    if (path && view_->CheckCommand(TacticalViewBase::CreateMoveCommand(model->Id, cell))) {
+        pointsLeft = model->HowManyPointsIsSpentOnTravel(steps);
+        if (showindicationInMovementState) {
+            IndicationFor(card, cpos, view_->GetCurrentAbilityZone(card, cell), std::nullopt);
+        }
+        ShowPath(*path);
+        ShowMouseTile(steps > 0, cpos);
+        isDrawGhost = true;
+        PublishCost(pointsLeft);
+        return ActionState::Move;
+    }
+    if (showindicationInMovementState) IndicationFor(card, ownAt, zoneHere, std::nullopt);
+    PublishCost(-1);
+    return ActionState::None;
+}
+
+void GridIndication::UpdateStateEachCell(const PointerMode& mode) {
+    const IDynamicObject* card = currPlaycard.Get();
+    const DynamicObjectModel* model = card ? card->model() : nullptr;
+    const Map3D* map = view_->mapGrid.Get();
+    if (!model || !map) return;
+    const Vec3 pointer = map->Tiles.ortho();
+    const Point cell = Vector3Extend::ToPoint(pointer);
+    const CellState state = view_->GetCellState(pointer);
+    if (mode.isMovement) {
+        const auto* character = dynamic_cast<const ICharacter*>(card);
+        const bool locked = character && character->IsLockMovement();
+        if (state != CellState::Clear || !model->CanMove() || card->IsMoving() || locked) return;
+        const auto path = view_->GetPath(card->orthoPosition(), pointer);
+        const std::int32_t steps = path ? static_cast<std::int32_t>(path->size()) - 1 : 0;
+        const IServiceProvider* services = view_->WorldServices();
+        if (path && services &&
+            TacticalViewBase::CreateMoveCommand(model->Id, cell).GetCondition().CheckFast(*services)) {
+            pointsLeft = model->HowManyPointsIsSpentOnTravel(steps);
+            ShowPath(*path);
+            ShowMouseTile(steps > 0, pointer);
+            isDrawGhost = true;
+        }
+        return;
+    }
+    const Armed armed = ArmedOf(card);
+    const Point own = CellOf(*card);
+    if (IsStaticObstacle(state) || !armed || armed.abilityTemplate->Type != AbilityType::Ground ||
+        !view_->CanUseCurrentAbility(card, nullptr, pointer) ||
+        !view_->GetCurrentAbilityZone(card, own).Contains(cell)) {
+        return;
+    }
+    Zone impact = view_->GetImpactZone(own, cell, armed.ability.get());
+    if (impact.empty()) impact.Add(cell);
+    IndicationFor(card, pointer, impact, std::nullopt);
+    ShowImpactZone(std::move(impact));
 }
 
 }  // namespace scorvex

@@ -7,6 +7,7 @@
 #include "client/battle/grid/visual_grid.h"
 #include "engine/assets/asset.h"
 #include "engine/core/handle.h"
+#include "engine/math/color.h"
 #include "engine/math/transform.h"
 #include "engine/math/vector.h"
 #include "shared/data/formulas/zone_constructor.h"
@@ -20,10 +21,15 @@ struct WorldMaterial;
 
 namespace scorvex {
 
+class AbilityManager;
 class IDynamicObject;
 class MouseTile;
 struct FigureSnapshot;
 class TacticalViewBase;
+
+/// What a tap on a cell would do: move the playcard along the previewed route, use the armed ability on the target
+/// or on a ground cell, or pick the figure standing there.
+enum class ActionState : std::int32_t { None = 0, Move = 1, Target = 2, Ground = 3, Selected = 4 };
 
 /// What the battle grid shows for one fighter: its move range, the outlines of its own ability, of its basic attack
 /// and of an armed utility item, the route of a previewed move with the tile under the pointer, and the area that an
@@ -43,6 +49,35 @@ public:
     /// The figure on turn and the chosen target, which the view keeps up to date; they stand on tiles.
     engine::Handle<IDynamicObject> currPlaycard;
     engine::Handle<IDynamicObject> selectedEntity;
+    /// A move is previewed, so the playcard's ghost stands at the mouse tile.
+    bool isDrawGhost = false;
+
+    /// The frame round every figure that the armed ability would reach, allies included.
+    static constexpr engine::Color COLOR_UNDERATTACK_ENEMY{1, 0, 0, 1};
+
+    /// What the view is doing with the pointer when the cell under it is judged.
+    struct PointerMode {
+        bool isMovement = true;
+        bool isAbilityState = false;
+        /// Set in the frame of a tap on the grid and when an ability is armed; clear, nothing is previewed.
+        bool isUpdateTouchPosition = false;
+        const IDynamicObject* entityUnderPointer = nullptr;
+    };
+
+    /// Judges the cell at `pos` (or under the pointer) for the playcard and shows what a tap there would do: the
+    /// route, the mouse tile and the ghost of a move, the impact zone of an aimed ability, the figures it would
+    /// reach. Tells the battle screen the move's cost (-1 for none, 0 over a figure). Nothing out of the player's turn.
+    ActionState UpdateActionState(std::optional<engine::Vec3> pos, bool showindicationInMovementState,
+                                  const PointerMode& mode);
+    /// The same judgement of the pointer's cell without an answer and without telling the battle screen.
+    void UpdateStateEachCell(const PointerMode& mode);
+    /// Frames the figures that the card's current ability would reach from `ortho`, among those standing in
+    /// `impactZone` when it holds any, else in `zone`: their shoot marks, sight icons and circles say whether the
+    /// card can pay and fire.
+    void IndicationFor(const IDynamicObject* card, engine::Vec3 ortho, const Zone& zone,
+                       const std::optional<Zone>& impactZone);
+    /// Takes every figure's frame, selection, sight and warning icons, shoot marks and circle info down.
+    void UnHighlightEntities();
 
     /// Replaces the drawn zones by those of `obj`: with `showMovement` its move range and the outlines of its own
     /// ability, its basic attack and an armed utility item; otherwise with `showAbility` the outline of `current`.
@@ -76,13 +111,14 @@ public:
     void HideMouseTile();
     /// The cells as lethal area, remembered until `HideLastImpactZone`.
     void ShowImpactZone(Zone points);
+    /// Takes the lethal area down, and the frames and warnings of the figures that stood in it.
     void HideLastImpactZone();
 
     /// How the ghost of a move looks; the shipped ghost's look when none is given.
     engine::AssetRef<engine::WorldMaterial> ghostMaterial;
     /// Draws the playcard's ghost at the mouse tile for this frame: in move mode while a move is previewed
-    /// (`isDrawGhost`) and the playcard's movement is not locked. Run every frame.
-    void DrawGhost(bool isMovement, bool isDrawGhost);
+    /// (`previewed`) and the playcard's movement is not locked. Run every frame.
+    void DrawGhost(bool isMovement, bool previewed);
     /// Draws the pieces of `mesh` once, as if the figure stood there; nothing without a mesh.
     static void DrawGhost(const FigureSnapshot* mesh, engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale,
                           const engine::WorldMaterial* look);
@@ -92,6 +128,8 @@ public:
     MouseTile* selectedTile() const { return _selectedTile.Get(); }
 
 private:
+    /// The playcard's cell in the tactical world, or under its figure while the world has none.
+    Point CellOf(const IDynamicObject& card) const;
     void Merge(const Shared<Ability>& ability, Point startPosition, VisualTileType kind, TileRecords& data) const;
     void UpdateExplosionStuffZone(TileRecords& data) const;
     /// The line and the tile, made on the map's grid on first use; false without a map.

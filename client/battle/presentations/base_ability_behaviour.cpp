@@ -326,6 +326,8 @@ SequencePtr BaseAbilityBehaviour::InitializeBaseCharacterActions(ICharacter* c, 
     sequence->AddFinishAction([self, fighter] {
         if (!self) return;
         self->activatedAbility_ = false;
+        // A use whose main target was already dead has shown none of the deaths that it caused.
+        self->StartGatheredDeaths();
         if (!fighter) return;
         fighter->SetBusy(false);
         if (ICharacter* own = self->card.Get()) own->SetEnableBulletCollider(true);
@@ -512,7 +514,14 @@ void BaseAbilityBehaviour::UnEquipStuff() {
 SequencePtr BaseAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
     activatedAbility_ = true;
     actions = std::make_shared<SequenceOfAction>();
-    if (!isSuccessful) return actions;
+    if (!isSuccessful) {
+        // A use that failed may still have hurt: the changes gathered from the queue show, or they would be lost.
+        actions->Add(Bind(this, [](BaseAbilityBehaviour& self) {
+            self.ShowGatheredChanges();
+            return ActionStatus::Next;
+        }));
+        return actions;
+    }
     actions->Add(PlayUseSound());
     actions->Add(Bind(this, [](BaseAbilityBehaviour& self) {
         self.ShowDefaultDisplay();

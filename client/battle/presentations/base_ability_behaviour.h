@@ -189,6 +189,8 @@ protected:
     void ShowHit(const EventTarget& t, const HitLook& look);
     /// Hands a death to the queue, to play beside the presentation; once a use, however often its blow comes.
     void StartDeath(const WrapperPtr& deathEvent);
+    /// Starts every death that the use gathered and has not started yet, so that no dead entity keeps standing.
+    void StartGatheredDeaths();
 
     /// Wraps a step so that it does nothing, and breaks its sequence, once this presentation is gone.
     template <class Self, class F>
@@ -223,6 +225,8 @@ protected:
 
     /// What the default presentation shows, at once.
     void ShowDefaultDisplay();
+    /// What a failed use still changed: damage, effects, statuses and deaths, without its lights and caption.
+    void ShowGatheredChanges();
     SequencePtr AimingBy(std::function<engine::Node*(BaseAbilityBehaviour&)> aim, const std::string& nodeName,
                          std::int32_t layer, float normalizeTime);
 

@@ -140,6 +140,13 @@ void BaseAbilityBehaviour::StartDeath(const WrapperPtr& deathEvent) {
     if (EventQueueHandler* queue = Queue()) queue->AddEventToExecute(deathEvent);
 }
 
+void BaseAbilityBehaviour::StartGatheredDeaths() {
+    if (!effects) return;
+    // Copied: a death started here may reach back into this presentation.
+    const auto gathered = effects->targets;
+    for (const EventTarget& t : gathered) StartDeath(t.deathEvent);
+}
+
 void BaseAbilityBehaviour::ShowDefaultDisplay() {
     TacticalViewInstance* world = World();
     IDynamicObject* owner = Owner();
@@ -158,6 +165,14 @@ void BaseAbilityBehaviour::ShowDefaultDisplay() {
         ShowHit(t,
                 {.playHitAnim = t.Id != ownerId, .lightingPositive = isPositive, .caption = AbilityTypeEffect::Auto});
     }
+}
+
+void BaseAbilityBehaviour::ShowGatheredChanges() {
+    IDynamicObject* owner = Owner();
+    if (!effects || !owner) return;
+    const std::int32_t ownerId = owner->model() ? owner->model()->Id : EventWrapper::DEFAULT_ID;
+    const auto gathered = effects->targets;
+    for (const EventTarget& t : gathered) ShowHit(t, {.playHitAnim = t.Id != ownerId});
 }
 
 void BaseAbilityBehaviour::ShowEffects() {

@@ -1,5 +1,6 @@
 #include "client/battle/scene/state_behaviours.h"
 
+#include "client/battle/entities/contracts.h"
 #include "client/logging/game_log.h"
 #include "engine/animation/animator.h"
 #include "engine/core/random.h"
@@ -32,6 +33,32 @@ void WeaponBehaviourReload::OnStateExit(Animator& animator, const StateInfo& /*s
 
 void ShotBehaviour::OnStateExit(Animator& animator, const StateInfo& /*state*/, int /*layer*/) {
     animator.GetNode().Send("OnShotAnimationEnd");
+}
+
+ICharacter* WeaponVisibilityBehaviour::Card(Animator& animator) {
+    if (!card) card = animator.GetNode().GetComponentInParent<ICharacter>();
+    return card.Get();
+}
+
+void WeaponVisibilityBehaviour::OnStateEnter(Animator& animator, const StateInfo& state, int /*layer*/) {
+    SetVisibleWeapon(Card(animator), !state.IsTag(noweapon_tag));
+}
+
+void WeaponVisibilityBehaviour::OnStateExit(Animator& animator, const StateInfo& /*state*/, int layer) {
+    SetVisibleWeapon(Card(animator), !animator.CurrentState(layer).IsTag(noweapon_tag));
+}
+
+std::unordered_map<std::int32_t, bool>& WeaponVisibilityBehaviour::isWeaponVisibleByCharacter() {
+    static std::unordered_map<std::int32_t, bool> visible;
+    return visible;
+}
+
+void WeaponVisibilityBehaviour::SetVisibleWeapon(ICharacter* card, bool visible) {
+    if (!card) return;
+    const std::int32_t id = card->model() ? card->model()->Id : 0;
+    auto& shown = isWeaponVisibleByCharacter();
+    shown[id] = visible;
+    if (IWeapon* weapon = card->Weapon()) weapon->SetVisible(card->Visible() && shown[id]);
 }
 
 void ResetIdleTypeBehaviour::OnStateUpdate(Animator& animator, const StateInfo& /*state*/, int layer) {
@@ -85,6 +112,7 @@ void SendMessageBehaviour::Dispatch(StateAction::StateSendMessage when, Animator
     }
 }
 
+SCORVEX_RECORD(WeaponVisibilityBehaviour, noweapon_tag)
 SCORVEX_RECORD(ResetIdleTypeBehaviour, exitTimeTransitionName)
 SCORVEX_RECORD(RandomState, minRange, maxRange, parameterName)
 SCORVEX_RECORD(StateAction, methodName, options, stateDispatch, state, byTagName, currentStateName, nextStateName)
@@ -95,6 +123,7 @@ void RegisterStateBehaviours() {
     classes.Add<MovementBehaviour>("MovementBehaviour");
     classes.Add<WeaponBehaviourReload>("WeaponBehaviourReload");
     classes.Add<ShotBehaviour>("ShotBehaviour");
+    classes.Add<WeaponVisibilityBehaviour>("WeaponVisibilityBehaviour");
     classes.Add<ResetIdleTypeBehaviour>("ResetIdleTypeBehaviour");
     classes.Add<RandomState>("RandomState");
     classes.Add<RootMotionApply>("RootMotionApply");

@@ -2,14 +2,18 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/enums.h"
 #include "engine/animation/state_behaviour.h"
+#include "engine/core/handle.h"
 
 // The behaviours that the fighters' animation controllers attach to their states: they tell the figure's components
 // what the controller did (a walk or a reload that ended, a named moment), pick idle variants and clear parameters.
 namespace scorvex {
+
+class ICharacter;
 
 /// When a walk's state is left towards a halt: "OnStopMovement" to the figure, and "AnalizePath" with -1 when it
 /// stands up, so that its movement either walks on along the path or ends there.
@@ -25,6 +29,28 @@ struct WeaponBehaviourReload final : engine::StateBehaviour {
 /// "OnShotAnimationEnd" to the figure when its shot state is left.
 struct ShotBehaviour final : engine::StateBehaviour {
     void OnStateExit(engine::Animator& animator, const engine::StateInfo& state, int layer) override;
+};
+
+/// Shows the fighter's weapon in every state but those tagged `noweapon_tag`, as each such state is entered and left.
+struct WeaponVisibilityBehaviour final : engine::StateBehaviour {
+    SCORVEX_POLYMORPHIC_BEHAVIOUR
+
+    void OnStateEnter(engine::Animator& animator, const engine::StateInfo& state, int layer) override;
+    void OnStateExit(engine::Animator& animator, const engine::StateInfo& state, int layer) override;
+
+    /// Remembers whether the fighter's animation shows its weapon; the weapon shows only while the fighter does too.
+    static void SetVisibleWeapon(ICharacter* card, bool visible);
+    /// Forgets every fighter's choice, as a new run of the app would.
+    static void ResetVisibility() { isWeaponVisibleByCharacter().clear(); }
+
+    std::string noweapon_tag = "HideWeapon";
+
+private:
+    ICharacter* Card(engine::Animator& animator);
+    /// By entity id, for every fighter of the run.
+    static std::unordered_map<std::int32_t, bool>& isWeaponVisibleByCharacter();
+
+    engine::Handle<ICharacter> card;
 };
 
 /// Clears "IdleType" while the layer leaves its state by the transition of that name, so that an idle that has played

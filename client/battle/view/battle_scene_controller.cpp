@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "base/build_parameters.h"
 #include "base/enums.h"
 #include "base/failures.h"
 #include "base/number_text.h"
@@ -11,12 +12,15 @@
 #include "client/battle/entities/contracts.h"
 #include "client/battle/entities/death_presentation.h"
 #include "client/battle/entities/dynamic_object.h"
+#include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/input_controller.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/base_ability_behaviour.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/pool.h"
 #include "client/battle/view/battle_hud.h"
+#include "client/battle/view/cheats.h"
 #include "client/battle/view/internal_events.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/bus/battle_view_events.h"
@@ -32,6 +36,7 @@
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
+#include "engine/tasks/waits.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
@@ -58,7 +63,7 @@
 
 namespace scorvex {
 
-SCORVEX_COMPONENT(BattleSceneController, TacticalViewInstance)
+SCORVEX_COMPONENT(BattleSceneController, TacticalViewInstance, _cheats)
 
 namespace {
 
@@ -68,6 +73,9 @@ GameLog& Log() { return GameLogManager::Default().GetLogger<BattleSceneControlle
 
 constexpr engine::Color Green{0.35f, 0.85f, 0.35f, 1};
 constexpr engine::Color Red{0.9f, 0.25f, 0.2f, 1};
+
+/// The tester's panel that a test build shows when the scene gives none.
+constexpr std::string_view CheatsTemplate = "Battle/Shared/BattleCheats";
 
 /// How far the pointer's and the camera's rays reach.
 constexpr float RayLength = 1000;
@@ -139,8 +147,24 @@ void BattleSceneController::OnCreated() {
         deathController = deaths;
         deaths->world = this;
     }
+    MakeCheats();
     EnablePhysic(false);
     if (!sun) sun = node.GetComponentInChildren<engine::Light>(engine::Search::IncludeInactive);
+}
+
+void BattleSceneController::MakeCheats() {
+    const engine::Handle<engine::Node> given = _cheats ? engine::Handle<engine::Node>(&_cheats->GetNode())
+                                                       : engine::Assets::Current().LoadTemplate(CheatsTemplate);
+    _cheats = {};
+    if (!BuildParameters::IsTestBuild || !given) return;
+    engine::Node& copy = engine::Instantiate(*given);
+    copy.SetActive(true);
+    if (auto* cheats = copy.GetComponent<Cheats>()) {
+        cheats->tacticalViewInstance = this;
+        _cheats = cheats;
+    } else {
+        copy.Destroy();
+    }
 }
 
 void BattleSceneController::OnFirstFrame() {
@@ -173,7 +197,7 @@ void BattleSceneController::OnUpdate() {
     if (auto* camera = cameraController.Get(); camera && camera->mainCamera()) {
         indication_.UpdateStaticObjects(*camera->mainCamera());
     }
-    indication_.DrawGhost(isMovement_, isDrawGhost);
+    indication_.DrawGhost(isMovement_, indication_.isDrawGhost);
 
     const bool isDragging = cameraController && cameraController->IsDragging;
     // The interface takes the press when the pointer is over one of its blocking elements.
@@ -200,6 +224,9 @@ void BattleSceneController::OnUpdate() {
 
 void BattleSceneController::OnDestroyed() {
     StopAllRoutines();
+    // The pooled effects, shells, decals and panels are the battle's; the next battle makes its own.
+    Pool::Destroy();
+    if (Cheats* cheats = _cheats.Get()) cheats->GetNode().Destroy();
     spawner_.reset();
     ResetView();
     if (auto* queue = EventsQueue()) queue->Clear();
@@ -292,6 +319,10 @@ void BattleSceneController::Start() {
     MakeSpawner();
     InitializeMap();
     isReady = true;
+}
+
+bool BattleSceneController::CheckCommand(const TacticalCommand& command) const {
+    return commands_ ? commands_->Check(command) : TacticalViewBase::CheckCommand(command);
 }
 
 const IServiceProvider* BattleSceneController::WorldServices() const {
@@ -527,25 +558,83 @@ void BattleSceneController::UpdateFirstPlaycard() {
 // Taps, modes and commands.
 
 void BattleSceneController::OnClickAtTile() {
-    if (!taps_ || !mapGrid) return;
-    TacticalInput::Click click{.cell = Vector3Extend::ToPoint(mapGrid->Tiles.ortho())};
+    ICharacter* current = CurrentPlaycard();
+    if (!taps_ || !mapGrid || !current) return;
+    // Armed, the tester's panel takes the tap: it moves the current fighter there.
+    if (Cheats* cheats = _cheats.Get(); cheats && cheats->Click()) return;
+    const Vec3 ortho = mapGrid->Tiles.ortho();
+    TacticalInput::Click click{.cell = Vector3Extend::ToPoint(ortho)};
     if (IDynamicObject* under = entityUnderPointer.Get(); under && under->model()) {
         click.entityId = under->model()->Id;
         click.entityVisible = under->Visible() && !under->IsInactive();
     }
-    taps_->OnClickAtTile(click);
-    if (taps_->SelectedTarget() != 0) {
-        selectedEntity = GetEntityByID(taps_->SelectedTarget());
-        indication_.selectedEntity = selectedEntity;
+    if (const AbilityManager* manager = current->abilities()) {
+        click.operativeCanShoot = manager->OperativeAbilityCanShotAtCell(ortho);
     }
-    // A refusal made by this tap rises over its target; an older one is already showing.
-    const auto& message = taps_->lastMessage;
-    if (message && message->secondsLeft == TacticalInput::MessageSeconds && Hud) {
-        if (IDynamicObject* over = GetEntityByID(message->entityId)) {
+    const std::int32_t before = taps_->SelectedTarget();
+    const auto* message = taps_->lastMessage ? &*taps_->lastMessage : nullptr;
+    const std::optional<TacticalInput::Message> lastMessage = message ? std::optional(*message) : std::nullopt;
+    taps_->OnClickAtTile(click);
+    if (isMovement_ && dynamic_cast<const MoveCommand*>(taps_->Proposal())) {
+        // The zones as they would be from the chosen cell, before the move is confirmed.
+        UpdateGrid(current, true, true, ortho);
+    }
+    if (const std::int32_t target = taps_->SelectedTarget(); target != 0 && taps_->HasProposal()) {
+        MarkTarget(GetEntityByID(target), GetEntityByID(before));
+    }
+    // A refusal made by this tap rises over its target, in place of the one that shows.
+    const auto& now = taps_->lastMessage;
+    if (now && (!lastMessage || now->secondsLeft == TacticalInput::MessageSeconds)) {
+        if (IDynamicObject* over = GetEntityByID(now->entityId)) {
             const scorvex::GameData* gameData = Data();
-            Hud->AddSourceLabel(*over, gameData ? LocalizedText(*gameData, message->text) : message->text);
+            ShowMessage(*over, gameData ? LocalizedText(*gameData, now->text) : now->text);
         }
     }
+}
+
+void BattleSceneController::ChoiceAsTarget(IDynamicObject* target) {
+    IDynamicObject* previous = selectedEntity.Get();
+    if (taps_) taps_->ChoiceAsTarget(target && target->model() ? target->model()->Id : 0);
+    MarkTarget(target, previous);
+}
+
+void BattleSceneController::MarkTarget(IDynamicObject* target, IDynamicObject* previous) {
+    if (previous && previous != target && previous->model() && mapGrid && !previous->IsDead()) {
+        mapGrid->UpdateCircleUnderCharacter(previous->model()->Id, previous->orthoPosition(), CircleColour(*previous),
+                                            true, false, false, true);
+    }
+    UnSelectTargetEntity();
+    selectedEntity = target;
+    indication_.selectedEntity = selectedEntity;
+    if (!target || !target->model()) return;
+    if (mapGrid) {
+        mapGrid->UpdateCircleUnderCharacter(target->model()->Id, target->orthoPosition(), CircleColour(*target), true,
+                                            false, true, false);
+    }
+    NewSoundManager::Instance().PlaySound("BattleTargetClick", SoundsSection::UI);
+}
+
+engine::Color BattleSceneController::CircleColour(const IDynamicObject& figure) const {
+    return IsEnemy(figure) ? GridPalette::COLOR_CHAR_ENEMY_TILE : GridPalette::COLOR_CHAR_ALLY_TILE;
+}
+
+void BattleSceneController::ShowMessage(IDynamicObject& target, const std::string& text) {
+    lastCorotine.Stop();
+    HideMessage();
+    if (HUDLayout* hud = target.HUD()) hud->ShowTextInfo(text);
+    lastMessageObj = &target;
+    lastCorotine = engine::After(*this, TacticalInput::MessageSeconds, [this] { HideMessage(); });
+}
+
+void BattleSceneController::HideMessage() {
+    if (IDynamicObject* shown = lastMessageObj.Get()) {
+        if (HUDLayout* hud = shown->HUD()) hud->HideTextInfo();
+    }
+    lastMessageObj = {};
+}
+
+bool BattleSceneController::RunCommand(Shared<TacticalCommand> command) {
+    return commands_ && commands_->TryExecute(std::move(command));
 }
 
 void BattleSceneController::SetMovementState(bool value) {
@@ -565,19 +654,26 @@ void BattleSceneController::SetMovementState(bool value) {
     }
     indication_.HidePath();
     indication_.HideMouseTile();
-    isDrawGhost = false;
+    indication_.isDrawGhost = false;
     if (current) ShowSelectionArrow(*current);
     UpdateGrid(current, isMovement_, false);
 }
 
 void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
-    ICharacter* card = CurrentPlaycard();
-    if (!card || !card->model()) return;
-    const std::int32_t id = card->model()->Id;
+    ICharacter* playcard = CurrentPlaycard();
+    if (!playcard || !playcard->model()) return;
+    const std::int32_t id = playcard->model()->Id;
+    ICharacter* card = CharacterOf(id);
+    if (!card) {
+        Log().Error("Playcard with id " + std::to_string(id) + " not found");
+        return;
+    }
     ShowSelectionArrow(*card);
     const auto& data = card->model()->data;
     const scorvex::GameData* gameData = Data();
-    if (!data || !data->GetAbility(abilityId) || !gameData || !gameData->FindAbilityTemplate(abilityId)) {
+    const Shared<Ability> ability = data ? data->GetAbility(abilityId) : nullptr;
+    const AbilityTemplate* abilityTemplate = gameData ? gameData->FindAbilityTemplate(abilityId) : nullptr;
+    if (!ability || !abilityTemplate) {
         Log().Error(abilityId + " not found.");
         return;
     }
@@ -592,9 +688,38 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
         if (taps_) taps_->SetCurrentAbility(abilityId);
         SetFigureAbility(*character, abilityId);
         currentAbility_ = abilityId;
+        // An armed utility item keeps the fighter where it stands.
+        const Shared<Ability> armed =
+            character->model()->data ? character->model()->data->GetAbility(abilityId) : nullptr;
+        if (armed) {
+            const bool utility = armed->ProvidedBy && armed->ProvidedBy->Type == IdentityType::UtilityItem;
+            character->SetLockMovement(utility);
+            if (taps_) taps_->SetLockMovement(utility);
+        }
         indication_.HideMouseTile();
         indication_.HidePath();
-        isDrawGhost = false;
+        indication_.isDrawGhost = false;
+        return ActionStatus::Next;
+    };
+    // The target chosen for the player, as the game data's settings say.
+    using enum AutoTarget;
+    const AutoTarget choice =
+        ChooseAutoTarget(gameData->UiBattleSettings().AutoSelectTargetForAction, *ability, *abilityTemplate);
+    const auto choose = [this, id, choice] {
+        ICharacter* character = CharacterOf(id);
+        if (!character || CurrentPlaycard() != character) return ActionStatus::Next;
+        if (choice == Self) {
+            ChoiceAsTarget(character);
+        } else {
+            const Point cell = Vector3Extend::ToPoint(character->orthoPosition());
+            ChoiceAsTarget(GetNearEnemyInZone(character, GetCurrentAbilityZone(character, cell)));
+        }
+        character->EquipWeapon();
+        return ActionStatus::Next;
+    };
+    const auto redraw = [this, id] {
+        ICharacter* character = CharacterOf(id);
+        if (!character || CurrentPlaycard() != character) return ActionStatus::Next;
         UpdateGrid(character, isMovement_, !isMovement_);
         isUpdateTouchPosition = true;
         UpdateActionState(std::nullopt, false);
@@ -603,23 +728,78 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
     InternalEvent internal;
     internal.sourceId = id;
     internal.targetId = id;
-    internal.func = [enter](const WrapperPtr&) {
+    internal.func = [enter, choose, redraw, choice](const WrapperPtr&) {
         auto sequence = NewSequence();
         sequence->Add(enter);
+        if (choice != None) sequence->Add(choose);
+        sequence->Add(redraw);
         return sequence;
     };
     if (auto* queue = EventsQueue()) queue->OnViewEvents({AnyOf<IEvent>(std::move(internal))});
 }
 
+BattleSceneController::AutoTarget BattleSceneController::ChooseAutoTarget(ActionType setting, const Ability& ability,
+                                                                          const AbilityTemplate& abilityTemplate) {
+    // A value of the setting holds when all of its bits are set.
+    const auto allows = [setting](ActionType kind) { return (setting & kind) == kind; };
+    const IdentityType provider = ability.ProvidedBy ? ability.ProvidedBy->Type : IdentityType::None;
+    const bool attack = ability.TemplateId == "RangedAttack" || ability.TemplateId == "MeleeAttack";
+    if (allows(ActionType::attackAction) && attack) return AutoTarget::Nearest;
+    if (abilityTemplate.Type == AbilityType::Self) return AutoTarget::Self;
+    if (allows(ActionType::abilityAction) && provider == IdentityType::Playcard && !abilityTemplate.IsPassive()) {
+        return AutoTarget::Nearest;
+    }
+    if (allows(ActionType::utilityAction) && provider == IdentityType::UtilityItem) return AutoTarget::Nearest;
+    return AutoTarget::None;
+}
+
 void BattleSceneController::UseAbility(const std::string& abilityId) {
-    if (!isReady || !taps_ || abilityId.empty()) return;
-    if (!taps_->UseAbility(abilityId)) Log().Warn("UseAbility " + abilityId + " refused");
+    if (!isReady || !taps_ || !commands_ || abilityId.empty()) return;
+    Shared<TacticalCommand> command;
+    if (taps_->GetAndCheckAbilityCommand(abilityId, command)) {
+        commands_->TryExecute(std::move(command));
+    } else if (command) {
+        LogRefusal(*command);
+    }
 }
 
 void BattleSceneController::OnConfirmed(bool isApproved) {
     if (!taps_) return;
-    taps_->OnConfirmed(isApproved);
-    if (!isApproved) CancelAction();
+    if (!isApproved) {
+        taps_->OnConfirmed(false);
+        CancelAction();
+        return;
+    }
+    const TacticalCommand* proposal = taps_->Proposal();
+    if (!proposal) return;
+    const bool move = dynamic_cast<const MoveCommand*>(proposal) != nullptr;
+    const bool aimedAtCell = dynamic_cast<const UseGroundAbilityCommand*>(proposal) != nullptr;
+    const auto* shot = dynamic_cast<const UseTargetedAbilityCommand*>(proposal);
+    ICharacter* mover = CharacterOf(taps_->Current());
+    if (move && mover) PlaySpeech("SpeechAction_Steps_AB", *mover);
+    if (shot) {
+        NewSoundManager::Instance().PlaySound("Click_BoardClick", SoundsSection::UI);
+        if (ICharacter* shooter = CharacterOf(shot->StuffOrPlaycardId)) {
+            PlaySpeech("SpeechReaction_ShotStart_AB", *shooter);
+        }
+    }
+    const Shared<TacticalCommand> command = taps_->ProposalCommand();
+    if (!taps_->OnConfirmed(true)) LogRefusal(*command);
+    if (move) {
+        indication_.isDrawGhost = false;
+        indication_.HideMouseTile();
+        if (mover && mapGrid && mover->model()) {
+            mapGrid->UpdateCircleUnderCharacter(mover->model()->Id, mover->orthoPosition(), false, false);
+        }
+    }
+    if (aimedAtCell) indication_.HideLastImpactZone();
+}
+
+void BattleSceneController::LogRefusal(const TacticalCommand& command) const {
+    const IServiceProvider* services = WorldServices();
+    if (!services) return;
+    const auto failed = command.GetCondition().Check(*services);
+    if (!failed.empty()) Log().Warn(failed.front().ToString());
 }
 
 void BattleSceneController::CancelAction() {
@@ -651,22 +831,24 @@ void BattleSceneController::UnSelectTargetEntity() {
     indication_.selectedEntity = {};
 }
 
-void BattleSceneController::UnHighlightEntities() {
-    for (const auto& entry : allEntities) {
-        IDynamicObject* entity = entry.object.Get();
-        if (!entity) continue;
-        MessageBroker::Ui.Publish(UiBattleUpdateShootMarksEvent{.dynamicObject = entry.object});
-        entity->HideFrame();
-        entity->SetSelected(false);
-        if (Hud) Hud->HideSightIcon(*entity);
-        if (mapGrid) mapGrid->UpdateCircleUnderCharacterInfo(entry.id, entity->orthoPosition(), false, false);
-    }
-}
+void BattleSceneController::UnHighlightEntities() { indication_.UnHighlightEntities(); }
 
 void BattleSceneController::ResetView() {
+    indication_.HideLastImpactZone();
+    if (IDynamicObject* under = entityUnderPointer.Get()) {
+        under->HideFrame();
+        if (HUDLayout* hud = under->HUD()) {
+            hud->HideTextInfo();
+            hud->SightIconVisible(false, SightIconType::Default);
+        }
+        MessageBroker::Ui.Publish(UiBattleUpdateShootMarksEvent{.dynamicObject = entityUnderPointer});
+        if (ICharacter* current = CurrentPlaycard(); current && !current->IsMoving()) {
+            UpdateGrid(current, isMovement_, false);
+        }
+    }
     _lastMouseOverOrthoPosition = _resetPoint;
     isUpdateTouchPosition = false;
-    isDrawGhost = false;
+    indication_.isDrawGhost = false;
     entityUnderPointer = {};
     selectedEntity = {};
     if (taps_) taps_->CancelAction();
@@ -676,16 +858,12 @@ void BattleSceneController::ResetView() {
 }
 
 ActionState BattleSceneController::UpdateActionState(std::optional<Vec3> pos, bool showindicationInMovementState) {
-    ICharacter* card = CurrentPlaycard();
-    if (!card || !isUpdateTouchPosition || !IsMyStep()) return ActionState::None;
-    if (isAbilityState_) return taps_ && taps_->HasProposal() ? ActionState::Target : ActionState::Selected;
-    if (!isMovement_ || !pos) return ActionState::None;
-    if (!showindicationInMovementState) return ActionState::Move;
-    // The route and the tile of the move that a confirmation would run.
-    const std::int32_t cost = indication_.PreviewMove(*card, *pos);
-    indication_.pointsLeft = std::max(0, cost);
-    if (cost >= 0) isDrawGhost = true;
-    return ActionState::Move;
+    indication_.currPlaycard = CurrentPlaycard();
+    return indication_.UpdateActionState(pos, showindicationInMovementState,
+                                         {.isMovement = isMovement_,
+                                          .isAbilityState = isAbilityState_,
+                                          .isUpdateTouchPosition = isUpdateTouchPosition,
+                                          .entityUnderPointer = entityUnderPointer.Get()});
 }
 
 void BattleSceneController::UpdateGrid(IDynamicObject* obj, bool showMovement, bool showAbility,
@@ -789,7 +967,7 @@ SequencePtr BattleSceneController::OnEndOfTurnEvent(const WrapperPtr& e) {
         _waitEndTurn = false;
         indication_.HideMouseTile();
         indication_.HidePath();
-        isDrawGhost = false;
+        indication_.isDrawGhost = false;
         if (!services_) return ActionStatus::Next;
         if (mapGrid) mapGrid->IsLockGrid = false;
         if (ICharacter* current = CurrentPlaycard()) {

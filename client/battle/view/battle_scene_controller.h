@@ -22,7 +22,9 @@ class Light;
 
 namespace scorvex {
 
+struct AbilityTemplate;
 class CameraControl;
+class Cheats;
 class IBattleHud;
 class InputController;
 class WorldSpawner;
@@ -30,9 +32,6 @@ struct EntityMaxHitPointsChangedEvent;
 namespace api {
 struct BattleResolutionEvent;
 }
-
-/// What a tap on a cell would do.
-enum class ActionState : std::int32_t { None = 0, Move = 1, Target = 2, Ground = 3, Selected = 4 };
 
 /// The controller of the battle scene, on the battle map's root node beside its `Map3D`: it builds the scene from the
 /// tactical world, reads the player's taps once a frame and turns them into commands through `TacticalInput`, plays
@@ -52,6 +51,8 @@ public:
     void Init(const IServiceProvider& services, ITacticalCommandSink& commands, TeamId playerTeam);
 
     const IServiceProvider* WorldServices() const override;
+    /// Through the command sink that runs the player's commands.
+    bool CheckCommand(const TacticalCommand& command) const override;
     bool IsMyStep() const override;
     TeamId PlayerTeam() const { return playerTeam_; }
     /// Whether the battle's start has been executed.
@@ -72,6 +73,9 @@ public:
     std::optional<std::vector<std::string>> CurrentAssets;
     /// Object templates preloaded by the loading screen, by asset name.
     std::unordered_map<std::string, engine::Handle<engine::Node>> cachedTemplates;
+    /// The tester's panel. In a test build a copy of it is made at the scene's root when the controller is created
+    /// (of the shipped one when none is given); in other builds there is none.
+    engine::OptionalHandle<Cheats> _cheats;
 
     // Start and rebuild.
 
@@ -87,7 +91,7 @@ public:
     bool IsAllSpawned() const;
     bool IsMapInitialized = false;
     /// The placed object of that id, unless it has one.
-    void SpawnStuff(std::int32_t id);
+    void SpawnStuff(std::int32_t id) override;
     /// Picks up the world's playcard: its current ability, its weapon and the marks of its effects.
     void UpdatePlaycard(ICharacter& playcard, bool showNotify);
     /// Gives a fighter its blob shadow.
@@ -115,8 +119,15 @@ public:
     // Taps, modes and commands.
 
     virtual void OnClickAtTile();
+    /// Runs a command of the player's through the view's game service, or the world it was bound to; answers whether
+    /// it ran.
+    bool RunCommand(Shared<TacticalCommand> command);
     void SetMovementState(bool value);
     virtual void SetCurrentAbility(const std::string& abilityId);
+    /// Whom arming an ability chooses as its target: none, the nearest foe in its reach, or the fighter itself.
+    enum class AutoTarget : std::int8_t { None, Nearest, Self };
+    static AutoTarget ChooseAutoTarget(ActionType setting, const Ability& ability,
+                                       const AbilityTemplate& abilityTemplate);
     /// An ability used without a choice: on the fighter itself or its own cell.
     void UseAbility(const std::string& abilityId);
     void OnConfirmed(bool isApproved);
@@ -124,6 +135,11 @@ public:
     virtual bool ReloadWeapon(ICharacter* card);
     void Surrender();
     void UnSelectTargetEntity();
+    /// Proposes the current ability on the target: its circle pulses, the last target's is drawn bold.
+    void ChoiceAsTarget(IDynamicObject* target);
+    void ChoiceAsTarget(std::int32_t id) { ChoiceAsTarget(GetEntityByID(id)); }
+    /// A line of text over the figure for two seconds; it takes the place of the one that shows.
+    void ShowMessage(IDynamicObject& target, const std::string& text);
     void UnHighlightEntities();
     /// Forgets the taps, the proposal and what the grid shows.
     void ResetView();
@@ -203,6 +219,7 @@ protected:
     ICharacter* CharacterOf(std::int32_t id) const;
     bool IsEnemy(const IDynamicObject& obj) const;
     void ShowSelectionArrow(IDynamicObject& obj);
+    engine::Color CircleColour(const IDynamicObject& figure) const;
     void HideSelectionArrow(IDynamicObject& obj);
     /// Where the figure stands in the scene, world space.
     engine::Vec3 WorldPosition(const IDynamicObject& obj) const;
@@ -212,17 +229,20 @@ protected:
     TeamId lastBattleWinTeamId = TeamId::Neutral;
     engine::Handle<IDynamicObject> entityUnderPointer;
     engine::Handle<IDynamicObject> selectedEntity;
+    /// The figure over which the last floating message shows, and the timer that takes it down.
+    engine::Handle<IDynamicObject> lastMessageObj;
+    engine::Task<> lastCorotine;
     engine::Vec3 _lastMouseOverOrthoPosition{-1, -1, -1};
     static constexpr engine::Vec3 _resetPoint{-1, -1, -1};
     bool _waitEndTurn = false;
     float _delayBeforeEndTurn = 0;
     bool _isSelectTile = false;
     bool isUpdateTouchPosition = true;
-    bool isDrawGhost = false;
     float _minDistanceLookAtChar = 0;
 
 private:
     void Start();
+    void MakeCheats();
     engine::Task<> Rebuild();
     void MakeSpawner();
     void PassTemplates();
@@ -232,6 +252,11 @@ private:
     void AfterSpawnAll();
     void PublishDamage(ICharacter& character, std::int32_t hitPoints, std::int32_t delta, std::int32_t armor,
                        std::int32_t armorDelta);
+    /// The circles of a newly chosen target and of the last one.
+    void MarkTarget(IDynamicObject* target, IDynamicObject* previous);
+    void HideMessage();
+    /// The first condition that refused the command, as a warning.
+    void LogRefusal(const TacticalCommand& command) const;
     /// A one-step sequence whose step runs `step` with the fighter of `id` when there is one.
     SequencePtr OnCharacter(std::int32_t id, std::function<void(ICharacter&)> step);
 

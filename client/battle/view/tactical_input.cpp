@@ -1,12 +1,18 @@
 #include "client/battle/view/tactical_input.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "base/enums.h"
+#include "base/failures.h"
+#include "client/battle/entities/contracts.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "client/core/game_services.h"
+#include "client/logging/game_log.h"
 #include "shared/commands/tactical/ability_commands.h"
+#include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
@@ -14,6 +20,7 @@
 #include "shared/world/tactical/battle_contexts.h"
 #include "shared/world/tactical/battle_entity.h"
 #include "shared/world/tactical/tactical_components.h"
+#include "shared/world/tactical/tactical_helpers.h"
 
 namespace scorvex {
 
@@ -37,8 +44,10 @@ bool TacticalServiceSink::Check(const TacticalCommand& command) const { return s
 
 bool TacticalServiceSink::TryExecute(Shared<TacticalCommand> command) {
     if (!command) return false;
-    for (const auto run : {&RunAs<MoveCommand>, &RunAs<UseSelfAbilityCommand>, &RunAs<UseTargetedAbilityCommand>,
-                           &RunAs<UseGroundAbilityCommand>, &RunAs<SurrenderCommand>}) {
+    for (const auto run :
+         {&RunAs<MoveCommand>, &RunAs<UseSelfAbilityCommand>, &RunAs<UseTargetedAbilityCommand>,
+          &RunAs<UseGroundAbilityCommand>, &RunAs<SurrenderCommand>, &RunAs<EndTurnCommand>, &RunAs<ForceMoveCommand>,
+          &RunAs<SwitchAiCommand>, &RunAs<ApplyStatusEffectCommand>, &RunAs<ApplyEffectCommand>}) {
         if (const auto ran = run(service_, *command)) return *ran;
     }
     return false;
@@ -72,6 +81,19 @@ bool TacticalInput::CanPayCurrentAbility() const {
     return view_.GetActionPoints(source->Side()) >= cost;
 }
 
+bool TacticalInput::InReachOfCurrentAbility(std::int32_t targetId) const {
+    const IServiceProvider* services = view_.WorldServices();
+    const auto* helpers = services ? services->Find<TacticalHelpers>() : nullptr;
+    if (!helpers) return false;
+    const auto source = BattleEntity::Find(current_, *services);
+    const Shared<Ability> ability = source ? source->GetAbility(ability_) : nullptr;
+    if (!ability) return false;
+    const Zone reach = helpers->Playcards.GetAbilityPointsFromZone(*ability, source->Cell());
+    return std::ranges::any_of(view_.GetEntitiesInZone(reach), [targetId](const IDynamicObject* entity) {
+        return entity->model() && entity->model()->Id == targetId;
+    });
+}
+
 Shared<TacticalCommand> TacticalInput::AbilityCommand(const std::string& abilityId, std::int32_t targetId,
                                                       Point cell) const {
     const GameData* data = view_.GameData();
@@ -87,7 +109,11 @@ Shared<TacticalCommand> TacticalInput::AbilityCommand(const std::string& ability
         case AbilityType::Ground:
             return Shared<TacticalCommand>(
                 std::make_shared<UseGroundAbilityCommand>(UseGroundAbilityCommand(current_, abilityId, cell)));
-        default: return {};
+        default:
+            GameLogManager::Default()
+                .GetLogger<TacticalInput>(LogGroup::TacticalView)
+                .Warn("abilityTemplate.Type is out of range " + EnumName(data->GetAbilityTemplate(abilityId).Type));
+            return {};
     }
 }
 
@@ -137,10 +163,12 @@ void TacticalInput::OnClickAtTile(const Click& click) {
             if (command && sink_.Check(*command)) {
                 ChoiceAsTarget(click.entityId);
                 proposed = true;
-            } else {
-                ShowMessage(click.entityId, CanPayCurrentAbility() ? "BattleOutOfRange" : "BattleNoPointsMessage");
+            } else if (!CanPayCurrentAbility()) {
+                ShowMessage(click.entityId, "BattleNoPointsMessage");
+            } else if (!InReachOfCurrentAbility(click.entityId)) {
+                ShowMessage(click.entityId, "BattleOutOfRange");
             }
-        } else {
+        } else if (click.operativeCanShoot) {
             const auto command = AbilityCommand(ability_, 0, click.cell);
             if (command && sink_.Check(*command)) {
                 Propose(command, 0);
@@ -193,25 +221,44 @@ void TacticalInput::CancelAction() {
     selectedTarget_ = 0;
 }
 
-void TacticalInput::OnConfirmed(bool isApproved) {
+bool TacticalInput::OnConfirmed(bool isApproved) {
     if (!isApproved) {
         CancelAction();
-        return;
+        return false;
     }
     // Taken before it runs: a second confirmation, or one from inside the run, finds nothing to repeat.
     Shared<TacticalCommand> command = std::exchange(proposal_, {});
-    if (command) sink_.TryExecute(std::move(command));
+    return command && sink_.TryExecute(std::move(command));
+}
+
+bool TacticalInput::GetAndCheckAbilityCommand(const std::string& abilityId, Shared<TacticalCommand>& command) const {
+    command = {};
+    const IServiceProvider* services = view_.WorldServices();
+    const GameData* data = view_.GameData();
+    if (current_ == 0 || !services || !data) return false;
+    const auto source = BattleEntity::Find(current_, *services);
+    if (!source) return false;
+    const AbilityTemplate& abilityTemplate = data->GetAbilityTemplate(abilityId);
+    switch (abilityTemplate.Type) {
+        case AbilityType::Self:
+        case AbilityType::Targeted:
+            if (abilityTemplate.IsPassive()) {
+                throw ArgumentOutOfRangeException("ability", "GetAndCheckAbilityCommand: NOT use PASSIVE abilities!");
+            }
+            break;
+        case AbilityType::Ground: break;
+        default:
+            throw ArgumentOutOfRangeException(
+                "ability", "GetAndCheckAbilityCommand: have not case for " + EnumName(abilityTemplate.Type));
+    }
+    // Without a choice a targeted ability aims at its user, and a ground one at the user's cell.
+    command = AbilityCommand(abilityId, current_, source->Cell());
+    return command && sink_.Check(*command);
 }
 
 bool TacticalInput::UseAbility(const std::string& abilityId) {
-    const IServiceProvider* services = view_.WorldServices();
-    if (current_ == 0 || !services) return false;
-    const auto source = BattleEntity::Find(current_, *services);
-    if (!source) return false;
-    // Without a choice a targeted ability aims at its user, and a ground one at the user's cell.
-    const Shared<PositionComponent> at = source->Position();
-    Shared<TacticalCommand> command = AbilityCommand(abilityId, current_, {at->X, at->Y});
-    return command && sink_.Check(*command) && sink_.TryExecute(std::move(command));
+    Shared<TacticalCommand> command;
+    return GetAndCheckAbilityCommand(abilityId, command) && sink_.TryExecute(std::move(command));
 }
 
 bool TacticalInput::ReloadWeapon(std::int32_t cardId) {

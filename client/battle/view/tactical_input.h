@@ -30,7 +30,8 @@ class TacticalServiceSink final : public ITacticalCommandSink {
 public:
     explicit TacticalServiceSink(TacticalGameService& service) : service_(service) {}
     bool Check(const TacticalCommand& command) const override;
-    /// The commands that taps make: a move, the three uses of an ability and a surrender. Any other is refused.
+    /// The commands that the battle screen makes (a move, the three uses of an ability, the end of a turn and a
+    /// surrender) and those of the tester's panel. Any other is refused.
     bool TryExecute(Shared<TacticalCommand> command) override;
 
 private:
@@ -48,6 +49,9 @@ public:
         /// The entity under the pointer, read in ability mode; 0 for none.
         std::int32_t entityId = 0;
         bool entityVisible = true;
+        /// One of the fighter's operative abilities can shoot at the cell, so that a tap there may use the ability
+        /// that needs no target.
+        bool operativeCanShoot = false;
     };
 
     /// The point that stands for no point.
@@ -65,13 +69,18 @@ public:
     /// Ability mode with the current fighter's ability of that template; nothing changes when it has none.
     void SetCurrentAbility(const std::string& abilityId);
     void SetLockMovement(bool value) { lockMovement_ = value; }
-    /// Runs the waiting proposal once (approved) or drops it.
-    void OnConfirmed(bool isApproved);
+    /// Proposes the current ability on the target; with none nothing is chosen.
+    void ChoiceAsTarget(std::int32_t targetId);
+    /// Runs the waiting proposal once (approved) or drops it; answers whether a command ran.
+    bool OnConfirmed(bool isApproved);
     void CancelAction();
     /// Lets the time of a frame pass: a floating message goes once its time is up.
     void Tick(float deltaSeconds);
     /// The command of an ability used without a choice: on the fighter itself or on its own cell.
     bool UseAbility(const std::string& abilityId);
+    /// Makes that command into `command` (none without a current fighter) and answers whether the rules let it run.
+    /// A passive ability, or one of no type the player can use, fails with `ArgumentOutOfRangeException`.
+    bool GetAndCheckAbilityCommand(const std::string& abilityId, Shared<TacticalCommand>& command) const;
     /// The fighter, by default the current one, reloads its weapon; answers whether it ran.
     bool ReloadWeapon(std::int32_t cardId = 0);
     /// The team gives up; answers whether it ran.
@@ -82,6 +91,7 @@ public:
     bool HasProposal() const { return proposal_ != nullptr; }
     /// The command waiting for confirmation, or null.
     const TacticalCommand* Proposal() const { return proposal_.get(); }
+    const Shared<TacticalCommand>& ProposalCommand() const { return proposal_; }
     std::int32_t SelectedTarget() const { return selectedTarget_; }
     /// The cell chosen by the last tap, or `NoPoint`.
     Point BattlePointSelected = NoPoint;
@@ -101,8 +111,9 @@ private:
     Shared<TacticalCommand> AbilityCommand(const std::string& abilityId, std::int32_t targetId, Point cell) const;
     AbilityType CurrentType() const;
     bool CanPayCurrentAbility() const;
+    /// Whether the target stands in the reach of the current ability from the fighter's own cell.
+    bool InReachOfCurrentAbility(std::int32_t targetId) const;
     void Propose(Shared<TacticalCommand> command, std::int32_t targetId);
-    void ChoiceAsTarget(std::int32_t targetId);
     void ShowMessage(std::int32_t entityId, std::string text);
 
     TacticalViewBase& view_;

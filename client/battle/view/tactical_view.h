@@ -15,6 +15,7 @@
 #include "engine/core/handle.h"
 #include "engine/scene/component.h"
 #include "engine/world/camera.h"
+#include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/formulas/cell_state.h"
 #include "shared/data/formulas/zone_constructor.h"
 #include "shared/data/model/point.h"
@@ -148,6 +149,19 @@ public:
     /// Adds the cells seen on the way from point1 to point2; true when point2 is reached.
     bool TracePointVisibility(Point point1, Point point2, std::vector<Point>& visiblePoints) const;
 
+    // The current ability of an entity: the one its ability manager holds.
+
+    /// The command that moves the entity to the cell.
+    static MoveCommand CreateMoveCommand(std::int32_t id, Point position);
+    /// Whether the command may run now: the game service's check, or the command's own conditions over the world.
+    virtual bool CheckCommand(const TacticalCommand& command) const;
+    /// The cells that the entity's current ability can be aimed at from `start`; none without one or without a world.
+    Zone GetCurrentAbilityZone(const IDynamicObject* obj, Point start) const;
+    /// Whether the rules let the source use its current ability now on the target (a targeted one) or on the cell (a
+    /// ground one); the command is only checked, never run.
+    bool CanUseCurrentAbility(const IDynamicObject* source, const IDynamicObject* target,
+                              engine::Vec3 targetOrtho) const;
+
     /// The team's action points in the tactical world; 0 without one.
     std::int32_t GetActionPoints(TeamId id) const;
     bool HaveActionPoints(TeamId id) const { return GetActionPoints(id) > 0; }
@@ -214,6 +228,8 @@ public:
     virtual SequencePtr OnOverwatchEnd(const WrapperPtr& e) = 0;
     virtual SequencePtr OnRotate(const WrapperPtr& e) = 0;
     virtual SequencePtr OnSpawnStuff(const WrapperPtr& e) = 0;
+    /// Makes the scene object of the placed object of that id, unless it has one; a placing ability's moment.
+    virtual void SpawnStuff(std::int32_t /*id*/) {}
     // The end of the battle.
     virtual SequencePtr OnTeamHasSurrendered(const WrapperPtr& e, bool immediatelly) = 0;
     virtual SequencePtr OnMissionComplete(const WrapperPtr& e) = 0;

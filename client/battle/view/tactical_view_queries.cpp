@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/battle/entities/contracts.h"
+#include "client/battle/presentations/ability_manager.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/game_services.h"
@@ -11,6 +12,8 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/node.h"
 #include "engine/world/physics.h"
+#include "shared/commands/tactical/ability_commands.h"
+#include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
 #include "shared/world/game_world.h"
 #include "shared/world/tactical/move_graph.h"
@@ -380,6 +383,41 @@ std::int32_t TacticalViewBase::GetActionPoints(TeamId id) const {
         return activity ? activity->ActionPoints : 0;
     }
     return 0;
+}
+
+MoveCommand TacticalViewBase::CreateMoveCommand(std::int32_t id, Point position) { return MoveCommand(id, position); }
+
+bool TacticalViewBase::CheckCommand(const TacticalCommand& command) const {
+    if (tacticalGame_) return tacticalGame_->Check(command);
+    const IServiceProvider* services = WorldServices();
+    return services && command.GetCondition().CheckFast(*services);
+}
+
+Zone TacticalViewBase::GetCurrentAbilityZone(const IDynamicObject* obj, Point start) const {
+    const AbilityManager* manager = obj ? obj->abilities() : nullptr;
+    const IServiceProvider* services = WorldServices();
+    const auto* helpers = services ? services->Find<TacticalHelpers>() : nullptr;
+    if (!manager || !manager->Current() || !helpers) return {};
+    return helpers->Playcards.GetAbilityPointsFromZone(*manager->Current(), start);
+}
+
+bool TacticalViewBase::CanUseCurrentAbility(const IDynamicObject* source, const IDynamicObject* target,
+                                            engine::Vec3 targetOrtho) const {
+    const AbilityManager* manager = source ? source->abilities() : nullptr;
+    if (!manager || !manager->Current() || !manager->CurrentTemplate() || !source->model() || !WorldServices()) {
+        return false;
+    }
+    const std::int32_t id = source->model()->Id;
+    const std::string& ability = manager->Current()->TemplateId;
+    switch (manager->CurrentTemplate()->Type) {
+        case AbilityType::Self: return CheckCommand(UseSelfAbilityCommand(id, ability));
+        case AbilityType::Targeted:
+            return target && target->model() &&
+                   CheckCommand(UseTargetedAbilityCommand(id, ability, target->model()->Id));
+        case AbilityType::Ground:
+            return CheckCommand(UseGroundAbilityCommand(id, ability, Vector3Extend::ToPoint(targetOrtho)));
+        default: return false;
+    }
 }
 
 }  // namespace scorvex

@@ -180,7 +180,16 @@ TEST_F(BattleHudTest, FloatingMarksPlayOneAfterAnotherAndGoBackToTheirPool) {
     EXPECT_EQ(first->FindChild("Text")->GetComponent<engine::WorldLabel>()->Text, "-12");
     EXPECT_EQ(first->FindChild("Text")->GetComponent<engine::WorldLabel>()->Color, manager->negativeValueColor);
 
-    Game.Step(13, 0.1f);  // the first mark's animation ends
+    // The number fades out with its shadow.
+    const auto* text = first->FindChild("Text")->GetComponent<engine::WorldLabel>();
+    const auto* shadow = first->FindChild("Text")->FindChild("Shadow")->GetComponent<engine::WorldLabel>();
+    Game.Step(5, 0.1f);
+    EXPECT_FLOAT_EQ(text->Opacity, 1);
+    EXPECT_FLOAT_EQ(shadow->Opacity, 1);
+    Game.Step(6, 0.1f);
+    EXPECT_LT(text->Opacity, 0.5f);
+    EXPECT_LT(shadow->Opacity, 0.5f) << "the shadow stays when its number has gone";
+    Game.Step(2, 0.1f);  // the first mark's animation ends
     ASSERT_EQ(hud.Queue().size(), 1u);
     EXPECT_FALSE(first->IsActiveSelf());
     EXPECT_TRUE(second->IsActiveSelf());

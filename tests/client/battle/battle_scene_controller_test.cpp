@@ -11,10 +11,16 @@
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/dynamic_object.h"
+#include "client/battle/entities/hud_layout.h"
+#include "client/battle/grid/tile_3d.h"
+#include "client/battle/grid/tile_grid.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/circle_under_char.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/pool.h"
 #include "client/battle/view/battle_hud.h"
+#include "client/battle/view/cheats.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "client/core/battle_assets.h"
@@ -25,12 +31,17 @@
 #include "engine/render/window.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/drop_down.h"
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/text_input.h"
 #include "engine/world/camera.h"
 #include "engine/world/shapes.h"
 #include "shared/commands/execution_context.h"
 #include "shared/commands/tactical/ability_commands.h"
+#include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/stuff.h"
 #include "shared/data/game_data.h"
@@ -177,7 +188,8 @@ public:
             battle_.Run(*ground);
         } else if (const auto* self = dynamic_cast<const UseSelfAbilityCommand*>(command.get())) {
             battle_.Run(*self);
-        } else {
+        } else if (!RunCheat<ForceMoveCommand>(*command) && !RunCheat<SwitchAiCommand>(*command) &&
+                   !RunCheat<ApplyStatusEffectCommand>(*command) && !RunCheat<ApplyEffectCommand>(*command)) {
             return false;
         }
         PublishNextFrame(Executed(battle_.Services, Shared<Command>(command), battle_.AllEvents()),
@@ -185,8 +197,18 @@ public:
         return true;
     }
     std::vector<std::string> executed;
+    std::vector<Shared<TacticalCommand>> commands;
 
 private:
+    template <class T>
+    bool RunCheat(const TacticalCommand& command) {
+        const auto* cheat = dynamic_cast<const T*>(&command);
+        if (!cheat) return false;
+        battle_.Run(*cheat);
+        commands.push_back(std::make_shared<T>(*cheat));
+        return true;
+    }
+
     Battle& battle_;
 };
 
@@ -359,6 +381,86 @@ void PlayBotBattle(float seconds) {
         EXPECT_EQ(scene.hud.shown.contains(&figure), entity.Side() == winner);
     }
     EXPECT_GT(dead, 0);
+}
+
+/// A head panel that keeps the line of text it shows.
+class TextPanel final : public StubHUDLayout {
+public:
+    static const RecordType& Table();
+};
+SCORVEX_COMPONENT(TextPanel, HUDLayout)
+
+struct Talker final : StubDynamicObject {
+    static const RecordType& Table();
+};
+SCORVEX_COMPONENT(Talker, StubDynamicObject)
+
+TEST(BattleSceneControllerTest, AFloatingMessageShowsForTwoSecondsAndTheNextTakesItsPlaceAtOnce) {
+    TestEngine engine;
+    auto& view = engine::Node::Create("View").AddComponent<BattleSceneController>();
+    const auto talker = [](const char* name) -> std::pair<Talker*, TextPanel*> {
+        auto& figure = engine::Node::Create(name).AddComponent<Talker>();
+        auto& panel = figure.GetNode().AddComponent<TextPanel>();
+        figure.SetHUD(engine::Handle<HUDLayout>(&panel));
+        return {&figure, &panel};
+    };
+    const auto [first, firstText] = talker("First");
+    const auto [second, secondText] = talker("Second");
+    view.ShowMessage(*first, "Out of range");
+    EXPECT_EQ(firstText->text, "Out of range");
+    engine.Step(15, 0.1f);
+    view.ShowMessage(*second, "No points");
+    EXPECT_FALSE(firstText->text);
+    EXPECT_EQ(secondText->text, "No points");
+    engine.Step(15, 0.1f);
+    EXPECT_TRUE(secondText->text) << "its own two seconds";
+    engine.Step(6, 0.1f);
+    EXPECT_FALSE(secondText->text);
+    engine.TakeLog();
+}
+
+TEST(BattleSceneControllerTest, ArmingAnAbilityChoosesItsTargetAsTheGameDataSays) {
+    const Battle battle(R"(
+AbilityTemplate:
+  - {Id: Brace, Type: Self}
+  - {Id: Lob, Type: Ground}
+  - {Id: Rally, Type: Targeted}
+  - {Id: SecondWind, Type: Targeted, Trigger: GotHpDamage}
+)");
+    const auto by = [](IdentityType type) {
+        return IdentityRef(std::make_shared<Identity>("1", Text{}, type, nullptr));
+    };
+    const auto ability = [&](const char* id, IdentityType provider) {
+        return Ability(battle.Data().GetAbilityTemplate(id), by(provider));
+    };
+    using Choice = BattleSceneController::AutoTarget;
+    using Setting = ActionType;
+    struct Case {
+        const char* ability;
+        IdentityType provider;
+        ActionType setting;
+        Choice choice;
+    };
+    const Case cases[] = {
+        {"RangedAttack", IdentityType::Weapon, Setting::attackAction, Choice::Nearest},
+        {"MeleeAttack", IdentityType::Weapon, Setting::attackAction, Choice::Nearest},
+        {"RangedAttack", IdentityType::Weapon, Setting::moveAction, Choice::None},
+        {"Brace", IdentityType::Playcard, Setting::None, Choice::Self},
+        // An ability of the fighter's own needs both bits of `abilityAction`: `attackAction` alone is not enough.
+        {"Rally", IdentityType::Playcard, Setting::abilityAction, Choice::Nearest},
+        {"Rally", IdentityType::Playcard, Setting::attackAction, Choice::None},
+        {"SecondWind", IdentityType::Playcard, Setting::abilityAction, Choice::None},
+        {"Lob", IdentityType::UtilityItem, Setting::utilityAction, Choice::Nearest},
+        {"Lob", IdentityType::UtilityItem, Setting::abilityAction, Choice::None},
+        {"Lob", IdentityType::Playcard, Setting::utilityAction, Choice::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ability) + " " + EnumName(c.provider) + " " + EnumName(c.setting));
+        const Ability armed = ability(c.ability, c.provider);
+        EXPECT_EQ(
+            BattleSceneController::ChooseAutoTarget(c.setting, armed, battle.Data().GetAbilityTemplate(c.ability)),
+            c.choice);
+    }
 }
 
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtThirtyFramesASecond) { PlayBotBattle(1.0f / 30); }
@@ -733,6 +835,26 @@ TEST(BattleSceneControllerTest, OnlyAPauseOfASecondOrMoreRebuildsTheSceneWithThe
     }
 }
 
+TEST(BattleSceneControllerTest, ThePoolsAndTheirObjectsGoWithTheBattle) {
+    Controller scene;
+    engine::Node& spark = engine::Node::Create("Spark");
+    spark.SetActive(false);
+    Pool::CreatePool(&spark, 2, EmptyActionType::create);
+    const engine::Handle<engine::Node> taken = Pool::GetItem("Spark");
+    ASSERT_TRUE(taken);
+    scene.view->GetNode().Destroy();
+    scene.view = nullptr;
+    scene.engine.Step(1, 1.0f / 30);
+    EXPECT_FALSE(taken) << "a pooled object outlived its battle";
+    EXPECT_EQ(Pool::Find("Spark"), nullptr);
+    for (const engine::Node* root : engine::Scene::Current().Roots()) EXPECT_NE(root->Name(), "Pools");
+    // The next battle's pools are its own.
+    Pool::CreatePool(&spark, 1, EmptyActionType::ignore);
+    EXPECT_TRUE(Pool::GetItem("Spark"));
+    EXPECT_FALSE(Pool::GetItem("Spark"));
+    Pool::Destroy();
+}
+
 TEST(BattleSceneControllerTest, PhysicsRunsUntilTheLastUserLetsItGo) {
     Controller scene;
     BattleSceneController& view = *scene.view;
@@ -795,6 +917,14 @@ protected:
             engine::PointerInput{engine::PointerInput::Action::Release, {screen.X, screen.Y}});
         engine.Step(1, 1.0f / 30);
     }
+    /// The player's side of the battle on screen, its commands going to `sink`, once every entity has its figure.
+    void StartOnScreen(ITacticalCommandSink& sink) {
+        view->Init(battle->Services, sink, TeamId::Team1);
+        view->EventsQueue()->Init();
+        auto start = view->StartGame();
+        for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
+        ASSERT_TRUE(view->IsAllSpawned());
+    }
     void Settle() {
         engine.Step(3, 1.0f / 30);
         auto& queue = *view->EventsQueue();
@@ -852,6 +982,7 @@ WeaponTemplate:
      MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
 AbilityTemplate:
   - {Id: Brace, Type: Self, UseCost: 1, ChanceOfSuccess: 1}
+UiBattleSettings: {Id: 1, AutoSelectTargetForAction: attackAction}
 )";
 
 TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
@@ -871,15 +1002,11 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
         battle->Spawn({.Team = TeamId::Team1, .At = from, .Abilities = {"Brace"}, .Speed = 6}).Id();
     const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = at}).Id();
     battle->Start();
-    // Fighters that arrive at once where they walk.
-    FillTemplates(battle->Data(), view->cachedTemplates);
+    // The shipped figures, with their presentations of every ability.
+    CacheShippedLooks(*battle, *view);
     PublishingSink sink(*battle);
     Heard heard;
-    view->Init(battle->Services, sink, TeamId::Team1);
-    view->EventsQueue()->Init();
-    auto start = view->StartGame();
-    for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
-    ASSERT_TRUE(view->IsAllSpawned());
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
     Map3D& map = *scene->GetComponent<Map3D>();
 
     // The battle screen picks the hero: its move range shows on the grid.
@@ -909,21 +1036,28 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     ASSERT_THAT(heard.proposals, testing::ElementsAre(0));
     ASSERT_TRUE(view->Indication().lineOfPath());
     view->OnConfirmed(true);
+    // Confirmed, the preview goes: the ghost and the pointer's tile.
+    EXPECT_FALSE(view->Indication().isDrawGhost);
+    EXPECT_FALSE(view->Indication().selectedTile()->IsVisible());
     view->OnConfirmed(true);
     Settle();
     ASSERT_THAT(sink.executed, testing::ElementsAre(testing::StartsWith("Move")));
     EXPECT_EQ(battle->Get(hero).Cell(), target);
     EXPECT_EQ(view->GetEntityByID(hero)->orthoPosition(), TileMath::PointToVector3(target));
 
-    // The attack: its zone shows, a tap on the thug proposes it as the target, and the shot plays.
+    // The attack: its zone shows and, as the game data asks, the nearest foe in reach is proposed as the target; a
+    // tap on the thug proposes it again, and the shot plays.
     view->SetCurrentAbility("RangedAttack");
     Settle();
     EXPECT_TRUE(std::ranges::any_of(map.CurrentGrid(), [](const VisualGridData& r) {
         return (r.type & VisualTileType::InAbilityZone) == VisualTileType::InAbilityZone ||
                (r.type & VisualTileType::EdgeOfAttack) == VisualTileType::EdgeOfAttack;
     }));
-    Tap(at);
     ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug));
+    ASSERT_TRUE(map.FindCircle(thug));
+    EXPECT_TRUE(map.FindCircle(thug)->IsActive()) << "the chosen target's circle pulses";
+    Tap(at);
+    ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug, thug));
     view->OnConfirmed(true);
     Settle();
     ASSERT_EQ(sink.executed.size(), 2u);
@@ -944,7 +1078,142 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
 
     // On the opponent's turn a tap proposes nothing.
     Tap(target);
-    EXPECT_EQ(heard.proposals.size(), 2u);
+    EXPECT_EQ(heard.proposals.size(), 3u);
+}
+
+/// The tester's panel of a test build over a battle of a hero and a thug, with the hero current.
+class TestersPanel : public PlayerInput {
+protected:
+    void SetUp() override {
+        const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+        ASSERT_FALSE(maps.empty());
+        location = maps.front();
+        Open(location, InputGame);
+        clear = ClearCells(location);
+        from = clear[clear.size() / 2];
+        hero = battle->Spawn({.Team = TeamId::Team1, .At = from}).Id();
+        thug = battle->Spawn({.Team = TeamId::Team2, .At = clear[clear.size() / 2 + 4]}).Id();
+        battle->Start();
+        FillTemplates(battle->Data(), view->cachedTemplates);
+        sink = std::make_unique<PublishingSink>(*battle);
+        view->Init(battle->Services, *sink, TeamId::Team1);
+        view->EventsQueue()->Init();
+        auto start = view->StartGame();
+        for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
+        ASSERT_TRUE(view->IsAllSpawned());
+        view->NextCard(hero);
+        Settle();
+        ASSERT_TRUE(view->_cheats) << "a test build has the panel";
+        cheats = view->_cheats.Get();
+    }
+    void Key(engine::Key key, bool press) {
+        engine::Input::Current().Feed(engine::KeyInput{.Which = key, .IsPress = press});
+        engine.Step(1, 1.0f / 30);
+    }
+    /// The cells that the grid shows a tile on.
+    int TilesShown() const { return scene->GetComponent<Map3D>()->grid()->cellVertexOffset() / 4; }
+
+    content::LocationGrid location;
+    std::vector<Point> clear;
+    Point from;
+    std::int32_t hero = 0, thug = 0;
+    std::unique_ptr<PublishingSink> sink;
+    Cheats* cheats = nullptr;
+};
+
+TEST_F(TestersPanel, ListsEveryNameAndStaysHiddenUntilAsked) {
+    EXPECT_FALSE(cheats->IsShown());
+    const auto names = [](const engine::DropDown& list) {
+        std::vector<std::string> texts;
+        for (const auto& option : list.Options) texts.push_back(option.Text);
+        return texts;
+    };
+    std::vector<std::string> statuses, units;
+    for (const auto value : EnumValues<EffectStatus>()) statuses.push_back(EnumName(value));
+    for (const auto value : EnumValues<EntityEvent>()) units.push_back(EnumName(value));
+    EXPECT_EQ(names(*cheats->statusEffect), statuses);
+    EXPECT_EQ(names(*cheats->durationUnits), units);
+    EXPECT_EQ(cheats->attribute->Options.size(), EnumValues<EffectAttribute>().size());
+
+    // Without Shift the keys do nothing.
+    Key(engine::Key::E, true);
+    Key(engine::Key::E, false);
+    EXPECT_FALSE(cheats->IsShown());
+    EXPECT_TRUE(sink->executed.empty());
+}
+
+TEST_F(TestersPanel, ShiftShowsTheWholeGridAndArmsTapsAndKeys) {
+    Map3D& map = *scene->GetComponent<Map3D>();
+    const int before = TilesShown();
+    ASSERT_LT(before, map.mapWidth() * map.mapHeight());
+    Key(engine::Key::LeftShift, true);
+    EXPECT_TRUE(cheats->IsCheatPrepare());
+    EXPECT_EQ(TilesShown(), map.mapWidth() * map.mapHeight());
+
+    // An armed tap moves the hero wherever it is sent, as a debug move and not as a proposal.
+    Heard heard;
+    Point far = from;
+    for (const Point p : clear) {
+        if (view->GetPath(from, p).size() > 12 && p != from) far = p;
+    }
+    ASSERT_NE(far, from);
+    Tap(far);
+    Settle();
+    EXPECT_TRUE(heard.proposals.empty());
+    ASSERT_THAT(sink->executed, testing::ElementsAre(testing::StartsWith("ForceMove")));
+    EXPECT_EQ(battle->Get(hero).Cell(), far);
+
+    // A hands the hero to the computer; E opens the panel and shuts it again.
+    Key(engine::Key::A, true);
+    Key(engine::Key::A, false);
+    ASSERT_EQ(sink->commands.size(), 2u);
+    EXPECT_EQ(dynamic_cast<const SwitchAiCommand&>(*sink->commands[1]).StuffOrPlaycardId, hero);
+    Key(engine::Key::E, true);
+    Key(engine::Key::E, false);
+    EXPECT_TRUE(cheats->IsShown());
+    Shoot("testers-panel");
+    cheats->OnClickCancel();
+    EXPECT_FALSE(cheats->IsShown());
+
+    // The grid goes back to what it showed in the frame in which Shift is let go.
+    Key(engine::Key::LeftShift, false);
+    EXPECT_FALSE(cheats->IsCheatPrepare());
+    EXPECT_LT(TilesShown(), map.mapWidth() * map.mapHeight());
+}
+
+TEST_F(TestersPanel, AppliesTheChosenEffectAndRunsNothingForADurationThatIsNoNumber) {
+    const auto statuses = EnumValues<EffectStatus>();
+    cheats->statusEffect->SetValue(
+        static_cast<int>(std::ranges::find(statuses, EffectStatus::Stunned) - statuses.begin()));
+    cheats->attribute->SetValue(1);
+    cheats->durationUnits->SetValue(2);
+    for (const char* text : {"", "two", "-", "99999999999"}) {
+        SCOPED_TRACE(text);
+        cheats->duration->SetText(text);
+        EXPECT_NO_THROW(cheats->OnClickApplyEffects());
+        EXPECT_TRUE(sink->executed.empty());
+    }
+    cheats->duration->SetText("3");
+    cheats->OnClickApplyEffects();
+    ASSERT_EQ(sink->commands.size(), 1u);
+    const auto& command = dynamic_cast<const ApplyEffectCommand&>(*sink->commands[0]);
+    EXPECT_EQ(command.StuffOrPlaycardId, hero);
+    ASSERT_TRUE(command.Effect);
+    EXPECT_EQ(command.Effect->Status, EffectStatus::Stunned);
+    EXPECT_EQ(command.Effect->Attribute, EnumValues<EffectAttribute>()[1]);
+    EXPECT_EQ(command.Effect->DurationUnits, EnumValues<EntityEvent>()[2]);
+    EXPECT_EQ(command.Effect->Duration, 3);
+    EXPECT_EQ(command.Effect->ApplicationMethod, EffectApplicationMethod::Set);
+    EXPECT_EQ(command.Effect->ApplicationTime, EffectApplicationTime::Instant);
+    EXPECT_FLOAT_EQ(command.Effect->Value, 1);
+
+    // A view that is not ready runs no command.
+    view->isReady = false;
+    cheats->OnClickApplyEffects();
+    cheats->AIDisable(hero);
+    cheats->Move(hero, from, MovementType::Walk);
+    EXPECT_EQ(sink->commands.size(), 1u);
+    view->isReady = true;
 }
 
 constexpr std::string_view DrawnGame = R"(
@@ -955,6 +1224,116 @@ WeaponTemplate:
   - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 6,
      MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
 )";
+
+/// The pistol fighters of the drawn battles with a throw of their own and a grenade in their pockets.
+constexpr std::string_view Throws = R"(
+EffectZone:
+  - {Id: Throw, ZoneGenerator: 'shape.Circle(2, 4)'}
+  - {Id: Blast, ZoneGenerator: 'shape.Square(0, 1)'}
+AbilityTemplate:
+  - {Id: Lob, Type: Ground, UseCost: 1, ChanceOfSuccess: 1, UseZone: Throw, UseZoneLayer: Air, ImpactZone: Blast,
+     ImpactZoneLayer: Air}
+UtilityItemTemplate:
+  Id: Grenade
+  Bonuses:
+    GrantedAbilities: {Id: ThrowGrenade, Type: Ground, UseCost: 1, ChanceOfSuccess: 1, UseZone: Throw,
+                       UseZoneLayer: Air, ImpactZone: Blast, ImpactZoneLayer: Air}
+UiBattleSettings: {Id: 1, AutoSelectTargetForAction: attackAction}
+)";
+
+// What the grid shows for the fighter on turn in each mode, on a shipped map: the move range with a route, the
+// pointer's tile and the ghost; the attack's reach with its target chosen; the own ability's and a utility item's
+// throws, each aimed at a cell with the area it would hit. Pictures under screenshots/battle/ in the build folder.
+TEST_F(PlayerInput, TheGridShowsEachModeOfTheFighterOnTurn) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    const content::LocationGrid& location = maps.front();
+    Open(location, std::string(DrawnGame) + std::string(Throws));
+    const std::vector<Point> clear = ClearCells(location);
+    const Point middle{static_cast<int>(location.Rows.front().size()) / 2, static_cast<int>(location.Rows.size()) / 2};
+    const auto nearest = [&clear](Point to) {
+        return *std::ranges::min_element(clear, {},
+                                         [to](Point p) { return (p - to).X * (p - to).X + (p - to).Y * (p - to).Y; });
+    };
+    const Point from = nearest(middle);
+    const Point rival = nearest({middle.X + 4, middle.Y});
+    SpawnPlaycardCommand spawn =
+        Fighter{.Team = TeamId::Team1, .At = from, .Abilities = {"Lob"}, .Speed = 5}.ToCommand(battle->Data());
+    spawn.UtilityItemTemplateId = "Grenade";
+    const std::int32_t hero = battle->Spawn(spawn).Id();
+    const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = rival}).Id();
+    battle->Spawn({.Team = TeamId::Team1, .At = nearest({middle.X - 2, middle.Y + 2})});
+    battle->Start();
+    CacheShippedLooks(*battle, *view);
+    PublishingSink sink(*battle);
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
+    Map3D& map = *scene->GetComponent<Map3D>();
+    const auto shows = [&map](VisualTileType kind) {
+        return std::ranges::count_if(map.CurrentGrid(),
+                                     [kind](const VisualGridData& r) { return (r.type & kind) == kind; });
+    };
+
+    // Moving: the range, a route to a cell three steps off with the pointer's tile, and the ghost standing there.
+    view->NextCard(hero);
+    Settle();
+    Point walkTo = from;
+    for (const Point p : clear) {
+        if (view->GetPath(from, p).size() == 4 && p.Y < from.Y) walkTo = p;
+    }
+    ASSERT_NE(walkTo, from);
+    Tap(walkTo);
+    engine.Step(10, 1.0f / 30);
+    EXPECT_GT(shows(VisualTileType::EdgeOfMovement), 0);
+    EXPECT_FALSE(view->Indication().lineOfPath()->Points.empty());
+    EXPECT_TRUE(view->Indication().isDrawGhost);
+    Shoot("indication-move");
+    view->OnConfirmed(false);
+
+    // The attack: its reach, and the rival chosen as its target.
+    view->SetMovementState(false);
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    EXPECT_GT(shows(VisualTileType::EdgeOfAttack), 0);
+    EXPECT_EQ(view->Taps().SelectedTarget(), thug);
+    Shoot("indication-attack");
+    view->OnConfirmed(false);
+
+    // The fighter's own throw and the grenade: their reach, and a cell within it aimed at with the area it hits.
+    for (const auto& [ability, kind] : {std::pair{"Lob", VisualTileType::InAbilityZone},
+                                        std::pair{"ThrowGrenade", VisualTileType::InUtilityItemZone}}) {
+        SCOPED_TRACE(ability);
+        view->SetMovementState(false);
+        view->SetCurrentAbility(ability);
+        Settle();
+        EXPECT_GT(shows(kind), 0);
+        Point aim = from;
+        for (const Point p : clear) {
+            const Point d = p - from;
+            if (d.X * d.X + d.Y * d.Y == 9 && p.Y > from.Y) aim = p;
+        }
+        ASSERT_NE(aim, from);
+        Tap(aim);
+        engine.Step(10, 1.0f / 30);
+        EXPECT_TRUE(view->Taps().HasProposal());
+        ASSERT_TRUE(view->Indication().lastImpactZone());
+        EXPECT_EQ(view->Indication().lastImpactZone()->size(), 9u);
+        Shoot(std::string("indication-") + (kind == VisualTileType::InAbilityZone ? "ability" : "utility"));
+        view->OnConfirmed(false);
+    }
+
+    // Back to moving, a longer walk: its ghost at the far end of the route.
+    view->SetMovementState(true);
+    Settle();
+    Point farther = walkTo;
+    for (const Point p : clear) {
+        if (view->GetPath(from, p).size() == 5 && p.X < from.X) farther = p;
+    }
+    Tap(farther);
+    engine.Step(10, 1.0f / 30);
+    EXPECT_TRUE(view->Indication().isDrawGhost);
+    Shoot("indication-ghost");
+    EXPECT_TRUE(sink.executed.empty()) << "nothing was confirmed";
+}
 
 // A battle on every district's map, drawn at the start, mid-turn with a move's route and the zones showing, and at
 // its end, at three screen sizes: pictures under screenshots/battle/ in the build folder.
@@ -984,11 +1363,7 @@ TEST_F(PlayerInput, EveryDistrictShowsABattleAtItsStartMidTurnAndAtItsEnd) {
 
             CacheShippedLooks(*battle, *view);
             PublishingSink sink(*battle);
-            view->Init(battle->Services, sink, TeamId::Team1);
-            view->EventsQueue()->Init();
-            auto start = view->StartGame();
-            for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
-            ASSERT_TRUE(view->IsAllSpawned());
+            ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
             const std::string size = std::to_string(width) + "x" + std::to_string(height);
             Settle();
             Shoot(location.Id + "-start-" + size);

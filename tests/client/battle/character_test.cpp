@@ -134,6 +134,7 @@ TEST_F(ShippedFighter, IsSpawnedWithItsAnimationBodyAndLimbs) {
     ASSERT_NE(hero.Renderer(), nullptr);
     EXPECT_NE(hero.Renderer()->GetComponent<engine::FigurePart>(), nullptr) << "the body is the figure's parts";
     EXPECT_TRUE(hero.BulletCollider);
+    EXPECT_TRUE(hero.PickCollider);
     EXPECT_EQ(hero.FakeShadow()->Name(), "Shadow");
     EXPECT_THAT(hero.ToString(), testing::StartsWith("Character playcardId: "));
 
@@ -312,6 +313,7 @@ TEST_F(ShippedFighter, DiesOnceFallsLimpAndLeavesItsBodyBehind) {
         engine::Node& body = hero.GetNode();
         const engine::Handle<engine::Node> hud = &hero.HUD()->GetNode();
         const engine::Handle<engine::Node> collider = &hero.BulletCollider->GetNode();
+        const engine::Handle<engine::Node> picked = &hero.PickCollider->GetNode();
         const auto* recorded = dynamic_cast<RecordedHud*>(hero.HUD());
         const engine::Handle<engine::Node> weapon = &Arm(hero).GetNode();
         engine::Node& hand = *hero.holders()->RightHand;
@@ -345,6 +347,7 @@ TEST_F(ShippedFighter, DiesOnceFallsLimpAndLeavesItsBodyBehind) {
         EXPECT_FALSE(weapon) << "and the weapon";
         EXPECT_TRUE(hand.FindChild("RightPalm")) << "but not the hand that held it";
         EXPECT_FALSE(collider->GetComponent<engine::BoxCollider>()) << "bullets no longer stop at it";
+        EXPECT_FALSE(picked->GetComponent<engine::BoxCollider>()) << "nor does the pointer pick it";
         EXPECT_FALSE(fixture.View().IsPhysicEnabled()) << "the body is frozen where it lies";
         EXPECT_FALSE(ragdoll->Enable());
         const auto pose = body.FindChild("Root")->LocalRotation();

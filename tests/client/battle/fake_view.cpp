@@ -1,6 +1,7 @@
 #include "tests/client/battle/fake_view.h"
 
 #include "client/battle/entities/contracts.h"
+#include "client/battle/presentations/ability_manager.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -22,6 +23,8 @@ GridFigure& GridFigure::Show(TacticalViewInstance& view, const BattleEntity& ent
     view.allEntities.Set(entity.Id(), engine::Handle<IDynamicObject>(&figure));
     return figure;
 }
+
+AbilityManager* GridFigure::abilities() const { return GetNode().GetComponent<AbilityManager>(); }
 
 std::vector<std::string> FakeView::Handlers() const {
     std::vector<std::string> names;

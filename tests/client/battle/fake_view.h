@@ -69,6 +69,13 @@ public:
     SequencePtr OnOverwatchEnd(const WrapperPtr& e) override { return Play("OnOverwatchEnd", e); }
     SequencePtr OnRotate(const WrapperPtr& e) override { return Play("OnRotate", e); }
     SequencePtr OnSpawnStuff(const WrapperPtr& e) override { return Play("OnSpawnStuff", e); }
+    /// The placed objects made at a placing ability's moment, in order; `onSpawnStuff` makes them where set.
+    std::vector<std::int32_t> spawnedStuff;
+    std::function<void(std::int32_t)> onSpawnStuff;
+    void SpawnStuff(std::int32_t id) override {
+        spawnedStuff.push_back(id);
+        if (onSpawnStuff) onSpawnStuff(id);
+    }
     SequencePtr OnTeamHasSurrendered(const WrapperPtr& e, bool immediatelly) override {
         return Play(immediatelly ? "OnTeamHasSurrendered(immediatelly)" : "OnTeamHasSurrendered", e);
     }
@@ -78,6 +85,9 @@ public:
     /// The world that the queries read, in place of a game service.
     const IServiceProvider* services = nullptr;
     const IServiceProvider* WorldServices() const override { return services; }
+    /// Whether the team on turn is the player's.
+    bool myStep = false;
+    bool IsMyStep() const override { return myStep; }
 
 private:
     /// One frame, or a wait of `seconds` and then a frame.
@@ -97,6 +107,8 @@ public:
 
     /// On a node of its own, registered with the view under the entity's id, its model reading the entity.
     static GridFigure& Show(TacticalViewInstance& view, const BattleEntity& entity, bool enemy);
+    /// The ability manager on its node, when a test gives it one.
+    AbilityManager* abilities() const override;
 };
 
 /// An engine and a view on a node, whose queue follows the bus or not.

@@ -6,9 +6,13 @@
 #include <gmock/gmock.h>
 
 #include "client/battle/entities/contracts.h"
+#include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_3d.h"
+#include "client/battle/presentations/ability_manager.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/scene/static_object.h"
+#include "client/bus/battle_view_events.h"
+#include "client/bus/message_broker.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
 #include "engine/render/atlas.h"
@@ -19,6 +23,7 @@
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "engine/world/world.h"
+#include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/support/base/paths.h"
@@ -47,7 +52,8 @@ AbilityTemplate:
 
 class GridIndicationTest : public testing::Test {
 protected:
-    GridIndicationTest() {
+    explicit GridIndicationTest(Point thugAt = {8, 2}, std::string_view grid = Battle::OpenGround)
+        : battle(Abilities, grid) {
         engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
         View().services = &battle.Services;
         View().gridData = battle.Helpers().Grid.Get().GetComponent<GridComponent>();
@@ -57,7 +63,7 @@ protected:
         map.CreateGrid(10, 10);
         View().mapGrid = engine::Handle<Map3D>(&map);
         hero = Show(battle.Spawn({.Team = TeamId::Team1, .At = {2, 2}, .Abilities = {"Lob"}}), false);
-        thug = Show(battle.Spawn({.Team = TeamId::Team2, .At = {8, 2}}), true);
+        thug = Show(battle.Spawn({.Team = TeamId::Team2, .At = thugAt}), true);
         battle.Start();
         Refresh();
     }
@@ -73,7 +79,7 @@ protected:
     FakeView& View() const { return fixture.View(); }
     Map3D& Map() const { return *View().mapGrid; }
 
-    Battle battle{Abilities};
+    Battle battle;
     ViewFixture fixture;
     GridIndication indication{View()};
     GridFigure* hero = nullptr;
@@ -174,8 +180,9 @@ TEST_F(GridIndicationTest, AMovePreviewDrawsTheRouteAndTheTileAndCostsItsSteps) 
     EXPECT_EQ(indication.pointsLeft, cost);
     ASSERT_TRUE(indication.lineOfPath());
     const auto& line = indication.lineOfPath()->Points;
-    // Five points for each cell and one to close it, from the fighter's cell to the target's.
-    ASSERT_EQ(line.size(), 5 * route.size() + 1);
+    // Five points for each control point (the cells and one beyond either end) and one to close it, from the
+    // fighter's cell to the target's.
+    ASSERT_EQ(line.size(), 5 * (route.size() + 2) + 1);
     const Vec3 start = Map().Tiles.OrthoToUnit(Vector3Extend::From({2, 2}));
     const Vec3 end = Map().Tiles.OrthoToUnit(target);
     EXPECT_NEAR(line.front().X, start.X, 1e-4f);
@@ -317,6 +324,185 @@ TEST_F(GridIndicationTest, TheSceneryBetweenTheCameraAndAFigureFadesAndOnlyWhile
     indication.UpdateStaticObjects(camera);
     for (const ChangeOpacity* fading : {&near, &far, &beside, &elsewhere})
         EXPECT_FALSE(fading->IsHaveOverlapByCharacter);
+}
+
+/// A head panel that keeps the icons it was told to show.
+class IconPanel final : public StubHUDLayout {
+public:
+    static const RecordType& Table();
+};
+SCORVEX_COMPONENT(IconPanel, HUDLayout)
+
+/// The hero's rival stands within its pistol's reach, beside a wall; both figures have their abilities and panels,
+/// and it is the player's turn.
+class ArmedIndicationTest : public GridIndicationTest {
+protected:
+    ArmedIndicationTest() : GridIndicationTest({5, 2}, Walled) {
+        View().myStep = true;
+        for (GridFigure* figure : {hero, thug}) {
+            figure->GetNode().AddComponent<AbilityManager>();
+            figure->SetHUD(engine::Handle<HUDLayout>(&figure->GetNode().AddComponent<IconPanel>()));
+        }
+        indication.currPlaycard = hero;
+        MessageBroker::Ui.Receive<UiBattlePointsWillBeSpentByCountEvent>().Subscribe(
+            listener, [this](const UiBattlePointsWillBeSpentByCountEvent& e) { costs.push_back(e.pointsWillBeSpent); });
+        MessageBroker::Ui.Receive<UiBattleUpdateShootMarksEvent>().Subscribe(
+            listener, [this](const UiBattleUpdateShootMarksEvent& e) {
+                if (e.dynamicObject.Get() == thug && (e.enoughPointsToShoot || e.isUnderDefense)) marks.push_back(e);
+            });
+    }
+
+    static constexpr std::string_view Walled = R"(
+        ..........
+        ..........
+        ..........
+        ..........
+        ....#.....
+        ..........
+        ..........
+        ..........
+        ..........
+        ..........)";
+
+    void Arm(const std::string& abilityId) { hero->abilities()->SetCurrentAbility(abilityId); }
+    /// The pointer over the cell; the answer is the cell as an ortho position.
+    Vec3 Point(scorvex::Point cell) {
+        Map().Tiles.PrepareCoords(Map().Tiles.OrthoToUnit(Vector3Extend::From(cell)));
+        return Vector3Extend::From(cell);
+    }
+    IconPanel& PanelOf(GridFigure* figure) const { return *figure->GetNode().GetComponent<IconPanel>(); }
+
+    engine::Owner listener;
+    std::vector<std::int32_t> costs;
+    std::vector<UiBattleUpdateShootMarksEvent> marks;
+};
+
+TEST_F(ArmedIndicationTest, InMoveModeATapMovesOnFreeGroundSelectsAFigureAndRefusesTheRest) {
+    using Mode = GridIndication::PointerMode;
+    const Mode moving{.isMovement = true, .isUpdateTouchPosition = true};
+    const std::int32_t twoSteps = hero->model()->HowManyPointsIsSpentOnTravel(2);
+    struct Case {
+        const char* name;
+        scorvex::Point cell;
+        Mode mode;
+        ActionState answer;
+        std::vector<std::int32_t> costs;
+        bool ghost;
+    };
+    const std::vector<Case> cases{
+        {"a free cell in reach", {4, 3}, moving, ActionState::Move, {twoSteps}, true},
+        {"the rival's cell", {5, 2}, moving, ActionState::Selected, {0}, false},
+        {"the wall", {4, 4}, moving, ActionState::None, {}, false},
+        {"out of reach", {9, 9}, moving, ActionState::None, {-1}, false},
+        {"neither mode", {4, 3}, {.isMovement = false, .isUpdateTouchPosition = true}, ActionState::None, {}, false},
+        {"no tap this frame", {4, 3}, {.isMovement = true}, ActionState::None, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        costs.clear();
+        indication.isDrawGhost = false;
+        EXPECT_EQ(indication.UpdateActionState(Point(c.cell), false, c.mode), c.answer);
+        EXPECT_EQ(costs, c.costs);
+        EXPECT_EQ(indication.isDrawGhost, c.ghost);
+        EXPECT_EQ(indication.pointsLeft, c.ghost ? twoSteps : 0);
+        if (c.ghost) {
+            EXPECT_FALSE(indication.lineOfPath()->Points.empty());
+            EXPECT_TRUE(indication.selectedTile()->IsVisible());
+        }
+    }
+    // Without a tap the preview is taken down; out of the player's turn nothing is judged at all.
+    EXPECT_TRUE(indication.lineOfPath()->Points.empty());
+    EXPECT_FALSE(indication.selectedTile()->IsVisible());
+    View().myStep = false;
+    costs.clear();
+    EXPECT_EQ(indication.UpdateActionState(Point({4, 3}), false, moving), ActionState::None);
+    EXPECT_TRUE(costs.empty());
+}
+
+TEST_F(ArmedIndicationTest, AnArmedAbilityAimsAtItsTargetOrItsCellAndMarksWhatItReaches) {
+    const GridIndication::PointerMode aiming{
+        .isMovement = false, .isAbilityState = true, .isUpdateTouchPosition = true};
+    // The pistol on the rival: a target, framed red, its shoot marks saying the hero can pay and fire.
+    Arm("RangedAttack");
+    indication.selectedEntity = thug;
+    GridIndication::PointerMode onRival = aiming;
+    onRival.entityUnderPointer = thug;
+    EXPECT_EQ(indication.UpdateActionState(Point({5, 2}), false, onRival), ActionState::Target);
+    EXPECT_EQ(thug->frame, GridIndication::COLOR_UNDERATTACK_ENEMY);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_TRUE(marks[0].enoughPointsToShoot);
+    EXPECT_EQ(PanelOf(thug).sight, (std::pair{true, SightIconType::Default}));
+    EXPECT_FALSE(hero->frame) << "the card does not reach itself";
+
+    // Aimed at its own figure the rules refuse the shot, and nothing is marked.
+    GridIndication::PointerMode onSelf = aiming;
+    onSelf.entityUnderPointer = hero;
+    indication.UnHighlightEntities();
+    EXPECT_EQ(indication.UpdateActionState(Point({2, 2}), false, onSelf), ActionState::None);
+    EXPECT_FALSE(thug->frame);
+
+    // Hidden in the world, the rival may not be shot from the hero's own cell; a vantage away from both figures is
+    // taken as usable.
+    battle.Run(ApplyStatusEffectCommand(thug->model()->Id, EffectStatus::Hidden, 2, EntityEvent::EndOfTurn));
+    EXPECT_EQ(indication.UpdateActionState(Point({5, 2}), false, onRival), ActionState::None);
+    EXPECT_FALSE(thug->frame);
+    marks.clear();
+    const Zone around{{{5, 2}}};
+    indication.IndicationFor(hero, Vector3Extend::From({3, 6}), around, std::nullopt);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_TRUE(marks[0].enoughPointsToShoot);
+    marks.clear();
+    indication.IndicationFor(hero, hero->orthoPosition(), around, std::nullopt);
+    EXPECT_TRUE(marks.empty());
+    EXPECT_EQ(thug->frame, GridIndication::COLOR_UNDERATTACK_ENEMY) << "framed all the same";
+
+    // The grenade aimed at ground: a free cell within its throw shows where it lands, alone when it has no impact
+    // zone of its own; the wall and the cells beyond its throw show nothing.
+    Arm("Lob");
+    EXPECT_EQ(indication.UpdateActionState(Point({2, 4}), false, aiming), ActionState::Ground);
+    ASSERT_TRUE(indication.lastImpactZone());
+    EXPECT_TRUE(indication.lastImpactZone()->Contains({2, 4}));
+    EXPECT_EQ(Map().prevImpactZone().size(), indication.lastImpactZone()->size());
+    for (const scorvex::Point refused : {scorvex::Point{4, 4}, scorvex::Point{9, 9}}) {
+        SCOPED_TRACE(refused.ToString());
+        indication.HideLastImpactZone();
+        const ActionState answer = indication.UpdateActionState(Point(refused), false, aiming);
+        EXPECT_TRUE(answer == ActionState::Ground || answer == ActionState::None);
+        EXPECT_FALSE(indication.lastImpactZone());
+    }
+}
+
+TEST_F(ArmedIndicationTest, TheCellUnderThePointerAloneShowsAMoveOrWhereAThrowLands) {
+    costs.clear();
+    Point({4, 3});
+    indication.UpdateStateEachCell({.isMovement = true});
+    EXPECT_TRUE(indication.isDrawGhost);
+    EXPECT_EQ(indication.pointsLeft, hero->model()->HowManyPointsIsSpentOnTravel(2));
+    EXPECT_FALSE(indication.lineOfPath()->Points.empty());
+    indication.HideMouseTile();
+    indication.isDrawGhost = false;
+    Point({4, 4});
+    indication.UpdateStateEachCell({.isMovement = true});
+    EXPECT_FALSE(indication.isDrawGhost) << "the wall";
+
+    Arm("Lob");
+    Point({2, 4});
+    indication.UpdateStateEachCell({.isMovement = false});
+    ASSERT_TRUE(indication.lastImpactZone());
+    EXPECT_TRUE(indication.lastImpactZone()->Contains({2, 4}));
+    EXPECT_TRUE(costs.empty()) << "the battle screen hears nothing";
+}
+
+TEST_F(ArmedIndicationTest, TakingAnImpactZoneDownClearsTheFramesAndWarningsOfThoseInIt) {
+    thug->ShowFrame(GridIndication::COLOR_UNDERATTACK_ENEMY);
+    hero->ShowFrame(GridIndication::COLOR_UNDERATTACK_ENEMY);
+    PanelOf(thug).warning = true;
+    indication.ShowImpactZone(Zone{{{5, 2}, {6, 2}}});
+    indication.HideLastImpactZone();
+    EXPECT_FALSE(thug->frame);
+    EXPECT_EQ(PanelOf(thug).warning, false);
+    EXPECT_TRUE(hero->frame) << "outside the zone";
+    EXPECT_TRUE(Map().prevImpactZone().empty());
 }
 
 }  // namespace

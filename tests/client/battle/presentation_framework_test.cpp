@@ -9,10 +9,19 @@
 
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/c4_explosion_ability.h"
+#include "client/battle/presentations/car_mined_vest_ability_behaviour.h"
+#include "client/battle/presentations/explosives_expert_ability_behaviour.h"
+#include "client/battle/presentations/liquid_nitrogen_ability_behaviour.h"
+#include "client/battle/presentations/mine_ability_behaviour.h"
+#include "client/battle/presentations/mine_activation_ability.h"
 #include "client/battle/presentations/multi_attack_ability_behaviour.h"
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
+#include "client/battle/presentations/stuff_explode_barrel_ability.h"
+#include "client/battle/presentations/tic_tac_bomb_ability_behaviour.h"
+#include "client/battle/presentations/trap_activation_ability.h"
 #include "client/battle/scene/pool.h"
 #include "client/logging/memory_logs.h"
 #include "engine/scene/fields.h"
@@ -158,6 +167,19 @@ protected:
         return manager;
     }
     void Avenge(bool strikesBack);
+    /// A presentation of its own for the figure's ability, made as the manager makes it.
+    template <class Blast>
+    void BlowUp(const std::string& ability, AttackType onTheCell, AttackType beside);
+    template <class Presentation>
+    Presentation& Present(Figure& figure, const std::string& abilityId) {
+        auto& manager = Manage(figure);
+        auto& presentation = figure.GetNode().AddComponent<Presentation>();
+        auto ability = std::make_shared<Ability>();
+        ability->TemplateId = abilityId;
+        presentation.Initialize(ability, AbilityType::Self);
+        manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&presentation)}}).Forget();
+        return presentation;
+    }
     std::string LogSince(std::size_t before) const { return MemoryLogs::Contents().substr(before); }
 
     FakeView& View() { return fixture.View(); }
@@ -393,6 +415,38 @@ TEST_F(PresentationFramework, ATargetedUseWithoutItsTargetShowsItsEffectsAndEnds
     EXPECT_EQ(other.model()->HitPoints, -4);
     ASSERT_EQ(other.blows.size(), 1u);
     EXPECT_EQ(other.deaths, 1);
+}
+
+TEST_F(PresentationFramework, AUseOnATargetAlreadyDeadStillPlaysTheDeathsItCaused) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Show(2, 3, TeamId::Team2).dead = true;
+    Figure& other = Show(3, 1, TeamId::Team2);
+    auto& manager = Manage(user);
+    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
+    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    Receive({Used(1, "", 2), Damage(1, "", 3, -4), Died(1, "", 3)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&waiting}));
+    EXPECT_EQ(other.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+}
+
+TEST_F(PresentationFramework, AUseThatFailedShowsWhatItStillChanged) {
+    // A chain that could not pull its foe in still hurt it, and killed another.
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Figure& foe = Show(2, 1, TeamId::Team2);
+    Figure& other = Show(3, 2, TeamId::Team2);
+    Manage(user);
+    foe.model()->HitPoints = 50;
+    Receive({Used(1, "Chain", 2), Damage(1, "Chain", 2, -22), Damage(1, "Chain", 3, -5), Died(1, "Chain", 3),
+             Done(1, "Chain", 2, false)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(foe.model()->HitPoints, 28) << "the life bar kept hit points that the foe had lost";
+    EXPECT_EQ(foe.blows.size(), 1u);
+    EXPECT_EQ(other.deaths, 1);
+    EXPECT_TRUE(Queue().events.empty());
 }
 
 TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks) {
@@ -644,7 +698,281 @@ void PresentationFramework::Avenge(bool strikesBack) {
 }
 
 TEST_F(PresentationFramework, ADyingAvengerStrikesBackFirstAndThenDiesOnce) { Avenge(true); }
+
+// Placed stuff that blows up as it dies: the blast first, every target's result, then the stuff's own death, once.
+template <class Blast>
+void PresentationFramework::BlowUp(const std::string& ability, AttackType onTheCell, AttackType beside) {
+    PlayThroughFigures();
+    Figure& charge = Show(1, 0, TeamId::Neutral);
+    // Two on its cells in the battle world: one where the blast is aimed, one next to it.
+    const auto standing = [this](std::int32_t id, Point cell) -> Figure& {
+        Figure& figure = Show(id, cell.X, TeamId::Team2);
+        figure.model()->UpdateData(battle.Spawn(Fighter{.Team = TeamId::Team2, .At = cell}));
+        figure.model()->Id = id;
+        return figure;
+    };
+    Figure& there = standing(3, {5, 5});
+    Figure& next = standing(4, {6, 5});
+    auto& blast = Present<Blast>(charge, ability);
+    fixture.engine.Step(1, 0.1f);
+    AnyOf<IEvent> used = Used(1, ability, 0);
+    used.Get<AbilityIsUsedEvent>().TargetPosition = {5, 5};
+    // Shot by 2, it blows up and kills the one on its cell.
+    Receive({Died(2, "Shot", 1), used, Damage(1, ability, 3, -130), Died(1, ability, 3), Damage(1, ability, 4, -10),
+             Done(1, ability, 0, true)});
+    fixture.engine.Step(1, 0.1f);
+    // The death's own entry ended at once, and the blast started in its place in the same frame.
+    EXPECT_EQ(View().CountOf("OnApplyAbility"), 1);
+    ASSERT_EQ(there.blows.size(), 1u);
+    EXPECT_EQ(there.blows[0].damageType, DamageType::Explode);
+    EXPECT_EQ(there.blows[0].attackType, onTheCell);
+    ASSERT_EQ(next.blows.size(), 1u);
+    EXPECT_EQ(next.blows[0].attackType, beside);
+    EXPECT_EQ(next.model()->HitPoints, next.model()->MaxHitPoints - 10);
+
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(charge.deaths, 1);
+    EXPECT_EQ(there.deaths, 1);
+    EXPECT_EQ(next.deaths, 0);
+    EXPECT_EQ(View().CountOf("OnDie"), 2);
+    EXPECT_FALSE(blast.HoldsDeath());
+    // The hook served once: a later death of the same id plays as it stands.
+    Receive({Died(2, "Shot", 1)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(charge.deaths, 2);
+}
+
+TEST_F(PresentationFramework, AChargeThrowsUpOnlyTheOneOnItsCellAndDiesAfterItsBlast) {
+    BlowUp<C4ExplosionAbility>("C4Explosion", AttackType::ThrowUp, AttackType::Attack1);
+}
+TEST_F(PresentationFramework, AMineThrowsUpEveryoneItDamagesAndDiesAfterItsBlast) {
+    BlowUp<MineActivationAbility>("PersonnelMineExplosion", AttackType::ThrowUp, AttackType::ThrowUp);
+}
+TEST_F(PresentationFramework, ABarrelThrowsNobodyUpAndDiesAfterItsBlast) {
+    BlowUp<StuffExplodeBarrelAbility>("BarrelExplosion", AttackType::Attack1, AttackType::Attack1);
+}
+
+TEST_F(PresentationFramework, AChargeThatBlowsUpABarrelSetsOffTheBarrelsBlastBeforeEitherGoes) {
+    PlayThroughFigures();
+    Figure& charge = Show(1, 0, TeamId::Neutral);
+    Figure& barrel = Show(5, 1, TeamId::Neutral);
+    Figure& near = Show(3, 2, TeamId::Team2);
+    Present<C4ExplosionAbility>(charge, "C4Explosion");
+    Present<StuffExplodeBarrelAbility>(barrel, "BarrelExplosion");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "C4Explosion", 0), Damage(1, "C4Explosion", 5, -10), Died(1, "C4Explosion", 5),
+             Used(5, "BarrelExplosion", 0), Damage(5, "BarrelExplosion", 3, -15)});
+    fixture.engine.Step(1, 0.1f);
+    // Both blasts in the first frame: the charge's started the barrel's death, which started the barrel's blast.
+    EXPECT_EQ(View().CountOf("OnApplyAbility"), 2);
+    EXPECT_EQ(near.model()->HitPoints, -15);
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(charge.deaths, 1);
+    EXPECT_EQ(barrel.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 2);
+}
+
+TEST_F(PresentationFramework, AHeldBackDeathPlaysOnceEvenWhenTheBlastShowsNothing) {
+    PlayThroughFigures();
+    Figure& charge = Show(1, 0, TeamId::Neutral);
+    auto& blast = Present<C4ExplosionAbility>(charge, "C4Explosion");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "C4Explosion", 0),
+             AbilityRollFailedEvent{.Ability = AbilityOf(1, "C4Explosion"), .AbilityTemplateId = "C4Explosion"}});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(charge.deaths, 1);
+    EXPECT_FALSE(blast.HoldsDeath());
+    // Nor does a later use play it again.
+    Receive({Used(1, "C4Explosion", 0)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(charge.deaths, 1);
+}
+
+TEST_F(PresentationFramework, ADeathOfAnotherOrAUseOfAnotherUnderAnotherLinkIsNotHeldBack) {
+    PlayThroughFigures();
+    Figure& charge = Show(1, 0, TeamId::Neutral);
+    Figure& other = Show(5, 2, TeamId::Neutral);
+    Present<C4ExplosionAbility>(charge, "C4Explosion");
+    fixture.engine.Step(1, 0.1f);
+    // Another's death, and then the charge's death with its blast in a later command, under another link.
+    Receive({Died(2, "Shot", 5)});
+    Receive({Died(2, "Shot", 1)});
+    Queue().OnViewEvents({Used(1, "C4Explosion", 0)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 30), 30);
+    EXPECT_EQ(other.deaths, 1);
+    EXPECT_EQ(charge.deaths, 1);
+}
+
+TEST_F(PresentationFramework, AFreezingBlastPlaysTheDeathsItCausedAndThenItsOwnersOnce) {
+    PlayThroughFigures();
+    Figure& owner = Show(1, 0);
+    Figure& frozen = Show(3, 1, TeamId::Team2);
+    Present<LiquidNitrogenAbilityBehaviour>(owner, "LiquidNitrogen");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "LiquidNitrogen", 0), Damage(1, "LiquidNitrogen", 3, -20),
+             Died(1, "LiquidNitrogen", 3), Done(1, "LiquidNitrogen", 0, true)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    // Its own damage shows no number and no hit, but the death it caused plays.
+    EXPECT_TRUE(frozen.blows.empty());
+    EXPECT_EQ(frozen.deaths, 1);
+    EXPECT_EQ(owner.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 2);
+    EXPECT_EQ(owner.completed.size(), 1u);
+}
+
+TEST_F(PresentationFramework, AMinedVestBlowsUpWithItsOwnerWhoDiesOnceAfterTheBlast) {
+    PlayThroughFigures();
+    Figure& owner = Show(1, 0);
+    Figure& near = Show(3, 1, TeamId::Team2);
+    Present<CarMinedVestAbilityBehaviour>(owner, "MinedVest");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "MinedVest", 0), Damage(1, "MinedVest", 1, -5), Damage(1, "MinedVest", 3, -20),
+             Done(1, "MinedVest", 0, true)});
+    fixture.engine.Step(1, 0.1f);
+    EXPECT_EQ(near.blows.size(), 1u);
+    EXPECT_EQ(owner.model()->HitPoints, -5);
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(owner.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    // Its own blast takes its life without a hit reaction.
+    EXPECT_TRUE(owner.blows.empty());
+}
+
+TEST_F(PresentationFramework, AnExplosivesExpertThrowsItsWaitingGrenadeAndThenDiesOnce) {
+    Battle armed(R"(AbilityTemplate: [{Id: ItemGrenadeF1, Type: Ground}])");
+    PlayThroughFigures();
+    Figure& owner = Show(1, 0);
+    owner.model()->UpdateData(armed.Spawn(Fighter{.Abilities = {"ItemGrenadeF1"}}));
+    owner.model()->Id = 1;
+    Figure& near = Show(3, 1, TeamId::Team2);
+    Present<ExplosivesExpertAbilityBehaviour>(owner, "ExplosivesExpert");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "ItemGrenadeF1", 3), Damage(1, "ItemGrenadeF1", 3, -20)});
+    fixture.engine.Step(1, 0.1f);
+    // The death's own entry throws the grenade first; the grenade's entry never plays on its own.
+    EXPECT_EQ(near.model()->HitPoints, -20);
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(owner.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    EXPECT_EQ(View().CountOf("OnApplyAbility"), 1);
+}
+
+TEST_F(PresentationFramework, AnExplosivesExpertWithoutAGrenadeDiesAsUsual) {
+    PlayThroughFigures();
+    Figure& owner = Show(1, 0);
+    Present<ExplosivesExpertAbilityBehaviour>(owner, "ExplosivesExpert");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Died(2, "Shot", 1), Used(1, "ItemGrenadeF1", 3)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(owner.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+}
+
 TEST_F(PresentationFramework, AnAvengerWithNoBlowToStrikeDiesAtOnce) { Avenge(false); }
+
+AnyOf<IEvent> Spawned(std::int32_t stuff) { return StuffIsSpawnedEvent{.StuffId = stuff, .StuffTemplateId = "Mine"}; }
+
+TEST_F(PresentationFramework, AMineIsSetDownAtItsMomentFromTheFirstWaitingSpawn) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    auto& mine = Present<MineAbilityBehaviour>(user, "ItemPlaceMine");
+    fixture.engine.Step(1, 0.1f);
+    // Before any use its events change nothing.
+    user.GetNode().Send("OnSetupStuff");
+    user.GetNode().Send("OnStuffAbilityAnimationComplete");
+    EXPECT_TRUE(View().spawnedStuff.empty());
+
+    Receive({Used(1, "ItemPlaceMine", 0), Spawned(7)});
+    Receive({Spawned(8)});
+    fixture.engine.Step(2, 0.1f);
+    EXPECT_TRUE(View().spawnedStuff.empty());
+    user.GetNode().Send("OnSetupStuff");
+    EXPECT_EQ(View().spawnedStuff, std::vector<std::int32_t>{7});
+    fixture.engine.Step(2, 0.1f);
+    EXPECT_TRUE(user.completed.empty());
+    user.GetNode().Send("OnStuffAbilityAnimationComplete");
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&mine}));
+    // The first spawn was the use's; the other plays on its own.
+    EXPECT_EQ(View().CountOf("OnSpawnStuff"), 1);
+}
+
+TEST_F(PresentationFramework, AnEnemysMineAppearsAtOnceWithoutAScene) {
+    PlayThroughFigures();
+    Figure& enemy = Show(1, 0, TeamId::Team2);
+    enemy.model()->IsEnemy = true;
+    Present<MineAbilityBehaviour>(enemy, "ItemPlaceMine");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Used(1, "ItemPlaceMine", 0), Spawned(7)});
+    fixture.engine.Step(1, 0.1f);
+    EXPECT_EQ(View().spawnedStuff, std::vector<std::int32_t>{7});
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_EQ(View().CountOf("OnSpawnStuff"), 0);
+}
+
+TEST_F(PresentationFramework, PlacingWithoutAWaitingSpawnSaysSoAndTheBattlePlaysOn) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    auto& mine = Present<MineAbilityBehaviour>(user, "ItemPlaceMine");
+    fixture.engine.Step(1, 0.1f);
+    const auto before = MemoryLogs::Contents().size();
+    Receive({Used(1, "ItemPlaceMine", 0)});
+    Receive({Died(2, "Shot", 1)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    EXPECT_NE(LogSince(before).find("StuffIsSpawnedEvent not found"), std::string::npos);
+    EXPECT_TRUE(View().spawnedStuff.empty());
+    EXPECT_FALSE(mine.ActivatedAbility());
+    // What came after it played.
+    EXPECT_EQ(user.deaths, 1);
+    EXPECT_EQ(Queue().LinkCount(Queue().LastLinkId()), 0);
+}
+
+TEST_F(PresentationFramework, EachTimeBombBlowsUpOnItsOwnVictimWhenItsDamageComes) {
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Figure& first = Show(3, 2, TeamId::Team2);
+    Figure& second = Show(4, 3, TeamId::Team2);
+    auto& bombs = Present<TicTacBombAbilityBehaviour>(user, "TicTacBomb");
+    bombs.stuff = engine::Handle<engine::Node>(&engine::Node::Create("Bomb"));
+    fixture.engine.Step(1, 0.1f);
+    // A bomb on each, one use after the other.
+    for (const std::int32_t victim : {3, 4}) {
+        Receive({Used(1, "TicTacBomb", victim), Done(1, "TicTacBomb", victim, true)});
+        fixture.engine.Step(4, 0.1f);
+        user.GetNode().Send("OnPutBomb");
+        EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    }
+    ASSERT_NE(first.GetNode().FindDescendant("Bomb"), nullptr);
+    ASSERT_NE(second.GetNode().FindDescendant("Bomb"), nullptr);
+    // The first victim's damage comes: its own bomb goes, and the second one's stays for its own.
+    Receive({Damage(1, "TicTacBomb", 3, -20)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(first.GetNode().FindDescendant("Bomb"), nullptr);
+    EXPECT_NE(second.GetNode().FindDescendant("Bomb"), nullptr);
+    Receive({Damage(1, "Shot", 4, -5)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_NE(second.GetNode().FindDescendant("Bomb"), nullptr) << "other damage leaves the bomb waiting";
+    Receive({Damage(1, "TicTacBomb", 4, -20)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(second.GetNode().FindDescendant("Bomb"), nullptr);
+    EXPECT_EQ(View().CountOf("OnHitPointsChanged"), 3);
+}
+
+TEST_F(PresentationFramework, ATrapShowsWhomItCaughtAndStartsTheirDeaths) {
+    PlayThroughFigures();
+    Figure& trap = Show(1, 0, TeamId::Neutral);
+    Figure& caught = Show(3, 0, TeamId::Team2);
+    Present<TrapActivationAbility>(trap, "SpringtrapSlamming");
+    fixture.engine.Step(1, 0.1f);
+    Receive({Used(1, "SpringtrapSlamming", 3), Damage(1, "SpringtrapSlamming", 3, -25),
+             Died(1, "SpringtrapSlamming", 3), Done(1, "SpringtrapSlamming", 3, true)});
+    EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
+    ASSERT_EQ(caught.blows.size(), 1u);
+    EXPECT_EQ(caught.blows[0].damageType, DamageType::Trap);
+    EXPECT_EQ(caught.blows[0].attackType, AttackType::Attack1);
+    EXPECT_EQ(caught.model()->HitPoints, -25);
+    EXPECT_EQ(caught.deaths, 1);
+}
 
 }  // namespace
 }  // namespace scorvex::test

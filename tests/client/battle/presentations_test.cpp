@@ -22,6 +22,7 @@
 #include "client/battle/presentations/flame_thrower_ability_behaviour.h"
 #include "client/battle/presentations/grenade_ability_behaviour.h"
 #include "client/battle/presentations/insecticide_ability_behaviour.h"
+#include "client/battle/presentations/rpg_ability_behaviour.h"
 #include "client/battle/presentations/shocker_ability_behaviour.h"
 #include "client/battle/presentations/signature/relocations.h"
 #include "client/battle/presentations/signature/signature_behaviour.h"
@@ -38,9 +39,12 @@
 #include "engine/tasks/waits.h"
 #include "engine/world/shapes.h"
 #include "shared/commands/tactical/ability_commands.h"
+#include "shared/commands/tactical/turn_commands.h"
 #include "shared/events/battlefield_events.h"
+#include "shared/world/game_world.h"
 #include "shared/world/tactical/battle_entity.h"
 #include "shared/world/tactical/tactical_components.h"
+#include "shared/world/tactical/tactical_helpers.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/client/battle/stub_entities.h"
 #include "tests/content/shipped_battle.h"
@@ -170,7 +174,21 @@ private:
     }
 };
 
+/// A placed object that shows its own abilities through its manager.
+class StandInStuff final : public StubDynamicObject {
+public:
+    static const RecordType& Table();
+
+    AbilityManager* abilities() const override { return GetComponent<AbilityManager>(); }
+    SequencePtr UseAbility(const WrapperPtr& e) override {
+        used.push_back(e);
+        AbilityManager* manager = abilities();
+        return manager ? manager->Use(e) : std::make_shared<SequenceOfAction>();
+    }
+};
+
 SCORVEX_COMPONENT(StandInWeapon, IWeapon)
+SCORVEX_COMPONENT(StandInStuff, IDynamicObject)
 SCORVEX_COMPONENT(StandInFighter, ICharacter)
 SCORVEX_COMPONENT(ShotRelay, engine::Component)
 
@@ -201,6 +219,20 @@ struct Case {
     /// The template that shows the ability in place of its own: for a presentation that no ability of the game
     /// names yet.
     const char* shownBy = nullptr;
+    /// With `onTheCell`, aimed two cells beyond the foe, away from the user, at a cell that nothing stands on.
+    bool beyondTheFoe = false;
+    /// The foe, a playcard of the game.
+    const char* foe = "Bruno";
+    /// A placed object of the game beside the foe, which the ability strikes in the foe's place.
+    const char* stuff = nullptr;
+    /// The blast that follows a death, its ability on the placed object or else on the foe, and the class that
+    /// presents it.
+    const char* blast = nullptr;
+    const char* blastPresentation = nullptr;
+    /// The ability sets an object down on the cell, which comes into view at the moment of its animation.
+    bool places = false;
+    /// Its damage comes turns later: the foe only flinches now.
+    bool strikesLater = false;
     /// Whether the struck foe plays its hit reaction.
     bool reels = true;
     /// The ability is cast on the user itself, by a targeted use if `targeted`; the foe is not touched.
@@ -266,6 +298,20 @@ protected:
         return figure;
     }
 
+    /// The placed object of the case, with its presentations.
+    StandInStuff& ShowStuff(const BattleEntity& entity) {
+        engine::Node& node = engine::Node::Create(entity.TemplateId(), &View().GetNode());
+        auto& object = node.AddComponent<StandInStuff>();
+        object.at = Vector3Extend::From(entity.Position()->ToPoint());
+        object.Initialize(&View());
+        object.model()->UpdateData(entity);
+        auto& manager = node.AddComponent<AbilityManager>();
+        const engine::Task<> loading = manager.Initialize(std::nullopt);
+        for (int frame = 0; frame < 100 && !loading.IsDone(); ++frame) fixture.engine.Step(1, 1.0f / 30);
+        View().allEntities.Set(entity.Id(), engine::Handle<IDynamicObject>(&object));
+        return object;
+    }
+
     /// Gives the user's manager the case's own template for its ability, when the case names one.
     void ShowThrough(IDynamicObject& user, const Case& c) {
         AbilityManager* manager = user.abilities();
@@ -291,7 +337,8 @@ protected:
         std::vector<std::string> granted;
         if (c.granted) granted.emplace_back(c.granted);
         auto user = battle.Spawn(ShippedPlaycard(c.user, TeamId::Team1, {10, 10}, granted));
-        auto foe = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, c.foeAt));
+        auto foe = battle.Spawn(ShippedPlaycard(c.foe, TeamId::Team2, c.foeAt));
+        if (c.stuff) stuff = battle.SpawnStuff(c.stuff, {11, 11});
         if (c.atAlly) ally = battle.Spawn(ShippedPlaycard("Bishop", TeamId::Team1, {10, 9}));
         battle.Start();
         foe.Health()->HitPoints = c.foeHitPoints;
@@ -311,12 +358,12 @@ protected:
             if (const auto magazine = user.WeaponMagazine()) magazine->ShotsLeft = 0;
         }
         const bool targeted = c.targeted && (c.onTheFoe || c.atItself || c.atAlly);
-        const std::int32_t aimedAt = c.atItself ? user.Id() : c.atAlly ? ally->Id() : foe.Id();
-        const Shared<Command> use = c.onTheCell
-                                        ? run(UseGroundAbilityCommand(user.Id(), c.ability, foe.Position()->ToPoint()))
-                                    : targeted ? run(UseTargetedAbilityCommand(user.Id(), c.ability, aimedAt))
-                                               : run(UseSelfAbilityCommand(user.Id(), c.ability));
-        EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), c.foeDies ? 1u : 0u);
+        const std::int32_t aimedAt = c.atItself ? user.Id() : c.atAlly ? ally->Id() : stuff ? stuff->Id() : foe.Id();
+        const Point cell = foe.Position()->ToPoint() + (c.beyondTheFoe ? Point{.X = 0, .Y = 2} : Point{});
+        const Shared<Command> use = c.onTheCell ? run(UseGroundAbilityCommand(user.Id(), c.ability, cell))
+                                    : targeted  ? run(UseTargetedAbilityCommand(user.Id(), c.ability, aimedAt))
+                                                : run(UseSelfAbilityCommand(user.Id(), c.ability));
+        EXPECT_EQ(battle.Events<EntityHasDiedEvent>().size(), (c.foeDies ? 1u : 0u) + (stuff ? 1u : 0u));
         Publish(use);
     }
 
@@ -330,10 +377,16 @@ protected:
         return nullptr;
     }
 
+    /// The presentation of the case's blast, on the placed object or on the foe, and whether its entity is dead.
+    static BaseAbilityBehaviour* BlastOf(const IDynamicObject& entity, const Case& c) {
+        return PresentationOf(entity, {.ability = c.blast});
+    }
+
     FakeView& View() { return fixture.View(); }
     EventQueueHandler& Queue() { return fixture.Queue(); }
 
     Battle battle;
+    std::optional<BattleEntity> stuff;
     ViewFixture fixture;
     /// The friend beside the user, when the case aims at one.
     std::optional<BattleEntity> ally;
@@ -346,6 +399,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     const auto [userEntity, foeEntity] = Meet(c);
     StandInFighter& user = Show(userEntity, c.arms, false);
     StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    StandInStuff* placed = stuff ? &ShowStuff(*stuff) : nullptr;
     if (ally) Show(*ally, Arms::Gun, false);
     ShowThrough(user, c);
     Use(c, userEntity, foeEntity);
@@ -378,8 +432,18 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
         EXPECT_TRUE(weapon->GetNode().Children().empty());
     }
     EXPECT_EQ(foe.deaths, c.foeDies ? 1 : 0);
-    EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
-    if (c.onTheFoe) {
+    if (placed) EXPECT_EQ(placed->deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), (c.foeDies ? 1 : 0) + (placed ? 1 : 0));
+    if (c.blast) {
+        const BaseAbilityBehaviour* blast = BlastOf(placed ? static_cast<IDynamicObject&>(*placed) : foe, c);
+        ASSERT_NE(blast, nullptr);
+        EXPECT_EQ(blast->TypeName(), c.blastPresentation);
+        EXPECT_FALSE(blast->ActivatedAbility());
+    }
+    // The object set down came once, at its moment, and its spawn never played on its own.
+    EXPECT_EQ(View().spawnedStuff.size(), c.places ? 1u : 0u);
+    EXPECT_EQ(View().CountOf("OnSpawnStuff"), 0);
+    if (c.onTheFoe && !c.places) {
         const auto struck = std::ranges::count_if(foe.blows, [](const auto& blow) { return !blow.dodged; });
         if (c.reels) EXPECT_GT(struck, 0);
         if (std::string(c.presentation) == "MultiAttackAbilityBehaviour") {
@@ -394,7 +458,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
             EXPECT_EQ(std::ssize(foe.blows), static_cast<std::ptrdiff_t>(blows));
             if (!c.foeDies) EXPECT_EQ(blows, 2u);
         }
-        EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+        if (!c.strikesLater) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
     }
     // Only the weapon's own blow ends a kill with a finishing blow.
     const bool finishing =
@@ -466,6 +530,73 @@ const Case Cases[] = {
      .presentation = "MultiAttackAbilityBehaviour",
      .foeDies = true,
      .granted = "SustainedFire"},
+    {.name = "ARocketThatWounds",
+     .user = "Bishop",
+     .ability = "ItemRPG",
+     .presentation = "RPGAbilityBehaviour",
+     .granted = "ItemRPG",
+     .onTheCell = true,
+     .beyondTheFoe = true},
+    {.name = "ARocketThatKills",
+     .user = "Bishop",
+     .ability = "ItemRPG",
+     .foeHitPoints = 5,
+     .presentation = "RPGAbilityBehaviour",
+     .foeDies = true,
+     .granted = "ItemRPG",
+     .onTheCell = true,
+     .beyondTheFoe = true},
+    {.name = "AShotBarrelBlowsUpBesideTheFoe",
+     .user = "Bishop",
+     .ability = "RangedAttack",
+     .stuff = "GasBarrel",
+     .blast = "BarrelExplosion",
+     .blastPresentation = "StuffExplodeBarrelAbility"},
+    {.name = "ABarrelThatKills",
+     .user = "Bishop",
+     .ability = "RangedAttack",
+     .foeHitPoints = 5,
+     .foeDies = true,
+     .stuff = "GasBarrel",
+     .blast = "BarrelExplosion",
+     .blastPresentation = "StuffExplodeBarrelAbility"},
+    {.name = "AFoeThatDiesLetsGoItsLiquidNitrogen",
+     .user = "Bishop",
+     .ability = "RangedAttack",
+     .foeHitPoints = 5,
+     .foeDies = true,
+     .foe = "Sundae",
+     .blast = "LiquidNitrogen",
+     .blastPresentation = "LiquidNitrogenAbilityBehaviour"},
+    {.name = "AMineSetDown",
+     .user = "Bishop",
+     .ability = "ItemPlaceMine",
+     .presentation = "MineAbilityBehaviour",
+     .granted = "ItemPlaceMine",
+     .onTheCell = true,
+     .beyondTheFoe = true,
+     .places = true},
+    {.name = "ATrapSetDown",
+     .user = "Bishop",
+     .ability = "ItemPlaceTrap",
+     .presentation = "TrapAbilityBehaviour",
+     .granted = "ItemPlaceTrap",
+     .onTheCell = true,
+     .beyondTheFoe = true,
+     .places = true},
+    {.name = "AChargePlanted",
+     .user = "Tinker",
+     .ability = "PlantC4",
+     .presentation = "PlantC4AbilityBehaviour",
+     .onTheCell = true,
+     .beyondTheFoe = true,
+     .places = true},
+    {.name = "ATimeBombStuckOnTheFoe",
+     .user = "Bishop",
+     .ability = "TicTacBomb",
+     .presentation = "TicTacBombAbilityBehaviour",
+     .granted = "TicTacBomb",
+     .strikesLater = true},
     {.name = "ABombardmentCalledInByRadio",
      .user = "Bishop",
      .ability = "Bombardment",
@@ -594,6 +725,37 @@ const Case Cases[] = {
      .presentation = "CarteBlancheAbilityBehaviour",
      .onTheFoe = false,
      .granted = "CarteBlanche",
+     .atAlly = true},
+    {.name = "AGasCloudThatKills",
+     .user = "Fumes",
+     .ability = "AuntsRemedy",
+     .foeHitPoints = 5,
+     .presentation = "AugieTheAuntAbilityBehaviour",
+     .foeDies = true,
+     .granted = "AuntsRemedy",
+     .targeted = false},
+    {.name = "ARoundOnTheHouse",
+     .user = "Croupier",
+     .ability = "RoundOnTheHouse",
+     .presentation = "BeerBarrelAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "RoundOnTheHouse",
+     .targeted = false,
+     .atItself = true},
+    {.name = "ADroneStrikeThatKills",
+     .user = "Tinker",
+     .ability = "DroneStrike",
+     .foeHitPoints = 5,
+     .presentation = "GeekActiveAbilityBehaviour",
+     .foeDies = true,
+     .granted = "DroneStrike"},
+    {.name = "ADragonDanceForAFriend",
+     .user = "Noodle",
+     .ability = "DragonDance",
+     .arms = Arms::Knife,
+     .presentation = "RozoruzOzeAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "DragonDance",
      .atAlly = true},
     {.name = "ACoffeeFlaskForAFriend",
      .user = "Bishop",
@@ -976,6 +1138,187 @@ TEST_P(ShippedAvenger, StrikesBackBeforeItsDeathPlays) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedAvenger, ::testing::Values(1.0f / 30, 0.25f));
 
+using ShippedRocket = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedRocket, ItsBlastShowsWhenItLandsEvenIfTheLauncherWasPutAwayFirst) {
+    const float frame = GetParam();
+    const Case rocket{.name = "Rocket",
+                      .user = "Bishop",
+                      .ability = "ItemRPG",
+                      .foeHitPoints = 5,
+                      .foeDies = true,
+                      .granted = "ItemRPG",
+                      .onTheCell = true,
+                      .beyondTheFoe = true};
+    const auto [userEntity, foeEntity] = Meet(rocket);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    auto* launcher = dynamic_cast<RPGAbilityBehaviour*>(PresentationOf(user, rocket));
+    ASSERT_NE(launcher, nullptr);
+    // The animation's events come from the test: fired and put away in one frame.
+    launcher->_controller = {};
+    Use(rocket, userEntity, foeEntity);
+    const auto heldLauncher = [&user] { return user.GetNode().GetComponentInChildren<RPG>(); };
+    // Until the fighter waits for its launcher.
+    for (int frames = 0; frames < 20 && !user.IsBusy(); ++frames) fixture.engine.Step(1, frame);
+    fixture.engine.Step(2, frame);
+    user.GetNode().Send("OnEquipRPG");
+    ASSERT_NE(heldLauncher(), nullptr);
+    fixture.engine.Step(1, frame);
+    for (const char* event : {"OnRPGFire", "OnUnEquipRPG", "OnRPGComplete"}) user.GetNode().Send(event);
+    EXPECT_EQ(foe.deaths, 0);
+    EXPECT_TRUE(user.IsBusy());
+
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_EQ(foe.deaths, 1);
+    EXPECT_LT(foe.model()->HitPoints, rocket.foeHitPoints);
+    EXPECT_EQ(std::ranges::count(user.completed, launcher), 1);
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_TRUE(dynamic_cast<StandInWeapon*>(user.Weapon())->visible);
+    // The launcher went once its rocket had landed, and the rocket with it.
+    fixture.engine.Step(1, frame);
+    EXPECT_EQ(heldLauncher(), nullptr);
+    EXPECT_EQ(View().GetNode().FindDescendant("Rocket"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRocket, ::testing::Values(1.0f / 30, 0.25f));
+
+using ShippedPlacing = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedPlacing, APlantedChargeBlowsUpBesideTheFoeWhenDetonatedAndThenGoes) {
+    const float frame = GetParam();
+    const Case plant{.name = "Plant",
+                     .user = "Tinker",
+                     .ability = "PlantC4",
+                     .foeHitPoints = 300,
+                     .onTheCell = true,
+                     .beyondTheFoe = true,
+                     .places = true};
+    const auto [userEntity, foeEntity] = Meet(plant);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(plant, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    ASSERT_EQ(View().spawnedStuff.size(), 1u);
+    const auto placed = battle.Services.Get<GameWorld>().Tactical().Stuff.Find(View().spawnedStuff[0]);
+    ASSERT_TRUE(placed);
+    StandInStuff* charge = &ShowStuff(*placed);
+    const std::int32_t before = foe.model()->HitPoints;
+
+    const UseSelfAbilityCommand detonate(userEntity.Id(), "DetonateC4");
+    ASSERT_EQ(battle.Refusals(detonate), std::vector<std::string>());
+    battle.Run(detonate);
+    Publish(std::make_shared<UseSelfAbilityCommand>(detonate));
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+
+    // The detonator ended its user's action; the charge's death brought its blast, and then the charge went.
+    const BaseAbilityBehaviour* detonator = PresentationOf(user, {.ability = "DetonateC4"});
+    ASSERT_NE(detonator, nullptr);
+    EXPECT_EQ(detonator->TypeName(), "DetonateC4Ability");
+    EXPECT_EQ(std::ranges::count(user.completed, detonator), 1);
+    const BaseAbilityBehaviour* blast = PresentationOf(*charge, {.ability = "C4Explosion"});
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->TypeName(), "C4ExplosionAbility");
+    EXPECT_EQ(charge->deaths, 1);
+    EXPECT_LT(foe.model()->HitPoints, before);
+    EXPECT_TRUE(
+        std::ranges::any_of(foe.blows, [](const auto& blow) { return blow.damageType == DamageType::Explode; }));
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+TEST_P(ShippedPlacing, ATimeBombBlowsUpWhenItsDamageComesTurnsLater) {
+    const float frame = GetParam();
+    const Case bomb{.name = "Bomb", .user = "Bishop", .ability = "TicTacBomb", .granted = "TicTacBomb"};
+    const auto [userEntity, foeEntity] = Meet(bomb);
+    Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(bomb, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    const auto hung = [&foe] { return foe.GetNode().FindDescendant("TimeBomb"); };
+    ASSERT_NE(hung(), nullptr);
+
+    // Turns go by until the bomb's damage comes.
+    for (int turn = 0; turn < 6 && hung(); ++turn) {
+        const EndTurnCommand end(battle.TeamOnTurn());
+        battle.Run(end);
+        Publish(std::make_shared<EndTurnCommand>(end));
+        EXPECT_LT(fixture.PlayOut(frame, 400), 400);
+    }
+    // It went as its damage played.
+    EXPECT_EQ(hung(), nullptr);
+    EXPECT_TRUE(std::ranges::any_of(View().played, [&foe](const auto& play) {
+        return play.handler == "OnHitPointsChanged" && play.wrapper->targetId == foe.model()->Id;
+    }));
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedPlacing, ::testing::Values(1.0f / 30, 0.25f));
+
+/// A placed object that a foe sets off by stepping on it, and what shows it.
+struct Snare {
+    const char* name;
+    const char* item;
+    const char* ability;
+    const char* presentation;
+    DamageType damageType;
+};
+
+using ShippedSnares = ShippedBattle<::testing::TestWithParam<std::tuple<Snare, float>>>;
+
+TEST_P(ShippedSnares, AFoeWhoStepsOnItSetsItOffAndItGoes) {
+    const auto& [snare, frame] = GetParam();
+    const Case set{.name = "Set",
+                   .user = "Bishop",
+                   .ability = snare.item,
+                   .granted = snare.item,
+                   .onTheCell = true,
+                   .beyondTheFoe = true};
+    const auto [userEntity, foeEntity] = Meet(set);
+    Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(set, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    ASSERT_EQ(View().spawnedStuff.size(), 1u);
+    const auto placed = battle.Services.Get<GameWorld>().Tactical().Stuff.Find(View().spawnedStuff[0]);
+    ASSERT_TRUE(placed);
+    StandInStuff& snared = ShowStuff(*placed);
+    const std::int32_t before = foe.model()->HitPoints;
+
+    const EndTurnCommand end(battle.TeamOnTurn());
+    battle.Run(end);
+    Publish(std::make_shared<EndTurnCommand>(end));
+    const MoveCommand walk(foeEntity.Id(), placed->Position()->ToPoint());
+    ASSERT_EQ(battle.Refusals(walk), std::vector<std::string>());
+    battle.Run(walk);
+    ASSERT_EQ(std::ranges::count(battle.Events<AbilityIsUsedEvent>(), Text(snare.ability),
+                                 &AbilityIsUsedEvent::AbilityTemplateId),
+              1);
+    Publish(std::make_shared<MoveCommand>(walk));
+    EXPECT_LT(fixture.PlayOut(frame, 400), 400);
+
+    const BaseAbilityBehaviour* shown = PresentationOf(snared, {.ability = snare.ability});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), snare.presentation);
+    EXPECT_EQ(snared.deaths, 1);
+    EXPECT_LT(foe.model()->HitPoints, before);
+    EXPECT_TRUE(std::ranges::any_of(foe.blows, [&](const auto& blow) { return blow.damageType == snare.damageType; }));
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+const Snare Snares[] = {
+    {"AMine", "ItemPlaceMine", "PersonnelMineExplosion", "MineActivationAbility", DamageType::Explode},
+    {"ATrap", "ItemPlaceTrap", "SpringtrapSlamming", "TrapActivationAbility", DamageType::Trap},
+};
+
+std::string SnareName(const ::testing::TestParamInfo<std::tuple<Snare, float>>& info) {
+    const auto& [snare, frame] = info.param;
+    return std::string(snare.name) + (frame > 0.1f ? "_At4Fps" : "_At30Fps");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedSnares,
+                         ::testing::Combine(::testing::ValuesIn(Snares), ::testing::Values(1.0f / 30, 0.25f)),
+                         SnareName);
 using ShippedBombardment = ShippedBattle<::testing::TestWithParam<float>>;
 
 TEST_P(ShippedBombardment, ThreeBombsFallOnTheCellAndOneOrTwoCellsAlongEachAxis) {
@@ -1251,6 +1594,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     grid->Cells = Shared<CellGrid>(CellGrid(30, std::vector(30, CellState::Clear)));
     View().gridData = Shared<GridComponent>(grid);
     WorldSpawner spawner(View(), View().GetNode(), battle.Services, TeamId::Team1);
+    View().onSpawnStuff = [&spawner](std::int32_t id) { spawner.SpawnStuff(id); };
 
     const auto [userEntity, foeEntity] = Meet(c);
     const auto spawn = [&](const BattleEntity& entity, TeamId team) -> Character& {
@@ -1262,6 +1606,13 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     };
     Character& user = spawn(userEntity, TeamId::Team1);
     Character& foe = spawn(foeEntity, TeamId::Team2);
+    IDynamicObject* placed = nullptr;
+    if (stuff) {
+        const auto made = spawner.SpawnStuff(*stuff, TeamId::Neutral, stuff->Position()->ToPoint());
+        for (int f = 0; f < 100 && !made.IsDone(); ++f) fixture.engine.Step(1, 1.0f / 30);
+        placed = made.IsDone() ? made.Result().Get() : nullptr;
+        ASSERT_NE(placed, nullptr);
+    }
     if (ally) spawn(*ally, TeamId::Team1);
     StandInWeapon* weapon = nullptr;
     if (c.arms != Arms::None) {
@@ -1295,14 +1646,26 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     EXPECT_EQ(std::ranges::count(completed, c.onTheFoe || c.atItself || c.atAlly ? shown : nullptr), 1);
     EXPECT_FALSE(user.IsBusy());
     if (weapon) EXPECT_TRUE(weapon->visible);
-    // No prop of the use is left in a hand or on the map.
+    EXPECT_EQ(foe.IsDead(), c.foeDies);
+    EXPECT_EQ(View().CountOf("OnDie"), (c.foeDies ? 1 : 0) + (stuff ? 1 : 0));
+    if (c.blast) {
+        // The placed object goes with its death; its blast was presented before.
+        const BaseAbilityBehaviour* blast = placed ? nullptr : BlastOf(foe, c);
+        if (!placed) ASSERT_NE(blast, nullptr);
+        if (blast) EXPECT_EQ(blast->TypeName(), c.blastPresentation);
+    }
+    if (c.onTheFoe && !c.places && !c.strikesLater) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+    if (c.places) {
+        ASSERT_EQ(View().spawnedStuff.size(), 1u);
+        EXPECT_NE(View().GetEntityByID(View().spawnedStuff[0]), nullptr);
+    }
+
+    // No prop of the use is left in a hand or on the map, once what lingers has had its time.
+    fixture.engine.Step(static_cast<int>(8 / frame), frame);
     if (const auto* signature = dynamic_cast<const SignatureAbilityBehaviour*>(shown)) {
         EXPECT_EQ(signature->Prop(), nullptr);
     }
     EXPECT_EQ(inHands(), heldBefore);
-    EXPECT_EQ(foe.IsDead(), c.foeDies);
-    EXPECT_EQ(View().CountOf("OnDie"), c.foeDies ? 1 : 0);
-    if (c.onTheFoe) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFigures,

@@ -13,6 +13,7 @@
 #include "client/battle/presentations/signature/relocations.h"
 #include "client/battle/presentations/signature/rush_and_swap.h"
 #include "client/battle/presentations/signature/self_casts.h"
+#include "client/battle/presentations/signature/summoned_effects.h"
 #include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
 #include "client/battle/presentations/signature/vanishings.h"
@@ -39,6 +40,12 @@ void Hold(Character& striker, const engine::Node* prop, bool leftHand = false) {
     engine::Node* hand = leftHand ? striker.holders()->LeftHand.Get() : striker.holders()->RightHand.Get();
     ASSERT_NE(hand, nullptr);
     engine::Instantiate(*prop, hand);
+}
+
+/// A copy of `prop` on the map where `at` stands.
+void Place(Character& striker, const engine::Node* prop, Character& at) {
+    ASSERT_NE(prop, nullptr);
+    engine::Instantiate(*prop, striker.GetNode().Parent()).SetPosition(at.GetNode().Position());
 }
 
 const Look Looks[] = {
@@ -104,6 +111,24 @@ const Look Looks[] = {
      [](Character&, Character& target, const engine::Node& presentation) {
          target.SetAbilityController(presentation.GetComponent<BloodLotusAbilityBehaviour>()->_targetController);
          target.SetTrigger("Shot");
+     }},
+    {"gas-cloud", "AugieTheAunt", 1.2f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         Place(striker, presentation.GetComponent<AugieTheAuntAbilityBehaviour>()->particlesEffect.Get(), striker);
+     }},
+    {"beer-barrel", "BeerBarrel", 1.0f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         Place(striker, presentation.GetComponent<BeerBarrelAbilityBehaviour>()->barrel.Get(), striker);
+     }},
+    {"drone", "GeekActive", 1.0f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         const auto* look = presentation.GetComponent<GeekActiveAbilityBehaviour>();
+         Hold(striker, look->control_asset.Get());
+         Place(striker, look->Dron_asset.Get(), striker);
+     }},
+    {"dragon", "RozoruzOze", 1.3f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         Place(striker, presentation.GetComponent<RozoruzOzeAbilityBehaviour>()->dragon.Get(), target);
      }},
     {"double-punch", "DoublePunch", 0.62f,
      [](Character& striker, Character&, const engine::Node&) {

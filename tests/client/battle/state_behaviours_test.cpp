@@ -7,10 +7,12 @@
 
 #include <gmock/gmock.h>
 
+#include "client/battle/scene/animator_extend.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "tests/client/battle/stub_entities.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/engine/engine_fixture.h"
 
@@ -37,6 +39,16 @@ struct Hearer final : engine::Component {
 };
 
 SCORVEX_COMPONENT(Hearer, engine::Component)
+
+/// A fighter and the gun in its hand, as the weapon's visibility sees them.
+struct Holder final : test::StubCharacter {
+    static const RecordType& Table();
+};
+SCORVEX_COMPONENT(Holder, test::StubCharacter)
+struct Gun final : test::StubWeapon {
+    static const RecordType& Table();
+};
+SCORVEX_COMPONENT(Gun, test::StubWeapon)
 
 class StateBehavioursTest : public testing::Test, protected test::TestEngine {
 protected:
@@ -187,6 +199,94 @@ states:
     EXPECT_TRUE(animator.CurrentState().IsName("Aim"));
     // The state is left when the fade out of it ends, so that no transition runs any more.
     EXPECT_THAT(heard, ElementsAre("Left"));
+}
+
+TEST_F(StateBehavioursTest, TheWeaponHidesInTaggedStatesAndStaysHiddenWhileItsFighterIs) {
+    Animator& animator = Build(R"(
+parameters: {Hands: bool}
+states:
+  Idles.Idle: {behaviours: [WeaponVisibilityBehaviour], transitions: {to: Hands, when: Hands}}
+  Hands:
+    tag: HideWeapon
+    behaviours: [WeaponVisibilityBehaviour]
+    transitions: {to: Idles.Idle, when: not Hands}
+)");
+    Holder& fighter = animator.GetNode().AddComponent<Holder>();
+    fighter.Initialize(nullptr);
+    fighter.model()->Id = 7;
+    Gun& gun = engine::Node::Create("Gun", &animator.GetNode()).AddComponent<Gun>();
+    fighter.SetWeapon(&gun);
+    WeaponVisibilityBehaviour::ResetVisibility();
+
+    animator.SetBool("Hands", true);
+    Step(2);
+    EXPECT_FALSE(gun.visible) << "a state tagged to hide it";
+    animator.SetBool("Hands", false);
+    Step(2);
+    EXPECT_TRUE(gun.visible);
+
+    // A fighter that is itself hidden keeps its weapon hidden, even where the animation shows it.
+    fighter.visible = false;
+    animator.SetBool("Hands", true);
+    Step(2);
+    animator.SetBool("Hands", false);
+    Step(2);
+    EXPECT_FALSE(gun.visible);
+    // No fighter, or a fighter whose weapon failed to load: nothing to show.
+    WeaponVisibilityBehaviour::SetVisibleWeapon(nullptr, true);
+    fighter.SetWeapon(nullptr);
+    animator.SetBool("Hands", true);
+    Step(2);
+}
+
+TEST_F(StateBehavioursTest, ASavedStateComesBackWithItsValuesButNotItsTriggers) {
+    Animator& animator = Build(R"(
+parameters: {Speed: float, IdleType: int, IsAim: bool, Shot: trigger}
+states:
+  Idles.Idle: {clip: {length: 2, loop: true}, transitions: [{to: Aim, when: IsAim, fade: 0.5}, {to: Fire, when: Shot}]}
+  Aim: {clip: {length: 2, loop: true}}
+  Fire: {clip: {length: 1}}
+)");
+    using engine::ParameterType;
+    animator.SetFloat("Speed", 1.5f);
+    animator.SetInteger("IdleType", 3);
+    Step(3);
+    const ControllerState saved = AnimatorExtend::GetState(animator);
+    ASSERT_EQ(saved.layerStates.size(), 1u);
+    ASSERT_EQ(saved.parameters.size(), 4u);
+    EXPECT_EQ(saved.parameters[3].paramName, "Shot");
+    EXPECT_FALSE(saved.parameters[3].getData()) << "a trigger keeps no value";
+
+    animator.SetFloat("Speed", 0);
+    animator.SetInteger("IdleType", 0);
+    animator.SetBool("IsAim", true);
+    Step(2);
+    // Fading into the aim, the layer still stands in the idle, but not firmly.
+    EXPECT_TRUE(AnimatorExtend::IsState(animator, engine::HashName("Idle"), 0, false));
+    EXPECT_FALSE(AnimatorExtend::IsState(animator, engine::HashName("Idle"), 0, true));
+    animator.SetTrigger("Shot");
+    AnimatorExtend::SetState(animator, saved);
+    EXPECT_TRUE(AnimatorExtend::IsState(animator, engine::HashName("Idle"), 0, true));
+    EXPECT_NEAR(animator.CurrentState().NormalizedTime, saved.layerStates[0].time, 1e-4f);
+    EXPECT_EQ(animator.GetFloat("Speed"), 1.5f);
+    EXPECT_EQ(animator.GetInteger("IdleType"), 3);
+    EXPECT_FALSE(animator.GetBool("IsAim"));
+    EXPECT_TRUE(animator.GetBool("Shot")) << "the trigger set since stays set";
+
+    EXPECT_TRUE(AnimatorExtend::HasParameter(animator, "IdleType", ParameterType::Int));
+    EXPECT_TRUE(AnimatorExtend::HasParameter(animator, engine::HashName("IsAim"), ParameterType::Bool));
+    EXPECT_FALSE(AnimatorExtend::HasParameter(animator, "IdleType", ParameterType::Float));
+    EXPECT_FALSE(AnimatorExtend::HasParameter(animator, "Missing", ParameterType::Int));
+
+    // Two handlers of one name, in the order added; one owner's handler taken away leaves the other.
+    std::vector<std::string> heard;
+    engine::Owner first, second;
+    AnimatorExtend::AddListener(animator, "Blow", first, [&heard] { heard.emplace_back("first"); });
+    AnimatorExtend::AddListener(animator, "Blow", second, [&heard] { heard.emplace_back("second"); });
+    animator.GetNode().Send("OnAnimatorEvent", "Blow");
+    AnimatorExtend::RemoveListener(animator, "Blow", first);
+    animator.GetNode().Send("OnAnimatorEvent", "Blow");
+    EXPECT_THAT(heard, ElementsAre("first", "second", "second"));
 }
 
 TEST(StateBehavioursShippedTest, TheFightersControllersCarryTheBehavioursWhereTheirFiguresNeedThem) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/battle/entities/contracts.h"
+#include "client/battle/entities/hud_layout.h"
 
 // Scene objects for tests of the view and the presentations that stand where they are put and note what they were
 // asked, in place of the battle's entities. A fake derives from one and overrides what its test watches.
@@ -188,6 +189,32 @@ public:
 
 private:
     std::string none_;
+};
+
+/// Every member of `HUDLayout`: it keeps the icons and the line of text that it was told to show.
+class StubHUDLayout : public HUDLayout {
+public:
+    void SetVisible(bool) override {}
+    void SetLife(float) override {}
+    void SetDefence(float) override {}
+    void LifeBarVisible(bool) override {}
+    void DefenceBarVisible(bool) override {}
+    void ShowEffects(EffectsState) override {}
+    void AddBuffs(EffectStatus) override {}
+    void BuffVisible(bool) override {}
+    void AddFloatValue(const HUDElement&) override {}
+    bool HasReloadIcon() const override { return false; }
+    void ActivateReloadIcon() override {}
+    void SetReloadIconColor(engine::Color) override {}
+    void ReloadIconVisible(bool) override {}
+    void WarningIconVisible(bool visible) override { warning = visible; }
+    void SightIconVisible(bool visible, SightIconType type) override { sight = {visible, type}; }
+    void ShowTextInfo(const std::string& value) override { text = value; }
+    void HideTextInfo() override { text.reset(); }
+
+    std::optional<std::pair<bool, SightIconType>> sight;
+    std::optional<bool> warning;
+    std::optional<std::string> text;
 };
 
 using StubDynamicObject = StubDynamicObjectOf<>;

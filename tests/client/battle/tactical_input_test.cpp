@@ -6,9 +6,11 @@
 
 #include <gmock/gmock.h>
 
+#include "base/failures.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "shared/commands/tactical/ability_commands.h"
+#include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
@@ -23,6 +25,7 @@ AbilityTemplate:
   - {Id: Lob, Type: Ground, UseCost: 1, ChanceOfSuccess: 1, UseZone: Wide, UseZoneLayer: Air}
   - {Id: Brace, Type: Self, UseCost: 1, ChanceOfSuccess: 1}
   - {Id: Reload, Type: Self, UseCost: 1, ChanceOfSuccess: 1}
+  - {Id: SecondWind, Type: Self, Trigger: GotHpDamage, Effects: {Attribute: HitPoints, Value: 5}}
 )";
 
 // A wall at (3, 3), low cover at (1, 4).
@@ -184,6 +187,32 @@ TEST_F(TacticalInputTest, RefusedTargetsShowWhyAndProposeNothing) {
     input.Tick(0.5f);
     EXPECT_FALSE(input.lastMessage);
     EXPECT_TRUE(sink.executed.empty());
+}
+
+TEST_F(TacticalInputTest, ATargetInReachThatTheRulesRefuseForAnotherReasonShowsNoMessage) {
+    GridFigure::Show(fixture.View(), battle.Get(thug), true);
+    battle.Run(ApplyStatusEffectCommand(thug, EffectStatus::Hidden, 2, EntityEvent::EndOfTurn));
+    input.SetCurrentAbility("RangedAttack");
+    input.OnClickAtTile({.cell = At(thug), .entityId = thug});
+    EXPECT_FALSE(input.HasProposal());
+    EXPECT_FALSE(input.lastMessage);
+    // One out of reach still says so.
+    input.OnClickAtTile({.cell = At(far), .entityId = far});
+    ASSERT_TRUE(input.lastMessage);
+    EXPECT_EQ(input.lastMessage->text, "BattleOutOfRange");
+}
+
+TEST_F(TacticalInputTest, AnAbilityWithoutAChoiceIsNeverAPassiveOne) {
+    Shared<TacticalCommand> command;
+    EXPECT_THROW(input.GetAndCheckAbilityCommand("SecondWind", command), ArgumentOutOfRangeException);
+    EXPECT_TRUE(input.GetAndCheckAbilityCommand("Brace", command));
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->ToString(), UseSelfAbilityCommand(hero, "Brace").ToString());
+    // A ground ability aims at the fighter's own cell, which this one cannot reach: made, but refused.
+    EXPECT_FALSE(input.GetAndCheckAbilityCommand("Lob", command));
+    ASSERT_TRUE(command);
+    EXPECT_EQ(command->ToString(), UseGroundAbilityCommand(hero, "Lob", At(hero)).ToString());
+    EXPECT_TRUE(sink.executed.empty()) << "only checked";
 }
 
 TEST_F(TacticalInputTest, ACancelledOrReplacedProposalNeverRuns) {

@@ -221,6 +221,28 @@ TEST_F(ShippedWeapons, ATracerEndsWhereTheRayHitsOrAfterTwentyUnits) {
     EXPECT_NEAR(hit->Distance(), 7.5f, 0.01f);
 }
 
+TEST_F(ShippedWeapons, AShotStopsAtTheFighterItMeetsButLeavesItsShootersOwnBoxAndPassesADodger) {
+    Character& hero = Spawn({2, 2});
+    Character& foe = Spawn({2, 6}, TeamId::Team2);
+    auto* pistol = dynamic_cast<RangeWeapon*>(hero.Weapon());
+    ASSERT_NE(pistol, nullptr);
+    fixture.engine.Step(1, 1 / 30.f);
+    // From within the shooter's own box, at the middle of the foe's.
+    const Vec3 from = hero.GetNode().Position() + Vec3{0, 0.75f, 0};
+    const Vec3 to = foe.GetNode().Position() + Vec3{0, 0.75f, 0};
+    engine::Node& muzzle = engine::Node::Create("Muzzle");
+    muzzle.SetPosition(from);
+    muzzle.SetRotation(engine::Quat::LookRotation(to - from));
+    const Trail* shot = pistol->AddTrace(*pistol->Trail, muzzle);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_NEAR(shot->Distance(), (to - from).Length() - 0.25f, 0.1f);
+
+    foe.SetEnableBulletCollider(false);  // as a dodge does
+    const Trail* passing = pistol->AddTrace(*pistol->Trail, muzzle);
+    ASSERT_NE(passing, nullptr);
+    EXPECT_FLOAT_EQ(passing->Distance(), RangeWeapon::TracerMissDistance);
+}
+
 TEST_F(ShippedWeapons, APistolShootsSquareSidesAndBackWithoutTurningUnlessItShootsOnlyForwards) {
     struct Case {
         Vec3 offset;

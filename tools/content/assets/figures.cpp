@@ -308,8 +308,10 @@ private:
         }
         for (const Setting* root : children_.at(".")) text += WriteBone(figure, *root, 0);
         text += "/Shadow:\n  Decal: {sprite: Parts/Shadow, size: [0.72, 0.46]}\n";
-        text +=
-            "/BulletCollider:\n  layer: DynamicObjects\n  BoxCollider: {center: [0, 0.75, 0], size: [0.5, 1.5, 0.5]}\n";
+        // Shots meet the fighters on their own layer; the pointer picks them by a box of their own, which stays
+        // while a dodge lets the shots pass.
+        text += "/BulletCollider:\n  layer: Characters\n  BoxCollider: {center: [0, 0.75, 0], size: [0.5, 1.5, 0.5]}\n";
+        text += "/Hit:\n  layer: DynamicObjects\n  BoxCollider: {center: [0, 0.75, 0], size: [0.5, 1.5, 0.5]}\n";
         text += "/Ghost:\n  active: false\n  MeshRenderer: {renderQueue: 1999}\n";
         return text;
     }

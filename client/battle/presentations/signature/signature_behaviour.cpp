@@ -68,6 +68,18 @@ QAction SignatureAbilityBehaviour::StartAbilityAnimation(AnimationStart parts) {
     });
 }
 
+QAction SignatureAbilityBehaviour::StartAbilityAnimationWith(const engine::OptionalHandle<engine::Node>& prop) {
+    // The field lives as long as the presentation, which `Bind` checks.
+    return Bind(this, [field = &prop](SignatureAbilityBehaviour& self) {
+        ICharacter* c = self.card.Get();
+        if (!c) return ActionStatus::NextFrame;
+        c->SetAbilityController(self._controller);
+        if (IWeapon* weapon = c->Weapon()) weapon->SetVisible(false);
+        self.PlaceProp(*field);
+        return ActionStatus::NextFrame;
+    });
+}
+
 engine::Node* SignatureAbilityBehaviour::HolderNode(Holder holder) const {
     const ICharacter* c = card.Get();
     const BodyHolders* holders = c ? c->holders() : nullptr;

@@ -75,6 +75,10 @@ protected:
     QAction StartAbilityAnimation(AnimationStart parts);
     QAction StartAbilityAnimation() { return StartAbilityAnimation(AnimationStart{}); }
 
+    /// The step that gives `card` the ability's animation (which fires its "Shot") and hides its weapon, with a copy of
+    /// `prop`, a field of this presentation, set down where `card` stands as the use's prop.
+    QAction StartAbilityAnimationWith(const engine::OptionalHandle<engine::Node>& prop);
+
     /// Where on the fighter a prop is held.
     enum class Holder { RightHand, LeftHand, Head, Custom };
     /// A copy of `prop` held by one of `card`'s bones, kept as the use's prop.

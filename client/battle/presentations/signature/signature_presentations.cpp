@@ -7,6 +7,7 @@
 #include "client/battle/presentations/signature/relocations.h"
 #include "client/battle/presentations/signature/rush_and_swap.h"
 #include "client/battle/presentations/signature/self_casts.h"
+#include "client/battle/presentations/signature/summoned_effects.h"
 #include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
 #include "client/battle/presentations/signature/vanishings.h"
@@ -31,6 +32,11 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<PrayerAbilityBehaviour>();
     registry.Add<CarteBlancheAbilityBehaviour>();
     registry.Add<DonttouchmeConyAbilityBehaviour>();
+    // Things called up on the map.
+    registry.Add<AugieTheAuntAbilityBehaviour>();
+    registry.Add<BeerBarrelAbilityBehaviour>();
+    registry.Add<GeekActiveAbilityBehaviour>();
+    registry.Add<RozoruzOzeAbilityBehaviour>();
     // Played by the target.
     registry.Add<AllyEmpowerAbilityBehaviour>();
     registry.Add<GodsBlessingAbilitiBehaviour>();

@@ -639,7 +639,10 @@ std::string UiCommonBattleCanvas::GetAbilityIconPath(const Ability* ability) con
 }
 
 std::string UiCommonBattleCanvas::GetUtilityIconPath(const Ability* ability) const {
-    const std::string path = ability ? AssetPathOf("Icons/Abilities/Utility/", ability->TemplateId) : "";
+    // The picture is the utility item's: the ability names the item that grants it.
+    const bool byItem = ability && ability->ProvidedBy && ability->ProvidedBy->Type == IdentityType::UtilityItem;
+    const std::string itemId = byItem ? OrEmpty(ability->ProvidedBy->TemplateId) : std::string();
+    const std::string path = itemId.empty() ? "" : AssetPathOf("Icons/Abilities/Utility/", itemId);
     return path.empty() ? "Icons/Abilities/Utility/NonIconUtility" : path;
 }
 

@@ -53,10 +53,13 @@ const std::string* TextOf(const GameData& data, const std::string& id) {
 
 void UiBattlePlaycardEffectStatusElement::OnCreated() {
     UiCanvasElement::OnCreated();
-    button_->Clicked.Connect(*this, [this] {
-        if (!description_.empty())
-            UiHelper<UiPopUpHelper>().ShowBlobPopUp(description_, PopUpPosition::Down, GetNode(), {0, -50, 0});
-    });
+    button_->Clicked.Connect(*this, [this] { ShowDescription(); });
+}
+
+void UiBattlePlaycardEffectStatusElement::ShowDescription() {
+    // A row answers taps only once it has been filled.
+    if (!description_.empty())
+        UiHelper<UiPopUpHelper>().ShowBlobPopUp(description_, PopUpPosition::Down, GetNode(), {0, -50, 0});
 }
 
 void UiBattlePlaycardEffectStatusElement::SetParameters(std::string title, std::string description, PictureRef picture,

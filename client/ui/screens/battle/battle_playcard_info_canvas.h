@@ -26,6 +26,8 @@ public:
     static const RecordType& Table();
 
     void SetParameters(std::string title, std::string description, PictureRef picture, engine::Color color);
+    /// The description in a bubble over the row.
+    void ShowDescription();
     const std::string& Title() const { return title_->Text; }
     const std::string& Description() const { return description_; }
     engine::Color PictureColor() const { return icon_->Color; }

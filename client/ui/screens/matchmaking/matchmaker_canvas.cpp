@@ -21,14 +21,16 @@ void UiMatchmakerCanvas::Initialize() {
     searchText_->GetNode().SetActive(false);
 }
 
-void UiMatchmakerCanvas::SetTexts(std::string_view status, std::optional<std::string_view> button) {
+void UiMatchmakerCanvas::SetTexts(std::string_view status, std::optional<std::string_view> button, bool showStatus) {
     searchText_->Text = status;
+    searchText_->GetNode().SetActive(showStatus);
     if (button) buttonText_->Text = *button;
 }
 
 void UiMatchmakerCanvas::SetIdleView() {
     const auto texts = GameData().LocalizationStrings();
-    SetTexts(texts.BattlePreparePressToSearch(), texts.BattlePrepareSearchButton());
+    // Idle, the button speaks for itself.
+    SetTexts(texts.BattlePreparePressToSearch(), texts.BattlePrepareSearchButton(), false);
     timeSpinner_->SetActive(false);
     timeAnimationObject_->SetActive(false);
     battleButton_->Interactable = true;
@@ -36,14 +38,14 @@ void UiMatchmakerCanvas::SetIdleView() {
 
 void UiMatchmakerCanvas::SetSearchingView() {
     const auto texts = GameData().LocalizationStrings();
-    SetTexts(texts.BattlePrepareSearchMessage(), texts.CancelButton());
+    SetTexts(texts.BattlePrepareSearchMessage(), texts.CancelButton(), true);
     timeSpinner_->SetActive(true);
     timeAnimationObject_->SetActive(true);
     battleButton_->Interactable = true;
 }
 
 void UiMatchmakerCanvas::SetPreGameView() {
-    SetTexts(GameData().LocalizationStrings().BattlePrepareacceptingMessage(), std::nullopt);
+    SetTexts(GameData().LocalizationStrings().BattlePrepareacceptingMessage(), std::nullopt, true);
     battleButton_->Interactable = false;
 }
 

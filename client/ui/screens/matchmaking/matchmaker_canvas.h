@@ -29,7 +29,7 @@ public:
     ReactiveCommand<> BattleButton;
 
 private:
-    void SetTexts(std::string_view status, std::optional<std::string_view> button);
+    void SetTexts(std::string_view status, std::optional<std::string_view> button, bool showStatus);
 
     engine::Handle<engine::Button> battleButton_;
     engine::Handle<engine::Label> buttonText_;

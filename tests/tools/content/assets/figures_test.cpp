@@ -88,7 +88,9 @@ TEST(FiguresTest, MakesEachPortraitAFigureOfItsPiecesAndPalette) {
     const Setting anna = Setting::Parse(figures.Templates[1].Text, "Anna.yaml");
     const Setting& plait = anna.Require("/Root").Require("/Hips");
     EXPECT_FALSE(plait.Require("/Plait").Require("FigurePart").Find("back")) << "seen from behind, it is on the head";
-    EXPECT_EQ(ivan.Require("/BulletCollider").Require("layer").AsText(), "DynamicObjects");
+    // Shots meet the fighter on its own layer, and the pointer on that of everything on the grid.
+    EXPECT_EQ(ivan.Require("/BulletCollider").Require("layer").AsText(), "Characters");
+    EXPECT_EQ(ivan.Require("/Hit").Require("layer").AsText(), "DynamicObjects");
 }
 
 TEST(FiguresTest, AMistakeNamesItsLine) {
