@@ -1096,6 +1096,9 @@ TEST_P(ShippedVanish, AGlitchFadesTheTargetUntilItIsNoLongerDisarmed) {
     EXPECT_EQ(shown->TypeName(), "GlitchAbilityBehaviour");
     EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
     EXPECT_FLOAT_EQ(body.Opacity, GlitchAbilityBehaviour::GlitchOpacity);
+    // The shot's own blow shows too.
+    EXPECT_EQ(foe.model()->HitPoints, foeEntity.Health()->HitPoints);
+    EXPECT_LT(foe.model()->HitPoints, glitch.foeHitPoints);
     EXPECT_NE(body.Tint, engine::Color::White());
 
     Queue().OnEvent(AnyOf<IEvent>(EntityStatusEffectsChangedEvent{.Entity = PlaycardIdentity(foeEntity.Id()),

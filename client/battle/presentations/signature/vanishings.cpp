@@ -216,6 +216,8 @@ SequencePtr GlitchAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&)
         Bind(this, [glitch, victimId, glitched = engine::Handle<ICharacter>(victim)](GlitchAbilityBehaviour& self) {
             self.ShowAbilityLighting(victimId, true);
             if (self.abilityEvent) self.ShowAbilityHudInfo(*self.abilityEvent, victimId, Caption::Positive);
+            // The shot that carries the glitch still hits: without its numbers the target's points never change.
+            self.ShowEffects();
             const ICharacter* c = glitched.Get();
             if (!c) return ActionStatus::Next;
             for (engine::Renderer* part : c->GetNode().GetComponentsInChildren<engine::Renderer>()) {
