@@ -55,6 +55,14 @@ void ReplayMoves(EventQueueHandler& queue, TacticalViewInstance& view, SequenceO
     }
 }
 
+/// Every waiting move by `mover`, whatever its link or the moved entity, each followed by the first use after it.
+void ReplayEveryMoveOf(EventQueueHandler* queue, TacticalViewInstance* world, SequenceOfAction& into,
+                       std::int32_t mover) {
+    if (!queue || !world) return;
+    ReplayMoves(*queue, *world, into, MovesOf(*queue, [mover](const EventWrapper& e) { return e.sourceId == mover; }),
+                [](const EventWrapper&) { return true; });
+}
+
 void ShowWeapon(ICharacter& c, bool visible) {
     if (IWeapon* weapon = c.Weapon()) weapon->SetVisible(visible);
 }
@@ -139,14 +147,7 @@ ElPerroMoveToAllyAbilityBehaviour::ElPerroMoveToAllyAbilityBehaviour() {
 
 SequencePtr ElPerroMoveToAllyAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
     Open(false);
-    EventQueueHandler* queue = Queue();
-    TacticalViewInstance* world = World();
-    if (queue && world) {
-        const std::int32_t ownerId = OwnerId();
-        ReplayMoves(*queue, *world, *actions,
-                    MovesOf(*queue, [ownerId](const EventWrapper& e) { return e.sourceId == ownerId; }),
-                    [](const EventWrapper&) { return true; });
-    }
+    ReplayEveryMoveOf(Queue(), World(), *actions, OwnerId());
     actions->Add(RotateToTargetImmediately());
     // The ally of this use, until its own animation is given back.
     const engine::Handle<ICharacter> ally(dynamic_cast<ICharacter*>(target.Get()));
@@ -199,14 +200,7 @@ SequencePtr SavageRushAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperP
     if (auto* movement = card ? card->GetNode().GetComponent<ICharacterMovement>() : nullptr) {
         movement->SetForceRun(true);
     }
-    EventQueueHandler* queue = Queue();
-    TacticalViewInstance* world = World();
-    if (queue && world) {
-        const std::int32_t ownerId = OwnerId();
-        ReplayMoves(*queue, *world, *actions,
-                    MovesOf(*queue, [ownerId](const EventWrapper& e) { return e.sourceId == ownerId; }),
-                    [](const EventWrapper&) { return true; });
-    }
+    ReplayEveryMoveOf(Queue(), World(), *actions, OwnerId());
     if (!isSuccessful) {
         actions->Add([] { return ActionStatus::Finish; });
         return actions;
