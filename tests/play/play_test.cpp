@@ -1,5 +1,7 @@
 // The real client against the local game server, played by clicks on the drawn screens as a new user plays it.
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "base/clock.h"
@@ -8,6 +10,7 @@
 #include "client/core/game_services.h"
 #include "client/core/loading/progress_data.h"
 #include "client/net/http/http_client.h"
+#include "client/services/store/purchases.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
@@ -30,6 +33,7 @@
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
+#include "client/ui/screens/items/item_list.h"
 #include "client/ui/screens/items/item_select_canvas.h"
 #include "client/ui/screens/items/item_select_states.h"
 #include "client/ui/screens/leagues/league_changed_state.h"
@@ -633,10 +637,36 @@ TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament)
     game.Settle();
     player.CloseRewards();
     ASSERT_GT(player.World().Player.GangLevel(), 5) << "past the tutorial";
-    // Past the tutorial the starter offer opens, and the hub asks for its picture on every visit; the local server
-    // has none to deliver yet, which is all that may fail on this road.
+    // Past the tutorial the starter offer opens; the local store sells it at the price on its button, and the server
+    // grants its goods.
+    game.WaitFor("UiSpecialOffersOneTimeShowCanvas/Window/BuySpecialOfferForReal/Store/Price");
+    game.Settle();
+    const auto* starter = game.Core().GameData().GetSpecialOffers().Find(
+        [](const SpecialOffer& offer) { return offer.Id == "StarterOffer"; });
+    ASSERT_TRUE(starter && starter->InAppPurchase);
+    const std::string shown =
+        player.TextAt("UiSpecialOffersOneTimeShowCanvas/Window/BuySpecialOfferForReal/Store/Price");
+    EXPECT_EQ(shown, Purchases::Instance().GetPrice(*starter->InAppPurchase));
+    EXPECT_EQ(shown, fmt::format("{} USD", starter->InAppPurchase->ApproximateCost)) << "the local store's price";
+    player.Shoot("starter-offer");
+    const std::int32_t gold = Quantity("RealMoney");
+    const std::int32_t money = Quantity("Money");
+    game.Click("UiSpecialOffersOneTimeShowCanvas/Window/BuySpecialOfferForReal");
+    game.WaitUntil("the starter pack", [&] { return Quantity("RealMoney") >= gold + 250; }, 30);
+    game.Settle();
+    EXPECT_EQ(Quantity("RealMoney"), gold + 250);
+    EXPECT_EQ(Quantity("Money"), money + 2500);
+    EXPECT_EQ(Quantity("IvanCaptainSkin"), 1);
+    EXPECT_FALSE(player.World().Shop.GetShop().ActiveSpecialOffers.Contains("StarterOffer")) << "sold once";
+    player.Shoot("starter-offer-bought");
+    player.CloseRewards();
+    // The pack's outfit is news for its fighter, which the road leaves for later.
+    game.WaitFor("UiPopupCanvas/Buttons/CancelButton");
+    player.Shoot("starter-offer-new-outfit");
+    game.Click("UiPopupCanvas/Buttons/CancelButton");
+    game.Settle();
     player.CloseWelcomeWindows();
-    ExpectNoErrors("hiring");
+    ExpectNoErrors("hiring and the starter offer");
 
     // The league screen, with the rating that the local server keeps for the player's league.
     player.Go("LeaguesButton");
@@ -677,6 +707,7 @@ TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRound
     // Score from the debug menu: the server moves the player into the league that it reaches, and the city
     // celebrates the change, first the first league and then a promotion.
     // A league holds its top score, so the second change needs a little more.
+    std::set<std::string> ratingTitles;
     for (const auto& [league, buttons] : {std::pair{"Bronze2", std::vector<const char*>{"+100"}},
                                           std::pair{"Bronze3", std::vector<const char*>{"+100", "+10"}}}) {
         if (!IsAt<UiCheatsState>()) player.Go("UiTopPanelCanvas/Testers/CheatsButton");
@@ -706,7 +737,24 @@ TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRound
         player.CloseRewards();
         player.CloseWelcomeWindows();
         ExpectNoErrors(league);
+
+        // The league screen now rates the new league, with the player among its rows.
+        player.Go("LeaguesButton");
+        ASSERT_TRUE(IsAt<UiRatingsState>());
+        const std::string name = player.TextAt("UiRatingsCanvas/Player/Name");
+        game.WaitUntil(
+            "the league's rating",
+            [&] { return Player::TextsIn(game.Find("UiRatingsCanvas/Rating/List")).find(name) != std::string::npos; },
+            30);
+        game.Settle();
+        ratingTitles.insert(player.TextAt("UiRatingsCanvas/Rating/Title"));
+        player.Shoot(fmt::format("ratings-{}", ToLower(league)));
+        EXPECT_EQ(player.GoBack(), "");
+        game.Settle();
+        player.CloseWelcomeWindows();
+        ExpectNoErrors(fmt::format("{} rating", league));
     }
+    EXPECT_EQ(ratingTitles.size(), 2u) << "the ratings of two leagues";
     EXPECT_EQ(Quantity("Score"), 210);
 
     // The tournament's round runs, and the player's group has the player in it.
@@ -737,11 +785,30 @@ TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRound
     ASSERT_TRUE(guaranteed.CanTakeCase());
     EXPECT_EQ(guaranteed.PointsText(), "100/50");
     player.Shoot("tournament-case-ready");
+    const auto cars = static_cast<std::int32_t>(player.World().Items.ListCars().Count());
     game.Click("UiGuaranteedRewardCanvas/Points/Take");
     game.WaitUntilSynced();
     game.Wait(1);
     EXPECT_EQ(Quantity("TournamentPoint"), 50) << "the case costs what the screen asks";
-    EXPECT_GE(player.CloseRewards(), 1) << "the case's reward shows";
+    // The case always holds a car: its screen follows the reward window's entries.
+    ASSERT_TRUE(game.TryFind("UiSkipCanvas/Next")) << "the case's reward shows";
+    player.Shoot("tournament-case-opened");
+    int carScreens = 0;
+    for (int step = 0; step < 20 && !IsAt<UiTournamentGuaranteedRewardState>(); ++step) {
+        if (IsAt<UiCarRewardState>()) {
+            game.Wait(2);
+            game.Settle();
+            if (carScreens++ == 0) player.Shoot("tournament-case-new-car");
+            game.Click("UiCarRewardCanvas/Close");
+        } else if (IsAt<UiPlaycardUnlockedState>()) {
+            EXPECT_EQ(player.GoBack(), "");
+        } else if (game.TryFind("UiSkipCanvas/Next")) {
+            game.Click("UiSkipCanvas/Next");
+        }
+        game.Settle();
+    }
+    EXPECT_EQ(static_cast<std::int32_t>(player.World().Items.ListCars().Count()), cars + 1) << "a new car";
+    EXPECT_EQ(carScreens, 1) << "the new car's screen";
     ExpectNoErrors("guaranteed case");
     std::string over;
     for (int step = 0; step < 4 && !IsAt<UiMainState>() && over.empty(); ++step) over = player.GoBack();
@@ -1060,9 +1127,12 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     player.Go("UiPlaycardParametersInfoCanvas/Info/Equipment/Slots/Slot1");
     ASSERT_TRUE(IsAt<UiItemEquipmentSelectState>());
     player.Shoot("item-select");
-    game.Click("UiItemSelectCanvas/Info/Actions/SelectButton");
-    game.Step(10);
-    player.Shoot("item-select-fitting-offer");
+    const auto offerFitting = [&] {
+        game.Click("UiItemSelectCanvas/Info/Actions/SelectButton");
+        game.Step(10);
+    };
+    offerFitting();
+    player.ShootPopup("item-select-fitting-offer", offerFitting);
     player.Accept();
     game.WaitUntilSynced();
     game.Wait(1);
@@ -1072,9 +1142,12 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     player.Shoot("playcard-fitting");
     ExpectNoErrors("fitting");
     const std::int32_t gold = Quantity("RealMoney");
-    game.Click("UiPlaycardParametersInfoCanvas/Info/Equipment/Slots/Slot1");
-    game.Step(10);
-    player.Shoot("playcard-fitting-speed-up");
+    const auto offerSpeedUp = [&] {
+        game.Click("UiPlaycardParametersInfoCanvas/Info/Equipment/Slots/Slot1");
+        game.Step(10);
+    };
+    offerSpeedUp();
+    player.ShootPopup("playcard-fitting-speed-up", offerSpeedUp);
     player.Accept();
     game.WaitUntilSynced();
     game.Wait(1);
@@ -1085,15 +1158,18 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
 
     // The upgrade, confirmed, is celebrated, and its screen goes back.
     // The fitting took the money that the button asks, so the button first offers to change gold for it.
-    game.Click("UiPlaycardParametersInfoCanvas/Info/Level/PlaycardLevelUpButton");
-    game.Step(10);
+    const auto offerUpgrade = [&] {
+        game.Click("UiPlaycardParametersInfoCanvas/Info/Level/PlaycardLevelUpButton");
+        game.Step(10);
+    };
+    offerUpgrade();
     if (Quantity("Money") < 100) {
-        player.Shoot("playcard-upgrade-exchange");
+        player.ShootPopup("playcard-upgrade-exchange", offerUpgrade);
         player.Accept();
         game.WaitUntilSynced();
         game.Step(10);
     }
-    player.Shoot("playcard-upgrade-offer");
+    player.ShootPopup("playcard-upgrade-offer", offerUpgrade);
     player.Accept();
     game.WaitUntil("the level-up", [&] { return IsAt<UiPlaycardLevelUpState>(); });
     game.Settle();
@@ -1105,9 +1181,10 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     ExpectNoErrors("level-up");
 
     // The gang's popup, the fighter's pictures full screen, what the next level and the weapon bring, and back.
-    player.Go("UiPlaycardParametersInfoCanvas/Picture/TribeInfoButton");
+    const auto showGang = [&] { player.Go("UiPlaycardParametersInfoCanvas/Picture/TribeInfoButton"); };
+    showGang();
     ASSERT_NE(game.TryFind("UiPopupCanvas/Window"), nullptr) << "the gang's popup";
-    player.Shoot("playcard-gang-popup");
+    player.ShootPopup("playcard-gang-popup", showGang);
     player.Go("UiPopupCanvas/Window/BackButton");
     EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr);
     player.Go("UiPlaycardParametersInfoCanvas/Picture/FullScreenPlaycardButton");
@@ -1239,10 +1316,38 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
         game.Give({{currency, price}});
     }
     player.Shoot("campaign-utility-choice");
+
+    // Another utility is compared with it: the panel describes each one picked.
+    const auto cardOf = [&](auto&& wanted) -> ItemListElement* {
+        for (ItemListElement* card : select.ItemListElements()) {
+            const auto& data = card->GetItemData();
+            if (card->GetNode().IsActive() && data && data->ItemTemplate && wanted(data->ItemTemplate->Id)) return card;
+        }
+        return nullptr;
+    };
+    ItemListElement* other = cardOf([&](const std::string& id) { return id != item; });
+    ASSERT_NE(other, nullptr) << "a second utility to compare";
+    const std::string described = player.TextAt("UiItemSelectCanvas/Info/Name");
+    game.Click(other->GetNode());
+    game.Settle();
+    ASSERT_TRUE(select.SelectedItem().Item);
+    EXPECT_EQ(select.SelectedItem().Item, other->GetItemData());
+    EXPECT_NE(player.TextAt("UiItemSelectCanvas/Info/Name"), described);
+    player.Shoot("campaign-utility-compare");
+    ItemListElement* first = cardOf([&](const std::string& id) { return id == item; });
+    ASSERT_NE(first, nullptr);
+    game.Click(first->GetNode());
+    game.Settle();
+    ASSERT_TRUE(select.SelectedItem().Item);
+    EXPECT_EQ(select.SelectedItem().Item->ItemTemplate->Id, item);
+    EXPECT_EQ(player.TextAt("UiItemSelectCanvas/Info/Name"), described);
+    ExpectNoErrors("utility comparison");
+
     const std::int32_t before = Quantity(currency);
     const std::int32_t owned = Quantity(item);
-    player.Go("UiItemSelectCanvas/Info/Actions/BuyButton");
-    player.Shoot("campaign-utility-offer");
+    const auto offerPurchase = [&] { player.Go("UiItemSelectCanvas/Info/Actions/BuyButton"); };
+    offerPurchase();
+    player.ShootPopup("campaign-utility-offer", offerPurchase);
     player.Accept();
     game.WaitUntilSynced();
     game.Settle();
@@ -1268,6 +1373,14 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     game.Settle();
     player.Shoot("campaign-started");
     ExpectNoErrors("mission started");
+
+    // The mission's battle loads on the map of the briefing.
+    game.WaitUntil("the mission's loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+    game.Settle();
+    player.Shoot("campaign-loading");
+    auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
+    game.WaitUntil("the mission's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
+    ExpectNoErrors("mission loading");
 }
 
 TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceToFaceWhileTheBattleLoads) {

@@ -29,6 +29,31 @@ void Player::Shoot(std::string_view screen) {
     SwitchLanguage(*languages, Language);
 }
 
+void Player::ShootPopup(std::string_view screen, const std::function<void()>& open) {
+    ShootAtEachSize(screen, Language);
+    auto* languages = game_.Core().UiService.FindUiHelper<LanguageHelper>();
+    if (!languages || languages->CurrentLanguage.empty()) return;
+    const std::string other = Language == "en" ? "ru" : "en";
+    ClosePopup();
+    SwitchLanguage(*languages, other);
+    open();
+    ShootAtEachSize(screen, other);
+    ClosePopup();
+    SwitchLanguage(*languages, Language);
+    open();
+    if (!game_.TryFind("UiPopupCanvas/Window")) {
+        throw InvalidOperationException(fmt::format("The popup of {} does not open again.", screen));
+    }
+}
+
+void Player::ClosePopup() {
+    if (!game_.TryFind("UiPopupCanvas/Window")) {
+        throw InvalidOperationException("No popup is open to close.");
+    }
+    Go("UiPopupCanvas/Window/BackButton");
+    if (game_.TryFind("UiPopupCanvas/Window")) throw InvalidOperationException("The popup stays open.");
+}
+
 void Player::ShootAtEachSize(std::string_view screen, std::string_view language) {
     for (const auto& [width, height] : Sizes) {
         game_.Resize(width, height);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     /// Saves `play-<screen>-<language>-<width>x<height>.png` at each size, and notes the labels that are cut there;
     /// then switches to the other language, shoots the screen again, and switches back.
     void Shoot(std::string_view screen);
+    /// Shoots the open popup in the road's language, then closes it and has `open` show it again in the other
+    /// language, as the popup composes its texts only as it opens; it is left open again in the road's language.
+    void ShootPopup(std::string_view screen, const std::function<void()>& open);
     /// The labels that `Shoot` has found cut, as "screen at size: path: text".
     std::vector<std::string> TakeCutLabels() { return std::exchange(cut_, {}); }
     std::string Language = "en";
@@ -61,6 +65,7 @@ private:
     engine::Node* FindCard(std::string_view playcardTemplateId) const;
     void ShootAtEachSize(std::string_view screen, std::string_view language);
     void SwitchLanguage(LanguageHelper& languages, std::string_view language);
+    void ClosePopup();
 
     Game& game_;
     std::vector<std::string> cut_;

@@ -53,6 +53,22 @@ std::vector<std::string> MultiplayerMaps() {
     return ids;
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SCORVEX_DRAWN_UNDER_SANITIZERS
+#endif
+#endif
+
+/// The districts whose whole battle is drawn. Under the sanitizers a drawn battle takes minutes, so there the first
+/// district stands for all; the ordinary builds draw every one.
+std::vector<std::string> DrawnDistricts() {
+    std::vector<std::string> ids = MultiplayerMaps();
+#ifdef SCORVEX_DRAWN_UNDER_SANITIZERS
+    ids.resize(std::min<std::size_t>(ids.size(), 1));
+#endif
+    return ids;
+}
+
 /// How much action shows: tracers count most, then particles and the floating numbers and words.
 std::size_t Busyness() {
     std::size_t score = 0;
@@ -162,7 +178,7 @@ TEST_P(DrawnBattle, TwoBotTeamsFightToTheEnd) {
     for (const engine::Node* root : engine::Scene::Current().Roots()) look(*root);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDistrict, DrawnBattle, testing::ValuesIn(MultiplayerMaps()));
+INSTANTIATE_TEST_SUITE_P(EveryDistrict, DrawnBattle, testing::ValuesIn(DrawnDistricts()));
 
 /// Runs the command in the battle and publishes it with its events as the battle's room does.
 template <class TCommand>

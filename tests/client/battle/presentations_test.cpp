@@ -239,6 +239,8 @@ struct Case {
     bool atItself = false;
     /// The ability is aimed at a friend beside the user; the foe is not touched.
     bool atAlly = false;
+    /// Whether the ability takes hit points of the foe that it strikes; a gag only silences it.
+    bool harms = true;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -458,7 +460,7 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
             EXPECT_EQ(std::ssize(foe.blows), static_cast<std::ptrdiff_t>(blows));
             if (!c.foeDies) EXPECT_EQ(blows, 2u);
         }
-        if (!c.strikesLater) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+        if (c.harms && !c.strikesLater) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
     }
     // Only the weapon's own blow ends a kill with a finishing blow.
     const bool finishing =
@@ -858,6 +860,109 @@ const Case Cases[] = {
      .presentation = "SavageRushAbilityBehaviour",
      .foeDies = true,
      .foeAt = {.X = 10, .Y = 13}},
+    // Thrown at the target, and finishers that the victim answers.
+    {.name = "AChainRoundTheNeck",
+     .user = "Machinegunner",
+     .ability = "CaptureChain",
+     .presentation = "ChainAbilityBehaviour",
+     .foeAt = {.X = 10, .Y = 13}},
+    {.name = "AChainThatKills",
+     .user = "Machinegunner",
+     .ability = "CaptureChain",
+     .foeHitPoints = 5,
+     .presentation = "ChainAbilityBehaviour",
+     .foeDies = true,
+     .foeAt = {.X = 10, .Y = 13}},
+    {.name = "ASnowball",
+     .user = "Sundae",
+     .ability = "IceCream",
+     .presentation = "IceCreamAbilityBehaviour",
+     .foeAt = {.X = 10, .Y = 12},
+     .reels = false},
+    {.name = "ASnowballThatKills",
+     .user = "Sundae",
+     .ability = "IceCream",
+     .foeHitPoints = 5,
+     .presentation = "IceCreamAbilityBehaviour",
+     .foeDies = true,
+     .foeAt = {.X = 10, .Y = 12},
+     .reels = false},
+    {.name = "AThrownBladeThatKills",
+     .user = "Bishop",
+     .ability = "Gutting",
+     .foeHitPoints = 5,
+     .presentation = "GuttingAbilityBehaviour",
+     .foeDies = true,
+     .granted = "Gutting"},
+    {.name = "AThrownBlade",
+     .user = "Bishop",
+     .ability = "Gutting",
+     .presentation = "GuttingAbilityBehaviour",
+     .granted = "Gutting"},
+    {.name = "ARoundKick",
+     .user = "Brawler",
+     .ability = "RoundKick",
+     .arms = Arms::None,
+     .presentation = "RoundKickAbilityBehaviour",
+     .targeted = false,
+     // Where a stand-in, which does not spin, faces.
+     .foeAt = {.X = 9, .Y = 10}},
+    {.name = "ARoundKickThatKills",
+     .user = "Brawler",
+     .ability = "RoundKick",
+     .arms = Arms::None,
+     .foeHitPoints = 5,
+     .presentation = "RoundKickAbilityBehaviour",
+     .foeDies = true,
+     .targeted = false,
+     // Where a stand-in, which does not spin, faces.
+     .foeAt = {.X = 9, .Y = 10}},
+    // A foe that the swing never faces, as a stand-in that does not spin, still falls when the use ends.
+    {.name = "ARoundKickThatKillsAFoeItMayNeverFace",
+     .user = "Brawler",
+     .ability = "RoundKick",
+     .arms = Arms::None,
+     .foeHitPoints = 5,
+     .presentation = "RoundKickAbilityBehaviour",
+     .foeDies = true,
+     .targeted = false,
+     .reels = false,
+     .harms = false},
+    {.name = "ACannibalBite",
+     .user = "Gristle",
+     .ability = "Cannibalism",
+     .arms = Arms::None,
+     .presentation = "CannibalismAbilityBehaviour",
+     .reels = false},
+    {.name = "ABearMaulingThatKills",
+     .user = "Bishop",
+     .ability = "PawsAndClaws",
+     .foeHitPoints = 5,
+     .presentation = "BearAttackAbilityBehaviour",
+     .foeDies = true,
+     .granted = "PawsAndClaws"},
+    {.name = "ABearMauling",
+     .user = "Bishop",
+     .ability = "PawsAndClaws",
+     .presentation = "BearAttackAbilityBehaviour",
+     .granted = "PawsAndClaws"},
+    // Marks that outlast the use.
+    {.name = "AGag",
+     .user = "Bishop",
+     .ability = "Gag",
+     .presentation = "ColombianNecktieAbilityBehaviour",
+     .granted = "Gag",
+     .foeAt = {.X = 10, .Y = 12},
+     .reels = false,
+     .harms = false},
+    {.name = "AnEvasion",
+     .user = "Bishop",
+     .ability = "Evasion",
+     .presentation = "EvasionAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "Evasion",
+     .targeted = false,
+     .atItself = true},
 };
 
 using ShippedCheer = ShippedBattle<::testing::TestWithParam<float>>;
@@ -1609,6 +1714,8 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     };
     Character& user = spawn(userEntity, TeamId::Team1);
     Character& foe = spawn(foeEntity, TeamId::Team2);
+    // A body that a special death animation replaced is gone once its time is up, before a long use ends.
+    const engine::Handle<Character> foeLeft(&foe);
     IDynamicObject* placed = nullptr;
     if (stuff) {
         const auto made = spawner.SpawnStuff(*stuff, TeamId::Neutral, stuff->Position()->ToPoint());
@@ -1649,7 +1756,7 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
     EXPECT_EQ(std::ranges::count(completed, c.onTheFoe || c.atItself || c.atAlly ? shown : nullptr), 1);
     EXPECT_FALSE(user.IsBusy());
     if (weapon) EXPECT_TRUE(weapon->visible);
-    EXPECT_EQ(foe.IsDead(), c.foeDies);
+    EXPECT_EQ(!foeLeft || foe.IsDead(), c.foeDies);
     EXPECT_EQ(View().CountOf("OnDie"), (c.foeDies ? 1 : 0) + (stuff ? 1 : 0));
     if (c.blast) {
         // The placed object goes with its death; its blast was presented before.
@@ -1657,7 +1764,9 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
         if (!placed) ASSERT_NE(blast, nullptr);
         if (blast) EXPECT_EQ(blast->TypeName(), c.blastPresentation);
     }
-    if (c.onTheFoe && !c.places && !c.strikesLater) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+    if (c.onTheFoe && c.harms && !c.places && !c.strikesLater && foeLeft) {
+        EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
+    }
     if (c.places) {
         ASSERT_EQ(View().spawnedStuff.size(), 1u);
         EXPECT_NE(View().GetEntityByID(View().spawnedStuff[0]), nullptr);

@@ -8,7 +8,9 @@
 
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
+#include "client/battle/presentations/signature/lasting_marks.h"
 #include "client/battle/presentations/signature/leaps.h"
+#include "client/battle/presentations/signature/melee_finishers.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/relocations.h"
 #include "client/battle/presentations/signature/rush_and_swap.h"
@@ -16,10 +18,13 @@
 #include "client/battle/presentations/signature/summoned_effects.h"
 #include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
+#include "client/battle/presentations/signature/thrown_objects.h"
 #include "client/battle/presentations/signature/vanishings.h"
 #include "engine/assets/assets.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/world/renderer.h"
+#include "engine/world/shapes.h"
 #include "tests/client/battle/shipped_fighters.h"
 
 namespace scorvex::test {
@@ -32,7 +37,28 @@ struct Look {
     const char* ability;
     float seconds;
     std::function<void(Character& striker, Character& target, const engine::Node& presentation)> dress;
+    /// What starts the striker's animation.
+    const char* trigger = "Shot";
 };
+
+/// Keeps a chain's strip between two bones as the figures move, as the chain's presentation does.
+class ChainBetween final : public engine::Component {
+public:
+    static const RecordType& Table();
+    engine::Handle<engine::Node> from, to;
+    void OnLateUpdate() override {
+        auto* strip = GetComponent<engine::LineRenderer>();
+        if (strip && from && to) strip->Points = {from->Position(), to->Position()};
+    }
+};
+SCORVEX_COMPONENT(ChainBetween, engine::Component)
+
+/// The target plays the ability's animation for it.
+void Answer(Character& target, const engine::AssetRef<engine::AnimationController>& controller) {
+    if (IWeapon* weapon = target.Weapon()) weapon->SetVisible(false);
+    target.SetAbilityController(controller);
+    target.SetTrigger("Shot");
+}
 
 /// A copy of `prop` in one of the striker's hands.
 void Hold(Character& striker, const engine::Node* prop, bool leftHand = false) {
@@ -133,6 +159,62 @@ const Look Looks[] = {
     {"double-punch", "DoublePunch", 0.62f,
      [](Character& striker, Character&, const engine::Node&) {
          if (IWeapon* weapon = striker.Weapon()) Hold(striker, &weapon->GetNode(), true);
+     }},
+    {"chain", "Chain", 1.3f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const auto* look = presentation.GetComponent<ChainAbilityBehaviour>();
+         ASSERT_NE(look->chainAsset.Get(), nullptr);
+         engine::Node& chain = engine::Instantiate(*look->chainAsset.Get(), striker.GetNode().Parent());
+         auto& between = chain.AddComponent<ChainBetween>();
+         between.from = engine::Handle<engine::Node>(striker.holders()->LeftHand.Get());
+         between.to = engine::Handle<engine::Node>(target.holders()->Neck.Get());
+         Answer(target, look->_targetController);
+     },
+     "Throw"},
+    {"ice-cream", "IceCream", 0.5f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const auto* look = presentation.GetComponent<IceCreamAbilityBehaviour>();
+         ASSERT_NE(look->weapon_asset.Get(), nullptr);
+         ASSERT_NE(look->snowball_asset.Get(), nullptr);
+         engine::Node& thrower = engine::Instantiate(*look->weapon_asset.Get(), striker.GetNode().Parent());
+         thrower.SetPosition(striker.GetNode().Position());
+         thrower.SetRotation(striker.GetNode().Rotation());
+         // Half way to the target.
+         engine::Node& ball = engine::Instantiate(*look->snowball_asset.Get(), striker.GetNode().Parent());
+         ball.SetPosition((striker.GetNode().Position() + target.GetNode().Position()) * 0.5f);
+     }},
+    {"gutting", "Gutting", 1.0f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const auto* look = presentation.GetComponent<GuttingAbilityBehaviour>();
+         Hold(target, look->slasher_asset.Get());
+         Answer(target, look->_targetController);
+     }},
+    {"round-kick", "RoundKick", 1.5f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Hold(striker, presentation.GetComponent<RoundKickAbilityBehaviour>()->dubina.Get());
+     }},
+    {"cannibalism", "Cannibalism", 0.7f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Answer(target, presentation.GetComponent<CannibalismAbilityBehaviour>()->_targetController);
+     }},
+    {"bear-attack", "BearAttack", 1.2f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Answer(target, presentation.GetComponent<BearAttackAbilityBehaviour>()->_targetController);
+     }},
+    {"necktie", "Necktie", 0.5f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const auto* look = presentation.GetComponent<ColombianNecktieAbilityBehaviour>();
+         ASSERT_NE(look->stuff.Get(), nullptr);
+         engine::Node& tape = engine::Instantiate(*look->stuff.Get(), target.GetNode().Parent());
+         tape.SetPosition(target.GetNode().Position());
+         tape.SetRotation(target.GetNode().Rotation());
+         Answer(target, look->_targetController);
      }},
     {"combat-support", "CombatSupport", 0.85f,
      [](Character& striker, Character&, const engine::Node& presentation) {
@@ -235,7 +317,7 @@ TEST_P(SignatureLooks, AreDrawnAtTheirKeyMoment) {
     ASSERT_NE(behaviour, nullptr);
     look.dress(striker, target, *presentation);
     striker.SetAbilityController(behaviour->_controller);
-    striker.SetTrigger("Shot");
+    striker.SetTrigger(look.trigger);
     fixture.engine.Step(static_cast<int>(look.seconds * 30), 1 / 30.f);
     Shoot(std::string("signature-") + look.name);
     CloseDrawing();

@@ -296,6 +296,22 @@ TEST_F(PlaycardScreenTest, TheUpgradeOfferShowsWhatTheUpgradeCharges) {
     }
 }
 
+TEST_F(PlaycardScreenTest, AFighterInTrainingIsToldSoWithANoticeToAcknowledgeAndOfferedNoUpgrade) {
+    Player.Give({{"Thug", 1}, {"Money", 1000}});
+    Player.Run(StartTrainingCommand(Player.ItemId("Thug"), false));
+    RefillCards();
+    OpenManagement("Thug");
+    Ui.Click("PlaycardLevelUpButton");
+    Settle();
+    ASSERT_TRUE(Popups().Popup().IsShown());
+    const UiPopupData notice = Popups().Popup().CurrentPopupData();
+    EXPECT_EQ(notice.Title, Texts().PlaycardOccupationTraining());
+    EXPECT_EQ(notice.PopupDescriptionData.Text, Texts().TrainingOccupationBlockDescription());
+    EXPECT_TRUE(notice.HasMode(UiPopupMode::WithoutCancelButton));
+    EXPECT_FALSE(notice.HasMode(UiPopupMode::WithoutOkButton)) << "its one button acknowledges it";
+    EXPECT_FALSE(notice.Price);
+}
+
 TEST_F(PlaycardScreenTest, ALevelUpCountsTheHealthUpToTheNewLevelsAndGoesBack) {
     Player.Give({{"Ivan", 4}, {"Money", 1000}});
     RefillCards();
@@ -357,6 +373,18 @@ TEST_F(PlaycardScreenTest, TheSpeedUpOfAFittingOffersWhatTheBoostCharges) {
     const ItemsWithQuantity shown = (*popup.PriceGetter)();
     ASSERT_FALSE(shown.empty());
     Ui.Screenshot("playcard-fitting-speed-up");
+
+    // The piece's rarity reads in the player's language.
+    Popups().Popup().TryToClose();
+    Settle();
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("ru-RU", false);
+    Ui.Click(slot.GetNode());
+    Settle();
+    const auto* common = Player.Data->FindLocalizationString("Common");
+    ASSERT_NE(common, nullptr);
+    EXPECT_EQ(Popups().Popup().CurrentPopupData().PopupTitleItemData.SecondRow, common->Text.Value());
+    EXPECT_NE(common->Text.Value(), "Common");
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
 
     const auto before = items.GetQuantity("RealMoney");
     Player.Run(BoostProcessCommand(processId, false));
@@ -583,6 +611,14 @@ TEST_F(PlaycardViewsTest, TheGangButtonsOfTheParametersShowTheirPopupsAndTheSeco
     ASSERT_TRUE(second.PopupDescriptionData.IsDefined) << "locked with fewer than five pieces";
     EXPECT_EQ(second.PopupDescriptionData.Text, Texts().TribeLocked());
     Ui.Screenshot("playcard-second-tribe-popup");
+    EXPECT_TRUE(Ui.Find("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton").IsActive());
+}
+
+TEST_F(PlaycardViewsTest, AFighterOfOneGangShowsNoSecondBadgeNeitherItsPlateNorItsLock) {
+    ASSERT_EQ(Core().ItemsCache->PlaycardCardsData.At("Ivan")->SecondSkinSetTemplate(), nullptr);
+    OpenManagement("Ivan");
+    ASSERT_NE(Ui.TryFind("UiPlaycardParametersInfoCanvas/Picture/TribeInfoButton"), nullptr);
+    EXPECT_EQ(Ui.TryFind("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton"), nullptr);
 }
 
 TEST_F(PlaycardViewsTest, TheOutfitButtonListsThePlaycardsOutfitsAndGoesBack) {

@@ -15,6 +15,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/tasks/workers.h"
+#include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/leagues.h"
@@ -66,6 +67,30 @@ TEST_F(RaidsAndDebugTest, TheRaidMapShowsTheChaptersThatHaveASlotAndHidesTheSlot
         Settle();
     }
     SetList(chapters, shipped);
+}
+
+TEST_F(RaidsAndDebugTest, AnIndexChosenAheadIsTheSlotThatTheNextEntryShows) {
+    const auto& chapters = Player.Data->GetCampaignChapters();
+    EnterHub();
+    Machine().MoveToUiGlobalMapState(nullptr);
+    Settle();
+    ASSERT_EQ(RaidMap().SelectedLocationIndex(), 0);
+    const std::string first = RaidMap().SelectedLocationTitle();
+
+    // Only the index changes at once, and a title can be put over the shown one.
+    RaidMap().UpdateSelectedIndex(3);
+    EXPECT_EQ(RaidMap().StateOf(3), UiRaidMapCanvas::LocationState::Locked);
+    EXPECT_EQ(RaidMap().SelectedLocationTitle(), first);
+    RaidMap().UpdateSelectedLocationTitle("Over the river");
+    EXPECT_EQ(RaidMap().SelectedLocationTitle(), "Over the river");
+
+    Machine().MoveToUiMainState();
+    Settle();
+    Machine().MoveToUiGlobalMapState(nullptr);
+    Settle();
+    EXPECT_EQ(RaidMap().SelectedLocationIndex(), 3);
+    EXPECT_EQ(RaidMap().StateOf(3), UiRaidMapCanvas::LocationState::Selected);
+    EXPECT_EQ(RaidMap().SelectedLocationTitle(), chapters[3].LocationMap->Title.Value());
 }
 
 TEST_F(RaidsAndDebugTest, TheDebugFilterMatchesEveryWordInAnyCaseAndScript) {

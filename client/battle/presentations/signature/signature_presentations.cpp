@@ -1,7 +1,9 @@
 #include "client/battle/presentations/signature/signature_presentations.h"
 
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
+#include "client/battle/presentations/signature/lasting_marks.h"
 #include "client/battle/presentations/signature/leaps.h"
+#include "client/battle/presentations/signature/melee_finishers.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/relocations.h"
@@ -10,6 +12,7 @@
 #include "client/battle/presentations/signature/summoned_effects.h"
 #include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
+#include "client/battle/presentations/signature/thrown_objects.h"
 #include "client/battle/presentations/signature/vanishings.h"
 #include "engine/scene/component_registry.h"
 
@@ -32,6 +35,19 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     registry.Add<PrayerAbilityBehaviour>();
     registry.Add<CarteBlancheAbilityBehaviour>();
     registry.Add<DonttouchmeConyAbilityBehaviour>();
+    // Finishers that the victim answers.
+    registry.Add<GuttingAbilityBehaviour>();
+    registry.Add<RoundKickAbilityBehaviour>();
+    registry.Add<CannibalismAbilityBehaviour>();
+    registry.Add<BearAttackAbilityBehaviour>();
+    // Marks that outlast the use, and stances.
+    registry.Add<ColombianNecktieAbilityBehaviour>();
+    registry.Add<EvasionAbilityBehaviour>();
+    registry.Add<CautionAbilityBehaviour>();
+    registry.Add<RightMomentAbilityBehaviour>();
+    // Thrown at the target.
+    registry.Add<ChainAbilityBehaviour>();
+    registry.Add<IceCreamAbilityBehaviour>();
     // Things called up on the map.
     registry.Add<AugieTheAuntAbilityBehaviour>();
     registry.Add<BeerBarrelAbilityBehaviour>();

@@ -15,6 +15,7 @@
 #include "engine/scene/fields.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/localization_string.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/shop.h"
@@ -28,6 +29,13 @@ namespace {
 
 constexpr float EmptyAlpha = 0.5f;
 constexpr auto LongestCountdown = TimeSpan::FromDays(10);
+
+/// The rarity's name in the player's language, or its plain name where the texts have none.
+std::string RarityName(const GameData& gameData, PlaycardEquipmentRarity rarity) {
+    const std::string name(EnumName(rarity));
+    const auto* text = gameData.FindLocalizationString(name);
+    return text ? text->Text.Value() : name;
+}
 
 std::int32_t IndexOf(const PlaycardEquipment& equipment) { return static_cast<std::int32_t>(equipment.Slot) - 1; }
 
@@ -212,7 +220,7 @@ engine::Task<> PlaycardInfoSlot::OnClicked() {
         if (piece) {
             page.AddTitle(ToUiSpriteData(UiIconHelper::Load(*piece->Item->IconSet->Small)),
                           texts.PlaycardEquipmentInstantTitle(), piece->Item->DisplayName.Value(),
-                          std::string(EnumName(piece->Rarity)));
+                          RarityName(GameData(), piece->Rarity));
         } else {
             page.AddTitle(texts.PlaycardEquipmentInstantTitle());
         }

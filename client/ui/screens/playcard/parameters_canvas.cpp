@@ -25,7 +25,9 @@
 #include "shared/data/strategy/playcards.h"
 #include "shared/data/values/dictionary_extensions.h"
 #include "shared/world/entity_names.h"
+#include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_components.h"
+#include "shared/world/strategy/strategy_helpers.h"
 
 namespace scorvex {
 namespace {
@@ -148,6 +150,8 @@ void UiPlaycardParametersInfoCanvas::UpdatePlaycard() {
     }
     const PlaycardSkinSet* second = card.SecondSkinSetTemplate();
     secondSkinSetIcon_->GetNode().SetActive(second != nullptr);
+    // The badge's plate and lock belong to a second gang: a fighter of one gang shows neither.
+    secondTribeInfoButton_->GetNode().SetActive(second != nullptr);
     if (second) {
         if (second->IconSet) {
             ShowWhenLoaded(*secondSkinSetIcon_, UiIconHelper::LoadAsync(*second->IconSet->Small, CacheType::AllTime))
@@ -262,7 +266,16 @@ void UiPlaycardParametersInfoCanvas::OnSkinButtonClicked() {
 }
 
 void UiPlaycardParametersInfoCanvas::OnPlaycardLevelUpPressed() {
-    if (playcardData_) UiHelper<UiPopUpHelper>().ShowPlaycardUpdatePopup(*playcardData_);
+    if (!playcardData_ || !playcardData_->Entity) return;
+    // A busy playcard is told so with a notice to acknowledge, before any cost is worked out.
+    if (GameWorld().Strategy().Items.GetOccupation(*playcardData_->Entity)) {
+        const auto texts = Localization();
+        UiHelper<UiPopUpHelper>().ShowConfirm(texts.PlaycardOccupationTraining(),
+                                              texts.TrainingOccupationBlockDescription(),
+                                              UiPopupMode::WithoutCancelButton);
+        return;
+    }
+    UiHelper<UiPopUpHelper>().ShowPlaycardUpdatePopup(*playcardData_);
 }
 
 }  // namespace scorvex

@@ -80,6 +80,10 @@ public:
     void UpdateLocalization() override;
 
     void SelectLocation(std::int32_t index);
+    /// Chooses the slot that the next entry shows, and shows nothing now.
+    void UpdateSelectedIndex(std::int32_t index) { selectedLocationIndex_ = lastUsedIndex_ = index; }
+    void UpdateSelectedLocationTitle(const std::string& title) { locationRewardName_->Text = title; }
+    const std::string& SelectedLocationTitle() const { return locationRewardName_->Text; }
     std::int32_t SelectedLocationIndex() const { return selectedLocationIndex_; }
     LocationState StateOf(std::size_t slot) const { return locationStates_.at(slot); }
     UiRaidMapLocationElement& LocationElement(std::size_t slot) const { return *raidMapLocationElements_.at(slot); }

@@ -1,0 +1,230 @@
+// The looks that outlast their use, the stances, and the finishers that play other queued events inside their own.
+
+#include "client/battle/presentations/signature/lasting_marks.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "client/battle/entities/character_animation.h"
+#include "client/battle/grid/tile_math.h"
+#include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/signature/melee_finishers.h"
+#include "client/battle/presentations/signature/thrown_objects.h"
+#include "client/battle/scene/pool.h"
+#include "engine/scene/fields.h"
+#include "engine/scene/node.h"
+#include "engine/world/shapes.h"
+#include "shared/commands/tactical/turn_commands.h"
+#include "shared/events/battlefield_events.h"
+#include "shared/events/effect_events.h"
+#include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/stub_entities.h"
+#include "tests/support/world/battle_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+/// A fighter freed by each reported end, whose abilities its own manager presents.
+class MarkedFigure final : public StubCharacter {
+public:
+    static const RecordType& Table();
+    AbilityManager* abilities() const override { return GetComponent<AbilityManager>(); }
+    BodyHolders* holders() const override { return GetComponent<BodyHolders>(); }
+    SequencePtr UseAbility(const WrapperPtr& e) override {
+        used.push_back(e);
+        return abilities() ? abilities()->Use(e) : std::make_shared<SequenceOfAction>();
+    }
+    void OnActionComplete(IAbilityBehaviour* ability) override {
+        completed.push_back(ability);
+        busy = false;
+    }
+    void RestoreWeaponController(const std::string&, std::int32_t) override { ++restored; }
+    void SetAbilityController(const engine::AssetRef<engine::AnimationController>&) override { ++reacting; }
+    int restored = 0;
+    int reacting = 0;
+};
+SCORVEX_COMPONENT(MarkedFigure, ICharacter)
+
+IdentityRef AbilityOf(std::int32_t user, const std::string& ability) {
+    return IdentityRef(std::make_shared<Identity>("a" + std::to_string(user), Text(ability), IdentityType::Ability,
+                                                  PlaycardIdentity(user)));
+}
+AnyOf<IEvent> Used(std::int32_t user, const std::string& ability, std::int32_t target) {
+    return AbilityIsUsedEvent{.Ability = AbilityOf(user, ability),
+                              .Target = target ? PlaycardIdentity(target) : nullptr,
+                              .AbilityTemplateId = ability,
+                              .TargetPosition = {0, target}};
+}
+AnyOf<IEvent> Status(std::int32_t target, EffectStatus status) {
+    return EntityStatusEffectsChangedEvent{
+        .Entity = PlaycardIdentity(target), .ChangeSource = PlaycardIdentity(target), .StatusEffect = status};
+}
+AnyOf<IEvent> Moved(std::int32_t mover, std::int32_t to) {
+    return EntityHasMovedEvent{.Entity = PlaycardIdentity(mover),
+                               .Mover = PlaycardIdentity(mover),
+                               .OldPosition = {0, mover},
+                               .NewPosition = {1, to},
+                               .Path = SharedList<Point>(std::vector<Point>{{0, mover}, {1, to}})};
+}
+
+class LastingMarks : public ::testing::Test {
+protected:
+    LastingMarks() {
+        View().onApplyAbility = [this](const WrapperPtr& e) {
+            auto sequence = std::make_shared<SequenceOfAction>();
+            if (IDynamicObject* user = View().GetEntityByID(e->sourceId)) sequence->AddRange(*user->UseAbility(e));
+            sequence->SetEvent(e);
+            return sequence;
+        };
+    }
+    ~LastingMarks() override { Pool::Destroy(); }
+
+    MarkedFigure& Show(std::int32_t id, std::int32_t column, TeamId team = TeamId::Team1) {
+        auto& figure =
+            engine::Node::Create("Figure" + std::to_string(id), &View().GetNode()).AddComponent<MarkedFigure>();
+        figure.at = {static_cast<float>(column), 0, 0};
+        figure.Initialize(&View());
+        figure.model()->Id = id;
+        figure.model()->teamId = team;
+        View().allEntities.Set(id, engine::Handle<IDynamicObject>(&figure));
+        return figure;
+    }
+    /// The figure presents `ability` by a presentation of class `T`.
+    template <class T>
+    T& Present(MarkedFigure& figure, const std::string& ability) {
+        auto& manager = figure.GetNode().AddComponent<AbilityManager>();
+        auto& presentation = figure.GetNode().AddComponent<T>();
+        auto owned = std::make_shared<Ability>();
+        owned->TemplateId = ability;
+        presentation.Initialize(Shared<Ability>(owned), AbilityType::Targeted);
+        manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&presentation)}}).Forget();
+        return presentation;
+    }
+    void Receive(std::vector<AnyOf<IEvent>> events) {
+        Queue().OnCommandExecutedEvent(Executed(battle.Services, std::make_shared<MoveCommand>(), std::move(events)));
+    }
+
+    FakeView& View() { return fixture.View(); }
+    EventQueueHandler& Queue() { return fixture.Queue(); }
+
+    Battle battle;
+    ViewFixture fixture;
+};
+
+TEST_F(LastingMarks, AGagLastsUntilItsOwnVictimSpeaksAgainWhateverALaterGagMarks) {
+    MarkedFigure& user = Show(1, 0);
+    MarkedFigure& first = Show(2, 2, TeamId::Team2);
+    MarkedFigure& second = Show(3, 3, TeamId::Team2);
+    auto& gag = Present<ColombianNecktieAbilityBehaviour>(user, "Gag");
+    gag.stuff = engine::OptionalHandle<engine::Node>(&engine::Node::Create("Tape", &View().GetNode()));
+
+    Receive({Used(1, "Gag", 2)});
+    EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    Receive({Used(1, "Gag", 3)});
+    EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    EXPECT_EQ(first.reacting, 1);
+    EXPECT_EQ(second.reacting, 1);
+    // Both marks outlast their uses, and each use reported its end once.
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&gag, &gag}));
+    EXPECT_EQ(gag.Prop(), nullptr);
+
+    // The first victim speaks again: its mark goes, and then its change plays; the second stays gagged.
+    Receive({Status(2, EffectStatus::None)});
+    EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    EXPECT_EQ(first.restored, 1);
+    EXPECT_EQ(second.restored, 0);
+    EXPECT_EQ(View().CountOf("OnEntityStatusEffectsChangedEvent"), 1);
+
+    // The quarter minute passes: the second mark goes by itself, the first is not taken away twice.
+    for (int frame = 0; frame < 70; ++frame) fixture.engine.Step(1, 0.25f);
+    EXPECT_EQ(first.restored, 1);
+    EXPECT_EQ(second.restored, 1);
+}
+
+TEST_F(LastingMarks, AGagWithoutAVictimShowsWhatItDidAndEnds) {
+    MarkedFigure& user = Show(1, 0);
+    auto& gag = Present<ColombianNecktieAbilityBehaviour>(user, "Gag");
+    Receive({Used(1, "Gag", 0)});
+    EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&gag}));
+    EXPECT_FALSE(user.IsBusy());
+}
+
+TEST_F(LastingMarks, TheRightMomentLeavesCoverAndReportsItsEndEvenWithNothingToReload) {
+    MarkedFigure& user = Show(1, 0);
+    auto& moment = Present<RightMomentAbilityBehaviour>(user, "RightMoment");
+    user.covered = true;
+    // The stand-in's reload has no steps, as a melee weapon's has none.
+    Receive({Used(1, "RightMoment", 0)});
+    EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    EXPECT_FALSE(user.IsCovered());
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&moment}));
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+TEST_F(LastingMarks, CautionTakesCoverAfterThePlainLook) {
+    MarkedFigure& user = Show(1, 0);
+    auto& caution = Present<CautionAbilityBehaviour>(user, "TalentCaution");
+    Receive({Used(1, "TalentCaution", 0)});
+    EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    EXPECT_TRUE(user.IsCovered());
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&caution}));
+}
+
+TEST_F(LastingMarks, AMaulingRunPlaysAnAbilityUsedAfterItsMoveOnceInsideTheRun) {
+    MarkedFigure& user = Show(1, 0);
+    Show(2, 3, TeamId::Team2);
+    MarkedFigure& other = Show(3, 5);
+    auto& bear = Present<BearAttackAbilityBehaviour>(user, "PawsAndClaws");
+    // The run's move, and another fighter's use that the queue holds after it.
+    Receive({Used(1, "PawsAndClaws", 2), Moved(1, 2), Used(3, "Shout", 0)});
+    for (int frame = 0; frame < 10; ++frame) fixture.engine.Step(1, 0.25f);
+    EXPECT_EQ(other.used.size(), 1u);
+    EXPECT_EQ(View().CountOf("MoveEntity"), 1);
+    bear.OnBearAttackComplete();
+    EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    EXPECT_EQ(other.used.size(), 1u) << "the use played inside the run played again";
+    EXPECT_EQ(View().CountOf("MoveEntity"), 1);
+    EXPECT_EQ(std::ranges::count(user.completed, &bear), 1);
+}
+
+TEST_F(LastingMarks, AChainOfNoLengthEndsOnItsFirstDraggedFrameAndEachUseStartsUndragged) {
+    MarkedFigure& user = Show(1, 0);
+    MarkedFigure& pulled = Show(2, 2, TeamId::Team2);
+    // Already where the pull ends: the used event's cell.
+    pulled.at = TileMath().OrthoToUnit({2, 0, 0});
+    auto& hands = user.GetNode().AddComponent<BodyHolders>();
+    hands.RightHand = &engine::Node::Create("RightHand", &user.GetNode());
+    hands.LeftHand = &engine::Node::Create("LeftHand", &user.GetNode());
+    auto& chain = Present<ChainAbilityBehaviour>(user, "CaptureChain");
+    engine::Node& links = engine::Node::Create("Links", &View().GetNode());
+    links.AddComponent<engine::LineRenderer>();
+    chain.chainAsset = engine::OptionalHandle<engine::Node>(&links);
+
+    for (int use = 0; use < 2; ++use) {
+        Receive({Used(1, "CaptureChain", 2)});
+        fixture.engine.Step(3, 0.25f);
+        ASSERT_TRUE(chain.ActivatedAbility());
+        EXPECT_FALSE(chain.IsDragging()) << "use " << use;
+        ASSERT_NE(chain.Chain(), nullptr);
+        chain.OnSetChain();
+        chain.OnThrowChain();
+        EXPECT_EQ(chain.Chain()->Points.size(), 2u);
+        chain.OnDragChain();
+        fixture.engine.Step(1, 0.25f);
+        // The chain let go at once, and the target stands where it stood.
+        EXPECT_TRUE(chain.Chain()->Points.empty());
+        EXPECT_EQ(pulled.at, TileMath().OrthoToUnit({2, 0, 0}));
+        // Without a getting-up animation to end it, the drag stays on to the end of the use.
+        EXPECT_TRUE(chain.IsDragging());
+        chain.OnChainComplete();
+        EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
+    }
+    EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&chain, &chain}));
+}
+
+}  // namespace
+}  // namespace scorvex::test
