@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@
 #include "client/battle/presentations/insecticide_ability_behaviour.h"
 #include "client/battle/presentations/rpg_ability_behaviour.h"
 #include "client/battle/presentations/shocker_ability_behaviour.h"
+#include "client/battle/presentations/signature/relocations.h"
 #include "client/battle/presentations/signature/signature_behaviour.h"
 #include "client/battle/presentations/signature/target_reactions.h"
+#include "client/battle/presentations/signature/vanishings.h"
 #include "client/battle/presentations/single_attack_ability_behaviour.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/ui/scene/geometry.h"
@@ -35,6 +38,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/tasks/waits.h"
+#include "engine/world/shapes.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/events/battlefield_events.h"
@@ -158,6 +162,9 @@ public:
     }
 
     bool melee = false;
+    /// The body's drawing, when a use changes how it draws.
+    engine::Handle<engine::Renderer> body;
+    engine::Renderer* Renderer() const override { return body.Get(); }
 
 private:
     engine::Task<> FinishingBlow() {
@@ -932,6 +939,72 @@ const Case Cases[] = {
      .foeHitPoints = 5,
      .presentation = "WrathOfTheCartelAbilityBehaviour",
      .foeDies = true},
+    {.name = "AFlareFiredOverAFriend",
+     .user = "Bishop",
+     .ability = "CombatSupport",
+     .presentation = "CombatSupportAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "CombatSupport",
+     .atAlly = true},
+    {.name = "StunRoundsForTheSquad",
+     .user = "Bishop",
+     .ability = "TeamStunBullets",
+     .presentation = "TeamStunBulletsAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "TeamStunBullets",
+     .targeted = false,
+     .atItself = true},
+    {.name = "CoverFireOverTheFoes",
+     .user = "Bishop",
+     .ability = "CoverFire",
+     .presentation = "CoverFireAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "CoverFire",
+     .targeted = false,
+     .atItself = true},
+    {.name = "PlacesChangedWithAFriend",
+     .user = "Bishop",
+     .ability = "Castling",
+     .presentation = "CastlingAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "Castling",
+     .atAlly = true},
+    {.name = "AWalkUpToAFriend",
+     .user = "Bishop",
+     .ability = "MoveToAllyDamageUp",
+     .presentation = "ElPerroMoveToAllyAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "MoveToAllyDamageUp",
+     .atAlly = true},
+    {.name = "ASavageRush",
+     .user = "Butler",
+     .ability = "SavageRush",
+     .arms = Arms::Knife,
+     .presentation = "SavageRushAbilityBehaviour",
+     .foeAt = {.X = 10, .Y = 13}},
+    {.name = "AFlockCalledUpOverTheFoe",
+     .user = "Bishop",
+     .ability = "PrimingCharge",
+     .presentation = "BirdsofFlyAbilityBehaviour",
+     .granted = "PrimingCharge",
+     .shownBy = "Battle/Abilities/BirdsofFly"},
+    {.name = "ALeapThatLandsWithAShock",
+     .user = "Bishop",
+     .ability = "MassDispell",
+     .presentation = "LeapAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "MassDispell",
+     .targeted = false,
+     .shownBy = "Battle/Abilities/Leap",
+     .atItself = true},
+    {.name = "ASavageRushThatKills",
+     .user = "Butler",
+     .ability = "SavageRush",
+     .arms = Arms::Knife,
+     .foeHitPoints = 5,
+     .presentation = "SavageRushAbilityBehaviour",
+     .foeDies = true,
+     .foeAt = {.X = 10, .Y = 13}},
     // Thrown at the target, and finishers that the victim answers.
     {.name = "AChainRoundTheNeck",
      .user = "Machinegunner",
@@ -1182,6 +1255,222 @@ TEST_P(ShippedCheer, ACleanCriticalStrikeAfterAHandfulOfBulletsEndsInACheer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedCheer, ::testing::Values(1.0f / 30, 0.25f));
+
+using ShippedSwap = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedSwap, CastlingWalksTheTargetThenTheOwnerEachWalkOnce) {
+    const float frame = GetParam();
+    const Case castling{.name = "Castling",
+                        .user = "Bishop",
+                        .ability = "Castling",
+                        .onTheFoe = false,
+                        .granted = "Castling",
+                        .atAlly = true};
+    const auto [userEntity, foeEntity] = Meet(castling);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    Show(*ally, Arms::Gun, false);
+    Use(castling, userEntity, foeEntity);
+    ASSERT_FALSE(battle.Events<EntityHasMovedEvent>().empty());
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+
+    std::vector<std::int32_t> walkers;
+    std::map<const EventWrapper*, int> plays;
+    for (const auto& play : View().played) {
+        if (play.handler != "MoveEntity") continue;
+        if (plays[play.wrapper.get()]++ == 0) walkers.push_back(play.wrapper->targetId);
+    }
+    EXPECT_EQ(walkers.front(), ally->Id());
+    EXPECT_EQ(walkers.back(), userEntity.Id());
+    EXPECT_EQ(plays.size(), battle.Events<EntityHasMovedEvent>().size());
+    for (const auto& [wrapper, count] : plays) EXPECT_EQ(count, 1) << "a walk played twice";
+    EXPECT_EQ(std::ranges::count(user.completed, PresentationOf(user, castling)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedSwap, ::testing::Values(1.0f / 30, 0.25f));
+
+using ShippedRelocation = ShippedBattle<::testing::TestWithParam<float>>;
+
+/// Nodes under the view of that name.
+int CountNamed(const engine::Node& under, const std::string& name) {
+    int count = under.Name() == name ? 1 : 0;
+    for (const engine::Node* child : under.Children()) count += CountNamed(*child, name);
+    return count;
+}
+
+TEST_P(ShippedRelocation, ATeleportOpensTwoPortalsAndClosesBoth) {
+    const float frame = GetParam();
+    const Case teleport{.name = "Teleport", .user = "Bishop", .ability = "Teleport", .granted = "Teleport"};
+    const auto [userEntity, foeEntity] = Meet(teleport);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    engine::Renderer& body = user.GetNode().AddComponent<engine::SpriteRenderer>();
+    user.body = engine::Handle<engine::Renderer>(&body);
+    body.RenderQueue = 2100;
+    const Point exit{.X = 10, .Y = 6};
+    battle.Run(UseGroundAbilityCommand(userEntity.Id(), "Teleport", exit));
+    ASSERT_EQ(battle.Events<EntityHasMovedEvent>().size(), 1u);
+    Publish(std::make_shared<UseGroundAbilityCommand>(userEntity.Id(), "Teleport", exit));
+
+    // Both portals open, and the body draws over them.
+    fixture.engine.Step(3, frame);
+    EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 2);
+    EXPECT_EQ(body.RenderQueue, MasterLaoTeleportAbilityBehaviour::PassingQueue);
+
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    auto* shown = PresentationOf(user, teleport);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), "MasterLaoTeleportAbilityBehaviour");
+    EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 0);
+    EXPECT_EQ(body.RenderQueue, 2100);
+    EXPECT_EQ(View().CountOf("MoveEntity"), 1);
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+    EXPECT_FALSE(user.IsBusy());
+}
+
+TEST_P(ShippedRelocation, ATeleportWithoutItsMoveShowsItsEffectsAndEnds) {
+    const float frame = GetParam();
+    const Case teleport{.name = "Teleport", .user = "Bishop", .ability = "Teleport", .granted = "Teleport"};
+    const auto [userEntity, foeEntity] = Meet(teleport);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    const Point exit{.X = 10, .Y = 6};
+    battle.Run(UseGroundAbilityCommand(userEntity.Id(), "Teleport", exit));
+    Publish(std::make_shared<UseGroundAbilityCommand>(userEntity.Id(), "Teleport", exit));
+    Queue().RemoveEvents([](const WrapperPtr& e) { return e->Holds<EntityHasMovedEvent>(); });
+
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    auto* shown = PresentationOf(user, teleport);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 0);
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+    EXPECT_FALSE(shown->ActivatedAbility());
+}
+
+TEST_P(ShippedRelocation, ALuckyWalkRunsItsOwnWayAndGivesBackAnimationsAndWeapon) {
+    const float frame = GetParam();
+    const Case rush{.name = "LuckyWalk",
+                    .user = "Butler",
+                    .ability = "SavageRush",
+                    .arms = Arms::Knife,
+                    .shownBy = "Battle/Abilities/LuckyWalk"};
+    Case far = rush;
+    far.foeAt = {.X = 10, .Y = 14};
+    const auto [userEntity, foeEntity] = Meet(far);
+    StandInFighter& user = Show(userEntity, Arms::Knife, false);
+    Show(foeEntity, Arms::Gun, true);
+    {
+        // The rush's own presentation gives way to the walk's.
+        AbilityManager* manager = user.abilities();
+        ASSERT_NE(manager, nullptr);
+        AbilityManager::Presentations presentations = manager->CustomAbilityBehaviour();
+        std::erase_if(presentations, [&](const auto& p) { return p && p->TemplateId() == rush.ability; });
+        const engine::Handle<engine::Node> prefab = engine::Assets::Current().LoadTemplate(rush.shownBy);
+        const auto* pattern = prefab ? prefab->GetComponent<BaseAbilityBehaviour>() : nullptr;
+        ASSERT_NE(pattern, nullptr);
+        BaseAbilityBehaviour& copy = manager->Copy(*pattern);
+        copy.Initialize(manager->GetAbility(rush.ability), AbilityType::Targeted);
+        presentations.emplace_back(&copy);
+        const engine::Task<> loading = manager->Initialize(std::move(presentations));
+        for (int f = 0; f < 100 && !loading.IsDone(); ++f) fixture.engine.Step(1, 1.0f / 30);
+    }
+    const auto own = engine::Assets::Current().Load<engine::AnimationController>("Battle/Animations/Melee");
+    ASSERT_TRUE(own);
+    auto& animator = user.GetNode().GetOrAddComponent<engine::Animator>();
+    animator.SetController(own);
+    Use(far, userEntity, foeEntity);
+    ASSERT_GT(battle.Events<EntityHasMovedEvent>().front().Path->size(), LuckyWalkAbilityBehaviour::ShortestLuckyWalk);
+
+    // The walk starts at once, with the lucky run in place of the run.
+    fixture.engine.Step(1, frame);
+    ASSERT_TRUE(animator.Controller());
+    EXPECT_EQ(animator.Controller()->Base(), own);
+    EXPECT_EQ(View().CountOf("MoveEntity"), 1);
+
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_EQ(View().CountOf("MoveEntity"), 1);
+    EXPECT_EQ(animator.Controller(), own);
+    ASSERT_NE(user.Weapon(), nullptr);
+    EXPECT_TRUE(dynamic_cast<StandInWeapon*>(user.Weapon())->visible);
+    auto* shown = PresentationOf(user, rush);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), "LuckyWalkAbilityBehaviour");
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRelocation, ::testing::Values(1.0f / 30, 0.25f));
+
+using ShippedVanish = ShippedBattle<::testing::TestWithParam<float>>;
+
+int BalloonsInTheScene() {
+    int count = 0;
+    for (const engine::Node* root : engine::Scene::Current().Roots()) count += CountNamed(*root, "Balloons");
+    return count;
+}
+
+TEST_P(ShippedVanish, APrankCarriesTheTargetOffUntilItIsNoLongerHidden) {
+    const float frame = GetParam();
+    const Case prank{.name = "Prank", .user = "Jester", .ability = "Prankster"};
+    const auto [userEntity, foeEntity] = Meet(prank);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    Use(prank, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+
+    auto* shown = dynamic_cast<PranksterAbilityBehaviour*>(PresentationOf(user, prank));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+    EXPECT_FALSE(foe.Visible());
+    EXPECT_TRUE(foe.IsInactive());
+    EXPECT_EQ(BalloonsInTheScene(), 1);
+
+    // A change that keeps it hidden leaves it aloft; one that ends the hiding brings it down.
+    const auto status = [&](EffectStatus now) {
+        Queue().OnEvent(AnyOf<IEvent>(EntityStatusEffectsChangedEvent{.Entity = PlaycardIdentity(foeEntity.Id()),
+                                                                      .OriginalStatusEffect = EffectStatus::Hidden,
+                                                                      .StatusEffect = now}));
+        return fixture.PlayOut(frame, 400);
+    };
+    EXPECT_LT(status(EffectStatus::Hidden | EffectStatus::Stunned), 400);
+    EXPECT_FALSE(foe.Visible());
+    EXPECT_LT(status(EffectStatus::None), 400);
+    EXPECT_TRUE(foe.Visible());
+    EXPECT_FALSE(foe.IsInactive());
+    EXPECT_EQ(BalloonsInTheScene(), 0);
+    EXPECT_EQ(View().CountOf("OnEntityStatusEffectsChangedEvent"), 2);
+}
+
+TEST_P(ShippedVanish, AGlitchFadesTheTargetUntilItIsNoLongerDisarmed) {
+    const float frame = GetParam();
+    const Case glitch{.name = "Glitch", .user = "Vizuv", .ability = "DisarmingShot"};
+    const auto [userEntity, foeEntity] = Meet(glitch);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    engine::Renderer& body = foe.GetNode().AddComponent<engine::SpriteRenderer>();
+    body.Tint = engine::Color::White();
+    Use(glitch, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+
+    auto* shown = PresentationOf(user, glitch);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), "GlitchAbilityBehaviour");
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+    EXPECT_FLOAT_EQ(body.Opacity, GlitchAbilityBehaviour::GlitchOpacity);
+    // The shot's own blow shows too.
+    EXPECT_EQ(foe.model()->HitPoints, foeEntity.Health()->HitPoints);
+    EXPECT_LT(foe.model()->HitPoints, glitch.foeHitPoints);
+    EXPECT_NE(body.Tint, engine::Color::White());
+
+    Queue().OnEvent(AnyOf<IEvent>(EntityStatusEffectsChangedEvent{.Entity = PlaycardIdentity(foeEntity.Id()),
+                                                                  .OriginalStatusEffect = EffectStatus::Disarmed,
+                                                                  .StatusEffect = EffectStatus::None}));
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_FLOAT_EQ(body.Opacity, 1);
+    EXPECT_EQ(body.Tint, engine::Color::White());
+    EXPECT_EQ(View().CountOf("OnEntityStatusEffectsChangedEvent"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedVanish, ::testing::Values(1.0f / 30, 0.25f));
 
 using ShippedAvenger = ShippedBattle<::testing::TestWithParam<float>>;
 

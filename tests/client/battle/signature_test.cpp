@@ -12,18 +12,24 @@
 #include "client/battle/presentations/signature/buffs_and_heals.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/lasting_marks.h"
+#include "client/battle/presentations/signature/leaps.h"
 #include "client/battle/presentations/signature/melee_finishers.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/prop_strikes.h"
+#include "client/battle/presentations/signature/relocations.h"
+#include "client/battle/presentations/signature/rush_and_swap.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/summoned_effects.h"
+#include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
 #include "client/battle/presentations/signature/target_reactions.h"
 #include "client/battle/presentations/signature/thrown_objects.h"
+#include "client/battle/presentations/signature/vanishings.h"
 #include "client/battle/presentations/signature/weapon_shots.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "engine/world/renderer.h"
 #include "engine/world/shapes.h"
 #include "tests/client/battle/shipped_fighters.h"
 
@@ -346,6 +352,89 @@ const Look Looks[] = {
          tape.SetPosition(target.GetNode().Position());
          tape.SetRotation(target.GetNode().Rotation());
          Answer(target, look->_targetController);
+     }},
+    {"combat-support", "CombatSupport", 0.85f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const auto* launcher = presentation.GetComponent<CombatSupportAbilityBehaviour>()->weapon_asset.Get();
+         ASSERT_NE(launcher, nullptr);
+         Hold(striker, &launcher->GetNode());
+     }},
+    {"team-stun-bullets", "TeamStunBullets", 1.2f,
+     [](Character& striker, Character&, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+     }},
+    {"cover-fire", "CoverFire", 0.65f,
+     [](Character& striker, Character&, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+     }},
+    {"move-to-ally", "MoveToAlly", 1.0f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         target.SetAbilityController(presentation.GetComponent<ElPerroMoveToAllyAbilityBehaviour>()->_targetController);
+         target.SetTrigger("Shot");
+     }},
+    {"teleport", "Teleport", 0.8f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* portal = presentation.GetComponent<MasterLaoTeleportAbilityBehaviour>()->portal.Get();
+         ASSERT_NE(portal, nullptr);
+         engine::Instantiate(*portal, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
+         for (engine::Renderer* part : striker.GetNode().GetComponentsInChildren<engine::Renderer>()) {
+             part->RenderQueue = MasterLaoTeleportAbilityBehaviour::PassingQueue;
+         }
+     }},
+    {"tactical-retreat", "TacticalRetreat", 0.9f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* bomb = presentation.GetComponent<TacticalRetreatAbilityBehaviour>()->grenade_asset.Get();
+         ASSERT_NE(bomb, nullptr);
+         engine::Instantiate(*bomb, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
+     }},
+    {"birds-of-fly", "BirdsofFly", 1.2f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* flock = presentation.GetComponent<BirdsofFlyAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(flock, nullptr);
+         engine::Instantiate(*flock).SetPosition(striker.GetNode().Position());
+     }},
+    {"leap-landing", "Leap", 0.95f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* landing = presentation.GetComponent<LeapAbilityBehaviour>()->particlesEffect.Get();
+         ASSERT_NE(landing, nullptr);
+         engine::Instantiate(*landing, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
+     }},
+    {"prankster", "Prankster", 1.0f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         if (IWeapon* weapon = target.Weapon()) weapon->SetVisible(false);
+         const auto* look = presentation.GetComponent<PranksterAbilityBehaviour>();
+         ASSERT_NE(look->balloons.Get(), nullptr);
+         engine::Instantiate(*look->balloons.Get(), target.GetNode().Parent()).SetPosition(target.GetNode().Position());
+         target.SetAbilityController(look->_targetController);
+         striker.SetTrigger("run");
+     }},
+    {"glitch", "Glitch", 0.3f,
+     [](Character&, Character& target, const engine::Node& presentation) {
+         const engine::WorldMaterial* look = presentation.GetComponent<GlitchAbilityBehaviour>()->glichShader.Get();
+         ASSERT_NE(look, nullptr);
+         for (engine::Renderer* part : target.GetNode().GetComponentsInChildren<engine::Renderer>()) {
+             part->Tint = look->Tint;
+             part->Emission = look->Emission;
+             part->OutlineWidth = look->OutlineWidth;
+             part->OutlineColor = look->OutlineColor;
+             part->Opacity = GlitchAbilityBehaviour::GlitchOpacity;
+         }
+     }},
+    {"savage-rush", "SavageRush", 0.7f,
+     [](Character& striker, Character& target, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const auto* look = presentation.GetComponent<SavageRushAbilityBehaviour>();
+         Hold(striker, look->weapon_asset.Get());
+         Hold(striker, look->weapon_asset.Get(), true);
+         target.SetAbilityController(look->_targetController);
+         target.SetTrigger("Shot");
      }},
 };
 

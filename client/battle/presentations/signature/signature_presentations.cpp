@@ -5,15 +5,20 @@
 #include "client/battle/presentations/signature/burst_shots.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
 #include "client/battle/presentations/signature/lasting_marks.h"
+#include "client/battle/presentations/signature/leaps.h"
 #include "client/battle/presentations/signature/melee_finishers.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/signature/placed_prop_blows.h"
 #include "client/battle/presentations/signature/prop_strikes.h"
+#include "client/battle/presentations/signature/relocations.h"
+#include "client/battle/presentations/signature/rush_and_swap.h"
 #include "client/battle/presentations/signature/self_casts.h"
 #include "client/battle/presentations/signature/summoned_effects.h"
+#include "client/battle/presentations/signature/support_fire.h"
 #include "client/battle/presentations/signature/target_played.h"
 #include "client/battle/presentations/signature/target_reactions.h"
 #include "client/battle/presentations/signature/thrown_objects.h"
+#include "client/battle/presentations/signature/vanishings.h"
 #include "client/battle/presentations/signature/weapon_shots.h"
 #include "engine/scene/component_registry.h"
 
@@ -85,6 +90,24 @@ void RegisterSignaturePresentations(engine::ComponentRegistry& registry) {
     // Bursts.
     registry.Add<AtGunpointAbilityBehaviuor>();
     registry.Add<WrathOfTheCartelAbilityBehaviour>();
+    // Fire in support of friends.
+    registry.Add<CombatSupportAbilityBehaviour>();
+    registry.Add<TeamStunBulletsAbilityBehaviour>();
+    registry.Add<CoverFireAbilityBehaviour>();
+    // Moves across the grid before the look.
+    registry.Add<CastlingAbilityBehaviour>();
+    registry.Add<ElPerroMoveToAllyAbilityBehaviour>();
+    registry.Add<SavageRushAbilityBehaviour>();
+    // Relocations of the owner.
+    registry.Add<MasterLaoTeleportAbilityBehaviour>();
+    registry.Add<TacticalRetreatAbilityBehaviour>();
+    registry.Add<LuckyWalkAbilityBehaviour>();
+    // Leaps and flights.
+    registry.Add<BirdsofFlyAbilityBehaviour>();
+    registry.Add<LeapAbilityBehaviour>();
+    // The target vanishes or glitches until its status says otherwise.
+    registry.Add<PranksterAbilityBehaviour>();
+    registry.Add<GlitchAbilityBehaviour>();
 }
 
 }  // namespace scorvex
