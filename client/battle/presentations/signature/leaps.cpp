@@ -21,10 +21,6 @@ constexpr SignatureAbilityBehaviour::HitRow Uplifted{.damageType = DamageType::S
                                                      .label = Who::Every,
                                                      .labelEffect = BaseAbilityBehaviour::AbilityTypeEffect::Positive};
 
-void HideWeapon(ICharacter& c) {
-    if (IWeapon* weapon = c.Weapon()) weapon->SetVisible(false);
-}
-
 }  // namespace
 
 // The flight of birds.

@@ -38,10 +38,6 @@ constexpr std::int32_t Struck = std::numeric_limits<std::int32_t>::min();
 /// How squarely the club must face a target's cell, against the offset to it in cells.
 constexpr float Faces = 0.8f;
 
-void HideWeapon(ICharacter* c) {
-    if (IWeapon* weapon = c ? c->Weapon() : nullptr) weapon->SetVisible(false);
-}
-
 /// The fighter back at its weapon's animations, with its weapon shown.
 void BackToItsWeapon(ICharacter& c) {
     c.RestoreWeaponController(BaseAbilityBehaviour::baseAnimationNode, 0);

@@ -42,10 +42,6 @@ void MarkOwner(SignatureAbilityBehaviour& self, const std::optional<AbilityIsUse
     if (e) self.ShowAbilityHudInfo(*e, owner, Caption::Positive);
 }
 
-void HideWeapon(ICharacter& c) {
-    if (IWeapon* weapon = c.Weapon()) weapon->SetVisible(false);
-}
-
 }  // namespace
 
 // Empowering itself.

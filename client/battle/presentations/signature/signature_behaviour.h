@@ -25,6 +25,12 @@ namespace scorvex {
 ///
 /// Every handler does nothing unless `ActivatedAbility()`. What a handler or timer of one use needs later is captured
 /// when it starts, never read from the presentation's fields, since the next use changes them.
+/// Hides the fighter's weapon, when there is a fighter with one.
+inline void HideWeapon(ICharacter* c) {
+    if (IWeapon* weapon = c ? c->Weapon() : nullptr) weapon->SetVisible(false);
+}
+inline void HideWeapon(ICharacter& c) { HideWeapon(&c); }
+
 class SignatureAbilityBehaviour : public BaseAbilityBehaviour {
 public:
     static const RecordType& Table();

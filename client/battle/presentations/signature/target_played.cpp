@@ -38,10 +38,6 @@ void BackToItsWeapon(ICharacter& c) {
     if (HUDLayout* hud = c.HUD()) hud->SetVisible(true);
 }
 
-void HideWeapon(ICharacter* c) {
-    if (IWeapon* weapon = c ? c->Weapon() : nullptr) weapon->SetVisible(false);
-}
-
 /// A copy of `effect` under the battle view at `at`'s place, or none.
 engine::Handle<engine::Node> Spawn(const engine::OptionalHandle<engine::Node>& effect, TacticalViewInstance* world,
                                    const engine::Node& at, bool turned) {
