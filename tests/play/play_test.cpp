@@ -1322,7 +1322,7 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     player.ShootPopup("playcard-gang-popup", showGang);
     player.Go("UiPopupCanvas/Window/BackButton");
     EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr);
-    EXPECT_FALSE(game.Find("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton").IsActive())
+    EXPECT_EQ(game.TryFind("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton"), nullptr)
         << "a fighter in his own gang's outfit belongs to one gang";
 
     // In the outfit of another gang he belongs to two: the second one's popup says that it is still locked.
@@ -1345,7 +1345,7 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     game.Settle();
     ASSERT_TRUE(IsAt<UiPlaycardManagementState>()) << "back once the outfit is worn";
     const auto showSecondGang = [&] { player.Go("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton"); };
-    ASSERT_TRUE(game.Find("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton").IsActive());
+    ASSERT_NE(game.TryFind("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton"), nullptr);
     player.Shoot("playcard-two-gangs");
     showSecondGang();
     ASSERT_NE(game.TryFind("UiPopupCanvas/Window"), nullptr) << "the second gang's popup";
