@@ -569,9 +569,12 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
     const auto price = map.RaidElement().BoostPrice();
     ASSERT_FALSE(price.empty());
     const std::int32_t gold = Quantity("RealMoney");
-    game.Click("RaidElement/RaidContainer/SelectRaidButton");
-    game.Step(10);
-    player.Shoot("raid-boost");
+    const auto offerBoost = [&] {
+        game.Click("RaidElement/RaidContainer/SelectRaidButton");
+        game.Step(10);
+    };
+    offerBoost();
+    player.ShootPopup("raid-boost", offerBoost);
     player.Accept();
     game.WaitUntilSynced();
     game.Wait(1);
@@ -687,9 +690,12 @@ TEST_F(PlayTest, AMissionIsBriefedAndTheFirstDistrictsAchievementClaimedOnceTheD
     const std::string price = Player::TextsIn(game.Find("Shelf/Offers/Buttons/BuyForItems"));
     const std::int32_t goldBefore = Quantity("RealMoney");
     const std::int32_t charges = Quantity("DroneCharge");
-    game.Click("Shelf/Offers/Buttons/BuyForItems");
-    game.Step(10);
-    player.Shoot("bank-special-offer-confirm");
+    const auto confirmOffer = [&] {
+        game.Click("Shelf/Offers/Buttons/BuyForItems");
+        game.Step(10);
+    };
+    confirmOffer();
+    player.ShootPopup("bank-special-offer-confirm", confirmOffer);
     player.Accept();
     game.WaitUntilSynced();
     EXPECT_EQ(price, std::to_string(goldBefore - Quantity("RealMoney")) + "\n")
@@ -1038,9 +1044,12 @@ TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
     player.Shoot("bank-info");
     const std::int32_t gold = Quantity("RealMoney");
     const std::int32_t charges = Quantity("DroneCharge");
-    game.Click("Buy/ShopLotBuyButton");
-    game.Step(10);
-    player.Shoot("bank-gold-confirm");
+    const auto confirmGold = [&] {
+        game.Click("Buy/ShopLotBuyButton");
+        game.Step(10);
+    };
+    confirmGold();
+    player.ShootPopup("bank-gold-confirm", confirmGold);
     player.Accept();
     game.WaitUntilSynced();
     EXPECT_EQ(shown, "10\n");
