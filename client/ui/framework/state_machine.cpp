@@ -142,6 +142,11 @@ UiState& UiStateMachine::GetState(std::string_view className) const {
     throw ArgumentOutOfRangeException(std::string(className), "StatesDictionary does not contain state: T");
 }
 
+void UiStateMachine::LoadCanvasesAhead(std::string_view className) {
+    // A canvas asked for twice is loaded once: the move to the state later waits for the same load.
+    if (UiState* state = FindState(className)) state->LoadCanvases().Forget();
+}
+
 // Moves
 
 UiState* UiStateMachine::FindTarget(std::string_view stateName) const {

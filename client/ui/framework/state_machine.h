@@ -74,6 +74,8 @@ public:
         if (!state) throw InvalidCastException();
         return *state;
     }
+    /// Starts loading the canvases of a state that is coming soon, so that they are ready when it is entered.
+    void LoadCanvasesAhead(std::string_view className);
 
     // Moves.
 

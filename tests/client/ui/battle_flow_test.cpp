@@ -10,6 +10,7 @@
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/screens/battle/battle_loading_states.h"
+#include "client/ui/screens/battle/battle_playcard_info_canvas.h"
 #include "client/ui/screens/battle/battle_prepare_screen_canvas.h"
 #include "client/ui/screens/battle/battle_prepare_states.h"
 #include "client/ui/screens/loading/loading_canvas.h"
@@ -39,6 +40,13 @@ public:
     explicit UiTestCityState(UiStateMachine& machine)
         : UiState(machine, {},
                   Classes<UiTestCityState, UiBattlePrepareState, UiWaitBattleState, UiBattleLoadingState>()) {}
+};
+
+/// Stands in for the battle's screen, with one of its canvases.
+class UiTestBattleScreenState final : public UiState {
+public:
+    explicit UiTestBattleScreenState(UiStateMachine& machine)
+        : UiState(machine, Classes<UiBattlePlaycardInfoCanvas>(), Classes<UiTestCityState>()) {}
 };
 
 /// Stands in for the screens after the loading: the battle and the lost battle.
@@ -86,7 +94,7 @@ protected:
         States.Add(StandIn<UiTestCityState>("UiTestBattleHomeState"));
         States.Add(StandIn<UiTestCityState>("UiMainState"));
         RegisterBattleLoadingStates(States);
-        States.Add(StandIn<UiTestAfterLoadingState>("UiBattleState"));
+        States.Add(StandIn<UiTestBattleScreenState>("UiBattleState"));
         States.Add(StandIn<UiTestAfterLoadingState>("UiBattleLostState"));
     }
 
@@ -292,6 +300,8 @@ TEST_F(BattleFlowTest, TheVsScreenShowsBothSidesOfATwoPlayerBattleWithThePlayerO
     Settle();
     ASSERT_TRUE(IsCurrent("UiBattleLoadingState"));
     ASSERT_TRUE(Canvases().FindCanvas<UiBattlePrepareScreenCanvas>()) << testing::PrintToString(TakeErrors());
+    // The battle's own screen is made while the sides face each other, not once the battle is ready.
+    EXPECT_TRUE(Machine().GetState("UiBattleState").IsCanvasesLoaded());
     EXPECT_EQ(Sides().CurrentBattleMode(), UiBattlePrepareScreenCanvas::BattleMode::MultiPlayer);
     EXPECT_EQ(Sides().LeftName(), "Me");
     EXPECT_EQ(Sides().RightName(), engine::EscapeMarkup("Night <b>Owls</b>"));

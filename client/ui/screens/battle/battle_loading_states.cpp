@@ -113,6 +113,8 @@ BattleSceneController* UiBattleLoadingState::View() const {
 void UiBattleLoadingState::OnEnter() {
     UiState::OnEnter();
     progressData_ = NewProgress();
+    // The battle's screen comes up as soon as the battle is ready.
+    StateMachine().LoadCanvasesAhead(NameOfClass<UiBattleState>());
 
     const auto& event = Dereference(StateParameters().BattleInitializationEvent.Value());
     const std::string missionId = OrEmpty(event.MissionTemplateId);
