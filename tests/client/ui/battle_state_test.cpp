@@ -687,6 +687,36 @@ TEST_F(BattleStateTest, EnteringOnTheOpponentsTurnWatchesAndATapOnAnOpponentChan
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 
+TEST_F(BattleStateTest, ActionPointsCountOnlyOnThePlayersTurnAndOnlyAWalkSpendsTheMove) {
+    EnterBattleState();
+    auto& state = State();
+    ASSERT_TRUE(state.IsMineTurnNow.Value());
+    const BattleEntityRef first = Mine(0);
+    ASSERT_TRUE(first && state.MyPlaycardActions.contains(0));
+    ASSERT_FALSE(state.MyPlaycardActions.at(0)->Value().MoveUsed);
+
+    // The world has the fighter moved; the row learns it from a walk, never from being pushed, pulled or moved.
+    first->Movement()->MadeMoveInThisTurn = true;
+    for (const MovementType type : {MovementType::Push, MovementType::Pull, MovementType::Teleport}) {
+        MessageBroker::Tactical.Publish(EntityHasMovedEvent{.Entity = first->Identity(), .MovementType = type});
+        EXPECT_FALSE(state.MyPlaycardActions.at(0)->Value().MoveUsed) << EnumName(type);
+    }
+    MessageBroker::Tactical.Publish(
+        EntityHasMovedEvent{.Entity = first->Identity(), .MovementType = MovementType::Walk});
+    EXPECT_TRUE(state.MyPlaycardActions.at(0)->Value().MoveUsed);
+
+    // Points count while the player is on turn, whichever team the event names, and are left alone after.
+    MessageBroker::Tactical.Publish(ActionPointsChangedEvent{.Team = TeamId::Team2, .ActionPoints = 2});
+    EXPECT_EQ(state.FreeActionPointCount.Value(), 2);
+    Hud().endTurnButtonReactiveCommand.Execute();
+    Quiet();
+    ASSERT_FALSE(state.IsMineTurnNow.Value());
+    const std::int32_t watching = state.FreeActionPointCount.Value();
+    MessageBroker::Tactical.Publish(ActionPointsChangedEvent{.Team = TeamId::Team1, .ActionPoints = 3});
+    EXPECT_EQ(state.FreeActionPointCount.Value(), watching);
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
 TEST_F(BattleStateTest, TheStatusPopupTellsAStatusNameKindAndEffectInItsColourAndCloses) {
     struct Case {
         EffectStatus status;
