@@ -1194,6 +1194,30 @@ TEST_P(ShippedBuffs, ABuffThatShowsNoDeathStillStartsAGatheredOne) {
     EXPECT_EQ(Queue().LinkCount(0), 0);
 }
 
+// A fighter that kept its cell through its turn takes a defensive stance as the turn ends, shown as a reload is.
+TEST_P(ShippedBuffs, ADefensiveStanceAtTheEndOfTheTurnPlaysAsAReloadAndFreesTheFighter) {
+    const float frame = GetParam();
+    const auto [userEntity, foeEntity] = Meet({.name = "Stance", .user = "Bishop", .ability = "Defensive"});
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    if (battle.TeamOnTurn() != TeamId::Team1) battle.EndTurn();
+    const EndTurnCommand end(TeamId::Team1);
+    battle.Run(end);
+    ASSERT_EQ(
+        std::ranges::count_if(battle.Events<AbilityIsUsedEvent>(),
+                              [](const AbilityIsUsedEvent& e) { return OrEmpty(e.AbilityTemplateId) == "Defensive"; }),
+        1);
+    Publish(std::make_shared<EndTurnCommand>(end));
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    const BaseAbilityBehaviour* shown = PresentationOf(user, {.ability = "Defensive"});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), "DefensiveAbilityBehaviour");
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_TRUE(Queue().ActionsInProcess().empty());
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedBuffs, ::testing::Values(1.0f / 30, 0.25f));
 
 /// Whether the injection is for the user itself; the frame.
