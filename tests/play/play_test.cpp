@@ -25,8 +25,10 @@
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
 #include "client/ui/screens/battle/battle_loading_states.h"
+#include "client/ui/screens/battle/battle_lost_states.h"
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
 #include "client/ui/screens/battle/battle_prepare_states.h"
+#include "client/ui/screens/battle/battle_reward_states.h"
 #include "client/ui/screens/battle/battle_state.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/battle/squad_select_states.h"
@@ -55,9 +57,11 @@
 #include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/assets/picture.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/box.h"
 #include "engine/ui/label.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
@@ -151,6 +155,17 @@ protected:
         game.Settle();
         ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
         player.CloseRewards();
+    }
+
+    /// Closes the open debug menu and what the gang's new level brings, back to the hub.
+    void LeaveTheDebugMenu() {
+        player.CloseRewards();
+        EXPECT_EQ(player.GoBack(), "");
+        game.Settle();
+        player.CloseRewards();
+        player.CloseWelcomeWindows();
+        ASSERT_TRUE(IsAt<UiMainState>());
+        ExpectNoErrors("the debug menu");
     }
 
     /// The bank's card of that lot, in view.
@@ -274,6 +289,21 @@ protected:
                     << (mine ? "mine " : "theirs ") << k << " " << side[k]->TemplateId();
             }
         }
+    }
+    /// From the way out of a battle to the settled hub, past a change of league that the battle brought (shot as
+    /// `<road>-league`).
+    void BackInTheCity(std::string_view road) {
+        game.WaitUntil("the city", [&] { return IsAt<UiMainState>() || IsAt<UiLeagueChangedState>(); }, 60);
+        game.Settle();
+        if (IsAt<UiLeagueChangedState>()) {
+            game.Wait(4);
+            player.Shoot(fmt::format("{}-league", road));
+            game.Click("UiLeagueChangedCanvas/FullScreenClose");
+            game.Settle();
+        }
+        ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+        player.CloseRewards();
+        player.CloseWelcomeWindows();
     }
     /// From the hub through the squad, the search and the "Vs" screen to the battle's HUD.
     void EnterABattle() {
@@ -1637,6 +1667,64 @@ TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndIts
     game.Settle();
     player.Shoot("battle-result");
     ExpectNoErrors("the result");
+}
+
+TEST_F(PlayTest, ABattleGivenUpAtTheTimersSurrenderIsLostAndItsAdviceLeadsBackToTheCity) {
+    // A gang in its tutorial cannot give a battle up: the debug menu takes it past the tutorial.
+    LaunchWithCheatsAndHireEveryone();
+    LeaveTheDebugMenu();
+
+    for (int battle = 1; battle <= 2 && !IsAt<UiBattleLoseAdviceState>(); ++battle) {
+        EnterABattle();
+        ExpectNoErrors("the battle's screen");
+
+        // The surrender stands by the turn's timer while the opponent plays.
+        auto& state = BattleScreen();
+        game.WaitUntil(
+            "the surrender button",
+            [&] {
+                if (state.IsMineTurnNow.Value() && game.TryFind("UiBattleStrategyCanvas/EndTurn")) {
+                    Press("UiBattleStrategyCanvas/EndTurn");
+                }
+                return game.TryFind("UiBattleStrategyCanvas/RunAway") != nullptr;
+            },
+            60);
+        const auto surrender = [&] { player.Go("UiBattleStrategyCanvas/RunAway"); };
+        if (battle == 1) {
+            player.Shoot("battle-opponents-turn");
+            surrender();
+            player.ShootPopup("battle-surrender", surrender);
+        } else {
+            surrender();
+        }
+        ExpectNoErrors("the surrender's question");
+
+        // The battle ends lost; the lost screen and those after it go on by their buttons.
+        player.Accept();
+        game.WaitUntil("the lost screen", [&] { return IsAt<UiBattleRewardState>(); }, 30);
+        game.Settle();
+        EXPECT_FALSE(player.World().Battle.Find()) << "the server has ended the battle";
+        if (battle == 1) player.Shoot("battle-lost");
+        ExpectNoErrors("the lost screen");
+        for (int screen = 0; screen < 5 && game.TryFind("UiSkipCanvas/Next"); ++screen) {
+            if (screen > 0 && battle == 1) player.Shoot(fmt::format("battle-lost-{}", screen));
+            player.Go("UiSkipCanvas/Next");
+        }
+        // The first battle of a tournament's player shows the rating first; it leads to the city.
+        if (IsAt<UiTournamentRatingState>()) {
+            player.Shoot("battle-lost-tournament");
+            player.Go("UiTournamentRatingCanvas/Close");
+            BackInTheCity("battle-lost");
+        }
+    }
+    ASSERT_TRUE(IsAt<UiBattleLoseAdviceState>());
+    game.Settle();
+    player.Shoot("battle-lose-advice");
+    ExpectNoErrors("the advice");
+    player.Go("UiMainBattleLostAdviceCanvas/Close");
+    BackInTheCity("battle-lost");
+    player.Shoot("battle-lost-hub");
+    ExpectNoErrors("back in the city");
 }
 
 TEST_F(PlayTest, AGameQuitWhileItsBattleLoadsIsTakenBackToTheBattleAtTheNextStart) {
