@@ -1,6 +1,7 @@
 // The real client against the local game server, played by clicks on the drawn screens as a new user plays it.
 
 #include <limits>
+#include <map>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -1725,6 +1726,78 @@ TEST_F(PlayTest, ABattleGivenUpAtTheTimersSurrenderIsLostAndItsAdviceLeadsBackTo
     BackInTheCity("battle-lost");
     player.Shoot("battle-lost-hub");
     ExpectNoErrors("back in the city");
+}
+
+TEST_F(PlayTest, AGameQuitInTheMiddleOfABattleIsTakenBackIntoItAtTheNextStartAndTheBattleGoesOn) {
+    game.Launch();
+    ReachHub("start");
+    EnterABattle();
+    auto& state = BattleScreen();
+
+    // Some turns: a fighter steps towards the enemy, and the turn ends, until the second round.
+    const auto myTurn = [&] {
+        game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
+        Quiet();
+    };
+    myTurn();
+    const BattleEntityRef walker = Side(true).front();
+    Press("UiBattleStrategyCanvas/Mine/S1/Card");
+    Quiet();
+    Press("UiBattleStrategyCanvas/Actions/Move");
+    Quiet();
+    ASSERT_TRUE(ClickCellTowardsTheEnemy(*walker));
+    Confirm();
+    for (int turn = 0; turn < 2; ++turn) {
+        Press("UiBattleStrategyCanvas/EndTurn");
+        game.WaitUntil("the opponent's turn", [&] { return !state.IsMineTurnNow.Value(); }, 30);
+        myTurn();
+    }
+    ASSERT_FALSE(state.IsMissionFinished());
+    std::map<std::int32_t, Point> cells;
+    for (const auto& fighter : Side(true)) cells[fighter->Id()] = fighter->Cell();
+    const auto revision = game.Core().TacticalGameService.GameWorld->Revision();
+    const std::string round = player.TextAt("UiBattleAdditionalInfoCanvas/Round/Label");
+    player.Shoot("battle-before-quit");
+    ExpectNoErrors("the turns before the quit");
+
+    // The server keeps the battle; the next start waits for its room and loads it again.
+    game.Quit();
+    game.Launch();
+    game.WaitUntil(
+        "the wait for the battle",
+        [&] {
+            const auto* core = game.FindCore();
+            return core && core->UiService.UiStateMachine && IsAt<UiWaitBattleState>();
+        },
+        120);
+    game.Settle();
+    player.Shoot("battle-wait");
+    game.WaitUntil("the loading again", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+    game.WaitUntil("the battle's screen again", [&] { return IsAt<UiBattleState>(); }, 120);
+    game.Settle();
+    Quiet();
+    player.Shoot("battle-back");
+    ExpectNoErrors("the way back");
+
+    // It is the same battle, as far as it went: my fighters stand where they were, and the HUD shows it.
+    EXPECT_GE(game.Core().TacticalGameService.GameWorld->Revision(), revision);
+    for (const auto& fighter : Side(true)) {
+        ASSERT_TRUE(cells.contains(fighter->Id())) << fighter->TemplateId();
+        EXPECT_EQ(fighter->Cell(), cells[fighter->Id()]) << fighter->TemplateId();
+    }
+    EXPECT_EQ(player.TextAt("UiBattleAdditionalInfoCanvas/Round/Label"), round);
+    ExpectTheCardsAsTheRules();
+
+    // And it goes on: the turn ends, the opponent plays, and the next turn is mine again.
+    auto& again = BattleScreen();
+    game.WaitUntil("my turn", [&] { return again.IsMineTurnNow.Value(); }, 120);
+    Quiet();
+    Press("UiBattleStrategyCanvas/EndTurn");
+    game.WaitUntil("the opponent's turn", [&] { return !again.IsMineTurnNow.Value(); }, 30);
+    game.WaitUntil("my next turn", [&] { return again.IsMineTurnNow.Value(); }, 120);
+    Quiet();
+    EXPECT_NE(player.TextAt("UiBattleAdditionalInfoCanvas/Round/Label"), round);
+    ExpectNoErrors("the battle after the way back");
 }
 
 TEST_F(PlayTest, AGameQuitWhileItsBattleLoadsIsTakenBackToTheBattleAtTheNextStart) {
