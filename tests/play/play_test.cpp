@@ -274,6 +274,10 @@ protected:
             const auto side = Side(mine);
             for (std::size_t k = 0; k < side.size() && k < 4; ++k) {
                 const auto health = side[k]->Health();
+                if (const IDynamicObject* figure = View().GetEntityByID(side[k]->Id()); figure && figure->model()) {
+                    EXPECT_EQ(figure->model()->HitPoints, health->HitPoints)
+                        << "the figure of " << side[k]->TemplateId() << " " << side[k]->Id();
+                }
                 engine::Node& card =
                     game.Find(fmt::format("UiBattleStrategyCanvas/{}/S{}/Card", mine ? "Mine" : "Opponent", k + 1));
                 EXPECT_THAT(Player::TextsIn(card), testing::HasSubstr(fmt::format(
