@@ -28,6 +28,7 @@
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
 #include "client/ui/screens/battle/battle_loading_states.h"
+#include "client/ui/screens/battle/battle_lost_states.h"
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
 #include "client/ui/screens/battle/battle_prepare_states.h"
 #include "client/ui/screens/battle/battle_reward_states.h"
@@ -59,9 +60,11 @@
 #include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "engine/assets/picture.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/box.h"
 #include "engine/ui/label.h"
 #include "engine/ui/screen.h"
+#include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
@@ -156,6 +159,17 @@ protected:
         game.Settle();
         ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
         player.CloseRewards();
+    }
+
+    /// Closes the open debug menu and what the gang's new level brings, back to the hub.
+    void LeaveTheDebugMenu() {
+        player.CloseRewards();
+        EXPECT_EQ(player.GoBack(), "");
+        game.Settle();
+        player.CloseRewards();
+        player.CloseWelcomeWindows();
+        ASSERT_TRUE(IsAt<UiMainState>());
+        ExpectNoErrors("the debug menu");
     }
 
     /// The bank's card of that lot, in view.
@@ -285,6 +299,21 @@ protected:
                     << (mine ? "mine " : "theirs ") << k << " " << side[k]->TemplateId();
             }
         }
+    }
+    /// From the way out of a battle to the settled hub, past a change of league that the battle brought (shot as
+    /// `<road>-league`).
+    void BackInTheCity(std::string_view road) {
+        game.WaitUntil("the city", [&] { return IsAt<UiMainState>() || IsAt<UiLeagueChangedState>(); }, 60);
+        game.Settle();
+        if (IsAt<UiLeagueChangedState>()) {
+            game.Wait(4);
+            player.Shoot(fmt::format("{}-league", road));
+            game.Click("UiLeagueChangedCanvas/FullScreenClose");
+            game.Settle();
+        }
+        ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+        player.CloseRewards();
+        player.CloseWelcomeWindows();
     }
     /// From the hub through the squad, the search and the "Vs" screen to the battle's HUD.
     void EnterABattle() {
@@ -1688,6 +1717,136 @@ TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndIts
             << item;
     }
     EXPECT_TRUE(result->Reward->Contains("Money")) << result->Reward->ToString();
+}
+
+TEST_F(PlayTest, ABattleGivenUpAtTheTimersSurrenderIsLostAndItsAdviceLeadsBackToTheCity) {
+    // A gang in its tutorial cannot give a battle up: the debug menu takes it past the tutorial.
+    LaunchWithCheatsAndHireEveryone();
+    LeaveTheDebugMenu();
+
+    for (int battle = 1; battle <= 2 && !IsAt<UiBattleLoseAdviceState>(); ++battle) {
+        EnterABattle();
+        ExpectNoErrors("the battle's screen");
+
+        // The surrender stands by the turn's timer while the opponent plays.
+        auto& state = BattleScreen();
+        game.WaitUntil(
+            "the surrender button",
+            [&] {
+                if (state.IsMineTurnNow.Value() && game.TryFind("UiBattleStrategyCanvas/EndTurn")) {
+                    Press("UiBattleStrategyCanvas/EndTurn");
+                }
+                return game.TryFind("UiBattleStrategyCanvas/RunAway") != nullptr;
+            },
+            60);
+        const auto surrender = [&] { player.Go("UiBattleStrategyCanvas/RunAway"); };
+        if (battle == 1) {
+            player.Shoot("battle-opponents-turn");
+            surrender();
+            player.ShootPopup("battle-surrender", surrender);
+        } else {
+            surrender();
+        }
+        ExpectNoErrors("the surrender's question");
+
+        // The battle ends lost; the lost screen and those after it go on by their buttons.
+        player.Accept();
+        game.WaitUntil("the lost screen", [&] { return IsAt<UiBattleRewardState>(); }, 30);
+        game.Settle();
+        EXPECT_FALSE(player.World().Battle.Find()) << "the server has ended the battle";
+        if (battle == 1) player.Shoot("battle-lost");
+        ExpectNoErrors("the lost screen");
+        for (int screen = 0; screen < 5 && game.TryFind("UiSkipCanvas/Next"); ++screen) {
+            if (screen > 0 && battle == 1) player.Shoot(fmt::format("battle-lost-{}", screen));
+            player.Go("UiSkipCanvas/Next");
+        }
+        // The first battle of a tournament's player shows the rating first; it leads to the city.
+        if (IsAt<UiTournamentRatingState>()) {
+            player.Shoot("battle-lost-tournament");
+            player.Go("UiTournamentRatingCanvas/Close");
+            BackInTheCity("battle-lost");
+        }
+    }
+    ASSERT_TRUE(IsAt<UiBattleLoseAdviceState>());
+    game.Settle();
+    player.Shoot("battle-lose-advice");
+    ExpectNoErrors("the advice");
+    player.Go("UiMainBattleLostAdviceCanvas/Close");
+    BackInTheCity("battle-lost");
+    player.Shoot("battle-lost-hub");
+    ExpectNoErrors("back in the city");
+}
+
+TEST_F(PlayTest, AGameQuitInTheMiddleOfABattleIsTakenBackIntoItAtTheNextStartAndTheBattleGoesOn) {
+    game.Launch();
+    ReachHub("start");
+    EnterABattle();
+    auto& state = BattleScreen();
+
+    // Some turns: a fighter steps towards the enemy, and the turn ends, until the second round.
+    const auto myTurn = [&] {
+        game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
+        Quiet();
+    };
+    myTurn();
+    const BattleEntityRef walker = Side(true).front();
+    Press("UiBattleStrategyCanvas/Mine/S1/Card");
+    Quiet();
+    Press("UiBattleStrategyCanvas/Actions/Move");
+    Quiet();
+    ASSERT_TRUE(ClickCellTowardsTheEnemy(*walker));
+    Confirm();
+    for (int turn = 0; turn < 2; ++turn) {
+        Press("UiBattleStrategyCanvas/EndTurn");
+        game.WaitUntil("the opponent's turn", [&] { return !state.IsMineTurnNow.Value(); }, 30);
+        myTurn();
+    }
+    ASSERT_FALSE(state.IsMissionFinished());
+    std::map<std::int32_t, Point> cells;
+    for (const auto& fighter : Side(true)) cells[fighter->Id()] = fighter->Cell();
+    const auto revision = game.Core().TacticalGameService.GameWorld->Revision();
+    const std::string round = player.TextAt("UiBattleAdditionalInfoCanvas/Round/Label");
+    player.Shoot("battle-before-quit");
+    ExpectNoErrors("the turns before the quit");
+
+    // The server keeps the battle; the next start waits for its room and loads it again.
+    game.Quit();
+    game.Launch();
+    game.WaitUntil(
+        "the wait for the battle",
+        [&] {
+            const auto* core = game.FindCore();
+            return core && core->UiService.UiStateMachine && IsAt<UiWaitBattleState>();
+        },
+        120);
+    game.Settle();
+    player.Shoot("battle-wait");
+    game.WaitUntil("the loading again", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+    game.WaitUntil("the battle's screen again", [&] { return IsAt<UiBattleState>(); }, 120);
+    game.Settle();
+    Quiet();
+    player.Shoot("battle-back");
+    ExpectNoErrors("the way back");
+
+    // It is the same battle, as far as it went: my fighters stand where they were, and the HUD shows it.
+    EXPECT_GE(game.Core().TacticalGameService.GameWorld->Revision(), revision);
+    for (const auto& fighter : Side(true)) {
+        ASSERT_TRUE(cells.contains(fighter->Id())) << fighter->TemplateId();
+        EXPECT_EQ(fighter->Cell(), cells[fighter->Id()]) << fighter->TemplateId();
+    }
+    EXPECT_EQ(player.TextAt("UiBattleAdditionalInfoCanvas/Round/Label"), round);
+    ExpectTheCardsAsTheRules();
+
+    // And it goes on: the turn ends, the opponent plays, and the next turn is mine again.
+    auto& again = BattleScreen();
+    game.WaitUntil("my turn", [&] { return again.IsMineTurnNow.Value(); }, 120);
+    Quiet();
+    Press("UiBattleStrategyCanvas/EndTurn");
+    game.WaitUntil("the opponent's turn", [&] { return !again.IsMineTurnNow.Value(); }, 30);
+    game.WaitUntil("my next turn", [&] { return again.IsMineTurnNow.Value(); }, 120);
+    Quiet();
+    EXPECT_NE(player.TextAt("UiBattleAdditionalInfoCanvas/Round/Label"), round);
+    ExpectNoErrors("the battle after the way back");
 }
 
 TEST_F(PlayTest, AGameQuitWhileItsBattleLoadsIsTakenBackToTheBattleAtTheNextStart) {
