@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/map_3d.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/event_queue_handler.h"
 #include "client/core/core_service.h"
@@ -19,6 +20,7 @@
 #include "client/services/store/purchases.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/framework/state_parameters.h"
 #include "client/ui/helpers/reward_helper.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/achievements/achievements_canvas.h"
@@ -70,6 +72,7 @@
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/shop.h"
+#include "shared/events/mission_events.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "shared/world/tactical/move_graph.h"
@@ -213,12 +216,14 @@ protected:
             60);
         game.Step(3);
     }
-    /// A press on the cell where the battle's camera shows it.
+    /// A press on the cell where the battle's camera shows it: the cell's middle on the map, in the world, then on the
+    /// screen, whose pixels count from the lower left corner as the pointer's do.
     void ClickCell(Point cell) {
-        engine::Camera& lens = Dereference(View().cameraController->mainCamera());
-        const engine::Vec3 at = lens.WorldToScreenPoint(TileMath::PointToVector3(cell));
-        // The camera counts from the lower left corner, the pointer from the upper left.
-        game.ClickAt({at.X, static_cast<float>(engine::Screen::Current().Height) - at.Y});
+        BattleSceneController& view = View();
+        engine::Camera& lens = Dereference(view.cameraController->mainCamera());
+        const Map3D& map = Dereference(view.mapGrid.Get());
+        const engine::Vec3 at = lens.WorldToScreenPoint(view.GetNode().TransformPoint(map.Tiles.PointToUnit(cell)));
+        game.ClickAt({at.X, at.Y});
         game.Step(2);
     }
     /// A press on the fighter or cell that the rules take for that ability of the current fighter, if any.
@@ -283,6 +288,10 @@ protected:
             const auto side = Side(mine);
             for (std::size_t k = 0; k < side.size() && k < 4; ++k) {
                 const auto health = side[k]->Health();
+                if (const IDynamicObject* figure = View().GetEntityByID(side[k]->Id()); figure && figure->model()) {
+                    EXPECT_EQ(figure->model()->HitPoints, health->HitPoints)
+                        << "the figure of " << side[k]->TemplateId() << " " << side[k]->Id();
+                }
                 engine::Node& card =
                     game.Find(fmt::format("UiBattleStrategyCanvas/{}/S{}/Card", mine ? "Mine" : "Opponent", k + 1));
                 EXPECT_THAT(Player::TextsIn(card), testing::HasSubstr(fmt::format(
@@ -1632,11 +1641,12 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
     ExpectNoErrors("the battle's screen");
 }
 
-// Off until two faults that it finds are mended: an opponent's card on the HUD keeps hit points that the rules have
-// lowered since (seen after abilities), and most presses on a cell in the move mode do not make a move.
+// Off until what it still finds is mended: an opponent's card on the HUD can keep hit points that the rules have
+// lowered since; a new gang's squad has no utility to use; and the battle is not always won.
 TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel) {
     game.Launch();
     ReachHub("start");
+    const std::map<std::string, std::int32_t> held{{"Money", Quantity("Money")}, {"RealMoney", Quantity("RealMoney")}};
     EnterABattle();
     ExpectNoErrors("the battle's screen");
     auto& state = BattleScreen();
@@ -1723,10 +1733,49 @@ TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndIts
     EXPECT_GT(abilities, 0);
     EXPECT_GT(utilities, 0);
     EXPECT_GT(turns, 0);
-    game.WaitUntil("the rewards", [&] { return !IsAt<UiBattleState>(); }, 60);
+
+    // Victory, then the score, the experience and the rewards, each gone on from by its button.
+    game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 60);
+    const Shared<BattleCompletedEvent> result =
+        game.Core().UiService.UiStateMachine->Parameters.BattleCompletedEvent.Value();
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->IsVictory());
     game.Settle();
-    player.Shoot("battle-result");
-    ExpectNoErrors("the result");
+    player.Shoot("battle-victory");
+    ExpectNoErrors("the victory");
+    std::set<std::string> seen;
+    game.WaitUntil(
+        "the hub after the rewards",
+        [&] {
+            if (IsAt<UiMainState>()) return true;
+            const std::string name = game.Core().UiService.UiStateMachine->CurrentState()->Name();
+            const bool chain = IsAt<UiBattleRewardStateScore>() || IsAt<UiBattleRewardStatePlaycardExperience>() ||
+                               IsAt<UiBattleRewardStateRewards>();
+            if (chain && seen.insert(name).second) {
+                game.Settle();
+                player.Shoot("battle-" + name);
+                ExpectNoErrors(name);
+                game.Click("UiSkipCanvas/Next");
+            }
+            return false;
+        },
+        120);
+    EXPECT_THAT(seen, testing::ElementsAre("UiBattleRewardStatePlaycardExperience", "UiBattleRewardStateRewards",
+                                           "UiBattleRewardStateScore"));
+    ReachHub("back in the city");
+    player.Shoot("battle-back-in-the-city");
+
+    // The rewards are in the top panel.
+    ASSERT_TRUE(result->Reward);
+    for (const auto& [item, path] : {std::pair{"Money", "MoneyButton"}, std::pair{"RealMoney", "GoldButton"}}) {
+        const std::int32_t* quantity = result->Reward->Find(item);
+        if (!quantity) continue;
+        EXPECT_EQ(Quantity(item), held.at(item) + *quantity) << item;
+        EXPECT_EQ(player.TextAt(fmt::format("UiTopPanelCanvas/CenterPanel/{}/Amount", path)),
+                  std::to_string(Quantity(item)))
+            << item;
+    }
+    EXPECT_TRUE(result->Reward->Contains("Money")) << result->Reward->ToString();
 }
 
 TEST_F(PlayTest, ABattleGivenUpAtTheTimersSurrenderIsLostAndItsAdviceLeadsBackToTheCity) {
