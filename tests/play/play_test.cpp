@@ -1624,6 +1624,65 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
     game.WaitUntil("the mission's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
     ExpectNoErrors("mission loading");
+
+    // The mission is fought on the HUD: each fighter that has an enemy in reach attacks it, and the turn ends.
+    game.WaitUntil("the mission's screen", [&] { return IsAt<UiBattleState>(); }, 60);
+    game.Settle();
+    Quiet();
+    auto& state = BattleScreen();
+    game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value(); }, 120);
+    Quiet();
+    player.Shoot("campaign-hud");
+    const auto mine = Side(true);
+    for (std::size_t k = 0; k < mine.size() && k < 4 && state.IsMineTurnNow.Value(); ++k) {
+        Press(fmt::format("UiBattleStrategyCanvas/Mine/S{}/Card", k + 1));
+        Quiet();
+        if (!state.CanChangeActionType(UiBattleStateModel::ActionType::Attack)) continue;
+        Press("UiBattleStrategyCanvas/Actions/Attack");
+        Quiet();
+        const std::string basic = mine[k]->HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack";
+        if (ClickTargetFor(basic)) Confirm();
+    }
+    if (state.IsMineTurnNow.Value()) Press("UiBattleStrategyCanvas/EndTurn");
+    game.WaitUntil("my next turn", [&] { return state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
+    Quiet();
+    ExpectTheCardsAsTheRules();
+    ExpectNoErrors("the mission's first turn");
+
+    // A tester's build finishes it: the debug key takes every enemy off the map, once the client has what the
+    // server did as the turn began (a cheat must follow the server's last update, or it is refused).
+    game.Wait(2);
+    game.PressKey(engine::Key::F2);
+    game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
+    game.Settle();
+    ASSERT_TRUE(IsAt<UiBattleRewardState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    player.Shoot("campaign-result");
+    ExpectNoErrors("the mission's result");
+    for (int screen = 1; screen < 8 && game.TryFind("UiSkipCanvas/Next"); ++screen) {
+        player.Go("UiSkipCanvas/Next");
+        if (game.TryFind("UiSkipCanvas/Next")) player.Shoot(fmt::format("campaign-result-{}", screen));
+    }
+    BackInTheCity("campaign");
+    player.Shoot("campaign-map-after");
+    ExpectNoErrors("the map again");
+
+    // The won mission's reward waits on the map.
+    bool collected = false;
+    for (engine::Node* mission : game.Find("UiLocationMapCanvas/Missions").Children()) {
+        auto* container = mission->FindChild("SingleContainer");
+        if (collected || !mission->IsActive() || !container || !container->IsActive()) continue;
+        game.Click(*container->FindChild("SelectButton"));
+        game.Settle();
+        if (IsAt<UiRewardState>()) {
+            player.Shoot("campaign-mission-reward");
+            collected = player.CloseRewards() > 0;
+        }
+        while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+        }
+    }
+    EXPECT_TRUE(collected) << "the mission's reward";
+    player.Shoot("campaign-map-collected");
+    ExpectNoErrors("the mission's reward");
 }
 
 TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceToFaceWhileTheBattleLoads) {
