@@ -1,5 +1,6 @@
 // The real client against the local game server, played by clicks on the drawn screens as a new user plays it.
 
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -27,6 +28,7 @@
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "client/ui/screens/bank/bank_screen_canvas.h"
 #include "client/ui/screens/bank/bank_states.h"
+#include "client/ui/screens/battle/battle_cards.h"
 #include "client/ui/screens/battle/battle_loading_states.h"
 #include "client/ui/screens/battle/battle_lost_states.h"
 #include "client/ui/screens/battle/battle_prepare_canvas.h"
@@ -232,7 +234,15 @@ protected:
         const auto* ability = game.Core().GameData().FindAbilityTemplate(abilityId);
         const IServiceProvider& services = Dereference(View().WorldServices());
         if (!actor || !ability) return false;
-        for (const auto& target : Battle().Playcards.List()) {
+        // The weakest opponent first, as a player picks off what it can; then the rest, friends last.
+        std::vector<BattleEntity> targets;
+        for (const auto& target : Battle().Playcards.List()) targets.push_back(target);
+        const TeamId team = game.Core().TacticalGameService.PlayerTeam;
+        std::ranges::stable_sort(targets, {}, [&](const BattleEntity& target) {
+            const auto health = target.Health();
+            return std::pair{target.Side() == team, health ? health->HitPoints : 0};
+        });
+        for (const auto& target : targets) {
             if (!target.IsAlive()) continue;
             const bool fits =
                 ability->Type == AbilityType::Ground
@@ -284,11 +294,26 @@ protected:
     }
     /// Each card of the HUD shows its fighter's hit points as the rules have them.
     void ExpectTheCardsAsTheRules() {
+        // A blow or a fall may still be on its way (a thrown bottle, a death held for its blow): the view gets a few
+        // seconds.
+        const auto figuresAsTheRules = [&] {
+            for (const auto& entity : Battle().Playcards.List()) {
+                const IDynamicObject* figure = View().GetEntityByID(entity.Id());
+                if (entity.IsDead()
+                        ? !View().allDeadEntities.contains(entity.Id())
+                        : figure && figure->model() && figure->model()->HitPoints != entity.Health()->HitPoints) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (int frame = 0; frame < 10 * Game::FramesPerSecond && !figuresAsTheRules(); ++frame) game.Step();
         for (const bool mine : {true, false}) {
             const auto side = Side(mine);
             for (std::size_t k = 0; k < side.size() && k < 4; ++k) {
                 const auto health = side[k]->Health();
-                if (const IDynamicObject* figure = View().GetEntityByID(side[k]->Id()); figure && figure->model()) {
+                if (const IDynamicObject* figure = View().GetEntityByID(side[k]->Id());
+                    side[k]->IsAlive() && figure && figure->model()) {
                     EXPECT_EQ(figure->model()->HitPoints, health->HitPoints)
                         << "the figure of " << side[k]->TemplateId() << " " << side[k]->Id();
                 }
@@ -299,6 +324,24 @@ protected:
                     << (mine ? "mine " : "theirs ") << k << " " << side[k]->TemplateId();
             }
         }
+    }
+    /// A long press on the card of that opponent opens its info card, which shows the hit points that the rules have;
+    /// its close button shuts it.
+    void ExpectTheInfoCardAsTheRules(std::size_t opponent, std::string_view shot = {}) {
+        const auto side = Side(false);
+        if (opponent >= side.size() || opponent >= 4 || !side[opponent]->IsAlive()) return;
+        engine::Node& card = game.Find(fmt::format("UiBattleStrategyCanvas/Opponent/S{}/Card", opponent + 1));
+        const engine::Vec2 at = game.CenterOf(card);
+        game.Press(at);
+        game.Wait(UiBattlePlaycardCard::LongPressSeconds + 0.5f);
+        game.Release(at);
+        game.Settle();
+        EXPECT_EQ(player.TextAt("UiBattlePlaycardInfoCanvas/Card/Info/Numbers/Life/Value"),
+                  std::to_string(side[opponent]->Health()->HitPoints))
+            << "the info card of " << side[opponent]->TemplateId();
+        if (!shot.empty()) player.Shoot(shot);
+        player.Go("UiBattlePlaycardInfoCanvas/Card/Close");
+        game.Settle();
     }
     /// From the way out of a battle to the settled hub, past a change of league that the battle brought (shot as
     /// `<road>-league`).
@@ -315,11 +358,41 @@ protected:
         player.CloseRewards();
         player.CloseWelcomeWindows();
     }
-    /// From the hub through the squad, the search and the "Vs" screen to the battle's HUD.
-    void EnterABattle() {
+    /// On the squad's screen: the first fighter's utility slot offers a utility, which is bought at the price that its
+    /// offer shows, if none is held, and fitted.
+    void FitAUtility() {
+        player.Go("UiBattlePrepareCanvas/Squad/S1/Items/Utility");
+        ASSERT_TRUE(IsAt<UiUtilityItemSelectState>());
+        auto& select = game.Get<UiItemSelectCanvas>();
+        ASSERT_TRUE(select.SelectedItem().Item);
+        const std::string item = select.SelectedItem().Item->ItemTemplate->Id;
+        if (Quantity(item) == 0) {
+            const auto [pages, lot] = select.PurchasePages();
+            ASSERT_TRUE(pages[0].Price);
+            const auto& [currency, price] = *pages[0].Price->begin();
+            if (Quantity(currency) < price) game.Give({{currency, price}});
+            const std::int32_t before = Quantity(currency);
+            player.Go("UiItemSelectCanvas/Info/Actions/BuyButton");
+            player.Accept();
+            game.WaitUntilSynced();
+            game.Settle();
+            EXPECT_EQ(before - Quantity(currency), price) << "the purchase charges what its offer shows";
+            if (IsAt<UiRewardState>()) player.CloseRewards();
+        }
+        ASSERT_GT(Quantity(item), 0);
+        player.Go("UiItemSelectCanvas/Info/Actions/SelectButton");
+        game.WaitUntilSynced();
+        game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
+        game.Settle();
+        EXPECT_TRUE(game.Get<UiBattlePrepareCanvas>().Slot(0).Filled()[0]) << "the utility is fitted";
+    }
+    /// From the hub through the squad, the search and the "Vs" screen to the battle's HUD; `onTheSquad` runs on the
+    /// squad's screen.
+    void EnterABattle(const std::function<void()>& onTheSquad = {}) {
         game.Click("UiMatchmakerCanvas/BattleButton");
         game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
         game.Settle();
+        if (onTheSquad) onTheSquad();
         game.Click("UiMatchmakerCanvas/BattleButton");
         game.WaitUntil("the battle's screen", [&] { return IsAt<UiBattleState>(); }, 120);
         game.Settle();
@@ -1646,8 +1719,13 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
 TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel) {
     game.Launch();
     ReachHub("start");
-    const std::map<std::string, std::int32_t> held{{"Money", Quantity("Money")}, {"RealMoney", Quantity("RealMoney")}};
-    EnterABattle();
+    std::map<std::string, std::int32_t> held;
+    EnterABattle([&] {
+        FitAUtility();
+        player.Shoot("battle-squad-utility");
+        ExpectNoErrors("the utility");
+        held = {{"Money", Quantity("Money")}, {"RealMoney", Quantity("RealMoney")}};
+    });
     ExpectNoErrors("the battle's screen");
     auto& state = BattleScreen();
     ExpectTheCardsAsTheRules();
@@ -1716,6 +1794,7 @@ TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndIts
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
         ExpectTheCardsAsTheRules();
         if (turns == 0) player.Shoot("battle-turn");
+        if (turns == 0) ExpectTheInfoCardAsTheRules(0, "battle-info-card");
         if (state.IsMineTurnNow.Value()) {
             Press("UiBattleStrategyCanvas/EndTurn");
             ++turns;
@@ -1747,7 +1826,7 @@ TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndIts
     game.WaitUntil(
         "the hub after the rewards",
         [&] {
-            if (IsAt<UiMainState>()) return true;
+            if (IsAt<UiMainState>() || IsAt<UiLeagueChangedState>() || IsAt<UiTournamentRatingState>()) return true;
             const std::string name = game.Core().UiService.UiStateMachine->CurrentState()->Name();
             const bool chain = IsAt<UiBattleRewardStateScore>() || IsAt<UiBattleRewardStatePlaycardExperience>() ||
                                IsAt<UiBattleRewardStateRewards>();
@@ -1762,8 +1841,14 @@ TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndIts
         120);
     EXPECT_THAT(seen, testing::ElementsAre("UiBattleRewardStatePlaycardExperience", "UiBattleRewardStateRewards",
                                            "UiBattleRewardStateScore"));
-    ReachHub("back in the city");
+    if (IsAt<UiTournamentRatingState>()) {
+        game.Settle();
+        player.Shoot("battle-tournament");
+        player.Go("UiTournamentRatingCanvas/Close");
+    }
+    BackInTheCity("battle");
     player.Shoot("battle-back-in-the-city");
+    ExpectNoErrors("back in the city");
 
     // The rewards are in the top panel.
     ASSERT_TRUE(result->Reward);
