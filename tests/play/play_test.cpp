@@ -1886,8 +1886,9 @@ TEST_F(PlayTest, ABattleGivenUpAtTheTimersSurrenderIsLostAndItsAdviceLeadsBackTo
         const auto surrender = [&] { player.Go("UiBattleStrategyCanvas/RunAway"); };
         if (battle == 1) {
             player.Shoot("battle-opponents-turn");
+            // Shot as it stands: closed and opened again for the other language, it might meet the next turn.
             surrender();
-            player.ShootPopup("battle-surrender", surrender);
+            player.Shoot("battle-surrender");
         } else {
             surrender();
         }
