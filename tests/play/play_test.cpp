@@ -1676,6 +1676,10 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
         game.PressKey(engine::Key::F2);
     }
     game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
+    // The victory's title plays, then leads on by itself.
+    game.Wait(1);
+    EXPECT_TRUE(IsAt<UiBattleRewardState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    player.Shoot("campaign-victory");
     game.Settle();
     ASSERT_TRUE(IsAt<UiBattleRewardState>() || IsAt<UiBattleRewardStatePlaycardExperience>())
         << game.Core().UiService.UiStateMachine->CurrentState()->Name();
