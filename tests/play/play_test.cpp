@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -1741,8 +1742,8 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
     ExpectNoErrors("the battle's screen");
 }
 
-// Off until what it still finds is mended: an opponent's card on the HUD can keep hit points that the rules have
-// lowered since; a new gang's squad has no utility to use; and the battle is not always won.
+// Off until the squad wins: as the road plays it, its fighters seldom find a cell from which a foe is in reach, and the
+// bot's team wins in four to nine turns.
 TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel) {
     game.Launch();
     ReachHub("start");
@@ -1769,54 +1770,58 @@ TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndIts
             game.Wait(1);
             continue;
         }
+        // As a player fights with the team's few action points: every shot at the weakest foe in reach first, then the
+        // ability and the utility until each has been used once, then, when no foe was in reach, steps towards them
+        // and shots from there.
         const auto mine = Side(true);
-        for (std::size_t k = 0; k < mine.size() && k < 4 && IsAt<UiBattleState>(); ++k) {
-            if (!mine[k]->IsAlive() || !state.IsMineTurnNow.Value() || state.IsMissionFinished()) continue;
+        const auto playing = [&] {
+            return IsAt<UiBattleState>() && state.IsMineTurnNow.Value() && !state.IsMissionFinished();
+        };
+        const auto select = [&](std::size_t k) {
+            if (!mine[k]->IsAlive() || !playing()) return false;
             Press(fmt::format("UiBattleStrategyCanvas/Mine/S{}/Card", k + 1));
             Quiet();
-            if (!state.CurrentSelectedBattleEntity.Value() ||
-                state.CurrentSelectedBattleEntity.Value()->Id() != mine[k]->Id())
-                continue;
-            if (state.CanChangeActionType(UiBattleStateModel::ActionType::Ability)) {
-                Press("UiBattleStrategyCanvas/Actions/Abilities/Ability");
-                Quiet();
-                if (!shot) {
-                    player.Shoot("battle-ability");
-                    shot = true;
-                }
-                if (const auto& ability = state.CurrentSelectedAbility.Value();
-                    ability && !state.IsWaitingForConfirm.Value()) {
-                    ClickTargetFor(ability->TemplateId);
-                }
-                if (Confirm()) ++abilities;
-            }
-            if (state.IsMineTurnNow.Value() && state.CanChangeActionType(UiBattleStateModel::ActionType::Utility)) {
-                Press("UiBattleStrategyCanvas/Actions/Abilities/Utility");
-                Quiet();
-                if (const auto& utility = state.CurrentSelectedUtility.Value();
-                    utility && !state.IsWaitingForConfirm.Value()) {
-                    ClickTargetFor(utility->TemplateId);
-                }
-                if (Confirm()) ++utilities;
-            }
-            for (int step = 0; step < 2 && state.IsMineTurnNow.Value() && !state.IsMissionFinished(); ++step) {
-                if (state.CanChangeActionType(UiBattleStateModel::ActionType::Attack)) {
-                    Press("UiBattleStrategyCanvas/Actions/Attack");
-                    Quiet();
-                    const std::string basic = state.CurrentSelectedBattleEntity.Value()->HasAbility("RangedAttack")
-                                                  ? "RangedAttack"
-                                                  : "MeleeAttack";
-                    if (ClickTargetFor(basic) && Confirm()) {
-                        ++attacks;
-                        continue;
-                    }
-                }
-                if (!state.CanChangeActionType(UiBattleStateModel::ActionType::Move)) break;
-                Press("UiBattleStrategyCanvas/Actions/Move");
-                Quiet();
-                if (!ClickCellTowardsTheEnemy(*mine[k])) break;
-                if (Confirm()) ++moves;
-            }
+            return state.CurrentSelectedBattleEntity.Value() &&
+                   state.CurrentSelectedBattleEntity.Value()->Id() == mine[k]->Id();
+        };
+        const auto attack = [&] {
+            if (!playing() || !state.CanChangeActionType(UiBattleStateModel::ActionType::Attack)) return false;
+            Press("UiBattleStrategyCanvas/Actions/Attack");
+            Quiet();
+            const std::string basic =
+                state.CurrentSelectedBattleEntity.Value()->HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack";
+            return ClickTargetFor(basic) && Confirm();
+        };
+        const auto use = [&](UiBattleStateModel::ActionType type) {
+            if (!playing() || !state.CanChangeActionType(type)) return false;
+            const bool ability = type == UiBattleStateModel::ActionType::Ability;
+            Press(ability ? "UiBattleStrategyCanvas/Actions/Abilities/Ability"
+                          : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
+            Quiet();
+            if (ability && !std::exchange(shot, true)) player.Shoot("battle-ability");
+            const auto& chosen = ability ? state.CurrentSelectedAbility.Value() : state.CurrentSelectedUtility.Value();
+            if (chosen && !state.IsWaitingForConfirm.Value()) ClickTargetFor(chosen->TemplateId);
+            return Confirm();
+        };
+        const auto move = [&](std::size_t k) {
+            if (!playing() || !state.CanChangeActionType(UiBattleStateModel::ActionType::Move)) return false;
+            Press("UiBattleStrategyCanvas/Actions/Move");
+            Quiet();
+            return ClickCellTowardsTheEnemy(*mine[k]) && Confirm();
+        };
+        const int attacksBefore = attacks;
+        for (std::size_t k = 0; k < mine.size() && k < 4; ++k) {
+            while (select(k) && attack()) ++attacks;
+        }
+        for (std::size_t k = 0; k < mine.size() && k < 4; ++k) {
+            if (abilities == 0 && select(k) && use(UiBattleStateModel::ActionType::Ability)) ++abilities;
+            if (utilities == 0 && select(k) && use(UiBattleStateModel::ActionType::Utility)) ++utilities;
+        }
+        // Out of reach of them all, the team goes to meet the foes; otherwise it holds its cover and lets them come.
+        for (std::size_t k = 0; k < mine.size() && k < 4 && attacks == attacksBefore; ++k) {
+            if (!select(k) || !move(k)) continue;
+            ++moves;
+            while (select(k) && attack()) ++attacks;
         }
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
         ExpectTheCardsAsTheRules();
