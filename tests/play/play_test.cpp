@@ -259,14 +259,18 @@ protected:
     bool ClickCellTowardsTheEnemy(const BattleEntity& actor) {
         const IServiceProvider& services = Dereference(View().WorldServices());
         const auto reach = Battle().Get<MoveGraph>().GetMovementRange(actor.Cell(), actor.Movement()->GetMoveRange(1));
+        const Shared<Ability> basic =
+            actor.GetAbility(actor.HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack");
+        // A cell from which the fighter's own shot reaches a foe comes first, then the nearest to one.
         std::optional<Point> best;
-        int bestDistance = std::numeric_limits<int>::max();
+        std::pair<bool, int> bestRank{true, std::numeric_limits<int>::max()};
         for (const Point cell : reach) {
             if (!MoveCommand(actor.Id(), cell).CheckCondition(services)) continue;
             for (const auto& enemy : Side(false)) {
                 if (!enemy->IsAlive()) continue;
+                const bool inReach = basic && Battle().Playcards.CanAimFromPosition(*basic, cell, enemy->Cell());
                 const int distance = std::abs(enemy->Cell().X - cell.X) + std::abs(enemy->Cell().Y - cell.Y);
-                if (distance < bestDistance) bestDistance = distance, best = cell;
+                if (const std::pair rank{!inReach, distance}; rank < bestRank) bestRank = rank, best = cell;
             }
         }
         if (!best) return false;
@@ -1744,8 +1748,8 @@ TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndIts
             continue;
         }
         // As a player fights with the team's few action points: every shot at the weakest foe in reach first, then the
-        // ability and the utility until each has been used once, then, when no foe was in reach, steps towards them
-        // and shots from there.
+        // ability and the utility until each has been used once, then steps to cells from which the others reach a
+        // foe, and shots from there.
         const auto mine = Side(true);
         const auto playing = [&] {
             return IsAt<UiBattleState>() && state.IsMineTurnNow.Value() && !state.IsMissionFinished();
@@ -1782,17 +1786,17 @@ TEST_F(PlayTest, DISABLED_ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndIts
             Quiet();
             return ClickCellTowardsTheEnemy(*mine[k]) && Confirm();
         };
-        const int attacksBefore = attacks;
+        std::set<std::size_t> shooting;
         for (std::size_t k = 0; k < mine.size() && k < 4; ++k) {
-            while (select(k) && attack()) ++attacks;
+            while (select(k) && attack()) ++attacks, shooting.insert(k);
         }
         for (std::size_t k = 0; k < mine.size() && k < 4; ++k) {
             if (abilities == 0 && select(k) && use(UiBattleStateModel::ActionType::Ability)) ++abilities;
             if (utilities == 0 && select(k) && use(UiBattleStateModel::ActionType::Utility)) ++utilities;
         }
-        // Out of reach of them all, the team goes to meet the foes; otherwise it holds its cover and lets them come.
-        for (std::size_t k = 0; k < mine.size() && k < 4 && attacks == attacksBefore; ++k) {
-            if (!select(k) || !move(k)) continue;
+        // Each fighter that had no foe in reach steps to a cell that has one, or nearer to them.
+        for (std::size_t k = 0; k < mine.size() && k < 4; ++k) {
+            if (shooting.contains(k) || !select(k) || !move(k)) continue;
             ++moves;
             while (select(k) && attack()) ++attacks;
         }
