@@ -1630,7 +1630,7 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     game.WaitUntil("the mission's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
     ExpectNoErrors("mission loading");
 
-    // The mission is fought on the HUD: each fighter that has an enemy in reach attacks it, and the turn ends.
+    // The mission is fought on the HUD for four turns: each fighter attacks an enemy in reach, or steps towards one.
     game.WaitUntil("the mission's screen", [&] { return IsAt<UiBattleState>(); }, 60);
     game.Settle();
     Quiet();
@@ -1638,29 +1638,56 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value(); }, 120);
     Quiet();
     player.Shoot("campaign-hud");
-    const auto mine = Side(true);
-    for (std::size_t k = 0; k < mine.size() && k < 4 && state.IsMineTurnNow.Value(); ++k) {
-        Press(fmt::format("UiBattleStrategyCanvas/Mine/S{}/Card", k + 1));
+    int attacks = 0, turns = 0;
+    for (; turns < 4 && IsAt<UiBattleState>() && !state.IsMissionFinished(); ++turns) {
+        const auto mine = Side(true);
+        for (std::size_t k = 0; k < mine.size() && k < 4 && state.IsMineTurnNow.Value(); ++k) {
+            if (!mine[k]->IsAlive() || state.IsMissionFinished()) continue;
+            Press(fmt::format("UiBattleStrategyCanvas/Mine/S{}/Card", k + 1));
+            Quiet();
+            const std::string basic = mine[k]->HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack";
+            for (int step = 0; step < 2 && state.IsMineTurnNow.Value() && !state.IsMissionFinished(); ++step) {
+                if (state.CanChangeActionType(UiBattleStateModel::ActionType::Attack)) {
+                    Press("UiBattleStrategyCanvas/Actions/Attack");
+                    Quiet();
+                    if (ClickTargetFor(basic) && Confirm()) {
+                        ++attacks;
+                        continue;
+                    }
+                }
+                if (!state.CanChangeActionType(UiBattleStateModel::ActionType::Move)) break;
+                Press("UiBattleStrategyCanvas/Actions/Move");
+                Quiet();
+                if (!ClickCellTowardsTheEnemy(*mine[k])) break;
+                Confirm();
+            }
+        }
+        if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
+        if (turns == 2) player.Shoot("campaign-turn");
+        if (state.IsMineTurnNow.Value()) Press("UiBattleStrategyCanvas/EndTurn");
+        game.WaitUntil(
+            "my next turn",
+            [&] { return !IsAt<UiBattleState>() || state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
         Quiet();
-        if (!state.CanChangeActionType(UiBattleStateModel::ActionType::Attack)) continue;
-        Press("UiBattleStrategyCanvas/Actions/Attack");
-        Quiet();
-        const std::string basic = mine[k]->HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack";
-        if (ClickTargetFor(basic)) Confirm();
+        if (IsAt<UiBattleState>() && !state.IsMissionFinished()) ExpectTheCardsAsTheRules();
+        ExpectNoErrors(fmt::format("the mission's turn {}", turns));
     }
-    if (state.IsMineTurnNow.Value()) Press("UiBattleStrategyCanvas/EndTurn");
-    game.WaitUntil("my next turn", [&] { return state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
-    Quiet();
-    ExpectTheCardsAsTheRules();
-    ExpectNoErrors("the mission's first turn");
 
-    // A tester's build finishes it: the debug key takes every enemy off the map, once the client has what the
+    EXPECT_GT(attacks, 0);
+    // A tester's build then finishes it: the debug key takes every enemy off the map, once the client has what the
     // server did as the turn began (a cheat must follow the server's last update, or it is refused).
-    game.Wait(2);
-    game.PressKey(engine::Key::F2);
+    if (IsAt<UiBattleState>() && !state.IsMissionFinished()) {
+        game.Wait(2);
+        game.PressKey(engine::Key::F2);
+    }
     game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
+    // The victory's title plays, then leads on by itself.
+    game.Wait(1);
+    EXPECT_TRUE(IsAt<UiBattleRewardState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    player.Shoot("campaign-victory");
     game.Settle();
-    ASSERT_TRUE(IsAt<UiBattleRewardState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    ASSERT_TRUE(IsAt<UiBattleRewardState>() || IsAt<UiBattleRewardStatePlaycardExperience>())
+        << game.Core().UiService.UiStateMachine->CurrentState()->Name();
     player.Shoot("campaign-result");
     ExpectNoErrors("the mission's result");
     for (int screen = 1; screen < 8 && game.TryFind("UiSkipCanvas/Next"); ++screen) {
@@ -1895,8 +1922,9 @@ TEST_F(PlayTest, ABattleGivenUpAtTheTimersSurrenderIsLostAndItsAdviceLeadsBackTo
         const auto surrender = [&] { player.Go("UiBattleStrategyCanvas/RunAway"); };
         if (battle == 1) {
             player.Shoot("battle-opponents-turn");
+            // Shot as it stands: closed and opened again for the other language, it might meet the next turn.
             surrender();
-            player.ShootPopup("battle-surrender", surrender);
+            player.Shoot("battle-surrender");
         } else {
             surrender();
         }
