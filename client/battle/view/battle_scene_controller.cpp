@@ -1,5 +1,6 @@
 #include "client/battle/view/battle_scene_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -235,7 +236,7 @@ void BattleSceneController::OnDestroyed() {
         if (auto* bundles = engine::Engine::Current().FindService<AssetBundlesManager>()) {
             std::vector<std::string> names;
             for (const auto& bundle : bundles->FindBundlesWithAsset(*CurrentAssets)) {
-                if (bundle) names.push_back(bundle->Name());
+                if (bundle && std::ranges::count(KeptBundles, bundle->Name()) == 0) names.push_back(bundle->Name());
             }
             bundles->Unload(names, true);
         }

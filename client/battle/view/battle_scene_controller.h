@@ -69,8 +69,11 @@ public:
     IBattleHud* Hud = nullptr;
     /// Whether the pointer is over the interface, which takes the press.
     std::function<bool()> IsUiRaycasted;
-    /// The battle's asset names, set by the loading screen; their bundles are unloaded with the view.
+    /// The battle's asset names, set by the loading screen; their bundles are unloaded with the view, but for
+    /// `KeptBundles`.
     std::optional<std::vector<std::string>> CurrentAssets;
+    /// The bundles that were open before the battle: the city's screens still use them, so they stay open.
+    std::vector<std::string> KeptBundles;
     /// Object templates preloaded by the loading screen, by asset name.
     std::unordered_map<std::string, engine::Handle<engine::Node>> cachedTemplates;
     /// The tester's panel. In a test build a copy of it is made at the scene's root when the controller is created

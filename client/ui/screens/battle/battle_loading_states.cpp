@@ -258,6 +258,7 @@ engine::Task<> UiBattleLoadingState::LoadBundlesCoroutine(std::string locationId
             std::erase(assets_, scenePath);
             auto& view = Dereference(View());
             view.CurrentAssets = assets_;
+            view.KeptBundles = openBefore;
             for (const std::string& asset : assets_) {
                 view.cachedTemplates[asset] = co_await engine::Assets::Current().LoadTemplateAsync(asset);
             }
