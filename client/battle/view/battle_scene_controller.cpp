@@ -25,10 +25,13 @@
 #include "client/battle/view/world_spawner.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
+#include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/loading/asset_bundles_manager.h"
 #include "client/logging/game_log.h"
 #include "client/services/sound/sound_manager.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/framework/state_parameters.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
@@ -116,6 +119,13 @@ void PlaySpeech(std::string_view name, const IDynamicObject& figure) {
     const auto& data = figure.model() ? figure.model()->data : std::nullopt;
     NewSoundManager::Instance().PlaySoundOnPosition(name, SoundsSection::Speech, &figure.GetNode(),
                                                     data ? &*data : nullptr);
+}
+
+/// The ability that the figure's ability manager holds, as the world has it now; absent without one.
+Shared<Ability> ArmedAbility(const IDynamicObject* figure) {
+    const AbilityManager* manager = figure ? figure->abilities() : nullptr;
+    if (!manager || !manager->Current() || !figure->model() || !figure->model()->data) return {};
+    return figure->model()->data->GetAbility(manager->Current()->TemplateId);
 }
 
 /// Arms the figure's ability of that template: a fighter's or a placed object's.
@@ -303,6 +313,7 @@ void BattleSceneController::Init(TacticalGameService* service) {
     services_ = service;
     commands_ = serviceSink_.get();
     playerTeam_ = service->PlayerTeam;
+    if (const auto& machine = service->CoreService.UiService.UiStateMachine) stateParameters = &machine->Parameters;
     Start();
 }
 
@@ -453,6 +464,18 @@ void BattleSceneController::DressCharacter(ICharacter& character) {
                                                             SoundsSection::Animations, &owner->GetNode());
         });
     }
+    if (CharacterAnimation* animation = character.characterAnimation()) {
+        // Footfalls belong to no one; an idle's line is the fighter's own voice.
+        if (ICharacterMovement* movement = animation->movement()) {
+            movement->OnStep.Connect(*this, [](bool isRun) {
+                NewSoundManager::Instance().PlaySound(isRun ? "FootstepsShotRun" : "FootstepsShot",
+                                                      SoundsSection::Animations);
+            });
+        }
+        animation->OnChangeIdle.Connect(*this, [figure](IdleType type) {
+            if (figure) PlaySpeech("Idle" + EnumName(type), *figure);
+        });
+    }
     character.OnStartReload.Connect(*this, [figure] {
         if (figure && figure->model() && figure->model()->data) {
             NewSoundManager::Instance().PlayReloadWeaponSound(*figure->model()->data);
@@ -575,6 +598,13 @@ void BattleSceneController::OnClickAtTile() {
     const auto* message = taps_->lastMessage ? &*taps_->lastMessage : nullptr;
     const std::optional<TacticalInput::Message> lastMessage = message ? std::optional(*message) : std::nullopt;
     taps_->OnClickAtTile(click);
+    if (stateParameters) {
+        if (isAbilityState_) {
+            stateParameters->BattleTargetSelected.Set(
+                click.entityId != 0 && services_ ? BattleEntity::Find(click.entityId, *services_) : BattleEntityRef());
+        }
+        stateParameters->BattlePointSelected.Set(taps_->BattlePointSelected);
+    }
     if (isMovement_ && dynamic_cast<const MoveCommand*>(taps_->Proposal())) {
         // The zones as they would be from the chosen cell, before the move is confirmed.
         UpdateGrid(current, true, true, ortho);
@@ -643,12 +673,17 @@ void BattleSceneController::SetMovementState(bool value) {
     if (taps_) taps_->SetMovementState(value);
     ICharacter* current = CurrentPlaycard();
     if (value) {
-        // Back to moving, the fighter's basic attack is armed again.
-        if (current && current->model() && current->model()->data && !currentAbility_.empty() &&
-            currentAbility_ != "MeleeAttack" && currentAbility_ != "RangedAttack") {
+        // Back to moving, the fighter's own armed ability gives way to its basic attack.
+        if (const Shared<Ability> armed = ArmedAbility(current)) {
             current->SetLockMovement(false);
-            currentAbility_ = current->model()->data->RangedWeapon() ? "RangedAttack" : "MeleeAttack";
-            SetFigureAbility(*current, currentAbility_);
+            const auto& data = *current->model()->data;
+            if (armed->TemplateId != "MeleeAttack" && armed->TemplateId != "RangedAttack") {
+                if (data.RangedWeapon()) {
+                    SetFigureAbility(*current, "RangedAttack");
+                } else if (data.MeleeWeapon()) {
+                    SetFigureAbility(*current, "MeleeAttack");
+                }
+            }
         }
         CancelAction();
     }
@@ -687,7 +722,6 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
         _lastMouseOverOrthoPosition = _resetPoint;
         if (taps_) taps_->SetCurrentAbility(abilityId);
         SetFigureAbility(*character, abilityId);
-        currentAbility_ = abilityId;
         // An armed utility item keeps the fighter where it stands.
         const Shared<Ability> armed =
             character->model()->data ? character->model()->data->GetAbility(abilityId) : nullptr;
@@ -812,7 +846,16 @@ void BattleSceneController::CancelAction() {
 bool BattleSceneController::ReloadWeapon(ICharacter* card) {
     if (!taps_ || !isReady) return false;
     const std::int32_t id = card && card->model() ? card->model()->Id : 0;
-    return taps_->ReloadWeapon(id);
+    if (taps_->ReloadWeapon(id)) return true;
+    // Every condition that refused the reload.
+    const std::int32_t reloader = id != 0 ? id : taps_->Current();
+    if (const IServiceProvider* services = WorldServices(); services && reloader != 0) {
+        const auto command = TacticalCommands::GetUseSelfAbilityCommand(reloader, "Reload");
+        for (const auto& failed : command.GetCondition().Check(*services)) {
+            Log().Info(failed.ToString() + " " + Bool(failed.Result));
+        }
+    }
+    return false;
 }
 
 void BattleSceneController::Surrender() {
@@ -868,12 +911,8 @@ ActionState BattleSceneController::UpdateActionState(std::optional<Vec3> pos, bo
 
 void BattleSceneController::UpdateGrid(IDynamicObject* obj, bool showMovement, bool showAbility,
                                        std::optional<Vec3> customPosition) {
-    Shared<Ability> current;
-    if (obj && obj->model() && obj->model()->data && !currentAbility_.empty()) {
-        current = obj->model()->data->GetAbility(currentAbility_);
-    }
     indication_.currPlaycard = obj;
-    indication_.UpdateGrid(obj, showMovement, showAbility, customPosition, current);
+    indication_.UpdateGrid(obj, showMovement, showAbility, customPosition, ArmedAbility(obj));
     indication_.UpdateTileUnderCharacters();
 }
 
@@ -1467,13 +1506,9 @@ void BattleSceneController::OnActionComplete(ICharacter* card, IAbilityBehaviour
     if (!current || !current->model()) return;
     auto* queue = EventsQueue();
     if (counts && !(queue && queue->IsHaveActiveActionEvent(current->model()->Id))) {
-        Shared<Ability> currentAbility;
-        if (current->model()->data && !currentAbility_.empty()) {
-            currentAbility = current->model()->data->GetAbility(currentAbility_);
-        }
-        UpdateGrid(
-            current, isMovement_,
-            isAbilityState_ && current->model()->HavePointsForApplyAbility(currentAbility, indication_.pointsLeft));
+        UpdateGrid(current, isMovement_,
+                   isAbilityState_ &&
+                       current->model()->HavePointsForApplyAbility(ArmedAbility(current), indication_.pointsLeft));
         if (mapGrid) {
             mapGrid->UpdateCircleUnderCharacter(current->model()->Id, current->orthoPosition(),
                                                 current->model()->HaveActions(), true);
@@ -1490,6 +1525,11 @@ void BattleSceneController::RotateToNearEnemy(ICharacter& card) {
         if (auto* character = dynamic_cast<ICharacter*>(entry.object.Get())) characters.push_back(character);
     }
     for (ICharacter* character : characters) {
+        // A fighter playing an idle of its own keeps facing where it does.
+        if (const CharacterAnimation* animation = character->characterAnimation();
+            animation && animation->GetIdle() != IdleType::None) {
+            continue;
+        }
         if (character == &card && card.IsCovered()) continue;
         float angle = 0;
         if (ICharacter* target = character->MyTarget()) {
