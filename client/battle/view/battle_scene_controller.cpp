@@ -1027,6 +1027,10 @@ void BattleSceneController::NextCard(std::int32_t id) {
 }
 
 void BattleSceneController::NextCard(ICharacter* nextCard) {
+    const auto name = [](const ICharacter* card) { return card ? card->GetNode().Name() : std::string("null"); };
+    if (Log().IsDebugEnabled()) {
+        Log().Debug("NextCard: CurrentPlaycard=" + name(CurrentPlaycard()) + " nextCard=" + name(nextCard));
+    }
     if (ICharacter* current = CurrentPlaycard()) HideSelectionArrow(*current);
     if (taps_) taps_->CancelAction();
     UnSelectTargetEntity();
@@ -1064,6 +1068,12 @@ void BattleSceneController::NextCard(ICharacter* nextCard) {
                 }
                 FocusCamera(*card);
             }
+        }
+        if (Log().IsDebugEnabled() && card->model()) {
+            Log().Debug("NextCard: card=" + name(card) + " card.IsDead=" + Bool(card->IsDead()) +
+                        " ActionPoints=" + std::to_string(GetActionPoints(card->model()->teamId)));
+            Log().Debug("IsMyStep = " + Bool(IsMyStep()) +
+                        " HaveActions(CurrentPlaycard)=" + Bool(card->model()->HaveActions()));
         }
         if (!card->IsBusy()) UpdateGrid(card, true, false);
         bool interactable = true;
