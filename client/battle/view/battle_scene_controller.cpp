@@ -629,11 +629,12 @@ void BattleSceneController::ChoiceAsTarget(IDynamicObject* target) {
 }
 
 void BattleSceneController::MarkTarget(IDynamicObject* target, IDynamicObject* previous) {
+    UnSelectTargetEntity();
+    // The last target stays marked, bold and still.
     if (previous && previous != target && previous->model() && mapGrid && !previous->IsDead()) {
         mapGrid->UpdateCircleUnderCharacter(previous->model()->Id, previous->orthoPosition(), CircleColour(*previous),
                                             true, false, false, true);
     }
-    UnSelectTargetEntity();
     selectedEntity = target;
     indication_.selectedEntity = selectedEntity;
     if (!target || !target->model()) return;
@@ -866,8 +867,10 @@ void BattleSceneController::Surrender() {
 void BattleSceneController::UnSelectTargetEntity() {
     if (IDynamicObject* selected = selectedEntity.Get(); selected && !selected->IsDead()) {
         selected->SetSelected(false);
+        // Its circle stops pulsing.
         if (mapGrid && selected->model()) {
-            mapGrid->UpdateCircleUnderCharacter(selected->model()->Id, selected->orthoPosition(), true, false);
+            mapGrid->UpdateCircleUnderCharacter(selected->model()->Id, selected->orthoPosition(),
+                                                CircleColour(*selected), true, false, false, false);
         }
     }
     selectedEntity = {};

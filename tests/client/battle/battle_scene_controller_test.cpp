@@ -1190,6 +1190,20 @@ TEST_F(HeroAndThug, ATapLeavesTheCellThatItChoseAndTheTargetUnderItToTheScreens)
     EXPECT_TRUE(view->Taps().HasProposal());
 }
 
+TEST_F(HeroAndThug, ACancelledTargetsCircleStopsPulsing) {
+    const Map3D& map = *scene->GetComponent<Map3D>();
+    // The attack chooses the thug by itself, as the game data asks.
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    ASSERT_TRUE(map.FindCircle(thug));
+    ASSERT_TRUE(map.FindCircle(thug)->isSelected);
+    view->OnConfirmed(false);
+    EXPECT_FALSE(view->Taps().HasProposal());
+    EXPECT_FALSE(map.FindCircle(thug)->isSelected);
+    EXPECT_FALSE(map.FindCircle(thug)->IsActive());
+    EXPECT_TRUE(map.FindCircle(thug)->IsVisibleCircle());
+}
+
 TEST_F(HeroAndThug, AFightersFootfallsAndItsIdlesAreHeard) {
     auto& figure = dynamic_cast<Character&>(*view->GetEntityByID(hero));
     CharacterAnimation* animation = figure.characterAnimation();
