@@ -594,6 +594,8 @@ void BattleSceneController::OnClickAtTile() {
     if (const AbilityManager* manager = current->abilities()) {
         click.operativeCanShoot = manager->OperativeAbilityCanShotAtCell(ortho);
     }
+    // The fighter's own lock decides, however it was locked.
+    taps_->SetLockMovement(current->IsLockMovement());
     const std::int32_t before = taps_->SelectedTarget();
     const auto* message = taps_->lastMessage ? &*taps_->lastMessage : nullptr;
     const std::optional<TacticalInput::Message> lastMessage = message ? std::optional(*message) : std::nullopt;

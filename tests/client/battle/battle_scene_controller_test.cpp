@@ -1178,9 +1178,16 @@ TEST_F(HeroAndThug, ATapLeavesTheCellThatItChoseAndTheTargetUnderItToTheScreens)
     // A figure's cell is no place to walk to: no point.
     Tap(at);
     EXPECT_EQ(parameters.BattlePointSelected.Value(), TacticalInput::NoPoint);
+    // Nor is any cell while the hero's feet are held.
+    view->OnConfirmed(false);
+    auto& figure = dynamic_cast<Character&>(*view->GetEntityByID(hero));
+    figure.SetLockMovement(true);
+    Tap(step);
+    EXPECT_FALSE(view->Taps().HasProposal());
+    EXPECT_EQ(parameters.BattlePointSelected.Value(), TacticalInput::NoPoint);
+    figure.SetLockMovement(false);
 
     // Armed, a tap on the thug chooses it and its cell.
-    view->OnConfirmed(false);
     view->SetCurrentAbility("RangedAttack");
     Settle();
     Tap(at);
