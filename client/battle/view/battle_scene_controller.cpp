@@ -181,6 +181,10 @@ void BattleSceneController::OnFirstFrame() {
     if (!input_) input_ = std::make_unique<InputController>(engine::Input::Current());
     // The pointer's tile and the move's ghost belong to the grid's indication, which makes them on the map.
     if (!mapGrid) Log().Error("_selectedTile is null");
+    if (!indication_.ghostMaterial) {
+        indication_.ghostMaterial = engine::Assets::Current().Load<engine::WorldMaterial>("Battle/Shared/Ghost");
+    }
+    if (!indication_.ghostMaterial) Log().Error("ghostMaterial is null");
     if (auto* camera = cameraController.Get()) {
         if (!camera->Controls) camera->Controls = input_.get();
         if (mapGrid && !camera->Tiles) camera->Tiles = &mapGrid->Tiles;
