@@ -603,7 +603,10 @@ void BattleSceneController::OnClickAtTile() {
     const std::int32_t before = taps_->SelectedTarget();
     const auto* message = taps_->lastMessage ? &*taps_->lastMessage : nullptr;
     const std::optional<TacticalInput::Message> lastMessage = message ? std::optional(*message) : std::nullopt;
+    // Held, so that a new proposal is told from the one that waited.
+    const Shared<TacticalCommand> waiting = taps_->ProposalCommand();
     taps_->OnClickAtTile(click);
+    const bool proposed = taps_->HasProposal() && taps_->ProposalCommand() != waiting;
     if (stateParameters) {
         if (isAbilityState_) {
             stateParameters->BattleTargetSelected.Set(
@@ -611,11 +614,12 @@ void BattleSceneController::OnClickAtTile() {
         }
         stateParameters->BattlePointSelected.Set(taps_->BattlePointSelected);
     }
-    if (isMovement_ && dynamic_cast<const MoveCommand*>(taps_->Proposal())) {
+    // What this tap proposed shows; one that proposed nothing leaves the waiting proposal's marks as they are.
+    if (proposed && isMovement_ && dynamic_cast<const MoveCommand*>(taps_->Proposal())) {
         // The zones as they would be from the chosen cell, before the move is confirmed.
         UpdateGrid(current, true, true, ortho);
     }
-    if (const std::int32_t target = taps_->SelectedTarget(); target != 0 && taps_->HasProposal()) {
+    if (const std::int32_t target = taps_->SelectedTarget(); proposed && target != 0) {
         MarkTarget(GetEntityByID(target), GetEntityByID(before));
     }
     // A refusal made by this tap rises over its target, in place of the one that shows.

@@ -1175,9 +1175,18 @@ TEST_F(HeroAndThug, ATapLeavesTheCellThatItChoseAndTheTargetUnderItToTheScreens)
     Tap(step);
     ASSERT_TRUE(view->Taps().HasProposal());
     EXPECT_EQ(parameters.BattlePointSelected.Value(), step);
-    // A figure's cell is no place to walk to: no point.
+    // A figure's cell is no place to walk to: no point, and the walk that waits keeps its zones.
+    const auto zones = [this] {
+        std::vector<std::pair<engine::Vec3, VisualTileType>> cells;
+        for (const VisualGridData& cell : scene->GetComponent<Map3D>()->CurrentGrid()) {
+            cells.emplace_back(cell.orthoPosition, cell.type);
+        }
+        return cells;
+    };
+    const auto shown = zones();
     Tap(at);
     EXPECT_EQ(parameters.BattlePointSelected.Value(), TacticalInput::NoPoint);
+    EXPECT_EQ(zones(), shown);
     // Nor is any cell while the hero's feet are held.
     view->OnConfirmed(false);
     auto& figure = dynamic_cast<Character&>(*view->GetEntityByID(hero));
