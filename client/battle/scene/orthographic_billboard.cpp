@@ -1,8 +1,11 @@
 #include "client/battle/scene/orthographic_billboard.h"
 
+#include "client/battle/scene/camera_control.h"
+#include "client/battle/view/tactical_view.h"
 #include "engine/math/transform.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/world/camera.h"
 
 namespace scorvex {
@@ -11,7 +14,11 @@ SCORVEX_COMPONENT(OrthographicBillboard, engine::Component, Once, BackFace)
 
 void OrthographicBillboard::OnFirstFrame() {
     started_ = true;
-    if (engine::Camera* camera = engine::Camera::Main()) cameraTransform = camera->GetNode();
+    // The battle's camera, else the scene's main one.
+    const auto* view = engine::Scene::Current().FindComponent<TacticalViewInstance>();
+    const auto* control = view ? view->GetNode().GetComponentInChildren<CameraControl>() : nullptr;
+    engine::Camera* camera = control && control->mainCamera() ? control->mainCamera() : engine::Camera::Main();
+    if (camera) cameraTransform = camera->GetNode();
     if (Once) LookToCamera();
 }
 

@@ -5,8 +5,8 @@
 
 namespace scorvex {
 
-/// Turns its object to face the battle camera, once when it starts or every frame; `BackFace` turns it round about
-/// its own vertical axis after that.
+/// Turns its object to face the battle camera (the main camera without a battle), once when it starts or every frame;
+/// `BackFace` turns it round about its own vertical axis after that.
 class OrthographicBillboard final : public engine::Component {
 public:
     static const RecordType& Table();

@@ -26,10 +26,13 @@
 #include "client/battle/view/world_spawner.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
+#include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/loading/asset_bundles_manager.h"
 #include "client/logging/game_log.h"
 #include "client/services/sound/sound_manager.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/framework/state_parameters.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
@@ -119,6 +122,13 @@ void PlaySpeech(std::string_view name, const IDynamicObject& figure) {
                                                     data ? &*data : nullptr);
 }
 
+/// The ability that the figure's ability manager holds, as the world has it now; absent without one.
+Shared<Ability> ArmedAbility(const IDynamicObject* figure) {
+    const AbilityManager* manager = figure ? figure->abilities() : nullptr;
+    if (!manager || !manager->Current() || !figure->model() || !figure->model()->data) return {};
+    return figure->model()->data->GetAbility(manager->Current()->TemplateId);
+}
+
 /// Arms the figure's ability of that template: a fighter's or a placed object's.
 void SetFigureAbility(IDynamicObject& figure, const std::string& abilityTemplateId) {
     if (auto* character = dynamic_cast<Character*>(&figure)) {
@@ -172,6 +182,10 @@ void BattleSceneController::OnFirstFrame() {
     if (!input_) input_ = std::make_unique<InputController>(engine::Input::Current());
     // The pointer's tile and the move's ghost belong to the grid's indication, which makes them on the map.
     if (!mapGrid) Log().Error("_selectedTile is null");
+    if (!indication_.ghostMaterial) {
+        indication_.ghostMaterial = engine::Assets::Current().Load<engine::WorldMaterial>("Battle/Shared/Ghost");
+    }
+    if (!indication_.ghostMaterial) Log().Error("ghostMaterial is null");
     if (auto* camera = cameraController.Get()) {
         if (!camera->Controls) camera->Controls = input_.get();
         if (mapGrid && !camera->Tiles) camera->Tiles = &mapGrid->Tiles;
@@ -304,6 +318,7 @@ void BattleSceneController::Init(TacticalGameService* service) {
     services_ = service;
     commands_ = serviceSink_.get();
     playerTeam_ = service->PlayerTeam;
+    if (const auto& machine = service->CoreService.UiService.UiStateMachine) stateParameters = &machine->Parameters;
     Start();
 }
 
@@ -454,6 +469,18 @@ void BattleSceneController::DressCharacter(ICharacter& character) {
                                                             SoundsSection::Animations, &owner->GetNode());
         });
     }
+    if (CharacterAnimation* animation = character.characterAnimation()) {
+        // Footfalls belong to no one; an idle's line is the fighter's own voice.
+        if (ICharacterMovement* movement = animation->movement()) {
+            movement->OnStep.Connect(*this, [](bool isRun) {
+                NewSoundManager::Instance().PlaySound(isRun ? "FootstepsShotRun" : "FootstepsShot",
+                                                      SoundsSection::Animations);
+            });
+        }
+        animation->OnChangeIdle.Connect(*this, [figure](IdleType type) {
+            if (figure) PlaySpeech("Idle" + EnumName(type), *figure);
+        });
+    }
     character.OnStartReload.Connect(*this, [figure] {
         if (figure && figure->model() && figure->model()->data) {
             NewSoundManager::Instance().PlayReloadWeaponSound(*figure->model()->data);
@@ -572,15 +599,28 @@ void BattleSceneController::OnClickAtTile() {
     if (const AbilityManager* manager = current->abilities()) {
         click.operativeCanShoot = manager->OperativeAbilityCanShotAtCell(ortho);
     }
+    // The fighter's own lock decides, however it was locked.
+    taps_->SetLockMovement(current->IsLockMovement());
     const std::int32_t before = taps_->SelectedTarget();
     const auto* message = taps_->lastMessage ? &*taps_->lastMessage : nullptr;
     const std::optional<TacticalInput::Message> lastMessage = message ? std::optional(*message) : std::nullopt;
+    // Held, so that a new proposal is told from the one that waited.
+    const Shared<TacticalCommand> waiting = taps_->ProposalCommand();
     taps_->OnClickAtTile(click);
-    if (isMovement_ && dynamic_cast<const MoveCommand*>(taps_->Proposal())) {
+    const bool proposed = taps_->HasProposal() && taps_->ProposalCommand() != waiting;
+    if (stateParameters) {
+        if (isAbilityState_) {
+            stateParameters->BattleTargetSelected.Set(
+                click.entityId != 0 && services_ ? BattleEntity::Find(click.entityId, *services_) : BattleEntityRef());
+        }
+        stateParameters->BattlePointSelected.Set(taps_->BattlePointSelected);
+    }
+    // What this tap proposed shows; one that proposed nothing leaves the waiting proposal's marks as they are.
+    if (proposed && isMovement_ && dynamic_cast<const MoveCommand*>(taps_->Proposal())) {
         // The zones as they would be from the chosen cell, before the move is confirmed.
         UpdateGrid(current, true, true, ortho);
     }
-    if (const std::int32_t target = taps_->SelectedTarget(); target != 0 && taps_->HasProposal()) {
+    if (const std::int32_t target = taps_->SelectedTarget(); proposed && target != 0) {
         MarkTarget(GetEntityByID(target), GetEntityByID(before));
     }
     // A refusal made by this tap rises over its target, in place of the one that shows.
@@ -600,11 +640,12 @@ void BattleSceneController::ChoiceAsTarget(IDynamicObject* target) {
 }
 
 void BattleSceneController::MarkTarget(IDynamicObject* target, IDynamicObject* previous) {
+    UnSelectTargetEntity();
+    // The last target stays marked, bold and still.
     if (previous && previous != target && previous->model() && mapGrid && !previous->IsDead()) {
         mapGrid->UpdateCircleUnderCharacter(previous->model()->Id, previous->orthoPosition(), CircleColour(*previous),
                                             true, false, false, true);
     }
-    UnSelectTargetEntity();
     selectedEntity = target;
     indication_.selectedEntity = selectedEntity;
     if (!target || !target->model()) return;
@@ -644,12 +685,17 @@ void BattleSceneController::SetMovementState(bool value) {
     if (taps_) taps_->SetMovementState(value);
     ICharacter* current = CurrentPlaycard();
     if (value) {
-        // Back to moving, the fighter's basic attack is armed again.
-        if (current && current->model() && current->model()->data && !currentAbility_.empty() &&
-            currentAbility_ != "MeleeAttack" && currentAbility_ != "RangedAttack") {
+        // Back to moving, the fighter's own armed ability gives way to its basic attack.
+        if (const Shared<Ability> armed = ArmedAbility(current)) {
             current->SetLockMovement(false);
-            currentAbility_ = current->model()->data->RangedWeapon() ? "RangedAttack" : "MeleeAttack";
-            SetFigureAbility(*current, currentAbility_);
+            const auto& data = *current->model()->data;
+            if (armed->TemplateId != "MeleeAttack" && armed->TemplateId != "RangedAttack") {
+                if (data.RangedWeapon()) {
+                    SetFigureAbility(*current, "RangedAttack");
+                } else if (data.MeleeWeapon()) {
+                    SetFigureAbility(*current, "MeleeAttack");
+                }
+            }
         }
         CancelAction();
     }
@@ -688,7 +734,6 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
         _lastMouseOverOrthoPosition = _resetPoint;
         if (taps_) taps_->SetCurrentAbility(abilityId);
         SetFigureAbility(*character, abilityId);
-        currentAbility_ = abilityId;
         // An armed utility item keeps the fighter where it stands.
         const Shared<Ability> armed =
             character->model()->data ? character->model()->data->GetAbility(abilityId) : nullptr;
@@ -813,7 +858,16 @@ void BattleSceneController::CancelAction() {
 bool BattleSceneController::ReloadWeapon(ICharacter* card) {
     if (!taps_ || !isReady) return false;
     const std::int32_t id = card && card->model() ? card->model()->Id : 0;
-    return taps_->ReloadWeapon(id);
+    if (taps_->ReloadWeapon(id)) return true;
+    // Every condition that refused the reload.
+    const std::int32_t reloader = id != 0 ? id : taps_->Current();
+    if (const IServiceProvider* services = WorldServices(); services && reloader != 0) {
+        const auto command = TacticalCommands::GetUseSelfAbilityCommand(reloader, "Reload");
+        for (const auto& failed : command.GetCondition().Check(*services)) {
+            Log().Info(failed.ToString() + " " + Bool(failed.Result));
+        }
+    }
+    return false;
 }
 
 void BattleSceneController::Surrender() {
@@ -824,8 +878,10 @@ void BattleSceneController::Surrender() {
 void BattleSceneController::UnSelectTargetEntity() {
     if (IDynamicObject* selected = selectedEntity.Get(); selected && !selected->IsDead()) {
         selected->SetSelected(false);
+        // Its circle stops pulsing.
         if (mapGrid && selected->model()) {
-            mapGrid->UpdateCircleUnderCharacter(selected->model()->Id, selected->orthoPosition(), true, false);
+            mapGrid->UpdateCircleUnderCharacter(selected->model()->Id, selected->orthoPosition(),
+                                                CircleColour(*selected), true, false, false, false);
         }
     }
     selectedEntity = {};
@@ -869,12 +925,8 @@ ActionState BattleSceneController::UpdateActionState(std::optional<Vec3> pos, bo
 
 void BattleSceneController::UpdateGrid(IDynamicObject* obj, bool showMovement, bool showAbility,
                                        std::optional<Vec3> customPosition) {
-    Shared<Ability> current;
-    if (obj && obj->model() && obj->model()->data && !currentAbility_.empty()) {
-        current = obj->model()->data->GetAbility(currentAbility_);
-    }
     indication_.currPlaycard = obj;
-    indication_.UpdateGrid(obj, showMovement, showAbility, customPosition, current);
+    indication_.UpdateGrid(obj, showMovement, showAbility, customPosition, ArmedAbility(obj));
     indication_.UpdateTileUnderCharacters();
 }
 
@@ -989,6 +1041,10 @@ void BattleSceneController::NextCard(std::int32_t id) {
 }
 
 void BattleSceneController::NextCard(ICharacter* nextCard) {
+    const auto name = [](const ICharacter* card) { return card ? card->GetNode().Name() : std::string("null"); };
+    if (Log().IsDebugEnabled()) {
+        Log().Debug("NextCard: CurrentPlaycard=" + name(CurrentPlaycard()) + " nextCard=" + name(nextCard));
+    }
     if (ICharacter* current = CurrentPlaycard()) HideSelectionArrow(*current);
     if (taps_) taps_->CancelAction();
     UnSelectTargetEntity();
@@ -1026,6 +1082,12 @@ void BattleSceneController::NextCard(ICharacter* nextCard) {
                 }
                 FocusCamera(*card);
             }
+        }
+        if (Log().IsDebugEnabled() && card->model()) {
+            Log().Debug("NextCard: card=" + name(card) + " card.IsDead=" + Bool(card->IsDead()) +
+                        " ActionPoints=" + std::to_string(GetActionPoints(card->model()->teamId)));
+            Log().Debug("IsMyStep = " + Bool(IsMyStep()) +
+                        " HaveActions(CurrentPlaycard)=" + Bool(card->model()->HaveActions()));
         }
         if (!card->IsBusy()) UpdateGrid(card, true, false);
         bool interactable = true;
@@ -1468,13 +1530,9 @@ void BattleSceneController::OnActionComplete(ICharacter* card, IAbilityBehaviour
     if (!current || !current->model()) return;
     auto* queue = EventsQueue();
     if (counts && !(queue && queue->IsHaveActiveActionEvent(current->model()->Id))) {
-        Shared<Ability> currentAbility;
-        if (current->model()->data && !currentAbility_.empty()) {
-            currentAbility = current->model()->data->GetAbility(currentAbility_);
-        }
-        UpdateGrid(
-            current, isMovement_,
-            isAbilityState_ && current->model()->HavePointsForApplyAbility(currentAbility, indication_.pointsLeft));
+        UpdateGrid(current, isMovement_,
+                   isAbilityState_ &&
+                       current->model()->HavePointsForApplyAbility(ArmedAbility(current), indication_.pointsLeft));
         if (mapGrid) {
             mapGrid->UpdateCircleUnderCharacter(current->model()->Id, current->orthoPosition(),
                                                 current->model()->HaveActions(), true);
@@ -1491,6 +1549,11 @@ void BattleSceneController::RotateToNearEnemy(ICharacter& card) {
         if (auto* character = dynamic_cast<ICharacter*>(entry.object.Get())) characters.push_back(character);
     }
     for (ICharacter* character : characters) {
+        // A fighter playing an idle of its own keeps facing where it does.
+        if (const CharacterAnimation* animation = character->characterAnimation();
+            animation && animation->GetIdle() != IdleType::None) {
+            continue;
+        }
         if (character == &card && card.IsCovered()) continue;
         float angle = 0;
         if (ICharacter* target = character->MyTarget()) {

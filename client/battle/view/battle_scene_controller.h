@@ -26,6 +26,7 @@ struct AbilityTemplate;
 class CameraControl;
 class Cheats;
 class IBattleHud;
+class StateParameters;
 class InputController;
 class WorldSpawner;
 struct EntityMaxHitPointsChangedEvent;
@@ -69,6 +70,9 @@ public:
     IBattleHud* Hud = nullptr;
     /// Whether the pointer is over the interface, which takes the press.
     std::function<bool()> IsUiRaycasted;
+    /// The screens' state parameters, in which a tap leaves the cell that it chose and, with an ability armed, the
+    /// entity under the pointer; the interface's own when the controller is bound to the battle's game service.
+    StateParameters* stateParameters = nullptr;
     /// The battle's asset names, set by the loading screen; their bundles are unloaded with the view, but for
     /// `KeptBundles`.
     std::optional<std::vector<std::string>> CurrentAssets;
@@ -279,8 +283,6 @@ private:
     bool isNeedReinitializeWorld = false;
     /// The ground under the last press, if the ray found it.
     std::optional<engine::RaycastHit> hit_;
-    /// The ability that the playcard has armed.
-    std::string currentAbility_;
     double pauseTime = 0;
     engine::Vec3 zhelper;
 };

@@ -15,6 +15,7 @@
 #include "client/battle/grid/tile_3d.h"
 #include "client/battle/grid/tile_grid.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/presentations/ability_manager.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/circle_under_char.h"
 #include "client/battle/scene/map_3d.h"
@@ -24,6 +25,10 @@
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "client/core/battle_assets.h"
+#include "client/logging/game_log.h"
+#include "client/logging/memory_logs.h"
+#include "client/services/sound/sound_manager.h"
+#include "client/ui/framework/state_parameters.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
@@ -835,6 +840,52 @@ TEST(BattleSceneControllerTest, OnlyAPauseOfASecondOrMoreRebuildsTheSceneWithThe
     }
 }
 
+TEST(BattleSceneControllerTest, BackToMovingTheFighterOnTurnPutsDownTheAbilityThatItHasArmed) {
+    Battle battle(std::string(Looks) +
+                  "AbilityTemplate:\n  - {Id: Brace, Type: Self, UseCost: 1}\nUiBattleSettings: {Id: 1}\n");
+    const std::int32_t hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 1}, .Abilities = {"Brace"}}).Id();
+    const std::int32_t mate = battle.Spawn({.Team = TeamId::Team1, .At = {1, 3}}).Id();
+    battle.Spawn({.Team = TeamId::Team2, .At = {6, 1}});
+    battle.Start();
+    Controller scene;
+    BattleSceneController& view = *scene.view;
+    FillTemplates(battle.Data(), view.cachedTemplates);
+    // Figures that keep what they have armed in their own ability managers, as the shipped ones do.
+    engine::Node& armed = engine::Node::Create("ArmedFigure");
+    armed.AddComponent<CharacterAnimation>();
+    armed.AddComponent<BodyHolders>();
+    armed.AddComponent<AbilityManager>();
+    armed.AddComponent<PlayFigure>();
+    armed.SetActive(false);
+    view.cachedTemplates["Battle/Characters/IvanDefaultSkin"] = &armed;
+    view.Hud = &scene.hud;
+    PublishingSink sink(battle);
+    view.Init(battle.Services, sink, TeamId::Team1);
+    view.EventsQueue()->Init();
+    scene.Spawn(1.0f / 30);
+    const auto figure = [&view](std::int32_t id) -> PlayFigure& {
+        return *dynamic_cast<PlayFigure*>(view.GetEntityByID(id));
+    };
+
+    // The hero arms its own ability, then its mate the attack.
+    view.NextCard(hero);
+    view.SetCurrentAbility("Brace");
+    scene.PlayOut(1.0f / 30);
+    ASSERT_EQ(figure(hero).Armed(), "Brace");
+    view.NextCard(mate);
+    view.SetCurrentAbility("RangedAttack");
+    scene.PlayOut(1.0f / 30);
+
+    // Back on the hero and moving: what the hero holds gives way to its attack, whatever its mate armed last, and
+    // its feet are free.
+    view.NextCard(hero);
+    figure(hero).SetLockMovement(true);
+    view.SetMovementState(true);
+    EXPECT_EQ(figure(hero).Armed(), "RangedAttack");
+    EXPECT_FALSE(figure(hero).IsLockMovement());
+    EXPECT_EQ(figure(mate).Armed(), "RangedAttack");
+}
+
 TEST(BattleSceneControllerTest, ThePoolsAndTheirObjectsGoWithTheBattle) {
     Controller scene;
     engine::Node& spark = engine::Node::Create("Spark");
@@ -1079,6 +1130,122 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     // On the opponent's turn a tap proposes nothing.
     Tap(target);
     EXPECT_EQ(heard.proposals.size(), 3u);
+}
+
+/// A hero of the shipped look with a thug of the rival gang a few cells along its row on the first district's map,
+/// the hero current.
+class HeroAndThug : public PlayerInput {
+protected:
+    void SetUp() override {
+        const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+        ASSERT_FALSE(maps.empty());
+        Open(maps.front(), InputGame);
+        const std::vector<Point> clear = ClearCells(maps.front());
+        ASSERT_GT(clear.size(), 20u);
+        from = clear[clear.size() / 2];
+        at = clear.front();
+        for (const Point p : clear) {
+            if (p.Y == from.Y && p.X > from.X + 2 && p.X <= from.X + 5) at = p;
+        }
+        hero = battle->Spawn({.Team = TeamId::Team1, .At = from}).Id();
+        thug = battle->Spawn({.Team = TeamId::Team2, .At = at}).Id();
+        battle->Start();
+        CacheShippedLooks(*battle, *view);
+        sink = std::make_unique<PublishingSink>(*battle);
+        ASSERT_NO_FATAL_FAILURE(StartOnScreen(*sink));
+        view->NextCard(hero);
+        Settle();
+        ASSERT_EQ(view->CurrentPlaycard(), view->GetEntityByID(hero));
+        // A free cell two steps away.
+        step = from;
+        for (const Point p : clear) {
+            if (p != at && view->GetPath(from, p).size() == 3) step = p;
+        }
+        ASSERT_NE(step, from);
+    }
+
+    Point from, at, step;
+    std::int32_t hero = 0, thug = 0;
+    std::unique_ptr<PublishingSink> sink;
+};
+
+TEST_F(HeroAndThug, ATapLeavesTheCellThatItChoseAndTheTargetUnderItToTheScreens) {
+    StateParameters parameters;
+    view->stateParameters = &parameters;
+    Tap(step);
+    ASSERT_TRUE(view->Taps().HasProposal());
+    EXPECT_EQ(parameters.BattlePointSelected.Value(), step);
+    // A figure's cell is no place to walk to: no point, and the walk that waits keeps its zones.
+    const auto zones = [this] {
+        std::vector<std::pair<engine::Vec3, VisualTileType>> cells;
+        for (const VisualGridData& cell : scene->GetComponent<Map3D>()->CurrentGrid()) {
+            cells.emplace_back(cell.orthoPosition, cell.type);
+        }
+        return cells;
+    };
+    const auto shown = zones();
+    Tap(at);
+    EXPECT_EQ(parameters.BattlePointSelected.Value(), TacticalInput::NoPoint);
+    EXPECT_EQ(zones(), shown);
+    // Nor is any cell while the hero's feet are held.
+    view->OnConfirmed(false);
+    auto& figure = dynamic_cast<Character&>(*view->GetEntityByID(hero));
+    figure.SetLockMovement(true);
+    Tap(step);
+    EXPECT_FALSE(view->Taps().HasProposal());
+    EXPECT_EQ(parameters.BattlePointSelected.Value(), TacticalInput::NoPoint);
+    figure.SetLockMovement(false);
+
+    // Armed, a tap on the thug chooses it and its cell.
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    Tap(at);
+    ASSERT_TRUE(parameters.BattleTargetSelected.Value());
+    EXPECT_EQ(parameters.BattleTargetSelected.Value()->Id(), thug);
+    EXPECT_EQ(parameters.BattlePointSelected.Value(), view->Taps().HasProposal() ? at : TacticalInput::NoPoint);
+    EXPECT_TRUE(view->Taps().HasProposal());
+}
+
+TEST_F(HeroAndThug, ACancelledTargetsCircleStopsPulsing) {
+    const Map3D& map = *scene->GetComponent<Map3D>();
+    // The attack chooses the thug by itself, as the game data asks.
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    ASSERT_TRUE(map.FindCircle(thug));
+    ASSERT_TRUE(map.FindCircle(thug)->isSelected);
+    view->OnConfirmed(false);
+    EXPECT_FALSE(view->Taps().HasProposal());
+    EXPECT_FALSE(map.FindCircle(thug)->isSelected);
+    EXPECT_FALSE(map.FindCircle(thug)->IsActive());
+    EXPECT_TRUE(map.FindCircle(thug)->IsVisibleCircle());
+}
+
+TEST_F(HeroAndThug, AFightersFootfallsAndItsIdlesAreHeard) {
+    auto& figure = dynamic_cast<Character&>(*view->GetEntityByID(hero));
+    CharacterAnimation* animation = figure.characterAnimation();
+    ASSERT_TRUE(animation && animation->movement());
+    // No sound is loaded here, so each one asked for says so by its path.
+    GameLogManager& logs = GameLogManager::Default();
+    const LogLevel level = logs.GetLogLevel(LogGroup::Sounds);
+    logs.SetLogLevel(LogGroup::Sounds, LogLevel::Warnings);
+    const auto asked = [](const char* name, SoundsSection section) {
+        const std::string logs = MemoryLogs::Contents();
+        const std::string path = "Not cached " + NewSoundManager::GetPath(name, section);
+        int times = 0;
+        for (auto at = logs.find(path); at != std::string::npos; at = logs.find(path, at + 1)) ++times;
+        return times;
+    };
+    const int walks = asked("FootstepsShot", SoundsSection::Animations);
+    const int runs = asked("FootstepsShotRun", SoundsSection::Animations);
+    const int idles = asked("IdleVictory", SoundsSection::Speech);
+    animation->movement()->OnStep.Raise(false);
+    animation->movement()->OnStep.Raise(true);
+    animation->PlayIdle(IdleType::Victory, IdleType::None);
+    EXPECT_EQ(asked("FootstepsShot", SoundsSection::Animations), walks + 1);
+    EXPECT_EQ(asked("FootstepsShotRun", SoundsSection::Animations), runs + 1);
+    EXPECT_EQ(asked("IdleVictory", SoundsSection::Speech), idles + 1);
+    logs.SetLogLevel(LogGroup::Sounds, level);
+    engine.TakeLog();
 }
 
 /// The tester's panel of a test build over a battle of a hero and a thug, with the hero current.

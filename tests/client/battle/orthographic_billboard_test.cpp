@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "client/battle/scene/camera_control.h"
+#include "client/battle/view/battle_scene_controller.h"
 #include "engine/math/transform.h"
 #include "engine/scene/node.h"
 #include "engine/world/camera.h"
@@ -46,6 +48,27 @@ TEST(OrthographicBillboardTest, ItFacesTheCameraEveryFrameOrOnlyWhenItStarts) {
     EXPECT_TRUE(Same(always.Rotation(), eye.Rotation()));
     EXPECT_TRUE(Same(once.Rotation(), first));
     eye.Destroy();
+}
+
+TEST(OrthographicBillboardTest, ItFacesTheBattlesCameraBeforeAnyOther) {
+    test::TestEngine game;
+    engine::Node& other = engine::Node::Create("Portrait");
+    other.AddComponent<engine::Camera>();
+    engine::Node& battle = engine::Node::Create("Battle");
+    engine::Node& rig = engine::Node::Create("CameraControl", &battle);
+    engine::Node& eye = engine::Node::Create("Camera", &rig);
+    eye.AddComponent<engine::Camera>();
+    eye.SetLocalRotation(Quat::FromEuler({30, 45, 0}));
+    rig.AddComponent<CameraControl>();
+    battle.AddComponent<BattleSceneController>();
+    engine::Node& sign = engine::Node::Create("Sign");
+    sign.AddComponent<OrthographicBillboard>();
+    game.Step();
+    EXPECT_TRUE(Same(sign.Rotation(), eye.Rotation()));
+    battle.Destroy();
+    other.Destroy();
+    sign.Destroy();
+    game.TakeLog();
 }
 
 }  // namespace

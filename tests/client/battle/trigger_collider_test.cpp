@@ -1,11 +1,14 @@
-// The trigger that shows its objects while something stands in it, and the hole that an explosion leaves.
+// The trigger that shows its objects while something stands in it, the hole that an explosion leaves, and the
+// warming of an effect before its first use.
 
 #include "client/battle/scene/trigger_collider.h"
 
 #include <gmock/gmock.h>
 
+#include "client/battle/scene/pool.h"
 #include "client/ui/scene/auto_destroy.h"
 #include "engine/scene/node.h"
+#include "engine/world/camera.h"
 #include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex {
@@ -51,6 +54,33 @@ TEST(AfterExplosionHoleTest, AWarmingHoleGoesAtOnceAndARealOneAfterItsTime) {
     EXPECT_TRUE(real);
     engine.Step(40, 1 / 30.f);
     EXPECT_FALSE(real);
+}
+
+TEST(WarmUpTest, ATemplateShowsOnceAtTheCameraAndGoesBackToItsPool) {
+    test::TestEngine engine;
+    WarmUp::Reset();
+    engine::Node& eye = engine::Node::Create("Camera");
+    eye.AddComponent<engine::Camera>();
+    eye.SetPosition({3, 4, 5});
+    engine::Node& hole = engine::Node::Create("Hole");
+    hole.AddComponent<AfterExplosionHole>();
+    hole.SetActive(false);
+    Pool::CreatePool(&hole, 2, EmptyActionType::ignore);
+    SubPool& pool = *Pool::Find("Hole");
+
+    const engine::Handle<engine::Node> warmed(WarmUp::Up(&hole));
+    ASSERT_TRUE(warmed);
+    EXPECT_TRUE(warmed->IsActiveSelf());
+    EXPECT_EQ(warmed->Position(), eye.Position());
+    // Once a run: the second asks nothing of the pool.
+    EXPECT_EQ(WarmUp::Up(&hole), nullptr);
+    EXPECT_EQ(pool.Used().size(), 1u);
+    engine.Step(20, 1 / 30.f);
+    EXPECT_TRUE(pool.Used().empty());
+    ASSERT_TRUE(warmed);
+    EXPECT_FALSE(warmed->IsActiveSelf());
+    Pool::Destroy();
+    WarmUp::Reset();
 }
 
 }  // namespace
