@@ -152,6 +152,8 @@ public:
     /// the line of fire within the ability's reach, of another team and accepted by the ability; a machine gun or a
     /// shotgun hits the first three, a sniper rifle all, any other weapon only what stands on the target cell.
     std::vector<IDynamicObject*> GetPotentialTargetInAttackLine(const IDynamicObject& source, Point target) const;
+    /// Turns the target at once to face the source, to the nearest eighth of a turn; a step that is done at once.
+    ActionStatus RotateToAttacker(ICharacter& target, const ICharacter& source) const;
 
     // The current ability of an entity: the one its ability manager holds.
 

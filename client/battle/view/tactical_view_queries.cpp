@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/battle/entities/contracts.h"
+#include "client/battle/grid/tile_math.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
@@ -444,6 +445,14 @@ std::vector<IDynamicObject*> TacticalViewBase::GetPotentialTargetInAttackLine(co
         }
     }
     return found;
+}
+
+ActionStatus TacticalViewBase::RotateToAttacker(ICharacter& target, const ICharacter& source) const {
+    const TileMath plain;
+    const TileMath& tiles = mapGrid ? mapGrid->Tiles : plain;
+    const float side = tiles.GetSideAngle(target.orthoPosition(), source.orthoPosition(), TileMath::Forward);
+    target.RotateImmediately(TileMath::SnapNumber(side, 45));
+    return ActionStatus::Next;
 }
 
 std::int32_t TacticalViewBase::GetActionPoints(TeamId id) const {
