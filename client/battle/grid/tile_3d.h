@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/battle/grid/visual_grid.h"
 #include "engine/assets/picture.h"
 #include "engine/math/color.h"
 #include "engine/math/vector.h"
@@ -61,12 +62,37 @@ protected:
     void Take();
 
     bool _isVisible = true;
-
-private:
     std::vector<engine::Vec3> _vertices;
     std::vector<engine::Color> _colors;
     std::shared_ptr<engine::Mesh> mesh_;
+
+private:
     engine::MeshRenderer* render_ = nullptr;
+};
+
+/// The outline of one cell on a scene object of its own: four strips, top, bottom, left and right, four vertices
+/// each, whose colour, width and dash are set side by side.
+class Cell final : public Tile3D {
+public:
+    static const RecordType& Table();
+
+    float borderWidth = 0.1f;
+
+    void SetBorderColor(engine::Color value, TileBorder sides);
+    /// The colour of the first side named, in the order top, bottom, left, right; with none, the cell's colour.
+    engine::Color GetBorderColor(TileBorder sides) const;
+    void SetBorderVisible(bool visible, TileBorder sides);
+    /// With `pushOut` the strips lie a quarter of the width further out.
+    void SetBorderWidth(float width, TileBorder sides, bool pushOut);
+    void SetBorderDash(bool dashed, TileBorder sides);
+
+    const std::vector<engine::Vec2>& uv() const { return _uv; }
+
+private:
+    void OnCreated() override;
+    void Upload();
+
+    std::vector<engine::Vec2> _uv;
 };
 
 /// The tile under the pointer: hidden until the grid indication shows it, drawn over the grid.

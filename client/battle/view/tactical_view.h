@@ -148,6 +148,12 @@ public:
     bool HaveObstacleInLine(Point start, Point target, bool checkIsClose) const;
     /// Adds the cells seen on the way from point1 to point2; true when point2 is reached.
     bool TracePointVisibility(Point point1, Point point2, std::vector<Point>& visiblePoints) const;
+    /// The entities that a shot of the source's current ability toward the target cell may hit, nearest first: on
+    /// the line of fire within the ability's reach, of another team and accepted by the ability; a machine gun or a
+    /// shotgun hits the first three, a sniper rifle all, any other weapon only what stands on the target cell.
+    std::vector<IDynamicObject*> GetPotentialTargetInAttackLine(const IDynamicObject& source, Point target) const;
+    /// Turns the target at once to face the source, to the nearest eighth of a turn; a step that is done at once.
+    ActionStatus RotateToAttacker(ICharacter& target, const ICharacter& source) const;
 
     // The current ability of an entity: the one its ability manager holds.
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/battle/entities/contracts.h"
+#include "client/battle/grid/tile_math.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
@@ -14,8 +15,12 @@
 #include "engine/world/physics.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/data/battle/abilities.h"
+#include "shared/data/formulas/zone_constructor.h"
 #include "shared/data/game_data.h"
+#include "shared/data/strategy/weapons.h"
 #include "shared/world/game_world.h"
+#include "shared/world/tactical/ability.h"
+#include "shared/world/tactical/battle_contexts.h"
 #include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_helpers.h"
 
@@ -370,6 +375,84 @@ bool TacticalViewBase::TracePointVisibility(Point point1, Point point2, std::vec
         if (cell == point2) return true;
         step(cell);
     }
+}
+
+std::vector<IDynamicObject*> TacticalViewBase::GetPotentialTargetInAttackLine(const IDynamicObject& source,
+                                                                              Point target) const {
+    const AbilityManager* manager = source.abilities();
+    const scorvex::GameData* gameData = GameData();
+    const auto graph = gridData ? gridData->GetMoveGraph() : nullptr;
+    const auto from = WorldCell(source);
+    if (!manager || !manager->Current() || !manager->CurrentTemplate() || !gameData || !graph || !from) return {};
+    const Ability& ability = *manager->Current();
+    const AbilityTemplate& abilityTemplate = *manager->CurrentTemplate();
+
+    const Point d{target.X - from->X, target.Y - from->Y};
+    const bool atSelf = d.X == 0 && d.Y == 0;
+    const float angle = atSelf ? 0 : std::atan2(static_cast<float>(d.X), static_cast<float>(d.Y));
+    const ZoneGenerator* shape = ability.GetUseZone(*gameData);
+    const Zone useZone = shape && *shape ? (*shape)(*from, angle) : Zone{};
+
+    // Far enough to reach at least ten cells.
+    std::vector<Point> line{*from};
+    if (!atSelf) {
+        const float length = std::sqrt(static_cast<float>(d.X * d.X + d.Y * d.Y));
+        const auto k = static_cast<std::int32_t>(std::ceil(10 / length));
+        line = MoveGraph::GetLine(*from, {from->X + d.X * k, from->Y + d.Y * k});
+    }
+    // The shooter's own low cover does not stop the shot; the line ends where the ability's reach does.
+    while (!line.empty() && graph->GetState(line.front()) == CellState::SmallStaticObstacle) line.erase(line.begin());
+    while (!line.empty() && !useZone.Contains(line.back())) line.pop_back();
+
+    const AbilityContext context(manager->Current(), abilityTemplate, *source.model()->data);
+    struct Candidate {
+        IDynamicObject* entity;
+        Point cell;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto& entry : allEntities) {
+        IDynamicObject* entity = entry.object.Get();
+        if (!entity || entity == &source || !entity->model() || !entity->model()->data) continue;
+        const auto cell = WorldCell(*entity);
+        if (!cell || std::ranges::find(line, *cell) == line.end() || !useZone.Contains(*cell)) continue;
+        if (entity->model()->teamId == source.model()->teamId) continue;
+        if (!abilityTemplate.CheckTarget(context, *entity->model()->data)) continue;
+        candidates.push_back({entity, *cell});
+    }
+    const auto squared = [&](const Candidate& c) {
+        const std::int64_t x = c.cell.X - from->X;
+        const std::int64_t y = c.cell.Y - from->Y;
+        return x * x + y * y;
+    };
+    std::ranges::stable_sort(candidates, {}, squared);
+
+    std::vector<IDynamicObject*> found;
+    const auto* character = dynamic_cast<const ICharacter*>(&source);
+    const IWeapon* weapon = character ? character->Weapon() : nullptr;
+    // Without a weapon object a character hits as a weapon of no kind does.
+    const WeaponType type =
+        !character ? WeaponType::SniperRifle
+                   : (weapon ? gameData->GetWeaponTemplate(weapon->WeponTemplateId()).Type : WeaponType::None);
+    for (const Candidate& c : candidates) {
+        switch (type) {
+            case WeaponType::MachineGun:
+            case WeaponType::Shotgun:
+                if (found.size() < 3) found.push_back(c.entity);
+                break;
+            case WeaponType::SniperRifle: found.push_back(c.entity); break;
+            default:
+                if (c.cell == target) found.push_back(c.entity);
+        }
+    }
+    return found;
+}
+
+ActionStatus TacticalViewBase::RotateToAttacker(ICharacter& target, const ICharacter& source) const {
+    const TileMath plain;
+    const TileMath& tiles = mapGrid ? mapGrid->Tiles : plain;
+    const float side = tiles.GetSideAngle(target.orthoPosition(), source.orthoPosition(), TileMath::Forward);
+    target.RotateImmediately(TileMath::SnapNumber(side, 45));
+    return ActionStatus::Next;
 }
 
 std::int32_t TacticalViewBase::GetActionPoints(TeamId id) const {

@@ -202,6 +202,55 @@ TEST_F(BattleGroundTest, ZoomLimitsStayInOrderOnATallScreen) {
     EXPECT_FLOAT_EQ(camera.MinZoomPrc(), std::min(1.f, camera.MaxZoomPrc()));
 }
 
+TEST_F(BattleGroundTest, ADragNeedsThreePixelsInAFrameAGoneTargetNoLongerCountsAndAShakeEndsAtRest) {
+    const auto maps = Maps();
+    engine::Node& scene = Open(maps.front(), 1280, 720);
+    CameraControl& camera = *scene.FindChild("CameraControl")->GetComponent<CameraControl>();
+    Game.Step(30, 1 / 30.f);
+
+    // Two pixels a frame (four squared) never start a drag, however long; three (nine) do, and the holder then
+    // follows the pointer without easing.
+    Vec2 at{640, 360};
+    engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Press, at});
+    Game.Step(1, 1 / 30.f);
+    for (int i = 0; i < 10; ++i) {
+        at.X += 2;
+        engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Move, at});
+        Game.Step(1, 1 / 30.f);
+        EXPECT_FALSE(camera.IsDragging) << "frame " << i;
+    }
+    at.X += 3;
+    engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Move, at});
+    Game.Step(1, 1 / 30.f);
+    EXPECT_TRUE(camera.IsDragging);
+    EXPECT_FALSE(camera.IsAutoMovement);
+    EXPECT_NEAR(camera.HolderPosition().X, camera.desired().X, 1e-4f);
+    engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Release, at});
+    Game.Step(1, 1 / 30.f);
+    EXPECT_FALSE(camera.IsDragging);
+
+    // A figure that dies while in focus is dropped: with one target left, the size is the smallest one allowed.
+    engine::Node& first = engine::Node::Create("First", &scene);
+    engine::Node& second = engine::Node::Create("Second", &scene);
+    first.SetPosition(scene.TransformPoint(scene.GetComponent<Map3D>()->Tiles.PointToUnit({2, 2})));
+    second.SetPosition(scene.TransformPoint(scene.GetComponent<Map3D>()->Tiles.PointToUnit({9, 9})));
+    camera.Focus(std::vector<engine::Handle<engine::Node>>{first, second});
+    EXPECT_TRUE(camera.IsAutoZooming);
+    Game.Step(1, 1 / 30.f);
+    second.Destroy();
+    Game.Step(2, 1 / 30.f);
+    const float smallest = std::min(std::max(camera.ScreenEdgeBuffer, camera.minSizeValue()), camera.maxSizeValue());
+    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), smallest);
+
+    // A shake of half a second leaves the camera exactly where it was.
+    const Vec3 rest = camera.mainCamera()->GetNode().LocalPosition();
+    camera.Shake(0.5f, 0.3f);
+    Game.Step(1, 1 / 30.f);
+    EXPECT_NE(camera.mainCamera()->GetNode().LocalPosition(), rest);
+    Game.Step(20, 1 / 30.f);
+    EXPECT_EQ(camera.mainCamera()->GetNode().LocalPosition(), rest);
+}
+
 TEST_F(BattleGroundTest, APressOnTheCamerasPictureTakesTheCellUnderIt) {
     const auto maps = Maps();
     engine::Node& scene = Open(maps.front(), 1280, 720);

@@ -326,6 +326,73 @@ TEST_F(GridIndicationTest, TheSceneryBetweenTheCameraAndAFigureFadesAndOnlyWhile
         EXPECT_FALSE(fading->IsHaveOverlapByCharacter);
 }
 
+constexpr auto Guns = R"(
+EffectZone: [{Id: Far, ZoneGenerator: 'shape.Circle(1, 9)'}]
+AbilityTemplate:
+  - {Id: Spray, Type: Targeted, UseZone: Far, UseZoneLayer: Air,
+     TargetSelector: target.IsAlive && context.Source.IsHostileTowards(target)}
+WeaponTemplate:
+  - {Id: Gun, Type: MachineGun, DamageHitPoints: 10, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 8}
+  - {Id: Rifle, Type: SniperRifle, DamageHitPoints: 10, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 8}
+)";
+
+/// The weapon in the shooter's hands, known by its template id alone.
+class HeldGun final : public StubWeapon {
+public:
+    static const RecordType& Table();
+};
+SCORVEX_COMPONENT(HeldGun, IWeapon)
+
+/// A shooter with a friend just ahead, four enemies in a row behind it and one off the line.
+class LineOfFireTest : public testing::Test {
+protected:
+    LineOfFireTest() : battle(Guns) {
+        View().services = &battle.Services;
+        View().gridData = battle.Helpers().Grid.Get().GetComponent<GridComponent>();
+        shooter = Show(battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}, .Abilities = {"Spray"}}), false);
+        Show(battle.Spawn({.Team = TeamId::Team1, .At = {2, 2}}), false);
+        for (int x = 3; x <= 6; ++x) row.push_back(Show(battle.Spawn({.Team = TeamId::Team2, .At = {x, 2}}), true));
+        aside = Show(battle.Spawn({.Team = TeamId::Team2, .At = {3, 5}}), true);
+        battle.Start();
+        shooter->GetNode().AddComponent<AbilityManager>();
+        gun = &shooter->GetNode().AddComponent<HeldGun>();
+        shooter->SetWeapon(gun);
+    }
+
+    GridFigure* Show(const BattleEntity& entity, bool enemy) { return &GridFigure::Show(View(), entity, enemy); }
+    FakeView& View() const { return fixture.View(); }
+
+    Battle battle;
+    ViewFixture fixture;
+    GridFigure* shooter = nullptr;
+    std::vector<GridFigure*> row;
+    GridFigure* aside = nullptr;
+    HeldGun* gun = nullptr;
+};
+
+TEST_F(LineOfFireTest, AShotMeetsEnemiesOnItsLineNearestFirstAsFarAsItsWeaponCarries) {
+    EXPECT_TRUE(View().GetPotentialTargetInAttackLine(*shooter, {6, 2}).empty()) << "no ability chosen";
+    shooter->abilities()->SetCurrentAbility("Spray");
+    const auto targets = [&](const std::string& weapon, Point at) {
+        gun->templateId = weapon;
+        std::vector<IDynamicObject*> found = View().GetPotentialTargetInAttackLine(*shooter, at);
+        return std::vector<void*>(found.begin(), found.end());
+    };
+    const auto of = [](std::initializer_list<GridFigure*> figures) {
+        std::vector<void*> expected;
+        for (GridFigure* figure : figures) expected.push_back(static_cast<IDynamicObject*>(figure));
+        return expected;
+    };
+    // A pistol hits only what stands on the aimed cell, however near the others stand.
+    EXPECT_EQ(targets("Pistol", {6, 2}), of({row[3]}));
+    EXPECT_EQ(targets("Pistol", {4, 2}), of({row[1]}));
+    // A machine gun the first three beyond the friend; a sniper rifle every one of them.
+    EXPECT_EQ(targets("Gun", {6, 2}), of({row[0], row[1], row[2]}));
+    EXPECT_EQ(targets("Rifle", {4, 2}), of({row[0], row[1], row[2], row[3]}));
+    // Off the line no one is met; aimed at the enemy aside, only that one.
+    EXPECT_EQ(targets("Rifle", {3, 5}), of({aside}));
+}
+
 /// A head panel that keeps the icons it was told to show.
 class IconPanel final : public StubHUDLayout {
 public:

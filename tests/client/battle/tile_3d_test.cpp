@@ -1,4 +1,4 @@
-// The tile under the pointer.
+// The tile under the pointer, and the outline of a single cell.
 
 #include "client/battle/grid/tile_3d.h"
 
@@ -46,6 +46,59 @@ TEST_F(Tiles, ThePointersTileStartsHiddenOverTheGridAndTakesItsColour) {
     tile.IsVisible(true);
     EXPECT_TRUE(tile.IsVisible());
     EXPECT_TRUE(tile.render()->IsEnabled());
+}
+
+TEST_F(Tiles, ACellsOutlineIsColouredSizedAndDashedSideBySide) {
+    engine::Node& node = engine::Node::Create("Cell");
+    node.SetActive(false);
+    node.AddComponent<engine::MeshRenderer>();
+    Cell& cell = node.AddComponent<Cell>();
+    cell.size = 1;
+    cell.borderWidth = 0.1f;
+    cell.color = engine::Color{0.2f, 0.4f, 0.6f, 1};
+    node.SetActive(true);
+    ASSERT_TRUE(cell.render());
+    const engine::Mesh& mesh = *cell.render()->Shape;
+    ASSERT_EQ(mesh.Positions.size(), 16u);
+    ASSERT_EQ(mesh.Indices.size(), 24u);
+    EXPECT_THAT(std::vector(mesh.Indices.begin() + 18, mesh.Indices.end()),
+                testing::ElementsAre(12, 13, 14, 14, 13, 15));
+    // The top strip runs along +z, the left one along -x, each one border wide.
+    EXPECT_EQ(mesh.Positions[0], (engine::Vec3{0.5f, 0, 0.5f}));
+    EXPECT_NEAR(mesh.Positions[1].Z, 0.4f, 1e-6f);
+    EXPECT_NEAR(mesh.Positions[8].X, -0.4f, 1e-6f);
+    for (const engine::Color c : mesh.Colors) EXPECT_EQ(c, cell.color);
+    const std::vector<engine::Vec2> plain = mesh.Uvs;
+    EXPECT_EQ(plain[0], (engine::Vec2{1, 0.5f}));
+    EXPECT_EQ(plain[8], (engine::Vec2{1, 0}));
+
+    // One side's colour; the first side named answers, none answers the cell's own.
+    const engine::Color red{1, 0, 0, 1};
+    cell.SetBorderColor(red, TileBorder::Right);
+    EXPECT_EQ(mesh.Colors[12], red);
+    EXPECT_EQ(mesh.Colors[15], red);
+    EXPECT_EQ(mesh.Colors[11], cell.color);
+    EXPECT_EQ(cell.GetBorderColor(TileBorder::Top | TileBorder::Right), cell.color);
+    EXPECT_EQ(cell.GetBorderColor(TileBorder::Right), red);
+    EXPECT_EQ(cell.GetBorderColor(TileBorder::None), cell.color);
+
+    // Hiding everything keeps the top's colour on every vertex, without alpha.
+    cell.SetBorderVisible(false, TileBorder::All);
+    for (const engine::Color c : mesh.Colors) EXPECT_EQ(c, cell.color.WithAlpha(0));
+
+    // A wider bottom strip pushed out; the others keep their corners.
+    cell.SetBorderWidth(0.2f, TileBorder::Bottom, true);
+    EXPECT_NEAR(mesh.Positions[5].Z, -0.55f, 1e-6f);
+    EXPECT_NEAR(mesh.Positions[4].Z, -0.35f, 1e-6f);
+    EXPECT_EQ(mesh.Positions[0], (engine::Vec3{0.5f, 0, 0.5f}));
+
+    // Dashes on the left only, then the plain outline of creation again.
+    cell.SetBorderDash(true, TileBorder::Left);
+    EXPECT_EQ(mesh.Uvs[8], (engine::Vec2{1, 0.68f}));
+    EXPECT_EQ(mesh.Uvs[10], (engine::Vec2{1, 0.98f}));
+    EXPECT_EQ(mesh.Uvs[0], plain[0]);
+    cell.SetBorderDash(false, TileBorder::All);
+    EXPECT_EQ(mesh.Uvs, plain);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "client/battle/entities/contracts.h"
+#include "client/battle/grid/tile_math.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -255,6 +256,20 @@ TEST_F(ViewQueriesTest, LinesOfFireAndSightAroundLowCover) {
     MakeGrid(8, 3, {{{2, 1}, CellState::LargeStaticObstacle}});
     EXPECT_FALSE(View().TracePointVisibility({2, 2}, {2, 0}, seen));
     EXPECT_THAT(seen, ElementsAre(Point{2, 2}));
+}
+
+TEST_F(ViewQueriesTest, AFigureTurnsToItsAttackerToTheNearestEighthOfATurn) {
+    MakeGrid(8, 8);
+    auto& target = Add(1, TeamId::Team1, {4, 4});
+    // One cell along X and two along Y lies between two eighths; the turn snaps to one of them.
+    for (const Point from : {Point{4, 7}, Point{7, 4}, Point{1, 1}, Point{5, 6}}) {
+        auto& source = Add(2, TeamId::Team2, from);
+        EXPECT_EQ(View().RotateToAttacker(target, source), ActionStatus::Next);
+        const float side = TileMath().GetSideAngle(target.orthoPosition(), source.orthoPosition(), TileMath::Forward);
+        EXPECT_FLOAT_EQ(target.yaw, TileMath::SnapNumber(side, 45)) << from.ToString();
+        EXPECT_FLOAT_EQ(std::fmod(std::abs(target.yaw), 45.f), 0) << from.ToString();
+        source.GetNode().DestroyNow();
+    }
 }
 
 }  // namespace
