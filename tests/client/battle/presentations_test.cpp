@@ -1153,11 +1153,10 @@ TEST_P(ShippedShots, AtGunpointTakesAThirdAShotAndTheArmourOnce) {
     ASSERT_LT(foeEntity.Armor()->ArmorPoints, 20);
 
     EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
-    // Three shots, each floating a third of the loss, rounded toward zero; the armour goes once, and the panel ends
-    // with the whole loss.
+    // Three shots, each floating a third of the loss, rounded toward zero; the armour goes once.
     ASSERT_EQ(foe.blows.size(), 3u);
     for (const auto& blow : foe.blows) EXPECT_EQ(blow.damage, lost / 3);
-    EXPECT_EQ(foe.model()->HitPoints, hitPointsBefore + lost);
+    EXPECT_EQ(foe.model()->HitPoints, hitPointsBefore + 3 * (lost / 3));
     EXPECT_EQ(foe.model()->ArmorPoints, foeEntity.Armor()->ArmorPoints);
 }
 

@@ -79,12 +79,8 @@ SequencePtr ArmorUpAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&
     }));
     const std::vector<EventTarget> gathered = effects ? effects->targets : std::vector<EventTarget>{};
     for (const EventTarget& t : gathered) {
-        actions->Add(Bind(this, [lightUp, t](ArmorUpAbilityBehaviour& self) {
-            const std::int32_t id = t.Id;
-            const auto cell = t.position;
+        actions->Add(Bind(this, [lightUp, id = t.Id, cell = t.position](ArmorUpAbilityBehaviour& self) {
             lightUp(self, id);
-            // No number floats, but the panels show the armour that the entry now has.
-            self.KeepPoints(id, t.HitPoints, t.ArmorPoints);
             TacticalViewInstance* world = self.World();
             if (const engine::Node* original = self.stuff.Get(); original && world) {
                 const Map3D* map = world->mapGrid.Get();

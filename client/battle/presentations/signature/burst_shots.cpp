@@ -52,7 +52,6 @@ AtGunpointAbilityBehaviuor::AtGunpointAbilityBehaviuor() {
 SequencePtr AtGunpointAbilityBehaviuor::GetCustomAbilityBehaviour(const WrapperPtr&) {
     if (!Open(true)) return actions;
     shownOnce_ = false;
-    shownHitPoints_.reset();
     actions->Add(RotateToTargetImmediately());
     actions->Add(Bind(this, [](AtGunpointAbilityBehaviuor& self) {
         if (ICharacter* c = self.card.Get()) c->SetAbilityController(self._controller);
@@ -97,14 +96,6 @@ void AtGunpointAbilityBehaviuor::OnShotLeftAtGunpoint() {
 
 void AtGunpointAbilityBehaviuor::OnCompleteAtGunpoint() {
     if (!ActivatedAbility()) return;
-    // The thirds float truncated; what they left of the loss still reaches the target's panels.
-    if (const IDynamicObject* aimed = target.Get(); aimed && aimed->model() && effects) {
-        const auto found = std::ranges::find(effects->targets, aimed->model()->Id, &EventTarget::Id);
-        if (found != effects->targets.end() && shownHitPoints_) {
-            KeepPoints(found->Id, found->HitPoints - *shownHitPoints_, 0);
-        }
-    }
-    shownHitPoints_.reset();
     DestroyProp();
     UnSuspend("wait");
 }
@@ -122,7 +113,6 @@ void AtGunpointAbilityBehaviuor::Damage() {
     // Each shot takes its third of the hit points (truncated); the armour goes once, with the rest of the hit.
     const bool first = !std::exchange(shownOnce_, true);
     if (t.HitPoints != 0 || t.ArmorPoints != 0) {
-        shownHitPoints_ = shownHitPoints_.value_or(0) + t.HitPoints / 3;
         VisualizeDamage(t.Id, OwnerId(), t.HitPoints / 3, first ? t.ArmorPoints : 0,
                         weapon ? weapon->DamageType() : DamageType::SingleHit,
                         weapon ? weapon->AttackType() : AttackType::Attack1, true);

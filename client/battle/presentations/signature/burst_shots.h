@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "client/battle/presentations/signature/signature_behaviour.h"
 
 namespace scorvex {
@@ -32,8 +30,6 @@ protected:
 private:
     /// Whether this use has shown what happens to the target only once: its armour, effects, changes and death.
     bool shownOnce_ = false;
-    /// The hit points that this use's shots floated so far; none before the first.
-    std::optional<std::int32_t> shownHitPoints_;
 };
 
 /// The held gun fires for 4 s; the hits show at the first shot, and the fighter then squares up to the target in a

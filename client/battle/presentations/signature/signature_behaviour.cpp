@@ -4,10 +4,7 @@
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
-#include "client/battle/view/dynamic_object_model.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/bus/battle_view_events.h"
-#include "client/bus/message_broker.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 
@@ -145,22 +142,6 @@ engine::Vec3 SignatureAbilityBehaviour::TargetUnitPosition() const {
     const TacticalViewInstance* world = World();
     const Map3D* map = world ? world->mapGrid.Get() : nullptr;
     return map ? map->Tiles.OrthoToUnit(targetOrthoPosition) : TileMath().OrthoToUnit(targetOrthoPosition);
-}
-
-void SignatureAbilityBehaviour::KeepPoints(std::int32_t id, std::int32_t hitPoints, std::int32_t armorPoints) const {
-    if (hitPoints == 0 && armorPoints == 0) return;
-    TacticalViewInstance* world = World();
-    IDynamicObject* entity = world ? world->GetEntityByID(id) : nullptr;
-    DynamicObjectModel* model = entity ? entity->model() : nullptr;
-    if (!model) return;
-    model->HitPoints += hitPoints;
-    model->ArmorPoints += armorPoints;
-    entity->UpdateData(std::nullopt);
-    if (auto* character = dynamic_cast<ICharacter*>(entity)) {
-        MessageBroker::Ui.Publish(UiBattleCharacterGetDamageEvent{.character = engine::Handle<ICharacter>(character),
-                                                                  .hitpointsValue = model->HitPoints,
-                                                                  .armorPointsValue = model->ArmorPoints});
-    }
 }
 
 void SignatureAbilityBehaviour::FaceOwner(IDynamicObject* entity) const {

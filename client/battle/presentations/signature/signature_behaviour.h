@@ -118,10 +118,6 @@ protected:
     void ShowHits(const HitRow& row);
     void ShowHitOf(const EventTarget& t, const HitRow& row);
 
-    /// Gives the entity's model and panels a change of hit points and armour without a number or a hit: for a look
-    /// that shows the change by its own light and caption, or that floated less than the whole change.
-    void KeepPoints(std::int32_t id, std::int32_t hitPoints, std::int32_t armorPoints) const;
-
     /// The used event's target cell as a position under the battle view, as a weapon's `Use` takes it.
     engine::Vec3 TargetUnitPosition() const;
     /// Turns `entity` at once toward the owner's cell, when it is a fighter.
