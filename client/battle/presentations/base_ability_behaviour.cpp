@@ -101,6 +101,7 @@ SequencePtr BaseAbilityBehaviour::Use(const WrapperPtr& evt) {
     }
     abilityEvent = *used;
     startedDeaths_.clear();
+    shownTargets_.clear();
     effects = ExtractAbilityEffects(evt);
     if (!effects) return SequenceOfAction::Empty()();
     return GetCustomAbilityBehaviour(evt);

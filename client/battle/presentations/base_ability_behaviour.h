@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -222,6 +223,15 @@ protected:
     std::map<std::string, bool> _suspending;
     /// The deaths of this use that have been started.
     std::vector<WrapperPtr> startedDeaths_;
+    /// The targets whose gathered changes this use has shown: a moment that comes twice (an animation's event that
+    /// both the owner and its target hear, when they are one) shows them once.
+    std::vector<std::int32_t> shownTargets_;
+
+    /// Whether the gathered changes of that target are still to be shown in this use; marks them as shown.
+    bool TakeFirstShow(std::int32_t targetId);
+    bool WasShown(std::int32_t targetId) const {
+        return std::ranges::find(shownTargets_, targetId) != shownTargets_.end();
+    }
 
     /// What the default presentation shows, at once.
     void ShowDefaultDisplay();

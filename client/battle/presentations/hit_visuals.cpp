@@ -121,16 +121,25 @@ const BattleEntity* EntityOf(const IDynamicObject& object) {
 
 }  // namespace
 
+bool BaseAbilityBehaviour::TakeFirstShow(std::int32_t targetId) {
+    if (WasShown(targetId)) return false;
+    shownTargets_.push_back(targetId);
+    return true;
+}
+
 void BaseAbilityBehaviour::ShowHit(const EventTarget& t, const HitLook& look) {
     IDynamicObject* owner = Owner();
     const std::int32_t ownerId = owner && owner->model() ? owner->model()->Id : EventWrapper::DEFAULT_ID;
-    if (t.HitPoints != 0 || t.ArmorPoints != 0) {
+    const bool first = TakeFirstShow(t.Id);
+    if (first && (t.HitPoints != 0 || t.ArmorPoints != 0)) {
         VisualizeDamage(t.Id, ownerId, t.HitPoints, t.ArmorPoints, look.damageType, look.attackType, look.playHitAnim);
     }
     if (look.lightingPositive) ShowAbilityLighting(t.Id, *look.lightingPositive);
     if (look.caption && abilityEvent) ShowAbilityHudInfo(*abilityEvent, t.Id, *look.caption);
-    for (const auto& applied : t.appliedEffects) ShowAppliedEffects(applied);
-    for (const auto& status : t.statusEffects) UpdateStatusEffect(status);
+    if (first) {
+        for (const auto& applied : t.appliedEffects) ShowAppliedEffects(applied);
+        for (const auto& status : t.statusEffects) UpdateStatusEffect(status);
+    }
     StartDeath(t.deathEvent);
 }
 

@@ -47,10 +47,17 @@ void LiquidNitrogenAbilityBehaviour::ShowBlast() {
     }
     if (!effects) return;
     TacticalViewInstance* world = World();
+    const IDynamicObject* owner = Owner();
+    const std::int32_t ownerId = owner && owner->model() ? owner->model()->Id : EventWrapper::DEFAULT_ID;
     const auto gathered = effects->targets;
     for (const EventTarget& t : gathered) {
         if (abilityEvent) ShowAbilityHudInfo(*abilityEvent, t.Id, AbilityTypeEffect::Negative);
         ShowAbilityLighting(t.Id, false);
+        // The cold's damage, without a hit reaction: the figures keep the points that the rules leave them.
+        if (t.HitPoints != 0 || t.ArmorPoints != 0) {
+            VisualizeDamage(t.Id, ownerId, t.HitPoints, t.ArmorPoints, DamageType::SingleHit, AttackType::Attack1,
+                            false);
+        }
         for (const auto& applied : t.appliedEffects) ShowAppliedEffects(applied);
         if (world && dynamic_cast<ICharacter*>(world->GetEntityByID(t.Id))) {
             for (const auto& status : t.statusEffects) UpdateStatusEffect(status);

@@ -14,10 +14,12 @@
 
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/dynamic_object.h"
+#include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/pool.h"
 #include "client/battle/scene/post_process_effects.h"
 #include "client/battle/view/battle_scene_controller.h"
+#include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/world_events.h"
 #include "engine/assets/assets.h"
@@ -31,6 +33,7 @@
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
+#include "shared/events/attribute_events.h"
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
@@ -88,6 +91,25 @@ class DrawnBattle : public testing::TestWithParam<std::string> {
 protected:
     DrawnBattle() { MountShippedBattle(); }
 
+    /// Each living fighter's figure and head panel show the hit points and armour that the rules have.
+    static void ExpectTheFiguresAsTheRules(BotBattle& battle, BattleSceneController& view, std::int32_t turn) {
+        for (const auto& entity : battle.Helpers().Playcards.List()) {
+            if (entity.IsDead()) continue;
+            SCOPED_TRACE(fmt::format("turn {}, {} {}", turn, entity.TemplateId(), entity.Id()));
+            auto* figure = dynamic_cast<Character*>(view.GetEntityByID(entity.Id()));
+            ASSERT_TRUE(figure && figure->model());
+            const auto health = entity.Health();
+            const auto armor = entity.Armor();
+            EXPECT_EQ(figure->model()->HitPoints, health->HitPoints);
+            EXPECT_EQ(figure->model()->MaxHitPoints, health->MaxHitPoints);
+            if (armor) EXPECT_EQ(figure->model()->ArmorPoints, armor->ArmorPoints);
+            auto* panel = dynamic_cast<BattleHUD*>(figure->HUD());
+            ASSERT_TRUE(panel && panel->life);
+            EXPECT_FLOAT_EQ(panel->life->Progress(), static_cast<float>(health->HitPoints) /
+                                                         static_cast<float>(std::max(1, health->MaxHitPoints)));
+        }
+    }
+
     TestEngine game;
 };
 
@@ -137,6 +159,7 @@ TEST_P(DrawnBattle, TwoBotTeamsFightToTheEnd) {
         });
         BattleScene::Save(*kept, folder / fmt::format("turn-{:02}.png", turn));
         ASSERT_LT(frames, limit) << "turn " << turn << " did not end";
+        ExpectTheFiguresAsTheRules(battle, scene.View(), turn);
     }
     ASSERT_TRUE(battle.Winner().has_value());
     MessageBroker::Tactical.Publish(

@@ -465,6 +465,12 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
         }
         if (c.harms && !c.strikesLater) EXPECT_LT(foe.model()->HitPoints, c.foeHitPoints);
     }
+    // Every figure ends with the hit points and armour that the rules have.
+    for (const auto& [figure, entity] : {std::pair{&user, userEntity}, std::pair{&foe, foeEntity}}) {
+        SCOPED_TRACE(entity.TemplateId());
+        EXPECT_EQ(figure->model()->HitPoints, entity.Health()->HitPoints);
+        if (const auto armor = entity.Armor()) EXPECT_EQ(figure->model()->ArmorPoints, armor->ArmorPoints);
+    }
     // Only the weapon's own blow ends a kill with a finishing blow.
     const bool finishing =
         c.arms == Arms::CrushingBat && c.foeDies && std::string(c.presentation) == "SingleAttackAbilityBehaviour";
@@ -780,6 +786,22 @@ const Case Cases[] = {
      .ability = "RandomImmobility",
      .presentation = "RandomImmobilityAbilityBehaviour",
      .granted = "RandomImmobility",
+     .targeted = false},
+    {.name = "ALastLaughThatKills",
+     .user = "Jester",
+     .ability = "LastLaugh",
+     .foeHitPoints = 5,
+     .presentation = "LastSufferingAbilityBehaviour",
+     .foeDies = true,
+     .granted = "LastLaugh",
+     .targeted = false},
+    {.name = "ABlackMarketCrateThatKills",
+     .user = "Vesper",
+     .ability = "BlackMarketCrate",
+     .foeHitPoints = 5,
+     .presentation = "BlackmarketscoreAbilityBahaviour",
+     .foeDies = true,
+     .granted = "BlackMarketCrate",
      .targeted = false},
     {.name = "ABribe",
      .user = "Duchess",
@@ -1153,10 +1175,14 @@ TEST_P(ShippedShots, AtGunpointTakesAThirdAShotAndTheArmourOnce) {
     ASSERT_LT(foeEntity.Armor()->ArmorPoints, 20);
 
     EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
-    // Three shots, each floating a third of the loss, rounded toward zero; the armour goes once.
+    // Three shots, the first two floating a third of the loss, rounded toward zero, and the last what is left, so
+    // that the figure ends with the hit points that the rules have; the armour goes once.
+    ASSERT_NE(lost % 3, 0) << "a loss that three does not divide shows what the last shot must make up";
     ASSERT_EQ(foe.blows.size(), 3u);
-    for (const auto& blow : foe.blows) EXPECT_EQ(blow.damage, lost / 3);
-    EXPECT_EQ(foe.model()->HitPoints, hitPointsBefore + 3 * (lost / 3));
+    EXPECT_EQ(foe.blows[0].damage, lost / 3);
+    EXPECT_EQ(foe.blows[1].damage, lost / 3);
+    EXPECT_EQ(foe.blows[2].damage, lost - 2 * (lost / 3));
+    EXPECT_EQ(foe.model()->HitPoints, foeEntity.Health()->HitPoints);
     EXPECT_EQ(foe.model()->ArmorPoints, foeEntity.Armor()->ArmorPoints);
 }
 
@@ -1164,6 +1190,26 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedShots, ::testing::Values(1.0f / 30, 0.2
 
 /// The buffs and heals that the table cannot tell apart; the frame.
 using ShippedBuffs = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedBuffs, AHealOnItselfShowsOnceThoughItsOwnerAndItsTargetBothPlayTheMoment) {
+    const float frame = GetParam();
+    const Case flask{.name = "Flask",
+                     .user = "Bishop",
+                     .ability = "RefreshCooldown",
+                     .onTheFoe = false,
+                     .granted = "RefreshCooldown",
+                     .atItself = true};
+    const auto [userEntity, foeEntity] = Meet(flask);
+    userEntity.Health()->HitPoints = userEntity.Health()->MaxHitPoints / 2;
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    const std::int32_t before = user.model()->HitPoints;
+    Use(flask, userEntity, foeEntity);
+    ASSERT_GT(userEntity.Health()->HitPoints, before);
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    EXPECT_EQ(user.model()->HitPoints, userEntity.Health()->HitPoints);
+}
 
 TEST_P(ShippedBuffs, ABuffThatShowsNoDeathStillStartsAGatheredOne) {
     const float frame = GetParam();

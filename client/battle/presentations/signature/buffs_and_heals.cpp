@@ -79,8 +79,12 @@ SequencePtr ArmorUpAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&
     }));
     const std::vector<EventTarget> gathered = effects ? effects->targets : std::vector<EventTarget>{};
     for (const EventTarget& t : gathered) {
-        actions->Add(Bind(this, [lightUp, id = t.Id, cell = t.position](ArmorUpAbilityBehaviour& self) {
+        actions->Add(Bind(this, [lightUp, t](ArmorUpAbilityBehaviour& self) {
+            const std::int32_t id = t.Id;
+            const Point cell = t.position;
             lightUp(self, id);
+            // The armour and whatever else the use changed on the entry show as it lights up.
+            self.ShowHitOf(t, {.hitAnimation = false});
             TacticalViewInstance* world = self.World();
             if (const engine::Node* original = self.stuff.Get(); original && world) {
                 const Map3D* map = world->mapGrid.Get();

@@ -28,6 +28,9 @@ constexpr SignatureAbilityBehaviour::HitRow Wrath{.lighting = Who::Every,
                                                   .weaponText = Who::Every,
                                                   .melee = false};
 
+/// The shots of one use: right, left and right again.
+constexpr int Shots = 3;
+
 /// The burst of both guns, in the animations' sounds.
 constexpr const char* BurstSound = "ZoriRivavo3shot";
 
@@ -51,7 +54,7 @@ AtGunpointAbilityBehaviuor::AtGunpointAbilityBehaviuor() {
 
 SequencePtr AtGunpointAbilityBehaviuor::GetCustomAbilityBehaviour(const WrapperPtr&) {
     if (!Open(true)) return actions;
-    shownOnce_ = false;
+    shotsShown_ = 0;
     actions->Add(RotateToTargetImmediately());
     actions->Add(Bind(this, [](AtGunpointAbilityBehaviuor& self) {
         if (ICharacter* c = self.card.Get()) c->SetAbilityController(self._controller);
@@ -110,10 +113,14 @@ void AtGunpointAbilityBehaviuor::Damage() {
     ICharacter* c = card.Get();
     const IWeapon* weapon = c ? c->Weapon() : nullptr;
     ShowWeaponHudInfo(t.Id, !t.IsMissing && t.IsCriticalStrike, t.IsMissing, false);
-    // Each shot takes its third of the hit points (truncated); the armour goes once, with the rest of the hit.
-    const bool first = !std::exchange(shownOnce_, true);
+    // Each shot takes its third of the hit points (truncated) and the last one the rest; the armour goes once, with
+    // the rest of the first hit.
+    const int shot = shotsShown_++;
+    const bool first = shot == 0;
+    const std::int32_t third = t.HitPoints / Shots;
+    const std::int32_t hitPoints = shot < Shots - 1 ? third : shot == Shots - 1 ? t.HitPoints - (Shots - 1) * third : 0;
     if (t.HitPoints != 0 || t.ArmorPoints != 0) {
-        VisualizeDamage(t.Id, OwnerId(), t.HitPoints / 3, first ? t.ArmorPoints : 0,
+        VisualizeDamage(t.Id, OwnerId(), hitPoints, first ? t.ArmorPoints : 0,
                         weapon ? weapon->DamageType() : DamageType::SingleHit,
                         weapon ? weapon->AttackType() : AttackType::Attack1, true);
     }

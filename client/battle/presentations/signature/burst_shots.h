@@ -28,8 +28,9 @@ protected:
     SequencePtr GetCustomAbilityBehaviour(const WrapperPtr& evt) override;
 
 private:
-    /// Whether this use has shown what happens to the target only once: its armour, effects, changes and death.
-    bool shownOnce_ = false;
+    /// The shots of this use that have hit so far. The first shows what happens to the target only once (its armour,
+    /// effects, changes and death); the third shows what is left of the hit points, so that the three add up.
+    int shotsShown_ = 0;
 };
 
 /// The held gun fires for 4 s; the hits show at the first shot, and the fighter then squares up to the target in a

@@ -186,6 +186,12 @@ void RoundKickAbilityBehaviour::OnShowDubina() {
 
 void RoundKickAbilityBehaviour::OnRoundKikComplete() {
     if (!ActivatedAbility()) return;
+    // A target that the swing never faced takes its blow as the kick ends, so that it keeps none of its lost points.
+    if (effects) {
+        for (std::size_t i = 0; effects && i < effects->targets.size(); ++i) {
+            if (effects->targets[i].Id != Struck) Strike(std::exchange(effects->targets[i], EventTarget{.Id = Struck}));
+        }
+    }
     UnSuspend("wait");
     _detectHit = false;
     DestroyProp();
