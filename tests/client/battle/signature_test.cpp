@@ -150,6 +150,19 @@ const Look Looks[] = {
          placed.SetPosition(striker.GetNode().Position());
          placed.SetRotation(striker.GetNode().Rotation());
      }},
+    {"break-knees", "BreakKnees", 0.85f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* hammer = presentation.GetComponent<BreakKneesAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(hammer, nullptr);
+         engine::Node& placed = engine::Instantiate(*hammer, nullptr);
+         placed.SetPosition(striker.GetNode().Position());
+         placed.SetRotation(striker.GetNode().Rotation());
+     }},
+    {"dont-touch-me", "DonttouchmeCony", 0.75f,
+     [](Character& striker, Character&, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+     }},
     {"sheriff", "Sheriff", 1.0f,
      [](Character& striker, Character&, const engine::Node& presentation) {
          const engine::Node* hat = presentation.GetComponent<SheriffAbilityBehaviour>()->stuff.Get();
