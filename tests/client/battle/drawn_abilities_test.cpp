@@ -15,10 +15,6 @@
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/world_events.h"
-#include "engine/world/particles.h"
-#include "engine/world/renderer.h"
-#include "engine/world/shapes.h"
-#include "engine/world/world.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
@@ -92,21 +88,6 @@ constexpr LeadIn LeadIns[] = {
     {"PersonnelMineExplosion", "ItemPlaceMine", true},
     {"SpringtrapSlamming", "ItemPlaceTrap", true},
 };
-
-/// How much action shows: tracers count most, then particles and the floating numbers and words.
-std::size_t Busyness() {
-    std::size_t score = 0;
-    for (const engine::Renderer* renderer : engine::WorldSystem::Current().Renderers()) {
-        if (dynamic_cast<const engine::LineRenderer*>(renderer)) {
-            score += 40;
-        } else if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(renderer)) {
-            score += static_cast<std::size_t>(particles->ParticleCount());
-        } else if (dynamic_cast<const engine::WorldLabel*>(renderer)) {
-            score += 10;
-        }
-    }
-    return score;
-}
 
 /// The multiplayer map whose district brings the ability, or else the first.
 const MultiplayerMap& MapOf(const std::string& ability) {
@@ -191,7 +172,7 @@ protected:
                          MessageBroker::Tactical);
         const int limit = static_cast<int>(60 / BattleScene::FrameSeconds);
         const int frames = scene->PlayOut(limit, [&](int) {
-            const std::size_t busyness = Busyness();
+            const std::size_t busyness = BattleScene::Busyness();
             if (busyness <= busiest && kept) return;
             busiest = busyness;
             kept = scene->Draw();
