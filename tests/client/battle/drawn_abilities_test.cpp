@@ -279,7 +279,7 @@ constexpr Firing Firings[] = {
     {"ExplosivesExpert", true, "ItemGrenadeF1"},
 };
 
-/// The self-firing abilities that the round below does not set off, and what each waits for.
+/// The self-firing abilities that the rounds below do not set off, and what each waits for.
 constexpr std::pair<const char*, const char*> Unreached[] = {
     {"C4Explosion", "it fires as its charge is set off, which the detonation's own use checks"},
     // A last word's use comes after its holder's death, waits for the fallen figure to stand idle and breaks off
@@ -291,30 +291,20 @@ constexpr std::pair<const char*, const char*> Unreached[] = {
     {"DefensiveCounterattack", "a hit that a blow at hand can answer"},
     {"DonutsOverwatchRenewer", "the doughnuts' watch on its holder"},
     {"Fugitives", "a wound in the foe's turn while its holder can still move"},
-    {"TacticalRetreat", "a wound in the foe's turn while its holder can still move"},
-    {"IncreasedDistance", "the start of a round, which this round does not give it"},
-    {"Showdown", "the start of a round, which this round does not give it"},
-    {"JimCoalPassive", "a hit on its holder, which this round does not give it"},
-    {"PoisonousStrike", "a hit of its holder's, which this round does not give it"},
-    {"WeakeningProtection", "a hit of its holder's, which this round does not give it"},
-    {"TeamStunBulletsPassive", "a hit of its holder's, which this round does not give it"},
-    {"ProtectiveSuit", "its holder's death, which this round does not give it"},
-    {"TalentRage", "a wound that takes its holder under four tenths, which this round does not give it"},
+    {"JimCoalPassive", "a hit on its holder of the kind that it answers"},
+    {"Showdown", "the start of a round of the kind that it waits for"},
+    {"TalentRage", "a wound that takes its holder under four tenths of its hit points"},
     {"Valdoro_passive_remover", "the mark of its holder's own earlier hit"},
-    {"Veteran", "a kill, and its holder cannot strike the foe beside it"},
-    {"CasinoFloorCriticalDamage", "its district's warm-up of rounds"},
-    {"ChurchyardEvasion", "its district's warm-up of rounds"},
-    {"FlyoverSpeed", "its district's warm-up of rounds"},
-    {"LaundryMelee", "its district's warm-up of rounds"},
-    {"MidwayCritical", "its district's warm-up of rounds"},
-    {"RailDepotGuns", "its district's warm-up of rounds"},
+    {"ChurchyardEvasion", "its district's own moment"},
+    {"RailDepotGuns", "its district's own moment"},
 };
 
 using FiredAbility = DrawnAbility;
 
-/// A round in which the holder kills a foe with its weapon (or blows up a barrel beside it, for the barrel's own
-/// blast), ends its turn, is shot by the second foe and, when it lives, walks as far as it can along the row when the
-/// next round begins.
+/// A round in which the holder kills a foe with its weapon, the nearer one if it can strike it (or blows up a barrel
+/// beside it, for the barrel's own blast), ends its turn, is shot by the other foe and, when it lives, walks as far as
+/// it can along the row when the next round begins; then rounds of blows between the holder and the standing foe,
+/// until the ability fires or the holder falls.
 TEST_P(FiredAbility, FiresInARoundAndTheViewEndsAsTheRules) {
     const std::string ability = GetParam();
     if (const auto* unreached = std::ranges::find(Unreached, ability, &std::pair<const char*, const char*>::first);
@@ -338,8 +328,20 @@ TEST_P(FiredAbility, FiresInARoundAndTheViewEndsAsTheRules) {
     std::vector<std::string> uses;
     for (const auto& e : battle->Events<AbilityIsUsedEvent>()) uses.push_back(e.AbilityTemplateId.value_or(""));
     BattleEntity holder = battle->Get(user);
-    // The foe falls to one blow; the holder is low on hit points, or falls to one shot.
-    battle->Get(foe).Health()->HitPoints = 1;
+    // The foe that the holder can strike falls to one blow, the nearer if it can; the other stands through the rounds
+    // that follow and shoots back.
+    const auto blowAt = [&](std::int32_t at) -> std::optional<Shared<Command>> {
+        for (const char* weapon : {"RangedAttack", "MeleeAttack"}) {
+            auto command = std::make_shared<UseTargetedAbilityCommand>(user, weapon, at);
+            if (battle->Refusals(*command).empty()) return command;
+        }
+        return std::nullopt;
+    };
+    const bool near = stuff || blowAt(foe);
+    const std::int32_t victim = near ? foe : secondFoe;
+    const std::int32_t sparring = near ? secondFoe : foe;
+    battle->Get(victim).Health()->HitPoints = 1;
+    battle->Get(sparring).Health()->HitPoints = battle->Get(sparring).Health()->MaxHitPoints = 10'000;
     holder.Health()->HitPoints =
         firing.holderDies
             ? 1
@@ -350,14 +352,11 @@ TEST_P(FiredAbility, FiresInARoundAndTheViewEndsAsTheRules) {
     const auto record = [&](const std::vector<std::string>& used) {
         uses.insert(uses.end(), used.begin(), used.end());
     };
-    const std::int32_t struck = stuff.value_or(foe);
-    std::optional<Shared<Command>> blow = Accepted(user, "RangedAttack", {struck}, {});
-    if (!blow || dynamic_cast<const UseSelfAbilityCommand*>(blow->get()))
-        blow = Accepted(user, "MeleeAttack", {struck}, {});
-    ASSERT_TRUE(blow && !dynamic_cast<const UseSelfAbilityCommand*>(blow->get())) << "the holder cannot strike";
+    const std::optional<Shared<Command>> blow = blowAt(stuff.value_or(victim));
+    ASSERT_TRUE(blow.has_value()) << "the holder cannot strike";
     record(Play(*blow));
     record(Play(std::make_shared<EndTurnCommand>(TeamId::Team1)));
-    if (const auto shot = Accepted(secondFoe, "RangedAttack", {user}, {});
+    if (const auto shot = Accepted(sparring, "RangedAttack", {user}, {});
         shot && !dynamic_cast<const UseSelfAbilityCommand*>(shot->get())) {
         record(Play(*shot));
     }
@@ -369,6 +368,20 @@ TEST_P(FiredAbility, FiresInARoundAndTheViewEndsAsTheRules) {
             record(Play(walk));
             break;
         }
+    }
+    // Rounds of blows between the holder and the standing foe, until it fires or the holder falls.
+    for (int round = 0; round < 8 && !Has(uses, ability) && battle->Get(user).IsAlive(); ++round) {
+        const auto attack = [&](std::int32_t by, std::int32_t at) {
+            for (const char* weapon : {"RangedAttack", "MeleeAttack"}) {
+                const auto shot = std::make_shared<UseTargetedAbilityCommand>(by, weapon, at);
+                if (battle->Refusals(*shot).empty()) return record(Play(shot));
+            }
+        };
+        attack(user, sparring);
+        record(Play(std::make_shared<EndTurnCommand>(TeamId::Team1)));
+        if (const auto magazine = battle->Get(sparring).WeaponMagazine()) magazine->ShotsLeft = 2;
+        attack(sparring, user);
+        record(Play(std::make_shared<EndTurnCommand>(TeamId::Team2)));
     }
     SaveBusiest(ability);
     EXPECT_TRUE(Has(uses, ability)) << ability << " did not fire";
