@@ -3,6 +3,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -120,15 +122,18 @@ std::vector<Point> ClearCells(const test::Battle& battle) {
 }
 
 /// A frame of a battle on screen while an ability's presentation plays, and only then: a fighter of the game uses it
-/// on four sturdy foes around it on a shipped map, and the same use with its events is played again and again.
-void BattleFrame(benchmark::State& state, const char* user, const char* ability) {
+/// on four sturdy foes around it on a shipped map, and the same use with its events is played again and again. An
+/// ability that an item grants is given to the fighter as its item would.
+void BattleFrame(benchmark::State& state, const char* user, const char* ability, bool granted = false) {
     test::TestEngine game;
     Prepare();
     const auto& map = test::ShippedGameData().GetDocuments<MultiplayerMap>().front();
     test::Battle battle(test::ShippedGameData(), map.Id);
     const std::vector<Point> clear = ClearCells(battle);
     const Point at = clear[clear.size() / 2];
-    const std::int32_t shooter = battle.Spawn(test::ShippedPlaycard(user, TeamId::Team1, at)).Id();
+    std::vector<std::string> abilities;
+    if (granted) abilities.emplace_back(ability);
+    const std::int32_t shooter = battle.Spawn(test::ShippedPlaycard(user, TeamId::Team1, at, abilities)).Id();
     int foes = 0;
     for (const Point p : clear) {
         const int distance = std::abs(p.X - at.X) + std::abs(p.Y - at.Y);
@@ -168,6 +173,10 @@ void BattleFrame(benchmark::State& state, const char* user, const char* ability)
     state.counters["triangles"] = static_cast<double>(scene.List().Indices().size() / 3);
 }
 BENCHMARK_CAPTURE(BattleFrame, Barrage, "VovevAvuvi", "Barrage")->UseManualTime()->Unit(benchmark::kMillisecond);
+// A dog for each foe, each running from the dancer to its foe.
+BENCHMARK_CAPTURE(BattleFrame, DogDance, "Bishop", "RandomImmobility", true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 /// The bytes that the program has allocated and not freed.
 double HeapMegabytes() { return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0); }

@@ -72,21 +72,6 @@ std::vector<std::string> DrawnDistricts() {
     return ids;
 }
 
-/// How much action shows: tracers count most, then particles and the floating numbers and words.
-std::size_t Busyness() {
-    std::size_t score = 0;
-    for (const engine::Renderer* renderer : engine::WorldSystem::Current().Renderers()) {
-        if (dynamic_cast<const engine::LineRenderer*>(renderer)) {
-            score += 40;
-        } else if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(renderer)) {
-            score += static_cast<std::size_t>(particles->ParticleCount());
-        } else if (dynamic_cast<const engine::WorldLabel*>(renderer)) {
-            score += 10;
-        }
-    }
-    return score;
-}
-
 class DrawnBattle : public testing::TestWithParam<std::string> {
 protected:
     DrawnBattle() { MountShippedBattle(); }
@@ -152,7 +137,7 @@ TEST_P(DrawnBattle, TwoBotTeamsFightToTheEnd) {
         std::size_t busiest = 0;
         std::shared_ptr<engine::Picture> kept;
         const int frames = scene.PlayOut(limit, [&](int) {
-            const std::size_t busyness = Busyness();
+            const std::size_t busyness = BattleScene::Busyness();
             if (busyness <= busiest && kept) return;
             busiest = busyness;
             kept = scene.Draw();

@@ -1,8 +1,11 @@
 // The one-off abilities' own looks, each drawn at its key moment on a shipped map, with the animation and props of
-// the ability's template; the pictures go to the build folder under screenshots/battle/.
+// the ability's template (the pictures go to the build folder under screenshots/battle/), and the timings that their
+// shipped clips keep.
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,8 @@
 #include "client/battle/presentations/signature/thrown_objects.h"
 #include "client/battle/presentations/signature/vanishings.h"
 #include "client/battle/presentations/signature/weapon_shots.h"
+#include "engine/animation/clip.h"
+#include "engine/animation/controller.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -144,6 +149,19 @@ const Look Looks[] = {
          engine::Node& placed = engine::Instantiate(*hammer, striker.GetNode().Parent());
          placed.SetPosition(striker.GetNode().Position());
          placed.SetRotation(striker.GetNode().Rotation());
+     }},
+    {"break-knees", "BreakKnees", 0.85f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         const engine::Node* hammer = presentation.GetComponent<BreakKneesAbilityBehaviour>()->stuff.Get();
+         ASSERT_NE(hammer, nullptr);
+         engine::Node& placed = engine::Instantiate(*hammer, nullptr);
+         placed.SetPosition(striker.GetNode().Position());
+         placed.SetRotation(striker.GetNode().Rotation());
+     }},
+    {"dont-touch-me", "DonttouchmeCony", 0.75f,
+     [](Character& striker, Character&, const engine::Node&) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
      }},
     {"sheriff", "Sheriff", 1.0f,
      [](Character& striker, Character&, const engine::Node& presentation) {
@@ -464,6 +482,56 @@ INSTANTIATE_TEST_SUITE_P(Drawn, SignatureLooks, testing::ValuesIn(Looks), [](con
     std::string name = info.param.ability;
     return name;
 });
+
+/// A limit that an ability's shipped clip keeps: the latest time of an event in its clip, the number of times that
+/// events of these names come, or the least time between two events.
+struct ClipLimit {
+    const char* ability;
+    std::vector<std::string> events;
+    float latest = -1;
+    int count = -1;
+    float leastGap = -1;
+};
+
+const ClipLimit ClipLimits[] = {
+    // The finisher and the lotus hand back their fighter within five and a half seconds.
+    {.ability = "Gutting", .events = {"OnToIdleReady"}, .latest = 5.5f},
+    {.ability = "BloodLotus", .events = {"OnIdleRaedyBL"}, .latest = 5.5f},
+    // Each shot of the burst takes a third of the loss: three shots exactly.
+    {.ability = "AtGunpoint", .events = {"OnShotRightAtGunpoint", "OnShotLeftAtGunpoint"}, .count = 3},
+    // The rocket leaves the launcher before the launcher leaves the hands.
+    {.ability = "RPG", .events = {"OnRPGFire", "OnUnEquipRPG"}, .leastGap = 0.2f},
+};
+
+using SignatureClips = ShippedFighters;
+
+TEST_F(SignatureClips, KeepTheirTimings) {
+    for (const ClipLimit& limit : ClipLimits) {
+        SCOPED_TRACE(limit.ability);
+        const engine::Handle<engine::Node> presentation =
+            engine::Assets::Current().LoadTemplate(std::string("Battle/Abilities/") + limit.ability);
+        ASSERT_TRUE(presentation);
+        const auto* behaviour = presentation->GetComponentInChildren<BaseAbilityBehaviour>();
+        ASSERT_NE(behaviour, nullptr);
+        ASSERT_NE(behaviour->_controller.Get(), nullptr);
+        int count = 0;
+        std::vector<float> times;
+        for (const auto& clip : behaviour->_controller->Clips()) {
+            for (const engine::AnimationClip::Event& event : clip->Events) {
+                if (std::ranges::find(limit.events, event.Name) == limit.events.end()) continue;
+                ++count;
+                times.push_back(event.Time);
+                if (limit.latest >= 0) EXPECT_LE(event.Time, limit.latest) << event.Name;
+            }
+        }
+        if (limit.count >= 0) EXPECT_EQ(count, limit.count);
+        if (limit.latest >= 0) EXPECT_GT(count, 0);
+        if (limit.leastGap >= 0) {
+            ASSERT_EQ(times.size(), 2u);
+            EXPECT_GE(times[1] - times[0], limit.leastGap);
+        }
+    }
+}
 
 }  // namespace
 }  // namespace scorvex::test

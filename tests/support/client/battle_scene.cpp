@@ -13,6 +13,9 @@
 #include "engine/device/files.h"
 #include "engine/render/window.h"
 #include "engine/scene/layers.h"
+#include "engine/world/particles.h"
+#include "engine/world/renderer.h"
+#include "engine/world/shapes.h"
 #include "engine/world/world.h"
 #include "shared/commands/execution_context.h"
 #include "shared/world/tactical/tactical_components.h"
@@ -115,6 +118,20 @@ std::shared_ptr<engine::Picture> BattleScene::Draw() {
 
 void BattleScene::Save(const engine::Picture& picture, const std::filesystem::path& file) {
     engine::WriteFileAtomically(file, picture.Encode());
+}
+
+std::size_t BattleScene::Busyness() {
+    std::size_t score = 0;
+    for (const engine::Renderer* renderer : engine::WorldSystem::Current().Renderers()) {
+        if (dynamic_cast<const engine::LineRenderer*>(renderer)) {
+            score += 40;
+        } else if (const auto* particles = dynamic_cast<const engine::ParticleSystem*>(renderer)) {
+            score += static_cast<std::size_t>(particles->ParticleCount());
+        } else if (dynamic_cast<const engine::WorldLabel*>(renderer)) {
+            score += 10;
+        }
+    }
+    return score;
 }
 
 }  // namespace scorvex::test

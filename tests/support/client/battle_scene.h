@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,6 +53,8 @@ public:
     /// The frame as the software renderer draws it.
     std::shared_ptr<engine::Picture> Draw();
     static void Save(const engine::Picture& picture, const std::filesystem::path& file);
+    /// How much action the world shows: tracers count most, then particles and the floating numbers and words.
+    static std::size_t Busyness();
 
     BattleSceneController& View() const { return *view_; }
     engine::Node& Root() const { return *scene_; }
