@@ -62,9 +62,9 @@ void UiBattlePreparePlaycardElement::SetData(const Shared<PlaycardData>& data) {
         playcardCard_->SetEmpty();
     }
     UpdateName();
-    UpdateSlot(Slot::Utility);
-    UpdateSlot(Slot::Ammo);
-    UpdateSlot(Slot::Armor);
+    UpdateUtilityItem();
+    UpdateAmmo();
+    UpdateArmor();
     playcardCard_->UnSelect();
 }
 
@@ -173,18 +173,18 @@ void UiBattlePrepareCarElement::UpdateMode(Mode mode) {
     const std::string name = carData_ ? carData_->CarName : std::string();
     switch (mode) {
         case Mode::Empty:
-            carDescription_->Text.clear();
-            carName_->Text = texts.BattlePrepareEmptyCarTitle();
+            UpdateCarDescription({});
+            UpdateCarTitle(texts.BattlePrepareEmptyCarTitle());
             carButtonInfoLabel_->Text.clear();
             break;
         case Mode::CarIcon:
-            carDescription_->Text.clear();
-            carName_->Text = name;
+            UpdateCarDescription({});
+            UpdateCarTitle(name);
             carButtonInfoLabel_->Text = texts.BattlePrepareCarInfo();
             break;
         case Mode::CarDescription:
-            carDescription_->Text = GetCarDescription();
-            carName_->Text = name;
+            UpdateCarDescription(GetCarDescription());
+            UpdateCarTitle(name);
             carButtonInfoLabel_->Text = texts.BattlePrepareCarArt();
             break;
     }
@@ -224,9 +224,11 @@ void UiBattlePrepareCanvas::SquadDataUpdated() {
     if (squad->CarTemplate) {
         if (const auto* found = CoreService().ItemsCache->CarCardsData.Find(squad->CarTemplate->Id)) car = *found;
     }
-    carElement_->SetData(car);
+    UpdateCarEquipped(car);
     UpdatePlaycardEquipped({squad->Squad.begin(), squad->Squad.end()});
 }
+
+void UiBattlePrepareCanvas::UpdateCarEquipped(const Shared<CarData>& carData) { carElement_->SetData(carData); }
 
 void UiBattlePrepareCanvas::UpdatePlaycardEquipped(const std::vector<Shared<PlaycardData>>& playcardToSet) {
     if (playcardToSet.empty()) throw ArgumentNullException("playcardToSet");

@@ -49,6 +49,9 @@ private:
 
     void ChangePressed();
     void UpdateName();
+    void UpdateUtilityItem() { UpdateSlot(Slot::Utility); }
+    void UpdateAmmo() { UpdateSlot(Slot::Ammo); }
+    void UpdateArmor() { UpdateSlot(Slot::Armor); }
     void UpdateSlot(Slot slot);
 
     engine::Handle<PlaycardCardElement> playcardCard_;
@@ -81,6 +84,8 @@ public:
     void OpenCarSelection() { PressCommand.Execute(carData_); }
     std::string GetCarDescription() const;
     void UpdateMode(Mode mode);
+    void UpdateCarDescription(const std::string& text) { carDescription_->Text = text; }
+    void UpdateCarTitle(const std::string& text) { carName_->Text = text; }
     Mode CurrentMode() const { return currentMode_; }
     const std::string& Title() const { return carName_->Text; }
     const std::string& Description() const { return carDescription_->Text; }
@@ -120,6 +125,7 @@ public:
     void EnterToState(UiState& state, const CampaignMission* campaignMission);
     void SquadWasUpdated() { SquadDataUpdated(); }
     void SquadDataUpdated();
+    void UpdateCarEquipped(const Shared<CarData>& carData);
     void UpdatePlaycardEquipped(const std::vector<Shared<PlaycardData>>& playcardToSet);
     void UpdateSquadLevel(std::int32_t value);
 

@@ -42,9 +42,13 @@ void UiPlaycardExperienceReceivedCanvas::Fill(const ItemsWithQuantity& items, bo
             Log().Warn("No playcard " + playcardId + " to show its experience");
             continue;
         }
-        pool.GetNextElement().SetData(**playcard, gained, CoreService());
+        AddPlaycardExp(**playcard, gained);
     }
     pool.DisableAllNext();
+}
+
+void UiPlaycardExperienceReceivedCanvas::AddPlaycardExp(const PlaycardData& data, std::int32_t exp) {
+    Dereference(pool_).GetNextElement().SetData(data, exp, CoreService());
 }
 
 }  // namespace scorvex

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "client/ui/framework/ui_canvas.h"
@@ -8,6 +9,7 @@
 namespace scorvex {
 
 class ItemsWithQuantity;
+class PlaycardData;
 class PlaycardExperienceElement;
 
 /// The playcards that have gained cards, a row each with the cards before and after.
@@ -24,6 +26,7 @@ public:
 
 private:
     void Fill(const ItemsWithQuantity& items, bool playcardsOnly);
+    void AddPlaycardExp(const PlaycardData& data, std::int32_t exp);
 
     engine::Handle<PlaycardExperienceElement> playcardExperienceElement_;
     std::optional<UiPool<PlaycardExperienceElement>> pool_;
