@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@
 
 namespace scorvex {
 
-struct PlaycardTemplate;
+struct ExecutionResult;
 struct SpawnPlaycardCommand;
 
 /// What the tutorial's cut scene asks of the battle screen around it.
@@ -42,6 +43,8 @@ public:
     engine::Handle<engine::Node> lookCircle;
     /// The battle screen that the cut scene drives; without one it skips the screen's parts.
     ITutorialBattleScreen* Screen = nullptr;
+    /// Runs a reinforcement's spawn; without one it goes through the battle's game service. Nothing when refused.
+    std::function<std::optional<ExecutionResult>(const SpawnPlaycardCommand&)> ExecuteSpawn;
 
     /// The circle that marks a cell: inactive until the director places it at `TileMath::OrthoToUnit` of the cell.
     engine::Node* TutorialPoint() const { return _lookCircle.Get(); }
@@ -92,7 +95,10 @@ private:
     void OpenDialogue(std::string_view dialogueId);
     void StopView();
     void SpawnReinforcements();
+    /// Scene objects for the playcards of the world that have none.
     void SpawnNewPlaycards();
+    engine::Task<> MakeFigure(BattleEntity entity);
+    /// Every reinforcement that the world has is on the scene.
     bool AllReinforcementsShown() const;
     void EntryWalk(const WrapperPtr& wrapper);
     void LeaveForComics();
@@ -104,8 +110,6 @@ private:
 
     bool dialogIsOpened = false;
     std::vector<std::int32_t> playcardsList;
-    /// The scene objects of new playcards that are being made.
-    std::vector<engine::Task<>> spawning_;
 };
 
 }  // namespace scorvex
