@@ -103,6 +103,30 @@ TEST_F(StandinForgery, CheatsAreAllowedByTheFlagButServerCommandsNever) {
     EXPECT_LT(device.Quantity("RealMoney"), 105);
 }
 
+// Skipping the tutorial completes its missions and gives the fighter that it then upgrades; a release server takes
+// those two cheats for that alone.
+TEST_F(StandinForgery, AReleaseServerTakesOnlyTheTutorialSkipsCheats) {
+    auto& device = NewPlayer();
+    ASSERT_FALSE(device.City->IsCheatsEnabled);
+    const auto revision = device.City->GameWorld->Revision();
+    const auto of = [&](const Shared<Command>& command) { return UpdateOf<CityUpdate>(*device.City, command); };
+    for (const auto& update : {of(Share(AddItemCheatCommand("Ivan", 2))), of(Share(AddItemCheatCommand("Money", 1))),
+                               of(Share(CompleteCampaignMissionCheatCommand("Mission01_1")))}) {
+        EXPECT_THAT(Refusal(device, device.City->RoomId, update), HasSubstr("may not send")) << TextOf(update);
+        EXPECT_EQ(server_->WorldRevision(device.Session->AccountId), revision);
+    }
+
+    device.City->CommandProcessor->Execute(CompleteCampaignMissionCheatCommand("TutorialMission1"));
+    device.City->CommandProcessor->Execute(AddItemCheatCommand("Ivan", 1));
+    Sync(device);
+    EXPECT_EQ(server_->WorldRevision(device.Session->AccountId), device.City->GameWorld->Revision());
+    EXPECT_EQ(device.Quantity("Ivan"), 1);
+
+    // Once the fighter is there, a second one is no part of the skip.
+    EXPECT_THAT(Refusal(device, device.City->RoomId, of(Share(AddItemCheatCommand("Ivan", 1)))),
+                HasSubstr("may not send"));
+}
+
 TEST_F(StandinForgery, ABattleTakesOnlyAPlayersOwnMovesInTurn) {
     auto& one = NewPlayer();
     auto& other = NewPlayer();
