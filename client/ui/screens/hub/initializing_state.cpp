@@ -112,7 +112,7 @@ engine::Task<bool> UiInitializingState::IsTutorial() {
     co_return true;
 }
 
-UiTutorial& UiInitializingState::Tutorial() const { return *Dereference(StateMachine().UiService.UiTutorial); }
+UiTutorial& UiInitializingState::Tutorial() const { return Dereference(StateMachine().UiService.UiTutorial); }
 
 engine::Task<> UiInitializingState::SkipTutorial() {
     Tutorial().SkipTutorial();

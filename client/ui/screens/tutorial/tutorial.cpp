@@ -95,7 +95,8 @@ void UiTutorial::Init() {
     isInited_ = true;
     currentState_ = Machine().FindState(NameOfClass<UiInitializingState>());
     if (!IsFirstBattleFinished(&coreService_)) {
-        uiService_.UiHelper<AnalyticsHelper>().TutorialStepStarted("TutorialStarted");
+        if (auto* analytics = uiService_.FindUiHelper<AnalyticsHelper>())
+            analytics->TutorialStepStarted("TutorialStarted");
     }
     // Without the top panel there is no overlay yet; the first state change that finds the panel builds it.
     TryBuildOverlay();

@@ -277,7 +277,7 @@ void UiTutorialUi::UnwrapCanvasElement() {
     wrappedElement_ = nullptr;
     if (!element) return;
     WithActive(*element, [&] {
-        if (auto* keeper = element->GetComponent<UiTutorialCanvasSortingEnabler>()) keeper->Destroy();
+        if (auto* keeper = element->GetComponent<UiTutorialCanvasSortingEnabler>()) keeper->DestroyNow();
         auto* canvas = element->GetComponent<engine::Canvas>();
         if (!canvas) return;
         if (const auto before = std::exchange(wrappedCanvasBefore_, std::nullopt)) {
@@ -287,7 +287,7 @@ void UiTutorialUi::UnwrapCanvasElement() {
             canvas->TakesInput = before->TakesInput;
             canvas->SetEnabled(before->Enabled);
         } else {
-            canvas->Destroy();
+            canvas->DestroyNow();
         }
     });
 }
