@@ -100,6 +100,9 @@ public:
     }
 
     void MoveToUiPlaycardLevelUpState(const std::string& playcardTemplateId) override {
+        // As above: the upgrade that ends a skipped tutorial comes while the start-up is current.
+        const UiState* current = Machine().CurrentState();
+        if (current && current->Is<ISelfDrivenUiState>()) return;
         Machine().MoveToUiPlaycardLevelUpState(ui_->CoreService.ItemsCache->PlaycardCardsData.At(playcardTemplateId));
     }
 

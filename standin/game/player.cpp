@@ -8,6 +8,7 @@
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/leagues.h"
+#include "shared/data/strategy/playcards.h"
 #include "shared/events/events.h"
 #include "shared/world/snapshot.h"
 #include "shared/world/strategy/strategy_helpers.h"
@@ -192,8 +193,16 @@ bool Player::IsTutorialSkip(const Command& command) const {
                realm_.GameData.TutorialSettings().TutorialCampaignMissions.Contains(*mission);
     }
     if (const auto* gift = dynamic_cast<const AddItemCheatCommand*>(&command)) {
-        return gift->ItemTemplateId == TutorialSkipPlaycard && gift->Count == 1 &&
-               helpers.Items.GetQuantity(TutorialSkipPlaycard) == 0;
+        if (gift->ItemTemplateId != TutorialSkipPlaycard || gift->Count != 1) return false;
+        // One card of the fighter at its first level, while it lacks the cards for the upgrade that ends the skip.
+        for (const auto& playcard : helpers.Items.ListPlaycards()) {
+            const auto& item = helpers.Items.GetItem(playcard);
+            if (item.TemplateId != TutorialSkipPlaycard) continue;
+            const auto& level = helpers.Items.GetPlaycard(playcard).Level;
+            const auto* upgrade = realm_.GameData.FindPlaycardLevelTemplate(level);
+            return level == 1 && upgrade && item.Quantity <= upgrade->PlaycardsForUpgrade;
+        }
+        return false;
     }
     return false;
 }

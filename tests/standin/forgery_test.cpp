@@ -2,6 +2,7 @@
 #include "base/gzip.h"
 #include "base/wire.h"
 #include "shared/commands/journal.h"
+#include "shared/commands/strategy/campaign_commands.h"
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/commands/strategy/shop_commands.h"
 #include "shared/commands/strategy/training_commands.h"
@@ -9,6 +10,8 @@
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/setup_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/campaign.h"
 #include "shared/server_api/envelope_framing.h"
 #include "standin/game/hosted_world.h"
 #include "tests/standin/loopback_socket.h"
@@ -116,13 +119,28 @@ TEST_F(StandinForgery, AReleaseServerTakesOnlyTheTutorialSkipsCheats) {
         EXPECT_EQ(server_->WorldRevision(device.Session->AccountId), revision);
     }
 
-    device.City->CommandProcessor->Execute(CompleteCampaignMissionCheatCommand("TutorialMission1"));
-    device.City->CommandProcessor->Execute(AddItemCheatCommand("Ivan", 1));
+    // The skip, as the client sends it.
+    auto& processor = *device.City->CommandProcessor;
+    for (const CampaignMission& mission : gameData_->TutorialSettings().TutorialCampaignMissions) {
+        processor.Execute(CompleteCampaignMissionCheatCommand(mission.Id));
+        processor.Execute(GetCampaignMissionRewardCommand(mission.Id));
+    }
+    const auto copies = [&] {
+        const auto& items = device.City->GameWorld->Strategy().Items;
+        for (const auto& playcard : items.ListPlaycards()) {
+            if (items.GetItem(playcard).TemplateId == "Ivan") return items.GetItem(playcard).Quantity;
+        }
+        return 0;
+    };
+    const std::int32_t ivans = copies();
+    processor.Execute(AddItemCheatCommand("Ivan", 1));
     Sync(device);
+    EXPECT_EQ(copies(), ivans + 1);
     EXPECT_EQ(server_->WorldRevision(device.Session->AccountId), device.City->GameWorld->Revision());
-    EXPECT_EQ(device.Quantity("Ivan"), 1);
 
-    // Once the fighter is there, a second one is no part of the skip.
+    // Once the fighter has the cards for its upgrade, more are no part of the skip.
+    server_->Execute(device.Session->AccountId, Share(AddItemCheatCommand("Ivan", 10)));
+    Sync(device);
     EXPECT_THAT(Refusal(device, device.City->RoomId, of(Share(AddItemCheatCommand("Ivan", 1)))),
                 HasSubstr("may not send"));
 }

@@ -86,7 +86,7 @@ void Game::Play(const LaunchOptions& options) {
     if (isOffered()) {
         Settle();
         Click("UiPopupCanvas/Buttons/CancelButton");
-        WaitUntil("the first screen", [&] { return !machine.IsCurrentState<UiInitializingState>(); });
+        WaitUntil("the first screen after the skip", [&] { return !machine.IsCurrentState<UiInitializingState>(); });
     }
     Settle();
 }
