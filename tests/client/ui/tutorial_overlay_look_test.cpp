@@ -36,8 +36,8 @@ TEST_F(TutorialOverlayLook, PointsAtAControlOfTheHubAndShowsItsInfo) {
         if (!made) made = std::make_unique<UiTutorialUi>(&TopPanel(), &Core());
         auto& overlay = *made;
         auto& training = overlay.GetRect<UiMainCanvas>("trainingButton");
-        overlay.ShowArrow(training, PopUpPosition::Down);
-        overlay.ShowHint(Hint("StartMissionChangePlaycard"), &training, PopUpPosition::Up);
+        overlay.ShowArrow(training, PopUpPosition::Up);
+        overlay.ShowHint(Hint("StartMissionChangePlaycard"), &training, PopUpPosition::Right);
         EXPECT_TRUE(overlay.IsBlocked());
         Shoot("arrow", language);
 

@@ -209,6 +209,8 @@ void UiTutorialUi::ShowInfo(std::string_view text) {
     ShowDarkBlocker();
     infoText_->Text = std::string(text);
     infoObject_->SetActive(true);
+    // Over the blocker, with the hints.
+    Raise(CanvasOf(infoObject_.Get(), "info panel"), HintOrder);
 }
 
 void UiTutorialUi::HideInfo() {
