@@ -11,7 +11,14 @@
 #include "client/ui/screens/tutorial/canvas_sorting_enabler.h"
 #include "client/ui/screens/tutorial/tutorial_registration.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
+#include "engine/assets/assets.h"
 #include "engine/ui/canvas.h"
+#include "shared/commands/tactical/turn_commands.h"
+#include "shared/world/game_world.h"
+#include "shared/world/tactical/tactical_components.h"
+#include "shared/world/tactical/tactical_helpers.h"
+#include "tests/client/ui/battle_screens_fixture.h"
+#include "tests/support/bots/bot_battle.h"
 #include "tests/support/client/ui_fixture.h"
 
 namespace scorvex {
@@ -380,6 +387,82 @@ TEST_F(TutorialDirectorTest, ASkipThatTheWorldRefusesUpgradesNothing) {
     EXPECT_FALSE(UiTutorial::IsTutorialCompleted(Core().StrategyGameService.GameWorld.get()));
     EXPECT_THROW(UiTutorialBattleStep().IsCurrentStep(nullptr), ArgumentNullException);
     Core().UiService.UiTutorial = nullptr;
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+/// The first tutorial battle, with the new account's gang on both sides.
+class TutorialBattleDirectorTest : public BattleScreensFixture {
+protected:
+    void SetUp() override {
+        Start();
+        Battle = std::make_unique<BotBattle>("TutorialMission1", 3);
+        Battle->SpawnStartingSquad(TeamId::Team1);
+        Battle->SpawnStartingSquad(TeamId::Team2);
+        Battle->Start();
+        auto& service = Core().TacticalGameService;
+        service.GameWorld = Shared<GameWorld>(std::shared_ptr<GameWorld>(&Battle->World(), [](GameWorld*) {}));
+        service.PlayerTeam = TeamId::Team1;
+        // The battle's scene holds the shading of the screen's edge, which the round information animates.
+        engine::Instantiate(*engine::Assets::Current().LoadTemplate("Battle/Shared/EdgeShading"));
+        EnterBattle();
+        director_ = std::make_shared<UiTutorial>(Core().UiService);
+        Core().UiService.UiTutorial = director_;
+        director_->SetTutorialSteps();
+    }
+    void TearDown() override {
+        Core().UiService.UiTutorial = nullptr;
+        Core().TacticalGameService.SetGameActionRule(std::nullopt);
+    }
+
+    ActivityComponent& PlayerTeam() const {
+        return *Battle->Helpers().Teams.Get(TeamId::Team1).GetComponent<ActivityComponent>();
+    }
+    const std::optional<GameActionRule>& Rule() const { return Core().TacticalGameService.GetGameActionRule(); }
+
+    std::shared_ptr<UiTutorial> director_;
+};
+
+TEST_F(TutorialBattleDirectorTest, EachCommandLeavesTheRuleOfTheStepThatTheBattleIsIn) {
+    auto& team = PlayerTeam();
+    struct Case {
+        std::int32_t ActionPoints;
+        std::optional<GameActionRule> Rule;
+    };
+    const Case cases[] = {
+        {4, GameActionRule{"MoveCommand", "VovevAvuvi", "(12,10)"}},
+        {3, GameActionRule{"UseTargetedAbilityCommand", "VovevAvuvi", "Attack", "Vizuv"}},
+        {2, GameActionRule{"MoveCommand", "Bishop", "(7,10)"}},
+        {1, GameActionRule{"UseTargetedAbilityCommand", "Bishop", "Attack", "Dozozura"}},
+        {0, std::nullopt},  // no step: every command goes by its own conditions
+    };
+    for (const auto& [points, rule] : cases) {
+        team.ActionPoints = points;
+        director_->ChooseBattleStep();
+        EXPECT_EQ(Rule(), rule) << points;
+        EXPECT_EQ(director_->CurrentBattleAction() != nullptr, rule.has_value()) << points;
+    }
+    EXPECT_FALSE(director_->TutorialUi() && director_->TutorialUi()->IsArrowShown());
+}
+
+TEST_F(TutorialBattleDirectorTest, TheOpponentsTurnOfTheSecondBattleAllowsThePlayerNothing) {
+    Battle->Helpers().Grid.GetMission().MapId = "TutorialMission3";
+    PlayerTeam().ActionPoints = 2;
+    director_->ChooseBattleStep();
+    EXPECT_EQ(Rule(), GameActionRule{"enemy turn"});
+    EXPECT_EQ(director_->CurrentBattleAction(), nullptr) << "names no command";
+    EXPECT_FALSE(Core().TacticalGameService.Check(EndTurnCommand(TeamId::Team1)));
+    EXPECT_FALSE(director_->IsBlocked());
+
+    Battle->Helpers().Grid.GetMission().Turn = 2;
+    PlayerTeam().ActionPoints = 4;
+    director_->ChooseBattleStep();
+    EXPECT_EQ(Rule(), (GameActionRule{"MoveCommand", "President", "(11,5)"}));
+    EXPECT_EQ(director_->CurrentBattleStep().DialogBefore, "TutorialSecondBattle");
 }
 
 }  // namespace

@@ -238,7 +238,9 @@ void UiTutorial::OnStateChanged() {
     UpdateTutorialUi();
 }
 
-void UiTutorial::OnTacticalCommandExecutedEvent(const CommandExecutedEvent&) {
+void UiTutorial::OnTacticalCommandExecutedEvent(const CommandExecutedEvent&) { ChooseBattleStep(); }
+
+void UiTutorial::ChooseBattleStep() {
     if (Machine().IsCityState()) return;
     if (!currentBattleStep_.DialogAfter.empty()) {
         afterMessage_ = ShowAfterMessage(currentBattleStep_.DialogAfter);

@@ -51,6 +51,8 @@ public:
     void StopTutorial() { isTutorial_ = false; }
     void UpdateTutorialUi();
     void OnTacticalCommandExecutedEvent(const CommandExecutedEvent& commandExecutedEvent);
+    /// Finds the step that the battle is in after a command, and lets the player give only its command.
+    void ChooseBattleStep();
     void ShowAction();
     void OnUpgradePlaycardCommandEvent(const CommandExecutedEvent& commandExecutedEvent);
     void SetTutorialSteps() { battleSteps_ = TutorialBattleScript(); }
