@@ -12,6 +12,7 @@
 #include "client/ui/screens/tutorial/tutorial_registration.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "engine/assets/assets.h"
+#include "engine/math/transform.h"
 #include "engine/ui/canvas.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/world/game_world.h"
@@ -231,6 +232,11 @@ TEST_F(TutorialUiTest, LiftsOneControlAtATimeAndPutsBackWhatItHad) {
     EXPECT_EQ(back.GetComponent<engine::Canvas>()->SortingOrder, max + 54);
     EXPECT_TRUE(back.GetComponent<engine::Canvas>()->TakesInput);
     EXPECT_EQ(overlay.ArrowCanvas().SortingOrder, max + 55);
+
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+    // The back button sits at the top of the screen, so an arrow from above would stand off it.
+    overlay.ShowArrow(back, PopUpPosition::Up);
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
 
     overlay.WrapElementsToCanvas(back);  // the same: nothing changes
     EXPECT_EQ(back.GetComponents<engine::Canvas>().size(), 1u);

@@ -361,13 +361,14 @@ void UiTutorial::ShowArrowUi(const GameAction& action, const UiGameAction& eleme
     const bool hasHint = hint != currentBattleStep_.Hints.end() && !hint->second.HintId.empty();
     const auto side = hasHint ? hint->second.Position : PopUpPosition::Up;
     auto& control = element.GetNode();
+    // The arrow first, so that the hint stands beyond it.
+    tutorialUi_->ShowArrow(control, side);
     if (hasHint) {
         const auto& message = coreService_.GameData().GetTutorialBattleHints(hint->second.HintId).Message.CurrentText();
-        tutorialUi_->ShowHint(message.value_or(""), &control, side);
+        tutorialUi_->ShowHintBeyondArrow(message.value_or(""), control);
     } else {
         tutorialUi_->HideHint();
     }
-    tutorialUi_->ShowArrow(control, side);
     if (hideBlockerInBattle_) tutorialUi_->HideBlocker();
     HideTutorialPoint();
     if (!currentBattleStep_.CameraBehaviour.empty()) FocusCamera(std::nullopt);

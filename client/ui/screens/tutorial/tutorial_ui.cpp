@@ -48,6 +48,29 @@ float ArrowAngle(PopUpPosition position) {
     throw ArgumentOutOfRangeException("position");
 }
 
+/// How far the arrow reaches out from the centre of its control, in design units.
+constexpr float ArrowReach = 250;
+
+/// The side asked for, or the opposite one when the screen has no room for the arrow there, as the screens put their
+/// controls elsewhere than the script expects.
+PopUpPosition SideWithRoom(engine::Node& rect, PopUpPosition position) {
+    const auto* canvas = rect.GetComponentInParent<engine::Canvas>();
+    if (!canvas) return position;
+    const engine::Vec2 screen = canvas->FullSize();
+    const engine::Vec2 centre = engine::Box::Of(rect).ScreenArea().Center() / canvas->ScaleFactor();
+    const auto room = [&](PopUpPosition side) {
+        switch (side) {
+            case PopUpPosition::Up: return screen.Y - centre.Y;
+            case PopUpPosition::Right: return screen.X - centre.X;
+            case PopUpPosition::Down: return centre.Y;
+            case PopUpPosition::Left: return centre.X;
+        }
+        return 0.0f;
+    };
+    const auto opposite = static_cast<PopUpPosition>((static_cast<int>(position) + 2) % 4);
+    return room(position) >= ArrowReach || room(opposite) < ArrowReach ? position : opposite;
+}
+
 /// Switches `node` on for the length of `change`, when it is off.
 template <class Change>
 void WithActive(engine::Node& node, Change change) {
@@ -125,8 +148,10 @@ void UiTutorialUi::HideBlocker() {
     blockerObject_->SetActive(false);
 }
 
-void UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset, PopUpPosition position) {
-    const float angle = ArrowAngle(position);
+PopUpPosition UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset, PopUpPosition position) {
+    ArrowAngle(position);  // fails for a side that is none
+    arrowSide_ = SideWithRoom(rect, position);
+    const float angle = ArrowAngle(arrowSide_);
     Debug("ShowArrow");
     ShowDarkBlocker();
     // Off and on again, so that its animation starts over.
@@ -140,6 +165,7 @@ void UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset, PopUpPos
     Raise(*circleCanvas_, CircleOrder);
     Raise(*arrowCanvas_, ArrowOrder);
     WrapElementsToCanvas(rect);
+    return arrowSide_;
 }
 
 void UiTutorialUi::HideArrow() {
@@ -186,6 +212,20 @@ void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUp
     // room on the screen.
     blobObject_->ShowPopUp(std::string(text), position, rect, {uiOffset.X, uiOffset.Y, 0}, NeverClose, HintWidth);
     hintObject_->SetActive(true);
+}
+
+void UiTutorialUi::ShowHintBeyondArrow(std::string_view text, engine::Node& rect) {
+    Debug("ShowHint");
+    if (text.empty()) return Debug("ShowHint, message is empty");
+    blockerCanvas_->OverrideSorting = true;
+    Raise(*blockerCanvas_, BlockerOrder);
+    hintCanvas_->SortingOrder = Order(HintOrder);
+    constexpr float Beyond = ArrowReach + 20;
+    const engine::Vec2 offset = arrowSide_ == PopUpPosition::Up      ? engine::Vec2{0, Beyond}
+                                : arrowSide_ == PopUpPosition::Right ? engine::Vec2{Beyond, 0}
+                                : arrowSide_ == PopUpPosition::Down  ? engine::Vec2{0, -Beyond}
+                                                                     : engine::Vec2{-Beyond, 0};
+    ShowHintRect(text, rect, arrowSide_, offset);
 }
 
 void UiTutorialUi::UpdateHintClampValues(PopUpPosition position) {

@@ -38,13 +38,16 @@ public:
 
     void ShowDarkBlocker();
     void HideBlocker();
-    void ShowArrow(engine::Node& rect, PopUpPosition position) { ShowArrow(rect, {}, position); }
-    void ShowArrow(engine::Node& rect, engine::Vec2 uiOffset, PopUpPosition position);
+    /// Answers the side that the arrow takes: the one asked for, unless the screen has no room for it there.
+    PopUpPosition ShowArrow(engine::Node& rect, PopUpPosition position) { return ShowArrow(rect, {}, position); }
+    PopUpPosition ShowArrow(engine::Node& rect, engine::Vec2 uiOffset, PopUpPosition position);
     void HideArrow();
     /// `rect` is a control, or a thing of the battle's scene; none shows nothing.
     void ShowHint(std::string_view text, engine::Node* rect, PopUpPosition position);
     void ShowHintRect(std::string_view text, engine::Node& rect, PopUpPosition position);
     void ShowHintRect(std::string_view text, engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset);
+    /// A hint at the control that the arrow points at, on the arrow's side and beyond it.
+    void ShowHintBeyondArrow(std::string_view text, engine::Node& rect);
     void UpdateHintClampValues(PopUpPosition position);
     void HideHint();
     void ShowInfo(std::string_view text);
@@ -120,6 +123,7 @@ private:
     engine::Handle<engine::Node> lastWrappedElement_;
     std::optional<CanvasBefore> wrappedCanvasBefore_;
     engine::Task<> wrapAgain_;
+    PopUpPosition arrowSide_ = PopUpPosition::Up;
 };
 
 }  // namespace scorvex
