@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "client/battle/view/tutorial_tactical_view.h"
 #include "client/core/game_services.h"
 #include "client/core/ui_layer.h"
 #include "client/ui/framework/state_machine.h"
@@ -69,6 +70,31 @@ TEST_F(TutorialRoadTest, ANewPlayerWhoPlaysTheTutorialStartsItsFirstBattleOfflin
     EXPECT_TRUE(Director().TutorialUi()->IsArrowShown());
     EXPECT_TRUE(Director().TutorialUi()->IsHintShown());
     game.Screenshot("tutorial-first-battle-arrow");
+
+    // The fighter chosen, the cell to go to is marked on the map.
+    game.Click("UiBattleStrategyCanvas/Mine/S2/Card");
+    game.Settle();
+    auto* view =
+        dynamic_cast<TutorialTacticalViewInstance*>(game.Core().TacticalGameService.TacticalViewInstance.Get());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->TutorialPoint(), nullptr);
+    EXPECT_TRUE(view->TutorialPoint()->IsActive());
+    EXPECT_FALSE(Director().TutorialUi()->IsArrowShown());
+    game.Screenshot("tutorial-first-battle-cell");
+
+    // The cell chosen, the arrow moves to the confirmation, which makes the move.
+    Machine().Parameters.BattlePointSelected.Set(Point{12, 10});
+    game.Settle();
+    EXPECT_TRUE(Director().TutorialUi()->IsArrowShown());
+    EXPECT_FALSE(view->TutorialPoint()->IsActive());
+    game.Screenshot("tutorial-first-battle-confirm");
+    game.Click("UiBattleStrategyCanvas/Execute/Button");
+    game.WaitUntil("the second step", [&] {
+        return game.Core().TacticalGameService.GetGameActionRule() ==
+               GameActionRule{"UseTargetedAbilityCommand", "VovevAvuvi", "Attack", "Vizuv"};
+    });
+    game.Settle();
+    game.Screenshot("tutorial-first-battle-attack");
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
