@@ -83,7 +83,7 @@ TEST_F(TutorialRoadTest, ANewPlayerWhoPlaysTheTutorialStartsItsFirstBattleOfflin
     game.Screenshot("tutorial-first-battle-cell");
 
     // The cell chosen, the arrow moves to the confirmation, which makes the move.
-    Machine().Parameters.BattlePointSelected.Set(Point{12, 10});
+    view->Taps().OnClickAtTile({.cell = Point{12, 10}});
     game.Settle();
     EXPECT_TRUE(Director().TutorialUi()->IsArrowShown());
     EXPECT_FALSE(view->TutorialPoint()->IsActive());
