@@ -130,5 +130,29 @@ UiTutorialSkullReward:
     EXPECT_EQ(earned, 5);
 }
 
+TEST_F(BattleEndAnimationsTest, TheTutorialsWinShowsTheCaseAtTheLeftEdgeAndTheSkullsInARow) {
+    Start();
+    EnterBattle();
+    for (const auto& language : {"en-US", "ru-RU"}) {
+        InLanguage(language);
+        auto& reward = Place<UiTutorialSkullReward>("3DObjects/UiAnimations/TutorialWin");
+        int earned = 0;
+        int ended = 0;
+        reward.OnSkullEarned.Connect(reward, [&earned] { ++earned; });
+        reward.OnEnded.Connect(reward, [&ended] { ++ended; });
+        Wait(0.8f);
+        EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Player.Data->LocalizationStrings().BattleResultsWin()));
+        ShootEverySize(std::string("tutorial-win-") + language);
+        Ui.Resize(1920, 1080);
+        Wait(1.4f);
+        Ui.Screenshot(std::string("tutorial-win-flying-") + language);
+        Wait(6.0f);
+        EXPECT_EQ(earned, 5);
+        EXPECT_EQ(ended, 1);
+        Ui.Screenshot(std::string("tutorial-win-shut-") + language);
+        reward.GetNode().Destroy();
+    }
+}
+
 }  // namespace
 }  // namespace scorvex::test
