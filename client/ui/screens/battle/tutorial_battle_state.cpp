@@ -48,9 +48,6 @@ void UiTutorialBattleState::Initialize() {
 
 void UiTutorialBattleState::OnEnter() {
     UiState::OnEnter();
-    if (!UiService().Layer.IsTutorial()) {
-        throw InvalidOperationException("Can't move to UiTutorialBattleState if UiTutorial.IsTutorial is false");
-    }
     UiService().Layer.HideTutorialOverlay();
     StartTutorialBattle().Forget();
 }
