@@ -185,7 +185,13 @@ TEST_F(DialogueTest, AVideoPlaysToItsEndAndASecondOneTakesThePlaceOfTheFirst) {
     EXPECT_EQ(first.Status(), engine::TaskStatus::Canceled);
     EXPECT_EQ(players(), 1u);
     int frames = 0;
-    for (; frames < 30 * 30 && second.IsPending(); ++frames) Engine.Step(1, 1.0f / 30);
+    for (; frames < 30 * 30 && second.IsPending(); ++frames) {
+        Engine.Step(1, 1.0f / 30);
+        if (frames == 30 * 3) {
+            EXPECT_TRUE(Ui.TryFind("RenderTargetForComics")) << "the frames show once the video is prepared";
+            Ui.Screenshot("video-playing");
+        }
+    }
     EXPECT_EQ(second.Status(), engine::TaskStatus::Succeeded) << "the video ends by itself";
     // It ends at the second video's end, some seven seconds after it started, not at the first one's.
     EXPECT_GT(frames, 30 * 5);
