@@ -132,14 +132,14 @@ bool TutorialTacticalViewInstance::SurrenderPredicate(const WrapperPtr& wrapper)
 
 SequencePtr TutorialTacticalViewInstance::CutScene(const WrapperPtr& wrapper) {
     auto sequence = wrapper ? wrapper->GetActions() : std::make_shared<SequenceOfAction>();
-    const auto dialogIsClosed = [this] { return dialogIsOpened; };
+    const auto dialogIsOpen = [this] { return dialogIsOpened; };
     sequence->Add([this] {
         return Step([this] {
             if (Screen) Screen->HideInterface();
             OpenDialogue(FirstDialogue);
         });
     });
-    sequence->Add(SequenceOfAction::While(dialogIsClosed));
+    sequence->Add(SequenceOfAction::While(dialogIsOpen));
     sequence->Add([this, wrapper] {
         return Step([this, wrapper] {
             StopView();
@@ -160,7 +160,7 @@ SequencePtr TutorialTacticalViewInstance::CutScene(const WrapperPtr& wrapper) {
     sequence->Add(SequenceOfAction::Delay(WaitBeforeEntry));
     sequence->Add([this, wrapper] { return Step([this, wrapper] { EntryWalk(wrapper); }); });
     sequence->Add([this] { return Step([this] { OpenDialogue(SecondDialogue); }); });
-    sequence->Add(SequenceOfAction::While(dialogIsClosed));
+    sequence->Add(SequenceOfAction::While(dialogIsOpen));
     sequence->Add(SequenceOfAction::Delay(WaitBeforeComics));
     sequence->Add([this] { return Step([this] { LeaveForComics(); }); });
     return sequence;

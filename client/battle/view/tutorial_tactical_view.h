@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/battle/view/battle_scene_controller.h"
+#include "client/battle/view/tutorial_battle_screen.h"
 #include "engine/core/handle.h"
 #include "engine/tasks/task.h"
 #include "shared/data/model/point.h"
@@ -16,18 +17,6 @@ namespace scorvex {
 
 struct ExecutionResult;
 struct SpawnPlaycardCommand;
-
-/// What the tutorial's cut scene asks of the battle screen around it.
-class ITutorialBattleScreen {
-public:
-    virtual ~ITutorialBattleScreen() = default;
-    /// The HUD plays its way out.
-    virtual void HideInterface() = 0;
-    /// Opens the tutorial's character dialogue; `onClosed` runs once when the player has read it.
-    virtual void ShowDialogue(std::string_view dialogueId, std::function<void()> onClosed) = 0;
-    /// Leaves the battle for the story video of that name.
-    virtual void MoveToComicsState(std::string comicsName) = 0;
-};
 
 /// The battle scene of the offline tutorial battles. Beside what every battle shows, it keeps a circle with a hand
 /// that marks a cell, and an anchor above it for hints, both for the tutorial's director to place. A pause never

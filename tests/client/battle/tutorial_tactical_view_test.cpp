@@ -3,6 +3,7 @@
 
 #include "client/battle/view/tutorial_tactical_view.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/map_3d.h"
 #include "client/battle/view/battle_hud.h"
 #include "client/battle/view/dynamic_object_model.h"
 #include "client/bus/message_broker.h"
@@ -21,13 +23,16 @@
 #include "shared/commands/execution_context.h"
 #include "shared/commands/tactical/setup_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/battle/maps.h"
 #include "shared/data/battle/presentation.h"
 #include "shared/data/game_data.h"
+#include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/weapons.h"
 #include "shared/events/battlefield_events.h"
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/world/tactical/tactical_components.h"
+#include "tests/support/base/paths.h"
 #include "tests/support/bots/bot_battle.h"
 #include "tests/support/client/battle_scene.h"
 #include "tests/support/engine/engine_fixture.h"
@@ -293,6 +298,64 @@ TEST(TutorialTacticalViewTest, TheSecondBattleEndsInTheArrivalOfThePoliceAndTheS
     EXPECT_EQ(scene.screen.calls.back(), "Comics Tutorial");
     EXPECT_EQ(comics, 1);
     EXPECT_FALSE(view.GetNode().IsActiveSelf());
+}
+
+// The cut scene on the shipped map with the shipped figures, a picture at each of its moments under
+// screenshots/battles/tutorial/ in the build folder.
+TEST(TutorialTacticalViewTest, TheCutSceneIsDrawnWithTheGangWalkingOffAndThePoliceWalkingIn) {
+    TestEngine game;
+    MountShippedBattle();
+    BotBattle battle("TutorialMission3", 1);
+    battle.AfterCommand = [](ExecutionContext& context) { PublishExecuted(context); };
+    battle.SpawnStartingSquad(TeamId::Team1);
+    battle.SpawnMissionEnemies();
+    battle.Start();
+    RecordingScreen screen;
+    TutorialTacticalViewInstance* view = nullptr;
+    const std::string location = battle.Data().GetCampaignMission("TutorialMission3").Map->Location->Id;
+    BattleScene scene(game, location, battle.Services, 1920, 1080, [&](engine::Node& root) -> BattleSceneController& {
+        view = &root.AddComponent<TutorialTacticalViewInstance>();
+        view->Screen = &screen;
+        view->ExecuteSpawn = [&battle](const SpawnPlaycardCommand& command) -> std::optional<ExecutionResult> {
+            return battle.Run(std::make_shared<SpawnPlaycardCommand>(command));
+        };
+        return *view;
+    });
+    ASSERT_TRUE(scene.Start());
+    scene.PlayOut(300);
+    const std::filesystem::path folder = BuildPath("screenshots/battles/tutorial");
+    std::filesystem::remove_all(folder);
+    const auto shoot = [&](const std::string& name) { BattleScene::Save(*scene.Draw(), folder / (name + ".png")); };
+    const auto pass = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / BattleScene::FrameSeconds); ++i) scene.Frame();
+    };
+    // The director shows a cell with the look circle.
+    view->TutorialPoint()->SetLocalPosition(view->mapGrid->Tiles.PointToUnit({10, 10}));
+    view->TutorialPoint()->SetActive(true);
+    pass(0.5f);
+    shoot("look-circle");
+    view->TutorialPoint()->SetActive(false);
+
+    SurrenderCommand surrender;
+    surrender.Team = TeamId::Team2;
+    battle.Run(surrender);
+    pass(1);
+    ASSERT_TRUE(view->IsDialogOpened());
+    screen.Close();
+    pass(4);
+    shoot("walk-off");
+    pass(5);
+    ASSERT_EQ(view->Reinforcements().size(), 4u);
+    shoot("police-arrive");
+    pass(8);
+    ASSERT_EQ(screen.calls.back(), "TutorialSecondBattleCops");
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::int32_t id = view->Reinforcements()[i];
+        EXPECT_EQ(TileMath::PointToVector3(battle.Helpers().Playcards.Find(id)->Cell()),
+                  view->GetEntityByID(id)->orthoPosition())
+            << "the figure stands where the world has it: " << i;
+    }
+    shoot("police-in");
 }
 
 }  // namespace

@@ -32,21 +32,17 @@ protected:
     }
 };
 
-TEST_F(TutorialBattleStatesTest, EachRefusesToRunOutsideTheTutorial) {
+TEST_F(TutorialBattleStatesTest, TheEndOfATutorialBattleRefusesToRunOutsideTheTutorial) {
     EnterHub();
-    for (UiState* state : {static_cast<UiState*>(&Machine().GetState<UiTutorialBattleState>()),
-                           static_cast<UiState*>(&Machine().GetState<UiTutorialBattleCompleteState>())}) {
-        SCOPED_TRACE(state->Name());
-        Enter(*state);
-        const auto errors = TakeErrors();
-        EXPECT_THAT(errors, testing::Contains(testing::HasSubstr("if UiTutorial")));
-    }
-    EXPECT_EQ(Tutorial.OverlayHidden, 0);
+    Enter(Machine().GetState<UiTutorialBattleCompleteState>());
+    EXPECT_THAT(
+        TakeErrors(),
+        testing::Contains(testing::HasSubstr("Can't use UiTutorialBattleCompleteState if UiTutorial is false")));
+    EXPECT_FALSE(Machine().IsCurrentState<UiMainLoadingState>());
 }
 
 TEST_F(TutorialBattleStatesTest, TheTutorialBattleHidesTheOverlayOnEntry) {
     EnterHub();
-    Tutorial.IsTutorial = true;
     auto& state = Machine().GetState<UiTutorialBattleState>();
     state.SetCampaignMission(&Player.Data->GetCampaignMission("TutorialMission1"));
     Enter(state);

@@ -10,6 +10,7 @@
 #include "client/battle/entities/contracts.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/dynamic_object_model.h"
+#include "client/battle/view/tutorial_tactical_view.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/screen_events.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/shared.h"
-#include "client/battle/view/tutorial_tactical_view.h"
+#include "client/battle/view/tutorial_battle_screen.h"
 #include "client/ui/framework/ui_state.h"
 #include "client/ui/screens/battle/battle_state_model.h"
 #include "engine/tasks/task.h"

@@ -6,6 +6,7 @@
 #include "client/core/session/strategy_game_instance.h"
 #include "client/core/session/tutorial_tactical_game_instance.h"
 #include "client/core/ui_layer.h"
+#include "client/core/ui_service.h"
 #include "client/logging/game_log.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/background/background_canvas.h"
@@ -48,7 +49,8 @@ void UiTutorialBattleState::Initialize() {
 
 void UiTutorialBattleState::OnEnter() {
     UiState::OnEnter();
-    if (!UiService().Layer.IsTutorial()) {
+    // Once the client has the tutorial, only the tutorial plays its battles.
+    if (UiService().UiTutorial && !UiService().Layer.IsTutorial()) {
         throw InvalidOperationException("Can't move to UiTutorialBattleState if UiTutorial.IsTutorial is false");
     }
     UiService().Layer.HideTutorialOverlay();
