@@ -12,6 +12,7 @@
 #include "client/bus/world_events.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
+#include "client/core/platform.h"
 #include "client/core/ui_service.h"
 #include "client/logging/game_log.h"
 #include "client/services/analytics/analytics_helper.h"
@@ -25,6 +26,7 @@
 #include "client/ui/screens/battle/main_loading_state.h"
 #include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
+#include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "engine/tasks/waits.h"
 #include "shared/commands/strategy/campaign_commands.h"
@@ -426,6 +428,16 @@ void UiTutorial::OnUpgradePlaycardCommandEvent(const CommandExecutedEvent&) {
     auto subscriptions = std::move(subscribers_);
     subscribers_.clear();
     for (auto& subscription : subscriptions) subscription.Dispose();
+    finalDialogue_ = DownloadBundlesAsync();
+    finalDialogue_.Forget();
+}
+
+// Only a build in a web browser loads the rest of its bundles after the tutorial, and this build runs in none: what is
+// left is the last word of the tutorial, once the level-up of the fighter has been shown.
+engine::Task<> UiTutorial::DownloadBundlesAsync() {
+    static_assert(!Platform::IsWebGLBrowser);
+    co_await engine::WaitFrames(5);
+    co_await engine::WaitUntil([this] { return !Machine().IsCurrentState<UiPlaycardLevelUpState>(); });
     uiService_.UiHelper<UiPopUpHelper>().ShowCharacterDialogue("TutorialFinal");
 }
 

@@ -86,6 +86,7 @@ private:
     void HideTutorialPoint();
     void ShowDialogue(std::string dialogueId, bool isAfter);
     engine::Task<> ShowAfterMessage(std::string message);
+    engine::Task<> DownloadBundlesAsync();
 
     UiService& uiService_;
     CoreService& coreService_;
@@ -100,6 +101,7 @@ private:
     UiTutorialBattleStep currentBattleStep_;
     bool dialogIsActive_ = false;
     engine::Task<> afterMessage_;
+    engine::Task<> finalDialogue_;
 };
 
 }  // namespace scorvex
