@@ -6,6 +6,8 @@
 #include "client/logging/memory_logs.h"
 #include "client/net/sockets/network_thread.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "client/ui/popups/popup_helper.h"
 #include "engine/device/device.h"
 #include "engine/device/files.h"
 #include "engine/ui/screen.h"
@@ -74,7 +76,18 @@ void Game::LogIn(const LaunchOptions& options) {
 void Game::Play(const LaunchOptions& options) {
     LogIn(options);
     const auto& machine = *Core().UiService.UiStateMachine;
-    WaitUntil("the first screen", [&] { return !machine.IsCurrentState<UiInitializingState>(); });
+    // A new account of a test build is offered the tutorial first; this road skips it.
+    const auto isOffered = [&] {
+        const auto* popup = Core().UiService.FindUiHelper<UiPopUpHelper>();
+        return popup && machine.IsCurrentState<UiInitializingState>() &&
+               TryFind("UiPopupCanvas/Buttons/CancelButton") && popup->Popup().IsShown();
+    };
+    WaitUntil("the first screen", [&] { return !machine.IsCurrentState<UiInitializingState>() || isOffered(); });
+    if (isOffered()) {
+        Settle();
+        Click("UiPopupCanvas/Buttons/CancelButton");
+        WaitUntil("the first screen after the skip", [&] { return !machine.IsCurrentState<UiInitializingState>(); });
+    }
     Settle();
 }
 
