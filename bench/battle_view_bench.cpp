@@ -14,6 +14,7 @@
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/world_events.h"
+#include "client/core/battle_assets.h"
 #include "engine/assets/assets.h"
 #include "engine/render/drawer.h"
 #include "engine/scene/layers.h"
@@ -182,10 +183,10 @@ int SceneNodes() {
     return nodes;
 }
 
-/// Ten whole battles in a row on one map, each played to its end on screen and closed: the resident memory and the
-/// heap in use after the first and after the tenth, the scene's nodes that are left after each, and the frames that
-/// the ten took. With new squads each battle meets fighters, weapons and abilities that the earlier ones did not, whose
-/// templates and pictures the assets keep while their bundles are mounted; with the same squads it meets none.
+/// Ten whole battles in a row on one map, each played to its end on screen and closed as the game closes one: the
+/// resident memory and the heap in use after the first and after the tenth, the scene's nodes that are left after each,
+/// and the frames that the ten took. With new squads each battle meets fighters, weapons and abilities that the earlier
+/// ones did not; with the same squads it meets none.
 void TenBattlesOnScreen(benchmark::State& state, bool newSquads) {
     test::TestEngine game;
     Prepare();
@@ -200,7 +201,10 @@ void TenBattlesOnScreen(benchmark::State& state, bool newSquads) {
                 while (battle.PlayTurn()) frames += battle.PlayOut();
                 frames += battle.PlayOut();
             }
-            game.Step(1, 1.0f / 30);
+            // As the game goes back to the city: the battle's templates go, and then what only they held.
+            TacticalGameInstanceExtend::DestroyBattleTemplates();
+            game.Step(5, 1.0f / 30);
+            engine::Assets::Current().UnloadUnused();
             mostNodes = std::max(mostNodes, SceneNodes());
             if (battleNumber == 0) {
                 rss = ResidentMegabytes();

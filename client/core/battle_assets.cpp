@@ -1,6 +1,7 @@
 #include "client/core/battle_assets.h"
 
 #include "client/logging/game_log.h"
+#include "engine/assets/assets.h"
 #include "shared/commands/tactical/checks.h"
 #include "shared/data/battle/battle_records.h"
 #include "shared/data/game_data.h"
@@ -53,6 +54,8 @@ std::vector<std::string> GetAllAssetsInBattle(const IServiceProvider& service) {
     }
     return paths;
 }
+
+void DestroyBattleTemplates() { engine::Assets::Current().DestroyTemplatesIn("Battle"); }
 
 std::string GetWeaponPrefabPath(const GameData& gameData, const std::string& weaponTemplateId) {
     if (weaponTemplateId.empty()) throw ArgumentNullException("weaponTemplateId");

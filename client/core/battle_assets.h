@@ -20,6 +20,11 @@ std::string GetWeaponPrefabPath(const GameData& gameData, const std::string& wea
 /// Absent for an ability that has no asset.
 Text GetAbilityPrefabPath(const GameData& gameData, const std::string& abilityTemplateId);
 
+/// Destroys the templates of the battle's own content (the folder Battle), which no city screen uses, once the
+/// battle's scene has gone: the next `Assets::UnloadUnused` after the frame lets go of what only they held, so that the
+/// fighters, weapons and abilities of one battle do not stay for all the battles after it.
+void DestroyBattleTemplates();
+
 /// False also when the rules cannot tell.
 bool CheckAbilityUsage(const IServiceProvider& service, std::int32_t entityId, const std::string& abilityTemplateId);
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include "base/text.h"
 #include "engine/assets/bundle.h"
@@ -103,6 +104,18 @@ void Assets::UnloadUnused() {
     // One asset may be all that holds another.
     while (std::erase_if(loaded_, [](const auto& entry) { return entry.second.use_count() == 1; }) > 0) {
     }
+    // Pictures are large and freed in the middle of the heap, which the allocator keeps otherwise.
+    malloc_trim(0);
+}
+
+void Assets::DestroyTemplatesIn(std::string_view folder) {
+    const std::string prefix = ToLower(folder) + "/";
+    std::erase_if(templates_, [&](const auto& entry) {
+        const std::string_view key = std::string_view(entry.first);
+        if (!key.starts_with(prefix) && !key.starts_with("assets/" + prefix)) return false;
+        if (entry.second) entry.second->Destroy();
+        return true;
+    });
 }
 
 // Names

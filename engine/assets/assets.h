@@ -49,8 +49,11 @@ public:
     /// Also loads the template's pictures in the background.
     Task<Handle<Node>> LoadTemplateAsync(std::string name);
 
-    /// Forgets the assets that nothing else refers to.
+    /// Forgets the assets that nothing else refers to, and gives the memory that they took back to the system.
     void UnloadUnused();
+    /// Destroys the templates built from the folder `folder` and forgets them, so that `UnloadUnused` can let go of
+    /// what only they held, once the frame has ended; a later load builds them anew.
+    void DestroyTemplatesIn(std::string_view folder);
 
     std::shared_ptr<const Asset> Load(const AssetKind& kind, std::string_view name);
     Task<std::shared_ptr<const Asset>> LoadAsync(const AssetKind& kind, std::string name);

@@ -57,7 +57,7 @@ Rect Box::ScreenArea() {
 }
 
 Vec2 Box::SizeIn(const Rect& parent) const {
-    if (IsArranged()) return slot_->Size();
+    if (IsArranged()) return ScaleToFit ? AnchoredSize(parent) : slot_->Size();
     const Vec2 size = AnchoredSize(parent);
     return {fittedWidth_.value_or(size.X), fittedHeight_.value_or(size.Y)};
 }
@@ -67,6 +67,10 @@ Vec2 Box::AnchorIn(const Rect& parent) const {
 }
 
 Rect Box::Settle(const Rect& parent) {
+    if (IsArranged() && ScaleToFit) {
+        const Vec2 own = AnchoredSize(parent);
+        if (own.X > 0 && own.Y > 0) ScaleNode(std::min(slot_->Width() / own.X, slot_->Height() / own.Y));
+    }
     MoveNode(IsArranged() ? slot_->Min + slot_->Size() * Pivot : AnchorIn(parent) + Position);
     return Around(Pivot, SizeIn(parent));
 }
@@ -91,6 +95,11 @@ void Box::MoveNode(Vec2 position) {
     settling_ = true;
     GetNode().SetLocalPosition(WithZ(position, current.Z));
     settling_ = false;
+}
+
+void Box::ScaleNode(float scale) {
+    const Vec3 current = GetNode().LocalScale();
+    if (current.X != scale || current.Y != scale) GetNode().SetLocalScale({scale, scale, current.Z});
 }
 
 void Box::OnNodeChanged(NodeChange change) {
@@ -168,7 +177,7 @@ float Box::Limited(float size, Axis axis) const {
 
 bool Box::TakeLayoutChange() {
     // `Position` and `Pivot` change no size, so sliding a box costs no layout.
-    return seen_.Changed(AnchorMax - AnchorMin, SizeDelta, Fit, MinSize, MaxSize, Grow, IgnoreLayout);
+    return seen_.Changed(AnchorMax - AnchorMin, SizeDelta, Fit, MinSize, MaxSize, Grow, IgnoreLayout, ScaleToFit);
 }
 
 // Short forms

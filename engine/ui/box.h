@@ -49,6 +49,9 @@ public:
     float Grow = 0;
     /// Stays where its anchors put it, even in a row, column or grid.
     bool IgnoreLayout = false;
+    /// In a row, column or grid, keeps the size that it was given and is scaled to fit in the middle of its slot, so
+    /// that a card drawn for one size can fill the cells of a smaller list.
+    bool ScaleToFit = false;
 
     /// Raised after a layout that changed the size.
     Signal<> Resized;
@@ -109,6 +112,7 @@ private:
     Rect SettleOver(const Canvas& canvas);
     Rect SettleWithAncestors();
     void MoveNode(Vec2 position);
+    void ScaleNode(float scale);
     bool ReadStrip(std::string_view key, const Setting& value);
 
     /// The rectangle that a row, column or grid gave it, in the parent's space.

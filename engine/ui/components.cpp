@@ -14,7 +14,7 @@ namespace scorvex::engine {
 // A class's first field is the one that a bare value sets (`Plate: ink`, `Row: 12`), so some repeat one of their base.
 
 SCORVEX_COMPONENT(Box, Component, Fit, AnchorMin, AnchorMax, Pivot, Position, SizeDelta, MinSize, MaxSize, Grow,
-                  IgnoreLayout)
+                  IgnoreLayout, ScaleToFit)
 SCORVEX_COMPONENT(Arrangement, Component, Padding, Align)
 SCORVEX_COMPONENT(Stack, Arrangement, Spacing, Reverse)
 SCORVEX_COMPONENT(Grid, Arrangement, CellSize, Spacing, Columns, Rows)

@@ -155,6 +155,7 @@ public:
     }
 
     std::span<Frame> Frames() { return frames_; }
+    std::size_t SilhouetteCount() const { return silhouettes_.size(); }
 
     bool Draw(DrawList& list, Atlas& atlas, const Texture* target) {
         bool any = false;
@@ -270,6 +271,9 @@ private:
             }
             Flush(frame);
         }
+        // The frame has its copies; the pictures of the last renderer are not held past it.
+        scratch_.Vertices.clear();
+        scratch_.Shapes.clear();
     }
 
     /// A mesh is projected again only when it, its place, its look or the camera changed.
@@ -304,9 +308,10 @@ private:
         scratch_.Vertices.assign(cache.Made.Vertices.begin(), cache.Made.Vertices.end());
     }
 
-    /// Forgets the meshes of renderers that are gone.
+    /// Forgets the meshes of renderers that are gone, and the silhouettes of pictures that are.
     void SweepMeshes() {
         std::erase_if(meshes_, [](const auto& entry) { return !entry.second.Source; });
+        std::erase_if(silhouettes_, [](const auto& entry) { return entry.second.first.expired(); });
     }
 
     void PaintCopy(const Once& copy) {
@@ -587,6 +592,8 @@ void WorldSystem::Collect() {
         groups_[index] = {group, first == groups_.end() ? index : first->First};
     }
 }
+
+std::size_t WorldSystem::SilhouetteCount() const { return pass_->SilhouetteCount(); }
 
 std::span<Camera* const> WorldSystem::Cameras() {
     Collect();

@@ -59,6 +59,10 @@ public:
     void DrawMeshOnce(std::shared_ptr<const Mesh> mesh, const Mat4& placement, const WorldMaterial& look,
                       const Camera* camera = nullptr);
 
+    /// The white copies of pictures that outlines and glows are drawn with; each goes within some frames of its
+    /// picture.
+    std::size_t SilhouetteCount() const;
+
 private:
     friend class Renderer;
     class Pass;

@@ -122,6 +122,27 @@ TEST_F(LayoutTest, AGridWrapsAndAFitterKeepsItsRatio) {
     EXPECT_EQ(Place("Cover"), "0 -250 1000 1000");
 }
 
+TEST_F(LayoutTest, ABoxThatScalesToFitKeepsItsOwnLayoutInASmallerCell) {
+    Show(R"(
+/Cells:
+  Box: {topLeft: [0, 0, 320, 0], fit: height}
+  Grid: {cellSize: [100, 50], spacing: 10, align: topLeft}
+  /Card:
+    Box: {size: [400, 100], scaleToFit: true}
+    /Name: {Box: {left: [10, 0, 200, 40]}}
+  /Plain:
+    Box: {size: [400, 100]}
+    /Name: {Box: {left: [10, 0, 200, 40]}}
+)");
+    // The card is laid out at its own size and drawn at a quarter of it, in the middle of its cell.
+    EXPECT_EQ(Place("Card"), "0 463 100 25");
+    EXPECT_EQ(Get<Box>("Card").Size(), (Vec2{400, 100}));
+    EXPECT_EQ(Place("Card/Name"), "3 470 50 10");
+    // Without the flag a box takes the size of its cell.
+    EXPECT_EQ(Place("Plain"), "110 450 100 50");
+    EXPECT_EQ(Get<Box>("Plain").Size(), (Vec2{100, 50}));
+}
+
 TEST_F(LayoutTest, NothingIsLaidOutOrShapedWithoutAChange) {
     Show("/Bar: {Row: 4, /Text: {Label: Hello}}");
     Node& other = Show("/Other: {Plate: white}");

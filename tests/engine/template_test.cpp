@@ -217,6 +217,29 @@ TEST_F(TemplateTest, UnusedAssetsAreLetGo) {
     EXPECT_TRUE(icon.expired());
 }
 
+TEST_F(TemplateTest, TemplatesOfAFolderGoAndTakeWhatOnlyTheyHeldWithThem) {
+    Mount({{"assets/battle/fighter.prefab", "Caption: {words: Fighter, icon: UI/Icons/Star}"},
+           {"assets/battlefield.prefab", "Caption: Field"}});
+    const Handle<Node> fighter = assets_.LoadTemplate("Battle/Fighter");
+    const Handle<Node> field = assets_.LoadTemplate("Battlefield");
+    const Handle<Node> row = assets_.LoadTemplate("UI/Widgets/Row");
+    const std::weak_ptr<const Asset> icon = fighter->GetComponent<Caption>()->Icon.Pointer();
+
+    assets_.DestroyTemplatesIn("BATTLE");
+    assets_.UnloadUnused();
+    EXPECT_FALSE(icon.expired()) << "a template goes at the end of the frame";
+    Step();
+    assets_.UnloadUnused();
+    EXPECT_TRUE(icon.expired());
+    EXPECT_FALSE(fighter);
+    EXPECT_TRUE(field) << "another folder whose name begins alike";
+    EXPECT_TRUE(row);
+
+    const Handle<Node> again = assets_.LoadTemplate("Battle/Fighter");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Instantiate(*again).GetComponent<Caption>()->Words, "Fighter");
+}
+
 TEST_F(TemplateTest, DataAssetsAreReadThroughTheirTables) {
     Mount({{"assets/win.asset", "Jingle: {source: Voice, volumes: {right: 0.5}}"},
            {"assets/voice.prefab", "Caption: Hi"}});

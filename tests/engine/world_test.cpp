@@ -248,6 +248,27 @@ TEST_F(WorldTest, TheSoftwareRendererDrawsBoxesDecalsAndLooksUnderTheCanvases) {
     EXPECT_LE(Engine::Current().FindService<Window>()->LastWorld().Batches().size(), 1u);
 }
 
+// An outline is drawn with a white copy of its picture, which must not outlive the picture: battles load and drop
+// the pictures of their fighters one after another.
+TEST_F(WorldTest, AnOutlinesCopyOfItsPictureGoesAfterThePicture) {
+    Node& node = Node::Create("Outlined");
+    auto& sprite = node.AddComponent<SpriteRenderer>();
+    sprite.Sprite = Solid({255, 255, 255, 255});
+    sprite.Size = {1, 1};
+    sprite.OutlineWidth = 0.2f;
+    sprite.OutlineColor = *Color::FromHex("ffff00");
+    Game.Step();
+    EXPECT_EQ(WorldSystem::Current().SilhouetteCount(), 1u);
+
+    Game.Step(300);
+    EXPECT_EQ(WorldSystem::Current().SilhouetteCount(), 1u) << "a picture still shown keeps its copy";
+    const std::weak_ptr<const Asset> picture = sprite.Sprite.Pointer();
+    node.Destroy();
+    Game.Step(300);
+    EXPECT_TRUE(picture.expired());
+    EXPECT_EQ(WorldSystem::Current().SilhouetteCount(), 0u);
+}
+
 // A wall's drawn face repeats along each side that shows, once a unit here, and its end picture closes the side on the
 // right; the top keeps its plain tone.
 TEST_F(WorldTest, ABoxCarriesItsDrawnFacesAlongTheSidesThatShow) {

@@ -569,9 +569,12 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
     const auto price = map.RaidElement().BoostPrice();
     ASSERT_FALSE(price.empty());
     const std::int32_t gold = Quantity("RealMoney");
-    game.Click("RaidElement/RaidContainer/SelectRaidButton");
-    game.Step(10);
-    player.Shoot("raid-boost");
+    const auto offerBoost = [&] {
+        game.Click("RaidElement/RaidContainer/SelectRaidButton");
+        game.Step(10);
+    };
+    offerBoost();
+    player.ShootPopup("raid-boost", offerBoost);
     player.Accept();
     game.WaitUntilSynced();
     game.Wait(1);
@@ -687,9 +690,12 @@ TEST_F(PlayTest, AMissionIsBriefedAndTheFirstDistrictsAchievementClaimedOnceTheD
     const std::string price = Player::TextsIn(game.Find("Shelf/Offers/Buttons/BuyForItems"));
     const std::int32_t goldBefore = Quantity("RealMoney");
     const std::int32_t charges = Quantity("DroneCharge");
-    game.Click("Shelf/Offers/Buttons/BuyForItems");
-    game.Step(10);
-    player.Shoot("bank-special-offer-confirm");
+    const auto confirmOffer = [&] {
+        game.Click("Shelf/Offers/Buttons/BuyForItems");
+        game.Step(10);
+    };
+    confirmOffer();
+    player.ShootPopup("bank-special-offer-confirm", confirmOffer);
     player.Accept();
     game.WaitUntilSynced();
     EXPECT_EQ(price, std::to_string(goldBefore - Quantity("RealMoney")) + "\n")
@@ -1038,9 +1044,12 @@ TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
     player.Shoot("bank-info");
     const std::int32_t gold = Quantity("RealMoney");
     const std::int32_t charges = Quantity("DroneCharge");
-    game.Click("Buy/ShopLotBuyButton");
-    game.Step(10);
-    player.Shoot("bank-gold-confirm");
+    const auto confirmGold = [&] {
+        game.Click("Buy/ShopLotBuyButton");
+        game.Step(10);
+    };
+    confirmGold();
+    player.ShootPopup("bank-gold-confirm", confirmGold);
     player.Accept();
     game.WaitUntilSynced();
     EXPECT_EQ(shown, "10\n");
@@ -1227,11 +1236,16 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     game.Launch();
     ReachHub("start with cheats");
 
-    // The debug menu gives a cap, the first fighter's headgear.
+    // The debug menu gives a cap, the first fighter's headgear, and the outfit in which he joins a second gang.
     player.Go("UiTopPanelCanvas/Testers/CheatsButton");
     game.Settle();
-    ASSERT_TRUE(PressCheat(game, "Items", "marksmancap", "MarksmanCap", "+1")) << "the row of the cap";
+    ASSERT_TRUE(PressCheat(game, "Items", "cap", "MarksmanCap", "+1")) << "the row of the cap";
     ASSERT_EQ(Quantity("MarksmanCap"), 1);
+    engine::Node* outfit = CheatButton(game, "IvanCaptainSkin", "+1");
+    ASSERT_NE(outfit, nullptr) << "the row of the outfit";
+    game.Click(*outfit);
+    game.WaitUntilSynced();
+    ASSERT_EQ(Quantity("IvanCaptainSkin"), 1);
     player.CloseRewards();
     EXPECT_EQ(player.GoBack(), "");
     ExpectNoErrors("debug menu");
@@ -1317,6 +1331,38 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     player.ShootPopup("playcard-gang-popup", showGang);
     player.Go("UiPopupCanvas/Window/BackButton");
     EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr);
+    EXPECT_EQ(game.TryFind("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton"), nullptr)
+        << "a fighter in his own gang's outfit belongs to one gang";
+
+    // In the outfit of another gang he belongs to two: the second one's popup says that it is still locked.
+    player.Go("UiPlaycardParametersInfoCanvas/Picture/SkinButton");
+    ASSERT_TRUE(IsAt<UiPlaycardSkinSelectState>());
+    auto& skins = game.Get<UiItemSelectCanvas>();
+    ItemListElement* captain = nullptr;
+    for (ItemListElement* card : skins.ItemListElements()) {
+        const auto& data = card->GetItemData();
+        if (card->GetNode().IsActive() && data && data->ItemTemplate && data->ItemTemplate->Id == "IvanCaptainSkin") {
+            captain = card;
+        }
+    }
+    ASSERT_NE(captain, nullptr) << "the outfit is listed";
+    game.Click(captain->GetNode());
+    game.Settle();
+    player.Shoot("playcard-outfits");
+    player.Go("UiItemSelectCanvas/Info/Actions/SelectButton");
+    game.WaitUntilSynced();
+    game.Settle();
+    ASSERT_TRUE(IsAt<UiPlaycardManagementState>()) << "back once the outfit is worn";
+    const auto showSecondGang = [&] { player.Go("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton"); };
+    ASSERT_NE(game.TryFind("UiPlaycardParametersInfoCanvas/Picture/SecondTribeInfoButton"), nullptr);
+    player.Shoot("playcard-two-gangs");
+    showSecondGang();
+    ASSERT_NE(game.TryFind("UiPopupCanvas/Window"), nullptr) << "the second gang's popup";
+    player.ShootPopup("playcard-second-gang-popup", showSecondGang);
+    player.Go("UiPopupCanvas/Window/BackButton");
+    EXPECT_EQ(game.TryFind("UiPopupCanvas/Window"), nullptr);
+    ExpectNoErrors("the second gang");
+
     player.Go("UiPlaycardParametersInfoCanvas/Picture/FullScreenPlaycardButton");
     ASSERT_TRUE(IsAt<UiPlaycardSrollState>());
     player.Shoot("playcard-full-screen");
@@ -1343,6 +1389,44 @@ TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
     EXPECT_EQ(player.GoBack(), "");
     EXPECT_TRUE(IsAt<UiMainState>());
     ExpectNoErrors("back to the hub");
+
+    // The fighter's consumables are bought on the item screen of his squad place, at the price that it shows.
+    game.Click("UiMatchmakerCanvas/BattleButton");
+    game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
+    game.Settle();
+    player.Go("UiBattlePrepareCanvas/Squad/S1/Items/Utility");
+    ASSERT_TRUE(IsAt<UiUtilityItemSelectState>());
+    auto& select = game.Get<UiItemSelectCanvas>();
+    ASSERT_TRUE(select.SelectedItem().Item);
+    const std::string utility = select.SelectedItem().Item->ItemTemplate->Id;
+    player.Shoot("utility-choice");
+    const auto offerPurchase = [&] { player.Go("UiItemSelectCanvas/Info/Actions/BuyButton"); };
+    offerPurchase();
+    ASSERT_NE(game.TryFind("UiPopupCanvas/Buttons/BuyButton"), nullptr) << "the purchase popup";
+    const auto [pages, lot] = select.PurchasePages();
+    ASSERT_TRUE(pages[0].Price);
+    const auto [currency, price] = *pages[0].Price->begin();
+    EXPECT_THAT(Player::TextsIn(game.Find("UiPopupCanvas/Buttons/BuyButton")),
+                testing::HasSubstr(std::to_string(price)))
+        << "the button shows the price";
+    player.ShootPopup("utility-offer", offerPurchase);
+    // The fitting and the upgrade may have taken the cash; the gang earns it back in a battle.
+    if (Quantity(currency) < price) game.Give({{currency, price}});
+    const std::int32_t money = Quantity(currency);
+    const std::int32_t owned = Quantity(utility);
+    player.Accept();
+    game.WaitUntilSynced();
+    game.Settle();
+    EXPECT_EQ(Quantity(utility), owned + 1);
+    EXPECT_EQ(money - Quantity(currency), price) << "the purchase charges what its offer shows";
+    player.CloseRewards();
+    ASSERT_TRUE(IsAt<UiUtilityItemSelectState>());
+    player.Shoot("utility-bought");
+    EXPECT_EQ(player.GoBack(), "");
+    EXPECT_TRUE(IsAt<UiBattlePrepareState>());
+    EXPECT_EQ(player.GoBack(), "");
+    EXPECT_TRUE(IsAt<UiMainState>());
+    ExpectNoErrors("utility bought");
 
     // The training screen's filters: no weapon, confirmed, then every weapon again; the gangs' popup.
     player.Go("TrainingButton");

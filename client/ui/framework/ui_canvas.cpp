@@ -107,6 +107,8 @@ void UiCanvas::UpdateChildCanvases() {
 void UiCanvas::Show() {
     Log().Debug("Show");
     pendingHide_.Stop();
+    // A canvas shown by itself, not by a state, may have made its texts before the game data was there.
+    RefreshStaleTexts();
     UpdateChildCanvases();
     if (IsPopUp) {
         SetAlmostMaxSortLayer();

@@ -494,6 +494,11 @@ const Case Cases[] = {
      .user = "Dozozura",
      .ability = "PoisonBullet",
      .presentation = "PoisonBulletAbilityBehaviour"},
+    {.name = "APoisonDartFiredByItsOwnAnimation",
+     .user = "Nettle",
+     .ability = "PoisonDart",
+     .presentation = "PoisonDartAbilityBehaviour",
+     .foeAt = {.X = 10, .Y = 13}},
     {.name = "AReload",
      .user = "Bishop",
      .ability = "Reload",
@@ -1186,6 +1191,30 @@ TEST_P(ShippedBuffs, ABuffThatShowsNoDeathStillStartsAGatheredOne) {
     EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
     EXPECT_EQ(foe.deaths, 1);
     EXPECT_EQ(View().CountOf("OnDie"), 1);
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+// A fighter that kept its cell through its turn takes a defensive stance as the turn ends, shown as a reload is.
+TEST_P(ShippedBuffs, ADefensiveStanceAtTheEndOfTheTurnPlaysAsAReloadAndFreesTheFighter) {
+    const float frame = GetParam();
+    const auto [userEntity, foeEntity] = Meet({.name = "Stance", .user = "Bishop", .ability = "Defensive"});
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    if (battle.TeamOnTurn() != TeamId::Team1) battle.EndTurn();
+    const EndTurnCommand end(TeamId::Team1);
+    battle.Run(end);
+    ASSERT_EQ(
+        std::ranges::count_if(battle.Events<AbilityIsUsedEvent>(),
+                              [](const AbilityIsUsedEvent& e) { return OrEmpty(e.AbilityTemplateId) == "Defensive"; }),
+        1);
+    Publish(std::make_shared<EndTurnCommand>(end));
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    const BaseAbilityBehaviour* shown = PresentationOf(user, {.ability = "Defensive"});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), "DefensiveAbilityBehaviour");
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_TRUE(Queue().ActionsInProcess().empty());
     EXPECT_EQ(Queue().LinkCount(0), 0);
 }
 

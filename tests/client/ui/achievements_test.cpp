@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/achievements/achievements_canvas.h"
 #include "client/ui/screens/achievements/achievements_state.h"
 #include "shared/commands/execution_context.h"
@@ -137,6 +138,16 @@ TEST_F(AchievementsTest, TheChosenLinkShowsItsProgressOnABarThatNeverOverflows) 
     EXPECT_FLOAT_EQ(Screen().BarWidth(), 3.0f / static_cast<float>((*target)->CountToComplete) * 516);
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains((*target)->Title.Value()));
     Ui.Screenshot("achievements-progress");
+
+    // A change of language rewrites the chosen one's texts.
+    const std::string english = (*target)->Title.Value();
+    auto& languages = Core().UiService.UiHelper<LanguageHelper>();
+    languages.SetCurrentLanguage("ru-RU", false);
+    Screen().OnLanguageChanged();
+    const std::string russian = (*target)->Title.Value();
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(russian));
+    languages.SetCurrentLanguage("en-US", false);
+    EXPECT_NE(russian, english);
 
     // A finished one, chosen from the left of the current one, shows its target twice and offers the way back.
     Screen().ReelScroll().UpdateSelection(0);

@@ -9,6 +9,7 @@
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/models/view_records.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/bank/bank_lots.h"
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/bank/bank_screen_canvas.h"
@@ -319,6 +320,35 @@ TEST_F(BankTest, ACaseListsGoodsWithoutPictureOrNameAndSevenRowsTakeTheSixRowBac
     EXPECT_EQ(Ui.TryFind("UiCaseInfoScreenCanvas/Panel/Rounded"), nullptr);
     for (const auto& error : TakeErrors()) EXPECT_EQ(error, "storeController is Null");
     Ui.Screenshot("bank-case-seven-rows");
+}
+
+TEST_F(BankTest, ACaseAndItsLotReadInTheLanguageThatThePlayerSwitchesTo) {
+    OpenBank(BankMode::Bucks);
+    const auto& data = Data();
+    const ShopLot* lot = data.FindShopLot("EventCase1");
+    ASSERT_NE(lot, nullptr);
+    Machine().MoveToUiBankItemInfoState(lot, nullptr,
+                                        std::make_shared<ItemData>(ItemData{.ItemTemplate = lot->Item.Get()}));
+    Settle();
+    auto& languages = Core().UiService.UiHelper<LanguageHelper>();
+    const auto textsIn = [&](const std::string& language) {
+        languages.SetCurrentLanguage(language, false);
+        for (UiCanvas* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+        Settle();
+        return Ui.VisibleTexts();
+    };
+    const auto text = [&](const char* id) { return data.FindLocalizationString(id)->Text.Value(); };
+    const auto russian = textsIn("ru-RU");
+    const std::string russianTitle = text("CaseContent");
+    const std::string russianMoney = text("DropType_Money");
+    EXPECT_THAT(russian, testing::Contains(russianTitle));
+    EXPECT_THAT(russian, testing::Contains(russianMoney));
+    EXPECT_THAT(russian, testing::Contains(lot->Item->Description.Value()));
+    const auto english = textsIn("en-US");
+    EXPECT_NE(text("CaseContent"), russianTitle);
+    EXPECT_THAT(english, testing::Contains(text("CaseContent")));
+    EXPECT_THAT(english, testing::Not(testing::Contains(russianMoney)));
+    EXPECT_THAT(english, testing::Contains(lot->Item->Description.Value()));
 }
 
 TEST_F(BankTest, TheReminderOfAnEndingOfferComesAnHourBeforeItsEndAndNeverAfter) {

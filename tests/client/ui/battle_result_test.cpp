@@ -29,6 +29,7 @@
 #include "client/ui/screens/rewards/reward_canvases.h"
 #include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/widgets/item_owners.h"
+#include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
@@ -185,6 +186,10 @@ TEST_F(BattleResultTest, AWonMatchGoesThroughScoreExperienceAndItemsToTheHubWith
     goods.Add("Money", 300);
     goods.Add("WeaponParts", 15);
     Player.Give(goods);
+    // A template of the battle's content, as its loading leaves them.
+    const engine::Handle<engine::Node> battleTemplate =
+        engine::Assets::Current().LoadTemplate("Battle/Shared/CircleUnderChar");
+    ASSERT_TRUE(battleTemplate);
     EndBattle(event);
     auto* win = engine::Scene::Current().FindComponent<UiWinAnimation>();
     ASSERT_TRUE(win) << "the win plays over the battle";
@@ -208,6 +213,7 @@ TEST_F(BattleResultTest, AWonMatchGoesThroughScoreExperienceAndItemsToTheHubWith
     Settle();
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << Current();
+    EXPECT_FALSE(battleTemplate) << "the battle's templates go with it, and what only they held with them";
     EXPECT_THAT(Screens(),
                 ElementsAre("UiBattleRewardState", "UiBattleRewardStateScore", "UiBattleRewardStatePlaycardExperience",
                             "UiBattleRewardStateRewards", "UiMainLoadingState"));

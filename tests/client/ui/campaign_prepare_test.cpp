@@ -341,6 +341,15 @@ TEST_F(CampaignPrepareTest, TheCarScreensSetTheirModeAndTheItemScreenListsWhatIs
     Settle();
     EXPECT_EQ(select.SelectedItem().Item ? select.SelectedItem().Item->ItemQuantity : -1, before + 1)
         << "the list was loaded anew";
+
+    // A change of language rewrites the cards' names and the panel.
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("ru-RU", false);
+    select.OnLanguageChanged();
+    const std::string russian = Core().GameData().FindItemTemplate(first)->DisplayName.Value();
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
+    EXPECT_NE(russian, Core().GameData().FindItemTemplate(first)->DisplayName.Value());
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(russian));
+    EXPECT_GE(std::ranges::count(Ui.VisibleTexts(), russian), 2) << "on its card and in the panel";
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/localization_string.h"
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/rewards.h"
@@ -198,6 +199,9 @@ TEST_F(HubTest, NewOffersArePresentedLastFirstAndOnce) {
     Settle();
     ASSERT_TRUE(window.IsShown());
     EXPECT_EQ(window.LastActiveSpecialOffer()->Id, "HotStreakOffer");
+    EXPECT_EQ(Ui.Find("Window/Title").GetComponent<engine::Label>()->Text,
+              Core().GameData().FindLocalizationString("HubSpecialOfferTitle")->Text.Value())
+        << "titled in the game's language, though shown by no state";
     Ui.Screenshot("hub-offer-en-1280x720");
 
     Ui.Click("Window/Close");

@@ -8,6 +8,7 @@
 #include "client/bus/screen_events.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/bank/bank_registration.h"
 #include "client/ui/screens/leagues/league_reward_canvas.h"
 #include "client/ui/screens/playcard/playcard_states.h"
@@ -75,6 +76,16 @@ TEST_F(LeagueRewardTest, ThePlaceIsNamedByTheLeaguesTierAndDivision) {
         EXPECT_EQ(Window().GetLeagueName(place), text) << league;
         EXPECT_EQ(Ui.Find("Window/Place").GetComponent<engine::Label>()->Text, text) << league;
     }
+
+    // A change of language names the place again.
+    const std::string english = Ui.Find("Window/Place").GetComponent<engine::Label>()->Text;
+    auto& languages = Core().UiService.UiHelper<LanguageHelper>();
+    languages.SetCurrentLanguage("ru-RU", false);
+    Window().OnLanguageChanged();
+    const std::string russian = Window().GetLeagueName(1);
+    languages.SetCurrentLanguage("en-US", false);
+    EXPECT_NE(russian, english);
+    EXPECT_EQ(Ui.Find("Window/Place").GetComponent<engine::Label>()->Text, russian);
 }
 
 TEST_F(LeagueRewardTest, ShowsALabelForEachDropOfTheLeaguesCaseEquipmentAndUnnamedKindsIncluded) {

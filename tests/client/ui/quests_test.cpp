@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/quests/daily_quest_state.h"
 #include "client/ui/screens/quests/daily_quests_canvas.h"
 #include "client/ui/widgets/daily_quest_element.h"
@@ -66,6 +67,14 @@ TEST_F(QuestsTest, OfflineTheQuestsTakeTheFirstRowsInTheirOrderAndTheRestAreHidd
         EXPECT_EQ(Title(i), Core().GameData().GetDailyQuest(ids[i]).Title.Value()) << i;
     }
     for (std::size_t i = ids.size(); i < rows.size(); ++i) EXPECT_FALSE(rows[i]->GetNode().IsActiveSelf()) << i;
+
+    // A change of language rewrites the rows.
+    const std::string english = Title(0);
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("ru-RU", false);
+    Quests().OnLanguageChanged();
+    EXPECT_EQ(Title(0), Core().GameData().GetDailyQuest(ids[0]).Title.Value());
+    EXPECT_NE(Title(0), english);
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
 }
 
 TEST_F(QuestsTest, TheCountdownShowsTheTimeToTheNextQuestsAndNothingBelowZero) {

@@ -12,12 +12,16 @@
 #include "client/ui/screens/raids/global_map_location.h"
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
+#include "client/ui/widgets/cards/car_card_element.h"
+#include "client/ui/widgets/cards/card_element.h"
+#include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/tasks/workers.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/cars.h"
 #include "shared/data/strategy/leagues.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/world/strategy/league_helper.h"
@@ -31,7 +35,8 @@ class RaidsAndDebugTest : public HubFixture {
 protected:
     RaidsAndDebugTest() {
         Components()
-            .Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell>();
+            .Add<UiRaidMapCanvas, UiRaidMapLocationElement, SingleRewardItemElement, UiCheats, UiCheatReelCell,
+                 UiCardElement, PlaycardCardElement, CarCardElement, UiItemCardElement>();
         States.Add<UiGlobalMapState>();
         States.Add<UiCheatsState>();
     }
@@ -91,6 +96,50 @@ TEST_F(RaidsAndDebugTest, AnIndexChosenAheadIsTheSlotThatTheNextEntryShows) {
     EXPECT_EQ(RaidMap().SelectedLocationIndex(), 3);
     EXPECT_EQ(RaidMap().StateOf(3), UiRaidMapCanvas::LocationState::Selected);
     EXPECT_EQ(RaidMap().SelectedLocationTitle(), chapters[3].LocationMap->Title.Value());
+}
+
+TEST_F(RaidsAndDebugTest, TheRaidRewardsAreListedAsFighterCarAndItemCardsAndTheFilterLeavesOutWhatIsOwned) {
+    EnterHub();
+    Machine().MoveToUiGlobalMapState(nullptr);
+    Settle();
+    auto& map = RaidMap();
+    ASSERT_EQ(map.SelectedLocationIndex(), 0);
+    const auto playcardIds = [&] {
+        std::vector<std::string> ids;
+        for (const auto* card : map.PlaycardRewards().Elements()) ids.push_back(card->GetTemplateId());
+        return ids;
+    };
+    // The first district's recruits are the starting gang, as opponents' cards; its hijack may bring a car.
+    EXPECT_THAT(playcardIds(), testing::ElementsAre("Ivan", "VovevAvuvi", "Ludmila", "Bishop"));
+    for (const auto* card : map.PlaycardRewards().Elements()) {
+        EXPECT_FALSE(card->CanBeSelected());
+        EXPECT_FALSE(card->ChangeButton().GetNode().IsActiveSelf());
+    }
+    ASSERT_EQ(map.CarRewards().ActiveElementsCount(), 1u);
+    const CarCardElement& car = *map.CarRewards().Elements().front();
+    ASSERT_NE(car.GetTemplate(), nullptr);
+    EXPECT_EQ(car.GetTemplate()->Id, "Pickup");
+    EXPECT_FALSE(car.ChangeButton().GetNode().IsActiveSelf());
+    std::vector<std::string> items;
+    for (const auto* card : map.ItemRewards().Elements()) {
+        ASSERT_TRUE(card->GetData());
+        ASSERT_NE(card->GetData()->ItemTemplate, nullptr);
+        EXPECT_EQ(card->GetData()->ItemQuantity, Player.Helpers().Items.GetQuantity(card->GetTemplateId()));
+        items.push_back(card->GetTemplateId());
+    }
+    EXPECT_THAT(items, testing::IsSupersetOf({"Money", "MarksmanCap", "GoldCase"}));
+    EXPECT_THAT(map.CarRewardLabel(), testing::EndsWith(" [0/1]"));
+    EXPECT_THAT(map.PlaycardRewardLabel(), testing::EndsWith(" [4/4]"));
+    Ui.Screenshot("raid-map-rewards");
+
+    // What is not yet owned: no fighter, the car, and every item but owned equipment.
+    Ui.Click("UiRaidMapCanvas/Panel/Filter/NotFound");
+    Settle();
+    EXPECT_TRUE(map.PlaycardRewards().Elements().empty());
+    EXPECT_TRUE(Ui.Find("UiRaidMapCanvas/Panel/Rewards/View/Content/Playcards").IsActiveSelf()) << "shown, if empty";
+    EXPECT_EQ(map.CarRewards().ActiveElementsCount(), 1u);
+    EXPECT_EQ(map.ItemRewards().ActiveElementsCount(), items.size());
+    map.ToggleMode(true);
 }
 
 TEST_F(RaidsAndDebugTest, TheDebugFilterMatchesEveryWordInAnyCaseAndScript) {

@@ -71,6 +71,13 @@ TEST_F(TournamentsTest, BetweenRoundsTheResultsAreCountedAndAfterTheEndOnlyTheNo
     EXPECT_EQ(TextAt("Rating/Message/Text"), Strings().TournamentInHaltingState());
     EXPECT_EQ(TextAt("Round/Timer/Value"), "0:30:00");
     Ui.Screenshot("tournaments-halt");
+    // A change of language rewrites the message at once, not at the next second.
+    const std::string english = Strings().TournamentInHaltingState();
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("ru-RU", false);
+    Screen().OnLanguageChanged();
+    EXPECT_EQ(TextAt("Rating/Message/Text"), Strings().TournamentInHaltingState());
+    EXPECT_NE(Strings().TournamentInHaltingState(), english);
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
 
     Core().ConnectionService.ServerTime = DateTime::Parse("2040-01-01T00:00:00");
     Pass(1);

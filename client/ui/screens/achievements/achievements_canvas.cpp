@@ -251,6 +251,13 @@ void UiAchievementsCanvas::EnterToState(UiState&) {
     UpdateDragState();
 }
 
+void UiAchievementsCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (!IsInCurrentState() || !currentSelectedAchievement_) return;
+    title_->Text = currentSelectedAchievement_->Title.Value();
+    description_->Text = currentSelectedAchievement_->Description.Value();
+}
+
 const std::vector<const Achievement*>& UiAchievementsCanvas::AllAchievements() {
     if (!allAchievements_) {
         std::vector<const Achievement*> all;

@@ -113,6 +113,7 @@ public:
 
     void Initialize() override;
     void EnterToState(UiState& state) override;
+    void UpdateLocalization() override;
 
     void UpdateAchievements();
     AchievementStatus GetAchievementStatus(std::int32_t index) const;

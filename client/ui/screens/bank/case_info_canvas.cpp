@@ -61,6 +61,11 @@ void UiCaseInfoScreenCanvas::EnterToState(UiState& state) {
     OverrideTransitionType(CanvasTransitionType::Hide);
 }
 
+void UiCaseInfoScreenCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (IsInCurrentState() && caseTemplate_) UpdateUi();
+}
+
 void UiCaseInfoScreenCanvas::SetItemInfoParameter(const ItemTemplate* itemTemplate) {
     if (!itemTemplate || itemTemplate->Type != ItemType::Case) {
         return OverrideTransitionType(CanvasTransitionType::Hide);

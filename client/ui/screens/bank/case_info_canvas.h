@@ -43,6 +43,7 @@ public:
 
     void Initialize() override;
     void EnterToState(UiState& state) override;
+    void UpdateLocalization() override;
     void SetItemInfoParameter(const ItemTemplate* itemTemplate);
     void UpdateUi();
 

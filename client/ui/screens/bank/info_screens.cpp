@@ -195,6 +195,16 @@ void UiBankItemInfoScreenCanvas::EnterToState(UiState&) {
 
 void UiBankItemInfoScreenCanvas::ExitFromState(UiState&) { Reset(); }
 
+void UiBankItemInfoScreenCanvas::UpdateLocalization() {
+    UiInfoScreenCanvas::UpdateLocalization();
+    if (!IsInCurrentState()) return;
+    if (purchase_) {
+        UpdateStateParameter(purchase_);
+    } else if (shopLot_) {
+        UpdateStateParameter(shopLot_);
+    }
+}
+
 void UiBankItemInfoScreenCanvas::Reset() {
     UiInfoScreenCanvas::Reset();
     // Else the next lot would show this one's gold button, and a press would buy it.
@@ -300,6 +310,11 @@ void UiInAppPurchaseInfoScreenCanvas::UpdateStateParameter(const InAppPurchase* 
     UpdateUi();
 }
 
+void UiInAppPurchaseInfoScreenCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (IsInCurrentState() && purchase_) UpdateUi();
+}
+
 void UiInAppPurchaseInfoScreenCanvas::UpdateUi() {
     shopLotItemName_->Text = purchase_->Name.Value();
     shopLotRewardValue_->Text =
@@ -319,6 +334,11 @@ void UiShopLotItemInfoScreenCanvas::UpdateStateParameter(const ShopLot* lot) {
         return OverrideTransitionType(CanvasTransitionType::Hide);
     shopLot_ = lot;
     UpdateUi();
+}
+
+void UiShopLotItemInfoScreenCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (IsInCurrentState() && shopLot_) UpdateUi();
 }
 
 void UiShopLotItemInfoScreenCanvas::UpdateUi() {

@@ -63,6 +63,7 @@ public:
     void EachSecondUpdate() override;
     void Reset() override;
     void UpdateUi() override;
+    void UpdateLocalization() override;
 
     void UpdateStateParameter(const InAppPurchase* inAppPurchase);
     void UpdateStateParameter(const ShopLot* lot);
@@ -98,6 +99,7 @@ public:
     static const RecordType& Table();
 
     void EnterToState(UiState& state) override;
+    void UpdateLocalization() override;
     void UpdateStateParameter(const InAppPurchase* lot);
     void UpdateUi();
 
@@ -114,6 +116,7 @@ public:
     static const RecordType& Table();
 
     void EnterToState(UiState& state) override;
+    void UpdateLocalization() override;
     void UpdateStateParameter(const ShopLot* lot);
     void UpdateUi();
 

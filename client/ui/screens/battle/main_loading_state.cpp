@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/text.h"
+#include "client/core/battle_assets.h"
 #include "client/core/core_service.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/framework/state_machine.h"
@@ -69,6 +70,7 @@ engine::Task<> UiMainLoadingState::LoadCity() {
         co_await engine::Assets::Current().LoadTemplateAsync(std::string(CityScene));
     if (!city) throw InvalidOperationException(std::string("There is no scene ") + std::string(CityScene) + ".");
     engine::Scene::Current().Load(*city);
+    TacticalGameInstanceExtend::DestroyBattleTemplates();
 
     for (int frame = 0; frame < FramesBeforeUnloading; ++frame) co_await engine::NextFrame();
     engine::Assets::Current().UnloadUnused();

@@ -262,6 +262,24 @@ void UiItemSelectCanvas::CheckItemForExceptionToSelectOnAdd() {
 void UiItemSelectCanvas::ItemSelected(ItemListElement* card) { UpdateSelectedInfo(card); }
 
 // The panel shows the record; the element only marks it, and may show another record after the list scrolls.
+void UiItemSelectCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (!IsInCurrentState()) return;
+    // The cards and the panel write their names as they take their records.
+    for (ItemListElement* card : itemListElements_) {
+        if (const auto item = card->GetItemData()) {
+            card->SetData(item);
+        } else if (const auto car = card->GetCarData()) {
+            card->SetData(car);
+        }
+    }
+    if (loadType_ == ItemType::Car) {
+        itemInfo_->SetData(selectedItem_.Car);
+    } else {
+        itemInfo_->SetData(selectedItem_.Item);
+    }
+}
+
 void UiItemSelectCanvas::UpdateSelectedInfo(ItemListElement* card) {
     selectedItem_ = card ? Selection{card->GetItemData(), card->GetCarData()} : Selection();
     if (loadType_ == ItemType::Car) {

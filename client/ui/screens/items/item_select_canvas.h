@@ -35,6 +35,7 @@ public:
 
     void Initialize() override;
     void EnterToState(UiState& state) override;
+    void UpdateLocalization() override;
     void SetLoadType(ItemType loadTypeToSet) { loadType_ = loadTypeToSet; }
     void NeedUpdateUi();
 

@@ -77,6 +77,11 @@ engine::Task<> UiLeagueReward::ShowAfterThisFrame() {
 
 void UiLeagueReward::ExitFromState(UiState&) { character_->SetActive(false); }
 
+void UiLeagueReward::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (IsInCurrentState() && currentLeague_ && seasonFinishedEvent_) SetCase();
+}
+
 void UiLeagueReward::Reset() {
     if (rewardItemsPool_) rewardItemsPool_->Reset();
     currentLeague_ = nullptr;

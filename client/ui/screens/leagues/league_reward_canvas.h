@@ -25,6 +25,7 @@ public:
     void Initialize() override;
     void EnterToState(UiState& state) override;
     void ExitFromState(UiState& state) override;
+    void UpdateLocalization() override;
 
     void GetLeagueReward();
     void SetCase();

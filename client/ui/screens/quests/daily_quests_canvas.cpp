@@ -68,6 +68,11 @@ TimeSpan UiDailyQuestsCanvas::UpdateTimerText() {
     return left;
 }
 
+void UiDailyQuestsCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (IsInCurrentState()) FillQuests();
+}
+
 void UiDailyQuestsCanvas::FillQuests() {
     UpdateTimerText();
     const std::size_t rows = dailyQuestElements_.size();

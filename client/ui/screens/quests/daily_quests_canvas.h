@@ -25,6 +25,7 @@ public:
     void EnterToState(UiState& state) override;
     void ExitFromState(UiState& state) override;
     void EachSecondUpdate() override;
+    void UpdateLocalization() override;
 
     void UpdateQuests() { FillQuests(); }
     /// Writes the countdown; the time left may be negative.

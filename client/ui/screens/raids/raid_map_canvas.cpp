@@ -10,14 +10,18 @@
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
+#include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/time_formats.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
-#include "client/ui/screens/missions/reward_item_element.h"
+#include "client/ui/widgets/cards/car_card_element.h"
+#include "client/ui/widgets/cards/card_element.h"
+#include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/scene/fields.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
+#include "shared/data/strategy/cars.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/raids.h"
 #include "shared/data/strategy/rewards.h"
@@ -318,14 +322,38 @@ void UiRaidMapCanvas::UpdateRewardItems(const LocationMap* locationMap, bool sho
     rewardItemsContainer_->SetActive(others > 0);
     rewardItemsLabelContainer_->SetActive(others > 0);
 
-    for (auto* pool : {&*rewardPlaycardsPool_, &*rewardCarsPool_, &*rewardItemsPool_}) pool->Reset();
+    rewardPlaycardsPool_->Reset();
+    rewardCarsPool_->Reset();
+    rewardItemsPool_->Reset();
+    const auto& cache = Dereference(CoreService().ItemsCache);
     for (const ItemTemplate* item : shown) {
-        if (item->Type == ItemType::Gang) continue;
-        auto& pool = item->Type == ItemType::Playcard ? *rewardPlaycardsPool_
-                     : item->Type == ItemType::Car    ? *rewardCarsPool_
-                                                      : *rewardItemsPool_;
-        pool.GetNextElement().SetData(item->DisplayName.Value(),
-                                      SingleRewardItemElement::SmallPicture(GameData(), *item), item->Id);
+        switch (item->Type) {
+            case ItemType::Gang: break;
+            case ItemType::Playcard: {
+                PlaycardCardElement& card = rewardPlaycardsPool_->GetNextElement();
+                card.SetPlaycardData(cache.PlaycardCardsData.At(item->Id));
+                card.SetOpponentModeMode();
+                break;
+            }
+            case ItemType::Car:
+                rewardCarsPool_->GetNextElement().SetCarData(cache.CarCardsData.At(item->Id), false, false, false,
+                                                             false);
+                break;
+            default: {
+                const ItemTemplate& found = *item;
+                Entity* entity = UiPlaycardsHelper::FindItemEntity(items, found.Id);
+                auto data = std::make_shared<ItemData>(
+                    ItemData{.Entity = entity ? KeptEntity(StrategyGameService().GameWorld, entity) : KeptEntity(),
+                             .ItemComponent = UiPlaycardsHelper::FindItemComponent(items, found.Id),
+                             .ItemTemplate = &found,
+                             .ItemName = found.DisplayName.Value(),
+                             .ItemDescription = found.Description.Value(),
+                             .ItemQuantity = items.GetQuantity(found.Id),
+                             .dataTimeOfLastChange = NextChangeStamp()});
+                rewardItemsPool_->GetNextElement().SetData(data, "", "");
+                break;
+            }
+        }
     }
 }
 
@@ -338,9 +366,11 @@ void UiRaidMapCanvas::ToggleSwitched(bool state) {
 
 std::vector<std::string> UiRaidMapCanvas::ShownRewards() const {
     std::vector<std::string> ids;
-    for (const auto* pool : {&*rewardPlaycardsPool_, &*rewardCarsPool_, &*rewardItemsPool_}) {
-        for (const auto* element : pool->Elements()) ids.push_back(element->ItemId());
+    for (const auto* card : rewardPlaycardsPool_->Elements()) ids.push_back(card->GetTemplateId());
+    for (const auto* card : rewardCarsPool_->Elements()) {
+        ids.push_back(card->GetTemplate() ? card->GetTemplate()->Id : std::string());
     }
+    for (const auto* card : rewardItemsPool_->Elements()) ids.push_back(card->GetTemplateId());
     return ids;
 }
 

@@ -21,8 +21,10 @@ namespace scorvex {
 struct CampaignChapter;
 struct LocationMap;
 struct ProcessComponent;
+class CarCardElement;
 class MissionOnMapElement;
-class SingleRewardItemElement;
+class PlaycardCardElement;
+class UiItemCardElement;
 
 /// One district on the raid map: whether raids are open there, the gang level it asks for, and its running raid.
 class UiRaidMapLocationElement final : public UiCanvasElement {
@@ -90,8 +92,11 @@ public:
     MissionOnMapElement& RaidElement() const { return *raidElement_; }
     const std::string& PlaycardRewardLabel() const { return playcardRewardLabel_->Text; }
     const std::string& CarRewardLabel() const { return carRewardLabel_->Text; }
-    /// The rewards shown in each list, by item template id.
+    /// The rewards shown, by item template id: the playcards, then the cars, then the other items.
     std::vector<std::string> ShownRewards() const;
+    const UiPool<PlaycardCardElement>& PlaycardRewards() const { return *rewardPlaycardsPool_; }
+    const UiPool<CarCardElement>& CarRewards() const { return *rewardCarsPool_; }
+    const UiPool<UiItemCardElement>& ItemRewards() const { return *rewardItemsPool_; }
     void ToggleMode(bool showAllIsOn);
 
 private:
@@ -113,9 +118,9 @@ private:
     engine::Handle<engine::Node> rewardPlaycardsLabelContainer_;
     engine::Handle<engine::Node> rewardCarsLabelContainer_;
     engine::Handle<engine::Node> rewardItemsLabelContainer_;
-    engine::Handle<SingleRewardItemElement> playcardReward_;
-    engine::Handle<SingleRewardItemElement> carReward_;
-    engine::Handle<SingleRewardItemElement> itemReward_;
+    engine::Handle<PlaycardCardElement> playcardReward_;
+    engine::Handle<CarCardElement> carReward_;
+    engine::Handle<UiItemCardElement> itemReward_;
     engine::Handle<engine::Label> playcardRewardLabel_;
     engine::Handle<engine::Label> carRewardLabel_;
     engine::Handle<engine::Label> locationRewardName_;
@@ -127,9 +132,9 @@ private:
     engine::Handle<engine::Label> showNotFoundItemsToggleLabel_;
 
     std::map<std::int32_t, std::function<void(const UiRaidMapLocationElement::Data&)>> onLocationPressed_;
-    std::optional<UiPool<SingleRewardItemElement>> rewardPlaycardsPool_;
-    std::optional<UiPool<SingleRewardItemElement>> rewardCarsPool_;
-    std::optional<UiPool<SingleRewardItemElement>> rewardItemsPool_;
+    std::optional<UiPool<PlaycardCardElement>> rewardPlaycardsPool_;
+    std::optional<UiPool<CarCardElement>> rewardCarsPool_;
+    std::optional<UiPool<UiItemCardElement>> rewardItemsPool_;
     std::array<LocationState, SlotCount> locationStates_{};
     std::array<bool, SlotCount> locationMissionsCompleted_{};
     std::array<const LocationMap*, SlotCount> locations_{};

@@ -57,6 +57,15 @@ void UiTournamentsCanvas::EnterToState(UiState&) {
 
 void UiTournamentsCanvas::EachSecondUpdate() {
     UiCanvas::EachSecondUpdate();
+    ShowTournament();
+}
+
+void UiTournamentsCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (IsInCurrentState()) ShowTournament();
+}
+
+void UiTournamentsCanvas::ShowTournament() {
     auto& tournaments = UiHelper<TournamentHelper>();
     const auto& strings = GameData().LocalizationStrings();
     const bool pending = UiHelper<RewardHelper>().IsTournamentPendingRewardAvailable();

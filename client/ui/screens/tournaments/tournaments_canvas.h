@@ -34,6 +34,7 @@ public:
     void Initialize() override;
     void EnterToState(UiState& state) override;
     void EachSecondUpdate() override;
+    void UpdateLocalization() override;
 
     void OnReceiveRewardButtonClicked();
     /// Clamped to 0..1 of the bar; a need of 0 is a full bar, even with nothing yet.
@@ -42,6 +43,8 @@ public:
     std::vector<const ShopLot*> BankLots() const;
 
 private:
+    /// The phase, its countdown and the rows or the message of the rating.
+    void ShowTournament();
     void UpdateTournamentIcon();
     void SetActivePhase(const Tournament& tournament, DateTime phaseEnd);
     void SetHalting(DateTime phaseEnd);
