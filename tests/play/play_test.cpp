@@ -127,6 +127,13 @@ protected:
 
     /// From the first frame of a start to the settled hub.
     void ReachHub(std::string_view step) {
+        // A new account is offered the tutorial first; these roads skip it, as a player may.
+        game.WaitUntil(
+            "the hub", [&] { return game.IsConnected() && (IsAt<UiMainState>() || game.IsTutorialOffered()); }, 120);
+        if (game.IsTutorialOffered()) {
+            player.Shoot("tutorial-offer");
+            game.SkipTheTutorial();
+        }
         game.WaitUntil("the hub", [&] { return game.IsConnected() && IsAt<UiMainState>(); }, 120);
         game.Settle();
         player.CloseWelcomeWindows();
@@ -1580,11 +1587,13 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     game.Launch();
     ReachHub("start with cheats");
 
-    // The debug menu wins the tutorial's missions, so that the first district's mission is on the map.
+    // The tutorial's missions are won, by its skip or else by the debug menu, so that the first district's mission
+    // is on the map.
     player.Go("UiTopPanelCanvas/Testers/CheatsButton");
-    ASSERT_TRUE(PressCheat(game, "Missions", "", "chapter", "TutorialMission3"));
-    game.Step(3);
-    player.CloseRewards();
+    if (PressCheat(game, "Missions", "", "chapter", "TutorialMission3")) {
+        game.Step(3);
+        player.CloseRewards();
+    }
     while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
     }
     ASSERT_TRUE(IsAt<UiMainState>());

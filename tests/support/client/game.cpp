@@ -76,19 +76,25 @@ void Game::LogIn(const LaunchOptions& options) {
 void Game::Play(const LaunchOptions& options) {
     LogIn(options);
     const auto& machine = *Core().UiService.UiStateMachine;
-    // A new account of a test build is offered the tutorial first; this road skips it.
-    const auto isOffered = [&] {
-        const auto* popup = Core().UiService.FindUiHelper<UiPopUpHelper>();
-        return popup && machine.IsCurrentState<UiInitializingState>() &&
-               TryFind("UiPopupCanvas/Buttons/CancelButton") && popup->Popup().IsShown();
-    };
-    WaitUntil("the first screen", [&] { return !machine.IsCurrentState<UiInitializingState>() || isOffered(); });
-    if (isOffered()) {
-        Settle();
-        Click("UiPopupCanvas/Buttons/CancelButton");
-        WaitUntil("the first screen after the skip", [&] { return !machine.IsCurrentState<UiInitializingState>(); });
-    }
+    WaitUntil("the first screen",
+              [&] { return !machine.IsCurrentState<UiInitializingState>() || IsTutorialOffered(); });
+    if (IsTutorialOffered()) SkipTheTutorial();
     Settle();
+}
+
+bool Game::IsTutorialOffered() const {
+    const auto* core = FindCore();
+    if (!core || !core->UiService.UiStateMachine) return false;
+    const auto* popup = core->UiService.FindUiHelper<UiPopUpHelper>();
+    return popup && core->UiService.UiStateMachine->IsCurrentState<UiInitializingState>() &&
+           TryFind("UiPopupCanvas/Buttons/CancelButton") && popup->Popup().IsShown();
+}
+
+void Game::SkipTheTutorial() {
+    Settle();
+    Click("UiPopupCanvas/Buttons/CancelButton");
+    const auto& machine = *Core().UiService.UiStateMachine;
+    WaitUntil("the first screen after the skip", [&] { return !machine.IsCurrentState<UiInitializingState>(); });
 }
 
 void Game::Quit() {
