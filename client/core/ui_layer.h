@@ -63,6 +63,8 @@ public:
     virtual bool IsBlockedByTutorial() const { return false; }
     /// Starts the director and refreshes its overlay, unless the player has completed the tutorial.
     virtual void StartTutorialIfUnfinished() = 0;
+    /// Hides every piece of the tutorial's overlay: the blocker, the arrow, the hints and the info.
+    virtual void HideTutorialOverlay() {}
 };
 
 }  // namespace scorvex

@@ -430,6 +430,13 @@ void BattleSceneController::ReinitializeWorld() {
     StartRoutine(Rebuild()).Forget();
 }
 
+engine::Task<engine::Handle<ICharacter>> BattleSceneController::SpawnPlaycard(BattleEntity data, TeamId team,
+                                                                              Point position) {
+    if (!spawner_) co_return nullptr;
+    PassTemplates();
+    co_return co_await spawner_->SpawnPlaycard(std::move(data), team, position);
+}
+
 void BattleSceneController::SpawnStuff(std::int32_t id) {
     if (!spawner_) return;
     PassTemplates();

@@ -224,6 +224,8 @@ protected:
 
     /// The figure of the id when it is a fighter.
     ICharacter* CharacterOf(std::int32_t id) const;
+    /// Makes the figure of a playcard that has none; it is among the entities once made.
+    engine::Task<engine::Handle<ICharacter>> SpawnPlaycard(BattleEntity data, TeamId team, Point position);
     bool IsEnemy(const IDynamicObject& obj) const;
     void ShowSelectionArrow(IDynamicObject& obj);
     engine::Color CircleColour(const IDynamicObject& figure) const;

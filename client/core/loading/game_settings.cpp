@@ -16,6 +16,7 @@ GameSettings GameSettings::Read(std::string serverName, const Value& record) {
     ReadMember(record, "serversAddresses", settings.ServersAddresses);
     ReadMember(record, "bundlesVersion", settings.BundlesVersion);
     ReadMember(record, "cdnAddress", settings.CDNAddress);
+    ReadMember(record, "comicsAddress", settings.ComicsAddress);
     ReadMember(record, "bundleLoadingTimeOut", settings.BundleLoadingTimeOut);
     ReadMember(record, "logMask", settings.LogMask);
     ReadMember(record, "gameDataHash", settings.GameDataHash);

@@ -27,6 +27,8 @@ public:
     std::vector<std::string> ServersAddresses;
     std::string BundlesVersion;
     std::string CDNAddress;
+    /// Where the story videos are: a folder of the content, or a file:// address.
+    std::string ComicsAddress = "Comics/";
     std::int32_t BundleLoadingTimeOut = 0;
     std::string LogMask;
     /// The hash of the shipped game data, or "tutorial".

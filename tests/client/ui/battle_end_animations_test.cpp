@@ -79,5 +79,80 @@ TEST_F(BattleEndAnimationsTest, ALossShowsItsTitleInTheLanguageAndEndsWithItsCli
     }
 }
 
+TEST_F(BattleEndAnimationsTest, TheTutorialsFourSkullsFlyIntoTheCaseOneAfterAnother) {
+    Start();
+    EnterBattle();
+    Engine.Mount({{"assets/ui/prefabs/tutorialskullsfortest.prefab", R"(
+UiTutorialSkullReward:
+  sceneAnimator: Stage
+  skulls: [Stage/S1, Stage/S2, Stage/S3, Stage/S4]
+  goldCaseAnimator: Stage/Case
+  chestObject: Stage/Chest
+/Stage:
+  UiWinSceneAnimator:
+  Animator:
+  /Case: {Animator: }
+  /S1: {}
+  /S2: {}
+  /S3: {}
+  /S4: {}
+  /Chest: {}
+)"}});
+    auto& reward = Place<UiTutorialSkullReward>("Prefabs/TutorialSkullsForTest");
+    Engine.Step(1, 0.05f);
+    int earned = 0;
+    int ended = 0;
+    reward.OnSkullEarned.Connect(reward, [&earned] { ++earned; });
+    reward.OnEnded.Connect(reward, [&ended] { ++ended; });
+    engine::Node& stage = *reward.GetNode().FindChild("Stage");
+    // The case stands by the screen's shape.
+    EXPECT_NEAR(stage.FindChild("Case")->LocalPosition().X, UiTutorialSkullReward::CaseX(1920, 1080), 1e-4f);
+    EXPECT_FLOAT_EQ(UiTutorialSkullReward::CaseX(2, 1), -2.18f);
+    EXPECT_NEAR(UiTutorialSkullReward::CaseX(4, 3), -1.4533f, 1e-3f);
+
+    Wait(2.0f);
+    EXPECT_EQ(earned, 0) << "nothing flies before the scene is shown";
+    // A case without its states gets no trigger; the skulls fly all the same.
+    stage.GetComponent<UiWinSceneAnimator>()->OnShowEvent();
+    Wait(1.45f);
+    EXPECT_EQ(earned, 0);
+    Wait(0.1f);
+    EXPECT_EQ(earned, 1) << "the first arrives half a second after it sets off at one second";
+    Wait(1.0f);
+    EXPECT_EQ(earned, 4);
+    EXPECT_FALSE(stage.FindChild("S4")->IsActiveSelf());
+    Wait(0.5f);
+    EXPECT_EQ(earned, 5) << "and once more when the case closes, at three seconds";
+    Wait(2.4f);
+    EXPECT_EQ(ended, 0);
+    Wait(0.2f);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(earned, 5);
+}
+
+TEST_F(BattleEndAnimationsTest, TheTutorialsWinShowsTheCaseAtTheLeftEdgeAndTheSkullsInARow) {
+    Start();
+    EnterBattle();
+    for (const auto& language : {"en-US", "ru-RU"}) {
+        InLanguage(language);
+        auto& reward = Place<UiTutorialSkullReward>("3DObjects/UiAnimations/TutorialWin");
+        int earned = 0;
+        int ended = 0;
+        reward.OnSkullEarned.Connect(reward, [&earned] { ++earned; });
+        reward.OnEnded.Connect(reward, [&ended] { ++ended; });
+        Wait(0.8f);
+        EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Player.Data->LocalizationStrings().BattleResultsWin()));
+        ShootEverySize(std::string("tutorial-win-") + language);
+        Ui.Resize(1920, 1080);
+        Wait(1.4f);
+        Ui.Screenshot(std::string("tutorial-win-flying-") + language);
+        Wait(6.0f);
+        EXPECT_EQ(earned, 5);
+        EXPECT_EQ(ended, 1);
+        Ui.Screenshot(std::string("tutorial-win-shut-") + language);
+        reward.GetNode().Destroy();
+    }
+}
+
 }  // namespace
 }  // namespace scorvex::test

@@ -223,6 +223,20 @@ TEST_F(BattleResultTest, AWonMatchGoesThroughScoreExperienceAndItemsToTheHubWith
     EXPECT_FALSE(engine::Input::Current().MultiTouch);
 }
 
+TEST_F(BattleResultTest, ATutorialWinTakesItsSkullsIntoTheGoldenCaseAndMovesOnOnceItIsShut) {
+    Tutorial.IsTutorial = true;
+    EndBattle(Event(MissionCompletionStatus::Victory, {{"Score", 25}}));
+    auto* skulls = engine::Scene::Current().FindComponent<UiTutorialSkullReward>();
+    ASSERT_TRUE(skulls) << "the tutorial's own win plays over the battle";
+    EXPECT_FALSE(engine::Scene::Current().FindComponent<UiWinAnimation>());
+    Engine.Step(30, 0.1f);
+    EXPECT_EQ(Current(), "UiBattleRewardState") << "not before the case is shut";
+    Engine.Step(40, 0.1f);
+    Settle();
+    EXPECT_EQ(Current(), "UiBattleRewardStateScore");
+    TakeErrors();
+}
+
 TEST_F(BattleResultTest, EachRewardCallsForItsOwnScreensAndTheEndForItsWayOut) {
     using enum MissionCompletionStatus;
     struct Case {

@@ -9,6 +9,7 @@
 #include "client/ui/resources/icons.h"
 #include "client/ui/screens/dialogue/character_dialogue.h"
 #include "client/ui/screens/dialogue/video_comics.h"
+#include "engine/video/video_player.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/dialogues.h"
 #include "shared/data/strategy/playcards.h"
@@ -155,8 +156,8 @@ TEST_F(DialogueTest, AVideoThatCannotPlayOffersItsCloseButtonAfterTenSeconds) {
     auto& video = Canvases().CreateCanvas<UiVideoComicsCanvas>();
     video.Show();
     EXPECT_THAT(video.GetVideoUrl("Tutorial"), testing::EndsWith("Tutorial/Tutorial_ld.mp4"));
-    const auto first = video.ShowComics("Tutorial");
-    const auto second = video.ShowComics("Tutorial");
+    const auto first = video.ShowComics("Missing");
+    const auto second = video.ShowComics("Missing");
     EXPECT_EQ(first.Status(), engine::TaskStatus::Canceled) << "a later video cancels the earlier wait";
     Ui.Step(2);
     EXPECT_FALSE(Ui.TryFind("CloseButton"));
@@ -168,6 +169,46 @@ TEST_F(DialogueTest, AVideoThatCannotPlayOffersItsCloseButtonAfterTenSeconds) {
     Ui.Click("CloseButton");
     EXPECT_EQ(second.Status(), engine::TaskStatus::Succeeded);
     EXPECT_FALSE(Ui.TryFind("CloseContainer"));
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("video player catch error: ")));
+}
+
+TEST_F(DialogueTest, AVideoPlaysToItsEndAndASecondOneTakesThePlaceOfTheFirst) {
+    auto& video = Canvases().CreateCanvas<UiVideoComicsCanvas>();
+    video.Show();
+    const auto players = [&] { return video.GetNode().GetComponents<engine::VideoPlayer>().size(); };
+    const auto first = video.ShowComics("Tutorial");
+    Ui.Step(30);
+    // The second call removes the first player with its delay: neither the first video's end nor its close button
+    // reaches the second.
+    const auto second = video.ShowComics("Tutorial");
+    Ui.Step(1);
+    EXPECT_EQ(first.Status(), engine::TaskStatus::Canceled);
+    EXPECT_EQ(players(), 1u);
+    int frames = 0;
+    for (; frames < 30 * 30 && second.IsPending(); ++frames) {
+        Engine.Step(1, 1.0f / 30);
+        if (frames == 30 * 3) {
+            EXPECT_TRUE(Ui.TryFind("RenderTargetForComics")) << "the frames show once the video is prepared";
+            Ui.Screenshot("video-playing");
+        }
+    }
+    EXPECT_EQ(second.Status(), engine::TaskStatus::Succeeded) << "the video ends by itself";
+    // It ends at the second video's end, some seven seconds after it started, not at the first one's.
+    EXPECT_GT(frames, 30 * 5);
+    Ui.Step(1);
+    EXPECT_EQ(players(), 0u);
+    EXPECT_FALSE(Ui.TryFind("CloseContainer"));
+}
+
+TEST_F(DialogueTest, AComicsNameIsOneSegmentOfTheVideosAddress) {
+    auto& video = Canvases().CreateCanvas<UiVideoComicsCanvas>();
+    const std::pair<std::string, std::string> cases[] = {
+        {"Tutorial", "Comics/Tutorial/Tutorial_ld.mp4"},
+        {"../../secret", "Comics/..%2F..%2Fsecret/..%2F..%2Fsecret_ld.mp4"},
+        {"..", "Comics/%2E%2E/%2E%2E_ld.mp4"},
+        {"a b?c#d", "Comics/a%20b%3Fc%23d/a%20b%3Fc%23d_ld.mp4"},
+    };
+    for (const auto& [name, url] : cases) EXPECT_EQ(video.GetVideoUrl(name), url) << name;
 }
 
 }  // namespace

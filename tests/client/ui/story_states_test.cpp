@@ -36,9 +36,8 @@ TEST_F(StoryStatesTest, AVideoPlaysAtOnceAndHoldsTheScreenUntilItEnds) {
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiComicsState>());
 
-    // The video cannot play here, and is closed after its wait; the state then asks for the hub's loading.
-    Pass(11);
-    Ui.Click("CloseButton");
+    // The video plays to its end by itself; the state then asks for the hub's loading.
+    for (int i = 0; i < 30 * 12; ++i) Engine.Step(1, 1.0f / 30);
     Settle();
     EXPECT_EQ(Machine().GetState<UiComicsState>().NextAvailableState, nullptr)
         << "the hub's loading is not among these states, so the move is refused";

@@ -41,7 +41,7 @@ void PublishExecuted(ExecutionContext& context) {
 }
 
 BattleScene::BattleScene(TestEngine& game, const std::string& locationId, const IServiceProvider& services, int width,
-                         int height)
+                         int height, const ViewMaker& makeView)
     : game_(game), savedScreen_(engine::Screen::Current()) {
     engine::Screen::Current() = {width, height};
     auto& assets = engine::Assets::Current();
@@ -54,7 +54,7 @@ BattleScene::BattleScene(TestEngine& game, const std::string& locationId, const 
     ground.CircleUnderChar_template = assets.LoadTemplate("Battle/Shared/CircleUnderChar");
 
     CameraControl& camera = scene_->FindChild("CameraControl")->AddComponent<CameraControl>();
-    view_ = &scene_->AddComponent<BattleSceneController>();
+    view_ = makeView ? &makeView(*scene_) : &scene_->AddComponent<BattleSceneController>();
     view_->autoTurn = false;
     if (const auto hud = assets.LoadTemplate("Battle/HUD/HUDManager")) {
         auto* manager = engine::Instantiate(*hud, scene_).GetComponent<HUDManager>();

@@ -37,8 +37,10 @@ void PublishExecuted(ExecutionContext& context);
 /// controller over a battle of the rules, which only watches: every command comes from the battle's own side.
 class BattleScene {
 public:
+    /// `makeView` puts the scene controller on the scene's root; without it a plain one.
+    using ViewMaker = std::function<BattleSceneController&(engine::Node& root)>;
     BattleScene(TestEngine& game, const std::string& locationId, const IServiceProvider& services, int width,
-                int height);
+                int height, const ViewMaker& makeView = {});
     ~BattleScene();
 
     /// Spawns the world's entities; false when they are not all there after ten seconds.

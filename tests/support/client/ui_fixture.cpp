@@ -37,7 +37,8 @@ constexpr int MaxFrames = 100'000;
 /// The framework and nothing around it.
 class BareUiLayer final : public IUiLayer {
 public:
-    BareUiLayer(UiStateTable states, RatingBoard& ratings) : states_(std::move(states)), ratings_(ratings) {}
+    BareUiLayer(UiStateTable states, RatingBoard& ratings, TutorialAnswers& tutorial)
+        : states_(std::move(states)), ratings_(ratings), tutorial_(tutorial) {}
 
     void CreateRoots(UiService& ui) override {
         ui_ = &ui;
@@ -83,12 +84,14 @@ public:
     void PlaycardAdded(const std::string&) override {}
     void CheckIfLocationIsUnlocked() override {}
     void RequestPendingRewards() override {}
-    bool IsTutorial() const override { return false; }
+    bool IsTutorial() const override { return tutorial_.IsTutorial; }
+    void HideTutorialOverlay() override { ++tutorial_.OverlayHidden; }
     void StartTutorialIfUnfinished() override {}
 
 private:
     UiStateTable states_;
     RatingBoard& ratings_;
+    TutorialAnswers& tutorial_;
     UiService* ui_ = nullptr;
 };
 
@@ -139,7 +142,7 @@ void UiFixture::Start() {
     const auto settings = std::make_shared<GameSettings>();
     settings->ServersAddresses = {"http://127.0.0.1:1/"};
     auto& instance = engine::Node::Create("Game").AddComponent<GameInstance>();
-    instance.Init(settings, std::make_unique<BareUiLayer>(States, Ratings));
+    instance.Init(settings, std::make_unique<BareUiLayer>(States, Ratings, Tutorial));
     core_ = *instance.CoreService;
     Core().GameDataLoader->GameData = std::const_pointer_cast<GameData>(Player.Data);
     Core().StrategyGameService.GameWorld = std::shared_ptr<GameWorld>(std::shared_ptr<void>(), &Player.World());

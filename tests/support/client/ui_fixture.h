@@ -45,6 +45,12 @@ struct RatingBoard {
 ///         Settle();
 ///         Ui.Screenshot("ratings");
 ///     }
+/// What the client says of the tutorial: whether a tutorial battle is on screen, and how often its overlay was hidden.
+struct TutorialAnswers {
+    bool IsTutorial = false;
+    int OverlayHidden = 0;
+};
+
 class UiFixture : public testing::Test {
 protected:
     UiFixture();
@@ -78,6 +84,7 @@ protected:
 
     Account Player;
     RatingBoard Ratings;
+    TutorialAnswers Tutorial;
     ScratchFolder Folder;
     TestEngine Engine;
     UiDriver Ui;

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "base/failures.h"
+#include "engine/animation/tween.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/screen.h"
+#include "engine/world/camera.h"
 
 namespace scorvex {
 
@@ -128,6 +131,64 @@ void UiLoseAnimation::Stop() {
 
 void UiLoseAnimation::OnFirstFrame() {
     sceneAnimator_->OnShow.Connect(*this, [this] { titleAnimator_->SetTrigger("Hide"); });
+}
+
+// The tutorial's skulls
+
+SCORVEX_COMPONENT(UiTutorialSkullReward, engine::Component, sceneAnimator_, skulls_, goldCaseAnimator_, chestObject_)
+
+void UiTutorialSkullReward::OnFirstFrame() {
+    const engine::Screen& screen = engine::Screen::Current();
+    const float width = static_cast<float>(screen.Width);
+    const float height = static_cast<float>(std::max(screen.Height, 1));
+    if (engine::Animator* gold = goldCaseAnimator_.Get()) {
+        engine::Node& node = gold->GetNode();
+        const engine::Vec3 at = node.LocalPosition();
+        node.SetLocalPosition({CaseX(width, height), at.Y, at.Z});
+    }
+    if (UiWinSceneAnimator* scene = sceneAnimator_.Get()) {
+        scene->OnShow.Connect(*this, [this] { StartRoutine(Sequence()).Forget(); });
+        // The chest sits at the middle of the left edge, at its own depth.
+        engine::Node* rig = scene->GetNode().Parent();
+        const engine::Camera* camera = rig ? rig->GetComponent<engine::Camera>() : nullptr;
+        if (engine::Node* chest = chestObject_.Get(); chest && camera) {
+            const float depth = chest->Position().Z;
+            engine::Vec3 at = camera->ScreenToWorldPoint({0, height * 0.5f, 0});
+            at.X -= 0.35f;
+            at.Z = depth;
+            chest->SetPosition(at);
+        }
+    }
+}
+
+engine::Task<> UiTutorialSkullReward::Sequence() {
+    static const engine::NameHash open("Open");
+    static const engine::NameHash close("Close");
+    if (engine::Animator* gold = goldCaseAnimator_.Get(); gold && gold->IsInitialized()) gold->SetTrigger(open);
+    co_await engine::WaitSeconds(1);
+    for (std::size_t i = 0; i < std::min(SkullCount, skulls_.size()); ++i) {
+        StartRoutine(Fly(skulls_[i])).Forget();
+        co_await engine::WaitSeconds(0.25f);
+    }
+    co_await engine::WaitSeconds(1);
+    if (engine::Animator* gold = goldCaseAnimator_.Get()) gold->SetTrigger(close);
+    OnSkullEarned.Raise();
+    co_await engine::WaitSeconds(2.5f);
+    OnEnded.Raise();
+}
+
+engine::Task<> UiTutorialSkullReward::Fly(engine::Handle<engine::Node> skull) {
+    static const engine::NameHash hit("Hit");
+    engine::Animator* gold = goldCaseAnimator_.Get();
+    if (!skull || !gold) co_return;
+    const engine::Vec3 target = gold->GetNode().Position();
+    engine::Node* parent = skull->Parent();
+    const engine::Vec3 local = parent ? parent->InverseTransformPoint(target) : target;
+    engine::TweenScale(*skull, {0.05f, 0.05f, 0.05f}, 1).Forget();
+    co_await engine::TweenPosition(*skull, local, 0.5f, engine::Ease::InQuad);
+    if (engine::Animator* arrived = goldCaseAnimator_.Get()) arrived->SetTrigger(hit);
+    if (skull) skull->SetActive(false);
+    OnSkullEarned.Raise();
 }
 
 }  // namespace scorvex

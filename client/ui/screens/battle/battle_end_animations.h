@@ -112,4 +112,31 @@ private:
     engine::Handle<engine::Animator> titleAnimator_;
 };
 
+/// The tutorial's win scene: once the scene is shown, a golden case opens, four skulls fly into it one after another,
+/// each hit makes the case react, and the case closes. Each skull's arrival and the close raise `OnSkullEarned`, and
+/// the end `OnEnded`.
+class UiTutorialSkullReward final : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    static constexpr std::size_t SkullCount = 4;
+    /// The case's x for the screen's shape.
+    static float CaseX(float width, float height) { return width / height * -1.09f; }
+
+    engine::Signal<> OnEnded;
+    engine::Signal<> OnSkullEarned;
+
+protected:
+    void OnFirstFrame() override;
+
+private:
+    engine::Task<> Sequence();
+    engine::Task<> Fly(engine::Handle<engine::Node> skull);
+
+    engine::Handle<UiWinSceneAnimator> sceneAnimator_;
+    std::vector<engine::Handle<engine::Node>> skulls_;
+    engine::Handle<engine::Animator> goldCaseAnimator_;
+    engine::Handle<engine::Node> chestObject_;
+};
+
 }  // namespace scorvex

@@ -7,12 +7,14 @@
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/battle_scene_controller.h"
+#include "client/battle/view/tutorial_tactical_view.h"
 #include "client/bus/message_broker.h"
 #include "client/core/battle_assets.h"
 #include "client/core/core_service.h"
 #include "client/core/loading/asset_bundles_manager.h"
 #include "client/core/loading/progress_data.h"
 #include "client/core/platform.h"
+#include "client/core/session/tutorial_tactical_game_instance.h"
 #include "client/core/ui_layer.h"
 #include "client/services/sound/audio_listener_controller.h"
 #include "client/services/sound/sound_manager.h"
@@ -215,7 +217,11 @@ void UiBattleLoadingState::MakeScene(const std::string& locationId) {
     auto& camera = rig->AddComponent<CameraControl>();
     camera.Resize(static_cast<float>(engine::Screen::Current().Height));
     if (engine::Camera* lens = camera.mainCamera()) AddEdgeShading(*lens, assets);
-    auto& view = scene.AddComponent<BattleSceneController>();
+    // The offline tutorial battles have a view of their own.
+    const bool tutorial =
+        dynamic_cast<TutorialTacticalGameInstance*>(CoreService().TacticalGameService.ServiceProvider());
+    auto& view =
+        tutorial ? scene.AddComponent<TutorialTacticalViewInstance>() : scene.AddComponent<BattleSceneController>();
     ear_ = std::make_unique<CameraEar>(camera, scene);
     NewSoundManager::Instance().RegisterCameraController(*ear_, *mapTemplate_);
     CoreService().TacticalGameService.TacticalViewInstance = view;

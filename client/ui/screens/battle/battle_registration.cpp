@@ -32,6 +32,7 @@ void RegisterBattleScreenComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiStartSingleBattleCanvas>();
     registry.Add<UiBattlePrepareScreenCanvas>();
     registry.Add<UiWinSceneAnimator, UiHandAnimator, UiSkullAnimator, UiWinAnimation, UiLoseAnimation>();
+    registry.Add<UiTutorialSkullReward>();
     registry.Add<UiBattleResultsLanguageSetterController, UiMainBattleLostAdviceCanvas,
                  UiItemIconForLoseScreenComponent, UiLoadingTextAdvice, UiBattleRoundInfoScreenCanvas>();
 }

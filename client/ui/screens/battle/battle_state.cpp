@@ -10,6 +10,7 @@
 #include "client/battle/entities/contracts.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/dynamic_object_model.h"
+#include "client/battle/view/tutorial_tactical_view.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/screen_events.h"
@@ -23,6 +24,7 @@
 #include "client/ui/framework/state_parameters.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
+#include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/effect_display.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/battle/battle_hud_canvas.h"
@@ -249,6 +251,7 @@ void UiBattleState::OnEnter() {
     if (auto* tutorial = dynamic_cast<TutorialTacticalGameInstance*>(Tactical().ServiceProvider())) {
         StartTutorialTurns(tutorial).Forget();
     }
+    if (auto* tutorialView = dynamic_cast<TutorialTacticalViewInstance*>(View())) tutorialView->Screen = this;
 }
 
 void UiBattleState::Subscribe() {
@@ -336,6 +339,7 @@ void UiBattleState::OnExit() {
     endMission_.reset();
     finishing_.reset();
     Reset();
+    if (auto* tutorialView = dynamic_cast<TutorialTacticalViewInstance*>(View())) tutorialView->Screen = nullptr;
     Tactical().TacticalViewInstance = {};
 }
 
@@ -371,6 +375,12 @@ void UiBattleState::MoveToUiBattleRewardState(Shared<BattleCompletedEvent> compl
 void UiBattleState::MoveToComicsState(std::string comicsName) {
     StateParameters().ComicsName.Set(std::move(comicsName));
     DriveTo<UiComicsState>();
+}
+
+void UiBattleState::ShowDialogue(std::string_view dialogueId, std::function<void()> onClosed) {
+    UiHelper<UiPopUpHelper>().ShowCharacterDialogueTutorial(dialogueId, [onClosed = std::move(onClosed)](bool) {
+        if (onClosed) onClosed();
+    });
 }
 
 void UiBattleState::HideInterface() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/shared.h"
+#include "client/battle/view/tutorial_battle_screen.h"
 #include "client/ui/framework/ui_state.h"
 #include "client/ui/screens/battle/battle_state_model.h"
 #include "engine/tasks/task.h"
@@ -48,7 +49,8 @@ class UiBattleState : public UiState,
                       public UiBattleStateModel,
                       public IAnchorUiState,
                       public IBattleUiState,
-                      public ISelfDrivenUiState {
+                      public ISelfDrivenUiState,
+                      public ITutorialBattleScreen {
 public:
     explicit UiBattleState(UiStateMachine& machine);
     ~UiBattleState() override;
@@ -60,9 +62,11 @@ public:
 
     void MoveToUiBattleLostState();
     void MoveToUiBattleRewardState(Shared<BattleCompletedEvent> completedEvent);
-    void MoveToComicsState(std::string comicsName);
+    void MoveToComicsState(std::string comicsName) override;
     /// The HUD and the round information play their way out, as for the move to the rewards.
-    void HideInterface();
+    void HideInterface() override;
+    /// The tutorial's dark dialogue.
+    void ShowDialogue(std::string_view dialogueId, std::function<void()> onClosed) override;
 
     void UpdateEndTurnTimer(std::int32_t currentTurnTime, bool itsRealTime);
     /// Forgets how far the end of the mission has come, as leaving does.

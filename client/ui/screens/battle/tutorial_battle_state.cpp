@@ -5,11 +5,15 @@
 #include "client/core/core_service.h"
 #include "client/core/session/strategy_game_instance.h"
 #include "client/core/session/tutorial_tactical_game_instance.h"
+#include "client/core/ui_layer.h"
+#include "client/core/ui_service.h"
 #include "client/logging/game_log.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/battle/battle_loading_states.h"
 #include "client/ui/screens/battle/battle_prepare_screen_canvas.h"
+#include "client/ui/screens/battle/main_loading_state.h"
+#include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "engine/tasks/waits.h"
 #include "shared/data/battle/maps.h"
@@ -45,6 +49,11 @@ void UiTutorialBattleState::Initialize() {
 
 void UiTutorialBattleState::OnEnter() {
     UiState::OnEnter();
+    // Once the client has the tutorial, only the tutorial plays its battles.
+    if (UiService().UiTutorial && !UiService().Layer.IsTutorial()) {
+        throw InvalidOperationException("Can't move to UiTutorialBattleState if UiTutorial.IsTutorial is false");
+    }
+    UiService().Layer.HideTutorialOverlay();
     StartTutorialBattle().Forget();
 }
 
@@ -63,6 +72,27 @@ engine::Task<> UiTutorialBattleState::StartTutorialBattle() {
     instance.StartFakeMission(strategy);
 }
 
-void RegisterTutorialBattleStates(UiStateTable& states) { states.Add<UiTutorialBattleState>(); }
+UiTutorialBattleCompleteState::UiTutorialBattleCompleteState(UiStateMachine& machine)
+    : UiState(machine, Classes<UiBackgroundCanvas, UiTopPanelCanvas>(), Classes<UiMainLoadingState>()) {}
+
+void UiTutorialBattleCompleteState::OnEnter() {
+    UiState::OnEnter();
+    if (!UiService().Layer.IsTutorial()) {
+        throw InvalidOperationException("Can't use UiTutorialBattleCompleteState if UiTutorial is false");
+    }
+    MoveToCity().Forget();
+}
+
+engine::Task<> UiTutorialBattleCompleteState::MoveToCity() {
+    co_await engine::WaitFrames(1);
+    MoveToUiMainLoadingState();
+}
+
+void UiTutorialBattleCompleteState::MoveToUiMainLoadingState() { DriveTo<UiMainLoadingState>(); }
+
+void RegisterTutorialBattleStates(UiStateTable& states) {
+    states.Add<UiTutorialBattleState>();
+    states.Add<UiTutorialBattleCompleteState>();
+}
 
 }  // namespace scorvex

@@ -26,6 +26,23 @@ private:
     engine::Task<> StartTutorialBattle();
 };
 
+/// From a finished tutorial battle back to the city, through the city's loading screen.
+class UiTutorialBattleCompleteState final : public UiState,
+                                            public IDisposableUiState,
+                                            public ISelfDrivenUiState,
+                                            public ITutorialIgnoreState {
+public:
+    explicit UiTutorialBattleCompleteState(UiStateMachine& machine);
+
+    void MoveToUiMainLoadingState();
+
+protected:
+    void OnEnter() override;
+
+private:
+    engine::Task<> MoveToCity();
+};
+
 void RegisterTutorialBattleStates(UiStateTable& states);
 
 }  // namespace scorvex

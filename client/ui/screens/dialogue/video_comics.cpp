@@ -1,6 +1,7 @@
 #include "client/ui/screens/dialogue/video_comics.h"
 
 #include "base/composite_format.h"
+#include "base/encoding.h"
 #include "client/core/core_service.h"
 #include "client/core/loading/game_settings.h"
 #include "engine/core/log.h"
@@ -11,8 +12,17 @@
 namespace scorvex {
 namespace {
 
-/// Under the content server's address.
-constexpr std::string_view ComicsFolder = "Comics/";
+/// A name as one segment of an address: every byte but letters, digits and "-._~" escaped, and a name of dots alone
+/// escaped too, so that no name climbs out of its folder.
+std::string PathSegment(std::string_view name) {
+    std::string segment = EscapeUriData(name);
+    if (!segment.empty() && segment.find_first_not_of('.') == std::string::npos) {
+        std::string dots;
+        for (std::size_t i = 0; i < segment.size(); ++i) dots += "%2E";
+        segment = std::move(dots);
+    }
+    return segment;
+}
 
 }  // namespace
 
@@ -24,17 +34,19 @@ void UiVideoComicsCanvas::Initialize() {
 }
 
 std::string UiVideoComicsCanvas::GetVideoUrl(const std::string& comicsName) const {
-    std::string base = CoreService().GameSettings->GetContentAddress();
+    std::string base = CoreService().GameSettings->ComicsAddress;
     if (!base.empty() && base.back() != '/') base += '/';
+    const std::string name = PathSegment(comicsName);
     const std::string url =
-        base + std::string(ComicsFolder) +
-        Format("{0}/{1}{2}.{3}", comicsName, comicsName, UseLightModeVideo() ? "_ld" : "", GetVideoFormat());
+        base + Format("{0}/{1}{2}.{3}", name, name, UseLightModeVideo() ? "_ld" : "", GetVideoFormat());
     Log().Debug("video comics url is " + url);
     return url;
 }
 
 engine::Task<> UiVideoComicsCanvas::ShowComics(const std::string& comicsName) {
     if (taskCompletionSource_) taskCompletionSource_->TrySetCanceled();
+    // The last video goes with its delay, so that neither its end nor its close button reaches this one.
+    RemoveVideoPlayer();
     closeContainer_->SetActive(false);
     renderTargetForComics_->GetNode().SetActive(false);
     CreateVideoPlayer(GetVideoUrl(comicsName));
@@ -42,15 +54,47 @@ engine::Task<> UiVideoComicsCanvas::ShowComics(const std::string& comicsName) {
     return taskCompletionSource_->AsTask();
 }
 
-void UiVideoComicsCanvas::CreateVideoPlayer(const std::string&) {
-    // Without a player there is nothing to prepare: the video stays where one that cannot be loaded would.
+void UiVideoComicsCanvas::CreateVideoPlayer(const std::string& url) {
+    auto& player = GetNode().AddComponent<engine::VideoPlayer>();
+    player.Url = url;
+    const engine::Handle<engine::VideoPlayer> self(&player);
+    player.Ended.Connect(*this, [this, self] {
+        if (self && videoPlayer_ == self) DestroyVideoPlayer();
+    });
+    player.Failed.Connect(*this, [this, self](std::string_view message) {
+        if (self) Log().Error("video player catch error: " + std::string(message));
+    });
+    player.Prepared.Connect(*this, [this, self] {
+        if (self && videoPlayer_ == self) VideoPlayerOnPrepareCompleted();
+    });
+    videoPlayer_ = self;
     ShowPreloader();
-    forceCloseButtonRoutine_.Stop();
+    player.Prepare();
     forceCloseButtonRoutine_ = engine::After(*this, WaitForForceExit, [this] { closeContainer_->SetActive(true); });
 }
 
-void UiVideoComicsCanvas::DestroyVideoPlayer() {
+void UiVideoComicsCanvas::VideoPlayerOnPrepareCompleted() {
+    HidePreloader();
+    engine::VideoPlayer* player = videoPlayer_.Get();
+    if (!player) return;
+    renderTargetForComics_->GetNode().SetActive(true);
+    renderTargetForComics_->Texture = player->Frame();
+    player->Play();
+}
+
+void UiVideoComicsCanvas::RemoveVideoPlayer() {
     forceCloseButtonRoutine_.Stop();
+    forceCloseButtonRoutine_ = {};
+    if (engine::VideoPlayer* player = videoPlayer_.Get()) {
+        player->Stop();
+        player->Destroy();
+    }
+    videoPlayer_ = {};
+    renderTargetForComics_->Texture = nullptr;
+}
+
+void UiVideoComicsCanvas::DestroyVideoPlayer() {
+    RemoveVideoPlayer();
     Close();
 }
 

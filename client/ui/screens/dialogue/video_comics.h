@@ -7,11 +7,12 @@
 #include "engine/tasks/task.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "engine/video/video_player.h"
 
 namespace scorvex {
 
-/// Plays a story video full screen, streamed from the content server. The game has no video player yet, so a video
-/// never gets past its preparation: the loading sign stays up, and the close button comes after the delay.
+/// Plays a story video full screen, without sound. The loading sign shows while the video is prepared; the close button
+/// comes after a delay, so that a video that cannot be played never holds the player.
 class UiVideoComicsCanvas final : public UiCanvas {
 public:
     static const RecordType& Table();
@@ -26,6 +27,7 @@ public:
     std::string GetVideoUrl(const std::string& comicsName) const;
     void DestroyVideoPlayer();
     void Close() override;
+    void VideoPlayerOnPrepareCompleted();
     void ShowPreloader() { preloader_->SetActive(true); }
     void HidePreloader() { preloader_->SetActive(false); }
     static bool UseLightModeVideo() { return true; }
@@ -33,11 +35,14 @@ public:
 
 private:
     void CreateVideoPlayer(const std::string& url);
+    /// Stops and removes the player of the last video, whose reactions then reach nothing.
+    void RemoveVideoPlayer();
 
     engine::Handle<engine::Node> preloader_;
     engine::Handle<engine::Image> renderTargetForComics_;
     engine::Handle<engine::Button> closeButton_;
     engine::Handle<engine::Node> closeContainer_;
+    engine::Handle<engine::VideoPlayer> videoPlayer_;
     engine::Task<> forceCloseButtonRoutine_;
     std::optional<engine::CompletionSource<>> taskCompletionSource_;
 };
