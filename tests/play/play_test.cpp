@@ -1052,7 +1052,10 @@ TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRound
     player.Shoot("tournament-case-opened");
     int carScreens = 0;
     for (int step = 0; step < 20 && !IsAt<UiTournamentGuaranteedRewardState>(); ++step) {
-        if (IsAt<UiCarRewardState>()) {
+        if (game.TryFind("UiPopupCanvas/Window")) {
+            // The case may also hold an outfit, whose notice comes up over whichever screen shows.
+            game.Click("UiPopupCanvas/Buttons/CancelButton");
+        } else if (IsAt<UiCarRewardState>()) {
             game.Wait(2);
             game.Settle();
             if (carScreens++ == 0) player.Shoot("tournament-case-new-car");
