@@ -10,6 +10,7 @@
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/tutorial/canvas_sorting_enabler.h"
 #include "client/ui/screens/tutorial/tutorial_registration.h"
+#include "client/ui/screens/tutorial/tutorial_steps.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "engine/assets/assets.h"
 #include "engine/math/transform.h"
@@ -372,8 +373,12 @@ TEST_F(TutorialDirectorTest, WithoutTheTopPanelNothingIsShownUntilAScreenHasIt) 
         Settle();
     }
     ASSERT_NE(director.TutorialUi(), nullptr);
-    // The tutorial has no step in the city yet, so the screen stays free.
-    EXPECT_FALSE(director.IsBlocked());
+    // The steps come with the overlay. A new account's first step has nothing to point at on this screen, which stays
+    // dark until the player reaches the hub.
+    ASSERT_EQ(director.Steps().size(), 6u);
+    ASSERT_NE(director.CurrentStep(), nullptr);
+    EXPECT_EQ(director.CurrentStep()->Name(), "GetMissionReward1");
+    EXPECT_TRUE(director.IsBlocked());
     // Set, but outside a battle it does not count.
     director.SetIsTutorial(true);
     EXPECT_FALSE(director.IsTutorial());
