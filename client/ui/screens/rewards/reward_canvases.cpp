@@ -4,6 +4,7 @@
 #include "client/bus/world_events.h"
 #include "client/core/core_service.h"
 #include "client/core/session/connection_service.h"
+#include "client/core/ui_layer.h"
 #include "client/services/ads/ads_helper.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/helpers/reward_helper.h"
@@ -150,6 +151,7 @@ void UiRewardReceivedCanvas::EnterToState(UiState& state) {
         for (const auto& [id, count] : *items) list.emplace_back(id, count);
     }
     AddRewards(std::move(list));
+    UiService().Layer.HideTutorialOverlay();
     CheckIfAdAvailable();
 }
 

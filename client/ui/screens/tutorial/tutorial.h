@@ -43,6 +43,8 @@ public:
     /// While a tutorial battle, its loading or its result is on screen.
     bool IsTutorial() const;
     void SetIsTutorial(bool value) { isTutorial_ = value; }
+    /// The flag alone, whatever is on screen.
+    bool IsTutorialOn() const { return isTutorial_; }
     static bool IsTutorialCompleted(const GameWorld* gameWorld);
     static bool IsFirstBattleFinished(const CoreService* coreService);
 
