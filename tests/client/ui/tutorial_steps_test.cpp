@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/bus/message_broker.h"
@@ -30,6 +31,7 @@
 #include "client/ui/widgets/cards/card_element.h"
 #include "shared/commands/execution_context.h"
 #include "shared/commands/strategy/campaign_commands.h"
+#include "shared/data/strategy/campaign.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/events_tracker.h"
 #include "shared/world/strategy/strategy_helpers.h"
@@ -166,6 +168,7 @@ TEST_F(TutorialStepsTest, TrainingPointsAtVovevAndThenAtTheOffersBuyButtonAndAny
     EXPECT_EQ(Lifted(), &CardOf("VovevAvuvi"));
     EXPECT_TRUE(Overlay().IsArrowShown());
     EXPECT_TRUE(Overlay().IsBlocked());
+    ShootInEveryLanguageAndSize("tutorial-training", [&] { Draw(*step); });
 
     // The card opens the training's offer.
     Ui.Click(CardOf("VovevAvuvi"));
@@ -193,6 +196,7 @@ TEST_F(TutorialStepsTest, TheUpgradePointsAtIvanAndHisUpgradeButAScreenThatTheTu
     Settle();
     Draw(*step);
     EXPECT_EQ(Lifted(), &Overlay().GetRect<UiGangPlaycardInfoCanvas>("upgradeButton"));
+    ShootInEveryLanguageAndSize("tutorial-gang-upgrade", [&] { Draw(*step); });
 
     Machine().MoveBack();
     Settle();
@@ -247,10 +251,15 @@ protected:
         Settle();
         ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
     }
-    const engine::Node* MissionOnMap() const {
+    /// The marker of that mission on the location map.
+    const engine::Node* MissionOnMap(std::string_view missionId) const {
         const auto* map = Canvases().FindCanvas<UiLocationMapCanvas>();
-        const auto* mission = map ? map->CurrentSingleMissionElement() : nullptr;
-        return mission ? &mission->GetNode() : nullptr;
+        if (!map) return nullptr;
+        for (const auto& marker : map->MissionsOnMap()) {
+            if (marker && marker->SingleMission() && marker->SingleMission()->Id == missionId)
+                return &marker->GetNode();
+        }
+        return nullptr;
     }
 };
 
@@ -261,16 +270,25 @@ TEST_F(TutorialCityTest, TheHubPointsAtTheMissionUntilItsRewardIsCollectedAndThe
     ASSERT_EQ(director.Steps().size(), 6u);
     ASSERT_NE(director.CurrentStep(), nullptr);
     EXPECT_EQ(director.CurrentStep()->Name(), "GetMissionReward1");
-    ASSERT_NE(MissionOnMap(), nullptr);
-    EXPECT_EQ(director.TutorialUi()->WrappedElement(), MissionOnMap());
+    // Not the map's first marker, which is a story mission of the chapter, locked.
+    ASSERT_NE(MissionOnMap(UiTutorial::FirstMission), nullptr);
+    EXPECT_NE(&Canvases().FindCanvas<UiLocationMapCanvas>()->CurrentSingleMissionElement()->GetNode(),
+              MissionOnMap(UiTutorial::FirstMission));
+    EXPECT_EQ(director.TutorialUi()->WrappedElement(), MissionOnMap(UiTutorial::FirstMission));
     EXPECT_TRUE(director.IsBlocked());
+
+    for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768)}) {
+        Ui.Resize(width, height);
+        Ui.Step(5);
+        Ui.Screenshot(fmt::format("tutorial-hub-mission-{}x{}", width, height));
+    }
 
     CollectReward(Player, UiTutorial::FirstMission, true);
     EXPECT_TRUE(director.Steps()[0]->IsCompleted());
     ASSERT_NE(director.CurrentStep(), nullptr);
     EXPECT_EQ(director.CurrentStep()->Name(), "StartMission3");
     Settle();
-    EXPECT_EQ(director.TutorialUi()->WrappedElement(), MissionOnMap());
+    EXPECT_EQ(director.TutorialUi()->WrappedElement(), MissionOnMap(UiTutorial::SecondMission));
     EXPECT_TRUE(director.TutorialUi()->IsArrowShown());
 }
 

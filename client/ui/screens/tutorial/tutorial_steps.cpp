@@ -100,6 +100,17 @@ std::string HintText(const CoreService& service, std::string_view hintId) {
     return service.GameData().GetTutorialBattleHints(hintId).Message.CurrentText().value_or("");
 }
 
+/// The marker of that mission on the location map. The map's first marker is the one of the first mission that it
+/// placed, which is a story mission of the chapter when those come first: the tutorial's own is looked for before it.
+engine::Node& MissionMarker(const CoreService& service, std::string_view missionId) {
+    auto& map = OpenCanvas<UiLocationMapCanvas>(service);
+    for (const auto& marker : map.MissionsOnMap()) {
+        const auto* mission = marker ? marker->SingleMission() : nullptr;
+        if (mission && mission->Id == missionId && marker->GetNode().IsActive()) return marker->GetNode();
+    }
+    return Named(map.CurrentSingleMissionElement(), "UiLocationMapCanvas", "currentSingleMissionElement").GetNode();
+}
+
 bool LastAwardedIs(const SingleCampaignHelper& campaign, std::string_view missionId) {
     return campaign.LastAwardedMission() == missionId;
 }
@@ -253,9 +264,7 @@ void GetMissionReward1::UpdateTutorialUi(const UiState& state) {
         complete.PlaycardItemIds = SharedList<std::int32_t>(playcards);
         Core().StrategyGameService.TryExecute(std::move(complete));
     }
-    auto& map = OpenCanvas<UiLocationMapCanvas>(Core());
-    engine::Node& mission =
-        Named(map.CurrentSingleMissionElement(), "UiLocationMapCanvas", "currentSingleMissionElement").GetNode();
+    engine::Node& mission = MissionMarker(Core(), FirstMission);
     ReplaceAndCheckLast(&mission);
     Overlay().ShowArrow(mission, PopUpPosition::Down);
 }
@@ -280,9 +289,7 @@ bool StartMission3::EndRestriction(const UiTutorialEvent& event) {
 void StartMission3::UpdateTutorialUi(const UiState& state) {
     if (IsDialogOpen()) return;
     if (state.IsExactly<UiMainState>()) {
-        auto& map = OpenCanvas<UiLocationMapCanvas>(Core());
-        engine::Node& mission =
-            Named(map.CurrentSingleMissionElement(), "UiLocationMapCanvas", "currentSingleMissionElement").GetNode();
+        engine::Node& mission = MissionMarker(Core(), SecondMission);
         ReplaceAndCheckLast(&mission);
         Overlay().ShowArrow(mission, PopUpPosition::Down);
     } else if (state.IsExactly<UiSingleSelectState>()) {
