@@ -225,9 +225,17 @@ void UiTutorialStep::PointAtBackButton() {
 }
 
 engine::Node* UiTutorialStep::PointAtGangCard(std::string_view templateId, PopUpPosition side) {
-    const auto& cards = OpenCanvas<UiGangListCanvas>(coreService_).PlaycardElements();
-    const auto card = std::ranges::find_if(cards, [&](const auto& each) { return each && Shows(*each, templateId); });
-    if (card == cards.end()) return nullptr;
+    auto& list = OpenCanvas<UiGangListCanvas>(coreService_);
+    const auto& cards = list.PlaycardElements();
+    const auto card = std::ranges::find_if(
+        cards, [&](const auto& each) { return each && each->GetNode().IsActive() && Shows(*each, templateId); });
+    if (card == cards.end()) {
+        // The list has cards only for the lines in view, and the playcard's gang may come further down: the list
+        // scrolls to its line and picks it, which brings the next drawing.
+        list.UpdateTemplateToSelect(std::string(templateId));
+        list.UpdateAll();
+        return nullptr;
+    }
     engine::Node& node = (*card)->GetNode();
     ReplaceAndCheckLast(&node);
     uiTutorialUi_.ShowArrow(node, side);
@@ -333,16 +341,16 @@ void StartMission3::DrawSquad() {
         putIntoFourthSlot(StartTraining::targetPlaycardId);
         ReplaceAndCheckLast(&card.GetNode());
         Overlay().ShowArrow(card.GetNode(), PopUpPosition::Right);
-        Overlay().ShowHint(HintText(Core(), "StartMissionChangePlaycard"), &card.GetNode(), PopUpPosition::Right);
+        Overlay().ShowHintBeyondArrow(HintText(Core(), "StartMissionChangePlaycard"), card.GetNode());
         return;
     }
     const auto& shown = card.GetData();
     if (!shown || !shown->UtilityItemTemplate()) {
         if (GrenadeCount() == 0 && !buyGrenadeDialog_.empty()) return OpenDialogue(buyGrenadeDialog_);
-        engine::Node* utility = NodeOf(UiTutorialUi::GetFieldValue(last, "utilityButton"), "utilityButton").Parent();
-        if (!utility) throw ArgumentNullException("utilityButton");
-        ReplaceAndCheckLast(utility);
-        Overlay().ShowArrow(*utility, PopUpPosition::Up);
+        // The button itself: its parent here is the row of all three slots, whose middle is the ammunition's.
+        engine::Node& utility = NodeOf(UiTutorialUi::GetFieldValue(last, "utilityButton"), "utilityButton");
+        ReplaceAndCheckLast(&utility);
+        Overlay().ShowArrow(utility, PopUpPosition::Up);
         return;
     }
     auto& battle = Overlay().GetRect<UiStartSingleBattleCanvas>("battleButton");
@@ -381,7 +389,7 @@ void StartMission3::DrawPlaycardChoice() {
         return;
     }
     if (auto* card = PointAtGangCard(President, PopUpPosition::Down)) {
-        Overlay().ShowHint(HintText(Core(), "StartMissionPresidentChoice"), card, PopUpPosition::Down);
+        Overlay().ShowHintBeyondArrow(HintText(Core(), "StartMissionPresidentChoice"), *card);
     }
 }
 
