@@ -6,12 +6,15 @@
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/screens/battle/battle_loading_states.h"
+#include "client/ui/screens/battle/battle_prepare_states.h"
 #include "client/ui/screens/battle/battle_state.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/battle/squad_select_states.h"
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/missions/mission_briefing_state.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/training/training_state.h"
 #include "client/ui/screens/tutorial/tutorial.h"
 #include "client/ui/screens/tutorial/tutorial_steps.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
@@ -80,13 +83,9 @@ protected:
         game.Settle();
     }
 
-    /// Plays the offer's "Play" and gives the first battle up at once, which the tutorial counts as won.
-    void PlayTheFirstBattle() {
-        game.LogIn();
-        game.WaitFor("UiPopupCanvas/Buttons/OkButton");
-        game.Settle();
-        game.Click("UiPopupCanvas/Buttons/OkButton");
-        game.WaitUntil("the first tutorial battle", [&] {
+    /// Gives the tutorial battle up at once, which the tutorial counts as won, and waits for the city.
+    void GiveTheBattleUp() {
+        game.WaitUntil("the tutorial battle", [&] {
             return Machine().IsCurrentState<UiBattleState>() && Director().CurrentBattleAction() != nullptr;
         });
         auto& tactical = game.Core().TacticalGameService;
@@ -97,12 +96,21 @@ protected:
         game.WaitUntil("the city after the battle", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
         game.Settle();
     }
+    /// Plays the offer's "Play" and gives the first battle up.
+    void PlayTheFirstBattle() {
+        game.LogIn();
+        game.WaitFor("UiPopupCanvas/Buttons/OkButton");
+        game.Settle();
+        game.Click("UiPopupCanvas/Buttons/OkButton");
+        GiveTheBattleUp();
+    }
 
     Game game;
     Player player{game};
 };
 
-TEST_F(TutorialCityRoad, AfterTheFirstBattleTheHubLeadsToTheFirstMissionsRewardAndThenToTheSecondBattle) {
+TEST_F(TutorialCityRoad,
+       TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSecondAndATrainingToTheFirstBattleAgainstAPlayer) {
     PlayTheFirstBattle();
     EXPECT_EQ(StepName(), "GetMissionReward1");
     EXPECT_TRUE(Director().IsBlocked());
@@ -137,6 +145,32 @@ TEST_F(TutorialCityRoad, AfterTheFirstBattleTheHubLeadsToTheFirstMissionsRewardA
     });
     EXPECT_TRUE(Director().IsTutorial());
     ExpectNoErrors("the second tutorial battle");
+
+    // Its reward is collected at once on the hub, and the new fighter goes into the squad.
+    GiveTheBattleUp();
+    // The next step speaks at once, over the reward's window.
+    ReadTheDialogue("tutorial-city-missions-completed");
+    player.CloseRewards();
+    EXPECT_EQ(StepName(), "StartTraining");
+    EXPECT_EQ(game.Core().StrategyGameService.GameWorld->Strategy().Campaigns.GetCompletedMissions().size(), 2u);
+    PressLiftedOn<UiMainState>("StartTraining", "tutorial-city-training-button");
+    PressLiftedOn<UiTrainingState>("StartTraining", "tutorial-city-training");
+    PressLiftedOn<UiTrainingState>("StartTraining", "tutorial-city-training-offer");
+    game.WaitUntil("Vovev's training", [&] { return !StartTraining::IsTrainingAvailable(game.Core()); });
+    ExpectNoErrors("the training");
+
+    // The first battle against another player: from here on the battles are ordinary ones.
+    ReadTheDialogue("tutorial-city-training-started");
+    PressLiftedOn<UiTrainingState>("StartPvpMission");
+    PressLiftedOn<UiMainState>("StartPvpMission", "tutorial-city-pvp");
+    EXPECT_FALSE(Director().IsTutorialOn());
+    ReadTheDialogue("tutorial-city-pvp-dialogue");
+    PressLiftedOn<UiBattlePrepareState>("StartPvpMission", "tutorial-city-pvp-squad");
+    game.WaitUntil("the search for an opponent", [&] {
+        return Machine().IsCurrentState<UiBattleMatchmakingState>() || Machine().IsCurrentState<UiBattleLoadingState>();
+    });
+    EXPECT_FALSE(Director().IsTutorial());
+    ExpectNoErrors("the first battle against a player");
 }
 
 }  // namespace
