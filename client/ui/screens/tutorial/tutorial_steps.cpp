@@ -218,10 +218,13 @@ void UiTutorialStep::OpenDialogue(std::string& dialogueId, bool closeExternalOnl
     if (closeExternalOnly) OpenCanvas<UiCharacterDialogue>(coreService_).SetCloseExternalOnly();
 }
 
+void UiTutorialStep::PointAt(engine::Node& control, PopUpPosition side) {
+    ReplaceAndCheckLast(&control);
+    uiTutorialUi_.ShowArrow(control, side);
+}
+
 void UiTutorialStep::PointAtBackButton() {
-    auto& back = uiTutorialUi_.GetRect<UiTopPanelCanvas>("backButton");
-    ReplaceAndCheckLast(&back);
-    uiTutorialUi_.ShowArrow(back, PopUpPosition::Down);
+    PointAt(uiTutorialUi_.GetRect<UiTopPanelCanvas>("backButton"), PopUpPosition::Down);
 }
 
 engine::Node* UiTutorialStep::PointAtGangCard(std::string_view templateId, PopUpPosition side) {
@@ -237,8 +240,7 @@ engine::Node* UiTutorialStep::PointAtGangCard(std::string_view templateId, PopUp
         return nullptr;
     }
     engine::Node& node = (*card)->GetNode();
-    ReplaceAndCheckLast(&node);
-    uiTutorialUi_.ShowArrow(node, side);
+    PointAt(node, side);
     return &node;
 }
 
@@ -272,9 +274,7 @@ void GetMissionReward1::UpdateTutorialUi(const UiState& state) {
         complete.PlaycardItemIds = SharedList<std::int32_t>(playcards);
         Core().StrategyGameService.TryExecute(std::move(complete));
     }
-    engine::Node& mission = MissionMarker(Core(), FirstMission);
-    ReplaceAndCheckLast(&mission);
-    Overlay().ShowArrow(mission, PopUpPosition::Down);
+    PointAt(MissionMarker(Core(), FirstMission), PopUpPosition::Down);
 }
 
 // StartMission3
@@ -297,13 +297,9 @@ bool StartMission3::EndRestriction(const UiTutorialEvent& event) {
 void StartMission3::UpdateTutorialUi(const UiState& state) {
     if (IsDialogOpen()) return;
     if (state.IsExactly<UiMainState>()) {
-        engine::Node& mission = MissionMarker(Core(), SecondMission);
-        ReplaceAndCheckLast(&mission);
-        Overlay().ShowArrow(mission, PopUpPosition::Down);
+        PointAt(MissionMarker(Core(), SecondMission), PopUpPosition::Down);
     } else if (state.IsExactly<UiSingleSelectState>()) {
-        auto& start = Overlay().GetRect<UiSingleSelectCanvas>("startMissionButton");
-        ReplaceAndCheckLast(&start);
-        Overlay().ShowArrow(start, PopUpPosition::Up);
+        PointAt(Overlay().GetRect<UiSingleSelectCanvas>("startMissionButton"), PopUpPosition::Up);
     } else if (state.IsExactly<UiSingleBattlePrepareState>()) {
         DrawSquad();
     } else if (state.IsExactly<UiUtilityItemSelectState>()) {
@@ -339,8 +335,7 @@ void StartMission3::DrawSquad() {
         putIntoFourthSlot(President);
     } else if (!card.GetTemplate() || Shows(card, StartTraining::targetPlaycardId)) {
         putIntoFourthSlot(StartTraining::targetPlaycardId);
-        ReplaceAndCheckLast(&card.GetNode());
-        Overlay().ShowArrow(card.GetNode(), PopUpPosition::Right);
+        PointAt(card.GetNode(), PopUpPosition::Right);
         Overlay().ShowHintBeyondArrow(HintText(Core(), "StartMissionChangePlaycard"), card.GetNode());
         return;
     }
@@ -348,31 +343,24 @@ void StartMission3::DrawSquad() {
     if (!shown || !shown->UtilityItemTemplate()) {
         if (GrenadeCount() == 0 && !buyGrenadeDialog_.empty()) return OpenDialogue(buyGrenadeDialog_);
         // The button itself: its parent here is the row of all three slots, whose middle is the ammunition's.
-        engine::Node& utility = NodeOf(UiTutorialUi::GetFieldValue(last, "utilityButton"), "utilityButton");
-        ReplaceAndCheckLast(&utility);
-        Overlay().ShowArrow(utility, PopUpPosition::Up);
+        PointAt(NodeOf(UiTutorialUi::GetFieldValue(last, "utilityButton"), "utilityButton"), PopUpPosition::Up);
         return;
     }
     auto& battle = Overlay().GetRect<UiStartSingleBattleCanvas>("battleButton");
     battle.SetActive(true);
-    ReplaceAndCheckLast(&battle);
-    Overlay().ShowArrow(battle, PopUpPosition::Up);
+    PointAt(battle, PopUpPosition::Up);
 }
 
 void StartMission3::DrawGrenade() {
     auto& info = ComponentOf(Overlay().GetCanvasFieldValue<UiItemSelectCanvas>("itemInfo"), "itemInfo");
     const auto pointAt = [&](std::string_view button, PopUpPosition side) {
-        engine::Node& node = NodeOf(UiTutorialUi::GetFieldValue(info, button), button);
-        ReplaceAndCheckLast(&node);
-        Overlay().ShowArrow(node, side);
+        PointAt(NodeOf(UiTutorialUi::GetFieldValue(info, button), button), side);
     };
     const auto* popup = Core().UiService.UiCanvasHelper->FindCanvas<UiPopupCanvas>();
     if (GrenadeCount() >= 1) {
         pointAt("selectButton", PopUpPosition::Up);
     } else if (popup && popup->IsShown()) {
-        auto& buy = Overlay().GetRect<UiPopupCanvas>("buyButton");
-        ReplaceAndCheckLast(&buy);
-        Overlay().ShowArrow(buy, PopUpPosition::Down);
+        PointAt(Overlay().GetRect<UiPopupCanvas>("buyButton"), PopUpPosition::Down);
     } else if (grenadeInfoDialog_.empty()) {
         pointAt("buyButton", PopUpPosition::Up);
     } else {
@@ -383,9 +371,7 @@ void StartMission3::DrawGrenade() {
 void StartMission3::DrawPlaycardChoice() {
     const auto& chosen = Core().UiService.UiStateMachine->Parameters.PlaycardData.Value();
     if (chosen && chosen->PlaycardTemplate && chosen->PlaycardTemplate->Id == President) {
-        auto& select = Overlay().GetRect<UiGangPlaycardInfoCanvas>("selectButton");
-        ReplaceAndCheckLast(&select);
-        Overlay().ShowArrow(select, PopUpPosition::Up);
+        PointAt(Overlay().GetRect<UiGangPlaycardInfoCanvas>("selectButton"), PopUpPosition::Up);
         return;
     }
     if (auto* card = PointAtGangCard(President, PopUpPosition::Down)) {
@@ -439,14 +425,10 @@ void StartTraining::UpdateTutorialUi(const UiState& state) {
             Core().StrategyGameService.TryExecute(std::move(add));
         }
         if (!capturedDialog_.empty()) return OpenDialogue(capturedDialog_);
-        auto& training = Overlay().GetRect<UiMainCanvas>("trainingButton");
-        ReplaceAndCheckLast(&training);
-        Overlay().ShowArrow(training, PopUpPosition::Down);
+        PointAt(Overlay().GetRect<UiMainCanvas>("trainingButton"), PopUpPosition::Down);
     } else if (state.IsExactly<UiTrainingState>()) {
         if (Core().UiService.UiStateMachine->Parameters.PlaycardData.Value()) {
-            auto& buy = Overlay().GetRect<UiPopupCanvas>("buyButton");
-            ReplaceAndCheckLast(&buy);
-            Overlay().ShowArrow(buy, PopUpPosition::Down);
+            PointAt(Overlay().GetRect<UiPopupCanvas>("buyButton"), PopUpPosition::Down);
         } else {
             PointAtGangCard(targetPlaycardId, PopUpPosition::Down);
         }
@@ -471,9 +453,7 @@ void StartPvpMission::UpdateTutorialUi(const UiState& state) {
     // The battles from here on are ordinary ones.
     if (auto* director = Core().UiService.UiTutorial.get()) director->StopTutorial();
     const auto pointAtBattle = [this] {
-        auto& battle = Overlay().GetRect<UiMatchmakerCanvas>("battleButton");
-        ReplaceAndCheckLast(&battle);
-        Overlay().ShowArrow(battle, PopUpPosition::Up);
+        PointAt(Overlay().GetRect<UiMatchmakerCanvas>("battleButton"), PopUpPosition::Up);
     };
     if (state.IsExactly<UiMainState>()) {
         if (!IsInfoMessageShowed()) return ShowInfoMessage();
@@ -510,28 +490,20 @@ bool UpgradePlaycard::EndRestriction(const UiTutorialEvent&) { return Strategy()
 void UpgradePlaycard::UpdateTutorialUi(const UiState& state) {
     if (state.IsExactly<UiMainState>()) {
         if (!afterBattleDialog_.empty()) return OpenDialogue(afterBattleDialog_);
-        auto& armory = Overlay().GetRect<UiMainCanvas>("armoryButton");
-        ReplaceAndCheckLast(&armory);
-        Overlay().ShowArrow(armory, PopUpPosition::Up);
+        PointAt(Overlay().GetRect<UiMainCanvas>("armoryButton"), PopUpPosition::Up);
     } else if (state.IsExactly<UiGangState>()) {
         const auto& chosen = Core().UiService.UiStateMachine->Parameters.PlaycardData.Value();
         if (chosen && chosen->PlaycardTemplate && chosen->PlaycardTemplate->Id == targetPlaycardId) {
-            auto& upgrade = Overlay().GetRect<UiGangPlaycardInfoCanvas>("upgradeButton");
-            ReplaceAndCheckLast(&upgrade);
-            Overlay().ShowArrow(upgrade, PopUpPosition::Up);
+            PointAt(Overlay().GetRect<UiGangPlaycardInfoCanvas>("upgradeButton"), PopUpPosition::Up);
         } else {
             PointAtGangCard(targetPlaycardId, PopUpPosition::Down);
         }
     } else if (state.IsExactly<UiPlaycardManagementState>()) {
         const auto* popup = Core().UiService.UiCanvasHelper->FindCanvas<UiPopupCanvas>();
         if (!popup || !popup->IsShown()) {
-            auto& levelUp = Overlay().GetRect<UiPlaycardParametersInfoCanvas>("playcardLevelUpButton");
-            ReplaceAndCheckLast(&levelUp);
-            Overlay().ShowArrow(levelUp, PopUpPosition::Up);
+            PointAt(Overlay().GetRect<UiPlaycardParametersInfoCanvas>("playcardLevelUpButton"), PopUpPosition::Up);
         } else {
-            auto& buy = Overlay().GetRect<UiPopupCanvas>("buyButton");
-            ReplaceAndCheckLast(&buy);
-            Overlay().ShowArrow(buy, PopUpPosition::Down);
+            PointAt(Overlay().GetRect<UiPopupCanvas>("buyButton"), PopUpPosition::Down);
         }
     } else {
         PointAtBackButton();

@@ -81,6 +81,8 @@ protected:
 
     /// Opens the dialogue once: the id is cleared as it opens. Nothing is drawn while it is open.
     void OpenDialogue(std::string& dialogueId, bool closeExternalOnly = false);
+    /// An arrow on that side of the control, which is lifted above the blocker.
+    void PointAt(engine::Node& control, PopUpPosition side);
     /// An arrow from below at the top panel's back button.
     void PointAtBackButton();
     /// An arrow at the first card of the gang list that shows that playcard; answers the card, or null.
