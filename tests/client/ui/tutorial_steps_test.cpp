@@ -23,6 +23,8 @@
 #include "client/ui/screens/hub/location_map/location_map_canvas.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
+#include "client/ui/screens/playcard/parameters_canvas.h"
+#include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/settings/settings_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/screens/tutorial/tutorial.h"
@@ -31,6 +33,7 @@
 #include "client/ui/widgets/cards/card_element.h"
 #include "shared/commands/execution_context.h"
 #include "shared/commands/strategy/campaign_commands.h"
+#include "shared/commands/strategy/squad_commands.h"
 #include "shared/data/strategy/campaign.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/events_tracker.h"
@@ -198,6 +201,22 @@ TEST_F(TutorialStepsTest, TheUpgradePointsAtIvanAndHisUpgradeButAScreenThatTheTu
     EXPECT_EQ(Lifted(), &Overlay().GetRect<UiGangPlaycardInfoCanvas>("upgradeButton"));
     ShootInEveryLanguageAndSize("tutorial-gang-upgrade", [&] { Draw(*step); });
 
+    // Its management: the level-up, and then the offer's price.
+    Machine().MoveToUiPlaycardManagementState(Playcard("Ivan"));
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+    Draw(*step);
+    EXPECT_EQ(Lifted(), &Overlay().GetRect<UiPlaycardParametersInfoCanvas>("playcardLevelUpButton"));
+    Ui.Click(Overlay().GetRect<UiPlaycardParametersInfoCanvas>("playcardLevelUpButton"));
+    Settle();
+    ASSERT_TRUE(Popups().Popup().IsShown());
+    Draw(*step);
+    EXPECT_EQ(Lifted(), &Overlay().GetRect("UiPopupCanvas", "buyButton"));
+    Popups().Popup().TryToClose();
+    Settle();
+    Machine().MoveBack();
+    Settle();
+
     Machine().MoveBack();
     Settle();
     Machine().MoveToUiSettingsState();
@@ -290,6 +309,24 @@ TEST_F(TutorialCityTest, TheHubPointsAtTheMissionUntilItsRewardIsCollectedAndThe
     Settle();
     EXPECT_EQ(director.TutorialUi()->WrappedElement(), MissionOnMap(UiTutorial::SecondMission));
     EXPECT_TRUE(director.TutorialUi()->IsArrowShown());
+}
+
+TEST_F(TutorialCityTest, TheFirstUpgradeEndsTheTutorialWhicheverStepLeads) {
+    CompleteMission(Player, UiTutorial::FirstMission);
+    StartTutorial();
+    auto& director = Director();
+    ASSERT_TRUE(director.IsBlocked());
+    ASSERT_TRUE(director.IsSubscribed());
+    Player.Give({{"Ivan", 10}, {"Money", 10000}});
+    UpgradePlaycardCommand upgrade;
+    upgrade.PlaycardItemId = Player.ItemId("Ivan");
+    ASSERT_EQ(Player.Refusal(upgrade), "");
+    RunAndPublish(Player, std::make_shared<UpgradePlaycardCommand>(upgrade));
+    EXPECT_FALSE(director.IsSubscribed());
+    EXPECT_FALSE(director.IsBlocked());
+    // Nothing brings the overlay back.
+    MessageBroker::Ui.Publish(UiTutorialInfoClosedEvent{});
+    EXPECT_FALSE(director.IsBlocked());
 }
 
 TEST_F(TutorialCityTest, TheTutorialPastItsLastGangLevelLeavesTheHubFree) {
