@@ -258,6 +258,29 @@ TEST_F(TutorialUiTest, LiftsOneControlAtATimeAndPutsBackWhatItHad) {
     EXPECT_FALSE(bubble.HasComponent<UiTutorialCanvasSortingEnabler>());
 }
 
+TEST_F(TutorialUiTest, TheArrowTurnsToWhereTheScreenHasRoomAsItsControlMoves) {
+    OpenCity();
+    auto& overlay = Overlay();
+    auto& back = Control("BackButton");
+    // At the top of the screen, with room below it.
+    EXPECT_EQ(overlay.ShowArrow(back, PopUpPosition::Down), PopUpPosition::Down);
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+    // Down at the bottom, as a popup's button comes to its place while the popup opens.
+    const engine::Vec3 top = back.LocalPosition();
+    back.SetLocalPosition(top + engine::Vec3(0, -900, 0));
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 0, 0.01);
+    back.SetLocalPosition(top);
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+    // A hidden arrow stays as it was.
+    overlay.HideArrow();
+    back.SetLocalPosition(top + engine::Vec3(0, -900, 0));
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+}
+
 TEST_F(TutorialUiTest, LiftsAControlPutBackJustBeforeOneFrameLaterAndLeavesAHiddenOneHidden) {
     OpenCity();
     auto& overlay = Overlay();
