@@ -154,8 +154,6 @@ void UiRatingsCanvas::UpdateSeason() {
 }
 
 void UiRatingsCanvas::LoadRating(const std::string& seasonId, const std::string& leagueId, bool loadLastSeason) {
-    requestedSeasonId_ = seasonId;
-    requestedLeagueId_ = leagueId;
     const auto answer = [this](const api::RatingsResponse* response) { OnRatingsLoaded(response); };
     if (loadLastSeason) return UiHelper<RatingHelper>().GetTopLeagueRatingSnapshot(*this, answer);
     UiHelper<RatingHelper>().RequestRating(seasonId, leagueId, *this, answer);

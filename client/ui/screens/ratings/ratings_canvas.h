@@ -101,8 +101,6 @@ private:
     /// The season and league of the rows shown.
     std::string shownSeasonId_;
     std::string shownLeagueId_;
-    std::string requestedSeasonId_;
-    std::string requestedLeagueId_;
     /// Grows by 5 seconds with every empty answer, up to 300.
     float nextRatingRequestWaitTime_ = 5;
     engine::Task<> retry_;
