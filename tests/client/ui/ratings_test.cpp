@@ -140,6 +140,11 @@ TEST_F(RatingsTest, AnAnswerWithoutAListIsAskedAgainAfterLongerAndLongerWaits) {
     EXPECT_EQ(Rows().size(), 3u) << "the list of the fourth answer";
 }
 
+TEST_F(RatingsTest, TheSeasonTimerShowsOneNumberAndItsUnitInYellow) {
+    EXPECT_EQ(UiRatingsCanvas::GetSeasonTime(TimeSpan::FromDays(10) + TimeSpan::FromHours(5), *Player.Data),
+              "<color=yellow>10 " + Player.Data->LocalizationStrings().TimeDayShort() + "</color>");
+}
+
 TEST_F(RatingsTest, RowsOfAnotherLeagueGoWhenTheNewLeaguesListIsEmpty) {
     Open();
     ASSERT_EQ(Rows().size(), 3u);

@@ -110,7 +110,7 @@ void UiRatingsCanvas::UpdatePlayerLeague() {
     if (!IsNullOrEmpty(leagueId) && !league)
         throw NullReferenceException("UpdatePlayerLeague but cant find it for  id " + *leagueId);
 
-    ShowPicture(*playerLeagueIcon_, league ? GetLeagueSprite(league->Id) : UiResourcesHelper::TransparentSprite());
+    UpdatePlayerLeagueIcon(league);
     Log().Debug(league ? "UpdateMaxProgressLabel " + league->Id
                        : std::string("UpdateMaxProgressLabel  league is null"));
     maxProgressLabel_->SetActive(league && Contains(league->Id, "Diamond"));
@@ -120,6 +120,10 @@ void UiRatingsCanvas::UpdatePlayerLeague() {
     const auto score = GameWorld().Strategy().Player.Score();
     playerLeagueProgressLabel_->Text = Format("{0}/{1}", score, league->MaxScore);
     playerLeagueProgress_->GetBox().SetWidth(GetFillAmountForCards(score, league->MaxScore));
+}
+
+void UiRatingsCanvas::UpdatePlayerLeagueIcon(const League* league) {
+    ShowPicture(*playerLeagueIcon_, league ? GetLeagueSprite(league->Id) : UiResourcesHelper::TransparentSprite());
 }
 
 float UiRatingsCanvas::GetFillAmountForCards(std::int64_t haveScore, std::int64_t needScore) {
@@ -149,8 +153,12 @@ void UiRatingsCanvas::UpdateSeason() {
         league = GameData().FindLeague("Diamond");
         LoadRating({}, {}, true);
     }
-    ratingLeague_->Text = league ? league->UiName.Value() : std::string();
+    UpdateRatingLeagueUi(league);
     UpdateLeagueReward(league);
+}
+
+void UiRatingsCanvas::UpdateRatingLeagueUi(const League* league) {
+    ratingLeague_->Text = league ? league->UiName.Value() : std::string();
 }
 
 void UiRatingsCanvas::LoadRating(const std::string& seasonId, const std::string& leagueId, bool loadLastSeason) {
@@ -275,8 +283,12 @@ void UiRatingsCanvas::UpdateSeasonTimer() {
         caption = GameData().LocalizationStrings().LeagueTimeToSeasonEnd();
         target = season->Finish();
     }
-    seasonTimerText_->Text = "<color=yellow>" + UiTimeHelper::GetUltraShortTime(target - now, GameData()) + "</color>";
+    seasonTimerText_->Text = GetSeasonTime(target - now, GameData());
     seasonTimerTextTitle_->Text = caption;
+}
+
+std::string UiRatingsCanvas::GetSeasonTime(TimeSpan timeToGo, const scorvex::GameData& gameData) {
+    return "<color=yellow>" + UiTimeHelper::GetUltraShortTime(timeToGo, gameData) + "</color>";
 }
 
 }  // namespace scorvex

@@ -63,11 +63,15 @@ public:
     static float GetFillAmountForCards(std::int64_t haveScore, std::int64_t needScore);
     /// The estimate of how many a slot gives, as the reward list shows it.
     static std::string QuantityText(const CaseDropSlot& slot);
+    /// The timer's value: one number and its unit, in yellow.
+    static std::string GetSeasonTime(TimeSpan timeToGo, const scorvex::GameData& gameData);
     std::int32_t SelectedRewardLeague() const { return currentSelectedRewardLeague_; }
 
 private:
     void UpdatePlayerUi();
     void UpdatePlayerLeague();
+    void UpdatePlayerLeagueIcon(const League* league);
+    void UpdateRatingLeagueUi(const League* league);
     void UpdateSeason();
     void UpdateSeasonTimer();
     void SetRewards(const League& league);
