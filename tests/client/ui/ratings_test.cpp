@@ -121,6 +121,26 @@ TEST_F(RatingsTest, StepsThroughTheRewardsOfEveryLeagueAndLooksRightInEachLangua
     }
 }
 
+TEST_F(RatingsTest, AChangeOfLanguageRewritesTheScreenWithoutAskingAgain) {
+    Open();
+    const auto texts = [&] {
+        return std::vector<std::string>{
+            TextAt("UiRatingsCanvas/Rating/Title"), TextAt("UiRatingsCanvas/Rewards/League"),
+            TextAt("UiRatingsCanvas/Player/League"), TextAt("UiRatingsCanvas/Player/Clan"), Rows().at(1)};
+    };
+    const auto english = texts();
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("ru-RU", false);
+    Core().GameDataLoader->GameData->SetLanguage("ru-RU");
+    Screen().OnLanguageChanged();
+    const auto silver = Player.Data->GetLeague("Silver").UiName.Value();
+    const auto noClan = Player.Data->LocalizationStrings().NoClanLabel();
+    EXPECT_THAT(texts(), ElementsAre(silver, silver, silver, noClan, "2 Harbour Rats\n" + noClan + " 480"));
+    for (std::size_t i = 0; i < english.size(); ++i) EXPECT_NE(texts()[i], english[i]) << i;
+    EXPECT_THAT(Ratings.Asked, ElementsAre("Autumn2026 Silver")) << "the rows of the last answer";
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
+    Core().GameDataLoader->GameData->SetLanguage("en-US");
+}
+
 TEST_F(RatingsTest, OutsideASeasonItShowsTheTopLeaguesLastSnapshot) {
     Core().ConnectionService.ServerTime = DateTime::Parse("2040-01-01T00:00:00");
     Ratings.TopLeagueSnapshot = List("Autumn2026", "Diamond", {Row(1, "cid", "Cid", 9000)});

@@ -87,6 +87,16 @@ void UiRatingsCanvas::EachSecondUpdate() {
     UpdateSeasonTimer();
 }
 
+void UiRatingsCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (!IsInCurrentState() || leaguesByScore_.empty()) return;
+    UpdatePlayerUi();
+    UpdateRatingLeagueUi(ratingLeagueShown_);
+    UpdateLeagueReward(leaguesByScore_.at(currentSelectedRewardLeague_));
+    ShowRows();
+    UpdateSeasonTimer();
+}
+
 void UiRatingsCanvas::UpdateUi() {
     UpdatePlayerUi();
     UpdatePlayerLeague();
@@ -158,6 +168,7 @@ void UiRatingsCanvas::UpdateSeason() {
 }
 
 void UiRatingsCanvas::UpdateRatingLeagueUi(const League* league) {
+    ratingLeagueShown_ = league;
     ratingLeague_->Text = league ? league->UiName.Value() : std::string();
 }
 
@@ -181,13 +192,19 @@ void UiRatingsCanvas::OnRatingsLoaded(const api::RatingsResponse* answer) {
     if (seasonId != shownSeasonId_ || leagueId != shownLeagueId_) {
         playerPool_->DisableAll();
         playerPool_->ResetEnumerator();
+        shownRows_ = nullptr;
     }
     shownSeasonId_ = seasonId;
     shownLeagueId_ = leagueId;
     if (!response.Ratings || response.Ratings->empty()) return;
+    shownRows_ = response.Ratings;
+    ShowRows();
+}
 
+void UiRatingsCanvas::ShowRows() {
+    if (!shownRows_) return;
     playerPool_->ResetEnumerator();
-    for (const auto& row : *response.Ratings) {
+    for (const auto& row : *shownRows_) {
         playerPool_->GetNextElement().SetPlayer(row.Rank, OrEmpty(row.Name), row.ClanName, row.Value,
                                                 OrEmpty(row.AccountId), GameData(), CoreService());
     }
