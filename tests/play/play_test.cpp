@@ -126,6 +126,19 @@ protected:
     }
 
     /// From the first frame of a start to the settled hub.
+    /// Quits and starts again while a battle runs, until the start-up waits for the battle's room.
+    void RestartIntoTheWaitForTheBattle() {
+        game.Quit();
+        game.Launch();
+        game.WaitUntil(
+            "the wait for the battle",
+            [&] {
+                const auto* core = game.FindCore();
+                return core && core->UiService.UiStateMachine && IsAt<UiWaitBattleState>();
+            },
+            120);
+    }
+
     void ReachHub(std::string_view step) {
         // A new account is offered the tutorial first; these roads skip it, as a player may.
         game.WaitUntil(
@@ -2099,15 +2112,7 @@ TEST_F(PlayTest, AGameQuitInTheMiddleOfABattleIsTakenBackIntoItAtTheNextStartAnd
     ExpectNoErrors("the turns before the quit");
 
     // The server keeps the battle; the next start waits for its room and loads it again.
-    game.Quit();
-    game.Launch();
-    game.WaitUntil(
-        "the wait for the battle",
-        [&] {
-            const auto* core = game.FindCore();
-            return core && core->UiService.UiStateMachine && IsAt<UiWaitBattleState>();
-        },
-        120);
+    RestartIntoTheWaitForTheBattle();
     game.Settle();
     player.Shoot("battle-wait");
     game.WaitUntil("the loading again", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
@@ -2149,15 +2154,7 @@ TEST_F(PlayTest, AGameQuitWhileItsBattleLoadsIsTakenBackToTheBattleAtTheNextStar
     ExpectNoErrors("the search");
 
     // The server keeps the battle; the next start waits for its room and loads it again.
-    game.Quit();
-    game.Launch();
-    game.WaitUntil(
-        "the wait for the battle",
-        [&] {
-            const auto* core = game.FindCore();
-            return core && core->UiService.UiStateMachine && IsAt<UiWaitBattleState>();
-        },
-        120);
+    RestartIntoTheWaitForTheBattle();
     game.WaitUntil("the loading again", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
     auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
     game.WaitUntil("the battle's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);

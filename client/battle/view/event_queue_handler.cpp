@@ -188,9 +188,14 @@ void EventWrapper::AddTutorialAction(const SequenceOfAction& sequence) {
     if (!world_ || !world_->IsTutorial()) {
         throw InvalidOperationException("Can't use AddTutorialAction() out from tutorial");
     }
-    SequencePtr own = GetActions();
-    own->Actions.insert(own->Actions.end(), sequence.Actions.begin(), sequence.Actions.end());
-    sequenceOfAction_ = [own](const WrapperPtr&) { return own; };
+    // The steps go after the wrapper's own, in every sequence it makes; the wrapper keeps no sequence, which holds
+    // the wrapper in turn.
+    sequenceOfAction_ = [own = std::move(sequenceOfAction_), steps = sequence.Actions](const WrapperPtr& self) {
+        SequencePtr made = own ? own(self) : nullptr;
+        if (!made) made = SequenceOfAction::Empty()();
+        made->Actions.insert(made->Actions.end(), steps.begin(), steps.end());
+        return made;
+    };
 }
 
 // The queue.

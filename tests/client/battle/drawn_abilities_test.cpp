@@ -27,6 +27,7 @@
 #include "shared/world/tactical/ability.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/view_as_rules.h"
 #include "tests/content/shipped_battle.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/client/battle_scene.h"
@@ -183,26 +184,7 @@ protected:
         return used;
     }
 
-    /// The view ends as the rules: nothing left to play, the dead gone, the living free with the rules' hit points
-    /// and armour.
-    void ExpectTheRules() const {
-        BattleSceneController& view = scene->View();
-        EXPECT_TRUE(view.EventsQueue()->events.empty());
-        EXPECT_EQ(view.EventsQueue()->LinkCount(0), 0);
-        for (const auto& entity : battle->Helpers().Playcards.List()) {
-            SCOPED_TRACE(entity.TemplateId());
-            if (entity.IsDead()) {
-                EXPECT_TRUE(view.allDeadEntities.contains(entity.Id()));
-                continue;
-            }
-            auto* figure = dynamic_cast<Character*>(view.GetEntityByID(entity.Id()));
-            ASSERT_TRUE(figure);
-            EXPECT_FALSE(figure->IsBusy());
-            EXPECT_EQ(figure->model()->HitPoints, entity.Entity().GetComponent<HealthComponent>()->HitPoints);
-            const auto armour = entity.Entity().GetComponent<ArmorComponent>();
-            EXPECT_EQ(figure->model()->ArmorPoints, armour ? armour->ArmorPoints : 0);
-        }
-    }
+    void ExpectTheRules() const { ExpectTheViewAsTheRules(battle->Helpers(), scene->View()); }
 
     void SaveBusiest(const std::string& name) const {
         if (kept) BattleScene::Save(*kept, BuildPath("screenshots/abilities/" + name + ".png"));

@@ -37,6 +37,7 @@
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
+#include "tests/client/battle/view_as_rules.h"
 #include "tests/content/shipped_battle.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/bots/bot_battle.h"
@@ -154,21 +155,7 @@ TEST_P(DrawnBattle, TwoBotTeamsFightToTheEnd) {
 
     // The scene ends as the world: the dead have left the view, and the living stand on their cells, free.
     BattleSceneController& view = scene.View();
-    EXPECT_TRUE(view.EventsQueue()->events.empty());
-    EXPECT_EQ(view.EventsQueue()->LinkCount(0), 0);
-    int dead = 0;
-    for (const auto& entity : battle.Helpers().Playcards.List()) {
-        SCOPED_TRACE(entity.Id());
-        if (entity.IsDead()) {
-            ++dead;
-            EXPECT_TRUE(view.allDeadEntities.contains(entity.Id()));
-            continue;
-        }
-        auto* figure = dynamic_cast<Character*>(view.GetEntityByID(entity.Id()));
-        ASSERT_TRUE(figure);
-        EXPECT_FALSE(figure->IsBusy());
-        EXPECT_EQ(figure->model()->HitPoints, entity.Entity().GetComponent<HealthComponent>()->HitPoints);
-    }
+    const int dead = ExpectTheViewAsTheRules(battle.Helpers(), view);
     EXPECT_GT(dead, 0);
     std::string uses;
     for (const auto& [ability, count] : used) uses += fmt::format(" {} x{}", ability, count);

@@ -9,6 +9,7 @@
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/pool.h"
+#include "engine/core/handle.h"
 #include "engine/tasks/task.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -87,7 +88,8 @@ private:
     std::vector<const AbilityTemplate*> mapAbilities_;
     std::optional<UiPool<UIBattleRoundAbilityInfoElement>> battleRoundAbilityInfos_;
     /// The edge shading's controller, found in the battle's scene by its states.
-    engine::Animator* animator_ = nullptr;
+    /// The battle scene's, which goes with the battle while this canvas stays.
+    engine::Handle<engine::Animator> animator_;
     std::optional<api::BattleResolutionEvent> battleResolutionEvent_;
     bool battleCompleteEvent_ = false;
     std::int32_t round_ = 0;
