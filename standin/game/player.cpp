@@ -120,6 +120,7 @@ void Player::Accept(Session& session, std::span<const api::player_room::GameWorl
             const auto update = Claimed(request);
             RequireAllowed(*update.Command);
             world_.Accept(update, Now());
+            ++realm_.Traffic.CommandsTaken[std::string(update.Command->GetTable().Name())];
         }
         Commit();
     } catch (const std::exception&) {

@@ -149,6 +149,12 @@ protected:
         }
         game.WaitUntil("the hub", [&] { return game.IsConnected() && IsAt<UiMainState>(); }, 120);
         game.Settle();
+        // A gang that has reached the leagues since the last start is told of its league first.
+        if (IsAt<UiLeagueChangedState>()) {
+            game.Wait(4);
+            game.Click("UiLeagueChangedCanvas/FullScreenClose");
+            game.Settle();
+        }
         player.CloseWelcomeWindows();
         ExpectNoErrors(step);
     }
@@ -488,6 +494,12 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     game.Step(10);
     player.Shoot("training-offer");
     EXPECT_FALSE(Overlap("UiPopupCanvas/Window/BackButton", "UiTopPanelCanvas/CenterPanel/GoldButton"));
+    // Paid in cash, though a free training for a video may be offered first.
+    const std::string paid = game.Core().GameData().LocalizationStrings().TrainingPaymentTab();
+    for (engine::Node* tab : game.Find("UiPopupCanvas/TabBar").Children()) {
+        if (tab->IsActive() && Player::TextsIn(*tab) == paid + "\n") game.Click(*tab);
+    }
+    game.Step(5);
     player.Accept();
     ASSERT_EQ(Trainings(), 1);
     game.Wait(1);

@@ -387,16 +387,14 @@ void UiTutorial::ShowAction() {
                 element = FirstElementOf(*abilitySetter, "Move", true);
             } else {
                 Point cell;
-                if (parameters.BattlePointSelected.TryDecode(breaks->ExpectedText, coreService_.TacticalGameService,
-                                                             cell)) {
+                if (parameters.BattlePointSelected.TryDecode(breaks->ExpectedText, coreService_, cell)) {
                     ShowGridAction(*setter, cell);
                 }
                 return;
             }
         } else if (breaks->ParameterType == TargetParameter) {
             BattleEntityRef target;
-            if (Machine().Parameters.BattleTargetSelected.TryDecode(breaks->ExpectedText,
-                                                                    coreService_.TacticalGameService, target) &&
+            if (Machine().Parameters.BattleTargetSelected.TryDecode(breaks->ExpectedText, coreService_, target) &&
                 target) {
                 ShowGridAction(*setter, target->Position()->ToPoint());
             }
