@@ -25,12 +25,17 @@ public:
 
     using Presentations = std::vector<engine::Handle<BaseAbilityBehaviour>>;
 
+    /// The ability whose use, without a presentation of its own, shows nothing: the death it comes with shows it.
+    static constexpr const char* LastWordId = "LastWord";
+
     AbilityManager();
 
     /// Takes the given presentations, or with none loads one for each of the entity's abilities.
     engine::Task<> Initialize(std::optional<Presentations> abilities);
     /// The steps of one use of the entity's ability, played by its presentation.
     SequencePtr Use(const WrapperPtr& evt);
+    /// A use that broke off before its end still shows, by its presentation, what it took out of the queue.
+    void ShowBrokenUse(const WrapperPtr& evt);
     /// Starts at once the uses that the dying entity left waiting behind its death.
     void UseAbilitiesAfterDeath(const WrapperPtr& e);
 
@@ -59,6 +64,7 @@ protected:
 
 private:
     IDynamicObject* Owner() const;
+    BaseAbilityBehaviour* OwnPresentationOf(const std::string& id) const;
     const AbilityTemplate* GetAbilityTemplate(const std::string& id) const;
 
     GameLog& log_;
