@@ -111,7 +111,8 @@ SequencePtr AbilityManager::Use(const WrapperPtr& evt) {
 
 void AbilityManager::ShowBrokenUse(const WrapperPtr& evt) {
     const auto* used = evt ? evt->evt.As<AbilityIsUsedEvent>() : nullptr;
-    if (!used) return;
+    // Only these have shown nothing yet: the fall comes one frame after they start, before their own steps can.
+    if (!used || std::erase_if(usesAfterDeath_, [&evt](const auto& w) { return w.lock() == evt; }) == 0) return;
     const std::string& id = OrEmpty(used->AbilityTemplateId);
     BaseAbilityBehaviour* presentation = OwnPresentationOf(id);
     if (!presentation && id != LastWordId) presentation = dummyAbility_.Get();
@@ -132,6 +133,7 @@ void AbilityManager::UseAbilitiesAfterDeath(const WrapperPtr& e) {
         }
     }
     for (const WrapperPtr& w : last) {
+        usesAfterDeath_.push_back(w);
         queue->RemoveEvent(w);
         queue->AddEventToExecute(w);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ public:
     engine::Task<> Initialize(std::optional<Presentations> abilities);
     /// The steps of one use of the entity's ability, played by its presentation.
     SequencePtr Use(const WrapperPtr& evt);
-    /// A use that broke off before its end still shows, by its presentation, what it took out of the queue.
+    /// A use that the dying entity left behind its death breaks off as the entity falls, waiting for animations
+    /// that a falling figure never plays: what it took out of the queue shows now, by its presentation. Nothing for
+    /// any other use.
     void ShowBrokenUse(const WrapperPtr& evt);
     /// Starts at once the uses that the dying entity left waiting behind its death.
     void UseAbilitiesAfterDeath(const WrapperPtr& e);
@@ -73,6 +76,8 @@ private:
     mutable engine::Handle<IDynamicObject> owner_;
     Shared<Ability> current_;
     const AbilityTemplate* currentTemplate_ = nullptr;
+    /// The uses started by the entity's death.
+    std::vector<std::weak_ptr<EventWrapper>> usesAfterDeath_;
 };
 
 }  // namespace scorvex
