@@ -118,6 +118,10 @@ TEST_F(ShippedStuff, HiddenStuffIsSwitchedOffWholeAndShowsAgain) {
     const float width = mine.Renderer()->OutlineWidth;
     mine.ShowFrame(engine::Color{1, 0, 0, 1});
     EXPECT_EQ(mine.Renderer()->OutlineWidth, width);
+    // Nor does selecting it pulse one.
+    mine.SetSelected(true);
+    Step(0.5f, 1 / 30.f);
+    EXPECT_EQ(mine.Renderer()->OutlineWidth, width);
 }
 
 TEST_F(ShippedStuff, ATrapSnapsAndWaitsFourSecondsBeforeItGoesAndAMineGoesAtOnce) {
