@@ -1135,6 +1135,23 @@ const Case Cases[] = {
      .granted = "Evasion",
      .targeted = false,
      .atItself = true},
+    // Looks that the battle undoes later, and a move of the owner's that plays after the look.
+    {.name = "APrankThatCarriesTheFoeOff",
+     .user = "Jester",
+     .ability = "Prankster",
+     .presentation = "PranksterAbilityBehaviour",
+     .reels = false,
+     .harms = false},
+    {.name = "AGlitchingShot", .user = "Vizuv", .ability = "DisarmingShot", .presentation = "GlitchAbilityBehaviour"},
+    {.name = "ATeleportPastTheFoe",
+     .user = "Bishop",
+     .ability = "Teleport",
+     .presentation = "MasterLaoTeleportAbilityBehaviour",
+     .granted = "Teleport",
+     .onTheCell = true,
+     .beyondTheFoe = true,
+     .reels = false,
+     .harms = false},
 };
 
 /// The one-off shots whose looks the table cannot tell apart; the frame.
