@@ -1616,6 +1616,48 @@ TEST_P(ShippedVanish, APrankCarriesTheTargetOffUntilItIsNoLongerHidden) {
     EXPECT_EQ(View().CountOf("OnEntityStatusEffectsChangedEvent"), 2);
 }
 
+TEST_P(ShippedVanish, EachPrankBringsDownItsOwnVictimWithItsOwnBalloons) {
+    const float frame = GetParam();
+    const Case prank{.name = "Prank", .user = "Jester", .ability = "Prankster"};
+    const auto [userEntity, foeEntity] = Meet(prank);
+    const BattleEntity secondEntity = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {.X = 11, .Y = 10}));
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& first = Show(foeEntity, Arms::Gun, true);
+    StandInFighter& second = Show(secondEntity, Arms::Gun, true);
+    Use(prank, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    // The second prank is played while the first victim is still aloft.
+    const auto joke = userEntity.GetAbility(prank.ability);
+    joke->Cooldown = 0;
+    BattleEntity::FindTeamActivity(userEntity, battle.Services)->ActionPoints += 3;
+    // A figure has its weapon's animations back between uses; the stand-in starts the next from none.
+    if (auto* animator = user.GetComponent<engine::Animator>()) animator->SetController({});
+    Use(prank, userEntity, secondEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_FALSE(first.Visible());
+    EXPECT_FALSE(second.Visible());
+    EXPECT_EQ(BalloonsInTheScene(), 2);
+
+    const auto unhide = [&](const BattleEntity& victim) {
+        Queue().OnEvent(AnyOf<IEvent>(EntityStatusEffectsChangedEvent{.Entity = PlaycardIdentity(victim.Id()),
+                                                                      .OriginalStatusEffect = EffectStatus::Hidden,
+                                                                      .StatusEffect = EffectStatus::None}));
+        return fixture.PlayOut(frame, 400);
+    };
+    // The first victim falls with its own balloons; the second stays aloft until its own hiding ends.
+    EXPECT_LT(unhide(foeEntity), 400);
+    EXPECT_TRUE(first.Visible());
+    EXPECT_FALSE(first.IsInactive());
+    EXPECT_FALSE(second.Visible());
+    EXPECT_TRUE(second.IsInactive());
+    EXPECT_EQ(BalloonsInTheScene(), 1);
+    EXPECT_LT(unhide(secondEntity), 400);
+    EXPECT_TRUE(second.Visible());
+    EXPECT_FALSE(second.IsInactive());
+    EXPECT_EQ(BalloonsInTheScene(), 0);
+    EXPECT_EQ(std::ranges::count(user.completed, PresentationOf(user, prank)), 2);
+}
+
 TEST_P(ShippedVanish, AGlitchFadesTheTargetUntilItIsNoLongerDisarmed) {
     const float frame = GetParam();
     const Case glitch{.name = "Glitch", .user = "Vizuv", .ability = "DisarmingShot"};
