@@ -88,7 +88,8 @@ SequencePtr RandomImmobilityAbilityBehaviour::GetCustomAbilityBehaviour(const Wr
         self.ShowHits({.damageType = DamageType::Burn,
                        .lighting = Who::Every,
                        .label = Who::Every,
-                       .labelEffect = Caption::Negative});
+                       .labelEffect = Caption::Negative,
+                       .labelFirst = true});
         return ActionStatus::Next;
     }));
     actions->Add(WaitFor(waitDancer));
