@@ -1,0 +1,482 @@
+// A newcomer's first start against the local server, by presses on the drawn screens: the tutorial's offer, its
+// offline battles with their dialogues, hints and arrows, and the city after them; and the road that skips it.
+
+#include <limits>
+#include <optional>
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/map_3d.h"
+#include "client/battle/view/battle_scene_controller.h"
+#include "client/battle/view/event_queue_handler.h"
+#include "client/battle/view/tutorial_tactical_view.h"
+#include "client/core/core_service.h"
+#include "client/core/game_services.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/screens/battle/battle_loading_states.h"
+#include "client/ui/screens/battle/battle_reward_states.h"
+#include "client/ui/screens/battle/battle_state.h"
+#include "client/ui/screens/battle/tutorial_battle_state.h"
+#include "client/ui/screens/dialogue/dialogue_states.h"
+#include "client/ui/screens/gang/gang_state.h"
+#include "client/ui/screens/hub/hub_state.h"
+#include "client/ui/screens/hub/initializing_state.h"
+#include "client/ui/screens/leagues/league_changed_state.h"
+#include "client/ui/screens/tutorial/tutorial.h"
+#include "client/ui/screens/tutorial/tutorial_steps.h"
+#include "client/ui/screens/tutorial/tutorial_ui.h"
+#include "engine/ui/box.h"
+#include "engine/ui/ui_system.h"
+#include "engine/world/camera.h"
+#include "shared/commands/tactical/ability_commands.h"
+#include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/game_data.h"
+#include "shared/world/game_world.h"
+#include "shared/world/strategy/strategy_helpers.h"
+#include "shared/world/tactical/move_graph.h"
+#include "shared/world/tactical/tactical_components.h"
+#include "shared/world/tactical/tactical_helpers.h"
+#include "standin/game/realm.h"
+#include "tests/play/player.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::IsEmpty;
+
+class NewcomerTest : public testing::Test {
+protected:
+    template <class State>
+    bool IsAt() const {
+        const auto* core = game.FindCore();
+        return core && core->UiService.UiStateMachine && core->UiService.UiStateMachine->IsCurrentState<State>();
+    }
+    std::string StateName() const {
+        const auto* core = game.FindCore();
+        const UiState* state =
+            core && core->UiService.UiStateMachine ? core->UiService.UiStateMachine->CurrentState() : nullptr;
+        return state ? std::string(state->Name()) : "none";
+    }
+    void ExpectNoErrors(std::string_view step) { EXPECT_THAT(game.TakeErrors(), IsEmpty()) << step; }
+    UiTutorial& Director() const { return *game.Core().UiService.UiTutorial; }
+    UiBattleState& BattleScreen() const { return game.Core().UiService.UiStateMachine->GetState<UiBattleState>(); }
+    BattleSceneController* View() const {
+        return dynamic_cast<BattleSceneController*>(game.Core().TacticalGameService.TacticalViewInstance.Get());
+    }
+    TutorialTacticalViewInstance* TutorialView() const { return dynamic_cast<TutorialTacticalViewInstance*>(View()); }
+
+    /// Runs until the battle's view has shown all that has happened.
+    void Quiet() {
+        game.WaitUntil(
+            "the battle's view at rest",
+            [&] {
+                auto* view = View();
+                auto* queue = view ? view->EventsQueue() : nullptr;
+                // The view's own scenes wait for their dialogues to be read.
+                return !queue || (queue->events.empty() && queue->ActionsInProcess().empty()) ||
+                       game.TryFind("UiCharacterDialogue/NextButton");
+            },
+            60);
+        game.Step(3);
+    }
+
+    /// A press where the battle's camera shows that point of the scene.
+    void ClickInTheScene(engine::Vec3 world) {
+        auto* view = View();
+        engine::Camera& lens = Dereference(Dereference(view).cameraController->mainCamera());
+        const engine::Vec3 at = lens.WorldToScreenPoint(world);
+        game.ClickAt({at.X, at.Y});
+        game.Step(2);
+    }
+
+    /// Reads the open dialogue to its end by its Next button; each dialogue is shot as its first phrase shows.
+    bool ReadDialogue(std::string_view road) {
+        engine::Node* next = game.TryFind("UiCharacterDialogue/NextButton");
+        if (!next) return false;
+        game.Settle();
+        if (engine::Node* dialogue = game.TryFind("UiCharacterDialogue"); dialogue && dialogue->IsActive()) {
+            if (phrases_.insert(Player::TextsIn(*dialogue)).second) {
+                player.Shoot(fmt::format("{}-dialogue-{}", road, phrases_.size()));
+            }
+        }
+        for (int phrase = 0; phrase < 40 && game.TryFind("UiCharacterDialogue/NextButton"); ++phrase) {
+            try {
+                game.Click("UiCharacterDialogue/NextButton");
+            } catch (const InvalidOperationException&) {
+                // While the dialogue fades in or out, a press may reach nothing.
+            }
+            game.Wait(0.5);
+        }
+        return true;
+    }
+
+    /// Presses a control of the HUD once it takes presses again (it shuts while the view plays an action out).
+    bool Press(std::string_view path) {
+        for (int frame = 0; frame < 10 * Game::FramesPerSecond; ++frame) {
+            // The view's own scenes hide the HUD.
+            if (!IsAt<UiBattleState>() || !BattleScreen().IsMineTurnNow.Value() ||
+                !game.TryFind("UiBattleStrategyCanvas/EndTurn")) {
+                return false;
+            }
+            try {
+                game.Click(path);
+                return true;
+            } catch (const InvalidOperationException&) {
+                game.Step();  // not drawn yet, or not yet reached by a press
+            }
+        }
+        ADD_FAILURE() << path << " takes no press";
+        return false;
+    }
+
+    /// The script's last lesson over, each fighter shoots the weakest foe in its reach, or steps towards the nearest
+    /// one; then the turn ends.
+    void PlayATurnFreely() {
+        auto& screen = BattleScreen();
+        const auto& tactical = game.Core().TacticalGameService.GameWorld->Tactical();
+        const TeamId team = game.Core().TacticalGameService.PlayerTeam;
+        const IServiceProvider& services = Dereference(Dereference(View()).WorldServices());
+        std::vector<BattleEntity> mine;
+        for (const auto& entity : tactical.Playcards.List()) {
+            if (entity.Side() == team) mine.push_back(entity);
+        }
+        const auto playing = [&] {
+            return IsAt<UiBattleState>() && screen.IsMineTurnNow.Value() && !screen.IsMissionFinished();
+        };
+        for (std::size_t k = 0; k < mine.size() && k < 4; ++k) {
+            for (int action = 0; action < 4 && playing() && mine[k].IsAlive(); ++action) {
+                if (!Press(fmt::format("UiBattleStrategyCanvas/Mine/S{}/Card", k + 1))) break;
+                Quiet();
+                const std::string basic = mine[k].HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack";
+                std::optional<BattleEntity> target;
+                for (const auto& enemy : tactical.Playcards.List()) {
+                    if (enemy.Side() == team || !enemy.IsAlive()) continue;
+                    if (!UseTargetedAbilityCommand(mine[k].Id(), basic, enemy.Id()).CheckCondition(services)) continue;
+                    if (!target || enemy.Health()->HitPoints < target->Health()->HitPoints) target = enemy;
+                }
+                if (target && screen.CanChangeActionType(UiBattleStateModel::ActionType::Attack)) {
+                    Press("UiBattleStrategyCanvas/Actions/Attack");
+                    Quiet();
+                    ClickCell(target->Cell());
+                } else if (screen.CanChangeActionType(UiBattleStateModel::ActionType::Move)) {
+                    Press("UiBattleStrategyCanvas/Actions/Move");
+                    Quiet();
+                    if (!ClickTowardsTheFoes(mine[k], services)) break;
+                } else {
+                    break;
+                }
+                if (!screen.IsWaitingForConfirm.Value() || !Press("UiBattleStrategyCanvas/Execute/Button")) break;
+                Quiet();
+            }
+        }
+        if (playing()) Press("UiBattleStrategyCanvas/EndTurn");
+        game.WaitUntil(
+            "the next turn",
+            [&] { return !IsAt<UiBattleState>() || screen.IsMineTurnNow.Value() || screen.IsMissionFinished(); }, 120);
+        Quiet();
+    }
+
+    /// A press on the cell where the battle's camera shows it.
+    void ClickCell(Point cell) {
+        auto& view = Dereference(View());
+        const Map3D& map = Dereference(view.mapGrid.Get());
+        ClickInTheScene(view.GetNode().TransformPoint(map.Tiles.PointToUnit(cell)));
+    }
+
+    /// A press on the free cell in reach that is nearest to a foe.
+    bool ClickTowardsTheFoes(const BattleEntity& actor, const IServiceProvider& services) {
+        const auto& tactical = game.Core().TacticalGameService.GameWorld->Tactical();
+        const auto reach = tactical.Get<MoveGraph>().GetMovementRange(actor.Cell(), actor.Movement()->GetMoveRange(1));
+        std::optional<Point> best;
+        int nearest = std::numeric_limits<int>::max();
+        for (const Point cell : reach) {
+            if (!MoveCommand(actor.Id(), cell).CheckCondition(services)) continue;
+            for (const auto& enemy : tactical.Playcards.List()) {
+                if (enemy.Side() == actor.Side() || !enemy.IsAlive()) continue;
+                const int distance = std::abs(enemy.Cell().X - cell.X) + std::abs(enemy.Cell().Y - cell.Y);
+                if (distance < nearest) nearest = distance, best = cell;
+            }
+        }
+        if (best) ClickCell(*best);
+        return best.has_value();
+    }
+
+    /// Plays one tutorial battle as its script leads, then freely, until the battle's screen is left.
+    void PlayTutorialBattle(std::string_view road) {
+        game.WaitUntil("the tutorial battle", [&] { return IsAt<UiBattleState>(); }, 120);
+        game.Settle();
+        player.Shoot(fmt::format("{}-start", road));
+        int pointed = 0;
+        bool free = false;
+        for (int round = 0; round < 4000 && IsAt<UiBattleState>(); ++round) {
+            if (ReadDialogue(road)) continue;
+            auto& screen = BattleScreen();
+            if (screen.IsMissionFinished()) {
+                game.Step();
+                continue;
+            }
+            const UiTutorialUi* overlay = Director().TutorialUi();
+            auto* view = TutorialView();
+            if (overlay && overlay->IsArrowShown() && overlay->WrappedElement()) {
+                game.Settle();
+                if (!overlay->IsArrowShown() || !overlay->WrappedElement()) continue;
+                player.Shoot(fmt::format("{}-arrow-{}", road, ++pointed));
+                game.ClickAt(UiDriver::CenterOf(*overlay->WrappedElement()));
+                Quiet();
+                continue;
+            }
+            if (view && view->TutorialPoint() && view->TutorialPoint()->IsActive()) {
+                game.Settle();
+                player.Shoot(fmt::format("{}-cell-{}", road, ++pointed));
+                ClickInTheScene(view->TutorialPoint()->Position());
+                Quiet();
+                continue;
+            }
+            // Between lessons, or after the last, the player's turn is the player's own.
+            const auto isFree = [&] {
+                return screen.IsMineTurnNow.Value() && screen.IsInteractable.Value() &&
+                       game.TryFind("UiBattleStrategyCanvas/EndTurn") && !Director().CurrentBattleAction() &&
+                       !Director().IsDialogActive() && !game.TryFind("UiCharacterDialogue/NextButton");
+            };
+            if (isFree()) {
+                game.Settle();  // a lesson may still be on its way
+                if (!isFree()) continue;
+                if (!std::exchange(free, true)) player.Shoot(fmt::format("{}-free", road));
+                PlayATurnFreely();
+                continue;
+            }
+            game.Step();
+        }
+        ExpectNoErrors(road);
+    }
+
+    /// From the won battle through its reward screens, each shot and gone on from by its button, and the story video
+    /// that a battle may end in, to the city; answers the screens met, by name.
+    std::set<std::string> LeaveTheBattle(std::string_view road) {
+        std::set<std::string> seen;
+        game.WaitUntil(
+            "the city after the battle",
+            [&] {
+                if (IsAt<UiMainState>()) return true;
+                if (ReadDialogue(road)) return false;
+                const std::string name = StateName();
+                if (IsAt<UiComicsState>() && seen.insert(name).second) {
+                    // The video plays by itself; its first frames, and a later one.
+                    game.Wait(1);
+                    player.Shoot(fmt::format("{}-video", road));
+                    game.Wait(3);
+                    game.Screenshot(fmt::format("play-{}-video-later", road));
+                    ExpectNoErrors(name);
+                }
+                if (game.TryFind("UiSkipCanvas/Next")) {
+                    if (seen.insert(name).second) {
+                        game.Settle();
+                        player.Shoot(fmt::format("{}-{}", road, name));
+                        ExpectNoErrors(name);
+                    }
+                    // A dialogue may have opened over the screen meanwhile.
+                    if (game.TryFind("UiCharacterDialogue/NextButton")) return false;
+                    PressNext();
+                }
+                return false;
+            },
+            240);
+        game.Settle();
+        ExpectNoErrors(road);
+        return seen;
+    }
+
+    /// Goes on from a reward screen, which takes the press only once its clip lets it go, and may have gone on by
+    /// itself meanwhile.
+    void PressNext() {
+        try {
+            if (engine::Node* next = game.TryFind("UiSkipCanvas/Next")) game.Click(*next);
+        } catch (const InvalidOperationException&) {
+        }
+        game.Step(5);
+    }
+
+    /// Each client command that the server has taken, by its type's name.
+    int Taken(std::string_view command) const {
+        const auto& taken = game.Server().Traffic().CommandsTaken;
+        const auto found = taken.find(command);
+        return found == taken.end() ? 0 : found->second;
+    }
+    /// What a tutorial must keep off the server: a battle room or a search for a match.
+    void ExpectOffline(std::string_view step) const {
+        EXPECT_EQ(game.Server().Traffic().BattlesOpened, 0) << step;
+        EXPECT_EQ(game.Server().Traffic().MatchSearches, 0) << step;
+    }
+
+    /// Follows the tutorial through the city: each control that it lifts is pressed, its dialogues are read and the
+    /// reward screens gone on from, each shot the first time; its battles are played, and what the server saw of
+    /// them checked. Ends at the first ordinary battle, or in the city once the tutorial leads no more.
+    void FollowTheCitySteps(std::string_view road) {
+        std::set<std::string> shot;
+        int idle = 0;
+        int battles = 0;
+        int stuck = 0;
+        for (int round = 0; round < 800 && idle < 10; ++round) {
+            if (IsAt<UiBattleState>()) {
+                if (Director().IsTutorial()) {
+                    const std::string name = fmt::format("{}-battle-{}", road, ++battles);
+                    const int completions = Taken("CompleteTutorialMissionCommand");
+                    PlayTutorialBattle(name);
+                    LeaveTheBattle(name);
+                    game.WaitUntilSynced();
+                    EXPECT_EQ(Taken("CompleteTutorialMissionCommand"), completions + 1) << name;
+                    ExpectOffline(name);
+                    continue;
+                }
+                // The first battle against another player is an ordinary one: the road ends there.
+                game.Settle();
+                player.Shoot(fmt::format("{}-ordinary-battle", road));
+                break;
+            }
+            // The search for another player leads to an ordinary battle: the road ends there.
+            if (IsAt<UiBattleMatchmakingState>() || (IsAt<UiBattleLoadingState>() && !Director().IsTutorial())) {
+                player.Shoot(fmt::format("{}-search", road));
+                break;
+            }
+            const std::string state = StateName();
+            const UiTutorialUi* overlay = Director().TutorialUi();
+            // A step may speak while it points: what it points at goes first, where a press reaches it.
+            if (Director().IsSubscribed() && overlay && overlay->IsArrowShown() && overlay->WrappedElement()) {
+                game.Settle();
+                engine::Node* lifted = overlay->WrappedElement();
+                const engine::Node* hit =
+                    lifted ? engine::UiSystem::Current().HitTest(UiDriver::CenterOf(*lifted)) : nullptr;
+                if (lifted && overlay->IsArrowShown() && hit && hit->IsWithin(*lifted)) {
+                    const std::string step = Director().CurrentStep() ? Director().CurrentStep()->Name() : "none";
+                    if (shot.insert(state + step + lifted->Path()).second) {
+                        player.Shoot(fmt::format("{}-{}-{}", road, step, shot.size()));
+                    }
+                    game.Click(*lifted);
+                    game.Settle();
+                    ExpectNoErrors(fmt::format("{} on {}", step, state));
+                    idle = 0;
+                    continue;
+                }
+            }
+            if (ReadDialogue(road)) {
+                idle = 0;
+                // A dialogue that its Next does not close waits for something that the road did not do.
+                if (!game.TryFind("UiCharacterDialogue/NextButton")) {
+                    stuck = 0;
+                } else if (++stuck > 3) {
+                    ADD_FAILURE() << "a dialogue stays open on " << state;
+                    break;
+                }
+                continue;
+            }
+            if (IsAt<UiLeagueChangedState>()) {
+                game.Wait(4);
+                player.Shoot(fmt::format("{}-league", road));
+                game.Click("UiLeagueChangedCanvas/FullScreenClose");
+                game.Settle();
+                continue;
+            }
+            if (game.TryFind("UiSkipCanvas/Next")) {
+                if (shot.insert(state).second) {
+                    game.Settle();
+                    player.Shoot(fmt::format("{}-{}", road, state));
+                }
+                if (game.TryFind("UiCharacterDialogue/NextButton")) continue;
+                PressNext();
+                continue;
+            }
+            // A search, a loading or a transition takes its time; the city without a lesson counts towards the end.
+            if (IsAt<UiMainState>()) ++idle;
+            game.Wait(1);
+        }
+        ExpectNoErrors(road);
+    }
+
+    Game game;
+    Player player{game};
+    std::set<std::string> phrases_;
+};
+
+TEST_F(NewcomerTest, PlaysTheTutorialFromItsOfferThroughItsBattlesToTheCity) {
+    game.Launch();
+    game.WaitUntil("the tutorial's offer", [&] { return game.IsConnected() && game.IsTutorialOffered(); }, 120);
+    game.Settle();
+    player.Shoot("newcomer-offer");
+    game.Click("UiPopupCanvas/Buttons/OkButton");
+
+    // The first battle, offline: its lessons, then its end in the skull reward; its completion reaches the server
+    // once.
+    PlayTutorialBattle("newcomer-first");
+    EXPECT_THAT(LeaveTheBattle("newcomer-first"), testing::Contains("UiBattleRewardState"));
+    game.WaitUntilSynced();
+    EXPECT_TRUE(player.World().Campaigns.IsMissionCompleted("TutorialMission1"));
+    EXPECT_EQ(Taken("CompleteTutorialMissionCommand"), 1);
+    ExpectOffline("the first battle");
+    player.Shoot("newcomer-city");
+
+    // A quit and a start again go on from there: a test build asks again, and "Play" leads to the city.
+    game.Quit();
+    game.Launch();
+    game.WaitUntil("the offer again", [&] { return game.IsConnected() && game.IsTutorialOffered(); }, 120);
+    game.Settle();
+    game.Click("UiPopupCanvas/Buttons/OkButton");
+    game.WaitUntil("the city again", [&] { return IsAt<UiMainState>() || IsAt<UiBattleState>(); }, 120);
+    ASSERT_TRUE(IsAt<UiMainState>()) << "the first battle is not played again";
+    game.Settle();
+    player.CloseWelcomeWindows();
+    player.Shoot("newcomer-city-again");
+    ExpectNoErrors("the start again");
+
+    // The city's lessons lead to the second battle, offline too, which ends in the police's arrival and the story
+    // video; then through the training to the first battle against another player.
+    FollowTheCitySteps("newcomer-city");
+    EXPECT_TRUE(player.World().Campaigns.IsMissionCompleted("TutorialMission3"));
+    EXPECT_EQ(Taken("CompleteTutorialMissionCommand"), 2) << "once for each battle";
+    EXPECT_TRUE(IsAt<UiBattleMatchmakingState>() || IsAt<UiBattleLoadingState>() || IsAt<UiBattleState>())
+        << StateName();
+    EXPECT_FALSE(Director().IsTutorial()) << "the battle against a player is an ordinary one";
+}
+
+TEST_F(NewcomerTest, WhoSkipsTheTutorialFindsItsGiftsInTheTopPanelAndTheGang) {
+    game.Launch();
+    game.WaitUntil("the tutorial's offer", [&] { return game.IsConnected() && game.IsTutorialOffered(); }, 120);
+    game.Settle();
+    const std::int32_t money = player.World().Player.Money();
+    game.Click("UiPopupCanvas/Buttons/CancelButton");
+    game.WaitUntil("the hub", [&] { return IsAt<UiMainState>(); }, 120);
+    game.Settle();
+    player.CloseWelcomeWindows();
+    game.WaitUntilSynced();
+    player.Shoot("skipper-hub");
+
+    // Both missions' rewards, in the world and in the top panel.
+    for (const char* mission : {"TutorialMission1", "TutorialMission3"}) {
+        EXPECT_TRUE(player.World().Campaigns.IsMissionCompleted(mission)) << mission;
+    }
+    EXPECT_GT(player.World().Player.Money(), money);
+    EXPECT_EQ(player.TextAt("UiTopPanelCanvas/CenterPanel/MoneyButton/Amount"),
+              std::to_string(player.World().Player.Money()));
+    EXPECT_EQ(player.TextAt("UiTopPanelCanvas/CenterPanel/GoldButton/Amount"),
+              std::to_string(player.World().Player.RealMoney()));
+
+    // The gang has the first mission's fighter, and Ivan upgraded.
+    player.Go("ArmoryButton");
+    ASSERT_TRUE(IsAt<UiGangState>()) << StateName();
+    player.Shoot("skipper-gang");
+    EXPECT_THAT(Player::TextsIn(player.CardOf("Ivan")), testing::HasSubstr("2"));
+    EXPECT_NO_THROW(player.ScrollToCard("President")) << "the first mission's fighter";
+    const auto& items = player.World().Items;
+    for (const auto& playcard : items.ListPlaycards()) {
+        if (items.GetItem(playcard).TemplateId == "Ivan") EXPECT_EQ(items.GetPlaycard(playcard).Level, 2);
+    }
+    EXPECT_EQ(Taken("UpgradePlaycardCommand"), 1);
+    EXPECT_EQ(Taken("CompleteCampaignMissionCheatCommand"), 2);
+    ExpectOffline("the skip");
+    ExpectNoErrors("the gang");
+}
+
+}  // namespace
+}  // namespace scorvex::test
