@@ -22,11 +22,15 @@
 #include "client/battle/presentations/stuff_explode_barrel_ability.h"
 #include "client/battle/presentations/tic_tac_bomb_ability_behaviour.h"
 #include "client/battle/presentations/trap_activation_ability.h"
+#include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/pool.h"
+#include "client/logging/game_log.h"
 #include "client/logging/memory_logs.h"
+#include "client/services/sound/sound_manager.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/events/attribute_events.h"
 #include "shared/events/battlefield_events.h"
 #include "tests/client/battle/fake_view.h"
@@ -451,6 +455,10 @@ TEST_F(PresentationFramework, AUseThatFailedShowsWhatItStillChanged) {
 
 TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks) {
     Figure& user = Show(1, 0);
+    // The numbers take the colours of the battle's panels.
+    auto& panels = engine::Node::Create("Panels", &View().GetNode()).AddComponent<HUDManager>();
+    panels.positiveValueColor = {0.1f, 0.8f, 0.7f, 1};
+    panels.negativeValueColor = {0.9f, 0.2f, 0.3f, 1};
     struct Row {
         std::int32_t hit, armor;
         bool playHitAnim;
@@ -495,10 +503,64 @@ TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks
             const auto& [attribute, text, gain] = row.marks[i];
             EXPECT_EQ(hud.marks[i].attribute, attribute);
             EXPECT_EQ(hud.marks[i].text, text);
-            EXPECT_EQ(hud.marks[i].textColor.G > hud.marks[i].textColor.R, gain);
+            EXPECT_EQ(hud.marks[i].textColor, gain ? panels.positiveValueColor : panels.negativeValueColor);
+            EXPECT_EQ(hud.marks[i].iconColor, engine::Color::White());
             EXPECT_EQ(hud.marks[i].fontSize, 24);
         }
     }
+}
+
+TEST_F(PresentationFramework, ACriticalHitOrAMissIsCaptionedAndOnlyAShotThatMissedIsHeard) {
+    const Battle captioned(R"(
+LocalizationString:
+  - {Id: BattleCriticalHit, Text: {en-US: Critical, ru-RU: Crit}}
+  - {Id: BattleMissed, Text: {en-US: Missed, ru-RU: Miss}}
+)");
+    View().services = &captioned.Services;
+    Figure& user = Show(1, 0);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    const LocalizationStringsGetter texts(captioned.Data());
+    ASSERT_FALSE(texts.BattleMissed().empty());
+    GameLogManager& logs = GameLogManager::Default();
+    const LogLevel level = logs.GetLogLevel(LogGroup::Sounds);
+    logs.SetLogLevel(LogGroup::Sounds, LogLevel::Warnings);
+    // No sound is loaded here, so each one asked for says so by its path.
+    const auto grounds = [] {
+        const std::string log = MemoryLogs::Contents();
+        const std::string path = "Not cached " + NewSoundManager::GetPath("Ground", SoundsSection::Hits);
+        int times = 0;
+        for (auto at = log.find(path); at != std::string::npos; at = log.find(path, at + 1)) ++times;
+        return times;
+    };
+    struct Row {
+        bool isCritical, isMiss, isMelee;
+        std::vector<std::string> captions;
+        bool heard;
+    };
+    const Row rows[] = {
+        {true, false, true, {texts.BattleCriticalHit()}, false},
+        {true, true, false, {texts.BattleCriticalHit()}, false},
+        {false, true, false, {texts.BattleMissed()}, true},
+        {false, true, true, {texts.BattleMissed()}, false},
+        {false, false, false, {}, false},
+    };
+    int id = 10;
+    for (const Row& row : rows) {
+        Figure& target = Show(++id, 2, TeamId::Team2);
+        auto& hud = engine::Node::Create("Hud").AddComponent<RecordingHud>();
+        target.SetHUD(&hud);
+        const int before = grounds();
+        plain.ShowWeaponHudInfo(id, row.isCritical, row.isMiss, row.isMelee);
+        std::vector<std::string> captions;
+        for (const HUDElement& mark : hud.marks) {
+            captions.push_back(mark.text);
+            EXPECT_EQ(mark.textColor, engine::Color::White());
+            EXPECT_EQ(mark.background, (engine::Color{1, 0, 0, 1}));
+        }
+        EXPECT_EQ(captions, row.captions) << id;
+        EXPECT_EQ(grounds() - before, row.heard ? 1 : 0) << id;
+    }
+    logs.SetLogLevel(LogGroup::Sounds, level);
 }
 
 TEST_F(PresentationFramework, StatusChangesSetTheLooksThatTheyAddAndTakeBack) {
