@@ -104,6 +104,23 @@ SCORVEX_COMPONENT(RecordingHud, HUDLayout)
 SCORVEX_COMPONENT(Figure, ICharacter)
 SCORVEX_COMPONENT(WaitingBehaviour, BaseAbilityBehaviour)
 
+/// How often a sound has been asked for. No sound is loaded here, so each one asked for says so by its path while
+/// the sounds' warnings are written.
+int TimesAsked(std::string_view name, SoundsSection section) {
+    const std::string log = MemoryLogs::Contents();
+    const std::string path = "Not cached " + NewSoundManager::GetPath(name, section);
+    int times = 0;
+    for (auto at = log.find(path); at != std::string::npos; at = log.find(path, at + 1)) ++times;
+    return times;
+}
+
+/// Writes the sounds' warnings while it lives.
+struct HeardSounds {
+    HeardSounds() { GameLogManager::Default().SetLogLevel(LogGroup::Sounds, LogLevel::Warnings); }
+    ~HeardSounds() { GameLogManager::Default().SetLogLevel(LogGroup::Sounds, level); }
+    LogLevel level = GameLogManager::Default().GetLogLevel(LogGroup::Sounds);
+};
+
 IdentityRef AbilityOf(std::int32_t user, const std::string& ability) {
     return IdentityRef(std::make_shared<Identity>("a" + std::to_string(user), Text(ability), IdentityType::Ability,
                                                   PlaycardIdentity(user)));
@@ -521,17 +538,8 @@ LocalizationString:
     auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
     const LocalizationStringsGetter texts(captioned.Data());
     ASSERT_FALSE(texts.BattleMissed().empty());
-    GameLogManager& logs = GameLogManager::Default();
-    const LogLevel level = logs.GetLogLevel(LogGroup::Sounds);
-    logs.SetLogLevel(LogGroup::Sounds, LogLevel::Warnings);
-    // No sound is loaded here, so each one asked for says so by its path.
-    const auto grounds = [] {
-        const std::string log = MemoryLogs::Contents();
-        const std::string path = "Not cached " + NewSoundManager::GetPath("Ground", SoundsSection::Hits);
-        int times = 0;
-        for (auto at = log.find(path); at != std::string::npos; at = log.find(path, at + 1)) ++times;
-        return times;
-    };
+    const HeardSounds heard;
+    const auto grounds = [] { return TimesAsked("Ground", SoundsSection::Hits); };
     struct Row {
         bool isCritical, isMiss, isMelee;
         std::vector<std::string> captions;
@@ -560,7 +568,32 @@ LocalizationString:
         EXPECT_EQ(captions, row.captions) << id;
         EXPECT_EQ(grounds() - before, row.heard ? 1 : 0) << id;
     }
-    logs.SetLogLevel(LogGroup::Sounds, level);
+}
+
+TEST_F(PresentationFramework, AHealIsHeardAsASpeechAndABlowOnTheBodyUnlessItBurns) {
+    Figure& user = Show(1, 0);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    const HeardSounds heard;
+    struct Row {
+        std::int32_t hit;
+        DamageType damageType;
+        int speeches, blows;
+    };
+    const Row rows[] = {
+        {5, DamageType::SingleHit, 1, 0},
+        {-8, DamageType::SingleHit, 0, 1},
+        {-8, DamageType::Burn, 0, 0},
+        {0, DamageType::Explode, 0, 0},
+    };
+    int id = 10;
+    for (const Row& row : rows) {
+        Show(++id, 2, TeamId::Team2);
+        const int speeches = TimesAsked("SpeechRegenVamp", SoundsSection::Speech);
+        const int blows = TimesAsked("Body", SoundsSection::Hits);
+        plain.VisualizeDamage(id, 1, row.hit, 0, row.damageType, AttackType::Attack1, true);
+        EXPECT_EQ(TimesAsked("SpeechRegenVamp", SoundsSection::Speech) - speeches, row.speeches) << id;
+        EXPECT_EQ(TimesAsked("Body", SoundsSection::Hits) - blows, row.blows) << id;
+    }
 }
 
 TEST_F(PresentationFramework, StatusChangesSetTheLooksThatTheyAddAndTakeBack) {
