@@ -161,6 +161,9 @@ TEST_F(TutorialBattleTest, KillingTheLastOpponentEndsTheBattleAndCompletesTheMis
     ASSERT_EQ(completions.size(), 1u);
     EXPECT_TRUE(completions.front().IsVictory());
     EXPECT_EQ(completions.front().MapId, "TutorialMission1");
+    game.WaitUntilSynced();
+    EXPECT_EQ(game.Server().WorldRevision(*Strategy().AccountId()), Strategy().GameWorld().Revision())
+        << "the server has replayed the completion";
 
     commands.clear();
     instance.CommandProcessor().Execute(EndTurnCommand(Team1));
