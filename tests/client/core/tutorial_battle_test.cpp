@@ -124,7 +124,8 @@ TEST_F(TutorialBattleTest, InTheThirdBattleTheOpponentMovesFirstWithoutArmourAnd
     Strategy().CommandProcessor().Execute(std::move(reward));
     game.Wait(0.2);
     completions.clear();
-    // The start screen below has no reward screen to move to; what it says of that is not this battle's concern.
+    // The client is still on its start screen, which refuses the reward screen that the reward asks for: not this
+    // battle's concern.
     game.TakeErrors();
 
     auto& instance = Start("TutorialMission3");
