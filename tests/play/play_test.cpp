@@ -399,17 +399,22 @@ protected:
     /// Presses a button of the HUD once it takes presses again (it shuts while the view plays an action out).
     bool Press(std::string_view path) {
         const bool battle = IsAt<UiBattleState>();
+        std::string refusal;
         for (int frame = 0; frame < 10 * Game::FramesPerSecond; ++frame) {
             // The turn's timer may end the turn while the press waits: then nothing is to be pressed.
             if (battle && !BattleScreen().IsMineTurnNow.Value()) return false;
             try {
                 game.Click(path);
                 return true;
-            } catch (const InvalidOperationException&) {
+            } catch (const InvalidOperationException& failure) {
+                refusal = failure.what();
                 game.Step();
             }
         }
-        ADD_FAILURE() << path << " takes no press";
+        auto* queue = battle ? View().EventsQueue() : nullptr;
+        ADD_FAILURE() << path << " takes no press: " << refusal << " (the view has "
+                      << (queue ? queue->events.size() : 0) << " events and "
+                      << (queue ? queue->ActionsInProcess().size() : 0) << " actions left)";
         return false;
     }
     /// Presses the HUD's confirm when something waits for it.
