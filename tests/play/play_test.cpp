@@ -396,6 +396,31 @@ protected:
             }
         }
     }
+    /// Ends the squad's turn on the HUD, and waits through the opponent's for the squad's next turn or the end.
+    void EndTheTurn() {
+        UiBattleState& state = BattleScreen();
+        if (state.IsMineTurnNow.Value()) Press("UiBattleStrategyCanvas/EndTurn");
+        game.WaitUntil(
+            "the opponent's turn", [&] { return !IsAt<UiBattleState>() || !state.IsMineTurnNow.Value(); }, 30);
+        game.WaitUntil(
+            "the next turn",
+            [&] { return !IsAt<UiBattleState>() || state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
+        if (IsAt<UiBattleState>()) Quiet();
+    }
+    /// Down to its last fighter, the squad is as good as beaten.
+    bool IsAsGoodAsBeaten() const {
+        const auto mine = Side(true);
+        return std::ranges::count_if(mine, [](const BattleEntityRef& fighter) { return fighter->IsAlive(); }) < 2;
+    }
+    /// A battle that the squad has not won by play is ended by the testers' key, so that the road goes on; the test's
+    /// record says which way it was won.
+    void WinByTheKeyUnlessWon() {
+        const bool byPlay = !IsAt<UiBattleState>() || BattleScreen().IsMissionFinished();
+        RecordProperty("WonByPlay", byPlay ? "yes" : "no");
+        if (byPlay) return;
+        game.Wait(2);  // a cheat must follow the server's last update, or it is refused
+        game.PressKey(engine::Key::F2);
+    }
     /// Presses a button of the HUD once it takes presses again (it shuts while the view plays an action out).
     bool Press(std::string_view path) {
         const bool battle = IsAt<UiBattleState>();
@@ -1874,34 +1899,18 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     Quiet();
     player.Shoot("campaign-hud");
     Played played;
-    bool beaten = false;
-    for (int turns = 0; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished(); ++turns) {
-        // Down to its last fighter, the squad is as good as beaten: the testers' key then finishes the mission.
-        const auto mine = Side(true);
-        if (std::ranges::count_if(mine, [](const BattleEntityRef& fighter) { return fighter->IsAlive(); }) < 2) {
-            beaten = true;
-            break;
-        }
+    for (int turns = 0; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !IsAsGoodAsBeaten();
+         ++turns) {
         PlayTheTurnAsTheBotChooses(played);
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
         if (turns == 1) player.Shoot("campaign-turn");
-        if (state.IsMineTurnNow.Value()) Press("UiBattleStrategyCanvas/EndTurn");
-        game.WaitUntil(
-            "the opponent's turn", [&] { return !IsAt<UiBattleState>() || !state.IsMineTurnNow.Value(); }, 30);
-        game.WaitUntil(
-            "my next turn",
-            [&] { return !IsAt<UiBattleState>() || state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
+        EndTheTurn();
         if (!IsAt<UiBattleState>()) break;
-        Quiet();
         if (!state.IsMissionFinished()) ExpectTheCardsAsTheRules();
         ExpectNoErrors(fmt::format("the mission's turn {}", turns));
     }
     EXPECT_GT(played.Moves + played.Attacks, 0);
-    RecordProperty("WonByPlay", beaten || IsAt<UiBattleState>() ? "no" : "yes");
-    if (IsAt<UiBattleState>() && !state.IsMissionFinished()) {
-        game.Wait(2);  // a cheat must follow the server's last update, or it is refused
-        game.PressKey(engine::Key::F2);
-    }
+    WinByTheKeyUnlessWon();
     game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
     // The victory's title plays, then leads on by itself.
     game.Wait(1);
@@ -1995,18 +2004,12 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     Played played;
     int turns = 0;
     bool shot = false;
-    bool beaten = false;
-    while (IsAt<UiBattleState>() && !state.IsMissionFinished() && turns < 30) {
+    while (IsAt<UiBattleState>() && !state.IsMissionFinished() && turns < 30 && !IsAsGoodAsBeaten()) {
         if (!state.IsMineTurnNow.Value()) {
             game.Wait(1);
             continue;
         }
         const auto mine = Side(true);
-        // Down to its last fighter, the squad is as good as beaten: the rest of the road goes on by the testers' key.
-        if (std::ranges::count_if(mine, [](const BattleEntityRef& fighter) { return fighter->IsAlive(); }) < 2) {
-            beaten = true;
-            break;
-        }
         const auto playing = [&] {
             return IsAt<UiBattleState>() && state.IsMineTurnNow.Value() && !state.IsMissionFinished();
         };
@@ -2032,16 +2035,8 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
         ExpectTheCardsAsTheRules();
         if (turns == 0) player.Shoot("battle-turn");
-        if (state.IsMineTurnNow.Value()) {
-            Press("UiBattleStrategyCanvas/EndTurn");
-            ++turns;
-        }
-        game.WaitUntil(
-            "the opponent's turn", [&] { return !IsAt<UiBattleState>() || !state.IsMineTurnNow.Value(); }, 30);
-        game.WaitUntil(
-            "the next turn",
-            [&] { return !IsAt<UiBattleState>() || state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
-        Quiet();
+        if (state.IsMineTurnNow.Value()) ++turns;
+        EndTheTurn();
         ExpectNoErrors(fmt::format("turn {}", turns));
     }
     EXPECT_GT(played.Moves, 0);
@@ -2049,11 +2044,7 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     EXPECT_GT(played.Abilities, 0);
     EXPECT_GT(played.Utilities, 0);
     EXPECT_GT(turns, 0);
-    RecordProperty("WonByPlay", beaten || IsAt<UiBattleState>() ? "no" : "yes");
-    if (IsAt<UiBattleState>() && !state.IsMissionFinished()) {
-        game.Wait(2);  // a cheat must follow the server's last update, or it is refused
-        game.PressKey(engine::Key::F2);
-    }
+    WinByTheKeyUnlessWon();
 
     // Victory, then the score, the experience and the rewards, each gone on from by its button.
     game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 60);
