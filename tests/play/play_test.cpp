@@ -426,8 +426,11 @@ protected:
         const bool battle = IsAt<UiBattleState>();
         std::string refusal;
         for (int frame = 0; frame < 10 * Game::FramesPerSecond; ++frame) {
-            // The turn's timer may end the turn while the press waits: then nothing is to be pressed.
-            if (battle && !BattleScreen().IsMineTurnNow.Value()) return false;
+            // The turn's timer may end the turn, and the last blow the battle, while the press waits: then nothing is
+            // to be pressed.
+            if (battle &&
+                (!IsAt<UiBattleState>() || BattleScreen().IsMissionFinished() || !BattleScreen().IsMineTurnNow.Value()))
+                return false;
             try {
                 game.Click(path);
                 return true;
