@@ -29,6 +29,7 @@
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/loading/asset_bundles_manager.h"
+#include "client/core/ui_service.h"
 #include "client/logging/game_log.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/framework/state_machine.h"
@@ -320,6 +321,13 @@ void BattleSceneController::Init(TacticalGameService* service) {
     playerTeam_ = service->PlayerTeam;
     if (const auto& machine = service->CoreService.UiService.UiStateMachine) stateParameters = &machine->Parameters;
     Start();
+    // A choice on the grid is the screen's, where a tutorial's rule reads it when the command is checked.
+    taps_->Chosen = [this, service](Point cell, std::int32_t entityId) {
+        const auto& machine = service->CoreService.UiService.UiStateMachine;
+        if (!machine) return;
+        machine->Parameters.BattlePointSelected.Set(cell);
+        if (entityId != 0) machine->Parameters.BattleTargetSelected.Set(BattleEntity::Find(entityId, *services_));
+    };
 }
 
 void BattleSceneController::Init(const IServiceProvider& services, ITacticalCommandSink& commands, TeamId playerTeam) {
