@@ -150,6 +150,7 @@ void UiRewardReceivedCanvas::EnterToState(UiState& state) {
         for (const auto& [id, count] : *items) list.emplace_back(id, count);
     }
     AddRewards(std::move(list));
+    videoAdFinished_ = false;
     CheckIfAdAvailable();
 }
 
