@@ -1514,6 +1514,11 @@ SequencePtr BattleSceneController::OnApplyAbility(const WrapperPtr& e) {
         return ActionStatus::Next;
     });
     if (const SequencePtr own = source->UseAbility(e)) sequence->AddRange(*own);
+    // A use that the source left behind its death has taken its changes out of the queue, and waits for animations
+    // that a falling figure never plays: they show as it falls.
+    sequence->AddBreakAction([handle, e] {
+        if (IDynamicObject* fallen = handle.Get(); fallen && fallen->abilities()) fallen->abilities()->ShowBrokenUse(e);
+    });
     sequence->Break([handle] { return !handle || handle->IsDead(); });
     return sequence;
 }

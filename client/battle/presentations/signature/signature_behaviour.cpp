@@ -168,8 +168,13 @@ void SignatureAbilityBehaviour::ShowHitOf(const EventTarget& t, const HitRow& ro
     if (first && applies(row.damage) && (row.damageAlways || t.HitPoints != 0 || t.ArmorPoints != 0)) {
         VisualizeDamage(t.Id, OwnerId(), t.HitPoints, t.ArmorPoints, row.damageType, row.attackType, row.hitAnimation);
     }
+    const auto label = [&] {
+        if (!applies(row.label) || !abilityEvent) return;
+        ShowAbilityHudInfo(*abilityEvent, row.labelOnOwner ? OwnerId() : t.Id, row.labelEffect);
+    };
+    if (row.labelFirst) label();
     if (applies(row.lighting)) ShowAbilityLighting(t.Id, row.positive);
-    if (applies(row.label) && abilityEvent) ShowAbilityHudInfo(*abilityEvent, t.Id, row.labelEffect);
+    if (!row.labelFirst) label();
     if (applies(row.weaponText)) ShowWeaponHudInfo(t.Id, !t.IsMissing && t.IsCriticalStrike, t.IsMissing, row.melee);
     if (first) {
         for (const auto& applied : t.appliedEffects) ShowAppliedEffects(applied);

@@ -59,6 +59,10 @@ public:
         /// The ability's caption over the entity.
         Who label = Who::None;
         AbilityTypeEffect labelEffect = AbilityTypeEffect::Auto;
+        /// The caption comes before the light.
+        bool labelFirst = false;
+        /// The caption goes over the owner, once for each entry, in place of over the entry.
+        bool labelOnOwner = false;
         /// The missed or critical text of a weapon's blow.
         Who weaponText = Who::None;
         bool melee = true;
