@@ -10,6 +10,7 @@
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/tutorial/canvas_sorting_enabler.h"
 #include "client/ui/screens/tutorial/tutorial_registration.h"
+#include "client/ui/screens/tutorial/tutorial_steps.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "engine/assets/assets.h"
 #include "engine/math/transform.h"
@@ -257,6 +258,29 @@ TEST_F(TutorialUiTest, LiftsOneControlAtATimeAndPutsBackWhatItHad) {
     EXPECT_FALSE(bubble.HasComponent<UiTutorialCanvasSortingEnabler>());
 }
 
+TEST_F(TutorialUiTest, TheArrowTurnsToWhereTheScreenHasRoomAsItsControlMoves) {
+    OpenCity();
+    auto& overlay = Overlay();
+    auto& back = Control("BackButton");
+    // At the top of the screen, with room below it.
+    EXPECT_EQ(overlay.ShowArrow(back, PopUpPosition::Down), PopUpPosition::Down);
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+    // Down at the bottom, as a popup's button comes to its place while the popup opens.
+    const engine::Vec3 top = back.LocalPosition();
+    back.SetLocalPosition(top + engine::Vec3(0, -900, 0));
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 0, 0.01);
+    back.SetLocalPosition(top);
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+    // A hidden arrow stays as it was.
+    overlay.HideArrow();
+    back.SetLocalPosition(top + engine::Vec3(0, -900, 0));
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+}
+
 TEST_F(TutorialUiTest, LiftsAControlPutBackJustBeforeOneFrameLaterAndLeavesAHiddenOneHidden) {
     OpenCity();
     auto& overlay = Overlay();
@@ -372,8 +396,12 @@ TEST_F(TutorialDirectorTest, WithoutTheTopPanelNothingIsShownUntilAScreenHasIt) 
         Settle();
     }
     ASSERT_NE(director.TutorialUi(), nullptr);
-    // The tutorial has no step in the city yet, so the screen stays free.
-    EXPECT_FALSE(director.IsBlocked());
+    // The steps come with the overlay. A new account's first step has nothing to point at on this screen, which stays
+    // dark until the player reaches the hub.
+    ASSERT_EQ(director.Steps().size(), 6u);
+    ASSERT_NE(director.CurrentStep(), nullptr);
+    EXPECT_EQ(director.CurrentStep()->Name(), "GetMissionReward1");
+    EXPECT_TRUE(director.IsBlocked());
     // Set, but outside a battle it does not count.
     director.SetIsTutorial(true);
     EXPECT_FALSE(director.IsTutorial());
