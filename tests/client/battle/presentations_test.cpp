@@ -325,7 +325,8 @@ protected:
         BaseAbilityBehaviour& copy = manager->Copy(*pattern);
         copy.Initialize(manager->GetAbility(c.ability), AbilityType::Targeted);
         AbilityManager::Presentations presentations = manager->CustomAbilityBehaviour();
-        presentations.emplace_back(&copy);
+        // Ahead of the ability's own, so that it plays in its place.
+        presentations.emplace(presentations.begin(), &copy);
         const engine::Task<> loading = manager->Initialize(std::move(presentations));
         for (int frame = 0; frame < 100 && !loading.IsDone(); ++frame) fixture.engine.Step(1, 1.0f / 30);
     }
@@ -683,6 +684,15 @@ const Case Cases[] = {
      .foeHitPoints = 5,
      .presentation = "HammerAbilityBehaviour",
      .foeDies = true},
+    // A club set down for a blow at the knees, which no ability of the game names yet.
+    {.name = "AKneeBreakerThatKills",
+     .user = "Sexton",
+     .ability = "OpenFracture",
+     .arms = Arms::CrushingBat,
+     .foeHitPoints = 5,
+     .presentation = "BreakKneesAbilityBehaviour",
+     .foeDies = true,
+     .shownBy = "Battle/Abilities/BreakKnees"},
     {.name = "AKnockoutPunch",
      .user = "Thug",
      .ability = "KnockoutPunch",
@@ -1134,6 +1144,16 @@ const Case Cases[] = {
      .onTheFoe = false,
      .granted = "Evasion",
      .targeted = false,
+     .atItself = true},
+    // Taking cover after the plain look, which no ability of the game names yet.
+    {.name = "TakingCover",
+     .user = "Bishop",
+     .ability = "Evasion",
+     .presentation = "CautionAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "Evasion",
+     .targeted = false,
+     .shownBy = "Battle/Abilities/Caution",
      .atItself = true},
 };
 
