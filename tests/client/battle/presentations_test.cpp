@@ -15,6 +15,7 @@
 #include "client/app/application.h"
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
+#include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
@@ -41,6 +42,7 @@
 #include "engine/world/shapes.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/events/battlefield_events.h"
 #include "shared/world/game_world.h"
 #include "shared/world/tactical/battle_entity.h"
@@ -1212,6 +1214,59 @@ TEST_P(ShippedShots, AtGunpointTakesAThirdAShotAndTheArmourOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedShots, ::testing::Values(1.0f / 30, 0.25f));
+
+/// A head panel that keeps what floats up from it, in order.
+class KeptFloats final : public StubHUDLayout {
+public:
+    static const RecordType& Table();
+    void AddFloatValue(const HUDElement& element) override { floats.push_back(element); }
+    std::vector<HUDElement> floats;
+};
+SCORVEX_COMPONENT(KeptFloats, HUDLayout)
+
+/// Shots whose critical text floats up before their numbers; the frame.
+using CriticalShots = ShippedBattle<::testing::TestWithParam<std::tuple<Case, float>>>;
+
+TEST_P(CriticalShots, FloatTheirCriticalTextBeforeTheirNumbers) {
+    const auto& [c, frame] = GetParam();
+    const auto [userEntity, foeEntity] = Meet(c);
+    const auto gun = userEntity.RangedWeapon();
+    ASSERT_TRUE(gun);
+    gun->Accuracy = 1;
+    gun->CriticalStrikeChance = 1;
+    Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    auto& panel = foe.GetNode().AddComponent<KeptFloats>();
+    foe.SetHUD(engine::Handle<HUDLayout>(&panel));
+    Use(c, userEntity, foeEntity);
+    ASSERT_TRUE(std::ranges::any_of(battle.Events<ShotHitTargetEvent>(), [](const auto& hit) {
+        return hit.IsCriticalStrike;
+    })) << "the shot was not critical";
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    ASSERT_NE(View().GameData(), nullptr);
+    const std::string critical = LocalizationStringsGetter(*View().GameData()).BattleCriticalHit();
+    const auto& floats = panel.floats;
+    const auto text = std::ranges::find_if(floats, [&](const HUDElement& e) { return e.text == critical; });
+    const auto number = std::ranges::find_if(floats, [](const HUDElement& e) {
+        return e.icon == HUDIconType::Attribute && e.attribute == EffectAttribute::HitPoints;
+    });
+    ASSERT_NE(text, floats.end());
+    ASSERT_NE(number, floats.end());
+    EXPECT_LT(text - floats.begin(), number - floats.begin());
+}
+
+const Case CriticalCases[] = {
+    {.name = "CuttingWings", .user = "Moth", .ability = "CuttingWings", .foeAt = {.X = 10, .Y = 14}},
+    {.name = "TheWrathOfTheCartel", .user = "Valdoro", .ability = "WrathoftheCartel"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, CriticalShots,
+                         ::testing::Combine(::testing::ValuesIn(CriticalCases), ::testing::Values(1.0f / 30, 0.25f)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) < 0.1f ? "_At30Fps" : "_At4Fps");
+                         });
 
 /// The buffs and heals that the table cannot tell apart; the frame.
 using ShippedBuffs = ShippedBattle<::testing::TestWithParam<float>>;

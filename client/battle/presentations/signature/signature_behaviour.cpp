@@ -163,14 +163,21 @@ void SignatureAbilityBehaviour::ShowHitOf(const EventTarget& t, const HitRow& ro
     const auto applies = [isOwner](HitRow::Who who) {
         return who == HitRow::Who::Every || (who == HitRow::Who::EveryButOwner && !isOwner);
     };
+    const auto weaponText = [&] {
+        if (applies(row.weaponText))
+            ShowWeaponHudInfo(t.Id, !t.IsMissing && t.IsCriticalStrike, t.IsMissing, row.melee);
+    };
+    if (row.weaponTextFirst) weaponText();
     // A row that leaves this target's damage out does not count as its showing.
     const bool first = applies(row.damage) ? TakeFirstShow(t.Id) : !WasShown(t.Id);
     if (first && applies(row.damage) && (row.damageAlways || t.HitPoints != 0 || t.ArmorPoints != 0)) {
         VisualizeDamage(t.Id, OwnerId(), t.HitPoints, t.ArmorPoints, row.damageType, row.attackType, row.hitAnimation);
     }
     if (applies(row.lighting)) ShowAbilityLighting(t.Id, row.positive);
-    if (applies(row.label) && abilityEvent) ShowAbilityHudInfo(*abilityEvent, t.Id, row.labelEffect);
-    if (applies(row.weaponText)) ShowWeaponHudInfo(t.Id, !t.IsMissing && t.IsCriticalStrike, t.IsMissing, row.melee);
+    if (applies(row.label) && abilityEvent) {
+        ShowAbilityHudInfo(*abilityEvent, row.labelOnOwner ? OwnerId() : t.Id, row.labelEffect);
+    }
+    if (!row.weaponTextFirst) weaponText();
     if (first) {
         for (const auto& applied : t.appliedEffects) ShowAppliedEffects(applied);
         for (const auto& status : t.statusEffects) UpdateStatusEffect(status);

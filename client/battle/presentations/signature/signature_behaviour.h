@@ -56,12 +56,14 @@ public:
         /// The ability's light, green when positive and red otherwise.
         Who lighting = Who::None;
         bool positive = false;
-        /// The ability's caption over the entity.
+        /// The ability's caption over the entity, or over the owner once for each entity.
         Who label = Who::None;
         AbilityTypeEffect labelEffect = AbilityTypeEffect::Auto;
-        /// The missed or critical text of a weapon's blow.
+        bool labelOnOwner = false;
+        /// The missed or critical text of a weapon's blow; a shot's comes before its numbers.
         Who weaponText = Who::None;
         bool melee = true;
+        bool weaponTextFirst = false;
     };
 
 protected:
