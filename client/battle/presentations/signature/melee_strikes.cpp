@@ -218,10 +218,7 @@ SequencePtr BlindingStrikeAbilityBehaviour::GetCustomAbilityBehaviour(const Wrap
     Open(false);
     actions->Add(RotateToTargetImmediately());
     actions->Add(Bind(this, [](BlindingStrikeAbilityBehaviour& self) {
-        ICharacter* c = self.card.Get();
-        IWeapon* weapon = c ? c->Weapon() : nullptr;
-        if (!weapon) return ActionStatus::Next;
-        weapon->SetDoAtTheMomentOfAttack([presentation = engine::Handle<BlindingStrikeAbilityBehaviour>(&self)] {
+        const auto strike = [presentation = engine::Handle<BlindingStrikeAbilityBehaviour>(&self)] {
             if (!presentation) return;
             const std::int32_t ownerId = presentation->OwnerId();
             const auto gathered = presentation->effects ? presentation->effects->targets : std::vector<EventTarget>{};
@@ -234,7 +231,14 @@ SequencePtr BlindingStrikeAbilityBehaviour::GetCustomAbilityBehaviour(const Wrap
                                             .label = Who::Every,
                                             .labelEffect = Caption::Negative});
             }
-        });
+        };
+        ICharacter* c = self.card.Get();
+        if (IWeapon* weapon = c ? c->Weapon() : nullptr) {
+            weapon->SetDoAtTheMomentOfAttack(strike);
+        } else {
+            // No weapon to strike with, so no moment of attack: the strike shows at once.
+            strike();
+        }
         return ActionStatus::Next;
     }));
     ICharacter* c = card.Get();
