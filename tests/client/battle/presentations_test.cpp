@@ -1240,6 +1240,60 @@ TEST_P(ShippedShots, AtGunpointTakesAThirdAShotAndTheArmourOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedShots, ::testing::Values(1.0f / 30, 0.25f));
 
+/// Uses cancelled while their prop is out, waiting on their animation; the frame.
+using CancelledUses = ShippedBattle<::testing::TestWithParam<std::tuple<Case, float>>>;
+
+TEST_P(CancelledUses, LetGoOfTheirWaitAndTheirPropAndStillEnd) {
+    const auto& [c, frame] = GetParam();
+    const auto [userEntity, foeEntity] = Meet(c);
+    StandInFighter& user = Show(userEntity, c.arms, false);
+    Show(foeEntity, Arms::Gun, true);
+    ShowThrough(user, c);
+    Use(c, userEntity, foeEntity);
+    auto* shown = dynamic_cast<SignatureAbilityBehaviour*>(PresentationOf(user, c));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->TypeName(), c.presentation);
+
+    const int limit = static_cast<int>(30 / frame);
+    int frames = 0;
+    for (; frames < limit && !shown->Prop(); ++frames) fixture.engine.Step(1, frame);
+    ASSERT_NE(shown->Prop(), nullptr) << "the prop never came out";
+    const engine::Handle<engine::Node> prop(shown->Prop());
+    shown->Cancel();
+    EXPECT_FALSE(shown->ActivatedAbility());
+
+    EXPECT_LT(fixture.PlayOut(frame, limit), limit) << "the cancelled use never ended";
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+    EXPECT_FALSE(prop);
+    EXPECT_EQ(shown->Prop(), nullptr);
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+    if (auto* weapon = dynamic_cast<StandInWeapon*>(user.Weapon())) EXPECT_TRUE(weapon->visible);
+}
+
+const Case CancelledCases[] = {
+    // Held at its suspension.
+    {.name = "AHammerBlow",
+     .user = "Sexton",
+     .ability = "OpenFracture",
+     .arms = Arms::CrushingBat,
+     .presentation = "HammerAbilityBehaviour"},
+    // Held at the wait for the prop's impact.
+    {.name = "AKneeBreaker",
+     .user = "Sexton",
+     .ability = "OpenFracture",
+     .arms = Arms::CrushingBat,
+     .presentation = "BreakKneesAbilityBehaviour",
+     .shownBy = "Battle/Abilities/BreakKnees"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, CancelledUses,
+                         ::testing::Combine(::testing::ValuesIn(CancelledCases), ::testing::Values(1.0f / 30, 0.25f)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) < 0.1f ? "_At30Fps" : "_At4Fps");
+                         });
+
 /// A head panel that keeps what floats up from it, in order.
 class KeptFloats final : public StubHUDLayout {
 public:
