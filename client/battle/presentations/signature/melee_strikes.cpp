@@ -28,8 +28,8 @@ constexpr SignatureAbilityBehaviour::HitRow KnockoutHit{.damageType = DamageType
                                                         .label = Who::Every,
                                                         .labelEffect = Caption::Negative};
 
-/// The two-knife attack's sound.
-constexpr const char* DoubleBladeSound = "AttackDoubleKnife";
+/// The two-knife attack's sound, of the animations' sounds.
+constexpr const char* DoubleBladeSound = "JoeBarber2knifes";
 
 std::int32_t IdOf(const IdentityRef& identity) { return EventQueueHandler::GetEntityID(identity); }
 
