@@ -244,6 +244,8 @@ struct Case {
     bool atAlly = false;
     /// Whether the ability takes hit points of the foe that it strikes; a gag only silences it.
     bool harms = true;
+    /// Whether its look leaves a prop in the user's hand after the use, as a blank cheque's cigar.
+    bool leavesAProp = false;
 };
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
@@ -410,6 +412,16 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     StandInStuff* placed = stuff ? &ShowStuff(*stuff) : nullptr;
     if (ally) Show(*ally, Arms::Gun, false);
     ShowThrough(user, c);
+    // What the figures hold before the use, such as the chain that a chain's look makes once and keeps.
+    const auto held = [](const StandInFighter& figure) {
+        std::vector<const engine::Node*> props;
+        const BodyHolders* hands = figure.holders();
+        for (const engine::Node* hand : {hands->RightHand.Get(), hands->LeftHand.Get()}) {
+            if (hand) props.insert(props.end(), hand->Children().begin(), hand->Children().end());
+        }
+        return props;
+    };
+    const auto heldBefore = std::pair{held(user), held(foe)};
     Use(c, userEntity, foeEntity);
 
     const int frames = fixture.PlayOut(frame, static_cast<int>(30 / frame));
@@ -481,6 +493,15 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     for (const auto& play : View().played) {
         // A finishing blow's victim falls without its own death, and is gone after 5 s.
         if (play.handler == "OnDie") EXPECT_EQ(play.wrapper->custominfo, finishing ? 5 : 0);
+    }
+    // Once the use's timers have run, nothing that it put into a hand is left there, and its prop is gone.
+    for (float passed = 0; passed < 8; passed += frame) fixture.engine.Step(1, frame);
+    if (!c.leavesAProp) {
+        EXPECT_EQ(held(user), heldBefore.first);
+        EXPECT_EQ(held(foe), heldBefore.second);
+    }
+    if (const auto* signature = dynamic_cast<const SignatureAbilityBehaviour*>(shown)) {
+        EXPECT_EQ(signature->Prop(), nullptr);
     }
 }
 
@@ -761,7 +782,8 @@ const Case Cases[] = {
      .presentation = "CarteBlancheAbilityBehaviour",
      .onTheFoe = false,
      .granted = "CarteBlanche",
-     .atAlly = true},
+     .atAlly = true,
+     .leavesAProp = true},
     {.name = "AGasCloudThatKills",
      .user = "Fumes",
      .ability = "AuntsRemedy",
