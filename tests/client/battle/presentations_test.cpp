@@ -39,6 +39,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/tasks/waits.h"
+#include "engine/world/renderer.h"
 #include "engine/world/shapes.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
@@ -422,6 +423,13 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
         return props;
     };
     const auto heldBefore = std::pair{held(user), held(foe)};
+    // What the scene holds besides, on the map and free.
+    const auto setDown = [this] {
+        std::vector<const engine::Node*> nodes(View().GetNode().Children().begin(), View().GetNode().Children().end());
+        nodes.insert(nodes.end(), engine::Scene::Current().Roots().begin(), engine::Scene::Current().Roots().end());
+        return nodes;
+    };
+    const std::vector<const engine::Node*> setDownBefore = setDown();
     Use(c, userEntity, foeEntity);
 
     const int frames = fixture.PlayOut(frame, static_cast<int>(30 / frame));
@@ -494,11 +502,16 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
         // A finishing blow's victim falls without its own death, and is gone after 5 s.
         if (play.handler == "OnDie") EXPECT_EQ(play.wrapper->custominfo, finishing ? 5 : 0);
     }
-    // Once the use's timers have run, nothing that it put into a hand is left there, and its prop is gone.
-    for (float passed = 0; passed < 8; passed += frame) fixture.engine.Step(1, frame);
+    // Once the use's timers have run and its marks have faded, nothing that it put into a hand is left there, and
+    // nothing that it set down on the map or in the scene still shows.
+    for (float passed = 0; passed < 16; passed += frame) fixture.engine.Step(1, frame);
     if (!c.leavesAProp) {
         EXPECT_EQ(held(user), heldBefore.first);
         EXPECT_EQ(held(foe), heldBefore.second);
+    }
+    for (const engine::Node* node : setDown()) {
+        if (std::ranges::find(setDownBefore, node) != setDownBefore.end()) continue;
+        EXPECT_TRUE(node->GetComponentsInChildren<engine::Renderer>().empty()) << node->Name() << " still shows";
     }
     if (const auto* signature = dynamic_cast<const SignatureAbilityBehaviour*>(shown)) {
         EXPECT_EQ(signature->Prop(), nullptr);
