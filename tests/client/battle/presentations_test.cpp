@@ -152,7 +152,11 @@ public:
         auto& animator = GetNode().GetOrAddComponent<engine::Animator>();
         animator.SetController(controller);
         animator.SetTrigger("Shot");
+        inAbilityAnimation = true;
     }
+    void RestoreWeaponController(const std::string&, std::int32_t) override { inAbilityAnimation = false; }
+    /// Whether an ability's animation has taken the place of its weapon's.
+    bool inAbilityAnimation = false;
     void SetTrigger(const std::string& name) override {
         if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger(name);
     }
@@ -508,6 +512,10 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     if (!c.leavesAProp) {
         EXPECT_EQ(held(user), heldBefore.first);
         EXPECT_EQ(held(foe), heldBefore.second);
+    }
+    // The living are back at their weapons' animations.
+    for (const StandInFighter* figure : {&user, &foe}) {
+        if (!figure->IsDead()) EXPECT_FALSE(figure->inAbilityAnimation) << figure->GetNode().Name();
     }
     for (const engine::Node* node : setDown()) {
         if (std::ranges::find(setDownBefore, node) != setDownBefore.end()) continue;
