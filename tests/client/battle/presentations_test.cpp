@@ -253,6 +253,11 @@ struct Case {
     bool leavesAProp = false;
 };
 
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
+    const auto& [c, frame] = info.param;
+    return std::string(c.name) + (frame > 0.1f ? "_At4Fps" : "_At30Fps");
+}
+
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
 template <class Base>
 class ShippedBattle : public Base {
@@ -1332,10 +1337,7 @@ const Case CancelledCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, CancelledUses,
                          ::testing::Combine(::testing::ValuesIn(CancelledCases), ::testing::Values(1.0f / 30, 0.25f)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) < 0.1f ? "_At30Fps" : "_At4Fps");
-                         });
+                         CaseName);
 
 /// A head panel that keeps what floats up from it, in order.
 class KeptFloats final : public StubHUDLayout {
@@ -1385,10 +1387,7 @@ const Case CriticalCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, CriticalShots,
                          ::testing::Combine(::testing::ValuesIn(CriticalCases), ::testing::Values(1.0f / 30, 0.25f)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) < 0.1f ? "_At30Fps" : "_At4Fps");
-                         });
+                         CaseName);
 
 /// The buffs and heals that the table cannot tell apart; the frame.
 using ShippedBuffs = ShippedBattle<::testing::TestWithParam<float>>;
@@ -2276,11 +2275,6 @@ TEST_P(ShippedExpert, AFighterKilledWithAGrenadeInHandThrowsItAndFallsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedExpert,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(1.0f / 30, 0.25f)));
-
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
-    const auto& [c, frame] = info.param;
-    return std::string(c.name) + (frame > 0.1f ? "_At4Fps" : "_At30Fps");
-}
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Presentations,
                          ::testing::Combine(::testing::ValuesIn(Cases), ::testing::Values(1.0f / 30, 0.25f)), CaseName);
