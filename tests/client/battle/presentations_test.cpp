@@ -1288,6 +1288,40 @@ TEST_P(ShippedShots, AtGunpointTakesAThirdAShotAndTheArmourOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedShots, ::testing::Values(1.0f / 30, 0.25f));
 
+/// The melee strikes that the table cannot tell apart; the frame.
+using ShippedStrikes = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedStrikes, ADoublePunchStartsADeathThatNeitherOfItsBlowsShows) {
+    const float frame = GetParam();
+    // The friend beside the user stands in for a third entity that the command killed.
+    const Case punch{.name = "Punch", .user = "Ludmila", .ability = "DoublePunch", .atAlly = true};
+    const auto [userEntity, foeEntity] = Meet(punch);
+    Show(userEntity, Arms::Knife, false);
+    Show(foeEntity, Arms::Gun, true);
+    StandInFighter& third = Show(*ally, Arms::Gun, false);
+    UseTargetedAbilityCommand use(userEntity.Id(), "DoublePunch", foeEntity.Id());
+    ASSERT_EQ(battle.Refusals(use), std::vector<std::string>());
+    battle.Run(use);
+    // Gathered after both blows, as an entry of its own that no blow's handler shows.
+    std::vector<AnyOf<IEvent>> events = battle.AllEvents();
+    const auto used = std::ranges::find_if(events, [](const AnyOf<IEvent>& e) { return e.As<AbilityIsUsedEvent>(); });
+    ASSERT_NE(used, events.end());
+    const IdentityRef ability = used->As<AbilityIsUsedEvent>()->Ability;
+    const auto done =
+        std::ranges::find_if(events, [](const AnyOf<IEvent>& e) { return e.As<AbilityHasBeenUsedEvent>(); });
+    ASSERT_NE(done, events.end());
+    events.insert(done, EntityHasDiedEvent{.Entity = ally->Identity(), .DamageSource = ability});
+    Queue().OnCommandExecutedEvent(
+        Executed(battle.Services, std::make_shared<UseTargetedAbilityCommand>(use), std::move(events)));
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    EXPECT_EQ(third.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedStrikes, ::testing::Values(1.0f / 30, 0.25f));
+
 /// Uses cancelled while their prop is out, waiting on their animation; the frame.
 using CancelledUses = ShippedBattle<::testing::TestWithParam<std::tuple<Case, float>>>;
 
