@@ -91,7 +91,7 @@ api::AccountInfo Storage::Account(const std::string& accountId) {
 }
 
 std::string Storage::Name(const std::string& accountId) {
-    return AccountRow("SELECT name FROM accounts WHERE id = ?", accountId).String(0);
+    return PlayerName(AccountRow("SELECT name FROM accounts WHERE id = ?", accountId).String(0));
 }
 
 void Storage::SetName(const std::string& accountId, const std::string& name) {
@@ -179,7 +179,7 @@ std::vector<api::ProfileRatingInfo> Storage::Standings(const std::string& season
     std::vector<api::ProfileRatingInfo> table;
     for (std::int32_t rank = 1; rows.Next(); ++rank) {
         table.push_back({.AccountId = rows.String(0),
-                         .Name = rows.String(1),
+                         .Name = PlayerName(rows.String(1)),
                          .Level = rows.Int32(2),
                          .Rank = rank,
                          .Value = rows.Number(3),

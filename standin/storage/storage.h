@@ -26,6 +26,12 @@ struct TokenGrant {
 /// Everything that outlasts a run of the server. A call that returns has been stored.
 class Storage {
 public:
+    /// A player who has not yet named themselves goes by the game's default profile name.
+    static constexpr std::string_view UnnamedPlayer = "Scorvex";
+    static std::string PlayerName(std::string stored) {
+        return stored.empty() ? std::string(UnnamedPlayer) : std::move(stored);
+    }
+
     explicit Storage(const std::filesystem::path& dataFolder);
 
     void Transact(FunctionRef<void()> work) { database_.Transact(work); }
@@ -34,6 +40,7 @@ public:
     void AddAccount(const std::string& accountId);
     std::vector<std::string> AccountIds();
     api::AccountInfo Account(const std::string& accountId);
+    /// The name that the player chose, or the game's default name until then.
     std::string Name(const std::string& accountId);
     void SetName(const std::string& accountId, const std::string& name);
     void SetCustomState(const std::string& accountId, const ValueMap& customState);

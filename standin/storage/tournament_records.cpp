@@ -15,9 +15,10 @@ std::vector<std::vector<api::TournamentRatingInfo>> Ranked(Rows rows) {
             groups.emplace_back();
         }
         auto& members = groups.back();
-        members.push_back({.Profile = api::BriefProfileInfo{.Id = rows.String(0), .Name = rows.String(1)},
-                           .Rank = static_cast<std::int32_t>(members.size()) + 1,
-                           .Score = rows.Number(3)});
+        members.push_back(
+            {.Profile = api::BriefProfileInfo{.Id = rows.String(0), .Name = Storage::PlayerName(rows.String(1))},
+             .Rank = static_cast<std::int32_t>(members.size()) + 1,
+             .Score = rows.Number(3)});
     }
     return groups;
 }

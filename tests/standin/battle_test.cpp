@@ -412,6 +412,12 @@ TEST_F(StandinBattle, ATournamentRanksItsBattlesThroughARestartAndPaysItsPrizesO
     };
     EXPECT_EQ(winner.Helpers().Player.GetPlayer().TournamentId, "Cup");
     EXPECT_EQ(scores(loser).size(), 2u);
+    // The rows carry the players' names; one who has not yet chosen a name goes by the game's default.
+    EXPECT_TRUE(Await(winner.Session->ChangeProfileName("Winner")).Success);
+    const auto named = ratingOf(loser);
+    for (const auto& row : *named.Participants) {
+        EXPECT_EQ(row.Profile->Name, *row.Profile->Id == winner.Session->AccountId ? "Winner" : "Scorvex");
+    }
 
     winner.Matchmaker->FindGame(api::MatchType::TwoPlayers);
     Search(loser);

@@ -169,6 +169,7 @@ TEST_F(StandinCity, RanksASeasonAndPaysForItsEnd) {
     ASSERT_EQ(table->size(), 2u);
     EXPECT_EQ(table->at(0).AccountId, first.Session->AccountId);
     EXPECT_EQ(table->at(1).Value, 150);
+    EXPECT_EQ(table->at(1).Name, "Scorvex") << "no name chosen yet";
     EXPECT_THAT(*Await(first.Rest->GetTopLeagueRatingSnapshot())->Ratings, IsEmpty());
 
     const auto promotions = Feed(second);

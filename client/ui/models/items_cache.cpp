@@ -75,6 +75,19 @@ void ItemsCache::FillData() {
     FillItemsData();
 }
 
+void ItemsCache::UpdateLanguage() {
+    for (const auto& [id, car] : CarCardsData) {
+        car->CarName = car->CarTemplate->Item->DisplayName.Value();
+        car->CarDescription = car->CarTemplate->Item->Description.Value();
+        car->dataTimeOfLastChange = NextChangeStamp();
+    }
+    for (const auto& [id, item] : ItemCardsData) {
+        item->ItemName = item->ItemTemplate->DisplayName.Value();
+        item->ItemDescription = item->ItemTemplate->Description.Value();
+        item->dataTimeOfLastChange = NextChangeStamp();
+    }
+}
+
 void ItemsCache::PrepareWeaponData() {
     AllWeapons.clear();
     WeaponsData.clear();

@@ -23,6 +23,8 @@ public:
     explicit ItemsCache(CoreService& coreService);
 
     void FillData();
+    /// Names and descriptions in the game data's current language: a new version of every car and item record.
+    void UpdateLanguage();
 
     /// The weapon of the kind that the playcard specialises in; absent when it holds none.
     Shared<WeaponData> FindCurrentWeapon(const strategy::PlaycardComponent& playcard) const;

@@ -7,6 +7,7 @@
 #include "client/core/core_service.h"
 #include "client/core/platform.h"
 #include "client/logging/game_log.h"
+#include "client/ui/models/items_cache.h"
 #include "engine/device/device.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/precompiled_strings.h"
@@ -100,6 +101,9 @@ void LanguageHelper::SetCurrentLanguage(std::string_view lang, bool saveLanguage
         gameData.SetLanguage(English);
         LocalizedStringsPrecompiled::SetLanguage(English);
     }
+
+    // The cached records keep texts of their own.
+    if (CoreService.ItemsCache) CoreService.ItemsCache->UpdateLanguage();
 
     if (saveLanguage) {
         CoreService.CustomState.SetCustomState(CustomStateKey::Language, CurrentLanguage);

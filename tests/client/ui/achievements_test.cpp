@@ -1,10 +1,12 @@
 // The achievements screen: the chain, its statuses, the chosen link's panel and the claim.
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/ui/resources/colors.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/achievements/achievements_canvas.h"
 #include "client/ui/screens/achievements/achievements_state.h"
@@ -202,6 +204,69 @@ TEST_F(AchievementsTest, AnEquipmentRewardShowsItsPictureAndCountAndTheCellsAfte
     static_cast<DocumentList&>(rewards) = DocumentList(kept);
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("1"));
     EXPECT_GT(Screen().CurrentData().size(), 1u);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(AchievementsTest, EachLinkIsColouredByItsStatusAndTheChainStepsWithinItsEntries) {
+    const auto all = Ordered();
+    Finish(*all[0], true);
+    Finish(*all[1], false);
+    EnterHub();
+    Open();
+    Ui.Step(5);
+    auto& chain = Screen().ReelScroll();
+    ASSERT_EQ(chain.SelectedIndex(), 1) << "the claim";
+    const auto cellAt = [&](std::int32_t index) -> engine::ListCell& {
+        for (auto* cell : chain.Cells()) {
+            if (cell->DataIndex() == index && cell->GetNode().IsActiveSelf()) return *cell;
+        }
+        throw std::out_of_range(fmt::format("no cell shows entry {}", index));
+    };
+    const auto colour = [](engine::ListCell& cell, std::string_view part) {
+        return cell.GetNode().FindChild(part)->GetComponent<engine::Graphic>()->Color;
+    };
+    const auto black = engine::Color::Black();
+    const auto white = engine::Color::White();
+    const struct {
+        std::int32_t Index;
+        engine::Color Line, Frame, Triangle;
+        bool Wire, Glow, Arrows;
+    } looks[] = {
+        {0, UiColor::MainScreenGreen, black, black, false, false, false},
+        {1, UiColor::MainScreenGreen, UiColor::MainScreenGreen, white, true, true, false},
+        {2, UiColor::MidGrey, black, white, true, false, true},
+    };
+    for (const auto& look : looks) {
+        auto& cell = cellAt(look.Index);
+        EXPECT_EQ(colour(cell, "Wire/Line"), look.Line) << look.Index;
+        EXPECT_EQ(colour(cell, "Tile/Frame"), look.Frame) << look.Index;
+        EXPECT_EQ(colour(cell, "Marker"), look.Triangle) << look.Index;
+        EXPECT_EQ(cell.GetNode().FindChild("Wire")->IsActiveSelf(), look.Wire) << look.Index;
+        EXPECT_EQ(cell.GetNode().FindChild("Glow")->IsActiveSelf(), look.Glow) << look.Index;
+        EXPECT_EQ(cell.GetNode().FindChild("Tile/Locked")->IsActiveSelf(), look.Arrows) << look.Index;
+    }
+    EXPECT_TRUE(cellAt(0).GetNode().FindChild("Tile/Reward/Item")->GetComponent<engine::Image>()->Grey)
+        << "a finished link is grey";
+
+    // Choices are kept within the chain; the wheel steps one entry per turn, and not before the first.
+    const auto last = static_cast<std::int32_t>(Screen().CurrentData().size()) - 1;
+    for (const auto& [asked, chosen] : {std::pair(-5, 0), {last + 1, last}, {2, 2}}) {
+        chain.UpdateSelection(asked);
+        Ui.Step(40);
+        EXPECT_EQ(chain.SelectedIndex(), chosen) << asked;
+    }
+    // The wheel is read wherever the pointer is.
+    const struct {
+        const char* Over;
+        float Notches;
+        std::int32_t Chosen;
+    } turns[] = {{"Chain", 1, 1}, {"Chain", 1, 0}, {"Chain", 1, 0}, {"Heading", -3, 1}, {"Chain", -0.005f, 1}};
+    for (const auto& [over, notches, chosen] : turns) {
+        Ui.Wheel(Ui.Find(fmt::format("UiAchievementsCanvas/{}", over)), notches);
+        Ui.Step(60);
+        EXPECT_EQ(chain.SelectedIndex(), chosen) << notches;
+    }
+    EXPECT_EQ(Screen().SelectedIndex(), 1) << "the screen follows the chain's choice";
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 

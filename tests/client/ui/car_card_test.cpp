@@ -1,5 +1,7 @@
 // The car card: an owned car, one only known, an empty slot, and the glow that a host chooses.
 
+#include <tuple>
+
 #include <gmock/gmock.h>
 
 #include "base/text.h"
@@ -130,6 +132,26 @@ TEST_F(CarCardTest, AnOwnedCarThatTheGameDataLacksFailsWithItsId) {
     stray->CarComponent->TemplateId.clear();
     stray->dataTimeOfLastChange = NextChangeStamp();
     EXPECT_THROW(Card("Known").SetCarData(stray, false, false, true, false), NullReferenceException);
+}
+
+TEST_F(CarCardTest, TheCachedNamesFollowALanguageSwitch) {
+    const auto hearse = Cached("Hearse");
+    const auto cap = Core().ItemsCache->ItemCardsData.At(std::string("MarksmanCap"));
+    Card("Known").SetCarData(hearse, false, true, false, false);
+    const std::string english = hearse->CarName;
+    const std::string englishCap = cap->ItemName;
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("ru-RU", false);
+    Card("Known").SetCarData(hearse, false, true, false, false);
+    for (const auto& [shown, before, now] :
+         {std::tuple(hearse->CarName, english, hearse->CarTemplate->Item->DisplayName.Value()),
+          std::tuple(Text("Known/Filled/Name"), english, hearse->CarTemplate->Item->DisplayName.Value()),
+          std::tuple(cap->ItemName, englishCap, cap->ItemTemplate->DisplayName.Value())}) {
+        EXPECT_NE(now, before) << "the game data has a Russian name";
+        EXPECT_EQ(shown, now);
+    }
+    EXPECT_EQ(Cached("Hearse"), hearse) << "the same record, for the screens that hold it";
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
+    EXPECT_EQ(hearse->CarName, english);
 }
 
 TEST_F(CarCardTest, ReadsInBothLanguagesAtEverySize) {

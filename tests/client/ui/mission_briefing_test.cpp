@@ -5,6 +5,7 @@
 
 #include "client/app/application.h"
 #include "client/ui/models/playcard_data.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/missions/mission_briefing_canvas.h"
@@ -87,6 +88,24 @@ TEST_F(MissionBriefingTest, ShowsTheMissionAndTheGoodsOfItsFirstWin) {
     EXPECT_THAT(Briefing().RewardCaptions(), testing::UnorderedElementsAreArray(expected));
     EXPECT_FALSE(Briefing().IsLongDescription());
     EXPECT_TRUE(Ui.CutLabels().empty()) << testing::PrintToString(Ui.CutLabels());
+}
+
+TEST_F(MissionBriefingTest, AChangeOfLanguageRewritesTheMissionAndItsRewards) {
+    EnterHub();
+    const auto& mission = FirstAvailable();
+    Open(mission);
+    const std::string english = mission.Title.Value();
+    const auto captions = Briefing().RewardCaptions();
+    auto& languages = Core().UiService.UiHelper<LanguageHelper>();
+    languages.SetCurrentLanguage("ru-RU", false);
+    Briefing().OnLanguageChanged();
+    Settle();
+    const std::string russian = mission.Title.Value();
+    languages.SetCurrentLanguage("en-US", false);
+    EXPECT_NE(russian, english);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(russian));
+    EXPECT_EQ(Briefing().RewardCaptions().size(), captions.size()) << "each row once";
+    EXPECT_NE(Briefing().RewardCaptions(), captions) << "the fighter's caption is in Russian";
 }
 
 TEST_F(MissionBriefingTest, ShotsInEnglishInEverySize) { Shots("en"); }

@@ -7,11 +7,14 @@
 #include "client/core/session/connection_service.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/resources/resources.h"
 #include "client/ui/resources/time_formats.h"
 #include "client/ui/screens/ratings/ratings_canvas.h"
+#include "client/ui/widgets/labels.h"
 #include "engine/text/markup.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/cases.h"
+#include "shared/data/strategy/leagues.h"
 #include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "tests/client/ui/training_fixture.h"
@@ -118,6 +121,26 @@ TEST_F(RatingsTest, StepsThroughTheRewardsOfEveryLeagueAndLooksRightInEachLangua
     }
 }
 
+TEST_F(RatingsTest, AChangeOfLanguageRewritesTheScreenWithoutAskingAgain) {
+    Open();
+    const auto texts = [&] {
+        return std::vector<std::string>{
+            TextAt("UiRatingsCanvas/Rating/Title"), TextAt("UiRatingsCanvas/Rewards/League"),
+            TextAt("UiRatingsCanvas/Player/League"), TextAt("UiRatingsCanvas/Player/Clan"), Rows().at(1)};
+    };
+    const auto english = texts();
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("ru-RU", false);
+    Core().GameDataLoader->GameData->SetLanguage("ru-RU");
+    Screen().OnLanguageChanged();
+    const auto silver = Player.Data->GetLeague("Silver").UiName.Value();
+    const auto noClan = Player.Data->LocalizationStrings().NoClanLabel();
+    EXPECT_THAT(texts(), ElementsAre(silver, silver, silver, noClan, "2 Harbour Rats\n" + noClan + " 480"));
+    for (std::size_t i = 0; i < english.size(); ++i) EXPECT_NE(texts()[i], english[i]) << i;
+    EXPECT_THAT(Ratings.Asked, ElementsAre("Autumn2026 Silver")) << "the rows of the last answer";
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
+    Core().GameDataLoader->GameData->SetLanguage("en-US");
+}
+
 TEST_F(RatingsTest, OutsideASeasonItShowsTheTopLeaguesLastSnapshot) {
     Core().ConnectionService.ServerTime = DateTime::Parse("2040-01-01T00:00:00");
     Ratings.TopLeagueSnapshot = List("Autumn2026", "Diamond", {Row(1, "cid", "Cid", 9000)});
@@ -135,6 +158,60 @@ TEST_F(RatingsTest, AnAnswerWithoutAListIsAskedAgainAfterLongerAndLongerWaits) {
         EXPECT_EQ(Ratings.Asked.size(), asked) << "after " << seconds << " more seconds";
     }
     EXPECT_EQ(Rows().size(), 3u) << "the list of the fourth answer";
+}
+
+TEST_F(RatingsTest, TheSeasonTimerShowsOneNumberAndItsUnitInYellow) {
+    EXPECT_EQ(UiRatingsCanvas::GetSeasonTime(TimeSpan::FromDays(10) + TimeSpan::FromHours(5), *Player.Data),
+              "<color=yellow>10 " + Player.Data->LocalizationStrings().TimeDayShort() + "</color>");
+}
+
+TEST_F(RatingsTest, RowsOfAnotherLeagueGoWhenTheNewLeaguesListIsEmpty) {
+    Open();
+    ASSERT_EQ(Rows().size(), 3u);
+    // Promoted into a league whose list is still empty.
+    Player.Player().League = "Silver2";
+    Screen().UpdateUi();
+    Settle();
+    EXPECT_THAT(Ratings.Asked, ElementsAre("Autumn2026 Silver", "Autumn2026 Silver2"));
+    EXPECT_EQ(TextAt("UiRatingsCanvas/Rating/Title"), Player.Data->GetLeague("Silver2").UiName.Value());
+    EXPECT_THAT(Rows(), IsEmpty());
+}
+
+TEST_F(RatingsTest, APlayerWithoutALeagueSeesTheSeasonsTopLeague) {
+    Player.Player().League = "";
+    Open();
+    EXPECT_THAT(Ratings.Asked, ElementsAre("Autumn2026 Diamond"));
+    EXPECT_EQ(TextAt("UiRatingsCanvas/Player/League"), "");
+    EXPECT_FALSE(Ui.TryFind("UiRatingsCanvas/Player/Progress"));
+    EXPECT_EQ(TextAt("UiRatingsCanvas/Rating/Title"), Player.Data->GetLeague("Diamond").UiName.Value());
+    EXPECT_FALSE(Ui.TryFind("UiRatingsCanvas/Rewards/RightArrow")) << "the top league is the last";
+    Screen().TryToChangeRewardLeague(false);
+    EXPECT_EQ(Screen().SelectedRewardLeague(), 10);
+}
+
+TEST_F(RatingsTest, AnEquipmentOrUnnamedDropIsListedWithoutAPictureAndTheRestFollow) {
+    auto& silver = const_cast<League&>(Player.Data->GetLeague("Silver"));
+    const auto kept = silver.CaseRewards;
+    CaseDropSlot equipment;
+    equipment.Type = CaseDropType::PlaycardEquipment;
+    equipment.QuantityMin = equipment.QuantityMax = 2;
+    CaseDropSlot unnamed;
+    unnamed.Type = CaseDropType::None;
+    unnamed.QuantityMin = 1;
+    unnamed.QuantityMax = 3;
+    silver.CaseRewards = ReadOnlyList<CaseDropSlot>({&equipment, &unnamed, &kept[0]});
+    Open();
+    silver.CaseRewards = kept;
+    std::vector<std::string> texts;
+    std::vector<bool> pictured;
+    for (auto* label : Ui.Find("UiRatingsCanvas/Rewards/Items").GetComponentsInChildren<UiIconLabel>()) {
+        if (!label->GetNode().IsActive()) continue;
+        texts.push_back(label->TextComponent->Text);
+        pictured.push_back(label->IconImageComponent->Picture != UiResourcesHelper::TransparentSprite());
+    }
+    EXPECT_THAT(texts, ElementsAre("2", "1 - 3", UiRatingsCanvas::QuantityText(kept[0])));
+    EXPECT_THAT(pictured, ElementsAre(false, false, true));
+    EXPECT_THAT(TakeErrors(), IsEmpty()) << "a warning, not a failure";
 }
 
 TEST(RatingsRules, BadgesBarsAndRewardEstimates) {

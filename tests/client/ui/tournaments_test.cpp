@@ -81,6 +81,12 @@ TEST_F(TournamentsTest, BetweenRoundsTheResultsAreCountedAndAfterTheEndOnlyTheNo
 
     Core().ConnectionService.ServerTime = DateTime::Parse("2040-01-01T00:00:00");
     Pass(1);
+    // The message that the halt left stays, and follows the language too.
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("ru-RU", false);
+    Screen().OnLanguageChanged();
+    EXPECT_EQ(Ui.Find("Rating/Message/Text").GetComponent<engine::Label>()->Text, Strings().TournamentInHaltingState());
+    Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage("en-US", false);
+    Screen().OnLanguageChanged();
     EXPECT_TRUE(Shown("Round/Closed"));
     EXPECT_EQ(TextAt("Round/Closed/Text"), Strings().TournamentFinished());
     EXPECT_FALSE(Shown("Round/Closed/Collect"));

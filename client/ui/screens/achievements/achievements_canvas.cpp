@@ -182,6 +182,7 @@ float UiAchievementsReelScroll::IntervalFor(float baseInterval, float aspect) {
 }
 
 void UiAchievementsReelScroll::OnUpdate() {
+    if (Context()) steps_.ReadWheel(*scroller_, *Context(), scrollDuration_, 1);
     const auto& screen = engine::Screen::Current();
     const float aspect =
         std::clamp(static_cast<float>(screen.Width) / static_cast<float>(std::max(screen.Height, 1)), 1.6f, 5.0f);

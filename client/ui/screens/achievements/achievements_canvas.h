@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/ui/framework/ui_canvas.h"
+#include "client/ui/widgets/cards/card_lists.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -68,7 +69,7 @@ private:
     UiAchievementReelScrollData data_;
 };
 
-/// The horizontal chain of achievements; its spacing follows the shape of the screen.
+/// The horizontal chain of achievements; it steps with the wheel, and its spacing follows the shape of the screen.
 class UiAchievementsReelScroll final
     : public engine::RecyclingListOf<UiAchievementReelScrollData, UiAchievementReelContext> {
 public:
@@ -96,6 +97,7 @@ private:
     void OnCardSelected(UiAchievementReelCell& cell);
 
     engine::Handle<engine::ListScroller> scroller_;
+    CardReelSteps steps_;
     float scrollDuration_ = 0.4f;
     float baseIntervalValue_ = 0;
     float lastAspectRationUsed_ = 0;

@@ -78,6 +78,13 @@ void UiSingleSelectCanvas::EnterToState(UiState&) {
     SetData(mission->Id, mission->Map ? mission->Map->Id : std::string());
 }
 
+void UiSingleSelectCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (!missionComponent_) return;
+    UpdateNameAndDescription();
+    UpdateReward();
+}
+
 void UiSingleSelectCanvas::SetData(std::string campaignId, std::string missionId) {
     singleCampaignId_ = std::move(campaignId);
     singleMissionId_ = std::move(missionId);

@@ -29,6 +29,7 @@ public:
 
     void Initialize() override;
     void EnterToState(UiState& state) override;
+    void UpdateLocalization() override;
 
     /// The mission id is taken as the chapter id and the map id as the mission id, as the campaign helper expects.
     void SetData(std::string campaignId, std::string missionId);

@@ -87,6 +87,16 @@ void UiRatingsCanvas::EachSecondUpdate() {
     UpdateSeasonTimer();
 }
 
+void UiRatingsCanvas::UpdateLocalization() {
+    UiCanvas::UpdateLocalization();
+    if (!IsInCurrentState() || leaguesByScore_.empty()) return;
+    UpdatePlayerUi();
+    UpdateRatingLeagueUi(ratingLeagueShown_);
+    UpdateLeagueReward(leaguesByScore_.at(currentSelectedRewardLeague_));
+    ShowRows();
+    UpdateSeasonTimer();
+}
+
 void UiRatingsCanvas::UpdateUi() {
     UpdatePlayerUi();
     UpdatePlayerLeague();
@@ -110,7 +120,7 @@ void UiRatingsCanvas::UpdatePlayerLeague() {
     if (!IsNullOrEmpty(leagueId) && !league)
         throw NullReferenceException("UpdatePlayerLeague but cant find it for  id " + *leagueId);
 
-    ShowPicture(*playerLeagueIcon_, league ? GetLeagueSprite(league->Id) : UiResourcesHelper::TransparentSprite());
+    UpdatePlayerLeagueIcon(league);
     Log().Debug(league ? "UpdateMaxProgressLabel " + league->Id
                        : std::string("UpdateMaxProgressLabel  league is null"));
     maxProgressLabel_->SetActive(league && Contains(league->Id, "Diamond"));
@@ -120,6 +130,10 @@ void UiRatingsCanvas::UpdatePlayerLeague() {
     const auto score = GameWorld().Strategy().Player.Score();
     playerLeagueProgressLabel_->Text = Format("{0}/{1}", score, league->MaxScore);
     playerLeagueProgress_->GetBox().SetWidth(GetFillAmountForCards(score, league->MaxScore));
+}
+
+void UiRatingsCanvas::UpdatePlayerLeagueIcon(const League* league) {
+    ShowPicture(*playerLeagueIcon_, league ? GetLeagueSprite(league->Id) : UiResourcesHelper::TransparentSprite());
 }
 
 float UiRatingsCanvas::GetFillAmountForCards(std::int64_t haveScore, std::int64_t needScore) {
@@ -149,13 +163,16 @@ void UiRatingsCanvas::UpdateSeason() {
         league = GameData().FindLeague("Diamond");
         LoadRating({}, {}, true);
     }
-    ratingLeague_->Text = league ? league->UiName.Value() : std::string();
+    UpdateRatingLeagueUi(league);
     UpdateLeagueReward(league);
 }
 
+void UiRatingsCanvas::UpdateRatingLeagueUi(const League* league) {
+    ratingLeagueShown_ = league;
+    ratingLeague_->Text = league ? league->UiName.Value() : std::string();
+}
+
 void UiRatingsCanvas::LoadRating(const std::string& seasonId, const std::string& leagueId, bool loadLastSeason) {
-    requestedSeasonId_ = seasonId;
-    requestedLeagueId_ = leagueId;
     const auto answer = [this](const api::RatingsResponse* response) { OnRatingsLoaded(response); };
     if (loadLastSeason) return UiHelper<RatingHelper>().GetTopLeagueRatingSnapshot(*this, answer);
     UiHelper<RatingHelper>().RequestRating(seasonId, leagueId, *this, answer);
@@ -175,13 +192,19 @@ void UiRatingsCanvas::OnRatingsLoaded(const api::RatingsResponse* answer) {
     if (seasonId != shownSeasonId_ || leagueId != shownLeagueId_) {
         playerPool_->DisableAll();
         playerPool_->ResetEnumerator();
+        shownRows_ = nullptr;
     }
     shownSeasonId_ = seasonId;
     shownLeagueId_ = leagueId;
     if (!response.Ratings || response.Ratings->empty()) return;
+    shownRows_ = response.Ratings;
+    ShowRows();
+}
 
+void UiRatingsCanvas::ShowRows() {
+    if (!shownRows_) return;
     playerPool_->ResetEnumerator();
-    for (const auto& row : *response.Ratings) {
+    for (const auto& row : *shownRows_) {
         playerPool_->GetNextElement().SetPlayer(row.Rank, OrEmpty(row.Name), row.ClanName, row.Value,
                                                 OrEmpty(row.AccountId), GameData(), CoreService());
     }
@@ -277,8 +300,12 @@ void UiRatingsCanvas::UpdateSeasonTimer() {
         caption = GameData().LocalizationStrings().LeagueTimeToSeasonEnd();
         target = season->Finish();
     }
-    seasonTimerText_->Text = "<color=yellow>" + UiTimeHelper::GetUltraShortTime(target - now, GameData()) + "</color>";
+    seasonTimerText_->Text = GetSeasonTime(target - now, GameData());
     seasonTimerTextTitle_->Text = caption;
+}
+
+std::string UiRatingsCanvas::GetSeasonTime(TimeSpan timeToGo, const scorvex::GameData& gameData) {
+    return "<color=yellow>" + UiTimeHelper::GetUltraShortTime(timeToGo, gameData) + "</color>";
 }
 
 }  // namespace scorvex

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/shared.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/widgets/labels.h"
 #include "client/ui/widgets/pool.h"
@@ -19,8 +20,9 @@ class CoreService;
 struct CaseDropSlot;
 struct League;
 namespace api {
+struct ProfileRatingInfo;
 struct RatingsResponse;
-}
+}  // namespace api
 
 /// One row of a league's rating: rank, name over clan, score; the player's own row is marked.
 class UiLeagueRatingPlayerProfile final : public engine::Component {
@@ -54,6 +56,8 @@ public:
     void Initialize() override;
     void EnterToState(UiState& state) override;
     void EachSecondUpdate() override;
+    /// Rewrites what is shown from the game data, the rows of the last answer included, without asking again.
+    void UpdateLocalization() override;
 
     void UpdateUi();
     void TryToChangeRewardLeague(bool moveLeft);
@@ -63,16 +67,21 @@ public:
     static float GetFillAmountForCards(std::int64_t haveScore, std::int64_t needScore);
     /// The estimate of how many a slot gives, as the reward list shows it.
     static std::string QuantityText(const CaseDropSlot& slot);
+    /// The timer's value: one number and its unit, in yellow.
+    static std::string GetSeasonTime(TimeSpan timeToGo, const scorvex::GameData& gameData);
     std::int32_t SelectedRewardLeague() const { return currentSelectedRewardLeague_; }
 
 private:
     void UpdatePlayerUi();
     void UpdatePlayerLeague();
+    void UpdatePlayerLeagueIcon(const League* league);
+    void UpdateRatingLeagueUi(const League* league);
     void UpdateSeason();
     void UpdateSeasonTimer();
     void SetRewards(const League& league);
     void LoadRating(const std::string& seasonId, const std::string& leagueId, bool loadLastSeason);
     void OnRatingsLoaded(const api::RatingsResponse* response);
+    void ShowRows();
     engine::Task<> TryToLoadRatingsAgain();
     PictureRef GetLeagueSprite(std::string_view leagueId) const;
 
@@ -101,8 +110,8 @@ private:
     /// The season and league of the rows shown.
     std::string shownSeasonId_;
     std::string shownLeagueId_;
-    std::string requestedSeasonId_;
-    std::string requestedLeagueId_;
+    SharedList<api::ProfileRatingInfo> shownRows_;
+    const League* ratingLeagueShown_ = nullptr;
     /// Grows by 5 seconds with every empty answer, up to 300.
     float nextRatingRequestWaitTime_ = 5;
     engine::Task<> retry_;

@@ -62,7 +62,14 @@ void UiTournamentsCanvas::EachSecondUpdate() {
 
 void UiTournamentsCanvas::UpdateLocalization() {
     UiCanvas::UpdateLocalization();
-    if (IsInCurrentState()) ShowTournament();
+    if (!IsInCurrentState()) return;
+    ShowTournament();
+    if (ratingMessage_) ShowRatingMessage(ratingMessage_);
+}
+
+void UiTournamentsCanvas::ShowRatingMessage(Message message) {
+    ratingMessage_ = message;
+    ratingMessageText_->Text = (GameData().LocalizationStrings().*message)();
 }
 
 void UiTournamentsCanvas::ShowTournament() {
@@ -115,7 +122,7 @@ void UiTournamentsCanvas::SetActivePhase(const Tournament& tournament, DateTime 
     ratingBlock_->SetActive(listed);
     ratingMessageBlock_->SetActive(!listed);
     if (!listed) {
-        ratingMessageText_->Text = GameData().LocalizationStrings().TournamentNotInGroupText();
+        ShowRatingMessage(&LocalizationStringsGetter::TournamentNotInGroupText);
         return;
     }
     playerPool_->ResetEnumerator();
@@ -125,7 +132,7 @@ void UiTournamentsCanvas::SetActivePhase(const Tournament& tournament, DateTime 
 
 void UiTournamentsCanvas::SetHalting(DateTime phaseEnd) {
     ratingMessageBlock_->SetActive(true);
-    ratingMessageText_->Text = GameData().LocalizationStrings().TournamentInHaltingState();
+    ShowRatingMessage(&LocalizationStringsGetter::TournamentInHaltingState);
     ratingBlock_->SetActive(false);
     SetTimerLabelValue(phaseEnd - CoreService().ConnectionService.ServerTime);
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
+#include "shared/data/accessors/localization_strings_getter.h"
 
 namespace scorvex {
 
@@ -48,6 +49,8 @@ private:
     void UpdateTournamentIcon();
     void SetActivePhase(const Tournament& tournament, DateTime phaseEnd);
     void SetHalting(DateTime phaseEnd);
+    using Message = const std::string& (LocalizationStringsGetter::*)() const;
+    void ShowRatingMessage(Message message);
     void SetTimerLabelValue(TimeSpan span);
     void UpdateShopTimer();
     void UpdateTimerBlock(const Tournament* tournament);
@@ -76,6 +79,8 @@ private:
     std::vector<engine::Handle<engine::Button>> bankItemButton_;
 
     std::unique_ptr<UiPool<UiTournamentRatingPlayerProfile>> playerPool_;
+    /// The text of the rating's message, which stays when a phase leaves it, rewritten in a new language.
+    Message ratingMessage_ = nullptr;
     /// Ends the listeners of the lot buttons, which each filling replaces.
     std::unique_ptr<engine::Owner> lotListeners_;
 };
