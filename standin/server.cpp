@@ -69,6 +69,8 @@ std::string Server::WebSocketAddress() const { return fmt::format("ws://127.0.0.
 
 const GameData& Server::GameData() const { return *parts_->Data; }
 
+const Traffic& Server::Traffic() const { return parts_->Realm.Traffic; }
+
 api::ServerStatusResponse& Server::Status() { return parts_->Rest.Status; }
 
 std::vector<std::string> Server::AccountIds() const { return parts_->Storage.AccountIds(); }

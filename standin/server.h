@@ -16,6 +16,8 @@ class GameData;
 
 namespace scorvex::standin {
 
+struct Traffic;
+
 struct ServerOptions {
     /// On the loopback interface; 0 picks a free one.
     std::uint16_t Port = 0;
@@ -68,6 +70,8 @@ public:
     /// Runs a command on an account's world as the server's own. A failure changes nothing.
     void Execute(const std::string& accountId, const Shared<Command>& command);
     std::string WorldRevision(const std::string& accountId);
+    /// What clients have asked of it since it started.
+    const standin::Traffic& Traffic() const;
 
 private:
     struct Parts;

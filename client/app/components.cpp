@@ -66,6 +66,7 @@
 #include "client/ui/screens/tournaments/tournament_rating_canvas.h"
 #include "client/ui/screens/tournaments/tournaments_canvas.h"
 #include "client/ui/screens/training/training_canvas.h"
+#include "client/ui/screens/tutorial/tutorial_registration.h"
 #include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/card_lists.h"
@@ -99,6 +100,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     RegisterBankComponents(registry);
     RegisterRewardComponents(registry);
     RegisterBattleScreenComponents(registry);
+    RegisterTutorialComponents(registry);
     registry.Add<UiGangListCanvas, UiTrainingCanvas, UiWeaponTypeFilterCanvas, UiTribeFilterCanvas>();
     registry.Add<UiGangPlaycardInfoCanvas, UiPlaycardParametersInfoCanvas, PlaycardInfoSlot>();
     registry.Add<UiPlaycardLevelUp>();

@@ -25,6 +25,7 @@
 #include "client/ui/screens/background/background_canvas.h"
 #include "client/ui/screens/dialogue/video_comics.h"
 #include "client/ui/screens/loading/loading_canvas.h"
+#include "client/ui/screens/tutorial/tutorial.h"
 #include "client/ui/widgets/input_helper.h"
 
 namespace scorvex {
@@ -52,6 +53,7 @@ public:
         uiService.ComicsController = std::make_shared<ComicsController>(uiService);
         uiService.UiCanvasHelper = std::make_shared<UiCanvasHelper>(uiService);
         uiService.UiStateMachine = std::make_shared<UiStateMachine>(uiService, RegisterStates());
+        uiService.UiTutorial = std::make_shared<UiTutorial>(uiService);
         uiService.UiCanvasHelper->Initialize();
     }
 
@@ -98,6 +100,9 @@ public:
     }
 
     void MoveToUiPlaycardLevelUpState(const std::string& playcardTemplateId) override {
+        // As above: the upgrade that ends a skipped tutorial comes while the start-up is current.
+        const UiState* current = Machine().CurrentState();
+        if (current && current->Is<ISelfDrivenUiState>()) return;
         Machine().MoveToUiPlaycardLevelUpState(ui_->CoreService.ItemsCache->PlaycardCardsData.At(playcardTemplateId));
     }
 
@@ -114,9 +119,14 @@ public:
     void CheckIfLocationIsUnlocked() override { ui_->UiHelper<LocationHelper>().CheckIfLocationIsUnlocked(); }
     void RequestPendingRewards() override { ui_->UiHelper<RewardHelper>().RequestPendingRewards(); }
 
-    // The game has no tutorial yet.
-    bool IsTutorial() const override { return false; }
-    void StartTutorialIfUnfinished() override {}
+    bool IsTutorial() const override { return ui_ && ui_->UiTutorial && ui_->UiTutorial->IsTutorial(); }
+    bool IsBlockedByTutorial() const override { return ui_ && ui_->UiTutorial && ui_->UiTutorial->IsBlocked(); }
+    void StartTutorialIfUnfinished() override {
+        auto& tutorial = *Dereference(ui_).UiTutorial;
+        if (UiTutorial::IsTutorialCompleted(ui_->CoreService.StrategyGameService.GameWorld.get())) return;
+        tutorial.Init();
+        tutorial.UpdateTutorialUi();
+    }
 
 private:
     UiStateMachine& Machine() const { return *Dereference(ui_).UiStateMachine; }

@@ -41,6 +41,7 @@ public:
     bool IsSynced() const;
     /// While a rule is set, only the command that it describes passes `Check`.
     void SetGameActionRule(std::optional<GameActionRule> rule) { gameActionRule_ = std::move(rule); }
+    const std::optional<GameActionRule>& GetGameActionRule() const { return gameActionRule_; }
 
     scorvex::CoreService& CoreService;
     /// Absent before the first world. The last one stays readable while a session is being rebuilt.

@@ -388,6 +388,7 @@ Battle& Battles::StartMatch(const std::string& mapId, const std::map<std::string
 }
 
 Battle& Battles::Open(const std::string& roomId, const std::string& mapId, std::array<Contender, 2> contenders) {
+    ++realm_.Traffic.BattlesOpened;
     return battles_.try_emplace(roomId, realm_, players_, roomId, mapId, std::move(contenders)).first->second;
 }
 

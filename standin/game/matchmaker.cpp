@@ -61,6 +61,7 @@ Matchmaker::Matchmaker(Realm& realm, Players& players, Battles& battles)
     : realm_(realm), players_(players), battles_(battles), random_(Guid::NewGuid().Bytes) {}
 
 void Matchmaker::Search(const std::string& accountId, const api::FindMatchRequest& request) {
+    ++realm_.Traffic.MatchSearches;
     if (StatusOf(accountId) != MatchmakingStatus::None) return SendStatus(accountId);
 
     const auto& gameData = realm_.GameData;

@@ -1,17 +1,23 @@
 #include "standin/game/player.h"
 
+#include "shared/commands/strategy/cheat_commands.h"
 #include "shared/commands/strategy/initialize_command.h"
 #include "shared/commands/strategy/migration_commands.h"
 #include "shared/commands/strategy/season_commands.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/game_data.h"
+#include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/leagues.h"
+#include "shared/data/strategy/playcards.h"
 #include "shared/events/events.h"
 #include "shared/world/snapshot.h"
 #include "shared/world/strategy/strategy_helpers.h"
 
 namespace scorvex::standin {
 namespace {
+
+/// The fighter that skipping the tutorial gives, to be upgraded at once.
+constexpr std::string_view TutorialSkipPlaycard = "Ivan";
 
 using api::NotificationMessageType;
 
@@ -114,6 +120,7 @@ void Player::Accept(Session& session, std::span<const api::player_room::GameWorl
             const auto update = Claimed(request);
             RequireAllowed(*update.Command);
             world_.Accept(update, Now());
+            ++realm_.Traffic.CommandsTaken[std::string(update.Command->GetTable().Name())];
         }
         Commit();
     } catch (const std::exception&) {
@@ -175,12 +182,38 @@ void Player::ExecuteAndNotify(const Shared<Command>& command, NotificationMessag
 
 TimeSpan Player::Now() const { return Clock::UtcNow() - Helpers().Player.GetPlayer().CreationDate; }
 
+// Skipping the tutorial completes its missions and gives the fighter that its last step upgrades, with two cheat
+// commands that any client may send for that, and only while the tutorial runs.
+bool Player::IsTutorialSkip(const Command& command) const {
+    const auto& helpers = Helpers();
+    if (helpers.Player.IsTutorialCompleted()) return false;
+    if (const auto* complete = dynamic_cast<const CompleteCampaignMissionCheatCommand*>(&command)) {
+        const CampaignMission* mission = nullptr;
+        return complete->CampaignMissionId &&
+               realm_.GameData.TryGetCampaignMission(*complete->CampaignMissionId, mission) &&
+               realm_.GameData.TutorialSettings().TutorialCampaignMissions.Contains(*mission);
+    }
+    if (const auto* gift = dynamic_cast<const AddItemCheatCommand*>(&command)) {
+        if (gift->ItemTemplateId != TutorialSkipPlaycard || gift->Count != 1) return false;
+        // One card of the fighter at its first level, while it lacks the cards for the upgrade that ends the skip.
+        for (const auto& playcard : helpers.Items.ListPlaycards()) {
+            const auto& item = helpers.Items.GetItem(playcard);
+            if (item.TemplateId != TutorialSkipPlaycard) continue;
+            const auto& level = helpers.Items.GetPlaycard(playcard).Level;
+            const auto* upgrade = realm_.GameData.FindPlaycardLevelTemplate(level);
+            return level == 1 && upgrade && item.Quantity <= upgrade->PlaycardsForUpgrade;
+        }
+        return false;
+    }
+    return false;
+}
+
 void Player::RequireAllowed(const Command& command) const {
     const auto& type = command.GetTable();
     const auto* boost = dynamic_cast<const BoostProcessCommand*>(&command);
     const bool isCheat = type.IsA(strategy::CheatCommand::Table()) || (boost && boost->IsFree);
     const bool isPlayers = type.IsA(StrategyCommand::Table()) && !type.IsA(strategy::ServerSideCommand::Table());
-    if (!isPlayers || (isCheat && !realm_.Cheats))
+    if (!isPlayers || (isCheat && !realm_.Cheats && !IsTutorialSkip(command)))
         throw RefusalException(fmt::format("A client may not send {}.", type.Name()));
 }
 

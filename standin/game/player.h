@@ -38,6 +38,7 @@ public:
 private:
     TimeSpan Now() const;
     void RequireAllowed(const Command& command) const;
+    bool IsTutorialSkip(const Command& command) const;
     ExecutionResult RunOrRepair(const Shared<Command>& command);
     void Commit(const std::function<void()>& alsoStore = {});
     void CloseSeason();

@@ -140,8 +140,21 @@ protected:
     }
 
     void ReachHub(std::string_view step) {
+        // A new account is offered the tutorial first; these roads skip it, as a player may.
+        game.WaitUntil(
+            "the hub", [&] { return game.IsConnected() && (IsAt<UiMainState>() || game.IsTutorialOffered()); }, 120);
+        if (game.IsTutorialOffered()) {
+            player.Shoot("tutorial-offer");
+            game.SkipTheTutorial();
+        }
         game.WaitUntil("the hub", [&] { return game.IsConnected() && IsAt<UiMainState>(); }, 120);
         game.Settle();
+        // A gang that has reached the leagues since the last start is told of its league first.
+        if (IsAt<UiLeagueChangedState>()) {
+            game.Wait(4);
+            game.Click("UiLeagueChangedCanvas/FullScreenClose");
+            game.Settle();
+        }
         player.CloseWelcomeWindows();
         ExpectNoErrors(step);
     }
@@ -481,6 +494,12 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     game.Step(10);
     player.Shoot("training-offer");
     EXPECT_FALSE(Overlap("UiPopupCanvas/Window/BackButton", "UiTopPanelCanvas/CenterPanel/GoldButton"));
+    // Paid in cash, though a free training for a video may be offered first.
+    const std::string paid = game.Core().GameData().LocalizationStrings().TrainingPaymentTab();
+    for (engine::Node* tab : game.Find("UiPopupCanvas/TabBar").Children()) {
+        if (tab->IsActive() && Player::TextsIn(*tab) == paid + "\n") game.Click(*tab);
+    }
+    game.Step(5);
     player.Accept();
     ASSERT_EQ(Trainings(), 1);
     game.Wait(1);
@@ -1593,11 +1612,13 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     game.Launch();
     ReachHub("start with cheats");
 
-    // The debug menu wins the tutorial's missions, so that the first district's mission is on the map.
+    // The tutorial's missions are won, by its skip or else by the debug menu, so that the first district's mission
+    // is on the map.
     player.Go("UiTopPanelCanvas/Testers/CheatsButton");
-    ASSERT_TRUE(PressCheat(game, "Missions", "", "chapter", "TutorialMission3"));
-    game.Step(3);
-    player.CloseRewards();
+    if (PressCheat(game, "Missions", "", "chapter", "TutorialMission3")) {
+        game.Step(3);
+        player.CloseRewards();
+    }
     while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
     }
     ASSERT_TRUE(IsAt<UiMainState>());

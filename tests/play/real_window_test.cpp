@@ -3,6 +3,8 @@
 
 #include "tests/play/real_window.h"
 
+#include <optional>
+
 #include <gmock/gmock.h>
 
 #include "client/ui/framework/state_machine.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr int Width = 1280;
 constexpr int Height = 720;
 constexpr const char* ConsentButton = "AskPermition/Window/Buttons/AskPermitionButton";
+constexpr const char* SkipButton = "UiPopupCanvas/Buttons/CancelButton";
 constexpr const char* HubButtons[] = {"BattleButton", "TrainingButton", "OpenLeftPanelButton"};
 
 /// A point of the engine's screen, whose height goes up, in the window's pixels from the top left.
@@ -56,6 +59,7 @@ TEST(RealWindowTest, TheRealProgramsReachTheHubByRealMouseEvents) {
 
     // Where the consent button and the hub's buttons are drawn, and how they look, at the window's size.
     Look consent;
+    std::optional<Look> skip;
     std::vector<Look> hub;
     {
         Game reference;
@@ -64,9 +68,18 @@ TEST(RealWindowTest, TheRealProgramsReachTheHubByRealMouseEvents) {
         reference.Settle();
         consent = Look::Of(reference, ConsentButton);
         reference.Click(ConsentButton);
-        reference.WaitUntil("the hub", [&] {
+        const auto isAtHub = [&] {
             return reference.IsConnected() && reference.Core().UiService.UiStateMachine->IsCurrentState<UiMainState>();
-        });
+        };
+        // A new account of a test build is offered the tutorial; the real run skips it where this one does.
+        reference.WaitUntil("the hub or the tutorial's offer",
+                            [&] { return isAtHub() || reference.IsTutorialOffered(); });
+        if (reference.IsTutorialOffered()) {
+            reference.Settle();
+            skip = Look::Of(reference, SkipButton);
+            reference.SkipTheTutorial();
+        }
+        reference.WaitUntil("the hub", isAtHub);
         reference.Settle();
         for (const char* button : HubButtons) hub.push_back(Look::Of(reference, button));
         reference.TakeErrors();
@@ -91,6 +104,13 @@ TEST(RealWindowTest, TheRealProgramsReachTheHubByRealMouseEvents) {
     const auto [x, y] = InWindow(consent.Points.front().first);
     display.Click(*window, x, y);
 
+    if (skip) {
+        const bool isOffered = display.WaitUntil([&] { return skip->IsShownIn(display, *window); }, 60);
+        display.Screenshot(*window, "real-window-tutorial-offer");
+        ASSERT_TRUE(isOffered) << "the tutorial's offer was not drawn";
+        const auto [skipX, skipY] = InWindow(skip->Points.front().first);
+        display.Click(*window, skipX, skipY);
+    }
     const auto isAtHub = [&] {
         return std::ranges::all_of(hub, [&](const Look& look) { return look.IsShownIn(display, *window); });
     };

@@ -117,6 +117,13 @@ TEST_F(StandinBattle, ACampaignMissionIsWonAndItsResultTellsWhoKilledWhom) {
     device.City->CommandProcessor->Execute(GetCampaignMissionRewardCommand("TutorialMission1"));
     Sync(device);
     EXPECT_EQ(device.Quantity("WeaponParts"), 40);
+    // The server counts what it was asked: one room, no search, and the client's own command once.
+    const auto& traffic = server_->Traffic();
+    EXPECT_EQ(traffic.BattlesOpened, 1);
+    EXPECT_EQ(traffic.MatchSearches, 0);
+    EXPECT_EQ(traffic.CommandsTaken.at("GetCampaignMissionRewardCommand"), 1);
+    EXPECT_FALSE(traffic.CommandsTaken.contains("CompleteCampaignMissionCommand"))
+        << "the server's own is not a client's";
 }
 
 TEST_F(StandinBattle, ALonePlayerMeetsABotThatFightsBack) {
@@ -127,6 +134,8 @@ TEST_F(StandinBattle, ALonePlayerMeetsABotThatFightsBack) {
     AcceptMatch(device);
     Begin({&device});
     EXPECT_EQ(device.Battle->Opponents()->at(1).Score, 120);
+    EXPECT_GE(server_->Traffic().MatchSearches, 1);
+    EXPECT_EQ(server_->Traffic().BattlesOpened, 1);
 
     EXPECT_EQ(Play(device, false).WinningTeam, TeamId::Team2);
 }

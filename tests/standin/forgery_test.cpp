@@ -2,6 +2,7 @@
 #include "base/gzip.h"
 #include "base/wire.h"
 #include "shared/commands/journal.h"
+#include "shared/commands/strategy/campaign_commands.h"
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/commands/strategy/shop_commands.h"
 #include "shared/commands/strategy/training_commands.h"
@@ -9,6 +10,8 @@
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/setup_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/campaign.h"
 #include "shared/server_api/envelope_framing.h"
 #include "standin/game/hosted_world.h"
 #include "tests/standin/loopback_socket.h"
@@ -101,6 +104,45 @@ TEST_F(StandinForgery, CheatsAreAllowedByTheFlagButServerCommandsNever) {
     Sync(device);
     EXPECT_EQ(device.Quantity("WeaponParts"), 1000);
     EXPECT_LT(device.Quantity("RealMoney"), 105);
+}
+
+// Skipping the tutorial completes its missions and gives the fighter that it then upgrades; a release server takes
+// those two cheats for that alone.
+TEST_F(StandinForgery, AReleaseServerTakesOnlyTheTutorialSkipsCheats) {
+    auto& device = NewPlayer();
+    ASSERT_FALSE(device.City->IsCheatsEnabled);
+    const auto revision = device.City->GameWorld->Revision();
+    const auto of = [&](const Shared<Command>& command) { return UpdateOf<CityUpdate>(*device.City, command); };
+    for (const auto& update : {of(Share(AddItemCheatCommand("Ivan", 2))), of(Share(AddItemCheatCommand("Money", 1))),
+                               of(Share(CompleteCampaignMissionCheatCommand("Mission01_1")))}) {
+        EXPECT_THAT(Refusal(device, device.City->RoomId, update), HasSubstr("may not send")) << TextOf(update);
+        EXPECT_EQ(server_->WorldRevision(device.Session->AccountId), revision);
+    }
+
+    // The skip, as the client sends it.
+    auto& processor = *device.City->CommandProcessor;
+    for (const CampaignMission& mission : gameData_->TutorialSettings().TutorialCampaignMissions) {
+        processor.Execute(CompleteCampaignMissionCheatCommand(mission.Id));
+        processor.Execute(GetCampaignMissionRewardCommand(mission.Id));
+    }
+    const auto copies = [&] {
+        const auto& items = device.City->GameWorld->Strategy().Items;
+        for (const auto& playcard : items.ListPlaycards()) {
+            if (items.GetItem(playcard).TemplateId == "Ivan") return items.GetItem(playcard).Quantity;
+        }
+        return 0;
+    };
+    const std::int32_t ivans = copies();
+    processor.Execute(AddItemCheatCommand("Ivan", 1));
+    Sync(device);
+    EXPECT_EQ(copies(), ivans + 1);
+    EXPECT_EQ(server_->WorldRevision(device.Session->AccountId), device.City->GameWorld->Revision());
+
+    // Once the fighter has the cards for its upgrade, more are no part of the skip.
+    server_->Execute(device.Session->AccountId, Share(AddItemCheatCommand("Ivan", 10)));
+    Sync(device);
+    EXPECT_THAT(Refusal(device, device.City->RoomId, of(Share(AddItemCheatCommand("Ivan", 1)))),
+                HasSubstr("may not send"));
 }
 
 TEST_F(StandinForgery, ABattleTakesOnlyAPlayersOwnMovesInTurn) {

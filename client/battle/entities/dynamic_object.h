@@ -53,7 +53,8 @@ public:
     void SetVisible(bool visible) override;
 
     void ShowFrame(engine::Color color) override;
-    void FrameWidth(float width);
+    /// The selection outline's width, which the pulse drives.
+    virtual void FrameWidth(float width);
     void HideFrame() override;
     void SetSelected(bool selected) override;
     bool IsSelected() const { return isSelected_; }

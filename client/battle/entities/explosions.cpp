@@ -33,10 +33,12 @@ void Explosion::Scorch() const {
 
 void Explosion::ReturnAfter(float seconds) {
     const engine::Handle<engine::Node> node = GetNode();
-    // Kept by the view, which outlives the copies; a copy that went meanwhile is let be.
+    const engine::Handle<Explosion> self = this;
+    // Kept by the view, which outlives the copies; a copy that went meanwhile is let be, and one that its pool had
+    // back and gave out again plays its new blast to its own end.
     const engine::Owner& keeper = world() ? static_cast<const engine::Owner&>(*world()) : GetNode();
-    engine::After(keeper, seconds, [node] {
-        if (node) Pool::RestoreOrDestroyItem(node.Get(), false);
+    engine::After(keeper, seconds, [node, self, take = takes_] {
+        if (node && self && self->takes_ == take) Pool::RestoreOrDestroyItem(node.Get(), false);
     }).Forget();
 }
 

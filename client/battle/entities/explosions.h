@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -49,6 +50,8 @@ public:
 
 protected:
     void OnCreated() override;
+    /// A copy switched off (its pool has it back) drops the returns still pending from its earlier blasts.
+    void OnDisabled() override { ++takes_; }
     /// Shakes the battle camera by the explosion's own measure.
     void Shake() const;
     /// A scorch mark and smoke where it stands, unless it is warming.
@@ -61,6 +64,8 @@ protected:
 private:
     bool isWarming_ = false;
     engine::Handle<TacticalViewInstance> world_;
+    /// Counts the times the copy was switched off; a return belongs to the time it was scheduled in.
+    std::uint32_t takes_ = 0;
 };
 
 /// A small blast: played from its start, back to its pool when its particles are done.

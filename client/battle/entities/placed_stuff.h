@@ -13,6 +13,7 @@ public:
     void SetVisible(bool visible) override;
     void ShowFrame(engine::Color) override {}
     void HideFrame() override {}
+    void FrameWidth(float) override {}
     /// Its death removes it; the blast is an ability's.
     SequencePtr Death(engine::Vec3 vAttak, bool useCustomDeathAnim, float destroyTime) override;
 

@@ -84,24 +84,39 @@ BaseAbilityBehaviour& AbilityManager::Copy(const BaseAbilityBehaviour& from) {
     return static_cast<BaseAbilityBehaviour&>(twin);
 }
 
+BaseAbilityBehaviour* AbilityManager::OwnPresentationOf(const std::string& id) const {
+    for (const auto& behaviour : customAbilityBehaviour_) {
+        if (behaviour && behaviour->TemplateId() == id) return behaviour.Get();
+    }
+    return nullptr;
+}
+
 SequencePtr AbilityManager::Use(const WrapperPtr& evt) {
     const auto* used = evt ? evt->evt.As<AbilityIsUsedEvent>() : nullptr;
     auto sequence = std::make_shared<SequenceOfAction>();
     if (!used) return sequence;
     const std::string& id = OrEmpty(used->AbilityTemplateId);
-    for (const auto& behaviour : customAbilityBehaviour_) {
-        if (behaviour && behaviour->TemplateId() == id) {
-            if (const SequencePtr own = behaviour->Use(evt)) sequence->AddRange(*own);
-            return sequence;
-        }
+    if (BaseAbilityBehaviour* own = OwnPresentationOf(id)) {
+        if (const SequencePtr steps = own->Use(evt)) sequence->AddRange(*steps);
+        return sequence;
     }
     // A last word is shown by the death it comes with.
-    if (id == "LastWord") return sequence;
+    if (id == LastWordId) return sequence;
     log_.Warn(id + " not found. It uses the BaseAbilityBehaviour");
     if (BaseAbilityBehaviour* plain = dummyAbility_.Get()) {
-        if (const SequencePtr own = plain->Use(evt)) sequence->AddRange(*own);
+        if (const SequencePtr steps = plain->Use(evt)) sequence->AddRange(*steps);
     }
     return sequence;
+}
+
+void AbilityManager::ShowBrokenUse(const WrapperPtr& evt) {
+    const auto* used = evt ? evt->evt.As<AbilityIsUsedEvent>() : nullptr;
+    // Only these have shown nothing yet: the fall comes one frame after they start, before their own steps can.
+    if (!used || std::erase_if(usesAfterDeath_, [&evt](const auto& w) { return w.lock() == evt; }) == 0) return;
+    const std::string& id = OrEmpty(used->AbilityTemplateId);
+    BaseAbilityBehaviour* presentation = OwnPresentationOf(id);
+    if (!presentation && id != LastWordId) presentation = dummyAbility_.Get();
+    if (presentation) presentation->ShowBrokenUse(evt);
 }
 
 void AbilityManager::UseAbilitiesAfterDeath(const WrapperPtr& e) {
@@ -118,6 +133,7 @@ void AbilityManager::UseAbilitiesAfterDeath(const WrapperPtr& e) {
         }
     }
     for (const WrapperPtr& w : last) {
+        usesAfterDeath_.push_back(w);
         queue->RemoveEvent(w);
         queue->AddEventToExecute(w);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,12 +26,19 @@ public:
 
     using Presentations = std::vector<engine::Handle<BaseAbilityBehaviour>>;
 
+    /// The ability whose use, without a presentation of its own, shows nothing: the death it comes with shows it.
+    static constexpr const char* LastWordId = "LastWord";
+
     AbilityManager();
 
     /// Takes the given presentations, or with none loads one for each of the entity's abilities.
     engine::Task<> Initialize(std::optional<Presentations> abilities);
     /// The steps of one use of the entity's ability, played by its presentation.
     SequencePtr Use(const WrapperPtr& evt);
+    /// A use that the dying entity left behind its death breaks off as the entity falls, waiting for animations
+    /// that a falling figure never plays: what it took out of the queue shows now, by its presentation. Nothing for
+    /// any other use.
+    void ShowBrokenUse(const WrapperPtr& evt);
     /// Starts at once the uses that the dying entity left waiting behind its death.
     void UseAbilitiesAfterDeath(const WrapperPtr& e);
 
@@ -59,6 +67,7 @@ protected:
 
 private:
     IDynamicObject* Owner() const;
+    BaseAbilityBehaviour* OwnPresentationOf(const std::string& id) const;
     const AbilityTemplate* GetAbilityTemplate(const std::string& id) const;
 
     GameLog& log_;
@@ -67,6 +76,8 @@ private:
     mutable engine::Handle<IDynamicObject> owner_;
     Shared<Ability> current_;
     const AbilityTemplate* currentTemplate_ = nullptr;
+    /// The uses started by the entity's death.
+    std::vector<std::weak_ptr<EventWrapper>> usesAfterDeath_;
 };
 
 }  // namespace scorvex

@@ -100,11 +100,17 @@ SequencePtr BaseAbilityBehaviour::Use(const WrapperPtr& evt) {
         return SequenceOfAction::Empty()();
     }
     abilityEvent = *used;
+    use_ = evt;
     startedDeaths_.clear();
     shownTargets_.clear();
     effects = ExtractAbilityEffects(evt);
     if (!effects) return SequenceOfAction::Empty()();
     return GetCustomAbilityBehaviour(evt);
+}
+
+void BaseAbilityBehaviour::ShowBrokenUse(const WrapperPtr& evt) {
+    if (!evt || use_.lock() != evt) return;
+    ShowGatheredChanges();
 }
 
 std::shared_ptr<ExtractResult<EventTarget>> BaseAbilityBehaviour::ExtractAbilityEffects(const WrapperPtr& evt) {

@@ -78,6 +78,10 @@ public:
     IDynamicObject* Owner() const override { return owner_.Get(); }
     /// Empty for another kind of event or a failed roll.
     SequencePtr Use(const WrapperPtr& evt) override;
+    /// The use of `evt` was broken off before its end, as its owner fell: what it took out of the queue and has not
+    /// shown yet shows now (damage, effects, statuses and deaths), or the picture would lose it. Nothing for another
+    /// use than this presentation's last.
+    void ShowBrokenUse(const WrapperPtr& evt);
     void Initialize(const Shared<Ability>& ability, AbilityType type) override;
     void Cancel() override;
 
@@ -226,6 +230,8 @@ protected:
     /// The targets whose gathered changes this use has shown: a moment that comes twice (an animation's event that
     /// both the owner and its target hear, when they are one) shows them once.
     std::vector<std::int32_t> shownTargets_;
+    /// The entry of the last use.
+    std::weak_ptr<EventWrapper> use_;
 
     /// Whether the gathered changes of that target are still to be shown in this use; marks them as shown.
     bool TakeFirstShow(std::int32_t targetId);

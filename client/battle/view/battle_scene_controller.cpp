@@ -29,6 +29,7 @@
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/loading/asset_bundles_manager.h"
+#include "client/core/ui_service.h"
 #include "client/logging/game_log.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/framework/state_machine.h"
@@ -320,6 +321,13 @@ void BattleSceneController::Init(TacticalGameService* service) {
     playerTeam_ = service->PlayerTeam;
     if (const auto& machine = service->CoreService.UiService.UiStateMachine) stateParameters = &machine->Parameters;
     Start();
+    // A choice on the grid is the screen's, where a tutorial's rule reads it when the command is checked.
+    taps_->Chosen = [this, service](Point cell, std::int32_t entityId) {
+        const auto& machine = service->CoreService.UiService.UiStateMachine;
+        if (!machine) return;
+        machine->Parameters.BattlePointSelected.Set(cell);
+        if (entityId != 0) machine->Parameters.BattleTargetSelected.Set(BattleEntity::Find(entityId, *services_));
+    };
 }
 
 void BattleSceneController::Init(const IServiceProvider& services, ITacticalCommandSink& commands, TeamId playerTeam) {
@@ -1506,6 +1514,11 @@ SequencePtr BattleSceneController::OnApplyAbility(const WrapperPtr& e) {
         return ActionStatus::Next;
     });
     if (const SequencePtr own = source->UseAbility(e)) sequence->AddRange(*own);
+    // A use that the source left behind its death has taken its changes out of the queue, and waits for animations
+    // that a falling figure never plays: they show as it falls.
+    sequence->AddBreakAction([handle, e] {
+        if (IDynamicObject* fallen = handle.Get(); fallen && fallen->abilities()) fallen->abilities()->ShowBrokenUse(e);
+    });
     sequence->Break([handle] { return !handle || handle->IsDead(); });
     return sequence;
 }

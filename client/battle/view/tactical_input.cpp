@@ -134,6 +134,7 @@ void TacticalInput::OnClickAtTile(const Click& click) {
     if (!source) return;
     const CellState state = view_.GetCellState(click.cell);
     BattlePointSelected = click.cell;
+    if (Chosen) Chosen(click.cell, click.entityId);
     bool proposed = false;
 
     if (isMovement_) {

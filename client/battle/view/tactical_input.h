@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -95,6 +96,8 @@ public:
     std::int32_t SelectedTarget() const { return selectedTarget_; }
     /// The cell chosen by the last tap, or `NoPoint`.
     Point BattlePointSelected = NoPoint;
+    /// Told of each tap of the current fighter, with the entity on the cell or 0, before its command is checked.
+    std::function<void(Point cell, std::int32_t entityId)> Chosen;
     /// How long a floating message shows.
     static constexpr float MessageSeconds = 2.0f;
     /// The floating message that shows: the entity it shows over and the key of its localised text.

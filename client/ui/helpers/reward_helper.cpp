@@ -10,6 +10,7 @@
 #include "client/core/core_service.h"
 #include "client/services/analytics/analytics_helper.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/framework/state_markers.h"
 #include "client/ui/helpers/helpers_log.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/resources/icons.h"
@@ -124,6 +125,9 @@ void RewardHelper::ReportCurrencies(const CommandExecutedEvent& executed) const 
 
 bool RewardHelper::IsShownElsewhere(const CommandExecutedEvent& executed) const {
     if (UiService.IsBattleUiState()) return true;
+    // The start-up goes where it decides: what the skip of the tutorial grants there is not shown.
+    const UiState* current = UiService.UiStateMachine->CurrentState();
+    if (current && current->Is<ISelfDrivenUiState>()) return true;
     if (executed.CommandTypeIs<ItemTransactionCommand>()) {
         return std::ranges::none_of(EventsOf<ItemsChangedEvent>(executed), [this](const ItemsChangedEvent& change) {
             return change.ItemTemplateId == ItemIds::TournamentMoney && !IsGang(GameData(), ItemIds::TournamentMoney);

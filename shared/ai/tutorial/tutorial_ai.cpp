@@ -50,6 +50,8 @@ std::vector<Shared<Command>> UseAbilityStep::DoStep(const BattleEntity& playcard
     if (!enemyName_.empty()) {
         AiDecisionContext context(tactical, playcardInfo);
         if (auto enemy = FindEnemy(context, enemyName_)) target_ = std::move(enemy);
+        // A named enemy that was never found leaves nobody to aim at: the step is empty.
+        if (!target_) return {};
     }
     const AbilityTarget target = target_ ? AbilityTarget(*target_) : AbilityTarget();
     auto command = AbilityHelper::CreateUseCommand(*ability, tactical.Get<GameData>(), playcardInfo, target);

@@ -264,10 +264,6 @@ constexpr Firing Firings[] = {
 /// The self-firing abilities that the rounds below do not set off, and what each waits for.
 constexpr std::pair<const char*, const char*> Unreached[] = {
     {"C4Explosion", "it fires as its charge is set off, which the detonation's own use checks"},
-    // A last word's use comes after its holder's death and is broken off before its blow shows; a fallen expert's
-    // grenade, too, leaves the struck with their points in the view.
-    {"LastWord", "the view does not yet show the blow of a fallen holder's last word"},
-    {"ExplosivesExpert", "the view does not yet show the blast of a fallen holder's grenade"},
     {"Chaser", "a walk of four cells or more"},
     {"DecreaseEffectDuration", "a status on its holder as its turn begins"},
     {"DefensiveCounterattack", "a hit that a blow at hand can answer"},

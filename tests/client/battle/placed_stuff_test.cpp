@@ -118,6 +118,10 @@ TEST_F(ShippedStuff, HiddenStuffIsSwitchedOffWholeAndShowsAgain) {
     const float width = mine.Renderer()->OutlineWidth;
     mine.ShowFrame(engine::Color{1, 0, 0, 1});
     EXPECT_EQ(mine.Renderer()->OutlineWidth, width);
+    // Nor does selecting it pulse one.
+    mine.SetSelected(true);
+    Step(0.5f, 1 / 30.f);
+    EXPECT_EQ(mine.Renderer()->OutlineWidth, width);
 }
 
 TEST_F(ShippedStuff, ATrapSnapsAndWaitsFourSecondsBeforeItGoesAndAMineGoesAtOnce) {
@@ -198,6 +202,35 @@ TEST_F(ShippedStuff, ABarrelBlowsUpWarmsItsBlastOnceAndTheBlastGoesBackToItsPool
     }
     EXPECT_EQ(SetOffExplosion("", {}), nullptr);
     EXPECT_EQ(SetOffExplosion("NoSuchBlast", {}), nullptr);
+}
+
+TEST_F(ShippedStuff, ABlastBackInItsPoolEarlyAndSetOffAgainPlaysToItsOwnEnd) {
+    // One copy: the warm-up gives it back after half a second, before the end of the blast it played at the camera.
+    const engine::Handle<engine::Node> blast = engine::Assets::Current().LoadTemplate("Battle/Effects/SmallExplosion");
+    ASSERT_TRUE(blast);
+    for (const float frame : Frames) {
+        Pool::Destroy();
+        WarmUp::Reset();
+        PrepareExplosion(blast.Get(), 1);
+        const SubPool* pool = Pool::Find(blast->Name());
+        ASSERT_NE(pool, nullptr);
+        ASSERT_EQ(pool->Used().size(), 1u);
+        const engine::Handle<engine::Node> warmed = pool->Used().front();
+        const auto* particles = warmed->GetComponent<engine::ParticleSystem>();
+        ASSERT_NE(particles, nullptr);
+        const float lasts = particles->Duration + particles->StartDelay;
+        ASSERT_GT(lasts, 1.f);
+        Step(0.6f, frame);
+        ASSERT_FALSE(warmed->IsActive());
+
+        Explosion* set = SetOffExplosion(blast->Name(), {});
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(&set->GetNode(), warmed.Get());
+        Step(lasts - 0.3f, frame);
+        EXPECT_TRUE(warmed->IsActive()) << "the warming blast's return took the new one back, frame " << frame;
+        Step(0.3f + 2 * frame, frame);
+        EXPECT_FALSE(warmed->IsActive()) << "back after its own time, frame " << frame;
+    }
 }
 
 }  // namespace

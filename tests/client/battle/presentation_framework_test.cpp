@@ -449,6 +449,35 @@ TEST_F(PresentationFramework, AUseThatFailedShowsWhatItStillChanged) {
     EXPECT_TRUE(Queue().events.empty());
 }
 
+TEST_F(PresentationFramework, ALastUseBrokenOffByItsHoldersFallStillShowsWhatItTookFromTheQueueOnce) {
+    // The dying holder's last use waits for an animation that a falling figure never plays.
+    PlayThroughFigures();
+    Figure& user = Show(1, 0);
+    Figure& foe = Show(2, 1, TeamId::Team2);
+    auto& manager = Manage(user);
+    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
+    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    foe.model()->HitPoints = 50;
+    Receive({Used(1, "", 2), Damage(1, "", 2, -22), Died(1, "", 2)});
+    const WrapperPtr use = Queue().events.front();
+    manager.ShowBrokenUse(use);  // not a use after a death
+    Receive({Died(2, "Shot", 1)});
+    for (WrapperPtr& w : Queue().events) w->linkId = Queue().events.back()->linkId;
+    manager.UseAbilitiesAfterDeath(Queue().events.back());
+    ASSERT_TRUE(use->isWithdrawn);
+    fixture.engine.Step(3, 0.1f);
+    ASSERT_EQ(foe.model()->HitPoints, 50);
+    const auto played = std::ranges::find(Queue().ActionsInProcess(), use, &SequenceOfAction::evt);
+    ASSERT_NE(played, Queue().ActionsInProcess().end());
+    (*played)->Break();
+
+    for (int twice = 0; twice < 2; ++twice) manager.ShowBrokenUse(use);
+    EXPECT_EQ(foe.model()->HitPoints, 28);
+    EXPECT_EQ(foe.blows.size(), 1u);
+    fixture.PlayOut(0.1f, 10);
+    EXPECT_EQ(foe.deaths, 1);
+}
+
 TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks) {
     Figure& user = Show(1, 0);
     struct Row {

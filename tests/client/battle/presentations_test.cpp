@@ -249,8 +249,8 @@ struct Case {
     bool atAlly = false;
     /// Whether the ability takes hit points of the foe that it strikes; a gag only silences it.
     bool harms = true;
-    /// Whether its look leaves a prop in the user's hand after the use, as a blank cheque's cigar.
-    bool leavesAProp = false;
+    /// Whether its look outlasts the use until later events of the battle: a blank cheque's cigar, a prank's balloons.
+    bool outlastsTheUse = false;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
@@ -514,17 +514,17 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     // Once the use's timers have run and its marks have faded, nothing that it put into a hand is left there, and
     // nothing that it set down on the map or in the scene still shows.
     for (float passed = 0; passed < 16; passed += frame) fixture.engine.Step(1, frame);
-    if (!c.leavesAProp) {
+    if (!c.outlastsTheUse) {
         EXPECT_EQ(held(user), heldBefore.first);
         EXPECT_EQ(held(foe), heldBefore.second);
-    }
-    // The living are back at their weapons' animations.
-    for (const StandInFighter* figure : {&user, &foe}) {
-        if (!figure->IsDead()) EXPECT_FALSE(figure->inAbilityAnimation) << figure->GetNode().Name();
-    }
-    for (const engine::Node* node : setDown()) {
-        if (std::ranges::find(setDownBefore, node) != setDownBefore.end()) continue;
-        EXPECT_TRUE(node->GetComponentsInChildren<engine::Renderer>().empty()) << node->Name() << " still shows";
+        // The living are back at their weapons' animations.
+        for (const StandInFighter* figure : {&user, &foe}) {
+            if (!figure->IsDead()) EXPECT_FALSE(figure->inAbilityAnimation) << figure->GetNode().Name();
+        }
+        for (const engine::Node* node : setDown()) {
+            if (std::ranges::find(setDownBefore, node) != setDownBefore.end()) continue;
+            EXPECT_TRUE(node->GetComponentsInChildren<engine::Renderer>().empty()) << node->Name() << " still shows";
+        }
     }
     if (const auto* signature = dynamic_cast<const SignatureAbilityBehaviour*>(shown)) {
         EXPECT_EQ(signature->Prop(), nullptr);
@@ -809,7 +809,7 @@ const Case Cases[] = {
      .onTheFoe = false,
      .granted = "CarteBlanche",
      .atAlly = true,
-     .leavesAProp = true},
+     .outlastsTheUse = true},
     {.name = "AGasCloudThatKills",
      .user = "Fumes",
      .ability = "AuntsRemedy",
@@ -1230,6 +1230,24 @@ const Case Cases[] = {
      .targeted = false,
      .shownBy = "Battle/Abilities/Caution",
      .atItself = true},
+    // Looks that the battle undoes later, and a move of the owner's that plays after the look.
+    {.name = "APrankThatCarriesTheFoeOff",
+     .user = "Jester",
+     .ability = "Prankster",
+     .presentation = "PranksterAbilityBehaviour",
+     .reels = false,
+     .harms = false,
+     .outlastsTheUse = true},
+    {.name = "AGlitchingShot", .user = "Vizuv", .ability = "DisarmingShot", .presentation = "GlitchAbilityBehaviour"},
+    {.name = "ATeleportPastTheFoe",
+     .user = "Bishop",
+     .ability = "Teleport",
+     .presentation = "MasterLaoTeleportAbilityBehaviour",
+     .granted = "Teleport",
+     .onTheCell = true,
+     .beyondTheFoe = true,
+     .reels = false,
+     .harms = false},
 };
 
 /// The one-off shots whose looks the table cannot tell apart; the frame.
@@ -1652,8 +1670,91 @@ TEST_P(ShippedRelocation, ATeleportWithoutItsMoveShowsItsEffectsAndEnds) {
     EXPECT_FALSE(shown->ActivatedAbility());
 }
 
-TEST_P(ShippedRelocation, ALuckyWalkRunsItsOwnWayAndGivesBackAnimationsAndWeapon) {
+TEST_P(ShippedRelocation, ATeleportCancelledBetweenThePortalsClosesBothAndDrawsTheBodyAsBefore) {
     const float frame = GetParam();
+    const Case teleport{.name = "Teleport", .user = "Bishop", .ability = "Teleport", .granted = "Teleport"};
+    const auto [userEntity, foeEntity] = Meet(teleport);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    engine::Renderer& body = user.GetNode().AddComponent<engine::SpriteRenderer>();
+    user.body = engine::Handle<engine::Renderer>(&body);
+    body.RenderQueue = 2100;
+    const Point exit{.X = 10, .Y = 6};
+    battle.Run(UseGroundAbilityCommand(userEntity.Id(), "Teleport", exit));
+    Publish(std::make_shared<UseGroundAbilityCommand>(userEntity.Id(), "Teleport", exit));
+    fixture.engine.Step(3, frame);
+    ASSERT_EQ(CountNamed(View().GetNode(), "Portal"), 2);
+    auto* shown = PresentationOf(user, teleport);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->ActivatedAbility());
+
+    // The battle is spawned anew while the owner is between the portals.
+    shown->Cancel();
+    fixture.engine.Step(1, frame);
+    EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 0);
+    EXPECT_EQ(body.RenderQueue, 2100);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 0);
+    EXPECT_EQ(body.RenderQueue, 2100);
+    EXPECT_FALSE(shown->ActivatedAbility());
+}
+
+TEST_P(ShippedRelocation, ARetreatDropsItsSmokeBombAndItsMovePlaysAfterTheLook) {
+    const float frame = GetParam();
+    // Wounded in the foe's turn, the fighter falls back of its own accord.
+    const Case retreat{.name = "Retreat", .user = "Moth", .ability = "TacticalRetreat"};
+    const auto [userEntity, foeEntity] = Meet(retreat);
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    Show(foeEntity, Arms::Gun, true);
+    battle.EndTurn();
+    const UseTargetedAbilityCommand shot(foeEntity.Id(), "RangedAttack", userEntity.Id());
+    ASSERT_EQ(battle.Refusals(shot), std::vector<std::string>());
+    battle.Run(shot);
+    const auto used = battle.Events<AbilityIsUsedEvent>();
+    ASSERT_TRUE(std::ranges::any_of(used, [](const AbilityIsUsedEvent& e) {
+        return OrEmpty(e.AbilityTemplateId) == "TacticalRetreat";
+    })) << ::testing::PrintToString(battle.EventNames());
+    ASSERT_EQ(battle.Events<EntityHasMovedEvent>().size(), 1u);
+    Publish(std::make_shared<UseTargetedAbilityCommand>(shot));
+
+    // Out of play from the moment its look starts until the bomb is down.
+    bool outOfPlay = false;
+    int bombs = 0;
+    for (int f = 0; f < 200 && (!Queue().events.empty() || !Queue().ActionsInProcess().empty()); ++f) {
+        fixture.engine.Step(1, frame);
+        outOfPlay = outOfPlay || user.IsInactive();
+        bombs = std::max(bombs, CountNamed(View().GetNode(), "SmokeBomb"));
+    }
+    EXPECT_TRUE(Queue().ActionsInProcess().empty());
+    EXPECT_TRUE(outOfPlay);
+    EXPECT_EQ(bombs, 1);
+
+    auto* shown = PresentationOf(user, retreat);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->TypeName(), "TacticalRetreatAbilityBehaviour");
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+    EXPECT_FALSE(shown->ActivatedAbility());
+    EXPECT_FALSE(user.IsInactive());
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_TRUE(dynamic_cast<StandInWeapon*>(user.Weapon())->visible);
+    // The retreat itself played once, after the look.
+    const auto at = [this](const std::string& handler, std::int32_t who) {
+        const auto found = std::ranges::find_if(
+            View().played, [&](const auto& play) { return play.handler == handler && play.wrapper->sourceId == who; });
+        return found - View().played.begin();
+    };
+    EXPECT_EQ(View().CountOf("MoveEntity"), 1);
+    EXPECT_LT(at("OnApplyAbility", userEntity.Id()), at("MoveEntity", userEntity.Id()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRelocation, ::testing::Values(1.0f / 30, 0.25f));
+
+/// Whether the walk's target is in the view; the frame.
+using ShippedLuckyWalk = ShippedBattle<::testing::TestWithParam<std::tuple<bool, float>>>;
+
+TEST_P(ShippedLuckyWalk, RunsItsOwnWayAndGivesBackAnimationsAndWeapon) {
+    // Without its target in the view, the use shows its hits at once; the walk still runs the lucky way.
+    const auto& [foeInView, frame] = GetParam();
     const Case rush{.name = "LuckyWalk",
                     .user = "Butler",
                     .ability = "SavageRush",
@@ -1663,7 +1764,7 @@ TEST_P(ShippedRelocation, ALuckyWalkRunsItsOwnWayAndGivesBackAnimationsAndWeapon
     far.foeAt = {.X = 10, .Y = 14};
     const auto [userEntity, foeEntity] = Meet(far);
     StandInFighter& user = Show(userEntity, Arms::Knife, false);
-    Show(foeEntity, Arms::Gun, true);
+    if (foeInView) Show(foeEntity, Arms::Gun, true);
     {
         // The rush's own presentation gives way to the walk's.
         AbilityManager* manager = user.abilities();
@@ -1703,7 +1804,8 @@ TEST_P(ShippedRelocation, ALuckyWalkRunsItsOwnWayAndGivesBackAnimationsAndWeapon
     EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedRelocation, ::testing::Values(1.0f / 30, 0.25f));
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLuckyWalk,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(1.0f / 30, 0.25f)));
 
 using ShippedVanish = ShippedBattle<::testing::TestWithParam<float>>;
 
@@ -1743,6 +1845,48 @@ TEST_P(ShippedVanish, APrankCarriesTheTargetOffUntilItIsNoLongerHidden) {
     EXPECT_FALSE(foe.IsInactive());
     EXPECT_EQ(BalloonsInTheScene(), 0);
     EXPECT_EQ(View().CountOf("OnEntityStatusEffectsChangedEvent"), 2);
+}
+
+TEST_P(ShippedVanish, EachPrankBringsDownItsOwnVictimWithItsOwnBalloons) {
+    const float frame = GetParam();
+    const Case prank{.name = "Prank", .user = "Jester", .ability = "Prankster"};
+    const auto [userEntity, foeEntity] = Meet(prank);
+    const BattleEntity secondEntity = battle.Spawn(ShippedPlaycard("Bruno", TeamId::Team2, {.X = 11, .Y = 10}));
+    StandInFighter& user = Show(userEntity, Arms::Gun, false);
+    StandInFighter& first = Show(foeEntity, Arms::Gun, true);
+    StandInFighter& second = Show(secondEntity, Arms::Gun, true);
+    Use(prank, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    // The second prank is played while the first victim is still aloft.
+    const auto joke = userEntity.GetAbility(prank.ability);
+    joke->Cooldown = 0;
+    BattleEntity::FindTeamActivity(userEntity, battle.Services)->ActionPoints += 3;
+    // A figure has its weapon's animations back between uses; the stand-in starts the next from none.
+    if (auto* animator = user.GetComponent<engine::Animator>()) animator->SetController({});
+    Use(prank, userEntity, secondEntity);
+    EXPECT_LT(fixture.PlayOut(frame, 200), 200);
+    EXPECT_FALSE(first.Visible());
+    EXPECT_FALSE(second.Visible());
+    EXPECT_EQ(BalloonsInTheScene(), 2);
+
+    const auto unhide = [&](const BattleEntity& victim) {
+        Queue().OnEvent(AnyOf<IEvent>(EntityStatusEffectsChangedEvent{.Entity = PlaycardIdentity(victim.Id()),
+                                                                      .OriginalStatusEffect = EffectStatus::Hidden,
+                                                                      .StatusEffect = EffectStatus::None}));
+        return fixture.PlayOut(frame, 400);
+    };
+    // The first victim falls with its own balloons; the second stays aloft until its own hiding ends.
+    EXPECT_LT(unhide(foeEntity), 400);
+    EXPECT_TRUE(first.Visible());
+    EXPECT_FALSE(first.IsInactive());
+    EXPECT_FALSE(second.Visible());
+    EXPECT_TRUE(second.IsInactive());
+    EXPECT_EQ(BalloonsInTheScene(), 1);
+    EXPECT_LT(unhide(secondEntity), 400);
+    EXPECT_TRUE(second.Visible());
+    EXPECT_FALSE(second.IsInactive());
+    EXPECT_EQ(BalloonsInTheScene(), 0);
+    EXPECT_EQ(std::ranges::count(user.completed, PresentationOf(user, prank)), 2);
 }
 
 TEST_P(ShippedVanish, AGlitchFadesTheTargetUntilItIsNoLongerDisarmed) {

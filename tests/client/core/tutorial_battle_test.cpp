@@ -6,6 +6,7 @@
 #include "client/bus/world_events.h"
 #include "client/core/session/strategy_game_instance.h"
 #include "client/core/session/tutorial_tactical_game_instance.h"
+#include "shared/commands/strategy/campaign_commands.h"
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/events/mission_events.h"
@@ -112,6 +113,45 @@ TEST_F(TutorialBattleTest, TheFirstBattleStartsOnItsCellsAndTheOpponentOnlyEndsI
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
+TEST_F(TutorialBattleTest, InTheThirdBattleTheOpponentMovesFirstWithoutArmourAndWalksUpOnceTheScreenStarts) {
+    // The first battle's reward, taken on its reward screen, brings the President, who fights in the third.
+    auto& first = Start("TutorialMission1");
+    for (const auto& enemy : PlaycardsOf(first, Team2)) first.CommandProcessor().Execute(KillCommand(enemy.Id()));
+    game.WaitUntil("the first battle's end", [&] { return !resolutions.empty(); }, 5);
+    first.Destroy();
+    GetCampaignMissionRewardCommand reward;
+    reward.CampaignMissionId = "TutorialMission1";
+    Strategy().CommandProcessor().Execute(std::move(reward));
+    game.Wait(0.2);
+    completions.clear();
+    // The client is still on its start screen, which refuses the reward screen that the reward asks for: not this
+    // battle's concern.
+    game.TakeErrors();
+
+    auto& instance = Start("TutorialMission3");
+    EXPECT_EQ(TeamOnTurn(instance), Team2);
+    for (const auto& enemy : PlaycardsOf(instance, Team2)) {
+        if (const auto armor = enemy.Armor()) EXPECT_EQ(armor->ArmorPoints, 0) << enemy.TemplateId();
+        EXPECT_EQ(enemy.Health()->HitPoints, enemy.Health()->MaxHitPoints) << enemy.TemplateId();
+    }
+    const auto& enemySquad = *instance.Opponents()[1].SquadInfo;
+    ASSERT_EQ(enemySquad.size(), 4u);
+    EXPECT_EQ(enemySquad[3].PlaycardTemplateId, "Brawler");
+
+    game.Wait(0.3);
+    EXPECT_EQ(TeamOnTurn(instance), Team2) << "nobody acts before the battle screen starts the game";
+    instance.OnStartGame();
+    game.WaitUntil("the player's turn", [&] { return TeamOnTurn(instance) == Team1; }, 10);
+    std::vector<std::pair<std::string, Point>> cells;
+    for (const auto& enemy : PlaycardsOf(instance, Team2)) cells.emplace_back(enemy.TemplateId(), enemy.Cell());
+    EXPECT_THAT(cells, testing::UnorderedElementsAre(std::pair<std::string, Point>{"SWAT", {8, 11}},
+                                                     std::pair<std::string, Point>{"Pigzby", {10, 11}},
+                                                     std::pair<std::string, Point>{"Thug", {12, 11}},
+                                                     std::pair<std::string, Point>{"Brawler", {14, 11}}));
+    EXPECT_TRUE(completions.empty());
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
 TEST_F(TutorialBattleTest, KillingTheLastOpponentEndsTheBattleAndCompletesTheMissionOnce) {
     auto& instance = Start("TutorialMission1");
     game.Wait(0.2);
@@ -122,6 +162,9 @@ TEST_F(TutorialBattleTest, KillingTheLastOpponentEndsTheBattleAndCompletesTheMis
     ASSERT_EQ(completions.size(), 1u);
     EXPECT_TRUE(completions.front().IsVictory());
     EXPECT_EQ(completions.front().MapId, "TutorialMission1");
+    game.WaitUntilSynced();
+    EXPECT_EQ(game.Server().WorldRevision(*Strategy().AccountId()), Strategy().GameWorld().Revision())
+        << "the server has replayed the completion";
 
     commands.clear();
     instance.CommandProcessor().Execute(EndTurnCommand(Team1));

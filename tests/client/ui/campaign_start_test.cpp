@@ -145,6 +145,9 @@ TEST_F(CampaignStartTest, APressThatWaitsIsDroppedWhenTheScreenIsLeft) {
 
 TEST_F(CampaignStartTest, ABusyFighterStopsTheStartWithANotice) {
     game.Give({{"Thug", 1}, {"Money", 5000}});
+    // After the tutorial's skip the server runs commands of its own, which the client must have before it sends one.
+    game.Wait(2);
+    game.WaitUntilSynced();
     const auto& items = World().Items;
     const std::int32_t thug = UiPlaycardsHelper::FindItemId(items, "Thug");
     ASSERT_TRUE(game.Core().StrategyGameService.TryExecute(StartTrainingCommand(thug, false)));

@@ -127,6 +127,29 @@ TEST_F(DialogueTest, ANewDialogueDropsTheCallbackOfTheOneBefore) {
     EXPECT_THAT(answers, ElementsAre(false));
 }
 
+TEST_F(DialogueTest, ADialogueStartedByTheFinishCallbackStaysWithItsOwnCallback) {
+    auto& dialogue = Dialogue();
+    dialogue.SetDialoguePath(
+        Data("Chapter01Start"),
+        [&](bool) {
+            dialogue.SetDialoguePath(
+                Data("Chapter10Finish"), [this](bool answer) { answers.push_back(answer); }, false);
+            dialogue.Show();
+        },
+        false);
+    dialogue.Show();
+    dialogue.SetCityAfterBattleDialogue(true);
+    Ui.Step(2);
+    dialogue.CloseDialogueFromOutThere();
+    EXPECT_TRUE(dialogue.IsShown()) << "the next dialogue is on show";
+    EXPECT_EQ(dialogue.CurrentPhrase(), 0);
+    EXPECT_EQ(closedEvents, 1) << "the first one did close";
+    for (int tap = 0; tap < 3; ++tap) Ui.Click("NextButton");
+    EXPECT_FALSE(dialogue.IsShown());
+    EXPECT_THAT(answers, ElementsAre(false)) << "taps close the next one, which answers through its own callback";
+    EXPECT_EQ(closedEvents, 2);
+}
+
 TEST_F(DialogueTest, APortraitThatArrivesLateDoesNotReplaceTheNewerOne) {
     // The left speaker of the second phrase is the President, and of the third Ivan: both load in the background.
     auto& dialogue = Play(Data("Chapter10Finish"));

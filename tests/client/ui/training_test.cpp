@@ -17,6 +17,7 @@
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/gang_lines.h"
 #include "client/ui/widgets/exchange.h"
+#include "engine/ui/box.h"
 #include "shared/commands/strategy/rules/items.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/accessors/localization_strings_getter.h"
@@ -209,6 +210,35 @@ TEST_F(TrainingScreenTest, ALockedSlotOffersItselfForItsPriceInGold) {
     EXPECT_EQ(Popup().Title, Texts().TrainingUnlockTitle());
     ASSERT_TRUE(Popup().Price);
     EXPECT_EQ(*Popup().Price, Player.Helpers().PlaycardTrainingHelper.GetSlotUnlockCost());
+}
+
+TEST_F(TrainingScreenTest, EveryLineTakesAPressAndAfterATallWindowTheWheelStillMovesOneLine) {
+    for (const char* id : {"Thug", "Lotus", "President"}) Recruit(id);  // four lines: one gang each
+    Player.Give({{"Money", 1000}});
+    Ui.Resize(1280, 720);
+    OpenTraining();
+    const auto wholly = [&](const std::string& id) {
+        const engine::Rect card = engine::Box::Of(CardOf(id)).ScreenArea();
+        return engine::Box::Of(Ui.Find("UiGangListCanvas/Panel/Reel")).ScreenArea().Intersection(card) == card;
+    };
+    ScrollLines(1);
+    ASSERT_TRUE(wholly("Thug"));
+    // A window tall enough for every line shows them all from the top, in cells that the load did not make; their
+    // cards are picked as the first ones are.
+    Ui.Resize(900, 1400);
+    Settle();
+    ASSERT_TRUE(wholly("President"));
+    Ui.Click(CardOf("President"));
+    Ui.Step(10);
+    ASSERT_TRUE(Popups().Popup().IsShown()) << "the press on the last line is taken";
+    EXPECT_EQ(Popup().PopupDescriptionData.Text, Texts().TrainingPayDescription()) << "the training is offered";
+    Popups().Popup().TryClose();
+    Settle();
+    // Back at the short window, the list goes on from the top that it showed.
+    Ui.Resize(1280, 720);
+    Settle();
+    ScrollLines(1);
+    EXPECT_TRUE(wholly("Thug")) << "one turn of the wheel is one line";
 }
 
 // The lines of the list

@@ -190,5 +190,31 @@ TEST_F(TutorialAiTest, AnAbilityThatMayNotBeUsedNowIsLoggedByItsFailedCheck) {
     EXPECT_FALSE(ai.PlaycardActions().at("Machinegunner").CanRunStep());
 }
 
+TEST_F(TutorialAiTest, ATargetFoundInOneBattleIsForgottenWhenTheNextOneStarts) {
+    struct Chain final : BaseTutorialAi {
+        void InitAi() override {
+            if (!HasScript())
+                AddInState("Machinegunner", std::make_shared<UseAbilityStep>("CaptureChain", "VovevAvuvi"));
+            BaseTutorialAi::InitAi();
+        }
+    } ai;
+    ai.InitAi();
+    Player("VovevAvuvi", {11, 10});
+    const auto first = Opponent("Machinegunner", {11, 5}, {"CaptureChain"});
+    NextOpponentTurn();
+    Play(ai, first);
+    ASSERT_THAT(actions_, ElementsAre("CaptureChain"));
+
+    // The next battle has no such enemy; its first playcard has the id that the old target had.
+    Scene next;
+    ai.InitAi();
+    next.Player("Ivan", {11, 10});
+    const auto scripted = next.Opponent("Machinegunner", {11, 5}, {"CaptureChain"});
+    next.NextOpponentTurn();
+    next.Play(ai, scripted);
+    EXPECT_THAT(next.actions_, IsEmpty()) << "no chain on a playcard of the new battle";
+    EXPECT_FALSE(ai.PlaycardActions().at("Machinegunner").CanRunStep()) << "the empty step counts as run";
+}
+
 }  // namespace
 }  // namespace scorvex::ai

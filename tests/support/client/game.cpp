@@ -6,6 +6,8 @@
 #include "client/logging/memory_logs.h"
 #include "client/net/sockets/network_thread.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "client/ui/popups/popup_helper.h"
 #include "engine/device/device.h"
 #include "engine/device/files.h"
 #include "engine/ui/screen.h"
@@ -74,8 +76,25 @@ void Game::LogIn(const LaunchOptions& options) {
 void Game::Play(const LaunchOptions& options) {
     LogIn(options);
     const auto& machine = *Core().UiService.UiStateMachine;
-    WaitUntil("the first screen", [&] { return !machine.IsCurrentState<UiInitializingState>(); });
+    WaitUntil("the first screen",
+              [&] { return !machine.IsCurrentState<UiInitializingState>() || IsTutorialOffered(); });
+    if (IsTutorialOffered()) SkipTheTutorial();
     Settle();
+}
+
+bool Game::IsTutorialOffered() const {
+    const auto* core = FindCore();
+    if (!core || !core->UiService.UiStateMachine) return false;
+    const auto* popup = core->UiService.FindUiHelper<UiPopUpHelper>();
+    return popup && core->UiService.UiStateMachine->IsCurrentState<UiInitializingState>() &&
+           TryFind("UiPopupCanvas/Buttons/CancelButton") && popup->Popup().IsShown();
+}
+
+void Game::SkipTheTutorial() {
+    Settle();
+    Click("UiPopupCanvas/Buttons/CancelButton");
+    const auto& machine = *Core().UiService.UiStateMachine;
+    WaitUntil("the first screen after the skip", [&] { return !machine.IsCurrentState<UiInitializingState>(); });
 }
 
 void Game::Quit() {

@@ -52,8 +52,13 @@ public:
     void Launch(const LaunchOptions& options = {});
     /// Launches, and runs until the session is connected.
     void LogIn(const LaunchOptions& options = {});
-    /// Logs in, and runs until the start-up has handed over to a screen and that has settled.
+    /// Logs in, and runs until the start-up has handed over to a screen and that has settled; a tutorial offered
+    /// on the way is skipped.
     void Play(const LaunchOptions& options = {});
+    /// Whether the start-up shows a new account of a test build its offer to play the tutorial or skip it.
+    bool IsTutorialOffered() const;
+    /// Presses the offer's "Skip", and runs until the start-up has handed over to a screen.
+    void SkipTheTutorial();
     /// Ends the client as closing its window would.
     void Quit();
     std::filesystem::path DataFolder() const { return folder_ / "client"; }

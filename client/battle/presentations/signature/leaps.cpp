@@ -92,11 +92,12 @@ void LeapAbilityBehaviour::OnLeapLand() {
     const IDynamicObject* owner = Owner();
     TacticalViewInstance* world = World();
     if (const engine::Node* effect = particlesEffect.Get(); effect && owner && world) {
-        // A copy of its own, beside any earlier one that has not cleared yet; it is not the use's prop, since it
-        // clears by itself and may outlast the use.
+        // A copy of its own, beside any earlier one that has not cleared yet. It clears by itself; until then it is
+        // the use's prop, so that a cancelled use takes it away.
         engine::Node& landing = engine::Instantiate(*effect, &world->GetNode());
         landing.SetPosition(owner->GetNode().Position());
         landing.SetRotation(owner->GetNode().Rotation());
+        _tempAbilityStuff = engine::Handle<engine::Node>(&landing);
     }
     ShakeCamera(ShakeSeconds, ShakeAmount);
 }

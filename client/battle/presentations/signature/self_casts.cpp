@@ -30,7 +30,12 @@ constexpr SignatureAbilityBehaviour::HitRow Prayed{.damageType = DamageType::Fis
                                                    .label = Who::Every,
                                                    .labelEffect = Caption::Positive};
 /// Named on the owner, once per entry.
-constexpr SignatureAbilityBehaviour::HitRow Deputised{.hitAnimation = false, .lighting = Who::Every, .positive = true};
+constexpr SignatureAbilityBehaviour::HitRow Deputised{.hitAnimation = false,
+                                                      .lighting = Who::Every,
+                                                      .positive = true,
+                                                      .label = Who::Every,
+                                                      .labelEffect = Caption::Positive,
+                                                      .labelOnOwner = true};
 
 constexpr const char* CigarLitSound = "AbilityCarteBlancheStart";
 constexpr const char* CigarSmokeSound = "AbilityCarteBlancheSmoke";
@@ -99,12 +104,7 @@ SequencePtr SheriffAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&
     }));
     actions->Add(Suspend("wait"));
     actions->Add(Bind(this, [](SheriffAbilityBehaviour& self) {
-        if (!self.effects) return ActionStatus::Next;
-        const auto gathered = self.effects->targets;
-        for (const EventTarget& t : gathered) {
-            self.ShowHitOf(t, Deputised);
-            if (self.abilityEvent) self.ShowAbilityHudInfo(*self.abilityEvent, self.OwnerId(), Caption::Positive);
-        }
+        self.ShowHits(Deputised);
         return ActionStatus::Next;
     }));
     actions->Add(RestoreBaseWeapon());

@@ -173,10 +173,13 @@ void SignatureAbilityBehaviour::ShowHitOf(const EventTarget& t, const HitRow& ro
     if (first && applies(row.damage) && (row.damageAlways || t.HitPoints != 0 || t.ArmorPoints != 0)) {
         VisualizeDamage(t.Id, OwnerId(), t.HitPoints, t.ArmorPoints, row.damageType, row.attackType, row.hitAnimation);
     }
-    if (applies(row.lighting)) ShowAbilityLighting(t.Id, row.positive);
-    if (applies(row.label) && abilityEvent) {
+    const auto label = [&] {
+        if (!applies(row.label) || !abilityEvent) return;
         ShowAbilityHudInfo(*abilityEvent, row.labelOnOwner ? OwnerId() : t.Id, row.labelEffect);
-    }
+    };
+    if (row.labelFirst) label();
+    if (applies(row.lighting)) ShowAbilityLighting(t.Id, row.positive);
+    if (!row.labelFirst) label();
     if (!row.weaponTextFirst) weaponText();
     if (first) {
         for (const auto& applied : t.appliedEffects) ShowAppliedEffects(applied);

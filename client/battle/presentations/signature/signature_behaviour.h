@@ -56,9 +56,12 @@ public:
         /// The ability's light, green when positive and red otherwise.
         Who lighting = Who::None;
         bool positive = false;
-        /// The ability's caption over the entity, or over the owner once for each entity.
+        /// The ability's caption over the entity.
         Who label = Who::None;
         AbilityTypeEffect labelEffect = AbilityTypeEffect::Auto;
+        /// The caption comes before the light.
+        bool labelFirst = false;
+        /// The caption goes over the owner, once for each entry, in place of over the entry.
         bool labelOnOwner = false;
         /// The missed or critical text of a weapon's blow; a shot's comes before its numbers.
         Who weaponText = Who::None;

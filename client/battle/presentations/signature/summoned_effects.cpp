@@ -110,7 +110,9 @@ SequencePtr GeekActiveAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperP
     }));
     actions->Add(SequenceOfAction::Delay(lifeTime));
     actions->Add(Bind(this, [](GeekActiveAbilityBehaviour& self) {
-        self.ShowHits(Harm(DamageType::Burn));
+        SignatureAbilityBehaviour::HitRow burnt = Harm(DamageType::Burn);
+        burnt.labelFirst = true;
+        self.ShowHits(burnt);
         return ActionStatus::Next;
     }));
     actions->Add(RestoreBaseWeapon());

@@ -24,7 +24,11 @@ constexpr SignatureAbilityBehaviour::HitRow Empowered{.hitAnimation = false,
                                                       .label = Who::Every,
                                                       .labelEffect = Caption::Positive};
 /// Named on the owner, once per entry.
-constexpr SignatureAbilityBehaviour::HitRow Blessed{.hitAnimation = false, .lighting = Who::Every};
+constexpr SignatureAbilityBehaviour::HitRow Blessed{.hitAnimation = false,
+                                                    .lighting = Who::Every,
+                                                    .label = Who::Every,
+                                                    .labelEffect = Caption::Positive,
+                                                    .labelOnOwner = true};
 constexpr SignatureAbilityBehaviour::HitRow Bled{.lighting = Who::Every,
                                                  .label = Who::Every,
                                                  .labelEffect = Caption::Negative,
@@ -132,14 +136,7 @@ SequencePtr GodsBlessingAbilitiBehaviour::GetCustomAbilityBehaviour(const Wrappe
     return actions;
 }
 
-void GodsBlessingAbilitiBehaviour::ShowEffects() {
-    if (!effects) return;
-    const auto gathered = effects->targets;
-    for (const EventTarget& t : gathered) {
-        ShowHitOf(t, Blessed);
-        if (abilityEvent) ShowAbilityHudInfo(*abilityEvent, OwnerId(), Caption::Positive);
-    }
-}
+void GodsBlessingAbilitiBehaviour::ShowEffects() { ShowHits(Blessed); }
 
 void GodsBlessingAbilitiBehaviour::OnGodAbilityStart() {
     if (!ActivatedAbility()) return;

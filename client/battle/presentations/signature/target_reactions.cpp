@@ -47,7 +47,11 @@ SequencePtr RandomImmobilityAbilityBehaviour::GetCustomAbilityBehaviour(const Wr
     Open(false);
     waitDancer = RaiseFlag();
     tmpDog.clear();
-    actions->Add(StartAbilityAnimation({.diagonal = false, .shot = false}));
+    // The dance starts, and the first dog sets off in the same frame.
+    actions->Add([start = StartAbilityAnimation({.diagonal = false, .shot = false})] {
+        const ActionStatus answer = start();
+        return answer == ActionStatus::NextFrame ? ActionStatus::Next : answer;
+    });
     const IDynamicObject* owner = Owner();
     TacticalViewInstance* world = World();
     const Map3D* map = world ? world->mapGrid.Get() : nullptr;
@@ -84,7 +88,8 @@ SequencePtr RandomImmobilityAbilityBehaviour::GetCustomAbilityBehaviour(const Wr
         self.ShowHits({.damageType = DamageType::Burn,
                        .lighting = Who::Every,
                        .label = Who::Every,
-                       .labelEffect = Caption::Negative});
+                       .labelEffect = Caption::Negative,
+                       .labelFirst = true});
         return ActionStatus::Next;
     }));
     actions->Add(WaitFor(waitDancer));

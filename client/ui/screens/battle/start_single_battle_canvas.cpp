@@ -11,6 +11,7 @@
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/popups/popup_helper.h"
+#include "client/ui/screens/tutorial/tutorial.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
 #include "shared/data/accessors/localization_strings_getter.h"
@@ -144,7 +145,7 @@ engine::Task<> UiStartSingleBattleCanvas::StartSingleBattlePressed() {
     if (!mission) co_return;
     if (GameData().TutorialSettings().TutorialCampaignMissions.Contains(*mission)) {
         // The tutorial plays its missions offline.
-        StateMachine().MoveToUiTutorialBattleState(mission);
+        Dereference(StateMachine().UiService.UiTutorial).StartTutorialMission(mission->Id);
         co_return;
     }
     // Until the server has answered, so that a second press cannot ask again.

@@ -257,16 +257,22 @@ void UiCharacterDialogue::EachSecondUpdate() {
 
 void UiCharacterDialogue::CloseDialogue(bool state) {
     if (!IsShown()) return;
-    ActivateDialogFinishedCallback(state);
-    if (EnteredBySingleDialogue()) return UiHelper<SingleCampaignHelper>().MissionDialogueFinished();
+    if (EnteredBySingleDialogue()) {
+        ActivateDialogFinishedCallback(std::exchange(dialogFinishedCallBack_, nullptr), state);
+        return UiHelper<SingleCampaignHelper>().MissionDialogueFinished();
+    }
+    // The canvas is put away before the callback runs, so that a dialogue the callback starts stays on show with its
+    // own callback and look.
+    auto callback = std::exchange(dialogFinishedCallBack_, nullptr);
     Hide();
+    ActivateDialogFinishedCallback(std::move(callback), state);
     MessageBroker::Ui.Publish(UiCharacterDialogueClosedEvent());
 }
 
-void UiCharacterDialogue::ActivateDialogFinishedCallback(bool state) {
-    if (!dialogFinishedCallBack_) return;
+void UiCharacterDialogue::ActivateDialogFinishedCallback(std::function<void(bool)> callback, bool state) {
+    if (!callback) return;
     Log().Info(std::string("ActivateDialogFinishedCallback ") + (state ? "True" : "False"));
-    std::exchange(dialogFinishedCallBack_, nullptr)(state);
+    callback(state);
 }
 
 void UiCharacterDialogue::Show() {

@@ -84,7 +84,7 @@ private:
     void SetCharacter(engine::Image& picture, const PlaycardIconSet* iconSet, bool characterIsActive);
     void DialogueEnd(bool skipClose, bool actionClose);
     void CloseDialogue(bool state);
-    void ActivateDialogFinishedCallback(bool state);
+    void ActivateDialogFinishedCallback(std::function<void(bool)> callback, bool state);
     void Reset();
     bool EnteredBySingleDialogue() const;
 

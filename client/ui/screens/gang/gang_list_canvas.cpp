@@ -60,6 +60,8 @@ void UiGangListCanvas::Initialize() {
         selectedPlaycardCardTemplateId_.clear();
         UnSelectPlaycards();
     }));
+    // Cells made after a load, by a scroll or a taller window, take presses as those of the load do.
+    playcardReelScroll_->OnCellMade([this](PlayCardReelCellWithLine& cell) { WireCell(cell); });
     currentSortingMode_ = SortingMode::Gang;
     UpdateToggleButtons();
     weaponFilterButton_->Clicked.Connect(*this, [this] {

@@ -1,5 +1,6 @@
 #include "client/ui/screens/hub/initializing_state.h"
 
+#include "base/build_parameters.h"
 #include "base/text.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/session_events.h"
@@ -15,6 +16,7 @@
 #include "client/ui/popups/popups_state.h"
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/loading/loading_canvas.h"
+#include "client/ui/screens/tutorial/tutorial.h"
 #include "engine/device/device.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
@@ -97,12 +99,25 @@ engine::Task<bool> UiInitializingState::IsTutorial() {
         co_await SkipTutorial();
         co_return false;
     }
-    // The game has no tutorial director yet, so a new player goes straight to the city.
-    co_await SkipTutorial();
-    co_return false;
+    if (BuildParameters::IsTestBuild) {
+        UiPopupData offer;
+        offer.AddTitle("Tutorial").AddOkButtonText("Play").AddCancelButtonText("Skip");
+        const UiPopupResult result = co_await UiHelper<UiPopUpHelper>().ShowPopup(std::move(offer)).AsTask();
+        if (!result.IsAccepted) {
+            co_await SkipTutorial();
+            co_return false;
+        }
+    }
+    Tutorial().StartTutorial();
+    co_return true;
 }
 
-engine::Task<> UiInitializingState::SkipTutorial() { co_await engine::WaitFrames(10); }
+UiTutorial& UiInitializingState::Tutorial() const { return Dereference(StateMachine().UiService.UiTutorial); }
+
+engine::Task<> UiInitializingState::SkipTutorial() {
+    Tutorial().SkipTutorial();
+    co_await engine::WaitFrames(10);
+}
 
 void UiInitializingState::MoveToUiMainState() { DriveTo<UiMainState>(); }
 

@@ -4,6 +4,8 @@
 
 namespace scorvex {
 
+class UiTutorial;
+
 class UiLoadingCanvas;
 struct CampaignMission;
 
@@ -29,6 +31,7 @@ private:
     /// True when the tutorial has started and makes the next move itself.
     engine::Task<bool> IsTutorial();
     engine::Task<> SkipTutorial();
+    UiTutorial& Tutorial() const;
 
     bool isGameInitialized_ = false;
 };

@@ -161,6 +161,19 @@ void PlaycardReelWithLineScroll::OnCreated() {
 
 void PlaycardReelWithLineScroll::OnLateUpdate() {
     if (StandLinesFromTop(*this)) UpdatePosition(std::min(Position(), LastTop()));
+    FitScrollerToLines();
+}
+
+void PlaycardReelWithLineScroll::Prepare(engine::ListCell& cell) {
+    RecyclingListOf::Prepare(cell);
+    if (auto* line = dynamic_cast<PlayCardReelCellWithLine*>(&cell); line && onCellMade_) {
+        auto call = onCellMade_;  // a copy, since it may be replaced from within
+        call(*line);
+    }
+}
+
+void PlaycardReelWithLineScroll::FitScrollerToLines() {
+    scroller_->SetDataCount(DataCount() == 0 ? 0 : static_cast<int>(LastTop()) + 1);
 }
 
 void PlaycardReelWithLineScroll::HandleItemSelected(std::int32_t index) {
@@ -171,7 +184,7 @@ void PlaycardReelWithLineScroll::HandleItemSelected(std::int32_t index) {
 
 void PlaycardReelWithLineScroll::UpdateData(std::shared_ptr<std::vector<PlaycardDataReelScroll>> records) {
     Records = std::move(records);
-    scroller_->SetDataCount(DataCount());
+    FitScrollerToLines();
     UpdateContents(true);
 }
 

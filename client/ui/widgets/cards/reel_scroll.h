@@ -120,13 +120,20 @@ public:
         onSelectedIndexChanged_ = std::move(callback);
     }
     void OnSelected(std::function<void(PlayCardReelCellWithLine&)> callback) { onSelectedCell_ = std::move(callback); }
+    /// Runs for each cell that the list makes from then on, before the cell is first filled: a scroll or a taller
+    /// view may need more cells than a load found.
+    void OnCellMade(std::function<void(PlayCardReelCellWithLine&)> callback) { onCellMade_ = std::move(callback); }
 
 protected:
     void OnCreated() override;
     void OnLateUpdate() override;
+    void Prepare(engine::ListCell& cell) override;
 
 private:
     float LastTop() const { return LastTopLine(*this, DataCount()); }
+    /// The scroller ends where the list does, at the last line that may stand at the top, so that it never runs ahead
+    /// of what is shown and a turn of the wheel always moves the lines by one.
+    void FitScrollerToLines();
     /// The scroller names the entry that it heads for, by a drag, the wheel or a call.
     void HandleItemSelected(std::int32_t index);
 
@@ -134,6 +141,7 @@ private:
     float scrollDuration_ = 0.4f;
     std::function<void(std::int32_t)> onSelectedIndexChanged_;
     std::function<void(PlayCardReelCellWithLine&)> onSelectedCell_;
+    std::function<void(PlayCardReelCellWithLine&)> onCellMade_;
 };
 
 }  // namespace scorvex

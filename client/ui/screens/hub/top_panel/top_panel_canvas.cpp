@@ -11,11 +11,14 @@
 #include "client/core/platform.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/framework/ui_class.h"
 #include "client/ui/notices/connection_indicator.h"
 #include "client/ui/popups/popup_blob.h"
 #include "client/ui/resources/colors.h"
+#include "client/ui/resources/resources.h"
 #include "client/ui/screens/hub/city_widgets.h"
 #include "client/ui/screens/hub/hub_state.h"
+#include "client/ui/widgets/follower.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
@@ -45,6 +48,27 @@ engine::Color FpsColor(float fps, float red, float yellow) {
     if (fps < red) return UiColor::RedButtonBackColor;
     if (fps < yellow) return UiColor::GoldColor;
     return engine::Color::White();
+}
+
+engine::Node& InstantiateTutorialPart(std::string_view name, engine::Node& parent) {
+    const auto path = "Prefabs/Tutorial/" + std::string(name);
+    const auto prefab = UiResourcesHelper::LoadTemplate(path);
+    if (!prefab) throw InvalidOperationException("The tutorial has no layout " + path);
+    engine::Node& part = engine::Instantiate(*prefab, &parent);
+    part.SetName(std::string(name));
+    return part;
+}
+
+/// A component of the part, or of its node at `path`.
+template <class T>
+T& Part(const engine::Node& node, std::string_view path = {}) {
+    const engine::Node* holder = path.empty() ? &node : node.FindChild(path);
+    T* found = holder ? holder->GetComponent<T>() : nullptr;
+    if (!found) {
+        throw InvalidOperationException(
+            fmt::format("The tutorial's {} has no {} at '{}'", node.Name(), NameOfClass<T>(), path));
+    }
+    return *found;
 }
 
 bool RoutesTo(const UiState& state, const std::string& stateName) {
@@ -177,6 +201,24 @@ void UiTopPanelCanvas::UpdateFps() {
         "<color={}>{:02}</color> / <color={}>{:02}</color>",
         UiColorHelper::GetRgbHexCode(FpsColor(low, redFps_, yellowFps_), "#"), static_cast<int>(low),
         UiColorHelper::GetRgbHexCode(FpsColor(average, redFps_, yellowFps_), "#"), static_cast<int>(average));
+}
+
+UiTopPanelCanvas::TutorialArrowParts UiTopPanelCanvas::InstantiateTutorialArrow() {
+    engine::Node& blocker = InstantiateTutorialPart("TutorialBlocker", GetNode());
+    engine::Node& arrow = InstantiateTutorialPart("TutorialArrow", GetNode());
+    auto& image = Part<engine::Graphic>(blocker);
+    image.Color = UiColor::TransparencyBlack35;
+    return {blocker, image, arrow, Part<UiRectTransformFollower>(arrow)};
+}
+
+UiTopPanelCanvas::TutorialHintParts UiTopPanelCanvas::InstantiateTutorialHint() {
+    engine::Node& hint = InstantiateTutorialPart("TutorialHint", GetNode());
+    return {hint, Part<UiRectTransformFollower>(hint, "Bubble"), Part<scorvex::PopUpBlob>(hint, "Bubble")};
+}
+
+UiTopPanelCanvas::TutorialInfoParts UiTopPanelCanvas::InstantiateTutorialInfo() {
+    engine::Node& info = InstantiateTutorialPart("TutorialInfo", GetNode());
+    return {info, Part<engine::Label>(info, "InfoText"), Part<engine::Button>(info, "InfoButton")};
 }
 
 }  // namespace scorvex

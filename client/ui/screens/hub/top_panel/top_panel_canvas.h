@@ -11,6 +11,7 @@ namespace scorvex {
 
 class PopUpBlob;
 class UiFullscreenButton;
+class UiRectTransformFollower;
 struct CheatModeChangedEvent;
 
 /// The strip across the top of the city's screens: the currencies that lead to the bank, the way back, the screen's
@@ -37,6 +38,29 @@ public:
     void OnCheatModeChangedEvent(const CheatModeChangedEvent& event);
 
     scorvex::PopUpBlob& PopUpBlob() const { return *blobHint_; }
+
+    // The parts of the tutorial's overlay, made over everything that the panel shows.
+
+    struct TutorialArrowParts {
+        /// Full-screen, with its own canvas, in the colour that the overlay gives it.
+        engine::Node& Blocker;
+        engine::Graphic& BlockerImage;
+        engine::Node& Arrow;
+        UiRectTransformFollower& ArrowFollower;
+    };
+    struct TutorialHintParts {
+        engine::Node& Hint;
+        UiRectTransformFollower& HintFollower;
+        scorvex::PopUpBlob& Bubble;
+    };
+    struct TutorialInfoParts {
+        engine::Node& Info;
+        engine::Label& InfoText;
+        engine::Button& InfoButton;
+    };
+    TutorialArrowParts InstantiateTutorialArrow();
+    TutorialHintParts InstantiateTutorialHint();
+    TutorialInfoParts InstantiateTutorialInfo();
     UiFullscreenButton& FullScreenButton() const { return *fullScreenButton_; }
 
 protected:

@@ -1,0 +1,366 @@
+#include "client/ui/screens/tutorial/tutorial_ui.h"
+
+#include <limits>
+
+#include "base/failures.h"
+#include "client/bus/message_broker.h"
+#include "client/bus/screen_events.h"
+#include "client/core/core_service.h"
+#include "client/core/ui_service.h"
+#include "client/logging/game_log.h"
+#include "client/ui/framework/canvas_helper.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/resources/colors.h"
+#include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
+#include "client/ui/screens/tutorial/canvas_sorting_enabler.h"
+#include "client/ui/widgets/follower.h"
+#include "engine/math/transform.h"
+#include "engine/scene/fields.h"
+#include "engine/tasks/waits.h"
+#include "engine/ui/box.h"
+
+namespace scorvex {
+namespace {
+
+/// The layer of the screens' own elements.
+constexpr int UiLayer = 5;
+constexpr float HintOffset = 150;
+constexpr int HintWidth = 400;
+/// Where the orders count from while no screen is current.
+constexpr int OrderWithoutState = 10000;
+/// A bubble of the tutorial stays until the tutorial takes it away.
+constexpr float NeverClose = std::numeric_limits<float>::infinity();
+
+engine::Canvas& CanvasOf(engine::Node* node, std::string_view name) {
+    auto* canvas = node ? node->GetComponent<engine::Canvas>() : nullptr;
+    if (!canvas) throw InvalidOperationException("The tutorial's " + std::string(name) + " has no canvas");
+    return *canvas;
+}
+
+/// The arrow stands on `position`'s side of the control and points at it.
+float ArrowAngle(PopUpPosition position) {
+    switch (position) {
+        case PopUpPosition::Up: return 0;
+        case PopUpPosition::Right: return 270;
+        case PopUpPosition::Down: return 180;
+        case PopUpPosition::Left: return 90;
+    }
+    throw ArgumentOutOfRangeException("position");
+}
+
+/// How far the arrow reaches out from the centre of its control, in design units.
+constexpr float ArrowReach = 250;
+
+/// The side asked for, or the opposite one when the screen has no room for the arrow there, as the screens put their
+/// controls elsewhere than the script expects.
+PopUpPosition SideWithRoom(engine::Node& rect, PopUpPosition position) {
+    const auto* canvas = rect.GetComponentInParent<engine::Canvas>();
+    if (!canvas) return position;
+    const engine::Vec2 screen = canvas->FullSize();
+    const engine::Vec2 centre = engine::Box::Of(rect).ScreenArea().Center() / canvas->ScaleFactor();
+    const auto room = [&](PopUpPosition side) {
+        switch (side) {
+            case PopUpPosition::Up: return screen.Y - centre.Y;
+            case PopUpPosition::Right: return screen.X - centre.X;
+            case PopUpPosition::Down: return centre.Y;
+            case PopUpPosition::Left: return centre.X;
+        }
+        return 0.0f;
+    };
+    const auto opposite = static_cast<PopUpPosition>((static_cast<int>(position) + 2) % 4);
+    return room(position) >= ArrowReach || room(opposite) < ArrowReach ? position : opposite;
+}
+
+/// Switches `node` on for the length of `change`, when it is off.
+template <class Change>
+void WithActive(engine::Node& node, Change change) {
+    const bool wasActive = node.IsActiveSelf();
+    if (!wasActive) node.SetActive(true);
+    change();
+    if (!wasActive) node.SetActive(false);
+}
+
+}  // namespace
+
+UiTutorialUi::UiTutorialUi(UiTopPanelCanvas* topPanel, CoreService* coreService)
+    : coreService_(coreService ? *coreService : throw ArgumentNullException("coreService")) {
+    if (!topPanel) throw ArgumentNullException("topPanel");
+    const auto arrow = topPanel->InstantiateTutorialArrow();
+    const auto hint = topPanel->InstantiateTutorialHint();
+    const auto info = topPanel->InstantiateTutorialInfo();
+
+    blockerObject_ = arrow.Blocker;
+    blockerImage_ = arrow.BlockerImage;
+    blockerCanvas_ = CanvasOf(&arrow.Blocker, "blocker");
+    arrowObject_ = arrow.Arrow;
+    arrowTransformFollower_ = arrow.ArrowFollower;
+    hintObject_ = hint.Hint;
+    hintTransformFollower_ = hint.HintFollower;
+    blobObject_ = hint.Bubble;
+    hintCanvas_ = CanvasOf(&hint.Hint, "hint");
+    infoObject_ = info.Info;
+    infoText_ = info.InfoText;
+
+    blockerObject_->SetLayer(UiLayer);
+    circleObject_ = arrow.Arrow.FindChild("circle_feather_vertical");
+    circleCanvas_ = CanvasOf(circleObject_.Get(), "circle");
+    circleCanvas_->OverrideSorting = true;
+    arrowCanvas_ = CanvasOf(arrow.Arrow.FindChild("Arrow"), "arrow");
+
+    blockerObject_->SetActive(false);
+    blockerCanvas_->OverrideSorting = true;
+    arrowObject_->SetActive(false);
+    hintObject_->SetActive(false);
+    infoObject_->SetActive(false);
+
+    info.InfoButton.Clicked.Connect(*this, [this] { OnInfoButtonClicked(); });
+    HideAll();
+}
+
+GameLog& UiTutorialUi::Log() const { return GameLogManager::Default().GetLogger<UiTutorialUi>(LogGroup::Tutorial); }
+
+void UiTutorialUi::Debug(std::string_view message) const {
+    if (Log().IsDebugEnabled()) Log().Debug(std::string(message));
+}
+
+int UiTutorialUi::Order(int step) const {
+    const auto& machine = coreService_.UiService.UiStateMachine;
+    return (machine ? machine->MaxSortingOrder() : OrderWithoutState) + step;
+}
+
+void UiTutorialUi::Raise(engine::Canvas& canvas, int step) const {
+    canvas.SetEnabled(true);
+    canvas.SortingOrder = Order(step);
+}
+
+bool UiTutorialUi::IsBlocked() const { return blockerObject_ && blockerObject_->IsActiveSelf(); }
+
+void UiTutorialUi::ShowDarkBlocker() {
+    Debug("ShowDarkBlocker");
+    blockerObject_->SetActive(true);
+    blockerCanvas_->OverrideSorting = true;
+    Raise(*blockerCanvas_, BlockerOrder);
+    blockerImage_->Color = UiColor::TransparencyBlack35;
+}
+
+void UiTutorialUi::HideBlocker() {
+    Debug("HideBlocker");
+    blockerObject_->SetActive(false);
+}
+
+PopUpPosition UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset, PopUpPosition position) {
+    ArrowAngle(position);  // fails for a side that is none
+    arrowSide_ = SideWithRoom(rect, position);
+    const float angle = ArrowAngle(arrowSide_);
+    Debug("ShowArrow");
+    ShowDarkBlocker();
+    // Off and on again, so that its animation starts over.
+    arrowObject_->SetActive(false);
+    arrowObject_->SetActive(true);
+    circleObject_->SetActive(true);
+    arrowTransformFollower_->SetUiTransformToFollow(&rect);
+    arrowTransformFollower_->SetUiOffset(uiOffset);
+    arrowTransformFollower_->SetFollowActiveState(true);
+    arrowObject_->SetLocalRotation(engine::Quat::AngleAxis(angle, engine::Vec3::Forward()));
+    Raise(*circleCanvas_, CircleOrder);
+    Raise(*arrowCanvas_, ArrowOrder);
+    WrapElementsToCanvas(rect);
+    return arrowSide_;
+}
+
+void UiTutorialUi::HideArrow() {
+    Debug("HideArrow");
+    arrowObject_->SetActive(false);
+    arrowTransformFollower_->SetFollowActiveState(false);
+}
+
+void UiTutorialUi::ShowHint(std::string_view text, engine::Node* rect, PopUpPosition position) {
+    Debug("ShowHint");
+    if (text.empty()) return Debug("ShowHint, message is empty");
+    blockerCanvas_->OverrideSorting = true;
+    Raise(*blockerCanvas_, BlockerOrder);
+    hintCanvas_->SortingOrder = Order(HintOrder);
+    if (!rect) return;
+    if (rect->GetComponentInParent<engine::Canvas>()) return ShowHintRect(text, *rect, position);
+
+    // A cell of the battle map: the map stays in sight and can be touched.
+    UpdateHintClampValues(position);
+    blobObject_->ShowPopUp(std::string(text), position, *rect, {}, NeverClose, HintWidth);
+    hintObject_->SetActive(true);
+    hintTransformFollower_->SetTransformToFollow(rect);
+    hintTransformFollower_->SetUiOffset({});
+    hintTransformFollower_->Set3DOffset({position == PopUpPosition::Right ? 0.75f : -0.75f, 0.75f, -0.5f});
+    HideBlocker();
+    circleObject_->SetActive(false);
+}
+
+void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUpPosition position) {
+    engine::Vec2 offset;
+    switch (position) {
+        case PopUpPosition::Up: offset = {0, HintOffset}; break;
+        case PopUpPosition::Right: offset = {HintOffset, 0}; break;
+        case PopUpPosition::Down: offset = {0, -HintOffset}; break;
+        case PopUpPosition::Left: offset = {-HintOffset, 0}; break;
+    }
+    ShowHintRect(text, rect, position, offset);
+}
+
+void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUpPosition position,
+                                engine::Vec2 uiOffset) {
+    UpdateHintClampValues(position);
+    // The bubble follows the control by itself, beside it on the side asked for, or on the other when that has no
+    // room on the screen.
+    blobObject_->ShowPopUp(std::string(text), position, rect, {uiOffset.X, uiOffset.Y, 0}, NeverClose, HintWidth);
+    hintObject_->SetActive(true);
+}
+
+void UiTutorialUi::ShowHintBeyondArrow(std::string_view text, engine::Node& rect) {
+    Debug("ShowHint");
+    if (text.empty()) return Debug("ShowHint, message is empty");
+    blockerCanvas_->OverrideSorting = true;
+    Raise(*blockerCanvas_, BlockerOrder);
+    hintCanvas_->SortingOrder = Order(HintOrder);
+    constexpr float Beyond = ArrowReach + 20;
+    const engine::Vec2 offset = arrowSide_ == PopUpPosition::Up      ? engine::Vec2{0, Beyond}
+                                : arrowSide_ == PopUpPosition::Right ? engine::Vec2{Beyond, 0}
+                                : arrowSide_ == PopUpPosition::Down  ? engine::Vec2{0, -Beyond}
+                                                                     : engine::Vec2{-Beyond, 0};
+    ShowHintRect(text, rect, arrowSide_, offset);
+}
+
+void UiTutorialUi::UpdateHintClampValues(PopUpPosition position) {
+    auto& follower = *hintTransformFollower_;
+    switch (position) {
+        case PopUpPosition::Up: return follower.SetClampInScreen(290, 290, 15, 150);
+        case PopUpPosition::Right: return follower.SetClampInScreen(15, 565, 95, 95);
+        case PopUpPosition::Down: return follower.SetClampInScreen(290, 290, 150, 15);
+        case PopUpPosition::Left: return follower.SetClampInScreen(565, 15, 95, 95);
+    }
+}
+
+void UiTutorialUi::HideHint() {
+    Debug("HideHint");
+    hintObject_->SetActive(false);
+    hintTransformFollower_->SetFollowActiveState(false);
+}
+
+void UiTutorialUi::ShowInfo(std::string_view text) {
+    if (text.empty()) return Debug("ShowInfo, message is empty");
+    ShowDarkBlocker();
+    infoText_->Text = std::string(text);
+    infoObject_->SetActive(true);
+    // Over the blocker, with the hints.
+    Raise(CanvasOf(infoObject_.Get(), "info panel"), HintOrder);
+}
+
+void UiTutorialUi::HideInfo() {
+    Debug("HideInfo");
+    infoObject_->SetActive(false);
+}
+
+void UiTutorialUi::OnInfoButtonClicked() {
+    HideBlocker();
+    HideInfo();
+    MessageBroker::Ui.Publish(UiTutorialInfoClosedEvent{});
+}
+
+void UiTutorialUi::HideAll() {
+    Debug("HideAll");
+    HideBlocker();
+    HideArrow();
+    UnwrapCanvasElement();
+    HideHint();
+    HideInfo();
+}
+
+void UiTutorialUi::WrapElementsToCanvas(engine::Node& element) {
+    Debug("WrapElementsToCanvas");
+    if (wrappedElement_.Get() == &element) return Debug("WrapElementsToCanvas object is the same");
+    if (lastWrappedElement_.Get() == &element) {
+        // The canvas that it was given last goes only at the end of this frame.
+        wrapAgain_ = WrapAgainNextFrame(element);
+        return;
+    }
+    WrapElementsToCanvasWithoutRayCast(element);
+    element.GetComponent<engine::Canvas>()->TakesInput = true;
+}
+
+engine::Task<> UiTutorialUi::WrapAgainNextFrame(engine::Handle<engine::Node> element) {
+    co_await engine::WaitFrames(1);
+    lastWrappedElement_ = nullptr;
+    if (element) WrapElementsToCanvas(*element);
+}
+
+void UiTutorialUi::WrapElementsToCanvasWithoutRayCast(engine::Node& element) {
+    if (wrappedElement_.Get() == &element) return;
+    UnwrapCanvasElement();
+    wrappedElement_ = element;
+    lastWrappedElement_ = element;
+    WithActive(element, [&] {
+        auto* canvas = element.GetComponent<engine::Canvas>();
+        if (canvas) {
+            wrappedCanvasBefore_ =
+                CanvasBefore{canvas->SortingOrder, canvas->OverrideSorting, canvas->TakesInput, canvas->IsEnabled()};
+        } else {
+            wrappedCanvasBefore_.reset();
+            canvas = &element.AddComponent<engine::Canvas>();
+            // Without a receiver of its own, touches go where they went before: nowhere.
+            canvas->TakesInput = false;
+        }
+        element.GetOrAddComponent<UiTutorialCanvasSortingEnabler>();
+        canvas->OverrideSorting = true;
+        Raise(*canvas, LiftedOrder);
+    });
+}
+
+void UiTutorialUi::UnwrapCanvasElement() {
+    Debug("UnwrapCanvasElement");
+    engine::Node* element = wrappedElement_.Get();
+    wrappedElement_ = nullptr;
+    if (!element) return;
+    WithActive(*element, [&] {
+        if (auto* keeper = element->GetComponent<UiTutorialCanvasSortingEnabler>()) keeper->DestroyNow();
+        auto* canvas = element->GetComponent<engine::Canvas>();
+        if (!canvas) return;
+        if (const auto before = std::exchange(wrappedCanvasBefore_, std::nullopt)) {
+            // A canvas that the control had of its own stays, as it was.
+            canvas->SortingOrder = before->SortingOrder;
+            canvas->OverrideSorting = before->OverrideSorting;
+            canvas->TakesInput = before->TakesInput;
+            canvas->SetEnabled(before->Enabled);
+        } else {
+            canvas->DestroyNow();
+        }
+    });
+}
+
+engine::Owner& UiTutorialUi::GetFieldValue(const engine::Component& target, std::string_view fieldName) {
+    const auto fail = [&]() -> engine::Owner& {
+        throw ArgumentNullException("field is null for name: " + std::string(fieldName) +
+                                    " in object:" + target.TypeName());
+    };
+    const FieldInfo* field = engine::FindField(target.GetType().Table(), fieldName);
+    if (!field) return fail();
+    const auto* handle = dynamic_cast<const engine::HandleInfo*>(&field->Type());
+    if (!handle) return fail();
+    // A component's table counts its offsets from the component itself, its first base.
+    engine::Owner* value =
+        engine::HandleInfo::Target(static_cast<const char*>(static_cast<const void*>(&target)) + field->Offset);
+    return value ? *value : fail();
+}
+
+engine::Owner& UiTutorialUi::GetCanvasFieldValue(std::string_view canvasType, std::string_view fieldName) const {
+    const auto* canvas = coreService_.UiService.UiCanvasHelper->FindCanvas(canvasType);
+    if (!canvas) throw InvalidOperationException("Can't find canvas by type: " + std::string(canvasType));
+    return GetFieldValue(*canvas, fieldName);
+}
+
+engine::Node& UiTutorialUi::GetRect(std::string_view canvasType, std::string_view fieldName) const {
+    engine::Owner& value = GetCanvasFieldValue(canvasType, fieldName);
+    if (auto* node = dynamic_cast<engine::Node*>(&value)) return *node;
+    auto* component = dynamic_cast<engine::Component*>(&value);
+    if (!component) throw ArgumentNullException(std::string(fieldName));
+    return component->GetNode();
+}
+
+}  // namespace scorvex

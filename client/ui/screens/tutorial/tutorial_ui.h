@@ -1,0 +1,129 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "client/ui/framework/ui_class.h"
+#include "client/ui/popups/popup_blob.h"
+#include "engine/core/handle.h"
+#include "engine/tasks/task.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
+
+namespace scorvex {
+
+class CoreService;
+class GameLog;
+class UiCanvas;
+class UiRectTransformFollower;
+class UiTopPanelCanvas;
+
+/// What the player sees of the tutorial besides its dialogues: a dark blocker over every screen that swallows every
+/// touch, an arrow with a pulsing ring on one control, a hint bubble and an info panel. The one control that the
+/// player is to touch is lifted above the blocker by giving it a canvas of its own. The top panel makes its parts.
+class UiTutorialUi final : public engine::Owner {
+public:
+    /// Above the current state's highest sorting order.
+    static constexpr int BlockerOrder = 51;
+    static constexpr int CircleOrder = 53;
+    static constexpr int LiftedOrder = 54;
+    static constexpr int ArrowOrder = 55;
+    static constexpr int HintOrder = 56;
+
+    UiTutorialUi(UiTopPanelCanvas* topPanel, CoreService* coreService);
+
+    bool IsBlocked() const;
+
+    void ShowDarkBlocker();
+    void HideBlocker();
+    /// Answers the side that the arrow takes: the one asked for, unless the screen has no room for it there.
+    PopUpPosition ShowArrow(engine::Node& rect, PopUpPosition position) { return ShowArrow(rect, {}, position); }
+    PopUpPosition ShowArrow(engine::Node& rect, engine::Vec2 uiOffset, PopUpPosition position);
+    void HideArrow();
+    /// `rect` is a control, or a thing of the battle's scene; none shows nothing.
+    void ShowHint(std::string_view text, engine::Node* rect, PopUpPosition position);
+    void ShowHintRect(std::string_view text, engine::Node& rect, PopUpPosition position);
+    void ShowHintRect(std::string_view text, engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset);
+    /// A hint at the control that the arrow points at, on the arrow's side and beyond it.
+    void ShowHintBeyondArrow(std::string_view text, engine::Node& rect);
+    void UpdateHintClampValues(PopUpPosition position);
+    void HideHint();
+    void ShowInfo(std::string_view text);
+    void HideInfo();
+    void OnInfoButtonClicked();
+    void HideAll();
+
+    /// Lifts `element` above the blocker, where it can be touched.
+    void WrapElementsToCanvas(engine::Node& element);
+    /// Lifts it above the blocker, but leaves its touches to whatever was there before.
+    void WrapElementsToCanvasWithoutRayCast(engine::Node& element);
+    /// Puts the lifted control back as it was.
+    void UnwrapCanvasElement();
+
+    /// The element of `target` that its layout binds to `fieldName`, shown or not.
+    static engine::Owner& GetFieldValue(const engine::Component& target, std::string_view fieldName);
+    /// The same, of the open canvas of that class.
+    engine::Owner& GetCanvasFieldValue(std::string_view canvasType, std::string_view fieldName) const;
+    template <class Canvas>
+    engine::Owner& GetCanvasFieldValue(std::string_view fieldName) const {
+        return GetCanvasFieldValue(NameOfClass<Canvas>(), fieldName);
+    }
+    /// The node of a control of the open canvas of that class.
+    engine::Node& GetRect(std::string_view canvasType, std::string_view fieldName) const;
+    template <class Canvas>
+    engine::Node& GetRect(std::string_view fieldName) const {
+        return GetRect(NameOfClass<Canvas>(), fieldName);
+    }
+
+    engine::Node* WrappedElement() const { return wrappedElement_.Get(); }
+    bool IsArrowShown() const { return arrowObject_->IsActiveSelf(); }
+    bool IsHintShown() const { return hintObject_->IsActiveSelf(); }
+    bool IsInfoShown() const { return infoObject_->IsActiveSelf(); }
+    bool IsCircleShown() const { return circleObject_->IsActiveSelf(); }
+    const engine::Canvas& BlockerCanvas() const { return *blockerCanvas_; }
+    const engine::Canvas& ArrowCanvas() const { return *arrowCanvas_; }
+    const engine::Canvas& CircleCanvas() const { return *circleCanvas_; }
+    const engine::Canvas& HintCanvas() const { return *hintCanvas_; }
+    const engine::Node& Arrow() const { return *arrowObject_; }
+    const std::string& InfoText() const { return infoText_->Text; }
+
+private:
+    /// What a lifted control had of its own canvas, to be given back.
+    struct CanvasBefore {
+        int SortingOrder = 0;
+        bool OverrideSorting = false;
+        bool TakesInput = true;
+        bool Enabled = true;
+    };
+
+    GameLog& Log() const;
+    void Debug(std::string_view message) const;
+    int Order(int step) const;
+    void Raise(engine::Canvas& canvas, int step) const;
+    engine::Task<> WrapAgainNextFrame(engine::Handle<engine::Node> element);
+
+    CoreService& coreService_;
+    engine::Handle<engine::Node> blockerObject_;
+    engine::Handle<engine::Graphic> blockerImage_;
+    engine::Handle<engine::Node> arrowObject_;
+    engine::Handle<engine::Node> circleObject_;
+    engine::Handle<UiRectTransformFollower> arrowTransformFollower_;
+    engine::Handle<UiRectTransformFollower> hintTransformFollower_;
+    engine::Handle<PopUpBlob> blobObject_;
+    engine::Handle<engine::Node> hintObject_;
+    engine::Handle<engine::Node> infoObject_;
+    engine::Handle<engine::Label> infoText_;
+    engine::Handle<engine::Canvas> arrowCanvas_;
+    engine::Handle<engine::Canvas> hintCanvas_;
+    engine::Handle<engine::Canvas> blockerCanvas_;
+    engine::Handle<engine::Canvas> circleCanvas_;
+    engine::Handle<engine::Node> wrappedElement_;
+    engine::Handle<engine::Node> lastWrappedElement_;
+    std::optional<CanvasBefore> wrappedCanvasBefore_;
+    engine::Task<> wrapAgain_;
+    PopUpPosition arrowSide_ = PopUpPosition::Up;
+};
+
+}  // namespace scorvex

@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+
+#include "client/battle/view/tutorial_tactical_view.h"
+#include "client/core/game_services.h"
+#include "client/core/ui_layer.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/screens/battle/battle_state.h"
+#include "client/ui/screens/hub/hub_state.h"
+#include "client/ui/screens/hub/initializing_state.h"
+#include "client/ui/screens/tutorial/tutorial.h"
+#include "client/ui/screens/tutorial/tutorial_ui.h"
+#include "shared/world/game_world.h"
+#include "shared/world/strategy/strategy_helpers.h"
+#include "tests/support/client/game.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::IsEmpty;
+
+class TutorialRoadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            game.LogIn();
+        } catch (const ArgumentException& failure) {
+            // The program's scenes come with the start-up; a build without them cannot start the client.
+            if (std::string_view(failure.what()).find("There is no scene") != std::string_view::npos) {
+                game.TakeErrors();
+                GTEST_SKIP() << failure.what();
+            }
+            throw;
+        }
+    }
+
+    UiStateMachine& Machine() const { return *game.Core().UiService.UiStateMachine; }
+    UiTutorial& Director() const { return *game.Core().UiService.UiTutorial; }
+    /// A test build asks a new player first.
+    void Answer(const char* button) {
+        game.WaitFor("UiPopupCanvas/Buttons/CancelButton");
+        game.Settle();
+        game.Screenshot("tutorial-offer");
+        game.Click(std::string("UiPopupCanvas/Buttons/") + button);
+    }
+
+    Game game;
+};
+
+TEST_F(TutorialRoadTest, ANewPlayerWhoPlaysTheTutorialStartsItsFirstBattleOffline) {
+    Answer("OkButton");
+    game.WaitUntil("the tutorial battle", [&] { return Machine().IsCurrentState<UiBattleState>(); });
+    EXPECT_TRUE(Director().IsTutorial());
+    EXPECT_TRUE(game.Core().UiService.Layer.IsTutorial());
+    // The opening move is the script's first step.
+    game.WaitUntil("the first step", [&] { return Director().CurrentBattleAction() != nullptr; });
+    EXPECT_EQ(game.Core().TacticalGameService.GetGameActionRule(),
+              (GameActionRule{"MoveCommand", "VovevAvuvi", "(12,10)"}));
+    game.Settle();
+    game.Screenshot("tutorial-first-battle");
+    EXPECT_TRUE(Director().IsDialogActive()) << "the step opens with its dialogue";
+
+    // Read to its end, the dialogue gives way to the arrow at the fighter to move.
+    for (int phrase = 0; phrase < 20 && Director().IsDialogActive(); ++phrase) {
+        game.Click("UiCharacterDialogue/NextButton");
+        game.Wait(1);
+    }
+    ASSERT_FALSE(Director().IsDialogActive());
+    game.Settle();
+    ASSERT_NE(Director().TutorialUi(), nullptr);
+    EXPECT_TRUE(Director().TutorialUi()->IsArrowShown());
+    EXPECT_TRUE(Director().TutorialUi()->IsHintShown());
+    game.Screenshot("tutorial-first-battle-arrow");
+
+    // The fighter chosen, the cell to go to is marked on the map.
+    game.Click("UiBattleStrategyCanvas/Mine/S2/Card");
+    game.Settle();
+    auto* view =
+        dynamic_cast<TutorialTacticalViewInstance*>(game.Core().TacticalGameService.TacticalViewInstance.Get());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->TutorialPoint(), nullptr);
+    EXPECT_TRUE(view->TutorialPoint()->IsActive());
+    EXPECT_FALSE(Director().TutorialUi()->IsArrowShown());
+    game.Screenshot("tutorial-first-battle-cell");
+
+    // The cell chosen, the arrow moves to the confirmation, which makes the move.
+    view->Taps().OnClickAtTile({.cell = Point{12, 10}});
+    game.Settle();
+    EXPECT_TRUE(Director().TutorialUi()->IsArrowShown());
+    EXPECT_FALSE(view->TutorialPoint()->IsActive());
+    game.Screenshot("tutorial-first-battle-confirm");
+    game.Click("UiBattleStrategyCanvas/Execute/Button");
+    game.WaitUntil("the second step", [&] {
+        return game.Core().TacticalGameService.GetGameActionRule() ==
+               GameActionRule{"UseTargetedAbilityCommand", "VovevAvuvi", "Attack", "Vizuv"};
+    });
+    game.Settle();
+    game.Screenshot("tutorial-first-battle-attack");
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
+TEST_F(TutorialRoadTest, ANewPlayerWhoSkipsTheTutorialGoesToTheCityWithBothMissionsDone) {
+    Answer("CancelButton");
+    game.WaitUntil("the hub", [&] { return Machine().IsCurrentState<UiMainState>(); });
+    EXPECT_FALSE(Director().IsTutorial());
+    game.WaitUntilSynced();
+    const auto& campaigns = game.Core().StrategyGameService.GameWorld->Strategy().Campaigns;
+    for (const auto* mission : {"TutorialMission1", "TutorialMission3"}) {
+        EXPECT_TRUE(campaigns.IsMissionCompleted(mission)) << mission;
+    }
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace scorvex::test

@@ -1,0 +1,475 @@
+#include "client/ui/screens/tutorial/tutorial.h"
+
+#include <gmock/gmock.h>
+
+#include "base/failures.h"
+#include "client/bus/message_broker.h"
+#include "client/bus/screen_events.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/screens/hub/hub_registration.h"
+#include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
+#include "client/ui/screens/tutorial/canvas_sorting_enabler.h"
+#include "client/ui/screens/tutorial/tutorial_registration.h"
+#include "client/ui/screens/tutorial/tutorial_ui.h"
+#include "engine/assets/assets.h"
+#include "engine/math/transform.h"
+#include "engine/ui/canvas.h"
+#include "shared/commands/tactical/turn_commands.h"
+#include "shared/world/game_world.h"
+#include "shared/world/tactical/tactical_components.h"
+#include "shared/world/tactical/tactical_helpers.h"
+#include "tests/client/ui/battle_screens_fixture.h"
+#include "tests/support/bots/bot_battle.h"
+#include "tests/support/client/ui_fixture.h"
+
+namespace scorvex {
+
+/// Nothing on screen.
+class UiTutorialTestHome final : public UiState {
+public:
+    explicit UiTutorialTestHome(UiStateMachine& machine);
+};
+
+/// A city screen: the top panel alone.
+class UiTutorialTestCity final : public UiState {
+public:
+    explicit UiTutorialTestCity(UiStateMachine& machine)
+        : UiState(machine, Classes<UiTopPanelCanvas>(), Classes<UiTutorialTestHome>()) {}
+};
+
+UiTutorialTestHome::UiTutorialTestHome(UiStateMachine& machine) : UiState(machine, {}, Classes<UiTutorialTestCity>()) {}
+
+}  // namespace scorvex
+
+namespace scorvex::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(TutorialBattleScript, HasTwelveStepsInTheirOrder) {
+    struct Row {
+        std::int32_t Id;
+        std::string Mission;
+        std::int32_t Turn;
+        std::int32_t ActionNumber;
+        std::string DialogBefore;
+        std::string DialogAfter;
+        GameActionRule Rule;
+        std::vector<std::string> HintIds;
+        std::optional<Point> Focus;
+    };
+    const std::string first = "TutorialMission1";
+    const std::string second = "TutorialMission3";
+    const GameActionRule enemyTurn{"enemy turn"};
+    const Row rows[] = {
+        {0,
+         first,
+         1,
+         0,
+         "TutorialFirstBattle",
+         "",
+         {"MoveCommand", "VovevAvuvi", "(12,10)"},
+         {"FirstBattleSelectBoris"},
+         Point{14, 8}},
+        {1,
+         first,
+         1,
+         1,
+         "",
+         "",
+         {"UseTargetedAbilityCommand", "VovevAvuvi", "Attack", "Vizuv"},
+         {"FirstBattleSelectAttack", "FirstBattleSelectAttackTarget"},
+         Point{12, 14}},
+        {2,
+         first,
+         1,
+         2,
+         "",
+         "",
+         {"MoveCommand", "Bishop", "(7,10)"},
+         {"FirstBattleConfirmMove", "FirstBattleSelectBishop"},
+         Point{7, 8}},
+        {3, first, 1, 3, "", "", {"UseTargetedAbilityCommand", "Bishop", "Attack", "Dozozura"}, {}, Point{9, 16}},
+        {5, second, 1, 0, "", "", enemyTurn, {}, {}},
+        {5, second, 1, 1, "", "", enemyTurn, {}, {}},
+        {5, second, 1, 2, "", "", enemyTurn, {}, {}},
+        {5, second, 1, 3, "", "", enemyTurn, {}, {}},
+        {6, second, 2, 0, "TutorialSecondBattle", "", {"MoveCommand", "President", "(11,5)"}, {}, Point{13, 8}},
+        {7,
+         second,
+         2,
+         1,
+         "TutorialSecondBattlePresident",
+         "",
+         {"UseSelfAbilityCommand", "President", "Ability"},
+         {},
+         Point{11, 11}},
+        {8,
+         second,
+         2,
+         2,
+         "",
+         "",
+         {"UseGroundAbilityCommand", "President", "Utility", "(11,11)"},
+         {"SecondBattleSelectUtility"},
+         Point{11, 11}},
+        {9,
+         second,
+         2,
+         3,
+         "TutorialSecondBattleIvan",
+         "TutorialSecondBattleFree",
+         {"UseTargetedAbilityCommand", "Ivan", "Ability", "Thug"},
+         {},
+         Point{11, 11}},
+    };
+    const auto steps = TutorialBattleScript();
+    ASSERT_EQ(steps.size(), std::size(rows));
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const auto& step = steps[i];
+        const auto& row = rows[i];
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(step.Id, row.Id);
+        EXPECT_EQ(step.MissionId, row.Mission);
+        EXPECT_EQ(step.Turn, row.Turn);
+        EXPECT_EQ(step.ActionNumber, row.ActionNumber);
+        EXPECT_EQ(step.DialogBefore, row.DialogBefore);
+        EXPECT_EQ(step.DialogAfter, row.DialogAfter);
+        EXPECT_EQ(step.GameAction, row.Rule);
+        std::vector<std::string> hintIds;
+        for (const auto& [action, hint] : step.Hints) {
+            hintIds.push_back(hint.HintId);
+            EXPECT_EQ(hint.Position, PopUpPosition::Up);
+        }
+        std::ranges::sort(hintIds);
+        EXPECT_EQ(hintIds, row.HintIds);
+        if (row.Focus) {
+            ASSERT_EQ(step.CameraBehaviour.size(), 1u);
+            EXPECT_EQ(step.CameraBehaviour[0].cameraFocusPoint, row.Focus);
+            EXPECT_EQ(step.CameraBehaviour[0].cameraZoom, 0.1f);
+        } else {
+            EXPECT_THAT(step.CameraBehaviour, IsEmpty());
+        }
+        EXPECT_EQ(step.GridType, UiTutorialBattleStep::DefaultGridType);
+    }
+    EXPECT_EQ(static_cast<std::int32_t>(UiTutorialBattleStep::DefaultGridType), 41092);
+}
+
+TEST(TutorialBattleScript, BuildersChangeACopyAndClearWhatBelongsToOneStep) {
+    std::vector<UiTutorialBattleStep> list;
+    auto step = UiTutorialBattleStep("M", 1, 0)
+                    .WithGameAction({"EndTurnCommand"})
+                    .WithDialogBefore("Before")
+                    .WithHint("GameActionMoveCommand", "First", PopUpPosition::Left)
+                    .WithHint("GameActionMoveCommand", "Second", PopUpPosition::Down)
+                    .WithCameraPoint(1, 2, 0.5f)
+                    .AddToList(list);
+    EXPECT_EQ(step.Hints.at("GameActionMoveCommand"), (HintData{"Second", PopUpPosition::Down}));
+    const std::vector expected{TutorialCameraControlPoint{Point{12, 10}, 0.1f}};
+    EXPECT_EQ(TutorialCameraControlPoint::CreateBehavior(12, 10, 0.1f), expected);
+
+    const auto next = step.Next().NextAction();
+    EXPECT_EQ(next.Id, 1);
+    EXPECT_EQ(next.ActionNumber, 1);
+    EXPECT_EQ(next.GameAction, GameActionRule{"EndTurnCommand"});
+    EXPECT_TRUE(next.DialogBefore.empty());
+    EXPECT_TRUE(next.Hints.empty());
+    EXPECT_TRUE(next.CameraBehaviour.empty());
+    // The stored row keeps its own hints.
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Hints.size(), 1u);
+    EXPECT_EQ(list[0].DialogBefore, "Before");
+
+    const auto turn = UiTutorialBattleStep("M", 1, 3).NextTurn(2);
+    EXPECT_EQ(turn.Turn, 3);
+    EXPECT_EQ(turn.ActionNumber, 0);
+    const auto mission = UiTutorialBattleStep("M", 4, 3).NextMission("N");
+    EXPECT_EQ((std::tuple{mission.Id, mission.MissionId, mission.Turn, mission.ActionNumber}),
+              (std::tuple{1, std::string("N"), 1, 0}));
+}
+
+class TutorialUiTest : public UiFixture {
+protected:
+    TutorialUiTest() {
+        RegisterHubComponents(Components());
+        RegisterTutorialComponents(Components());
+        States.Add<UiTutorialTestHome>();
+        States.Add<UiTutorialTestCity>();
+    }
+
+    void OpenCity() {
+        Start();
+        Machine().MoveTo(Machine().GetState(NameOfClass<UiTutorialTestCity>()));
+        Settle();
+    }
+
+    UiTopPanelCanvas& TopPanel() const { return *Canvases().FindCanvas<UiTopPanelCanvas>(); }
+    engine::Node& Control(std::string_view path) const { return *TopPanel().GetNode().FindChild(path); }
+    UiTutorialUi& Overlay() {
+        if (!overlay_) overlay_ = std::make_unique<UiTutorialUi>(&TopPanel(), &Core());
+        return *overlay_;
+    }
+    void Frame() { Engine.Step(); }
+
+    std::unique_ptr<UiTutorialUi> overlay_;
+};
+
+TEST_F(TutorialUiTest, LiftsOneControlAtATimeAndPutsBackWhatItHad) {
+    OpenCity();
+    auto& overlay = Overlay();
+    auto& back = Control("BackButton");
+    auto& bubble = Control("BlobHint");  // has a canvas of its own
+    auto& ownCanvas = *bubble.GetComponent<engine::Canvas>();
+    const int ownOrder = ownCanvas.SortingOrder;
+
+    overlay.ShowArrow(back, PopUpPosition::Down);
+    EXPECT_TRUE(overlay.IsBlocked());
+    EXPECT_EQ(overlay.WrappedElement(), &back);
+    const int max = Machine().MaxSortingOrder();
+    EXPECT_EQ(overlay.BlockerCanvas().SortingOrder, max + 51);
+    EXPECT_EQ(overlay.CircleCanvas().SortingOrder, max + 53);
+    EXPECT_EQ(back.GetComponent<engine::Canvas>()->SortingOrder, max + 54);
+    EXPECT_TRUE(back.GetComponent<engine::Canvas>()->TakesInput);
+    EXPECT_EQ(overlay.ArrowCanvas().SortingOrder, max + 55);
+
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+    // The back button sits at the top of the screen, so an arrow from above would stand off it.
+    overlay.ShowArrow(back, PopUpPosition::Up);
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+
+    overlay.WrapElementsToCanvas(back);  // the same: nothing changes
+    EXPECT_EQ(back.GetComponents<engine::Canvas>().size(), 1u);
+
+    overlay.WrapElementsToCanvas(bubble);
+    EXPECT_EQ(overlay.WrappedElement(), &bubble);
+    EXPECT_EQ(ownCanvas.SortingOrder, max + 54);
+    Frame();
+    EXPECT_FALSE(back.HasComponent<engine::Canvas>());
+    EXPECT_FALSE(back.HasComponent<UiTutorialCanvasSortingEnabler>());
+
+    overlay.HideAll();
+    Frame();
+    EXPECT_FALSE(overlay.IsBlocked());
+    ASSERT_TRUE(bubble.HasComponent<engine::Canvas>());
+    EXPECT_EQ(bubble.GetComponent<engine::Canvas>(), &ownCanvas);
+    EXPECT_EQ(ownCanvas.SortingOrder, ownOrder);
+    EXPECT_FALSE(bubble.HasComponent<UiTutorialCanvasSortingEnabler>());
+}
+
+TEST_F(TutorialUiTest, LiftsAControlPutBackJustBeforeOneFrameLaterAndLeavesAHiddenOneHidden) {
+    OpenCity();
+    auto& overlay = Overlay();
+    auto& back = Control("BackButton");
+    overlay.WrapElementsToCanvas(back);
+    overlay.UnwrapCanvasElement();
+    overlay.WrapElementsToCanvas(back);
+    EXPECT_EQ(overlay.WrappedElement(), nullptr);
+    Frame();
+    Frame();
+    EXPECT_EQ(overlay.WrappedElement(), &back);
+    EXPECT_TRUE(back.HasComponent<engine::Canvas>());
+
+    auto& hidden = Control("EmptyBlock");
+    ASSERT_FALSE(hidden.IsActiveSelf());
+    overlay.WrapElementsToCanvasWithoutRayCast(hidden);
+    EXPECT_FALSE(hidden.IsActiveSelf());
+    EXPECT_FALSE(hidden.GetComponent<engine::Canvas>()->TakesInput);
+    overlay.UnwrapCanvasElement();
+    EXPECT_FALSE(hidden.IsActiveSelf());
+}
+
+TEST_F(TutorialUiTest, AHintAtACellLeavesTheMapInSightAndOneAtAControlKeepsTheBlocker) {
+    OpenCity();
+    auto& overlay = Overlay();
+    overlay.ShowArrow(Control("BackButton"), PopUpPosition::Up);
+    overlay.ShowHint("Here", &Control("BackButton"), PopUpPosition::Right);
+    EXPECT_TRUE(overlay.IsHintShown());
+    EXPECT_TRUE(overlay.IsBlocked());
+    EXPECT_EQ(overlay.HintCanvas().SortingOrder, Machine().MaxSortingOrder() + 56);
+
+    engine::Node& cell = engine::Node::Create("Cell");
+    overlay.ShowHint("There", &cell, PopUpPosition::Up);
+    EXPECT_FALSE(overlay.IsBlocked());
+    EXPECT_FALSE(overlay.IsCircleShown());
+
+    overlay.HideAll();
+    overlay.ShowHint("", &cell, PopUpPosition::Up);
+    EXPECT_FALSE(overlay.IsHintShown());
+    overlay.ShowInfo("");
+    EXPECT_FALSE(overlay.IsInfoShown());
+    EXPECT_THROW(overlay.ShowArrow(Control("BackButton"), static_cast<PopUpPosition>(7)), ArgumentOutOfRangeException);
+}
+
+TEST_F(TutorialUiTest, TheInfoPanelClosesWithItsButton) {
+    OpenCity();
+    auto& overlay = Overlay();
+    int closed = 0;
+    auto subscription =
+        MessageBroker::Ui.Receive<UiTutorialInfoClosedEvent>().Subscribe([&](const auto&) { ++closed; });
+    overlay.ShowInfo("Read me");
+    EXPECT_TRUE(overlay.IsInfoShown());
+    EXPECT_TRUE(overlay.IsBlocked());
+    EXPECT_EQ(overlay.InfoText(), "Read me");
+    overlay.OnInfoButtonClicked();
+    EXPECT_FALSE(overlay.IsInfoShown());
+    EXPECT_FALSE(overlay.IsBlocked());
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(TutorialUiTest, FindsTheElementsOfAnOpenCanvasByName) {
+    OpenCity();
+    auto& overlay = Overlay();
+    EXPECT_EQ(&overlay.GetRect<UiTopPanelCanvas>("backButton"), &Control("BackButton"));
+    EXPECT_THAT([&] { overlay.GetRect<UiTopPanelCanvas>("noSuchField"); },
+                testing::ThrowsMessage<ArgumentNullException>(
+                    testing::HasSubstr("field is null for name: noSuchField in object:UiTopPanelCanvas")));
+    EXPECT_THAT([&] { overlay.GetRect("UiMainCanvas", "trainingButton"); },
+                testing::ThrowsMessage<InvalidOperationException>(
+                    testing::HasSubstr("Can't find canvas by type: UiMainCanvas")));
+}
+
+TEST_F(TutorialUiTest, TheSortingKeeperGoesWithItsCanvas) {
+    OpenCity();
+    auto& node = engine::Node::Create("Lifted");
+    node.SetParent(&TopPanel().GetNode());
+    auto& canvas = node.AddComponent<engine::Canvas>();
+    node.AddComponent<UiTutorialCanvasSortingEnabler>();
+    Frame();
+    EXPECT_TRUE(canvas.OverrideSorting);
+    canvas.Destroy();
+    Frame();
+    Frame();
+    EXPECT_FALSE(node.HasComponent<UiTutorialCanvasSortingEnabler>());
+    node.AddComponent<engine::Canvas>();
+    Frame();
+    EXPECT_FALSE(node.HasComponent<UiTutorialCanvasSortingEnabler>());
+}
+
+class TutorialDirectorTest : public TutorialUiTest {
+protected:
+    UiTutorial& Director() {
+        auto& ui = Core().UiService;
+        if (!ui.UiTutorial) ui.UiTutorial = std::make_shared<UiTutorial>(ui);
+        return *ui.UiTutorial;
+    }
+};
+
+TEST_F(TutorialDirectorTest, WithoutTheTopPanelNothingIsShownUntilAScreenHasIt) {
+    Start();
+    auto& director = Director();
+    director.Init();
+    EXPECT_TRUE(director.IsInited());
+    EXPECT_EQ(director.TutorialUi(), nullptr);
+    EXPECT_FALSE(director.IsBlocked());
+    director.UpdateTutorialUi();
+    director.ShowAction();
+
+    director.StartTutorial();
+    // The first screen with the top panel is still loading it when the change begins; the next change finds it.
+    for (const auto* state : {NameOfClass<UiTutorialTestCity>().c_str(), NameOfClass<UiTutorialTestHome>().c_str()}) {
+        Machine().MoveTo(Machine().GetState(state));
+        Settle();
+    }
+    ASSERT_NE(director.TutorialUi(), nullptr);
+    // The tutorial has no step in the city yet, so the screen stays free.
+    EXPECT_FALSE(director.IsBlocked());
+    // Set, but outside a battle it does not count.
+    director.SetIsTutorial(true);
+    EXPECT_FALSE(director.IsTutorial());
+    director.SetIsTutorial(false);
+    Core().UiService.UiTutorial = nullptr;
+}
+
+TEST_F(TutorialDirectorTest, ASkipThatTheWorldRefusesUpgradesNothing) {
+    OpenCity();
+    auto& director = Director();
+    director.SetIsTutorial(true);
+    const auto revision = Core().StrategyGameService.GameWorld->Revision();
+    director.SkipTutorial();
+    EXPECT_FALSE(director.IsTutorial());
+    EXPECT_EQ(Core().StrategyGameService.GameWorld->Revision(), revision);
+    EXPECT_THROW(UiTutorial::IsTutorialCompleted(nullptr), ArgumentNullException);
+    EXPECT_FALSE(UiTutorial::IsTutorialCompleted(Core().StrategyGameService.GameWorld.get()));
+    EXPECT_THROW(UiTutorialBattleStep().IsCurrentStep(nullptr), ArgumentNullException);
+    Core().UiService.UiTutorial = nullptr;
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+/// The first tutorial battle, with the new account's gang on both sides.
+class TutorialBattleDirectorTest : public BattleScreensFixture {
+protected:
+    void SetUp() override {
+        Start();
+        Battle = std::make_unique<BotBattle>("TutorialMission1", 3);
+        Battle->SpawnStartingSquad(TeamId::Team1);
+        Battle->SpawnStartingSquad(TeamId::Team2);
+        Battle->Start();
+        auto& service = Core().TacticalGameService;
+        service.GameWorld = Shared<GameWorld>(std::shared_ptr<GameWorld>(&Battle->World(), [](GameWorld*) {}));
+        service.PlayerTeam = TeamId::Team1;
+        // The battle's scene holds the shading of the screen's edge, which the round information animates.
+        engine::Instantiate(*engine::Assets::Current().LoadTemplate("Battle/Shared/EdgeShading"));
+        EnterBattle();
+        director_ = std::make_shared<UiTutorial>(Core().UiService);
+        Core().UiService.UiTutorial = director_;
+        director_->SetTutorialSteps();
+    }
+    void TearDown() override {
+        Core().UiService.UiTutorial = nullptr;
+        Core().TacticalGameService.SetGameActionRule(std::nullopt);
+    }
+
+    ActivityComponent& PlayerTeam() const {
+        return *Battle->Helpers().Teams.Get(TeamId::Team1).GetComponent<ActivityComponent>();
+    }
+    const std::optional<GameActionRule>& Rule() const { return Core().TacticalGameService.GetGameActionRule(); }
+
+    std::shared_ptr<UiTutorial> director_;
+};
+
+TEST_F(TutorialBattleDirectorTest, EachCommandLeavesTheRuleOfTheStepThatTheBattleIsIn) {
+    auto& team = PlayerTeam();
+    struct Case {
+        std::int32_t ActionPoints;
+        std::optional<GameActionRule> Rule;
+    };
+    const Case cases[] = {
+        {4, GameActionRule{"MoveCommand", "VovevAvuvi", "(12,10)"}},
+        {3, GameActionRule{"UseTargetedAbilityCommand", "VovevAvuvi", "Attack", "Vizuv"}},
+        {2, GameActionRule{"MoveCommand", "Bishop", "(7,10)"}},
+        {1, GameActionRule{"UseTargetedAbilityCommand", "Bishop", "Attack", "Dozozura"}},
+        {0, std::nullopt},  // no step: every command goes by its own conditions
+    };
+    for (const auto& [points, rule] : cases) {
+        team.ActionPoints = points;
+        director_->ChooseBattleStep();
+        EXPECT_EQ(Rule(), rule) << points;
+        EXPECT_EQ(director_->CurrentBattleAction() != nullptr, rule.has_value()) << points;
+    }
+    EXPECT_FALSE(director_->TutorialUi() && director_->TutorialUi()->IsArrowShown());
+}
+
+TEST_F(TutorialBattleDirectorTest, TheOpponentsTurnOfTheSecondBattleAllowsThePlayerNothing) {
+    Battle->Helpers().Grid.GetMission().MapId = "TutorialMission3";
+    PlayerTeam().ActionPoints = 2;
+    director_->ChooseBattleStep();
+    EXPECT_EQ(Rule(), GameActionRule{"enemy turn"});
+    EXPECT_EQ(director_->CurrentBattleAction(), nullptr) << "names no command";
+    EXPECT_FALSE(Core().TacticalGameService.Check(EndTurnCommand(TeamId::Team1)));
+    EXPECT_FALSE(director_->IsBlocked());
+
+    Battle->Helpers().Grid.GetMission().Turn = 2;
+    PlayerTeam().ActionPoints = 4;
+    director_->ChooseBattleStep();
+    EXPECT_EQ(Rule(), (GameActionRule{"MoveCommand", "President", "(11,5)"}));
+    EXPECT_EQ(director_->CurrentBattleStep().DialogBefore, "TutorialSecondBattle");
+}
+
+}  // namespace
+}  // namespace scorvex::test
