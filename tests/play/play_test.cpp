@@ -58,6 +58,7 @@
 #include "client/ui/screens/raids/raid_map_canvas.h"
 #include "client/ui/screens/raids/raid_map_state.h"
 #include "client/ui/screens/ratings/ratings_state.h"
+#include "client/ui/screens/rewards/reward_canvases.h"
 #include "client/ui/screens/rewards/reward_states.h"
 #include "client/ui/screens/tournaments/tournament_cards_canvases.h"
 #include "client/ui/screens/tournaments/tournament_state.h"
@@ -69,11 +70,14 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
+#include "shared/ai/roles/team_ai.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
+#include "shared/data/battle/battle_settings.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
+#include "shared/data/strategy/rewards.h"
 #include "shared/data/strategy/shop.h"
 #include "shared/events/mission_events.h"
 #include "shared/world/game_world.h"
@@ -303,20 +307,155 @@ protected:
         ClickCell(*best);
         return true;
     }
+    /// A choice that the HUD gives no way to, or that the battle's end cut short.
+    struct NoWayOnTheHud {};
+    /// What the squad has done in a battle, by presses on the HUD.
+    struct Played {
+        int Moves = 0, Attacks = 0, Abilities = 0, Utilities = 0;
+    };
+    /// Presses the card of that fighter of the squad, and answers whether the HUD has it selected.
+    bool SelectFighter(std::int32_t id) {
+        const auto mine = Side(true);
+        const auto found =
+            std::ranges::find_if(mine, [&](const BattleEntityRef& entity) { return entity->Id() == id; });
+        const auto place = found - mine.begin();
+        if (found == mine.end() || place >= 4 || !Press(fmt::format("UiBattleStrategyCanvas/Mine/S{}/Card", place + 1)))
+            return false;
+        Quiet();
+        const auto selected = BattleScreen().CurrentSelectedBattleEntity.Value();
+        return selected && selected->Id() == id;
+    }
+    /// Carries a command out as a player does: the fighter's card, the action's button, the target's cell when the
+    /// action waits for one, and the confirm. Answers whether it was confirmed.
+    bool CarryOut(const Command& command, Played& played) {
+        using Type = UiBattleStateModel::ActionType;
+        UiBattleState& state = BattleScreen();
+        if (const auto* move = dynamic_cast<const MoveCommand*>(&command)) {
+            if (!SelectFighter(move->StuffOrPlaycardId) || !state.CanChangeActionType(Type::Move) ||
+                !Press("UiBattleStrategyCanvas/Actions/Move"))
+                return false;
+            Quiet();
+            ClickCell(move->Position);
+            if (!Confirm()) return false;
+            ++played.Moves;
+            return true;
+        }
+        std::int32_t actor = 0;
+        std::string abilityId;
+        std::optional<Point> target;
+        if (const auto* use = dynamic_cast<const UseTargetedAbilityCommand*>(&command)) {
+            actor = use->StuffOrPlaycardId, abilityId = use->AbilityTemplateId;
+            if (const auto entity =
+                    BattleEntity::Find(use->TargetStuffOrPlaycardId, Dereference(View().WorldServices())))
+                target = entity->Cell();
+        } else if (const auto* ground = dynamic_cast<const UseGroundAbilityCommand*>(&command)) {
+            actor = ground->StuffOrPlaycardId, abilityId = ground->AbilityTemplateId, target = ground->TargetPosition;
+        } else if (const auto* self = dynamic_cast<const UseSelfAbilityCommand*>(&command)) {
+            actor = self->StuffOrPlaycardId, abilityId = self->AbilityTemplateId;
+        } else {
+            return false;
+        }
+        if (!SelectFighter(actor)) return false;
+        const auto chosen = [&](Type type) {
+            if (type == Type::Attack) return true;
+            const auto& ability =
+                type == Type::Ability ? state.CurrentSelectedAbility.Value() : state.CurrentSelectedUtility.Value();
+            return ability && ability->TemplateId == abilityId;
+        };
+        // The weapon's shot or blow is the attack; any other use is the fighter's ability or its utility.
+        const bool attack = abilityId == "RangedAttack" || abilityId == "MeleeAttack";
+        const auto types = attack ? std::vector{Type::Attack} : std::vector{Type::Ability, Type::Utility};
+        for (const Type type : types) {
+            if (!state.CanChangeActionType(type)) continue;
+            Press(type == Type::Attack    ? "UiBattleStrategyCanvas/Actions/Attack"
+                  : type == Type::Ability ? "UiBattleStrategyCanvas/Actions/Abilities/Ability"
+                                          : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
+            Quiet();
+            if (!chosen(type)) continue;
+            if (target && (attack || !state.IsWaitingForConfirm.Value())) ClickCell(*target);
+            if (!Confirm()) return false;
+            ++(type == Type::Attack ? played.Attacks : type == Type::Ability ? played.Abilities : played.Utilities);
+            return true;
+        }
+        return false;
+    }
+    /// The squad's turn, each fighter's moves chosen as the game's own bot chooses them for a fighter of its class
+    /// (cover, reach, the foe to finish off), and each carried out on the HUD by presses.
+    void PlayTheTurnAsTheBotChooses(Played& played) {
+        const TacticalHelpers& tactical = Battle();
+        const auto playing = [&] {
+            return IsAt<UiBattleState>() && BattleScreen().IsMineTurnNow.Value() && !BattleScreen().IsMissionFinished();
+        };
+        const ai::CommandExecutor byPresses = [&](const Shared<Command>& command) {
+            // A choice that the HUD does not carry out ends the fighter's part of the turn.
+            if (!playing() || !CarryOut(*command, played)) throw NoWayOnTheHud();
+            return ExecutionResult(command, std::make_shared<ExecutionContext>(command, tactical, GameTime(), ""), "");
+        };
+        ai::CommonPlaycardAi brain;
+        const auto mine = Side(true);
+        const auto ready = std::ranges::count_if(
+            mine, [](const BattleEntityRef& fighter) { return fighter->HasTurn() && fighter->CanAct(); });
+        for (const auto& fighter : mine) {
+            if (!playing() || !fighter->HasTurn() || !fighter->CanAct()) continue;
+            try {
+                brain.DoAction({.Playcard = *fighter,
+                                .Tactical = tactical,
+                                .Execute = byPresses,
+                                .Log = tactical.Get<ILogManager>().GetLogger("Player"),
+                                .ActivePlaycardCount = static_cast<std::int32_t>(ready)});
+            } catch (const NoWayOnTheHud&) {
+            } catch (const std::exception& failure) {
+                ADD_FAILURE() << "the choice for " << fighter->TemplateId() << ": " << failure.what();
+            }
+        }
+    }
+    /// Ends the squad's turn on the HUD, and waits through the opponent's for the squad's next turn or the end.
+    void EndTheTurn() {
+        UiBattleState& state = BattleScreen();
+        if (state.IsMineTurnNow.Value()) Press("UiBattleStrategyCanvas/EndTurn");
+        game.WaitUntil(
+            "the opponent's turn", [&] { return !IsAt<UiBattleState>() || !state.IsMineTurnNow.Value(); }, 30);
+        game.WaitUntil(
+            "the next turn",
+            [&] { return !IsAt<UiBattleState>() || state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
+        if (IsAt<UiBattleState>()) Quiet();
+    }
+    /// Down to its last fighter, the squad is as good as beaten.
+    bool IsAsGoodAsBeaten() const {
+        const auto mine = Side(true);
+        return std::ranges::count_if(mine, [](const BattleEntityRef& fighter) { return fighter->IsAlive(); }) < 2;
+    }
+    /// A battle that the squad has not won by play is ended by the testers' key, so that the road goes on; the test's
+    /// record says which way it was won.
+    void WinByTheKeyUnlessWon() {
+        const bool byPlay = !IsAt<UiBattleState>() || BattleScreen().IsMissionFinished();
+        RecordProperty("WonByPlay", byPlay ? "yes" : "no");
+        if (byPlay) return;
+        game.Wait(2);  // a cheat must follow the server's last update, or it is refused
+        game.PressKey(engine::Key::F2);
+    }
     /// Presses a button of the HUD once it takes presses again (it shuts while the view plays an action out).
     bool Press(std::string_view path) {
         const bool battle = IsAt<UiBattleState>();
+        std::string refusal;
         for (int frame = 0; frame < 10 * Game::FramesPerSecond; ++frame) {
-            // The turn's timer may end the turn while the press waits: then nothing is to be pressed.
-            if (battle && !BattleScreen().IsMineTurnNow.Value()) return false;
+            // The turn's timer may end the turn, and the last blow the battle, while the press waits: then nothing is
+            // to be pressed.
+            if (battle &&
+                (!IsAt<UiBattleState>() || BattleScreen().IsMissionFinished() || !BattleScreen().IsMineTurnNow.Value()))
+                return false;
             try {
                 game.Click(path);
                 return true;
-            } catch (const InvalidOperationException&) {
+            } catch (const InvalidOperationException& failure) {
+                refusal = failure.what();
                 game.Step();
             }
         }
-        ADD_FAILURE() << path << " takes no press";
+        auto* queue = battle ? View().EventsQueue() : nullptr;
+        ADD_FAILURE() << path << " takes no press: " << refusal << " (the view has "
+                      << (queue ? queue->events.size() : 0) << " events and "
+                      << (queue ? queue->ActionsInProcess().size() : 0) << " actions left)";
         return false;
     }
     /// Presses the HUD's confirm when something waits for it.
@@ -376,6 +515,27 @@ protected:
         if (!shot.empty()) player.Shoot(shot);
         player.Go("UiBattlePlaycardInfoCanvas/Card/Close");
         game.Settle();
+    }
+    /// On the battle's rewards: the offered video is watched to its end, and the bonus that the server then grants is
+    /// held and listed beside the battle's reward.
+    void WatchTheVideoForTheBonus() {
+        auto& received = game.Get<UiRewardReceivedCanvas>();
+        ASSERT_TRUE(received.IsAdOffered()) << "the video for a bonus";
+        const std::size_t listed = received.Rewards().size();
+        std::map<std::string, std::int32_t> before;
+        const ItemsWithQuantity bonus = ToItems(game.Core().GameData().BattleSettings().MultiplayerMatchBonusReward);
+        for (const auto& [item, count] : bonus) before[item] = Quantity(item);
+        ASSERT_FALSE(before.empty());
+        game.Click("UiRewardReceivedCanvas/AdsLayer/Ads/Button");
+        game.WaitUntil("the video's bonus", [&] { return received.Rewards().size() > listed; }, 60);
+        game.Settle();
+        player.Shoot("battle-video-bonus");
+        for (const auto& [item, count] : bonus) {
+            EXPECT_EQ(Quantity(item) - before.at(item), count) << item;
+            EXPECT_THAT(received.Rewards(), testing::Contains(std::pair{item, count}));
+        }
+        EXPECT_FALSE(received.IsAdOffered()) << "one video a battle";
+        ExpectNoErrors("the video's bonus");
     }
     /// From the way out of a battle to the settled hub, past a change of league that the battle brought (shot as
     /// `<road>-league`).
@@ -1754,7 +1914,7 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     game.WaitUntil("the mission's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
     ExpectNoErrors("mission loading");
 
-    // The mission is fought on the HUD for two turns: each fighter attacks an enemy in reach, or steps towards one.
+    // The mission is fought out on the HUD, each fighter's moves chosen as the game's bot chooses them.
     game.WaitUntil("the mission's screen", [&] { return IsAt<UiBattleState>(); }, 60);
     game.Settle();
     Quiet();
@@ -1762,45 +1922,19 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value(); }, 120);
     Quiet();
     player.Shoot("campaign-hud");
-    const auto playing = [&] {
-        return IsAt<UiBattleState>() && state.IsMineTurnNow.Value() && !state.IsMissionFinished();
-    };
-    int turns = 0;
-    for (; turns < 2 && playing(); ++turns) {
-        const auto mine = Side(true);
-        for (std::size_t k = 0; k < mine.size() && k < 4 && playing(); ++k) {
-            if (!mine[k]->IsAlive() || !Press(fmt::format("UiBattleStrategyCanvas/Mine/S{}/Card", k + 1))) continue;
-            Quiet();
-            const std::string basic = mine[k]->HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack";
-            if (playing() && state.CanChangeActionType(UiBattleStateModel::ActionType::Attack) &&
-                Press("UiBattleStrategyCanvas/Actions/Attack")) {
-                Quiet();
-                if (ClickTargetFor(basic) && Confirm()) continue;
-            }
-            if (!playing() || !state.CanChangeActionType(UiBattleStateModel::ActionType::Move) ||
-                !Press("UiBattleStrategyCanvas/Actions/Move"))
-                continue;
-            Quiet();
-            if (ClickCellTowardsTheEnemy(*mine[k])) Confirm();
-        }
-        if (!playing()) break;
+    Played played;
+    for (int turns = 0; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !IsAsGoodAsBeaten();
+         ++turns) {
+        PlayTheTurnAsTheBotChooses(played);
+        if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
         if (turns == 1) player.Shoot("campaign-turn");
-        Press("UiBattleStrategyCanvas/EndTurn");
-        game.WaitUntil(
-            "my next turn",
-            [&] { return !IsAt<UiBattleState>() || state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
+        EndTheTurn();
         if (!IsAt<UiBattleState>()) break;
-        Quiet();
         if (!state.IsMissionFinished()) ExpectTheCardsAsTheRules();
         ExpectNoErrors(fmt::format("the mission's turn {}", turns));
     }
-
-    // A tester's build then finishes it: the debug key takes every enemy off the map, once the client has what the
-    // server did as the turn began (a cheat must follow the server's last update, or it is refused).
-    if (IsAt<UiBattleState>() && !state.IsMissionFinished()) {
-        game.Wait(2);
-        game.PressKey(engine::Key::F2);
-    }
+    EXPECT_GT(played.Moves + played.Attacks, 0);
+    WinByTheKeyUnlessWon();
     game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
     // The victory's title plays, then leads on by itself.
     game.Wait(1);
@@ -1868,12 +2002,10 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
 }
 
 TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel) {
-    // A server that takes the testers' key, which ends the battle when the squad has not won it on the HUD.
-    game.StopServer();
-    game.ServerOptions.Cheats = true;
-    game.StartServer();
-    game.Launch();
-    ReachHub("start");
+    // A server that takes cheats. A gang in its tutorial plays unrated and is offered no video: the debug menu takes
+    // it past the tutorial. The squad stays the starting one.
+    LaunchWithCheatsAndHireEveryone();
+    LeaveTheDebugMenu();
     std::map<std::string, std::int32_t> held;
     EnterABattle([&] {
         FitAUtility();
@@ -1890,37 +2022,24 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     game.Wait(2);
     EXPECT_NE(player.TextAt("UiBattleStrategyCanvas/Timer/Seconds"), before) << "the timer";
 
-    int moves = 0, attacks = 0, abilities = 0, utilities = 0, turns = 0;
+    // The squad fights as a player who weighs cover, reach and the foe to finish off: the choices are those that the
+    // game's own bot makes for a fighter of each class, each pressed on the HUD. The ability and the utility are each
+    // used once on the way, as soon as one of the squad has a target for them.
+    Played played;
+    int turns = 0;
     bool shot = false;
-    while (IsAt<UiBattleState>() && !state.IsMissionFinished() && turns < 3) {
+    while (IsAt<UiBattleState>() && !state.IsMissionFinished() && turns < 30 && !IsAsGoodAsBeaten()) {
         if (!state.IsMineTurnNow.Value()) {
             game.Wait(1);
             continue;
         }
-        // As a player fights with the team's few action points: every shot at the weakest foe in reach first, then the
-        // ability and the utility until each has been used once, then steps to cells from which the others reach a
-        // foe, and shots from there.
         const auto mine = Side(true);
         const auto playing = [&] {
             return IsAt<UiBattleState>() && state.IsMineTurnNow.Value() && !state.IsMissionFinished();
         };
-        const auto select = [&](std::size_t k) {
-            if (!mine[k]->IsAlive() || !playing()) return false;
-            Press(fmt::format("UiBattleStrategyCanvas/Mine/S{}/Card", k + 1));
-            Quiet();
-            return state.CurrentSelectedBattleEntity.Value() &&
-                   state.CurrentSelectedBattleEntity.Value()->Id() == mine[k]->Id();
-        };
-        const auto attack = [&] {
-            if (!playing() || !state.CanChangeActionType(UiBattleStateModel::ActionType::Attack)) return false;
-            Press("UiBattleStrategyCanvas/Actions/Attack");
-            Quiet();
-            const std::string basic =
-                state.CurrentSelectedBattleEntity.Value()->HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack";
-            return ClickTargetFor(basic) && Confirm();
-        };
-        const auto use = [&](UiBattleStateModel::ActionType type) {
-            if (!playing() || !state.CanChangeActionType(type)) return false;
+        const auto use = [&](std::size_t k, UiBattleStateModel::ActionType type) {
+            if (!mine[k]->IsAlive() || !playing() || !SelectFighter(mine[k]->Id()) || !state.CanChangeActionType(type))
+                return false;
             const bool ability = type == UiBattleStateModel::ActionType::Ability;
             Press(ability ? "UiBattleStrategyCanvas/Actions/Abilities/Ability"
                           : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
@@ -1930,53 +2049,26 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
             if (chosen && !state.IsWaitingForConfirm.Value()) ClickTargetFor(chosen->TemplateId);
             return Confirm();
         };
-        const auto move = [&](std::size_t k) {
-            if (!playing() || !state.CanChangeActionType(UiBattleStateModel::ActionType::Move)) return false;
-            Press("UiBattleStrategyCanvas/Actions/Move");
-            Quiet();
-            return ClickCellTowardsTheEnemy(*mine[k]) && Confirm();
-        };
-        std::set<std::size_t> shooting;
-        for (std::size_t k = 0; k < mine.size() && k < 4; ++k) {
-            while (select(k) && attack()) ++attacks, shooting.insert(k);
+        // The first opponent's info card, opened as the turn begins, once the first blows have fallen.
+        if (turns == 1) ExpectTheInfoCardAsTheRules(0, "battle-info-card");
+        for (std::size_t k = 0; turns > 0 && k < mine.size() && k < 4; ++k) {
+            if (played.Abilities == 0 && use(k, UiBattleStateModel::ActionType::Ability)) ++played.Abilities;
+            if (played.Utilities == 0 && use(k, UiBattleStateModel::ActionType::Utility)) ++played.Utilities;
         }
-        for (std::size_t k = 0; k < mine.size() && k < 4; ++k) {
-            if (abilities == 0 && select(k) && use(UiBattleStateModel::ActionType::Ability)) ++abilities;
-            if (utilities == 0 && select(k) && use(UiBattleStateModel::ActionType::Utility)) ++utilities;
-        }
-        // Each fighter that had no foe in reach steps to a cell that has one, or nearer to them.
-        for (std::size_t k = 0; k < mine.size() && k < 4; ++k) {
-            if (shooting.contains(k) || !select(k) || !move(k)) continue;
-            ++moves;
-            while (select(k) && attack()) ++attacks;
-        }
+        PlayTheTurnAsTheBotChooses(played);
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
         ExpectTheCardsAsTheRules();
         if (turns == 0) player.Shoot("battle-turn");
-        if (turns == 0) ExpectTheInfoCardAsTheRules(0, "battle-info-card");
-        if (state.IsMineTurnNow.Value()) {
-            Press("UiBattleStrategyCanvas/EndTurn");
-            ++turns;
-        }
-        game.WaitUntil(
-            "the opponent's turn", [&] { return !IsAt<UiBattleState>() || !state.IsMineTurnNow.Value(); }, 30);
-        game.WaitUntil(
-            "the next turn",
-            [&] { return !IsAt<UiBattleState>() || state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
-        Quiet();
+        if (state.IsMineTurnNow.Value()) ++turns;
+        EndTheTurn();
         ExpectNoErrors(fmt::format("turn {}", turns));
     }
-    EXPECT_GT(moves, 0);
-    EXPECT_GT(attacks, 0);
-    EXPECT_GT(abilities, 0);
-    EXPECT_GT(utilities, 0);
+    EXPECT_GT(played.Moves, 0);
+    EXPECT_GT(played.Attacks, 0);
+    EXPECT_GT(played.Abilities, 0);
+    EXPECT_GT(played.Utilities, 0);
     EXPECT_GT(turns, 0);
-    // As the road plays, the bot's team outlasts the squad: after three turns the testers' key takes every foe off
-    // the map, once the client has what the server did as the turn began.
-    if (IsAt<UiBattleState>() && !state.IsMissionFinished()) {
-        game.Wait(2);
-        game.PressKey(engine::Key::F2);
-    }
+    WinByTheKeyUnlessWon();
 
     // Victory, then the score, the experience and the rewards, each gone on from by its button.
     game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 60);
@@ -1999,16 +2091,17 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
                 game.Settle();
                 player.Shoot("battle-" + name);
                 ExpectNoErrors(name);
+                if (IsAt<UiBattleRewardStateRewards>()) WatchTheVideoForTheBonus();
                 game.Click("UiSkipCanvas/Next");
             }
             return false;
         },
         120);
-    // The score's screen comes when the battle changed the score.
+    // A won battle of a gang past its tutorial raises the score, which has its screen.
     const std::int32_t* score = result->Reward ? result->Reward->Find("Score") : nullptr;
-    std::set<std::string> expected{"UiBattleRewardStatePlaycardExperience", "UiBattleRewardStateRewards"};
-    if (score && *score != 0) expected.insert("UiBattleRewardStateScore");
-    EXPECT_EQ(seen, expected) << (result->Reward ? result->Reward->ToString() : "no reward");
+    EXPECT_TRUE(score && *score > 0) << (result->Reward ? result->Reward->ToString() : "no reward");
+    EXPECT_EQ(seen, (std::set<std::string>{"UiBattleRewardStateScore", "UiBattleRewardStatePlaycardExperience",
+                                           "UiBattleRewardStateRewards"}));
     if (IsAt<UiTournamentRatingState>()) {
         game.Settle();
         player.Shoot("battle-tournament");

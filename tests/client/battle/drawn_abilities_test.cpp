@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "client/battle/entities/character.h"
 #include "client/battle/view/battle_scene_controller.h"
@@ -367,6 +367,31 @@ TEST_P(FiredAbility, FiresInARoundAndTheViewEndsAsTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(GameData, FiredAbility, testing::ValuesIn(Thinned(Abilities(true))),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+using BlowForAKill = DrawnAbility;
+
+/// A blow that kills sets off its striker's heal for the kill (Ludmila's frenzy) in the same command: the heal is
+/// the heal's own to show, whatever presentation the blow has.
+TEST_P(BlowForAKill, TheStrikersHealForTheKillShowsOnItsFigure) {
+    Spawn("Frenzy");
+    battle->Start();
+    battle->Get(foe).Health()->HitPoints = 30;
+    battle->Get(user).Health()->HitPoints = 50;
+    Show();
+    const auto blow = std::make_shared<UseTargetedAbilityCommand>(user, GetParam(), foe);
+    ASSERT_THAT(battle->Refusals(*blow), testing::IsEmpty());
+    EXPECT_THAT(Play(blow), testing::Contains("Frenzy"));
+    EXPECT_TRUE(battle->Get(foe).IsDead());
+    EXPECT_GT(battle->Get(user).Health()->HitPoints, 50) << "healed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Blows, BlowForAKill, testing::Values("MeleeAttack", "DoublePunch"));
 
 }  // namespace
 }  // namespace scorvex::test

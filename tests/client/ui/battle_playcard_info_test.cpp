@@ -115,3 +115,24 @@ TEST(BattleAssetPaths, ANameFromTheGameDataStaysInsideTheAssets) {
 
 }  // namespace
 }  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(BattlePlaycardInfoTest, AnOpenCardReadsInTheLanguageThatThePlayerSwitchesTo) {
+    Start();
+    EnterBattle();
+    InLanguage("en-US");
+    Card().SetData(*Team(false).front());
+    Card().Show();
+    Settle();
+    const std::string english = Card().Text("Card/Info/Gang");
+    InLanguage("ru-RU");
+    EXPECT_THAT(Card().Text("Card/Info/Gang"),
+                testing::StartsWith(Player.Data->LocalizationStrings().PlaycardGangLabel()));
+    EXPECT_NE(Card().Text("Card/Info/Gang"), english);
+    EXPECT_EQ(Card().Text("Card/Info/Numbers/Life/Value"), std::to_string(Team(false).front()->Health()->HitPoints));
+}
+
+}  // namespace
+}  // namespace scorvex::test

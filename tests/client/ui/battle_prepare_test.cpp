@@ -174,3 +174,24 @@ TEST_F(BattlePrepareTest, ACampaignKeepsItsRequiredFighterAndCarAndOpensEmptyPla
 
 }  // namespace
 }  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(BattlePrepareTest, TheSquadReadsInTheLanguageThatThePlayerSwitchesTo) {
+    Start();
+    Open();
+    InLanguage("en-US");
+    Squad({0, 1, 2, 3});
+    auto& prepare = Prepare();
+    const std::vector<std::string> english = prepare.TribeBonuses().ShownTexts();
+    InLanguage("ru-RU");
+    Settle();
+    EXPECT_NE(prepare.TribeBonuses().ShownTexts(), english);
+    const auto& data = prepare.Slot(0).Card().CurrentPlayCardData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(prepare.Slot(0).Name(), data->CurrentSkinTemplate()->Item->DisplayName.Value());
+}
+
+}  // namespace
+}  // namespace scorvex::test

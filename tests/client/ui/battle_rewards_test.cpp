@@ -8,7 +8,9 @@
 #include "client/ui/screens/playcard/experience_canvas.h"
 #include "client/ui/screens/rewards/reward_canvases.h"
 #include "client/ui/screens/rewards/rewards_registration.h"
+#include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/localization_string.h"
 #include "shared/data/strategy/leagues.h"
 #include "shared/data/values/items_with_quantity.h"
 #include "tests/client/ui/battle_screens_fixture.h"
@@ -157,6 +159,39 @@ TEST_F(BattleRewardsTest, TheVideoBonusIsOfferedOnlyAfterABattlePastTheTutorial)
     received.AddReward();
     EXPECT_THAT(TakeErrors(), ElementsAre("Trying to AddReward while MultiplayerBonusRewardIsAvailable is false"));
     EXPECT_EQ(received.ShownCount(), 1u);
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(BattleRewardsTest, TheScoreAndTheExperienceReadInTheLanguageThatThePlayerSwitchesTo) {
+    Start();
+    Core().ItemsCache->FillData();
+    HaveScore(60, "Bronze");
+    InLanguage("en-US");
+    auto& score = Score();
+    ItemsWithQuantity reward;
+    reward.Add("Score", 25);
+    reward.Add("Ivan", 2);
+    score.EnterWithReward(reward);
+    const std::string english = score.CurrentLeagueName();
+    InLanguage("ru-RU");
+    EXPECT_EQ(score.CurrentLeagueName(), Player.Data->FindLeague("Bronze")->UiName.Value());
+    EXPECT_NE(score.CurrentLeagueName(), english);
+
+    score.Hide();
+    auto& experience = *Canvases().FindCanvas<UiPlaycardExperienceReceivedCanvas>();
+    InLanguage("en-US");
+    experience.ShowExperience(reward);
+    Settle();
+    InLanguage("ru-RU");
+    Settle();
+    EXPECT_THAT(Ui.VisibleTexts(),
+                testing::Contains(testing::StartsWith(Player.Data->LocalizationStrings().LevelShort())));
+    EXPECT_EQ(experience.ShownCount(), 1u);
 }
 
 }  // namespace

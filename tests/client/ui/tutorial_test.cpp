@@ -16,6 +16,7 @@
 #include "engine/math/transform.h"
 #include "engine/ui/canvas.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/battle/battle_settings.h"
 #include "shared/world/game_world.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "shared/world/tactical/tactical_helpers.h"
@@ -223,6 +224,10 @@ TEST_F(TutorialUiTest, LiftsOneControlAtATimeAndPutsBackWhatItHad) {
     auto& bubble = Control("BlobHint");  // has a canvas of its own
     auto& ownCanvas = *bubble.GetComponent<engine::Canvas>();
     const int ownOrder = ownCanvas.SortingOrder;
+    // What the control's own canvas was before, unlike what lifting makes of it.
+    ownCanvas.OverrideSorting = false;
+    ownCanvas.TakesInput = false;
+    ownCanvas.SetEnabled(false);
 
     overlay.ShowArrow(back, PopUpPosition::Down);
     EXPECT_TRUE(overlay.IsBlocked());
@@ -245,6 +250,9 @@ TEST_F(TutorialUiTest, LiftsOneControlAtATimeAndPutsBackWhatItHad) {
     overlay.WrapElementsToCanvas(bubble);
     EXPECT_EQ(overlay.WrappedElement(), &bubble);
     EXPECT_EQ(ownCanvas.SortingOrder, max + 54);
+    EXPECT_TRUE(ownCanvas.OverrideSorting);
+    EXPECT_TRUE(ownCanvas.TakesInput);
+    EXPECT_TRUE(ownCanvas.IsEnabled());
     Frame();
     EXPECT_FALSE(back.HasComponent<engine::Canvas>());
     EXPECT_FALSE(back.HasComponent<UiTutorialCanvasSortingEnabler>());
@@ -255,7 +263,12 @@ TEST_F(TutorialUiTest, LiftsOneControlAtATimeAndPutsBackWhatItHad) {
     ASSERT_TRUE(bubble.HasComponent<engine::Canvas>());
     EXPECT_EQ(bubble.GetComponent<engine::Canvas>(), &ownCanvas);
     EXPECT_EQ(ownCanvas.SortingOrder, ownOrder);
+    EXPECT_FALSE(ownCanvas.OverrideSorting);
+    EXPECT_FALSE(ownCanvas.TakesInput);
+    EXPECT_FALSE(ownCanvas.IsEnabled());
     EXPECT_FALSE(bubble.HasComponent<UiTutorialCanvasSortingEnabler>());
+    Frame();
+    EXPECT_FALSE(ownCanvas.OverrideSorting) << "nothing forces it back on";
 }
 
 TEST_F(TutorialUiTest, TheArrowTurnsToWhereTheScreenHasRoomAsItsControlMoves) {
@@ -481,6 +494,22 @@ TEST_F(TutorialBattleDirectorTest, EachCommandLeavesTheRuleOfTheStepThatTheBattl
         EXPECT_EQ(director_->CurrentBattleAction() != nullptr, rule.has_value()) << points;
     }
     EXPECT_FALSE(director_->TutorialUi() && director_->TutorialUi()->IsArrowShown());
+}
+
+// A hint is found by the name of a game action, and its text by its id: a name that matches nothing would leave the
+// control without its hint and nothing would say so.
+TEST_F(TutorialBattleDirectorTest, EveryHintOfTheScriptNamesAGameActionAndATextOfTheGameData) {
+    std::size_t hints = 0;
+    for (const auto& step : director_->BattleSteps()) {
+        for (const auto& [action, hint] : step.Hints) {
+            SCOPED_TRACE(action + " " + hint.HintId);
+            EXPECT_NE(Core().GameActions.FindActionByName(action), nullptr);
+            ASSERT_TRUE(Core().GameData().HasTutorialBattleHints(hint.HintId));
+            EXPECT_TRUE(Core().GameData().GetTutorialBattleHints(hint.HintId).Message.CurrentText().has_value());
+            ++hints;
+        }
+    }
+    EXPECT_EQ(hints, 6u);
 }
 
 TEST_F(TutorialBattleDirectorTest, TheOpponentsTurnOfTheSecondBattleAllowsThePlayerNothing) {

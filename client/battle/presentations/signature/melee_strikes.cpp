@@ -28,8 +28,8 @@ constexpr SignatureAbilityBehaviour::HitRow KnockoutHit{.damageType = DamageType
                                                         .label = Who::Every,
                                                         .labelEffect = Caption::Negative};
 
-/// The two-knife attack's sound.
-constexpr const char* DoubleBladeSound = "AttackDoubleKnife";
+/// The two-knife attack's sound, of the animations' sounds.
+constexpr const char* DoubleBladeSound = "JoeBarber2knifes";
 
 std::int32_t IdOf(const IdentityRef& identity) { return EventQueueHandler::GetEntityID(identity); }
 
@@ -166,6 +166,10 @@ std::shared_ptr<ExtractResult<EventTarget>> DoublePunchAbilityBehaviour::Extract
         }
         return nullptr;
     };
+    // What another ability of the fighter does in the same command (a heal for the kill, say) is its own to show.
+    const auto ofThisAbility = [&result](const IdentityRef& source) {
+        return OrEmpty(EventQueueHandler::GetAbilityTemplateId(source)) == result->abilityTemplateId;
+    };
     const auto own = std::ranges::find(events, evt);
     // By position, reading the length afresh: starting a change of points or magazine may touch the queue.
     for (std::size_t index = own == events.end() ? 0 : static_cast<std::size_t>(own - events.begin()) + 1;
@@ -180,6 +184,7 @@ std::shared_ptr<ExtractResult<EventTarget>> DoublePunchAbilityBehaviour::Extract
                 break;
             }
         } else if (const auto* died = event.As<EntityHasDiedEvent>()) {
+            if (!ofThisAbility(died->DamageSource)) continue;
             const std::int32_t id = IdOf(died->Entity);
             if (EventTarget* t = latest(id)) {
                 t->deathEvent = wrapper;
@@ -188,21 +193,27 @@ std::shared_ptr<ExtractResult<EventTarget>> DoublePunchAbilityBehaviour::Extract
             }
             wrapper->isWithdrawn = true;
         } else if (const auto* hit = event.As<ShotHitTargetEvent>()) {
+            if (OrEmpty(hit->AbilityTemplateId) != result->abilityTemplateId) continue;
             order.push_back(
                 {.Id = IdOf(hit->Target), .IsCriticalStrike = hit->IsCriticalStrike, .position = hit->TargetPosition});
             wrapper->isWithdrawn = true;
         } else if (const auto* miss = event.As<ShotMissTargetEvent>()) {
+            if (OrEmpty(miss->AbilityTemplateId) != result->abilityTemplateId) continue;
             order.push_back({.Id = IdOf(miss->Target), .IsMissing = true, .position = miss->TargetPosition});
             wrapper->isWithdrawn = true;
-        } else if (event.As<ShotCriticalStrikeTargetEvent>()) {
+        } else if (const auto* critical = event.As<ShotCriticalStrikeTargetEvent>()) {
+            if (OrEmpty(critical->AbilityTemplateId) != result->abilityTemplateId) continue;
             wrapper->isWithdrawn = true;
         } else if (const auto* hp = event.As<EntityHitPointsChangedEvent>()) {
+            if (!ofThisAbility(hp->ChangeSource)) continue;
             if (EventTarget* t = latest(IdOf(hp->Entity))) t->HitPoints = hp->Delta;
             wrapper->isWithdrawn = true;
         } else if (const auto* armor = event.As<EntityArmorPointsChangedEvent>()) {
+            if (!ofThisAbility(armor->ChangeSource)) continue;
             if (EventTarget* t = latest(IdOf(armor->Entity))) t->ArmorPoints = armor->Delta;
             wrapper->isWithdrawn = true;
         } else if (const auto* applied = event.As<EffectIsAppliedEvent>()) {
+            if (!ofThisAbility(applied->Source)) continue;
             if (EventTarget* t = latest(IdOf(applied->Target))) t->appliedEffects.push_back(*applied);
             wrapper->isWithdrawn = true;
         } else if (event.As<EntityActionPointsChangedEvent>() || event.As<EntityWeaponMagazineShotsChangedEvent>()) {
@@ -218,10 +229,7 @@ SequencePtr BlindingStrikeAbilityBehaviour::GetCustomAbilityBehaviour(const Wrap
     Open(false);
     actions->Add(RotateToTargetImmediately());
     actions->Add(Bind(this, [](BlindingStrikeAbilityBehaviour& self) {
-        ICharacter* c = self.card.Get();
-        IWeapon* weapon = c ? c->Weapon() : nullptr;
-        if (!weapon) return ActionStatus::Next;
-        weapon->SetDoAtTheMomentOfAttack([presentation = engine::Handle<BlindingStrikeAbilityBehaviour>(&self)] {
+        const auto strike = [presentation = engine::Handle<BlindingStrikeAbilityBehaviour>(&self)] {
             if (!presentation) return;
             const std::int32_t ownerId = presentation->OwnerId();
             const auto gathered = presentation->effects ? presentation->effects->targets : std::vector<EventTarget>{};
@@ -234,7 +242,14 @@ SequencePtr BlindingStrikeAbilityBehaviour::GetCustomAbilityBehaviour(const Wrap
                                             .label = Who::Every,
                                             .labelEffect = Caption::Negative});
             }
-        });
+        };
+        ICharacter* c = self.card.Get();
+        if (IWeapon* weapon = c ? c->Weapon() : nullptr) {
+            weapon->SetDoAtTheMomentOfAttack(strike);
+        } else {
+            // No weapon to strike with, so no moment of attack: the strike shows at once.
+            strike();
+        }
         return ActionStatus::Next;
     }));
     ICharacter* c = card.Get();

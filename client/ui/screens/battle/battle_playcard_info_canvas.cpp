@@ -88,6 +88,13 @@ void UiBattlePlaycardInfoCanvas::EnterToState(UiState& uiState) {
     OverrideTransitionType(CanvasTransitionType::Hide);
 }
 
+void UiBattlePlaycardInfoCanvas::UpdateLocalization() {
+    // The fighter as the battle has it now, if the battle still holds it.
+    const auto& world = CoreService().TacticalGameService.GameWorld;
+    if (!battleEntity_ || !world) return;
+    if (const BattleEntityRef fighter = world->Tactical().Playcards.Find(battleEntity_->Id())) SetData(*fighter);
+}
+
 void UiBattlePlaycardInfoCanvas::SetData(const BattleEntity& battleEntityToSet) {
     const auto* playcardTemplate = GameData().FindPlaycardTemplate(battleEntityToSet.TemplateId());
     if (!playcardTemplate) throw ArgumentNullException("template");

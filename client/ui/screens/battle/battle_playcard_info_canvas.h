@@ -56,6 +56,8 @@ public:
 
     void Initialize() override;
     void EnterToState(UiState& uiState) override;
+    /// Composes the texts again, in the new language, for the fighter that the card shows.
+    void UpdateLocalization() override;
 
     void SetData(const BattleEntity& battleEntityToSet);
     void ClosePressed() { Hide(); }

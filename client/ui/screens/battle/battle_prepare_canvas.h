@@ -124,6 +124,8 @@ public:
     void EnterToState(UiState& state) override;
     void EnterToState(UiState& state, const CampaignMission* campaignMission);
     void SquadWasUpdated() { SquadDataUpdated(); }
+    /// Shows the squad again, its names and bonuses in the new language.
+    void UpdateLocalization() override { SquadDataUpdated(); }
     void SquadDataUpdated();
     void UpdateCarEquipped(const Shared<CarData>& carData);
     void UpdatePlaycardEquipped(const std::vector<Shared<PlaycardData>>& playcardToSet);

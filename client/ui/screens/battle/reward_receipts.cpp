@@ -53,6 +53,13 @@ void UiScoreReceivedCanvas::EnterWithReward(const ItemsWithQuantity& reward) {
     UpdateDiff(scoreDiff_);
 }
 
+void UiScoreReceivedCanvas::UpdateLocalization() {
+    if (std::isinf(scoreCurrent_)) return;  // not entered yet
+    const std::string leagueId = GameWorld().Strategy().Player.League().value_or(std::string());
+    UpdateCurrentLeague(leagueId.empty() ? nullptr : GameData().FindLeague(leagueId));
+    UpdateNextLeague(GetNextLeagueByScore(leagueId));
+}
+
 const League* UiScoreReceivedCanvas::GetNextLeagueByScore(const std::string& currentLeagueId) const {
     std::vector<const League*> leagues;
     for (const League& league : GameData().GetLeagues(false)) leagues.push_back(&league);

@@ -26,6 +26,8 @@ public:
 
     /// What the battle's reward brings; the battle's reward state enters with its reward.
     void EnterWithReward(const ItemsWithQuantity& reward);
+    /// Names the leagues again in the new language.
+    void UpdateLocalization() override;
 
     const League* GetNextLeagueByScore(const std::string& currentLeagueId) const;
     void UpdateCurrentLeague(const League* league);

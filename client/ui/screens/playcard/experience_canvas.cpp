@@ -30,7 +30,12 @@ void UiPlaycardExperienceReceivedCanvas::EnterToState(UiState& state) {
 
 void UiPlaycardExperienceReceivedCanvas::ShowExperience(const ItemsWithQuantity& reward) { Fill(reward, true); }
 
+void UiPlaycardExperienceReceivedCanvas::UpdateLocalization() {
+    if (shown_) Fill(shown_->first, shown_->second);
+}
+
 void UiPlaycardExperienceReceivedCanvas::Fill(const ItemsWithQuantity& items, bool playcardsOnly) {
+    shown_ = {items, playcardsOnly};
     auto& pool = Dereference(pool_);
     pool.ResetEnumerator();
     const auto& cards = Dereference(CoreService().ItemsCache).PlaycardCardsData;

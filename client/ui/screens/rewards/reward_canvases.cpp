@@ -151,6 +151,7 @@ void UiRewardReceivedCanvas::EnterToState(UiState& state) {
         for (const auto& [id, count] : *items) list.emplace_back(id, count);
     }
     AddRewards(std::move(list));
+    videoAdFinished_ = false;
     UiService().Layer.HideTutorialOverlay();
     CheckIfAdAvailable();
 }
