@@ -327,6 +327,7 @@ protected:
         const auto selected = BattleScreen().CurrentSelectedBattleEntity.Value();
         return selected && selected->Id() == id;
     }
+    bool reloadIconShot_ = false;
     /// Presses the reload icon over the head of that fighter of the squad, when it shows, and answers whether its
     /// magazine is full again.
     bool ReloadByTheIcon(std::int32_t id) {
@@ -339,6 +340,7 @@ protected:
         if (!sprite) return false;
         const engine::Camera& lens = Dereference(View().cameraController->mainCamera());
         const engine::Vec3 at = lens.WorldToScreenPoint(sprite->WorldBounds().Center());
+        if (!std::exchange(reloadIconShot_, true)) player.Shoot("battle-reload-icon");
         game.ClickAt({at.X, at.Y});
         game.Step(2);
         Quiet();
