@@ -26,6 +26,7 @@
 #include "client/ui/screens/dialogue/video_comics.h"
 #include "client/ui/screens/loading/loading_canvas.h"
 #include "client/ui/screens/tutorial/tutorial.h"
+#include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "client/ui/widgets/input_helper.h"
 
 namespace scorvex {
@@ -121,6 +122,9 @@ public:
 
     bool IsTutorial() const override { return ui_ && ui_->UiTutorial && ui_->UiTutorial->IsTutorial(); }
     bool IsBlockedByTutorial() const override { return ui_ && ui_->UiTutorial && ui_->UiTutorial->IsBlocked(); }
+    void HideTutorialOverlay() override {
+        if (auto* overlay = ui_ && ui_->UiTutorial ? ui_->UiTutorial->TutorialUi() : nullptr) overlay->HideAll();
+    }
     void StartTutorialIfUnfinished() override {
         auto& tutorial = *Dereference(ui_).UiTutorial;
         if (UiTutorial::IsTutorialCompleted(ui_->CoreService.StrategyGameService.GameWorld.get())) return;

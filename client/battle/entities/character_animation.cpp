@@ -5,6 +5,7 @@
 
 #include "client/battle/entities/dynamic_object.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/scene/state_behaviours.h"
 #include "client/battle/view/tactical_view.h"
@@ -346,6 +347,14 @@ void IdlesAnimationManager::OnFirstFrame() { Shuffle(_neutralIdles); }
 
 void IdlesAnimationManager::Initialize(TacticalViewInstance* world) {
     world_ = world;
+    if (!isOnScreen && world) {
+        // The battle's camera, wherever it hangs in the scene: only a figure that it shows plays an idle.
+        engine::Node* root = &world->GetNode();
+        while (root->Parent()) root = root->Parent();
+        const engine::Handle<CameraControl> camera =
+            root->GetComponentInChildren<CameraControl>(engine::Search::IncludeInactive);
+        if (camera) isOnScreen = [camera](Vec3 position) { return camera && camera->InVisible(position); };
+    }
     Schedule(2, [this] { PlayIdleNextCharacter(); });
 }
 

@@ -242,7 +242,8 @@ public:
     void Initialize(TacticalViewInstance* world);
     void OnIdleAnimationComplete(ICharacter* card);
 
-    /// Whether a figure may be seen at a scene position; every one may without it.
+    /// Whether a figure may be seen at a scene position: inside the battle camera's view, which `Initialize` finds
+    /// when none is given. Every one may be seen without either.
     std::function<bool(engine::Vec3)> isOnScreen;
 
     float _delay = 10;

@@ -80,11 +80,11 @@ bool CharacterDeathAnimSkeletonDance::CheckCondition(const ICharacter& card, con
     world_ = &world;
     _pos.clear();
     const Vec3 at = card.orthoPosition();
-    // Column and row offsets, in this order; a cell's column is the ortho z and its row the ortho x.
+    // Column and row offsets, in this order; an ortho position reads (column, 0, row).
     static constexpr std::pair<int, int> Neighbours[] = {{1, 0}, {0, 1},   {-1, 0}, {0, -1},
                                                          {1, 1}, {-1, -1}, {-1, 1}, {1, -1}};
     for (const auto [column, row] : Neighbours) {
-        const Vec3 cell = at + Vec3{static_cast<float>(row), 0, static_cast<float>(column)};
+        const Vec3 cell = at + Vec3{static_cast<float>(column), 0, static_cast<float>(row)};
         if (world.GetCellState(cell) == CellState::Clear) _pos.push_back(cell);
     }
     return !_pos.empty();

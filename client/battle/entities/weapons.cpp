@@ -205,7 +205,8 @@ void Trail::SetDistance(float distance) {
 
 // Guns.
 
-RangeWeapon::RangeWeapon() : Log(GameLogManager::Default().GetLogger<RangeWeapon>(LogGroup::TacticalView)) {}
+// Its warnings come under the battle view's name.
+RangeWeapon::RangeWeapon() : Log(GameLogManager::Default().GetLogger<TacticalViewInstance>(LogGroup::TacticalView)) {}
 
 void RangeWeapon::OnCreated() {
     if (muzzlePref && muzzleHolder) {

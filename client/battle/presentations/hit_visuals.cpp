@@ -8,6 +8,7 @@
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/entities/shape_particles.h"
 #include "client/battle/presentations/base_ability_behaviour.h"
+#include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/pool.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/bus/battle_view_events.h"
@@ -33,15 +34,20 @@ constexpr const char* NegativeLight = "RedAbilityLight";
 
 bool Has(EffectStatus set, EffectStatus bit) { return (set & bit) != EffectStatus::None; }
 
-// The marks over a head. Damage numbers are 24 high; captions and effect values take the sizes of the battle's HUD.
+// The marks over a head. Damage numbers are 24 high; captions and effect values take the sizes and the colours of
+// the battle's HUD manager.
 constexpr std::int32_t DamageFontSize = 24;
-constexpr std::int32_t AbilityFontSize = 24;
-constexpr std::int32_t IconFontSize = 24;
 const engine::Color Green{0, 1, 0, 1};
 const engine::Color Red{1, 0, 0, 1};
 
-/// The colour of a value: that of a gain for 0 and above, of a loss below.
-engine::Color ColorByValue(float value) { return value >= 0 ? Green : Red; }
+/// The colour of a value: the HUD's colour of a gain for 0 and above, of a loss below.
+engine::Color ColorByValue(float value) { return HUDManager::GetColorByValue(value); }
+
+/// The text colour of the HUD's captions.
+engine::Color CaptionTextColor() {
+    const HUDManager* manager = HUDManager::Instance();
+    return manager ? manager->textColor : engine::Color::White();
+}
 
 void AddNumber(HUDLayout* hud, EffectAttribute attribute, float value, engine::Color text, engine::Color icon,
                std::int32_t fontSize) {
@@ -54,11 +60,11 @@ void AddNumber(HUDLayout* hud, EffectAttribute attribute, float value, engine::C
                         .fontSize = fontSize});
 }
 
-void AddCaption(HUDLayout* hud, std::string text, engine::Color background) {
+void AddCaption(HUDLayout* hud, std::string text, engine::Color textColor, engine::Color background) {
     if (!hud) return;
     hud->AddFloatValue({.text = std::move(text),
-                        .textColor = engine::Color::White(),
-                        .fontSize = AbilityFontSize,
+                        .textColor = textColor,
+                        .fontSize = HUDManager::AbilityFontSize(),
                         .background = background});
 }
 
@@ -240,9 +246,12 @@ void BaseAbilityBehaviour::ShowAppliedEffects(const EffectIsAppliedEvent& e) {
         const WeaponTemplate* weaponTemplate =
             weapon && gameData ? gameData->FindWeaponTemplate(weapon->WeponTemplateId()) : nullptr;
         const bool holdsMelee = weaponTemplate && weaponTemplate->IsMelee();
-        if (IsMeleeAttribute(e.Attribute) == holdsMelee) AddCaption(character->HUD(), *name, Green);
+        if (IsMeleeAttribute(e.Attribute) == holdsMelee) {
+            AddCaption(character->HUD(), *name, engine::Color::White(), Green);
+        }
     }
-    AddNumber(character->HUD(), e.Attribute, e.Value, ColorByValue(e.Value), ColorByValue(e.Value), IconFontSize);
+    AddNumber(character->HUD(), e.Attribute, e.Value, ColorByValue(e.Value), ColorByValue(e.Value),
+              HUDManager::IconFontSize());
     if (e.Attribute == EffectAttribute::HitPoints && e.Value > 0) {
         NewSoundManager::Instance().PlaySound("SpeechRegenVamp", SoundsSection::Speech, EntityOf(*character));
     }
@@ -291,7 +300,9 @@ void BaseAbilityBehaviour::UpdateStatusEffect(const EntityStatusEffectsChangedEv
     } else {
         character->PlayStatusIdle(now);
     }
-    if (const auto name = ModificationName(*world, e.ChangeSource)) AddCaption(character->HUD(), *name, Red);
+    if (const auto name = ModificationName(*world, e.ChangeSource)) {
+        AddCaption(character->HUD(), *name, CaptionTextColor(), Red);
+    }
 }
 
 void BaseAbilityBehaviour::ShowAbilityHudInfo(const AbilityIsUsedEvent& e, std::int32_t target_id,
@@ -313,7 +324,7 @@ void BaseAbilityBehaviour::ShowAbilityHudInfo(const AbilityIsUsedEvent& e, std::
         (typeffect == AbilityTypeEffect::Auto && (sameTeam || abilityTemplate->Type == AbilityType::Self));
     AddCaption(character->HUD(),
                abilityTemplate->AbilityName ? abilityTemplate->AbilityName.Value() : abilityTemplate->Id,
-               green ? Green : Red);
+               CaptionTextColor(), green ? Green : Red);
 }
 
 void BaseAbilityBehaviour::ShowAbilityLighting(std::int32_t id, bool isPositive) {
@@ -336,9 +347,14 @@ void BaseAbilityBehaviour::ShowWeaponHudInfo(std::int32_t targetId, bool isCriti
     // The texts are looked up only for a panel that shows them.
     const GameData* gameData = entity->HUD() ? world->GameData() : nullptr;
     if (isCritical && dynamic_cast<const ICharacter*>(entity)) {
-        if (gameData) AddCaption(entity->HUD(), LocalizationStringsGetter(*gameData).BattleCriticalHit(), Red);
+        if (gameData) {
+            AddCaption(entity->HUD(), LocalizationStringsGetter(*gameData).BattleCriticalHit(), engine::Color::White(),
+                       Red);
+        }
     } else if (isMiss) {
-        if (gameData) AddCaption(entity->HUD(), LocalizationStringsGetter(*gameData).BattleMissed(), Red);
+        if (gameData) {
+            AddCaption(entity->HUD(), LocalizationStringsGetter(*gameData).BattleMissed(), engine::Color::White(), Red);
+        }
         if (!isMelee) NewSoundManager::Instance().PlaySound("Ground", SoundsSection::Hits);
     }
 }

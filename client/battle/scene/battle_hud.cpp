@@ -271,8 +271,21 @@ void BattleHUD::AddFloatValue(const HUDElement& element) {
                                                      element.iconColor, element.fontSize));
         return;
     }
-    AddFloatValue(HUDManager::CreateFloatElement(engine::AssetRef<engine::Picture>{}, element.text, element.textColor,
-                                                 element.iconColor, element.fontSize));
+    if (element.background) {
+        AddFloatValue(HUDManager::CreateTextWhithBackgroundElement(element.text, element.textColor, *element.background,
+                                                                   element.fontSize));
+        return;
+    }
+    // An attribute that the scene has no icon for shows its number alone.
+    HUDElementView* made = element.icon == HUDIconType::Attribute
+                               ? HUDManager::CreateFloatElement(element.attribute, element.text, element.textColor,
+                                                                element.iconColor, element.fontSize)
+                               : nullptr;
+    if (!made) {
+        made = HUDManager::CreateFloatElement(engine::AssetRef<engine::Picture>{}, element.text, element.textColor,
+                                              element.iconColor, element.fontSize);
+    }
+    AddFloatValue(made);
 }
 
 void BattleHUD::AddFloatValue(HUDElementView* element) {

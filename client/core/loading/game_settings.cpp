@@ -18,6 +18,7 @@ GameSettings GameSettings::Read(std::string serverName, const Value& record) {
     ReadMember(record, "cdnAddress", settings.CDNAddress);
     ReadMember(record, "comicsAddress", settings.ComicsAddress);
     ReadMember(record, "bundleLoadingTimeOut", settings.BundleLoadingTimeOut);
+    ReadMember(record, "tutorialSkipCode", settings.TutorialSkipCode);
     ReadMember(record, "logMask", settings.LogMask);
     ReadMember(record, "gameDataHash", settings.GameDataHash);
     if (const auto* codes = record.Find("cheatCodes")) {

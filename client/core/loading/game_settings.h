@@ -30,6 +30,9 @@ public:
     /// Where the story videos are: a folder of the content, or a file:// address.
     std::string ComicsAddress = "Comics/";
     std::int32_t BundleLoadingTimeOut = 0;
+    /// Typed into the settings' promo-code field during a tutorial battle, it ends the tutorial at once. Empty when
+    /// none is configured, and then no code does it.
+    std::string TutorialSkipCode;
     std::string LogMask;
     /// The hash of the shipped game data, or "tutorial".
     std::string GameDataHash;

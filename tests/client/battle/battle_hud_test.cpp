@@ -202,6 +202,26 @@ TEST_F(BattleHudTest, FloatingMarksPlayOneAfterAnotherAndGoBackToTheirPool) {
     EXPECT_THAT(pool->Used(), testing::IsEmpty());
 }
 
+TEST_F(BattleHudTest, ANumberShowsItsAttributesIconAndACaptionItsPlate) {
+    BattleHUD& hud = Spawn({});
+    hud.AddFloatValue(HUDElement{.icon = HUDIconType::Attribute, .attribute = EffectAttribute::HitPoints, .text = "8"});
+    hud.AddFloatValue(HUDElement{.icon = HUDIconType::Attribute, .attribute = EffectAttribute::Speed, .text = "2"});
+    hud.AddFloatValue(HUDElement{.text = "Missed", .background = Color{1, 0, 0, 1}});
+    ASSERT_EQ(hud.Queue().size(), 3u);
+    const auto sprite = [](const Node* mark) {
+        return mark->FindChild("Icon")->GetComponent<engine::SpriteRenderer>();
+    };
+    const EffectIcons* heart = manager->GetEffectIcon(EffectAttribute::HitPoints);
+    ASSERT_TRUE(heart && heart->Icon);
+    EXPECT_EQ(sprite(hud.Queue()[0].Get())->Sprite, heart->Icon);
+    EXPECT_FALSE(sprite(hud.Queue()[1].Get())->Sprite) << "an attribute without an icon shows its number alone";
+    EXPECT_EQ(hud.Queue()[1]->FindChild("Text")->GetComponent<engine::WorldLabel>()->Text, "2");
+    const Node* caption = hud.Queue()[2].Get();
+    EXPECT_EQ(caption->Name(), manager->FloatWithBackground_template->Name());
+    EXPECT_EQ(sprite(caption)->Color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(caption->FindChild("Text")->GetComponent<engine::WorldLabel>()->Text, "Missed");
+}
+
 TEST_F(BattleHudTest, AMarkDestroyedWhilePlayingDoesNotHoldUpTheRest) {
     BattleHUD& hud = Spawn({});
     hud.AddFloatValue(HUDElement{.text = "+5"});

@@ -493,6 +493,11 @@ TEST_F(ShippedFighter, TheSkeletonDanceTakesTheFreeCellsBesideTheBodyAndNoOther)
                     testing::AnyOf(Vec3{-6 * 0.98f, 0, -7 * 0.98f}, Vec3{-5 * 0.98f, 0, -5 * 0.98f}));
     }
 
+    // The neighbours are looked at by column first: an ortho position reads (column, 0, row).
+    MakeGrid(walls({3, 7}, {{4, 7}, {3, 8}}));
+    ASSERT_TRUE(special.dance->CheckCondition(Spawn({3, 7}), fixture.View()));
+    EXPECT_EQ(special.dance->_pos, (std::vector<Vec3>{{8, 0, 3}, {7, 0, 4}}));
+
     // Walled in: no dance, and the body goes limp.
     MakeGrid(walls({7, 2}, {}));
     Character& walled = Spawn({7, 2});

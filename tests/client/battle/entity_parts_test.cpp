@@ -11,6 +11,7 @@
 #include "client/battle/entities/death_presentation.h"
 #include "client/battle/entities/dynamic_object.h"
 #include "client/battle/entities/shape_particles.h"
+#include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/pool.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/core/battle_assets.h"
@@ -18,6 +19,7 @@
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
 #include "engine/scene/layers.h"
+#include "engine/world/camera.h"
 #include "engine/world/shapes.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/client/battle/shipped_fighters.h"
@@ -125,6 +127,31 @@ TEST_F(ShippedFigures, TheIdlesNeverRepeatAFigureOrAnIdleAndSkipThoseThatCannotP
         EXPECT_THAT(players[i], testing::AnyOf(&first, &second));
     }
     EXPECT_EQ(std::set(played.begin(), played.begin() + 20).size(), 20u) << "each idle once in a pass of the list";
+}
+
+TEST_F(ShippedFigures, OnlyAFigureThatTheBattleCameraShowsPlaysAnIdle) {
+    Character& seen = Spawn({1, 1});
+    Spawn({7, 7});
+    // A camera of the battle straight above the first figure, two units high on the screen.
+    Node& rig = Node::Create("Camera", &fixture.View().GetNode());
+    rig.SetActive(false);
+    Node& lens = Node::Create("Lens", &rig);
+    auto& camera = lens.AddComponent<engine::Camera>();
+    camera.OrthographicSize = 1;
+    lens.SetPosition(seen.GetNode().Position() + Vec3{0, 10, 0});
+    lens.SetRotation(engine::Quat::LookRotation({0, -1, 0}, {0, 0, 1}));
+    rig.AddComponent<CameraControl>();
+    rig.SetActive(true);
+    auto& idles = Node::Create("Idles", &fixture.View().GetNode()).AddComponent<IdlesAnimationManager>();
+    fixture.engine.Step(1, 1 / 30.f);
+    idles.Initialize(&fixture.View());
+    for (int round = 0; round < 12; ++round) {
+        idles._currentCardId = -1;
+        idles._isNeedPause = false;
+        idles.PlayIdleNextCharacter();
+        ASSERT_EQ(idles._currentCard.Get(), &seen) << round;
+        seen.characterAnimation()->PlayIdle(IdleType::None, IdleType::None);
+    }
 }
 
 TEST_F(ShippedFigures, TheIdlesGoOnWhenTheFigureThatPlayedLastHasGone) {

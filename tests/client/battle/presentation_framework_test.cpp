@@ -22,11 +22,15 @@
 #include "client/battle/presentations/stuff_explode_barrel_ability.h"
 #include "client/battle/presentations/tic_tac_bomb_ability_behaviour.h"
 #include "client/battle/presentations/trap_activation_ability.h"
+#include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/pool.h"
+#include "client/logging/game_log.h"
 #include "client/logging/memory_logs.h"
+#include "client/services/sound/sound_manager.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/events/attribute_events.h"
 #include "shared/events/battlefield_events.h"
 #include "tests/client/battle/fake_view.h"
@@ -99,6 +103,23 @@ SCORVEX_COMPONENT(NotingWeapon, IWeapon)
 SCORVEX_COMPONENT(RecordingHud, HUDLayout)
 SCORVEX_COMPONENT(Figure, ICharacter)
 SCORVEX_COMPONENT(WaitingBehaviour, BaseAbilityBehaviour)
+
+/// How often a sound has been asked for. No sound is loaded here, so each one asked for says so by its path while
+/// the sounds' warnings are written.
+int TimesAsked(std::string_view name, SoundsSection section) {
+    const std::string log = MemoryLogs::Contents();
+    const std::string path = "Not cached " + NewSoundManager::GetPath(name, section);
+    int times = 0;
+    for (auto at = log.find(path); at != std::string::npos; at = log.find(path, at + 1)) ++times;
+    return times;
+}
+
+/// Writes the sounds' warnings while it lives.
+struct HeardSounds {
+    HeardSounds() { GameLogManager::Default().SetLogLevel(LogGroup::Sounds, LogLevel::Warnings); }
+    ~HeardSounds() { GameLogManager::Default().SetLogLevel(LogGroup::Sounds, level); }
+    LogLevel level = GameLogManager::Default().GetLogLevel(LogGroup::Sounds);
+};
 
 IdentityRef AbilityOf(std::int32_t user, const std::string& ability) {
     return IdentityRef(std::make_shared<Identity>("a" + std::to_string(user), Text(ability), IdentityType::Ability,
@@ -480,6 +501,10 @@ TEST_F(PresentationFramework, ALastUseBrokenOffByItsHoldersFallStillShowsWhatItT
 
 TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks) {
     Figure& user = Show(1, 0);
+    // The numbers take the colours of the battle's panels.
+    auto& panels = engine::Node::Create("Panels", &View().GetNode()).AddComponent<HUDManager>();
+    panels.positiveValueColor = {0.1f, 0.8f, 0.7f, 1};
+    panels.negativeValueColor = {0.9f, 0.2f, 0.3f, 1};
     struct Row {
         std::int32_t hit, armor;
         bool playHitAnim;
@@ -524,9 +549,79 @@ TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks
             const auto& [attribute, text, gain] = row.marks[i];
             EXPECT_EQ(hud.marks[i].attribute, attribute);
             EXPECT_EQ(hud.marks[i].text, text);
-            EXPECT_EQ(hud.marks[i].textColor.G > hud.marks[i].textColor.R, gain);
+            EXPECT_EQ(hud.marks[i].textColor, gain ? panels.positiveValueColor : panels.negativeValueColor);
+            EXPECT_EQ(hud.marks[i].iconColor, engine::Color::White());
             EXPECT_EQ(hud.marks[i].fontSize, 24);
         }
+    }
+}
+
+TEST_F(PresentationFramework, ACriticalHitOrAMissIsCaptionedAndOnlyAShotThatMissedIsHeard) {
+    const Battle captioned(R"(
+LocalizationString:
+  - {Id: BattleCriticalHit, Text: {en-US: Critical, ru-RU: Crit}}
+  - {Id: BattleMissed, Text: {en-US: Missed, ru-RU: Miss}}
+)");
+    View().services = &captioned.Services;
+    Figure& user = Show(1, 0);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    const LocalizationStringsGetter texts(captioned.Data());
+    ASSERT_FALSE(texts.BattleMissed().empty());
+    const HeardSounds heard;
+    const auto grounds = [] { return TimesAsked("Ground", SoundsSection::Hits); };
+    struct Row {
+        bool isCritical, isMiss, isMelee;
+        std::vector<std::string> captions;
+        bool heard;
+    };
+    const Row rows[] = {
+        {true, false, true, {texts.BattleCriticalHit()}, false},
+        {true, true, false, {texts.BattleCriticalHit()}, false},
+        {false, true, false, {texts.BattleMissed()}, true},
+        {false, true, true, {texts.BattleMissed()}, false},
+        {false, false, false, {}, false},
+    };
+    int id = 10;
+    for (const Row& row : rows) {
+        Figure& target = Show(++id, 2, TeamId::Team2);
+        auto& hud = engine::Node::Create("Hud").AddComponent<RecordingHud>();
+        target.SetHUD(&hud);
+        const int before = grounds();
+        plain.ShowWeaponHudInfo(id, row.isCritical, row.isMiss, row.isMelee);
+        std::vector<std::string> captions;
+        for (const HUDElement& mark : hud.marks) {
+            captions.push_back(mark.text);
+            EXPECT_EQ(mark.textColor, engine::Color::White());
+            EXPECT_EQ(mark.background, (engine::Color{1, 0, 0, 1}));
+        }
+        EXPECT_EQ(captions, row.captions) << id;
+        EXPECT_EQ(grounds() - before, row.heard ? 1 : 0) << id;
+    }
+}
+
+TEST_F(PresentationFramework, AHealIsHeardAsASpeechAndABlowOnTheBodyUnlessItBurns) {
+    Figure& user = Show(1, 0);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    const HeardSounds heard;
+    struct Row {
+        std::int32_t hit;
+        DamageType damageType;
+        int speeches, blows;
+    };
+    const Row rows[] = {
+        {5, DamageType::SingleHit, 1, 0},
+        {-8, DamageType::SingleHit, 0, 1},
+        {-8, DamageType::Burn, 0, 0},
+        {0, DamageType::Explode, 0, 0},
+    };
+    int id = 10;
+    for (const Row& row : rows) {
+        Show(++id, 2, TeamId::Team2);
+        const int speeches = TimesAsked("SpeechRegenVamp", SoundsSection::Speech);
+        const int blows = TimesAsked("Body", SoundsSection::Hits);
+        plain.VisualizeDamage(id, 1, row.hit, 0, row.damageType, AttackType::Attack1, true);
+        EXPECT_EQ(TimesAsked("SpeechRegenVamp", SoundsSection::Speech) - speeches, row.speeches) << id;
+        EXPECT_EQ(TimesAsked("Body", SoundsSection::Hits) - blows, row.blows) << id;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "client/app/application.h"
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
+#include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/barrage_ability_behaviour.h"
@@ -38,9 +39,11 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/tasks/waits.h"
+#include "engine/world/renderer.h"
 #include "engine/world/shapes.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/events/battlefield_events.h"
 #include "shared/world/game_world.h"
 #include "shared/world/tactical/battle_entity.h"
@@ -149,7 +152,11 @@ public:
         auto& animator = GetNode().GetOrAddComponent<engine::Animator>();
         animator.SetController(controller);
         animator.SetTrigger("Shot");
+        inAbilityAnimation = true;
     }
+    void RestoreWeaponController(const std::string&, std::int32_t) override { inAbilityAnimation = false; }
+    /// Whether an ability's animation has taken the place of its weapon's.
+    bool inAbilityAnimation = false;
     void SetTrigger(const std::string& name) override {
         if (auto* animator = GetComponent<engine::Animator>()) animator->SetTrigger(name);
     }
@@ -242,7 +249,14 @@ struct Case {
     bool atAlly = false;
     /// Whether the ability takes hit points of the foe that it strikes; a gag only silences it.
     bool harms = true;
+    /// Whether its look outlasts the use until later events of the battle: a blank cheque's cigar, a prank's balloons.
+    bool outlastsTheUse = false;
 };
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
+    const auto& [c, frame] = info.param;
+    return std::string(c.name) + (frame > 0.1f ? "_At4Fps" : "_At30Fps");
+}
 
 /// A battle of the rules on the tutorial's map, shown by a view whose figures stand in for the drawn ones.
 template <class Base>
@@ -325,7 +339,8 @@ protected:
         BaseAbilityBehaviour& copy = manager->Copy(*pattern);
         copy.Initialize(manager->GetAbility(c.ability), AbilityType::Targeted);
         AbilityManager::Presentations presentations = manager->CustomAbilityBehaviour();
-        presentations.emplace_back(&copy);
+        // Ahead of the ability's own, so that it plays in its place.
+        presentations.emplace(presentations.begin(), &copy);
         const engine::Task<> loading = manager->Initialize(std::move(presentations));
         for (int frame = 0; frame < 100 && !loading.IsDone(); ++frame) fixture.engine.Step(1, 1.0f / 30);
     }
@@ -407,6 +422,23 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     StandInStuff* placed = stuff ? &ShowStuff(*stuff) : nullptr;
     if (ally) Show(*ally, Arms::Gun, false);
     ShowThrough(user, c);
+    // What the figures hold before the use, such as the chain that a chain's look makes once and keeps.
+    const auto held = [](const StandInFighter& figure) {
+        std::vector<const engine::Node*> props;
+        const BodyHolders* hands = figure.holders();
+        for (const engine::Node* hand : {hands->RightHand.Get(), hands->LeftHand.Get()}) {
+            if (hand) props.insert(props.end(), hand->Children().begin(), hand->Children().end());
+        }
+        return props;
+    };
+    const auto heldBefore = std::pair{held(user), held(foe)};
+    // What the scene holds besides, on the map and free.
+    const auto setDown = [this] {
+        std::vector<const engine::Node*> nodes(View().GetNode().Children().begin(), View().GetNode().Children().end());
+        nodes.insert(nodes.end(), engine::Scene::Current().Roots().begin(), engine::Scene::Current().Roots().end());
+        return nodes;
+    };
+    const std::vector<const engine::Node*> setDownBefore = setDown();
     Use(c, userEntity, foeEntity);
 
     const int frames = fixture.PlayOut(frame, static_cast<int>(30 / frame));
@@ -478,6 +510,24 @@ TEST_P(Presentations, PlayToTheEndAndFreeTheUser) {
     for (const auto& play : View().played) {
         // A finishing blow's victim falls without its own death, and is gone after 5 s.
         if (play.handler == "OnDie") EXPECT_EQ(play.wrapper->custominfo, finishing ? 5 : 0);
+    }
+    // Once the use's timers have run and its marks have faded, nothing that it put into a hand is left there, and
+    // nothing that it set down on the map or in the scene still shows.
+    for (float passed = 0; passed < 16; passed += frame) fixture.engine.Step(1, frame);
+    if (!c.outlastsTheUse) {
+        EXPECT_EQ(held(user), heldBefore.first);
+        EXPECT_EQ(held(foe), heldBefore.second);
+        // The living are back at their weapons' animations.
+        for (const StandInFighter* figure : {&user, &foe}) {
+            if (!figure->IsDead()) EXPECT_FALSE(figure->inAbilityAnimation) << figure->GetNode().Name();
+        }
+        for (const engine::Node* node : setDown()) {
+            if (std::ranges::find(setDownBefore, node) != setDownBefore.end()) continue;
+            EXPECT_TRUE(node->GetComponentsInChildren<engine::Renderer>().empty()) << node->Name() << " still shows";
+        }
+    }
+    if (const auto* signature = dynamic_cast<const SignatureAbilityBehaviour*>(shown)) {
+        EXPECT_EQ(signature->Prop(), nullptr);
     }
 }
 
@@ -683,6 +733,15 @@ const Case Cases[] = {
      .foeHitPoints = 5,
      .presentation = "HammerAbilityBehaviour",
      .foeDies = true},
+    // A club set down for a blow at the knees, which no ability of the game names yet.
+    {.name = "AKneeBreakerThatKills",
+     .user = "Sexton",
+     .ability = "OpenFracture",
+     .arms = Arms::CrushingBat,
+     .foeHitPoints = 5,
+     .presentation = "BreakKneesAbilityBehaviour",
+     .foeDies = true,
+     .shownBy = "Battle/Abilities/BreakKnees"},
     {.name = "AKnockoutPunch",
      .user = "Thug",
      .ability = "KnockoutPunch",
@@ -705,6 +764,14 @@ const Case Cases[] = {
      .ability = "BlindingStrike",
      .arms = Arms::Knife,
      .presentation = "BlindingStrikeAbilityBehaviour",
+     .reels = false},
+    {.name = "ABlindingStrikeWithoutAWeaponObjectThatKills",
+     .user = "Mime",
+     .ability = "BlindingStrike",
+     .arms = Arms::None,
+     .foeHitPoints = 5,
+     .presentation = "BlindingStrikeAbilityBehaviour",
+     .foeDies = true,
      .reels = false},
     {.name = "ASkullcrusherThatKills",
      .user = "Brakeman",
@@ -741,7 +808,8 @@ const Case Cases[] = {
      .presentation = "CarteBlancheAbilityBehaviour",
      .onTheFoe = false,
      .granted = "CarteBlanche",
-     .atAlly = true},
+     .atAlly = true,
+     .outlastsTheUse = true},
     {.name = "AGasCloudThatKills",
      .user = "Fumes",
      .ability = "AuntsRemedy",
@@ -935,6 +1003,23 @@ const Case Cases[] = {
      .presentation = "DetonatingBulletAbilityBehaviour",
      .foeDies = true,
      .foeAt = {.X = 10, .Y = 14}},
+    {.name = "AHolyBulletWithoutAWeaponObjectThatKills",
+     .user = "Vesper",
+     .ability = "HolyBullet",
+     .arms = Arms::None,
+     .foeHitPoints = 5,
+     .presentation = "HolyBulletAbilityBehaviour",
+     .foeDies = true,
+     .reels = false},
+    {.name = "ADetonatingBulletWithoutAWeaponObjectThatKills",
+     .user = "Crow",
+     .ability = "DetonatingBullet",
+     .arms = Arms::None,
+     .foeHitPoints = 5,
+     .presentation = "DetonatingBulletAbilityBehaviour",
+     .foeDies = true,
+     .foeAt = {.X = 10, .Y = 14},
+     .reels = false},
     // Aimed shots.
     {.name = "CuttingWings",
      .user = "Moth",
@@ -1135,13 +1220,24 @@ const Case Cases[] = {
      .granted = "Evasion",
      .targeted = false,
      .atItself = true},
+    // Taking cover after the plain look, which no ability of the game names yet.
+    {.name = "TakingCover",
+     .user = "Bishop",
+     .ability = "Evasion",
+     .presentation = "CautionAbilityBehaviour",
+     .onTheFoe = false,
+     .granted = "Evasion",
+     .targeted = false,
+     .shownBy = "Battle/Abilities/Caution",
+     .atItself = true},
     // Looks that the battle undoes later, and a move of the owner's that plays after the look.
     {.name = "APrankThatCarriesTheFoeOff",
      .user = "Jester",
      .ability = "Prankster",
      .presentation = "PranksterAbilityBehaviour",
      .reels = false,
-     .harms = false},
+     .harms = false,
+     .outlastsTheUse = true},
     {.name = "AGlitchingShot", .user = "Vizuv", .ability = "DisarmingShot", .presentation = "GlitchAbilityBehaviour"},
     {.name = "ATeleportPastTheFoe",
      .user = "Bishop",
@@ -1209,6 +1305,141 @@ TEST_P(ShippedShots, AtGunpointTakesAThirdAShotAndTheArmourOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedShots, ::testing::Values(1.0f / 30, 0.25f));
+
+/// The melee strikes that the table cannot tell apart; the frame.
+using ShippedStrikes = ShippedBattle<::testing::TestWithParam<float>>;
+
+TEST_P(ShippedStrikes, ADoublePunchStartsADeathThatNeitherOfItsBlowsShows) {
+    const float frame = GetParam();
+    // The friend beside the user stands in for a third entity that the command killed.
+    const Case punch{.name = "Punch", .user = "Ludmila", .ability = "DoublePunch", .atAlly = true};
+    const auto [userEntity, foeEntity] = Meet(punch);
+    Show(userEntity, Arms::Knife, false);
+    Show(foeEntity, Arms::Gun, true);
+    StandInFighter& third = Show(*ally, Arms::Gun, false);
+    UseTargetedAbilityCommand use(userEntity.Id(), "DoublePunch", foeEntity.Id());
+    ASSERT_EQ(battle.Refusals(use), std::vector<std::string>());
+    battle.Run(use);
+    // Gathered after both blows, as an entry of its own that no blow's handler shows.
+    std::vector<AnyOf<IEvent>> events = battle.AllEvents();
+    const auto used = std::ranges::find_if(events, [](const AnyOf<IEvent>& e) { return e.As<AbilityIsUsedEvent>(); });
+    ASSERT_NE(used, events.end());
+    const IdentityRef ability = used->As<AbilityIsUsedEvent>()->Ability;
+    const auto done =
+        std::ranges::find_if(events, [](const AnyOf<IEvent>& e) { return e.As<AbilityHasBeenUsedEvent>(); });
+    ASSERT_NE(done, events.end());
+    events.insert(done, EntityHasDiedEvent{.Entity = ally->Identity(), .DamageSource = ability});
+    Queue().OnCommandExecutedEvent(
+        Executed(battle.Services, std::make_shared<UseTargetedAbilityCommand>(use), std::move(events)));
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    EXPECT_EQ(third.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedStrikes, ::testing::Values(1.0f / 30, 0.25f));
+
+/// Uses cancelled while their prop is out, waiting on their animation; the frame.
+using CancelledUses = ShippedBattle<::testing::TestWithParam<std::tuple<Case, float>>>;
+
+TEST_P(CancelledUses, LetGoOfTheirWaitAndTheirPropAndStillEnd) {
+    const auto& [c, frame] = GetParam();
+    const auto [userEntity, foeEntity] = Meet(c);
+    StandInFighter& user = Show(userEntity, c.arms, false);
+    Show(foeEntity, Arms::Gun, true);
+    ShowThrough(user, c);
+    Use(c, userEntity, foeEntity);
+    auto* shown = dynamic_cast<SignatureAbilityBehaviour*>(PresentationOf(user, c));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->TypeName(), c.presentation);
+
+    const int limit = static_cast<int>(30 / frame);
+    int frames = 0;
+    for (; frames < limit && !shown->Prop(); ++frames) fixture.engine.Step(1, frame);
+    ASSERT_NE(shown->Prop(), nullptr) << "the prop never came out";
+    const engine::Handle<engine::Node> prop(shown->Prop());
+    shown->Cancel();
+    EXPECT_FALSE(shown->ActivatedAbility());
+
+    EXPECT_LT(fixture.PlayOut(frame, limit), limit) << "the cancelled use never ended";
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+    EXPECT_FALSE(prop);
+    EXPECT_EQ(shown->Prop(), nullptr);
+    EXPECT_FALSE(user.IsBusy());
+    EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
+    if (auto* weapon = dynamic_cast<StandInWeapon*>(user.Weapon())) EXPECT_TRUE(weapon->visible);
+}
+
+const Case CancelledCases[] = {
+    // Held at its suspension.
+    {.name = "AHammerBlow",
+     .user = "Sexton",
+     .ability = "OpenFracture",
+     .arms = Arms::CrushingBat,
+     .presentation = "HammerAbilityBehaviour"},
+    // Held at the wait for the prop's impact.
+    {.name = "AKneeBreaker",
+     .user = "Sexton",
+     .ability = "OpenFracture",
+     .arms = Arms::CrushingBat,
+     .presentation = "BreakKneesAbilityBehaviour",
+     .shownBy = "Battle/Abilities/BreakKnees"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, CancelledUses,
+                         ::testing::Combine(::testing::ValuesIn(CancelledCases), ::testing::Values(1.0f / 30, 0.25f)),
+                         CaseName);
+
+/// A head panel that keeps what floats up from it, in order.
+class KeptFloats final : public StubHUDLayout {
+public:
+    static const RecordType& Table();
+    void AddFloatValue(const HUDElement& element) override { floats.push_back(element); }
+    std::vector<HUDElement> floats;
+};
+SCORVEX_COMPONENT(KeptFloats, HUDLayout)
+
+/// Shots whose critical text floats up before their numbers; the frame.
+using CriticalShots = ShippedBattle<::testing::TestWithParam<std::tuple<Case, float>>>;
+
+TEST_P(CriticalShots, FloatTheirCriticalTextBeforeTheirNumbers) {
+    const auto& [c, frame] = GetParam();
+    const auto [userEntity, foeEntity] = Meet(c);
+    const auto gun = userEntity.RangedWeapon();
+    ASSERT_TRUE(gun);
+    gun->Accuracy = 1;
+    gun->CriticalStrikeChance = 1;
+    Show(userEntity, Arms::Gun, false);
+    StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+    auto& panel = foe.GetNode().AddComponent<KeptFloats>();
+    foe.SetHUD(engine::Handle<HUDLayout>(&panel));
+    Use(c, userEntity, foeEntity);
+    ASSERT_TRUE(std::ranges::any_of(battle.Events<ShotHitTargetEvent>(), [](const auto& hit) {
+        return hit.IsCriticalStrike;
+    })) << "the shot was not critical";
+
+    EXPECT_LT(fixture.PlayOut(frame, static_cast<int>(30 / frame)), static_cast<int>(30 / frame));
+    ASSERT_NE(View().GameData(), nullptr);
+    const std::string critical = LocalizationStringsGetter(*View().GameData()).BattleCriticalHit();
+    const auto& floats = panel.floats;
+    const auto text = std::ranges::find_if(floats, [&](const HUDElement& e) { return e.text == critical; });
+    const auto number = std::ranges::find_if(floats, [](const HUDElement& e) {
+        return e.icon == HUDIconType::Attribute && e.attribute == EffectAttribute::HitPoints;
+    });
+    ASSERT_NE(text, floats.end());
+    ASSERT_NE(number, floats.end());
+    EXPECT_LT(text - floats.begin(), number - floats.begin());
+}
+
+const Case CriticalCases[] = {
+    {.name = "CuttingWings", .user = "Moth", .ability = "CuttingWings", .foeAt = {.X = 10, .Y = 14}},
+    {.name = "TheWrathOfTheCartel", .user = "Valdoro", .ability = "WrathoftheCartel"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shipped, CriticalShots,
+                         ::testing::Combine(::testing::ValuesIn(CriticalCases), ::testing::Values(1.0f / 30, 0.25f)),
+                         CaseName);
 
 /// The buffs and heals that the table cannot tell apart; the frame.
 using ShippedBuffs = ShippedBattle<::testing::TestWithParam<float>>;
@@ -2222,11 +2453,6 @@ TEST_P(ShippedExpert, AFighterKilledWithAGrenadeInHandThrowsItAndFallsOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedExpert,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(1.0f / 30, 0.25f)));
-
-std::string CaseName(const ::testing::TestParamInfo<std::tuple<Case, float>>& info) {
-    const auto& [c, frame] = info.param;
-    return std::string(c.name) + (frame > 0.1f ? "_At4Fps" : "_At30Fps");
-}
 
 INSTANTIATE_TEST_SUITE_P(Shipped, Presentations,
                          ::testing::Combine(::testing::ValuesIn(Cases), ::testing::Values(1.0f / 30, 0.25f)), CaseName);

@@ -11,6 +11,7 @@
 
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/movement.h"
+#include "client/battle/grid/tile_math.h"
 #include "client/battle/presentations/signature/aimed_shots.h"
 #include "client/battle/presentations/signature/buffs_and_heals.h"
 #include "client/battle/presentations/signature/hammer_ability_behaviour.h"
@@ -29,6 +30,7 @@
 #include "client/battle/presentations/signature/thrown_objects.h"
 #include "client/battle/presentations/signature/vanishings.h"
 #include "client/battle/presentations/signature/weapon_shots.h"
+#include "client/ui/scene/geometry.h"
 #include "engine/animation/clip.h"
 #include "engine/animation/controller.h"
 #include "engine/assets/assets.h"
@@ -529,6 +531,64 @@ TEST_F(SignatureClips, KeepTheirTimings) {
         if (limit.leastGap >= 0) {
             ASSERT_EQ(times.size(), 2u);
             EXPECT_GE(times[1] - times[0], limit.leastGap);
+        }
+    }
+}
+
+/// Hears when the kick's club comes out and when the kick ends.
+class SwingWatch final : public engine::Component {
+public:
+    static const RecordType& Table();
+    bool out = false;
+    bool done = false;
+    SwingWatch() {
+        Expose("OnShowDubina", [this] { out = true; });
+        Expose("OnRoundKikComplete", [this] { done = true; });
+    }
+};
+SCORVEX_COMPONENT(SwingWatch, engine::Component)
+
+TEST_F(SignatureClips, TheKicksClubFacesEveryNeighbourWhileItStrikesAtEitherFrameRate) {
+    const engine::Handle<engine::Node> presentation =
+        engine::Assets::Current().LoadTemplate("Battle/Abilities/RoundKick");
+    ASSERT_TRUE(presentation);
+    const auto* kick = presentation->GetComponentInChildren<RoundKickAbilityBehaviour>();
+    ASSERT_NE(kick, nullptr);
+    ASSERT_NE(kick->dubina.Get(), nullptr);
+    const TileMath tiles;
+    const engine::Node& view = fixture.View().GetNode();
+    const Point neighbours[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+    for (const auto& [frame, at] : {std::pair{1 / 30.f, Point{2, 2}}, std::pair{0.25f, Point{6, 6}}}) {
+        SCOPED_TRACE(frame);
+        Character& striker = Spawn(at);
+        // The club in the right hand as the kick holds it.
+        engine::Node& club = engine::Instantiate(*kick->dubina.Get(), striker.holders()->RightHand.Get());
+        club.SetLocalPosition({});
+        club.SetLocalRotation({});
+        const auto& watch = striker.GetNode().AddComponent<SwingWatch>();
+        striker.SetAbilityController(kick->_controller);
+        striker.SetTrigger("Shot");
+
+        // How squarely the club came to face each neighbouring cell in a frame while it could strike, as the kick
+        // measures it: its flat forward direction in the view against the offset to the cell.
+        std::vector<float> best(std::size(neighbours), -2);
+        for (int frames = 0; frames < static_cast<int>(6 / frame) && !watch.done; ++frames) {
+            fixture.engine.Step(1, frame);
+            if (!watch.out || watch.done) continue;
+            const engine::Vec3 from = club.Position();
+            const engine::Vec3 along =
+                view.InverseTransformPoint(from + club.Forward()) - view.InverseTransformPoint(from);
+            const engine::Vec3 forward = engine::Vec3{along.X, 0, along.Z}.Normalized();
+            for (std::size_t i = 0; i < std::size(neighbours); ++i) {
+                const Point cell{.X = at.X + neighbours[i].X, .Y = at.Y + neighbours[i].Y};
+                const engine::Vec3 offset =
+                    tiles.OrthoToUnit(Vector3Extend::From(cell)) - tiles.OrthoToUnit(Vector3Extend::From(at));
+                best[i] = std::max(best[i], Dot(forward, offset));
+            }
+        }
+        ASSERT_TRUE(watch.done) << "the kick never ended";
+        for (std::size_t i = 0; i < std::size(neighbours); ++i) {
+            EXPECT_GE(best[i], 0.8f) << "the cell " << neighbours[i].X << "," << neighbours[i].Y;
         }
     }
 }

@@ -80,6 +80,14 @@ TEST_F(RewardsTest, EachCloseShowsTheCarQueuedLastThenGoesBackToTheScreenBefore)
     EXPECT_EQ(Rewards().GetCarIdToShow(), "Pickup");
 }
 
+TEST_F(RewardsTest, TheRewardWindowTakesTheTutorialsOverlayAway) {
+    EnterHub();
+    const int before = Tutorial.OverlayHidden;
+    ShowReward({{"Money", 300}});
+    ASSERT_TRUE(Machine().IsCurrentState<UiRewardState>());
+    EXPECT_EQ(Tutorial.OverlayHidden, before + 1);
+}
+
 TEST_F(RewardsTest, AnOpenedCaseListsItsGoodsAndQueuesItsNewFightersAndTheCardsOfThoseOwned) {
     EnterHub();
     auto content = std::make_shared<ItemsWithQuantity>();

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "client/core/loading/game_settings.h"
 #include "client/core/session/connection_service.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/framework/state_machine.h"
@@ -9,6 +10,7 @@
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/settings/settings_canvas.h"
 #include "client/ui/screens/support/contact_support.h"
+#include "client/ui/screens/tutorial/tutorial.h"
 #include "shared/data/game_data.h"
 #include "tests/client/ui/training_fixture.h"
 
@@ -103,6 +105,55 @@ TEST_F(SettingsTest, AnEmptyCodeIsNotSentAndATypedOneEmptiesTheField) {
     Ui.Type("WELCOME");
     Ui.PressKey(engine::Key::Enter);
     EXPECT_EQ(Ui.Find("PromoCodeInput").GetComponent<engine::TextInput>()->Text(), "");
+}
+
+TEST_F(SettingsTest, DuringATutorialBattleOnlyTheConfiguredCodeEndsTheTutorialAndTheServerIsNotAsked) {
+    auto& send = *Ui.Find("SendPromoCodeButton").GetComponent<engine::Button>();
+    const auto typed = [&](const char* text) {
+        Ui.Click("PromoCodeInput");
+        Ui.Type(text);
+        return send.Interactable;
+    };
+    const auto clear = [&] {
+        Ui.Find("PromoCodeInput").GetComponent<engine::TextInput>()->SetText("");
+        Settle();
+    };
+    // No code is configured: none ends the tutorial.
+    Tutorial.IsTutorial = true;
+    EXPECT_FALSE(typed("WELCOME"));
+    clear();
+
+    Core().GameSettings->TutorialSkipCode = "leavemealone";
+    struct Case {
+        const char* Text;
+        bool DuringTutorial;
+        bool Pressable;
+    };
+    for (const auto& [text, duringTutorial, pressable] : {
+             Case{"WELCOME", true, false},
+             Case{"leavemealone", true, true},
+             Case{" Leave Me Alone ", true, true},
+             Case{"leavemealon", true, false},
+             Case{"WELCOME", false, true},
+             Case{"leavemealone", false, true},
+         }) {
+        Tutorial.IsTutorial = duringTutorial;
+        EXPECT_EQ(typed(text), pressable) << text << (duringTutorial ? " in the tutorial" : "");
+        clear();
+    }
+
+    auto director = std::make_shared<UiTutorial>(Core().UiService);
+    Core().UiService.UiTutorial = director;
+    director->SetIsTutorial(true);
+    Tutorial.IsTutorial = true;
+    ASSERT_TRUE(typed("Leave me alone"));
+    Ui.Click("SendPromoCodeButton");
+    Settle();
+    // The tutorial is over, and no refusal of the server's comes back.
+    EXPECT_FALSE(director->IsTutorialOn());
+    EXPECT_EQ(Ui.Find("PromoCodeInput").GetComponent<engine::TextInput>()->Text(), "");
+    EXPECT_FALSE(Popups().Popup().IsShown());
+    Core().UiService.UiTutorial = nullptr;
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/tutorial/canvas_sorting_enabler.h"
 #include "client/ui/screens/tutorial/tutorial_registration.h"
+#include "client/ui/screens/tutorial/tutorial_steps.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "engine/assets/assets.h"
 #include "engine/math/transform.h"
 #include "engine/ui/canvas.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/data/battle/battle_settings.h"
 #include "shared/world/game_world.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "shared/world/tactical/tactical_helpers.h"
@@ -222,6 +224,10 @@ TEST_F(TutorialUiTest, LiftsOneControlAtATimeAndPutsBackWhatItHad) {
     auto& bubble = Control("BlobHint");  // has a canvas of its own
     auto& ownCanvas = *bubble.GetComponent<engine::Canvas>();
     const int ownOrder = ownCanvas.SortingOrder;
+    // What the control's own canvas was before, unlike what lifting makes of it.
+    ownCanvas.OverrideSorting = false;
+    ownCanvas.TakesInput = false;
+    ownCanvas.SetEnabled(false);
 
     overlay.ShowArrow(back, PopUpPosition::Down);
     EXPECT_TRUE(overlay.IsBlocked());
@@ -244,6 +250,9 @@ TEST_F(TutorialUiTest, LiftsOneControlAtATimeAndPutsBackWhatItHad) {
     overlay.WrapElementsToCanvas(bubble);
     EXPECT_EQ(overlay.WrappedElement(), &bubble);
     EXPECT_EQ(ownCanvas.SortingOrder, max + 54);
+    EXPECT_TRUE(ownCanvas.OverrideSorting);
+    EXPECT_TRUE(ownCanvas.TakesInput);
+    EXPECT_TRUE(ownCanvas.IsEnabled());
     Frame();
     EXPECT_FALSE(back.HasComponent<engine::Canvas>());
     EXPECT_FALSE(back.HasComponent<UiTutorialCanvasSortingEnabler>());
@@ -254,7 +263,35 @@ TEST_F(TutorialUiTest, LiftsOneControlAtATimeAndPutsBackWhatItHad) {
     ASSERT_TRUE(bubble.HasComponent<engine::Canvas>());
     EXPECT_EQ(bubble.GetComponent<engine::Canvas>(), &ownCanvas);
     EXPECT_EQ(ownCanvas.SortingOrder, ownOrder);
+    EXPECT_FALSE(ownCanvas.OverrideSorting);
+    EXPECT_FALSE(ownCanvas.TakesInput);
+    EXPECT_FALSE(ownCanvas.IsEnabled());
     EXPECT_FALSE(bubble.HasComponent<UiTutorialCanvasSortingEnabler>());
+    Frame();
+    EXPECT_FALSE(ownCanvas.OverrideSorting) << "nothing forces it back on";
+}
+
+TEST_F(TutorialUiTest, TheArrowTurnsToWhereTheScreenHasRoomAsItsControlMoves) {
+    OpenCity();
+    auto& overlay = Overlay();
+    auto& back = Control("BackButton");
+    // At the top of the screen, with room below it.
+    EXPECT_EQ(overlay.ShowArrow(back, PopUpPosition::Down), PopUpPosition::Down);
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+    // Down at the bottom, as a popup's button comes to its place while the popup opens.
+    const engine::Vec3 top = back.LocalPosition();
+    back.SetLocalPosition(top + engine::Vec3(0, -900, 0));
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 0, 0.01);
+    back.SetLocalPosition(top);
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+    // A hidden arrow stays as it was.
+    overlay.HideArrow();
+    back.SetLocalPosition(top + engine::Vec3(0, -900, 0));
+    Frame();
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
 }
 
 TEST_F(TutorialUiTest, LiftsAControlPutBackJustBeforeOneFrameLaterAndLeavesAHiddenOneHidden) {
@@ -372,8 +409,12 @@ TEST_F(TutorialDirectorTest, WithoutTheTopPanelNothingIsShownUntilAScreenHasIt) 
         Settle();
     }
     ASSERT_NE(director.TutorialUi(), nullptr);
-    // The tutorial has no step in the city yet, so the screen stays free.
-    EXPECT_FALSE(director.IsBlocked());
+    // The steps come with the overlay. A new account's first step has nothing to point at on this screen, which stays
+    // dark until the player reaches the hub.
+    ASSERT_EQ(director.Steps().size(), 6u);
+    ASSERT_NE(director.CurrentStep(), nullptr);
+    EXPECT_EQ(director.CurrentStep()->Name(), "GetMissionReward1");
+    EXPECT_TRUE(director.IsBlocked());
     // Set, but outside a battle it does not count.
     director.SetIsTutorial(true);
     EXPECT_FALSE(director.IsTutorial());
@@ -453,6 +494,22 @@ TEST_F(TutorialBattleDirectorTest, EachCommandLeavesTheRuleOfTheStepThatTheBattl
         EXPECT_EQ(director_->CurrentBattleAction() != nullptr, rule.has_value()) << points;
     }
     EXPECT_FALSE(director_->TutorialUi() && director_->TutorialUi()->IsArrowShown());
+}
+
+// A hint is found by the name of a game action, and its text by its id: a name that matches nothing would leave the
+// control without its hint and nothing would say so.
+TEST_F(TutorialBattleDirectorTest, EveryHintOfTheScriptNamesAGameActionAndATextOfTheGameData) {
+    std::size_t hints = 0;
+    for (const auto& step : director_->BattleSteps()) {
+        for (const auto& [action, hint] : step.Hints) {
+            SCOPED_TRACE(action + " " + hint.HintId);
+            EXPECT_NE(Core().GameActions.FindActionByName(action), nullptr);
+            ASSERT_TRUE(Core().GameData().HasTutorialBattleHints(hint.HintId));
+            EXPECT_TRUE(Core().GameData().GetTutorialBattleHints(hint.HintId).Message.CurrentText().has_value());
+            ++hints;
+        }
+    }
+    EXPECT_EQ(hints, 6u);
 }
 
 TEST_F(TutorialBattleDirectorTest, TheOpponentsTurnOfTheSecondBattleAllowsThePlayerNothing) {

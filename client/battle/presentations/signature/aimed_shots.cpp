@@ -24,7 +24,8 @@ constexpr SignatureAbilityBehaviour::HitRow WingsCut{.lighting = Who::Every,
                                                      .label = Who::Every,
                                                      .labelEffect = Caption::Negative,
                                                      .weaponText = Who::Every,
-                                                     .melee = false};
+                                                     .melee = false,
+                                                     .weaponTextFirst = true};
 constexpr SignatureAbilityBehaviour::HitRow RouletteHit{
     .lighting = Who::Every, .label = Who::Every, .labelEffect = Caption::Negative};
 

@@ -29,7 +29,12 @@ using Who = SignatureAbilityBehaviour::HitRow::Who;
 using Caption = BaseAbilityBehaviour::AbilityTypeEffect;
 
 /// The healed light up in green, each adding a caption to the owner's.
-constexpr SignatureAbilityBehaviour::HitRow Healed{.hitAnimation = false, .lighting = Who::Every, .positive = true};
+constexpr SignatureAbilityBehaviour::HitRow Healed{.hitAnimation = false,
+                                                   .lighting = Who::Every,
+                                                   .positive = true,
+                                                   .label = Who::Every,
+                                                   .labelEffect = Caption::Positive,
+                                                   .labelOnOwner = true};
 
 std::int32_t IdOf(const IDynamicObject* entity) {
     return entity && entity->model() ? entity->model()->Id : EventWrapper::DEFAULT_ID;
@@ -265,12 +270,7 @@ SequencePtr MassHealAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr
 }
 
 void MassHealAbilityBehaviour::OnMassHealShow() {
-    if (!ActivatedAbility() || !effects) return;
-    const auto gathered = effects->targets;
-    for (const EventTarget& t : gathered) {
-        ShowHitOf(t, Healed);
-        if (abilityEvent) ShowAbilityHudInfo(*abilityEvent, OwnerId(), Caption::Positive);
-    }
+    if (ActivatedAbility()) ShowHits(Healed);
 }
 
 void MassHealAbilityBehaviour::OnMassHealComplete() {

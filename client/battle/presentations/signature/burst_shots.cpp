@@ -26,7 +26,8 @@ constexpr SignatureAbilityBehaviour::HitRow Wrath{.lighting = Who::Every,
                                                   .label = Who::Every,
                                                   .labelEffect = Caption::Negative,
                                                   .weaponText = Who::Every,
-                                                  .melee = false};
+                                                  .melee = false,
+                                                  .weaponTextFirst = true};
 
 /// The shots of one use: right, left and right again.
 constexpr int Shots = 3;

@@ -30,8 +30,12 @@ using Caption = BaseAbilityBehaviour::AbilityTypeEffect;
 
 constexpr SignatureAbilityBehaviour::HitRow Kicked{
     .lighting = Who::Every, .label = Who::Every, .labelEffect = Caption::Negative};
-/// The bitten reel by their own animation; the caption is the owner's.
-constexpr SignatureAbilityBehaviour::HitRow Bitten{.hitAnimation = false, .lighting = Who::Every};
+/// The bitten reel by their own animation; the caption is the owner's, once for each of them.
+constexpr SignatureAbilityBehaviour::HitRow Bitten{.hitAnimation = false,
+                                                   .lighting = Who::Every,
+                                                   .label = Who::Every,
+                                                   .labelEffect = Caption::Positive,
+                                                   .labelOnOwner = true};
 
 /// An entry that the club has struck, left in its place so that the others keep theirs.
 constexpr std::int32_t Struck = std::numeric_limits<std::int32_t>::min();
@@ -281,11 +285,7 @@ SequencePtr CannibalismAbilityBehaviour::GetCustomAbilityBehaviour(const Wrapper
 
 void CannibalismAbilityBehaviour::ShowEffects() {
     if (!effects) return;
-    const auto gathered = effects->targets;
-    for (const EventTarget& t : gathered) {
-        ShowHitOf(t, Bitten);
-        if (abilityEvent) ShowAbilityHudInfo(*abilityEvent, OwnerId(), Caption::Positive);
-    }
+    ShowHits(Bitten);
 }
 
 void CannibalismAbilityBehaviour::OnBiteStart() {

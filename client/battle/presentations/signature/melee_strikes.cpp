@@ -28,8 +28,8 @@ constexpr SignatureAbilityBehaviour::HitRow KnockoutHit{.damageType = DamageType
                                                         .label = Who::Every,
                                                         .labelEffect = Caption::Negative};
 
-/// The two-knife attack's sound.
-constexpr const char* DoubleBladeSound = "AttackDoubleKnife";
+/// The two-knife attack's sound, of the animations' sounds.
+constexpr const char* DoubleBladeSound = "JoeBarber2knifes";
 
 std::int32_t IdOf(const IdentityRef& identity) { return EventQueueHandler::GetEntityID(identity); }
 
@@ -229,10 +229,7 @@ SequencePtr BlindingStrikeAbilityBehaviour::GetCustomAbilityBehaviour(const Wrap
     Open(false);
     actions->Add(RotateToTargetImmediately());
     actions->Add(Bind(this, [](BlindingStrikeAbilityBehaviour& self) {
-        ICharacter* c = self.card.Get();
-        IWeapon* weapon = c ? c->Weapon() : nullptr;
-        if (!weapon) return ActionStatus::Next;
-        weapon->SetDoAtTheMomentOfAttack([presentation = engine::Handle<BlindingStrikeAbilityBehaviour>(&self)] {
+        const auto strike = [presentation = engine::Handle<BlindingStrikeAbilityBehaviour>(&self)] {
             if (!presentation) return;
             const std::int32_t ownerId = presentation->OwnerId();
             const auto gathered = presentation->effects ? presentation->effects->targets : std::vector<EventTarget>{};
@@ -245,7 +242,14 @@ SequencePtr BlindingStrikeAbilityBehaviour::GetCustomAbilityBehaviour(const Wrap
                                             .label = Who::Every,
                                             .labelEffect = Caption::Negative});
             }
-        });
+        };
+        ICharacter* c = self.card.Get();
+        if (IWeapon* weapon = c ? c->Weapon() : nullptr) {
+            weapon->SetDoAtTheMomentOfAttack(strike);
+        } else {
+            // No weapon to strike with, so no moment of attack: the strike shows at once.
+            strike();
+        }
         return ActionStatus::Next;
     }));
     ICharacter* c = card.Get();

@@ -163,6 +163,11 @@ void SignatureAbilityBehaviour::ShowHitOf(const EventTarget& t, const HitRow& ro
     const auto applies = [isOwner](HitRow::Who who) {
         return who == HitRow::Who::Every || (who == HitRow::Who::EveryButOwner && !isOwner);
     };
+    const auto weaponText = [&] {
+        if (applies(row.weaponText))
+            ShowWeaponHudInfo(t.Id, !t.IsMissing && t.IsCriticalStrike, t.IsMissing, row.melee);
+    };
+    if (row.weaponTextFirst) weaponText();
     // A row that leaves this target's damage out does not count as its showing.
     const bool first = applies(row.damage) ? TakeFirstShow(t.Id) : !WasShown(t.Id);
     if (first && applies(row.damage) && (row.damageAlways || t.HitPoints != 0 || t.ArmorPoints != 0)) {
@@ -175,7 +180,7 @@ void SignatureAbilityBehaviour::ShowHitOf(const EventTarget& t, const HitRow& ro
     if (row.labelFirst) label();
     if (applies(row.lighting)) ShowAbilityLighting(t.Id, row.positive);
     if (!row.labelFirst) label();
-    if (applies(row.weaponText)) ShowWeaponHudInfo(t.Id, !t.IsMissing && t.IsCriticalStrike, t.IsMissing, row.melee);
+    if (!row.weaponTextFirst) weaponText();
     if (first) {
         for (const auto& applied : t.appliedEffects) ShowAppliedEffects(applied);
         for (const auto& status : t.statusEffects) UpdateStatusEffect(status);

@@ -63,9 +63,10 @@ public:
         bool labelFirst = false;
         /// The caption goes over the owner, once for each entry, in place of over the entry.
         bool labelOnOwner = false;
-        /// The missed or critical text of a weapon's blow.
+        /// The missed or critical text of a weapon's blow; a shot's comes before its numbers.
         Who weaponText = Who::None;
         bool melee = true;
+        bool weaponTextFirst = false;
     };
 
 protected:

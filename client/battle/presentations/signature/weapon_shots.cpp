@@ -55,25 +55,30 @@ bool WeaponShotAbilityBehaviour::OpenWeaponShot(const WrapperPtr& evt, bool labe
     actions->Add(FocusOnTarget());
     // The used event of the wrapper that plays, kept with the sequence for the moment before the shot.
     actions->Add(Bind(this, [evt, labelOnlyInAGame, atTheShot](WeaponShotAbilityBehaviour& self) {
+        const auto beforeTheShot = [presentation = engine::Handle<WeaponShotAbilityBehaviour>(&self), evt,
+                                    labelOnlyInAGame] {
+            WeaponShotAbilityBehaviour* alive = presentation.Get();
+            if (!alive) return;
+            alive->StartDodge(DamageType::None, AttackType::None);
+            const TacticalViewInstance* world = alive->World();
+            if (labelOnlyInAGame && (!world || !world->tacticalGame())) return;
+            if (IsPlainAttack(alive->TemplateId())) return;
+            if (const auto* used = evt ? evt->evt.As<AbilityIsUsedEvent>() : nullptr) {
+                alive->ShowAbilityHudInfo(*used, -1, Caption::Auto);
+            }
+            if (const IDynamicObject* aimed = alive->target.Get(); aimed && aimed->model()) {
+                alive->ShowAbilityLighting(aimed->model()->Id, false);
+            }
+        };
         ICharacter* c = self.card.Get();
-        IWeapon* weapon = c ? c->Weapon() : nullptr;
-        if (!weapon) return ActionStatus::Next;
-        weapon->SetDoBeforeAttack(
-            [presentation = engine::Handle<WeaponShotAbilityBehaviour>(&self), evt, labelOnlyInAGame] {
-                WeaponShotAbilityBehaviour* alive = presentation.Get();
-                if (!alive) return;
-                alive->StartDodge(DamageType::None, AttackType::None);
-                const TacticalViewInstance* world = alive->World();
-                if (labelOnlyInAGame && (!world || !world->tacticalGame())) return;
-                if (IsPlainAttack(alive->TemplateId())) return;
-                if (const auto* used = evt ? evt->evt.As<AbilityIsUsedEvent>() : nullptr) {
-                    alive->ShowAbilityHudInfo(*used, -1, Caption::Auto);
-                }
-                if (const IDynamicObject* aimed = alive->target.Get(); aimed && aimed->model()) {
-                    alive->ShowAbilityLighting(aimed->model()->Id, false);
-                }
-            });
-        weapon->SetDoAtTheMomentOfAttack(atTheShot);
+        if (IWeapon* weapon = c ? c->Weapon() : nullptr) {
+            weapon->SetDoBeforeAttack(beforeTheShot);
+            weapon->SetDoAtTheMomentOfAttack(atTheShot);
+        } else {
+            // No weapon to fire, so no shot to wait for: its moments come at once.
+            beforeTheShot();
+            if (atTheShot) atTheShot();
+        }
         return ActionStatus::Next;
     }));
     ICharacter* c = card.Get();

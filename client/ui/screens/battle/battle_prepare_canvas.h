@@ -139,6 +139,9 @@ public:
     void CarPressed(const Shared<CarData>& carData);
 
     UiBattlePreparePlaycardElement& Slot(std::size_t index) const { return *playcardElements_.at(index); }
+    const std::vector<engine::Handle<UiBattlePreparePlaycardElement>>& PlaycardElements() const {
+        return playcardElements_;
+    }
     UiBattlePrepareCarElement& Car() const { return *carElement_; }
     UiBattlePrepareTribeBonuses& TribeBonuses() const { return *tribeBonuses_; }
     const std::string& SquadLevel() const { return squadLevelLabel_->Text; }

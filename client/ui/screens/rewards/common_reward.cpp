@@ -87,6 +87,7 @@ void UiCommonReward::Reset() {
 void UiCommonReward::EnterToState(UiState& state) {
     if (!state.ProvidesParameterType(typeid(Shared<BattleCompletedEvent>))) return;
     if (const auto& result = StateParameters().BattleCompletedEvent.Value()) ShowBattleResult(*result);
+    UiService().Layer.HideTutorialOverlay();
 }
 
 void UiCommonReward::ShowBattleResult(const BattleCompletedEvent& result) {

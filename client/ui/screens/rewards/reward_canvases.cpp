@@ -4,6 +4,7 @@
 #include "client/bus/world_events.h"
 #include "client/core/core_service.h"
 #include "client/core/session/connection_service.h"
+#include "client/core/ui_layer.h"
 #include "client/services/ads/ads_helper.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/helpers/reward_helper.h"
@@ -151,6 +152,7 @@ void UiRewardReceivedCanvas::EnterToState(UiState& state) {
     }
     AddRewards(std::move(list));
     videoAdFinished_ = false;
+    UiService().Layer.HideTutorialOverlay();
     CheckIfAdAvailable();
 }
 

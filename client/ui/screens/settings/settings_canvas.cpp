@@ -1,8 +1,12 @@
 #include "client/ui/screens/settings/settings_canvas.h"
 
+#include <cctype>
+
 #include "client/core/accounts/account_info.h"
 #include "client/core/core_service.h"
+#include "client/core/loading/game_settings.h"
 #include "client/core/platform.h"
+#include "client/core/ui_layer.h"
 #include "client/services/sound/sound_manager.h"
 #include "client/ui/resources/language_helper.h"
 #include "engine/device/device.h"
@@ -12,6 +16,17 @@
 
 namespace scorvex {
 namespace {
+
+/// Lower case, without blanks.
+std::string Normalised(std::string_view text) {
+    std::string result;
+    for (const char c : text) {
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+    }
+    return result;
+}
 
 std::string WithoutDashes(std::string_view text) {
     std::string result;
@@ -117,10 +132,22 @@ void UiSettingsCanvas::OnLanguageSelectFromList(int index) {
 
 // Promo codes
 
+bool UiSettingsCanvas::IsTutorialSkipCode(std::string_view text, std::string_view configuredCode) {
+    const std::string code = Normalised(configuredCode);
+    return !code.empty() && Normalised(text) == code;
+}
+
 void UiSettingsCanvas::PromoInoutChanged(const std::string& text) {
     promoCodeValue_ = text;
-    // Outside the tutorial any code may be sent; the game has no tutorial that a code could end.
-    sendPromoCodeButton_->Interactable = !text.empty();
+    // During a tutorial battle only the code that ends the tutorial may be sent; outside it any code goes to the
+    // server.
+    const bool tutorial = HasCoreService() && UiService().Layer.IsTutorial();
+    if (tutorial || text.empty()) {
+        const auto& settings = CoreService().GameSettings;
+        sendPromoCodeButton_->Interactable = settings && IsTutorialSkipCode(text, settings->TutorialSkipCode);
+    } else {
+        sendPromoCodeButton_->Interactable = true;
+    }
 }
 
 void UiSettingsCanvas::SendPromoCodePressed() {

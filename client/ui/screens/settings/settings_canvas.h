@@ -43,6 +43,9 @@ public:
     /// The code in the field, which may be empty, as its button or Enter sends it; the field is emptied after.
     engine::Signal<const std::string&> PromoCodeSent;
 
+    /// Whether `text` is the configured code that ends the tutorial: letter case and blanks do not count.
+    static bool IsTutorialSkipCode(std::string_view text, std::string_view configuredCode);
+
     /// Sends the code in the field, as its button does.
     void SendPromoCodePressed();
     void OnLanguageSelectFromList(int index);

@@ -7,7 +7,9 @@
 #include "client/core/accounts/authentication.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
+#include "client/core/loading/game_settings.h"
 #include "client/core/session/connection_service.h"
+#include "client/core/ui_layer.h"
 #include "client/core/url_utils.h"
 #include "client/net/session/player_api.h"
 #include "client/services/sound/sound_manager.h"
@@ -15,6 +17,7 @@
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/settings/settings_canvas.h"
+#include "client/ui/screens/tutorial/tutorial.h"
 #include "engine/device/device.h"
 #include "engine/tasks/waits.h"
 #include "shared/data/game_data.h"
@@ -87,6 +90,13 @@ void UiSettingsState::MusicSettingsChanged(bool on) {
 
 void UiSettingsState::SendPromoCode(const std::string& code) {
     if (code.empty()) return Log().Error("Cant activate null promoCode");
+    auto& ui = UiService();
+    if (ui.Layer.IsTutorial() && CoreService().GameSettings &&
+        UiSettingsCanvas::IsTutorialSkipCode(code, CoreService().GameSettings->TutorialSkipCode)) {
+        // Ends the tutorial here; the server is not asked.
+        if (ui.UiTutorial) ui.UiTutorial->SkipTutorial();
+        return;
+    }
     ActivatePromoCode(code).Forget();
 }
 

@@ -27,6 +27,7 @@
 #include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/tutorial/tutorial_steps.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "engine/tasks/waits.h"
 #include "shared/commands/strategy/campaign_commands.h"
@@ -76,7 +77,12 @@ bool UiTutorial::IsFirstBattleFinished(const CoreService* coreService) {
     return std::ranges::any_of(completed, [](const CampaignMission* mission) { return mission->Id == FirstMission; });
 }
 
-void UiTutorial::SetTutorialUi(std::unique_ptr<UiTutorialUi> tutorialUi) { tutorialUi_ = std::move(tutorialUi); }
+void UiTutorial::SetTutorialUi(std::unique_ptr<UiTutorialUi> tutorialUi) {
+    // The steps draw on the overlay that they were made with.
+    SetCurrentStep(nullptr);
+    steps_.clear();
+    tutorialUi_ = std::move(tutorialUi);
+}
 
 bool UiTutorial::IsBlocked() const { return tutorialUi_ && tutorialUi_->IsBlocked(); }
 
@@ -85,7 +91,24 @@ bool UiTutorial::TryBuildOverlay() {
     auto* topPanel = uiService_.UiCanvasHelper->FindCanvas<UiTopPanelCanvas>();
     if (!topPanel) return false;
     tutorialUi_ = std::make_unique<UiTutorialUi>(topPanel, &coreService_);
+    // The steps come with the overlay: without the top panel at the start they wait for the first screen that has it.
+    if (isInited_ && steps_.empty()) {
+        steps_ = CityTutorialSteps(coreService_, *tutorialUi_);
+        SetCurrentStep(StartNextStep());
+    }
     return true;
+}
+
+void UiTutorial::SetCurrentStep(UiTutorialStep* step) {
+    currentStep_ = step;
+    Log().Info(step ? "UiTutorial CurrentStep is " + step->Name() : std::string("UiTutorial CurrentStep is null"));
+}
+
+UiTutorialStep* UiTutorial::StartNextStep() {
+    for (const auto& step : steps_) {
+        if (step->CheckStartRestriction()) return step.get();
+    }
+    return nullptr;
 }
 
 void UiTutorial::HideOverlay() {
@@ -100,7 +123,8 @@ void UiTutorial::Init() {
         if (auto* analytics = uiService_.FindUiHelper<AnalyticsHelper>())
             analytics->TutorialStepStarted("TutorialStarted");
     }
-    // Without the top panel there is no overlay yet; the first state change that finds the panel builds it.
+    // Without the top panel there is no overlay yet; the first state change that finds the panel builds it, and the
+    // steps with it.
     TryBuildOverlay();
 }
 
@@ -124,38 +148,28 @@ void UiTutorial::StartTutorial() {
     add(MessageBroker::Ui.Receive<UiCharacterDialogueClosedEvent>().Subscribe(
         [this](const auto&) { UpdateTutorialUi(); }));
     add(MessageBroker::Ui.Receive<UiGameActionRegisteredEvent>().Subscribe([this](const auto&) { ShowAction(); }));
-    add(MessageBroker::Ui.Receive<UiTutorialInfoClosedEvent>().Subscribe([this](const auto&) { OnEvent(nullptr); }));
-    add(MessageBroker::Ui.Receive<UiTutorialRaidCreatedEvent>().Subscribe([this](const auto&) {
-        OnEvent(nullptr);
-        if (!IsTutorialCompleted(coreService_.StrategyGameService.GameWorld.get()) && !Machine().IsBattleState()) {
-            UpdateTutorialUi();
-        }
-    }));
+    using Kind = UiTutorialEvent::Kind;
+    add(MessageBroker::Ui.Receive<UiTutorialInfoClosedEvent>().Subscribe(
+        [this](const auto&) { OnEvent({.Type = Kind::InfoClosed}); }));
+    add(MessageBroker::Ui.Receive<UiTutorialRaidCreatedEvent>().Subscribe(
+        [this](const auto&) { OnEvent({.Type = Kind::RaidCreated}); }));
     add(MessageBroker::Ui.Receive<UiStateIsChangedEvent>().Subscribe([this](const UiStateIsChangedEvent& event) {
-        OnEvent(event.newState.Get());
-        if (!Machine().IsBattleState()) {
-            currentState_ = event.newState.Get();
-            TutorialUiBlockOnly();
-        }
+        OnEvent({.Type = Kind::StateChanged, .State = event.newState.Get()});
     }));
-    const auto onStateShown = [this](const UiState* state) {
-        OnEvent(state);
-        if (!Machine().IsBattleState()) {
-            currentState_ = state;
-            OnStateChanged();
-        }
-    };
     add(MessageBroker::Ui.Receive<UiStateIsFinallyChangedEvent>().Subscribe(
-        [onStateShown](const UiStateIsFinallyChangedEvent& event) { onStateShown(event.newState.Get()); }));
-    add(MessageBroker::Ui.Receive<UiStateIsEnteredEvent>().Subscribe(
-        [onStateShown](const UiStateIsEnteredEvent& event) { onStateShown(event.state.Get()); }));
+        [this](const UiStateIsFinallyChangedEvent& event) {
+            OnEvent({.Type = Kind::StateFinallyChanged, .State = event.newState.Get()});
+        }));
+    add(MessageBroker::Ui.Receive<UiStateIsEnteredEvent>().Subscribe([this](const UiStateIsEnteredEvent& event) {
+        OnEvent({.Type = Kind::StateEntered, .State = event.state.Get()});
+    }));
     add(MessageBroker::Ui.Receive<UiStateParameterIsChangedEvent>().Subscribe([this](const auto&) { ShowAction(); }));
     add(MessageBroker::StrategyCommand.Receive<CommandExecutedEvent>().Subscribe(
         [this](const CommandExecutedEvent& event) {
             if (event.CommandTypeIs<UpgradePlaycardCommand>()) OnUpgradePlaycardCommandEvent(event);
         }));
     add(MessageBroker::StrategyCommand.Receive<CommandExecutedEvent>().Subscribe(
-        [this](const CommandExecutedEvent&) { OnEvent(nullptr); }));
+        [this](const CommandExecutedEvent& event) { OnEvent({.Type = Kind::Command, .Command = &event}); }));
     add(MessageBroker::TacticalCommand.Receive<CommandExecutedEvent>().Subscribe(
         [this](const CommandExecutedEvent& event) { OnTacticalCommandExecutedEvent(event); }));
 
@@ -210,18 +224,58 @@ void UiTutorial::SkipTutorial() {
 
 void UiTutorial::UpdateTutorialUi() {
     if (!tutorialUi_) return;
-    if (!currentState_ || currentState_ == Machine().FindState(NameOfClass<UiInitializingState>()) ||
-        !currentState_->IsCanvasesLoaded()) {
-        return;
+    if (!currentStep_ || currentStep_->IsCompleted()) SetCurrentStep(StartNextStep());
+    if (!currentState_ || currentState_->IsExactly<UiInitializingState>() || !currentState_->IsCanvasesLoaded()) return;
+    if (currentStep_) {
+        currentStep_->UpdateTutorial(currentState_);
+    } else {
+        tutorialUi_->HideAll();
     }
-    // No city step is built, so the overlay has nothing to show in the city.
-    if (!IsTutorial()) tutorialUi_->HideAll();
 }
 
-void UiTutorial::OnEvent(const UiState*) {
-    if (IsTutorialCompleted(coreService_.StrategyGameService.GameWorld.get())) return HideOverlay();
+void UiTutorial::OnEvent(const UiTutorialEvent& event) {
+    using Kind = UiTutorialEvent::Kind;
+    // After the first upgrade nothing reacts, not even to the event that ended the tutorial.
+    if (subscribers_.empty()) return;
+    if (IsTutorialCompleted(coreService_.StrategyGameService.GameWorld.get())) {
+        HideOverlay();
+        if (currentStep_) SetCurrentStep(nullptr);
+        return;
+    }
+    const bool isStateEvent =
+        event.Type == Kind::StateChanged || event.Type == Kind::StateEntered || event.Type == Kind::StateFinallyChanged;
+    // A start without the top panel built no overlay and no steps: the first screen that has the panel builds both.
+    if (isStateEvent && !tutorialUi_ && !Machine().IsBattleState()) TryBuildOverlay();
+    if (currentStep_) currentStep_->CheckEndRestriction(event);
     if (Machine().IsBattleState()) return;
-    HideOverlay();
+    if (!currentStep_) {
+        // The screen is still the one that a step found later draws on.
+        if (isStateEvent) currentState_ = event.State;
+        return HideOverlay();
+    }
+    if (event.Type == Kind::InfoClosed) return;
+    if (currentStep_->IsCompleted()) {
+        SetCurrentStep(StartNextStep());
+        if (!currentStep_) {
+            if (isStateEvent) currentState_ = event.State;
+            return HideOverlay();
+        }
+        UpdateTutorialUi();
+    }
+    switch (event.Type) {
+        case Kind::RaidCreated: UpdateTutorialUi(); break;
+        case Kind::StateChanged:
+            currentState_ = event.State;
+            TutorialUiBlockOnly();
+            break;
+        case Kind::StateEntered:
+        case Kind::StateFinallyChanged:
+            currentState_ = event.State;
+            OnStateChanged();
+            break;
+        case Kind::InfoClosed:
+        case Kind::Command: break;
+    }
 }
 
 void UiTutorial::TutorialUiBlockOnly() {
@@ -420,7 +474,9 @@ engine::Task<> UiTutorial::ShowAfterMessage(std::string message) {
     ShowDialogue(std::move(message), true);
 }
 
-void UiTutorial::OnUpgradePlaycardCommandEvent(const CommandExecutedEvent&) {
+void UiTutorial::OnUpgradePlaycardCommandEvent(const CommandExecutedEvent& commandExecutedEvent) {
+    if (currentStep_)
+        currentStep_->CheckEndRestriction({.Type = UiTutorialEvent::Kind::Command, .Command = &commandExecutedEvent});
     HideOverlay();
     // The tutorial is over: from now on nothing reacts to the screens.
     auto subscriptions = std::move(subscribers_);

@@ -21,13 +21,16 @@ class UiGameAction;
 class UiStateMachine;
 class UiService;
 class UiState;
+class UiTutorialStep;
 class UiTutorialUi;
 struct CommandExecutedEvent;
+struct UiTutorialEvent;
 struct GameAction;
 
 /// The tutorial's director. In the offline tutorial battles it follows the battle script: after every command it
 /// finds the step that the battle is in, lets the player give only that step's command, and shows its dialogues and
-/// the control or cell to use next. It also tells the rest of the client whether the tutorial runs.
+/// the control or cell to use next. In the city it leads the player through its steps, one at a time, up to the first
+/// upgrade of a playcard. It also tells the rest of the client whether the tutorial runs.
 class UiTutorial final : public engine::Owner {
 public:
     /// Those that are played offline, in the order of the story.
@@ -40,6 +43,8 @@ public:
     /// While a tutorial battle, its loading or its result is on screen.
     bool IsTutorial() const;
     void SetIsTutorial(bool value) { isTutorial_ = value; }
+    /// The flag alone, whatever is on screen.
+    bool IsTutorialOn() const { return isTutorial_; }
     static bool IsTutorialCompleted(const GameWorld* gameWorld);
     static bool IsFirstBattleFinished(const CoreService* coreService);
 
@@ -50,6 +55,7 @@ public:
     void SkipTutorial();
     void StopTutorial() { isTutorial_ = false; }
     void UpdateTutorialUi();
+    void OnEvent(const UiTutorialEvent& event);
     void OnTacticalCommandExecutedEvent(const CommandExecutedEvent& commandExecutedEvent);
     /// Finds the step that the battle is in after a command, and lets the player give only its command.
     void ChooseBattleStep();
@@ -61,6 +67,9 @@ public:
     void SetTutorialUi(std::unique_ptr<UiTutorialUi> tutorialUi);
     bool IsBlocked() const;
     bool IsInited() const { return isInited_; }
+    /// The city's steps in their order; none before the overlay could be built.
+    const std::vector<std::unique_ptr<UiTutorialStep>>& Steps() const { return steps_; }
+    UiTutorialStep* CurrentStep() const { return currentStep_; }
     bool IsSubscribed() const { return !subscribers_.empty(); }
     const std::vector<UiTutorialBattleStep>& BattleSteps() const { return battleSteps_; }
     /// The step that the battle is in, and the game action that it allows; none between steps.
@@ -76,7 +85,9 @@ private:
     /// Builds the overlay on the top panel when it is missing and the panel is open.
     bool TryBuildOverlay();
     void HideOverlay();
-    void OnEvent(const UiState* newState);
+    void SetCurrentStep(UiTutorialStep* step);
+    /// The first step that may start now, started; or none.
+    UiTutorialStep* StartNextStep();
     void TutorialUiBlockOnly();
     void OnStateChanged();
     const UiGameAction* FirstElementOf(const GameAction& action, std::string_view checkValue, bool check) const;
@@ -95,6 +106,8 @@ private:
     bool hideBlockerInBattle_ = true;
     bool isInited_ = false;
     std::unique_ptr<UiTutorialUi> tutorialUi_;
+    std::vector<std::unique_ptr<UiTutorialStep>> steps_;
+    UiTutorialStep* currentStep_ = nullptr;
     std::vector<Subscription> subscribers_;
     std::vector<UiTutorialBattleStep> battleSteps_;
     const GameAction* currentBattleAction_ = nullptr;

@@ -54,7 +54,8 @@ constexpr float ArrowReach = 250;
 /// The side asked for, or the opposite one when the screen has no room for the arrow there, as the screens put their
 /// controls elsewhere than the script expects.
 PopUpPosition SideWithRoom(engine::Node& rect, PopUpPosition position) {
-    const auto* canvas = rect.GetComponentInParent<engine::Canvas>();
+    // That of the screen it stands on, not the canvas of its own that lifts it.
+    const auto* canvas = rect.Parent() ? rect.Parent()->GetComponentInParent<engine::Canvas>() : nullptr;
     if (!canvas) return position;
     const engine::Vec2 screen = canvas->FullSize();
     const engine::Vec2 centre = engine::Box::Of(rect).ScreenArea().Center() / canvas->ScaleFactor();
@@ -165,11 +166,25 @@ PopUpPosition UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset,
     Raise(*circleCanvas_, CircleOrder);
     Raise(*arrowCanvas_, ArrowOrder);
     WrapElementsToCanvas(rect);
+    keepArrowInRoom_ = KeepArrowInRoom(rect, position);
     return arrowSide_;
+}
+
+engine::Task<> UiTutorialUi::KeepArrowInRoom(engine::Handle<engine::Node> rect, PopUpPosition position) {
+    const engine::Node* target = rect.Get();
+    while (true) {
+        co_await engine::NextFrame();
+        if (!rect || rect.Get() != target || !arrowObject_ || !arrowObject_->IsActiveSelf()) co_return;
+        const PopUpPosition side = SideWithRoom(*rect, position);
+        if (side == arrowSide_) continue;
+        arrowSide_ = side;
+        arrowObject_->SetLocalRotation(engine::Quat::AngleAxis(ArrowAngle(side), engine::Vec3::Forward()));
+    }
 }
 
 void UiTutorialUi::HideArrow() {
     Debug("HideArrow");
+    keepArrowInRoom_ = {};
     arrowObject_->SetActive(false);
     arrowTransformFollower_->SetFollowActiveState(false);
 }

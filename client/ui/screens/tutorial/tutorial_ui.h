@@ -103,6 +103,9 @@ private:
     int Order(int step) const;
     void Raise(engine::Canvas& canvas, int step) const;
     engine::Task<> WrapAgainNextFrame(engine::Handle<engine::Node> element);
+    /// While the arrow points at the control, it turns to the side asked for or its opposite as the control moves, as
+    /// a popup's button does while the popup opens.
+    engine::Task<> KeepArrowInRoom(engine::Handle<engine::Node> rect, PopUpPosition position);
 
     CoreService& coreService_;
     engine::Handle<engine::Node> blockerObject_;
@@ -123,6 +126,7 @@ private:
     engine::Handle<engine::Node> lastWrappedElement_;
     std::optional<CanvasBefore> wrappedCanvasBefore_;
     engine::Task<> wrapAgain_;
+    engine::Task<> keepArrowInRoom_;
     PopUpPosition arrowSide_ = PopUpPosition::Up;
 };
 

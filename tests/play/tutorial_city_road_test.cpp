@@ -1,0 +1,177 @@
+// A new player's road through the tutorial's steps in the city, against the local game server, by clicks on what the
+// tutorial lifts above its dark blocker.
+
+#include <gmock/gmock.h>
+
+#include "client/core/core_service.h"
+#include "client/core/game_services.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/screens/battle/battle_loading_states.h"
+#include "client/ui/screens/battle/battle_prepare_states.h"
+#include "client/ui/screens/battle/battle_state.h"
+#include "client/ui/screens/battle/single_battle_prepare_state.h"
+#include "client/ui/screens/battle/squad_select_states.h"
+#include "client/ui/screens/hub/hub_state.h"
+#include "client/ui/screens/missions/mission_briefing_state.h"
+#include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/training/training_state.h"
+#include "client/ui/screens/tutorial/tutorial.h"
+#include "client/ui/screens/tutorial/tutorial_steps.h"
+#include "client/ui/screens/tutorial/tutorial_ui.h"
+#include "shared/commands/tactical/turn_commands.h"
+#include "shared/world/game_world.h"
+#include "shared/world/strategy/strategy_helpers.h"
+#include "tests/play/player.h"
+#include "tests/support/client/game.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::IsEmpty;
+
+class TutorialCityRoad : public testing::Test {
+protected:
+    ~TutorialCityRoad() override { EXPECT_THAT(player.TakeCutLabels(), IsEmpty()) << "labels that end in an ellipsis"; }
+
+    void ExpectNoErrors(std::string_view step) { EXPECT_THAT(game.TakeErrors(), IsEmpty()) << step; }
+    UiStateMachine& Machine() const { return *game.Core().UiService.UiStateMachine; }
+    UiTutorial& Director() const { return *game.Core().UiService.UiTutorial; }
+    UiTutorialUi& Overlay() const { return Dereference(Director().TutorialUi()); }
+    std::string StepName() const { return Director().CurrentStep() ? Director().CurrentStep()->Name() : "none"; }
+
+    /// Waits for the step, and for the control that it lifts above the blocker, and presses that.
+    engine::Node& WaitForLifted(std::string_view step) {
+        game.WaitUntil(std::string(step), [&] {
+            return StepName() == step && Director().TutorialUi() && Overlay().WrappedElement() &&
+                   Overlay().IsArrowShown();
+        });
+        game.Settle();
+        return Dereference(Overlay().WrappedElement());
+    }
+    void PressLifted(std::string_view step) {
+        game.Click(WaitForLifted(step));
+        game.Settle();
+    }
+    /// The same, once that screen is open; shoots it first.
+    template <class State>
+    void PressLiftedOn(std::string_view step, std::string_view picture = {}) {
+        try {
+            game.WaitUntil(NameOfClass<State>(), [&] { return Machine().IsCurrentState<State>(); });
+        } catch (...) {
+            game.Screenshot("tutorial-city-road-stopped");
+            ADD_FAILURE() << "stopped at " << Machine().CurrentState()->Name() << " in " << StepName();
+            throw;
+        }
+        game.Settle();
+        engine::Node& lifted = WaitForLifted(step);
+        if (!picture.empty()) player.Shoot(picture);
+        game.Click(lifted);
+        game.Settle();
+        ExpectNoErrors(NameOfClass<State>());
+    }
+
+    /// Reads the step's dialogue to its end.
+    void ReadTheDialogue(std::string_view what) {
+        game.WaitUntil(what, [&] { return Director().CurrentStep() && Director().CurrentStep()->IsDialogOpen(); });
+        game.Settle();
+        player.Shoot(what);
+        for (int phrase = 0; phrase < 30 && Director().CurrentStep()->IsDialogOpen(); ++phrase) {
+            game.Click("UiCharacterDialogue/NextButton");
+            game.Wait(1);
+        }
+        ASSERT_FALSE(Director().CurrentStep()->IsDialogOpen()) << what;
+        game.Settle();
+    }
+
+    /// Gives the tutorial battle up at once, which the tutorial counts as won, and waits for the city.
+    void GiveTheBattleUp() {
+        game.WaitUntil("the tutorial battle", [&] {
+            return Machine().IsCurrentState<UiBattleState>() && Director().CurrentBattleAction() != nullptr;
+        });
+        auto& tactical = game.Core().TacticalGameService;
+        tactical.SetGameActionRule(std::nullopt);
+        SurrenderCommand surrender;
+        surrender.Team = TeamId::Team1;
+        ASSERT_TRUE(tactical.TryExecute(std::move(surrender)));
+        game.WaitUntil("the city after the battle", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
+        game.Settle();
+    }
+    /// Plays the offer's "Play" and gives the first battle up.
+    void PlayTheFirstBattle() {
+        game.LogIn();
+        game.WaitFor("UiPopupCanvas/Buttons/OkButton");
+        game.Settle();
+        game.Click("UiPopupCanvas/Buttons/OkButton");
+        GiveTheBattleUp();
+    }
+
+    Game game;
+    Player player{game};
+};
+
+TEST_F(TutorialCityRoad,
+       TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSecondAndATrainingToTheFirstBattleAgainstAPlayer) {
+    PlayTheFirstBattle();
+    EXPECT_EQ(StepName(), "GetMissionReward1");
+    EXPECT_TRUE(Director().IsBlocked());
+    player.Shoot("tutorial-city-first-reward");
+    ExpectNoErrors("the hub after the first battle");
+
+    PressLifted("GetMissionReward1");
+    player.CloseRewards();
+    game.Settle();
+    ExpectNoErrors("the first mission's reward");
+
+    // The reward's new fighter is shown with his word; the way back is the way on.
+    PressLiftedOn<UiPlaycardUnlockedState>("StartMission3", "tutorial-city-president");
+    PressLiftedOn<UiMainState>("StartMission3", "tutorial-city-second-mission");
+    PressLiftedOn<UiSingleSelectState>("StartMission3", "tutorial-city-briefing");
+    PressLiftedOn<UiSingleBattlePrepareState>("StartMission3", "tutorial-city-squad");
+    // The list brings President into view and picks him; his "Select" is lifted.
+    PressLiftedOn<UiSinglePlaycardSelectState>("StartMission3", "tutorial-city-president-choice");
+    ReadTheDialogue("tutorial-city-buy-grenade");
+    PressLiftedOn<UiSingleBattlePrepareState>("StartMission3", "tutorial-city-utility");
+    ReadTheDialogue("tutorial-city-grenade-info");
+    PressLiftedOn<UiUtilityItemSelectState>("StartMission3", "tutorial-city-grenade");
+    // The purchase's confirmation, then the grenade bought is taken.
+    PressLiftedOn<UiUtilityItemSelectState>("StartMission3", "tutorial-city-grenade-price");
+    game.WaitUntil("the grenade", [&] { return player.World().Items.GetQuantity("Grenade") == 1; });
+    game.Settle();
+    player.CloseRewards();
+    PressLiftedOn<UiUtilityItemSelectState>("StartMission3", "tutorial-city-grenade-bought");
+    PressLiftedOn<UiSingleBattlePrepareState>("StartMission3", "tutorial-city-squad-ready");
+    game.WaitUntil("the second tutorial battle", [&] {
+        return Machine().IsCurrentState<UiBattleState>() && Director().CurrentBattleAction() != nullptr;
+    });
+    EXPECT_TRUE(Director().IsTutorial());
+    ExpectNoErrors("the second tutorial battle");
+
+    // Its reward is collected at once on the hub, and the new fighter goes into the squad.
+    GiveTheBattleUp();
+    // The next step speaks at once, over the reward's window.
+    ReadTheDialogue("tutorial-city-missions-completed");
+    player.CloseRewards();
+    EXPECT_EQ(StepName(), "StartTraining");
+    EXPECT_EQ(game.Core().StrategyGameService.GameWorld->Strategy().Campaigns.GetCompletedMissions().size(), 2u);
+    PressLiftedOn<UiMainState>("StartTraining", "tutorial-city-training-button");
+    PressLiftedOn<UiTrainingState>("StartTraining", "tutorial-city-training");
+    PressLiftedOn<UiTrainingState>("StartTraining", "tutorial-city-training-offer");
+    game.WaitUntil("Vovev's training", [&] { return !StartTraining::IsTrainingAvailable(game.Core()); });
+    ExpectNoErrors("the training");
+
+    // The first battle against another player: from here on the battles are ordinary ones.
+    ReadTheDialogue("tutorial-city-training-started");
+    PressLiftedOn<UiTrainingState>("StartPvpMission");
+    PressLiftedOn<UiMainState>("StartPvpMission", "tutorial-city-pvp");
+    EXPECT_FALSE(Director().IsTutorialOn());
+    ReadTheDialogue("tutorial-city-pvp-dialogue");
+    PressLiftedOn<UiBattlePrepareState>("StartPvpMission", "tutorial-city-pvp-squad");
+    game.WaitUntil("the search for an opponent", [&] {
+        return Machine().IsCurrentState<UiBattleMatchmakingState>() || Machine().IsCurrentState<UiBattleLoadingState>();
+    });
+    EXPECT_FALSE(Director().IsTutorial());
+    ExpectNoErrors("the first battle against a player");
+}
+
+}  // namespace
+}  // namespace scorvex::test
