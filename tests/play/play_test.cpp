@@ -11,6 +11,7 @@
 #include "base/clock.h"
 #include "base/text.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/battle_scene_controller.h"
@@ -70,6 +71,7 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
+#include "engine/world/shapes.h"
 #include "shared/ai/roles/team_ai.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
@@ -311,7 +313,7 @@ protected:
     struct NoWayOnTheHud {};
     /// What the squad has done in a battle, by presses on the HUD.
     struct Played {
-        int Moves = 0, Attacks = 0, Abilities = 0, Utilities = 0;
+        int Moves = 0, Attacks = 0, Abilities = 0, Utilities = 0, Reloads = 0;
     };
     /// Presses the card of that fighter of the squad, and answers whether the HUD has it selected.
     bool SelectFighter(std::int32_t id) {
@@ -324,6 +326,27 @@ protected:
         Quiet();
         const auto selected = BattleScreen().CurrentSelectedBattleEntity.Value();
         return selected && selected->Id() == id;
+    }
+    bool reloadIconShot_ = false;
+    /// Presses the reload icon over the head of that fighter of the squad, when it shows, and answers whether its
+    /// magazine is full again.
+    bool ReloadByTheIcon(std::int32_t id) {
+        if (!SelectFighter(id)) return false;
+        const IDynamicObject* figure = View().GetEntityByID(id);
+        const auto* hud = figure ? dynamic_cast<const BattleHUD*>(figure->HUD()) : nullptr;
+        const HUDReloadIcon* icon = hud ? hud->ReloadIcon : nullptr;
+        if (!icon || !icon->IsVisible() || !icon->GetNode().IsActive()) return false;
+        const auto* sprite = icon->GetNode().GetComponentInChildren<engine::SpriteRenderer>();
+        if (!sprite) return false;
+        const engine::Camera& lens = Dereference(View().cameraController->mainCamera());
+        const engine::Vec3 at = lens.WorldToScreenPoint(sprite->WorldBounds().Center());
+        if (!std::exchange(reloadIconShot_, true)) player.Shoot("battle-reload-icon");
+        game.ClickAt({at.X, at.Y});
+        game.Step(2);
+        Quiet();
+        const auto entity = BattleEntity::Find(id, Dereference(View().WorldServices()));
+        const auto magazine = entity ? entity->WeaponMagazine() : nullptr;
+        return magazine && magazine->ShotsLeft == magazine->Capacity;
     }
     /// Carries a command out as a player does: the fighter's card, the action's button, the target's cell when the
     /// action waits for one, and the confirm. Answers whether it was confirmed.
@@ -352,6 +375,12 @@ protected:
             actor = ground->StuffOrPlaycardId, abilityId = ground->AbilityTemplateId, target = ground->TargetPosition;
         } else if (const auto* self = dynamic_cast<const UseSelfAbilityCommand*>(&command)) {
             actor = self->StuffOrPlaycardId, abilityId = self->AbilityTemplateId;
+            // An empty gun is reloaded by its icon over the fighter's head.
+            if (abilityId == "Reload") {
+                if (!ReloadByTheIcon(actor)) return false;
+                ++played.Reloads;
+                return true;
+            }
         } else {
             return false;
         }
@@ -2068,6 +2097,7 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     EXPECT_GT(played.Abilities, 0);
     EXPECT_GT(played.Utilities, 0);
     EXPECT_GT(turns, 0);
+    RecordProperty("ReloadsByTheIcon", played.Reloads);
     WinByTheKeyUnlessWon();
 
     // Victory, then the score, the experience and the rewards, each gone on from by its button.

@@ -6,8 +6,13 @@
 
 #include "client/ui/resources/effect_display.h"
 #include "engine/math/color.h"
+#include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "shared/data/battle/battle_enums.h"
+
+namespace scorvex::engine {
+class Camera;
+}
 
 namespace scorvex {
 
@@ -53,6 +58,9 @@ public:
     virtual void ActivateReloadIcon() = 0;
     virtual void SetReloadIconColor(engine::Color color) = 0;
     virtual void ReloadIconVisible(bool visible) = 0;
+    /// Whether the reload icon shows on the camera's picture at `screen` (pixels from its lower left corner); a panel
+    /// that draws none has none there.
+    virtual bool IsReloadIconAt(const engine::Camera& /*camera*/, engine::Vec2 /*screen*/) const { return false; }
     /// The other icons of its one icon slot, the explosion mark of an object that blows up, the arrow over the
     /// acting fighter and its line of text; a panel without them ignores them.
     virtual void OverwatchIconVisible(bool /*visible*/) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "client/battle/entities/contracts.h"
@@ -21,6 +22,7 @@ using engine::Color;
 using engine::Handle;
 using engine::Node;
 using engine::Quat;
+using engine::Vec2;
 using engine::Vec3;
 
 SCORVEX_RECORD(EffectIcons, type, Icon, isColorized)
@@ -46,6 +48,8 @@ SCORVEX_COMPONENT(HUDManager, engine::Component, PositiveVisualEffect_template, 
 namespace {
 
 const engine::NameHash ShowFlag = engine::HashName("Show");
+/// The least size in pixels, across and up, of the place on the picture that takes a press on an icon.
+constexpr float MinimalPressSize = 40;
 
 template <typename T>
 T* Below(Node& node, std::string_view path) {
@@ -354,6 +358,29 @@ void BattleHUD::SetReloadIconColor(Color color) {
 }
 
 void BattleHUD::ReloadIconVisible(bool visible) { SlotIcon(ReloadIcon, visible); }
+
+bool BattleHUD::IsReloadIconAt(const engine::Camera& camera, Vec2 screen) const {
+    if (!_isVisible || !ReloadIcon || !ReloadIcon->IsVisible() || !ReloadIcon->GetNode().IsActive()) return false;
+    const auto* sprite = ReloadIcon->GetNode().GetComponentInChildren<engine::SpriteRenderer>();
+    if (!sprite || !sprite->IsEnabled()) return false;
+    // The picture's rectangle around the sprite's corners.
+    const engine::Bounds box = sprite->WorldBounds();
+    Vec2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec2 high{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 world{(corner & 1) ? box.Max.X : box.Min.X, (corner & 2) ? box.Max.Y : box.Min.Y,
+                         (corner & 4) ? box.Max.Z : box.Min.Z};
+        const Vec3 shown = camera.WorldToScreenPoint(world);
+        if (shown.Z <= 0) return false;
+        low = {std::min(low.X, shown.X), std::min(low.Y, shown.Y)};
+        high = {std::max(high.X, shown.X), std::max(high.Y, shown.Y)};
+    }
+    // A small icon still takes a fingertip.
+    const Vec2 middle{(low.X + high.X) * 0.5f, (low.Y + high.Y) * 0.5f};
+    const float halfWidth = std::max((high.X - low.X) * 0.5f, MinimalPressSize * 0.5f);
+    const float halfHeight = std::max((high.Y - low.Y) * 0.5f, MinimalPressSize * 0.5f);
+    return std::abs(screen.X - middle.X) <= halfWidth && std::abs(screen.Y - middle.Y) <= halfHeight;
+}
 void BattleHUD::OverwatchIconVisible(bool visible) { SlotIcon(OverwatchIcon, visible); }
 void BattleHUD::WarningIconVisible(bool visible) { SlotIcon(WarningIcon, visible); }
 void BattleHUD::CautionIconVisible(bool visible) { SlotIcon(CautionIcon, visible); }

@@ -216,6 +216,7 @@ public:
     void ActivateReloadIcon() override;
     void SetReloadIconColor(engine::Color color) override;
     void ReloadIconVisible(bool visible) override;
+    bool IsReloadIconAt(const engine::Camera& camera, engine::Vec2 screen) const override;
     void OverwatchIconVisible(bool visible) override;
     void WarningIconVisible(bool visible) override;
     void CautionIconVisible(bool visible) override;

@@ -224,6 +224,7 @@ void BattleSceneController::OnUpdate() {
     }
     if (isOverUi || !IsMyStep() || isDragging) return;
     isUpdateTouchPosition = false;
+    if (OnReloadIconClick()) return;
     // The release is judged here only, once a frame; the cell is the one the press went down on.
     if (!IsClickOnGrid() || _isPressOnUI) return;
     isUpdateTouchPosition = true;
@@ -885,6 +886,18 @@ bool BattleSceneController::ReloadWeapon(ICharacter* card) {
     return false;
 }
 
+bool BattleSceneController::OnReloadIconClick() {
+    if (_isPressOnUI || !input_ || !input_->OnMouseRelease()) return false;
+    ICharacter* current = CurrentPlaycard();
+    const HUDLayout* hud = current ? current->HUD() : nullptr;
+    const auto* camera = cameraController ? cameraController->mainCamera() : nullptr;
+    if (!hud || !camera || IsEnemy(*current)) return false;
+    // The press went down on the icon: the click is the icon's, whether or not the rules let the fighter reload.
+    if (!hud->IsReloadIconAt(*camera, input_->pressPosition())) return false;
+    ReloadWeapon(current);
+    return true;
+}
+
 void BattleSceneController::Surrender() {
     Log().Debug("Surrender tactical isready " + Bool(isReady));
     if (isReady && taps_) isSurrender = taps_->Surrender(playerTeam_);
@@ -1211,6 +1224,8 @@ SequencePtr BattleSceneController::OnUpdateEntityWeaponMagazine(const WrapperPtr
         // Stored before the refresh, so that the panel shows the new count.
         figure.model()->ShotsLeft = shots;
         figure.UpdateData(std::nullopt);
+        // An own fighter's empty gun shows its reload icon at once; the reload's turn of the icon puts it away.
+        if (shots == 0 && !figure.model()->IsEnemy) figure.CheckReload();
     });
 }
 

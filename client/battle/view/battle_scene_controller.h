@@ -140,6 +140,9 @@ public:
     void OnConfirmed(bool isApproved);
     void CancelAction();
     virtual bool ReloadWeapon(ICharacter* card);
+    /// A click on the reload icon over the player's own fighter on turn reloads its weapon; answers whether the
+    /// click went to the icon, which it then takes from the grid.
+    bool OnReloadIconClick();
     void Surrender();
     void UnSelectTargetEntity();
     /// Proposes the current ability on the target: its circle pulses, the last target's is drawn bold.

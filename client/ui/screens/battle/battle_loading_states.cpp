@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/failures.h"
+#include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/battle_scene_controller.h"
@@ -222,6 +223,13 @@ void UiBattleLoadingState::MakeScene(const std::string& locationId) {
         dynamic_cast<TutorialTacticalGameInstance*>(CoreService().TacticalGameService.ServiceProvider());
     auto& view =
         tutorial ? scene.AddComponent<TutorialTacticalViewInstance>() : scene.AddComponent<BattleSceneController>();
+    // The panels over the heads of the fighters and the stuff.
+    if (const auto huds = assets.LoadTemplate("Battle/HUD/HUDManager")) {
+        if (auto* manager = engine::Instantiate(*huds, &scene).GetComponent<HUDManager>()) {
+            manager->world = scene;
+            view.Hud = manager;
+        }
+    }
     ear_ = std::make_unique<CameraEar>(camera, scene);
     NewSoundManager::Instance().RegisterCameraController(*ear_, *mapTemplate_);
     CoreService().TacticalGameService.TacticalViewInstance = view;
