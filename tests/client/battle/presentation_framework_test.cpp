@@ -45,23 +45,11 @@ public:
 };
 
 /// A panel that keeps the marks it was given.
-class RecordingHud final : public HUDLayout {
+class RecordingHud final : public StubHUDLayout {
 public:
     static const RecordType& Table();
     std::vector<HUDElement> marks;
     void AddFloatValue(const HUDElement& element) override { marks.push_back(element); }
-    void SetVisible(bool) override {}
-    void SetLife(float) override {}
-    void SetDefence(float) override {}
-    void LifeBarVisible(bool) override {}
-    void DefenceBarVisible(bool) override {}
-    void ShowEffects(EffectsState) override {}
-    void AddBuffs(EffectStatus) override {}
-    void BuffVisible(bool) override {}
-    bool HasReloadIcon() const override { return false; }
-    void ActivateReloadIcon() override {}
-    void SetReloadIconColor(engine::Color) override {}
-    void ReloadIconVisible(bool) override {}
 };
 
 /// The shape of a presentation that waits for its animation's end, as most do.
