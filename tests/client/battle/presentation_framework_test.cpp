@@ -126,6 +126,13 @@ protected:
         manager.Initialize(AbilityManager::Presentations()).Forget();
         return manager;
     }
+    /// The figure's abilities all play by one presentation that waits for its animation's end.
+    WaitingBehaviour& PresentWaiting(ManagedFigure& figure) {
+        auto& manager = Manage(figure);
+        auto& waiting = figure.GetNode().AddComponent<WaitingBehaviour>();
+        manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+        return waiting;
+    }
     void Avenge(bool strikesBack);
     /// A presentation of its own for the figure's ability, made as the manager makes it.
     template <class Blast>
@@ -335,9 +342,8 @@ TEST_F(PresentationFramework, ACancelFreesTheUserWithoutReportingTheEnd) {
     PlayThroughFigures();
     ManagedFigure& user = Show(1, 0);
     Show(2, 3, TeamId::Team2);
-    auto& manager = Manage(user);
-    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
-    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    auto& waiting = PresentWaiting(user);
+    AbilityManager& manager = *user.abilities();
     manager.CancelAllAbility();  // nothing to cancel yet
 
     Receive({Used(1, "", 2)});
@@ -359,9 +365,7 @@ TEST_F(PresentationFramework, ATargetedUseWithoutItsTargetShowsItsEffectsAndEnds
     PlayThroughFigures();
     ManagedFigure& user = Show(1, 0);
     ManagedFigure& other = Show(3, 1, TeamId::Team2);
-    auto& manager = Manage(user);
-    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
-    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    auto& waiting = PresentWaiting(user);
     // The main target, 2, is not on screen.
     Receive({Used(1, "", 2), Damage(1, "", 3, -4), Died(1, "", 3)});
     EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
@@ -376,9 +380,7 @@ TEST_F(PresentationFramework, AUseOnATargetAlreadyDeadStillPlaysTheDeathsItCause
     ManagedFigure& user = Show(1, 0);
     Show(2, 3, TeamId::Team2).dead = true;
     ManagedFigure& other = Show(3, 1, TeamId::Team2);
-    auto& manager = Manage(user);
-    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
-    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    auto& waiting = PresentWaiting(user);
     Receive({Used(1, "", 2), Damage(1, "", 3, -4), Died(1, "", 3)});
     EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
     EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&waiting}));
@@ -408,9 +410,8 @@ TEST_F(PresentationFramework, ALastUseBrokenOffByItsHoldersFallStillShowsWhatItT
     PlayThroughFigures();
     ManagedFigure& user = Show(1, 0);
     ManagedFigure& foe = Show(2, 1, TeamId::Team2);
-    auto& manager = Manage(user);
-    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
-    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    PresentWaiting(user);
+    AbilityManager& manager = *user.abilities();
     foe.model()->HitPoints = 50;
     Receive({Used(1, "", 2), Damage(1, "", 2, -22), Died(1, "", 2)});
     const WrapperPtr use = Queue().events.front();
