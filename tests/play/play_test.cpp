@@ -927,18 +927,26 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
     game.Click("RaidElement/RaidContainer/SelectRaidButton");
     game.WaitUntilSynced();
     game.Wait(1);
-    // What a raid brings is drawn when it starts: goods show the reward window, a new fighter its own screen, and
-    // cards of fighters owned already wait as experience for the next reward window.
+    // What a raid brings is drawn when it is collected: goods show the reward window, a new fighter or car its own
+    // screen, and cards of fighters owned already wait as experience for the next reward window.
     const bool window = game.TryFind("UiSkipCanvas/Next") != nullptr;
     const bool fighter = IsAt<UiPlaycardUnlockedState>();
+    const bool car = IsAt<UiCarRewardState>();
     if (window) player.Shoot("raid-reward");
     player.CloseRewards();
     if (fighter) {
         player.Shoot("raid-new-fighter");
         EXPECT_EQ(player.GoBack(), "");
     }
+    if (car) {
+        game.Wait(2);
+        game.Settle();
+        player.Shoot("raid-new-car");
+        game.Click("UiCarRewardCanvas/Close");
+        game.Settle();
+    }
     const auto& experience = game.Core().UiService.UiHelper<RewardHelper>().GetPlayCardsExpToShow();
-    EXPECT_TRUE(window || fighter || !experience->empty()) << "the raid's reward shows, or waits as experience";
+    EXPECT_TRUE(window || fighter || car || !experience->empty()) << "the raid's reward shows, or waits as experience";
     ASSERT_TRUE(IsAt<UiGlobalMapState>()) << "the map again, past the raid's reward";
     EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid) << "collected, a raid may start";
     player.Shoot("raid-collected");
