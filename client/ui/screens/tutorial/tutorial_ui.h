@@ -96,6 +96,9 @@ public:
     const std::string& InfoText() const { return infoText_->Text; }
     /// The text of the hint's bubble.
     const std::string& HintText() const;
+    engine::Node& HintBubble() const { return blobObject_->GetNode(); }
+    /// The arrow itself, without its ring.
+    engine::Node& ArrowPointer() const { return arrowCanvas_->GetNode(); }
 
 private:
     /// What a lifted control had of its own canvas, to be given back.
