@@ -20,6 +20,7 @@
 #include "client/ui/screens/battle/battle_reward_states.h"
 #include "client/ui/screens/battle/battle_state.h"
 #include "client/ui/screens/battle/tutorial_battle_state.h"
+#include "client/ui/screens/dialogue/character_dialogue.h"
 #include "client/ui/screens/dialogue/dialogue_states.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/hub/hub_state.h"
@@ -28,7 +29,10 @@
 #include "client/ui/screens/tutorial/tutorial.h"
 #include "client/ui/screens/tutorial/tutorial_steps.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
+#include "client/ui/widgets/localization_setter.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/box.h"
+#include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
 #include "shared/commands/tactical/ability_commands.h"
@@ -46,6 +50,35 @@ namespace scorvex::test {
 namespace {
 
 using testing::IsEmpty;
+
+/// Whether a text reads in that language: Russian is written in Cyrillic, of which English has none.
+bool ReadsIn(std::string_view language, std::string_view text) {
+    const bool cyrillic = std::ranges::any_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte == 0xD0 || byte == 0xD1;
+    });
+    return !text.empty() && cyrillic == (language == "ru");
+}
+
+/// What the open dialogue's bubbles say.
+std::string DialogueWords() {
+    std::string words;
+    for (const auto* bubble : engine::Scene::Current().FindComponents<UiCharacterMessage>()) {
+        for (const auto& line : bubble->Lines()) words += line + " ";
+    }
+    return words;
+}
+
+/// The titles of a won battle's scene that show, in whichever language.
+std::vector<std::string> VictoryTitles() {
+    std::vector<std::string> titles;
+    for (const auto* setter : engine::Scene::Current().FindComponents<UiLocalizationSetter>()) {
+        if (setter->LocalizationStringId == "BattleResultsWin") {
+            titles.push_back(Dereference(setter->GetComponent<engine::Label>()).Text);
+        }
+    }
+    return titles;
+}
 
 class NewcomerTest : public testing::Test {
 protected:
@@ -99,7 +132,9 @@ protected:
         game.Settle();
         if (engine::Node* dialogue = game.TryFind("UiCharacterDialogue"); dialogue && dialogue->IsActive()) {
             if (phrases_.insert(Player::TextsIn(*dialogue)).second) {
-                player.Shoot(fmt::format("{}-dialogue-{}", road, phrases_.size()));
+                player.Shoot(fmt::format("{}-dialogue-{}", road, phrases_.size()), [](std::string_view language) {
+                    EXPECT_TRUE(ReadsIn(language, DialogueWords())) << language << ": " << DialogueWords();
+                });
             }
         }
         for (int phrase = 0; phrase < 40 && game.TryFind("UiCharacterDialogue/NextButton"); ++phrase) {
@@ -111,6 +146,15 @@ protected:
             game.Wait(0.5);
         }
         return true;
+    }
+
+    /// Checks that the hint that shows, if any, reads in the language of the shot.
+    std::function<void(std::string_view)> HintReadsIn() const {
+        return [this](std::string_view language) {
+            const UiTutorialUi* overlay = Director().TutorialUi();
+            if (!overlay || !overlay->IsHintShown()) return;
+            EXPECT_TRUE(ReadsIn(language, overlay->HintText())) << language << ": " << overlay->HintText();
+        };
     }
 
     /// Presses a control of the HUD once it takes presses again (it shuts while the view plays an action out).
@@ -209,6 +253,13 @@ protected:
         game.WaitUntil("the tutorial battle", [&] { return IsAt<UiBattleState>(); }, 120);
         game.Settle();
         player.Shoot(fmt::format("{}-start", road));
+        // The offline battle has the panels over the heads as every battle has.
+        auto* battleView = TutorialView();
+        ASSERT_TRUE(battleView && battleView->Hud) << road;
+        for (const auto& entity : game.Core().TacticalGameService.GameWorld->Tactical().Playcards.List()) {
+            const IDynamicObject* figure = battleView->GetEntityByID(entity.Id());
+            EXPECT_TRUE(figure && figure->HUD()) << road << ": the panel over " << entity.Id();
+        }
         int pointed = 0;
         bool free = false;
         for (int round = 0; round < 4000 && IsAt<UiBattleState>(); ++round) {
@@ -223,14 +274,14 @@ protected:
             if (overlay && overlay->IsArrowShown() && overlay->WrappedElement()) {
                 game.Settle();
                 if (!overlay->IsArrowShown() || !overlay->WrappedElement()) continue;
-                player.Shoot(fmt::format("{}-arrow-{}", road, ++pointed));
+                player.Shoot(fmt::format("{}-arrow-{}", road, ++pointed), HintReadsIn());
                 game.ClickAt(UiDriver::CenterOf(*overlay->WrappedElement()));
                 Quiet();
                 continue;
             }
             if (view && view->TutorialPoint() && view->TutorialPoint()->IsActive()) {
                 game.Settle();
-                player.Shoot(fmt::format("{}-cell-{}", road, ++pointed));
+                player.Shoot(fmt::format("{}-cell-{}", road, ++pointed), HintReadsIn());
                 ClickInTheScene(view->TutorialPoint()->Position());
                 Quiet();
                 continue;
@@ -274,7 +325,13 @@ protected:
                 if (game.TryFind("UiSkipCanvas/Next")) {
                     if (seen.insert(name).second) {
                         game.Settle();
-                        player.Shoot(fmt::format("{}-{}", road, name));
+                        const bool won = IsAt<UiBattleRewardState>();
+                        player.Shoot(fmt::format("{}-{}", road, name), [won](std::string_view language) {
+                            if (!won) return;
+                            const auto titles = VictoryTitles();
+                            ASSERT_EQ(titles.size(), 1u) << "one title shows, in the language of the moment";
+                            EXPECT_TRUE(ReadsIn(language, titles.front())) << language << ": " << titles.front();
+                        });
                         ExpectNoErrors(name);
                     }
                     // A dialogue may have opened over the screen meanwhile.

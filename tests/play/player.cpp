@@ -16,8 +16,9 @@
 
 namespace scorvex::test {
 
-void Player::Shoot(std::string_view screen) {
+void Player::Shoot(std::string_view screen, const std::function<void(std::string_view language)>& check) {
     ShootAtEachSize(screen, Language);
+    if (check) check(Language);
     // The screens before the game data have no language to switch; each start shoots them in its own. A popup
     // composes its texts once, as it opens, and the game changes language only in the settings, where none is open:
     // it is shot as it is.
@@ -26,6 +27,7 @@ void Player::Shoot(std::string_view screen) {
     const std::string other = Language == "en" ? "ru" : "en";
     SwitchLanguage(*languages, other);
     ShootAtEachSize(screen, other);
+    if (check) check(other);
     SwitchLanguage(*languages, Language);
 }
 

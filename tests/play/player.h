@@ -26,8 +26,9 @@ public:
     explicit Player(Game& game) : game_(game) {}
 
     /// Saves `play-<screen>-<language>-<width>x<height>.png` at each size, and notes the labels that are cut there;
-    /// then switches to the other language, shoots the screen again, and switches back.
-    void Shoot(std::string_view screen);
+    /// then switches to the other language, shoots the screen again, and switches back. `check`, where given, runs in
+    /// each language after its shots, with that language.
+    void Shoot(std::string_view screen, const std::function<void(std::string_view language)>& check = {});
     /// Shoots the open popup in the road's language, then closes it and has `open` show it again in the other
     /// language, as the popup composes its texts only as it opens; it is left open again in the road's language.
     void ShootPopup(std::string_view screen, const std::function<void()>& open);

@@ -18,6 +18,7 @@
 #include "client/ui/screens/tutorial/tutorial.h"
 #include "client/ui/screens/tutorial/tutorial_steps.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
+#include "engine/ui/box.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
@@ -48,6 +49,16 @@ protected:
         game.Settle();
         return Dereference(Overlay().WrappedElement());
     }
+    /// A hint at the control stands beyond the arrow that points at it, so that its bubble covers no part of it.
+    void ExpectTheHintClearOfTheArrow(std::string_view step) const {
+        const UiTutorialUi& overlay = Overlay();
+        if (!overlay.IsHintShown() || !overlay.IsArrowShown()) return;
+        const engine::Rect bubble = engine::Box::Of(overlay.HintBubble()).ScreenArea();
+        for (const char* part : {"Shaft", "Head"}) {
+            engine::Node& drawn = Dereference(overlay.ArrowPointer().FindChild(part));
+            EXPECT_FALSE(bubble.Overlaps(engine::Box::Of(drawn).ScreenArea())) << step << ": the hint covers the arrow";
+        }
+    }
     void PressLifted(std::string_view step) {
         game.Click(WaitForLifted(step));
         game.Settle();
@@ -64,7 +75,9 @@ protected:
         }
         game.Settle();
         engine::Node& lifted = WaitForLifted(step);
-        if (!picture.empty()) player.Shoot(picture);
+        if (!picture.empty()) {
+            player.Shoot(picture, [&](std::string_view) { ExpectTheHintClearOfTheArrow(picture); });
+        }
         game.Click(lifted);
         game.Settle();
         ExpectNoErrors(NameOfClass<State>());

@@ -12,11 +12,15 @@ class WorldInstance::LastingProvider final : public engine::Owner, public IServi
 public:
     bool GetService(ServiceRequest& request) const override {
         if (Instance) return Instance->GetService(request);
-        return (GameData && request.Offer(*GameData)) || request.Offer<ILogManager>(GameLogManager::Default());
+        if (GameData && request.Offer(*GameData)) return true;
+        if (const auto world = World.lock(); world && world->OfferServices(request)) return true;
+        return request.Offer<ILogManager>(GameLogManager::Default());
     }
 
     engine::Handle<WorldInstance> Instance;
     Shared<scorvex::GameData> GameData;
+    /// The instance's world, for as long as someone else keeps it.
+    std::weak_ptr<scorvex::GameWorld> World;
 };
 
 WorldInstance::WorldInstance(ILog& log)
@@ -61,6 +65,8 @@ void WorldInstance::OnUpdate() {
 void WorldInstance::OnDestroyed() {
     log_.InfoFormat("{0} has been destroyed. instanceId: {1}", TypeName(), GetLifetime().Hash());
     provider_->GameData = GameData;
+    // The battle's view may still show the world for a while, and its helpers find the world through here.
+    provider_->World = FindGameWorld().Pointer();
 }
 
 }  // namespace scorvex

@@ -250,6 +250,7 @@ void UiCanvas::OnLanguageChanged() {
         if (setter) setter->UpdateText(CoreService().Find<scorvex::GameData>());
     }
     UpdateLocalization();
+    LanguageChanged.Raise();
 }
 
 engine::Node& UiCanvas::InstantiateUi(const engine::Node& source) {

@@ -9,6 +9,7 @@
 #include "client/ui/framework/transition.h"
 #include "client/ui/framework/ui_context.h"
 #include "engine/animation/animator.h"
+#include "engine/core/signal.h"
 #include "engine/tasks/cancellation.h"
 #include "engine/ui/box.h"
 #include "engine/ui/canvas.h"
@@ -98,6 +99,9 @@ public:
     void SubscribeForTextChange(UiLocalizationSetter& setter);
     /// Rewrites every text in the current language.
     void OnLanguageChanged();
+    /// Raised by `OnLanguageChanged` once the canvas's own texts are rewritten, for what shows texts over it without
+    /// being one of its parts.
+    engine::Signal<> LanguageChanged;
 
     /// Copies `source` to a place outside the screen's tree. The copy is destroyed with the canvas.
     engine::Node& InstantiateUi(const engine::Node& source);

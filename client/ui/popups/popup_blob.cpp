@@ -207,6 +207,8 @@ std::pair<PopUpPosition, engine::Vec3> PopUpBlob::PlaceBeside(PopUpPosition type
 
 void PopUpBlob::SetText(std::string value) { popUpText_->Text = std::move(value); }
 
+const std::string& PopUpBlob::Text() const { return popUpText_->Text; }
+
 void PopUpBlob::SetType(PopUpPosition type) {
     blobRectTransform_->Pivot = PivotFor(type);
     leftArrow_->SetActive(type == PopUpPosition::Right);

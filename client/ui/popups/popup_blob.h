@@ -30,6 +30,7 @@ public:
     void ShowPopUp(std::string text, PopUpPosition type, engine::Node& targetTransform, engine::Vec3 pos,
                    float delayToHide = DefaultTimeToClose, int width = DefaultWidth);
     void SetText(std::string value);
+    const std::string& Text() const;
     void SetType(PopUpPosition type);
     void SetTarget(engine::Node& targetTransform, engine::Vec3 pos);
     void Close();

@@ -152,6 +152,22 @@ TEST_F(TutorialBattleTest, InTheThirdBattleTheOpponentMovesFirstWithoutArmourAnd
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
+TEST_F(TutorialBattleTest, ItsWorldIsStillReadThroughItsHelpersOnceTheInstanceIsGone) {
+    // The battle's view, its panels over the heads among them, shows the world until the city replaces it.
+    auto& instance = Start("TutorialMission1");
+    const Shared<GameWorld> world = instance.FindGameWorld();
+    const std::size_t fighters = PlaycardsOf(instance, Team1).size();
+    ASSERT_GT(fighters, 0u);
+    instance.Destroy();
+    game.Step(2);
+    std::size_t read = 0;
+    EXPECT_NO_THROW(for (const auto& playcard : world->Tactical().Playcards.List(Team1)) {
+        read += playcard.Cell().X >= 0 ? 1 : 0;
+    });
+    EXPECT_EQ(read, fighters);
+    EXPECT_THAT(game.TakeErrors(), IsEmpty());
+}
+
 TEST_F(TutorialBattleTest, KillingTheLastOpponentEndsTheBattleAndCompletesTheMissionOnce) {
     auto& instance = Start("TutorialMission1");
     game.Wait(0.2);

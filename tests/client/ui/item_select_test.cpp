@@ -153,6 +153,47 @@ TEST_F(ItemSelectTest, TheBuyOfferShowsWhatThePurchaseChargesForOneAndForTen) {
     EXPECT_EQ(Charged(*pages[1].Price, PurchaseItemCommand(lotId, 10)), *pages[1].Price);
 }
 
+TEST_F(ItemSelectTest, EveryLineThatATallerWindowOrAScrollBringsTakesAPressAndShowsThePick) {
+    Ui.Resize(1280, 720);
+    OpenCapSlot();
+    Select().SetLoadType(ItemType::UtilityItem);
+    Select().NeedUpdateUi();
+    Settle();
+    const std::size_t loaded = Select().Scroll().LineCells().size();
+    ASSERT_GT(Select().Scroll().Count(), static_cast<std::int32_t>(loaded)) << "more lines than the load made cells";
+    // A window tall enough for more lines makes cells that the load did not.
+    Ui.Resize(900, 1400);
+    Settle();
+    const auto cells = Select().Scroll().LineCells();
+    ASSERT_GT(cells.size(), loaded);
+    const auto pressOnACard = [&](ItemListLineElement& line) {
+        ItemListElement* card = nullptr;
+        for (ItemListElement* shown : line.GetCards()) {
+            if (!card && shown->GetNode().IsActive()) card = shown;
+        }
+        ASSERT_TRUE(card && card->GetItemData()) << "the new line shows its records";
+        Ui.Click(card->GetNode());
+        Settle();
+        EXPECT_EQ(Select().SelectedItem().Item, card->GetItemData()) << "the press is taken";
+        EXPECT_TRUE(card->IsSelected()) << "and the pick is marked";
+    };
+    ItemListLineElement* made = nullptr;
+    for (std::size_t k = loaded; k < cells.size() && !made; ++k) {
+        if (cells[k]->GetNode().IsActive()) made = cells[k];
+    }
+    ASSERT_TRUE(made) << "a line made for the taller window shows";
+    pressOnACard(*made);
+    // Scrolled to the last line, the cells show other records; the pick is marked wherever it shows.
+    Select().Scroll().UpdateSelection(Select().Scroll().Count() - 1, true);
+    Settle();
+    for (ItemListElement* card : Select().ItemListElements()) {
+        if (!card->GetNode().IsActive()) continue;
+        EXPECT_EQ(card->IsSelected(), card->GetItemData() == Select().SelectedItem().Item);
+    }
+    Ui.Resize(1280, 720);
+    Settle();
+}
+
 TEST_F(ItemSelectTest, ReadsInBothLanguagesAtEverySize) {
     OpenCapSlot();
     const auto refill = [this] { Select().NeedUpdateUi(); };

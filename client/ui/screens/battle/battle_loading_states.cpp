@@ -223,9 +223,8 @@ void UiBattleLoadingState::MakeScene(const std::string& locationId) {
         dynamic_cast<TutorialTacticalGameInstance*>(CoreService().TacticalGameService.ServiceProvider());
     auto& view =
         tutorial ? scene.AddComponent<TutorialTacticalViewInstance>() : scene.AddComponent<BattleSceneController>();
-    // The panels over the heads of the fighters and the stuff. The offline tutorial battle has no player's world
-    // for the panels' captions to read, so it goes without them.
-    if (const auto huds = tutorial ? nullptr : assets.LoadTemplate("Battle/HUD/HUDManager")) {
+    // The panels over the heads of the fighters and the stuff.
+    if (const auto huds = assets.LoadTemplate("Battle/HUD/HUDManager")) {
         if (auto* manager = engine::Instantiate(*huds, &scene).GetComponent<HUDManager>()) {
             manager->world = scene;
             view.Hud = manager;

@@ -237,7 +237,15 @@ void BattleEndAnimationHelper::ActivateAnimation(MissionCompletionStatus complet
         if (canvas && skip) canvas->SortingOrder = skip->EngineCanvas().SortingOrder - 1;
     }
     if (!AnimationObject) return;
-    // No screen holds the object to fill its texts, so it is filled here, in the language of the moment.
+    WriteTexts();
+    // No screen holds the object, so its texts follow the language of the screen over it, the skip canvas.
+    if (battleRewardState_.IsCanvasesLoaded()) {
+        battleRewardState_.Canvas<UiSkipCanvas>().LanguageChanged.Connect(*AnimationObject, [this] { WriteTexts(); });
+    }
+}
+
+void BattleEndAnimationHelper::WriteTexts() {
+    if (!AnimationObject) return;
     for (auto* text : AnimationObject->GetComponentsInChildren<UiLocalizationSetter>(engine::Search::IncludeInactive)) {
         text->UpdateText(&battleRewardState_.GameData());
     }

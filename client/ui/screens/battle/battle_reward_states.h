@@ -113,6 +113,9 @@ public:
     engine::OptionalHandle<engine::Node> AnimationObject;
 
 private:
+    /// Fills the object's texts in the current language.
+    void WriteTexts();
+
     UiBattleRewardState& battleRewardState_;
     std::int32_t starsCollected_ = 0;
     engine::OptionalHandle<UiLoseAnimation> loseAnimation_;

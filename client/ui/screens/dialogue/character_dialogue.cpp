@@ -120,6 +120,26 @@ void UiCharacterDialogue::UpdateLocalization() {
     const auto& text = Localization().PlayerLevelUpContinue();
     continueLabelLeft_->Text = text;
     continueLabelRight_->Text = text;
+    // The phrase on show, in the new language.
+    if (const auto* phrase = IsShown() ? CurrentPhraseData() : nullptr) ShowMessages(*phrase);
+}
+
+const CharacterDialoguePhrase* UiCharacterDialogue::CurrentPhraseData() const {
+    if (!dialogueTemplate_ || currentPhrase_ < 0 ||
+        currentPhrase_ >= static_cast<std::int32_t>(dialogueTemplate_->Phrases.size())) {
+        return nullptr;
+    }
+    return &dialogueTemplate_->Phrases[static_cast<std::size_t>(currentPhrase_)];
+}
+
+void UiCharacterDialogue::ShowMessages(const CharacterDialoguePhrase& phrase) {
+    const std::pair<UiCharacterMessage*, const LocalizedString*> bubbles[] = {
+        {leftMessage_.Get(), &phrase.LeftMessage}, {rightMessage_.Get(), &phrase.RightMessage}};
+    for (const auto& [bubble, message] : bubbles) {
+        const std::string text = message->Value();
+        bubble->GetNode().SetActive(!text.empty());
+        if (!text.empty()) bubble->ShowMessage(text);
+    }
 }
 
 bool UiCharacterDialogue::EnteredBySingleDialogue() const {
@@ -203,13 +223,7 @@ void UiCharacterDialogue::SetPhrase() {
         return NextPhrase();
     }
     const auto& phrase = dialogue.Phrases[static_cast<std::size_t>(currentPhrase_)];
-    const std::pair<UiCharacterMessage*, const LocalizedString*> bubbles[] = {
-        {leftMessage_.Get(), &phrase.LeftMessage}, {rightMessage_.Get(), &phrase.RightMessage}};
-    for (const auto& [bubble, message] : bubbles) {
-        const std::string text = message->Value();
-        bubble->GetNode().SetActive(!text.empty());
-        if (!text.empty()) bubble->ShowMessage(text);
-    }
+    ShowMessages(phrase);
     const std::tuple<engine::Image*, const PlaycardIconSet*, bool> portraits[] = {
         {leftCharacter_.Get(), phrase.LeftCharacterIcons.Get(), phrase.LeftCharacterIsActive},
         {rightCharacter_.Get(), phrase.RightCharacterIcons.Get(), phrase.RightCharacterIsActive}};

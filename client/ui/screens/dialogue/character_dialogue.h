@@ -16,6 +16,7 @@
 namespace scorvex {
 
 struct CharacterDialogue;
+struct CharacterDialoguePhrase;
 struct PlaycardIconSet;
 
 /// A speech bubble: a text of several lines as a stack of labels, each over a back copy.
@@ -81,6 +82,9 @@ public:
 
 private:
     void SetPhrase();
+    /// The phrase on show; none while no dialogue is open.
+    const CharacterDialoguePhrase* CurrentPhraseData() const;
+    void ShowMessages(const CharacterDialoguePhrase& phrase);
     void SetCharacter(engine::Image& picture, const PlaycardIconSet* iconSet, bool characterIsActive);
     void DialogueEnd(bool skipClose, bool actionClose);
     void CloseDialogue(bool state);

@@ -80,6 +80,8 @@ void UiItemSelectCanvas::Initialize() {
     itemInfo_->BuyCommand.Connect(*this, [this] { BuyItemPressed().Forget(); });
     itemInfo_->SelectCommand.Connect(*this, [this] { SelectItemPressed(); });
     itemInfo_->UnEquipCommand.Connect(*this, [this] { UnEquipSelected(); });
+    // Cells made after a load, by a scroll or a taller window, take presses as those of the load do.
+    scroll_->OnCellMade([this](ItemListLineElement& cell) { WireCell(cell); });
 }
 
 void UiItemSelectCanvas::EnterToState(UiState& state) {
@@ -220,7 +222,16 @@ void UiItemSelectCanvas::Know(ItemListElement& card) {
     if (std::ranges::find(itemListElements_, &card) != itemListElements_.end()) return;
     itemListElements_.push_back(&card);
     card.UnSelect();
+    if (std::ranges::find(heard_, &card) != heard_.end()) return;
+    heard_.push_back(&card);
     card.SelectCommand.Connect(*this, [this](ItemListElement& pressed) { ItemSelected(&pressed); });
+}
+
+void UiItemSelectCanvas::WireCell(ItemListLineElement& cell) {
+    cell.OnDataSet = [this, &cell] {
+        for (ItemListElement* card : cell.GetCards()) Know(*card);
+        Highlight();
+    };
 }
 
 void UiItemSelectCanvas::CellSubscribeOnAppear() {
@@ -228,10 +239,7 @@ void UiItemSelectCanvas::CellSubscribeOnAppear() {
     bool first = true;
     for (ItemListLineElement* cell : scroll_->LineCells()) {
         for (ItemListElement* card : cell->GetCards()) Know(*card);
-        cell->OnDataSet = [this, cell] {
-            for (ItemListElement* card : cell->GetCards()) Know(*card);
-            Highlight();
-        };
+        WireCell(*cell);
         if (std::exchange(first, false) && selectedId_.empty()) {
             UpdateSelectedInfo(cell->GetNode().IsActive() && cell->SelectFirst() ? cell->GetFirst() : nullptr);
         }

@@ -12,6 +12,7 @@ namespace scorvex {
 
 class Entity;
 class ItemListElement;
+class ItemListLineElement;
 class ItemSelectScreenInfoElement;
 class ItemsReelWithLineScroll;
 struct UiPopupData;
@@ -69,6 +70,8 @@ private:
     void ShowItemLines(const std::vector<Shared<ItemData>>& records, bool scrollToSelected);
     void UpdateSelectedOnLoad();
     void CellSubscribeOnAppear();
+    /// Its cards take presses and show the pick from its first record on, whenever the list made it.
+    void WireCell(ItemListLineElement& cell);
     void Know(ItemListElement& card);
     void CheckItemForExceptionToSelectOnAdd();
     void UpdateSelectedInfo(ItemListElement* card);
@@ -85,6 +88,8 @@ private:
     ItemType loadType_ = ItemType::UtilityItem;
     bool isForSingleMode_ = false;
     std::vector<ItemListElement*> itemListElements_;
+    /// Those whose presses reach the canvas: each once, however often the list is loaded.
+    std::vector<const ItemListElement*> heard_;
     Selection selectedItem_;
     std::string selectedId_;
 };

@@ -418,8 +418,7 @@ void UiTutorial::ShowArrowUi(const GameAction& action, const UiGameAction& eleme
     // The arrow first, so that the hint stands beyond it.
     tutorialUi_->ShowArrow(control, side);
     if (hasHint) {
-        const auto& message = coreService_.GameData().GetTutorialBattleHints(hint->second.HintId).Message.CurrentText();
-        tutorialUi_->ShowHintBeyondArrow(message.value_or(""), control);
+        tutorialUi_->ShowGameHintBeyondArrow(hint->second.HintId, control);
     } else {
         tutorialUi_->HideHint();
     }
@@ -439,8 +438,7 @@ void UiTutorial::ShowGridAction(const GameAction& action, Point cell) {
     }
     const auto hint = currentBattleStep_.Hints.find(action.Name);
     if (hint != currentBattleStep_.Hints.end() && tutorialUi_) {
-        const auto& message = coreService_.GameData().GetTutorialBattleHints(hint->second.HintId).Message.CurrentText();
-        tutorialUi_->ShowHint(message.value_or(""), view->HintHelper(), PopUpPosition::Up);
+        tutorialUi_->ShowGameHint(hint->second.HintId, view->HintHelper(), PopUpPosition::Up);
         tutorialUi_->HideBlocker();
     }
     if (!currentBattleStep_.CameraBehaviour.empty()) FocusCamera(cell);

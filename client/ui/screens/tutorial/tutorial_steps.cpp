@@ -96,10 +96,6 @@ bool Shows(const PlaycardCardElement& card, std::string_view templateId) {
     return shown && shown->Id == templateId;
 }
 
-std::string HintText(const CoreService& service, std::string_view hintId) {
-    return service.GameData().GetTutorialBattleHints(hintId).Message.CurrentText().value_or("");
-}
-
 /// The marker of that mission on the location map. The map's first marker is the one of the first mission that it
 /// placed, which is a story mission of the chapter when those come first: the tutorial's own is looked for before it.
 engine::Node& MissionMarker(const CoreService& service, std::string_view missionId) {
@@ -199,7 +195,7 @@ void UiTutorialStep::UpdateTutorial(const UiState* state) {
 }
 
 void UiTutorialStep::ShowInfoMessage() {
-    uiTutorialUi_.ShowInfo(HintText(coreService_, messageInfoHintId_));
+    uiTutorialUi_.ShowGameInfo(messageInfoHintId_);
     isInfoMessageShowed_ = true;
 }
 
@@ -336,7 +332,7 @@ void StartMission3::DrawSquad() {
     } else if (!card.GetTemplate() || Shows(card, StartTraining::targetPlaycardId)) {
         putIntoFourthSlot(StartTraining::targetPlaycardId);
         PointAt(card.GetNode(), PopUpPosition::Right);
-        Overlay().ShowHintBeyondArrow(HintText(Core(), "StartMissionChangePlaycard"), card.GetNode());
+        Overlay().ShowGameHintBeyondArrow("StartMissionChangePlaycard", card.GetNode());
         return;
     }
     const auto& shown = card.GetData();
@@ -375,7 +371,7 @@ void StartMission3::DrawPlaycardChoice() {
         return;
     }
     if (auto* card = PointAtGangCard(President, PopUpPosition::Down)) {
-        Overlay().ShowHintBeyondArrow(HintText(Core(), "StartMissionPresidentChoice"), *card);
+        Overlay().ShowGameHintBeyondArrow("StartMissionPresidentChoice", *card);
     }
 }
 

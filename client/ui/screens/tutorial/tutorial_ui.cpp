@@ -18,6 +18,8 @@
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/box.h"
+#include "shared/data/battle/battle_settings.h"
+#include "shared/data/game_data.h"
 
 namespace scorvex {
 namespace {
@@ -115,6 +117,12 @@ UiTutorialUi::UiTutorialUi(UiTopPanelCanvas* topPanel, CoreService* coreService)
     infoObject_->SetActive(false);
 
     info.InfoButton.Clicked.Connect(*this, [this] { OnInfoButtonClicked(); });
+    // The panel is there in every screen, and is told of each new language.
+    topPanel->LanguageChanged.Connect(*this, [this] {
+        // Copies, since each call replaces its own.
+        if (auto hint = retellHint_; hint && IsHintShown()) hint();
+        if (auto info = retellInfo_; info && IsInfoShown()) info();
+    });
     HideAll();
 }
 
@@ -191,6 +199,7 @@ void UiTutorialUi::HideArrow() {
 
 void UiTutorialUi::ShowHint(std::string_view text, engine::Node* rect, PopUpPosition position) {
     Debug("ShowHint");
+    retellHint_ = {};
     if (text.empty()) return Debug("ShowHint, message is empty");
     blockerCanvas_->OverrideSorting = true;
     Raise(*blockerCanvas_, BlockerOrder);
@@ -222,7 +231,10 @@ void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUp
 
 void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUpPosition position,
                                 engine::Vec2 uiOffset) {
-    UpdateHintClampValues(position);
+    retellHint_ = {};
+    // Beside a control the bubble keeps itself on the screen, turning or sliding as it must: the margins kept for a
+    // bubble over the map would push it back over the arrow.
+    hintTransformFollower_->DropClampInScreen();
     // The bubble follows the control by itself, beside it on the side asked for, or on the other when that has no
     // room on the screen.
     blobObject_->ShowPopUp(std::string(text), position, rect, {uiOffset.X, uiOffset.Y, 0}, NeverClose, HintWidth);
@@ -243,6 +255,33 @@ void UiTutorialUi::ShowHintBeyondArrow(std::string_view text, engine::Node& rect
     ShowHintRect(text, rect, arrowSide_, offset);
 }
 
+std::string UiTutorialUi::HintOfGameData(std::string_view hintId) const {
+    return coreService_.GameData().GetTutorialBattleHints(hintId).Message.CurrentText().value_or("");
+}
+
+void UiTutorialUi::ShowGameHint(std::string hintId, engine::Node* rect, PopUpPosition position) {
+    ShowHint(HintOfGameData(hintId), rect, position);
+    if (!rect || !IsHintShown()) return;
+    retellHint_ = [this, hintId = std::move(hintId), target = engine::Handle<engine::Node>(rect), position] {
+        if (target) ShowGameHint(hintId, target.Get(), position);
+    };
+}
+
+void UiTutorialUi::ShowGameHintBeyondArrow(std::string hintId, engine::Node& rect) {
+    ShowHintBeyondArrow(HintOfGameData(hintId), rect);
+    if (!IsHintShown()) return;
+    retellHint_ = [this, hintId = std::move(hintId), target = engine::Handle<engine::Node>(rect)] {
+        if (target) ShowGameHintBeyondArrow(hintId, *target);
+    };
+}
+
+void UiTutorialUi::ShowGameInfo(std::string hintId) {
+    ShowInfo(HintOfGameData(hintId));
+    if (IsInfoShown()) retellInfo_ = [this, hintId = std::move(hintId)] { infoText_->Text = HintOfGameData(hintId); };
+}
+
+const std::string& UiTutorialUi::HintText() const { return blobObject_->Text(); }
+
 void UiTutorialUi::UpdateHintClampValues(PopUpPosition position) {
     auto& follower = *hintTransformFollower_;
     switch (position) {
@@ -260,6 +299,7 @@ void UiTutorialUi::HideHint() {
 }
 
 void UiTutorialUi::ShowInfo(std::string_view text) {
+    retellInfo_ = {};
     if (text.empty()) return Debug("ShowInfo, message is empty");
     ShowDarkBlocker();
     infoText_->Text = std::string(text);

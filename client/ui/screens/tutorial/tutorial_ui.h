@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,11 @@ public:
     /// A hint at the control that the arrow points at, on the arrow's side and beyond it.
     void ShowHintBeyondArrow(std::string_view text, engine::Node& rect);
     void UpdateHintClampValues(PopUpPosition position);
+    /// The same with one of the game data's tutorial hints, which is written again in each new language while it
+    /// shows.
+    void ShowGameHint(std::string hintId, engine::Node* rect, PopUpPosition position);
+    void ShowGameHintBeyondArrow(std::string hintId, engine::Node& rect);
+    void ShowGameInfo(std::string hintId);
     void HideHint();
     void ShowInfo(std::string_view text);
     void HideInfo();
@@ -88,6 +94,11 @@ public:
     const engine::Canvas& HintCanvas() const { return *hintCanvas_; }
     const engine::Node& Arrow() const { return *arrowObject_; }
     const std::string& InfoText() const { return infoText_->Text; }
+    /// The text of the hint's bubble.
+    const std::string& HintText() const;
+    engine::Node& HintBubble() const { return blobObject_->GetNode(); }
+    /// The arrow itself, without its ring.
+    engine::Node& ArrowPointer() const { return arrowCanvas_->GetNode(); }
 
 private:
     /// What a lifted control had of its own canvas, to be given back.
@@ -99,6 +110,8 @@ private:
     };
 
     GameLog& Log() const;
+    /// The tutorial hint of the game data in the current language.
+    std::string HintOfGameData(std::string_view hintId) const;
     void Debug(std::string_view message) const;
     int Order(int step) const;
     void Raise(engine::Canvas& canvas, int step) const;
@@ -128,6 +141,9 @@ private:
     engine::Task<> wrapAgain_;
     engine::Task<> keepArrowInRoom_;
     PopUpPosition arrowSide_ = PopUpPosition::Up;
+    /// Show the hint and the info again in the current language; empty for a text that is not of the game data.
+    std::function<void()> retellHint_;
+    std::function<void()> retellInfo_;
 };
 
 }  // namespace scorvex
