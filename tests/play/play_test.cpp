@@ -1974,6 +1974,7 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     auto& state = BattleScreen();
     game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value(); }, 120);
     Quiet();
+    EXPECT_FALSE(game.TryFind("UiBattleStrategyCanvas/Timer")) << "a mission runs without a turn timer";
     player.Shoot("campaign-hud");
     Played played;
     for (int turns = 0; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !IsAsGoodAsBeaten();
