@@ -1991,9 +1991,8 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     WinByTheKeyUnlessWon();
     game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
     // The victory's title plays, then leads on by itself.
-    game.Wait(1);
-    EXPECT_TRUE(IsAt<UiBattleRewardState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
-    player.Shoot("campaign-victory");
+    game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 10);
+    ShootTheEndTitle("campaign-victory", "Victory");
     game.Settle();
     ASSERT_TRUE(IsAt<UiBattleRewardState>() || IsAt<UiBattleRewardStatePlaycardExperience>())
         << game.Core().UiService.UiStateMachine->CurrentState()->Name();
