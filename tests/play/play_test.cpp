@@ -254,14 +254,17 @@ protected:
     /// A press on the cell where the battle's camera shows it: the cell's middle on the map, in the world, then on the
     /// screen, whose pixels count from the lower left corner as the pointer's do.
     void ClickCell(Point cell) {
+        // A cell under a panel, or off the screen, takes no press: the press would be the panel's.
+        if (!IsPressable(CellOnScreen(cell))) return;
+        game.ClickAt(CellOnScreen(cell));
+        game.Step(2);
+    }
+    engine::Vec2 CellOnScreen(Point cell) {
         BattleSceneController& view = View();
         engine::Camera& lens = Dereference(view.cameraController->mainCamera());
         const Map3D& map = Dereference(view.mapGrid.Get());
         const engine::Vec3 at = lens.WorldToScreenPoint(view.GetNode().TransformPoint(map.Tiles.PointToUnit(cell)));
-        // A cell under a panel, or off the screen, takes no press: the press would be the panel's.
-        if (!IsPressable({at.X, at.Y})) return;
-        game.ClickAt({at.X, at.Y});
-        game.Step(2);
+        return {at.X, at.Y};
     }
     /// Whether a press at that point of the screen reaches the battle's world.
     bool IsPressable(engine::Vec2 at) const {
@@ -288,7 +291,7 @@ protected:
                 ability->Type == AbilityType::Ground
                     ? UseGroundAbilityCommand(actor->Id(), abilityId, target.Cell()).CheckCondition(services)
                     : UseTargetedAbilityCommand(actor->Id(), abilityId, target.Id()).CheckCondition(services);
-            if (!fits) continue;
+            if (!fits || !IsPressable(CellOnScreen(target.Cell()))) continue;
             ClickCell(target.Cell());
             return true;
         }
@@ -304,7 +307,7 @@ protected:
         std::optional<Point> best;
         std::pair<bool, int> bestRank{true, std::numeric_limits<int>::max()};
         for (const Point cell : reach) {
-            if (!MoveCommand(actor.Id(), cell).CheckCondition(services)) continue;
+            if (!MoveCommand(actor.Id(), cell).CheckCondition(services) || !IsPressable(CellOnScreen(cell))) continue;
             for (const auto& enemy : Side(false)) {
                 if (!enemy->IsAlive()) continue;
                 const bool inReach = basic && Battle().Playcards.CanAimFromPosition(*basic, cell, enemy->Cell());
