@@ -254,12 +254,22 @@ protected:
     /// A press on the cell where the battle's camera shows it: the cell's middle on the map, in the world, then on the
     /// screen, whose pixels count from the lower left corner as the pointer's do.
     void ClickCell(Point cell) {
+        // A cell under a panel, or off the screen, takes no press: the press would be the panel's.
+        if (!IsPressable(CellOnScreen(cell))) return;
+        game.ClickAt(CellOnScreen(cell));
+        game.Step(2);
+    }
+    engine::Vec2 CellOnScreen(Point cell) {
         BattleSceneController& view = View();
         engine::Camera& lens = Dereference(view.cameraController->mainCamera());
         const Map3D& map = Dereference(view.mapGrid.Get());
         const engine::Vec3 at = lens.WorldToScreenPoint(view.GetNode().TransformPoint(map.Tiles.PointToUnit(cell)));
-        game.ClickAt({at.X, at.Y});
-        game.Step(2);
+        return {at.X, at.Y};
+    }
+    /// Whether a press at that point of the screen reaches the battle's world.
+    bool IsPressable(engine::Vec2 at) const {
+        const engine::Vec2 screen = engine::Screen::Current().Size();
+        return at.X >= 0 && at.Y >= 0 && at.X < screen.X && at.Y < screen.Y && !engine::UiSystem::Current().HitTest(at);
     }
     /// A press on the fighter or cell that the rules take for that ability of the current fighter, if any.
     bool ClickTargetFor(const std::string& abilityId) {
@@ -281,7 +291,7 @@ protected:
                 ability->Type == AbilityType::Ground
                     ? UseGroundAbilityCommand(actor->Id(), abilityId, target.Cell()).CheckCondition(services)
                     : UseTargetedAbilityCommand(actor->Id(), abilityId, target.Id()).CheckCondition(services);
-            if (!fits) continue;
+            if (!fits || !IsPressable(CellOnScreen(target.Cell()))) continue;
             ClickCell(target.Cell());
             return true;
         }
@@ -297,7 +307,7 @@ protected:
         std::optional<Point> best;
         std::pair<bool, int> bestRank{true, std::numeric_limits<int>::max()};
         for (const Point cell : reach) {
-            if (!MoveCommand(actor.Id(), cell).CheckCondition(services)) continue;
+            if (!MoveCommand(actor.Id(), cell).CheckCondition(services) || !IsPressable(CellOnScreen(cell))) continue;
             for (const auto& enemy : Side(false)) {
                 if (!enemy->IsAlive()) continue;
                 const bool inReach = basic && Battle().Playcards.CanAimFromPosition(*basic, cell, enemy->Cell());
@@ -340,6 +350,7 @@ protected:
         if (!sprite) return false;
         const engine::Camera& lens = Dereference(View().cameraController->mainCamera());
         const engine::Vec3 at = lens.WorldToScreenPoint(sprite->WorldBounds().Center());
+        if (!IsPressable({at.X, at.Y})) return false;
         if (!std::exchange(reloadIconShot_, true)) player.Shoot("battle-reload-icon");
         game.ClickAt({at.X, at.Y});
         game.Step(2);
@@ -544,6 +555,14 @@ protected:
         if (!shot.empty()) player.Shoot(shot);
         player.Go("UiBattlePlaycardInfoCanvas/Card/Close");
         game.Settle();
+    }
+    /// The scene at a battle's end, shot while its title stands, before it falls away for the reward screens.
+    void ShootTheEndTitle(std::string_view shot, std::string_view title) {
+        game.WaitUntil(
+            fmt::format("the title {}", title), [&] { return std::ranges::count(game.VisibleTexts(), title) > 0; }, 10);
+        game.Wait(0.5);  // as it has dropped in
+        ASSERT_THAT(game.VisibleTexts(), testing::Contains(title));
+        player.Shoot(shot);
     }
     /// On the battle's rewards: the offered video is watched to its end, and the bonus that the server then grants is
     /// held and listed beside the battle's reward.
@@ -1958,6 +1977,7 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     auto& state = BattleScreen();
     game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value(); }, 120);
     Quiet();
+    EXPECT_FALSE(game.TryFind("UiBattleStrategyCanvas/Timer")) << "a mission runs without a turn timer";
     player.Shoot("campaign-hud");
     Played played;
     for (int turns = 0; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !IsAsGoodAsBeaten();
@@ -1974,9 +1994,8 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     WinByTheKeyUnlessWon();
     game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
     // The victory's title plays, then leads on by itself.
-    game.Wait(1);
-    EXPECT_TRUE(IsAt<UiBattleRewardState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
-    player.Shoot("campaign-victory");
+    game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 10);
+    ShootTheEndTitle("campaign-victory", "Victory");
     game.Settle();
     ASSERT_TRUE(IsAt<UiBattleRewardState>() || IsAt<UiBattleRewardStatePlaycardExperience>())
         << game.Core().UiService.UiStateMachine->CurrentState()->Name();
@@ -2114,8 +2133,7 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
         game.Core().UiService.UiStateMachine->Parameters.BattleCompletedEvent.Value();
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->IsVictory());
-    game.Settle();
-    player.Shoot("battle-victory");
+    ShootTheEndTitle("battle-victory", "Victory");
     ExpectNoErrors("the victory");
     std::set<std::string> seen;
     game.WaitUntil(
@@ -2197,9 +2215,9 @@ TEST_F(PlayTest, ABattleGivenUpAtTheTimersSurrenderIsLostAndItsAdviceLeadsBackTo
         // The battle ends lost; the lost screen and those after it go on by their buttons.
         player.Accept();
         game.WaitUntil("the lost screen", [&] { return IsAt<UiBattleRewardState>(); }, 30);
+        if (battle == 1) ShootTheEndTitle("battle-lost", "Defeat");
         game.Settle();
         EXPECT_FALSE(player.World().Battle.Find()) << "the server has ended the battle";
-        if (battle == 1) player.Shoot("battle-lost");
         ExpectNoErrors("the lost screen");
         for (int screen = 0; screen < 5 && game.TryFind("UiSkipCanvas/Next"); ++screen) {
             if (screen > 0 && battle == 1) player.Shoot(fmt::format("battle-lost-{}", screen));

@@ -4,6 +4,7 @@
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/screens/battle/battle_reward_states.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/localization_setter.h"
@@ -76,6 +77,14 @@ void Player::SwitchLanguage(LanguageHelper& languages, std::string_view language
     for (UiCanvas* canvas : game_.Core().UiService.UiCanvasHelper->Canvases()) canvas->OnLanguageChanged();
     // The notices of the connection write their built-in texts as they appear.
     for (auto* setter : engine::Scene::Current().FindComponents<UiLocalizationSetter>()) setter->SetPrecompiledText();
+    // The scene at a battle's end fills its title once, as it starts: it is filled again as it would have started in
+    // the other language.
+    for (auto* title : engine::Scene::Current().FindComponents<UiBattleResultsLanguageSetterController>()) {
+        for (auto* text :
+             title->GetNode().GetComponentsInChildren<UiLocalizationSetter>(engine::Search::IncludeInactive))
+            text->UpdateText(&game_.Core().GameData());
+        title->SetLanguage(LanguageHelper::ConvertLanguageToGameDataFormat(language));
+    }
     game_.Step(2);
 }
 

@@ -331,7 +331,29 @@ void BattleHUD::ShowNextElement() {
 void BattleHUD::ShiftHolder() {
     if (!iconHolder) return;
     const bool arrowShown = arrow && isShowArrow;
-    iconHolder->SetLocalPosition(arrowShown ? defPosIconHolder + Vec3{0.35f, 0, 0} : defPosIconHolder);
+    const Vec3 lowered = defPosIconHolder - Vec3{0, edgeDrop_, 0};
+    iconHolder->SetLocalPosition(arrowShown ? lowered + Vec3{0.35f, 0, 0} : lowered);
+}
+
+void BattleHUD::KeepInsideTheTop(const engine::Camera& camera) {
+    if (!started_ || !iconHolder) return;
+    // What rises highest: a floating mark goes 0.3 above the slot and its plate reaches 0.18 above that; the line of
+    // text is 0.2 high.
+    constexpr float FloatReach = 0.5f;
+    constexpr float TextReach = 0.12f;
+    const float reach = std::max(defPosIconHolder.Y + FloatReach, textInfo ? defPosTextInfo.Y + TextReach : 0.0f);
+    const Node& node = GetNode();
+    const Vec3 base = camera.WorldToScreenPoint(node.TransformPoint(Vec3{}));
+    const float perUnit = camera.WorldToScreenPoint(node.TransformPoint(Vec3{0, 1, 0})).Y - base.Y;
+    float drop = 0;
+    if (base.Z > 0 && perUnit > 0) {
+        const float over = base.Y + reach * perUnit - camera.PixelSize().Y;
+        drop = std::clamp(over / perUnit, 0.0f, reach);
+    }
+    if (drop == edgeDrop_) return;
+    edgeDrop_ = drop;
+    ShiftHolder();
+    if (textInfo) textInfo->GetNode().SetLocalPosition(defPosTextInfo - Vec3{0, drop, 0});
 }
 
 void BattleHUD::SlotIcon(HUDElementView* icon, bool visible) {
@@ -450,6 +472,7 @@ void BattleHUD::Start() {
     started_ = true;
     if (buff) buff->IsVisible(false);
     if (iconHolder) defPosIconHolder = iconHolder->LocalPosition();
+    if (textInfo) defPosTextInfo = textInfo->GetNode().LocalPosition();
     const Node* pref = hudManager ? hudManager->selectionArrow_template.Get() : nullptr;
     if (pref) {
         Node& made = engine::Instantiate(*pref, &GetNode());
@@ -563,6 +586,7 @@ void HUDManager::Place() {
         const Vec3 at = entity->LocalPosition();
         hud->GetNode().SetLocalPosition({at.X, hud->height, at.Z});
         hud->GetNode().SetRotation(facing);
+        if (camera) hud->KeepInsideTheTop(*camera);
         ++it;
     }
 }

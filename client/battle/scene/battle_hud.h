@@ -230,6 +230,11 @@ public:
     void HideTextInfo() override;
     void ChangeLayersRecursively(int layer);
     static void ChangeLayersRecursively(engine::Node& node, int layer);
+    /// Near the top of the screen the floating marks, the slot and the line of text come down, so that what rises
+    /// over the head stays on the screen; elsewhere they stand where the template puts them.
+    void KeepInsideTheTop(const engine::Camera& camera);
+    /// How far they have come down, in the panel's units.
+    float EdgeDrop() const { return edgeDrop_; }
 
     /// What the slot and the queue hold: the icons that want the slot, most recent first, and the floating marks.
     const std::vector<HUDElementView*>& CurrentIcons() const { return _currentIcon; }
@@ -248,6 +253,8 @@ private:
     std::vector<engine::Handle<engine::Node>> queueOfElements;
     HUDSelectionArrow* arrow = nullptr;
     engine::Vec3 defPosIconHolder;
+    engine::Vec3 defPosTextInfo;
+    float edgeDrop_ = 0;
     bool isShowArrow = false;
     bool _isVisible = true;
     bool started_ = false;

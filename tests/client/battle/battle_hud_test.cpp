@@ -247,6 +247,32 @@ TEST_F(BattleHudTest, TheSelectionArrowKeepsItsFirstColourAndMovesTheSlotAside) 
     EXPECT_EQ(hud.iconHolder->LocalPosition(), rest);
 }
 
+TEST_F(BattleHudTest, NearTheTopOfTheScreenWhatRisesOverTheHeadComesDownOntoIt) {
+    Node& eye = Node::Create("Camera", &world);
+    const engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    BattleHUD& hud = Spawn({0, 0, 5});
+    const Vec3 slot = hud.iconHolder->LocalPosition();
+    const Vec3 line = hud.textInfo->GetNode().LocalPosition();
+    hud.AddFloatValue(HUDManager::CreateTextWhithBackgroundElement("Reload", Color::White(), Color{0, 1, 0, 1}, 30));
+    const auto top = [&](const Node& node, float reach) {
+        return camera.WorldToScreenPoint(node.TransformPoint(Vec3{0, reach, 0})).Y;
+    };
+    // In the middle of the screen, as the template has it; then the view turns until the head is near its top edge,
+    // and back.
+    for (const float lift : {1.8f, -2.8f, 1.8f}) {
+        eye.SetLocalPosition({0, lift, -10});
+        Game.Step();
+        const bool nearTheTop = lift < 0;
+        EXPECT_EQ(hud.EdgeDrop() > 0, nearTheTop) << lift;
+        EXPECT_LE(top(*hud.iconHolder, 0.5f), camera.PixelSize().Y + 0.5f) << "a rising mark and its plate";
+        EXPECT_LE(top(hud.textInfo->GetNode(), 0.12f), camera.PixelSize().Y + 0.5f) << "the line of text";
+        if (!nearTheTop) {
+            EXPECT_TRUE(Near(hud.iconHolder->LocalPosition(), slot));
+            EXPECT_TRUE(Near(hud.textInfo->GetNode().LocalPosition(), line));
+        }
+    }
+}
+
 TEST_F(BattleHudTest, IconsComeFromTheScenesListsAndMissingOnesDegradeQuietly) {
     BattleHUD& hud = Spawn({});
     hud.AddBuffs(EffectStatus::Poisoned);

@@ -49,10 +49,19 @@ TEST_F(BattleEndAnimationsTest, AWinTurnsTheEarnedSkullsGoldAndEndsWhenTheFistIs
         int ended = 0;
         win.OnEnded().Connect(win, [&ended] { ++ended; });
         win.Play();
+        // The title stands long enough to be read, even where no star takes the skulls' time.
+        Wait(1.5f);
+        EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Player.Data->LocalizationStrings().BattleResultsWin()))
+            << c.stars;
+        // The guns cross behind the fist, below the title.
+        const auto at = [&](const char* path) { return UiDriver::CenterOf(*win.GetNode().FindChild(path)); };
+        for (const char* gun : {"Stage/Left", "Stage/Right"}) {
+            EXPECT_LT((at(gun) - at("Stage/Fist")).Length(), (at(gun) - at("Stage/Title")).Length()) << gun;
+        }
         Wait(1.0f);
         if (c.stars == 2) Ui.Screenshot("battle-win-gold");
         EXPECT_EQ(ended, 0) << "not before the fist is down";
-        Wait(3.0f);
+        Wait(2.5f);
         EXPECT_EQ(ended, 1) << c.stars;
         const auto* skulls = win.GetNode().FindChild("Stage/Skulls")->GetComponent<engine::Animator>();
         EXPECT_TRUE(skulls->CurrentState().IsName("Outro_" + std::to_string(c.earned) + "skulls")) << c.stars;

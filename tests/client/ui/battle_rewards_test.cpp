@@ -44,20 +44,23 @@ TEST_F(BattleRewardsTest, TheScoreBarsScaleToTheLeagueAndNeverToNothing) {
     auto& score = Score();
     ItemsWithQuantity loss;
     loss.Add("Score", -20);
-    for (const ItemsWithQuantity& reward : {ItemsWithQuantity(), loss}) {
-        score.EnterWithReward(reward);
-        EXPECT_FLOAT_EQ(score.CurrentWidth(), 0);
-        EXPECT_FLOAT_EQ(score.SubWidth(), 0);
-    }
+    score.EnterWithReward(ItemsWithQuantity());
+    EXPECT_FLOAT_EQ(score.CurrentWidth(), 0);
+    EXPECT_FLOAT_EQ(score.SubWidth(), 0);
+    // Down to nothing: all that the bar held before is lost.
+    score.EnterWithReward(loss);
+    EXPECT_GT(score.CurrentWidth(), 0);
+    EXPECT_FLOAT_EQ(score.SubWidth(), score.CurrentWidth());
     score.EnterWithReward(ItemsWithQuantity());
     EXPECT_FALSE(Ui.TryFind("Panel/Gain"));
     EXPECT_FALSE(Ui.TryFind("Panel/Loss")) << "a reward without score changes nothing";
 
-    // 200 of 400 losing 20 draws 536, no gain, and a tenth of it lost.
+    // 200 of 400 left after losing 20: the bar of the 220 before, no gain, and its last 20 lost, so that what stays
+    // is the 200.
     HaveScore(200, "Bronze");
     score.EnterWithReward(loss);
     score.UpdateProgress(400, -20);
-    EXPECT_FLOAT_EQ(score.CurrentWidth(), 536);
+    EXPECT_FLOAT_EQ(score.CurrentWidth(), 589.6f);
     EXPECT_FLOAT_EQ(score.AddWidth(), 0);
     EXPECT_FLOAT_EQ(score.SubWidth(), 53.6f);
     EXPECT_EQ(score.ProgressText(), "200/400");
@@ -85,7 +88,11 @@ TEST_F(BattleRewardsTest, TheTopLeagueScalesToAThousandMoreAndAGainShowsInBothLa
         EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("+25"));
         ShootEverySize(std::string("battle-score-gain-") + language);
     }
-    // In the highest league there is no next one: the bar reaches a thousand beyond the score.
+    // The 60 held already count the 25 won: the bar of the 35 before, and the gain on to the 60, not beyond.
+    const float bronze = static_cast<float>(Player.Data->FindLeague("Bronze")->MaxScore);
+    EXPECT_FLOAT_EQ(score.CurrentWidth(), 35.0f / bronze * UiScoreReceivedCanvas::MaxWidth);
+    EXPECT_FLOAT_EQ(score.AddWidth(), 60.0f / bronze * UiScoreReceivedCanvas::MaxWidth);
+    // In the highest league there is no next one: the bar reaches a thousand beyond the score before the battle.
     std::string top;
     std::int32_t highest = -1;
     for (const auto& league : Player.Data->GetLeagues(false)) {
@@ -98,7 +105,8 @@ TEST_F(BattleRewardsTest, TheTopLeagueScalesToAThousandMoreAndAGainShowsInBothLa
     score.EnterWithReward(gain);
     EXPECT_FALSE(score.IsNextLeagueShown());
     EXPECT_EQ(score.ProgressText(), "60");
-    EXPECT_FLOAT_EQ(score.CurrentWidth(), 60.0f / 1060.0f * UiScoreReceivedCanvas::MaxWidth);
+    EXPECT_FLOAT_EQ(score.CurrentWidth(), 35.0f / 1035.0f * UiScoreReceivedCanvas::MaxWidth);
+    EXPECT_FLOAT_EQ(score.AddWidth(), 60.0f / 1035.0f * UiScoreReceivedCanvas::MaxWidth);
 }
 
 TEST_F(BattleRewardsTest, EachFightersExperienceHasItsTileInTheRewardsOrder) {

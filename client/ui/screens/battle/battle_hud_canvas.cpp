@@ -218,6 +218,10 @@ void UiCommonBattleCanvas::TurnOwnerChanged(bool isMineTurn) {
                                 : isMineTurn ? Localization().BattleTimeToEndTurn()
                                              : Localization().BattleTimeToOpponentEndTurn();
     for (const auto& label : battleTimerLabel_) label->Text = caption;
+    // A mission runs without a turn timer: its tile goes with it, rather than standing empty.
+    for (const auto& label : battleTimer_) {
+        if (engine::Node* tile = label->GetNode().Parent()) tile->SetActive(!campaign);
+    }
 }
 
 void UiCommonBattleCanvas::UpdatePlaycardHealth(std::int32_t currentHp, bool isMine, AdvancedInt index) {

@@ -87,12 +87,14 @@ void UiScoreReceivedCanvas::UpdateNextLeague(const League* league) {
 void UiScoreReceivedCanvas::UpdateProgress(float neededScore, float scoreDiff) {
     progressLabel_->Text =
         neededScore > 0 ? NumberText(scoreCurrent_) + "/" + NumberText(neededScore) : NumberText(scoreCurrent_);
-    if (neededScore < 0) neededScore = scoreCurrent_ + 1000;
-    currentProgressRect_->SizeDelta.X = WidthOf(scoreCurrent_ / neededScore);
-    addProgressRect_->SizeDelta.X = scoreDiff < 0 ? 0.0f : WidthOf((scoreCurrent_ + scoreDiff) / neededScore);
+    // The player's score already holds the battle's change: the bars start from the score before it, so that the
+    // gain runs on to the score now and the loss is the tail cut from the score before.
+    const float before = std::max(0.0f, scoreCurrent_ - scoreDiff);
+    if (neededScore < 0) neededScore = before + 1000;
+    currentProgressRect_->SizeDelta.X = WidthOf(before / neededScore);
+    addProgressRect_->SizeDelta.X = scoreDiff < 0 ? 0.0f : WidthOf((before + scoreDiff) / neededScore);
     subProgressRect_->SizeDelta.X =
-        scoreDiff > 0 ? 0.0f
-                      : WidthOf(scoreCurrent_ / neededScore) * (scoreCurrent_ > 0 ? -scoreDiff / scoreCurrent_ : 0);
+        scoreDiff > 0 ? 0.0f : WidthOf(before / neededScore) * (before > 0 ? std::min(1.0f, -scoreDiff / before) : 0);
 }
 
 void UiScoreReceivedCanvas::UpdateDiff(float value) {
