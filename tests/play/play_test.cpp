@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -249,15 +250,24 @@ protected:
             60);
         game.Step(3);
     }
-    /// A press on the cell where the battle's camera shows it: the cell's middle on the map, in the world, then on the
-    /// screen, whose pixels count from the lower left corner as the pointer's do.
-    void ClickCell(Point cell) {
+    /// Where the battle's camera shows the cell: its middle on the map, in the world, then on the screen, whose pixels
+    /// count from the lower left corner as the pointer's do. None where a control of the screen covers that spot, as a
+    /// press there would be the control's.
+    std::optional<engine::Vec2> SpotOf(Point cell) const {
         BattleSceneController& view = View();
         engine::Camera& lens = Dereference(view.cameraController->mainCamera());
         const Map3D& map = Dereference(view.mapGrid.Get());
         const engine::Vec3 at = lens.WorldToScreenPoint(view.GetNode().TransformPoint(map.Tiles.PointToUnit(cell)));
-        game.ClickAt({at.X, at.Y});
+        if (engine::UiSystem::Current().HitTest({at.X, at.Y})) return std::nullopt;
+        return engine::Vec2{at.X, at.Y};
+    }
+    /// A press on the cell, where it can be pressed; answers whether it was.
+    bool ClickCell(Point cell) {
+        const auto spot = SpotOf(cell);
+        if (!spot) return false;
+        game.ClickAt(*spot);
         game.Step(2);
+        return true;
     }
     /// A press on the fighter or cell that the rules take for that ability of the current fighter, if any.
     bool ClickTargetFor(const std::string& abilityId) {
@@ -279,9 +289,7 @@ protected:
                 ability->Type == AbilityType::Ground
                     ? UseGroundAbilityCommand(actor->Id(), abilityId, target.Cell()).CheckCondition(services)
                     : UseTargetedAbilityCommand(actor->Id(), abilityId, target.Id()).CheckCondition(services);
-            if (!fits) continue;
-            ClickCell(target.Cell());
-            return true;
+            if (fits && ClickCell(target.Cell())) return true;
         }
         return false;
     }
@@ -295,7 +303,7 @@ protected:
         std::optional<Point> best;
         std::pair<bool, int> bestRank{true, std::numeric_limits<int>::max()};
         for (const Point cell : reach) {
-            if (!MoveCommand(actor.Id(), cell).CheckCondition(services)) continue;
+            if (!MoveCommand(actor.Id(), cell).CheckCondition(services) || !SpotOf(cell)) continue;
             for (const auto& enemy : Side(false)) {
                 if (!enemy->IsAlive()) continue;
                 const bool inReach = basic && Battle().Playcards.CanAimFromPosition(*basic, cell, enemy->Cell());
@@ -303,9 +311,7 @@ protected:
                 if (const std::pair rank{!inReach, distance}; rank < bestRank) bestRank = rank, best = cell;
             }
         }
-        if (!best) return false;
-        ClickCell(*best);
-        return true;
+        return best && ClickCell(*best);
     }
     /// A choice that the HUD gives no way to, or that the battle's end cut short.
     struct NoWayOnTheHud {};
@@ -335,8 +341,7 @@ protected:
                 !Press("UiBattleStrategyCanvas/Actions/Move"))
                 return false;
             Quiet();
-            ClickCell(move->Position);
-            if (!Confirm()) return false;
+            if (!ClickCell(move->Position) || !Confirm()) return false;
             ++played.Moves;
             return true;
         }
@@ -372,7 +377,7 @@ protected:
                                           : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
             Quiet();
             if (!chosen(type)) continue;
-            if (target && (attack || !state.IsWaitingForConfirm.Value())) ClickCell(*target);
+            if (target && (attack || !state.IsWaitingForConfirm.Value()) && !ClickCell(*target)) return false;
             if (!Confirm()) return false;
             ++(type == Type::Attack ? played.Attacks : type == Type::Ability ? played.Abilities : played.Utilities);
             return true;
