@@ -76,8 +76,10 @@
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/battle/battle_settings.h"
+#include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
+#include "shared/data/strategy/raids.h"
 #include "shared/data/strategy/rewards.h"
 #include "shared/data/strategy/shop.h"
 #include "shared/events/mission_events.h"
@@ -900,6 +902,12 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
     for (const auto& [item, amount] : price) charged += item == "RealMoney" ? amount : 0;
     EXPECT_EQ(Quantity("RealMoney"), gold - charged) << "the speed-up charges the price that it showed";
     player.Shoot("raid-finished");
+    // What the district's raids may bring, as held before the collection; a failure below says what it brought.
+    std::map<std::string, std::int32_t> loot;
+    for (const auto& reward : game.Core().GameData().GetRaidRewards()) {
+        if (reward.LocationMapRestriction->Id != "LocationMap1") continue;
+        for (const auto& drop : reward.ItemDrop) loot[drop.Item->Id] = Quantity(drop.Item->Id);
+    }
     game.Click("RaidElement/RaidContainer/SelectRaidButton");
     game.WaitUntilSynced();
     game.Wait(1);
@@ -922,7 +930,13 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
         game.Settle();
     }
     const auto& experience = game.Core().UiService.UiHelper<RewardHelper>().GetPlayCardsExpToShow();
-    EXPECT_TRUE(window || fighter || car || !experience->empty()) << "the raid's reward shows, or waits as experience";
+    std::string brought;
+    for (const auto& [item, before] : loot) {
+        if (Quantity(item) != before) brought += fmt::format(" {} {}", Quantity(item) - before, item);
+    }
+    EXPECT_TRUE(window || fighter || car || !experience->empty())
+        << "the raid's reward shows, or waits as experience; it brought" << brought << ", and "
+        << game.Core().UiService.UiStateMachine->CurrentState()->Name() << " is open";
     ASSERT_TRUE(IsAt<UiGlobalMapState>()) << "the map again, past the raid's reward";
     EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid) << "collected, a raid may start";
     player.Shoot("raid-collected");
