@@ -116,12 +116,15 @@ protected:
         game.Step(3);
     }
 
+    /// Where the battle's camera shows that point of the scene.
+    engine::Vec2 SpotOf(engine::Vec3 world) const {
+        engine::Camera& lens = Dereference(Dereference(View()).cameraController->mainCamera());
+        const engine::Vec3 at = lens.WorldToScreenPoint(world);
+        return {at.X, at.Y};
+    }
     /// A press where the battle's camera shows that point of the scene.
     void ClickInTheScene(engine::Vec3 world) {
-        auto* view = View();
-        engine::Camera& lens = Dereference(Dereference(view).cameraController->mainCamera());
-        const engine::Vec3 at = lens.WorldToScreenPoint(world);
-        game.ClickAt({at.X, at.Y});
+        game.ClickAt(SpotOf(world));
         game.Step(2);
     }
 
@@ -204,7 +207,7 @@ protected:
                 if (target && screen.CanChangeActionType(UiBattleStateModel::ActionType::Attack)) {
                     Press("UiBattleStrategyCanvas/Actions/Attack");
                     Quiet();
-                    ClickCell(target->Cell());
+                    if (!ClickCell(target->Cell())) break;
                 } else if (screen.CanChangeActionType(UiBattleStateModel::ActionType::Move)) {
                     Press("UiBattleStrategyCanvas/Actions/Move");
                     Quiet();
@@ -223,11 +226,18 @@ protected:
         Quiet();
     }
 
-    /// A press on the cell where the battle's camera shows it.
-    void ClickCell(Point cell) {
+    engine::Vec3 CellInTheScene(Point cell) const {
         auto& view = Dereference(View());
-        const Map3D& map = Dereference(view.mapGrid.Get());
-        ClickInTheScene(view.GetNode().TransformPoint(map.Tiles.PointToUnit(cell)));
+        return view.GetNode().TransformPoint(Dereference(view.mapGrid.Get()).Tiles.PointToUnit(cell));
+    }
+    /// Whether a press where the battle's camera shows the cell reaches it: where a control of the screen covers that
+    /// spot, the press is the control's.
+    bool CanPressCell(Point cell) const { return !engine::UiSystem::Current().HitTest(SpotOf(CellInTheScene(cell))); }
+    /// A press on the cell where the battle's camera shows it, if it can be pressed there; answers whether it was.
+    bool ClickCell(Point cell) {
+        if (!CanPressCell(cell)) return false;
+        ClickInTheScene(CellInTheScene(cell));
+        return true;
     }
 
     /// A press on the free cell in reach that is nearest to a foe.
@@ -237,7 +247,7 @@ protected:
         std::optional<Point> best;
         int nearest = std::numeric_limits<int>::max();
         for (const Point cell : reach) {
-            if (!MoveCommand(actor.Id(), cell).CheckCondition(services)) continue;
+            if (!MoveCommand(actor.Id(), cell).CheckCondition(services) || !CanPressCell(cell)) continue;
             for (const auto& enemy : tactical.Playcards.List()) {
                 if (enemy.Side() == actor.Side() || !enemy.IsAlive()) continue;
                 const int distance = std::abs(enemy.Cell().X - cell.X) + std::abs(enemy.Cell().Y - cell.Y);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -77,8 +78,10 @@
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/battle/battle_settings.h"
+#include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
+#include "shared/data/strategy/raids.h"
 #include "shared/data/strategy/rewards.h"
 #include "shared/data/strategy/shop.h"
 #include "shared/events/mission_events.h"
@@ -315,9 +318,7 @@ protected:
                 if (const std::pair rank{!inReach, distance}; rank < bestRank) bestRank = rank, best = cell;
             }
         }
-        if (!best) return false;
-        ClickCell(*best);
-        return true;
+        return best && ClickCell(*best);
     }
     /// A choice that the HUD gives no way to, or that the battle's end cut short.
     struct NoWayOnTheHud {};
@@ -369,8 +370,7 @@ protected:
                 !Press("UiBattleStrategyCanvas/Actions/Move"))
                 return false;
             Quiet();
-            ClickCell(move->Position);
-            if (!Confirm()) return false;
+            if (!ClickCell(move->Position) || !Confirm()) return false;
             ++played.Moves;
             return true;
         }
@@ -412,7 +412,7 @@ protected:
                                           : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
             Quiet();
             if (!chosen(type)) continue;
-            if (target && (attack || !state.IsWaitingForConfirm.Value())) ClickCell(*target);
+            if (target && (attack || !state.IsWaitingForConfirm.Value()) && !ClickCell(*target)) return false;
             if (!Confirm()) return false;
             ++(type == Type::Attack ? played.Attacks : type == Type::Ability ? played.Abilities : played.Utilities);
             return true;
@@ -943,6 +943,12 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
     for (const auto& [item, amount] : price) charged += item == "RealMoney" ? amount : 0;
     EXPECT_EQ(Quantity("RealMoney"), gold - charged) << "the speed-up charges the price that it showed";
     player.Shoot("raid-finished");
+    // What the district's raids may bring, as held before the collection; a failure below says what it brought.
+    std::map<std::string, std::int32_t> loot;
+    for (const auto& reward : game.Core().GameData().GetRaidRewards()) {
+        if (reward.LocationMapRestriction->Id != "LocationMap1") continue;
+        for (const auto& drop : reward.ItemDrop) loot[drop.Item->Id] = Quantity(drop.Item->Id);
+    }
     game.Click("RaidElement/RaidContainer/SelectRaidButton");
     game.WaitUntilSynced();
     game.Wait(1);
@@ -965,7 +971,13 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
         game.Settle();
     }
     const auto& experience = game.Core().UiService.UiHelper<RewardHelper>().GetPlayCardsExpToShow();
-    EXPECT_TRUE(window || fighter || car || !experience->empty()) << "the raid's reward shows, or waits as experience";
+    std::string brought;
+    for (const auto& [item, before] : loot) {
+        if (Quantity(item) != before) brought += fmt::format(" {} {}", Quantity(item) - before, item);
+    }
+    EXPECT_TRUE(window || fighter || car || !experience->empty())
+        << "the raid's reward shows, or waits as experience; it brought" << brought << ", and "
+        << game.Core().UiService.UiStateMachine->CurrentState()->Name() << " is open";
     ASSERT_TRUE(IsAt<UiGlobalMapState>()) << "the map again, past the raid's reward";
     EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid) << "collected, a raid may start";
     player.Shoot("raid-collected");

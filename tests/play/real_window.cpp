@@ -35,6 +35,16 @@ std::string FindOnPath(std::string_view name) {
     return {};
 }
 
+/// A window of another program may go between the listing of a window's children and the questions about it, as
+/// the game's own short-lived windows do as it starts: the question then fails, and the search goes on. Any other
+/// error goes to Xlib's own handler, which ends the program.
+XErrorHandler xlibHandler = nullptr;
+
+int IgnoreVanishedWindows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    return xlibHandler ? xlibHandler(display, error) : 0;
+}
+
 }  // namespace
 
 Program::Program(std::vector<std::string> command, const std::vector<std::string>& environment) {
@@ -115,6 +125,9 @@ VirtualDisplay::VirtualDisplay(int width, int height) {
     name_ = ":" + number;
     display_ = XOpenDisplay(name_.c_str());
     if (!display_) throw IOException("Cannot open the display " + name_ + ".");
+    if (XErrorHandler previous = XSetErrorHandler(IgnoreVanishedWindows); previous != IgnoreVanishedWindows) {
+        xlibHandler = previous;
+    }
 }
 
 VirtualDisplay::~VirtualDisplay() {

@@ -168,16 +168,20 @@ protected:
         States.Add<UiPlaycardUnlockedState>();
     }
 
-    /// What a collected raid of recruits raises: cards of a fighter, owned before or not.
-    void CollectRecruits(const std::string& playcard, std::int32_t owned) {
+    /// What a collected raid raises: that many of an item, held before or not.
+    void Collect(const std::string& item, ItemType type, std::int32_t owned, std::int32_t count) {
         ItemsChangedEvent change;
-        change.ItemTemplateId = playcard;
+        change.ItemTemplateId = item;
         change.OriginalQuantity = owned;
-        change.NewQuantity = owned + 3;
-        change.AttemptedValue = 3;
-        change.Type = ItemType::Playcard;
+        change.NewQuantity = owned + count;
+        change.AttemptedValue = count;
+        change.Type = type;
         Rewards().ShowReward(std::vector{change});
         Settle();
+    }
+    /// A raid of recruits: cards of a fighter, owned before or not.
+    void CollectRecruits(const std::string& playcard, std::int32_t owned) {
+        Collect(playcard, ItemType::Playcard, owned, 3);
     }
 };
 
@@ -202,6 +206,19 @@ TEST_F(RaidRewardsTest, ANewFighterFromARaidIsShownOverTheRaidMapAndCardsOfAnOwn
     CollectRecruits("Ivan", 3);
     EXPECT_TRUE(Machine().IsCurrentState<UiGlobalMapState>());
     EXPECT_EQ(Rewards().GetPlayCardsExpToShow()->GetValueOrDefault("Ivan"), 3);
+}
+
+TEST_F(RaidRewardsTest, AHijackedCarIsShownOverTheRaidMapAndItsCloseGoesBackToTheMap) {
+    EnterHub();
+    Machine().MoveToUiGlobalMapState(nullptr);
+    Settle();
+    Collect("Pickup", ItemType::Car, 0, 1);
+    ASSERT_TRUE(Machine().IsCurrentState<UiCarRewardState>()) << "the raid map lets the new car show";
+    EXPECT_FALSE(Rewards().GetCarIdToShow()) << "taken from the queue once shown";
+    Pass(4);
+    Ui.Click("UiCarRewardCanvas/Close");
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiGlobalMapState>());
 }
 
 TEST_F(RaidRewardsTest, ClosingTheRewardWindowShowsTheNewFighterQueuedAndGoingBackPassesTheWindow) {

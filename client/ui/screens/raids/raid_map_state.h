@@ -8,12 +8,12 @@ namespace scorvex {
 class UiRaidMapCanvas;
 
 /// The raid map between the city and the top panel; it may be given the district to show. A collected raid may bring
-/// fighters: a new one is shown from here, as from the hub.
+/// fighters or a car: a new one is shown from here, as from the hub.
 class UiGlobalMapState final : public UiState {
 public:
     explicit UiGlobalMapState(UiStateMachine& machine)
         : UiState(machine, Classes<UiBackgroundCanvas, UiRaidMapCanvas, UiTopPanelCanvas>(),
-                  Classes<UiMainState, UiBankState, UiRewardState, UiPlaycardUnlockedState>()) {
+                  Classes<UiMainState, UiBankState, UiRewardState, UiCarRewardState, UiPlaycardUnlockedState>()) {
         Provide(StateParameters().LocationMap);
     }
 
