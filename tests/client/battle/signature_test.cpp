@@ -326,6 +326,11 @@ const Look Looks[] = {
          auto& between = chain.AddComponent<ChainBetween>();
          between.from = engine::Handle<engine::Node>(striker.holders()->LeftHand.Get());
          between.to = engine::Handle<engine::Node>(target.holders()->Neck.Get());
+         // Two cells apart, the target is dragged the one to the striker's side: the links are sized for that.
+         auto* strip = chain.GetComponentInChildren<engine::LineRenderer>();
+         ASSERT_NE(strip, nullptr);
+         strip->TextureTiling =
+             look->LinksAlong(engine::Distance(target.GetNode().Position(), striker.GetNode().Position()) / 2);
          Answer(target, look->_targetController);
      },
      "Throw"},
