@@ -10,7 +10,7 @@
 namespace scorvex::engine {
 
 SCORVEX_COMPONENT(Renderer, Component, RenderQueue, SortingOrder, Tint, Opacity, Emission, OutlineWidth, OutlineColor,
-                  FrozenPower)
+                  FrozenPower, MaskLayer, WritesMask)
 SCORVEX_COMPONENT(SpriteRenderer, Renderer, Sprite, Size, PixelsPerUnit, Pivot, Color, FlipX, Face)
 SCORVEX_COMPONENT(MeshRenderer, Renderer, Texture)
 SCORVEX_COMPONENT(BoxProp, Renderer, Size, Top, Left, Right, Face, FaceEnd, FaceWidth)

@@ -248,6 +248,35 @@ TEST_F(WorldTest, TheSoftwareRendererDrawsBoxesDecalsAndLooksUnderTheCanvases) {
     EXPECT_LE(Engine::Current().FindService<Window>()->LastWorld().Batches().size(), 1u);
 }
 
+TEST_F(WorldTest, AMaskMarksItsShapeForTheRenderersOfItsLayerAndIsWipedAfterTheWorld) {
+    Square("Ground", {0, 0, 0}, *Color::FromHex("202020"));
+    Decal& hole = Square("Hole", {0, 0.1f, 0}, *Color::FromHex("000000"));
+    hole.MaskLayer = 3;
+    hole.WritesMask = true;
+    hole.RenderQueue = 2500;
+    Decal& body = Square("Body", {0, 0.2f, 0}, *Color::FromHex("ff0000"));
+    body.MaskLayer = 3;
+    body.RenderQueue = 3000;
+
+    const auto maskings = [&] {
+        Game.Step();
+        WorldSystem::Current().Draw(list_, atlas_);
+        std::vector<std::pair<int, StencilWrite>> drawn;
+        for (const Batch& batch : list_.Batches()) drawn.emplace_back(batch.Masking.Level, batch.Masking.Write);
+        return drawn;
+    };
+    // The ground as ever, the hole's shape marked with no colour, the body only where it is marked, and the mark
+    // wiped where it was made.
+    EXPECT_THAT(maskings(), testing::ElementsAre(std::pair{0, StencilWrite::None}, std::pair{3, StencilWrite::Set},
+                                                 std::pair{3, StencilWrite::None}, std::pair{0, StencilWrite::Set}));
+    EXPECT_EQ(list_.Masking, Stencil{}) << "the interface after the world draws unmasked";
+
+    // Without its layer the body draws as any other, and no mask is left to wipe.
+    body.MaskLayer = 0;
+    hole.MaskLayer = 0;
+    EXPECT_THAT(maskings(), testing::Each(std::pair{0, StencilWrite::None}));
+}
+
 TEST_F(WorldTest, ALinesPictureRunsAlongItAsManyTimesAsItsTilingSays) {
     Node& node = Node::Create("Chain");
     auto& line = node.AddComponent<LineRenderer>();

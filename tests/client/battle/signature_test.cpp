@@ -420,6 +420,7 @@ const Look Looks[] = {
          engine::Instantiate(*portal, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
          for (engine::Renderer* part : striker.GetNode().GetComponentsInChildren<engine::Renderer>()) {
              part->RenderQueue = MasterLaoTeleportAbilityBehaviour::PassingQueue;
+             part->MaskLayer = MasterLaoTeleportAbilityBehaviour::PassingMaskLayer;
          }
      }},
     {"tactical-retreat", "TacticalRetreat", 0.9f,
