@@ -165,8 +165,8 @@ TEST_F(LastingMarks, AChainOfNoLengthEndsOnItsFirstDraggedFrameAndEachUseStartsU
 }
 
 TEST_F(LastingMarks, TheChainsLinksRunOnceEveryLinkWidthOfTheDrag) {
-    MarkedFigure& user = Show(1, 0);
-    MarkedFigure& pulled = Show(2, 2, TeamId::Team2);
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& pulled = Show(2, 2, TeamId::Team2);
     // Two cells from where the pull ends: the used event's cell.
     pulled.at = TileMath().OrthoToUnit({4, 0, 0});
     auto& hands = user.GetNode().AddComponent<BodyHolders>();
