@@ -10,11 +10,12 @@
 namespace scorvex::engine {
 
 SCORVEX_COMPONENT(Renderer, Component, RenderQueue, SortingOrder, Tint, Opacity, Emission, OutlineWidth, OutlineColor,
-                  FrozenPower)
+                  FrozenPower, MaskLayer, WritesMask)
 SCORVEX_COMPONENT(SpriteRenderer, Renderer, Sprite, Size, PixelsPerUnit, Pivot, Color, FlipX, Face)
 SCORVEX_COMPONENT(MeshRenderer, Renderer, Texture)
 SCORVEX_COMPONENT(BoxProp, Renderer, Size, Top, Left, Right, Face, FaceEnd, FaceWidth)
-SCORVEX_COMPONENT(LineRenderer, Renderer, Points, UseWorldSpace, StartWidth, EndWidth, StartColor, EndColor, Texture)
+SCORVEX_COMPONENT(LineRenderer, Renderer, Points, UseWorldSpace, StartWidth, EndWidth, StartColor, EndColor, Texture,
+                  TextureTiling)
 SCORVEX_COMPONENT(Decal, Renderer, Sprite, Size, Color, Soft)
 SCORVEX_COMPONENT(WorldLabel, Renderer, Text, Font, Bold, UpperCase, Color, Height)
 SCORVEX_COMPONENT(Light, Component, Color, Range, Intensity)

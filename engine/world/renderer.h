@@ -79,6 +79,11 @@ public:
     Color OutlineColor = Color::White();
     /// 0..1: how far the look has turned to ice.
     float FrozenPower = 0;
+    /// A mask, by its layer (1..255; 0 for none). A renderer that writes the mask draws no colour: its shape marks
+    /// the layer for what follows in the frame. One that only names the layer is drawn where that mask marked and
+    /// nowhere else, whatever lies in front: a figure sinking into a hole shows only through the hole.
+    std::int32_t MaskLayer = 0;
+    bool WritesMask = false;
 
     /// Adds the polygons of this renderer. Called only while it is running and its layer is in the camera's mask.
     virtual void Paint(WorldPainter& painter) const = 0;

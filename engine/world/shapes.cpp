@@ -253,6 +253,8 @@ void LineRenderer::Paint(WorldPainter& painter) const {
         return NormalizedOr(Cross(before + after, view.Forward), view.Right);
     };
     const AssetRef<Picture>& picture = Texture;
+    // The picture runs `TextureTiling` times along the whole strip; each run is a piece of its own.
+    const float tiling = std::clamp(TextureTiling, 1e-3f, MaxTextureTiling);
 
     float walked = 0;
     Vec3 from = at(0);
@@ -263,17 +265,38 @@ void LineRenderer::Paint(WorldPainter& painter) const {
         const float start = walked / total;
         walked += (to - from).Length();
         const float end = walked / total;
-        const float startWidth = Lerp(StartWidth, EndWidth, start) / 2;
-        const float endWidth = Lerp(StartWidth, EndWidth, end) / 2;
-        const engine::Color startColor = Lerp(StartColor, EndColor, start);
-        const engine::Color endColor = Lerp(StartColor, EndColor, end);
-        const std::array<WorldVertex, 4> quad{{
-            {from - fromSide * startWidth, {start, 1}, startColor},
-            {to - toSide * endWidth, {end, 1}, endColor},
-            {to + toSide * endWidth, {end, 0}, endColor},
-            {from + fromSide * startWidth, {start, 0}, startColor},
-        }};
-        painter.Polygon(quad, picture);
+        const float startRun = start * tiling;
+        const float endRun = end * tiling;
+        const auto first = static_cast<std::int32_t>(std::floor(startRun));
+        const auto last = std::max(first, static_cast<std::int32_t>(std::ceil(endRun)) - 1);
+        for (std::int32_t run = first; run <= last; ++run) {
+            const float low = std::max(startRun, static_cast<float>(run));
+            const float high = std::min(endRun, static_cast<float>(run + 1));
+            if (high <= low && last > first) continue;
+            // Where along this segment the piece begins and ends, 0..1.
+            const float span = endRun - startRun;
+            const float a = span > 0 ? (low - startRun) / span : 0;
+            const float b = span > 0 ? (high - startRun) / span : 1;
+            const Vec3 pieceFrom = Lerp(from, to, a);
+            const Vec3 pieceTo = Lerp(from, to, b);
+            const Vec3 sideFrom = NormalizedOr(Lerp(fromSide, toSide, a), fromSide);
+            const Vec3 sideTo = NormalizedOr(Lerp(fromSide, toSide, b), toSide);
+            const float along0 = Lerp(start, end, a);
+            const float along1 = Lerp(start, end, b);
+            const float width0 = Lerp(StartWidth, EndWidth, along0) / 2;
+            const float width1 = Lerp(StartWidth, EndWidth, along1) / 2;
+            const engine::Color color0 = Lerp(StartColor, EndColor, along0);
+            const engine::Color color1 = Lerp(StartColor, EndColor, along1);
+            const float u0 = low - static_cast<float>(run);
+            const float u1 = high - static_cast<float>(run);
+            const std::array<WorldVertex, 4> quad{{
+                {pieceFrom - sideFrom * width0, {u0, 1}, color0},
+                {pieceTo - sideTo * width1, {u1, 1}, color1},
+                {pieceTo + sideTo * width1, {u1, 0}, color1},
+                {pieceFrom + sideFrom * width0, {u0, 0}, color0},
+            }};
+            painter.Polygon(quad, picture);
+        }
         from = to;
         fromSide = toSide;
     }

@@ -113,6 +113,11 @@ public:
     engine::Color StartColor = engine::Color::White();
     engine::Color EndColor = engine::Color::White();
     AssetRef<Picture> Texture;
+    /// How many times the picture runs along the whole strip: 1 stretches it once from end to end, more repeat it,
+    /// so that a chain keeps the size of its links however long it is.
+    float TextureTiling = 1;
+    /// The most runs that a strip draws.
+    static constexpr float MaxTextureTiling = 1024;
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;

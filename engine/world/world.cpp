@@ -43,10 +43,18 @@ struct Look {
     Color OutlineColor = Color::White();
     float Frozen = 0;
     Color Lit = Color::White();
+    Stencil Masking;
 
     static Look Of(const Renderer& renderer, Color lit) {
         return {renderer.RenderQueue,  renderer.Tint,         renderer.Opacity,     renderer.Emission,
-                renderer.OutlineWidth, renderer.OutlineColor, renderer.FrozenPower, lit};
+                renderer.OutlineWidth, renderer.OutlineColor, renderer.FrozenPower, lit,
+                MaskingOf(renderer)};
+    }
+    /// The stencil that the renderer's polygons write or test.
+    static Stencil MaskingOf(const Renderer& renderer) {
+        if (renderer.MaskLayer <= 0) return {};
+        const auto layer = static_cast<std::uint8_t>(std::min(renderer.MaskLayer, 255));
+        return {layer, renderer.WritesMask ? StencilWrite::Set : StencilWrite::None};
     }
     static Look Of(const WorldMaterial& material, Color lit) {
         return {material.RenderQueue,  material.Tint,         material.Opacity,     material.Emission,
@@ -120,6 +128,7 @@ public:
         Vec2 PixelSize;
         Font* Face = nullptr;
         std::uint32_t GlyphId = 0;
+        Stencil Masking;
     };
 
     /// What one camera saw in the last cameras step.
@@ -306,6 +315,8 @@ private:
         }
         scratch_.Shapes.assign(cache.Made.Shapes.begin(), cache.Made.Shapes.end());
         scratch_.Vertices.assign(cache.Made.Vertices.begin(), cache.Made.Vertices.end());
+        // The mask may have changed since: it leaves the corners as they were.
+        for (Shape& shape : scratch_.Shapes) shape.Masking = look_.Masking;
     }
 
     /// Forgets the meshes of renderers that are gone, and the silhouettes of pictures that are.
@@ -370,6 +381,7 @@ private:
         Shape& shape = scratch_.Shapes.emplace_back();
         shape.Type = kind;
         shape.First = static_cast<std::uint32_t>(scratch_.Vertices.size());
+        shape.Masking = look_.Masking;
         if (corners.size() < 3) return shape;
         for (const WorldVertex& corner : corners) {
             const Vec3 shown = view_.ToScreen(corner.Position);
@@ -465,10 +477,11 @@ private:
         // What is opaque at the bottom of the list, the ground most of all, is drawn without blending, which costs
         // the software renderer far less.
         bool isBottom = list.Vertices().empty();
-        for (const Shape& shape : frame.Shapes) {
+        // The shape's corners into `corners_`, on its picture's page; false when there is nothing to draw.
+        const auto prepare = [&](const Shape& shape) {
             const Vertex* source = &frame.Vertices[shape.First];
             corners_.assign(source, source + shape.Count);
-            isBottom = isBottom && shape.Type == Kind::Plain &&
+            isBottom = isBottom && shape.Type == Kind::Plain && shape.Masking == Stencil{} &&
                        std::ranges::all_of(corners_, [](const Vertex& corner) { return corner.Rgba[3] == 255; });
             switch (shape.Type) {
                 case Kind::Plain:
@@ -483,7 +496,7 @@ private:
                         lastPicture = shape.Pictured.Get();
                         lastSize = size;
                     }
-                    if (!sprite->Page) continue;
+                    if (!sprite->Page) return false;
                     list.Use(sprite->Page);
                     const Rect& uv = sprite->Uv;
                     for (Vertex& corner : corners_) {
@@ -493,11 +506,27 @@ private:
                 }
                 case Kind::Glyph:
                     lastPicture = nullptr;
-                    if (!EmitGlyph(shape, *source, list, atlas)) continue;
+                    if (!EmitGlyph(shape, *source, list, atlas)) return false;
                     break;
             }
+            return true;
+        };
+        bool marked = false;
+        for (const Shape& shape : frame.Shapes) {
+            if (!prepare(shape)) continue;
+            list.Masking = shape.Masking;
             list.Add(corners_);
+            marked = marked || shape.Masking.Write == StencilWrite::Set;
         }
+        // The masks are wiped where they were drawn, so that what comes after the world finds the stencil clear.
+        if (marked) {
+            for (const Shape& shape : frame.Shapes) {
+                if (shape.Masking.Write != StencilWrite::Set || !prepare(shape)) continue;
+                list.Masking = {0, StencilWrite::Set};
+                list.Add(corners_);
+            }
+        }
+        list.Masking = {};
     }
 
     bool EmitGlyph(const Shape& shape, const Vertex& pen, DrawList& list, Atlas& atlas) {

@@ -248,6 +248,109 @@ TEST_F(WorldTest, TheSoftwareRendererDrawsBoxesDecalsAndLooksUnderTheCanvases) {
     EXPECT_LE(Engine::Current().FindService<Window>()->LastWorld().Batches().size(), 1u);
 }
 
+TEST_F(WorldTest, AMaskMarksItsShapeForTheRenderersOfItsLayerAndIsWipedAfterTheWorld) {
+    Square("Ground", {0, 0, 0}, *Color::FromHex("202020"));
+    Decal& hole = Square("Hole", {0, 0.1f, 0}, *Color::FromHex("000000"));
+    hole.MaskLayer = 3;
+    hole.WritesMask = true;
+    hole.RenderQueue = 2500;
+    Decal& body = Square("Body", {0, 0.2f, 0}, *Color::FromHex("ff0000"));
+    body.MaskLayer = 3;
+    body.RenderQueue = 3000;
+
+    const auto maskings = [&] {
+        Game.Step();
+        WorldSystem::Current().Draw(list_, atlas_);
+        std::vector<std::pair<int, StencilWrite>> drawn;
+        for (const Batch& batch : list_.Batches()) drawn.emplace_back(batch.Masking.Level, batch.Masking.Write);
+        return drawn;
+    };
+    // The ground as ever, the hole's shape marked with no colour, the body only where it is marked, and the mark
+    // wiped where it was made.
+    EXPECT_THAT(maskings(), testing::ElementsAre(std::pair{0, StencilWrite::None}, std::pair{3, StencilWrite::Set},
+                                                 std::pair{3, StencilWrite::None}, std::pair{0, StencilWrite::Set}));
+    EXPECT_EQ(list_.Masking, Stencil{}) << "the interface after the world draws unmasked";
+
+    // Without its layer the body draws as any other, and no mask is left to wipe.
+    body.MaskLayer = 0;
+    hole.MaskLayer = 0;
+    EXPECT_THAT(maskings(), testing::Each(std::pair{0, StencilWrite::None}));
+}
+
+TEST_F(WorldTest, ALinesPictureRunsAlongItAsManyTimesAsItsTilingSays) {
+    Node& node = Node::Create("Chain");
+    auto& line = node.AddComponent<LineRenderer>();
+    line.Texture = Solid({200, 40, 40, 255});
+    line.StartWidth = line.EndWidth = 1;
+
+    /// One piece of the strip: where it starts and ends along the world's x, and which part of the picture it shows.
+    struct Piece {
+        float from, to, pictureFrom, pictureTo;
+    };
+    // The pieces drawn, with the part of the picture as a share of the atlas span `whole`.
+    const auto pieces = [&](float wholeLow, float wholeHigh) {
+        Game.Step();
+        WorldSystem::Current().Draw(list_, atlas_);
+        std::vector<Piece> drawn;
+        const auto vertices = list_.Vertices();
+        for (std::size_t i = 0; i + 3 < vertices.size(); i += 4) {
+            float low = 1e9f, high = -1e9f, uLow = 1e9f, uHigh = -1e9f;
+            for (std::size_t k = i; k < i + 4; ++k) {
+                low = std::min(low, vertices[k].Position.X);
+                high = std::max(high, vertices[k].Position.X);
+                uLow = std::min(uLow, vertices[k].Uv.X);
+                uHigh = std::max(uHigh, vertices[k].Uv.X);
+            }
+            // 50 pixels to a unit, the origin in the middle of the screen's 1000.
+            const auto share = [&](float u) { return (u - wholeLow) / (wholeHigh - wholeLow); };
+            drawn.push_back({(low - 500) / 50, (high - 500) / 50, share(uLow), share(uHigh)});
+        }
+        return drawn;
+    };
+    // Once from end to end, which also says where the whole picture lies in the atlas.
+    line.Points = {{0, 0, 0}, {6, 0, 0}};
+    Game.Step();
+    WorldSystem::Current().Draw(list_, atlas_);
+    ASSERT_EQ(list_.Vertices().size(), 4u);
+    float wholeLow = 1e9f, wholeHigh = -1e9f;
+    for (const Vertex& corner : list_.Vertices()) {
+        wholeLow = std::min(wholeLow, corner.Uv.X);
+        wholeHigh = std::max(wholeHigh, corner.Uv.X);
+    }
+    ASSERT_GT(wholeHigh, wholeLow);
+
+    struct Case {
+        std::vector<Vec3> points;
+        float tiling;
+        std::vector<Piece> pieces;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0}, {6, 0, 0}}, 1, {{0, 6, 0, 1}}},
+        // Three runs of two units.
+        {{{0, 0, 0}, {6, 0, 0}}, 3, {{0, 2, 0, 1}, {2, 4, 0, 1}, {4, 6, 0, 1}}},
+        // The last run cut short.
+        {{{0, 0, 0}, {5, 0, 0}}, 2.5f, {{0, 2, 0, 1}, {2, 4, 0, 1}, {4, 5, 0, 0.5f}}},
+        // A run that goes on over a point of the line.
+        {{{0, 0, 0}, {1, 0, 0}, {3, 0, 0}}, 1.5f, {{0, 1, 0, 0.5f}, {1, 2, 0.5f, 1}, {2, 3, 0, 0.5f}}},
+        // A tiling of nothing is taken as the least there is: the picture's edge drawn along the whole strip.
+        {{{0, 0, 0}, {6, 0, 0}}, 0, {{0, 6, 0, 0}}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.tiling);
+        line.Points = entry.points;
+        line.TextureTiling = entry.tiling;
+        const std::vector<Piece> drawn = pieces(wholeLow, wholeHigh);
+        ASSERT_EQ(drawn.size(), entry.pieces.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(drawn[i].from, entry.pieces[i].from, 0.02f);
+            EXPECT_NEAR(drawn[i].to, entry.pieces[i].to, 0.02f);
+            EXPECT_NEAR(drawn[i].pictureFrom, entry.pieces[i].pictureFrom, 0.02f);
+            EXPECT_NEAR(drawn[i].pictureTo, entry.pieces[i].pictureTo, 0.02f);
+        }
+    }
+}
+
 // An outline is drawn with a white copy of its picture, which must not outlive the picture: battles load and drop
 // the pictures of their fighters one after another.
 TEST_F(WorldTest, AnOutlinesCopyOfItsPictureGoesAfterThePicture) {

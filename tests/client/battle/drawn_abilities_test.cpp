@@ -22,9 +22,11 @@
 #include "shared/data/battle/stuff.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/playcards.h"
+#include "shared/data/strategy/training.h"
 #include "shared/data/strategy/weapons.h"
 #include "shared/events/ability_events.h"
 #include "shared/world/tactical/ability.h"
+#include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/client/battle/view_as_rules.h"
@@ -71,6 +73,16 @@ std::optional<std::string> OwnerOf(const std::string& ability) {
     for (const PlaycardTemplate& playcard : ShippedGameData().GetDocuments<PlaycardTemplate>()) {
         if (has(playcard.Abilities)) return playcard.Id;
         if (!playcard.Weapons.empty() && has(playcard.Weapons.front().GrantedAbilities)) return playcard.Id;
+    }
+    return std::nullopt;
+}
+
+/// The talent that grants the ability, if one does.
+std::optional<std::string> TalentOf(const std::string& ability) {
+    for (const TalentTemplate& talent : ShippedGameData().GetDocuments<TalentTemplate>()) {
+        if (std::ranges::any_of(talent.GrantedAbilities, [&](const AbilityTemplate& a) { return a.Id == ability; })) {
+            return talent.Id;
+        }
     }
     return std::nullopt;
 }
@@ -124,17 +136,39 @@ protected:
 
     Point At(int i) const { return Point{row.X + i, row.Y}; }
 
-    /// The user, who brings `ability` by its own playcard or weapon, or else by an item, with `alsoGranted` if any,
-    /// and the others of the row.
-    void Spawn(const std::string& ability, const char* alsoGranted = nullptr) {
+    /// The user, who brings `ability` by its own playcard or weapon, or else by its talent or an item, with
+    /// `alsoGranted` if any, and the others of the row; the foes are `foes` when given.
+    void Spawn(const std::string& ability, const char* alsoGranted = nullptr, const char* foes = nullptr) {
         const std::optional<std::string> owner = OwnerOf(ability);
+        const std::optional<std::string> talent = owner ? std::nullopt : TalentOf(ability);
         std::vector<std::string> granted;
-        if (!owner) granted.push_back(ability);
+        if (!owner && !talent) granted.push_back(ability);
         if (alsoGranted) granted.emplace_back(alsoGranted);
-        user = battle->Spawn(ShippedPlaycard(owner.value_or("Bishop"), TeamId::Team1, At(1), granted)).Id();
+        SpawnPlaycardCommand holder = ShippedPlaycard(owner.value_or("Bishop"), TeamId::Team1, At(1), granted);
+        if (talent) holder.TalentTemplateIds = std::make_shared<std::vector<std::string>>(1, *talent);
+        user = battle->Spawn(holder).Id();
         ally = battle->Spawn(ShippedPlaycard("Bishop", TeamId::Team1, At(0))).Id();
-        foe = battle->Spawn(ShippedPlaycard("Bruno", TeamId::Team2, At(2))).Id();
-        secondFoe = battle->Spawn(ShippedPlaycard("Ivan", TeamId::Team2, At(4))).Id();
+        foe = battle->Spawn(ShippedPlaycard(foes ? foes : "Bruno", TeamId::Team2, At(2))).Id();
+        secondFoe = battle->Spawn(ShippedPlaycard(foes ? foes : "Ivan", TeamId::Team2, At(4))).Id();
+    }
+
+    /// The placing ability of `leadIn` used at the first free cell that the rules take, then what sets it off: the
+    /// user's own use, or the foe's step onto it in its turn. Answers the abilities used in the last command.
+    std::vector<std::string> PlaceAndSetOff(const LeadIn& leadIn) {
+        const std::optional<Shared<Command>> place =
+            Accepted(user, leadIn.placing, {foe, ally, user, secondFoe}, {At(2), At(3), At(5)});
+        EXPECT_TRUE(place.has_value()) << "no use of " << leadIn.placing << " that the rules take";
+        if (!place) return {};
+        std::vector<std::string> uses = Play(*place);
+        if (leadIn.steppedOn) {
+            Play(std::make_shared<EndTurnCommand>(TeamId::Team1));
+            const Point placed = dynamic_cast<const UseGroundAbilityCommand&>(**place).TargetPosition;
+            return Play(std::make_shared<MoveCommand>(secondFoe, placed));
+        }
+        battle->Get(user).GetAbility(leadIn.ability)->Cooldown = 0;
+        const std::optional<Shared<Command>> setOff = Accepted(user, leadIn.ability, {foe, user}, {At(3)});
+        EXPECT_TRUE(setOff.has_value()) << "no use of " << leadIn.ability << " that the rules take";
+        return setOff ? Play(*setOff) : uses;
     }
 
     /// The battle on screen, once every entity stands.
@@ -222,20 +256,14 @@ TEST_P(UsedAbility, PlaysToItsEndAndTheViewEndsAsTheRules) {
     if (ability == "Reload" && used.WeaponMagazine()) used.WeaponMagazine()->ShotsLeft = 0;
     Show();
 
-    const std::optional<Shared<Command>> use =
-        Accepted(user, first, {foe, ally, user, secondFoe}, {At(2), At(3), At(5)});
-    ASSERT_TRUE(use.has_value()) << "no use of " << first << " that the rules take";
-    std::vector<std::string> uses = Play(*use);
-    if (led && leadIn->steppedOn) {
-        // The foe's turn, and its step onto what was placed.
-        Play(std::make_shared<EndTurnCommand>(TeamId::Team1));
-        const Point placed = dynamic_cast<const UseGroundAbilityCommand&>(**use).TargetPosition;
-        uses = Play(std::make_shared<MoveCommand>(secondFoe, placed));
-    } else if (led) {
-        battle->Get(user).GetAbility(ability)->Cooldown = 0;
-        const std::optional<Shared<Command>> setOff = Accepted(user, ability, {foe, user}, {At(3)});
-        ASSERT_TRUE(setOff.has_value()) << "no use of " << ability << " that the rules take";
-        uses = Play(*setOff);
+    std::vector<std::string> uses;
+    if (led) {
+        uses = PlaceAndSetOff(*leadIn);
+    } else {
+        const std::optional<Shared<Command>> use =
+            Accepted(user, first, {foe, ally, user, secondFoe}, {At(2), At(3), At(5)});
+        ASSERT_TRUE(use.has_value()) << "no use of " << first << " that the rules take";
+        uses = Play(*use);
     }
     SaveBusiest(ability);
     EXPECT_TRUE(Has(uses, ability)) << ability << " was not used";
@@ -245,12 +273,26 @@ TEST_P(UsedAbility, PlaysToItsEndAndTheViewEndsAsTheRules) {
 INSTANTIATE_TEST_SUITE_P(GameData, UsedAbility, testing::ValuesIn(Thinned(Abilities(false))),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
-/// What a self-firing ability needs beyond the round that sets it off: its holder falls to the foe's shot, or carries
-/// another ability that it asks for.
+/// What a self-firing ability needs beyond the round that sets it off: its holder falls to the foe's shot, or
+/// carries another ability that it asks for, or lives through the rounds with hit points to spare; the foe that stands
+/// is the one beside the holder, or steps onto the free cell between them before it strikes, or is a playcard that uses
+/// an ability of its own on the holder, or the holder sets a watch with `opening` in place of its first blow; the
+/// holder's walk is as long as it can be; and how many rounds it may take.
 struct Firing {
     const char* ability;
     bool holderDies = false;
     const char* alsoGranted = nullptr;
+    bool sturdy = false;
+    /// The cell of the row that the standing foe walks to in its first turn.
+    std::optional<int> stepsTo = std::nullopt;
+    /// The foe beside the holder is the one that stands, and the holder waits for its blows.
+    bool atHand = false;
+    const char* foes = nullptr;
+    const char* foeUses = nullptr;
+    const char* opening = nullptr;
+    /// The holder's walk goes as far as its move reaches, anywhere, rather than along the row.
+    bool farWalk = false;
+    int rounds = 8;
 };
 constexpr Firing Firings[] = {
     {"LastWord", true},
@@ -259,22 +301,24 @@ constexpr Firing Firings[] = {
     {"ProtectiveSuit", true},
     {"BagMolotov", false, "ItemMolotovCocktail"},
     {"ExplosivesExpert", true, "ItemGrenadeF1"},
-};
-
-/// The self-firing abilities that the rounds below do not set off, and what each waits for.
-constexpr std::pair<const char*, const char*> Unreached[] = {
-    {"C4Explosion", "it fires as its charge is set off, which the detonation's own use checks"},
-    {"Chaser", "a walk of four cells or more"},
-    {"DecreaseEffectDuration", "a status on its holder as its turn begins"},
-    {"DefensiveCounterattack", "a hit that a blow at hand can answer"},
-    {"DonutsOverwatchRenewer", "the doughnuts' watch on its holder"},
-    {"Fugitives", "a wound in the foe's turn while its holder can still move"},
-    {"JimCoalPassive", "a hit on its holder of the kind that it answers"},
-    {"Showdown", "the start of a round of the kind that it waits for"},
-    {"TalentRage", "a wound that takes its holder under four tenths of its hit points"},
-    {"Valdoro_passive_remover", "the mark of its holder's own earlier hit"},
-    {"ChurchyardEvasion", "its district's own moment"},
-    {"RailDepotGuns", "its district's own moment"},
+    // A wound in the foe's turn, and for the rage one that takes it under four tenths of its hit points.
+    {.ability = "Fugitives", .sturdy = true},
+    {.ability = "TalentRage", .sturdy = true},
+    // The mark of the holder's own hit is taken off by the next wound.
+    {.ability = "Valdoro_passive_remover", .sturdy = true},
+    // A status on the holder as its turn begins: the foes' poisoned bullet.
+    {.ability = "DecreaseEffectDuration", .sturdy = true, .foes = "Dozozura", .foeUses = "PoisonBullet"},
+    // A hit from a foe beside its holder.
+    {.ability = "JimCoalPassive", .sturdy = true, .atHand = true, .foes = "Butler", .foeUses = "MeleeAttack"},
+    {.ability = "DefensiveCounterattack", .sturdy = true, .atHand = true, .foes = "Butler", .foeUses = "MeleeAttack"},
+    // The watch, which the foe's step into it interrupts.
+    {.ability = "DonutsOverwatchRenewer", .sturdy = true, .stepsTo = 3, .opening = "DonutsOverwatch"},
+    // A walk of four cells or more.
+    {.ability = "Chaser", .sturdy = true, .farWalk = true},
+    // The rounds of their warm-up.
+    {.ability = "ChurchyardEvasion", .sturdy = true},
+    {.ability = "RailDepotGuns", .sturdy = true},
+    {.ability = "Showdown", .sturdy = true, .rounds = 16},
 };
 
 using FiredAbility = DrawnAbility;
@@ -285,11 +329,19 @@ using FiredAbility = DrawnAbility;
 /// until the ability fires or the holder falls.
 TEST_P(FiredAbility, FiresInARoundAndTheViewEndsAsTheRules) {
     const std::string ability = GetParam();
-    if (const auto* unreached = std::ranges::find(Unreached, ability, &std::pair<const char*, const char*>::first);
-        unreached != std::end(Unreached)) {
-        GTEST_SKIP() << unreached->second;
-    }
     ASSERT_GE(row.X, 0);
+    // A placed charge's own blast, which its owner sets off.
+    const auto setsOff = [&](const LeadIn& l) { return l.setsOff && ability == l.setsOff; };
+    if (const auto leadIn = std::ranges::find_if(LeadIns, setsOff); leadIn != std::end(LeadIns)) {
+        Spawn(leadIn->placing);
+        battle->Start();
+        battle->Get(user).GetAbility(leadIn->placing)->Cooldown = 0;
+        Show();
+        const std::vector<std::string> uses = PlaceAndSetOff(*leadIn);
+        SaveBusiest(ability);
+        EXPECT_TRUE(Has(uses, ability)) << ability << " did not fire";
+        return;
+    }
     const auto found = std::ranges::find(Firings, ability, &Firing::ability);
     const Firing firing = found != std::end(Firings) ? *found : Firing{.ability = ability.c_str()};
     // A placed object's own ability: its object stands on the free cell, and the holder strikes it.
@@ -298,7 +350,7 @@ TEST_P(FiredAbility, FiresInARoundAndTheViewEndsAsTheRules) {
         return std::ranges::any_of(t.Abilities, [&](const AbilityTemplate& a) { return a.Id == ability; });
     });
     const bool onStuff = placed != stuffs.end();
-    Spawn(onStuff ? "RangedAttack" : ability, firing.alsoGranted);
+    Spawn(onStuff ? "RangedAttack" : ability, firing.alsoGranted, firing.foes);
     std::optional<std::int32_t> stuff;
     if (onStuff) stuff = battle->SpawnStuff(placed->Id, At(3)).Id();
     battle->Start();
@@ -315,11 +367,12 @@ TEST_P(FiredAbility, FiresInARoundAndTheViewEndsAsTheRules) {
         }
         return std::nullopt;
     };
-    const bool near = stuff || blowAt(foe);
+    const bool near = !firing.atHand && (stuff || blowAt(foe));
     const std::int32_t victim = near ? foe : secondFoe;
     const std::int32_t sparring = near ? secondFoe : foe;
     battle->Get(victim).Health()->HitPoints = 1;
     battle->Get(sparring).Health()->HitPoints = battle->Get(sparring).Health()->MaxHitPoints = 10'000;
+    if (firing.sturdy) holder.Health()->MaxHitPoints = 10'000;
     holder.Health()->HitPoints =
         firing.holderDies
             ? 1
@@ -330,16 +383,41 @@ TEST_P(FiredAbility, FiresInARoundAndTheViewEndsAsTheRules) {
     const auto record = [&](const std::vector<std::string>& used) {
         uses.insert(uses.end(), used.begin(), used.end());
     };
-    const std::optional<Shared<Command>> blow = blowAt(stuff.value_or(victim));
-    ASSERT_TRUE(blow.has_value()) << "the holder cannot strike";
-    record(Play(*blow));
+    if (firing.opening) {
+        const auto opening = std::make_shared<UseSelfAbilityCommand>(user, firing.opening);
+        ASSERT_THAT(battle->Refusals(*opening), testing::IsEmpty()) << firing.opening;
+        record(Play(opening));
+    } else if (const std::optional<Shared<Command>> blow = blowAt(stuff.value_or(victim)); blow) {
+        record(Play(*blow));
+    } else {
+        ASSERT_TRUE(firing.atHand) << "the holder cannot strike";
+    }
     record(Play(std::make_shared<EndTurnCommand>(TeamId::Team1)));
-    if (const auto shot = Accepted(sparring, "RangedAttack", {user}, {});
+    if (firing.stepsTo) {
+        const auto step = std::make_shared<MoveCommand>(sparring, At(*firing.stepsTo));
+        ASSERT_THAT(battle->Refusals(*step), testing::IsEmpty()) << "the foe cannot step in";
+        record(Play(step));
+    }
+    if (const auto shot = Accepted(sparring, firing.foeUses ? firing.foeUses : "RangedAttack", {user}, {});
         shot && !dynamic_cast<const UseSelfAbilityCommand*>(shot->get())) {
         record(Play(*shot));
     }
     record(Play(std::make_shared<EndTurnCommand>(TeamId::Team2)));
-    if (battle->Get(user).IsAlive()) {
+    if (battle->Get(user).IsAlive() && firing.farWalk) {
+        const Point from = battle->Get(user).Cell();
+        const MoveGraph& graph = battle->Graph();
+        std::optional<Shared<Command>> farthest;
+        std::size_t length = 0;
+        for (const Point cell : graph.GetMovementRange(from, battle->Get(user).Movement()->GetMoveRange(1))) {
+            const auto route = graph.GetMovementRoute(from, cell);
+            auto walk = std::make_shared<MoveCommand>(user, cell);
+            if (!route || route->size() <= length || !battle->Refusals(*walk).empty()) continue;
+            length = route->size();
+            farthest = std::move(walk);
+        }
+        ASSERT_TRUE(farthest.has_value()) << "the holder cannot walk";
+        record(Play(*farthest));
+    } else if (battle->Get(user).IsAlive() && !firing.stepsTo && !firing.atHand) {
         for (const int cell : {5, 3, 2}) {
             const auto walk = std::make_shared<MoveCommand>(user, At(cell));
             if (!battle->Refusals(*walk).empty()) continue;
@@ -348,7 +426,7 @@ TEST_P(FiredAbility, FiresInARoundAndTheViewEndsAsTheRules) {
         }
     }
     // Rounds of blows between the holder and the standing foe, until it fires or the holder falls.
-    for (int round = 0; round < 8 && !Has(uses, ability) && battle->Get(user).IsAlive(); ++round) {
+    for (int round = 0; round < firing.rounds && !Has(uses, ability) && battle->Get(user).IsAlive(); ++round) {
         const auto attack = [&](std::int32_t by, std::int32_t at) {
             for (const char* weapon : {"RangedAttack", "MeleeAttack"}) {
                 const auto shot = std::make_shared<UseTargetedAbilityCommand>(by, weapon, at);

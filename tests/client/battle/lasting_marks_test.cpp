@@ -150,6 +150,7 @@ TEST_F(LastingMarks, AChainOfNoLengthEndsOnItsFirstDraggedFrameAndEachUseStartsU
         chain.OnSetChain();
         chain.OnThrowChain();
         EXPECT_EQ(chain.Chain()->Points.size(), 2u);
+        EXPECT_FLOAT_EQ(chain.Chain()->TextureTiling, 1) << "a chain that drags nothing still shows its links once";
         chain.OnDragChain();
         fixture.engine.Step(1, 0.25f);
         // The chain let go at once, and the target stands where it stood.
@@ -161,6 +162,29 @@ TEST_F(LastingMarks, AChainOfNoLengthEndsOnItsFirstDraggedFrameAndEachUseStartsU
         EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
     }
     EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&chain, &chain}));
+}
+
+TEST_F(LastingMarks, TheChainsLinksRunOnceEveryLinkWidthOfTheDrag) {
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& pulled = Show(2, 2, TeamId::Team2);
+    // Two cells from where the pull ends: the used event's cell.
+    pulled.at = TileMath().OrthoToUnit({4, 0, 0});
+    auto& hands = user.GetNode().AddComponent<BodyHolders>();
+    hands.RightHand = &engine::Node::Create("RightHand", &user.GetNode());
+    auto& chain = Present<ChainAbilityBehaviour>(user, "CaptureChain");
+    engine::Node& links = engine::Node::Create("Links", &View().GetNode());
+    links.AddComponent<engine::LineRenderer>();
+    chain.chainAsset = engine::OptionalHandle<engine::Node>(&links);
+    Receive({Used(1, "CaptureChain", 2)});
+    fixture.engine.Step(3, 0.25f);
+    ASSERT_TRUE(chain.ActivatedAbility());
+    ASSERT_NE(chain.Chain(), nullptr);
+    EXPECT_NEAR(chain.Chain()->TextureTiling, 2 * 0.98f / 0.1f, 1e-3f);
+    chain.OnSetChain();
+    chain.OnThrowChain();
+    chain.OnDragChain();
+    chain.OnChainComplete();
+    EXPECT_LT(fixture.PlayOut(0.25f, 80), 80);
 }
 
 }  // namespace

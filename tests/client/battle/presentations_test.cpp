@@ -1635,10 +1635,15 @@ TEST_P(ShippedRelocation, ATeleportOpensTwoPortalsAndClosesBoth) {
     ASSERT_EQ(battle.Events<EntityHasMovedEvent>().size(), 1u);
     Publish(std::make_shared<UseGroundAbilityCommand>(userEntity.Id(), "Teleport", exit));
 
-    // Both portals open, and the body draws over them.
+    // Both portals open, and the body draws over them, through their mask.
     fixture.engine.Step(3, frame);
     EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 2);
     EXPECT_EQ(body.RenderQueue, MasterLaoTeleportAbilityBehaviour::PassingQueue);
+    EXPECT_EQ(body.MaskLayer, MasterLaoTeleportAbilityBehaviour::PassingMaskLayer);
+    const auto masks = View().GetNode().GetComponentsInChildren<engine::Renderer>();
+    EXPECT_TRUE(std::ranges::any_of(masks, [](const engine::Renderer* r) {
+        return r->WritesMask && r->MaskLayer == MasterLaoTeleportAbilityBehaviour::PassingMaskLayer;
+    })) << "the portals mark where the body shows";
 
     EXPECT_LT(fixture.PlayOut(frame, 200), 200);
     auto* shown = PresentationOf(user, teleport);
@@ -1646,6 +1651,7 @@ TEST_P(ShippedRelocation, ATeleportOpensTwoPortalsAndClosesBoth) {
     EXPECT_EQ(shown->TypeName(), "MasterLaoTeleportAbilityBehaviour");
     EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 0);
     EXPECT_EQ(body.RenderQueue, 2100);
+    EXPECT_EQ(body.MaskLayer, 0);
     EXPECT_EQ(View().CountOf("MoveEntity"), 1);
     EXPECT_EQ(std::ranges::count(user.completed, shown), 1);
     EXPECT_FALSE(user.IsBusy());
@@ -1696,6 +1702,7 @@ TEST_P(ShippedRelocation, ATeleportCancelledBetweenThePortalsClosesBothAndDrawsT
     EXPECT_LT(fixture.PlayOut(frame, 200), 200);
     EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 0);
     EXPECT_EQ(body.RenderQueue, 2100);
+    EXPECT_EQ(body.MaskLayer, 0);
     EXPECT_FALSE(shown->ActivatedAbility());
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "client/battle/entities/character_animation.h"
+#include "client/battle/entities/hud_layout.h"
 #include "client/battle/entities/movement.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/presentations/signature/aimed_shots.h"
@@ -30,6 +31,8 @@
 #include "client/battle/presentations/signature/thrown_objects.h"
 #include "client/battle/presentations/signature/vanishings.h"
 #include "client/battle/presentations/signature/weapon_shots.h"
+#include "client/battle/scene/battle_hud.h"
+#include "client/battle/scene/pool.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/animation/clip.h"
 #include "engine/animation/controller.h"
@@ -50,7 +53,7 @@ struct Look {
     const char* ability;
     float seconds;
     std::function<void(Character& striker, Character& target, const engine::Node& presentation)> dress;
-    /// What starts the striker's animation.
+    /// What starts the striker's animation; none for a look that plays no clip of its own.
     const char* trigger = "Shot";
 };
 
@@ -89,6 +92,16 @@ IWeapon& Arm(Character& striker, const char* weapon) {
     auto* arms = held.GetComponent<IWeapon>();
     striker.SetWeapon(arms);
     return *arms;
+}
+
+/// The figure runs, as its walks do: with `run` in place of its own run when given.
+void Run(Character& figure, const engine::AssetRef<engine::AnimationClip>& run = nullptr) {
+    engine::Animator* animator = figure.characterAnimation()->animator();
+    ASSERT_NE(animator, nullptr);
+    if (run)
+        animator->SetController(engine::AnimationController::Override(animator->Controller(), {{"RunFwdLoop", run}}));
+    animator->SetFloat("SpeedNormalized", 1);
+    animator->SetBool("IsMove", true);
 }
 
 /// A copy of `prop` on the map where `at` stands.
@@ -326,6 +339,11 @@ const Look Looks[] = {
          auto& between = chain.AddComponent<ChainBetween>();
          between.from = engine::Handle<engine::Node>(striker.holders()->LeftHand.Get());
          between.to = engine::Handle<engine::Node>(target.holders()->Neck.Get());
+         // Two cells apart, the target is dragged the one to the striker's side: the links are sized for that.
+         auto* strip = chain.GetComponentInChildren<engine::LineRenderer>();
+         ASSERT_NE(strip, nullptr);
+         strip->TextureTiling =
+             look->LinksAlong(engine::Distance(target.GetNode().Position(), striker.GetNode().Position()) / 2);
          Answer(target, look->_targetController);
      },
      "Throw"},
@@ -402,6 +420,7 @@ const Look Looks[] = {
          engine::Instantiate(*portal, striker.GetNode().Parent()).SetPosition(striker.GetNode().Position());
          for (engine::Renderer* part : striker.GetNode().GetComponentsInChildren<engine::Renderer>()) {
              part->RenderQueue = MasterLaoTeleportAbilityBehaviour::PassingQueue;
+             part->MaskLayer = MasterLaoTeleportAbilityBehaviour::PassingMaskLayer;
          }
      }},
     {"tactical-retreat", "TacticalRetreat", 0.9f,
@@ -447,6 +466,53 @@ const Look Looks[] = {
              part->Opacity = GlitchAbilityBehaviour::GlitchOpacity;
          }
      }},
+    {"blinding-strike", "BlindingStrike", 0.35f,
+     [](Character&, Character& target, const engine::Node&) {
+         // The blow of the fighter's own weapon, and the target struck in the face.
+         CharacterAnimation* struck = target.characterAnimation();
+         struck->SetDamageTypeAnimation(DamageType::Fist, AttackType::HitInFace);
+         struck->PlayHitAnimation(0);
+     }},
+    {"evasion", "Evasion", 0.5f,
+     [](Character& striker, Character&, const engine::Node&) {
+         // The sign is one of the striker's bar's icons, as the battle's bars show it.
+         engine::Node* map = striker.GetNode().Parent();
+         const engine::Handle<engine::Node> bars = engine::Assets::Current().LoadTemplate("Battle/HUD/HUDManager");
+         ASSERT_TRUE(bars);
+         auto* manager = engine::Instantiate(*bars, map).GetComponent<HUDManager>();
+         ASSERT_NE(manager, nullptr);
+         manager->world = engine::Handle<engine::Node>(map);
+         BattleHUD* hud = HUDManager::CreateHUD(striker, false);
+         ASSERT_NE(hud, nullptr);
+         hud->CautionIconVisible(true);
+     },
+     nullptr},
+    {"caution", "Caution", 0.8f, [](Character& striker, Character&, const engine::Node&) { striker.SetCovered(true); },
+     nullptr},
+    {"right-moment", "RightMoment", 0.6f,
+     [](Character& striker, Character&, const engine::Node&) {
+         striker.SetCovered(false);
+         striker.characterAnimation()->PlayAnimationReload();
+     },
+     nullptr},
+    {"castling", "Castling", 0.4f,
+     [](Character& striker, Character& target, const engine::Node&) {
+         // Half way through the swap: each runs to the other's cell, passing side by side.
+         const engine::Vec3 from = striker.GetNode().Position();
+         const engine::Vec3 to = target.GetNode().Position();
+         const engine::Vec3 aside = engine::Cross(to - from, engine::Vec3::Up()).Normalized() * 0.25f;
+         striker.GetNode().SetPosition(engine::Lerp(from, to, 0.4f) + aside);
+         target.GetNode().SetPosition(engine::Lerp(to, from, 0.4f) - aside);
+         Run(striker);
+         Run(target);
+     },
+     nullptr},
+    {"lucky-walk", "LuckyWalk", 0.5f,
+     [](Character& striker, Character&, const engine::Node& presentation) {
+         if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
+         Run(striker, presentation.GetComponent<LuckyWalkAbilityBehaviour>()->luckyWalk);
+     },
+     nullptr},
     {"savage-rush", "SavageRush", 0.7f,
      [](Character& striker, Character& target, const engine::Node& presentation) {
          if (IWeapon* weapon = striker.Weapon()) weapon->SetVisible(false);
@@ -473,11 +539,12 @@ TEST_P(SignatureLooks, AreDrawnAtTheirKeyMoment) {
     const auto* behaviour = presentation->GetComponentInChildren<BaseAbilityBehaviour>();
     ASSERT_NE(behaviour, nullptr);
     look.dress(striker, target, *presentation);
-    striker.SetAbilityController(behaviour->_controller);
-    striker.SetTrigger(look.trigger);
+    if (behaviour->_controller) striker.SetAbilityController(behaviour->_controller);
+    if (look.trigger) striker.SetTrigger(look.trigger);
     fixture.engine.Step(static_cast<int>(look.seconds * 30), 1 / 30.f);
     Shoot(std::string("signature-") + look.name);
     CloseDrawing();
+    Pool::Destroy();
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawn, SignatureLooks, testing::ValuesIn(Looks), [](const testing::TestParamInfo<Look>& info) {

@@ -87,7 +87,7 @@ SequencePtr MasterLaoTeleportAbilityBehaviour::GetCustomAbilityBehaviour(const W
     if (const ICharacter* c = card.Get()) {
         // Every drawn part of the figure, so that all of it draws over the portal.
         for (engine::Renderer* part : c->GetNode().GetComponentsInChildren<engine::Renderer>()) {
-            passage->body.emplace_back(engine::Handle<engine::Renderer>(part), part->RenderQueue);
+            passage->body.push_back({engine::Handle<engine::Renderer>(part), part->RenderQueue, part->MaskLayer});
         }
     }
     passage_ = passage;
@@ -103,8 +103,11 @@ SequencePtr MasterLaoTeleportAbilityBehaviour::GetCustomAbilityBehaviour(const W
             exit.SetLocalPosition(passage->exit);
             passage->portal2 = engine::Handle<engine::Node>(&exit);
         }
-        for (const auto& [part, before] : passage->body) {
-            if (part) part->RenderQueue = PassingQueue;
+        for (const Passage::Drawing& drawing : passage->body) {
+            if (engine::Renderer* part = drawing.part.Get()) {
+                part->RenderQueue = PassingQueue;
+                part->MaskLayer = PassingMaskLayer;
+            }
         }
         return ActionStatus::NextFrame;
     }));
@@ -118,8 +121,11 @@ SequencePtr MasterLaoTeleportAbilityBehaviour::GetCustomAbilityBehaviour(const W
 }
 
 void MasterLaoTeleportAbilityBehaviour::Close(Passage& passage) {
-    for (const auto& [part, before] : passage.body) {
-        if (part) part->RenderQueue = before;
+    for (const Passage::Drawing& drawing : passage.body) {
+        if (engine::Renderer* part = drawing.part.Get()) {
+            part->RenderQueue = drawing.queue;
+            part->MaskLayer = drawing.maskLayer;
+        }
     }
     passage.body.clear();
     DestroyProp();

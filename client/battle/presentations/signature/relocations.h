@@ -26,8 +26,10 @@ public:
     /// The portal, set by the template; one copy at the entry and one at the exit.
     engine::OptionalHandle<engine::Node> portal;
 
-    /// Where the owner's body draws while it passes the portals: over them.
+    /// Where the owner's body draws while it passes the portals: over them, and only through the portals' mask, so
+    /// that what sinks below the ground shows in the hole alone.
     static constexpr std::int32_t PassingQueue = 3000;
+    static constexpr std::int32_t PassingMaskLayer = 5;
 
 protected:
     SequencePtr GetCustomAbilityBehaviour(const WrapperPtr& evt) override;
@@ -37,8 +39,13 @@ private:
     struct Passage {
         Point outPortalPosition;
         engine::Vec3 exit;
-        /// The body's drawings with their render queues of before.
-        std::vector<std::pair<engine::Handle<engine::Renderer>, std::int32_t>> body;
+        /// The body's drawings with their render queues and mask layers of before.
+        struct Drawing {
+            engine::Handle<engine::Renderer> part;
+            std::int32_t queue = 0;
+            std::int32_t maskLayer = 0;
+        };
+        std::vector<Drawing> body;
         engine::Handle<engine::Node> portal2;
     };
     std::shared_ptr<Passage> passage_;

@@ -87,6 +87,10 @@ BaseAbilityBehaviour::Entities ChainAbilityBehaviour::GetMissTargets(const Entit
     return passed;
 }
 
+float ChainAbilityBehaviour::LinksAlong(float distance) const {
+    return _linkWidth > 0 ? std::max(distance / _linkWidth, 1.0f) : 1.0f;
+}
+
 float ChainAbilityBehaviour::DragProgress() const {
     if (!(_duration > 0)) return 1;
     return std::clamp(_time / _duration, 0.0f, 1.0f);
@@ -118,7 +122,9 @@ SequencePtr ChainAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) 
     }
     targetMovePos = TilesOf(World()).OrthoToUnit(Vector3Extend::From(destination));
     deftargetPos = aimed->GetLocalPosition();
-    _duration = Distance(deftargetPos, targetMovePos) / _speed;
+    const float dragged = Distance(deftargetPos, targetMovePos);
+    _duration = dragged / _speed;
+    if (engine::LineRenderer* strip = Chain()) strip->TextureTiling = LinksAlong(dragged);
 
     actions->Add(Bind(this, [](ChainAbilityBehaviour& self) {
         if (self.abilityEvent) self.ShowAbilityHudInfo(*self.abilityEvent, -1, AbilityTypeEffect::Auto);

@@ -29,6 +29,9 @@ public:
     engine::LineRenderer* Chain() const;
     /// Whether the target is being dragged.
     bool IsDragging() const { return _isDrag; }
+    /// How many times the chain's picture runs along the strip for a drag of `distance`: once every `_linkWidth`,
+    /// and at least once.
+    float LinksAlong(float distance) const;
 
 protected:
     void OnFirstFrame() override;
@@ -46,6 +49,8 @@ private:
     float _speed = 4;
     float _time = 0;
     float _duration = 1;
+    /// The length of one run of the chain's picture, in the map's units.
+    float _linkWidth = 0.1f;
 
     void MakeChain();
     /// How far the drag has come, 0 to 1; a drag of no length is over at once.
