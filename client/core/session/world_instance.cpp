@@ -12,11 +12,15 @@ class WorldInstance::LastingProvider final : public engine::Owner, public IServi
 public:
     bool GetService(ServiceRequest& request) const override {
         if (Instance) return Instance->GetService(request);
-        return (GameData && request.Offer(*GameData)) || request.Offer<ILogManager>(GameLogManager::Default());
+        if (GameData && request.Offer(*GameData)) return true;
+        if (const auto world = LastWorld.lock(); world && world->OfferServices(request)) return true;
+        return request.Offer<ILogManager>(GameLogManager::Default());
     }
 
     engine::Handle<WorldInstance> Instance;
     Shared<scorvex::GameData> GameData;
+    /// The world that the instance held when it went: its helpers find it here while anything still holds it.
+    std::weak_ptr<scorvex::GameWorld> LastWorld;
 };
 
 WorldInstance::WorldInstance(ILog& log)
@@ -61,6 +65,7 @@ void WorldInstance::OnUpdate() {
 void WorldInstance::OnDestroyed() {
     log_.InfoFormat("{0} has been destroyed. instanceId: {1}", TypeName(), GetLifetime().Hash());
     provider_->GameData = GameData;
+    provider_->LastWorld = FindGameWorld().Pointer();
 }
 
 }  // namespace scorvex

@@ -31,8 +31,8 @@ public:
     /// The game data, the world with its clock and helpers, the command processor and the log manager.
     bool GetService(ServiceRequest& request) const override;
 
-    /// The provider to build the world with. It asks this instance; once that is gone it still has the game data, so
-    /// whoever keeps it can go on reading the world.
+    /// The provider to build the world with. It asks this instance; once that is gone it still has the game data and
+    /// the world that the instance last held, so whoever keeps that world can go on reading it.
     Shared<const IServiceProvider> WorldProvider() const;
 
     Shared<scorvex::GameData> GameData;
