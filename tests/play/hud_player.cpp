@@ -1,6 +1,7 @@
 #include "tests/play/hud_player.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -34,6 +35,13 @@ namespace {
 struct NoWayOnTheHud {};
 
 }  // namespace
+
+int HudPlayer::SecondsLeft() const {
+    const std::string shown = player_.TextAt("UiBattleStrategyCanvas/Timer/Seconds");
+    int seconds = 0;
+    const auto [end, failure] = std::from_chars(shown.data(), shown.data() + shown.size(), seconds);
+    return failure == std::errc() ? seconds : 0;
+}
 
 bool HudPlayer::IsInBattle() const { return game_.Core().UiService.UiStateMachine->IsCurrentState<UiBattleState>(); }
 
@@ -214,7 +222,8 @@ bool HudPlayer::CarryOut(const Command& command, Played& played) {
 void HudPlayer::PlayTheTurnAsTheBotChooses(Played& played) {
     const TacticalHelpers& tactical = Battle();
     const auto playing = [&] {
-        return IsInBattle() && BattleScreen().IsMineTurnNow.Value() && !BattleScreen().IsMissionFinished();
+        return IsInBattle() && BattleScreen().IsMineTurnNow.Value() && !BattleScreen().IsMissionFinished() &&
+               (MinimumSecondsLeft == 0 || SecondsLeft() >= MinimumSecondsLeft);
     };
     const ai::CommandExecutor byPresses = [&](const Shared<Command>& command) {
         // A choice that the HUD does not carry out ends the fighter's part of the turn.
@@ -242,8 +251,15 @@ void HudPlayer::PlayTheTurnAsTheBotChooses(Played& played) {
 
 void HudPlayer::EndTheTurn() {
     UiBattleState& state = BattleScreen();
+    // An opponent with nobody left to act hands the turn straight back, within a frame: then only the count of turns
+    // tells that it has had its turn.
+    const auto turn = [&] { return Battle().Grid.GetMission().Turn; };
+    const std::int32_t ended = turn();
     if (state.IsMineTurnNow.Value()) Press("UiBattleStrategyCanvas/EndTurn");
-    game_.WaitUntil("the opponent's turn", [&] { return !IsInBattle() || !state.IsMineTurnNow.Value(); }, 30);
+    game_.WaitUntil(
+        "the opponent's turn",
+        [&] { return !IsInBattle() || !state.IsMineTurnNow.Value() || state.IsMissionFinished() || turn() != ended; },
+        30);
     game_.WaitUntil(
         "the next turn", [&] { return !IsInBattle() || state.IsMineTurnNow.Value() || state.IsMissionFinished(); },
         120);

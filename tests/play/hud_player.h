@@ -31,6 +31,11 @@ public:
 
     /// The pictures that the HUD leaves begin with this.
     std::string Road = "battle";
+    /// A turn's choices stop once the turn's timer shows fewer seconds, so that the squad ends its turn itself; the
+    /// server shortens the next turns of a side whose turn ran out. None stop while it is 0.
+    int MinimumSecondsLeft = 0;
+    /// What the turn's timer shows.
+    int SecondsLeft() const;
 
     BattleSceneController& View() const;
     TacticalHelpers& Battle() const;
