@@ -26,6 +26,7 @@
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/leagues/league_changed_state.h"
+#include "client/ui/screens/playcard/playcard_states.h"
 #include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/tutorial/tutorial.h"
 #include "client/ui/screens/tutorial/tutorial_steps.h"
@@ -276,32 +277,22 @@ protected:
                     game.Screenshot(fmt::format("play-{}-video-later", road));
                     ExpectNoErrors(name);
                 }
-                // A battle lost again brings advice, which has its own close.
-                if (IsAt<UiBattleLoseAdviceState>()) {
-                    if (seen.insert(name).second) {
-                        game.Settle();
-                        player.Shoot(fmt::format("{}-{}", road, name));
-                        ExpectNoErrors(name);
-                    }
-                    player.Go("UiMainBattleLostAdviceCanvas/Close");
-                    return false;
-                }
-                // A battle against a player may move the gang up its tournament's table, which has its own close.
-                if (IsAt<UiTournamentRatingState>()) {
-                    if (seen.insert(name).second) {
-                        game.Settle();
-                        player.Shoot(fmt::format("{}-{}", road, name));
-                        ExpectNoErrors(name);
-                    }
-                    player.Go("UiTournamentRatingCanvas/Close");
+                const auto shootOnce = [&] {
+                    if (!seen.insert(name).second) return;
+                    game.Settle();
+                    player.Shoot(fmt::format("{}-{}", road, name));
+                    ExpectNoErrors(name);
+                };
+                // The advice after a battle lost again, and a move up the tournament's table after a battle against
+                // a player, have closes of their own.
+                if (IsAt<UiBattleLoseAdviceState>() || IsAt<UiTournamentRatingState>()) {
+                    shootOnce();
+                    player.Go(IsAt<UiBattleLoseAdviceState>() ? "UiMainBattleLostAdviceCanvas/Close"
+                                                              : "UiTournamentRatingCanvas/Close");
                     return false;
                 }
                 if (game.TryFind("UiSkipCanvas/Next")) {
-                    if (seen.insert(name).second) {
-                        game.Settle();
-                        player.Shoot(fmt::format("{}-{}", road, name));
-                        ExpectNoErrors(name);
-                    }
+                    shootOnce();
                     // A dialogue may have opened over the screen meanwhile.
                     if (game.TryFind("UiCharacterDialogue/NextButton")) return false;
                     PressNext();
@@ -479,8 +470,9 @@ protected:
                 PressNext();
                 continue;
             }
-            // A search, a loading or a transition takes its time; the city without a lesson counts towards the end.
-            if (IsAt<UiMainState>()) ++idle;
+            // A search, a loading or a transition takes its time; the city without a lesson counts towards the end,
+            // and so does any screen once the tutorial is complete.
+            if (IsAt<UiMainState>() || player.World().Player.IsTutorialCompleted()) ++idle;
             game.Wait(1);
         }
         ExpectNoErrors(road);
@@ -536,6 +528,19 @@ TEST_F(NewcomerTest, PlaysTheTutorialFromItsOfferThroughItsBattlesToTheCity) {
         if (items.GetItem(playcard).TemplateId == "Ivan") EXPECT_EQ(items.GetPlaycard(playcard).Level, 2);
     }
 
+    // The upgrade shows its promotion; the player goes on, and back to the hub.
+    if (IsAt<UiPlaycardLevelUpState>()) {
+        game.Settle();
+        player.Shoot("newcomer-promotion");
+        player.Go("UiPlaycardLevelUp/Continue");
+    }
+    for (int back = 0; back < 6 && !IsAt<UiMainState>(); ++back) {
+        // The gang's screen may speak first.
+        if (ReadDialogue("newcomer-gang")) continue;
+        EXPECT_EQ(player.GoBack(), "") << StateName();
+        game.Settle();
+    }
+
     // That ends the tutorial: the hub without its overlay, where the director leads no more.
     const auto expectTheTutorialComplete = [&](std::string_view when) {
         ASSERT_TRUE(IsAt<UiMainState>()) << when << ": " << StateName();
@@ -558,9 +563,17 @@ TEST_F(NewcomerTest, PlaysTheTutorialFromItsOfferThroughItsBattlesToTheCity) {
         "the hub again", [&] { return game.IsConnected() && (IsAt<UiMainState>() || game.IsTutorialOffered()); }, 120);
     EXPECT_FALSE(game.IsTutorialOffered());
     game.Settle();
+    // The gang that the tutorial has brought on is told of its league first.
+    if (IsAt<UiLeagueChangedState>()) {
+        game.Wait(4);
+        player.Shoot("newcomer-league");
+        game.Click("UiLeagueChangedCanvas/FullScreenClose");
+        game.Settle();
+    }
     player.CloseWelcomeWindows();
     game.Wait(3);
     expectTheTutorialComplete("at the next start");
+    player.Shoot("newcomer-hub-next-start");
     ExpectNoErrors("the start after the tutorial");
 }
 
