@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/failures.h"
 #include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
@@ -251,15 +252,14 @@ void HudPlayer::PlayTheTurnAsTheBotChooses(Played& played) {
 
 void HudPlayer::EndTheTurn() {
     UiBattleState& state = BattleScreen();
-    // An opponent with nobody left to act hands the turn straight back, within a frame: then only the count of turns
-    // tells that it has had its turn.
-    const auto turn = [&] { return Battle().Grid.GetMission().Turn; };
-    const std::int32_t ended = turn();
-    if (state.IsMineTurnNow.Value()) Press("UiBattleStrategyCanvas/EndTurn");
-    game_.WaitUntil(
-        "the opponent's turn",
-        [&] { return !IsInBattle() || !state.IsMineTurnNow.Value() || state.IsMissionFinished() || turn() != ended; },
-        30);
+    const auto over = [&] { return !IsInBattle() || !state.IsMineTurnNow.Value() || state.IsMissionFinished(); };
+    // A press that the HUD refuses, while the view still plays the last action out, is pressed again; past the turn's
+    // time the server ends the turn itself.
+    for (int press = 0; press < 12 && !over(); ++press) {
+        Press("UiBattleStrategyCanvas/EndTurn");
+        for (int frame = 0; frame < 5 * Game::FramesPerSecond && !over(); ++frame) game_.Step();
+    }
+    if (!over()) throw InvalidOperationException("The squad's turn does not end.");
     game_.WaitUntil(
         "the next turn", [&] { return !IsInBattle() || state.IsMineTurnNow.Value() || state.IsMissionFinished(); },
         120);
