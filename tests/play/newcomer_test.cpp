@@ -17,6 +17,7 @@
 #include "client/core/game_services.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/battle/battle_loading_states.h"
+#include "client/ui/screens/battle/battle_lost_states.h"
 #include "client/ui/screens/battle/battle_reward_states.h"
 #include "client/ui/screens/battle/battle_state.h"
 #include "client/ui/screens/battle/tutorial_battle_state.h"
@@ -26,6 +27,8 @@
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/leagues/league_changed_state.h"
+#include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/tournaments/tournament_state.h"
 #include "client/ui/screens/tutorial/tutorial.h"
 #include "client/ui/screens/tutorial/tutorial_steps.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
@@ -38,12 +41,15 @@
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/game_data.h"
+#include "shared/data/strategy/rewards.h"
+#include "shared/events/mission_events.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "shared/world/tactical/tactical_helpers.h"
 #include "standin/game/realm.h"
+#include "tests/play/hud_player.h"
 #include "tests/play/player.h"
 
 namespace scorvex::test {
@@ -321,7 +327,7 @@ protected:
         game.WaitUntil(
             "the city after the battle",
             [&] {
-                if (IsAt<UiMainState>()) return true;
+                if (IsAt<UiMainState>() || IsAt<UiLeagueChangedState>()) return true;
                 if (ReadDialogue(road)) return false;
                 const std::string name = StateName();
                 if (IsAt<UiComicsState>() && seen.insert(name).second) {
@@ -331,6 +337,20 @@ protected:
                     game.Wait(3);
                     game.Screenshot(fmt::format("play-{}-video-later", road));
                     ExpectNoErrors(name);
+                }
+                const auto shootOnce = [&] {
+                    if (!seen.insert(name).second) return;
+                    game.Settle();
+                    player.Shoot(fmt::format("{}-{}", road, name));
+                    ExpectNoErrors(name);
+                };
+                // The advice after a battle lost again, and a move up the tournament's table after a battle against
+                // a player, have closes of their own.
+                if (IsAt<UiBattleLoseAdviceState>() || IsAt<UiTournamentRatingState>()) {
+                    shootOnce();
+                    player.Go(IsAt<UiBattleLoseAdviceState>() ? "UiMainBattleLostAdviceCanvas/Close"
+                                                              : "UiTournamentRatingCanvas/Close");
+                    return false;
                 }
                 if (game.TryFind("UiSkipCanvas/Next")) {
                     if (seen.insert(name).second) {
@@ -366,6 +386,53 @@ protected:
         game.Step(5);
     }
 
+    /// A battle against another player, whom the local server's matchmaking finds as a bot: the squad's turns by
+    /// presses on the HUD, each fighter's choices as the game's own bot makes them; then its reward screens, and a
+    /// victory's reward in the top panel. Answers whether it was won.
+    bool PlayABattleAgainstAPlayer(std::string_view road) {
+        hud.Road = road;
+        hud.MinimumSecondsLeft = 12;
+        auto& screen = hud.BattleScreen();
+        game.Settle();
+        hud.Quiet();
+        player.Shoot(fmt::format("{}-start", road));
+        const std::int32_t money = player.World().Items.GetQuantity("Money");
+        HudPlayer::Played played;
+        int turns = 0;
+        while (IsAt<UiBattleState>() && !screen.IsMissionFinished() && turns < 40) {
+            if (!screen.IsMineTurnNow.Value()) {
+                game.Wait(1);
+                continue;
+            }
+            hud.PlayTheTurnAsTheBotChooses(played);
+            if (!IsAt<UiBattleState>() || screen.IsMissionFinished()) break;
+            if (turns++ == 0) player.Shoot(fmt::format("{}-turn", road));
+            hud.EndTheTurn();
+            ExpectNoErrors(fmt::format("{} turn {}", road, turns));
+        }
+        EXPECT_GT(played.Moves, 0) << road;
+        EXPECT_GT(played.Attacks, 0) << road;
+        game.WaitUntil("the battle's end", [&] { return !IsAt<UiBattleState>(); }, 60);
+        const Shared<BattleCompletedEvent> result =
+            game.Core().UiService.UiStateMachine->Parameters.BattleCompletedEvent.Value();
+        if (!result) {
+            ADD_FAILURE() << road << " ends without a result";
+            return false;
+        }
+        RecordProperty(std::string(road), fmt::format("{} in {} turns by {}", result->IsVictory() ? "won" : "lost",
+                                                      turns, TextOf(result->VictoryType)));
+        LeaveTheBattle(road);
+        game.WaitUntilSynced();
+        if (!result->IsVictory()) return false;
+        const std::int32_t* won = result->Reward ? result->Reward->Find("Money") : nullptr;
+        EXPECT_TRUE(won) << road << " brings no money";
+        if (won) EXPECT_GE(player.World().Items.GetQuantity("Money"), money + *won);
+        EXPECT_EQ(player.TextAt("UiTopPanelCanvas/CenterPanel/MoneyButton/Amount"),
+                  std::to_string(player.World().Items.GetQuantity("Money")));
+        ExpectNoErrors(road);
+        return true;
+    }
+
     /// Each client command that the server has taken, by its type's name.
     int Taken(std::string_view command) const {
         const auto& taken = game.Server().Traffic().CommandsTaken;
@@ -378,14 +445,20 @@ protected:
         EXPECT_EQ(game.Server().Traffic().MatchSearches, 0) << step;
     }
 
+    /// A squad of newcomers may lose to the bot that the matchmaking finds; a player tries again.
+    static constexpr int MostBattlesAgainstPlayers = 4;
+
     /// Follows the tutorial through the city: each control that it lifts is pressed, its dialogues are read and the
     /// reward screens gone on from, each shot the first time; its battles are played, and what the server saw of
-    /// them checked. Ends at the first ordinary battle, or in the city once the tutorial leads no more.
+    /// them checked, and the battles against players played to a victory. Ends in the city once the tutorial leads no
+    /// more.
     void FollowTheCitySteps(std::string_view road) {
         std::set<std::string> shot;
         int idle = 0;
         int battles = 0;
         int stuck = 0;
+        int ordinary = 0;
+        bool won = false;
         for (int round = 0; round < 800 && idle < 10; ++round) {
             if (IsAt<UiBattleState>()) {
                 if (Director().IsTutorial()) {
@@ -398,15 +471,28 @@ protected:
                     ExpectOffline(name);
                     continue;
                 }
-                // The first battle against another player is an ordinary one: the road ends there.
-                game.Settle();
-                player.Shoot(fmt::format("{}-ordinary-battle", road));
-                break;
+                // The battles against other players are ordinary ones. The next lesson waits for a victory, and
+                // until then the tutorial leads to the next battle, as it would lead a newcomer whose squad lost.
+                if (won) {
+                    ADD_FAILURE() << "a battle against a player after the lesson that needed one";
+                    break;
+                }
+                won = PlayABattleAgainstAPlayer(fmt::format("{}-pvp-{}", road, ++ordinary));
+                if (!won && ordinary == MostBattlesAgainstPlayers) {
+                    ADD_FAILURE() << "each of " << ordinary << " battles against a player is lost";
+                    break;
+                }
+                idle = 0;
+                continue;
             }
-            // The search for another player leads to an ordinary battle: the road ends there.
+            // The search for another player, then the two sides face to face while the battle loads.
             if (IsAt<UiBattleMatchmakingState>() || (IsAt<UiBattleLoadingState>() && !Director().IsTutorial())) {
-                player.Shoot(fmt::format("{}-search", road));
-                break;
+                if (shot.insert(StateName()).second) {
+                    game.Settle();
+                    player.Shoot(fmt::format("{}-{}", road, IsAt<UiBattleMatchmakingState>() ? "search" : "vs"));
+                }
+                game.Step(5);
+                continue;
             }
             const std::string state = StateName();
             const UiTutorialUi* overlay = Director().TutorialUi();
@@ -455,8 +541,9 @@ protected:
                 PressNext();
                 continue;
             }
-            // A search, a loading or a transition takes its time; the city without a lesson counts towards the end.
-            if (IsAt<UiMainState>()) ++idle;
+            // A search, a loading or a transition takes its time; the city without a lesson counts towards the end,
+            // and so does any screen once the tutorial is complete.
+            if (IsAt<UiMainState>() || player.World().Player.IsTutorialCompleted()) ++idle;
             game.Wait(1);
         }
         ExpectNoErrors(road);
@@ -464,6 +551,7 @@ protected:
 
     Game game;
     Player player{game};
+    HudPlayer hud{game, player};
     std::set<std::string> phrases_;
 };
 
@@ -498,13 +586,66 @@ TEST_F(NewcomerTest, PlaysTheTutorialFromItsOfferThroughItsBattlesToTheCity) {
     ExpectNoErrors("the start again");
 
     // The city's lessons lead to the second battle, offline too, which ends in the police's arrival and the story
-    // video; then through the training to the first battle against another player.
+    // video; then through the training to the first battle against another player, an ordinary one on the server,
+    // and after its victory to the first upgrade, Ivan's.
     FollowTheCitySteps("newcomer-city");
     EXPECT_TRUE(player.World().Campaigns.IsMissionCompleted("TutorialMission3"));
     EXPECT_EQ(Taken("CompleteTutorialMissionCommand"), 2) << "once for each battle";
-    EXPECT_TRUE(IsAt<UiBattleMatchmakingState>() || IsAt<UiBattleLoadingState>() || IsAt<UiBattleState>())
-        << StateName();
-    EXPECT_FALSE(Director().IsTutorial()) << "the battle against a player is an ordinary one";
+    EXPECT_GE(game.Server().Traffic().BattlesOpened, 1) << "the battles against players";
+    EXPECT_GE(game.Server().Traffic().MatchSearches, 1);
+    EXPECT_EQ(Taken("UpgradePlaycardCommand"), 1);
+    const auto& items = player.World().Items;
+    for (const auto& playcard : items.ListPlaycards()) {
+        if (items.GetItem(playcard).TemplateId == "Ivan") EXPECT_EQ(items.GetPlaycard(playcard).Level, 2);
+    }
+
+    // The upgrade shows its promotion; the player goes on, and back to the hub.
+    if (IsAt<UiPlaycardLevelUpState>()) {
+        game.Settle();
+        player.Shoot("newcomer-promotion");
+        player.Go("UiPlaycardLevelUp/Continue");
+    }
+    for (int back = 0; back < 6 && !IsAt<UiMainState>(); ++back) {
+        // The gang's screen may speak first.
+        if (ReadDialogue("newcomer-gang")) continue;
+        EXPECT_EQ(player.GoBack(), "") << StateName();
+        game.Settle();
+    }
+
+    // That ends the tutorial: the hub without its overlay, where the director leads no more.
+    const auto expectTheTutorialComplete = [&](std::string_view when) {
+        ASSERT_TRUE(IsAt<UiMainState>()) << when << ": " << StateName();
+        EXPECT_TRUE(player.World().Player.IsTutorialCompleted()) << when;
+        EXPECT_FALSE(Director().IsTutorial()) << when;
+        EXPECT_FALSE(Director().IsBlocked()) << when;
+        const UiTutorialUi* overlay = Director().TutorialUi();
+        EXPECT_FALSE(overlay && (overlay->IsArrowShown() || overlay->WrappedElement())) << when;
+        EXPECT_FALSE(game.TryFind("UiCharacterDialogue/NextButton")) << when;
+    };
+    expectTheTutorialComplete("after the upgrade");
+    game.WaitUntilSynced();
+    player.Shoot("newcomer-hub-tutorial-complete");
+    ExpectNoErrors("the tutorial complete");
+
+    // And so it stays: a start again neither offers the tutorial nor leads.
+    game.Quit();
+    game.Launch();
+    game.WaitUntil(
+        "the hub again", [&] { return game.IsConnected() && (IsAt<UiMainState>() || game.IsTutorialOffered()); }, 120);
+    EXPECT_FALSE(game.IsTutorialOffered());
+    game.Settle();
+    // The gang that the tutorial has brought on is told of its league first.
+    if (IsAt<UiLeagueChangedState>()) {
+        game.Wait(4);
+        player.Shoot("newcomer-league");
+        game.Click("UiLeagueChangedCanvas/FullScreenClose");
+        game.Settle();
+    }
+    player.CloseWelcomeWindows();
+    game.Wait(3);
+    expectTheTutorialComplete("at the next start");
+    player.Shoot("newcomer-hub-next-start");
+    ExpectNoErrors("the start after the tutorial");
 }
 
 TEST_F(NewcomerTest, WhoSkipsTheTutorialFindsItsGiftsInTheTopPanelAndTheGang) {

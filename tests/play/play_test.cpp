@@ -90,6 +90,7 @@
 #include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "shared/world/tactical/tactical_helpers.h"
+#include "tests/play/hud_player.h"
 #include "tests/play/player.h"
 
 namespace scorvex::test {
@@ -227,293 +228,26 @@ protected:
         throw InvalidOperationException(fmt::format("No card of {} is in view.", lotId));
     }
 
-    // The battle, as the battle's screen shows it.
+    // The battle, as the battle's screen shows it; its HUD is played by `hud`.
 
-    BattleSceneController& View() const {
-        return Dereference(
-            dynamic_cast<BattleSceneController*>(game.Core().TacticalGameService.TacticalViewInstance.Get()));
-    }
-    TacticalHelpers& Battle() const { return game.Core().TacticalGameService.GameWorld->Tactical(); }
-    UiBattleState& BattleScreen() const { return game.Core().UiService.UiStateMachine->GetState<UiBattleState>(); }
-    std::vector<BattleEntityRef> Side(bool mine) const {
-        const TeamId team = game.Core().TacticalGameService.PlayerTeam;
-        std::vector<BattleEntityRef> side;
-        for (const auto& entity : Battle().Playcards.List()) {
-            if ((entity.Side() == team) == mine) side.push_back(Battle().Playcards.Find(entity.Id()));
-        }
-        return side;
-    }
-    /// Runs until the battle's view has shown all that has happened.
-    void Quiet() {
-        game.WaitUntil(
-            "the battle's view at rest",
-            [&] {
-                auto* queue = View().EventsQueue();
-                return !queue || (queue->events.empty() && queue->ActionsInProcess().empty());
-            },
-            60);
-        game.Step(3);
-    }
-    /// A press on the cell where the battle's camera shows it: the cell's middle on the map, in the world, then on the
-    /// screen, whose pixels count from the lower left corner as the pointer's do.
-    void ClickCell(Point cell) {
-        // A cell under a panel, or off the screen, takes no press: the press would be the panel's.
-        if (!IsPressable(CellOnScreen(cell))) return;
-        game.ClickAt(CellOnScreen(cell));
-        game.Step(2);
-    }
-    engine::Vec2 CellOnScreen(Point cell) {
-        BattleSceneController& view = View();
-        engine::Camera& lens = Dereference(view.cameraController->mainCamera());
-        const Map3D& map = Dereference(view.mapGrid.Get());
-        const engine::Vec3 at = lens.WorldToScreenPoint(view.GetNode().TransformPoint(map.Tiles.PointToUnit(cell)));
-        return {at.X, at.Y};
-    }
-    /// Whether a press at that point of the screen reaches the battle's world.
-    bool IsPressable(engine::Vec2 at) const {
-        const engine::Vec2 screen = engine::Screen::Current().Size();
-        return at.X >= 0 && at.Y >= 0 && at.X < screen.X && at.Y < screen.Y && !engine::UiSystem::Current().HitTest(at);
-    }
-    /// A press on the fighter or cell that the rules take for that ability of the current fighter, if any.
-    bool ClickTargetFor(const std::string& abilityId) {
-        const BattleEntityRef actor = BattleScreen().CurrentSelectedBattleEntity.Value();
-        const auto* ability = game.Core().GameData().FindAbilityTemplate(abilityId);
-        const IServiceProvider& services = Dereference(View().WorldServices());
-        if (!actor || !ability) return false;
-        // The weakest opponent first, as a player picks off what it can; then the rest, friends last.
-        std::vector<BattleEntity> targets;
-        for (const auto& target : Battle().Playcards.List()) targets.push_back(target);
-        const TeamId team = game.Core().TacticalGameService.PlayerTeam;
-        std::ranges::stable_sort(targets, {}, [&](const BattleEntity& target) {
-            const auto health = target.Health();
-            return std::pair{target.Side() == team, health ? health->HitPoints : 0};
-        });
-        for (const auto& target : targets) {
-            if (!target.IsAlive()) continue;
-            const bool fits =
-                ability->Type == AbilityType::Ground
-                    ? UseGroundAbilityCommand(actor->Id(), abilityId, target.Cell()).CheckCondition(services)
-                    : UseTargetedAbilityCommand(actor->Id(), abilityId, target.Id()).CheckCondition(services);
-            if (!fits || !IsPressable(CellOnScreen(target.Cell()))) continue;
-            ClickCell(target.Cell());
-            return true;
-        }
-        return false;
-    }
-    /// A press on the free cell in reach that is nearest to an opponent.
-    bool ClickCellTowardsTheEnemy(const BattleEntity& actor) {
-        const IServiceProvider& services = Dereference(View().WorldServices());
-        const auto reach = Battle().Get<MoveGraph>().GetMovementRange(actor.Cell(), actor.Movement()->GetMoveRange(1));
-        const Shared<Ability> basic =
-            actor.GetAbility(actor.HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack");
-        // A cell from which the fighter's own shot reaches a foe comes first, then the nearest to one.
-        std::optional<Point> best;
-        std::pair<bool, int> bestRank{true, std::numeric_limits<int>::max()};
-        for (const Point cell : reach) {
-            if (!MoveCommand(actor.Id(), cell).CheckCondition(services) || !IsPressable(CellOnScreen(cell))) continue;
-            for (const auto& enemy : Side(false)) {
-                if (!enemy->IsAlive()) continue;
-                const bool inReach = basic && Battle().Playcards.CanAimFromPosition(*basic, cell, enemy->Cell());
-                const int distance = std::abs(enemy->Cell().X - cell.X) + std::abs(enemy->Cell().Y - cell.Y);
-                if (const std::pair rank{!inReach, distance}; rank < bestRank) bestRank = rank, best = cell;
-            }
-        }
-        return best && ClickCell(*best);
-    }
-    /// A choice that the HUD gives no way to, or that the battle's end cut short.
-    struct NoWayOnTheHud {};
-    /// What the squad has done in a battle, by presses on the HUD.
-    struct Played {
-        int Moves = 0, Attacks = 0, Abilities = 0, Utilities = 0, Reloads = 0;
-    };
-    /// Presses the card of that fighter of the squad, and answers whether the HUD has it selected.
-    bool SelectFighter(std::int32_t id) {
-        const auto mine = Side(true);
-        const auto found =
-            std::ranges::find_if(mine, [&](const BattleEntityRef& entity) { return entity->Id() == id; });
-        const auto place = found - mine.begin();
-        if (found == mine.end() || place >= 4 || !Press(fmt::format("UiBattleStrategyCanvas/Mine/S{}/Card", place + 1)))
-            return false;
-        Quiet();
-        const auto selected = BattleScreen().CurrentSelectedBattleEntity.Value();
-        return selected && selected->Id() == id;
-    }
-    bool reloadIconShot_ = false;
-    /// Presses the reload icon over the head of that fighter of the squad, when it shows, and answers whether its
-    /// magazine is full again.
-    bool ReloadByTheIcon(std::int32_t id) {
-        if (!SelectFighter(id)) return false;
-        const IDynamicObject* figure = View().GetEntityByID(id);
-        const auto* hud = figure ? dynamic_cast<const BattleHUD*>(figure->HUD()) : nullptr;
-        const HUDReloadIcon* icon = hud ? hud->ReloadIcon : nullptr;
-        if (!icon || !icon->IsVisible() || !icon->GetNode().IsActive()) return false;
-        const auto* sprite = icon->GetNode().GetComponentInChildren<engine::SpriteRenderer>();
-        if (!sprite) return false;
-        const engine::Camera& lens = Dereference(View().cameraController->mainCamera());
-        const engine::Vec3 at = lens.WorldToScreenPoint(sprite->WorldBounds().Center());
-        if (!IsPressable({at.X, at.Y})) return false;
-        if (!std::exchange(reloadIconShot_, true)) player.Shoot("battle-reload-icon");
-        game.ClickAt({at.X, at.Y});
-        game.Step(2);
-        Quiet();
-        const auto entity = BattleEntity::Find(id, Dereference(View().WorldServices()));
-        const auto magazine = entity ? entity->WeaponMagazine() : nullptr;
-        return magazine && magazine->ShotsLeft == magazine->Capacity;
-    }
-    /// Carries a command out as a player does: the fighter's card, the action's button, the target's cell when the
-    /// action waits for one, and the confirm. Answers whether it was confirmed.
-    bool CarryOut(const Command& command, Played& played) {
-        using Type = UiBattleStateModel::ActionType;
-        UiBattleState& state = BattleScreen();
-        if (const auto* move = dynamic_cast<const MoveCommand*>(&command)) {
-            if (!SelectFighter(move->StuffOrPlaycardId) || !state.CanChangeActionType(Type::Move) ||
-                !Press("UiBattleStrategyCanvas/Actions/Move"))
-                return false;
-            Quiet();
-            if (!ClickCell(move->Position) || !Confirm()) return false;
-            ++played.Moves;
-            return true;
-        }
-        std::int32_t actor = 0;
-        std::string abilityId;
-        std::optional<Point> target;
-        if (const auto* use = dynamic_cast<const UseTargetedAbilityCommand*>(&command)) {
-            actor = use->StuffOrPlaycardId, abilityId = use->AbilityTemplateId;
-            if (const auto entity =
-                    BattleEntity::Find(use->TargetStuffOrPlaycardId, Dereference(View().WorldServices())))
-                target = entity->Cell();
-        } else if (const auto* ground = dynamic_cast<const UseGroundAbilityCommand*>(&command)) {
-            actor = ground->StuffOrPlaycardId, abilityId = ground->AbilityTemplateId, target = ground->TargetPosition;
-        } else if (const auto* self = dynamic_cast<const UseSelfAbilityCommand*>(&command)) {
-            actor = self->StuffOrPlaycardId, abilityId = self->AbilityTemplateId;
-            // An empty gun is reloaded by its icon over the fighter's head.
-            if (abilityId == "Reload") {
-                if (!ReloadByTheIcon(actor)) return false;
-                ++played.Reloads;
-                return true;
-            }
-        } else {
-            return false;
-        }
-        if (!SelectFighter(actor)) return false;
-        const auto chosen = [&](Type type) {
-            if (type == Type::Attack) return true;
-            const auto& ability =
-                type == Type::Ability ? state.CurrentSelectedAbility.Value() : state.CurrentSelectedUtility.Value();
-            return ability && ability->TemplateId == abilityId;
-        };
-        // The weapon's shot or blow is the attack; any other use is the fighter's ability or its utility.
-        const bool attack = abilityId == "RangedAttack" || abilityId == "MeleeAttack";
-        const auto types = attack ? std::vector{Type::Attack} : std::vector{Type::Ability, Type::Utility};
-        for (const Type type : types) {
-            if (!state.CanChangeActionType(type)) continue;
-            Press(type == Type::Attack    ? "UiBattleStrategyCanvas/Actions/Attack"
-                  : type == Type::Ability ? "UiBattleStrategyCanvas/Actions/Abilities/Ability"
-                                          : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
-            Quiet();
-            if (!chosen(type)) continue;
-            if (target && (attack || !state.IsWaitingForConfirm.Value()) && !ClickCell(*target)) return false;
-            if (!Confirm()) return false;
-            ++(type == Type::Attack ? played.Attacks : type == Type::Ability ? played.Abilities : played.Utilities);
-            return true;
-        }
-        return false;
-    }
-    /// The squad's turn, each fighter's moves chosen as the game's own bot chooses them for a fighter of its class
-    /// (cover, reach, the foe to finish off), and each carried out on the HUD by presses.
-    void PlayTheTurnAsTheBotChooses(Played& played) {
-        const TacticalHelpers& tactical = Battle();
-        const auto playing = [&] {
-            return IsAt<UiBattleState>() && BattleScreen().IsMineTurnNow.Value() && !BattleScreen().IsMissionFinished();
-        };
-        const ai::CommandExecutor byPresses = [&](const Shared<Command>& command) {
-            // A choice that the HUD does not carry out ends the fighter's part of the turn.
-            if (!playing() || !CarryOut(*command, played)) throw NoWayOnTheHud();
-            return ExecutionResult(command, std::make_shared<ExecutionContext>(command, tactical, GameTime(), ""), "");
-        };
-        ai::CommonPlaycardAi brain;
-        const auto mine = Side(true);
-        const auto ready = std::ranges::count_if(
-            mine, [](const BattleEntityRef& fighter) { return fighter->HasTurn() && fighter->CanAct(); });
-        for (const auto& fighter : mine) {
-            if (!playing() || !fighter->HasTurn() || !fighter->CanAct()) continue;
-            try {
-                brain.DoAction({.Playcard = *fighter,
-                                .Tactical = tactical,
-                                .Execute = byPresses,
-                                .Log = tactical.Get<ILogManager>().GetLogger("Player"),
-                                .ActivePlaycardCount = static_cast<std::int32_t>(ready)});
-            } catch (const NoWayOnTheHud&) {
-            } catch (const std::exception& failure) {
-                ADD_FAILURE() << "the choice for " << fighter->TemplateId() << ": " << failure.what();
-            }
-        }
-    }
-    /// Ends the squad's turn on the HUD, and waits through the opponent's for the squad's next turn or the end.
-    void EndTheTurn() {
-        UiBattleState& state = BattleScreen();
-        if (state.IsMineTurnNow.Value()) Press("UiBattleStrategyCanvas/EndTurn");
-        game.WaitUntil(
-            "the opponent's turn", [&] { return !IsAt<UiBattleState>() || !state.IsMineTurnNow.Value(); }, 30);
-        game.WaitUntil(
-            "the next turn",
-            [&] { return !IsAt<UiBattleState>() || state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
-        if (IsAt<UiBattleState>()) Quiet();
-    }
-    /// Down to its last fighter, the squad is as good as beaten.
-    bool IsAsGoodAsBeaten() const {
-        const auto mine = Side(true);
-        return std::ranges::count_if(mine, [](const BattleEntityRef& fighter) { return fighter->IsAlive(); }) < 2;
-    }
     /// A battle that the squad has not won by play is ended by the testers' key, so that the road goes on; the test's
     /// record says which way it was won.
     void WinByTheKeyUnlessWon() {
-        const bool byPlay = !IsAt<UiBattleState>() || BattleScreen().IsMissionFinished();
+        const bool byPlay = !IsAt<UiBattleState>() || hud.BattleScreen().IsMissionFinished();
         RecordProperty("WonByPlay", byPlay ? "yes" : "no");
         if (byPlay) return;
         game.Wait(2);  // a cheat must follow the server's last update, or it is refused
         game.PressKey(engine::Key::F2);
-    }
-    /// Presses a button of the HUD once it takes presses again (it shuts while the view plays an action out).
-    bool Press(std::string_view path) {
-        const bool battle = IsAt<UiBattleState>();
-        std::string refusal;
-        for (int frame = 0; frame < 10 * Game::FramesPerSecond; ++frame) {
-            // The turn's timer may end the turn, and the last blow the battle, while the press waits: then nothing is
-            // to be pressed.
-            if (battle &&
-                (!IsAt<UiBattleState>() || BattleScreen().IsMissionFinished() || !BattleScreen().IsMineTurnNow.Value()))
-                return false;
-            try {
-                game.Click(path);
-                return true;
-            } catch (const InvalidOperationException& failure) {
-                refusal = failure.what();
-                game.Step();
-            }
-        }
-        auto* queue = battle ? View().EventsQueue() : nullptr;
-        ADD_FAILURE() << path << " takes no press: " << refusal << " (the view has "
-                      << (queue ? queue->events.size() : 0) << " events and "
-                      << (queue ? queue->ActionsInProcess().size() : 0) << " actions left)";
-        return false;
-    }
-    /// Presses the HUD's confirm when something waits for it.
-    bool Confirm() {
-        if (!BattleScreen().IsWaitingForConfirm.Value()) return false;
-        Press("UiBattleStrategyCanvas/Execute/Button");
-        Quiet();
-        return true;
     }
     /// Each card of the HUD shows its fighter's hit points as the rules have them.
     void ExpectTheCardsAsTheRules() {
         // A blow or a fall may still be on its way (a thrown bottle, a death held for its blow): the view gets a few
         // seconds.
         const auto figuresAsTheRules = [&] {
-            for (const auto& entity : Battle().Playcards.List()) {
-                const IDynamicObject* figure = View().GetEntityByID(entity.Id());
+            for (const auto& entity : hud.Battle().Playcards.List()) {
+                const IDynamicObject* figure = hud.View().GetEntityByID(entity.Id());
                 if (entity.IsDead()
-                        ? !View().allDeadEntities.contains(entity.Id())
+                        ? !hud.View().allDeadEntities.contains(entity.Id())
                         : figure && figure->model() && figure->model()->HitPoints != entity.Health()->HitPoints) {
                     return false;
                 }
@@ -522,10 +256,10 @@ protected:
         };
         for (int frame = 0; frame < 10 * Game::FramesPerSecond && !figuresAsTheRules(); ++frame) game.Step();
         for (const bool mine : {true, false}) {
-            const auto side = Side(mine);
+            const auto side = hud.Side(mine);
             for (std::size_t k = 0; k < side.size() && k < 4; ++k) {
                 const auto health = side[k]->Health();
-                if (const IDynamicObject* figure = View().GetEntityByID(side[k]->Id());
+                if (const IDynamicObject* figure = hud.View().GetEntityByID(side[k]->Id());
                     side[k]->IsAlive() && figure && figure->model()) {
                     EXPECT_EQ(figure->model()->HitPoints, health->HitPoints)
                         << "the figure of " << side[k]->TemplateId() << " " << side[k]->Id();
@@ -541,7 +275,7 @@ protected:
     /// A long press on the card of that opponent opens its info card, which shows the hit points that the rules have;
     /// its close button shuts it.
     void ExpectTheInfoCardAsTheRules(std::size_t opponent, std::string_view shot = {}) {
-        const auto side = Side(false);
+        const auto side = hud.Side(false);
         if (opponent >= side.size() || opponent >= 4 || !side[opponent]->IsAlive()) return;
         engine::Node& card = game.Find(fmt::format("UiBattleStrategyCanvas/Opponent/S{}/Card", opponent + 1));
         const engine::Vec2 at = game.CenterOf(card);
@@ -638,11 +372,12 @@ protected:
         game.Click("UiMatchmakerCanvas/BattleButton");
         game.WaitUntil("the battle's screen", [&] { return IsAt<UiBattleState>(); }, 120);
         game.Settle();
-        Quiet();
+        hud.Quiet();
     }
 
     Game game;
     Player player{game};
+    HudPlayer hud{game, player};
 };
 
 TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStart) {
@@ -1985,19 +1720,19 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     // The mission is fought out on the HUD, each fighter's moves chosen as the game's bot chooses them.
     game.WaitUntil("the mission's screen", [&] { return IsAt<UiBattleState>(); }, 60);
     game.Settle();
-    Quiet();
-    auto& state = BattleScreen();
+    hud.Quiet();
+    auto& state = hud.BattleScreen();
     game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value(); }, 120);
-    Quiet();
+    hud.Quiet();
     EXPECT_FALSE(game.TryFind("UiBattleStrategyCanvas/Timer")) << "a mission runs without a turn timer";
     player.Shoot("campaign-hud");
-    Played played;
-    for (int turns = 0; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !IsAsGoodAsBeaten();
+    HudPlayer::Played played;
+    for (int turns = 0; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !hud.IsAsGoodAsBeaten();
          ++turns) {
-        PlayTheTurnAsTheBotChooses(played);
+        hud.PlayTheTurnAsTheBotChooses(played);
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
         if (turns == 1) player.Shoot("campaign-turn");
-        EndTheTurn();
+        hud.EndTheTurn();
         if (!IsAt<UiBattleState>()) break;
         if (!state.IsMissionFinished()) ExpectTheCardsAsTheRules();
         ExpectNoErrors(fmt::format("the mission's turn {}", turns));
@@ -2082,7 +1817,7 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
         held = {{"Money", Quantity("Money")}, {"RealMoney", Quantity("RealMoney")}};
     });
     ExpectNoErrors("the battle's screen");
-    auto& state = BattleScreen();
+    auto& state = hud.BattleScreen();
     ExpectTheCardsAsTheRules();
 
     // The turn's countdown runs.
@@ -2093,29 +1828,30 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     // The squad fights as a player who weighs cover, reach and the foe to finish off: the choices are those that the
     // game's own bot makes for a fighter of each class, each pressed on the HUD. The ability and the utility are each
     // used once on the way, as soon as one of the squad has a target for them.
-    Played played;
+    HudPlayer::Played played;
     int turns = 0;
     bool shot = false;
-    while (IsAt<UiBattleState>() && !state.IsMissionFinished() && turns < 30 && !IsAsGoodAsBeaten()) {
+    while (IsAt<UiBattleState>() && !state.IsMissionFinished() && turns < 30 && !hud.IsAsGoodAsBeaten()) {
         if (!state.IsMineTurnNow.Value()) {
             game.Wait(1);
             continue;
         }
-        const auto mine = Side(true);
+        const auto mine = hud.Side(true);
         const auto playing = [&] {
             return IsAt<UiBattleState>() && state.IsMineTurnNow.Value() && !state.IsMissionFinished();
         };
         const auto use = [&](std::size_t k, UiBattleStateModel::ActionType type) {
-            if (!mine[k]->IsAlive() || !playing() || !SelectFighter(mine[k]->Id()) || !state.CanChangeActionType(type))
+            if (!mine[k]->IsAlive() || !playing() || !hud.SelectFighter(mine[k]->Id()) ||
+                !state.CanChangeActionType(type))
                 return false;
             const bool ability = type == UiBattleStateModel::ActionType::Ability;
-            Press(ability ? "UiBattleStrategyCanvas/Actions/Abilities/Ability"
-                          : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
-            Quiet();
+            hud.Press(ability ? "UiBattleStrategyCanvas/Actions/Abilities/Ability"
+                              : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
+            hud.Quiet();
             if (ability && !std::exchange(shot, true)) player.Shoot("battle-ability");
             const auto& chosen = ability ? state.CurrentSelectedAbility.Value() : state.CurrentSelectedUtility.Value();
-            if (chosen && !state.IsWaitingForConfirm.Value()) ClickTargetFor(chosen->TemplateId);
-            return Confirm();
+            if (chosen && !state.IsWaitingForConfirm.Value()) hud.ClickTargetFor(chosen->TemplateId);
+            return hud.Confirm();
         };
         // The first opponent's info card, opened as the turn begins, once the first blows have fallen.
         if (turns == 1) ExpectTheInfoCardAsTheRules(0, "battle-info-card");
@@ -2123,12 +1859,12 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
             if (played.Abilities == 0 && use(k, UiBattleStateModel::ActionType::Ability)) ++played.Abilities;
             if (played.Utilities == 0 && use(k, UiBattleStateModel::ActionType::Utility)) ++played.Utilities;
         }
-        PlayTheTurnAsTheBotChooses(played);
+        hud.PlayTheTurnAsTheBotChooses(played);
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
         ExpectTheCardsAsTheRules();
         if (turns == 0) player.Shoot("battle-turn");
         if (state.IsMineTurnNow.Value()) ++turns;
-        EndTheTurn();
+        hud.EndTheTurn();
         ExpectNoErrors(fmt::format("turn {}", turns));
     }
     EXPECT_GT(played.Moves, 0);
@@ -2203,12 +1939,12 @@ TEST_F(PlayTest, ABattleGivenUpAtTheTimersSurrenderIsLostAndItsAdviceLeadsBackTo
         ExpectNoErrors("the battle's screen");
 
         // The surrender stands by the turn's timer while the opponent plays.
-        auto& state = BattleScreen();
+        auto& state = hud.BattleScreen();
         game.WaitUntil(
             "the surrender button",
             [&] {
                 if (state.IsMineTurnNow.Value() && game.TryFind("UiBattleStrategyCanvas/EndTurn")) {
-                    Press("UiBattleStrategyCanvas/EndTurn");
+                    hud.Press("UiBattleStrategyCanvas/EndTurn");
                 }
                 return game.TryFind("UiBattleStrategyCanvas/RunAway") != nullptr;
             },
@@ -2256,29 +1992,29 @@ TEST_F(PlayTest, AGameQuitInTheMiddleOfABattleIsTakenBackIntoItAtTheNextStartAnd
     game.Launch();
     ReachHub("start");
     EnterABattle();
-    auto& state = BattleScreen();
+    auto& state = hud.BattleScreen();
 
     // Some turns: a fighter steps towards the enemy, and the turn ends, until the second round.
     const auto myTurn = [&] {
         game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 120);
-        Quiet();
+        hud.Quiet();
     };
     myTurn();
-    const BattleEntityRef walker = Side(true).front();
-    Press("UiBattleStrategyCanvas/Mine/S1/Card");
-    Quiet();
-    Press("UiBattleStrategyCanvas/Actions/Move");
-    Quiet();
-    ASSERT_TRUE(ClickCellTowardsTheEnemy(*walker));
-    Confirm();
+    const BattleEntityRef walker = hud.Side(true).front();
+    hud.Press("UiBattleStrategyCanvas/Mine/S1/Card");
+    hud.Quiet();
+    hud.Press("UiBattleStrategyCanvas/Actions/Move");
+    hud.Quiet();
+    ASSERT_TRUE(hud.ClickCellTowardsTheEnemy(*walker));
+    hud.Confirm();
     for (int turn = 0; turn < 2; ++turn) {
-        Press("UiBattleStrategyCanvas/EndTurn");
+        hud.Press("UiBattleStrategyCanvas/EndTurn");
         game.WaitUntil("the opponent's turn", [&] { return !state.IsMineTurnNow.Value(); }, 30);
         myTurn();
     }
     ASSERT_FALSE(state.IsMissionFinished());
     std::map<std::int32_t, Point> cells;
-    for (const auto& fighter : Side(true)) cells[fighter->Id()] = fighter->Cell();
+    for (const auto& fighter : hud.Side(true)) cells[fighter->Id()] = fighter->Cell();
     const auto revision = game.Core().TacticalGameService.GameWorld->Revision();
     const std::string round = player.TextAt("UiBattleAdditionalInfoCanvas/Round/Label");
     player.Shoot("battle-before-quit");
@@ -2291,13 +2027,13 @@ TEST_F(PlayTest, AGameQuitInTheMiddleOfABattleIsTakenBackIntoItAtTheNextStartAnd
     game.WaitUntil("the loading again", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
     game.WaitUntil("the battle's screen again", [&] { return IsAt<UiBattleState>(); }, 120);
     game.Settle();
-    Quiet();
+    hud.Quiet();
     player.Shoot("battle-back");
     ExpectNoErrors("the way back");
 
     // It is the same battle, as far as it went: my fighters stand where they were, and the HUD shows it.
     EXPECT_GE(game.Core().TacticalGameService.GameWorld->Revision(), revision);
-    for (const auto& fighter : Side(true)) {
+    for (const auto& fighter : hud.Side(true)) {
         ASSERT_TRUE(cells.contains(fighter->Id())) << fighter->TemplateId();
         EXPECT_EQ(fighter->Cell(), cells[fighter->Id()]) << fighter->TemplateId();
     }
@@ -2305,13 +2041,13 @@ TEST_F(PlayTest, AGameQuitInTheMiddleOfABattleIsTakenBackIntoItAtTheNextStartAnd
     ExpectTheCardsAsTheRules();
 
     // And it goes on: the turn ends, the opponent plays, and the next turn is mine again.
-    auto& again = BattleScreen();
+    auto& again = hud.BattleScreen();
     game.WaitUntil("my turn", [&] { return again.IsMineTurnNow.Value(); }, 120);
-    Quiet();
-    Press("UiBattleStrategyCanvas/EndTurn");
+    hud.Quiet();
+    hud.Press("UiBattleStrategyCanvas/EndTurn");
     game.WaitUntil("the opponent's turn", [&] { return !again.IsMineTurnNow.Value(); }, 30);
     game.WaitUntil("my next turn", [&] { return again.IsMineTurnNow.Value(); }, 120);
-    Quiet();
+    hud.Quiet();
     EXPECT_NE(player.TextAt("UiBattleAdditionalInfoCanvas/Round/Label"), round);
     ExpectNoErrors("the battle after the way back");
 }

@@ -371,6 +371,9 @@ void EventQueueHandler::OnEvent(const AnyOf<IEvent>& e) {
 }
 
 void EventQueueHandler::OnGameWorldStateEvent(const TacticalGameWorldStateEvent&) {
+    // At once, since the figures' entities went with the world that this one replaces: the grid and the screens read
+    // them every frame, and a rebuild may wait.
+    world_.RebindFigures();
     if (!isReady_) {
         // The battle is still loading: its scene is built from this world once the screen is ready.
         log_.Warn("OnGameWorldStateEvent but tacticale view intance is not ready");

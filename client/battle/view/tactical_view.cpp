@@ -1,8 +1,14 @@
 #include "client/battle/view/tactical_view.h"
 
 #include "base/failures.h"
+#include "client/battle/entities/contracts.h"
+#include "client/battle/view/dynamic_object_model.h"
 #include "client/core/game_services.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/node.h"
+#include "shared/world/game_world.h"
+#include "shared/world/tactical/battle_entity.h"
+#include "shared/world/tactical/tactical_helpers.h"
 
 namespace scorvex {
 
@@ -43,6 +49,23 @@ void EntityRegistry::Clear() {
 void TacticalViewBase::Init(TacticalGameService* service) {
     if (!service) throw ArgumentNullException("service");
     tacticalGame_ = service;
+    shownWorld_ = service->GameWorld;
+}
+
+void TacticalViewBase::RebindFigures() {
+    const IServiceProvider* services = WorldServices();
+    const bool readable = services && services->Find<TacticalHelpers>();
+    for (IDynamicObject* figure : GetNode().GetComponentsInChildren<IDynamicObject>(engine::Search::IncludeInactive)) {
+        DynamicObjectModel* model = figure->model();
+        if (!model || !model->data) continue;
+        const BattleEntityRef entity = readable ? BattleEntity::Find(model->Id, *services) : nullptr;
+        if (entity) {
+            model->data = *entity;
+        } else {
+            model->data.reset();
+        }
+    }
+    shownWorld_ = tacticalGame_ ? tacticalGame_->GameWorld : nullptr;
 }
 
 bool TacticalViewBase::IsMyStep() const { return tacticalGame_ && tacticalGame_->PlayerTeam == CurrentTeamID; }

@@ -177,6 +177,11 @@ public:
     /// The ids whose death has been shown.
     std::unordered_set<std::int32_t> allDeadEntities;
 
+    /// A reload has replaced the world that the figures were read from: each figure, fallen ones included, takes its
+    /// entity anew from the world that the view reads now, or keeps none when that world lacks it. The figures'
+    /// numbers wait for the rebuild of the scene.
+    void RebindFigures();
+
     /// The battle's grid and map scene, set when the map is made.
     Shared<GridComponent> gridData;
     engine::Handle<Map3D> mapGrid;
@@ -203,6 +208,9 @@ protected:
 
 private:
     TacticalGameService* tacticalGame_ = nullptr;
+    /// The game service's world whose entities the figures hold. A reload frees the world that it replaces while the
+    /// screens may still read the figures, so the view keeps it until `RebindFigures` has moved them on.
+    Shared<const scorvex::GameWorld> shownWorld_;
     std::int32_t physicUsers_ = 0;
     std::unique_ptr<EventQueueHandler> eventsQueue_;
 };

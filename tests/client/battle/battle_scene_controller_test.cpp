@@ -23,8 +23,10 @@
 #include "client/battle/scene/pool.h"
 #include "client/battle/view/battle_hud.h"
 #include "client/battle/view/cheats.h"
+#include "client/battle/view/dynamic_object_model.h"
 #include "client/bus/battle_view_events.h"
 #include "client/bus/message_broker.h"
+#include "client/bus/world_events.h"
 #include "client/core/battle_assets.h"
 #include "client/logging/game_log.h"
 #include "client/logging/memory_logs.h"
@@ -55,6 +57,7 @@
 #include "shared/events/attribute_events.h"
 #include "shared/events/battlefield_events.h"
 #include "shared/server_api/battle_room_messages.h"
+#include "shared/world/snapshot.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/client/battle/stub_entities.h"
@@ -777,6 +780,36 @@ TEST(BattleSceneControllerTest, AWorldReloadWhileTheBattleLoadsRebuildsTheSceneO
     EXPECT_TRUE(fight.View().IsAllSpawned());
 }
 
+/// The battle's room lets a world go as soon as a reload replaces it: the server's copy of the battle takes the place
+/// of the one on screen, and the old one goes with its entities.
+void ReplaceTheWorld(Battle& battle) {
+    battle.Services.Load(SerializableGameWorld(battle.World()));
+    MessageBroker::Tactical.Publish(TacticalGameWorldStateEvent{});
+}
+
+/// Whether every figure reads its entity from the battle's world as it is now.
+void ExpectTheFiguresOnTheWorld(const TacticalViewBase& view, const Battle& battle, std::vector<std::int32_t> ids) {
+    for (const std::int32_t id : ids) {
+        const IDynamicObject* figure = view.GetEntityByID(id);
+        ASSERT_TRUE(figure && figure->model() && figure->model()->data) << id;
+        EXPECT_EQ(&figure->model()->data->Entity(), &battle.Get(id).Entity()) << id;
+    }
+}
+
+TEST(BattleSceneControllerTest, AWorldReplacedByAReloadReachesEveryFigureAtOnceThoughTheRebuildWaits) {
+    for (const bool ready : {true, false}) {
+        SCOPED_TRACE(ready ? "in the battle" : "while the battle loads");
+        SmallBattle fight(ready);
+        PlayFigure& hero = fight.Figure(fight.hero);
+        hero.first = true;
+        ReplaceTheWorld(fight.battle);
+        ExpectTheFiguresOnTheWorld(fight.View(), fight.battle, {fight.hero, fight.thug});
+        fight.scene.engine.Step(3, 1.0f / 30);
+        EXPECT_EQ(hero.first, !ready) << "rebuilt only once the screen is ready";
+        ExpectTheFiguresOnTheWorld(fight.View(), fight.battle, {fight.hero, fight.thug});
+    }
+}
+
 TEST(BattleSceneControllerTest, OnlyAPauseOfASecondOrMoreRebuildsTheSceneWithTheSameFighterCurrent) {
     for (const float pause : {0.9f, 1.0f, 3.0f}) {
         SCOPED_TRACE(pause);
@@ -929,11 +962,14 @@ protected:
     /// The player's side of the battle on screen, its commands going to `sink`, once every entity has its figure.
     void StartOnScreen(ITacticalCommandSink& sink) {
         view->Init(battle->Services, sink, TeamId::Team1);
-        view->EventsQueue()->Init();
+        if (queueReady) view->EventsQueue()->Init();
         auto start = view->StartGame();
         for (int i = 0; i < 100 && start.IsPending(); ++i) engine.Step(1, 1.0f / 30);
         ASSERT_TRUE(view->IsAllSpawned());
     }
+    /// Whether the screen has told the queue that it is ready, as the battle's loading does at its end.
+    bool queueReady = true;
+
     void Settle() {
         engine.Step(3, 1.0f / 30);
         auto& queue = *view->EventsQueue();
@@ -1162,6 +1198,33 @@ TEST_F(HeroAndThug, ATapLeavesTheCellThatItChoseAndTheTargetUnderItToTheScreens)
     EXPECT_EQ(parameters.BattleTargetSelected.Value()->Id(), thug);
     EXPECT_EQ(parameters.BattlePointSelected.Value(), view->Taps().HasProposal() ? at : TacticalInput::NoPoint);
     EXPECT_TRUE(view->Taps().HasProposal());
+}
+
+/// The battle on screen while it still loads: the figures stand and the fighter on turn is shown, but the screen has
+/// not yet told the queue that it is ready.
+class HeroAndThugWhileLoading : public HeroAndThug {
+protected:
+    HeroAndThugWhileLoading() { queueReady = false; }
+};
+
+TEST_F(HeroAndThugWhileLoading, TheGridGoesOnShowingTheFighterOnTurnFromTheWorldThatAReloadBrought) {
+    ReplaceTheWorld(*battle);
+    ExpectTheFiguresOnTheWorld(*view, *battle, {hero, thug});
+    // The zones, the rings and the chosen target, from the entities of the new world, before and after the rebuild.
+    const Map3D& map = *scene->GetComponent<Map3D>();
+    for (const char* moment : {"before the rebuild", "after it"}) {
+        SCOPED_TRACE(moment);
+        view->SetCurrentAbility("RangedAttack");
+        Settle();
+        EXPECT_FALSE(map.CurrentGrid().empty());
+        ASSERT_TRUE(map.FindCircle(thug));
+        EXPECT_TRUE(map.FindCircle(thug)->isSelected);
+        ASSERT_TRUE(map.FindCircle(hero));
+        EXPECT_TRUE(map.FindCircle(hero)->IsVisibleCircle()) << "the fighter on turn still has its actions";
+        ExpectTheFiguresOnTheWorld(*view, *battle, {hero, thug});
+        view->OnConfirmed(false);
+        view->EventsQueue()->Init();
+    }
 }
 
 TEST_F(HeroAndThug, ACancelledTargetsCircleStopsPulsing) {
