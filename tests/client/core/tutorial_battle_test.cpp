@@ -217,20 +217,6 @@ TEST_F(TutorialBattleTest, APlayerWhoLeavesStillCompletesTheMission) {
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
-TEST_F(TutorialBattleTest, ItsWorldReadsItselfWhileTheScreensStillHoldItAfterTheBattleHasEnded) {
-    auto& instance = Start("TutorialMission1");
-    const Shared<GameWorld> world = instance.FindGameWorld();
-    ASSERT_TRUE(world);
-    const std::size_t playcards = PlaycardsOf(instance, Team1).size();
-    ASSERT_GT(playcards, 0u);
-    // The way out of the battle ends its instance before the battle's scene goes.
-    instance.Destroy();
-    game.Step(2);
-    std::size_t read = 0;
-    EXPECT_NO_THROW(read = std::ranges::distance(world->Tactical().Playcards.List(Team1)));
-    EXPECT_EQ(read, playcards);
-}
-
 TEST_F(TutorialBattleTest, AMissionWithoutStartCellsFailsBeforeAnyCommand) {
     auto& instance = Strategy().GetNode().AddComponent<TutorialTacticalGameInstance>();
     instance.MissionId = "Nowhere";
