@@ -259,15 +259,26 @@ protected:
             60);
         game.Step(3);
     }
-    /// A press on the cell where the battle's camera shows it: the cell's middle on the map, in the world, then on the
-    /// screen, whose pixels count from the lower left corner as the pointer's do.
-    void ClickCell(Point cell) {
+    /// Where the battle's camera shows the cell: its middle on the map, in the world, then on the screen, whose
+    /// pixels count from the lower left corner as the pointer's do.
+    engine::Vec2 OnTheScreen(Point cell) const {
         BattleSceneController& view = View();
         engine::Camera& lens = Dereference(view.cameraController->mainCamera());
         const Map3D& map = Dereference(view.mapGrid.Get());
         const engine::Vec3 at = lens.WorldToScreenPoint(view.GetNode().TransformPoint(map.Tiles.PointToUnit(cell)));
-        game.ClickAt({at.X, at.Y});
+        return {at.X, at.Y};
+    }
+    /// A player presses the map only where no part of the interface covers it: a press there reaches the interface
+    /// (a card, the action panel, the logs button of a test build).
+    static bool IsUncovered(engine::Vec2 at) { return engine::UiSystem::Current().HitTest(at) == nullptr; }
+    /// A press on the cell where the battle's camera shows it, unless the interface covers it there. Answers whether
+    /// it was pressed.
+    bool ClickCell(Point cell) {
+        const engine::Vec2 at = OnTheScreen(cell);
+        if (!IsUncovered(at)) return false;
+        game.ClickAt(at);
         game.Step(2);
+        return true;
     }
     /// A press on the fighter or cell that the rules take for that ability of the current fighter, if any.
     bool ClickTargetFor(const std::string& abilityId) {
@@ -289,9 +300,7 @@ protected:
                 ability->Type == AbilityType::Ground
                     ? UseGroundAbilityCommand(actor->Id(), abilityId, target.Cell()).CheckCondition(services)
                     : UseTargetedAbilityCommand(actor->Id(), abilityId, target.Id()).CheckCondition(services);
-            if (!fits) continue;
-            ClickCell(target.Cell());
-            return true;
+            if (fits && ClickCell(target.Cell())) return true;
         }
         return false;
     }
@@ -305,7 +314,7 @@ protected:
         std::optional<Point> best;
         std::pair<bool, int> bestRank{true, std::numeric_limits<int>::max()};
         for (const Point cell : reach) {
-            if (!MoveCommand(actor.Id(), cell).CheckCondition(services)) continue;
+            if (!MoveCommand(actor.Id(), cell).CheckCondition(services) || !IsUncovered(OnTheScreen(cell))) continue;
             for (const auto& enemy : Side(false)) {
                 if (!enemy->IsAlive()) continue;
                 const bool inReach = basic && Battle().Playcards.CanAimFromPosition(*basic, cell, enemy->Cell());
@@ -313,9 +322,7 @@ protected:
                 if (const std::pair rank{!inReach, distance}; rank < bestRank) bestRank = rank, best = cell;
             }
         }
-        if (!best) return false;
-        ClickCell(*best);
-        return true;
+        return best && ClickCell(*best);
     }
     /// A choice that the HUD gives no way to, or that the battle's end cut short.
     struct NoWayOnTheHud {};
@@ -348,6 +355,7 @@ protected:
         if (!sprite) return false;
         const engine::Camera& lens = Dereference(View().cameraController->mainCamera());
         const engine::Vec3 at = lens.WorldToScreenPoint(sprite->WorldBounds().Center());
+        if (!IsUncovered({at.X, at.Y})) return false;
         if (!std::exchange(reloadIconShot_, true)) player.Shoot("battle-reload-icon");
         game.ClickAt({at.X, at.Y});
         game.Step(2);
@@ -366,8 +374,7 @@ protected:
                 !Press("UiBattleStrategyCanvas/Actions/Move"))
                 return false;
             Quiet();
-            ClickCell(move->Position);
-            if (!Confirm()) return false;
+            if (!ClickCell(move->Position) || !Confirm()) return false;
             ++played.Moves;
             return true;
         }
@@ -409,7 +416,7 @@ protected:
                                           : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
             Quiet();
             if (!chosen(type)) continue;
-            if (target && (attack || !state.IsWaitingForConfirm.Value())) ClickCell(*target);
+            if (target && (attack || !state.IsWaitingForConfirm.Value()) && !ClickCell(*target)) return false;
             if (!Confirm()) return false;
             ++(type == Type::Attack ? played.Attacks : type == Type::Ability ? played.Abilities : played.Utilities);
             return true;
@@ -464,12 +471,14 @@ protected:
     }
     /// A battle that the squad has not won by play is ended by the testers' key, so that the road goes on; the test's
     /// record says which way it was won.
-    void WinByTheKeyUnlessWon() {
+    /// Answers whether the battle had ended by play.
+    bool WinByTheKeyUnlessWon() {
         const bool byPlay = !IsAt<UiBattleState>() || BattleScreen().IsMissionFinished();
         RecordProperty("WonByPlay", byPlay ? "yes" : "no");
-        if (byPlay) return;
+        if (byPlay) return true;
         game.Wait(2);  // a cheat must follow the server's last update, or it is refused
         game.PressKey(engine::Key::F2);
+        return false;
     }
     /// Presses a button of the HUD once it takes presses again (it shuts while the view plays an action out).
     bool Press(std::string_view path) {
@@ -2219,14 +2228,17 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     EXPECT_GT(turns, 0);
     RecordProperty("ReloadsByTheIcon", played.Reloads);
     RecordProperty("TurnsEndedByTheTimer", turnsEndedByTheTimer);
-    WinByTheKeyUnlessWon();
+    const auto standing = std::ranges::count_if(Side(true), [](const BattleEntityRef& f) { return f->IsAlive(); });
+    const bool byPlay = WinByTheKeyUnlessWon();
 
     // Victory, then the score, the experience and the rewards, each gone on from by its button.
     game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 60);
     const Shared<BattleCompletedEvent> result =
         game.Core().UiService.UiStateMachine->Parameters.BattleCompletedEvent.Value();
     ASSERT_TRUE(result);
-    EXPECT_TRUE(result->IsVictory());
+    EXPECT_TRUE(result->IsVictory()) << fmt::format(
+        "the battle ended {} after {} turns ({} ended by the timer), with {} of the squad standing",
+        byPlay ? "by play" : "by the key", turns, turnsEndedByTheTimer, standing);
     game.Settle();
     player.Shoot("battle-victory");
     ExpectNoErrors("the victory");
