@@ -1,7 +1,12 @@
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <list>
 
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "base/encoding.h"
 #include "base/guid.h"
@@ -92,14 +97,54 @@ double ThreadSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+/// The undefined-behaviour sanitizer tests an object's dynamic type by writing the object through a pipe, which a
+/// process out of descriptors cannot open, and so takes every object there for one of another type. Under that
+/// sanitizer the running test starts again in a child process that passes over that one check, and its result is the
+/// child's; answers whether the test goes on in this process.
+bool RunsInThisProcess(const std::filesystem::path& suppressions) {
+#if __has_feature(undefined_behavior_sanitizer)
+    constexpr std::string_view mark = "SCORVEX_WITHOUT_TYPE_CHECKS=1";
+    std::vector<std::string> environment;
+    std::string options = "UBSAN_OPTIONS=";
+    for (char** each = environ; *each; ++each) {
+        const std::string_view variable = *each;
+        if (variable == mark) return true;
+        if (variable.starts_with(options)) {
+            options = fmt::format("{}:", variable);
+        } else {
+            environment.emplace_back(variable);
+        }
+    }
+    std::ofstream(suppressions) << "vptr:*\n";
+    environment.push_back(options + "suppressions=" + suppressions.string());
+    environment.emplace_back(mark);
+
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::vector<std::string> words{"/proc/self/exe",
+                                   fmt::format("--gtest_filter={}.{}", test->test_suite_name(), test->name())};
+    std::vector<char*> arguments, variables;
+    for (auto& word : words) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    for (auto& variable : environment) variables.push_back(variable.data());
+    variables.push_back(nullptr);
+    std::fflush(stdout);
+    pid_t child = 0;
+    const int error = posix_spawn(&child, arguments[0], nullptr, nullptr, arguments.data(), variables.data());
+    int status = 0;
+    EXPECT_EQ(error, 0) << "the test could not start again";
+    if (error == 0) waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test failed in its own process";
+    return false;
+#else
+    (void)suppressions;
+    return true;
+#endif
+}
+
 /// Out of descriptors, a failed accept neither spins nor shuts the server for good: it pauses, and a place freed lets
 /// the next client in.
 TEST_F(HostilePeer, AFailedAcceptPausesAndThenTakesTheNextClient) {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "The sanitizers test an object's type through a pipe, which needs a free descriptor.";
-#endif
-#endif
+    if (!RunsInThisProcess(folder_ / "type_checks.supp")) return;
     StartServer();
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);

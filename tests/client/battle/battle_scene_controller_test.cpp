@@ -60,6 +60,7 @@
 #include "tests/client/battle/stub_entities.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/bots/bot_battle.h"
+#include "tests/support/client/battle_scene.h"
 #include "tests/support/world/battle_fixture.h"
 #include "tools/content/assets/battle_maps.h"
 
@@ -71,13 +72,7 @@ class PlayFigure final : public Character {
 public:
     static const RecordType& Table();
 
-    struct Blow {
-        engine::Vec3 from;
-        DamageType damageType;
-        AttackType attackType;
-        std::int32_t damage;
-        bool dodged;
-    };
+    using Blow = StubCharacter::Blow;
     std::vector<Blow> blows;
     std::vector<std::vector<Point>> walks;
     int deaths = 0;
@@ -220,26 +215,7 @@ private:
 
 /// Stand-in templates for every look of fighter, weapon and placed object that the game data names.
 void FillTemplates(const GameData& data, std::unordered_map<std::string, engine::Handle<engine::Node>>& templates) {
-    engine::Node& figure = engine::Node::Create("Figure");
-    figure.AddComponent<CharacterAnimation>();
-    figure.AddComponent<BodyHolders>();
-    figure.AddComponent<PlayFigure>();
-    engine::Node& stuff = engine::Node::Create("Stuff");
-    stuff.AddComponent<DynamicObject>();
-    // A weapon whose object has no weapon in it: the figures fight without weapon objects.
-    engine::Node& weapon = engine::Node::Create("Weapon");
-    for (engine::Node* made : {&figure, &stuff, &weapon}) made->SetActive(false);
-    for (const auto& skin : data.GetPlaycardSkinTemplates()) {
-        if (skin.Prefab) templates[OrEmpty(skin.Prefab->FullPath)] = &figure;
-    }
-    for (const auto& stuffTemplate : data.GetStuffTemplates()) {
-        if (stuffTemplate.Prefab) templates[OrEmpty(stuffTemplate.Prefab->FullPath)] = &stuff;
-    }
-    for (const auto& weaponTemplate : data.GetWeaponTemplates()) {
-        if (weaponTemplate.Prefab) {
-            templates[TacticalGameInstanceExtend::GetWeaponPrefabPath(data, weaponTemplate.Id)] = &weapon;
-        }
-    }
+    FillStandInTemplates(data, templates, [](engine::Node& figure) { figure.AddComponent<PlayFigure>(); });
 }
 
 /// What the screens heard.
@@ -294,40 +270,64 @@ struct Controller {
     RecordingHud hud;
 };
 
-void PlayBotBattle(float seconds) {
-    PlayFigure::Deaths().clear();
-    Controller scene;
-    BattleSceneController& view = *scene.view;
-    Heard heard;
-    BotBattle battle("Mission01_1", 3);
-    FillTemplates(battle.Data(), view.cachedTemplates);
-    view.Hud = &scene.hud;
-    view.autoTurn = false;
-    Spectator sink;
-    view.Init(battle.Services, sink, TeamId::Team1);
-    view.EventsQueue()->Init();
+/// A bot battle of the first mission on a controller whose templates `fill` gives, each command published as the battle
+/// room publishes it; it keeps the rounds and turns that the rules began, which the screen must show once each.
+struct ShownBotBattle {
+    using Fill = void (*)(const GameData&, std::unordered_map<std::string, engine::Handle<engine::Node>>&);
 
+    ShownBotBattle(float seconds, Fill fill) : view(*scene.view) {
+        fill(battle.Data(), view.cachedTemplates);
+        view.Hud = &scene.hud;
+        view.autoTurn = false;
+        view.Init(battle.Services, sink, TeamId::Team1);
+        view.EventsQueue()->Init();
+        battle.AfterCommand = [this](ExecutionContext& context) {
+            if (dynamic_cast<const EndTurnCommand*>(context.Command.get())) {
+                for (const auto& event : context.Events) {
+                    const auto* end = event.As<EndOfTurnEvent>();
+                    if (!end || end->NextTeam == TeamId::Neutral) continue;
+                    ++expectedTurns;
+                    if (end->NewRoundNumber != round) expectedRounds.push_back(round = end->NewRoundNumber);
+                    break;
+                }
+            }
+            PublishExecuted(context);
+        };
+        battle.SpawnStartingSquad(TeamId::Team1);
+        battle.SpawnMissionEnemies();
+        battle.Start();
+        scene.Spawn(seconds);
+    }
+
+    /// The queue has played everything, nothing was asked of the sink, each round was announced once, each end of turn
+    /// played, and the battle ended once on screen.
+    void ExpectEverythingShownOnce() {
+        auto& queue = *view.EventsQueue();
+        EXPECT_TRUE(queue.events.empty());
+        EXPECT_EQ(queue.LinkCount(0), 0);
+        EXPECT_TRUE(sink.asked.empty()) << sink.asked.front();
+        EXPECT_EQ(heard.rounds, expectedRounds);
+        EXPECT_EQ(static_cast<int>(heard.turns.size()), expectedTurns);
+        EXPECT_GT(expectedRounds.size(), 1u);
+        EXPECT_EQ(heard.completed, 1);
+    }
+
+    Controller scene;
+    BattleSceneController& view;
+    Heard heard;
+    BotBattle battle{"Mission01_1", 3};
+    Spectator sink;
     std::vector<std::int32_t> expectedRounds;
     int expectedTurns = 0;
     std::int32_t round = 1;
-    battle.AfterCommand = [&](ExecutionContext& context) {
-        if (dynamic_cast<const EndTurnCommand*>(context.Command.get())) {
-            for (const auto& event : context.Events) {
-                const auto* end = event.As<EndOfTurnEvent>();
-                if (!end || end->NextTeam == TeamId::Neutral) continue;
-                ++expectedTurns;
-                if (end->NewRoundNumber != round) expectedRounds.push_back(round = end->NewRoundNumber);
-                break;
-            }
-        }
-        const Shared<ExecutionContext> shared(std::shared_ptr<ExecutionContext>(&context, [](ExecutionContext*) {}));
-        PublishNextFrame(CommandExecutedEvent(CommandExecutedArgs(context.Command, shared)),
-                         MessageBroker::TacticalCommand, MessageBroker::Tactical);
-    };
-    battle.SpawnStartingSquad(TeamId::Team1);
-    battle.SpawnMissionEnemies();
-    battle.Start();
-    scene.Spawn(seconds);
+};
+
+void PlayBotBattle(float seconds) {
+    PlayFigure::Deaths().clear();
+    ShownBotBattle shown(seconds, FillTemplates);
+    Controller& scene = shown.scene;
+    BattleSceneController& view = shown.view;
+    BotBattle& battle = shown.battle;
 
     // Every playcard has a figure with its panel, and the first of the team on turn is current.
     std::map<std::int32_t, PlayFigure*> figures;
@@ -353,16 +353,7 @@ void PlayBotBattle(float seconds) {
         api::BattleResolutionEvent{.WinningTeam = winner, .VictoryType = MissionVictoryType::Elimination});
 
     EXPECT_LT(scene.PlayOut(seconds), 200000);
-    auto& queue = *view.EventsQueue();
-    EXPECT_TRUE(queue.events.empty());
-    EXPECT_EQ(queue.LinkCount(0), 0);
-    EXPECT_TRUE(sink.asked.empty()) << sink.asked.front();
-
-    // Each round was announced once, each end of turn played, and the battle ended once on screen.
-    EXPECT_EQ(heard.rounds, expectedRounds);
-    EXPECT_EQ(static_cast<int>(heard.turns.size()), expectedTurns);
-    EXPECT_GT(expectedRounds.size(), 1u);
-    EXPECT_EQ(heard.completed, 1);
+    shown.ExpectEverythingShownOnce();
     EXPECT_FALSE(view.isReady);
     EXPECT_EQ(view.GetLastTeam(), winner);
 
@@ -508,38 +499,10 @@ void FillShippedTemplates(const GameData& data,
 /// The same whole bot battle with the shipped fighters, weapons and presentations: every use of an ability plays
 /// through the fighters' own presentations to its end.
 void PlayBotBattleWithShippedFighters(float seconds) {
-    Controller scene;
-    BattleSceneController& view = *scene.view;
-    Heard heard;
-    BotBattle battle("Mission01_1", 3);
-    FillShippedTemplates(battle.Data(), view.cachedTemplates);
-    view.Hud = &scene.hud;
-    view.autoTurn = false;
-    Spectator sink;
-    view.Init(battle.Services, sink, TeamId::Team1);
-    view.EventsQueue()->Init();
-
-    std::vector<std::int32_t> expectedRounds;
-    int expectedTurns = 0;
-    std::int32_t round = 1;
-    battle.AfterCommand = [&](ExecutionContext& context) {
-        if (dynamic_cast<const EndTurnCommand*>(context.Command.get())) {
-            for (const auto& event : context.Events) {
-                const auto* end = event.As<EndOfTurnEvent>();
-                if (!end || end->NextTeam == TeamId::Neutral) continue;
-                ++expectedTurns;
-                if (end->NewRoundNumber != round) expectedRounds.push_back(round = end->NewRoundNumber);
-                break;
-            }
-        }
-        const Shared<ExecutionContext> shared(std::shared_ptr<ExecutionContext>(&context, [](ExecutionContext*) {}));
-        PublishNextFrame(CommandExecutedEvent(CommandExecutedArgs(context.Command, shared)),
-                         MessageBroker::TacticalCommand, MessageBroker::Tactical);
-    };
-    battle.SpawnStartingSquad(TeamId::Team1);
-    battle.SpawnMissionEnemies();
-    battle.Start();
-    scene.Spawn(seconds);
+    ShownBotBattle shown(seconds, FillShippedTemplates);
+    Controller& scene = shown.scene;
+    BattleSceneController& view = shown.view;
+    BotBattle& battle = shown.battle;
 
     std::map<std::int32_t, Character*> figures;
     std::map<std::int32_t, engine::Handle<Character>> bodies;
@@ -566,13 +529,7 @@ void PlayBotBattleWithShippedFighters(float seconds) {
         api::BattleResolutionEvent{.WinningTeam = winner, .VictoryType = MissionVictoryType::Elimination});
 
     EXPECT_LT(scene.PlayOut(seconds, static_cast<int>(120 / seconds)), static_cast<int>(120 / seconds));
-    EXPECT_TRUE(queue.events.empty());
-    EXPECT_EQ(queue.LinkCount(0), 0);
-    EXPECT_TRUE(sink.asked.empty()) << sink.asked.front();
-    EXPECT_EQ(heard.rounds, expectedRounds);
-    EXPECT_EQ(static_cast<int>(heard.turns.size()), expectedTurns);
-    EXPECT_GT(expectedRounds.size(), 1u);
-    EXPECT_EQ(heard.completed, 1);
+    shown.ExpectEverythingShownOnce();
 
     // The dead died once on screen and left the view; the living stand where the world has them.
     int dead = 0;

@@ -13,51 +13,15 @@
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/signature/melee_finishers.h"
 #include "client/battle/presentations/signature/thrown_objects.h"
-#include "client/battle/scene/pool.h"
-#include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/world/shapes.h"
-#include "shared/commands/tactical/turn_commands.h"
 #include "shared/events/battlefield_events.h"
 #include "shared/events/effect_events.h"
-#include "tests/client/battle/fake_view.h"
-#include "tests/client/battle/stub_entities.h"
-#include "tests/support/world/battle_fixture.h"
+#include "tests/client/battle/presentation_stage.h"
 
 namespace scorvex::test {
 namespace {
 
-/// A fighter freed by each reported end, whose abilities its own manager presents.
-class MarkedFigure final : public StubCharacter {
-public:
-    static const RecordType& Table();
-    AbilityManager* abilities() const override { return GetComponent<AbilityManager>(); }
-    BodyHolders* holders() const override { return GetComponent<BodyHolders>(); }
-    SequencePtr UseAbility(const WrapperPtr& e) override {
-        used.push_back(e);
-        return abilities() ? abilities()->Use(e) : std::make_shared<SequenceOfAction>();
-    }
-    void OnActionComplete(IAbilityBehaviour* ability) override {
-        completed.push_back(ability);
-        busy = false;
-    }
-    void RestoreWeaponController(const std::string&, std::int32_t) override { ++restored; }
-    void SetAbilityController(const engine::AssetRef<engine::AnimationController>&) override { ++reacting; }
-    int restored = 0;
-    int reacting = 0;
-};
-SCORVEX_COMPONENT(MarkedFigure, ICharacter)
-
-IdentityRef AbilityOf(std::int32_t user, const std::string& ability) {
-    return IdentityRef(std::make_shared<Identity>("a" + std::to_string(user), Text(ability), IdentityType::Ability,
-                                                  PlaycardIdentity(user)));
-}
-AnyOf<IEvent> Used(std::int32_t user, const std::string& ability, std::int32_t target) {
-    return AbilityIsUsedEvent{.Ability = AbilityOf(user, ability),
-                              .Target = target ? PlaycardIdentity(target) : nullptr,
-                              .AbilityTemplateId = ability,
-                              .TargetPosition = {0, target}};
-}
 AnyOf<IEvent> Status(std::int32_t target, EffectStatus status) {
     return EntityStatusEffectsChangedEvent{
         .Entity = PlaycardIdentity(target), .ChangeSource = PlaycardIdentity(target), .StatusEffect = status};
@@ -70,31 +34,13 @@ AnyOf<IEvent> Moved(std::int32_t mover, std::int32_t to) {
                                .Path = SharedList<Point>(std::vector<Point>{{0, mover}, {1, to}})};
 }
 
-class LastingMarks : public ::testing::Test {
+class LastingMarks : public PresentationStage {
 protected:
-    LastingMarks() {
-        View().onApplyAbility = [this](const WrapperPtr& e) {
-            auto sequence = std::make_shared<SequenceOfAction>();
-            if (IDynamicObject* user = View().GetEntityByID(e->sourceId)) sequence->AddRange(*user->UseAbility(e));
-            sequence->SetEvent(e);
-            return sequence;
-        };
-    }
-    ~LastingMarks() override { Pool::Destroy(); }
+    LastingMarks() { PlayUsesThroughFigures(); }
 
-    MarkedFigure& Show(std::int32_t id, std::int32_t column, TeamId team = TeamId::Team1) {
-        auto& figure =
-            engine::Node::Create("Figure" + std::to_string(id), &View().GetNode()).AddComponent<MarkedFigure>();
-        figure.at = {static_cast<float>(column), 0, 0};
-        figure.Initialize(&View());
-        figure.model()->Id = id;
-        figure.model()->teamId = team;
-        View().allEntities.Set(id, engine::Handle<IDynamicObject>(&figure));
-        return figure;
-    }
     /// The figure presents `ability` by a presentation of class `T`.
     template <class T>
-    T& Present(MarkedFigure& figure, const std::string& ability) {
+    T& Present(ManagedFigure& figure, const std::string& ability) {
         auto& manager = figure.GetNode().AddComponent<AbilityManager>();
         auto& presentation = figure.GetNode().AddComponent<T>();
         auto owned = std::make_shared<Ability>();
@@ -103,21 +49,12 @@ protected:
         manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&presentation)}}).Forget();
         return presentation;
     }
-    void Receive(std::vector<AnyOf<IEvent>> events) {
-        Queue().OnCommandExecutedEvent(Executed(battle.Services, std::make_shared<MoveCommand>(), std::move(events)));
-    }
-
-    FakeView& View() { return fixture.View(); }
-    EventQueueHandler& Queue() { return fixture.Queue(); }
-
-    Battle battle;
-    ViewFixture fixture;
 };
 
 TEST_F(LastingMarks, AGagLastsUntilItsOwnVictimSpeaksAgainWhateverALaterGagMarks) {
-    MarkedFigure& user = Show(1, 0);
-    MarkedFigure& first = Show(2, 2, TeamId::Team2);
-    MarkedFigure& second = Show(3, 3, TeamId::Team2);
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& first = Show(2, 2, TeamId::Team2);
+    ManagedFigure& second = Show(3, 3, TeamId::Team2);
     auto& gag = Present<ColombianNecktieAbilityBehaviour>(user, "Gag");
     gag.stuff = engine::OptionalHandle<engine::Node>(&engine::Node::Create("Tape", &View().GetNode()));
 
@@ -145,7 +82,7 @@ TEST_F(LastingMarks, AGagLastsUntilItsOwnVictimSpeaksAgainWhateverALaterGagMarks
 }
 
 TEST_F(LastingMarks, AGagWithoutAVictimShowsWhatItDidAndEnds) {
-    MarkedFigure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     auto& gag = Present<ColombianNecktieAbilityBehaviour>(user, "Gag");
     Receive({Used(1, "Gag", 0)});
     EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
@@ -154,7 +91,7 @@ TEST_F(LastingMarks, AGagWithoutAVictimShowsWhatItDidAndEnds) {
 }
 
 TEST_F(LastingMarks, TheRightMomentLeavesCoverAndReportsItsEndEvenWithNothingToReload) {
-    MarkedFigure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     auto& moment = Present<RightMomentAbilityBehaviour>(user, "RightMoment");
     user.covered = true;
     // The stand-in's reload has no steps, as a melee weapon's has none.
@@ -166,7 +103,7 @@ TEST_F(LastingMarks, TheRightMomentLeavesCoverAndReportsItsEndEvenWithNothingToR
 }
 
 TEST_F(LastingMarks, CautionTakesCoverAfterThePlainLook) {
-    MarkedFigure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     auto& caution = Present<CautionAbilityBehaviour>(user, "TalentCaution");
     Receive({Used(1, "TalentCaution", 0)});
     EXPECT_LT(fixture.PlayOut(0.25f, 40), 40);
@@ -175,9 +112,9 @@ TEST_F(LastingMarks, CautionTakesCoverAfterThePlainLook) {
 }
 
 TEST_F(LastingMarks, AMaulingRunPlaysAnAbilityUsedAfterItsMoveOnceInsideTheRun) {
-    MarkedFigure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     Show(2, 3, TeamId::Team2);
-    MarkedFigure& other = Show(3, 5);
+    ManagedFigure& other = Show(3, 5);
     auto& bear = Present<BearAttackAbilityBehaviour>(user, "PawsAndClaws");
     // The run's move, and another fighter's use that the queue holds after it.
     Receive({Used(1, "PawsAndClaws", 2), Moved(1, 2), Used(3, "Shout", 0)});
@@ -192,8 +129,8 @@ TEST_F(LastingMarks, AMaulingRunPlaysAnAbilityUsedAfterItsMoveOnceInsideTheRun) 
 }
 
 TEST_F(LastingMarks, AChainOfNoLengthEndsOnItsFirstDraggedFrameAndEachUseStartsUndragged) {
-    MarkedFigure& user = Show(1, 0);
-    MarkedFigure& pulled = Show(2, 2, TeamId::Team2);
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& pulled = Show(2, 2, TeamId::Team2);
     // Already where the pull ends: the used event's cell.
     pulled.at = TileMath().OrthoToUnit({2, 0, 0});
     auto& hands = user.GetNode().AddComponent<BodyHolders>();

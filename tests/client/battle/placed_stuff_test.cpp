@@ -13,11 +13,12 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "tests/client/battle/shipped_fighters.h"
+#include "tests/client/battle/stub_entities.h"
 
 namespace scorvex::test {
 
 /// A panel over the stuff that counts how often it was shown or hidden.
-class CountedHud final : public HUDLayout {
+class CountedHud final : public StubHUDLayout {
 public:
     static const RecordType& Table();
 
@@ -25,18 +26,6 @@ public:
         visible = value;
         ++changes;
     }
-    void SetLife(float) override {}
-    void SetDefence(float) override {}
-    void LifeBarVisible(bool) override {}
-    void DefenceBarVisible(bool) override {}
-    void ShowEffects(EffectsState) override {}
-    void AddBuffs(EffectStatus) override {}
-    void BuffVisible(bool) override {}
-    void AddFloatValue(const HUDElement&) override {}
-    bool HasReloadIcon() const override { return false; }
-    void ActivateReloadIcon() override {}
-    void SetReloadIconColor(engine::Color) override {}
-    void ReloadIconVisible(bool) override {}
 
     bool visible = true;
     int changes = 0;

@@ -33,9 +33,7 @@
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/events/attribute_events.h"
 #include "shared/events/battlefield_events.h"
-#include "tests/client/battle/fake_view.h"
-#include "tests/client/battle/stub_entities.h"
-#include "tests/support/world/battle_fixture.h"
+#include "tests/client/battle/presentation_stage.h"
 
 namespace scorvex::test {
 namespace {
@@ -47,38 +45,11 @@ public:
 };
 
 /// A panel that keeps the marks it was given.
-class RecordingHud final : public HUDLayout {
+class RecordingHud final : public StubHUDLayout {
 public:
     static const RecordType& Table();
     std::vector<HUDElement> marks;
     void AddFloatValue(const HUDElement& element) override { marks.push_back(element); }
-    void SetVisible(bool) override {}
-    void SetLife(float) override {}
-    void SetDefence(float) override {}
-    void LifeBarVisible(bool) override {}
-    void DefenceBarVisible(bool) override {}
-    void ShowEffects(EffectsState) override {}
-    void AddBuffs(EffectStatus) override {}
-    void BuffVisible(bool) override {}
-    bool HasReloadIcon() const override { return false; }
-    void ActivateReloadIcon() override {}
-    void SetReloadIconColor(engine::Color) override {}
-    void ReloadIconVisible(bool) override {}
-};
-
-/// A fighter freed by each reported end, as the real one is, and whose abilities its own manager presents.
-class Figure final : public StubCharacter {
-public:
-    static const RecordType& Table();
-    AbilityManager* abilities() const override { return GetComponent<AbilityManager>(); }
-    SequencePtr UseAbility(const WrapperPtr& e) override {
-        used.push_back(e);
-        return abilities() ? abilities()->Use(e) : std::make_shared<SequenceOfAction>();
-    }
-    void OnActionComplete(IAbilityBehaviour* ability) override {
-        completed.push_back(ability);
-        busy = false;
-    }
 };
 
 /// The shape of a presentation that waits for its animation's end, as most do.
@@ -101,7 +72,6 @@ protected:
 
 SCORVEX_COMPONENT(NotingWeapon, IWeapon)
 SCORVEX_COMPONENT(RecordingHud, HUDLayout)
-SCORVEX_COMPONENT(Figure, ICharacter)
 SCORVEX_COMPONENT(WaitingBehaviour, BaseAbilityBehaviour)
 
 /// How often a sound has been asked for. No sound is loaded here, so each one asked for says so by its path while
@@ -121,17 +91,6 @@ struct HeardSounds {
     LogLevel level = GameLogManager::Default().GetLogLevel(LogGroup::Sounds);
 };
 
-IdentityRef AbilityOf(std::int32_t user, const std::string& ability) {
-    return IdentityRef(std::make_shared<Identity>("a" + std::to_string(user), Text(ability), IdentityType::Ability,
-                                                  PlaycardIdentity(user)));
-}
-
-AnyOf<IEvent> Used(std::int32_t user, const std::string& ability, std::int32_t target) {
-    return AbilityIsUsedEvent{.Ability = AbilityOf(user, ability),
-                              .Target = target ? PlaycardIdentity(target) : nullptr,
-                              .AbilityTemplateId = ability,
-                              .TargetPosition = {0, target}};
-}
 AnyOf<IEvent> Damage(std::int32_t user, const std::string& ability, std::int32_t target, std::int32_t delta) {
     return EntityHitPointsChangedEvent{
         .Entity = PlaycardIdentity(target), .ChangeSource = AbilityOf(user, ability), .Delta = delta};
@@ -150,31 +109,11 @@ AnyOf<IEvent> Done(std::int32_t user, const std::string& ability, std::int32_t t
                                    .Successfull = successful};
 }
 
-class PresentationFramework : public ::testing::Test {
+class PresentationFramework : public PresentationStage {
 protected:
-    ~PresentationFramework() override { Pool::Destroy(); }
-
-    Figure& Show(std::int32_t id, std::int32_t column, TeamId team = TeamId::Team1) {
-        auto& figure = engine::Node::Create("Figure" + std::to_string(id), &View().GetNode()).AddComponent<Figure>();
-        figure.at = {static_cast<float>(column), 0, 0};
-        figure.Initialize(&View());
-        figure.model()->Id = id;
-        figure.model()->teamId = team;
-        View().allEntities.Set(id, engine::Handle<IDynamicObject>(&figure));
-        return figure;
-    }
-    /// The events of one command, wrapped as the battle room's publication wraps them.
-    void Receive(std::vector<AnyOf<IEvent>> events) {
-        Queue().OnCommandExecutedEvent(Executed(battle.Services, std::make_shared<MoveCommand>(), std::move(events)));
-    }
     /// Plays the uses through each figure's own presentations, and the deaths through each figure's death.
     void PlayThroughFigures() {
-        View().onApplyAbility = [this](const WrapperPtr& e) {
-            auto sequence = std::make_shared<SequenceOfAction>();
-            if (IDynamicObject* user = View().GetEntityByID(e->sourceId)) sequence->AddRange(*user->UseAbility(e));
-            sequence->SetEvent(e);
-            return sequence;
-        };
+        PlayUsesThroughFigures();
         View().onDie = [this](const WrapperPtr& e) {
             IDynamicObject* dead = View().GetEntityByID(e->targetId);
             SequencePtr sequence = dead ? dead->Death({}, true, 0) : std::make_shared<SequenceOfAction>();
@@ -182,17 +121,24 @@ protected:
             return sequence;
         };
     }
-    AbilityManager& Manage(Figure& figure) {
+    AbilityManager& Manage(ManagedFigure& figure) {
         auto& manager = figure.GetNode().AddComponent<AbilityManager>();
         manager.Initialize(AbilityManager::Presentations()).Forget();
         return manager;
+    }
+    /// The figure's abilities all play by one presentation that waits for its animation's end.
+    WaitingBehaviour& PresentWaiting(ManagedFigure& figure) {
+        auto& manager = Manage(figure);
+        auto& waiting = figure.GetNode().AddComponent<WaitingBehaviour>();
+        manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+        return waiting;
     }
     void Avenge(bool strikesBack);
     /// A presentation of its own for the figure's ability, made as the manager makes it.
     template <class Blast>
     void BlowUp(const std::string& ability, AttackType onTheCell, AttackType beside);
     template <class Presentation>
-    Presentation& Present(Figure& figure, const std::string& abilityId) {
+    Presentation& Present(ManagedFigure& figure, const std::string& abilityId) {
         auto& manager = Manage(figure);
         auto& presentation = figure.GetNode().AddComponent<Presentation>();
         auto ability = std::make_shared<Ability>();
@@ -202,16 +148,10 @@ protected:
         return presentation;
     }
     std::string LogSince(std::size_t before) const { return MemoryLogs::Contents().substr(before); }
-
-    FakeView& View() { return fixture.View(); }
-    EventQueueHandler& Queue() { return fixture.Queue(); }
-
-    Battle battle;
-    ViewFixture fixture;
 };
 
 TEST_F(PresentationFramework, GathersEachTargetsEventsInTheirOrderAndStopsAtTheEndOfTheUse) {
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     Show(2, 1, TeamId::Team2);
     Show(3, 2, TeamId::Team2);
     auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
@@ -258,7 +198,7 @@ TEST_F(PresentationFramework, GathersEachTargetsEventsInTheirOrderAndStopsAtTheE
 }
 
 TEST_F(PresentationFramework, SeveralShotsInARowKeepOneRecordForEachShotInItsOrder) {
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     Show(2, 1, TeamId::Team2);
     Show(3, 2, TeamId::Team2);
     Show(4, 3, TeamId::Team2);
@@ -303,7 +243,7 @@ TEST_F(PresentationFramework, SeveralShotsInARowKeepOneRecordForEachShotInItsOrd
 }
 
 TEST_F(PresentationFramework, AFailedRollShowsNothingAndLeavesTheEventsToTheQueue) {
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     Show(2, 1, TeamId::Team2);
     auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
     Receive({Used(1, "Shot", 2), Damage(1, "Shot", 2, -10),
@@ -317,7 +257,7 @@ TEST_F(PresentationFramework, AFailedRollShowsNothingAndLeavesTheEventsToTheQueu
 }
 
 TEST_F(PresentationFramework, ChangesOfPointsStartAtOnceBesideThePresentation) {
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
     Receive({Used(1, "Rush", 0),
              EntityActionPointsChangedEvent{.Entity = PlaycardIdentity(1), .ChangeSource = AbilityOf(1, "Rush")}});
@@ -328,7 +268,7 @@ TEST_F(PresentationFramework, ChangesOfPointsStartAtOnceBesideThePresentation) {
 }
 
 TEST_F(PresentationFramework, AnEffectTakenBackInTheSameCommandIsNotShown) {
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     Show(2, 1, TeamId::Team2);
     auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
     const auto applied = [](EffectAttribute attribute) {
@@ -351,7 +291,7 @@ TEST_F(PresentationFramework, AnEffectTakenBackInTheSameCommandIsNotShown) {
 
 TEST_F(PresentationFramework, AUseWaitsForItsAnimationEvenWhenTheEventCameEarly) {
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     Show(2, 3, TeamId::Team2);
     auto& manager = Manage(user);
     auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
@@ -381,10 +321,10 @@ TEST_F(PresentationFramework, AUseWaitsForItsAnimationEvenWhenTheEventCameEarly)
 }
 
 TEST_F(PresentationFramework, AShotPassesThoseOnItsLineAndBeyondItsTargetAndABlowOnlyThoseBefore) {
-    Figure& user = Show(1, 0);
-    Figure& between = Show(2, 1, TeamId::Team2);
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& between = Show(2, 1, TeamId::Team2);
     Show(3, 2, TeamId::Team2);
-    Figure& beyond = Show(4, 4, TeamId::Team2);
+    ManagedFigure& beyond = Show(4, 4, TeamId::Team2);
     Show(5, 9, TeamId::Team2).at = {1, 0, 3};  // off the line
     auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
     const auto ids = [](const auto& entities) {
@@ -400,11 +340,10 @@ TEST_F(PresentationFramework, AShotPassesThoseOnItsLineAndBeyondItsTargetAndABlo
 
 TEST_F(PresentationFramework, ACancelFreesTheUserWithoutReportingTheEnd) {
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     Show(2, 3, TeamId::Team2);
-    auto& manager = Manage(user);
-    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
-    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    auto& waiting = PresentWaiting(user);
+    AbilityManager& manager = *user.abilities();
     manager.CancelAllAbility();  // nothing to cancel yet
 
     Receive({Used(1, "", 2)});
@@ -424,11 +363,9 @@ TEST_F(PresentationFramework, ACancelFreesTheUserWithoutReportingTheEnd) {
 
 TEST_F(PresentationFramework, ATargetedUseWithoutItsTargetShowsItsEffectsAndEnds) {
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
-    Figure& other = Show(3, 1, TeamId::Team2);
-    auto& manager = Manage(user);
-    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
-    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& other = Show(3, 1, TeamId::Team2);
+    auto& waiting = PresentWaiting(user);
     // The main target, 2, is not on screen.
     Receive({Used(1, "", 2), Damage(1, "", 3, -4), Died(1, "", 3)});
     EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
@@ -440,12 +377,10 @@ TEST_F(PresentationFramework, ATargetedUseWithoutItsTargetShowsItsEffectsAndEnds
 
 TEST_F(PresentationFramework, AUseOnATargetAlreadyDeadStillPlaysTheDeathsItCaused) {
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     Show(2, 3, TeamId::Team2).dead = true;
-    Figure& other = Show(3, 1, TeamId::Team2);
-    auto& manager = Manage(user);
-    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
-    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    ManagedFigure& other = Show(3, 1, TeamId::Team2);
+    auto& waiting = PresentWaiting(user);
     Receive({Used(1, "", 2), Damage(1, "", 3, -4), Died(1, "", 3)});
     EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
     EXPECT_EQ(user.completed, (std::vector<IAbilityBehaviour*>{&waiting}));
@@ -456,9 +391,9 @@ TEST_F(PresentationFramework, AUseOnATargetAlreadyDeadStillPlaysTheDeathsItCause
 TEST_F(PresentationFramework, AUseThatFailedShowsWhatItStillChanged) {
     // A chain that could not pull its foe in still hurt it, and killed another.
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
-    Figure& foe = Show(2, 1, TeamId::Team2);
-    Figure& other = Show(3, 2, TeamId::Team2);
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& foe = Show(2, 1, TeamId::Team2);
+    ManagedFigure& other = Show(3, 2, TeamId::Team2);
     Manage(user);
     foe.model()->HitPoints = 50;
     Receive({Used(1, "Chain", 2), Damage(1, "Chain", 2, -22), Damage(1, "Chain", 3, -5), Died(1, "Chain", 3),
@@ -473,11 +408,10 @@ TEST_F(PresentationFramework, AUseThatFailedShowsWhatItStillChanged) {
 TEST_F(PresentationFramework, ALastUseBrokenOffByItsHoldersFallStillShowsWhatItTookFromTheQueueOnce) {
     // The dying holder's last use waits for an animation that a falling figure never plays.
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
-    Figure& foe = Show(2, 1, TeamId::Team2);
-    auto& manager = Manage(user);
-    auto& waiting = user.GetNode().AddComponent<WaitingBehaviour>();
-    manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&waiting)}}).Forget();
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& foe = Show(2, 1, TeamId::Team2);
+    PresentWaiting(user);
+    AbilityManager& manager = *user.abilities();
     foe.model()->HitPoints = 50;
     Receive({Used(1, "", 2), Damage(1, "", 2, -22), Died(1, "", 2)});
     const WrapperPtr use = Queue().events.front();
@@ -500,7 +434,7 @@ TEST_F(PresentationFramework, ALastUseBrokenOffByItsHoldersFallStillShowsWhatItT
 }
 
 TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks) {
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     // The numbers take the colours of the battle's panels.
     auto& panels = engine::Node::Create("Panels", &View().GetNode()).AddComponent<HUDManager>();
     panels.positiveValueColor = {0.1f, 0.8f, 0.7f, 1};
@@ -529,7 +463,7 @@ TEST_F(PresentationFramework, DamageShowsOnTheModelAndPlaysTheHitAsTheChangeAsks
     };
     int id = 10;
     for (const Row& row : rows) {
-        Figure& target = Show(++id, 2, TeamId::Team2);
+        ManagedFigure& target = Show(++id, 2, TeamId::Team2);
         auto& hud = engine::Node::Create("Hud").AddComponent<RecordingHud>();
         target.SetHUD(&hud);
         target.model()->HitPoints = 50;
@@ -563,7 +497,7 @@ LocalizationString:
   - {Id: BattleMissed, Text: {en-US: Missed, ru-RU: Miss}}
 )");
     View().services = &captioned.Services;
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
     const LocalizationStringsGetter texts(captioned.Data());
     ASSERT_FALSE(texts.BattleMissed().empty());
@@ -583,7 +517,7 @@ LocalizationString:
     };
     int id = 10;
     for (const Row& row : rows) {
-        Figure& target = Show(++id, 2, TeamId::Team2);
+        ManagedFigure& target = Show(++id, 2, TeamId::Team2);
         auto& hud = engine::Node::Create("Hud").AddComponent<RecordingHud>();
         target.SetHUD(&hud);
         const int before = grounds();
@@ -600,7 +534,7 @@ LocalizationString:
 }
 
 TEST_F(PresentationFramework, AHealIsHeardAsASpeechAndABlowOnTheBodyUnlessItBurns) {
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
     const HeardSounds heard;
     struct Row {
@@ -626,8 +560,8 @@ TEST_F(PresentationFramework, AHealIsHeardAsASpeechAndABlowOnTheBodyUnlessItBurn
 }
 
 TEST_F(PresentationFramework, StatusChangesSetTheLooksThatTheyAddAndTakeBack) {
-    Figure& user = Show(1, 0);
-    Figure& target = Show(2, 1, TeamId::Team2);
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& target = Show(2, 1, TeamId::Team2);
     auto& weapon = engine::Node::Create("Gun", &target.GetNode()).AddComponent<NotingWeapon>();
     target.SetWeapon(&weapon);
     auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
@@ -650,8 +584,8 @@ TEST_F(PresentationFramework, BurningAndBleedingTakeTheirLooksFromThePoolsAndGiv
     for (const char* look : {"Fire", "ContinuingFire", "Poison", "Bleeding"}) {
         Pool::CreatePool(&engine::Node::Create(look), 2, EmptyActionType::ignore);
     }
-    Figure& user = Show(1, 0);
-    Figure& target = Show(2, 1, TeamId::Team2);
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& target = Show(2, 1, TeamId::Team2);
     auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
     const auto change = [&](EffectStatus from, EffectStatus to) {
         plain.UpdateStatusEffect({.Entity = PlaycardIdentity(2), .OriginalStatusEffect = from, .StatusEffect = to});
@@ -673,7 +607,7 @@ TEST_F(PresentationFramework, BurningAndBleedingTakeTheirLooksFromThePoolsAndGiv
 
 TEST_F(PresentationFramework, AReloadWithNothingToReloadStillFreesTheFighter) {
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     auto& manager = Manage(user);
     auto& reload = user.GetNode().AddComponent<ReloadAbilityBehaviour>();
     reload.Initialize(nullptr, AbilityType::Self);
@@ -690,7 +624,7 @@ TEST_F(PresentationFramework, AReloadWithNothingToReloadStillFreesTheFighter) {
 
 TEST_F(PresentationFramework, TheManagerPlaysUnknownAbilitiesPlainlyButNotALastWord) {
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     Show(2, 1, TeamId::Team2);
     Manage(user);
     const auto before = MemoryLogs::Contents().size();
@@ -711,8 +645,8 @@ TEST_F(PresentationFramework, KindsWithoutStepsOfTheirOwnPlayTheDefaultOnAnyEnti
     barrel.Initialize(&View());
     barrel.model()->Id = 5;
     View().allEntities.Set(5, engine::Handle<IDynamicObject>(&barrel));
-    Figure& user = Show(1, 0);
-    Figure& ally = Show(2, 1);
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& ally = Show(2, 1);
     auto& manager = Manage(user);
     auto& jetpack = user.GetNode().AddComponent<JetpackAbilityBehaviour>();
     manager.Initialize({{engine::Handle<BaseAbilityBehaviour>(&jetpack)}}).Forget();
@@ -739,7 +673,7 @@ TEST_F(PresentationFramework, KindsWithoutStepsOfTheirOwnPlayTheDefaultOnAnyEnti
 }
 
 TEST_F(PresentationFramework, ADyingEntityStartsOnlyItsOwnLastUsesOfTheDeathsLink) {
-    Figure& dying = Show(1, 0);
+    ManagedFigure& dying = Show(1, 0);
     Show(2, 1, TeamId::Team2);
     Manage(dying);
     Receive({Died(2, "Shot", 1), Used(1, "Curse", 2), Used(2, "Curse", 1)});
@@ -755,7 +689,7 @@ TEST_F(PresentationFramework, ADyingEntityStartsOnlyItsOwnLastUsesOfTheDeathsLin
 }
 
 TEST_F(PresentationFramework, ACopyIsOfTheSameClassWithWhatTheTemplateSet) {
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     auto& manager = Manage(user);
     auto& source = engine::Node::Create("Template").AddComponent<PoisonDartAbilityBehaviour>();
     source.attackAimNode = "Base Layer.Throw";
@@ -770,8 +704,8 @@ TEST_F(PresentationFramework, ACopyIsOfTheSameClassWithWhatTheTemplateSet) {
 
 TEST_F(PresentationFramework, APoisonShotShowsItsResultsOnceHoweverOftenItFires) {
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
-    Figure& target = Show(2, 3, TeamId::Team2);
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& target = Show(2, 3, TeamId::Team2);
     auto& weapon = engine::Node::Create("Gun", &user.GetNode()).AddComponent<NotingWeapon>();
     user.SetWeapon(&weapon);
     auto& manager = Manage(user);
@@ -796,8 +730,8 @@ TEST_F(PresentationFramework, APoisonShotShowsItsResultsOnceHoweverOftenItFires)
 
 void PresentationFramework::Avenge(bool strikesBack) {
     PlayThroughFigures();
-    Figure& avenger = Show(1, 0);
-    Figure& killer = Show(2, 3, TeamId::Team2);
+    ManagedFigure& avenger = Show(1, 0);
+    ManagedFigure& killer = Show(2, 3, TeamId::Team2);
     auto& manager = Manage(avenger);
     auto& revenge = avenger.GetNode().AddComponent<RevengeAbilityBehaviour>();
     auto ability = std::make_shared<Ability>();
@@ -827,16 +761,16 @@ TEST_F(PresentationFramework, ADyingAvengerStrikesBackFirstAndThenDiesOnce) { Av
 template <class Blast>
 void PresentationFramework::BlowUp(const std::string& ability, AttackType onTheCell, AttackType beside) {
     PlayThroughFigures();
-    Figure& charge = Show(1, 0, TeamId::Neutral);
+    ManagedFigure& charge = Show(1, 0, TeamId::Neutral);
     // Two on its cells in the battle world: one where the blast is aimed, one next to it.
-    const auto standing = [this](std::int32_t id, Point cell) -> Figure& {
-        Figure& figure = Show(id, cell.X, TeamId::Team2);
+    const auto standing = [this](std::int32_t id, Point cell) -> ManagedFigure& {
+        ManagedFigure& figure = Show(id, cell.X, TeamId::Team2);
         figure.model()->UpdateData(battle.Spawn(Fighter{.Team = TeamId::Team2, .At = cell}));
         figure.model()->Id = id;
         return figure;
     };
-    Figure& there = standing(3, {5, 5});
-    Figure& next = standing(4, {6, 5});
+    ManagedFigure& there = standing(3, {5, 5});
+    ManagedFigure& next = standing(4, {6, 5});
     auto& blast = Present<Blast>(charge, ability);
     fixture.engine.Step(1, 0.1f);
     AnyOf<IEvent> used = Used(1, ability, 0);
@@ -878,9 +812,9 @@ TEST_F(PresentationFramework, ABarrelThrowsNobodyUpAndDiesAfterItsBlast) {
 
 TEST_F(PresentationFramework, AChargeThatBlowsUpABarrelSetsOffTheBarrelsBlastBeforeEitherGoes) {
     PlayThroughFigures();
-    Figure& charge = Show(1, 0, TeamId::Neutral);
-    Figure& barrel = Show(5, 1, TeamId::Neutral);
-    Figure& near = Show(3, 2, TeamId::Team2);
+    ManagedFigure& charge = Show(1, 0, TeamId::Neutral);
+    ManagedFigure& barrel = Show(5, 1, TeamId::Neutral);
+    ManagedFigure& near = Show(3, 2, TeamId::Team2);
     Present<C4ExplosionAbility>(charge, "C4Explosion");
     Present<StuffExplodeBarrelAbility>(barrel, "BarrelExplosion");
     fixture.engine.Step(1, 0.1f);
@@ -898,7 +832,7 @@ TEST_F(PresentationFramework, AChargeThatBlowsUpABarrelSetsOffTheBarrelsBlastBef
 
 TEST_F(PresentationFramework, AHeldBackDeathPlaysOnceEvenWhenTheBlastShowsNothing) {
     PlayThroughFigures();
-    Figure& charge = Show(1, 0, TeamId::Neutral);
+    ManagedFigure& charge = Show(1, 0, TeamId::Neutral);
     auto& blast = Present<C4ExplosionAbility>(charge, "C4Explosion");
     fixture.engine.Step(1, 0.1f);
     Receive({Died(2, "Shot", 1), Used(1, "C4Explosion", 0),
@@ -914,8 +848,8 @@ TEST_F(PresentationFramework, AHeldBackDeathPlaysOnceEvenWhenTheBlastShowsNothin
 
 TEST_F(PresentationFramework, ADeathOfAnotherOrAUseOfAnotherUnderAnotherLinkIsNotHeldBack) {
     PlayThroughFigures();
-    Figure& charge = Show(1, 0, TeamId::Neutral);
-    Figure& other = Show(5, 2, TeamId::Neutral);
+    ManagedFigure& charge = Show(1, 0, TeamId::Neutral);
+    ManagedFigure& other = Show(5, 2, TeamId::Neutral);
     Present<C4ExplosionAbility>(charge, "C4Explosion");
     fixture.engine.Step(1, 0.1f);
     // Another's death, and then the charge's death with its blast in a later command, under another link.
@@ -929,8 +863,8 @@ TEST_F(PresentationFramework, ADeathOfAnotherOrAUseOfAnotherUnderAnotherLinkIsNo
 
 TEST_F(PresentationFramework, AFreezingBlastPlaysTheDeathsItCausedAndThenItsOwnersOnce) {
     PlayThroughFigures();
-    Figure& owner = Show(1, 0);
-    Figure& frozen = Show(3, 1, TeamId::Team2);
+    ManagedFigure& owner = Show(1, 0);
+    ManagedFigure& frozen = Show(3, 1, TeamId::Team2);
     Present<LiquidNitrogenAbilityBehaviour>(owner, "LiquidNitrogen");
     fixture.engine.Step(1, 0.1f);
     Receive({Died(2, "Shot", 1), Used(1, "LiquidNitrogen", 0), Damage(1, "LiquidNitrogen", 3, -20),
@@ -946,8 +880,8 @@ TEST_F(PresentationFramework, AFreezingBlastPlaysTheDeathsItCausedAndThenItsOwne
 
 TEST_F(PresentationFramework, AMinedVestBlowsUpWithItsOwnerWhoDiesOnceAfterTheBlast) {
     PlayThroughFigures();
-    Figure& owner = Show(1, 0);
-    Figure& near = Show(3, 1, TeamId::Team2);
+    ManagedFigure& owner = Show(1, 0);
+    ManagedFigure& near = Show(3, 1, TeamId::Team2);
     Present<CarMinedVestAbilityBehaviour>(owner, "MinedVest");
     fixture.engine.Step(1, 0.1f);
     Receive({Died(2, "Shot", 1), Used(1, "MinedVest", 0), Damage(1, "MinedVest", 1, -5), Damage(1, "MinedVest", 3, -20),
@@ -965,10 +899,10 @@ TEST_F(PresentationFramework, AMinedVestBlowsUpWithItsOwnerWhoDiesOnceAfterTheBl
 TEST_F(PresentationFramework, AnExplosivesExpertThrowsItsWaitingGrenadeAndThenDiesOnce) {
     Battle armed(R"(AbilityTemplate: [{Id: ItemGrenadeF1, Type: Ground}])");
     PlayThroughFigures();
-    Figure& owner = Show(1, 0);
+    ManagedFigure& owner = Show(1, 0);
     owner.model()->UpdateData(armed.Spawn(Fighter{.Abilities = {"ItemGrenadeF1"}}));
     owner.model()->Id = 1;
-    Figure& near = Show(3, 1, TeamId::Team2);
+    ManagedFigure& near = Show(3, 1, TeamId::Team2);
     Present<ExplosivesExpertAbilityBehaviour>(owner, "ExplosivesExpert");
     fixture.engine.Step(1, 0.1f);
     Receive({Died(2, "Shot", 1), Used(1, "ItemGrenadeF1", 3), Damage(1, "ItemGrenadeF1", 3, -20)});
@@ -983,7 +917,7 @@ TEST_F(PresentationFramework, AnExplosivesExpertThrowsItsWaitingGrenadeAndThenDi
 
 TEST_F(PresentationFramework, AnExplosivesExpertWithoutAGrenadeDiesAsUsual) {
     PlayThroughFigures();
-    Figure& owner = Show(1, 0);
+    ManagedFigure& owner = Show(1, 0);
     Present<ExplosivesExpertAbilityBehaviour>(owner, "ExplosivesExpert");
     fixture.engine.Step(1, 0.1f);
     Receive({Died(2, "Shot", 1), Used(1, "ItemGrenadeF1", 3)});
@@ -998,7 +932,7 @@ AnyOf<IEvent> Spawned(std::int32_t stuff) { return StuffIsSpawnedEvent{.StuffId 
 
 TEST_F(PresentationFramework, AMineIsSetDownAtItsMomentFromTheFirstWaitingSpawn) {
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     auto& mine = Present<MineAbilityBehaviour>(user, "ItemPlaceMine");
     fixture.engine.Step(1, 0.1f);
     // Before any use its events change nothing.
@@ -1023,7 +957,7 @@ TEST_F(PresentationFramework, AMineIsSetDownAtItsMomentFromTheFirstWaitingSpawn)
 
 TEST_F(PresentationFramework, AnEnemysMineAppearsAtOnceWithoutAScene) {
     PlayThroughFigures();
-    Figure& enemy = Show(1, 0, TeamId::Team2);
+    ManagedFigure& enemy = Show(1, 0, TeamId::Team2);
     enemy.model()->IsEnemy = true;
     Present<MineAbilityBehaviour>(enemy, "ItemPlaceMine");
     fixture.engine.Step(1, 0.1f);
@@ -1036,7 +970,7 @@ TEST_F(PresentationFramework, AnEnemysMineAppearsAtOnceWithoutAScene) {
 
 TEST_F(PresentationFramework, PlacingWithoutAWaitingSpawnSaysSoAndTheBattlePlaysOn) {
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
+    ManagedFigure& user = Show(1, 0);
     auto& mine = Present<MineAbilityBehaviour>(user, "ItemPlaceMine");
     fixture.engine.Step(1, 0.1f);
     const auto before = MemoryLogs::Contents().size();
@@ -1053,9 +987,9 @@ TEST_F(PresentationFramework, PlacingWithoutAWaitingSpawnSaysSoAndTheBattlePlays
 
 TEST_F(PresentationFramework, EachTimeBombBlowsUpOnItsOwnVictimWhenItsDamageComes) {
     PlayThroughFigures();
-    Figure& user = Show(1, 0);
-    Figure& first = Show(3, 2, TeamId::Team2);
-    Figure& second = Show(4, 3, TeamId::Team2);
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& first = Show(3, 2, TeamId::Team2);
+    ManagedFigure& second = Show(4, 3, TeamId::Team2);
     auto& bombs = Present<TicTacBombAbilityBehaviour>(user, "TicTacBomb");
     bombs.stuff = engine::Handle<engine::Node>(&engine::Node::Create("Bomb"));
     fixture.engine.Step(1, 0.1f);
@@ -1084,8 +1018,8 @@ TEST_F(PresentationFramework, EachTimeBombBlowsUpOnItsOwnVictimWhenItsDamageCome
 
 TEST_F(PresentationFramework, ATrapShowsWhomItCaughtAndStartsTheirDeaths) {
     PlayThroughFigures();
-    Figure& trap = Show(1, 0, TeamId::Neutral);
-    Figure& caught = Show(3, 0, TeamId::Team2);
+    ManagedFigure& trap = Show(1, 0, TeamId::Neutral);
+    ManagedFigure& caught = Show(3, 0, TeamId::Team2);
     Present<TrapActivationAbility>(trap, "SpringtrapSlamming");
     fixture.engine.Step(1, 0.1f);
     Receive({Used(1, "SpringtrapSlamming", 3), Damage(1, "SpringtrapSlamming", 3, -25),

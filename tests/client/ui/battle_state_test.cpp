@@ -44,6 +44,7 @@
 #include "shared/world/tactical/tactical_components.h"
 #include "shared/world/tactical/tactical_helpers.h"
 #include "tests/client/ui/battle_screens_fixture.h"
+#include "tests/support/client/battle_scene.h"
 
 namespace scorvex::test {
 
@@ -301,27 +302,8 @@ protected:
 
 private:
     void FillTemplates() {
-        const GameData& data = Battle->Data();
-        engine::Node& figure = engine::Node::Create("Figure");
-        figure.AddComponent<CharacterAnimation>();
-        figure.AddComponent<BodyHolders>();
-        figure.AddComponent<InstantFigure>();
-        engine::Node& stuff = engine::Node::Create("Stuff");
-        stuff.AddComponent<DynamicObject>();
-        engine::Node& weapon = engine::Node::Create("Weapon");
-        for (engine::Node* made : {&figure, &stuff, &weapon}) made->SetActive(false);
-        auto& templates = view_->cachedTemplates;
-        for (const auto& skin : data.GetPlaycardSkinTemplates()) {
-            if (skin.Prefab) templates[OrEmpty(skin.Prefab->FullPath)] = &figure;
-        }
-        for (const auto& stuffTemplate : data.GetStuffTemplates()) {
-            if (stuffTemplate.Prefab) templates[OrEmpty(stuffTemplate.Prefab->FullPath)] = &stuff;
-        }
-        for (const auto& weaponTemplate : data.GetWeaponTemplates()) {
-            if (weaponTemplate.Prefab) {
-                templates[TacticalGameInstanceExtend::GetWeaponPrefabPath(data, weaponTemplate.Id)] = &weapon;
-            }
-        }
+        FillStandInTemplates(Battle->Data(), view_->cachedTemplates,
+                             [](engine::Node& figure) { figure.AddComponent<InstantFigure>(); });
     }
 
     BattleSceneController* view_ = nullptr;

@@ -204,18 +204,9 @@ TEST_F(GangScreenTest, ReadsInBothLanguagesAtEverySize) {
     OpenGang();
     Ui.Click(CardOf("Ludmila"));
     Settle();
-    for (const char* language : {"en-US", "ru-RU"}) {
-        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
-        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
-        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768)}) {
-            Ui.Resize(width, height);
-            Pass(1);
-            Ui.Step(2);
-            Ui.Screenshot(Format("gang-{0}-{1}x{2}", language, width, height));
-            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << language << " " << width << "x" << height;
-        }
+    ShootInEveryLanguageAndSize("gang", {}, [&](std::string_view) {
         EXPECT_EQ(TextAt("Details/LevelLabel"), Texts().LevelPlayerParameterInfo() + " 1");
-    }
+    });
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shared/data/strategy/cases.h"
 #include "shared/data/strategy/leagues.h"
 #include "shared/events/player_events.h"
+#include "tests/client/ui/odd_case_drops.h"
 #include "tests/support/client/hub_fixture.h"
 
 namespace scorvex::test {
@@ -97,19 +98,10 @@ TEST_F(LeagueRewardTest, ShowsALabelForEachDropOfTheLeaguesCaseEquipmentAndUnnam
     EXPECT_GE(Window().Drops().size(), shown);
 
     // A drop of equipment, or of no named kind, still fills its label and those after it.
-    auto& platinum = const_cast<League&>(league);
-    const auto kept = platinum.CaseRewards;
-    CaseDropSlot equipment;
-    equipment.Type = CaseDropType::PlaycardEquipment;
-    equipment.QuantityMin = equipment.QuantityMax = 2;
-    CaseDropSlot unnamed;
-    unnamed.Type = CaseDropType::None;
-    unnamed.QuantityMin = 1;
-    unnamed.QuantityMax = 3;
-    platinum.CaseRewards = ReadOnlyList<CaseDropSlot>({&equipment, &unnamed, &kept[0]});
+    OddCaseDrops drops(league);
     Window().SetCase();
     Settle();
-    platinum.CaseRewards = kept;
+    drops.Restore();
     ASSERT_EQ(Window().Drops().size(), 3u);
     EXPECT_EQ(Window().Drops()[0]->TextComponent->Text, "2");
     EXPECT_EQ(Window().Drops()[1]->TextComponent->Text, "1 - 3");

@@ -17,6 +17,7 @@
 #include "shared/data/strategy/leagues.h"
 #include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
+#include "tests/client/ui/odd_case_drops.h"
 #include "tests/client/ui/training_fixture.h"
 
 namespace scorvex::test {
@@ -190,18 +191,9 @@ TEST_F(RatingsTest, APlayerWithoutALeagueSeesTheSeasonsTopLeague) {
 }
 
 TEST_F(RatingsTest, AnEquipmentOrUnnamedDropIsListedWithoutAPictureAndTheRestFollow) {
-    auto& silver = const_cast<League&>(Player.Data->GetLeague("Silver"));
-    const auto kept = silver.CaseRewards;
-    CaseDropSlot equipment;
-    equipment.Type = CaseDropType::PlaycardEquipment;
-    equipment.QuantityMin = equipment.QuantityMax = 2;
-    CaseDropSlot unnamed;
-    unnamed.Type = CaseDropType::None;
-    unnamed.QuantityMin = 1;
-    unnamed.QuantityMax = 3;
-    silver.CaseRewards = ReadOnlyList<CaseDropSlot>({&equipment, &unnamed, &kept[0]});
+    OddCaseDrops drops(Player.Data->GetLeague("Silver"));
     Open();
-    silver.CaseRewards = kept;
+    drops.Restore();
     std::vector<std::string> texts;
     std::vector<bool> pictured;
     for (auto* label : Ui.Find("UiRatingsCanvas/Rewards/Items").GetComponentsInChildren<UiIconLabel>()) {
@@ -209,7 +201,7 @@ TEST_F(RatingsTest, AnEquipmentOrUnnamedDropIsListedWithoutAPictureAndTheRestFol
         texts.push_back(label->TextComponent->Text);
         pictured.push_back(label->IconImageComponent->Picture != UiResourcesHelper::TransparentSprite());
     }
-    EXPECT_THAT(texts, ElementsAre("2", "1 - 3", UiRatingsCanvas::QuantityText(kept[0])));
+    EXPECT_THAT(texts, ElementsAre("2", "1 - 3", UiRatingsCanvas::QuantityText(drops.Kept())));
     EXPECT_THAT(pictured, ElementsAre(false, false, true));
     EXPECT_THAT(TakeErrors(), IsEmpty()) << "a warning, not a failure";
 }

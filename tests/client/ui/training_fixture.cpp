@@ -113,7 +113,8 @@ void TrainingFixture::ScrollLines(int lines) {
     }
 }
 
-void TrainingFixture::ShootInEveryLanguageAndSize(std::string_view name, const std::function<void()>& refill) {
+void TrainingFixture::ShootInEveryLanguageAndSize(std::string_view name, const std::function<void()>& refill,
+                                                  const std::function<void(std::string_view language)>& check) {
     for (const char* language : {"en-US", "ru-RU"}) {
         Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
         for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
@@ -126,6 +127,7 @@ void TrainingFixture::ShootInEveryLanguageAndSize(std::string_view name, const s
             Ui.Screenshot(Format("{0}-{1}-{2}x{3}", name, language, width, height));
             EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << language << " " << width << "x" << height;
         }
+        if (check) check(language);
     }
 }
 

@@ -39,8 +39,10 @@ protected:
     /// Turns the wheel over the list until it shows that many lines further down.
     void ScrollLines(int lines);
     /// Shoots the screen as `name` in English and Russian at each window size, where no label may be cut. A screen that
-    /// the game only opens in one language is refilled after each change, as it would be on its next entry.
-    void ShootInEveryLanguageAndSize(std::string_view name, const std::function<void()>& refill = {});
+    /// the game only opens in one language is refilled after each change, as it would be on its next entry; `check`
+    /// looks at the screen in each language after its sizes.
+    void ShootInEveryLanguageAndSize(std::string_view name, const std::function<void()>& refill = {},
+                                     const std::function<void(std::string_view language)>& check = {});
     /// The text of the label at that path.
     std::string TextAt(std::string_view path) const;
     /// Those that the fixture has not made already.

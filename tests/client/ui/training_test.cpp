@@ -427,20 +427,11 @@ TEST_F(TrainingScreenTest, ReadsInBothLanguagesAtEverySize) {
     RefillCards();
     OpenTraining();
     Pass(1);
-    for (const char* language : {"en-US", "ru-RU"}) {
-        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
-        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
-        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768)}) {
-            Ui.Resize(width, height);
-            Pass(1);
-            Ui.Step(2);
-            Ui.Screenshot(Format("training-{0}-{1}x{2}", language, width, height));
-            EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << language << " " << width << "x" << height;
-        }
+    ShootInEveryLanguageAndSize("training", {}, [&](std::string_view language) {
         EXPECT_THAT(Ui.VisibleTexts(),
                     testing::Contains(Player.Data->GetPlaycardSkinSet("HarbourRats").DisplayName.Value()))
             << "the lines are retitled in " << language;
-    }
+    });
     Ui.Resize(1280, 720);
     Ui.Click("Slot1");
     Ui.Step(10);

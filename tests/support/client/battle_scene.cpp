@@ -1,6 +1,8 @@
 #include "tests/support/client/battle_scene.h"
 
 #include "client/app/application.h"
+#include "client/battle/entities/character_animation.h"
+#include "client/battle/entities/dynamic_object.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/camera_control.h"
@@ -8,6 +10,7 @@
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/world_events.h"
+#include "client/core/battle_assets.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/device/files.h"
@@ -18,6 +21,10 @@
 #include "engine/world/shapes.h"
 #include "engine/world/world.h"
 #include "shared/commands/execution_context.h"
+#include "shared/data/battle/stuff.h"
+#include "shared/data/game_data.h"
+#include "shared/data/strategy/playcards.h"
+#include "shared/data/strategy/weapons.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/engine/engine_fixture.h"
@@ -38,6 +45,30 @@ void PublishExecuted(ExecutionContext& context) {
     const Shared<ExecutionContext> shared(std::shared_ptr<ExecutionContext>(&context, [](ExecutionContext*) {}));
     PublishNextFrame(CommandExecutedEvent(CommandExecutedArgs(context.Command, shared)), MessageBroker::TacticalCommand,
                      MessageBroker::Tactical);
+}
+
+void FillStandInTemplates(const GameData& data,
+                          std::unordered_map<std::string, engine::Handle<engine::Node>>& templates,
+                          const std::function<void(engine::Node& figure)>& addFigure) {
+    engine::Node& figure = engine::Node::Create("Figure");
+    figure.AddComponent<CharacterAnimation>();
+    figure.AddComponent<BodyHolders>();
+    addFigure(figure);
+    engine::Node& stuff = engine::Node::Create("Stuff");
+    stuff.AddComponent<DynamicObject>();
+    engine::Node& weapon = engine::Node::Create("Weapon");
+    for (engine::Node* made : {&figure, &stuff, &weapon}) made->SetActive(false);
+    for (const auto& skin : data.GetPlaycardSkinTemplates()) {
+        if (skin.Prefab) templates[OrEmpty(skin.Prefab->FullPath)] = &figure;
+    }
+    for (const auto& stuffTemplate : data.GetStuffTemplates()) {
+        if (stuffTemplate.Prefab) templates[OrEmpty(stuffTemplate.Prefab->FullPath)] = &stuff;
+    }
+    for (const auto& weaponTemplate : data.GetWeaponTemplates()) {
+        if (weaponTemplate.Prefab) {
+            templates[TacticalGameInstanceExtend::GetWeaponPrefabPath(data, weaponTemplate.Id)] = &weapon;
+        }
+    }
 }
 
 BattleScene::BattleScene(TestEngine& game, const std::string& locationId, const IServiceProvider& services, int width,

@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "client/battle/view/tactical_input.h"
+#include "engine/core/handle.h"
 #include "engine/render/atlas.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/screen.h"
@@ -15,6 +17,7 @@
 namespace scorvex {
 class BattleSceneController;
 class ExecutionContext;
+class GameData;
 class HUDManager;
 class IServiceProvider;
 namespace engine {
@@ -32,6 +35,13 @@ void MountShippedBattle();
 
 /// Publishes the command that has just run with its events, as the battle's room publishes it: a frame later.
 void PublishExecuted(ExecutionContext& context);
+
+/// Stand-in templates for every look of fighter, weapon and placed object that `data` names, inactive: a fighter with
+/// an animation and bones to which `addFigure` adds its class, a plain placed object, and a weapon whose object holds
+/// no weapon, so that the fighters fight without weapon objects.
+void FillStandInTemplates(const GameData& data,
+                          std::unordered_map<std::string, engine::Handle<engine::Node>>& templates,
+                          const std::function<void(engine::Node& figure)>& addFigure);
 
 /// A shipped district's map on screen with its ground, grid, camera rig and the panels over the heads, and the scene
 /// controller over a battle of the rules, which only watches: every command comes from the battle's own side.

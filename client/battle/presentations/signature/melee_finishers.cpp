@@ -172,9 +172,7 @@ RoundKickAbilityBehaviour::RoundKickAbilityBehaviour() {
 SequencePtr RoundKickAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
     Open(false);
     _detectHit = false;
-    actions->Add(StartAbilityAnimation({.diagonal = false, .shot = false}));
-    actions->Add(Suspend("wait"));
-    actions->Add(RestoreBaseWeapon());
+    AddAnimationSteps(Facing::AsItStands);
     return actions;
 }
 

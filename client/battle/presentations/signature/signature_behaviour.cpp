@@ -68,6 +68,13 @@ QAction SignatureAbilityBehaviour::StartAbilityAnimation(AnimationStart parts) {
     });
 }
 
+void SignatureAbilityBehaviour::AddAnimationSteps(Facing facing) {
+    if (facing == Facing::ToTarget) actions->Add(RotateToTargetImmediately());
+    actions->Add(StartAbilityAnimation({.diagonal = false, .shot = false}));
+    actions->Add(Suspend("wait"));
+    actions->Add(RestoreBaseWeapon());
+}
+
 QAction SignatureAbilityBehaviour::StartAbilityAnimationWith(const engine::OptionalHandle<engine::Node>& prop) {
     // The field lives as long as the presentation, which `Bind` checks.
     return Bind(this, [field = &prop](SignatureAbilityBehaviour& self) {

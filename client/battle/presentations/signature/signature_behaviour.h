@@ -86,6 +86,13 @@ protected:
     QAction StartAbilityAnimation(AnimationStart parts);
     QAction StartAbilityAnimation() { return StartAbilityAnimation(AnimationStart{}); }
 
+    /// Whether `card` first turns at once to its target.
+    enum class Facing { AsItStands, ToTarget };
+    /// The steps of a look that the ability's animation plays alone: `card` takes the animation (which fires its
+    /// "Shot") with its weapon hidden, without the diagonal stance, the sequence waits until a handler lets go of
+    /// "wait", and the weapon comes back.
+    void AddAnimationSteps(Facing facing);
+
     /// The step that gives `card` the ability's animation (which fires its "Shot") and hides its weapon, with a copy of
     /// `prop`, a field of this presentation, set down where `card` stands as the use's prop.
     QAction StartAbilityAnimationWith(const engine::OptionalHandle<engine::Node>& prop);

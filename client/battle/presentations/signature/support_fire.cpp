@@ -49,10 +49,7 @@ CombatSupportAbilityBehaviour::CombatSupportAbilityBehaviour() {
 
 SequencePtr CombatSupportAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
     if (!Open(true)) return actions;
-    actions->Add(RotateToTargetImmediately());
-    actions->Add(StartAbilityAnimation({.diagonal = false, .shot = false}));
-    actions->Add(Suspend("wait"));
-    actions->Add(RestoreBaseWeapon());
+    AddAnimationSteps(Facing::ToTarget);
     return actions;
 }
 
@@ -103,9 +100,7 @@ TeamStunBulletsAbilityBehaviour::TeamStunBulletsAbilityBehaviour() {
 
 SequencePtr TeamStunBulletsAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
     if (!Open(true)) return actions;
-    actions->Add(StartAbilityAnimation({.diagonal = false, .shot = false}));
-    actions->Add(Suspend("wait"));
-    actions->Add(RestoreBaseWeapon());
+    AddAnimationSteps(Facing::AsItStands);
     return actions;
 }
 

@@ -134,10 +134,7 @@ BribeAbilityBehaviour::BribeAbilityBehaviour() {
 
 SequencePtr BribeAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
     if (!Open(true)) return actions;
-    actions->Add(RotateToTargetImmediately());
-    actions->Add(StartAbilityAnimation({.diagonal = false, .shot = false}));
-    actions->Add(Suspend("wait"));
-    actions->Add(RestoreBaseWeapon());
+    AddAnimationSteps(Facing::ToTarget);
     return actions;
 }
 

@@ -129,9 +129,7 @@ SequencePtr HolyBulletAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperP
     const bool killed =
         effects && std::ranges::any_of(effects->targets, [](const EventTarget& t) { return t.deathEvent != nullptr; });
     if (!killed) return actions;
-    actions->Add(StartAbilityAnimation({.diagonal = false, .shot = false}));
-    actions->Add(Suspend("wait"));
-    actions->Add(RestoreBaseWeapon());
+    AddAnimationSteps(Facing::AsItStands);
     return actions;
 }
 
