@@ -7,16 +7,21 @@
 #include <set>
 #include <utility>
 
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
 #include "base/clock.h"
 #include "base/text.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/presentations/ability_manager.h"
+#include "client/battle/presentations/base_ability_behaviour.h"
 #include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/event_queue_handler.h"
+#include "client/bus/message_broker.h"
+#include "client/bus/world_events.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/loading/progress_data.h"
@@ -84,6 +89,9 @@
 #include "shared/data/strategy/raids.h"
 #include "shared/data/strategy/rewards.h"
 #include "shared/data/strategy/shop.h"
+#include "shared/events/ability_events.h"
+#include "shared/events/attribute_events.h"
+#include "shared/events/battlefield_events.h"
 #include "shared/events/mission_events.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
@@ -232,29 +240,128 @@ protected:
 
     /// A battle that the squad has not won by play is ended by the testers' key, so that the road goes on; the test's
     /// record says which way it was won.
-    void WinByTheKeyUnlessWon() {
+    /// Answers whether the battle had ended by play.
+    bool WinByTheKeyUnlessWon() {
         const bool byPlay = !IsAt<UiBattleState>() || hud.BattleScreen().IsMissionFinished();
         RecordProperty("WonByPlay", byPlay ? "yes" : "no");
-        if (byPlay) return;
+        if (byPlay) return true;
         game.Wait(2);  // a cheat must follow the server's last update, or it is refused
         game.PressKey(engine::Key::F2);
+        return false;
     }
-    /// Each card of the HUD shows its fighter's hit points as the rules have them.
-    void ExpectTheCardsAsTheRules() {
-        // A blow or a fall may still be on its way (a thrown bottle, a death held for its blow): the view gets a few
-        // seconds.
+    /// What the battle's commands did since the figures last agreed with the rules: each command, the changes of
+    /// points and shots that it made, and the presentation that plays each use of an ability.
+    std::vector<std::string> commandsSinceAgreed_;
+    Subscription commandRecorder_;
+    bool figuresParted_ = false;
+    void RecordTheBattlesCommands() {
+        commandRecorder_ = MessageBroker::TacticalCommand.Receive<CommandExecutedEvent>().Subscribe(
+            [this](const CommandExecutedEvent& executed) { commandsSinceAgreed_.push_back(Describe(executed)); });
+    }
+    std::string Describe(const CommandExecutedEvent& executed) const {
+        std::string text(executed.CommandName());
+        const auto id = [](const IdentityRef& identity) { return EventQueueHandler::GetEntityID(identity); };
+        for (const auto& event : executed.Events) {
+            if (const auto* hp = event.As<EntityHitPointsChangedEvent>()) {
+                text += fmt::format("\n    hit points of {}: {:+} to {}", id(hp->Entity), hp->Delta, hp->HitPoints);
+            } else if (const auto* armor = event.As<EntityArmorPointsChangedEvent>()) {
+                text +=
+                    fmt::format("\n    armour of {}: {:+} to {}", id(armor->Entity), armor->Delta, armor->ArmorPoints);
+            } else if (const auto* shots = event.As<EntityWeaponMagazineShotsChangedEvent>()) {
+                text += fmt::format("\n    shots of {}: to {}", id(shots->Weapon), shots->ShotsLeft);
+            } else if (const auto* died = event.As<EntityHasDiedEvent>()) {
+                text += fmt::format("\n    death of {}", id(died->Entity));
+            } else if (const auto* used = event.As<AbilityIsUsedEvent>()) {
+                const std::int32_t user = id(used->Ability);
+                const std::string ability = OrEmpty(used->AbilityTemplateId);
+                std::string presentation = "the plain presentation";
+                const auto* view = dynamic_cast<const BattleSceneController*>(
+                    game.Core().TacticalGameService.TacticalViewInstance.Get());
+                const IDynamicObject* figure = view ? view->GetEntityByID(user) : nullptr;
+                if (const AbilityManager* manager = figure ? figure->abilities() : nullptr) {
+                    for (const auto& own : manager->CustomAbilityBehaviour()) {
+                        if (own && own->TemplateId() == ability) presentation = own->TypeName();
+                    }
+                }
+                text +=
+                    fmt::format("\n    {} by {} on {}, played by {}", ability, user, id(used->Target), presentation);
+            } else {
+                text += fmt::format("\n    {}", event.GetTable().Name());
+            }
+        }
+        return text;
+    }
+    /// The squad has the turn in the rules and on the HUD, in a battle that goes on.
+    bool TheSquadsTurn() const {
+        if (!IsAt<UiBattleState>() || hud.BattleScreen().IsMissionFinished() ||
+            !hud.BattleScreen().IsMineTurnNow.Value())
+            return false;
+        const TeamId team = game.Core().TacticalGameService.PlayerTeam;
+        for (Entity& side : hud.Battle().Teams.List()) {
+            if (side.HasComponent<EnabledComponent>()) return hud.Battle().Teams.GetTeam(side).Id == team;
+        }
+        return false;
+    }
+    /// Every figure shows the hit points, armour and shots that the rules have; at the first turn where one does
+    /// not, the failure lists the commands since they last agreed, and the presentations that played them. While
+    /// the opponent plays, the rules run ahead of what the view has shown so far (the turn's timer may also end the
+    /// squad's turn while its presses go on): the figures are compared in the squad's turn only, with the view at
+    /// rest. Answers whether they were compared.
+    bool ExpectTheFiguresAsTheRules(std::string_view when) {
+        game.WaitUntil(
+            "the squad's turn",
+            [&] { return TheSquadsTurn() || !IsAt<UiBattleState>() || hud.BattleScreen().IsMissionFinished(); }, 120);
+        if (!TheSquadsTurn()) return false;
+        hud.Quiet();
+        std::string parted;
         const auto figuresAsTheRules = [&] {
+            parted.clear();
             for (const auto& entity : hud.Battle().Playcards.List()) {
                 const IDynamicObject* figure = hud.View().GetEntityByID(entity.Id());
-                if (entity.IsDead()
-                        ? !hud.View().allDeadEntities.contains(entity.Id())
-                        : figure && figure->model() && figure->model()->HitPoints != entity.Health()->HitPoints) {
-                    return false;
+                if (entity.IsDead()) {
+                    if (!hud.View().allDeadEntities.contains(entity.Id()))
+                        parted += fmt::format(" {} lives on", entity.Id());
+                    continue;
                 }
+                const DynamicObjectModel* model = figure ? figure->model() : nullptr;
+                if (!model) continue;
+                const auto differ = [&](std::string_view what, std::int32_t shown, std::int32_t rules) {
+                    if (shown != rules) {
+                        parted += fmt::format(" {} {} shows {} {} for {}", entity.TemplateId(), entity.Id(), shown,
+                                              what, rules);
+                    }
+                };
+                if (const auto health = entity.Health()) differ("hit points", model->HitPoints, health->HitPoints);
+                if (const auto armor = entity.Armor()) differ("armour", model->ArmorPoints, armor->ArmorPoints);
+                if (const auto magazine = entity.WeaponMagazine(); magazine && model->ShotsLeft >= 0)
+                    differ("shots", model->ShotsLeft, magazine->ShotsLeft);
             }
-            return true;
+            return parted.empty();
         };
-        for (int frame = 0; frame < 10 * Game::FramesPerSecond && !figuresAsTheRules(); ++frame) game.Step();
+        // A blow or a fall may still be on its way (a thrown bottle, a death held for its blow): the view gets a few
+        // seconds.
+        for (int frame = 0; frame < 10 * Game::FramesPerSecond && !figuresAsTheRules() && TheSquadsTurn(); ++frame)
+            game.Step();
+        if (!TheSquadsTurn()) return false;
+        if (parted.empty()) {
+            commandsSinceAgreed_.clear();
+        } else if (!std::exchange(figuresParted_, true)) {
+            std::string waiting;
+            if (const auto* queue = hud.View().EventsQueue()) {
+                for (const auto& wrapper : queue->events) {
+                    if (wrapper) waiting += fmt::format(" {}({})", wrapper->evt.GetTable().Name(), wrapper->sourceId);
+                }
+                waiting += fmt::format("; {} playing", queue->ActionsInProcess().size());
+            }
+            ADD_FAILURE() << "after " << when << ", the figures part from the rules:" << parted
+                          << "\nthe view waits with:" << waiting << "\nthe commands since they agreed:\n  "
+                          << fmt::format("{}", fmt::join(commandsSinceAgreed_, "\n  "));
+        }
+        return true;
+    }
+    /// Each card of the HUD shows its fighter's hit points as the rules have them.
+    void ExpectTheCardsAsTheRules(std::string_view when = "the squad's turn") {
+        if (!ExpectTheFiguresAsTheRules(when)) return;
         for (const bool mine : {true, false}) {
             const auto side = hud.Side(mine);
             for (std::size_t k = 0; k < side.size() && k < 4; ++k) {
@@ -1818,6 +1925,7 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     });
     ExpectNoErrors("the battle's screen");
     auto& state = hud.BattleScreen();
+    RecordTheBattlesCommands();
     ExpectTheCardsAsTheRules();
 
     // The turn's countdown runs.
@@ -1830,6 +1938,7 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     // used once on the way, as soon as one of the squad has a target for them.
     HudPlayer::Played played;
     int turns = 0;
+    int turnsEndedByTheTimer = 0;
     bool shot = false;
     while (IsAt<UiBattleState>() && !state.IsMissionFinished() && turns < 30 && !hud.IsAsGoodAsBeaten()) {
         if (!state.IsMineTurnNow.Value()) {
@@ -1861,10 +1970,16 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
         }
         hud.PlayTheTurnAsTheBotChooses(played);
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
-        ExpectTheCardsAsTheRules();
+        // The turn's timer may have ended the squad's turn meanwhile: then the check after the opponent's covers it.
+        if (TheSquadsTurn()) {
+            ExpectTheCardsAsTheRules();
+        } else {
+            ++turnsEndedByTheTimer;
+        }
         if (turns == 0) player.Shoot("battle-turn");
         if (state.IsMineTurnNow.Value()) ++turns;
         hud.EndTheTurn();
+        if (IsAt<UiBattleState>() && !state.IsMissionFinished()) ExpectTheCardsAsTheRules("the opponent's turn");
         ExpectNoErrors(fmt::format("turn {}", turns));
     }
     EXPECT_GT(played.Moves, 0);
@@ -1873,14 +1988,18 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     EXPECT_GT(played.Utilities, 0);
     EXPECT_GT(turns, 0);
     RecordProperty("ReloadsByTheIcon", played.Reloads);
-    WinByTheKeyUnlessWon();
+    RecordProperty("TurnsEndedByTheTimer", turnsEndedByTheTimer);
+    const auto standing = std::ranges::count_if(hud.Side(true), [](const BattleEntityRef& f) { return f->IsAlive(); });
+    const bool byPlay = WinByTheKeyUnlessWon();
 
     // Victory, then the score, the experience and the rewards, each gone on from by its button.
     game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 60);
     const Shared<BattleCompletedEvent> result =
         game.Core().UiService.UiStateMachine->Parameters.BattleCompletedEvent.Value();
     ASSERT_TRUE(result);
-    EXPECT_TRUE(result->IsVictory());
+    EXPECT_TRUE(result->IsVictory()) << fmt::format(
+        "the battle ended {} after {} turns ({} ended by the timer), with {} of the squad standing",
+        byPlay ? "by play" : "by the key", turns, turnsEndedByTheTimer, standing);
     ShootTheEndTitle("battle-victory", "Victory");
     ExpectNoErrors("the victory");
     std::set<std::string> seen;
