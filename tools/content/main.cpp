@@ -26,7 +26,8 @@ void Pack(const fs::path& source, const fs::path& output, const fs::path& cache)
     content::PackAssets({.Source = source / "assets",
                          .Output = output,
                          .Cache = cache,
-                         .RegisterComponents = scorvex::RegisterComponents});
+                         .RegisterComponents = scorvex::RegisterComponents,
+                         .Texts = source / "data" / "texts"});
     content::PackGameData(source / "data", output, GameOptions());
     content::PackSettings(source / "settings.json", output);
     content::PackPromoPictures({.Source = source / "assets", .Texts = source / "data" / "texts", .Output = output});

@@ -7,6 +7,7 @@
 #include "client/bus/screen_events.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/dialogue/character_dialogue.h"
 #include "client/ui/screens/dialogue/video_comics.h"
 #include "engine/video/video_player.h"
@@ -232,6 +233,30 @@ TEST_F(DialogueTest, AComicsNameIsOneSegmentOfTheVideosAddress) {
         {"a b?c#d", "Comics/a%20b%3Fc%23d/a%20b%3Fc%23d_ld.mp4"},
     };
     for (const auto& [name, url] : cases) EXPECT_EQ(video.GetVideoUrl(name), url) << name;
+}
+
+TEST_F(DialogueTest, ARussianPlayerWatchesTheRussianVideoAndOthersTheEnglishOne) {
+    auto& video = Canvases().CreateCanvas<UiVideoComicsCanvas>();
+    auto& languages = Core().UiService.UiHelper<LanguageHelper>();
+    // A language without a video of its own, and a comic without one, take the English video.
+    const std::tuple<std::string, std::string, std::string> cases[] = {
+        {"ru-RU", "Tutorial", "Comics/Tutorial/Tutorial_ld.ru.mp4"},
+        {"ru-RU", "a b", "Comics/a%20b/a%20b_ld.mp4"},
+        {"en-US", "Tutorial", "Comics/Tutorial/Tutorial_ld.mp4"},
+        {"pt-BR", "Tutorial", "Comics/Tutorial/Tutorial_ld.mp4"},
+    };
+    for (const auto& [language, name, url] : cases) {
+        languages.CurrentLanguage = language;
+        EXPECT_EQ(video.GetVideoUrl(name), url) << language << " " << name;
+    }
+
+    // The content serves the Russian video, and it plays to its end.
+    languages.SetCurrentLanguage("ru-RU", false);
+    video.Show();
+    const auto shown = video.ShowComics("Tutorial");
+    for (int frame = 0; frame < 30 * 30 && shown.IsPending(); ++frame) Engine.Step(1, 1.0f / 30);
+    EXPECT_EQ(shown.Status(), engine::TaskStatus::Succeeded);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ View ReadView(const Setting* setting) {
     return {Clamp01(numbers[0]), Clamp01(numbers[1]), numbers[2]};
 }
 
-Comic ReadComic(const Setting& source) {
+Comic ReadComic(const Setting& source, const ComicText& text) {
     source.AllowOnly({"size", "rate", "fade", "panels"});
     Comic comic;
     if (const Setting* size = source.Find("size")) {
@@ -105,8 +105,8 @@ Comic ReadComic(const Setting& source) {
         }
         panel.From = ReadView(item.Find("from"));
         panel.To = item.Find("to") ? ReadView(item.Find("to")) : panel.From;
-        panel.Title = item.TextOr("title");
-        panel.Caption = item.TextOr("caption");
+        if (const Setting* title = item.Find("title")) panel.Title = text(*title);
+        if (const Setting* caption = item.Find("caption")) panel.Caption = text(*caption);
         comic.Panels.push_back(std::move(panel));
     }
     if (comic.Length() > MaxSeconds) panels.Fail(fmt::format("a comic lasts {} seconds at most", MaxSeconds));
@@ -402,9 +402,14 @@ std::vector<std::string> ComicSource::Pictures(const Setting& comic) {
     return pictures;
 }
 
+bool ComicSource::HasWords(const Setting& comic) {
+    return std::ranges::any_of(comic.ItemsOf("panels"),
+                               [](const Setting& panel) { return panel.Find("title") || panel.Find("caption"); });
+}
+
 std::string EncodeComic(const Setting& source, const std::function<std::string(const std::string&)>& picture,
-                        const std::function<std::string(std::string)>& applyTheme) {
-    const Comic comic = ReadComic(source);
+                        const std::function<std::string(std::string)>& applyTheme, const ComicText& text) {
+    const Comic comic = ReadComic(source, text);
     std::vector<DrawnPanel> drawn;
     for (const Panel& panel : comic.Panels)
         drawn.push_back(DrawPanel(comic, panel, picture(panel.Picture), applyTheme));

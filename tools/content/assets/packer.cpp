@@ -55,11 +55,72 @@ private:
     std::set<std::string> messages_;
 };
 
+/// The language whose comics keep their plain names.
+constexpr std::string_view MainLanguage = "en";
+constexpr std::string_view ComicEnding = ".comic.yaml";
+
+/// The `LocalizationString` texts of each language, by its code ("ru").
+using Texts = std::map<std::string, std::map<std::string, std::string>, std::less<>>;
+
+Texts ReadTexts(const fs::path& folder) {
+    Texts texts;
+    if (folder.empty()) return texts;
+    if (!fs::is_directory(folder)) throw IOException("There is no folder '" + folder.string() + "'.");
+    for (const auto& file : fs::directory_iterator(folder)) {
+        if (!file.is_regular_file() || file.path().extension() != ".yaml") continue;
+        const Setting content =
+            Setting::Parse(ReadFile(file.path()), "content/data/texts/" + file.path().filename().string());
+        const Setting& language = content.Require("Language");
+        if (language.AsText().size() < 2) language.Fail("expected a culture, such as en-US");
+        auto& strings = texts[ToLower(language.AsText().substr(0, 2))];
+        if (const Setting* section = content.Find("LocalizationString")) {
+            for (const Setting& text : section->Entries()) strings[text.Key()] = text.AsText();
+        }
+    }
+    if (!texts.contains(MainLanguage)) throw ContentException(folder.string() + ": there are no English texts");
+    return texts;
+}
+
+/// A comic's video in a language other than English, and the comic it comes from.
+struct ComicVariant {
+    std::string Language;
+    std::string Source;
+};
+
+/// Beside each comic with words, a copy for every other language, "tutorial_ld.ru.mp4", which that language's texts
+/// fill in. Its source is spelt as its name, so that the manifest lists it so.
+std::map<std::string, ComicVariant> AddLanguageVariants(std::vector<BundleContent>& bundles, const Texts& texts) {
+    std::map<std::string, ComicVariant> variants;
+    if (texts.size() < 2) return variants;
+    for (BundleContent& bundle : bundles) {
+        const std::size_t count = bundle.Entries.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const BundleEntry entry = bundle.Entries[i];
+            if (!entry.Source.ends_with(ComicEnding)) continue;
+            if (!ComicSource::HasWords(Setting::Parse(entry.Bytes, entry.Source))) continue;
+            const std::string stem = entry.Key.substr(0, entry.Key.size() - VideoClip::Extension.size());
+            const std::string sourceStem = entry.Source.substr(0, entry.Source.size() - ComicEnding.size());
+            for (const auto& [language, strings] : texts) {
+                if (language == MainLanguage) continue;
+                const std::string key = fmt::format("{}.{}{}", stem, language, VideoClip::Extension);
+                variants[key] = {language, entry.Source};
+                bundle.Entries.push_back({key, entry.Bytes, fmt::format("{}.{}{}", sourceStem, language, ComicEnding)});
+            }
+        }
+        std::ranges::sort(bundle.Entries, {}, &BundleEntry::Key);
+    }
+    return variants;
+}
+
 /// Draws pictures, synthesises sounds and encodes comics, unless the cache has them.
 class Converter {
 public:
-    Converter(fs::path source, fs::path cache, const std::vector<BundleContent>& bundles)
-        : source_(std::move(source)), cache_(std::move(cache)) {
+    Converter(fs::path source, fs::path cache, const std::vector<BundleContent>& bundles, Texts texts,
+              std::map<std::string, ComicVariant> variants)
+        : source_(std::move(source)),
+          cache_(std::move(cache)),
+          texts_(std::move(texts)),
+          variants_(std::move(variants)) {
         for (const BundleContent& bundle : bundles) {
             const auto entry = std::ranges::find(bundle.Entries, Theme::Key, &BundleEntry::Key);
             if (entry != bundle.Entries.end()) theme_ = Theme::Read(Setting::Parse(entry->Bytes, entry->Source), {});
@@ -103,10 +164,27 @@ private:
 
     /// The comic and its panels, read first, make the key of the cache.
     void EncodeComic(BundleEntry& entry) {
-        const Setting comic = Setting::Parse(entry.Bytes, entry.Source);
-        const fs::path home = source_ / fs::path(entry.Source).lexically_relative("content/assets").parent_path();
-        std::map<std::string, std::string> panels;
+        const auto variant = variants_.find(entry.Key);
+        const std::string& source = variant == variants_.end() ? entry.Source : variant->second.Source;
+        const std::string_view language = variant == variants_.end() ? MainLanguage : variant->second.Language;
+        const Setting comic = Setting::Parse(entry.Bytes, source);
+        const fs::path home = source_ / fs::path(source).lexically_relative("content/assets").parent_path();
+        const auto strings = texts_.find(language);
+        const ComicText text = [&](const Setting& name) -> std::string {
+            if (strings == texts_.end()) return name.AsText();
+            const auto found = strings->second.find(name.AsText());
+            if (found == strings->second.end()) {
+                name.Fail(fmt::format("there is no text '{}' in the language '{}'", name.AsText(), language));
+            }
+            return found->second;
+        };
         std::string inputs = entry.Bytes;
+        for (const Setting& panel : comic.ItemsOf("panels")) {
+            for (const std::string_view field : {"title", "caption"}) {
+                if (const Setting* name = panel.Find(field)) inputs += "\n" + text(*name);
+            }
+        }
+        std::map<std::string, std::string> panels;
         for (const std::string& name : ComicSource::Pictures(comic)) {
             // As any name in the content: in the comic's own folder, or in one above.
             fs::path file;
@@ -120,7 +198,8 @@ private:
         }
         const auto applyTheme = [&](std::string svg) { return ApplyThemeColors(svg, *theme_, entry.Source); };
         entry.Bytes = Cached(inputs, [&] {
-            return content::EncodeComic(comic, [&](const std::string& name) { return panels.at(name); }, applyTheme);
+            return content::EncodeComic(
+                comic, [&](const std::string& name) { return panels.at(name); }, applyTheme, text);
         });
     }
 
@@ -146,6 +225,8 @@ private:
 
     fs::path source_;
     fs::path cache_;
+    Texts texts_;
+    std::map<std::string, ComicVariant> variants_;
     std::shared_ptr<Theme> theme_ = std::make_shared<Theme>();
     std::atomic<int> made_ = 0;
     std::mutex mutex_;
@@ -239,7 +320,10 @@ void RemoveFormerBundles(const fs::path& file, const Manifest& manifest) {
 AssetPackReport PackAssets(const AssetPackOptions& options) {
     AssetPackReport report;
     std::vector<BundleContent> bundles = ReadAssetSources(options.Source);
-    report.Converted = Converter(options.Source, options.Cache, bundles).ConvertAll(bundles);
+    Texts texts = ReadTexts(options.Texts);
+    std::map<std::string, ComicVariant> variants = AddLanguageVariants(bundles, texts);
+    report.Converted =
+        Converter(options.Source, options.Cache, bundles, std::move(texts), std::move(variants)).ConvertAll(bundles);
     Dependencies dependencies = Check(bundles, options);
     for (const BundleContent& bundle : bundles) RefuseCycles(dependencies, bundle.Name);
 

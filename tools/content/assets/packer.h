@@ -19,6 +19,10 @@ struct AssetPackOptions {
     std::filesystem::path Cache;
     /// Adds the game's classes to the engine's own.
     std::function<void(engine::ComponentRegistry&)> RegisterComponents;
+    /// `content/data/texts`, whose `LocalizationString` texts fill in the comics' titles and captions: each comic with
+    /// words gets a video in every language, `name.mp4` in English and `name.ru.mp4` in another. Empty to take the
+    /// words as written and make one video.
+    std::filesystem::path Texts;
 };
 
 struct AssetPackReport {

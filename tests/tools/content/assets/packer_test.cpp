@@ -8,6 +8,7 @@
 #include "engine/assets/picture.h"
 #include "engine/device/files.h"
 #include "engine/scene/fields.h"
+#include "engine/video/video_clip.h"
 #include "tests/support/engine/engine_fixture.h"
 #include "tools/content/assets/synthesizer.h"
 
@@ -167,6 +168,48 @@ TEST_F(PackerTest, ABrokenBundleIsNamed) {
     EXPECT_THAT(test::FailureOf([&] { Bundle::Open(folder_ / "cut", "common"); }), HasSubstr("bundle 'common'"));
     EXPECT_THAT(test::FailureOf([&] { Bundle::Open(folder_ / "flipped", "common")->Read("assets/sounds/click.wav"); }),
                 AllOf(HasSubstr("bundle 'common'"), HasSubstr("click.wav"), HasSubstr("damaged")));
+}
+
+TEST_F(PackerTest, AComicWithWordsHasAVideoInEachLanguage) {
+    Write("theme.yaml", "colors: {gold: fdd300, ink: 14121f, line: 3a3455, paper: f4f1ea}");
+    Write("Comics/_Panels/Gold.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 9">
+        <rect width="16" height="9" fill="var(--gold)"/></svg>)svg");
+    Write(
+        "Comics/Docks/Docks_ld.comic.yaml",
+        "size: [64, 36]\nrate: 12\nfade: 0\npanels:\n  - {picture: _Panels/Gold, seconds: 1.5, caption: DocksLine}\n");
+    Write("Comics/Plain/Plain_ld.comic.yaml",
+          "size: [64, 36]\nrate: 12\nfade: 0\npanels: [{picture: _Panels/Gold, seconds: 0.5}]\n");
+    const auto texts = [&](std::string_view russian) {
+        WriteFileAtomically(folder_ / "texts/story.en-US.yaml",
+                            "Language: en-US\nLocalizationString: {DocksLine: Ours}\n");
+        WriteFileAtomically(folder_ / "texts/story.ru-RU.yaml",
+                            fmt::format("Language: ru-RU\nLocalizationString: {{{}}}\n", russian));
+    };
+    const auto pack = [&] {
+        return PackAssets({.Source = folder_ / "source",
+                           .Output = folder_ / "out",
+                           .RegisterComponents = [](ComponentRegistry& registry) { registry.Add<Badge>(); },
+                           .Texts = folder_ / "texts"});
+    };
+
+    texts("DocksLine: Наши");
+    EXPECT_EQ(pack().Converted, 5) << "the coin, the click, two videos of the comic with words, one of the other";
+    const Manifest manifest = Manifest::Parse(Shipped("Linux.json"));
+    EXPECT_THAT(manifest.GetBundlesByAssets(std::vector<std::string>{"Comics/Docks/Docks_ld.ru.mp4"}),
+                ElementsAre("common"));
+    const test::TestEngine engine;
+    Assets::Current().MountFolder(folder_ / "out/Linux");
+    const auto video = [](std::string_view name) { return Assets::Current().Load<VideoClip>(name)->Bytes; };
+    EXPECT_TRUE(*video("Comics/Docks/Docks_ld.ru.mp4") != *video("Comics/Docks/Docks_ld.mp4")) << "the captions differ";
+    EXPECT_FALSE(Assets::Current().Load<VideoClip>("Comics/Plain/Plain_ld.ru.mp4"))
+        << "a comic without words has one video";
+
+    // A language that lacks a caption's text is named with the comic, and nothing is written.
+    fs::remove_all(folder_ / "out");
+    texts("Other: Другое");
+    EXPECT_THAT(test::FailureOf(pack), AllOf(HasSubstr("Comics/Docks/Docks_ld.comic.yaml:5"),
+                                             HasSubstr("no text 'DocksLine' in the language 'ru'")));
+    EXPECT_FALSE(fs::exists(folder_ / "out"));
 }
 
 TEST(ManifestTest, RefusesNamesThatLeaveTheFolderAndSurvivesCycles) {
