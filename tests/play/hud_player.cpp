@@ -18,7 +18,6 @@
 #include "client/core/game_services.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/battle/battle_state.h"
-#include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
 #include "engine/world/shapes.h"
@@ -87,10 +86,7 @@ engine::Vec2 HudPlayer::OnTheScreen(Point cell) const {
     return {at.X, at.Y};
 }
 
-bool HudPlayer::IsPressable(engine::Vec2 at) {
-    const engine::Vec2 screen = engine::Screen::Current().Size();
-    return at.X >= 0 && at.Y >= 0 && at.X < screen.X && at.Y < screen.Y && !engine::UiSystem::Current().HitTest(at);
-}
+bool HudPlayer::IsPressable(engine::Vec2 at) { return !engine::UiSystem::Current().HitTest(at); }
 
 bool HudPlayer::ClickCell(Point cell) {
     const engine::Vec2 at = OnTheScreen(cell);

@@ -50,8 +50,8 @@ public:
     /// Where the battle's camera shows the cell: its middle on the map, in the world, then on the screen, whose pixels
     /// count from the lower left corner as the pointer's do.
     engine::Vec2 OnTheScreen(Point cell) const;
-    /// Whether a press at that point of the screen reaches the battle's world: on the screen, and under no control,
-    /// which would take the press (a card, the action panel, the logs button of a test build).
+    /// Whether a press at that point of the screen reaches the battle's world: under no control, which would take
+    /// the press (a card, the action panel, the logs button of a test build).
     static bool IsPressable(engine::Vec2 at);
     /// A press on the cell where the battle's camera shows it, where it can be pressed; answers whether it was.
     bool ClickCell(Point cell);

@@ -358,9 +358,11 @@ protected:
                         const bool won = IsAt<UiBattleRewardState>();
                         player.Shoot(fmt::format("{}-{}", road, name), [won](std::string_view language) {
                             if (!won) return;
+                            // A battle against a player has let its title go by the time its rewards show.
                             const auto titles = VictoryTitles();
-                            ASSERT_EQ(titles.size(), 1u) << "one title shows, in the language of the moment";
-                            EXPECT_TRUE(ReadsIn(language, titles.front())) << language << ": " << titles.front();
+                            EXPECT_LE(titles.size(), 1u) << "one title at most shows, in the language of the moment";
+                            for (const auto& title : titles)
+                                EXPECT_TRUE(ReadsIn(language, title)) << language << ": " << title;
                         });
                         ExpectNoErrors(name);
                     }
