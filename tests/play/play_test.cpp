@@ -1890,6 +1890,7 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
     game.Click("UiMatchmakerCanvas/BattleButton");
     game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
     game.Settle();
+    EXPECT_EQ(std::ranges::count(game.VisibleTexts(), "Before the battle"), 1) << "the top panel names the screen";
     player.Shoot("battle-squad");
     ExpectNoErrors("the squad");
     game.Click("UiMatchmakerCanvas/BattleButton");

@@ -117,6 +117,10 @@ class HubWithIndicatorTest : public HubFixture {
 protected:
     HubWithIndicatorTest() { Components().Add<UiConnectionIndicator, UiVersionCheckFailed, UiLogsSender>(); }
     void BeforeStates() override { Canvases().CreateCanvas<UiConnectionIndicator>().Show(); }
+    void InLanguage(const std::string& language) {
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
+        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+    }
 };
 
 TEST_F(HubWithIndicatorTest, TheTopPanelsLogsButtonTakesOverTheIndicatorsAndOpensItsPopup) {
@@ -135,6 +139,29 @@ TEST_F(HubWithIndicatorTest, TheTopPanelsLogsButtonTakesOverTheIndicatorsAndOpen
         Ui.Screenshot(fmt::format("hub-logs-en-{}x{}", width, height));
         EXPECT_THAT(Ui.CutLabels(), IsEmpty()) << width << "x" << height;
     }
+    // Its texts are the game's, in the player's language.
+    const auto textOf = [&](std::string_view path) { return Ui.Find(path).GetComponent<engine::Label>()->Text; };
+    InLanguage("ru-RU");
+    Ui.Step(2);
+    EXPECT_EQ(textOf("LogsPopup/Title"), "Отправить логи?");
+    EXPECT_EQ(textOf("LogsPopup/UseCheatButton/Text"), "Чит");
+    EXPECT_EQ(textOf("LogsPopup/CancelLogsButton/Text"), "Отмена");
+    EXPECT_EQ(textOf("LogsPopup/OkLogsButton/Text"), "Отправить");
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    Ui.Screenshot("hub-logs-ru-1024x768");
+    Ui.Click("LogsPopup/UseCheatButton");
+    Settle();
+    EXPECT_EQ(textOf("CheatsWindow/Title"), "Чит");
+    EXPECT_EQ(textOf("CheatsWindow/CloseCheatWindowButton/Text"), "Закрыть");
+    EXPECT_EQ(textOf("CheatsWindow/UseCheatWindowButton/Text"), "Применить");
+    Ui.Screenshot("hub-cheats-ru-1024x768");
+    Ui.Click("CheatsWindow/CloseCheatWindowButton");
+    Settle();
+    InLanguage("en-US");
+    Ui.Step(2);
+    Ui.Click("Testers/LogsButton");
+    Settle();
+    EXPECT_EQ(textOf("LogsPopup/Title"), "Send the logs?");
     Ui.Click("LogsPopup/CancelLogsButton");
     Settle();
     EXPECT_EQ(Ui.TryFind("LogsPopup/OkLogsButton"), nullptr);

@@ -9,6 +9,7 @@
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/models/view_records.h"
+#include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/hub/hub_state.h"
 #include "client/ui/screens/leagues/league_animation.h"
 #include "client/ui/screens/leagues/league_changed_canvas.h"
@@ -54,6 +55,11 @@ protected:
     }
     bool Parameter(const char* name) { return Ui.Find("Stage").GetComponent<engine::Animator>()->GetBool(name); }
     bool Shown(std::string_view path) { return Ui.TryFind(path) != nullptr; }
+    std::string TextOf(std::string_view path) { return Ui.Find(path).GetComponent<engine::Label>()->Text; }
+    void InLanguage(const std::string& language) {
+        Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);
+        for (auto* canvas : Canvases().Canvases()) canvas->OnLanguageChanged();
+    }
 };
 
 TEST_F(LeagueChangeTest, APromotionRaisesTheNewBadgeOverTheOldAndClosesToTheHub) {
@@ -74,6 +80,9 @@ TEST_F(LeagueChangeTest, APromotionRaisesTheNewBadgeOverTheOldAndClosesToTheHub)
     EXPECT_TRUE(Parameter("Up"));
     EXPECT_FALSE(Parameter("UpWithItems"));
     EXPECT_FALSE(Parameter("Down"));
+    EXPECT_EQ(TextOf("UiLeagueChangedCanvas/Heading"), "New league");
+    EXPECT_EQ(TextOf("UiLeagueChangedCanvas/NewLeague/Name"), "You are now in Platinum");
+    EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty());
     Ui.Screenshot("league-change-Platinum");
 
     Ui.Click("FullScreenClose");
@@ -91,6 +100,7 @@ TEST_F(LeagueChangeTest, ADemotionSinksAndAnUnknownOrMissingLeagueIsNoFailure) {
     Pass(3);
     EXPECT_TRUE(Parameter("Down"));
     EXPECT_FALSE(Parameter("Up"));
+    EXPECT_EQ(TextOf("UiLeagueChangedCanvas/NewLeague/Name"), "You are now in Bronze III") << "the league reached";
     Ui.Screenshot("league-change-down-Bronze3");
     Pass(118);
     EXPECT_TRUE(Machine().IsCurrentState<UiLeagueChangedState>());
@@ -125,7 +135,15 @@ TEST_F(LeagueChangeTest, EveryLeagueHasItsBadgeInBothLanguagesAndEverySize) {
                 Ui.Step(3);
                 Ui.Screenshot(Format("league-Gold-{0}x{1}", width, height));
             }
+            InLanguage("ru-RU");
+            Ui.Step(3);
+            EXPECT_EQ(TextOf("UiLeagueChangedCanvas/Heading"), "Новая лига");
+            EXPECT_EQ(TextOf("UiLeagueChangedCanvas/NewLeague/Name"), "Теперь ваша лига — Золото I");
+            EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty());
+            Ui.Screenshot("league-Gold-ru-1280x720");
+            InLanguage("en-US");
         }
+        EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << league;
         Ui.Click("FullScreenClose");
         Settle();
         previous = league;
@@ -149,6 +167,12 @@ TEST_F(LeagueChangeTest, TheUnlockListShowsEachThingOnItsOwnCardAndStopsRedrawin
     list.GetNode().SetActive(true);
     list.UpdateData(records);
     list.UpdateSelection(0);
+    // The reveal of a league that unlocks things: the cards take the place of the heading and the league's line.
+    EXPECT_TRUE(Shown("UiLeagueChangedCanvas/Heading") && Shown("UiLeagueChangedCanvas/NewLeague"));
+    Screen().CanvasAnimator()->Play("UiLeagueChangedCanvas_IN");
+    Pass(1);
+    EXPECT_FALSE(Shown("UiLeagueChangedCanvas/Heading"));
+    EXPECT_FALSE(Shown("UiLeagueChangedCanvas/NewLeague"));
     Settle();
 
     const auto cellOf = [&](std::int32_t index) -> LeagueUnlockedCell& {
@@ -202,6 +226,13 @@ TEST_F(LeagueChangeTest, TheUnlockListShowsEachThingOnItsOwnCardAndStopsRedrawin
     EXPECT_EQ(carCell.Redraws(), closed) << "closed, the cell still poses but no longer draws";
     carCell.UpdateContent(records->at(1));
     EXPECT_EQ(carCell.Redraws(), closed + 1) << "until another record comes";
+
+    // The next change shows its heading and name again.
+    Screen().OnClosePressed();
+    Settle();
+    Change("Gold3", "Platinum");
+    Pass(3);
+    EXPECT_TRUE(Shown("UiLeagueChangedCanvas/Heading") && Shown("UiLeagueChangedCanvas/NewLeague"));
     EXPECT_TRUE(TakeErrors().empty());
 }
 

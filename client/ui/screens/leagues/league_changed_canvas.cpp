@@ -2,13 +2,15 @@
 
 #include "client/bus/message_broker.h"
 #include "client/bus/screen_events.h"
+#include "client/ui/screens/leagues/league_animation.h"
 #include "client/ui/screens/leagues/league_changed_state.h"
+#include "client/ui/widgets/localization_setter.h"
 #include "engine/scene/fields.h"
 
 namespace scorvex {
 
 SCORVEX_COMPONENT(UiLeagueChangedCanvas, UiCanvas, closeButton_, fullScreenCloseButton_, skipButton_,
-                  leagueUnlockReelScroll_, particleSystemRenderer_, animator_)
+                  leagueUnlockReelScroll_, particleSystemRenderer_, animator_, leagueName_)
 
 void UiLeagueChangedCanvas::Initialize() {
     UiCanvas::Initialize();
@@ -56,6 +58,13 @@ void UiLeagueChangedCanvas::OnSkipPressed() { UiHelper<UiLeagueHelper>().OnClose
 void UiLeagueChangedCanvas::UpdateLeague() {
     const auto& event = UiHelper<UiLeagueHelper>().GetLastLeagueChangedEvent();
     leagueUnlockedId_ = OrEmpty(event.leagueId);
+    // Each league has its own line; an id that is no league of the list shows the badge alone.
+    const auto index = UiLeagueAnimation::LeagueIndex(leagueUnlockedId_);
+    leagueName_->GetNode().SetActive(index >= 0);
+    if (index >= 0) {
+        leagueName_->LocalizationStringId = "LeagueChangedPopUp" + std::string(UiLeagueAnimation::LeagueNameId[index]);
+        leagueName_->UpdateText(&GameData());
+    }
     if (!leagueUnlockedId_.empty()) UpdateScrolls(leagueUnlockedId_);
 }
 

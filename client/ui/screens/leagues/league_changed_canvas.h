@@ -12,9 +12,10 @@
 namespace scorvex {
 
 class UiLeagueChangedState;
+class UiLocalizationSetter;
 
-/// The celebration of a new league: the badge animation over the city, a skip button, and at its reveal a close
-/// button over the screen.
+/// The celebration of a new league: the badge animation over the city with the league's name under it, a skip button,
+/// and at its reveal a close button over the screen.
 class UiLeagueChangedCanvas final : public UiCanvas {
 public:
     static const RecordType& Table();
@@ -45,6 +46,8 @@ private:
     /// The celebration's sparks; a layout may have none.
     engine::Handle<engine::Node> particleSystemRenderer_;
     engine::Handle<engine::Animator> animator_;
+    /// "You are now in ..." under the badge, in the new league's own words.
+    engine::Handle<UiLocalizationSetter> leagueName_;
     bool haveItemsToShow_ = false;
     bool onAnimationLoaded_ = false;
     bool onUnlockedEventReceived_ = false;
