@@ -14,7 +14,6 @@ constexpr Color White = Color::White();
 constexpr Color Black = Color::Black();
 constexpr Color FaintWhite = Rgb(0xFFFFFF, 0x55);
 constexpr Color FaintBlack = Rgb(0x000000, 0x55);
-constexpr Color Paper = Rgb(0xF4F1EA);
 
 struct ButtonRow {
     constexpr ButtonRow(UiButtonStyleEnum name, Color back, Color wrongBack, Color text, Color disabledText)
@@ -24,15 +23,13 @@ struct ButtonRow {
     UiButtonComponentStyle Style;
 };
 
-// The two styles of the shared popup's answers are drawn in the dusk palette: its main answer in the call-to-action
-// yellow, the other on the dark plates of the secondary buttons.
 constexpr ButtonRow ButtonStyles[] = {
     {Blue, Rgb(0x2142D0), Rgb(0x2142D0), White, FaintWhite},
     {DarkBlue, Rgb(0x5B13FF), Rgb(0x5B13FF), White, FaintBlack},
     {Violet, Rgb(0x7D1AED), Rgb(0x5B13FF), Black, FaintBlack},
     {NeonGreen, Rgb(0x00FF00), Rgb(0x062C06), Black, FaintBlack},
-    {LightBlue, Rgb(0x3A3455), Rgb(0x221E33), Paper, FaintWhite},
-    {Green, Rgb(0xFDD300), Rgb(0xFDD300), Black, FaintBlack},
+    {LightBlue, Rgb(0x00D2FF), Rgb(0x187589), Black, FaintBlack},
+    {Green, Rgb(0x2EA555), Rgb(0x2EA555), Black, FaintBlack},
     {Brown, Rgb(0x53432E), Rgb(0x53432E), Black, FaintBlack},
     {Yellow, Rgb(0xFCD22B), Rgb(0xC2A019), Black, FaintBlack},
     {Red, Rgb(0xF70000), Rgb(0xD01818), Black, FaintBlack},
@@ -47,7 +44,7 @@ struct PriceRow {
 };
 
 constexpr PriceRow PriceStyles[] = {
-    {Green, Rgb(0x967C22), Black},  {Blue, Rgb(0x001A31), White}, {Red, Rgb(0x3A201A), Black},
+    {Green, Rgb(0x00311A), Black},  {Blue, Rgb(0x001A31), White}, {Red, Rgb(0x3A201A), Black},
     {Yellow, Rgb(0x967C22), Black}, {Gray, Rgb(0x1C202E), Black}, {Pink, Rgb(0x3A1524), White},
 };
 
