@@ -401,7 +401,9 @@ protected:
         const std::int32_t money = player.World().Items.GetQuantity("Money");
         HudPlayer::Played played;
         int turns = 0;
-        while (IsAt<UiBattleState>() && !screen.IsMissionFinished() && turns < 40) {
+        // Its first turns, up to its first shot or blow.
+        while (IsAt<UiBattleState>() && !screen.IsMissionFinished() &&
+               (turns < TurnsByPresses || played.Attacks == 0) && turns < 10) {
             if (!screen.IsMineTurnNow.Value()) {
                 game.Wait(1);
                 continue;
@@ -414,6 +416,13 @@ protected:
         }
         EXPECT_GT(played.Moves, 0) << road;
         EXPECT_GT(played.Attacks, 0) << road;
+        // A whole battle by presses is the battle road's; here the testers' key ends it, so that the tutorial's
+        // lessons after it follow.
+        const bool byPlay = !IsAt<UiBattleState>() || screen.IsMissionFinished();
+        if (!byPlay) {
+            game.Wait(2);  // a cheat must follow the server's last update, or it is refused
+            game.PressKey(engine::Key::F2);
+        }
         game.WaitUntil("the battle's end", [&] { return !IsAt<UiBattleState>(); }, 60);
         const Shared<BattleCompletedEvent> result =
             game.Core().UiService.UiStateMachine->Parameters.BattleCompletedEvent.Value();
@@ -447,6 +456,8 @@ protected:
         EXPECT_EQ(game.Server().Traffic().MatchSearches, 0) << step;
     }
 
+    /// The squad's turns of a battle against a player that are played by presses before the testers' key ends it.
+    static constexpr int TurnsByPresses = 3;
     /// A squad of newcomers may lose to the bot that the matchmaking finds; a player tries again.
     static constexpr int MostBattlesAgainstPlayers = 4;
 
@@ -558,6 +569,10 @@ protected:
 };
 
 TEST_F(NewcomerTest, PlaysTheTutorialFromItsOfferThroughItsBattlesToTheCity) {
+    // The testers' key ends the battles against players.
+    game.StopServer();
+    game.ServerOptions.Cheats = true;
+    game.StartServer();
     game.Launch();
     game.WaitUntil("the tutorial's offer", [&] { return game.IsConnected() && game.IsTutorialOffered(); }, 120);
     game.Settle();
