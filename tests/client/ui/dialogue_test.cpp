@@ -99,6 +99,19 @@ TEST_F(DialogueTest, ACloseTimerKeepsTheLastPhraseForItsSecondsAndASkipDoesNot) 
     EXPECT_FALSE(Dialogue().IsShown()) << "the skip button does not wait";
 }
 
+TEST_F(DialogueTest, ADialogueStartedWhileAnotherLingersWaitsForItsOwnTaps) {
+    auto& dialogue = Play(Lingering("Chapter01Start", TimeSpan::FromSeconds(1)));
+    Ui.Click("NextButton");
+    Ui.Click("NextButton");
+    ASSERT_TRUE(dialogue.IsWaitingToClose());
+    Play(Data("Chapter01Finish"));
+    EXPECT_FALSE(dialogue.IsWaitingToClose());
+    for (int tick = 1; tick <= 4; ++tick) dialogue.EachSecondUpdate();
+    EXPECT_TRUE(dialogue.IsShown());
+    EXPECT_EQ(dialogue.CurrentPhrase(), 0);
+    EXPECT_THAT(answers, ElementsAre());
+}
+
 TEST_F(DialogueTest, AfterABattleOnlyTheCallerOrAnAnswerClosesIt) {
     auto& dialogue = Play(Data("Chapter01Start"));
     dialogue.SetCityAfterBattleDialogue(true);

@@ -180,6 +180,8 @@ void UiCharacterDialogue::SetDialoguePath(const CharacterDialogue& dialogueTempl
     transparentBackGround_->SetActive(!dialogueTemplate.ShowBackGround);
     skipButton_->GetNode().SetActive(dialogueTemplate.ShowSkipButton);
     timeToClose_ = dialogueTemplate.CloseTimer;
+    // A dialogue that lingered on its last phrase gives way to this one, which waits for its own last phrase.
+    needToWait_ = false;
     yesButton_->GetNode().SetActive(false);
     noButton_->GetNode().SetActive(false);
     nextButton_->GetNode().SetActive(true);
