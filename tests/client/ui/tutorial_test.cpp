@@ -527,6 +527,10 @@ TEST_F(TutorialBattleDirectorTest, EveryHintOfTheScriptNamesAGameActionAndATextO
         }
     }
     EXPECT_EQ(hints, 6u);
+    // The city's steps show the other two.
+    for (const char* id : TutorialBattleHintsId::All) {
+        EXPECT_TRUE(Core().GameData().HasTutorialBattleHints(id)) << id;
+    }
 }
 
 TEST_F(TutorialBattleDirectorTest, TheOpponentsTurnOfTheSecondBattleAllowsThePlayerNothing) {
