@@ -141,6 +141,9 @@ TEST_F(SettingsTest, DuringATutorialBattleOnlyTheConfiguredCodeEndsTheTutorialAn
         EXPECT_EQ(typed(text), pressable) << text << (duringTutorial ? " in the tutorial" : "");
         clear();
     }
+    // White space goes from the ends only; inside, only blanks are dropped.
+    EXPECT_TRUE(UiSettingsCanvas::IsTutorialSkipCode("\tLeave me alone\n", "leavemealone"));
+    EXPECT_FALSE(UiSettingsCanvas::IsTutorialSkipCode("leave\tme alone", "leavemealone"));
 
     auto director = std::make_shared<UiTutorial>(Core().UiService);
     Core().UiService.UiTutorial = director;

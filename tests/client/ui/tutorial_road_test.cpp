@@ -9,6 +9,7 @@
 #include "client/ui/screens/hub/initializing_state.h"
 #include "client/ui/screens/tutorial/tutorial.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
+#include "engine/ui/input.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "tests/support/client/game.h"
@@ -99,6 +100,14 @@ TEST_F(TutorialRoadTest, ANewPlayerWhoPlaysTheTutorialStartsItsFirstBattleOfflin
 }
 
 TEST_F(TutorialRoadTest, ANewPlayerWhoSkipsTheTutorialGoesToTheCityWithBothMissionsDone) {
+    // Only an answer decides: neither the back key nor a touch beside the window skips the tutorial.
+    game.WaitFor("UiPopupCanvas/Buttons/CancelButton");
+    game.Settle();
+    game.PressKey(engine::Key::Back);
+    game.ClickAt({8, 8});
+    game.Settle();
+    ASSERT_TRUE(game.IsTutorialOffered());
+    EXPECT_TRUE(Machine().IsCurrentState<UiInitializingState>());
     Answer("CancelButton");
     game.WaitUntil("the hub", [&] { return Machine().IsCurrentState<UiMainState>(); });
     EXPECT_FALSE(Director().IsTutorial());

@@ -1,10 +1,14 @@
 #include "client/ui/screens/tutorial/tutorial.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/failures.h"
+#include "base/text.h"
 #include "client/bus/message_broker.h"
 #include "client/bus/screen_events.h"
+#include "client/logging/game_log.h"
+#include "client/logging/memory_logs.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/hub/hub_registration.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
@@ -415,6 +419,10 @@ TEST_F(TutorialDirectorTest, WithoutTheTopPanelNothingIsShownUntilAScreenHasIt) 
     ASSERT_NE(director.CurrentStep(), nullptr);
     EXPECT_EQ(director.CurrentStep()->Name(), "GetMissionReward1");
     EXPECT_TRUE(director.IsBlocked());
+    // Another overlay comes with steps of its own, which draw on it.
+    director.SetTutorialUi(std::make_unique<UiTutorialUi>(&TopPanel(), &Core()));
+    EXPECT_EQ(director.Steps().size(), 6u);
+    ASSERT_NE(director.CurrentStep(), nullptr);
     // Set, but outside a battle it does not count.
     director.SetIsTutorial(true);
     EXPECT_FALSE(director.IsTutorial());
@@ -487,12 +495,21 @@ TEST_F(TutorialBattleDirectorTest, EachCommandLeavesTheRuleOfTheStepThatTheBattl
         {1, GameActionRule{"UseTargetedAbilityCommand", "Bishop", "Attack", "Dozozura"}},
         {0, std::nullopt},  // no step: every command goes by its own conditions
     };
+    auto& logs = GameLogManager::Default();
+    const auto level = logs.GetLogLevel(LogGroup::Tutorial);
+    logs.SetLogLevel(LogGroup::Tutorial, LogLevel::All);
     for (const auto& [points, rule] : cases) {
         team.ActionPoints = points;
+        const auto logged = MemoryLogs::Contents().size();
         director_->ChooseBattleStep();
         EXPECT_EQ(Rule(), rule) << points;
         EXPECT_EQ(director_->CurrentBattleAction() != nullptr, rule.has_value()) << points;
+        // The log names the rule that the step sets.
+        const auto line =
+            fmt::format("Current BattleStep is:[{}] stepsCount:12", Join(";", rule.value_or(GameActionRule{})));
+        EXPECT_THAT(MemoryLogs::Contents().substr(logged), testing::HasSubstr(line)) << points;
     }
+    logs.SetLogLevel(LogGroup::Tutorial, level);
     EXPECT_FALSE(director_->TutorialUi() && director_->TutorialUi()->IsArrowShown());
 }
 
@@ -510,6 +527,10 @@ TEST_F(TutorialBattleDirectorTest, EveryHintOfTheScriptNamesAGameActionAndATextO
         }
     }
     EXPECT_EQ(hints, 6u);
+    // The city's steps show the other two.
+    for (const char* id : TutorialBattleHintsId::All) {
+        EXPECT_TRUE(Core().GameData().HasTutorialBattleHints(id)) << id;
+    }
 }
 
 TEST_F(TutorialBattleDirectorTest, TheOpponentsTurnOfTheSecondBattleAllowsThePlayerNothing) {

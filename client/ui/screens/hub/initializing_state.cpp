@@ -35,7 +35,6 @@ namespace scorvex {
 namespace {
 
 constexpr const char* FullBundlesPreference = "FullBundles";
-/// A new player's tutorial ends with this gang level.
 
 engine::Preferences& Preferences() { return engine::Device::Current().GetPreferences(); }
 
@@ -101,7 +100,11 @@ engine::Task<bool> UiInitializingState::IsTutorial() {
     }
     if (BuildParameters::IsTestBuild) {
         UiPopupData offer;
-        offer.AddTitle("Tutorial").AddOkButtonText("Play").AddCancelButtonText("Skip");
+        // Only an answer counts: neither the back key nor a touch beside the window skips the tutorial.
+        offer.AddPopupMode(UiPopupMode::LockBackButtons)
+            .AddTitle("Tutorial")
+            .AddOkButtonText("Play")
+            .AddCancelButtonText("Skip");
         const UiPopupResult result = co_await UiHelper<UiPopUpHelper>().ShowPopup(std::move(offer)).AsTask();
         if (!result.IsAccepted) {
             co_await SkipTutorial();

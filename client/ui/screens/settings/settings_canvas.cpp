@@ -1,7 +1,6 @@
 #include "client/ui/screens/settings/settings_canvas.h"
 
-#include <cctype>
-
+#include "base/text.h"
 #include "client/core/accounts/account_info.h"
 #include "client/core/core_service.h"
 #include "client/core/loading/game_settings.h"
@@ -17,14 +16,10 @@
 namespace scorvex {
 namespace {
 
-/// Lower case, without blanks.
+/// Lower case, without white space at either end and without blanks anywhere.
 std::string Normalised(std::string_view text) {
-    std::string result;
-    for (const char c : text) {
-        if (!std::isspace(static_cast<unsigned char>(c))) {
-            result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
+    std::string result = ToLower(Trim(text));
+    std::erase(result, ' ');
     return result;
 }
 

@@ -17,6 +17,7 @@ GameLog& Log() { return GameLogManager::Default().GetLogger<UiTutorialBattleStep
 
 constexpr float Zoom = 0.1f;
 constexpr auto Up = PopUpPosition::Up;
+namespace Hint = TutorialBattleHintsId;
 
 }  // namespace
 
@@ -112,21 +113,21 @@ std::vector<UiTutorialBattleStep> TutorialBattleScript() {
     UiTutorialBattleStep("TutorialMission1", 1, 0)
         .WithDialogBefore("TutorialFirstBattle")
         .WithGameAction(Move("VovevAvuvi", "(12,10)"))
-        .WithHint("GameActionSetBattleCurrentPlaycardStateParameter", "FirstBattleSelectBoris", Up)
+        .WithHint("GameActionSetBattleCurrentPlaycardStateParameter", Hint::FirstBattleSelectBoris, Up)
         .WithCameraPoint(14, 8, Zoom)
         .AddToList(steps)
         .Next()
         .NextAction()
         .WithGameAction(UseTargetedAbility("VovevAvuvi", "Attack", "Vizuv"))
-        .WithHint("GameActionSetBattleSelectedAbilityStateParameter", "FirstBattleSelectAttack", Up)
-        .WithHint("GameActionSetBattleTargetSelectedStateParameter", "FirstBattleSelectAttackTarget", Up)
+        .WithHint("GameActionSetBattleSelectedAbilityStateParameter", Hint::FirstBattleSelectAttack, Up)
+        .WithHint("GameActionSetBattleTargetSelectedStateParameter", Hint::FirstBattleSelectAttackTarget, Up)
         .WithCameraPoint(12, 14, Zoom)
         .AddToList(steps)
         .Next()
         .NextAction()
         .WithGameAction(Move("Bishop", "(7,10)"))
-        .WithHint("GameActionSetBattleCurrentPlaycardStateParameter", "FirstBattleSelectBishop", Up)
-        .WithHint("GameActionMoveCommand", "FirstBattleConfirmMove", Up)
+        .WithHint("GameActionSetBattleCurrentPlaycardStateParameter", Hint::FirstBattleSelectBishop, Up)
+        .WithHint("GameActionMoveCommand", Hint::FirstBattleConfirmMove, Up)
         .WithCameraPoint(7, 8, Zoom)
         .AddToList(steps)
         .Next()
@@ -163,7 +164,7 @@ std::vector<UiTutorialBattleStep> TutorialBattleScript() {
         .Next()
         .NextAction()
         .WithGameAction(UseGroundAbility("President", "Utility", "(11,11)"))
-        .WithHint("GameActionSetBattleSelectedAbilityStateParameter", "SecondBattleSelectUtility", Up)
+        .WithHint("GameActionSetBattleSelectedAbilityStateParameter", Hint::SecondBattleSelectUtility, Up)
         .WithCameraPoint(11, 11, Zoom)
         .AddToList(steps)
         .Next()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,6 +14,22 @@
 namespace scorvex {
 
 class TacticalGameService;
+
+/// The texts of the game data's tutorial battle hints that the tutorial shows: in its battles, and on the preparation
+/// of its second battle.
+namespace TutorialBattleHintsId {
+inline constexpr const char* FirstBattleSelectBoris = "FirstBattleSelectBoris";
+inline constexpr const char* FirstBattleSelectAttack = "FirstBattleSelectAttack";
+inline constexpr const char* FirstBattleSelectAttackTarget = "FirstBattleSelectAttackTarget";
+inline constexpr const char* FirstBattleSelectBishop = "FirstBattleSelectBishop";
+inline constexpr const char* FirstBattleConfirmMove = "FirstBattleConfirmMove";
+inline constexpr const char* SecondBattleSelectUtility = "SecondBattleSelectUtility";
+inline constexpr const char* StartMissionChangePlaycard = "StartMissionChangePlaycard";
+inline constexpr const char* StartMissionPresidentChoice = "StartMissionPresidentChoice";
+inline constexpr std::array All{FirstBattleSelectBoris,     FirstBattleSelectAttack,    FirstBattleSelectAttackTarget,
+                                FirstBattleSelectBishop,    FirstBattleConfirmMove,     SecondBattleSelectUtility,
+                                StartMissionChangePlaycard, StartMissionPresidentChoice};
+}  // namespace TutorialBattleHintsId
 
 /// The hint beside the control of one game action.
 struct HintData {

@@ -78,19 +78,21 @@ bool UiTutorial::IsFirstBattleFinished(const CoreService* coreService) {
 }
 
 void UiTutorial::SetTutorialUi(std::unique_ptr<UiTutorialUi> tutorialUi) {
-    // The steps draw on the overlay that they were made with.
+    // The steps draw on the overlay that they were made with: a new overlay comes with new steps.
     SetCurrentStep(nullptr);
     steps_.clear();
     tutorialUi_ = std::move(tutorialUi);
+    if (tutorialUi_) TryBuildOverlay();
 }
 
 bool UiTutorial::IsBlocked() const { return tutorialUi_ && tutorialUi_->IsBlocked(); }
 
 bool UiTutorial::TryBuildOverlay() {
-    if (tutorialUi_) return true;
-    auto* topPanel = uiService_.UiCanvasHelper->FindCanvas<UiTopPanelCanvas>();
-    if (!topPanel) return false;
-    tutorialUi_ = std::make_unique<UiTutorialUi>(topPanel, &coreService_);
+    if (!tutorialUi_) {
+        auto* topPanel = uiService_.UiCanvasHelper->FindCanvas<UiTopPanelCanvas>();
+        if (!topPanel) return false;
+        tutorialUi_ = std::make_unique<UiTutorialUi>(topPanel, &coreService_);
+    }
     // The steps come with the overlay: without the top panel at the start they wait for the first screen that has it.
     if (isInited_ && steps_.empty()) {
         steps_ = CityTutorialSteps(coreService_, *tutorialUi_);
@@ -239,7 +241,7 @@ void UiTutorial::OnEvent(const UiTutorialEvent& event) {
     if (subscribers_.empty()) return;
     if (IsTutorialCompleted(coreService_.StrategyGameService.GameWorld.get())) {
         HideOverlay();
-        if (currentStep_) SetCurrentStep(nullptr);
+        SetCurrentStep(nullptr);
         return;
     }
     const bool isStateEvent =
@@ -306,11 +308,13 @@ void UiTutorial::ChooseBattleStep() {
     const auto current = std::ranges::find_if(
         battleSteps_, [&](const UiTutorialBattleStep& step) { return step.IsCurrentStep(&service); });
     UiTutorialBattleStep step = current == battleSteps_.end() ? UiTutorialBattleStep{} : *current;
-    const auto& rule = step.GameAction;
-    currentBattleAction_ = rule.empty() ? nullptr : coreService_.GameActions.FindActionByCommandName(rule.front());
-    currentBattleStep_ = rule.empty() ? UiTutorialBattleStep{} : std::move(step);
+    const bool hasRule = !step.GameAction.empty();
+    currentBattleAction_ =
+        hasRule ? coreService_.GameActions.FindActionByCommandName(step.GameAction.front()) : nullptr;
+    currentBattleStep_ = hasRule ? std::move(step) : UiTutorialBattleStep{};
     if (Log().IsDebugEnabled()) {
-        Log().Debug(fmt::format("Current BattleStep is:[{}] stepsCount:{}", Join(";", rule), battleSteps_.size()));
+        Log().Debug(fmt::format("Current BattleStep is:[{}] stepsCount:{}", Join(";", currentBattleStep_.GameAction),
+                                battleSteps_.size()));
     }
     coreService_.TacticalGameService.SetGameActionRule(
         currentBattleStep_.GameAction.empty() ? std::nullopt : std::optional(currentBattleStep_.GameAction));

@@ -332,7 +332,7 @@ void StartMission3::DrawSquad() {
     } else if (!card.GetTemplate() || Shows(card, StartTraining::targetPlaycardId)) {
         putIntoFourthSlot(StartTraining::targetPlaycardId);
         PointAt(card.GetNode(), PopUpPosition::Right);
-        Overlay().ShowGameHintBeyondArrow("StartMissionChangePlaycard", card.GetNode());
+        Overlay().ShowGameHintBeyondArrow(TutorialBattleHintsId::StartMissionChangePlaycard, card.GetNode());
         return;
     }
     const auto& shown = card.GetData();
@@ -371,7 +371,7 @@ void StartMission3::DrawPlaycardChoice() {
         return;
     }
     if (auto* card = PointAtGangCard(President, PopUpPosition::Down)) {
-        Overlay().ShowGameHintBeyondArrow("StartMissionPresidentChoice", *card);
+        Overlay().ShowGameHintBeyondArrow(TutorialBattleHintsId::StartMissionPresidentChoice, *card);
     }
 }
 
