@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "client/core/session/connection_service.h"
+#include "client/ui/framework/canvas_helper.h"
 #include "client/ui/helpers/dynamic_links_helper.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/colors.h"
@@ -161,6 +162,19 @@ TEST_F(RaidsAndDebugTest, TheDebugFilterMatchesEveryWordInAnyCaseAndScript) {
         const UiCheatsReelScrollData heading{.IgnoreSearch = true, .Text = text};
         EXPECT_TRUE(UiCheats::ContainsSearch(heading, UiCheats::SearchWords(filter)));
     }
+}
+
+TEST_F(RaidsAndDebugTest, TheDebugMenuMadeDuringATutorialBattleTakesThePopupsOrder) {
+    EnterHub();
+    ASSERT_EQ(Canvases().FindCanvas<UiCheats>(), nullptr);
+    Tutorial.IsTutorial = true;
+    auto& cheats = Canvases().CreateCanvas<UiCheats>();
+    EXPECT_EQ(cheats.EngineCanvas().SortingOrder, UiCanvasHelper::PopUpSortingOrder + cheats.OffsetOrder);
+    // Its own screen puts it back in its place among that screen's canvases.
+    Tutorial.IsTutorial = false;
+    Machine().MoveToUiCheatsState();
+    Settle();
+    EXPECT_LT(cheats.EngineCanvas().SortingOrder, UiCanvasHelper::PopUpSortingOrder);
 }
 
 TEST_F(RaidsAndDebugTest, TheDebugFilterShowsItsPromptInTheLanguageOfTheGame) {

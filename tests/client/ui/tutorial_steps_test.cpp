@@ -16,6 +16,8 @@
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "client/ui/screens/debug/cheats_state.h"
+#include "client/ui/screens/dialogue/dialogue_states.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/screens/gang/gang_state.h"
 #include "client/ui/screens/gang/playcard_info_canvas.h"
@@ -23,9 +25,12 @@
 #include "client/ui/screens/hub/location_map/location_map_canvas.h"
 #include "client/ui/screens/hub/location_map/mission_on_map.h"
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
+#include "client/ui/screens/leagues/league_changed_state.h"
 #include "client/ui/screens/playcard/parameters_canvas.h"
 #include "client/ui/screens/playcard/playcard_states.h"
+#include "client/ui/screens/rewards/reward_states.h"
 #include "client/ui/screens/settings/settings_state.h"
+#include "client/ui/screens/support/contact_support_state.h"
 #include "client/ui/screens/training/training_state.h"
 #include "client/ui/screens/tutorial/tutorial.h"
 #include "client/ui/screens/tutorial/tutorial_registration.h"
@@ -226,6 +231,39 @@ TEST_F(TutorialStepsTest, TheUpgradePointsAtIvanAndHisUpgradeButAScreenThatTheTu
     EXPECT_FALSE(Overlay().IsBlocked());
     EXPECT_FALSE(Overlay().IsArrowShown());
     EXPECT_FALSE(step->IsCompleted());
+}
+
+TEST_F(TutorialStepsTest, NoStepDrawsOverTheScreensThatTheCityOpensOnItsOwn) {
+    // Rewards, league news and the service screens come over the city whatever the step; each leads on by a button
+    // of its own, which a blocker with an arrow at the back button would cover.
+    FinishTheTutorialsBattles(Player);
+    Player.Give({{"VovevAvuvi", 50}});
+    SetPvpStreak(Player, 1);
+    RefillCards();
+    auto* step = StartFirstStep();
+    ASSERT_NE(step, nullptr);
+    ASSERT_EQ(step->Name(), "UpgradePlaycard");
+    using Make = std::function<std::unique_ptr<UiState>(UiStateMachine&)>;
+    const auto make = []<class T>() -> Make {
+        return [](UiStateMachine& machine) -> std::unique_ptr<UiState> { return std::make_unique<T>(machine); };
+    };
+    const Make screens[] = {
+        make.operator()<UiLeagueChangedState>(),  make.operator()<UiLeagueRewardState>(),
+        make.operator()<UiRewardState>(),         make.operator()<UiCarRewardState>(),
+        make.operator()<UiPlaycardExpState>(),    make.operator()<UiSettingsState>(),
+        make.operator()<UiContactSupportState>(), make.operator()<UiCheatsState>(),
+        make.operator()<UiComicsState>(),
+    };
+    OpenGang();
+    for (const auto& screen : screens) {
+        Draw(*step);
+        ASSERT_TRUE(Overlay().IsBlocked());
+        const auto state = screen(Machine());
+        step->UpdateTutorial(state.get());
+        Engine.Step();
+        EXPECT_FALSE(Overlay().IsBlocked()) << state->Name();
+        EXPECT_FALSE(Overlay().IsArrowShown()) << state->Name();
+    }
 }
 
 TEST_F(TutorialStepsTest, TheBattleAgainstAPlayerEndsOnlyWhenTheStreakIsExactlyOne) {

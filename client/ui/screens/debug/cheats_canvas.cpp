@@ -12,6 +12,7 @@
 #include "client/core/game_services.h"
 #include "client/core/loading/installation.h"
 #include "client/core/session/connection_service.h"
+#include "client/core/ui_layer.h"
 #include "client/logging/game_log.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
@@ -106,6 +107,8 @@ void UiCheats::Initialize() {
     }
     input_->Changed.Connect(*this, [this](const std::string&) { UpdateData(); });
     SelectTab(TabsNames.front());
+    // Opened during a tutorial battle, the menu stays above the tutorial's own layers.
+    if (HasCoreService() && UiService().Layer.IsTutorial()) SetAlmostMaxSortLayer();
 }
 
 void UiCheats::SelectTab(std::string_view page) {

@@ -6,8 +6,9 @@ namespace scorvex {
 
 class UiLeagueChangedCanvas;
 
-/// The change of league, over the city; it leads back to the hub only.
-class UiLeagueChangedState final : public UiState {
+/// The change of league, over the city; it leads back to the hub only. The city tutorial draws nothing over it, so
+/// that its own button stays free.
+class UiLeagueChangedState final : public UiState, public ITutorialIgnoreState {
 public:
     explicit UiLeagueChangedState(UiStateMachine& machine)
         : UiState(machine, Classes<UiLeagueChangedCanvas>(), Classes<UiMainState>()) {}
