@@ -1834,8 +1834,8 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     EXPECT_FALSE(game.TryFind("UiBattleStrategyCanvas/Timer")) << "a mission runs without a turn timer";
     player.Shoot("campaign-hud");
     HudPlayer::Played played;
-    for (int turns = 0; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !hud.IsAsGoodAsBeaten();
-         ++turns) {
+    int turns = 0;
+    for (; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !hud.IsAsGoodAsBeaten(); ++turns) {
         hud.PlayTheTurnAsTheBotChooses(played);
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
         if (turns == 1) player.Shoot("campaign-turn");
@@ -1845,6 +1845,13 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
         ExpectNoErrors(fmt::format("the mission's turn {}", turns));
     }
     EXPECT_GT(played.Moves + played.Attacks, 0);
+    RecordProperty("ChoicesNotOnTheHud", played.Unplayed);
+    RecordProperty("Turns", turns);
+    if (IsAt<UiBattleState>()) {
+        const auto standing =
+            std::ranges::count_if(hud.Side(true), [](const BattleEntityRef& f) { return f->IsAlive(); });
+        RecordProperty("SquadStanding", static_cast<int>(standing));
+    }
     WinByTheKeyUnlessWon();
     game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
     // The victory's title plays, then leads on by itself.
@@ -1914,8 +1921,11 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
 
 TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel) {
     // A server that takes cheats. A gang in its tutorial plays unrated and is offered no video: the debug menu takes
-    // it past the tutorial. The squad stays the starting one.
+    // it past the tutorial. The squad stays the starting one, which the debug menu raises to level 5, as a tester
+    // does so that the squad wins against the bot's squad of its league.
     LaunchWithCheatsAndHireEveryone();
+    ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "to lvl 5"));
+    player.CloseRewards();
     LeaveTheDebugMenu();
     std::map<std::string, std::int32_t> held;
     EnterABattle([&] {
@@ -1990,7 +2000,10 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     EXPECT_GT(turns, 0);
     RecordProperty("ReloadsByTheIcon", played.Reloads);
     RecordProperty("TurnsEndedByTheTimer", turnsEndedByTheTimer);
+    RecordProperty("ChoicesNotOnTheHud", played.Unplayed);
+    RecordProperty("Turns", turns);
     const auto standing = std::ranges::count_if(hud.Side(true), [](const BattleEntityRef& f) { return f->IsAlive(); });
+    RecordProperty("SquadStanding", static_cast<int>(standing));
     const bool byPlay = WinByTheKeyUnlessWon();
 
     // Victory, then the score, the experience and the rewards, each gone on from by its button.
