@@ -401,7 +401,7 @@ protected:
     void ShootTheEndTitle(std::string_view shot, std::string_view title) {
         game.WaitUntil(
             fmt::format("the title {}", title), [&] { return std::ranges::count(game.VisibleTexts(), title) > 0; }, 10);
-        game.Wait(0.5);  // as it has dropped in
+        game.Wait(1);  // as it has dropped in, over the row of skulls that has risen under it
         ASSERT_THAT(game.VisibleTexts(), testing::Contains(title));
         player.Shoot(shot);
     }
@@ -1833,6 +1833,7 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     hud.Quiet();
     EXPECT_FALSE(game.TryFind("UiBattleStrategyCanvas/Timer")) << "a mission runs without a turn timer";
     player.Shoot("campaign-hud");
+    hud.Road = "campaign";
     HudPlayer::Played played;
     int turns = 0;
     for (; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !hud.IsAsGoodAsBeaten(); ++turns) {
