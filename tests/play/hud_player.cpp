@@ -270,6 +270,7 @@ bool HudPlayer::CarryOut(const Command& command, Played& played) {
                                       : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
         Quiet();
         if (!chosen(type)) continue;
+        if (type == Type::Ability) ShootTheAbilityOnce();
         if (target && (attack || !state.IsWaitingForConfirm.Value()) && !ClickCell(*target)) return false;
         if (!Confirm()) return false;
         ++(type == Type::Attack ? played.Attacks : type == Type::Ability ? played.Abilities : played.Utilities);
@@ -385,6 +386,10 @@ bool HudPlayer::Confirm() {
     Press("UiBattleStrategyCanvas/Execute/Button");
     Quiet();
     return true;
+}
+
+void HudPlayer::ShootTheAbilityOnce() {
+    if (!std::exchange(abilityShot_, true)) player_.Shoot(Road + "-ability");
 }
 
 }  // namespace scorvex::test

@@ -91,11 +91,14 @@ public:
     bool Press(std::string_view path);
     /// Presses the HUD's confirm when something waits for it.
     bool Confirm();
+    /// The first time in the battle that a fighter's ability is chosen, its panel is shot (as `<Road>-ability`).
+    void ShootTheAbilityOnce();
 
 private:
     Game& game_;
     Player& player_;
     bool reloadIconShot_ = false;
+    bool abilityShot_ = false;
 };
 
 }  // namespace scorvex::test

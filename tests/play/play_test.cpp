@@ -43,6 +43,7 @@
 #include "client/ui/screens/battle/battle_prepare_states.h"
 #include "client/ui/screens/battle/battle_reward_states.h"
 #include "client/ui/screens/battle/battle_state.h"
+#include "client/ui/screens/battle/round_info_canvas.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/battle/squad_select_states.h"
 #include "client/ui/screens/battle/start_single_battle_canvas.h"
@@ -396,6 +397,14 @@ protected:
         if (!shot.empty()) player.Shoot(shot);
         player.Go("UiBattlePlaycardInfoCanvas/Card/Close");
         game.Settle();
+    }
+    /// A picture of the battle's HUD once the view is at rest and no round's banner covers it.
+    void ShootTheHud(std::string_view shot) {
+        hud.Quiet();
+        const auto* info = game.Core().UiService.UiCanvasHelper->FindCanvas<UiBattleAdditionalInfoCanvas>();
+        game.WaitUntil("the round's banner gone", [&] { return !info || !info->IsBannerShown(); }, 10);
+        game.Settle();
+        player.Shoot(shot);
     }
     /// The scene at a battle's end, shot while its title stands, before it falls away for the reward screens.
     void ShootTheEndTitle(std::string_view shot, std::string_view title) {
@@ -1839,7 +1848,7 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     for (; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !hud.IsAsGoodAsBeaten(); ++turns) {
         hud.PlayTheTurnAsTheBotChooses(played);
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
-        if (turns == 1) player.Shoot("campaign-turn");
+        if (turns == 1) ShootTheHud("campaign-turn");
         hud.EndTheTurn();
         if (!IsAt<UiBattleState>()) break;
         if (!state.IsMissionFinished()) ExpectTheCardsAsTheRules();
@@ -1951,7 +1960,6 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     HudPlayer::Played played;
     int turns = 0;
     int turnsEndedByTheTimer = 0;
-    bool shot = false;
     while (IsAt<UiBattleState>() && !state.IsMissionFinished() && turns < 30 && !hud.IsAsGoodAsBeaten()) {
         if (!state.IsMineTurnNow.Value()) {
             game.Wait(1);
@@ -1969,13 +1977,17 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
             hud.Press(ability ? "UiBattleStrategyCanvas/Actions/Abilities/Ability"
                               : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
             hud.Quiet();
-            if (ability && !std::exchange(shot, true)) player.Shoot("battle-ability");
+            if (ability) hud.ShootTheAbilityOnce();
             const auto& chosen = ability ? state.CurrentSelectedAbility.Value() : state.CurrentSelectedUtility.Value();
             if (chosen && !state.IsWaitingForConfirm.Value()) hud.ClickTargetFor(chosen->TemplateId);
             return hud.Confirm();
         };
-        // The first opponent's info card, opened as the turn begins, once the first blows have fallen.
-        if (turns == 1) ExpectTheInfoCardAsTheRules(0, "battle-info-card");
+        // The first standing opponent's info card, opened as the turn begins, once the first blows have fallen.
+        if (turns == 1) {
+            const auto foes = hud.Side(false);
+            const auto standing = std::ranges::find_if(foes, [](const BattleEntityRef& foe) { return foe->IsAlive(); });
+            ExpectTheInfoCardAsTheRules(standing - foes.begin(), "battle-info-card");
+        }
         for (std::size_t k = 0; turns > 0 && k < mine.size() && k < 4; ++k) {
             if (played.Abilities == 0 && use(k, UiBattleStateModel::ActionType::Ability)) ++played.Abilities;
             if (played.Utilities == 0 && use(k, UiBattleStateModel::ActionType::Utility)) ++played.Utilities;
@@ -1988,7 +2000,7 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
         } else {
             ++turnsEndedByTheTimer;
         }
-        if (turns == 0) player.Shoot("battle-turn");
+        if (turns == 0) ShootTheHud("battle-turn");
         if (state.IsMineTurnNow.Value()) ++turns;
         hud.EndTheTurn();
         if (IsAt<UiBattleState>() && !state.IsMissionFinished()) ExpectTheCardsAsTheRules("the opponent's turn");
