@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failures.h"
+#include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
@@ -18,6 +19,7 @@
 #include "client/core/game_services.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/screens/battle/battle_state.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
 #include "engine/world/shapes.h"
@@ -78,20 +80,66 @@ void HudPlayer::Quiet() {
     game_.Step(3);
 }
 
-engine::Vec2 HudPlayer::OnTheScreen(Point cell) const {
+engine::Vec2 HudPlayer::OnTheScreen(Point cell, engine::Vec2 within) const {
     BattleSceneController& view = View();
     engine::Camera& lens = Dereference(view.cameraController->mainCamera());
-    const Map3D& map = Dereference(view.mapGrid.Get());
-    const engine::Vec3 at = lens.WorldToScreenPoint(view.GetNode().TransformPoint(map.Tiles.PointToUnit(cell)));
+    const TileMath& tiles = Dereference(view.mapGrid.Get()).Tiles;
+    const engine::Vec3 middle = tiles.PointToUnit(cell);
+    const engine::Vec3 unit = middle + (tiles.PointToUnit({cell.X + 1, cell.Y}) - middle) * within.X +
+                              (tiles.PointToUnit({cell.X, cell.Y + 1}) - middle) * within.Y;
+    const engine::Vec3 at = lens.WorldToScreenPoint(view.GetNode().TransformPoint(unit));
     return {at.X, at.Y};
 }
 
 bool HudPlayer::IsPressable(engine::Vec2 at) { return !engine::UiSystem::Current().HitTest(at); }
 
+std::optional<engine::Vec2> HudPlayer::PressablePointOf(Point cell) const {
+    // A press finds its cell where it meets the ground, so any point of the cell's square will do: a cell that a
+    // control covers in part is pressed where it shows.
+    constexpr float Edge = 0.3f;
+    for (const engine::Vec2 within : {engine::Vec2{0, 0},
+                                      {Edge, 0},
+                                      {-Edge, 0},
+                                      {0, Edge},
+                                      {0, -Edge},
+                                      {Edge, Edge},
+                                      {-Edge, -Edge},
+                                      {Edge, -Edge},
+                                      {-Edge, Edge}}) {
+        if (const engine::Vec2 at = OnTheScreen(cell, within); IsPressable(at)) return at;
+    }
+    return std::nullopt;
+}
+
+bool HudPlayer::DragIntoView(Point cell) {
+    // The scene follows the pointer: a drag from a free point by the way from the cell to the screen's middle brings
+    // the cell there, as far as the camera goes.
+    const engine::Vec2 size = engine::Screen::Current().Size();
+    const engine::Vec2 way = size * 0.5f - OnTheScreen(cell);
+    if (way.LengthSquared() < 1) return false;
+    for (const float across : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
+        for (const float up : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f}) {
+            const engine::Vec2 from{size.X * across, size.Y * up};
+            const engine::Vec2 to = from + way;
+            if (!IsPressable(from) || to.X < 0 || to.Y < 0 || to.X > size.X || to.Y > size.Y) continue;
+            constexpr int Moves = 10;
+            game_.Press(from);
+            for (int move = 1; move <= Moves; ++move) game_.MoveTo(from + way * (static_cast<float>(move) / Moves));
+            game_.Step(5);
+            game_.Release(to);
+            game_.Step(30);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool HudPlayer::ClickCell(Point cell) {
-    const engine::Vec2 at = OnTheScreen(cell);
-    if (!IsPressable(at)) return false;
-    game_.ClickAt(at);
+    auto at = PressablePointOf(cell);
+    // A cell under the controls, or out of the picture, is dragged into view first.
+    if (!at && DragIntoView(cell)) at = PressablePointOf(cell);
+    if (!at) return false;
+    game_.ClickAt(*at);
     game_.Step(2);
     return true;
 }
@@ -119,15 +167,19 @@ bool HudPlayer::ClickTargetFor(const std::string& abilityId) {
     return false;
 }
 
+std::string HudPlayer::BasicAttackOf(const BattleEntity& fighter) {
+    return fighter.HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack";
+}
+
 bool HudPlayer::ClickCellTowardsTheEnemy(const BattleEntity& actor) {
     const IServiceProvider& services = Dereference(View().WorldServices());
     const auto reach = Battle().Get<MoveGraph>().GetMovementRange(actor.Cell(), actor.Movement()->GetMoveRange(1));
-    const Shared<Ability> basic = actor.GetAbility(actor.HasAbility("RangedAttack") ? "RangedAttack" : "MeleeAttack");
+    const Shared<Ability> basic = actor.GetAbility(BasicAttackOf(actor));
     // A cell from which the fighter's own shot reaches a foe comes first, then the nearest to one.
     std::optional<Point> best;
     std::pair<bool, int> bestRank{true, std::numeric_limits<int>::max()};
     for (const Point cell : reach) {
-        if (!MoveCommand(actor.Id(), cell).CheckCondition(services) || !IsPressable(OnTheScreen(cell))) continue;
+        if (!MoveCommand(actor.Id(), cell).CheckCondition(services) || !PressablePointOf(cell)) continue;
         for (const auto& enemy : Side(false)) {
             if (!enemy->IsAlive()) continue;
             const bool inReach = basic && Battle().Playcards.CanAimFromPosition(*basic, cell, enemy->Cell());
@@ -218,12 +270,32 @@ bool HudPlayer::CarryOut(const Command& command, Played& played) {
                                       : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
         Quiet();
         if (!chosen(type)) continue;
+        if (type == Type::Ability) ShootTheAbilityOnce();
         if (target && (attack || !state.IsWaitingForConfirm.Value()) && !ClickCell(*target)) return false;
         if (!Confirm()) return false;
         ++(type == Type::Attack ? played.Attacks : type == Type::Ability ? played.Abilities : played.Utilities);
         return true;
     }
     return false;
+}
+
+bool HudPlayer::AttackTheWeakest(std::int32_t id, Played& played) {
+    const IServiceProvider& services = Dereference(View().WorldServices());
+    const auto fighter = BattleEntity::Find(id, services);
+    if (!fighter || !fighter->IsAlive() || !fighter->CanAct()) return false;
+    const std::string attack = BasicAttackOf(*fighter);
+    const auto foes = Side(false);
+    const bool inReach = std::ranges::any_of(foes, [&](const BattleEntityRef& foe) {
+        return foe->IsAlive() && UseTargetedAbilityCommand(id, attack, foe->Id()).CheckCondition(services);
+    });
+    UiBattleState& state = BattleScreen();
+    if (!inReach || !SelectFighter(id) || !state.CanChangeActionType(UiBattleStateModel::ActionType::Attack) ||
+        !Press("UiBattleStrategyCanvas/Actions/Attack"))
+        return false;
+    Quiet();
+    if (!ClickTargetFor(attack) || !Confirm()) return false;
+    ++played.Attacks;
+    return true;
 }
 
 void HudPlayer::PlayTheTurnAsTheBotChooses(Played& played) {
@@ -234,7 +306,11 @@ void HudPlayer::PlayTheTurnAsTheBotChooses(Played& played) {
     };
     const ai::CommandExecutor byPresses = [&](const Shared<Command>& command) {
         // A choice that the HUD does not carry out ends the fighter's part of the turn.
-        if (!playing() || !CarryOut(*command, played)) throw NoWayOnTheHud();
+        if (!playing()) throw NoWayOnTheHud();
+        if (!CarryOut(*command, played)) {
+            ++played.Unplayed;
+            throw NoWayOnTheHud();
+        }
         return ExecutionResult(command, std::make_shared<ExecutionContext>(command, tactical, GameTime(), ""), "");
     };
     ai::CommonPlaycardAi brain;
@@ -253,6 +329,9 @@ void HudPlayer::PlayTheTurnAsTheBotChooses(Played& played) {
         } catch (const std::exception& failure) {
             ADD_FAILURE() << "the choice for " << fighter->TemplateId() << ": " << failure.what();
         }
+        // The bot may have chosen what the HUD offers no way to (a magazine reloaded half full) or kept the shot
+        // back: a player still strikes with it.
+        if (playing()) AttackTheWeakest(fighter->Id(), played);
     }
 }
 
@@ -300,10 +379,17 @@ bool HudPlayer::Press(std::string_view path) {
 }
 
 bool HudPlayer::Confirm() {
-    if (!BattleScreen().IsWaitingForConfirm.Value()) return false;
+    // The HUD asks for the confirm once it has taken the choice in, which may be a few frames after the press.
+    UiBattleState& state = BattleScreen();
+    for (int frame = 0; frame < Game::FramesPerSecond / 2 && !state.IsWaitingForConfirm.Value(); ++frame) game_.Step();
+    if (!state.IsWaitingForConfirm.Value()) return false;
     Press("UiBattleStrategyCanvas/Execute/Button");
     Quiet();
     return true;
+}
+
+void HudPlayer::ShootTheAbilityOnce() {
+    if (!std::exchange(abilityShot_, true)) player_.Shoot(Road + "-ability");
 }
 
 }  // namespace scorvex::test

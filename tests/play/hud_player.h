@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ public:
     /// What the squad has done in a battle, by presses on the HUD.
     struct Played {
         int Moves = 0, Attacks = 0, Abilities = 0, Utilities = 0, Reloads = 0;
+        /// The bot's choices that the HUD gave no way to carry out.
+        int Unplayed = 0;
     };
 
     /// The pictures that the HUD leaves begin with this.
@@ -47,13 +50,18 @@ public:
 
     /// Runs until the battle's view has shown all that has happened.
     void Quiet();
-    /// Where the battle's camera shows the cell: its middle on the map, in the world, then on the screen, whose pixels
-    /// count from the lower left corner as the pointer's do.
-    engine::Vec2 OnTheScreen(Point cell) const;
+    /// Where the battle's camera shows a point of the cell: its middle on the map, or a fraction of the way to its next
+    /// cells, in the world, then on the screen, whose pixels count from the lower left corner as the pointer's do.
+    engine::Vec2 OnTheScreen(Point cell, engine::Vec2 within = {}) const;
     /// Whether a press at that point of the screen reaches the battle's world: under no control, which would take
     /// the press (a card, the action panel, the logs button of a test build).
     static bool IsPressable(engine::Vec2 at);
-    /// A press on the cell where the battle's camera shows it, where it can be pressed; answers whether it was.
+    /// A point of the cell where it shows on the screen and a press reaches it, if any.
+    std::optional<engine::Vec2> PressablePointOf(Point cell) const;
+    /// Drags the scene so that the cell comes towards the screen's middle; answers whether it could.
+    bool DragIntoView(Point cell);
+    /// A press on the cell where the battle's camera shows it, where it can be pressed, after a drag that brings it
+    /// into view if it must; answers whether it was.
     bool ClickCell(Point cell);
     /// A press on the fighter or cell that the rules take for that ability of the current fighter, if any.
     bool ClickTargetFor(const std::string& abilityId);
@@ -67,8 +75,13 @@ public:
     /// Carries a command out as a player does: the fighter's card, the action's button, the target's cell when the
     /// action waits for one, and the confirm. Answers whether it was confirmed.
     bool CarryOut(const Command& command, Played& played);
+    /// The fighter's shot or blow: "RangedAttack" or "MeleeAttack".
+    static std::string BasicAttackOf(const BattleEntity& fighter);
+    /// The fighter's attack, while it has one left, on the weakest foe in its reach; answers whether it was confirmed.
+    bool AttackTheWeakest(std::int32_t id, Played& played);
     /// The squad's turn, each fighter's moves chosen as the game's own bot chooses them for a fighter of its class
-    /// (cover, reach, the foe to finish off), and each carried out on the HUD by presses.
+    /// (cover, reach, the foe to finish off), and each carried out on the HUD by presses; a fighter with its attack
+    /// left over then strikes the weakest foe in its reach.
     void PlayTheTurnAsTheBotChooses(Played& played);
     /// Ends the squad's turn on the HUD, and waits through the opponent's for the squad's next turn or the end.
     void EndTheTurn();
@@ -78,11 +91,14 @@ public:
     bool Press(std::string_view path);
     /// Presses the HUD's confirm when something waits for it.
     bool Confirm();
+    /// The first time in the battle that a fighter's ability is chosen, its panel is shot (as `<Road>-ability`).
+    void ShootTheAbilityOnce();
 
 private:
     Game& game_;
     Player& player_;
     bool reloadIconShot_ = false;
+    bool abilityShot_ = false;
 };
 
 }  // namespace scorvex::test

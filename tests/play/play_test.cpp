@@ -43,6 +43,7 @@
 #include "client/ui/screens/battle/battle_prepare_states.h"
 #include "client/ui/screens/battle/battle_reward_states.h"
 #include "client/ui/screens/battle/battle_state.h"
+#include "client/ui/screens/battle/round_info_canvas.h"
 #include "client/ui/screens/battle/single_battle_prepare_state.h"
 #include "client/ui/screens/battle/squad_select_states.h"
 #include "client/ui/screens/battle/start_single_battle_canvas.h"
@@ -397,11 +398,19 @@ protected:
         player.Go("UiBattlePlaycardInfoCanvas/Card/Close");
         game.Settle();
     }
+    /// A picture of the battle's HUD once the view is at rest and no round's banner covers it.
+    void ShootTheHud(std::string_view shot) {
+        hud.Quiet();
+        const auto* info = game.Core().UiService.UiCanvasHelper->FindCanvas<UiBattleAdditionalInfoCanvas>();
+        game.WaitUntil("the round's banner gone", [&] { return !info || !info->IsBannerShown(); }, 10);
+        game.Settle();
+        player.Shoot(shot);
+    }
     /// The scene at a battle's end, shot while its title stands, before it falls away for the reward screens.
     void ShootTheEndTitle(std::string_view shot, std::string_view title) {
         game.WaitUntil(
             fmt::format("the title {}", title), [&] { return std::ranges::count(game.VisibleTexts(), title) > 0; }, 10);
-        game.Wait(0.5);  // as it has dropped in
+        game.Wait(1);  // as it has dropped in, over the row of skulls that has risen under it
         ASSERT_THAT(game.VisibleTexts(), testing::Contains(title));
         player.Shoot(shot);
     }
@@ -1833,18 +1842,26 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     hud.Quiet();
     EXPECT_FALSE(game.TryFind("UiBattleStrategyCanvas/Timer")) << "a mission runs without a turn timer";
     player.Shoot("campaign-hud");
+    hud.Road = "campaign";
     HudPlayer::Played played;
-    for (int turns = 0; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !hud.IsAsGoodAsBeaten();
-         ++turns) {
+    int turns = 0;
+    for (; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !hud.IsAsGoodAsBeaten(); ++turns) {
         hud.PlayTheTurnAsTheBotChooses(played);
         if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
-        if (turns == 1) player.Shoot("campaign-turn");
+        if (turns == 1) ShootTheHud("campaign-turn");
         hud.EndTheTurn();
         if (!IsAt<UiBattleState>()) break;
         if (!state.IsMissionFinished()) ExpectTheCardsAsTheRules();
         ExpectNoErrors(fmt::format("the mission's turn {}", turns));
     }
     EXPECT_GT(played.Moves + played.Attacks, 0);
+    RecordProperty("ChoicesNotOnTheHud", played.Unplayed);
+    RecordProperty("Turns", turns);
+    if (IsAt<UiBattleState>()) {
+        const auto standing =
+            std::ranges::count_if(hud.Side(true), [](const BattleEntityRef& f) { return f->IsAlive(); });
+        RecordProperty("SquadStanding", static_cast<int>(standing));
+    }
     WinByTheKeyUnlessWon();
     game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
     // The victory's title plays, then leads on by itself.
@@ -1914,8 +1931,11 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
 
 TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel) {
     // A server that takes cheats. A gang in its tutorial plays unrated and is offered no video: the debug menu takes
-    // it past the tutorial. The squad stays the starting one.
+    // it past the tutorial. The squad stays the starting one, which the debug menu raises to level 5, as a tester
+    // does so that the squad wins against the bot's squad of its league.
     LaunchWithCheatsAndHireEveryone();
+    ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "to lvl 5"));
+    player.CloseRewards();
     LeaveTheDebugMenu();
     std::map<std::string, std::int32_t> held;
     EnterABattle([&] {
@@ -1940,7 +1960,6 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     HudPlayer::Played played;
     int turns = 0;
     int turnsEndedByTheTimer = 0;
-    bool shot = false;
     while (IsAt<UiBattleState>() && !state.IsMissionFinished() && turns < 30 && !hud.IsAsGoodAsBeaten()) {
         if (!state.IsMineTurnNow.Value()) {
             game.Wait(1);
@@ -1958,13 +1977,17 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
             hud.Press(ability ? "UiBattleStrategyCanvas/Actions/Abilities/Ability"
                               : "UiBattleStrategyCanvas/Actions/Abilities/Utility");
             hud.Quiet();
-            if (ability && !std::exchange(shot, true)) player.Shoot("battle-ability");
+            if (ability) hud.ShootTheAbilityOnce();
             const auto& chosen = ability ? state.CurrentSelectedAbility.Value() : state.CurrentSelectedUtility.Value();
             if (chosen && !state.IsWaitingForConfirm.Value()) hud.ClickTargetFor(chosen->TemplateId);
             return hud.Confirm();
         };
-        // The first opponent's info card, opened as the turn begins, once the first blows have fallen.
-        if (turns == 1) ExpectTheInfoCardAsTheRules(0, "battle-info-card");
+        // The first standing opponent's info card, opened as the turn begins, once the first blows have fallen.
+        if (turns == 1) {
+            const auto foes = hud.Side(false);
+            const auto standing = std::ranges::find_if(foes, [](const BattleEntityRef& foe) { return foe->IsAlive(); });
+            ExpectTheInfoCardAsTheRules(standing - foes.begin(), "battle-info-card");
+        }
         for (std::size_t k = 0; turns > 0 && k < mine.size() && k < 4; ++k) {
             if (played.Abilities == 0 && use(k, UiBattleStateModel::ActionType::Ability)) ++played.Abilities;
             if (played.Utilities == 0 && use(k, UiBattleStateModel::ActionType::Utility)) ++played.Utilities;
@@ -1977,7 +2000,7 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
         } else {
             ++turnsEndedByTheTimer;
         }
-        if (turns == 0) player.Shoot("battle-turn");
+        if (turns == 0) ShootTheHud("battle-turn");
         if (state.IsMineTurnNow.Value()) ++turns;
         hud.EndTheTurn();
         if (IsAt<UiBattleState>() && !state.IsMissionFinished()) ExpectTheCardsAsTheRules("the opponent's turn");
@@ -1990,7 +2013,10 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     EXPECT_GT(turns, 0);
     RecordProperty("ReloadsByTheIcon", played.Reloads);
     RecordProperty("TurnsEndedByTheTimer", turnsEndedByTheTimer);
+    RecordProperty("ChoicesNotOnTheHud", played.Unplayed);
+    RecordProperty("Turns", turns);
     const auto standing = std::ranges::count_if(hud.Side(true), [](const BattleEntityRef& f) { return f->IsAlive(); });
+    RecordProperty("SquadStanding", static_cast<int>(standing));
     const bool byPlay = WinByTheKeyUnlessWon();
 
     // Victory, then the score, the experience and the rewards, each gone on from by its button.

@@ -160,6 +160,20 @@ TEST_F(ServiceScreensTest, TheLoadingScreenPlaysItsSourcesOneAfterTheOtherInAlte
     Ui.Step();
 }
 
+TEST_F(ServiceScreensTest, TheLoadingScreensMessageIsWrittenAgainWhenTheLanguageChanges) {
+    auto& loading = Canvas<UiLoadingCanvas>();
+    loading.Init();
+    const auto message = [](std::string_view bar) {
+        return Node(fmt::format("UiLoadingCanvas/{}/Title", bar)).GetComponent<engine::Label>()->Text;
+    };
+    EXPECT_EQ(message("Bar1"), "Cleaning guns");
+    LocalizedStringsPrecompiled::SetLanguage("ru-RU");
+    loading.UpdateLocalization();
+    EXPECT_EQ(message("Bar1"), "Чистим стволы");
+    EXPECT_EQ(message("Bar2"), "Чистим стволы") << "the partner bar too";
+    LocalizedStringsPrecompiled::SetLanguage("en-US");
+}
+
 TEST_F(ServiceScreensTest, TheBundleWindowCountsMegabytesUpToTheWholeAndThenShowsItsInitText) {
     auto& window = Canvas<UiLoading>();
     window.ActivateBundlesLoadingMode();
