@@ -7,6 +7,7 @@
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/screen.h"
 #include "engine/world/camera.h"
 
@@ -155,6 +156,9 @@ void UiTutorialSkullReward::OnFirstFrame() {
         const engine::Camera* camera = rig ? rig->GetComponent<engine::Camera>() : nullptr;
         engine::Node* chest = chestObject_.Get();
         if (chest && (camera || chest->GetComponentInParent<engine::Canvas>())) {
+            // A scene that has only just been made is laid out at the end of its first frame: lay it out now, so
+            // that the world position is kept once it is.
+            if (!camera) engine::UpdateLayout(*chest);
             const float depth = chest->Position().Z;
             const engine::Vec3 edge{0, height * 0.5f, 0};
             engine::Vec3 at = camera ? camera->ScreenToWorldPoint(edge) : edge;
