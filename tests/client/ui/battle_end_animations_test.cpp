@@ -152,7 +152,7 @@ TEST_F(BattleEndAnimationsTest, TheTutorialsWinStandsTheCaseOnItsPlinthAndKeepsE
     // From the placing: the title is in and the case opens; the first skulls are on their way; the last one is;
     // the case shuts; all is over.
     const Moment moments[] = {
-        {"shown", 0.8f}, {"flying", 1.4f}, {"landing", 0.65f}, {"closing", 1.1f}, {"shut", 4.25f}};
+        {"shown", 0.8f}, {"flying", 1.4f}, {"landing", 0.65f}, {"closing", 1.2f}, {"shut", 4.15f}};
     for (const auto& language : {"en-US", "ru-RU"}) {
         InLanguage(language);
         for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
