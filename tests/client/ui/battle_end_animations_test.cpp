@@ -31,6 +31,8 @@ protected:
         for (const auto& copy : copies_) {
             if (copy) copy->Destroy();
         }
+        // The precompiled texts keep their language past the test.
+        InLanguage("en-US");
     }
 
 private:
