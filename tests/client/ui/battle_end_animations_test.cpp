@@ -1,11 +1,14 @@
 #include "client/ui/screens/battle/battle_end_animations.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/ui/resources/resources.h"
 #include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/node.h"
+#include "engine/ui/box.h"
+#include "engine/ui/graphic.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "tests/client/ui/battle_screens_fixture.h"
@@ -28,6 +31,8 @@ protected:
         for (const auto& copy : copies_) {
             if (copy) copy->Destroy();
         }
+        // The precompiled texts keep their language past the test.
+        InLanguage("en-US");
     }
 
 private:
@@ -139,28 +144,65 @@ UiTutorialSkullReward:
     EXPECT_EQ(earned, 5);
 }
 
-TEST_F(BattleEndAnimationsTest, TheTutorialsWinShowsTheCaseAtTheLeftEdgeAndTheSkullsInARow) {
+TEST_F(BattleEndAnimationsTest, TheTutorialsWinStandsTheCaseOnItsPlinthAndKeepsEveryPartOnTheScreen) {
     Start();
     EnterBattle();
+    struct Moment {
+        const char* name;
+        float seconds;
+    };
+    // From the placing: the title is in and the case opens; the first skulls are on their way; the last one is;
+    // the case shuts; all is over.
+    const Moment moments[] = {
+        {"shown", 0.8f}, {"flying", 1.4f}, {"landing", 0.65f}, {"closing", 1.2f}, {"shut", 4.15f}};
     for (const auto& language : {"en-US", "ru-RU"}) {
         InLanguage(language);
-        auto& reward = Place<UiTutorialSkullReward>("3DObjects/UiAnimations/TutorialWin");
-        int earned = 0;
-        int ended = 0;
-        reward.OnSkullEarned.Connect(reward, [&earned] { ++earned; });
-        reward.OnEnded.Connect(reward, [&ended] { ++ended; });
-        Wait(0.8f);
-        EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Player.Data->LocalizationStrings().BattleResultsWin()));
-        ShootEverySize(std::string("tutorial-win-") + language);
-        Ui.Resize(1920, 1080);
-        Wait(1.4f);
-        Ui.Screenshot(std::string("tutorial-win-flying-") + language);
-        Wait(6.0f);
-        EXPECT_EQ(earned, 5);
-        EXPECT_EQ(ended, 1);
-        Ui.Screenshot(std::string("tutorial-win-shut-") + language);
-        reward.GetNode().Destroy();
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+            const std::string size = fmt::format("{}x{}", width, height);
+            // The scene takes the screen's shape when it starts, so it starts at each size.
+            Ui.Resize(width, height);
+            auto& reward = Place<UiTutorialSkullReward>("3DObjects/UiAnimations/TutorialWin");
+            int earned = 0;
+            int ended = 0;
+            reward.OnSkullEarned.Connect(reward, [&earned] { ++earned; });
+            reward.OnEnded.Connect(reward, [&ended] { ++ended; });
+            engine::Node& stage = *reward.GetNode().FindChild("Stage");
+            const engine::Rect screen{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
+            for (const Moment& moment : moments) {
+                Wait(moment.seconds);
+                const std::string at = fmt::format("{} {} {}", language, size, moment.name);
+                // Nothing of the scene runs off the screen: not the plinth, not the case with its lid up, not a skull.
+                for (auto* graphic : stage.GetComponentsInChildren<engine::Graphic>()) {
+                    engine::Box* box = graphic->GetNode().GetComponent<engine::Box>();
+                    if (!box || graphic->Color.A == 0) continue;
+                    const engine::Rect area = box->ScreenArea();
+                    EXPECT_TRUE(area.Intersection(screen) == area)
+                        << at << ": " << graphic->GetNode().Name() << " spans " << area.Min.X << ".." << area.Max.X
+                        << " by " << area.Min.Y << ".." << area.Max.Y;
+                }
+                EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << at;
+                Ui.Screenshot(fmt::format("tutorial-win-{}-{}-{}", moment.name, language, size));
+            }
+            EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Player.Data->LocalizationStrings().BattleResultsWin()));
+            // The plinth stands at the middle of the left edge, and the case, placed by the screen's shape, on it.
+            engine::Node* chest = stage.FindChild("Chest");
+            engine::Node* plinthTop = stage.FindChild("Chest/Plinth/Top");
+            engine::Node* caseBody = stage.FindChild("Rig/Case/Body");
+            ASSERT_TRUE(chest && plinthTop && caseBody);
+            EXPECT_NEAR(chest->Position().X, -0.35f, 1e-3f) << size;
+            EXPECT_NEAR(chest->Position().Y, height * 0.5f, 0.5f) << size;
+            const engine::Rect top = engine::Box::Of(*plinthTop).ScreenArea();
+            const engine::Rect body = engine::Box::Of(*caseBody).ScreenArea();
+            EXPECT_GE(body.Min.X, top.Min.X) << size;
+            EXPECT_LE(body.Max.X, top.Max.X) << size;
+            EXPECT_TRUE(body.Min.Y > top.Min.Y && body.Min.Y < top.Max.Y) << size << ": the case rests on the plinth";
+            EXPECT_EQ(earned, 5);
+            EXPECT_EQ(ended, 1);
+            reward.GetNode().Destroy();
+            Engine.Step(1, 0.05f);
+        }
     }
+    Ui.Resize(1920, 1080);
 }
 
 }  // namespace

@@ -32,9 +32,11 @@
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/box.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
 #include "engine/ui/label.h"
+#include "engine/ui/screen.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/dialogues.h"
@@ -231,6 +233,19 @@ TEST_F(BattleResultTest, ATutorialWinTakesItsSkullsIntoTheGoldenCaseAndMovesOnOn
     EXPECT_FALSE(engine::Scene::Current().FindComponent<UiWinAnimation>());
     Engine.Step(30, 0.1f);
     EXPECT_EQ(Current(), "UiBattleRewardState") << "not before the case is shut";
+    Ui.Screenshot("battle-result-tutorial-win");
+    // Made in the battle's scene and laid out after its first frame, its plinth still ends at the left edge.
+    const engine::Node& chest = Dereference(skulls->GetNode().FindChild("Stage/Chest"));
+    EXPECT_NEAR(chest.Position().X, -0.35f, 1e-3f);
+    EXPECT_NEAR(chest.Position().Y, engine::Screen::Current().Height * 0.5f, 0.5f);
+    // And nothing of it lies under the buttons that go on.
+    for (const char* button : {"Skip", "Next"}) {
+        const engine::Rect pressed = engine::Box::Of(Ui.Find(button)).ScreenArea();
+        for (auto* graphic : chest.GetComponentsInChildren<engine::Graphic>()) {
+            EXPECT_FALSE(engine::Box::Of(graphic->GetNode()).ScreenArea().Overlaps(pressed))
+                << graphic->GetNode().Name() << " under " << button;
+        }
+    }
     Engine.Step(40, 0.1f);
     Settle();
     EXPECT_EQ(Current(), "UiBattleRewardStateScore");

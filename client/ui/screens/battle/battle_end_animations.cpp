@@ -6,6 +6,8 @@
 #include "engine/animation/tween.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/screen.h"
 #include "engine/world/camera.h"
 
@@ -148,12 +150,18 @@ void UiTutorialSkullReward::OnFirstFrame() {
     }
     if (UiWinSceneAnimator* scene = sceneAnimator_.Get()) {
         scene->OnShow.Connect(*this, [this] { StartRoutine(Sequence()).Forget(); });
-        // The chest sits at the middle of the left edge, at its own depth.
+        // The chest sits at the middle of the left edge, at its own depth. A scene drawn on the screen's canvas has
+        // no camera of its own; there world positions are the screen's pixels.
         engine::Node* rig = scene->GetNode().Parent();
         const engine::Camera* camera = rig ? rig->GetComponent<engine::Camera>() : nullptr;
-        if (engine::Node* chest = chestObject_.Get(); chest && camera) {
+        engine::Node* chest = chestObject_.Get();
+        if (chest && (camera || chest->GetComponentInParent<engine::Canvas>())) {
+            // A scene that has only just been made is laid out at the end of its first frame: lay it out now, so
+            // that the world position is kept once it is.
+            if (!camera) engine::UpdateLayout(*chest);
             const float depth = chest->Position().Z;
-            engine::Vec3 at = camera->ScreenToWorldPoint({0, height * 0.5f, 0});
+            const engine::Vec3 edge{0, height * 0.5f, 0};
+            engine::Vec3 at = camera ? camera->ScreenToWorldPoint(edge) : edge;
             at.X -= 0.35f;
             at.Z = depth;
             chest->SetPosition(at);
