@@ -46,6 +46,7 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/text_input.h"
 #include "engine/world/camera.h"
+#include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "shared/commands/execution_context.h"
 #include "shared/commands/tactical/ability_commands.h"
@@ -1162,6 +1163,30 @@ protected:
     std::int32_t hero = 0, thug = 0;
     std::unique_ptr<PublishingSink> sink;
 };
+
+TEST_F(HeroAndThug, ANewSizeOfScreenKeepsTheViewOverTheGroundThatItShowedWithTheFighterOnTurnInIt) {
+    const engine::Camera& lens = *view->cameraController->mainCamera();
+    const Map3D& map = *scene->GetComponent<Map3D>();
+    const auto ahead = [&] {
+        const engine::Ray look{lens.GetNode().Position(), lens.GetNode().Forward()};
+        const auto hit = engine::physics::Raycast(look, 1000, map.physicGroundLayer);
+        return hit ? hit->Point : engine::Vec3{-1000, -1000, -1000};
+    };
+    const auto heroInView = [&] {
+        const engine::Vec3 at = lens.WorldToScreenPoint(scene->TransformPoint(map.Tiles.PointToUnit(from)));
+        const engine::Vec2 pixels = lens.PixelSize();
+        return at.X > 0 && at.X < pixels.X && at.Y > 0 && at.Y < pixels.Y;
+    };
+    ASSERT_TRUE(heroInView());
+    const engine::Vec3 before = ahead();
+    for (const auto& [width, height] : {std::pair{1920, 1080}, {1024, 768}, {1280, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::Current() = {width, height};
+        engine.Step(30, 1.0f / 30);
+        EXPECT_LT((ahead() - before).Length(), 0.5f) << "the view stays where it was";
+        EXPECT_TRUE(heroInView());
+    }
+}
 
 TEST_F(HeroAndThug, ATapLeavesTheCellThatItChoseAndTheTargetUnderItToTheScreens) {
     StateParameters parameters;
