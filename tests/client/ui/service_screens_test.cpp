@@ -160,6 +160,27 @@ TEST_F(ServiceScreensTest, TheLoadingScreenPlaysItsSourcesOneAfterTheOtherInAlte
     Ui.Step();
 }
 
+TEST_F(ServiceScreensTest, TheLoadingScreensMessageIsWrittenAgainInANewLanguage) {
+    auto& languages = Core().UiService.UiHelper<LanguageHelper>();
+    languages.SetCurrentLanguage("en-US", false);
+    auto& loading = Canvas<UiLoadingCanvas>();
+    loading.Init();
+    const auto titles = [] {
+        std::vector<std::string> texts;
+        for (const char* bar : {"Bar1", "Bar2"}) {
+            texts.push_back(Node(fmt::format("UiLoadingCanvas/{}/Title", bar)).GetComponent<engine::Label>()->Text);
+        }
+        return texts;
+    };
+    EXPECT_THAT(titles(), testing::Each(std::string("Cleaning guns")));
+    languages.SetCurrentLanguage("ru-RU", false);
+    loading.OnLanguageChanged();
+    EXPECT_THAT(titles(), testing::Each(std::string("Чистим стволы"))) << "the same message, not the next";
+    languages.SetCurrentLanguage("en-US", false);
+    loading.OnLanguageChanged();
+    EXPECT_THAT(titles(), testing::Each(std::string("Cleaning guns")));
+}
+
 TEST_F(ServiceScreensTest, TheBundleWindowCountsMegabytesUpToTheWholeAndThenShowsItsInitText) {
     auto& window = Canvas<UiLoading>();
     window.ActivateBundlesLoadingMode();

@@ -176,9 +176,18 @@ std::string UiLoadingCanvas::Message(int index) {
 void UiLoadingCanvas::UpdateMessage() {
     if (!textTimer_.TimeIsElapsed(MessageSeconds) && messageIndex_ != 0) return;
     messageIndex_ = messageIndex_ % MessageCount + 1;
+    ShowMessage();
+}
+
+void UiLoadingCanvas::ShowMessage() {
     const std::string text = Message(messageIndex_);
     progressElementTemplate_->SetMessage(text);
     progressElementTemplate_->NextProgressElement->SetMessage(text);
+}
+
+void UiLoadingCanvas::UpdateLocalization() {
+    // The message shown stays, in the new language.
+    if (messageIndex_ > 0) ShowMessage();
 }
 
 void UiLoadingCanvas::AddProgressData(Shared<ProgressData> progress) {

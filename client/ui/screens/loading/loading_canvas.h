@@ -73,9 +73,11 @@ public:
 
 private:
     void OnCreated() override;
+    void UpdateLocalization() override;
     void NextProgress();
     engine::Task<> Play(Shared<ProgressData> progress);
     void UpdateMessage();
+    void ShowMessage();
     void ReleaseBackground();
 
     engine::Handle<engine::Node> background_;
