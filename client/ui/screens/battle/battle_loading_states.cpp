@@ -7,6 +7,7 @@
 #include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/post_process_effects.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/tutorial_tactical_view.h"
 #include "client/bus/message_broker.h"
@@ -190,14 +191,8 @@ void UiBattleLoadingState::AddEdgeShading(engine::Camera& lens, engine::Assets& 
     auto* edge = shading.FindChild("Edge");
     auto* sprite = edge ? edge->GetComponent<engine::SpriteRenderer>() : nullptr;
     if (!sprite) return;
-    const engine::Screen& screen = engine::Screen::Current();
-    const float distance = lens.NearClip + 0.5f;
-    const float high =
-        lens.Orthographic ? lens.OrthographicSize * 2 : 2 * distance * std::tan(lens.FieldOfView * 3.14159265f / 360);
-    const float aspect = screen.Height > 0 ? static_cast<float>(screen.Width) / static_cast<float>(screen.Height) : 1;
-    sprite->Pivot = {0.5f, 0.5f};
-    sprite->Size = {high * aspect, high};
-    edge->SetLocalPosition({0, 0, distance});
+    CoverTheView(*sprite, lens);
+    edge->AddComponent<ViewCover>();
 }
 
 void UiBattleLoadingState::MakeScene(const std::string& locationId) {
