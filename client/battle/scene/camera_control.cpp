@@ -101,6 +101,21 @@ void CameraControl::Resize(float screenHeight) {
     OnResize.Raise();
 }
 
+void CameraControl::ShowGround(Vec3 min, Vec3 max, float margin) {
+    float across = 0;
+    float up = 0;
+    for (const float x : {min.X, max.X}) {
+        for (const float z : {min.Z, max.Z}) {
+            const Vec3 corner = ToView({x, max.Y, z});
+            across = std::max(across, std::abs(corner.X));
+            up = std::max(up, std::abs(corner.Y));
+        }
+    }
+    visibleAreaWidth = 2 * (across + margin);
+    visibleAreaHeight = 2 * (up + margin);
+    Resize(static_cast<float>(engine::Screen::Current().Height));
+}
+
 engine::Rect CameraControl::measure(float size) const {
     const float aspect = Aspect();
     return {{size * aspect - visibleAreaWidth / 2, size - visibleAreaHeight / 2},

@@ -1164,6 +1164,49 @@ protected:
     std::unique_ptr<PublishingSink> sink;
 };
 
+TEST_F(PlayerInput, TheViewTakesInTheWholeGroundSoThatAFocusOnAnyCornerOfTheGridBringsItIn) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    const content::LocationGrid& location = maps.front();
+    for (const auto& [width, height] : {std::pair{1920, 1080}, {1280, 720}, {1024, 768}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::Current() = {width, height};
+        Open(location, InputGame);
+        // As the battle's loading sets the camera up: from the ground of the scene.
+        CameraControl& camera = *view->cameraController;
+        const auto* ground = scene->FindChild("Ground")->GetComponent<engine::BoxCollider>();
+        ASSERT_TRUE(ground);
+        camera.ShowGround(ground->WorldBounds().Min, ground->WorldBounds().Max, 3);
+        const std::vector<Point> clear = ClearCells(location);
+        const auto extreme = [&](auto key) { return *std::ranges::max_element(clear, {}, key); };
+        const std::vector<Point> corners{
+            extreme([](Point p) { return p.X + p.Y; }), extreme([](Point p) { return -p.X - p.Y; }),
+            extreme([](Point p) { return p.X - p.Y; }), extreme([](Point p) { return p.Y - p.X; })};
+        battle->Spawn({.Team = TeamId::Team1, .At = corners[0]});
+        battle->Spawn({.Team = TeamId::Team2, .At = corners[1]});
+        battle->Start();
+        CacheShippedLooks(*battle, *view);
+        PublishingSink sink(*battle);
+        ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
+        engine.Step(2, 1.0f / 30);
+        const engine::Camera& lens = *camera.mainCamera();
+        const Map3D& map = *scene->GetComponent<Map3D>();
+        for (const Point corner : corners) {
+            SCOPED_TRACE(std::to_string(corner.X) + "," + std::to_string(corner.Y));
+            camera.Focus(std::vector<Point>{corner});
+            engine.Step(60, 1.0f / 30);
+            const engine::Vec3 at = lens.WorldToScreenPoint(scene->TransformPoint(map.Tiles.PointToUnit(corner)));
+            EXPECT_GT(at.X, 0.1f * static_cast<float>(width));
+            EXPECT_LT(at.X, 0.9f * static_cast<float>(width));
+            EXPECT_GT(at.Y, 0.1f * static_cast<float>(height));
+            EXPECT_LT(at.Y, 0.9f * static_cast<float>(height));
+        }
+        scene->DestroyNow();
+        scene = nullptr;
+        engine.Step(1, 1.0f / 30);
+    }
+}
+
 TEST_F(HeroAndThug, ANewSizeOfScreenKeepsTheViewOverTheGroundThatItShowedWithTheFighterOnTurnInIt) {
     const engine::Camera& lens = *view->cameraController->mainCamera();
     const Map3D& map = *scene->GetComponent<Map3D>();

@@ -36,6 +36,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 #include "engine/world/camera.h"
+#include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "shared/commands/tactical/checks.h"
 #include "shared/data/battle/bots.h"
@@ -56,6 +57,8 @@ namespace {
 constexpr const char* ProgressTitle = "Battle initialization";
 constexpr float SpawnRetrySeconds = 2;
 constexpr const char* EdgeShadingTemplate = "Battle/Shared/EdgeShading";
+/// World units of the district that the battle's view may show round its ground.
+constexpr float GroundMargin = 3;
 /// Covers the "Vs" screen.
 constexpr float VsSeconds = 7;
 constexpr float SearchSeconds = 1;
@@ -211,7 +214,15 @@ void UiBattleLoadingState::MakeScene(const std::string& locationId) {
     engine::Node* rig = scene.FindChild("CameraControl");
     if (!rig) throw InvalidDataException("The battle scene of '" + locationId + "' has no camera");
     auto& camera = rig->AddComponent<CameraControl>();
-    camera.Resize(static_cast<float>(engine::Screen::Current().Height));
+    // The view may take in the whole ground of the battle, with a little of the district round it.
+    const engine::Node* ground = scene.FindChild("Ground");
+    const auto* box = ground ? ground->GetComponent<engine::BoxCollider>() : nullptr;
+    if (box) {
+        const engine::Bounds bounds = box->WorldBounds();
+        camera.ShowGround(bounds.Min, bounds.Max, GroundMargin);
+    } else {
+        camera.Resize(static_cast<float>(engine::Screen::Current().Height));
+    }
     if (engine::Camera* lens = camera.mainCamera()) AddEdgeShading(*lens, assets);
     // The offline tutorial battles have a view of their own.
     const bool tutorial =
