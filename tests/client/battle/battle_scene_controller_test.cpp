@@ -1231,6 +1231,29 @@ TEST_F(HeroAndThug, ANewSizeOfScreenKeepsTheViewOverTheGroundThatItShowedWithThe
     }
 }
 
+TEST_F(HeroAndThug, AFocusOnItsWayArrivesThoughTheScreenChangesSizeMeanwhile) {
+    CameraControl& camera = *view->cameraController;
+    const engine::Camera& lens = *camera.mainCamera();
+    const Map3D& map = *scene->GetComponent<Map3D>();
+    const std::vector<Point> clear = ClearCells(content::ReadLocationGrids(SourcePath("content/data")).front());
+    // The clear cell farthest from the view's middle.
+    const auto offCentre = [&](Point cell) {
+        const engine::Vec3 at = lens.WorldToScreenPoint(scene->TransformPoint(map.Tiles.PointToUnit(cell)));
+        return (engine::Vec2{at.X, at.Y} - lens.PixelSize() * 0.5f).LengthSquared();
+    };
+    const Point far = *std::ranges::max_element(clear, {}, offCentre);
+    camera.Focus(std::vector<Point>{far});
+    ASSERT_TRUE(camera.needUpdatePosition);
+    engine.Step(2, 1.0f / 30);
+    engine::Screen::Current() = {1920, 1080};
+    engine.Step(60, 1.0f / 30);
+    const engine::Vec3 at = lens.WorldToScreenPoint(scene->TransformPoint(map.Tiles.PointToUnit(far)));
+    EXPECT_GT(at.X, 0);
+    EXPECT_LT(at.X, 1920);
+    EXPECT_GT(at.Y, 0);
+    EXPECT_LT(at.Y, 1080);
+}
+
 TEST_F(HeroAndThug, ATapLeavesTheCellThatItChoseAndTheTargetUnderItToTheScreens) {
     StateParameters parameters;
     view->stateParameters = &parameters;
