@@ -87,6 +87,13 @@ Vec2 CameraControl::HolderPosition() const {
     return {v.X, v.Y};
 }
 
+Vec3 CameraControl::RemainingTravel() const {
+    if (!holder_ || !_camera) return {};
+    const Vec2 left = Vec2{desiredPosition.X, desiredPosition.Y} - HolderPosition();
+    const engine::Node& eye = _camera->GetNode();
+    return eye.Rotation() * Vec3::Right() * left.X + eye.Rotation() * Vec3::Up() * left.Y;
+}
+
 void CameraControl::Resize(float screenHeight) {
     originalSize = screenHeight / pixelPerUnit * 0.5f;
     if (_camera) _camera->OrthographicSize = originalSize;
@@ -99,6 +106,21 @@ void CameraControl::Resize(float screenHeight) {
     minSize = originalSize * minZoomPrc;
     maxSize = originalSize * maxZoomPrc;
     OnResize.Raise();
+}
+
+void CameraControl::ShowGround(Vec3 min, Vec3 max, float margin) {
+    float across = 0;
+    float up = 0;
+    for (const float x : {min.X, max.X}) {
+        for (const float z : {min.Z, max.Z}) {
+            const Vec3 corner = ToView({x, max.Y, z});
+            across = std::max(across, std::abs(corner.X));
+            up = std::max(up, std::abs(corner.Y));
+        }
+    }
+    visibleAreaWidth = 2 * (across + margin);
+    visibleAreaHeight = 2 * (up + margin);
+    Resize(static_cast<float>(engine::Screen::Current().Height));
 }
 
 engine::Rect CameraControl::measure(float size) const {

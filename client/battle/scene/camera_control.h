@@ -65,6 +65,8 @@ public:
     engine::Vec2 desired() const { return {desiredPosition.X, desiredPosition.Y}; }
     /// The holder's place in the plane of the view.
     engine::Vec2 HolderPosition() const;
+    /// The way that the holder has still to go to where it is heading, in the world; none once it is there.
+    engine::Vec3 RemainingTravel() const;
 
     void Focus(const std::vector<engine::Handle<engine::Node>>& targets);
     void Focus(const std::vector<engine::Vec3>& positions);
@@ -77,6 +79,10 @@ public:
     void Shake(float duration, float amount);
     void Zoom();
     void Resize(float screenHeight);
+    /// Takes the visible area from the ground that the battle is fought on, an axis-aligned box in the world centred
+    /// under this component's node: its extent in the plane of the view with `margin` all round. Then the limits
+    /// of the zoom follow it.
+    void ShowGround(engine::Vec3 min, engine::Vec3 max, float margin);
     /// Zooms by the pinch, or the wheel, of the input controller.
     void zoomDelta();
     /// The bounds of the holder for a size: (min x, min y, max x, max y).

@@ -11,6 +11,7 @@
 namespace scorvex {
 
 SCORVEX_COMPONENT(PostProcessEffects, engine::Component, UsePerimeterShading, texture, _color)
+SCORVEX_COMPONENT(ViewCover, engine::Component)
 
 namespace {
 
@@ -41,19 +42,30 @@ void PostProcessEffects::color(engine::Color value) {
     if (shading_) shading_->Color = value;
 }
 
+void CoverTheView(engine::SpriteRenderer& sprite, const engine::Camera& lens) {
+    // Across the whole view, a little in front of the near plane, facing the camera as its node does.
+    const engine::Screen& screen = engine::Screen::Current();
+    const float distance = lens.NearClip + 0.5f;
+    const float high =
+        lens.Orthographic ? lens.OrthographicSize * 2 : 2 * distance * std::tan(lens.FieldOfView * 3.14159265f / 360);
+    const float aspect = screen.Height > 0 ? static_cast<float>(screen.Width) / static_cast<float>(screen.Height) : 1;
+    sprite.Pivot = {0.5f, 0.5f};
+    sprite.Size = {high * aspect, high};
+    sprite.GetNode().SetLocalPosition({0, 0, distance});
+    sprite.GetNode().SetLocalRotation({});
+}
+
 void PostProcessEffects::UpdateTexture() {
     const engine::Screen& screen = engine::Screen::Current();
     _lastWidth = screen.Width;
     _lastHeight = screen.Height;
-    if (!shading_ || !cam) return;
-    // Across the whole view, a little in front of the near plane, facing the camera as its node does.
-    const float distance = cam->NearClip + 0.5f;
-    const float high =
-        cam->Orthographic ? cam->OrthographicSize * 2 : 2 * distance * std::tan(cam->FieldOfView * 3.14159265f / 360);
-    const float aspect = screen.Height > 0 ? static_cast<float>(screen.Width) / static_cast<float>(screen.Height) : 1;
-    shading_->Size = {high * aspect, high};
-    shading_->GetNode().SetLocalPosition({0, 0, distance});
-    shading_->GetNode().SetLocalRotation({});
+    if (shading_ && cam) CoverTheView(*shading_, *cam);
+}
+
+void ViewCover::OnLateUpdate() {
+    auto* sprite = GetComponent<engine::SpriteRenderer>();
+    const auto* lens = GetNode().GetComponentInParent<engine::Camera>();
+    if (sprite && lens) CoverTheView(*sprite, *lens);
 }
 
 void PostProcessEffects::OnLateUpdate() {

@@ -43,4 +43,17 @@ private:
     int _lastHeight = 0;
 };
 
+/// Lays `sprite` over the whole of `lens`'s view as it is now, a little in front of its near plane.
+void CoverTheView(engine::SpriteRenderer& sprite, const engine::Camera& lens);
+
+/// Keeps the sprite of its node over the whole view of the camera above it, as the screen's size and the camera's
+/// zoom change: the shading of the screen's edge that the round's banner plays.
+class ViewCover final : public engine::Component {
+public:
+    static const RecordType& Table();
+
+private:
+    void OnLateUpdate() override;
+};
+
 }  // namespace scorvex

@@ -62,5 +62,25 @@ TEST_F(EdgeShadingTest, TheEdgeShowsOnlyWhileSwitchedOnInItsLatestColourOverTheW
     EXPECT_FALSE(effects->shading()->IsEnabled());
 }
 
+TEST_F(EdgeShadingTest, TheBannersShadingCoversTheWholeViewAsTheScreenAndTheZoomChange) {
+    engine::Node& shading = engine::Node::Create("Shading", &eye);
+    engine::Node& edge = engine::Node::Create("Edge", &shading);
+    auto& sprite = edge.AddComponent<engine::SpriteRenderer>();
+    edge.AddComponent<ViewCover>();
+    auto& lens = *eye.GetComponent<engine::Camera>();
+    struct Case {
+        engine::Screen Screen;
+        float Size;
+    };
+    for (const Case& test : std::initializer_list<Case>{{{1024, 768}, 4}, {{1920, 1080}, 5.4f}, {{1920, 1080}, 8.4f}}) {
+        engine::Screen::Current() = test.Screen;
+        lens.OrthographicSize = test.Size;
+        Game.Step();
+        EXPECT_FLOAT_EQ(sprite.Size.Y, test.Size * 2) << test.Size;
+        EXPECT_FLOAT_EQ(sprite.Size.X, test.Size * 2 * static_cast<float>(test.Screen.Width) / test.Screen.Height);
+        EXPECT_GT(edge.LocalPosition().Z, lens.NearClip);
+    }
+}
+
 }  // namespace
 }  // namespace scorvex

@@ -60,6 +60,11 @@ TEST_F(RoundInfoTest, MapAbilitiesAreListedInTheirRoundAndRaiseTheAlert) {
     EXPECT_THAT(info.BannerLines(), ElementsAre(evasion));
     EXPECT_EQ(info.Played().back(), Stage::Second) << "the last round in which the map adds anything";
     Ui.Screenshot("battle-round-banner-ability");
+    // The banner's lines follow a change of language while it shows.
+    InLanguage("ru-RU");
+    EXPECT_THAT(info.BannerLines(), ElementsAre("Уклонение"));
+    InLanguage("en-US");
+    EXPECT_THAT(info.BannerLines(), ElementsAre(evasion));
     Wait(4.5f);
     EXPECT_TRUE(info.IsBannerShown());
     Wait(1);

@@ -160,18 +160,25 @@ TEST_F(ServiceScreensTest, TheLoadingScreenPlaysItsSourcesOneAfterTheOtherInAlte
     Ui.Step();
 }
 
-TEST_F(ServiceScreensTest, TheLoadingScreensMessageIsWrittenAgainWhenTheLanguageChanges) {
+TEST_F(ServiceScreensTest, TheLoadingScreensMessageIsWrittenAgainInANewLanguage) {
+    auto& languages = Core().UiService.UiHelper<LanguageHelper>();
+    languages.SetCurrentLanguage("en-US", false);
     auto& loading = Canvas<UiLoadingCanvas>();
     loading.Init();
-    const auto message = [](std::string_view bar) {
-        return Node(fmt::format("UiLoadingCanvas/{}/Title", bar)).GetComponent<engine::Label>()->Text;
+    const auto titles = [] {
+        std::vector<std::string> texts;
+        for (const char* bar : {"Bar1", "Bar2"}) {
+            texts.push_back(Node(fmt::format("UiLoadingCanvas/{}/Title", bar)).GetComponent<engine::Label>()->Text);
+        }
+        return texts;
     };
-    EXPECT_EQ(message("Bar1"), "Cleaning guns");
-    LocalizedStringsPrecompiled::SetLanguage("ru-RU");
-    loading.UpdateLocalization();
-    EXPECT_EQ(message("Bar1"), "Чистим стволы");
-    EXPECT_EQ(message("Bar2"), "Чистим стволы") << "the partner bar too";
-    LocalizedStringsPrecompiled::SetLanguage("en-US");
+    EXPECT_THAT(titles(), testing::Each(std::string("Cleaning guns")));
+    languages.SetCurrentLanguage("ru-RU", false);
+    loading.OnLanguageChanged();
+    EXPECT_THAT(titles(), testing::Each(std::string("Чистим стволы"))) << "the same message, not the next";
+    languages.SetCurrentLanguage("en-US", false);
+    loading.OnLanguageChanged();
+    EXPECT_THAT(titles(), testing::Each(std::string("Cleaning guns")));
 }
 
 TEST_F(ServiceScreensTest, TheBundleWindowCountsMegabytesUpToTheWholeAndThenShowsItsInitText) {

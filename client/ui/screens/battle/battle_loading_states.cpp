@@ -7,6 +7,7 @@
 #include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/post_process_effects.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/tutorial_tactical_view.h"
 #include "client/bus/message_broker.h"
@@ -35,6 +36,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 #include "engine/world/camera.h"
+#include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "shared/commands/tactical/checks.h"
 #include "shared/data/battle/bots.h"
@@ -55,6 +57,8 @@ namespace {
 constexpr const char* ProgressTitle = "Battle initialization";
 constexpr float SpawnRetrySeconds = 2;
 constexpr const char* EdgeShadingTemplate = "Battle/Shared/EdgeShading";
+/// World units of the district that the battle's view may show round its ground.
+constexpr float GroundMargin = 3;
 /// Covers the "Vs" screen.
 constexpr float VsSeconds = 7;
 constexpr float SearchSeconds = 1;
@@ -190,14 +194,8 @@ void UiBattleLoadingState::AddEdgeShading(engine::Camera& lens, engine::Assets& 
     auto* edge = shading.FindChild("Edge");
     auto* sprite = edge ? edge->GetComponent<engine::SpriteRenderer>() : nullptr;
     if (!sprite) return;
-    const engine::Screen& screen = engine::Screen::Current();
-    const float distance = lens.NearClip + 0.5f;
-    const float high =
-        lens.Orthographic ? lens.OrthographicSize * 2 : 2 * distance * std::tan(lens.FieldOfView * 3.14159265f / 360);
-    const float aspect = screen.Height > 0 ? static_cast<float>(screen.Width) / static_cast<float>(screen.Height) : 1;
-    sprite->Pivot = {0.5f, 0.5f};
-    sprite->Size = {high * aspect, high};
-    edge->SetLocalPosition({0, 0, distance});
+    CoverTheView(*sprite, lens);
+    edge->AddComponent<ViewCover>();
 }
 
 void UiBattleLoadingState::MakeScene(const std::string& locationId) {
@@ -216,7 +214,15 @@ void UiBattleLoadingState::MakeScene(const std::string& locationId) {
     engine::Node* rig = scene.FindChild("CameraControl");
     if (!rig) throw InvalidDataException("The battle scene of '" + locationId + "' has no camera");
     auto& camera = rig->AddComponent<CameraControl>();
-    camera.Resize(static_cast<float>(engine::Screen::Current().Height));
+    // The view may take in the whole ground of the battle, with a little of the district round it.
+    const engine::Node* ground = scene.FindChild("Ground");
+    const auto* box = ground ? ground->GetComponent<engine::BoxCollider>() : nullptr;
+    if (box) {
+        const engine::Bounds bounds = box->WorldBounds();
+        camera.ShowGround(bounds.Min, bounds.Max, GroundMargin);
+    } else {
+        camera.Resize(static_cast<float>(engine::Screen::Current().Height));
+    }
     if (engine::Camera* lens = camera.mainCamera()) AddEdgeShading(*lens, assets);
     // The offline tutorial battles have a view of their own.
     const bool tutorial =

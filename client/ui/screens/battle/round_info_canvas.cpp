@@ -35,7 +35,12 @@ constexpr const char* TypeNames[] = {"Default", "First", "Second"};
 }  // namespace
 
 void UIBattleRoundAbilityInfoElement::SetAbility(const AbilityTemplate& ability, const PictureRef& /*sprite*/) {
-    abilityName_->Text = ability.AbilityName.Value();
+    ability_ = &ability;
+    UpdateLocalization();
+}
+
+void UIBattleRoundAbilityInfoElement::UpdateLocalization() {
+    if (ability_) abilityName_->Text = ability_->AbilityName.Value();
 }
 
 void UiBattleAdditionalInfoCanvas::OnCreated() {
@@ -93,6 +98,11 @@ void UiBattleAdditionalInfoCanvas::ExitFromState(UiState& state) {
 void UiBattleAdditionalInfoCanvas::RoundEvent(const UiBattleNewRoundEvent& roundEvent) {
     UpdateCurrentRound(roundEvent.round);
     ShowRoundInfo(roundEvent.round).Forget();
+}
+
+void UiBattleAdditionalInfoCanvas::UpdateLocalization() {
+    UpdateCurrentRound(round_);
+    for (auto* element : battleRoundAbilityInfos_->Elements()) element->UpdateLocalization();
 }
 
 void UiBattleAdditionalInfoCanvas::UpdateCurrentRound(std::int32_t round) {

@@ -33,9 +33,12 @@ public:
     /// The picture is loaded so that the lines appear in order; the line shows the name.
     void SetAbility(const AbilityTemplate& ability, const PictureRef& sprite);
     const std::string& AbilityName() const { return abilityName_->Text; }
+    /// Writes the name again, in the language of the game data now.
+    void UpdateLocalization();
 
 private:
     engine::Handle<engine::Label> abilityName_;
+    const AbilityTemplate* ability_ = nullptr;
 };
 
 /// Above the battle screen: the round number, a banner at the start of each round with the map abilities that come
@@ -52,7 +55,7 @@ public:
 
     void EnterToState(UiState& uiState) override;
     void ExitFromState(UiState& state) override;
-    void UpdateLocalization() override { UpdateCurrentRound(round_); }
+    void UpdateLocalization() override;
 
     void RoundEvent(const UiBattleNewRoundEvent& roundEvent);
     void UpdateCurrentRound(std::int32_t round);

@@ -186,7 +186,8 @@ void UiLoadingCanvas::ShowMessage() {
 }
 
 void UiLoadingCanvas::UpdateLocalization() {
-    if (messageIndex_ != 0) ShowMessage();
+    // The message shown stays, in the new language.
+    if (messageIndex_ > 0) ShowMessage();
 }
 
 void UiLoadingCanvas::AddProgressData(Shared<ProgressData> progress) {

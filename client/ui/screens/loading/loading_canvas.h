@@ -67,14 +67,13 @@ public:
     /// The last queued source has played out.
     bool IsCompleted() const { return isCompleted_; }
     void OnTransitionStarted(const UiStateMoveTransition& transition, CanvasTransitionType type) override;
-    /// The message in view is written again in the language now chosen.
-    void UpdateLocalization() override;
 
     /// The built-in flavour text of a message number from 1 to 10.
     static std::string Message(int index);
 
 private:
     void OnCreated() override;
+    void UpdateLocalization() override;
     void NextProgress();
     engine::Task<> Play(Shared<ProgressData> progress);
     void UpdateMessage();
