@@ -88,6 +88,10 @@ std::vector<std::string> VictoryTitles() {
 
 class NewcomerTest : public testing::Test {
 protected:
+    ~NewcomerTest() override {
+        EXPECT_THAT(player.TakeRestless(), IsEmpty()) << "screens shot before they came to rest";
+    }
+
     template <class State>
     bool IsAt() const {
         const auto* core = game.FindCore();
@@ -157,12 +161,17 @@ protected:
         return true;
     }
 
-    /// Checks that the hint that shows, if any, reads in the language of the shot.
+    /// Checks that the hint that shows, if any, reads in the language of the shot; beside a control that the arrow
+    /// points at, that it covers no text of the other controls in view.
     std::function<void(std::string_view)> HintReadsIn() const {
         return [this](std::string_view language) {
             const UiTutorialUi* overlay = Director().TutorialUi();
             if (!overlay || !overlay->IsHintShown()) return;
             EXPECT_TRUE(ReadsIn(language, overlay->HintText())) << language << ": " << overlay->HintText();
+            if (!overlay->IsArrowShown() || !overlay->WrappedElement()) return;
+            const engine::Rect bubble = engine::Box::Of(overlay->HintBubble()).ScreenArea();
+            EXPECT_THAT(Player::TextsUnder(bubble, {overlay->WrappedElement(), &overlay->HintBubble()}), IsEmpty())
+                << language << ": the hint " << overlay->HintText() << " covers the texts of other controls";
         };
     }
 
