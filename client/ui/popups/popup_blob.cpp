@@ -115,16 +115,20 @@ void PopUpBlob::ShowPopUp(std::string text, PopUpPosition type, engine::Node& ta
     blobRectTransform_->SetSize({BalancedWidth(static_cast<float>(width)), BubbleHeight});
     if (targetTransform.GetComponentInParent<engine::Canvas>()) {
         const Placement placement = PlaceBeside(type, targetTransform, pos, slide);
-        Apply(placement);
-        type = placement.Side;
-        pos = placement.Offset;
-        placedArea_ = placement.Area;
-    } else {
-        placedArea_.reset();
-        SetType(type);
+        MoveBeside(placement, targetTransform);
+        animator_->Play(AnimationFor(placement.Side), 0, 0.0f);
+        return;
     }
+    placedArea_.reset();
+    SetType(type);
     animator_->Play(AnimationFor(type), 0, 0.0f);
     SetTarget(targetTransform, pos);
+}
+
+void PopUpBlob::MoveBeside(const Placement& placement, engine::Node& target) {
+    Apply(placement);
+    placedArea_ = placement.Area;
+    SetTarget(target, placement.Offset);
 }
 
 // A text of several lines takes the narrowest width that needs no more of them, so that no word stands alone on its

@@ -47,6 +47,8 @@ public:
                    float delayToHide = DefaultTimeToClose, int width = DefaultWidth, float slide = 0);
     /// Where the open bubble would stand beside that UI element, at its present size, without moving it.
     Placement PlaceBeside(PopUpPosition type, engine::Node& target, engine::Vec3 offset, float slide = 0) const;
+    /// Moves the open bubble to a place that `PlaceBeside` has found, as it stands: it does not come in again.
+    void MoveBeside(const Placement& placement, engine::Node& target);
     /// What the open bubble covers beside a UI element, in screen pixels; none beside a thing of the scene.
     const std::optional<engine::Rect>& PlacedArea() const { return placedArea_; }
     void SetText(std::string value);

@@ -293,8 +293,8 @@ void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUp
     // room on the screen.
     blobObject_->ShowPopUp(std::string(text), position, rect, {uiOffset.X, uiOffset.Y, 0}, NeverClose, HintWidth);
     hintObject_->SetActive(true);
-    ClearHintOfTexts(text, rect, position, uiOffset);
-    keepHintClear_ = KeepHintClear(std::string(text), rect, position, uiOffset);
+    ClearHintOfTexts(rect, position, uiOffset);
+    keepHintClear_ = KeepHintClear(rect, position, uiOffset);
 }
 
 std::vector<engine::Rect> UiTutorialUi::TextsBeside(const engine::Node& control) const {
@@ -310,8 +310,7 @@ std::vector<engine::Rect> UiTutorialUi::TextsBeside(const engine::Node& control)
     return areas;
 }
 
-bool UiTutorialUi::ClearHintOfTexts(std::string_view text, engine::Node& rect, PopUpPosition position,
-                                    engine::Vec2 uiOffset) {
+bool UiTutorialUi::ClearHintOfTexts(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset) {
     const std::optional<engine::Rect>& shown = blobObject_->PlacedArea();
     if (!shown) return false;
     const std::vector<engine::Rect> texts = TextsBeside(rect);
@@ -339,7 +338,7 @@ bool UiTutorialUi::ClearHintOfTexts(std::string_view text, engine::Node& rect, P
                     coversText(placed.Area)) {
                     continue;
                 }
-                blobObject_->ShowPopUp(std::string(text), position, rect, offset, NeverClose, HintWidth, slide);
+                blobObject_->MoveBeside(placed, rect);
                 return true;
             }
         }
@@ -347,14 +346,14 @@ bool UiTutorialUi::ClearHintOfTexts(std::string_view text, engine::Node& rect, P
     return false;
 }
 
-engine::Task<> UiTutorialUi::KeepHintClear(std::string text, engine::Handle<engine::Node> rect, PopUpPosition position,
+engine::Task<> UiTutorialUi::KeepHintClear(engine::Handle<engine::Node> rect, PopUpPosition position,
                                            engine::Vec2 uiOffset) {
     // The screen beside the control may still be settling as the hint comes: it is looked at again for a moment.
     const engine::Node* target = rect.Get();
     for (int frame = 0; frame < HintSettleFrames; ++frame) {
         co_await engine::NextFrame();
         if (!rect || rect.Get() != target || !hintObject_ || !hintObject_->IsActiveSelf()) co_return;
-        ClearHintOfTexts(text, *rect, position, uiOffset);
+        ClearHintOfTexts(*rect, position, uiOffset);
     }
 }
 

@@ -125,9 +125,8 @@ private:
     std::vector<engine::Rect> TextsBeside(const engine::Node& control) const;
     /// Where the hint beside `rect` covers the text of another control, moves it on its side to the nearest place
     /// that covers none, if the screen has one; answers whether it moved.
-    bool ClearHintOfTexts(std::string_view text, engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset);
-    engine::Task<> KeepHintClear(std::string text, engine::Handle<engine::Node> rect, PopUpPosition position,
-                                 engine::Vec2 uiOffset);
+    bool ClearHintOfTexts(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset);
+    engine::Task<> KeepHintClear(engine::Handle<engine::Node> rect, PopUpPosition position, engine::Vec2 uiOffset);
 
     CoreService& coreService_;
     engine::Handle<engine::Node> blockerObject_;
