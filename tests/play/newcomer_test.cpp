@@ -35,6 +35,7 @@
 #include "client/ui/widgets/localization_setter.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/box.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
@@ -168,6 +169,9 @@ protected:
             const UiTutorialUi* overlay = Director().TutorialUi();
             if (!overlay || !overlay->IsHintShown()) return;
             EXPECT_TRUE(ReadsIn(language, overlay->HintText())) << language << ": " << overlay->HintText();
+            const auto* fade = overlay->HintBubble().GetComponent<engine::OpacityGroup>();
+            EXPECT_TRUE(!fade || fade->Alpha > 0.99f)
+                << language << ": the hint is shot before it has come in, at " << fade->Alpha;
             if (!overlay->IsArrowShown() || !overlay->WrappedElement()) return;
             const engine::Rect bubble = engine::Box::Of(overlay->HintBubble()).ScreenArea();
             EXPECT_THAT(Player::TextsUnder(bubble, {overlay->WrappedElement(), &overlay->HintBubble()}), IsEmpty())

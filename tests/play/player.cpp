@@ -67,6 +67,9 @@ std::vector<std::string> MovingParts() {
     return moving;
 }
 
+/// How long the screen must stand still after a switch of language, the screen having been at rest before it.
+constexpr double LanguageCalm = 0.1;
+
 /// Stops scaled time while it lasts, so that every shot of a screen shows the same moment of it.
 class StillTime {
 public:
@@ -83,8 +86,10 @@ private:
 
 void Player::Shoot(std::string_view screen, const std::function<void(std::string_view language)>& check) {
     ComeToRest(screen, Language);
-    const StillTime still;
-    ShootAtEachSize(screen, Language);
+    {
+        const StillTime still;
+        ShootAtEachSize(screen, Language);
+    }
     if (check) check(Language);
     // The screens before the game data have no language to switch; each start shoots them in its own. A popup
     // composes its texts once, as it opens, and the game changes language only in the settings, where none is open:
@@ -93,7 +98,13 @@ void Player::Shoot(std::string_view screen, const std::function<void(std::string
     if (!languages || languages->CurrentLanguage.empty() || game_.TryFind("UiPopupCanvas/Window")) return;
     const std::string other = Language == "en" ? "ru" : "en";
     SwitchLanguage(*languages, other);
-    ShootAtEachSize(screen, other);
+    // What the switch starts, such as a hint that comes in again with its new words, ends first; a scene that plays
+    // through has hardly moved on meanwhile.
+    ComeToRest(screen, other, LanguageCalm);
+    {
+        const StillTime still;
+        ShootAtEachSize(screen, other);
+    }
     if (check) check(other);
     SwitchLanguage(*languages, Language);
 }
@@ -143,8 +154,8 @@ std::vector<std::string> Player::WaitUntilAtRest(double seconds, double calm) {
     return {};
 }
 
-void Player::ComeToRest(std::string_view screen, std::string_view language) {
-    for (const auto& moving : WaitUntilAtRest()) {
+void Player::ComeToRest(std::string_view screen, std::string_view language, double calm) {
+    for (const auto& moving : WaitUntilAtRest(20, calm)) {
         restless_.push_back(fmt::format("{} {}: {}", screen, language, moving));
     }
 }

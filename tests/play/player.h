@@ -40,7 +40,8 @@ public:
     /// what was still moving when `seconds` had passed, by path; empty once the screen is at rest. `Shoot` waits so
     /// before its shots, and holds scaled time still while it shoots, so that each shot shows the same moment: a
     /// screen that plays a scene through and moves on, as a battle's result does, is shot in its pause.
-    std::vector<std::string> WaitUntilAtRest(double seconds = 20, double calm = 0.9);
+    static constexpr double DefaultCalm = 0.9;
+    std::vector<std::string> WaitUntilAtRest(double seconds = 20, double calm = DefaultCalm);
     /// What never came to rest before a shot, as "screen: path".
     std::vector<std::string> TakeRestless() { return std::exchange(restless_, {}); }
     std::string Language = "en";
@@ -79,7 +80,7 @@ private:
     engine::Node* FindCard(std::string_view playcardTemplateId) const;
     void ShootAtEachSize(std::string_view screen, std::string_view language);
     /// Waits until the screen is at rest, and notes what never came to rest.
-    void ComeToRest(std::string_view screen, std::string_view language);
+    void ComeToRest(std::string_view screen, std::string_view language, double calm = DefaultCalm);
     void SwitchLanguage(LanguageHelper& languages, std::string_view language);
     void ClosePopup();
 

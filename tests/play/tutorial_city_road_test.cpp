@@ -19,6 +19,7 @@
 #include "client/ui/screens/tutorial/tutorial_steps.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "engine/ui/box.h"
+#include "engine/ui/canvas.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
@@ -57,6 +58,9 @@ protected:
     void ExpectTheHintClear(std::string_view step) const {
         const UiTutorialUi& overlay = Overlay();
         if (!overlay.IsHintShown() || !overlay.IsArrowShown()) return;
+        const auto* fade = overlay.HintBubble().GetComponent<engine::OpacityGroup>();
+        EXPECT_TRUE(!fade || fade->Alpha > 0.99f)
+            << step << ": the hint is shot before it has come in, at " << fade->Alpha;
         const engine::Rect bubble = engine::Box::Of(overlay.HintBubble()).ScreenArea();
         for (const char* part : {"Shaft", "Head"}) {
             engine::Node& drawn = Dereference(overlay.ArrowPointer().FindChild(part));
@@ -82,7 +86,9 @@ protected:
         game.Settle();
         engine::Node& lifted = WaitForLifted(step);
         if (!picture.empty()) {
-            player.Shoot(picture, [&](std::string_view) { ExpectTheHintClear(picture); });
+            player.Shoot(picture, [&](std::string_view language) {
+                ExpectTheHintClear(fmt::format("{} {}", picture, language));
+            });
         }
         game.Click(lifted);
         game.Settle();
