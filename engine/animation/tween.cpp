@@ -1,6 +1,8 @@
 #include "engine/animation/tween.h"
 
 #include <array>
+#include <list>
+#include <memory>
 
 #include "base/text.h"
 #include "engine/core/engine.h"
@@ -50,6 +52,10 @@ public:
         return due_.AsTask();
     }
 
+    /// The lifetimes of the owners of the tweens under way. Shared with each, which may outlive the engine's services
+    /// as the program ends.
+    std::shared_ptr<std::list<Lifetime>> UnderWay = std::make_shared<std::list<Lifetime>>();
+
 private:
     CompletionSource<> due_;
     bool isHooked_ = false;
@@ -81,9 +87,27 @@ std::optional<Ease> FindEase(std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<Owner*> TweenOwners() {
+    std::vector<Owner*> owners;
+    for (const Lifetime& lifetime : *Engine::Current().Service<TweenClock>().UnderWay) {
+        if (Owner* owner = lifetime.GetOwner()) owners.push_back(owner);
+    }
+    return owners;
+}
+
 Task<> Tween(const Owner& owner, float seconds, Ease ease, std::function<void(float)> apply) {
     const Lifetime lifetime = owner.GetLifetime();
     TweenClock& clock = Engine::Current().Service<TweenClock>();
+    // Listed until it ends, arrives or is stopped.
+    struct Listed {
+        std::shared_ptr<std::list<Lifetime>> List;
+        std::list<Lifetime>::iterator At;
+        Listed(std::shared_ptr<std::list<Lifetime>> list, const Lifetime& lifetime)
+            : List(std::move(list)), At(List->insert(List->end(), lifetime)) {}
+        Listed(const Listed&) = delete;
+        Listed& operator=(const Listed&) = delete;
+        ~Listed() { List->erase(At); }
+    } const listed(clock.UnderWay, lifetime);
     for (const double start = Time::Now(); lifetime.IsAlive(); co_await clock.NextStep()) {
         const auto elapsed = static_cast<float>(Time::Now() - start);
         const bool isOver = !(elapsed < seconds);

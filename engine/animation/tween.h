@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/animation/ease.h"
 #include "engine/math/vector.h"
@@ -14,6 +15,10 @@ class Node;
 
 /// Calls `apply` with the eased progress: now with 0, then once a frame, and last with exactly 1.
 Task<> Tween(const Owner& owner, float seconds, Ease ease, std::function<void(float)> apply);
+
+/// The owners of the tweens of the current engine that are under way, one for each: none once everything that they
+/// move has arrived.
+std::vector<Owner*> TweenOwners();
 
 /// The same for a number, vector or colour that goes from `from` to `to`.
 template <class T, class Apply>

@@ -35,6 +35,7 @@
 #include "client/ui/widgets/localization_setter.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/box.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
@@ -88,6 +89,10 @@ std::vector<std::string> VictoryTitles() {
 
 class NewcomerTest : public testing::Test {
 protected:
+    ~NewcomerTest() override {
+        EXPECT_THAT(player.TakeRestless(), IsEmpty()) << "screens shot before they came to rest";
+    }
+
     template <class State>
     bool IsAt() const {
         const auto* core = game.FindCore();
@@ -157,12 +162,20 @@ protected:
         return true;
     }
 
-    /// Checks that the hint that shows, if any, reads in the language of the shot.
+    /// Checks that the hint that shows, if any, reads in the language of the shot; beside a control that the arrow
+    /// points at, that it covers no text of the other controls in view.
     std::function<void(std::string_view)> HintReadsIn() const {
         return [this](std::string_view language) {
             const UiTutorialUi* overlay = Director().TutorialUi();
             if (!overlay || !overlay->IsHintShown()) return;
             EXPECT_TRUE(ReadsIn(language, overlay->HintText())) << language << ": " << overlay->HintText();
+            const auto* fade = overlay->HintBubble().GetComponent<engine::OpacityGroup>();
+            EXPECT_TRUE(!fade || fade->Alpha > 0.99f)
+                << language << ": the hint is shot before it has come in, at " << fade->Alpha;
+            if (!overlay->IsArrowShown() || !overlay->WrappedElement()) return;
+            const engine::Rect bubble = engine::Box::Of(overlay->HintBubble()).ScreenArea();
+            EXPECT_THAT(Player::TextsUnder(bubble, {overlay->WrappedElement(), &overlay->HintBubble()}), IsEmpty())
+                << language << ": the hint " << overlay->HintText() << " covers the texts of other controls";
         };
     }
 

@@ -1,5 +1,7 @@
 #include "tests/play/player.h"
 
+#include <cmath>
+
 #include "client/core/game_services.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/ui_canvas.h"
@@ -8,8 +10,12 @@
 #include "client/ui/screens/gang/gang_list_canvas.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/localization_setter.h"
+#include "engine/animation/animator.h"
+#include "engine/animation/tween.h"
+#include "engine/core/time.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/box.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
 #include "shared/world/game_world.h"
@@ -17,8 +23,73 @@
 
 namespace scorvex::test {
 
+namespace {
+
+/// Whether the layer still changes what it shows: it fades between states, or plays a clip that does not loop and
+/// has keys ahead. What a clip holds after its last key, as it waits for its end, stands still.
+bool IsMoving(const engine::Animator& animator, int layer) {
+    if (animator.IsInTransition(layer)) return true;
+    const engine::StateInfo info = animator.CurrentState(layer);
+    if (info.Loops || info.Length <= 0) return false;
+    const auto& layers = animator.Controller()->Layers;
+    if (layer >= static_cast<int>(layers.size())) return info.NormalizedTime < 1;
+    for (const auto& state : layers[layer].States) {
+        if (state.FullPathHash != info.FullPathHash) continue;
+        if (!state.Clip || state.TimeParameter) return false;
+        float lastKey = 0;
+        for (const auto& track : state.Clip->Tracks) lastKey = std::max(lastKey, track.Keys.back().Time);
+        return info.NormalizedTime * state.Clip->Length < lastKey;
+    }
+    return info.NormalizedTime < 1;
+}
+
+/// Whether a node is part of the interface: on a canvas, not of the battle's scene behind it.
+bool IsOnCanvas(const engine::Node& node) { return node.GetComponentInParent<engine::Canvas>() != nullptr; }
+
+/// What still moves of the interface: its animators, by the paths of their nodes, and its tweens.
+std::vector<std::string> MovingParts() {
+    std::vector<std::string> moving;
+    for (const auto* animator : engine::Scene::Current().FindComponents<engine::Animator>()) {
+        if (!animator->IsEnabled() || !animator->IsInitialized() || animator->Speed == 0) continue;
+        if (!IsOnCanvas(animator->GetNode())) continue;
+        for (int layer = 0; layer < animator->LayerCount(); ++layer) {
+            if (IsMoving(*animator, layer)) {
+                moving.push_back(animator->GetNode().Path());
+                break;
+            }
+        }
+    }
+    for (engine::Owner* owner : engine::TweenOwners()) {
+        const auto* node = dynamic_cast<const engine::Node*>(owner);
+        if (const auto* component = dynamic_cast<const engine::Component*>(owner)) node = &component->GetNode();
+        if (node && IsOnCanvas(*node)) moving.push_back("a tween of " + node->Path());
+    }
+    return moving;
+}
+
+/// How long the screen must stand still after a switch of language, the screen having been at rest before it.
+constexpr double LanguageCalm = 0.1;
+
+/// Stops scaled time while it lasts, so that every shot of a screen shows the same moment of it.
+class StillTime {
+public:
+    StillTime() : scale_(engine::Time::Scale()) { engine::Time::SetScale(0); }
+    StillTime(const StillTime&) = delete;
+    StillTime& operator=(const StillTime&) = delete;
+    ~StillTime() { engine::Time::SetScale(scale_); }
+
+private:
+    float scale_;
+};
+
+}  // namespace
+
 void Player::Shoot(std::string_view screen, const std::function<void(std::string_view language)>& check) {
-    ShootAtEachSize(screen, Language);
+    ComeToRest(screen, Language);
+    {
+        const StillTime still;
+        ShootAtEachSize(screen, Language);
+    }
     if (check) check(Language);
     // The screens before the game data have no language to switch; each start shoots them in its own. A popup
     // composes its texts once, as it opens, and the game changes language only in the settings, where none is open:
@@ -27,20 +98,34 @@ void Player::Shoot(std::string_view screen, const std::function<void(std::string
     if (!languages || languages->CurrentLanguage.empty() || game_.TryFind("UiPopupCanvas/Window")) return;
     const std::string other = Language == "en" ? "ru" : "en";
     SwitchLanguage(*languages, other);
-    ShootAtEachSize(screen, other);
+    // What the switch starts, such as a hint that comes in again with its new words, ends first; a scene that plays
+    // through has hardly moved on meanwhile.
+    ComeToRest(screen, other, LanguageCalm);
+    {
+        const StillTime still;
+        ShootAtEachSize(screen, other);
+    }
     if (check) check(other);
     SwitchLanguage(*languages, Language);
 }
 
 void Player::ShootPopup(std::string_view screen, const std::function<void()>& open) {
-    ShootAtEachSize(screen, Language);
+    ComeToRest(screen, Language);
+    {
+        const StillTime still;
+        ShootAtEachSize(screen, Language);
+    }
     auto* languages = game_.Core().UiService.FindUiHelper<LanguageHelper>();
     if (!languages || languages->CurrentLanguage.empty()) return;
     const std::string other = Language == "en" ? "ru" : "en";
     ClosePopup();
     SwitchLanguage(*languages, other);
     open();
-    ShootAtEachSize(screen, other);
+    ComeToRest(screen, other);
+    {
+        const StillTime still;
+        ShootAtEachSize(screen, other);
+    }
     ClosePopup();
     SwitchLanguage(*languages, Language);
     open();
@@ -55,6 +140,24 @@ void Player::ClosePopup() {
     }
     Go("UiPopupCanvas/Window/BackButton");
     if (game_.TryFind("UiPopupCanvas/Window")) throw InvalidOperationException("The popup stays open.");
+}
+
+std::vector<std::string> Player::WaitUntilAtRest(double seconds, double calm) {
+    const int calmFrames = static_cast<int>(std::ceil(calm * Game::FramesPerSecond));
+    std::vector<std::string> moving;
+    for (int frame = 0, still = 0; still < calmFrames; ++frame) {
+        moving = MovingParts();
+        still = moving.empty() ? still + 1 : 0;
+        if (frame >= seconds * Game::FramesPerSecond) return moving;
+        game_.Step();
+    }
+    return {};
+}
+
+void Player::ComeToRest(std::string_view screen, std::string_view language, double calm) {
+    for (const auto& moving : WaitUntilAtRest(20, calm)) {
+        restless_.push_back(fmt::format("{} {}: {}", screen, language, moving));
+    }
 }
 
 void Player::ShootAtEachSize(std::string_view screen, std::string_view language) {
@@ -173,6 +276,39 @@ std::string Player::TextsIn(engine::Node& node) {
     if (const auto* label = node.GetComponent<engine::Label>()) texts += label->Text + "\n";
     for (engine::Node* child : node.Children()) texts += TextsIn(*child);
     return texts;
+}
+
+std::vector<std::string> Player::TextsUnder(const engine::Rect& area, const std::vector<const engine::Node*>& except) {
+    const auto shows = [](const engine::Node& node) {
+        for (const engine::Node* at = &node; at; at = at->Parent()) {
+            const auto* canvas = at->GetComponent<engine::Canvas>();
+            const auto* group = at->GetComponent<engine::OpacityGroup>();
+            if (!at->IsActiveSelf() || at->LocalScale().X * at->LocalScale().Y == 0) return false;
+            if ((canvas && !canvas->IsEnabled()) || (group && group->IsEnabled() && group->Alpha <= 0)) return false;
+        }
+        return true;
+    };
+    std::vector<std::string> covered;
+    for (const engine::Label* label : engine::Scene::Current().FindComponents<engine::Label>()) {
+        const engine::Node& node = label->GetNode();
+        if (!label->IsEnabled() || label->Text.empty() || !shows(node)) continue;
+        if (std::ranges::any_of(except, [&](const engine::Node* part) { return part && node.IsWithin(*part); }))
+            continue;
+        const engine::Vec2 size = label->GetBox().Size();
+        if (size.X <= 0 || size.Y <= 0) continue;
+        const engine::Rect box = label->GetBox().ScreenArea();
+        const engine::Vec2 perUnit{box.Width() / size.X, box.Height() / size.Y};
+        for (const auto& line : label->Placed(size).Lines) {
+            const engine::Rect drawn{
+                box.Min + engine::Vec2{line.Bounds.Min.X * perUnit.X, line.Bounds.Min.Y * perUnit.Y},
+                box.Min + engine::Vec2{line.Bounds.Max.X * perUnit.X, line.Bounds.Max.Y * perUnit.Y}};
+            if (drawn.Overlaps(area)) {
+                covered.push_back(node.Path() + ": " + label->Text);
+                break;
+            }
+        }
+    }
+    return covered;
 }
 
 std::string Player::TextAt(std::string_view path) const {

@@ -34,6 +34,16 @@ public:
     void ShootPopup(std::string_view screen, const std::function<void()>& open);
     /// The labels that `Shoot` has found cut, as "screen at size: path: text".
     std::vector<std::string> TakeCutLabels() { return std::exchange(cut_, {}); }
+    /// Runs until nothing of the interface moves any more, and has for `calm` seconds on end: no tween under way, and
+    /// every animator that shows loops, or is past the last key of its clip, with no fade to another state. The
+    /// battle's scene behind it may go on. Answers
+    /// what was still moving when `seconds` had passed, by path; empty once the screen is at rest. `Shoot` waits so
+    /// before its shots, and holds scaled time still while it shoots, so that each shot shows the same moment: a
+    /// screen that plays a scene through and moves on, as a battle's result does, is shot in its pause.
+    static constexpr double DefaultCalm = 0.9;
+    std::vector<std::string> WaitUntilAtRest(double seconds = 20, double calm = DefaultCalm);
+    /// What never came to rest before a shot, as "screen: path".
+    std::vector<std::string> TakeRestless() { return std::exchange(restless_, {}); }
     std::string Language = "en";
 
     /// Clicks, then lets the transition that it started end.
@@ -55,6 +65,10 @@ public:
     engine::Node& ScrollToCard(std::string_view playcardTemplateId);
     /// The texts of the labels at and below the node, each followed by a line break.
     static std::string TextsIn(engine::Node& node);
+    /// The labels that show and whose lines meet `area` (in screen pixels), but for those at or below one of
+    /// `except`, as "path: text".
+    static std::vector<std::string> TextsUnder(const engine::Rect& area,
+                                               const std::vector<const engine::Node*>& except);
     /// The text of the visible label at that path.
     std::string TextAt(std::string_view path) const;
     /// Moves game time on as a player who waits would see it, a second at a time.
@@ -65,11 +79,14 @@ public:
 private:
     engine::Node* FindCard(std::string_view playcardTemplateId) const;
     void ShootAtEachSize(std::string_view screen, std::string_view language);
+    /// Waits until the screen is at rest, and notes what never came to rest.
+    void ComeToRest(std::string_view screen, std::string_view language, double calm = DefaultCalm);
     void SwitchLanguage(LanguageHelper& languages, std::string_view language);
     void ClosePopup();
 
     Game& game_;
     std::vector<std::string> cut_;
+    std::vector<std::string> restless_;
 };
 
 }  // namespace scorvex::test

@@ -19,6 +19,7 @@
 #include "client/ui/screens/tutorial/tutorial_steps.h"
 #include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "engine/ui/box.h"
+#include "engine/ui/canvas.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
@@ -32,7 +33,10 @@ using testing::IsEmpty;
 
 class TutorialCityRoad : public testing::Test {
 protected:
-    ~TutorialCityRoad() override { EXPECT_THAT(player.TakeCutLabels(), IsEmpty()) << "labels that end in an ellipsis"; }
+    ~TutorialCityRoad() override {
+        EXPECT_THAT(player.TakeCutLabels(), IsEmpty()) << "labels that end in an ellipsis";
+        EXPECT_THAT(player.TakeRestless(), IsEmpty()) << "screens shot before they came to rest";
+    }
 
     void ExpectNoErrors(std::string_view step) { EXPECT_THAT(game.TakeErrors(), IsEmpty()) << step; }
     UiStateMachine& Machine() const { return *game.Core().UiService.UiStateMachine; }
@@ -49,15 +53,21 @@ protected:
         game.Settle();
         return Dereference(Overlay().WrappedElement());
     }
-    /// A hint at the control stands beyond the arrow that points at it, so that its bubble covers no part of it.
-    void ExpectTheHintClearOfTheArrow(std::string_view step) const {
+    /// A hint at the control stands beyond the arrow that points at it, so that its bubble covers no part of it, and
+    /// clear of the texts of the other controls in view.
+    void ExpectTheHintClear(std::string_view step) const {
         const UiTutorialUi& overlay = Overlay();
         if (!overlay.IsHintShown() || !overlay.IsArrowShown()) return;
+        const auto* fade = overlay.HintBubble().GetComponent<engine::OpacityGroup>();
+        EXPECT_TRUE(!fade || fade->Alpha > 0.99f)
+            << step << ": the hint is shot before it has come in, at " << fade->Alpha;
         const engine::Rect bubble = engine::Box::Of(overlay.HintBubble()).ScreenArea();
         for (const char* part : {"Shaft", "Head"}) {
             engine::Node& drawn = Dereference(overlay.ArrowPointer().FindChild(part));
             EXPECT_FALSE(bubble.Overlaps(engine::Box::Of(drawn).ScreenArea())) << step << ": the hint covers the arrow";
         }
+        EXPECT_THAT(Player::TextsUnder(bubble, {overlay.WrappedElement(), &overlay.HintBubble()}), IsEmpty())
+            << step << ": the hint covers the texts of other controls";
     }
     void PressLifted(std::string_view step) {
         game.Click(WaitForLifted(step));
@@ -76,7 +86,9 @@ protected:
         game.Settle();
         engine::Node& lifted = WaitForLifted(step);
         if (!picture.empty()) {
-            player.Shoot(picture, [&](std::string_view) { ExpectTheHintClearOfTheArrow(picture); });
+            player.Shoot(picture, [&](std::string_view language) {
+                ExpectTheHintClear(fmt::format("{} {}", picture, language));
+            });
         }
         game.Click(lifted);
         game.Settle();
@@ -137,6 +149,22 @@ TEST_F(TutorialCityRoad,
 
     // The reward's new fighter is shown with his word; the way back is the way on.
     PressLiftedOn<UiPlaycardUnlockedState>("StartMission3", "tutorial-city-president");
+    game.WaitUntil("the city", [&] { return Machine().IsCurrentState<UiMainState>(); });
+    game.WaitUntilSynced();
+
+    // A quit and a start again in the middle go on from the step reached: the reward stays collected, and the second
+    // mission is pointed at again.
+    game.Quit();
+    game.LogIn();
+    game.WaitFor("UiPopupCanvas/Buttons/OkButton");
+    game.Settle();
+    game.Click("UiPopupCanvas/Buttons/OkButton");
+    game.WaitUntil("the city again", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
+    game.Settle();
+    player.CloseWelcomeWindows();
+    EXPECT_EQ(StepName(), "StartMission3");
+    EXPECT_FALSE(Director().IsTutorial()) << "no tutorial battle again";
+    ExpectNoErrors("the start again");
     PressLiftedOn<UiMainState>("StartMission3", "tutorial-city-second-mission");
     PressLiftedOn<UiSingleSelectState>("StartMission3", "tutorial-city-briefing");
     PressLiftedOn<UiSingleBattlePrepareState>("StartMission3", "tutorial-city-squad");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "client/ui/widgets/follower.h"
 #include "engine/core/engine.h"
@@ -108,19 +107,28 @@ void PopUpBlob::SetHintCloseButton(engine::Button& button) {
 }
 
 void PopUpBlob::ShowPopUp(std::string text, PopUpPosition type, engine::Node& targetTransform, engine::Vec3 pos,
-                          float delayToHide, int width) {
+                          float delayToHide, int width, float slide) {
     IsOpened() = true;
     timerTime_ = delayToHide;
     blobHintObject_->SetActive(true);
     SetText(std::move(text));
     blobRectTransform_->SetSize({BalancedWidth(static_cast<float>(width)), BubbleHeight});
     if (targetTransform.GetComponentInParent<engine::Canvas>()) {
-        std::tie(type, pos) = PlaceBeside(type, targetTransform, pos);
-    } else {
-        SetType(type);
+        const Placement placement = PlaceBeside(type, targetTransform, pos, slide);
+        MoveBeside(placement, targetTransform);
+        animator_->Play(AnimationFor(placement.Side), 0, 0.0f);
+        return;
     }
+    placedArea_.reset();
+    SetType(type);
     animator_->Play(AnimationFor(type), 0, 0.0f);
     SetTarget(targetTransform, pos);
+}
+
+void PopUpBlob::MoveBeside(const Placement& placement, engine::Node& target) {
+    Apply(placement);
+    placedArea_ = placement.Area;
+    SetTarget(target, placement.Offset);
 }
 
 // A text of several lines takes the narrowest width that needs no more of them, so that no word stands alone on its
@@ -142,9 +150,10 @@ float PopUpBlob::BalancedWidth(float width) const {
 
 // The bubble stands beside its target with the tip of its arrow at the offset asked for, or just clear of the target
 // when that lies within it. One that would leave the screen turns to the other side when there is room there, and
-// otherwise slides along its edge; its arrow slides back, so that it still points at the target.
-std::pair<PopUpPosition, engine::Vec3> PopUpBlob::PlaceBeside(PopUpPosition type, engine::Node& target,
-                                                              engine::Vec3 offset) {
+// otherwise slides along its edge; its arrow slides back, so that it still points at the target. A slide asked for
+// moves it along its side in the same way.
+PopUpBlob::Placement PopUpBlob::PlaceBeside(PopUpPosition type, engine::Node& target, engine::Vec3 offset,
+                                            float slide) const {
     const auto* canvas = target.GetComponentInParent<engine::Canvas>();
     const float scale = canvas->ScaleFactor();
     const engine::Vec2 screen = canvas->FullSize();
@@ -169,40 +178,54 @@ std::pair<PopUpPosition, engine::Vec3> PopUpBlob::PlaceBeside(PopUpPosition type
         return far >= Gap && far <= At(screen, axis(side)) - Gap;
     };
     const engine::Vec2 asked{offset.X, offset.Y};
+    Placement placement{.Side = type};
     float tip = std::max(std::abs(At(asked, axis(type))), halfTarget(type) + Gap);
     if (!room(type, tip)) {
         const float otherTip = std::max(std::abs(At(asked, axis(type))), halfTarget(Opposite(type)) + Gap);
         if (room(Opposite(type), otherTip)) {
-            type = Opposite(type);
+            placement.Side = Opposite(type);
             tip = otherTip;
         }
     }
-    SetType(type);
+    type = placement.Side;
+    placement.IsOnScreen = room(type, tip);
 
     // Across the axis: the bubble's centre stays on the screen, and the arrow at the target.
     const int across = 1 - axis(type);
     const float half = At(size, across) / 2;
-    const float wantedCentre = At(centre, across) + At(asked, across);
-    const float keptCentre =
-        std::clamp(wantedCentre, Gap + half, std::max(Gap + half, At(screen, across) - Gap - half));
-    const float slide = keptCentre - wantedCentre;
+    const float pointedAt = At(centre, across) + At(asked, across);
+    const float kept = std::clamp(pointedAt + slide, Gap + half, std::max(Gap + half, At(screen, across) - Gap - half));
+    const float reach = std::max(0.0f, half - 24);
+    placement.ArrowSlide = std::clamp(pointedAt - kept, -reach, reach);
+    placement.ReachesTarget = std::abs(pointedAt - kept) <= reach;
+    placement.IsOnScreen = placement.IsOnScreen && kept - half >= Gap && kept + half <= At(screen, across) - Gap;
+
+    engine::Vec2 placed;
+    At(placed, axis(type)) = At(Outwards(type), axis(type)) * (tip + ArrowLength);
+    At(placed, across) = kept - At(centre, across);
+    placement.Offset = {placed.X, placed.Y, offset.Z};
+    // The follower holds the bubble's pivot, the point at the tip of its arrow, there.
+    const engine::Vec2 pivot = PivotFor(type);
+    const engine::Vec2 at = centre + placed;
+    placement.Area = {(at - engine::Vec2{pivot.X * size.X, pivot.Y * size.Y}) * scale,
+                      (at + engine::Vec2{(1 - pivot.X) * size.X, (1 - pivot.Y) * size.Y}) * scale};
+    return placement;
+}
+
+void PopUpBlob::Apply(const Placement& placement) {
+    SetType(placement.Side);
     for (const auto& arrow : {leftArrow_, rightArrow_, topArrow_, downArrow_}) {
         engine::Box& box = engine::Box::Of(*arrow);
         if (!arrowHomes_.contains(arrow.Get())) arrowHomes_[arrow.Get()] = box.Position;
         box.Position = arrowHomes_[arrow.Get()];
     }
+    const PopUpPosition type = placement.Side;
     engine::Node& shown = *(type == PopUpPosition::Up     ? downArrow_
                             : type == PopUpPosition::Down ? topArrow_
                             : type == PopUpPosition::Left ? rightArrow_
                                                           : leftArrow_);
-    engine::Box& arrow = engine::Box::Of(shown);
-    const float reach = std::max(0.0f, half - 24);
-    At(arrow.Position, across) = At(arrowHomes_[&shown], across) + std::clamp(-slide, -reach, reach);
-
-    engine::Vec2 placed;
-    At(placed, axis(type)) = At(Outwards(type), axis(type)) * (tip + ArrowLength);
-    At(placed, across) = At(asked, across) + slide;
-    return {type, {placed.X, placed.Y, offset.Z}};
+    At(engine::Box::Of(shown).Position, IsSideways(type) ? 1 : 0) =
+        At(arrowHomes_[&shown], IsSideways(type) ? 1 : 0) + placement.ArrowSlide;
 }
 
 void PopUpBlob::SetText(std::string value) { popUpText_->Text = std::move(value); }

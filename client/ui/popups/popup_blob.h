@@ -1,10 +1,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "engine/animation/animator.h"
+#include "engine/math/rect.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 
@@ -26,9 +27,30 @@ public:
     /// Whether a bubble is open. All bubbles share the flag.
     static bool& IsOpened();
 
-    /// `pos` is the offset from the target: in design units from a UI element, else in the world.
+    /// Where a bubble beside a UI element stands: the side it takes, and the offset from the target's centre that
+    /// the follower keeps, in design units.
+    struct Placement {
+        PopUpPosition Side = PopUpPosition::Up;
+        engine::Vec3 Offset;
+        /// How far the arrow slides from its place in the middle of the bubble's side, to point at the target.
+        float ArrowSlide = 0;
+        /// What the bubble covers, in screen pixels, once it has come in.
+        engine::Rect Area;
+        bool IsOnScreen = true;
+        /// Whether its arrow, slid as far as the bubble allows, still points at the target's centre.
+        bool ReachesTarget = true;
+    };
+
+    /// `pos` is the offset from the target: in design units from a UI element, else in the world. Beside a UI
+    /// element, `slide` moves the bubble along its side by that many design units, its arrow still at the target.
     void ShowPopUp(std::string text, PopUpPosition type, engine::Node& targetTransform, engine::Vec3 pos,
-                   float delayToHide = DefaultTimeToClose, int width = DefaultWidth);
+                   float delayToHide = DefaultTimeToClose, int width = DefaultWidth, float slide = 0);
+    /// Where the open bubble would stand beside that UI element, at its present size, without moving it.
+    Placement PlaceBeside(PopUpPosition type, engine::Node& target, engine::Vec3 offset, float slide = 0) const;
+    /// Moves the open bubble to a place that `PlaceBeside` has found, as it stands: it does not come in again.
+    void MoveBeside(const Placement& placement, engine::Node& target);
+    /// What the open bubble covers beside a UI element, in screen pixels; none beside a thing of the scene.
+    const std::optional<engine::Rect>& PlacedArea() const { return placedArea_; }
     void SetText(std::string value);
     const std::string& Text() const;
     void SetType(PopUpPosition type);
@@ -40,8 +62,8 @@ private:
     void OnCreated() override;
     void OnUpdate() override;
     float BalancedWidth(float width) const;
-    /// The side and the offset from the target that keep the bubble on the screen and clear of the target.
-    std::pair<PopUpPosition, engine::Vec3> PlaceBeside(PopUpPosition type, engine::Node& target, engine::Vec3 offset);
+    /// Turns the bubble to its side, and slides its arrow to point at the target.
+    void Apply(const Placement& placement);
 
     engine::Handle<engine::Label> popUpText_;
     engine::Handle<engine::Node> leftArrow_;
@@ -58,6 +80,7 @@ private:
     std::optional<float> timerTime_;
     /// Where the layout puts each arrow, before it slides.
     std::map<const engine::Node*, engine::Vec2> arrowHomes_;
+    std::optional<engine::Rect> placedArea_;
 };
 
 }  // namespace scorvex

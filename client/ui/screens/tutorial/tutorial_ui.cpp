@@ -1,6 +1,8 @@
 #include "client/ui/screens/tutorial/tutorial_ui.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "base/failures.h"
 #include "client/bus/message_broker.h"
@@ -16,6 +18,7 @@
 #include "client/ui/widgets/follower.h"
 #include "engine/math/transform.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/box.h"
 #include "shared/data/battle/battle_settings.h"
@@ -28,6 +31,10 @@ namespace {
 constexpr int UiLayer = 5;
 constexpr float HintOffset = 150;
 constexpr int HintWidth = 400;
+/// How far the bubble's arrow stands out of it, in design units.
+constexpr float ArrowTipLength = 18;
+/// How long a hint beside a control keeps clearing the texts around it as the screen settles.
+constexpr int HintSettleFrames = 30;
 /// Where the orders count from while no screen is current.
 constexpr int OrderWithoutState = 10000;
 /// A bubble of the tutorial stays until the tutorial takes it away.
@@ -73,6 +80,52 @@ PopUpPosition SideWithRoom(engine::Node& rect, PopUpPosition position) {
     const auto opposite = static_cast<PopUpPosition>((static_cast<int>(position) + 2) % 4);
     return room(position) >= ArrowReach || room(opposite) < ArrowReach ? position : opposite;
 }
+
+/// Whether the node shows: nothing above it is switched off, shrunk to nothing or wholly transparent.
+bool IsShown(const engine::Node& node) {
+    for (const engine::Node* at = &node; at; at = at->Parent()) {
+        if (!at->IsActiveSelf() || at->LocalScale().X * at->LocalScale().Y == 0) return false;
+        const auto* canvas = at->GetComponent<engine::Canvas>();
+        const auto* group = at->GetComponent<engine::OpacityGroup>();
+        if ((canvas && !canvas->IsEnabled()) || (group && group->IsEnabled() && group->Alpha <= 0)) return false;
+    }
+    return true;
+}
+
+/// What the label's lines cover, in screen pixels.
+engine::Rect TextArea(const engine::Label& label) {
+    const engine::Vec2 size = label.GetBox().Size();
+    if (size.X <= 0 || size.Y <= 0) return {};
+    const engine::Rect box = label.GetBox().ScreenArea();
+    const engine::Vec2 perUnit{box.Width() / size.X, box.Height() / size.Y};
+    std::optional<engine::Rect> text;
+    for (const auto& line : label.Placed(size).Lines) {
+        if (line.Bounds.IsEmpty()) continue;
+        text = !text
+                   ? line.Bounds
+                   : engine::Rect{{std::min(text->Min.X, line.Bounds.Min.X), std::min(text->Min.Y, line.Bounds.Min.Y)},
+                                  {std::max(text->Max.X, line.Bounds.Max.X), std::max(text->Max.Y, line.Bounds.Max.Y)}};
+    }
+    if (!text) return {};
+    return {box.Min + engine::Vec2{text->Min.X * perUnit.X, text->Min.Y * perUnit.Y},
+            box.Min + engine::Vec2{text->Max.X * perUnit.X, text->Max.Y * perUnit.Y}};
+}
+
+/// The outward direction of a side, along its axis.
+engine::Vec2 Outwards(PopUpPosition side) {
+    switch (side) {
+        case PopUpPosition::Up: return {0, 1};
+        case PopUpPosition::Right: return {1, 0};
+        case PopUpPosition::Down: return {0, -1};
+        case PopUpPosition::Left: return {-1, 0};
+    }
+    throw ArgumentOutOfRangeException("side");
+}
+
+/// How far a hint may go to clear the texts beside its control, in design units: outwards, and along its side.
+constexpr float HintStep = 10;
+constexpr float HintFarthestOut = 200;
+constexpr float HintFarthestAlong = HintWidth / 2.0f;
 
 /// Switches `node` on for the length of `change`, when it is off.
 template <class Change>
@@ -208,6 +261,7 @@ void UiTutorialUi::ShowHint(std::string_view text, engine::Node* rect, PopUpPosi
     if (rect->GetComponentInParent<engine::Canvas>()) return ShowHintRect(text, *rect, position);
 
     // A cell of the battle map: the map stays in sight and can be touched.
+    keepHintClear_ = {};
     UpdateHintClampValues(position);
     blobObject_->ShowPopUp(std::string(text), position, *rect, {}, NeverClose, HintWidth);
     hintObject_->SetActive(true);
@@ -239,6 +293,68 @@ void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUp
     // room on the screen.
     blobObject_->ShowPopUp(std::string(text), position, rect, {uiOffset.X, uiOffset.Y, 0}, NeverClose, HintWidth);
     hintObject_->SetActive(true);
+    ClearHintOfTexts(rect, position, uiOffset);
+    keepHintClear_ = KeepHintClear(rect, position, uiOffset);
+}
+
+std::vector<engine::Rect> UiTutorialUi::TextsBeside(const engine::Node& control) const {
+    const engine::Node* const own[] = {&control, hintObject_.Get(), arrowObject_.Get(), blockerObject_.Get(),
+                                       infoObject_.Get()};
+    std::vector<engine::Rect> areas;
+    for (const engine::Label* label : engine::Scene::Current().FindComponents<engine::Label>()) {
+        const engine::Node& node = label->GetNode();
+        if (!label->IsEnabled() || label->Text.empty() || !IsShown(node)) continue;
+        if (std::ranges::any_of(own, [&](const engine::Node* part) { return part && node.IsWithin(*part); })) continue;
+        if (const engine::Rect area = TextArea(*label); !area.IsEmpty()) areas.push_back(area);
+    }
+    return areas;
+}
+
+bool UiTutorialUi::ClearHintOfTexts(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset) {
+    const std::optional<engine::Rect>& shown = blobObject_->PlacedArea();
+    if (!shown) return false;
+    const std::vector<engine::Rect> texts = TextsBeside(rect);
+    const auto coversText = [&](const engine::Rect& area) {
+        return std::ranges::any_of(texts, [&](const engine::Rect& label) { return area.Overlaps(label); });
+    };
+    if (!coversText(*shown)) return false;
+
+    // On the side that the bubble stands on, the nearest place that covers no text: further out, or slid along the
+    // side with its arrow still at the control. Where there is none, it stays.
+    const engine::Vec3 asked{uiOffset.X, uiOffset.Y, 0};
+    const PopUpBlob::Placement first = blobObject_->PlaceBeside(position, rect, asked);
+    const engine::Vec2 out = Outwards(first.Side);
+    const bool sideways = out.X != 0;
+    const float tip = std::abs(sideways ? first.Offset.X : first.Offset.Y);
+    for (float distance = HintStep; distance <= HintFarthestOut + HintFarthestAlong; distance += HintStep) {
+        for (float further = 0; further <= std::min(distance, HintFarthestOut); further += HintStep) {
+            const float along = distance - further;
+            if (along > HintFarthestAlong) continue;
+            for (const float slide : {along, -along}) {
+                engine::Vec3 offset = asked;
+                (sideways ? offset.X : offset.Y) = (sideways ? out.X : out.Y) * (tip - ArrowTipLength + further);
+                const PopUpBlob::Placement placed = blobObject_->PlaceBeside(position, rect, offset, slide);
+                if (placed.Side != first.Side || !placed.IsOnScreen || !placed.ReachesTarget ||
+                    coversText(placed.Area)) {
+                    continue;
+                }
+                blobObject_->MoveBeside(placed, rect);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+engine::Task<> UiTutorialUi::KeepHintClear(engine::Handle<engine::Node> rect, PopUpPosition position,
+                                           engine::Vec2 uiOffset) {
+    // The screen beside the control may still be settling as the hint comes: it is looked at again for a moment.
+    const engine::Node* target = rect.Get();
+    for (int frame = 0; frame < HintSettleFrames; ++frame) {
+        co_await engine::NextFrame();
+        if (!rect || rect.Get() != target || !hintObject_ || !hintObject_->IsActiveSelf()) co_return;
+        ClearHintOfTexts(*rect, position, uiOffset);
+    }
 }
 
 void UiTutorialUi::ShowHintBeyondArrow(std::string_view text, engine::Node& rect) {
@@ -294,6 +410,7 @@ void UiTutorialUi::UpdateHintClampValues(PopUpPosition position) {
 
 void UiTutorialUi::HideHint() {
     Debug("HideHint");
+    keepHintClear_ = {};
     hintObject_->SetActive(false);
     hintTransformFollower_->SetFollowActiveState(false);
 }

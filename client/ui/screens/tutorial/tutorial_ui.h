@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/ui/framework/ui_class.h"
 #include "client/ui/popups/popup_blob.h"
 #include "engine/core/handle.h"
+#include "engine/math/rect.h"
 #include "engine/tasks/task.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -119,6 +121,12 @@ private:
     /// While the arrow points at the control, it turns to the side asked for or its opposite as the control moves, as
     /// a popup's button does while the popup opens.
     engine::Task<> KeepArrowInRoom(engine::Handle<engine::Node> rect, PopUpPosition position);
+    /// What the texts that show cover, in screen pixels, but for those of `control` and of the overlay itself.
+    std::vector<engine::Rect> TextsBeside(const engine::Node& control) const;
+    /// Where the hint beside `rect` covers the text of another control, moves it on its side to the nearest place
+    /// that covers none, if the screen has one; answers whether it moved.
+    bool ClearHintOfTexts(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset);
+    engine::Task<> KeepHintClear(engine::Handle<engine::Node> rect, PopUpPosition position, engine::Vec2 uiOffset);
 
     CoreService& coreService_;
     engine::Handle<engine::Node> blockerObject_;
@@ -140,6 +148,7 @@ private:
     std::optional<CanvasBefore> wrappedCanvasBefore_;
     engine::Task<> wrapAgain_;
     engine::Task<> keepArrowInRoom_;
+    engine::Task<> keepHintClear_;
     PopUpPosition arrowSide_ = PopUpPosition::Up;
     /// Show the hint and the info again in the current language; empty for a text that is not of the game data.
     std::function<void()> retellHint_;
