@@ -44,17 +44,10 @@ std::shared_ptr<ExtractResult<EventTarget>> MultiAttackAbilityBehaviour::Extract
 
     std::vector<EventTarget>& shots = result->targets;
     // The latest record of an entity: a shot's changes belong to that shot alone.
-    const auto latest = [&shots](std::int32_t id) -> EventTarget* {
-        for (auto t = shots.rbegin(); t != shots.rend(); ++t) {
-            if (t->Id == id) return &*t;
-        }
-        return nullptr;
-    };
+    const auto latest = [&shots](std::int32_t id) { return LatestRecordOf(shots, id); };
     // What another ability of the fighter does in the same command (a heal of its gang for the kill, say) is that
     // ability's own to show.
-    const auto ofThisAbility = [&abilityId](const IdentityRef& source) {
-        return OrEmpty(EventQueueHandler::GetAbilityTemplateId(source)) == abilityId;
-    };
+    const auto ofThisAbility = [&abilityId](const IdentityRef& source) { return IsByAbility(source, abilityId); };
 
     // By position, reading the length afresh: starting a change of points or magazine may touch the queue. A
     // withdrawn wrapper of the command still counts, since the queue keeps it until the frame ends.
