@@ -154,9 +154,7 @@ std::shared_ptr<ExtractResult<EventTarget>> BaseAbilityBehaviour::ExtractAbility
         order.push_back({.Id = id, .position = position});
         return order.back();
     };
-    const auto ofThisAbility = [&abilityId](const IdentityRef& source) {
-        return OrEmpty(Queue::GetAbilityTemplateId(source)) == abilityId;
-    };
+    const auto ofThisAbility = [&abilityId](const IdentityRef& source) { return IsByAbility(source, abilityId); };
 
     // By position, reading the length afresh: starting a change of points or magazine may touch the queue.
     for (; index < events.size(); ++index) {
@@ -365,6 +363,17 @@ void BaseAbilityBehaviour::UnSuspend(const std::string& name) {
         return;
     }
     found->second = false;
+}
+
+bool BaseAbilityBehaviour::IsByAbility(const IdentityRef& source, const std::string& abilityId) {
+    return OrEmpty(Queue::GetAbilityTemplateId(source)) == abilityId;
+}
+
+EventTarget* BaseAbilityBehaviour::LatestRecordOf(std::vector<EventTarget>& records, std::int32_t id) {
+    for (auto t = records.rbegin(); t != records.rend(); ++t) {
+        if (t->Id == id) return &*t;
+    }
+    return nullptr;
 }
 
 bool BaseAbilityBehaviour::RollFailed(const WrapperPtr& evt, const std::string& abilityId) const {

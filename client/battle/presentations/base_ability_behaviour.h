@@ -139,6 +139,12 @@ protected:
     virtual std::shared_ptr<ExtractResult<EventTarget>> ExtractAbilityEffects(const WrapperPtr& evt);
     /// The queue holds a failed roll of the use's ability by the same user.
     bool RollFailed(const WrapperPtr& evt, const std::string& abilityId) const;
+    /// Whether a follow-up event with that source was made by the ability `abilityId`, rather than by another ability
+    /// of the same fighter in the same command.
+    static bool IsByAbility(const IdentityRef& source, const std::string& abilityId);
+    /// The last record of the entity, or null: in a gathering of one record per blow, a change belongs to the latest
+    /// blow at its entity.
+    static EventTarget* LatestRecordOf(std::vector<EventTarget>& records, std::int32_t id);
     /// The main target, the targets, those passed by, and the target cell; the use becomes the active one.
     virtual void InitializeAbilityParams();
     using Entities = std::vector<engine::Handle<IDynamicObject>>;

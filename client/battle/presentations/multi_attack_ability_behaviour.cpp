@@ -44,12 +44,10 @@ std::shared_ptr<ExtractResult<EventTarget>> MultiAttackAbilityBehaviour::Extract
 
     std::vector<EventTarget>& shots = result->targets;
     // The latest record of an entity: a shot's changes belong to that shot alone.
-    const auto latest = [&shots](std::int32_t id) -> EventTarget* {
-        for (auto t = shots.rbegin(); t != shots.rend(); ++t) {
-            if (t->Id == id) return &*t;
-        }
-        return nullptr;
-    };
+    const auto latest = [&shots](std::int32_t id) { return LatestRecordOf(shots, id); };
+    // What another ability of the fighter does in the same command (a heal of its gang for the kill, say) is that
+    // ability's own to show.
+    const auto ofThisAbility = [&abilityId](const IdentityRef& source) { return IsByAbility(source, abilityId); };
 
     // By position, reading the length afresh: starting a change of points or magazine may touch the queue. A
     // withdrawn wrapper of the command still counts, since the queue keeps it until the frame ends.
@@ -81,12 +79,15 @@ std::shared_ptr<ExtractResult<EventTarget>> MultiAttackAbilityBehaviour::Extract
             if (EventTarget* t = latest(IdOf(critical->Target))) t->IsCriticalStrike = true;
             wrapper->isWithdrawn = true;
         } else if (const auto* hp = event.As<EntityHitPointsChangedEvent>()) {
+            if (!ofThisAbility(hp->ChangeSource)) continue;
             if (EventTarget* t = latest(IdOf(hp->Entity))) t->HitPoints = hp->Delta;
             wrapper->isWithdrawn = true;
         } else if (const auto* armor = event.As<EntityArmorPointsChangedEvent>()) {
+            if (!ofThisAbility(armor->ChangeSource)) continue;
             if (EventTarget* t = latest(IdOf(armor->Entity))) t->ArmorPoints = armor->Delta;
             wrapper->isWithdrawn = true;
         } else if (const auto* applied = event.As<EffectIsAppliedEvent>()) {
+            if (!ofThisAbility(applied->Source)) continue;
             if (EventTarget* t = latest(IdOf(applied->Target))) t->appliedEffects.push_back(*applied);
             wrapper->isWithdrawn = true;
         } else if (const auto* status = event.As<EntityStatusEffectsChangedEvent>()) {

@@ -473,3 +473,30 @@ INSTANTIATE_TEST_SUITE_P(Blows, BlowForAKill, testing::Values("MeleeAttack", "Do
 
 }  // namespace
 }  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+using BurstForAKill = DrawnAbility;
+
+/// A burst that kills sets off its shooter's heal of the whole gang for the kill (a profitable deal) in the same
+/// command: those heals are the deal's own to show, on the shooter and on its friend, beside the shots.
+TEST_P(BurstForAKill, TheGangsHealForTheKillShowsOnTheirFigures) {
+    Spawn("ProfitableDeal", GetParam().c_str());
+    battle->Start();
+    battle->Get(foe).Health()->HitPoints = 10;
+    battle->Get(user).Health()->HitPoints = 50;
+    battle->Get(ally).Health()->HitPoints = 50;
+    Show();
+    const auto burst = std::make_shared<UseTargetedAbilityCommand>(user, GetParam(), foe);
+    ASSERT_THAT(battle->Refusals(*burst), testing::IsEmpty());
+    EXPECT_THAT(Play(burst), testing::Contains("ProfitableDeal"));
+    EXPECT_TRUE(battle->Get(foe).IsDead());
+    EXPECT_GT(battle->Get(user).Health()->HitPoints, 50) << "healed";
+    EXPECT_GT(battle->Get(ally).Health()->HitPoints, 50) << "healed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bursts, BurstForAKill, testing::Values("SustainedFire"));
+
+}  // namespace
+}  // namespace scorvex::test

@@ -216,8 +216,8 @@ TEST_F(PresentationFramework, SeveralShotsInARowKeepOneRecordForEachShotInItsOrd
                                  .Target = PlaycardIdentity(3),
                                  .AbilityTemplateId = "Burst",
                                  .TargetPosition = {0, 2}},
-             hit(2), critical(2), Damage(1, "Burst", 2, -4), Damage(1, "Burst", 2, -6), Died(1, "Burst", 4),
-             Done(1, "Burst", 2, true), hit(3)});
+             hit(2), critical(2), Damage(1, "Burst", 2, -4), Damage(1, "Burst", 2, -6), Damage(1, "Deal", 2, 7),
+             Died(1, "Burst", 4), Done(1, "Burst", 2, true), hit(3)});
     const auto waiting = Queue().events;
 
     shots.Use(waiting[0]);
@@ -235,11 +235,13 @@ TEST_F(PresentationFramework, SeveralShotsInARowKeepOneRecordForEachShotInItsOrd
     // The changes after the second shot at 2 are that shot's: the last one stands, and the critical strike too.
     EXPECT_EQ(t[2].HitPoints, -6);
     EXPECT_TRUE(t[2].IsCriticalStrike);
+    // A change that another ability of the user made in the same command is not a shot's: it plays on its own.
+    EXPECT_FALSE(waiting[9]->isWithdrawn);
     EXPECT_FALSE(t[3].IsCriticalStrike);
-    EXPECT_EQ(t[3].deathEvent, waiting[9]);
+    EXPECT_EQ(t[3].deathEvent, waiting[10]);
     EXPECT_TRUE(shots.IsSuccessful());
     // The end of the use on its main target stops the gathering: the shot after it plays on its own.
-    EXPECT_FALSE(waiting[11]->isWithdrawn);
+    EXPECT_FALSE(waiting[12]->isWithdrawn);
 }
 
 TEST_F(PresentationFramework, AFailedRollShowsNothingAndLeavesTheEventsToTheQueue) {

@@ -36,19 +36,10 @@ using testing::Not;
 class CampaignStartTest : public testing::Test {
 protected:
     void SetUp() override {
-        try {
-            game.ServerOptions.Cheats = true;
-            game.StopServer();
-            game.StartServer();
-            game.Play();
-        } catch (const ArgumentException& failure) {
-            // The program's scenes come with the start-up; a build without them cannot start the client.
-            if (std::string_view(failure.what()).find("There is no scene") != std::string_view::npos) {
-                game.TakeErrors();
-                GTEST_SKIP() << failure.what();
-            }
-            throw;
-        }
+        game.ServerOptions.Cheats = true;
+        game.StopServer();
+        game.StartServer();
+        if (const auto missing = game.MissingScenes([&] { game.Play(); })) GTEST_SKIP() << *missing;
         // Past the tutorial, whose missions the client plays by itself.
         game.Server().Execute(game.Server().AccountIds().back(),
                               std::make_shared<UnlockCampaignMissionCommand>("Mission01_1"));

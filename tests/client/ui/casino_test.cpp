@@ -153,16 +153,7 @@ TEST_F(CasinoTest, LooksFinishedAtEverySizeAndInBothLanguages) {
 class CasinoSpinTest : public testing::Test {
 protected:
     void SetUp() override {
-        try {
-            game.Play();
-        } catch (const ArgumentException& failure) {
-            // The program's scenes come with the start-up; a build without them cannot start the client.
-            if (std::string_view(failure.what()).find("There is no scene") != std::string_view::npos) {
-                game.TakeErrors();
-                GTEST_SKIP() << failure.what();
-            }
-            throw;
-        }
+        if (const auto missing = game.MissingScenes([&] { game.Play(); })) GTEST_SKIP() << *missing;
         game.Click("CasinoButton");
         game.Settle();
         ASSERT_TRUE(Machine().IsCurrentState<UiCasinoWheelState>());

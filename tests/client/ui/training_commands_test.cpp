@@ -21,16 +21,8 @@ using testing::HasSubstr;
 class TrainingCommandsTest : public testing::Test {
 protected:
     void SetUp() override {
-        try {
-            game.Play();  // at the hub, where the training screen is reached from
-        } catch (const ArgumentException& failure) {
-            // The program's scenes come with the start-up; a build without them cannot start the client.
-            if (std::string_view(failure.what()).find("There is no scene") != std::string_view::npos) {
-                game.TakeErrors();
-                GTEST_SKIP() << failure.what();
-            }
-            throw;
-        }
+        // At the hub, where the training screen is reached from.
+        if (const auto missing = game.MissingScenes([&] { game.Play(); })) GTEST_SKIP() << *missing;
         game.Give({{"Thug", 1},
                    {"Money", -game.Core().StrategyGameService.GameWorld->Strategy().Items.GetQuantity("Money")}});
     }

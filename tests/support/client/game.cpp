@@ -1,5 +1,6 @@
 #include "tests/support/client/game.h"
 
+#include "base/failures.h"
 #include "client/app/application.h"
 #include "client/core/game_instance.h"
 #include "client/logging/game_log.h"
@@ -80,6 +81,17 @@ void Game::Play(const LaunchOptions& options) {
               [&] { return !machine.IsCurrentState<UiInitializingState>() || IsTutorialOffered(); });
     if (IsTutorialOffered()) SkipTheTutorial();
     Settle();
+}
+
+std::optional<std::string> Game::MissingScenes(const std::function<void()>& start) {
+    try {
+        start();
+    } catch (const ArgumentException& failure) {
+        if (std::string_view(failure.what()).find("There is no scene") == std::string_view::npos) throw;
+        TakeErrors();
+        return failure.what();
+    }
+    return std::nullopt;
 }
 
 bool Game::IsTutorialOffered() const {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     /// Logs in, and runs until the start-up has handed over to a screen and that has settled; a tutorial offered
     /// on the way is skipped.
     void Play(const LaunchOptions& options = {});
+    /// Runs `start`, such as `Play`. A build without the program's scenes cannot start the client: then the errors
+    /// are taken and the failure's text answered, for the test to skip on.
+    ///
+    ///     if (const auto missing = game.MissingScenes([&] { game.Play(); })) GTEST_SKIP() << *missing;
+    std::optional<std::string> MissingScenes(const std::function<void()>& start);
     /// Whether the start-up shows a new account of a test build its offer to play the tutorial or skip it.
     bool IsTutorialOffered() const;
     /// Presses the offer's "Skip", and runs until the start-up has handed over to a screen.

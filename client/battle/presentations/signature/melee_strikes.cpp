@@ -160,15 +160,10 @@ std::shared_ptr<ExtractResult<EventTarget>> DoublePunchAbilityBehaviour::Extract
 
     // One entry per blow, in the order they happened; the changes go to the latest entry of their entity.
     std::vector<EventTarget>& order = result->targets;
-    const auto latest = [&order](std::int32_t id) -> EventTarget* {
-        for (auto t = order.rbegin(); t != order.rend(); ++t) {
-            if (t->Id == id) return &*t;
-        }
-        return nullptr;
-    };
+    const auto latest = [&order](std::int32_t id) { return LatestRecordOf(order, id); };
     // What another ability of the fighter does in the same command (a heal for the kill, say) is its own to show.
     const auto ofThisAbility = [&result](const IdentityRef& source) {
-        return OrEmpty(EventQueueHandler::GetAbilityTemplateId(source)) == result->abilityTemplateId;
+        return IsByAbility(source, result->abilityTemplateId);
     };
     const auto own = std::ranges::find(events, evt);
     // By position, reading the length afresh: starting a change of points or magazine may touch the queue.

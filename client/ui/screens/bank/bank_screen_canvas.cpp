@@ -101,27 +101,6 @@ void ItemCardReelCell::UpdateContent(const ItemCardReelScrollData& record) {
 
 SCORVEX_COMPONENT(ItemCardReelScroll, engine::RecyclingList, scroller_)
 
-void ItemCardReelScroll::OnCreated() {
-    RecyclingListOf::OnCreated();
-    scroller_->Moved.Connect(*this, [this](float position) { UpdatePosition(position); });
-    scroller_->ItemSelected.Connect(*this, [this](int index) {
-        if (Context()) Context()->SetSelectedIndex(index);
-    });
-    SetContext(std::make_shared<ItemCardReelContext>());
-}
-
-void ItemCardReelScroll::UpdateData(std::shared_ptr<std::vector<ItemCardReelScrollData>> records) {
-    Records = std::move(records);
-    scroller_->SetDataCount(DataCount());
-    UpdateContents(true);
-}
-
-void ItemCardReelScroll::JumpTo(std::int32_t index) {
-    if (index < 0 || index >= DataCount()) return;
-    scroller_->JumpTo(index);
-    UpdatePosition(static_cast<float>(index), true);
-}
-
 // The offers
 
 SCORVEX_COMPONENT(SpecialOfferReelCell, engine::ListCell, window_)
@@ -135,26 +114,7 @@ void SpecialOfferReelCell::UpdateContent(const SpecialOfferDataReelScroll& recor
 
 SCORVEX_COMPONENT(SpecialOfferReelScroll, engine::RecyclingList, scroller_)
 
-void SpecialOfferReelScroll::OnCreated() {
-    RecyclingListOf::OnCreated();
-    scroller_->Moved.Connect(*this, [this](float position) { UpdatePosition(position); });
-    scroller_->ItemSelected.Connect(*this, [this](int index) {
-        if (Context()) Context()->SetSelectedIndex(index);
-    });
-    SetContext(std::make_shared<SpecialOfferReelContext>());
-}
-
-void SpecialOfferReelScroll::UpdateData(std::shared_ptr<std::vector<SpecialOfferDataReelScroll>> records) {
-    Records = std::move(records);
-    scroller_->SetDataCount(DataCount());
-    UpdateContents(true);
-}
-
-void SpecialOfferReelScroll::JumpTo(std::int32_t index) {
-    if (index < 0 || index >= DataCount()) return;
-    scroller_->ScrollTo(index, ScrollSeconds);
-    UpdatePosition(static_cast<float>(index), true);
-}
+void SpecialOfferReelScroll::MoveScrollerTo(std::int32_t index) { scroller_->ScrollTo(index, ScrollSeconds); }
 
 // The screen
 

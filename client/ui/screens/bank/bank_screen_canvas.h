@@ -56,17 +56,49 @@ private:
     BankData data_;
 };
 
+/// What the bank's lists share: the scroller moves the cells and names the current entry.
+template <class TRecord, class TCell>
+class BankReelScroll : public engine::RecyclingListOf<TRecord, ReelScrollContextOf<TCell>> {
+    using Base = engine::RecyclingListOf<TRecord, ReelScrollContextOf<TCell>>;
+
+public:
+    /// The list is held, not copied.
+    void UpdateData(std::shared_ptr<std::vector<TRecord>> records) {
+        this->Records = std::move(records);
+        Scroller().SetDataCount(this->DataCount());
+        this->UpdateContents(true);
+    }
+    /// Goes to the entry and fills every cell for it; an entry outside the list is ignored.
+    void JumpTo(std::int32_t index) {
+        if (index < 0 || index >= this->DataCount()) return;
+        MoveScrollerTo(index);
+        this->UpdatePosition(static_cast<float>(index), true);
+    }
+    std::int32_t Count() const { return this->DataCount(); }
+
+protected:
+    virtual engine::ListScroller& Scroller() const = 0;
+    /// At once, or over a scroll.
+    virtual void MoveScrollerTo(std::int32_t index) = 0;
+
+    void OnCreated() override {
+        Base::OnCreated();
+        Scroller().Moved.Connect(*this, [this](float position) { this->UpdatePosition(position); });
+        Scroller().ItemSelected.Connect(*this, [this](int index) {
+            if (this->Context()) this->Context()->SetSelectedIndex(index);
+        });
+        this->SetContext(std::make_shared<ReelScrollContextOf<TCell>>());
+    }
+};
+
 /// A horizontal list of bank cards.
-class ItemCardReelScroll final : public engine::RecyclingListOf<ItemCardReelScrollData, ItemCardReelContext> {
+class ItemCardReelScroll final : public BankReelScroll<ItemCardReelScrollData, ItemCardReelCell> {
 public:
     static const RecordType& Table();
 
-    void UpdateData(std::shared_ptr<std::vector<ItemCardReelScrollData>> records);
-    void JumpTo(std::int32_t index);
-    std::int32_t Count() const { return DataCount(); }
-
 protected:
-    void OnCreated() override;
+    engine::ListScroller& Scroller() const override { return *scroller_; }
+    void MoveScrollerTo(std::int32_t index) override { scroller_->JumpTo(index); }
 
 private:
     engine::Handle<engine::ListScroller> scroller_;
@@ -90,17 +122,13 @@ private:
     engine::Handle<UiSpecialOfferWindowElements> window_;
 };
 
-class SpecialOfferReelScroll final
-    : public engine::RecyclingListOf<SpecialOfferDataReelScroll, SpecialOfferReelContext> {
+class SpecialOfferReelScroll final : public BankReelScroll<SpecialOfferDataReelScroll, SpecialOfferReelCell> {
 public:
     static const RecordType& Table();
 
-    void UpdateData(std::shared_ptr<std::vector<SpecialOfferDataReelScroll>> records);
-    void JumpTo(std::int32_t index);
-    std::int32_t Count() const { return DataCount(); }
-
 protected:
-    void OnCreated() override;
+    engine::ListScroller& Scroller() const override { return *scroller_; }
+    void MoveScrollerTo(std::int32_t index) override;
 
 private:
     engine::Handle<engine::ListScroller> scroller_;

@@ -146,33 +146,12 @@ void ItemListLineElement::Reposition(bool force) {
 SCORVEX_COMPONENT(ItemsReelWithLineScroll, engine::RecyclingList, scroller_, scrollDuration_)
 
 void ItemsReelWithLineScroll::OnCreated() {
-    RecyclingListOf::OnCreated();
-    scroller_->Moved.Connect(*this, [this](float position) { UpdatePosition(std::min(position, LastTop())); });
+    LineReelScroll::OnCreated();
     SetContext(std::make_shared<ItemLineContext>());
 }
 
-// The lines stand as the gang's do, from the top.
-void ItemsReelWithLineScroll::OnLateUpdate() {
-    if (StandLinesFromTop(*this)) UpdatePosition(std::min(Position(), LastTop()));
-    FitScrollerToLines();
-}
-
-void ItemsReelWithLineScroll::Prepare(engine::ListCell& cell) {
-    RecyclingListOf::Prepare(cell);
-    if (auto* line = dynamic_cast<ItemListLineElement*>(&cell); line && onCellMade_) {
-        auto call = onCellMade_;  // a copy, since it may be replaced from within
-        call(*line);
-    }
-}
-
-void ItemsReelWithLineScroll::FitScrollerToLines() {
-    scroller_->SetDataCount(DataCount() == 0 ? 0 : static_cast<int>(LastTop()) + 1);
-}
-
 void ItemsReelWithLineScroll::UpdateData(std::vector<ItemListDataReelScroll> records) {
-    Records = std::make_shared<std::vector<ItemListDataReelScroll>>(std::move(records));
-    FitScrollerToLines();
-    UpdateContents(true);
+    LineReelScroll::UpdateData(std::make_shared<std::vector<ItemListDataReelScroll>>(std::move(records)));
 }
 
 void ItemsReelWithLineScroll::UpdateSelection(std::int32_t index, bool quickMode) {

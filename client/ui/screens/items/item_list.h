@@ -110,34 +110,23 @@ private:
 SCORVEX_ENUM(ItemListLineElement::Mode, Item, Car)
 
 /// The vertical list of item lines.
-class ItemsReelWithLineScroll final : public engine::RecyclingListOf<ItemListDataReelScroll, ItemLineContext> {
+class ItemsReelWithLineScroll final : public LineReelScroll<ItemListDataReelScroll, ItemListLineElement> {
 public:
     static const RecordType& Table();
 
     void UpdateData(std::vector<ItemListDataReelScroll> records);
     /// A line outside the list is ignored.
     void UpdateSelection(std::int32_t index, bool quickMode);
-    std::int32_t Count() const { return DataCount(); }
     /// Every cell made so far, in the order of the pool.
     std::vector<ItemListLineElement*> LineCells() const;
-    /// Runs for each cell that the list makes from then on, before the cell is first filled: a scroll or a taller
-    /// view may need more cells than a load found.
-    void OnCellMade(std::function<void(ItemListLineElement&)> callback) { onCellMade_ = std::move(callback); }
 
 protected:
     void OnCreated() override;
-    void OnLateUpdate() override;
-    void Prepare(engine::ListCell& cell) override;
+    engine::ListScroller& Scroller() const override { return *scroller_; }
 
 private:
-    float LastTop() const { return LastTopLine(*this, DataCount()); }
-    /// The scroller ends where the list does, at the last line that may stand at the top, so that it never runs ahead
-    /// of what is shown and a turn of the wheel always moves the lines by one.
-    void FitScrollerToLines();
-
     engine::Handle<engine::ListScroller> scroller_;
     float scrollDuration_ = 0.4f;
-    std::function<void(ItemListLineElement&)> onCellMade_;
 };
 
 }  // namespace scorvex

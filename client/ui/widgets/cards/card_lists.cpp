@@ -73,10 +73,7 @@ void PlayCardReelCell::UpdateContent(const PlaycardDataReelScroll& record) {
     } else {
         card_->UnSelect();
     }
-    if (current && Context()->OnItemSelected) {
-        auto call = Context()->OnItemSelected;  // a copy, since it may be replaced from within
-        call(*this);
-    }
+    if (current) ReportSelected(*this);
 }
 
 void PlayCardReelCell::UpdatePosition(float position) {
@@ -109,10 +106,7 @@ void CarCardReelCell::UpdateContent(const CarDataReelScroll& record) {
     } else {
         card_->UnSelect();
     }
-    if (current && Context()->OnItemSelected) {
-        auto call = Context()->OnItemSelected;  // a copy, since it may be replaced from within
-        call(*this);
-    }
+    if (current) ReportSelected(*this);
 }
 
 SCORVEX_COMPONENT(CarCardReelScroll, engine::RecyclingList, scroller_, scrollDuration_)
@@ -124,10 +118,7 @@ SCORVEX_COMPONENT(SkinFullScreenReelCell, engine::ListCell, picture_, animation_
 void SkinFullScreenReelCell::UpdateContent(const SkinsFullScreenReelScrollData& record) {
     if (!Context()) return;
     ShowPicture(*picture_, record.SpriteToSet ? record.SpriteToSet : UiResourcesHelper::TransparentSprite());
-    if (DataIndex() == Context()->SelectedIndex() && Context()->OnItemSelected) {
-        auto call = Context()->OnItemSelected;  // a copy, since it may be replaced from within
-        call(*this);
-    }
+    if (DataIndex() == Context()->SelectedIndex()) ReportSelected(*this);
 }
 
 SCORVEX_COMPONENT(SkinsFullScreenReelScroll, engine::RecyclingList, scroller_, scrollDuration_,

@@ -84,6 +84,15 @@ protected:
         });
     }
 
+    /// Tells the list's host that `cell`, the current entry's, has been filled.
+    template <class TCell>
+    static void ReportSelected(TCell& cell) {
+        const auto& context = cell.Context();
+        if (!context || !context->OnItemSelected) return;
+        auto call = context->OnItemSelected;  // a copy, since it may be replaced from within
+        call(cell);
+    }
+
 private:
     float currentPosition_ = 0;
 };

@@ -139,8 +139,7 @@ bool PlayCardReelCellWithLine::SelectFirst() const {
 SCORVEX_COMPONENT(PlaycardReelWithLineScroll, engine::RecyclingList, scroller_, scrollDuration_)
 
 void PlaycardReelWithLineScroll::OnCreated() {
-    RecyclingListOf::OnCreated();
-    scroller_->Moved.Connect(*this, [this](float position) { UpdatePosition(std::min(position, LastTop())); });
+    LineReelScroll::OnCreated();
     scroller_->ItemSelected.Connect(*this, [this](int index) { HandleItemSelected(index); });
     auto context = std::make_shared<PlaycardLineContext>();
     context->OnItemPressed = [this](PlayCardReelCellWithLine& cell) { UpdateSelection(cell.DataIndex(), false); };
@@ -159,32 +158,9 @@ void PlaycardReelWithLineScroll::OnCreated() {
     SetContext(std::move(context));
 }
 
-void PlaycardReelWithLineScroll::OnLateUpdate() {
-    if (StandLinesFromTop(*this)) UpdatePosition(std::min(Position(), LastTop()));
-    FitScrollerToLines();
-}
-
-void PlaycardReelWithLineScroll::Prepare(engine::ListCell& cell) {
-    RecyclingListOf::Prepare(cell);
-    if (auto* line = dynamic_cast<PlayCardReelCellWithLine*>(&cell); line && onCellMade_) {
-        auto call = onCellMade_;  // a copy, since it may be replaced from within
-        call(*line);
-    }
-}
-
-void PlaycardReelWithLineScroll::FitScrollerToLines() {
-    scroller_->SetDataCount(DataCount() == 0 ? 0 : static_cast<int>(LastTop()) + 1);
-}
-
 void PlaycardReelWithLineScroll::HandleItemSelected(std::int32_t index) {
     if (!Context()) return;
     Context()->SetSelectedIndex(index);
-    UpdateContents(true);
-}
-
-void PlaycardReelWithLineScroll::UpdateData(std::shared_ptr<std::vector<PlaycardDataReelScroll>> records) {
-    Records = std::move(records);
-    FitScrollerToLines();
     UpdateContents(true);
 }
 

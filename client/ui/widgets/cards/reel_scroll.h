@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,16 +104,60 @@ private:
     float lastVisibility_ = 0;
 };
 
+/// The part of the vertical lists of lines that is the same for each: the lines stand from the top, and the scroller
+/// moves them one line at a time and stops at the last line that may stand at the top.
+template <class TRecord, class TCell>
+class LineReelScroll : public engine::RecyclingListOf<TRecord, ReelScrollContextOf<TCell>> {
+    using Base = engine::RecyclingListOf<TRecord, ReelScrollContextOf<TCell>>;
+
+public:
+    /// The list is held, not copied.
+    void UpdateData(std::shared_ptr<std::vector<TRecord>> records) {
+        this->Records = std::move(records);
+        FitScrollerToLines();
+        this->UpdateContents(true);
+    }
+    std::int32_t Count() const { return this->DataCount(); }
+    /// Runs for each cell that the list makes from then on, before the cell is first filled: a scroll or a taller
+    /// view may need more cells than a load found.
+    void OnCellMade(std::function<void(TCell&)> callback) { onCellMade_ = std::move(callback); }
+
+protected:
+    virtual engine::ListScroller& Scroller() const = 0;
+
+    void OnCreated() override {
+        Base::OnCreated();
+        Scroller().Moved.Connect(*this,
+                                 [this](float position) { this->UpdatePosition(std::min(position, LastTop())); });
+    }
+    void OnLateUpdate() override {
+        if (StandLinesFromTop(*this)) this->UpdatePosition(std::min(this->Position(), LastTop()));
+        FitScrollerToLines();
+    }
+    void Prepare(engine::ListCell& cell) override {
+        Base::Prepare(cell);
+        if (auto* line = dynamic_cast<TCell*>(&cell); line && onCellMade_) {
+            auto call = onCellMade_;  // a copy, since it may be replaced from within
+            call(*line);
+        }
+    }
+
+private:
+    float LastTop() const { return LastTopLine(*this, this->DataCount()); }
+    /// The scroller ends where the list does, at the last line that may stand at the top, so that it never runs ahead
+    /// of what is shown and a turn of the wheel always moves the lines by one.
+    void FitScrollerToLines() { Scroller().SetDataCount(this->DataCount() == 0 ? 0 : static_cast<int>(LastTop()) + 1); }
+
+    std::function<void(TCell&)> onCellMade_;
+};
+
 /// The vertical list of playcard lines.
-class PlaycardReelWithLineScroll final : public engine::RecyclingListOf<PlaycardDataReelScroll, PlaycardLineContext> {
+class PlaycardReelWithLineScroll final : public LineReelScroll<PlaycardDataReelScroll, PlayCardReelCellWithLine> {
 public:
     static const RecordType& Table();
 
-    /// The list is held, not copied.
-    void UpdateData(std::shared_ptr<std::vector<PlaycardDataReelScroll>> records);
     void UpdateSelection(std::int32_t index, bool quickMode);
     const PlaycardDataReelScroll& GetDataByIndex(std::int32_t index) const { return Records->at(index); }
-    std::int32_t Count() const { return DataCount(); }
     /// Cells in view, in the order of their entries.
     std::vector<PlayCardReelCellWithLine*> VisibleCells() const;
 
@@ -120,20 +165,12 @@ public:
         onSelectedIndexChanged_ = std::move(callback);
     }
     void OnSelected(std::function<void(PlayCardReelCellWithLine&)> callback) { onSelectedCell_ = std::move(callback); }
-    /// Runs for each cell that the list makes from then on, before the cell is first filled: a scroll or a taller
-    /// view may need more cells than a load found.
-    void OnCellMade(std::function<void(PlayCardReelCellWithLine&)> callback) { onCellMade_ = std::move(callback); }
 
 protected:
     void OnCreated() override;
-    void OnLateUpdate() override;
-    void Prepare(engine::ListCell& cell) override;
+    engine::ListScroller& Scroller() const override { return *scroller_; }
 
 private:
-    float LastTop() const { return LastTopLine(*this, DataCount()); }
-    /// The scroller ends where the list does, at the last line that may stand at the top, so that it never runs ahead
-    /// of what is shown and a turn of the wheel always moves the lines by one.
-    void FitScrollerToLines();
     /// The scroller names the entry that it heads for, by a drag, the wheel or a call.
     void HandleItemSelected(std::int32_t index);
 
@@ -141,7 +178,6 @@ private:
     float scrollDuration_ = 0.4f;
     std::function<void(std::int32_t)> onSelectedIndexChanged_;
     std::function<void(PlayCardReelCellWithLine&)> onSelectedCell_;
-    std::function<void(PlayCardReelCellWithLine&)> onCellMade_;
 };
 
 }  // namespace scorvex
