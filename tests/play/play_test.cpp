@@ -504,7 +504,7 @@ TEST_F(PlayTest, ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStar
     EXPECT_FALSE(game.IsConnected());
     game.Click("AskPermition/Window/Buttons/AskPermitionButton");
     game.WaitUntil("the loading screen", [&] { return game.TryFind("UiLoadingCanvas") != nullptr; });
-    player.Shoot("loading");
+    player.ShootInPassing("loading");
     ReachHub("start and loading");
     const std::string account = game.Core().AccountId();
     player.Shoot("hub");
@@ -672,7 +672,7 @@ TEST_F(PlayTest, AMachineInRussianStartsInRussian) {
     player.Shoot("consent");
     game.Click("AskPermition/Window/Buttons/AskPermitionButton");
     game.WaitUntil("the loading screen", [&] { return game.TryFind("UiLoadingCanvas") != nullptr; });
-    player.Shoot("loading");
+    player.ShootInPassing("loading");
     ReachHub("start in Russian");
     EXPECT_THAT(CurrentLanguage(), testing::StartsWith("ru"));
 
@@ -1822,13 +1822,13 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     player.Go("UiStartSingleBattleCanvas/BattleButton");
     game.WaitUntil("the mission's battle", [&] { return player.World().Battle.Find() != nullptr; });
     game.Settle();
-    player.Shoot("campaign-started");
+    player.ShootInPassing("campaign-started");
     ExpectNoErrors("mission started");
 
     // The mission's battle loads on the map of the briefing.
     game.WaitUntil("the mission's loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
     game.Settle();
-    player.Shoot("campaign-loading");
+    player.ShootInPassing("campaign-loading");
     auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
     game.WaitUntil("the mission's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
     ExpectNoErrors("mission loading");
@@ -1912,12 +1912,12 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
     ExpectNoErrors("the squad");
     game.Click("UiMatchmakerCanvas/BattleButton");
     game.WaitUntil("the search", [&] { return IsAt<UiBattleMatchmakingState>(); }, 10);
-    player.Shoot("battle-search");
+    player.ShootInPassing("battle-search");
 
     // A new gang's first battle is against a bot, found at once, and the battle's room announces it.
     game.WaitUntil("the loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
     game.Settle();
-    player.Shoot("battle-vs");
+    player.ShootInPassing("battle-vs");
     auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
     game.WaitUntil("the battle's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
     EXPECT_TRUE(player.World().Battle.Find()) << "the server runs the battle";
@@ -2169,7 +2169,7 @@ TEST_F(PlayTest, AGameQuitInTheMiddleOfABattleIsTakenBackIntoItAtTheNextStartAnd
     // The server keeps the battle; the next start waits for its room and loads it again.
     RestartIntoTheWaitForTheBattle();
     game.Settle();
-    player.Shoot("battle-wait");
+    player.ShootInPassing("battle-wait");
     game.WaitUntil("the loading again", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
     game.WaitUntil("the battle's screen again", [&] { return IsAt<UiBattleState>(); }, 120);
     game.Settle();

@@ -85,12 +85,26 @@ private:
 }  // namespace
 
 void Player::Shoot(std::string_view screen, const std::function<void(std::string_view language)>& check) {
-    ComeToRest(screen, Language);
-    {
-        const StillTime still;
-        ShootAtEachSize(screen, Language);
-    }
-    if (check) check(Language);
+    ShootInBothLanguages(screen, check, [&](std::string_view language) {
+        // What a switch of language starts, such as a hint that comes in again with its new words, ends first; a
+        // scene that plays through has hardly moved on meanwhile.
+        ComeToRest(screen, language, language == Language ? DefaultCalm : LanguageCalm);
+    });
+}
+
+void Player::ShootInPassing(std::string_view screen) { ShootInBothLanguages(screen, {}, {}); }
+
+void Player::ShootInBothLanguages(std::string_view screen, const std::function<void(std::string_view language)>& check,
+                                  const std::function<void(std::string_view language)>& rest) {
+    const auto shootIn = [&](std::string_view language) {
+        if (rest) rest(language);
+        {
+            const StillTime still;
+            ShootAtEachSize(screen, language);
+        }
+        if (check) check(language);
+    };
+    shootIn(Language);
     // The screens before the game data have no language to switch; each start shoots them in its own. A popup
     // composes its texts once, as it opens, and the game changes language only in the settings, where none is open:
     // it is shot as it is.
@@ -98,14 +112,7 @@ void Player::Shoot(std::string_view screen, const std::function<void(std::string
     if (!languages || languages->CurrentLanguage.empty() || game_.TryFind("UiPopupCanvas/Window")) return;
     const std::string other = Language == "en" ? "ru" : "en";
     SwitchLanguage(*languages, other);
-    // What the switch starts, such as a hint that comes in again with its new words, ends first; a scene that plays
-    // through has hardly moved on meanwhile.
-    ComeToRest(screen, other, LanguageCalm);
-    {
-        const StillTime still;
-        ShootAtEachSize(screen, other);
-    }
-    if (check) check(other);
+    shootIn(other);
     SwitchLanguage(*languages, Language);
 }
 

@@ -29,6 +29,9 @@ public:
     /// then switches to the other language, shoots the screen again, and switches back. `check`, where given, runs in
     /// each language after its shots, with that language.
     void Shoot(std::string_view screen, const std::function<void(std::string_view language)>& check = {});
+    /// Shoots a screen that moves on by itself, such as a search or a wait, in both languages at once: it does not
+    /// wait for the screen to come to rest, which it may never do before it is gone.
+    void ShootInPassing(std::string_view screen);
     /// Shoots the open popup in the road's language, then closes it and has `open` show it again in the other
     /// language, as the popup composes its texts only as it opens; it is left open again in the road's language.
     void ShootPopup(std::string_view screen, const std::function<void()>& open);
@@ -81,6 +84,10 @@ private:
     void ShootAtEachSize(std::string_view screen, std::string_view language);
     /// Waits until the screen is at rest, and notes what never came to rest.
     void ComeToRest(std::string_view screen, std::string_view language, double calm = DefaultCalm);
+    /// Shoots in the road's language, runs `check` if given, and does the same in the other language where the screen
+    /// can switch; `rest` runs before each language's shots.
+    void ShootInBothLanguages(std::string_view screen, const std::function<void(std::string_view language)>& check,
+                              const std::function<void(std::string_view language)>& rest);
     void SwitchLanguage(LanguageHelper& languages, std::string_view language);
     void ClosePopup();
 
