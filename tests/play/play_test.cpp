@@ -412,7 +412,7 @@ protected:
             fmt::format("the title {}", title), [&] { return std::ranges::count(game.VisibleTexts(), title) > 0; }, 10);
         game.Wait(1);  // as it has dropped in, over the row of skulls that has risen under it
         ASSERT_THAT(game.VisibleTexts(), testing::Contains(title));
-        player.Shoot(shot);
+        player.ShootInPassing(shot);
     }
     /// On the battle's rewards: the offered video is watched to its end, and the bonus that the server then grants is
     /// held and listed beside the battle's reward.

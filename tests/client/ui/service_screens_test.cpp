@@ -217,6 +217,27 @@ TEST_F(ServiceScreensTest, TheMatchmakingPanelKeepsTheSearchLookButDisablesTheBu
     EXPECT_FALSE(Ui.Find("BattleButton").GetComponent<engine::Button>()->Interactable);
 }
 
+TEST_F(ServiceScreensTest, TheMatchmakingPanelWritesItsViewAgainInANewLanguage) {
+    auto& languages = Core().UiService.UiHelper<LanguageHelper>();
+    languages.SetCurrentLanguage("en-US", false);
+    auto& panel = Canvas<UiMatchmakerCanvas>();
+    const auto text = [&](std::string_view path) { return Ui.Find(path).GetComponent<engine::Label>()->Text; };
+    const auto inLanguage = [&](const char* language) {
+        languages.SetCurrentLanguage(language, false);
+        panel.OnLanguageChanged();
+        const auto& texts = Core().GameDataLoader->GameData->LocalizationStrings();
+        return std::pair{texts.BattlePrepareacceptingMessage(), texts.CancelButton()};
+    };
+    panel.SetSearchingView();
+    panel.SetPreGameView();
+    for (const char* language : {"ru-RU", "en-US"}) {
+        const auto [status, button] = inLanguage(language);
+        EXPECT_EQ(text("SearchText"), status) << language;
+        EXPECT_EQ(text("BattleButton/Text"), button) << language << ": the button keeps the search's words";
+    }
+    EXPECT_NE(inLanguage("ru-RU"), inLanguage("en-US"));
+}
+
 TEST_F(ServiceScreensTest, TheBattleAvatarShowsTheSkinAndTheWeaponSpecialisation) {
     AddCanvas<UiTestAvatarCanvas>(R"(include: Widgets/Screen
 UiTestAvatarCanvas:

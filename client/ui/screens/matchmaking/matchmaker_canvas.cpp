@@ -21,31 +21,47 @@ void UiMatchmakerCanvas::Initialize() {
     searchText_->GetNode().SetActive(false);
 }
 
-void UiMatchmakerCanvas::SetTexts(std::string_view status, std::optional<std::string_view> button, bool showStatus) {
-    searchText_->Text = status;
-    searchText_->GetNode().SetActive(showStatus);
-    if (button) buttonText_->Text = *button;
+void UiMatchmakerCanvas::ShowTexts() {
+    const auto texts = GameData().LocalizationStrings();
+    static constexpr auto statusOf = [](const auto& texts, View view) {
+        switch (view) {
+            case View::Idle: return texts.BattlePreparePressToSearch();
+            case View::Searching: return texts.BattlePrepareSearchMessage();
+            case View::PreGame: return texts.BattlePrepareacceptingMessage();
+            case View::None: break;
+        }
+        return std::string();
+    };
+    if (view_ == View::None) return;
+    searchText_->Text = statusOf(texts, view_);
+    // Idle, the button speaks for itself.
+    searchText_->GetNode().SetActive(view_ != View::Idle);
+    // As the battle is arranged, the button keeps the words it had.
+    if (buttonView_ == View::Idle) buttonText_->Text = texts.BattlePrepareSearchButton();
+    if (buttonView_ == View::Searching) buttonText_->Text = texts.CancelButton();
 }
 
+void UiMatchmakerCanvas::UpdateLocalization() { ShowTexts(); }
+
 void UiMatchmakerCanvas::SetIdleView() {
-    const auto texts = GameData().LocalizationStrings();
-    // Idle, the button speaks for itself.
-    SetTexts(texts.BattlePreparePressToSearch(), texts.BattlePrepareSearchButton(), false);
+    view_ = buttonView_ = View::Idle;
+    ShowTexts();
     timeSpinner_->SetActive(false);
     timeAnimationObject_->SetActive(false);
     battleButton_->Interactable = true;
 }
 
 void UiMatchmakerCanvas::SetSearchingView() {
-    const auto texts = GameData().LocalizationStrings();
-    SetTexts(texts.BattlePrepareSearchMessage(), texts.CancelButton(), true);
+    view_ = buttonView_ = View::Searching;
+    ShowTexts();
     timeSpinner_->SetActive(true);
     timeAnimationObject_->SetActive(true);
     battleButton_->Interactable = true;
 }
 
 void UiMatchmakerCanvas::SetPreGameView() {
-    SetTexts(GameData().LocalizationStrings().BattlePrepareacceptingMessage(), std::nullopt, true);
+    view_ = View::PreGame;
+    ShowTexts();
     battleButton_->Interactable = false;
 }
 

@@ -24,12 +24,20 @@ public:
     void SetIdleView();
     void SetSearchingView();
     void SetPreGameView();
+    /// The view's texts, again in the player's language.
+    void UpdateLocalization() override;
 
     /// Once per press.
     ReactiveCommand<> BattleButton;
 
 private:
-    void SetTexts(std::string_view status, std::optional<std::string_view> button, bool showStatus);
+    enum class View { None, Idle, Searching, PreGame };
+    /// Writes the texts of the view shown.
+    void ShowTexts();
+
+    View view_ = View::None;
+    /// The view whose words the button shows.
+    View buttonView_ = View::None;
 
     engine::Handle<engine::Button> battleButton_;
     engine::Handle<engine::Label> buttonText_;
