@@ -114,6 +114,16 @@ protected:
         }
         return nullptr;
     }
+    /// The last step, the upgrade, started: Vovev has trained and a battle against another player has been won. Null
+    /// where another step comes first.
+    UiTutorialStep* StartTheUpgrade() {
+        FinishTheTutorialsBattles(Player);
+        Player.Give({{"VovevAvuvi", 50}});
+        SetPvpStreak(Player, 1);
+        RefillCards();
+        UiTutorialStep* step = StartFirstStep();
+        return step && step->Name() == "UpgradePlaycard" ? step : nullptr;
+    }
     std::string FirstStepName() {
         const auto* step = StartFirstStep();
         return step ? step->Name() : "none";
@@ -187,14 +197,8 @@ TEST_F(TutorialStepsTest, TrainingPointsAtVovevAndThenAtTheOffersBuyButtonAndAny
 }
 
 TEST_F(TutorialStepsTest, TheUpgradePointsAtIvanAndHisUpgradeButAScreenThatTheTutorialIgnoresStaysFree) {
-    FinishTheTutorialsBattles(Player);
-    // Vovev has trained, and a battle against another player has been won.
-    Player.Give({{"VovevAvuvi", 50}});
-    SetPvpStreak(Player, 1);
-    RefillCards();
-    auto* step = StartFirstStep();
+    UiTutorialStep* step = StartTheUpgrade();
     ASSERT_NE(step, nullptr);
-    ASSERT_EQ(step->Name(), "UpgradePlaycard");
 
     OpenGang();
     Draw(*step);
@@ -236,13 +240,8 @@ TEST_F(TutorialStepsTest, TheUpgradePointsAtIvanAndHisUpgradeButAScreenThatTheTu
 TEST_F(TutorialStepsTest, NoStepDrawsOverTheScreensThatTheCityOpensOnItsOwn) {
     // Rewards, league news and the service screens come over the city whatever the step; each leads on by a button
     // of its own, which a blocker with an arrow at the back button would cover.
-    FinishTheTutorialsBattles(Player);
-    Player.Give({{"VovevAvuvi", 50}});
-    SetPvpStreak(Player, 1);
-    RefillCards();
-    auto* step = StartFirstStep();
+    UiTutorialStep* step = StartTheUpgrade();
     ASSERT_NE(step, nullptr);
-    ASSERT_EQ(step->Name(), "UpgradePlaycard");
     using Make = std::function<std::unique_ptr<UiState>(UiStateMachine&)>;
     const auto make = []<class T>() -> Make {
         return [](UiStateMachine& machine) -> std::unique_ptr<UiState> { return std::make_unique<T>(machine); };
