@@ -31,6 +31,17 @@ namespace {
 
 using testing::IsEmpty;
 
+/// Whether the node is drawn: nothing above it is switched off, shrunk to nothing or wholly faded.
+bool IsDrawn(const engine::Node& node) {
+    for (const engine::Node* at = &node; at; at = at->Parent()) {
+        if (!at->IsActiveSelf() || at->LocalScale().X * at->LocalScale().Y == 0) return false;
+        const auto* canvas = at->GetComponent<engine::Canvas>();
+        const auto* fade = at->GetComponent<engine::OpacityGroup>();
+        if ((canvas && !canvas->IsEnabled()) || (fade && fade->IsEnabled() && fade->Alpha <= 0)) return false;
+    }
+    return true;
+}
+
 class TutorialCityRoad : public testing::Test {
 protected:
     ~TutorialCityRoad() override {
@@ -51,7 +62,30 @@ protected:
                    Overlay().IsArrowShown();
         });
         game.Settle();
+        ExpectTheArrowInSight(step);
         return Dereference(Overlay().WrappedElement());
+    }
+    /// The arrow at the lifted control shows, whole, within the screen, and over that control; so does its ring, over
+    /// the blocker.
+    void ExpectTheArrowInSight(std::string_view step) const {
+        const UiTutorialUi& overlay = Overlay();
+        const engine::Node& lifted = Dereference(overlay.WrappedElement());
+        const engine::Canvas& arrow = overlay.ArrowCanvas();
+        const auto* liftedCanvas = lifted.GetComponent<engine::Canvas>();
+        EXPECT_TRUE(liftedCanvas && arrow.SortingOrder > liftedCanvas->SortingOrder)
+            << step << ": the arrow is drawn under " << lifted.Path();
+        EXPECT_TRUE(overlay.IsCircleShown() && IsDrawn(overlay.CircleCanvas().GetNode()) &&
+                    overlay.CircleCanvas().SortingOrder > overlay.BlockerCanvas().SortingOrder)
+            << step << ": the ring at " << lifted.Path() << " is hidden";
+        const engine::Rect screen = engine::Box::Of(arrow.Outermost().GetNode()).ScreenArea();
+        for (const char* part : {"Shaft", "Head"}) {
+            engine::Node& drawn = Dereference(overlay.ArrowPointer().FindChild(part));
+            const engine::Rect area = engine::Box::Of(drawn).ScreenArea();
+            EXPECT_TRUE(IsDrawn(drawn)) << step << ": the arrow at " << lifted.Path() << " is hidden";
+            EXPECT_TRUE(screen.Contains(area.Min) && screen.Contains(area.Max))
+                << step << ": the arrow at " << lifted.Path() << " stands off the screen, from (" << area.Min.X << ", "
+                << area.Min.Y << ") to (" << area.Max.X << ", " << area.Max.Y << ")";
+        }
     }
     /// A hint at the control stands beyond the arrow that points at it, so that its bubble covers no part of it, and
     /// clear of the texts of the other controls in view.
@@ -87,6 +121,7 @@ protected:
         engine::Node& lifted = WaitForLifted(step);
         if (!picture.empty()) {
             player.Shoot(picture, [&](std::string_view language) {
+                ExpectTheArrowInSight(fmt::format("{} {}", picture, language));
                 ExpectTheHintClear(fmt::format("{} {}", picture, language));
             });
         }

@@ -18,6 +18,7 @@
 #include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "engine/assets/assets.h"
 #include "engine/math/transform.h"
+#include "engine/tasks/waits.h"
 #include "engine/ui/canvas.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/battle_settings.h"
@@ -296,6 +297,67 @@ TEST_F(TutorialUiTest, TheArrowTurnsToWhereTheScreenHasRoomAsItsControlMoves) {
     back.SetLocalPosition(top + engine::Vec3(0, -900, 0));
     Frame();
     EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+}
+
+/// Points the arrow at `rect` among the next frame's tasks, where the director's drawings come from.
+engine::Task<> ShowArrowNextFrame(UiTutorialUi& overlay, engine::Handle<engine::Node> rect, PopUpPosition position) {
+    co_await engine::NextFrame();
+    if (rect) overlay.ShowArrow(*rect, position);
+}
+
+TEST_F(TutorialUiTest, OnlyTheControlPointedAtLastTurnsTheArrow) {
+    OpenCity();
+    auto& overlay = Overlay();
+    auto& back = Control("BackButton");
+    // At the bottom of the screen, with room above it only.
+    auto& title = Control("StateNameText");
+    title.SetLocalPosition(title.LocalPosition() + engine::Vec3(0, -900, 0));
+    const auto expectAngle = [&](float angle, std::string_view when) {
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, angle, 0.01) << when << ", frame " << frame;
+            Frame();
+        }
+    };
+
+    // The next drawing comes in the middle of a frame's tasks, ahead of what the arrow at the back button runs.
+    const engine::Task<> next = ShowArrowNextFrame(overlay, title, PopUpPosition::Up);
+    overlay.ShowArrow(back, PopUpPosition::Down);
+    EXPECT_NEAR(overlay.Arrow().LocalRotation().Euler().Z, 180, 0.01);
+    Frame();
+    ASSERT_TRUE(next.IsDone());
+    expectAngle(0, "at the control pointed at next");
+    // Hidden, then shown at the back button again: the control before has no say either.
+    overlay.HideArrow();
+    overlay.ShowArrow(back, PopUpPosition::Down);
+    expectAngle(180, "at the back button again");
+}
+
+TEST_F(TutorialUiTest, AControlDueToBeLiftedAgainStaysDownOnceAnotherIsLiftedOrAllIsHidden) {
+    OpenCity();
+    auto& overlay = Overlay();
+    auto& back = Control("BackButton");
+    auto& title = Control("StateNameText");
+    const auto putBackAndPointAgain = [&] {
+        overlay.WrapElementsToCanvas(back);
+        overlay.UnwrapCanvasElement();
+        overlay.WrapElementsToCanvas(back);  // lifted only in the next frame
+    };
+
+    putBackAndPointAgain();
+    overlay.WrapElementsToCanvas(title);
+    Frame();
+    Frame();
+    EXPECT_EQ(overlay.WrappedElement(), &title);
+    EXPECT_FALSE(back.HasComponent<UiTutorialCanvasSortingEnabler>());
+
+    overlay.UnwrapCanvasElement();
+    Frame();
+    putBackAndPointAgain();
+    overlay.HideAll();
+    Frame();
+    Frame();
+    EXPECT_EQ(overlay.WrappedElement(), nullptr);
+    EXPECT_FALSE(back.HasComponent<engine::Canvas>());
 }
 
 TEST_F(TutorialUiTest, LiftsAControlPutBackJustBeforeOneFrameLaterAndLeavesAHiddenOneHidden) {

@@ -127,6 +127,13 @@ constexpr float HintStep = 10;
 constexpr float HintFarthestOut = 200;
 constexpr float HintFarthestAlong = HintWidth / 2.0f;
 
+/// Stops the work that `slot` holds and keeps `next` there in its place: a coroutine goes on by itself when its task
+/// is dropped, and an old one would go on moving what the new one moves.
+void Replace(engine::Task<>& slot, engine::Task<> next = {}) {
+    slot.Stop();
+    slot = std::move(next);
+}
+
 /// Switches `node` on for the length of `change`, when it is off.
 template <class Change>
 void WithActive(engine::Node& node, Change change) {
@@ -227,7 +234,7 @@ PopUpPosition UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset,
     Raise(*circleCanvas_, CircleOrder);
     Raise(*arrowCanvas_, ArrowOrder);
     WrapElementsToCanvas(rect);
-    keepArrowInRoom_ = KeepArrowInRoom(rect, position);
+    Replace(keepArrowInRoom_, KeepArrowInRoom(rect, position));
     return arrowSide_;
 }
 
@@ -245,7 +252,7 @@ engine::Task<> UiTutorialUi::KeepArrowInRoom(engine::Handle<engine::Node> rect, 
 
 void UiTutorialUi::HideArrow() {
     Debug("HideArrow");
-    keepArrowInRoom_ = {};
+    Replace(keepArrowInRoom_);
     arrowObject_->SetActive(false);
     arrowTransformFollower_->SetFollowActiveState(false);
 }
@@ -261,7 +268,7 @@ void UiTutorialUi::ShowHint(std::string_view text, engine::Node* rect, PopUpPosi
     if (rect->GetComponentInParent<engine::Canvas>()) return ShowHintRect(text, *rect, position);
 
     // A cell of the battle map: the map stays in sight and can be touched.
-    keepHintClear_ = {};
+    Replace(keepHintClear_);
     UpdateHintClampValues(position);
     blobObject_->ShowPopUp(std::string(text), position, *rect, {}, NeverClose, HintWidth);
     hintObject_->SetActive(true);
@@ -294,7 +301,7 @@ void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUp
     blobObject_->ShowPopUp(std::string(text), position, rect, {uiOffset.X, uiOffset.Y, 0}, NeverClose, HintWidth);
     hintObject_->SetActive(true);
     ClearHintOfTexts(rect, position, uiOffset);
-    keepHintClear_ = KeepHintClear(rect, position, uiOffset);
+    Replace(keepHintClear_, KeepHintClear(rect, position, uiOffset));
 }
 
 std::vector<engine::Rect> UiTutorialUi::TextsBeside(const engine::Node& control) const {
@@ -410,7 +417,7 @@ void UiTutorialUi::UpdateHintClampValues(PopUpPosition position) {
 
 void UiTutorialUi::HideHint() {
     Debug("HideHint");
-    keepHintClear_ = {};
+    Replace(keepHintClear_);
     hintObject_->SetActive(false);
     hintTransformFollower_->SetFollowActiveState(false);
 }
@@ -450,7 +457,7 @@ void UiTutorialUi::WrapElementsToCanvas(engine::Node& element) {
     if (wrappedElement_.Get() == &element) return Debug("WrapElementsToCanvas object is the same");
     if (lastWrappedElement_.Get() == &element) {
         // The canvas that it was given last goes only at the end of this frame.
-        wrapAgain_ = WrapAgainNextFrame(element);
+        Replace(wrapAgain_, WrapAgainNextFrame(element));
         return;
     }
     WrapElementsToCanvasWithoutRayCast(element);
@@ -459,6 +466,8 @@ void UiTutorialUi::WrapElementsToCanvas(engine::Node& element) {
 
 engine::Task<> UiTutorialUi::WrapAgainNextFrame(engine::Handle<engine::Node> element) {
     co_await engine::WaitFrames(1);
+    // This is what `wrapAgain_` holds, and the lifting below must not stop it halfway.
+    wrapAgain_ = {};
     lastWrappedElement_ = nullptr;
     if (element) WrapElementsToCanvas(*element);
 }
@@ -487,6 +496,8 @@ void UiTutorialUi::WrapElementsToCanvasWithoutRayCast(engine::Node& element) {
 
 void UiTutorialUi::UnwrapCanvasElement() {
     Debug("UnwrapCanvasElement");
+    // A control that was to be lifted again stays down as well.
+    Replace(wrapAgain_);
     engine::Node* element = wrappedElement_.Get();
     wrappedElement_ = nullptr;
     if (!element) return;
