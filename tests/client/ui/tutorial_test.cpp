@@ -364,9 +364,10 @@ TEST_F(TutorialUiTest, TheArrowSlidesAlongItsSideClearOfTheTextsBesideItsControl
                 engine::Box::Of(*overlay.Arrow().FindChild("circle_feather_vertical")).ScreenArea().Center();
             EXPECT_NEAR(engine::Distance(ring, area.Center()), 0, 0.5f) << width;
         }
-        // Once the text goes, the arrow goes back to the middle.
+        // Once the text goes, the arrow goes back to the middle, even when the screen has long settled.
+        for (int frame = 0; frame < 40; ++frame) Frame();
         beside.GetNode().SetActive(false);
-        Frame();
+        for (int frame = 0; frame < 10; ++frame) Frame();
         const engine::Rect area = engine::Box::Of(control).ScreenArea();
         EXPECT_NEAR(
             alongOf(engine::Box::Of(*overlay.ArrowPointer().FindChild("Head")).ScreenArea().Center() - area.Center()),

@@ -16,6 +16,7 @@
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/tutorial/canvas_sorting_enabler.h"
 #include "client/ui/widgets/follower.h"
+#include "engine/animation/animator.h"
 #include "engine/math/transform.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
@@ -60,12 +61,12 @@ float ArrowAngle(PopUpPosition position) {
 
 /// How far the arrow reaches out from the centre of its control, in design units.
 constexpr float ArrowReach = 250;
-/// How far the arrow bobs outwards as its animation plays, in design units.
-constexpr float ArrowBob = 26;
 /// Sliding along its control's side to clear the texts beside it, the arrow keeps its tip this far in from the
 /// control's corners, and this far from the texts, in design units.
 constexpr float ArrowCornerInset = 20;
 constexpr float ArrowTextGap = 6;
+/// How often a shown arrow looks again at the texts beside it, in frames.
+constexpr int ArrowLookFrames = 10;
 
 /// The side asked for, or the opposite one when the screen has no room for the arrow there, as the screens put their
 /// controls elsewhere than the script expects.
@@ -86,6 +87,23 @@ PopUpPosition SideWithRoom(engine::Node& rect, PopUpPosition position) {
     };
     const auto opposite = static_cast<PopUpPosition>((static_cast<int>(position) + 2) % 4);
     return room(position) >= ArrowReach || room(opposite) < ArrowReach ? position : opposite;
+}
+
+/// How far the arrow bobs outwards as its animation plays, in design units: the farthest that its clips move it up.
+float BobOf(const engine::Node& pointer) {
+    float farthest = 0;
+    const auto* animator = pointer.GetComponent<engine::Animator>();
+    if (!animator || !animator->Controller()) return farthest;
+    for (const auto& layer : animator->Controller()->Layers) {
+        for (const auto& state : layer.States) {
+            if (!state.Clip) continue;
+            for (const auto& track : state.Clip->Tracks) {
+                if (track.Property != "position.y") continue;
+                for (const auto& key : track.Keys) farthest = std::max(farthest, key.Value.AsFloat());
+            }
+        }
+    }
+    return farthest;
 }
 
 /// Whether the node shows: nothing above it is switched off, shrunk to nothing or wholly transparent.
@@ -179,6 +197,7 @@ UiTutorialUi::UiTutorialUi(UiTopPanelCanvas* topPanel, CoreService* coreService)
     circleCanvas_ = CanvasOf(circleObject_.Get(), "circle");
     circleCanvas_->OverrideSorting = true;
     arrowCanvas_ = CanvasOf(arrow.Arrow.FindChild("Arrow"), "arrow");
+    arrowBob_ = BobOf(ArrowPointer());
 
     blockerObject_->SetActive(false);
     blockerCanvas_->OverrideSorting = true;
@@ -252,14 +271,24 @@ PopUpPosition UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset,
 
 engine::Task<> UiTutorialUi::KeepArrowInRoom(engine::Handle<engine::Node> rect, PopUpPosition position) {
     const engine::Node* target = rect.Get();
-    while (true) {
+    std::optional<std::pair<engine::Rect, engine::Vec3>> slidFor;
+    for (int frame = 1;; ++frame) {
         co_await engine::NextFrame();
         if (!rect || rect.Get() != target || !arrowObject_ || !arrowObject_->IsActiveSelf()) co_return;
-        if (const PopUpPosition side = SideWithRoom(*rect, position); side != arrowSide_) {
+        const PopUpPosition side = SideWithRoom(*rect, position);
+        const bool turns = side != arrowSide_;
+        if (turns) {
             arrowSide_ = side;
             arrowObject_->SetLocalRotation(engine::Quat::AngleAxis(ArrowAngle(side), engine::Vec3::Forward()));
         }
-        SlideArrowClearOfTexts(*rect);
+        // The texts beside it are looked at again as the control or the arrow moves (the arrow follows the control a
+        // moment later) or the screen changes size, while the screen settles, and every few frames besides, as texts
+        // come and go.
+        const std::pair stand{engine::Box::Of(*rect).ScreenArea(), arrowObject_->Position()};
+        if (turns || stand != slidFor || frame <= HintSettleFrames || frame % ArrowLookFrames == 0) {
+            SlideArrowClearOfTexts(*rect);
+            slidFor = stand;
+        }
     }
 }
 
@@ -361,7 +390,7 @@ void UiTutorialUi::SlideArrowClearOfTexts(engine::Node& rect) {
 
     // What it covers in the middle of the side, through all of its bob, with a little room around it.
     const engine::Rect rest = Moved(*drawn, -(turned.Right * at.X + turned.Up * at.Y));
-    const engine::Rect swept = Around(rest, Moved(rest, turned.Up * ArrowBob));
+    const engine::Rect swept = Around(rest, Moved(rest, turned.Up * arrowBob_));
     const float gap = ArrowTextGap * scale;
     const engine::Rect kept{swept.Min - engine::Vec2{gap, gap}, swept.Max + engine::Vec2{gap, gap}};
 

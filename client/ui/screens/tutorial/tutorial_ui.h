@@ -156,6 +156,8 @@ private:
     engine::Task<> keepArrowInRoom_;
     engine::Task<> keepHintClear_;
     PopUpPosition arrowSide_ = PopUpPosition::Up;
+    /// How far the arrow bobs outwards, in design units.
+    float arrowBob_ = 0;
     /// Show the hint and the info again in the current language; empty for a text that is not of the game data.
     std::function<void()> retellHint_;
     std::function<void()> retellInfo_;
