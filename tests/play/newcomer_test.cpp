@@ -1,6 +1,7 @@
 // A newcomer's first start against the local server, by presses on the drawn screens: the tutorial's offer, its
 // offline battles with their dialogues, hints and arrows, and the city after them; and the road that skips it.
 
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <set>
@@ -91,6 +92,9 @@ class NewcomerTest : public testing::Test {
 protected:
     ~NewcomerTest() override {
         EXPECT_THAT(player.TakeRestless(), IsEmpty()) << "screens shot before they came to rest";
+        // What no place along the control's side keeps clear is told, not failed.
+        for (const std::string& note : arrowCovers_)
+            std::cout << "the arrow covers, for want of room: " << note << "\n";
     }
 
     template <class State>
@@ -162,10 +166,26 @@ protected:
         return true;
     }
 
+    /// Checks that the arrow, if it shows beside a control, covers no text of another control where it could stand
+    /// clear of it further along the control's side.
+    std::function<void(std::string_view)> ArrowStandsClear(std::string shot) {
+        return [this, shot = std::move(shot)](std::string_view language) {
+            const UiTutorialUi* overlay = Director().TutorialUi();
+            if (!overlay || !overlay->IsArrowShown() || !overlay->WrappedElement()) return;
+            std::vector<std::string> unavoidable;
+            for (const std::string& note : player.ArrowCoversNeedlessly(*overlay, unavoidable)) {
+                ADD_FAILURE() << shot << " " << language << ": the arrow covers " << note
+                              << ", though it could stand clear of it";
+            }
+            for (const std::string& note : unavoidable)
+                arrowCovers_.push_back(fmt::format("{} {} {}", shot, language, note));
+        };
+    }
     /// Checks that the hint that shows, if any, reads in the language of the shot; beside a control that the arrow
-    /// points at, that it covers no text of the other controls in view.
-    std::function<void(std::string_view)> HintReadsIn() const {
-        return [this](std::string_view language) {
+    /// points at, that it covers no text of the other controls in view; and that the arrow stands clear.
+    std::function<void(std::string_view)> HintReadsIn(std::string shot) {
+        return [this, arrow = ArrowStandsClear(std::move(shot))](std::string_view language) {
+            arrow(language);
             const UiTutorialUi* overlay = Director().TutorialUi();
             if (!overlay || !overlay->IsHintShown()) return;
             EXPECT_TRUE(ReadsIn(language, overlay->HintText())) << language << ": " << overlay->HintText();
@@ -303,14 +323,16 @@ protected:
             if (overlay && overlay->IsArrowShown() && overlay->WrappedElement()) {
                 game.Settle();
                 if (!overlay->IsArrowShown() || !overlay->WrappedElement()) continue;
-                player.Shoot(fmt::format("{}-arrow-{}", road, ++pointed), HintReadsIn());
+                const std::string shot = fmt::format("{}-arrow-{}", road, ++pointed);
+                player.Shoot(shot, HintReadsIn(shot));
                 game.ClickAt(UiDriver::CenterOf(*overlay->WrappedElement()));
                 Quiet();
                 continue;
             }
             if (view && view->TutorialPoint() && view->TutorialPoint()->IsActive()) {
                 game.Settle();
-                player.Shoot(fmt::format("{}-cell-{}", road, ++pointed), HintReadsIn());
+                const std::string shot = fmt::format("{}-cell-{}", road, ++pointed);
+                player.Shoot(shot, HintReadsIn(shot));
                 ClickInTheScene(view->TutorialPoint()->Position());
                 Quiet();
                 continue;
@@ -531,7 +553,8 @@ protected:
                 if (lifted && overlay->IsArrowShown() && hit && hit->IsWithin(*lifted)) {
                     const std::string step = Director().CurrentStep() ? Director().CurrentStep()->Name() : "none";
                     if (shot.insert(state + step + lifted->Path()).second) {
-                        player.Shoot(fmt::format("{}-{}-{}", road, step, shot.size()));
+                        const std::string name = fmt::format("{}-{}-{}", road, step, shot.size());
+                        player.Shoot(name, ArrowStandsClear(name));
                     }
                     game.Click(*lifted);
                     game.Settle();
@@ -579,6 +602,7 @@ protected:
     Player player{game};
     HudPlayer hud{game, player};
     std::set<std::string> phrases_;
+    std::vector<std::string> arrowCovers_;
 };
 
 TEST_F(NewcomerTest, PlaysTheTutorialFromItsOfferThroughItsBattlesToTheCity) {

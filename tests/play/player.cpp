@@ -8,6 +8,7 @@
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/screens/battle/battle_reward_states.h"
 #include "client/ui/screens/gang/gang_list_canvas.h"
+#include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/localization_setter.h"
 #include "engine/animation/animator.h"
@@ -316,6 +317,58 @@ std::vector<std::string> Player::TextsUnder(const engine::Rect& area, const std:
         }
     }
     return covered;
+}
+
+std::vector<std::string> Player::ArrowCoversNeedlessly(const UiTutorialUi& overlay,
+                                                       std::vector<std::string>& unavoidable) {
+    // The arrow slides along its control's side with its tip this far in from the control's corners, in design units.
+    constexpr float CornerInset = 20;
+    constexpr float StepPixels = 2;
+    std::vector<std::string> needless;
+    for (const auto& [width, height] : Sizes) {
+        game_.Resize(width, height);
+        game_.Step(2);
+        engine::Node* control = overlay.WrappedElement();
+        engine::Node* shaft = overlay.ArrowPointer().FindChild("Shaft");
+        engine::Node* head = overlay.ArrowPointer().FindChild("Head");
+        if (!overlay.IsArrowShown() || !control || !shaft || !head) break;
+        const engine::Rect headArea = engine::Box::Of(*head).ScreenArea();
+        const engine::Rect shaftArea = engine::Box::Of(*shaft).ScreenArea();
+        const engine::Rect drawn{
+            {std::min(headArea.Min.X, shaftArea.Min.X), std::min(headArea.Min.Y, shaftArea.Min.Y)},
+            {std::max(headArea.Max.X, shaftArea.Max.X), std::max(headArea.Max.Y, shaftArea.Max.Y)}};
+        const std::vector<const engine::Node*> except{control, &overlay.HintBubble()};
+        const std::vector<std::string> covered = TextsUnder(drawn, except);
+        if (covered.empty()) continue;
+
+        // The head is wider along the control's side than it is long.
+        const bool alongX = headArea.Width() > headArea.Height();
+        const float headLength = std::min(headArea.Width(), headArea.Height());
+        const engine::Vec2 headSize = engine::Box::Of(*head).Size();
+        const float scale = std::max(headArea.Width(), headArea.Height()) / std::max(headSize.X, headSize.Y);
+        const engine::Rect side = engine::Box::Of(*control).ScreenArea();
+        const float lowest = (alongX ? side.Min.X : side.Min.Y) + CornerInset * scale + 1;
+        const float highest = (alongX ? side.Max.X : side.Max.Y) - CornerInset * scale - 1;
+        const float tip = alongX ? headArea.Center().X : headArea.Center().Y;
+        const auto* canvas = control->GetComponentInParent<engine::Canvas>();
+        const engine::Vec2 screenSize =
+            canvas ? canvas->Outermost().FullSize() * canvas->Outermost().ScaleFactor() : engine::Vec2{};
+        bool clears = false;
+        for (float at = lowest; at <= highest && !clears; at += StepPixels) {
+            const engine::Vec2 by = alongX ? engine::Vec2{at - tip, 0} : engine::Vec2{0, at - tip};
+            const engine::Rect kept{drawn.Min + by - engine::Vec2{headLength, headLength},
+                                    drawn.Max + by + engine::Vec2{headLength, headLength}};
+            const bool onScreen =
+                kept.Min.X >= 0 && kept.Min.Y >= 0 && kept.Max.X <= screenSize.X && kept.Max.Y <= screenSize.Y;
+            clears = onScreen && TextsUnder(kept, except).empty();
+        }
+        for (const std::string& text : covered) {
+            (clears ? needless : unavoidable).push_back(fmt::format("{}x{}: {}", width, height, text));
+        }
+    }
+    game_.Resize(Sizes[0].Width, Sizes[0].Height);
+    game_.Step(2);
+    return needless;
 }
 
 std::string Player::TextAt(std::string_view path) const {

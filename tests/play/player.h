@@ -10,6 +10,7 @@
 namespace scorvex {
 class LanguageHelper;
 class StrategyHelpers;
+class UiTutorialUi;
 }  // namespace scorvex
 
 namespace scorvex::test {
@@ -72,6 +73,11 @@ public:
     /// `except`, as "path: text".
     static std::vector<std::string> TextsUnder(const engine::Rect& area,
                                                const std::vector<const engine::Node*>& except);
+    /// Looks at the tutorial's arrow at each size, and answers where it covers texts of other controls though a place
+    /// further along the side of its control, its tip still over that side, would have cleared them, even with room
+    /// round the arrow as long as its head; as "<width>x<height>: path: text". Where no such place clears them, it
+    /// notes them in `unavoidable` instead.
+    std::vector<std::string> ArrowCoversNeedlessly(const UiTutorialUi& overlay, std::vector<std::string>& unavoidable);
     /// The text of the visible label at that path.
     std::string TextAt(std::string_view path) const;
     /// Moves game time on as a player who waits would see it, a second at a time.

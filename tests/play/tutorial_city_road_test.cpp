@@ -1,6 +1,8 @@
 // A new player's road through the tutorial's steps in the city, against the local game server, by clicks on what the
 // tutorial lifts above its dark blocker.
 
+#include <iostream>
+
 #include <gmock/gmock.h>
 
 #include "client/core/core_service.h"
@@ -47,6 +49,8 @@ protected:
     ~TutorialCityRoad() override {
         EXPECT_THAT(player.TakeCutLabels(), IsEmpty()) << "labels that end in an ellipsis";
         EXPECT_THAT(player.TakeRestless(), IsEmpty()) << "screens shot before they came to rest";
+        // What no place along the control's side keeps clear is told, not failed.
+        for (const std::string& note : arrowCovers) std::cout << "the arrow covers, for want of room: " << note << "\n";
     }
 
     void ExpectNoErrors(std::string_view step) { EXPECT_THAT(game.TakeErrors(), IsEmpty()) << step; }
@@ -103,6 +107,15 @@ protected:
         EXPECT_THAT(Player::TextsUnder(bubble, {overlay.WrappedElement(), &overlay.HintBubble()}), IsEmpty())
             << step << ": the hint covers the texts of other controls";
     }
+    /// The arrow beside a control covers no text of another control where it could stand clear of it further along
+    /// the control's side.
+    void ExpectTheArrowClear(std::string_view step) {
+        std::vector<std::string> unavoidable;
+        for (const std::string& note : player.ArrowCoversNeedlessly(Overlay(), unavoidable)) {
+            ADD_FAILURE() << step << ": the arrow covers " << note << ", though it could stand clear of it";
+        }
+        for (const std::string& note : unavoidable) arrowCovers.push_back(fmt::format("{} {}", step, note));
+    }
     void PressLifted(std::string_view step) {
         game.Click(WaitForLifted(step));
         game.Settle();
@@ -123,6 +136,7 @@ protected:
             player.Shoot(picture, [&](std::string_view language) {
                 ExpectTheArrowInSight(fmt::format("{} {}", picture, language));
                 ExpectTheHintClear(fmt::format("{} {}", picture, language));
+                ExpectTheArrowClear(fmt::format("{} {}", picture, language));
             });
         }
         game.Click(lifted);
@@ -167,6 +181,7 @@ protected:
 
     Game game;
     Player player{game};
+    std::vector<std::string> arrowCovers;
 };
 
 TEST_F(TutorialCityRoad,

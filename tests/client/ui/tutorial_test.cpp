@@ -360,6 +360,95 @@ TEST_F(TutorialUiTest, AControlDueToBeLiftedAgainStaysDownOnceAnotherIsLiftedOrA
     EXPECT_FALSE(back.HasComponent<engine::Canvas>());
 }
 
+TEST_F(TutorialUiTest, TheArrowSlidesAlongItsSideClearOfTheTextsBesideItsControlAndKeepsItsRingOnIt) {
+    OpenCity();
+    auto& overlay = Overlay();
+    engine::Node& panel = TopPanel().GetNode();
+    const auto place = [&](engine::Node& node, engine::Vec2 offset, engine::Vec2 size) {
+        engine::Box::Of(node).Pin(engine::Align::Center, offset, size);
+    };
+    const auto labelled = [&](std::string name, engine::Node& parent, engine::Vec2 offset) -> engine::Label& {
+        engine::Node& node = engine::Node::Create(std::move(name), &parent);
+        place(node, offset, {120, 50});
+        auto& label = node.AddComponent<engine::Label>();
+        label.Text = "BONUSES";
+        return label;
+    };
+    const auto lines = [](const engine::Label& label) {
+        const engine::Rect box = engine::Box::Of(label.GetNode()).ScreenArea();
+        const engine::Vec2 size = label.GetBox().Size();
+        std::vector<engine::Rect> drawn;
+        for (const auto& line : label.Placed(size).Lines) {
+            const engine::Vec2 perUnit{box.Width() / size.X, box.Height() / size.Y};
+            drawn.push_back({box.Min + line.Bounds.Min * perUnit, box.Min + line.Bounds.Max * perUnit});
+        }
+        return drawn;
+    };
+    const auto pointer = [&] {
+        const engine::Rect shaft = engine::Box::Of(*overlay.ArrowPointer().FindChild("Shaft")).ScreenArea();
+        const engine::Rect head = engine::Box::Of(*overlay.ArrowPointer().FindChild("Head")).ScreenArea();
+        return engine::Rect{{std::min(shaft.Min.X, head.Min.X), std::min(shaft.Min.Y, head.Min.Y)},
+                            {std::max(shaft.Max.X, head.Max.X), std::max(shaft.Max.Y, head.Max.Y)}};
+    };
+    const auto covers = [&](const engine::Label& label) {
+        return std::ranges::any_of(lines(label), [&](const engine::Rect& line) { return pointer().Overlaps(line); });
+    };
+
+    struct Case {
+        PopUpPosition Side;
+        engine::Vec2 Outwards;
+        engine::Vec2 Along;
+    };
+    for (const auto& [side, out, along] :
+         {Case{PopUpPosition::Up, {0, 1}, {1, 0}}, Case{PopUpPosition::Right, {1, 0}, {0, -1}},
+          Case{PopUpPosition::Down, {0, -1}, {-1, 0}}, Case{PopUpPosition::Left, {-1, 0}, {0, 1}}}) {
+        SCOPED_TRACE(static_cast<int>(side));
+        const auto alongOf = [&](engine::Vec2 point) { return engine::Dot(point, along); };
+        engine::Node& control = engine::Node::Create("Wide", &panel);
+        const bool upright = out.X == 0;
+        place(control, {}, upright ? engine::Vec2{400, 80} : engine::Vec2{80, 400});
+        // The control's own text, even where it stands out of the control, is for the arrow to point at.
+        labelled("Own", control, out * 150 + along * 40);
+        engine::Label& beside = labelled("Beside", panel, out * 190 - along * 40);
+        Frame();
+        ASSERT_EQ(overlay.ShowArrow(control, side), side);
+        for (const auto& [width, height] : {std::pair{1920, 1080}, {1280, 720}}) {
+            Ui.Resize(width, height);
+            Frame();
+            Frame();
+            const engine::Rect area = engine::Box::Of(control).ScreenArea();
+            const engine::Vec2 head = engine::Box::Of(*overlay.ArrowPointer().FindChild("Head")).ScreenArea().Center();
+            EXPECT_FALSE(covers(beside)) << width;
+            // Away from the text, its tip still over the control's side; the ring stays round the control.
+            EXPECT_GT(alongOf(head - area.Center()), 0) << width;
+            EXPECT_LT(std::abs(alongOf(head - area.Center())), std::abs(alongOf(area.Size())) / 2) << width;
+            const engine::Vec2 ring =
+                engine::Box::Of(*overlay.Arrow().FindChild("circle_feather_vertical")).ScreenArea().Center();
+            EXPECT_NEAR(engine::Distance(ring, area.Center()), 0, 0.5f) << width;
+        }
+        // Once the text goes, the arrow goes back to the middle, even when the screen has long settled.
+        for (int frame = 0; frame < 40; ++frame) Frame();
+        beside.GetNode().SetActive(false);
+        for (int frame = 0; frame < 10; ++frame) Frame();
+        const engine::Rect area = engine::Box::Of(control).ScreenArea();
+        EXPECT_NEAR(
+            alongOf(engine::Box::Of(*overlay.ArrowPointer().FindChild("Head")).ScreenArea().Center() - area.Center()),
+            0, 0.5f);
+        // A narrow control gives it no room to clear the text: it stays in the middle.
+        beside.GetNode().SetActive(true);
+        place(control, {}, upright ? engine::Vec2{100, 80} : engine::Vec2{80, 100});
+        Frame();
+        EXPECT_TRUE(covers(beside));
+        EXPECT_NEAR(alongOf(engine::Box::Of(*overlay.ArrowPointer().FindChild("Head")).ScreenArea().Center() -
+                            engine::Box::Of(control).ScreenArea().Center()),
+                    0, 0.5f);
+        overlay.HideAll();
+        control.Destroy();
+        beside.GetNode().Destroy();
+        Frame();
+    }
+}
+
 TEST_F(TutorialUiTest, LiftsAControlPutBackJustBeforeOneFrameLaterAndLeavesAHiddenOneHidden) {
     OpenCity();
     auto& overlay = Overlay();

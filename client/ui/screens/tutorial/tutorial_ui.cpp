@@ -16,11 +16,13 @@
 #include "client/ui/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/screens/tutorial/canvas_sorting_enabler.h"
 #include "client/ui/widgets/follower.h"
+#include "engine/animation/animator.h"
 #include "engine/math/transform.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/box.h"
+#include "engine/ui/painter.h"
 #include "shared/data/battle/battle_settings.h"
 #include "shared/data/game_data.h"
 
@@ -59,6 +61,12 @@ float ArrowAngle(PopUpPosition position) {
 
 /// How far the arrow reaches out from the centre of its control, in design units.
 constexpr float ArrowReach = 250;
+/// Sliding along its control's side to clear the texts beside it, the arrow keeps its tip this far in from the
+/// control's corners, and this far from the texts, in design units.
+constexpr float ArrowCornerInset = 20;
+constexpr float ArrowTextGap = 6;
+/// How often a shown arrow looks again at the texts beside it, in frames.
+constexpr int ArrowLookFrames = 10;
 
 /// The side asked for, or the opposite one when the screen has no room for the arrow there, as the screens put their
 /// controls elsewhere than the script expects.
@@ -81,6 +89,23 @@ PopUpPosition SideWithRoom(engine::Node& rect, PopUpPosition position) {
     return room(position) >= ArrowReach || room(opposite) < ArrowReach ? position : opposite;
 }
 
+/// How far the arrow bobs outwards as its animation plays, in design units: the farthest that its clips move it up.
+float BobOf(const engine::Node& pointer) {
+    float farthest = 0;
+    const auto* animator = pointer.GetComponent<engine::Animator>();
+    if (!animator || !animator->Controller()) return farthest;
+    for (const auto& layer : animator->Controller()->Layers) {
+        for (const auto& state : layer.States) {
+            if (!state.Clip) continue;
+            for (const auto& track : state.Clip->Tracks) {
+                if (track.Property != "position.y") continue;
+                for (const auto& key : track.Keys) farthest = std::max(farthest, key.Value.AsFloat());
+            }
+        }
+    }
+    return farthest;
+}
+
 /// Whether the node shows: nothing above it is switched off, shrunk to nothing or wholly transparent.
 bool IsShown(const engine::Node& node) {
     for (const engine::Node* at = &node; at; at = at->Parent()) {
@@ -92,23 +117,33 @@ bool IsShown(const engine::Node& node) {
     return true;
 }
 
-/// What the label's lines cover, in screen pixels.
-engine::Rect TextArea(const engine::Label& label) {
+/// What each of the label's lines covers, in screen pixels.
+std::vector<engine::Rect> LineAreas(const engine::Label& label) {
     const engine::Vec2 size = label.GetBox().Size();
     if (size.X <= 0 || size.Y <= 0) return {};
     const engine::Rect box = label.GetBox().ScreenArea();
     const engine::Vec2 perUnit{box.Width() / size.X, box.Height() / size.Y};
-    std::optional<engine::Rect> text;
+    std::vector<engine::Rect> lines;
     for (const auto& line : label.Placed(size).Lines) {
         if (line.Bounds.IsEmpty()) continue;
-        text = !text
-                   ? line.Bounds
-                   : engine::Rect{{std::min(text->Min.X, line.Bounds.Min.X), std::min(text->Min.Y, line.Bounds.Min.Y)},
-                                  {std::max(text->Max.X, line.Bounds.Max.X), std::max(text->Max.Y, line.Bounds.Max.Y)}};
+        lines.push_back({box.Min + engine::Vec2{line.Bounds.Min.X * perUnit.X, line.Bounds.Min.Y * perUnit.Y},
+                         box.Min + engine::Vec2{line.Bounds.Max.X * perUnit.X, line.Bounds.Max.Y * perUnit.Y}});
     }
-    if (!text) return {};
-    return {box.Min + engine::Vec2{text->Min.X * perUnit.X, text->Min.Y * perUnit.Y},
-            box.Min + engine::Vec2{text->Max.X * perUnit.X, text->Max.Y * perUnit.Y}};
+    return lines;
+}
+
+engine::Rect Around(const engine::Rect& a, const engine::Rect& b) {
+    return {{std::min(a.Min.X, b.Min.X), std::min(a.Min.Y, b.Min.Y)},
+            {std::max(a.Max.X, b.Max.X), std::max(a.Max.Y, b.Max.Y)}};
+}
+
+engine::Rect Moved(const engine::Rect& area, engine::Vec2 by) { return {area.Min + by, area.Max + by}; }
+
+/// What the label's lines cover together, in screen pixels.
+engine::Rect TextArea(const engine::Label& label) {
+    std::optional<engine::Rect> text;
+    for (const engine::Rect& line : LineAreas(label)) text = text ? Around(*text, line) : line;
+    return text.value_or(engine::Rect{});
 }
 
 /// The outward direction of a side, along its axis.
@@ -169,6 +204,7 @@ UiTutorialUi::UiTutorialUi(UiTopPanelCanvas* topPanel, CoreService* coreService)
     circleCanvas_ = CanvasOf(circleObject_.Get(), "circle");
     circleCanvas_->OverrideSorting = true;
     arrowCanvas_ = CanvasOf(arrow.Arrow.FindChild("Arrow"), "arrow");
+    arrowBob_ = BobOf(ArrowPointer());
 
     blockerObject_->SetActive(false);
     blockerCanvas_->OverrideSorting = true;
@@ -231,22 +267,35 @@ PopUpPosition UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset,
     arrowTransformFollower_->SetUiOffset(uiOffset);
     arrowTransformFollower_->SetFollowActiveState(true);
     arrowObject_->SetLocalRotation(engine::Quat::AngleAxis(angle, engine::Vec3::Forward()));
+    ArrowPointer().SetLocalPosition({0, ArrowPointer().LocalPosition().Y, ArrowPointer().LocalPosition().Z});
     Raise(*circleCanvas_, CircleOrder);
     Raise(*arrowCanvas_, ArrowOrder);
     WrapElementsToCanvas(rect);
+    SlideArrowClearOfTexts(rect);
     Replace(keepArrowInRoom_, KeepArrowInRoom(rect, position));
     return arrowSide_;
 }
 
 engine::Task<> UiTutorialUi::KeepArrowInRoom(engine::Handle<engine::Node> rect, PopUpPosition position) {
     const engine::Node* target = rect.Get();
-    while (true) {
+    std::optional<std::pair<engine::Rect, engine::Vec3>> slidFor;
+    for (int frame = 1;; ++frame) {
         co_await engine::NextFrame();
         if (!rect || rect.Get() != target || !arrowObject_ || !arrowObject_->IsActiveSelf()) co_return;
         const PopUpPosition side = SideWithRoom(*rect, position);
-        if (side == arrowSide_) continue;
-        arrowSide_ = side;
-        arrowObject_->SetLocalRotation(engine::Quat::AngleAxis(ArrowAngle(side), engine::Vec3::Forward()));
+        const bool turns = side != arrowSide_;
+        if (turns) {
+            arrowSide_ = side;
+            arrowObject_->SetLocalRotation(engine::Quat::AngleAxis(ArrowAngle(side), engine::Vec3::Forward()));
+        }
+        // The texts beside it are looked at again as the control or the arrow moves (the arrow follows the control a
+        // moment later) or the screen changes size, while the screen settles, and every few frames besides, as texts
+        // come and go.
+        const std::pair stand{engine::Box::Of(*rect).ScreenArea(), arrowObject_->Position()};
+        if (turns || stand != slidFor || frame <= HintSettleFrames || frame % ArrowLookFrames == 0) {
+            SlideArrowClearOfTexts(*rect);
+            slidFor = stand;
+        }
     }
 }
 
@@ -304,17 +353,79 @@ void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUp
     Replace(keepHintClear_, KeepHintClear(rect, position, uiOffset));
 }
 
-std::vector<engine::Rect> UiTutorialUi::TextsBeside(const engine::Node& control) const {
+std::vector<const engine::Label*> UiTutorialUi::LabelsBeside(const engine::Node& control) const {
     const engine::Node* const own[] = {&control, hintObject_.Get(), arrowObject_.Get(), blockerObject_.Get(),
                                        infoObject_.Get()};
-    std::vector<engine::Rect> areas;
+    std::vector<const engine::Label*> labels;
     for (const engine::Label* label : engine::Scene::Current().FindComponents<engine::Label>()) {
         const engine::Node& node = label->GetNode();
         if (!label->IsEnabled() || label->Text.empty() || !IsShown(node)) continue;
         if (std::ranges::any_of(own, [&](const engine::Node* part) { return part && node.IsWithin(*part); })) continue;
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+std::vector<engine::Rect> UiTutorialUi::TextsBeside(const engine::Node& control) const {
+    std::vector<engine::Rect> areas;
+    for (const engine::Label* label : LabelsBeside(control)) {
         if (const engine::Rect area = TextArea(*label); !area.IsEmpty()) areas.push_back(area);
     }
     return areas;
+}
+
+void UiTutorialUi::SlideArrowClearOfTexts(engine::Node& rect) {
+    engine::Node& pointer = ArrowPointer();
+    const engine::Vec3 at = pointer.LocalPosition();
+    std::optional<engine::Rect> drawn;
+    for (engine::Node* part : pointer.Children()) {
+        if (!part->IsActiveSelf()) continue;
+        const engine::Rect area = engine::Box::Of(*part).ScreenArea();
+        drawn = drawn ? Around(*drawn, area) : area;
+    }
+    const auto* canvas = arrowObject_->GetComponentInParent<engine::Canvas>();
+    if (!drawn || !canvas) return;
+
+    // The arrow's own axes on the screen: along the control's side, and outwards from it. Its turns are quarter ones.
+    const engine::Affine turned = engine::Affine::Of(arrowObject_->LocalToWorld());
+    const float scale = turned.Right.Length();
+    if (scale <= 0) return;
+    const bool alongX = std::abs(turned.Right.X) > std::abs(turned.Right.Y);
+    const float alongSign = (alongX ? turned.Right.X : turned.Right.Y) > 0 ? 1.0f : -1.0f;
+    const auto alongOf = [&](engine::Vec2 point) { return alongX ? point.X : point.Y; };
+    const auto acrossOf = [&](engine::Vec2 point) { return alongX ? point.Y : point.X; };
+
+    // What it covers in the middle of the side, through all of its bob, with a little room around it.
+    const engine::Rect rest = Moved(*drawn, -(turned.Right * at.X + turned.Up * at.Y));
+    const engine::Rect swept = Around(rest, Moved(rest, turned.Up * arrowBob_));
+    const float gap = ArrowTextGap * scale;
+    const engine::Rect kept{swept.Min - engine::Vec2{gap, gap}, swept.Max + engine::Vec2{gap, gap}};
+
+    // The shifts along the side, in screen pixels, that would cover a text: open spans, one for each line in its way.
+    const engine::Rect control = engine::Box::Of(rect).ScreenArea();
+    const float farthest = std::max(0.0f, (alongOf(control.Max) - alongOf(control.Min)) / 2 - ArrowCornerInset * scale);
+    std::vector<std::pair<float, float>> covering;
+    for (const engine::Label* label : LabelsBeside(rect)) {
+        for (const engine::Rect& line : LineAreas(*label)) {
+            if (acrossOf(line.Max) <= acrossOf(kept.Min) || acrossOf(line.Min) >= acrossOf(kept.Max)) continue;
+            covering.emplace_back(alongOf(line.Min) - alongOf(kept.Max), alongOf(line.Max) - alongOf(kept.Min));
+        }
+    }
+    // The nearest place clear of them all lies in the middle or at the end of one of those spans.
+    std::vector<float> places{0};
+    for (const auto& [from, to] : covering) places.insert(places.end(), {from, to});
+    std::ranges::stable_sort(places, [](float a, float b) { return std::abs(a) < std::abs(b); });
+    const engine::Rect screen{{0, 0}, canvas->FullSize() * canvas->ScaleFactor()};
+    const auto fits = [&](float shift) {
+        if (std::abs(shift) > farthest) return false;
+        if (std::ranges::any_of(covering, [&](const auto& span) { return span.first < shift && shift < span.second; }))
+            return false;
+        const engine::Rect moved = Moved(swept, alongX ? engine::Vec2{shift, 0} : engine::Vec2{0, shift});
+        return shift == 0 || screen.Intersection(moved) == moved;
+    };
+    const auto clear = std::ranges::find_if(places, fits);
+    const float shift = clear == places.end() ? 0 : *clear;
+    pointer.SetLocalPosition({alongSign * shift / scale, at.Y, at.Z});
 }
 
 bool UiTutorialUi::ClearHintOfTexts(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset) {

@@ -119,10 +119,16 @@ private:
     void Raise(engine::Canvas& canvas, int step) const;
     engine::Task<> WrapAgainNextFrame(engine::Handle<engine::Node> element);
     /// While the arrow points at the control, it turns to the side asked for or its opposite as the control moves, as
-    /// a popup's button does while the popup opens.
+    /// a popup's button does while the popup opens, and slides along that side clear of the texts beside it.
     engine::Task<> KeepArrowInRoom(engine::Handle<engine::Node> rect, PopUpPosition position);
-    /// What the texts that show cover, in screen pixels, but for those of `control` and of the overlay itself.
+    /// The labels with a text that show, but for those of `control` and of the overlay itself.
+    std::vector<const engine::Label*> LabelsBeside(const engine::Node& control) const;
+    /// What those texts cover, in screen pixels.
     std::vector<engine::Rect> TextsBeside(const engine::Node& control) const;
+    /// Where the arrow beside `rect` would cover a text of another control, slides it along that side to the nearest
+    /// place that covers none, its tip still on the control's edge; where there is none, it stands in the middle.
+    /// Its ring stays on the control.
+    void SlideArrowClearOfTexts(engine::Node& rect);
     /// Where the hint beside `rect` covers the text of another control, moves it on its side to the nearest place
     /// that covers none, if the screen has one; answers whether it moved.
     bool ClearHintOfTexts(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset);
@@ -150,6 +156,8 @@ private:
     engine::Task<> keepArrowInRoom_;
     engine::Task<> keepHintClear_;
     PopUpPosition arrowSide_ = PopUpPosition::Up;
+    /// How far the arrow bobs outwards, in design units.
+    float arrowBob_ = 0;
     /// Show the hint and the info again in the current language; empty for a text that is not of the game data.
     std::function<void()> retellHint_;
     std::function<void()> retellInfo_;
