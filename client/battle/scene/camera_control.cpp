@@ -87,13 +87,6 @@ Vec2 CameraControl::HolderPosition() const {
     return {v.X, v.Y};
 }
 
-Vec3 CameraControl::RemainingTravel() const {
-    if (!holder_ || !_camera) return {};
-    const Vec2 left = Vec2{desiredPosition.X, desiredPosition.Y} - HolderPosition();
-    const engine::Node& eye = _camera->GetNode();
-    return eye.Rotation() * Vec3::Right() * left.X + eye.Rotation() * Vec3::Up() * left.Y;
-}
-
 void CameraControl::Resize(float screenHeight) {
     originalSize = screenHeight / pixelPerUnit * 0.5f;
     if (_camera) _camera->OrthographicSize = originalSize;

@@ -65,8 +65,6 @@ public:
     engine::Vec2 desired() const { return {desiredPosition.X, desiredPosition.Y}; }
     /// The holder's place in the plane of the view.
     engine::Vec2 HolderPosition() const;
-    /// The way that the holder has still to go to where it is heading, in the world; none once it is there.
-    engine::Vec3 RemainingTravel() const;
 
     void Focus(const std::vector<engine::Handle<engine::Node>>& targets);
     void Focus(const std::vector<engine::Vec3>& positions);

@@ -280,9 +280,8 @@ void BattleSceneController::CameraLook() {
     auto* control = cameraController.Get();
     auto* camera = control ? control->mainCamera() : nullptr;
     if (!camera || !mapGrid) return;
-    // The rig turns the camera itself, not the node of its control: the ground ahead is along the camera's own look,
-    // from where the camera comes to rest, so that a focus on its way is kept.
-    const engine::Ray look{camera->GetNode().Position() + control->RemainingTravel(), camera->GetNode().Forward()};
+    // The rig turns the camera itself, not the node of its control: the ground ahead is along the camera's own look.
+    const engine::Ray look{camera->GetNode().Position(), camera->GetNode().Forward()};
     if (const auto found = engine::physics::Raycast(look, RayLength, mapGrid->physicGroundLayer)) {
         zhelper = found->Point;
     }

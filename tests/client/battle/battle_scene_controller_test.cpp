@@ -1231,10 +1231,19 @@ TEST_F(HeroAndThug, ANewSizeOfScreenKeepsTheViewOverTheGroundThatItShowedWithThe
     }
 }
 
-TEST_F(HeroAndThug, AFocusOnItsWayArrivesThoughTheScreenChangesSizeMeanwhile) {
+TEST_F(HeroAndThug, ANewSizeOfScreenOnTheCamerasWayStopsItOverTheGroundAheadAtTheNearZoom) {
     CameraControl& camera = *view->cameraController;
     const engine::Camera& lens = *camera.mainCamera();
     const Map3D& map = *scene->GetComponent<Map3D>();
+    // As the battle's loading sets the camera up, so that the way is not cut short by the bounds.
+    const auto* ground = scene->FindChild("Ground")->GetComponent<engine::BoxCollider>();
+    ASSERT_TRUE(ground);
+    camera.ShowGround(ground->WorldBounds().Min, ground->WorldBounds().Max, 3);
+    const auto ahead = [&] {
+        const engine::Ray look{lens.GetNode().Position(), lens.GetNode().Forward()};
+        const auto hit = engine::physics::Raycast(look, 1000, map.physicGroundLayer);
+        return hit ? hit->Point : engine::Vec3{-1000, -1000, -1000};
+    };
     const std::vector<Point> clear = ClearCells(content::ReadLocationGrids(SourcePath("content/data")).front());
     // The clear cell farthest from the view's middle.
     const auto offCentre = [&](Point cell) {
@@ -1242,16 +1251,17 @@ TEST_F(HeroAndThug, AFocusOnItsWayArrivesThoughTheScreenChangesSizeMeanwhile) {
         return (engine::Vec2{at.X, at.Y} - lens.PixelSize() * 0.5f).LengthSquared();
     };
     const Point far = *std::ranges::max_element(clear, {}, offCentre);
+    const engine::Vec3 start = ahead();
     camera.Focus(std::vector<Point>{far});
     ASSERT_TRUE(camera.needUpdatePosition);
     engine.Step(2, 1.0f / 30);
+    const engine::Vec3 midway = ahead();
+    ASSERT_GT((midway - start).Length(), 0.5f) << "the camera is on its way";
     engine::Screen::Current() = {1920, 1080};
     engine.Step(60, 1.0f / 30);
-    const engine::Vec3 at = lens.WorldToScreenPoint(scene->TransformPoint(map.Tiles.PointToUnit(far)));
-    EXPECT_GT(at.X, 0);
-    EXPECT_LT(at.X, 1920);
-    EXPECT_GT(at.Y, 0);
-    EXPECT_LT(at.Y, 1080);
+    EXPECT_LT((ahead() - midway).Length(), 0.5f) << "the camera rests over the ground that was ahead at the change";
+    EXPECT_FALSE(view->IsZoomOut);
+    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), camera.originalSizeValue() * camera.MinZoomPrc());
 }
 
 TEST_F(HeroAndThug, ATapLeavesTheCellThatItChoseAndTheTargetUnderItToTheScreens) {
