@@ -158,6 +158,18 @@ private:
     std::shared_ptr<TaskStateOf<T>> state_ = std::make_shared<TaskStateOf<T>>();
 };
 
+/// Stops the work that `slot` holds and keeps `next` there in its place; without `next`, only stops it.
+///
+/// Dropping or overwriting a task does not end its coroutine, so a member that holds a timer, a retry or a load has
+/// to be replaced this way, or the old work goes on beside the new. A slot that is default or done is simply
+/// overwritten. `next` has begun by the time the old work stops: stop the slot first where the old work's unwinding
+/// would undo what the new one does at once.
+template <class T>
+void ReplaceTask(Task<T>& slot, std::type_identity_t<Task<T>> next = {}) {
+    slot.Stop();
+    slot = std::move(next);
+}
+
 /// A task that has succeeded with `value` already.
 template <class T>
 Task<T> CompletedTask(T value) {

@@ -151,6 +151,28 @@ TEST_F(TaskTest, ARoutineAlsoStopsWhenItsNodeIsSwitchedOff) {
     EXPECT_EQ(plainSeen, 3);
 }
 
+TEST_F(TaskTest, ReplacingAKeptTaskStopsTheOldWorkWhereItWaits) {
+    int newSeen = -1;
+    Task<> slot;
+    ReplaceTask(slot, actor_.Act(seen_));  // a default slot takes the work as it is
+    Step(2);
+    ReplaceTask(slot, actor_.Act(newSeen));
+    Step(3);
+    EXPECT_EQ(seen_, 2);  // unwound at once, and counted no further
+    EXPECT_TRUE(slot.IsPending());
+
+    ReplaceTask(slot);
+    EXPECT_EQ(newSeen, 3);
+    EXPECT_TRUE(slot.IsDone());
+    const Task<> finished = WaitFrames(1);
+    Step();
+    slot = finished;
+    ReplaceTask(slot, WaitFrames(1));
+    EXPECT_EQ(finished.Status(), TaskStatus::Succeeded);
+    EXPECT_TRUE(slot.IsPending());
+    EXPECT_THAT(TakeLog(), IsEmpty());
+}
+
 TEST_F(TaskTest, WhenAnyDropsTheWaitsThatLost) {
     int polls = 0;
     const Task<std::size_t> any = WhenAny({WaitUntil([&] { return ++polls < 0; }), Answer(0.2f, 1)});

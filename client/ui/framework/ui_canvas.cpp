@@ -200,7 +200,7 @@ void UiCanvas::UpdateVisibility(CanvasTransitionType type, engine::Task<> animat
         RefreshStaleTexts();
         Show();
     } else if (type == CanvasTransitionType::Hide) {
-        pendingHide_ = HideAfter(std::move(animation));
+        engine::ReplaceTask(pendingHide_, HideAfter(std::move(animation)));
         pendingHide_.Forget();
     }
 }

@@ -156,6 +156,22 @@ TEST_F(FrameworkTest, ACanvasSharedByStatesLivesUntilItsLastDisposableOwnerLeave
     EXPECT_FALSE(canvas->IsShown());
 }
 
+TEST_F(FrameworkTest, ACanvasHidesAfterTheLatestHidingAnimationOnly) {
+    Machine().MoveTo(State("UiTestSecondState"));
+    Settle();
+    auto& canvas = Dereference(Canvases().FindCanvas<UiTestOwnCanvas>());
+    const engine::CompletionSource<> earlier;
+    const engine::CompletionSource<> later;
+    canvas.UpdateVisibility(CanvasTransitionType::Hide, earlier.AsTask());
+    canvas.UpdateVisibility(CanvasTransitionType::Hide, later.AsTask());
+    earlier.TrySetCanceled();  // as a transition does that a newer one cuts short
+    Settle();
+    EXPECT_TRUE(canvas.IsShown()) << "the later animation still plays";
+    later.TrySetResult();
+    Settle();
+    EXPECT_FALSE(canvas.IsShown());
+}
+
 TEST_F(FrameworkTest, CanvasesScaleByTheScreensShapeAndATemporaryLockEndsAtTheFirstTickAfterItsTime) {
     Machine().MoveTo(State("UiTestSecondState"));
     Settle();

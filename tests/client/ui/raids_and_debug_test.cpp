@@ -466,6 +466,17 @@ UiGlobalMapLocation:
     Ui.Step(40);
     EXPECT_FALSE(shown("Sparks")) << "hidden two seconds after the first choice";
 
+    // Opened again while its sparks play out, it counts its two seconds from the new choice.
+    location.JustUnlocked();
+    location.Select();
+    Ui.Step(90);
+    location.JustUnlocked();
+    location.Select();
+    Ui.Step(40);
+    EXPECT_TRUE(shown("Sparks")) << "the earlier close must not hide the new sparks";
+    Ui.Step(90);
+    EXPECT_FALSE(shown("Sparks"));
+
     // Leaving ends a pending close at once.
     location.JustUnlocked();
     location.Select();

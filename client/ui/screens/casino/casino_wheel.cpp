@@ -309,7 +309,7 @@ void UiCasinoWheel::OnVideoAdShowCallback(bool watched) {
     videoAdStarted_ = false;
     isWaitingForAdsResult_ = false;
     Log().Debug("OnVideoAdShowCallback 1");
-    waitForReconnect_ = StartRoutine(WaitForReconnect());
+    engine::ReplaceTask(waitForReconnect_, StartRoutine(WaitForReconnect()));
     Log().Debug("OnVideoAdShowCallback 2");
     // Dropped on purpose: the spin that the video paid for goes out on a fresh connection.
     CoreService().ConnectionService.GoToReconnect();

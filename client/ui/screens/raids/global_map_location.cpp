@@ -65,7 +65,7 @@ void UiGlobalMapLocation::Select() {
         particles->Looping = false;
     }
     justUnlockedMode_ = false;
-    closeRoutine_ = StartRoutine(HideJustUnlockedAfterDelay());
+    engine::ReplaceTask(closeRoutine_, StartRoutine(HideJustUnlockedAfterDelay()));
 }
 
 engine::Task<> UiGlobalMapLocation::HideJustUnlockedAfterDelay() {

@@ -320,7 +320,7 @@ void UiCommonReward::OnShowVideoAdPressed() {
 
 void UiCommonReward::OnVideoWatched(bool) {
     addModull_->SetActive(false);
-    waitForReconnect_ = StartRoutine(WaitForReconnect());
+    engine::ReplaceTask(waitForReconnect_, StartRoutine(WaitForReconnect()));
 }
 
 engine::Task<> UiCommonReward::WaitForReconnect() {

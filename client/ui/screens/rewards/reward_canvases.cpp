@@ -91,7 +91,7 @@ engine::Task<> UiRewardReceivedCanvas::AdPressed() {
     if (lockControls_) lockControls_(false);
     const auto& texts = Localization();
     if (result == AdsResult::Completed) {
-        waitForReconnect_ = WaitForReconnect();
+        engine::ReplaceTask(waitForReconnect_, WaitForReconnect());
         CoreService().ConnectionService.GoToReconnect();
     } else if (result == AdsResult::AdNotLoaded) {
         UiHelper<UiPopUpHelper>().ShowNotification(texts.VideoAdsPopUpFailedLoadTitle(),

@@ -162,13 +162,6 @@ constexpr float HintStep = 10;
 constexpr float HintFarthestOut = 200;
 constexpr float HintFarthestAlong = HintWidth / 2.0f;
 
-/// Stops the work that `slot` holds and keeps `next` there in its place: a coroutine goes on by itself when its task
-/// is dropped, and an old one would go on moving what the new one moves.
-void Replace(engine::Task<>& slot, engine::Task<> next = {}) {
-    slot.Stop();
-    slot = std::move(next);
-}
-
 /// Switches `node` on for the length of `change`, when it is off.
 template <class Change>
 void WithActive(engine::Node& node, Change change) {
@@ -272,7 +265,7 @@ PopUpPosition UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset,
     Raise(*arrowCanvas_, ArrowOrder);
     WrapElementsToCanvas(rect);
     SlideArrowClearOfTexts(rect);
-    Replace(keepArrowInRoom_, KeepArrowInRoom(rect, position));
+    engine::ReplaceTask(keepArrowInRoom_, KeepArrowInRoom(rect, position));
     return arrowSide_;
 }
 
@@ -301,7 +294,7 @@ engine::Task<> UiTutorialUi::KeepArrowInRoom(engine::Handle<engine::Node> rect, 
 
 void UiTutorialUi::HideArrow() {
     Debug("HideArrow");
-    Replace(keepArrowInRoom_);
+    engine::ReplaceTask(keepArrowInRoom_);
     arrowObject_->SetActive(false);
     arrowTransformFollower_->SetFollowActiveState(false);
 }
@@ -317,7 +310,7 @@ void UiTutorialUi::ShowHint(std::string_view text, engine::Node* rect, PopUpPosi
     if (rect->GetComponentInParent<engine::Canvas>()) return ShowHintRect(text, *rect, position);
 
     // A cell of the battle map: the map stays in sight and can be touched.
-    Replace(keepHintClear_);
+    engine::ReplaceTask(keepHintClear_);
     UpdateHintClampValues(position);
     blobObject_->ShowPopUp(std::string(text), position, *rect, {}, NeverClose, HintWidth);
     hintObject_->SetActive(true);
@@ -350,7 +343,7 @@ void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUp
     blobObject_->ShowPopUp(std::string(text), position, rect, {uiOffset.X, uiOffset.Y, 0}, NeverClose, HintWidth);
     hintObject_->SetActive(true);
     ClearHintOfTexts(rect, position, uiOffset);
-    Replace(keepHintClear_, KeepHintClear(rect, position, uiOffset));
+    engine::ReplaceTask(keepHintClear_, KeepHintClear(rect, position, uiOffset));
 }
 
 std::vector<const engine::Label*> UiTutorialUi::LabelsBeside(const engine::Node& control) const {
@@ -528,7 +521,7 @@ void UiTutorialUi::UpdateHintClampValues(PopUpPosition position) {
 
 void UiTutorialUi::HideHint() {
     Debug("HideHint");
-    Replace(keepHintClear_);
+    engine::ReplaceTask(keepHintClear_);
     hintObject_->SetActive(false);
     hintTransformFollower_->SetFollowActiveState(false);
 }
@@ -568,7 +561,7 @@ void UiTutorialUi::WrapElementsToCanvas(engine::Node& element) {
     if (wrappedElement_.Get() == &element) return Debug("WrapElementsToCanvas object is the same");
     if (lastWrappedElement_.Get() == &element) {
         // The canvas that it was given last goes only at the end of this frame.
-        Replace(wrapAgain_, WrapAgainNextFrame(element));
+        engine::ReplaceTask(wrapAgain_, WrapAgainNextFrame(element));
         return;
     }
     WrapElementsToCanvasWithoutRayCast(element);
@@ -608,7 +601,7 @@ void UiTutorialUi::WrapElementsToCanvasWithoutRayCast(engine::Node& element) {
 void UiTutorialUi::UnwrapCanvasElement() {
     Debug("UnwrapCanvasElement");
     // A control that was to be lifted again stays down as well.
-    Replace(wrapAgain_);
+    engine::ReplaceTask(wrapAgain_);
     engine::Node* element = wrappedElement_.Get();
     wrappedElement_ = nullptr;
     if (!element) return;
