@@ -64,17 +64,6 @@ engine::Vec2 PivotFor(PopUpPosition type) {
     throw ArgumentOutOfRangeException("type");
 }
 
-/// The direction from the target to its bubble.
-engine::Vec2 Outwards(PopUpPosition type) {
-    switch (type) {
-        case PopUpPosition::Up: return {0, 1};
-        case PopUpPosition::Right: return {1, 0};
-        case PopUpPosition::Down: return {0, -1};
-        case PopUpPosition::Left: return {-1, 0};
-    }
-    throw ArgumentOutOfRangeException("type");
-}
-
 struct SharedBlobState {
     bool IsOpened = false;
 };
@@ -91,6 +80,16 @@ const char* AnimationFor(PopUpPosition type) {
 }
 
 }  // namespace
+
+engine::Vec2 Outwards(PopUpPosition side) {
+    switch (side) {
+        case PopUpPosition::Up: return {0, 1};
+        case PopUpPosition::Right: return {1, 0};
+        case PopUpPosition::Down: return {0, -1};
+        case PopUpPosition::Left: return {-1, 0};
+    }
+    throw ArgumentOutOfRangeException("side");
+}
 
 SCORVEX_COMPONENT(PopUpBlob, engine::Component, popUpText_, leftArrow_, rightArrow_, topArrow_, downArrow_, animator_,
                   blobHintObject_, blobRectTransform_, blobHintCloseButton_, transformFollower_)

@@ -16,6 +16,9 @@ class UiRectTransformFollower;
 /// On which side of its target a bubble stands.
 enum class PopUpPosition { Up, Right, Down, Left };
 
+/// The direction from a target to what stands on that side of it.
+engine::Vec2 Outwards(PopUpPosition side);
+
 /// A tooltip in a speech bubble, which closes by itself. Its layout is "Widgets/PopUpBlob".
 class PopUpBlob final : public engine::Component {
 public:

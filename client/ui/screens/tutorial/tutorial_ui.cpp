@@ -146,17 +146,6 @@ engine::Rect TextArea(const engine::Label& label) {
     return text.value_or(engine::Rect{});
 }
 
-/// The outward direction of a side, along its axis.
-engine::Vec2 Outwards(PopUpPosition side) {
-    switch (side) {
-        case PopUpPosition::Up: return {0, 1};
-        case PopUpPosition::Right: return {1, 0};
-        case PopUpPosition::Down: return {0, -1};
-        case PopUpPosition::Left: return {-1, 0};
-    }
-    throw ArgumentOutOfRangeException("side");
-}
-
 /// How far a hint may go to clear the texts beside its control, in design units: outwards, and along its side.
 constexpr float HintStep = 10;
 constexpr float HintFarthestOut = 200;
