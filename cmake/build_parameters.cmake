@@ -38,6 +38,6 @@ set_property(SOURCE shared/data/model/precompiled_strings.cpp client/core/url_ut
 
 foreach(key PRODUCT_ANALYTICS_API_KEY ATTRIBUTION_DEV_KEY IN_STORE_ID ADS_GAME_ID)
     set(SCORVEX_${key} "" CACHE STRING "The game's registration with an outside service")
-    set_property(SOURCE client/services/keys_container.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    set_property(SOURCE client/core/services/keys_container.cpp APPEND PROPERTY COMPILE_DEFINITIONS
         SCORVEX_${key}="${SCORVEX_${key}}")
 endforeach()

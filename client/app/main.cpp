@@ -5,8 +5,8 @@
 #include <CLI/CLI.hpp>
 
 #include "client/app/application.h"
-#include "client/logging/game_log.h"
-#include "client/logging/memory_logs.h"
+#include "client/net/logging/game_log.h"
+#include "client/net/logging/memory_logs.h"
 #include "engine/core/engine.h"
 #include "engine/device/device.h"
 #include "engine/render/window.h"

@@ -1,6 +1,6 @@
 #include "client/core/battle_assets.h"
 
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/assets/assets.h"
 #include "shared/commands/tactical/checks.h"
 #include "shared/data/battle/battle_records.h"

@@ -1,7 +1,7 @@
 #include "client/core/cheats_helper.h"
 
 #include "base/text.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/engine.h"
 
 namespace scorvex {

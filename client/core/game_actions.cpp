@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "client/bus/message_broker.h"
-#include "client/bus/ui_events.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/ui_events.h"
 #include "shared/commands/command.h"
 
 namespace scorvex {

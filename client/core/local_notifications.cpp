@@ -4,7 +4,7 @@
 
 #include "base/clock.h"
 #include "client/core/platform.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/device/device.h"
 
 namespace scorvex {

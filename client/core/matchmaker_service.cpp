@@ -1,9 +1,9 @@
 #include "client/core/matchmaker_service.h"
 
-#include "client/bus/message_broker.h"
-#include "client/bus/ui_events.h"
 #include "client/core/core_service.h"
 #include "client/core/ui_layer.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/ui_events.h"
 #include "client/net/rooms/matchmaker_client.h"
 #include "engine/tasks/waits.h"
 #include "shared/data/accessors/localization_strings_getter.h"

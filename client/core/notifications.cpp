@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "client/bus/message_broker.h"
-#include "client/bus/ui_events.h"
 #include "client/core/core_service.h"
 #include "client/core/session/strategy_game_instance.h"
 #include "client/core/ui_layer.h"
-#include "client/logging/game_log.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/ui_events.h"
+#include "client/net/logging/game_log.h"
 #include "client/net/rooms/battle_room_client.h"
 #include "client/net/rooms/player_room_client.h"
 

@@ -1,7 +1,7 @@
 #include "client/core/player_api_service.h"
 
 #include "client/core/session/strategy_game_instance.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/net/rooms/player_room_client.h"
 #include "client/net/session/player_api.h"
 #include "engine/tasks/waits.h"

@@ -4,8 +4,8 @@
 
 #include "base/class_name.h"
 #include "client/core/core_service.h"
+#include "client/core/services/analytics/analytics_helper.h"
 #include "client/core/ui_layer.h"
-#include "client/services/analytics/analytics_helper.h"
 #include "engine/ui/ui_system.h"
 
 namespace scorvex {

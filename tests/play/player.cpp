@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "client/core/game_services.h"
+#include "client/screens/battle/battle_reward_states.h"
+#include "client/screens/gang/gang_list_canvas.h"
+#include "client/screens/tutorial/tutorial_ui.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/resources/language_helper.h"
-#include "client/ui/screens/battle/battle_reward_states.h"
-#include "client/ui/screens/gang/gang_list_canvas.h"
-#include "client/ui/screens/tutorial/tutorial_ui.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/localization_setter.h"
 #include "engine/animation/animator.h"

@@ -7,8 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include "client/screens/hub/hub_state.h"
 #include "client/ui/framework/state_machine.h"
-#include "client/ui/screens/hub/hub_state.h"
 #include "engine/ui/box.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/client/game.h"

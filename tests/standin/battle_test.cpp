@@ -1,4 +1,4 @@
-#include "client/bus/message_broker.h"
+#include "client/net/bus/message_broker.h"
 #include "shared/ai/referee.h"
 #include "shared/commands/strategy/campaign_commands.h"
 #include "shared/commands/strategy/cheat_commands.h"

@@ -6,7 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "client/bus/message_broker.h"
+#include "client/net/bus/message_broker.h"
 #include "shared/commands/strategy/shop_commands.h"
 #include "tests/standin/faulty_proxy.h"
 #include "tests/standin/standin_fixture.h"

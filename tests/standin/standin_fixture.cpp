@@ -7,9 +7,9 @@
 
 #include "base/encoding.h"
 #include "base/guid.h"
-#include "client/logging/game_log.h"
-#include "client/logging/memory_logs.h"
 #include "client/net/async/main_thread_context.h"
+#include "client/net/logging/game_log.h"
+#include "client/net/logging/memory_logs.h"
 #include "shared/ai/referee.h"
 #include "shared/data/format/data_format.h"
 #include "shared/world/tactical/tactical_helpers.h"

@@ -10,7 +10,7 @@
 #include "client/battle/scene/state_behaviours.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/collections.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"

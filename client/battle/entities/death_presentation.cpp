@@ -8,7 +8,7 @@
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"

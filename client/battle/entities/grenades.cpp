@@ -6,7 +6,7 @@
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"

@@ -10,7 +10,7 @@
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/pool.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/random.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"

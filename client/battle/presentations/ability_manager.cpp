@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "client/battle/view/tactical_view.h"
-#include "client/bus/battle_view_events.h"
 #include "client/core/battle_assets.h"
-#include "client/logging/game_log.h"
+#include "client/net/bus/battle_view_events.h"
+#include "client/net/logging/game_log.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "shared/data/battle/abilities.h"

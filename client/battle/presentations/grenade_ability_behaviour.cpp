@@ -4,7 +4,7 @@
 #include "client/battle/presentations/ability_props.h"
 #include "client/battle/scene/pool.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"

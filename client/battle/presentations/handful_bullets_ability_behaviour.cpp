@@ -4,7 +4,7 @@
 
 #include "client/battle/view/event_queue_handler.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "engine/scene/fields.h"
 #include "shared/events/battlefield_events.h"
 

@@ -3,7 +3,7 @@
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/ability_props.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 

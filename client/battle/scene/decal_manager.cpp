@@ -2,7 +2,7 @@
 
 #include "base/failures.h"
 #include "client/battle/scene/pool.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/random.h"
 #include "engine/scene/fields.h"
 

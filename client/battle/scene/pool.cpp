@@ -4,7 +4,7 @@
 
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"

@@ -1,7 +1,7 @@
 #include "client/battle/scene/state_behaviours.h"
 
 #include "client/battle/entities/contracts.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/animation/animator.h"
 #include "engine/core/random.h"
 #include "engine/scene/node.h"

@@ -9,7 +9,7 @@
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/dynamic_object_model.h"
 #include "client/core/cheats_helper.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/core/engine.h"
 #include "engine/scene/fields.h"

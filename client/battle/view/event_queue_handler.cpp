@@ -7,7 +7,7 @@
 #include "base/number_text.h"
 #include "client/battle/view/internal_events.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/tasks/waits.h"
 #include "shared/commands/tactical/setup_commands.h"
 #include "shared/commands/tactical/turn_commands.h"

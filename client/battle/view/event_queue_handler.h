@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/battle/view/event_wrapper.h"
-#include "client/bus/world_events.h"
+#include "client/net/bus/world_events.h"
 #include "engine/core/owner.h"
 #include "engine/tasks/task.h"
 #include "shared/world/team_id.h"

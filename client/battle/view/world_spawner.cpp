@@ -11,7 +11,7 @@
 #include "client/battle/view/dynamic_object_model.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/battle_assets.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/assets/assets.h"
 #include "engine/math/transform.h"
 #include "shared/data/battle/stuff.h"

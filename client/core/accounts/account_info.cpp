@@ -6,7 +6,7 @@
 #include "base/guid.h"
 #include "base/wire.h"
 #include "client/core/game_instance.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/device/device.h"
 #include "shared/server_api/rsa_keys.h"
 

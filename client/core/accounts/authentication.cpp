@@ -2,7 +2,7 @@
 
 #include "client/core/loading/game_settings.h"
 #include "client/core/session/strategy_game_instance.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/net/session/player_api.h"
 #include "engine/device/device.h"
 #include "shared/server_api/server_exception.h"

@@ -1,6 +1,6 @@
 #include "client/core/accounts/social_api.h"
 
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/engine.h"
 
 namespace scorvex {

@@ -4,7 +4,7 @@
 
 #include "client/core/loading/game_settings.h"
 #include "client/core/loading/installation.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/device/device.h"

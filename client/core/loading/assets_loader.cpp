@@ -3,7 +3,7 @@
 #include "client/core/loading/asset_bundles_manager.h"
 #include "client/core/loading/game_settings.h"
 #include "client/core/loading/progress_data.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/engine.h"
 #include "engine/tasks/waits.h"
 

@@ -2,13 +2,13 @@
 
 #include "base/failures.h"
 #include "base/wire.h"
-#include "client/bus/message_broker.h"
-#include "client/bus/session_events.h"
 #include "client/core/loading/installation.h"
 #include "client/core/loading/progress_data.h"
 #include "client/core/loading/server_version.h"
 #include "client/core/platform.h"
-#include "client/logging/game_log.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/session_events.h"
+#include "client/net/logging/game_log.h"
 #include "engine/device/files.h"
 #include "engine/tasks/waits.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/date_time.h"
-#include "client/bus/connection_states.h"
 #include "client/core/ui_service.h"
+#include "client/net/bus/connection_states.h"
 #include "engine/core/signal.h"
 #include "engine/tasks/task.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "client/bus/session_events.h"
 #include "client/core/session/strategy_game_instance.h"
-#include "client/logging/game_log.h"
+#include "client/net/bus/session_events.h"
+#include "client/net/logging/game_log.h"
 #include "client/net/rooms/battle_room_client.h"
 
 namespace scorvex {

@@ -4,10 +4,10 @@
 
 #include "base/guid.h"
 #include "base/log.h"
-#include "client/bus/session_events.h"
-#include "client/bus/world_events.h"
 #include "client/core/accounts/account_info.h"
 #include "client/core/session/strategy_game_instance.h"
+#include "client/net/bus/session_events.h"
+#include "client/net/bus/world_events.h"
 #include "shared/ai/referee.h"
 #include "shared/ai/roles/roles.h"
 #include "shared/ai/tutorial/tutorial_ai.h"

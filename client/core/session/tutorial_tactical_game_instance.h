@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "client/bus/world_events.h"
 #include "client/core/session/tactical_game_instance.h"
+#include "client/net/bus/world_events.h"
 #include "shared/ai/roles/team_ai.h"
 #include "shared/commands/strategy/battle_result.h"
 #include "shared/commands/tactical/tutorial/tutorial_start.h"

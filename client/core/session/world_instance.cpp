@@ -1,7 +1,7 @@
 #include "client/core/session/world_instance.h"
 
 #include "base/clock.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "shared/commands/command_processor.h"
 #include "shared/data/game_data.h"
 #include "shared/world/game_world.h"

@@ -2,9 +2,9 @@
 
 #include "base/class_name.h"
 #include "base/clock.h"
-#include "client/logging/game_log.h"
 #include "client/net/async/main_thread_context.h"
 #include "client/net/async/routine_runner.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/engine.h"
 
 namespace scorvex {

@@ -2,8 +2,8 @@
 
 #include <future>
 
-#include "client/logging/game_log.h"
 #include "client/net/async/aggregate_exception.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 

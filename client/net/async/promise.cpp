@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "client/logging/game_log.h"
 #include "client/net/async/main_thread_context.h"
 #include "client/net/async/routine_runner.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/log.h"
 
 namespace scorvex {

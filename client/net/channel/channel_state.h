@@ -1,9 +1,9 @@
 #pragma once
 
-#include "client/logging/game_log.h"
 #include "client/net/async/async_queue.h"
 #include "client/net/async/coroutine.h"
 #include "client/net/channel/message_channel.h"
+#include "client/net/logging/game_log.h"
 #include "shared/server_api/message_windows.h"
 
 namespace scorvex {

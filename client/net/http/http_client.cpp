@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "base/gzip.h"
-#include "client/logging/game_log.h"
 #include "client/net/async/coroutine.h"
 #include "client/net/async/main_thread_context.h"
+#include "client/net/logging/game_log.h"
 #include "client/net/sockets/web_request.h"
 
 namespace scorvex {

@@ -1,7 +1,7 @@
 #include "client/net/rooms/battle_room_client.h"
 
 #include "base/log.h"
-#include "client/bus/world_events.h"
+#include "client/net/bus/world_events.h"
 
 namespace scorvex {
 

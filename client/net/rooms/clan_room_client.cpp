@@ -1,7 +1,7 @@
 #include "client/net/rooms/clan_room_client.h"
 
 #include "base/log.h"
-#include "client/bus/message_broker.h"
+#include "client/net/bus/message_broker.h"
 
 namespace scorvex {
 namespace {

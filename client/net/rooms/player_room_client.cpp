@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
-#include "client/bus/world_events.h"
+#include "client/net/bus/world_events.h"
 
 namespace scorvex {
 

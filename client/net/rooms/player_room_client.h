@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/bus/session_events.h"
+#include "client/net/bus/session_events.h"
 #include "client/net/rooms/world_room_client.h"
 #include "shared/server_api/player_room_messages.h"
 

@@ -1,7 +1,7 @@
 #include "client/net/rooms/room_client.h"
 
 #include "base/class_name.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/net/session/player_api.h"
 
 namespace scorvex {

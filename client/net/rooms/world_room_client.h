@@ -1,7 +1,7 @@
 #pragma once
 
-#include "client/bus/connection_states.h"
-#include "client/bus/message_broker.h"
+#include "client/net/bus/connection_states.h"
+#include "client/net/bus/message_broker.h"
 #include "client/net/rooms/room_client.h"
 #include "shared/commands/command_processor.h"
 #include "shared/server_api/world_update.h"

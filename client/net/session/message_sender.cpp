@@ -1,7 +1,7 @@
 #include "client/net/session/message_sender.h"
 
 #include "base/clock.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/engine.h"
 #include "shared/server_api/server_exception.h"
 

@@ -4,7 +4,7 @@
 
 #include "base/clock.h"
 #include "base/encoding.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/net/rest/server_api.h"
 #include "client/net/rooms/room_client.h"
 #include "engine/core/engine.h"

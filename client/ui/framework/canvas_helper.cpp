@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/clock.h"
-#include "client/bus/ui_events.h"
 #include "client/core/core_service.h"
+#include "client/net/bus/ui_events.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/input.h"

@@ -5,8 +5,8 @@
 #include <fmt/ranges.h>
 
 #include "base/clock.h"
-#include "client/bus/screen_events.h"
 #include "client/core/core_service.h"
+#include "client/net/bus/screen_events.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/popups/popup_helper.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/number_text.h"
-#include "client/bus/screen_events.h"
 #include "client/core/core_service.h"
+#include "client/net/bus/screen_events.h"
 #include "client/ui/framework/card_links.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/framework/transition.h"
 #include "client/ui/framework/ui_context.h"
 #include "engine/animation/animator.h"

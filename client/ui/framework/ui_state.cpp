@@ -5,7 +5,7 @@
 #include <fmt/ranges.h>
 
 #include "base/class_name.h"
-#include "client/bus/screen_events.h"
+#include "client/net/bus/screen_events.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 

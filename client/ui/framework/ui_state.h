@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/subscription.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/framework/transition.h"
 #include "client/ui/framework/ui_class.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 
 namespace scorvex {
 

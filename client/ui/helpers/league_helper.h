@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
-#include "client/bus/screen_events.h"
 #include "client/core/ui_helper.h"
+#include "client/net/bus/screen_events.h"
 #include "client/ui/models/playcard_data.h"
 #include "engine/core/signal.h"
 #include "engine/tasks/task.h"

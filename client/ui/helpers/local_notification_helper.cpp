@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "base/clock.h"
-#include "client/bus/session_events.h"
 #include "client/core/core_service.h"
+#include "client/net/bus/session_events.h"
 #include "client/ui/helpers/helpers_log.h"
 #include "client/ui/helpers/location_helper.h"
 #include "client/ui/helpers/process_helper.h"

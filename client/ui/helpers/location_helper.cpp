@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "client/bus/world_events.h"
+#include "client/core/services/analytics/analytics_helper.h"
 #include "client/core/ui_service.h"
-#include "client/services/analytics/analytics_helper.h"
+#include "client/net/bus/world_events.h"
 #include "client/ui/helpers/helpers_log.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/models/playcards_helper.h"

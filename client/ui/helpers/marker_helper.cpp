@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/clock.h"
-#include "client/bus/session_events.h"
 #include "client/core/core_service.h"
 #include "client/core/platform.h"
 #include "client/core/ui_layer.h"
+#include "client/net/bus/session_events.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/location_helper.h"
 #include "client/ui/helpers/process_helper.h"

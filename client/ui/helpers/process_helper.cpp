@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "client/bus/session_events.h"
-#include "client/bus/world_events.h"
+#include "client/net/bus/session_events.h"
+#include "client/net/bus/world_events.h"
 #include "shared/data/values/dictionary_extensions.h"
 #include "shared/events/process_events.h"
 #include "shared/world/game_world.h"

@@ -1,7 +1,7 @@
 #include "client/ui/helpers/reward_ads_helper.h"
 
 #include "client/core/core_service.h"
-#include "client/services/ads/ads_helper.h"
+#include "client/core/services/ads/ads_helper.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/helpers/helpers_log.h"
 #include "client/ui/popups/popup_helper.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "client/bus/screen_events.h"
-#include "client/bus/session_events.h"
-#include "client/bus/world_events.h"
 #include "client/core/collections.h"
 #include "client/core/core_service.h"
-#include "client/services/analytics/analytics_helper.h"
+#include "client/core/services/analytics/analytics_helper.h"
+#include "client/net/bus/screen_events.h"
+#include "client/net/bus/session_events.h"
+#include "client/net/bus/world_events.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/helpers/helpers_log.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/numerics.h"
-#include "client/bus/world_events.h"
 #include "client/core/core_service.h"
-#include "client/services/analytics/analytics_helper.h"
+#include "client/core/services/analytics/analytics_helper.h"
+#include "client/net/bus/world_events.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/framework/ui_canvas.h"

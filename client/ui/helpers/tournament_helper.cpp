@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "client/bus/session_events.h"
 #include "client/core/core_service.h"
+#include "client/net/bus/session_events.h"
 #include "client/ui/helpers/helpers_log.h"
 #include "client/ui/helpers/reward_helper.h"
 #include "shared/data/game_data.h"

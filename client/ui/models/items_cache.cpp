@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "client/bus/session_events.h"
-#include "client/bus/world_events.h"
 #include "client/core/core_service.h"
 #include "client/core/ui_layer.h"
-#include "client/logging/game_log.h"
+#include "client/net/bus/session_events.h"
+#include "client/net/bus/world_events.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/weapons_helper.h"
 #include "shared/commands/strategy/season_commands.h"

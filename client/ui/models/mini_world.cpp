@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "base/guid.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/core/engine.h"
 #include "shared/commands/execution_context.h"
 #include "shared/commands/tactical/setup_commands.h"

@@ -4,7 +4,7 @@
 
 #include "base/numerics.h"
 #include "client/core/core_service.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/helpers/buff_helper.h"
 #include "client/ui/helpers/weapons_helper.h"
 #include "client/ui/models/items_cache.h"

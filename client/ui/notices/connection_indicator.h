@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/date_time.h"
-#include "client/bus/connection_states.h"
 #include "client/core/time_elapser.h"
 #include "client/net/async/promise.h"
+#include "client/net/bus/connection_states.h"
 #include "client/net/http/uri.h"
 #include "client/ui/framework/canvas_element.h"
 #include "client/ui/framework/ui_canvas.h"

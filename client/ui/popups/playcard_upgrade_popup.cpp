@@ -1,5 +1,5 @@
 #include "client/core/core_service.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/popups/popup_helper.h"

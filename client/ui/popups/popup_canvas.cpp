@@ -1,7 +1,7 @@
 #include "client/ui/popups/popup_canvas.h"
 
-#include "client/bus/screen_events.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
+#include "client/net/bus/screen_events.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popup_timer.h"

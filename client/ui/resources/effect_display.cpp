@@ -1,6 +1,6 @@
 #include "client/ui/resources/effect_display.h"
 
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
 #include "shared/world/tactical/battle_entity.h"

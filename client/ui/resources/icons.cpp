@@ -1,7 +1,7 @@
 #include "client/ui/resources/icons.h"
 
 #include "base/text.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/models/playcards_helper.h"
 #include "shared/data/model/icon.h"
 #include "shared/data/strategy/items.h"

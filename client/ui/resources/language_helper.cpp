@@ -2,11 +2,11 @@
 
 #include "base/build_parameters.h"
 #include "base/text.h"
-#include "client/bus/session_events.h"
 #include "client/core/accounts/social_api.h"
 #include "client/core/core_service.h"
 #include "client/core/platform.h"
-#include "client/logging/game_log.h"
+#include "client/net/bus/session_events.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/models/items_cache.h"
 #include "engine/device/device.h"
 #include "shared/data/game_data.h"

@@ -6,7 +6,7 @@
 
 #include "base/failures.h"
 #include "base/text.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "engine/animation/controller.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"

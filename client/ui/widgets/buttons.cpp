@@ -1,6 +1,6 @@
 #include "client/ui/widgets/buttons.h"
 
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/widgets/ui_extensions.h"
 #include "engine/scene/fields.h"

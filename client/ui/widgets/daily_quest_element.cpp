@@ -1,10 +1,10 @@
 #include "client/ui/widgets/daily_quest_element.h"
 
 #include "client/core/core_service.h"
+#include "client/core/services/analytics/analytics_helper.h"
+#include "client/core/services/analytics/social_app_events_helper.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "client/core/url_utils.h"
-#include "client/services/analytics/analytics_helper.h"
-#include "client/services/analytics/social_app_events_helper.h"
-#include "client/services/sound/sound_manager.h"
 #include "client/ui/widgets/ui_extensions.h"
 #include "engine/device/device.h"
 #include "engine/scene/fields.h"

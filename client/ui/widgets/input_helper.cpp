@@ -2,7 +2,7 @@
 
 #include "client/core/ui_layer.h"
 #include "client/core/ui_service.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popup_blob.h"
 #include "client/ui/popups/popup_helper.h"

@@ -1,6 +1,6 @@
 #include "client/ui/widgets/localization_setter.h"
 
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/label.h"

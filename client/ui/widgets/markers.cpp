@@ -1,8 +1,8 @@
 #include "client/ui/widgets/markers.h"
 
-#include "client/bus/screen_events.h"
 #include "client/core/core_service.h"
 #include "client/core/ui_layer.h"
+#include "client/net/bus/screen_events.h"
 #include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/process_helper.h"
 #include "client/ui/widgets/ui_extensions.h"

@@ -4,7 +4,7 @@
 
 #include "base/failures.h"
 #include "client/core/core_service.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/icons.h"
 #include "engine/scene/fields.h"

@@ -13,8 +13,8 @@
 
 #include "client/battle/entities/character.h"
 #include "client/battle/view/battle_scene_controller.h"
-#include "client/bus/message_broker.h"
-#include "client/bus/world_events.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/world_events.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"

@@ -4,8 +4,8 @@
 
 #include "base/failures.h"
 #include "client/battle/view/internal_events.h"
-#include "client/logging/game_log.h"
-#include "client/logging/memory_logs.h"
+#include "client/net/logging/game_log.h"
+#include "client/net/logging/memory_logs.h"
 #include "engine/scene/scene.h"
 #include "shared/events/ability_events.h"
 #include "shared/events/battlefield_events.h"

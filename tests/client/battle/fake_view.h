@@ -8,7 +8,7 @@
 
 #include "client/battle/entities/contracts.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/bus/world_events.h"
+#include "client/net/bus/world_events.h"
 #include "shared/world/identity.h"
 #include "tests/client/battle/stub_entities.h"
 #include "tests/support/engine/engine_fixture.h"

@@ -7,8 +7,8 @@
 #include <gmock/gmock.h>
 
 #include "base/failures.h"
-#include "client/bus/battle_view_events.h"
-#include "client/bus/message_broker.h"
+#include "client/net/bus/battle_view_events.h"
+#include "client/net/bus/message_broker.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/turn_commands.h"

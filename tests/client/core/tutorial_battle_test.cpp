@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include "client/bus/session_events.h"
-#include "client/bus/world_events.h"
 #include "client/core/session/strategy_game_instance.h"
 #include "client/core/session/tutorial_tactical_game_instance.h"
+#include "client/net/bus/session_events.h"
+#include "client/net/bus/world_events.h"
 #include "shared/commands/strategy/campaign_commands.h"
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/turn_commands.h"

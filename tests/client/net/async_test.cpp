@@ -2,10 +2,10 @@
 
 #include "base/subscription.h"
 #include "base/text.h"
-#include "client/logging/memory_logs.h"
 #include "client/net/async/async_queue.h"
 #include "client/net/async/coroutine.h"
 #include "client/net/async/main_thread_context.h"
+#include "client/net/logging/memory_logs.h"
 #include "tests/client/net/net_fixture.h"
 
 namespace scorvex {

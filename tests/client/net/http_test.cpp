@@ -1,6 +1,6 @@
-#include "client/logging/memory_logs.h"
 #include "client/net/channel/message_channel.h"
 #include "client/net/http/http_client.h"
+#include "client/net/logging/memory_logs.h"
 #include "tests/client/net/net_fixture.h"
 
 namespace scorvex {

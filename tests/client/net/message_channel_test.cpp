@@ -1,6 +1,6 @@
 #include "client/net/channel/message_channel.h"
 
-#include "client/logging/memory_logs.h"
+#include "client/net/logging/memory_logs.h"
 #include "shared/server_api/web_api_messages.h"
 #include "tests/client/net/net_fixture.h"
 

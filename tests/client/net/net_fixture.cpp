@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "base/text.h"
-#include "client/logging/game_log.h"
-#include "client/logging/memory_logs.h"
 #include "client/net/async/main_thread_context.h"
+#include "client/net/logging/game_log.h"
+#include "client/net/logging/memory_logs.h"
 #include "tests/support/base/paths.h"
 
 namespace scorvex::test {

@@ -1,5 +1,5 @@
-#include "client/bus/message_broker.h"
-#include "client/logging/memory_logs.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/logging/memory_logs.h"
 #include "client/net/rooms/clan_room_client.h"
 #include "client/net/rooms/matchmaker_client.h"
 #include "tests/client/net/scripted_server.h"

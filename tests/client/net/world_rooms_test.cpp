@@ -1,4 +1,4 @@
-#include "client/bus/world_events.h"
+#include "client/net/bus/world_events.h"
 #include "client/net/rooms/battle_room_client.h"
 #include "client/net/rooms/player_room_client.h"
 #include "shared/commands/strategy/shop_commands.h"

@@ -6,10 +6,10 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/screens/achievements/achievements_canvas.h"
+#include "client/screens/achievements/achievements_state.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/language_helper.h"
-#include "client/ui/screens/achievements/achievements_canvas.h"
-#include "client/ui/screens/achievements/achievements_state.h"
 #include "shared/commands/execution_context.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/quests.h"

@@ -1,10 +1,10 @@
-#include "client/ui/screens/battle/battle_end_animations.h"
+#include "client/screens/battle/battle_end_animations.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/screens/battle/battle_hud_canvas.h"
 #include "client/ui/resources/resources.h"
-#include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/node.h"
 #include "engine/ui/box.h"

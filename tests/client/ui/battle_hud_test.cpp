@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "client/core/core_service.h"
+#include "client/screens/battle/battle_hud_canvas.h"
 #include "client/ui/models/playcard_data.h"
-#include "client/ui/screens/battle/battle_hud_canvas.h"
 #include "client/ui/widgets/buttons.h"
 #include "shared/data/battle/battle_settings.h"
 #include "shared/data/game_data.h"

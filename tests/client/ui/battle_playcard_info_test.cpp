@@ -2,8 +2,8 @@
 
 #include "base/numerics.h"
 #include "client/core/core_service.h"
-#include "client/ui/screens/battle/battle_cards.h"
-#include "client/ui/screens/battle/battle_playcard_info_canvas.h"
+#include "client/screens/battle/battle_cards.h"
+#include "client/screens/battle/battle_playcard_info_canvas.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"

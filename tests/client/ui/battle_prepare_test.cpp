@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 
 #include "client/core/core_service.h"
+#include "client/screens/battle/battle_prepare_canvas.h"
+#include "client/screens/battle/tribe_bonuses.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/framework/state_parameters.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
-#include "client/ui/screens/battle/battle_prepare_canvas.h"
-#include "client/ui/screens/battle/tribe_bonuses.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/battle/abilities.h"

@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "client/core/core_service.h"
-#include "client/services/ads/ads_helper.h"
+#include "client/core/services/ads/ads_helper.h"
+#include "client/screens/battle/reward_receipts.h"
+#include "client/screens/playcard/experience_canvas.h"
+#include "client/screens/rewards/reward_canvases.h"
+#include "client/screens/rewards/rewards_registration.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/models/items_cache.h"
-#include "client/ui/screens/battle/reward_receipts.h"
-#include "client/ui/screens/playcard/experience_canvas.h"
-#include "client/ui/screens/rewards/reward_canvases.h"
-#include "client/ui/screens/rewards/rewards_registration.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "client/screens/battle/battle_state_model.h"
 #include "client/ui/framework/ui_state.h"
-#include "client/ui/screens/battle/battle_state_model.h"
 #include "engine/core/handle.h"
 #include "engine/scene/node.h"
 #include "tests/support/bots/bot_battle.h"

@@ -2,7 +2,7 @@
 // screen's own commands to the end and the move to the rewards, the rules that allow an action, and the ways a
 // mission ends.
 
-#include "client/ui/screens/battle/battle_state.h"
+#include "client/screens/battle/battle_state.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,16 +16,16 @@
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/cheats.h"
 #include "client/battle/view/dynamic_object_model.h"
-#include "client/bus/battle_view_events.h"
-#include "client/bus/message_broker.h"
-#include "client/bus/world_events.h"
 #include "client/core/battle_assets.h"
 #include "client/core/core_service.h"
+#include "client/net/bus/battle_view_events.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/world_events.h"
+#include "client/screens/battle/battle_hud_canvas.h"
+#include "client/screens/battle/status_popup.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/framework/state_parameters.h"
 #include "client/ui/resources/colors.h"
-#include "client/ui/screens/battle/battle_hud_canvas.h"
-#include "client/ui/screens/battle/status_popup.h"
 #include "engine/scene/fields.h"
 #include "shared/commands/execution_context.h"
 #include "shared/commands/tactical/ability_commands.h"

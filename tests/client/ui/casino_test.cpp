@@ -5,15 +5,15 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "client/bus/message_broker.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
+#include "client/net/bus/message_broker.h"
+#include "client/screens/casino/casino_wheel.h"
+#include "client/screens/casino/casino_wheel_state.h"
+#include "client/screens/rewards/reward_states.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
-#include "client/ui/screens/casino/casino_wheel.h"
-#include "client/ui/screens/casino/casino_wheel_state.h"
-#include "client/ui/screens/rewards/reward_states.h"
 #include "client/ui/widgets/buy_button.h"
 #include "client/ui/widgets/casino_wheel_arrow.h"
 #include "engine/ui/graphic.h"

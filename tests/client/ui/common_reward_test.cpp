@@ -1,12 +1,12 @@
 // The window of a battle's reward: its entries one at a time behind a counter, and what it leaves out.
 
-#include "client/ui/screens/rewards/common_reward.h"
+#include "client/screens/rewards/common_reward.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/screens/rewards/rewards_registration.h"
 #include "client/ui/framework/canvas_helper.h"
-#include "client/ui/screens/rewards/rewards_registration.h"
 #include "engine/ui/label.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"

@@ -3,13 +3,13 @@
 #include <gmock/gmock.h>
 
 #include "client/app/application.h"
-#include "client/bus/message_broker.h"
-#include "client/bus/screen_events.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/screen_events.h"
+#include "client/screens/dialogue/character_dialogue.h"
+#include "client/screens/dialogue/video_comics.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
-#include "client/ui/screens/dialogue/character_dialogue.h"
-#include "client/ui/screens/dialogue/video_comics.h"
 #include "engine/video/video_player.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/dialogues.h"

@@ -4,8 +4,8 @@
 
 #include <gmock/gmock.h>
 
-#include "client/logging/game_log.h"
-#include "client/services/deep_links.h"
+#include "client/core/services/deep_links.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/helpers/dynamic_links_helper.h"
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/helpers/weapons_helper.h"

@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "client/bus/screen_events.h"
-#include "client/bus/ui_events.h"
+#include "client/net/bus/screen_events.h"
+#include "client/net/bus/ui_events.h"
 #include "client/ui/framework/game_action_marker.h"
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/popups/popup_canvas.h"

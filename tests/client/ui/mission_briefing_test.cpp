@@ -4,13 +4,13 @@
 #include <gmock/gmock.h>
 
 #include "client/app/application.h"
+#include "client/screens/battle/single_battle_prepare_state.h"
+#include "client/screens/hub/hub_state.h"
+#include "client/screens/missions/mission_briefing_canvas.h"
+#include "client/screens/missions/mission_briefing_state.h"
+#include "client/screens/missions/reward_item_element.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/resources/language_helper.h"
-#include "client/ui/screens/battle/single_battle_prepare_state.h"
-#include "client/ui/screens/hub/hub_state.h"
-#include "client/ui/screens/missions/mission_briefing_canvas.h"
-#include "client/ui/screens/missions/mission_briefing_state.h"
-#include "client/ui/screens/missions/reward_item_element.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/dialogues.h"

@@ -5,10 +5,10 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/screens/quests/daily_quest_state.h"
+#include "client/screens/quests/daily_quests_canvas.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/resources/language_helper.h"
-#include "client/ui/screens/quests/daily_quest_state.h"
-#include "client/ui/screens/quests/daily_quests_canvas.h"
 #include "client/ui/widgets/daily_quest_element.h"
 #include "engine/ui/label.h"
 #include "shared/commands/execution_context.h"

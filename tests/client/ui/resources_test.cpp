@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"

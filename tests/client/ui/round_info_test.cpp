@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
-#include "client/bus/battle_view_events.h"
-#include "client/bus/message_broker.h"
 #include "client/core/core_service.h"
-#include "client/ui/screens/battle/round_info_canvas.h"
+#include "client/net/bus/battle_view_events.h"
+#include "client/net/bus/message_broker.h"
+#include "client/screens/battle/round_info_canvas.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"

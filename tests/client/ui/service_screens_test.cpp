@@ -2,17 +2,17 @@
 
 #include <gmock/gmock.h>
 
-#include "client/bus/message_broker.h"
-#include "client/bus/session_events.h"
 #include "client/core/loading/bundle_loader.h"
 #include "client/core/loading/game_data_loader.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/session_events.h"
+#include "client/screens/background/background_canvas.h"
+#include "client/screens/loading/loading_canvas.h"
+#include "client/screens/matchmaking/matchmaker_canvas.h"
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/notices/connection_indicator.h"
 #include "client/ui/resources/language_helper.h"
-#include "client/ui/screens/background/background_canvas.h"
-#include "client/ui/screens/loading/loading_canvas.h"
-#include "client/ui/screens/matchmaking/matchmaker_canvas.h"
 #include "client/ui/widgets/fitters.h"
 #include "engine/device/device.h"
 #include "engine/scene/fields.h"

@@ -3,14 +3,14 @@
 #include <gmock/gmock.h>
 
 #include "client/core/loading/game_settings.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "client/core/session/connection_service.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/screens/settings/settings_canvas.h"
+#include "client/screens/support/contact_support.h"
+#include "client/screens/tutorial/tutorial.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/language_helper.h"
-#include "client/ui/screens/settings/settings_canvas.h"
-#include "client/ui/screens/support/contact_support.h"
-#include "client/ui/screens/tutorial/tutorial.h"
 #include "shared/data/game_data.h"
 #include "tests/client/ui/training_fixture.h"
 

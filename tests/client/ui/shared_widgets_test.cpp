@@ -5,7 +5,7 @@
 
 #include "base/build_parameters.h"
 #include "client/core/loading/server_version.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/framework/state_parameters.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/resources.h"

@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "client/bus/screen_events.h"
+#include "client/net/bus/screen_events.h"
 #include "client/ui/framework/state_markers.h"
 #include "engine/core/time.h"
 #include "engine/tasks/waits.h"

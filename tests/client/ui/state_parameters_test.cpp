@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "client/bus/screen_events.h"
+#include "client/net/bus/screen_events.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
 #include "shared/data/strategy/cars.h"

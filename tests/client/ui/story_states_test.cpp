@@ -2,14 +2,14 @@
 
 #include <gmock/gmock.h>
 
-#include "client/bus/message_broker.h"
-#include "client/bus/screen_events.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/screen_events.h"
+#include "client/screens/dialogue/character_dialogue.h"
+#include "client/screens/dialogue/dialogue_states.h"
+#include "client/screens/dialogue/video_comics.h"
+#include "client/screens/hub/hub_state.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
-#include "client/ui/screens/dialogue/character_dialogue.h"
-#include "client/ui/screens/dialogue/dialogue_states.h"
-#include "client/ui/screens/dialogue/video_comics.h"
-#include "client/ui/screens/hub/hub_state.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/dialogues.h"
 #include "tests/support/client/hub_fixture.h"

@@ -4,9 +4,9 @@
 
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
+#include "client/screens/training/training_state.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/models/items_cache.h"
-#include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/exchange.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"

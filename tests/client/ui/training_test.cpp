@@ -4,16 +4,16 @@
 
 #include <gmock/gmock.h>
 
+#include "client/screens/gang/filter_canvases.h"
+#include "client/screens/gang/gang_list_canvas.h"
+#include "client/screens/training/training_canvas.h"
+#include "client/screens/training/training_state.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/popups/popup_views.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
-#include "client/ui/screens/gang/filter_canvases.h"
-#include "client/ui/screens/gang/gang_list_canvas.h"
-#include "client/ui/screens/training/training_canvas.h"
-#include "client/ui/screens/training/training_state.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/gang_lines.h"
 #include "client/ui/widgets/exchange.h"

@@ -3,12 +3,12 @@
 
 #include <gmock/gmock.h>
 
+#include "client/screens/battle/battle_prepare_screen_canvas.h"
+#include "client/screens/battle/battle_registration.h"
+#include "client/screens/battle/main_loading_state.h"
+#include "client/screens/battle/tutorial_battle_state.h"
+#include "client/screens/hub/hub_state.h"
 #include "client/ui/framework/state_machine.h"
-#include "client/ui/screens/battle/battle_prepare_screen_canvas.h"
-#include "client/ui/screens/battle/battle_registration.h"
-#include "client/ui/screens/battle/main_loading_state.h"
-#include "client/ui/screens/battle/tutorial_battle_state.h"
-#include "client/ui/screens/hub/hub_state.h"
 #include "shared/data/game_data.h"
 #include "tests/support/client/hub_fixture.h"
 

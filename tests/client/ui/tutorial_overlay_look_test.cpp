@@ -1,9 +1,9 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
-#include "client/ui/screens/hub/hub_canvas.h"
-#include "client/ui/screens/tutorial/tutorial_registration.h"
-#include "client/ui/screens/tutorial/tutorial_ui.h"
+#include "client/screens/hub/hub_canvas.h"
+#include "client/screens/tutorial/tutorial_registration.h"
+#include "client/screens/tutorial/tutorial_ui.h"
 #include "shared/data/battle/battle_settings.h"
 #include "shared/data/game_data.h"
 #include "tests/support/client/hub_fixture.h"

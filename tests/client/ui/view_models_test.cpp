@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "client/bus/message_broker.h"
+#include "client/net/bus/message_broker.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/mini_world.h"
 #include "client/ui/models/playcard_data.h"

@@ -7,7 +7,7 @@
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/dynamic_object_model.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"

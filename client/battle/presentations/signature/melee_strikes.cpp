@@ -4,8 +4,8 @@
 
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/view/event_queue_handler.h"
-#include "client/logging/game_log.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
+#include "client/net/logging/game_log.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "shared/events/attribute_events.h"

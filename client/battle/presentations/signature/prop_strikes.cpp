@@ -7,7 +7,7 @@
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/scene/pool.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "engine/core/time.h"
 #include "engine/math/vector.h"
 #include "engine/scene/fields.h"

@@ -1,7 +1,7 @@
 #include "client/battle/presentations/signature/summoned_effects.h"
 
 #include "client/battle/view/tactical_view.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "client/ui/scene/auto_destroy.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"

@@ -1,6 +1,6 @@
 #include "client/battle/presentations/signature/support_fire.h"
 
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/tasks/waits.h"

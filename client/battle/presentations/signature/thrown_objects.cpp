@@ -8,7 +8,7 @@
 #include "client/battle/scene/map_3d.h"
 #include "client/battle/view/event_queue_handler.h"
 #include "client/battle/view/tactical_view.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "client/ui/scene/geometry.h"
 #include "engine/animation/animator.h"
 #include "engine/core/time.h"

@@ -5,7 +5,7 @@
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/event_queue_handler.h"
-#include "client/services/sound/sound_manager.h"
+#include "client/core/services/sound/sound_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"

@@ -3,7 +3,7 @@
 #include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/skin_set_helper.h"

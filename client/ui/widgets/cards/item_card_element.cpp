@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 #include "client/core/core_service.h"
-#include "client/logging/game_log.h"
+#include "client/net/logging/game_log.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/view_records.h"

@@ -1,7 +1,0 @@
-#pragma once
-
-// Every record of the bus's `Ui` channel. A field that points to something neither owns nor copies it.
-
-#include "client/bus/battle_view_events.h"
-#include "client/bus/screen_events.h"
-#include "client/bus/session_events.h"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/bytes.h"
+#include "client/net/logging/log_level.h"
+
+namespace scorvex {
+
+/// Where every log line ends: the newest lines in memory, and all of them in "Logs/log_1.txt". The two runs before
+/// are kept as "log_2.txt" and "log_3.txt". Safe from any thread. Trouble with the files never reaches a caller: the
+/// lines then stay in memory only.
+class MemoryLogs {
+public:
+    MemoryLogs() = delete;
+
+    static constexpr std::size_t Capacity = 30'000;
+
+    /// Starts an empty log whose files are under `dataFolder`; its first line rotates them. The program calls this
+    /// before anything else. Until then, or with an empty folder name, there are no files.
+    static void StartRun(const std::string& dataFolder);
+
+    /// An empty message is ignored.
+    static void Log(LogLevel logLevel, std::string_view message);
+
+    /// Copies the engine's errors and failures into the log from now on.
+    static void SubscribeOnGameLogs();
+
+    /// Closes the file while the program is in the background, and opens it again.
+    static void ChangeLogWriteState(bool state);
+    static void Close() { ChangeLogWriteState(false); }
+
+    /// The lines in memory.
+    static std::string Contents();
+    /// Adds as much of the previous run to the lines in memory as fits.
+    static void AddPrevSessionLog();
+    /// For a problem report: adds the previous run, then gives all lines as UTF-8.
+    static Bytes Encode();
+};
+
+}  // namespace scorvex
