@@ -239,8 +239,9 @@ struct Dynamics::State {
             wall.object->setFriction(Friction);
             walls.push_back(std::move(wall));
         }
+        // What was kept has been moved out; the rest has gone from the scene.
         for (Static& wall : statics) {
-            if (wall.inWorld) world.removeCollisionObject(wall.object.get());
+            if (wall.object && wall.inWorld) world.removeCollisionObject(wall.object.get());
         }
         statics = std::move(walls);
     }
