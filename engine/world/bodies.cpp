@@ -37,13 +37,15 @@ const Mat4& CharacterJoint::RestFrame() {
 namespace {
 
 constexpr float Gravity = 9.81f;
-/// What a body loses of its speed and its spin each second; a limp body spins down quickly, as cloth and flesh do.
+/// What a body loses of its speed and its spin each second; a limp body spins down soon, as cloth and flesh do.
 constexpr float LinearDamping = 0.05f;
-constexpr float AngularDamping = 0.85f;
-/// Slower than this, for long enough, a body sleeps.
-constexpr float SleepingSpeed = 1.6f;
-constexpr float SleepingSpin = 2.5f;
+constexpr float AngularDamping = 0.5f;
+/// Slower than this, for long enough, a body sleeps: slow enough that a limb sinking to the ground is not stopped.
+constexpr float SleepingSpeed = 0.2f;
+constexpr float SleepingSpin = 0.3f;
 constexpr float Friction = 0.8f;
+/// What holds a round body back as it rolls or spins on the ground.
+constexpr float RollingFriction = 0.05f;
 /// How much of a joint's overstep is put right in each step.
 constexpr float StopCorrection = 0.8f;
 /// The size of a shapeless body, by which it resists turning.
@@ -198,6 +200,8 @@ struct Dynamics::State {
             info.m_linearDamping = LinearDamping;
             info.m_angularDamping = AngularDamping;
             info.m_friction = Friction;
+            info.m_rollingFriction = RollingFriction;
+            info.m_spinningFriction = RollingFriction;
             info.m_linearSleepingThreshold = SleepingSpeed;
             info.m_angularSleepingThreshold = SleepingSpin;
             body->body = std::make_unique<btRigidBody>(info);

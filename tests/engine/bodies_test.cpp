@@ -144,10 +144,10 @@ struct Arm {
     RigidBody* arm = nullptr;
     CharacterJoint* joint = nullptr;
 
-    /// How far the arm hangs below the stand's level, in degrees.
+    /// How far the arm has turned down from the stand's level, in degrees.
     float Drop() const {
         const Vec3 along = stand->GetNode().Rotation().Inverse() * (arm->GetNode().Rotation() * Vec3{1, 0, 0});
-        return std::asin(std::clamp(-along.Y, -1.f, 1.f)) * 180 / 3.14159265f;
+        return std::atan2(-along.Y, along.X) * 180 / 3.14159265f;
     }
     /// How far the joint's end of the arm is from the stand's side.
     float Gap() const { return (arm->GetNode().Position() - stand->GetNode().TransformPoint({0.5f, 0, 0})).Length(); }
@@ -172,21 +172,28 @@ TEST_F(BodiesTest, AJointHoldsTheBodiesTogetherAndTurnsOnlyWithinItsLimits) {
         return made;
     };
     // Turning about z from x towards -y is negative: the arm drops that far at most.
-    const Arm free = make(0, -90, 90);
+    const Arm free = make(0, -120, 120);
     const Arm limited = make(3, -30, 90);
     const Arm welded = make(6, 0, 0);
     const Arm loose = make(9, -90, 90);
     loose.joint->Destroy();
     const Arm halfHeld = make(12, -90, 90);
     halfHeld.stand->IsKinematic = true;
-    Run(3);
+    // The swings die down slowly: what counts is how far each arm goes.
+    float freeMost = 0, limitedMost = 0, weldedMost = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        Game.Step(1, 1 / 30.f);
+        freeMost = std::max(freeMost, free.Drop());
+        limitedMost = std::max(limitedMost, limited.Drop());
+        weldedMost = std::max(weldedMost, std::abs(welded.Drop()));
+    }
 
-    EXPECT_NEAR(free.Drop(), 90, 3) << "it hangs straight down";
-    EXPECT_NEAR(limited.Drop(), 30, 3) << "it stops at its limit";
-    EXPECT_NEAR(welded.Drop(), 0, 1) << "it cannot turn";
+    EXPECT_GT(freeMost, 100) << "it swings down past straight";
+    EXPECT_NEAR(limitedMost, 30, 3) << "it goes down to its limit and no further";
+    EXPECT_LT(weldedMost, 1) << "it cannot turn";
     for (const Arm* held : {&free, &limited, &welded}) EXPECT_LT(held->Gap(), 0.02f);
-    EXPECT_GT(loose.Gap(), 5) << "without its joint the arm falls away";
-    EXPECT_GT(halfHeld.Gap(), 5) << "a joint holds only between two simulated bodies";
+    EXPECT_GT(loose.Gap(), 10) << "without its joint the arm falls away";
+    EXPECT_GT(halfHeld.Gap(), 10) << "a joint holds only between two simulated bodies";
 }
 
 TEST_F(BodiesTest, AJointsProjectionPutsABodyThatDriftedBackOnItsJoint) {
