@@ -163,7 +163,7 @@ void RagDoll::SetEnable(bool enabled) {
 
 void RagDoll::AddForce(Vec3 force, engine::ForceMode mode, const std::string& bone) {
     Gather();
-    if (!_animator) return;
+    if (!_animator || !_animator->IsInitialized()) return;
     const auto found = _rigibodies.find(bone);
     if (found == _rigibodies.end() || !found->second) {
         Log.Error(GetNode().Name() + " has no rigid body on the bone " + bone);

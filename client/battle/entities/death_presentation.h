@@ -98,8 +98,8 @@ public:
     bool Enable() const { return _enable; }
     /// Only a change counts with the view's physics.
     void SetEnable(bool enabled);
-    /// The killing blow, given to the body of the bone, in scene space. Nothing before the animator is known; a missing
-    /// bone or body is logged and the push skipped, and the body still goes limp.
+    /// The killing blow, given to the body of the bone, in scene space. Nothing before the animator is known and ready;
+    /// a missing bone or body is logged and the push skipped, and the body still goes limp.
     void AddForce(engine::Vec3 force, engine::ForceMode mode, const std::string& bone);
 
     /// Every rigid body of the figure, by its bone's name.
