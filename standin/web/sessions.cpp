@@ -14,6 +14,7 @@ constexpr std::ptrdiff_t MostSessionsOfAccount = 8;
 }  // namespace
 
 void SentFrames::Append(Bytes frame) {
+    frame.shrink_to_fit();  // a compressor may leave much room
     size_ += frame.size();
     frames_.push_back(std::move(frame));
 }
@@ -59,6 +60,7 @@ void Session::Acknowledge(std::int32_t lastReceivedMessageNumber) {
 
 bool Session::HoldEarly(const api::MessageEnvelope& envelope) {
     auto frame = api::EncodeEnvelope(envelope);
+    frame.shrink_to_fit();
     const auto held = early_.find(envelope.Number);
     const auto replaced = held == early_.end() ? 0 : held->second.size();
     const auto size = earlySize_ - replaced + frame.size();

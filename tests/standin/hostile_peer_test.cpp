@@ -112,6 +112,7 @@ TEST_F(HostilePeer, ASignedInChannelOutlastsConnectionsThatHaveSentNothing) {
         Step();
         connected += isConnected;
     }
+    RecordProperty("ConnectedSteps", fmt::format("{} of {}", connected, steps));
     EXPECT_GT(connected, steps * 95 / 100) << "steps of " << steps << " connected at 600 connections a second";
     EXPECT_LT(std::ranges::count_if(flood, IsOpen), 32);
     Await(player.City->RequestBattleRoom());
@@ -239,6 +240,7 @@ TEST_F(HostilePeer, AFailedAcceptMakesRoomForSeveralWaitingClients) {
         socket.Receive(answer);
         return answer.starts_with("HTTP/1.1 200");
     });
+    RecordProperty("Answered", fmt::format("{} of {}", answered, waiting.size()));
     EXPECT_GE(answered, 4) << "of " << waiting.size() << " waiting";
     setrlimit(RLIMIT_NOFILE, &saved);
 }

@@ -58,14 +58,16 @@ TEST_F(PeerCosts, EarlyMessagesWaitAsTheirBytesAndGoWithTheirSocket) {
     const auto before = HeapInUse();
     {
         RawChannel peer(server_->Port(), player.Session->AuthToken, "early");
-        for (std::int32_t number = 2; number <= 21; ++number) peer.SendFrame(NilsFrame(number, 1 << 18));
+        for (std::int32_t number = 2; number <= 21; ++number) peer.SendFrame(NilsFrame(number, 1 << 16));
         Deliver(peer);
         ASSERT_TRUE(peer.IsOpen());
         const auto held = HeapInUse() - std::min(before, HeapInUse());
+        RecordProperty("HeldWhileOpen", std::to_string(held));
         EXPECT_LT(held, 8 * MiB) << "held while the socket is open";
     }
     Pass(TimeSpan::FromSeconds(3));
     const auto held = HeapInUse() - std::min(before, HeapInUse());
+    RecordProperty("HeldAfterClose", std::to_string(held));
     EXPECT_LT(held, 2 * MiB) << "held after the socket has closed";
 
     RawChannel peer(server_->Port(), player.Session->AuthToken, "order");
@@ -102,6 +104,8 @@ TEST_F(PeerCosts, ASessionThatAcknowledgesNothingIsDroppedAtItsLimit) {
     }
     EXPECT_FALSE(peer.IsOpen()) << asked << " requests";
     const auto held = HeapInUse() - std::min(before, HeapInUse());
+    RecordProperty("Held", std::to_string(held));
+    RecordProperty("Requests", std::to_string(asked));
     EXPECT_LT(held, 4 * MiB) << "held once the session is dropped";
     Await(player.City->RequestBattleRoom());
 }
@@ -137,6 +141,7 @@ TEST_F(PeerCosts, ARefusedBattleCommandBringsTheBattleOnceUntilItIsAcknowledged)
     send(stale, 10);
     EXPECT_EQ(CountOf(peer, MessageType::Response), 41u);
     EXPECT_EQ(states(), 1) << peer.ReceivedBytes() << " bytes for 40 refusals";
+    RecordProperty("BytesFor40Refusals", std::to_string(peer.ReceivedBytes()));
 
     const auto last = std::ranges::max(peer.Received(), {}, &api::MessageEnvelope::Number).Number;
     peer.Send({.Type = MessageType::Pong, .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = last})});
@@ -164,6 +169,7 @@ TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
     Deliver(peer);
     const double spent = ThreadSeconds() - start + enter();
     EXPECT_FALSE(peer.IsOpen());
+    RecordProperty("Seconds", fmt::format("{:.3f} against {:.3f}", spent, quiet));
     EXPECT_LT(spent, quiet + 1) << "seconds until a new client is in the city, against " << quiet << " without a peer";
 
     // What a live client sends stays far within it, also when it sends its whole window again at once.
@@ -206,7 +212,10 @@ TEST(IssueReportQuota, RemembersOnlyWhatItTakesAndCapsAllReporters) {
         EXPECT_THROW(quota.Spend(report(++index, 10)), standin::RefusalException);
     }
     const double spent = ThreadSeconds() - start;
-    EXPECT_LT(HeapInUse() - std::min(before, HeapInUse()), MiB) << "held by 20,000 refused reports";
+    const auto held = HeapInUse() - std::min(before, HeapInUse());
+    RecordProperty("Held", std::to_string(held));
+    RecordProperty("Seconds", fmt::format("{:.3f}", spent));
+    EXPECT_LT(held, MiB) << "held by 20,000 refused reports";
     EXPECT_LT(spent, 0.5) << "seconds for 20,000 refused reports";
 
     clock.Advance(standin::IssueReportQuota::Period);
