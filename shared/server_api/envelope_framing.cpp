@@ -30,7 +30,7 @@ Value ParseWithin(std::string_view bytes, DecodeBudget* budget, Parse parse) {
     if (bytes.size() > budget->Bytes) throw InvalidDataException("The message costs more than is left to spend.");
     budget->Bytes -= bytes.size();
     auto parsed = parse(bytes, std::min(budget->Values, MostEnvelopeValues));
-    budget->Values -= std::min(budget->Values, CountValues(parsed));
+    if (budget->Values != SIZE_MAX) budget->Values -= std::min(budget->Values, CountValues(parsed));
     return parsed;
 }
 

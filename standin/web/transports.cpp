@@ -13,7 +13,8 @@ namespace {
 using api::MessageType;
 
 constexpr std::size_t LongestChannelId = 64;
-/// Past this many accounts, those whose allowance is full again are forgotten.
+/// Past this many accounts, or twice as many as were left the last time, those whose allowance is full again are
+/// forgotten.
 constexpr std::size_t MostAllowances = 1024;
 
 template <class Record>
@@ -180,11 +181,12 @@ bool Transports::Allowance::IsFull(const ChannelLimits& limits) const {
 }
 
 api::DecodeBudget& Transports::AllowanceOf(const std::string& accountId) {
-    if (allowances_.size() >= MostAllowances) {
+    if (allowances_.size() >= pruneAt_) {
         for (auto entry = allowances_.begin(); entry != allowances_.end();) {
             entry->second.Refill(limits_);
             entry = entry->second.IsFull(limits_) ? allowances_.erase(entry) : std::next(entry);
         }
+        pruneAt_ = std::max(MostAllowances, 2 * allowances_.size());
     }
     return allowances_.try_emplace(accountId, limits_).first->second.Refill(limits_);
 }

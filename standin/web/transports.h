@@ -46,6 +46,7 @@ private:
     const ChannelLimits& limits_;
     ILog& log_;
     std::map<std::string, Allowance, std::less<>> allowances_;
+    std::size_t pruneAt_ = 0;
     Receiver receiver_;
 };
 
