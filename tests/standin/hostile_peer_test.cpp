@@ -170,33 +170,60 @@ bool RunsInThisProcess(const std::filesystem::path& suppressions) {
 #endif
 }
 
+/// Lets the process open only so many more descriptors, until it is lifted or destroyed.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(std::size_t spare) {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        auto limit = saved_;
+        const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+        limit.rlim_cur = static_cast<rlim_t>(open) + spare;
+        isSet_ = limit.rlim_cur <= limit.rlim_max && setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+    ~DescriptorLimit() { Lift(); }
+
+    bool IsSet() const { return isSet_; }
+    void Lift() {
+        if (std::exchange(isSet_, false)) setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+
+private:
+    rlimit saved_{};
+    bool isSet_ = false;
+};
+
+/// Connections until no descriptor is left, each of which sends `request` at once.
+std::list<LoopbackSocket> ConnectWhileItCan(std::uint16_t port, std::string_view request = {}) {
+    std::list<LoopbackSocket> sockets;
+    for (;;) {
+        try {
+            sockets.push_back(LoopbackSocket::Connect(port));
+        } catch (const std::exception&) {
+            return sockets;
+        }
+        sockets.back().Send(request);
+    }
+}
+
 /// Out of descriptors, a failed accept neither spins nor shuts the server for good: it pauses, and a place freed lets
 /// the next client in.
 TEST_F(HostilePeer, AFailedAcceptPausesAndThenTakesTheNextClient) {
     if (!RunsInThisProcess(folder_ / "type_checks.supp")) return;
     StartServer();
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    const auto saved = limit;
-    const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-    limit.rlim_cur = static_cast<rlim_t>(open) + 64;
-    if (limit.rlim_cur > limit.rlim_max || setrlimit(RLIMIT_NOFILE, &limit) != 0) GTEST_SKIP() << "No limit to set.";
+    DescriptorLimit limit(64);
+    if (!limit.IsSet()) GTEST_SKIP() << "No limit to set.";
 
-    std::list<LoopbackSocket> waiting;  // they take every descriptor left, so the server can accept none of them
-    for (;;) {
-        try {
-            waiting.push_back(LoopbackSocket::Connect(server_->Port()));
-        } catch (const std::exception&) {
-            break;
-        }
-    }
+    // They take every descriptor left, so the server can accept none of them.
+    auto waiting = ConnectWhileItCan(server_->Port());
     ASSERT_GT(waiting.size(), 30u);
     const double before = ThreadSeconds();
     for (int step = 0; step < 200; ++step) Step();
     const double busy = ThreadSeconds() - before;
     EXPECT_LT(busy, 0.15) << "the server spins on its accepts";
 
-    setrlimit(RLIMIT_NOFILE, &saved);
+    limit.Lift();
     for (int count = 0; count < 20; ++count) waiting.pop_front();
     Pass(TimeSpan::FromMilliseconds(500));
     auto& device = NewDevice(server_->Port());
@@ -209,12 +236,8 @@ TEST_F(HostilePeer, AFailedAcceptPausesAndThenTakesTheNextClient) {
 TEST_F(HostilePeer, AFailedAcceptMakesRoomForSeveralWaitingClients) {
     if (!RunsInThisProcess(folder_ / "type_checks.supp")) return;
     StartServer();
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    const auto saved = limit;
-    const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-    limit.rlim_cur = static_cast<rlim_t>(open) + 64;
-    if (limit.rlim_cur > limit.rlim_max || setrlimit(RLIMIT_NOFILE, &limit) != 0) GTEST_SKIP() << "No limit to set.";
+    DescriptorLimit limit(64);
+    if (!limit.IsSet()) GTEST_SKIP() << "No limit to set.";
 
     constexpr std::string_view ask = "GET /api/server/status HTTP/1.1\r\nHost: x\r\n\r\n";
     std::list<LoopbackSocket> idle;  // each costs a descriptor on both ends
@@ -223,15 +246,7 @@ TEST_F(HostilePeer, AFailedAcceptMakesRoomForSeveralWaitingClients) {
         idle.back().Send(ask);
     }
     for (int step = 0; step < 5; ++step) Step();
-    std::list<LoopbackSocket> waiting;  // they take every descriptor left
-    for (;;) {
-        try {
-            waiting.push_back(LoopbackSocket::Connect(server_->Port()));
-            waiting.back().Send(ask);
-        } catch (const std::exception&) {
-            break;
-        }
-    }
+    const auto waiting = ConnectWhileItCan(server_->Port(), ask);
     ASSERT_GT(waiting.size(), 10u);
     frameTime_ = TimeSpan::FromMilliseconds(10);
     for (int step = 0; step < 15; ++step) Step();  // one pause and a half
@@ -242,7 +257,6 @@ TEST_F(HostilePeer, AFailedAcceptMakesRoomForSeveralWaitingClients) {
     });
     RecordProperty("Answered", fmt::format("{} of {}", answered, waiting.size()));
     EXPECT_GE(answered, 4) << "of " << waiting.size() << " waiting";
-    setrlimit(RLIMIT_NOFILE, &saved);
 }
 
 /// Reports need no token, so each account and each address has a quota an hour. A report with the client's whole log
