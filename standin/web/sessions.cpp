@@ -58,19 +58,16 @@ void Session::Acknowledge(std::int32_t lastReceivedMessageNumber) {
     Flush();
 }
 
-bool Session::HoldEarly(const api::MessageEnvelope& envelope) {
+void Session::HoldEarly(const api::MessageEnvelope& envelope) {
     auto frame = api::EncodeEnvelope(envelope);
     frame.shrink_to_fit();
     const auto held = early_.find(envelope.Number);
     const auto replaced = held == early_.end() ? 0 : held->second.size();
     const auto size = earlySize_ - replaced + frame.size();
-    if (size > limits_.MostEarlyBytes || pool_->Size - replaced + frame.size() > limits_.MostEarlyBytesOfAll) {
-        return false;
-    }
+    if (size > limits_.MostEarlyBytes || pool_->Size - replaced + frame.size() > limits_.MostEarlyBytesOfAll) return;
     pool_->Size += size - earlySize_;
     earlySize_ = size;
     early_[envelope.Number] = std::move(frame);
-    return true;
 }
 
 std::optional<api::MessageEnvelope> Session::TakeEarly() {

@@ -64,8 +64,9 @@ public:
     void SendEvent(const std::string& roomId, AnyRecord event);
     void Acknowledge(std::int32_t lastReceivedMessageNumber);
 
-    /// Keeps an envelope that has come ahead of a missing one, while it fits in the limits; false when it does not.
-    bool HoldEarly(const api::MessageEnvelope& envelope);
+    /// Keeps an envelope that has come ahead of a missing one, while it fits in the limits. One that does not fit is
+    /// dropped: the client sends it again once a ping tells it what has arrived.
+    void HoldEarly(const api::MessageEnvelope& envelope);
     /// The envelope that comes next in order, if it came early.
     std::optional<api::MessageEnvelope> TakeEarly();
 

@@ -146,8 +146,7 @@ void Transports::Receive(Session& session, api::MessageEnvelope envelope) {
     const auto number = envelope.Number;
     if (!session.Incoming.InBounds(number)) return;  // a repeat, or too far ahead
     if (number != session.Incoming.LastMessageNumber() + 1) {
-        if (!session.HoldEarly(envelope)) log_.Warn("A message that has come early is dropped.");
-        return;
+        return session.HoldEarly(envelope);
     }
     session.Incoming.TrySet(number, std::move(envelope));
     while (const auto next = session.Incoming.TryDequeue()) {
