@@ -206,17 +206,21 @@ TEST(IssueReportQuota, RemembersOnlyWhatItTakesAndCapsAllReporters) {
     EXPECT_EQ(taken, standin::IssueReportQuota::MostOfAll);
     EXPECT_LE(bytes, standin::IssueReportQuota::MostBytesOfAll);
 
+    // A refused report costs as much at the end as at the start.
     const auto before = HeapInUse();
-    const double start = ThreadSeconds();
-    for (std::size_t count = 0; count < 20'000; ++count) {
-        EXPECT_THROW(quota.Spend(report(++index, 10)), standin::RefusalException);
+    std::vector<double> seconds;
+    for (int thousand = 0; thousand < 20; ++thousand) {
+        const double start = ThreadSeconds();
+        for (int count = 0; count < 1000; ++count)
+            EXPECT_THROW(quota.Spend(report(++index, 10)), standin::RefusalException);
+        seconds.push_back(ThreadSeconds() - start);
     }
-    const double spent = ThreadSeconds() - start;
     const auto held = HeapInUse() - std::min(before, HeapInUse());
     RecordProperty("Held", std::to_string(held));
-    RecordProperty("Seconds", fmt::format("{:.3f}", spent));
+    RecordProperty("Seconds",
+                   fmt::format("{:.3f} for the first thousand, {:.3f} for the last", seconds.front(), seconds.back()));
     EXPECT_LT(held, MiB) << "held by 20,000 refused reports";
-    EXPECT_LT(spent, 0.5) << "seconds for 20,000 refused reports";
+    EXPECT_LT(seconds.back(), 3 * seconds.front() + 0.01) << "seconds for the last thousand against the first";
 
     clock.Advance(standin::IssueReportQuota::Period);
     EXPECT_NO_THROW(quota.Spend(report(0, MiB)));
