@@ -145,12 +145,19 @@ void RagDoll::Gather() {
     for (auto* joint : GetNode().GetComponentsInChildren<engine::CharacterJoint>(engine::Search::IncludeInactive)) {
         joint->EnableProjection = true;
     }
+    FindWorld();
+}
+
+void RagDoll::FindWorld() {
+    if (world) return;
     if (const auto* entity = GetComponent<IDynamicObject>(); entity && entity->world()) world = entity->world();
 }
 
 void RagDoll::SetEnable(bool enabled) {
     Gather();
     if (enabled == _enable) return;
+    // The fighter may have joined its view after its first frame.
+    FindWorld();
     _enable = enabled;
     if (world) world->EnablePhysic(enabled);
     for (auto& [name, body] : _rigibodies) {

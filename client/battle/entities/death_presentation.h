@@ -112,6 +112,7 @@ private:
     void OnUpdate() override;
     void OnDestroyed() override;
     void Gather();
+    void FindWorld();
 
     GameLog& Log;
     std::map<std::string, engine::Handle<engine::RigidBody>, std::less<>> _rigibodies;
