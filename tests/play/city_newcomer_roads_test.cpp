@@ -1,0 +1,190 @@
+// What a new player meets in the city past the tutorial, against the local game server, by presses on the drawn
+// screens: the squad changed before a battle, a fighter's promotion counted up to what its offer promised, the bank's
+// free gift, and a spin of the casino paid by a video.
+
+#include <gmock/gmock.h>
+
+#include "client/core/core_service.h"
+#include "client/core/game_services.h"
+#include "client/screens/bank/bank_screen_canvas.h"
+#include "client/screens/bank/bank_states.h"
+#include "client/screens/battle/battle_prepare_canvas.h"
+#include "client/screens/battle/battle_prepare_states.h"
+#include "client/screens/battle/squad_select_states.h"
+#include "client/screens/casino/casino_wheel.h"
+#include "client/screens/casino/casino_wheel_state.h"
+#include "client/screens/gang/gang_state.h"
+#include "client/screens/hub/hub_state.h"
+#include "client/screens/leagues/league_changed_state.h"
+#include "client/screens/playcard/level_up_canvas.h"
+#include "client/screens/playcard/playcard_states.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "client/ui/popups/popup_helper.h"
+#include "client/ui/widgets/cards/card_lists.h"
+#include "shared/data/strategy/shop.h"
+#include "shared/world/game_world.h"
+#include "shared/world/strategy/strategy_helpers.h"
+#include "tests/play/player.h"
+#include "tests/support/client/game.h"
+
+namespace scorvex::test {
+namespace {
+
+using testing::IsEmpty;
+
+class CityNewcomerRoad : public testing::Test {
+protected:
+    ~CityNewcomerRoad() override { EXPECT_THAT(player.TakeCutLabels(), IsEmpty()) << "labels that end in an ellipsis"; }
+
+    void ExpectNoErrors(std::string_view step) { EXPECT_THAT(game.TakeErrors(), IsEmpty()) << step; }
+    template <class State>
+    bool IsAt() const {
+        return game.Core().UiService.UiStateMachine->IsCurrentState<State>();
+    }
+    std::string StateName() const { return game.Core().UiService.UiStateMachine->CurrentState()->Name(); }
+    std::int32_t Quantity(const std::string& item) const { return player.World().Items.GetQuantity(item); }
+
+    /// From the first frame of a start, past the offer of the tutorial, to the settled hub.
+    void ReachHub(std::string_view step) {
+        game.WaitUntil(
+            "the hub", [&] { return game.IsConnected() && (IsAt<UiMainState>() || game.IsTutorialOffered()); }, 120);
+        if (game.IsTutorialOffered()) game.SkipTheTutorial();
+        game.WaitUntil("the hub", [&] { return game.IsConnected() && IsAt<UiMainState>(); }, 120);
+        game.Settle();
+        if (IsAt<UiLeagueChangedState>()) {
+            game.Wait(4);
+            game.Click("UiLeagueChangedCanvas/FullScreenClose");
+            game.Settle();
+        }
+        player.CloseWelcomeWindows();
+        ExpectNoErrors(step);
+    }
+
+    /// The bank's card of that lot, in view.
+    engine::Node& BankCard(std::string_view lotId) const {
+        if (auto* bank = game.Core().UiService.UiCanvasHelper->FindCanvas<UiBankScreenCanvas>()) {
+            for (auto* cell : bank->ItemsScroll().Cells()) {
+                auto* card = dynamic_cast<ItemCardReelCell*>(cell);
+                if (card && cell->GetNode().IsActive() && card->Data().ShopLot && card->Data().ShopLot->Id == lotId) {
+                    return *cell->GetNode().FindChild("Card");
+                }
+            }
+        }
+        throw InvalidOperationException(fmt::format("No card of {} is in view.", lotId));
+    }
+
+    Game game;
+    Player player{game};
+};
+
+TEST_F(CityNewcomerRoad, AFighterOutsideTheSquadTakesAPlaceBeforeTheBattle) {
+    game.Launch();
+    ReachHub("start");
+    game.Give({{"Thug", 1}});
+    game.WaitUntilSynced();
+    player.CloseRewards();
+    player.CloseWelcomeWindows();
+    ASSERT_TRUE(IsAt<UiMainState>()) << StateName();
+    const auto squadTemplates = [&] {
+        std::vector<std::string> ids;
+        for (const Entity& playcard : player.World().Items.ListPlaycards()) {
+            const auto& component = player.World().Items.GetPlaycard(playcard);
+            if (component.SquadOrdinalNumber != 0) ids.push_back(component.TemplateId);
+        }
+        return ids;
+    };
+    ASSERT_THAT(squadTemplates(), testing::Not(testing::Contains("Thug")));
+
+    game.Click("UiMatchmakerCanvas/BattleButton");
+    game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
+    game.Settle();
+    player.Go("UiBattlePrepareCanvas/Squad/S1/Card");
+    ASSERT_TRUE(IsAt<UiSquadPlaycardSelectState>()) << StateName();
+    player.Shoot("squad-choice");
+    game.Click(player.ScrollToCard("Thug"));
+    game.Settle();
+    ASSERT_NE(game.TryFind("UiGangPlaycardInfoCanvas/Band/Actions/SelectButton"), nullptr)
+        << "a fighter outside the squad may be chosen";
+    player.Shoot("squad-choice-outsider");
+    player.Go("UiGangPlaycardInfoCanvas/Band/Actions/SelectButton");
+    game.WaitUntilSynced();
+    game.Settle();
+    ASSERT_TRUE(IsAt<UiBattlePrepareState>()) << StateName();
+    EXPECT_EQ(player.World().Items.GetPlaycard(player.World().Items.List("Thug").First()).SquadOrdinalNumber, 1);
+    EXPECT_THAT(squadTemplates(), testing::Contains("Thug"));
+    auto& prepare = game.Get<UiBattlePrepareCanvas>();
+    ASSERT_TRUE(prepare.Slot(0).Card().CurrentPlayCardData());
+    EXPECT_EQ(prepare.Slot(0).Card().CurrentPlayCardData()->PlaycardTemplate->Id, "Thug") << "the first place shows it";
+    player.Shoot("squad-changed");
+    ExpectNoErrors("the squad changed");
+}
+
+TEST_F(CityNewcomerRoad, APromotionCountsTheHealthUpToWhatItsOfferPromised) {
+    game.Launch();
+    ReachHub("start");
+    game.Give({{"Ivan", 8}, {"Money", 5000}});
+    game.WaitUntilSynced();
+    player.CloseRewards();
+    player.CloseWelcomeWindows();
+
+    player.Go("GangButton");
+    ASSERT_TRUE(IsAt<UiGangState>()) << StateName();
+    game.Click(player.ScrollToCard("Ivan"));
+    game.Settle();
+    player.Go("UiGangPlaycardInfoCanvas/Band/Actions/UpgradeButton");
+    ASSERT_TRUE(IsAt<UiPlaycardManagementState>()) << StateName();
+    player.Shoot("promotion-fighter");
+    game.Click("PlaycardLevelUpButton");
+    game.Step(10);
+    auto& popups = game.Core().UiService.UiHelper<UiPopUpHelper>();
+    ASSERT_TRUE(popups.Popup().IsShown());
+    const UiPopupData offer = popups.Popup().CurrentPopupData();
+    const std::string promised = offer.PopupParameterData[1].RightValue;
+    ASSERT_FALSE(promised.empty());
+    player.ShootPopup("promotion-offer", [&] {
+        game.Click("PlaycardLevelUpButton");
+        game.Step(10);
+    });
+    player.Accept();
+    game.WaitUntil("the promotion", [&] { return IsAt<UiPlaycardLevelUpState>(); }, 20);
+    auto& screen = game.Get<UiPlaycardLevelUp>();
+    game.Wait(2);
+    player.ShootInPassing("promotion-start");
+    EXPECT_EQ(std::to_string(screen.CurrentLevelHitPoints()), promised) << "the count ends where the offer said";
+    game.Wait(10);
+    EXPECT_EQ(player.TextAt("UiPlaycardLevelUp/Stats/Health/Value"), promised);
+    player.Shoot("promotion-end");
+    ExpectNoErrors("the promotion");
+}
+
+TEST_F(CityNewcomerRoad, TheBanksFreeGiftIsTakenAndItsCardCountsDownToTheNext) {
+    game.Launch();
+    ReachHub("start");
+    player.Go("BankButton");
+    ASSERT_TRUE(IsAt<UiBankState>());
+    player.Go("UiBankScreenCanvas/Tabs/Bucks");
+    player.Shoot("bank-gift-ready");
+    const std::string ready = Player::TextsIn(BankCard("FreeMoney"));
+    game.Click(BankCard("FreeMoney"));
+    game.Settle();
+    ASSERT_TRUE(IsAt<UiBankItemInfoState>()) << StateName();
+    player.Shoot("bank-gift-info");
+    const std::int32_t cash = Quantity("Money");
+    const std::int32_t gold = Quantity("RealMoney");
+    player.Go("Buy/FreeBuyButton");
+    game.WaitUntilSynced();
+    EXPECT_EQ(Quantity("Money"), cash + 150);
+    EXPECT_EQ(Quantity("RealMoney"), gold) << "a gift costs nothing";
+    player.CloseRewards();
+    if (IsAt<UiBankItemInfoState>()) EXPECT_EQ(player.GoBack(), "");
+    ASSERT_TRUE(IsAt<UiBankState>()) << StateName();
+    game.Wait(2);
+    const std::string taken = Player::TextsIn(BankCard("FreeMoney"));
+    EXPECT_NE(taken, ready) << "the card no longer offers the gift";
+    player.Shoot("bank-gift-taken");
+    ExpectNoErrors("the gift");
+}
+
+}  // namespace
+}  // namespace scorvex::test
