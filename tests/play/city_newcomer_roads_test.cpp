@@ -18,9 +18,12 @@
 #include "client/screens/leagues/league_changed_state.h"
 #include "client/screens/playcard/level_up_canvas.h"
 #include "client/screens/playcard/playcard_states.h"
+#include "client/screens/rewards/reward_states.h"
+#include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/popups/popup_helper.h"
+#include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/card_lists.h"
 #include "shared/data/strategy/shop.h"
 #include "shared/world/game_world.h"
@@ -72,6 +75,19 @@ protected:
             }
         }
         throw InvalidOperationException(fmt::format("No card of {} is in view.", lotId));
+    }
+
+    /// Goes on past a prize's screens, each new fighter's own among them.
+    void LeaveThePrize() {
+        for (int screen = 0; screen < 6; ++screen) {
+            game.Settle();
+            if (IsAt<UiPlaycardUnlockedState>()) {
+                EXPECT_EQ(player.GoBack(), "");
+            } else if (player.CloseRewards() == 0) {
+                break;
+            }
+        }
+        game.Settle();
     }
 
     Game game;
@@ -128,7 +144,7 @@ TEST_F(CityNewcomerRoad, APromotionCountsTheHealthUpToWhatItsOfferPromised) {
     player.CloseRewards();
     player.CloseWelcomeWindows();
 
-    player.Go("GangButton");
+    player.Go("ArmoryButton");
     ASSERT_TRUE(IsAt<UiGangState>()) << StateName();
     game.Click(player.ScrollToCard("Ivan"));
     game.Settle();
@@ -158,14 +174,50 @@ TEST_F(CityNewcomerRoad, APromotionCountsTheHealthUpToWhatItsOfferPromised) {
     ExpectNoErrors("the promotion");
 }
 
-TEST_F(CityNewcomerRoad, TheBanksFreeGiftIsTakenAndItsCardCountsDownToTheNext) {
+TEST_F(CityNewcomerRoad, TheBanksFreeGiftIsTakenWhenItIsBackAndItsCardCountsDownToTheNext) {
     game.Launch();
     ReachHub("start");
-    player.Go("BankButton");
-    ASSERT_TRUE(IsAt<UiBankState>());
-    player.Go("UiBankScreenCanvas/Tabs/Bucks");
+    const auto openCash = [&] {
+        player.Go("BankButton");
+        ASSERT_TRUE(IsAt<UiBankState>()) << StateName();
+        player.Go("UiBankScreenCanvas/Tabs/Bucks");
+        game.WaitUntil("the gift's card", [&] {
+            try {
+                return BankCard("FreeMoney").IsActive();
+            } catch (const InvalidOperationException&) {
+                return false;
+            }
+        });
+        game.Settle();
+    };
+    const auto badges = [&] {
+        engine::Node& card = BankCard("FreeMoney");
+        return std::pair(card.FindChild("Free")->IsActive(), card.FindChild("Wait")->IsActive());
+    };
+
+    // A new gang's gift comes back some hours after the start: its card counts down, and offers nothing yet.
+    openCash();
+    EXPECT_EQ(badges(), std::pair(false, true));
+    player.Shoot("bank-gift-waiting");
+    game.Click(BankCard("FreeMoney"));
+    game.Settle();
+    ASSERT_TRUE(IsAt<UiBankItemInfoState>()) << StateName();
+    EXPECT_EQ(game.TryFind("Buy/FreeBuyButton"), nullptr);
+    player.Shoot("bank-gift-waiting-info");
+    EXPECT_EQ(player.GoBack(), "");
+    EXPECT_EQ(player.GoBack(), "");
+    ExpectNoErrors("the gift on its way");
+
+    // Back after the wait, at the next start: the card offers the gift, and taking it costs nothing.
+    const TimeSpan left = player.World().Shop.GetTimeToCycleRewardGeneration("FreeMoney");
+    ASSERT_GT(left, TimeSpan::Zero);
+    game.Quit();
+    game.Skip(left + TimeSpan::FromMinutes(1));
+    game.Launch();
+    ReachHub("back after the wait");
+    openCash();
+    EXPECT_EQ(badges(), std::pair(true, false));
     player.Shoot("bank-gift-ready");
-    const std::string ready = Player::TextsIn(BankCard("FreeMoney"));
     game.Click(BankCard("FreeMoney"));
     game.Settle();
     ASSERT_TRUE(IsAt<UiBankItemInfoState>()) << StateName();
@@ -180,10 +232,63 @@ TEST_F(CityNewcomerRoad, TheBanksFreeGiftIsTakenAndItsCardCountsDownToTheNext) {
     if (IsAt<UiBankItemInfoState>()) EXPECT_EQ(player.GoBack(), "");
     ASSERT_TRUE(IsAt<UiBankState>()) << StateName();
     game.Wait(2);
-    const std::string taken = Player::TextsIn(BankCard("FreeMoney"));
-    EXPECT_NE(taken, ready) << "the card no longer offers the gift";
+    EXPECT_EQ(badges(), std::pair(false, true)) << "taken, it counts down to the next";
     player.Shoot("bank-gift-taken");
     ExpectNoErrors("the gift");
+}
+
+TEST_F(CityNewcomerRoad, TheCasinoSpinsForAVideoAndShowsThePrizeThatItPays) {
+    game.Launch();
+    ReachHub("start");
+    // Past the tutorial's gang level the casino offers videos.
+    game.Give({{"Thug", 1}, {"Brawler", 1}});
+    for (int screen = 0; screen < 6 && !IsAt<UiMainState>(); ++screen) {
+        player.CloseRewards();
+        if (IsAt<UiPlaycardUnlockedState>()) EXPECT_EQ(player.GoBack(), "");  // each new fighter's own screen
+        game.Settle();
+    }
+    player.CloseWelcomeWindows();
+    ASSERT_TRUE(IsAt<UiMainState>()) << StateName();
+    ASSERT_GT(player.World().Player.GangLevel(), 5);
+    game.Settle();
+
+    game.WaitFor("CasinoButton");
+    player.Go("CasinoButton");
+    ASSERT_TRUE(IsAt<UiCasinoWheelState>()) << StateName();
+    auto& wheel = game.Get<UiCasinoWheel>();
+    // The free spins come first; the video is offered once they are spent.
+    for (int spin = 0; spin < 5 && !game.TryFind("Panel/Spin/Extras/AdButton"); ++spin) {
+        ASSERT_NE(game.TryFind("Panel/Spin/FreeButton"), nullptr) << "neither a free spin nor a video";
+        game.Click("Panel/Spin/FreeButton");
+        game.WaitUntilSynced();
+        game.WaitUntil("the arrow's stop", [&] { return !wheel.IsPlaying(); }, 20);
+        LeaveThePrize();
+        ASSERT_TRUE(IsAt<UiCasinoWheelState>()) << "the prize's screens lead back to the wheel, not to " << StateName();
+    }
+    ASSERT_NE(game.TryFind("Panel/Spin/Extras/AdButton"), nullptr);
+    player.Shoot("casino-video-offer");
+    ExpectNoErrors("the free spins");
+
+    // The video plays over the casino; then the spin that it paid for turns the wheel to its prize.
+    const auto rolls = player.World().Player.GetRouletteAdvertisementRolls();
+    game.Click("Panel/Spin/Extras/AdButton");
+    game.Step(10);
+    EXPECT_NE(game.TryFind("PlaceholderVideo"), nullptr) << "the video is drawn";
+    player.ShootInPassing("casino-video");
+    game.WaitUntil("the video's end and the spin",
+                   [&] { return game.IsConnected() && player.World().Player.GetRouletteAdvertisementRolls() < rolls; });
+    const auto prizeShown = [&] {
+        return game.TryFind("UiSkipCanvas/Next") != nullptr || IsAt<UiRewardState>() || IsAt<UiPlaycardExpState>();
+    };
+    game.WaitUntil("the wheel's turn", [&] { return wheel.IsPlaying() || prizeShown(); });
+    game.WaitUntil("the prize", prizeShown, 30);
+    game.Settle();
+    EXPECT_TRUE(game.TryFind("UiSkipCanvas/Next") != nullptr || IsAt<UiRewardState>() || IsAt<UiPlaycardExpState>())
+        << "the prize is shown, not paid in silence: " << StateName();
+    player.Shoot("casino-video-prize");
+    LeaveThePrize();
+    EXPECT_TRUE(IsAt<UiCasinoWheelState>()) << "back at the wheel: " << StateName();
+    ExpectNoErrors("the video's spin");
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ void ItemCardReelCell::UpdateContent(const ItemCardReelScrollData& record) {
         if (static_cast<std::int32_t>(i) < record.Pile) ShowWhenLoaded(image, PictureOf(data_)).Forget();
     }
     const std::int32_t amount = AmountOf(data_);
-    amount_->GetNode().SetActive(amount > 1);
+    amount_->GetNode().SetActive(amount > 0);
     amount_->Text = std::to_string(amount);
     name_->Text = NameOf(data_);
     storeBadge_->SetActive(data_.InAppPurchase != nullptr);
@@ -107,6 +107,8 @@ void ItemCardReelCell::UpdateGift() {
         gift && canvas && canvas->HasCoreService() && canvas->CoreService().StrategyGameService.GameWorld;
     const TimeSpan left =
         known ? canvas->GameWorld().Strategy().Shop.GetTimeToCycleRewardGeneration(data_.ShopLot->Id) : TimeSpan();
+    // A gift has no price: its badge says all.
+    price_->GetNode().SetActive(!gift);
     freeBadge_->SetActive(gift && left <= TimeSpan::Zero);
     waitBadge_->SetActive(gift && left > TimeSpan::Zero);
     if (left <= TimeSpan::Zero) return;

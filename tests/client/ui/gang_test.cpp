@@ -207,6 +207,10 @@ TEST_F(GangScreenTest, OnlyAConfirmedFilterChangesTheListOnTheGangScreenAndOnTra
     Settle();
     EXPECT_EQ(weapons.Filter(), WeaponFilter::None);
     EXPECT_THAT(Listed(), IsEmpty());
+    EXPECT_THAT(Ui.VisibleTexts(),
+                testing::Contains(Player.Data->GetLocalizationString("GangListNoFighterFits").Text.Value()))
+        << "an empty list says why";
+    Ui.Screenshot("gang-filtered-out");
 
     // The training screen's buttons open the same popups, and they act there too.
     Machine().MoveBack();
@@ -220,6 +224,7 @@ TEST_F(GangScreenTest, OnlyAConfirmedFilterChangesTheListOnTheGangScreenAndOnTra
     Settle();
     EXPECT_EQ(weapons.Filter(), WeaponFilter::All);
     EXPECT_FALSE(Listed().empty());
+    EXPECT_EQ(Ui.TryFind("UiGangListCanvas/Panel/Empty"), nullptr);
     Machine().MoveBack();
     Settle();
     EXPECT_FALSE(Shown("UiWeaponTypeFilterCanvas/Filter/Window")) << "the popup goes with its screen";
