@@ -15,9 +15,12 @@
 #include "client/screens/casino/casino_wheel_state.h"
 #include "client/screens/gang/gang_state.h"
 #include "client/screens/hub/hub_state.h"
+#include "client/screens/hub/location_map/mission_on_map.h"
 #include "client/screens/leagues/league_changed_state.h"
 #include "client/screens/playcard/level_up_canvas.h"
 #include "client/screens/playcard/playcard_states.h"
+#include "client/screens/raids/raid_map_canvas.h"
+#include "client/screens/raids/raid_map_state.h"
 #include "client/screens/rewards/reward_states.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
@@ -25,57 +28,22 @@
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/card_lists.h"
+#include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/game_data.h"
 #include "shared/data/strategy/shop.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
+#include "tests/play/play_fixture.h"
 #include "tests/play/player.h"
-#include "tests/support/client/game.h"
 
 namespace scorvex::test {
 namespace {
 
 using testing::IsEmpty;
 
-class CityNewcomerRoad : public testing::Test {
+class CityNewcomerRoad : public PlayTest {
 protected:
-    ~CityNewcomerRoad() override { EXPECT_THAT(player.TakeCutLabels(), IsEmpty()) << "labels that end in an ellipsis"; }
-
-    void ExpectNoErrors(std::string_view step) { EXPECT_THAT(game.TakeErrors(), IsEmpty()) << step; }
-    template <class State>
-    bool IsAt() const {
-        return game.Core().UiService.UiStateMachine->IsCurrentState<State>();
-    }
     std::string StateName() const { return game.Core().UiService.UiStateMachine->CurrentState()->Name(); }
-    std::int32_t Quantity(const std::string& item) const { return player.World().Items.GetQuantity(item); }
-
-    /// From the first frame of a start, past the offer of the tutorial, to the settled hub.
-    void ReachHub(std::string_view step) {
-        game.WaitUntil(
-            "the hub", [&] { return game.IsConnected() && (IsAt<UiMainState>() || game.IsTutorialOffered()); }, 120);
-        if (game.IsTutorialOffered()) game.SkipTheTutorial();
-        game.WaitUntil("the hub", [&] { return game.IsConnected() && IsAt<UiMainState>(); }, 120);
-        game.Settle();
-        if (IsAt<UiLeagueChangedState>()) {
-            game.Wait(4);
-            game.Click("UiLeagueChangedCanvas/FullScreenClose");
-            game.Settle();
-        }
-        player.CloseWelcomeWindows();
-        ExpectNoErrors(step);
-    }
-
-    /// The bank's card of that lot, in view.
-    engine::Node& BankCard(std::string_view lotId) const {
-        if (auto* bank = game.Core().UiService.UiCanvasHelper->FindCanvas<UiBankScreenCanvas>()) {
-            for (auto* cell : bank->ItemsScroll().Cells()) {
-                auto* card = dynamic_cast<ItemCardReelCell*>(cell);
-                if (card && cell->GetNode().IsActive() && card->Data().ShopLot && card->Data().ShopLot->Id == lotId) {
-                    return *cell->GetNode().FindChild("Card");
-                }
-            }
-        }
-        throw InvalidOperationException(fmt::format("No card of {} is in view.", lotId));
-    }
 
     /// Goes on past a prize's screens, each new fighter's own among them.
     void LeaveThePrize() {
@@ -89,9 +57,6 @@ protected:
         }
         game.Settle();
     }
-
-    Game game;
-    Player player{game};
 };
 
 TEST_F(CityNewcomerRoad, AFighterOutsideTheSquadTakesAPlaceBeforeTheBattle) {
@@ -289,6 +254,39 @@ TEST_F(CityNewcomerRoad, TheCasinoSpinsForAVideoAndShowsThePrizeThatItPays) {
     LeaveThePrize();
     EXPECT_TRUE(IsAt<UiCasinoWheelState>()) << "back at the wheel: " << StateName();
     ExpectNoErrors("the video's spin");
+}
+
+// The first district is raided once its gang is the player's, which the last mission of its chapter brings: until
+// then its drone button says what stops the raid; the gang given, the same button starts one.
+TEST_F(CityNewcomerRoad, TheFirstDistrictsRaidSaysWhatStopsItUntilItsGangIsWon) {
+    game.Launch();
+    ReachHub("start");
+    player.OpenFromMenu("GlobalMapButton");
+    ASSERT_TRUE(IsAt<UiGlobalMapState>()) << StateName();
+    auto& map = game.Get<UiRaidMapCanvas>();
+    ASSERT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid);
+    ASSERT_EQ(Quantity("Gang1"), 0);
+    const std::int32_t drones = Quantity("DroneCharge");
+    ASSERT_GT(drones, 0);
+    game.Click("RaidElement/StartRaidContainer/SelectStarRaidButton");
+    game.Step(10);
+    const std::string refusal = game.Core().GameData().LocalizationStrings().CantUseDroneRaidLimitCap();
+    EXPECT_THAT(game.VisibleTexts(), testing::Contains(refusal));
+    EXPECT_EQ(Quantity("DroneCharge"), drones);
+    player.Shoot("raid-refused");
+    ExpectNoErrors("the refusal");
+
+    game.Give({{"Gang1", 1}});
+    player.CloseRewards();
+    game.Settle();
+    ASSERT_TRUE(IsAt<UiGlobalMapState>()) << StateName();
+    game.Click("RaidElement/StartRaidContainer/SelectStarRaidButton");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(Quantity("DroneCharge"), drones - 1);
+    EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::Raid);
+    player.Shoot("raid-started");
+    ExpectNoErrors("the raid");
 }
 
 }  // namespace
