@@ -19,7 +19,6 @@
 namespace scorvex {
 
 using engine::Color;
-using engine::Handle;
 using engine::Node;
 using engine::Quat;
 using engine::Vec2;

@@ -19,10 +19,8 @@
 namespace scorvex {
 
 using engine::Color;
-using engine::Handle;
 using engine::Node;
 using engine::Quat;
-using engine::Vec2;
 using engine::Vec3;
 
 SCORVEX_RECORD(EffectIcons, type, Icon, isColorized)

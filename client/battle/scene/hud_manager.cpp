@@ -22,7 +22,6 @@ using engine::Color;
 using engine::Handle;
 using engine::Node;
 using engine::Quat;
-using engine::Vec2;
 using engine::Vec3;
 
 SCORVEX_COMPONENT(HUDManager, engine::Component, PositiveVisualEffect_template, NegativeVisualEffect_template,
