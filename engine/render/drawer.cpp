@@ -130,7 +130,8 @@ Drawer::Program Drawer::Link(const char* fragmentBody) {
     return {program, glGetUniformLocation(program, "projection")};
 }
 
-void Drawer::Draw(const DrawList& list, const std::shared_ptr<Texture>& target, std::optional<Color> background) {
+void Drawer::Draw(const DrawList& list, const std::shared_ptr<Texture>& target, std::optional<Color> background,
+                  std::span<const PixelBox> areas) {
     if (target && target->Usage != Texture::Use::Target) throw ArgumentException("Not a render texture.", "target");
     // Before the target is bound: making a render texture binds another, and writing to a texture waits for its users.
     for (const Batch& batch : list.Batches()) {
@@ -139,7 +140,6 @@ void Drawer::Draw(const DrawList& list, const std::shared_ptr<Texture>& target, 
     glBindFramebuffer(GL_FRAMEBUFFER, target ? Upload(target).Framebuffer : 0);
     const Vec2 size = list.TargetSize();
     glViewport(0, 0, static_cast<GLsizei>(size.X), static_cast<GLsizei>(size.Y));
-    Clear(list, background);
 
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -150,10 +150,26 @@ void Drawer::Draw(const DrawList& list, const std::shared_ptr<Texture>& target, 
 
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
-    for (const Batch& batch : list.Batches()) {
-        Apply(batch, {2 / size.X, up * 2 / size.Y, -1, -up});
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(batch.FirstIndex * sizeof(std::uint32_t)));
+    const auto pass = [&] {
+        // A clear writes only what the mask of the last batch lets through.
+        ApplyStencil({});
+        Clear(list, background);
+        for (const Batch& batch : list.Batches()) {
+            Apply(batch, {2 / size.X, up * 2 / size.Y, -1, -up});
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(batch.FirstIndex * sizeof(std::uint32_t)));
+        }
+    };
+    if (areas.empty()) {
+        pass();
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelBox& area : areas) {
+            const int bottom = target ? static_cast<int>(size.Y) - area.Top : area.Bottom;
+            glScissor(area.Left, bottom, area.Right - area.Left, area.Top - area.Bottom);
+            pass();
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
     ApplyStencil({});
 }
@@ -215,6 +231,22 @@ std::shared_ptr<Picture> Drawer::Read(const std::shared_ptr<Texture>& target) {
     picture->Height = target->Height;
     picture->Pixels.resize(static_cast<std::size_t>(target->Width) * static_cast<std::size_t>(target->Height) * 4);
     glReadPixels(0, 0, target->Width, target->Height, GL_RGBA, GL_UNSIGNED_BYTE, picture->Pixels.data());
+    return picture;
+}
+
+std::shared_ptr<Picture> Drawer::ReadWindow(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto picture = std::make_shared<Picture>();
+    picture->Width = width;
+    picture->Height = height;
+    const auto row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    picture->Pixels.resize(pixels.size());
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(height) - 1 - y) * row), row,
+                    picture->Pixels.begin() + static_cast<std::ptrdiff_t>(y * row));
+    }
     return picture;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/assets/picture.h"
+#include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 
 namespace scorvex::engine {
@@ -18,10 +19,14 @@ public:
     ~Drawer();
 
     /// Draws into a render texture, or into the window when there is no `target`. Without a `background` the list
-    /// goes over what is there.
-    void Draw(const DrawList& list, const std::shared_ptr<Texture>& target, std::optional<Color> background);
+    /// goes over what is there. Given `areas`, which must not overlap, it draws inside them only, and everywhere else
+    /// leaves the pixels as they are.
+    void Draw(const DrawList& list, const std::shared_ptr<Texture>& target, std::optional<Color> background,
+              std::span<const PixelBox> areas = {});
     /// Reads a render texture back.
     std::shared_ptr<Picture> Read(const std::shared_ptr<Texture>& target);
+    /// Reads back what has been drawn into the window, of that size, the top row first.
+    std::shared_ptr<Picture> ReadWindow(int width, int height);
     /// Frees the memory of textures that nobody holds any more.
     void ReleaseUnused();
 

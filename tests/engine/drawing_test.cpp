@@ -223,6 +223,52 @@ TEST_F(DrawingTest, AStillFrameIsShownOnceAndEveryChangeIsShown) {
     EXPECT_EQ(window.FramesShown(), 1 + std::ssize(changes));
 }
 
+TEST_F(DrawingTest, AFrameThatDrawsOnlyWhatChangedShowsWhatAWholeFrameWould) {
+    const auto texture = std::make_shared<Texture>(100, 100, Texture::Use::Target);
+    Show("/Top: {Box: {alongTop: 50}, Plate: ff0000}").GetComponent<Canvas>()->Target = texture;
+    Show(R"(
+/Caption: {Box: {bottomLeft: [0, 0, 400, 60]}, Label: Still}
+/Card: {Box: {bottomLeft: [500, 100, 100, 100]}, Plate: 00ff00}
+/Over: {Box: {bottomLeft: [550, 150, 100, 100]}, Plate: 0000ff 60%}
+/View: {Box: {bottomLeft: [0, 200, 100, 100]}, Image: {}}
+/Video: {Box: {bottomLeft: [200, 200, 100, 100]}, Image: {}}
+/Masked:
+  Box: {bottomLeft: [700, 100, 100, 100]}
+  Plate: {radius: 50}
+  Mask:
+  /Wide: {Box: {fill: -50}, Plate: ff00ff}
+)");
+    Get<Image>("View").Texture = texture;
+    const auto video = std::make_shared<Texture>(4, 4);
+    Get<Image>("Video").Texture = video;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    Ui.Step();
+    window.Present();
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a text", [&] { Get<Label>("Caption").Text = "Moving"; }},
+        {"a place", [&] { Box::Of(Ui.Find("Card")).Position = {530, 90}; }},
+        {"a colour", [&] { Get<Plate>("Card").Color = Color::White(); }},
+        {"an order", [&] { Ui.Find("Card").SetAsLastSibling(); }},
+        {"a masked child", [&] { Box::Of(Ui.Find("Masked/Wide")).Position = {30, -20}; }},
+        {"a canvas that draws into a render texture", [&] { Get<Plate>("Top").Color = Color::Black(); }},
+        {"pixels written into a texture", [&] { video->Write({.Width = 1, .Height = 1, .Pixels = {1, 2, 3, 255}}); }},
+        {"something gone", [&] { Ui.Find("Over").SetActive(false); }},
+        {"the background", [&] { window.Background = Color{0.2f, 0.3f, 0.4f, 1}; }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        Ui.Step();
+        ASSERT_TRUE(window.Present()) << what;
+        const auto changed = window.ReadShown();
+        window.MarkFrameDirty();
+        ASSERT_TRUE(window.Present()) << what;
+        const auto whole = window.ReadShown();
+        EXPECT_TRUE(changed->Pixels == whole->Pixels) << what;
+    }
+}
+
 // Leaves its pictures in the build folder, to be looked at after a change to the theme or the widgets.
 TEST_F(DrawingTest, TheWidgetSheetFitsAtEverySize) {
     test::MountWidgets();
