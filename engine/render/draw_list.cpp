@@ -42,6 +42,9 @@ void DrawList::Use(const std::shared_ptr<Texture>& texture, bool blended, bool f
 }
 
 void DrawList::Add(std::span<const Vertex> polygon) {
+    // Clear colour blended over changes no pixel; a mask draws no colour, but marks the stencil.
+    const auto isClear = [](const Vertex& corner) { return corner.Rgba == std::array<std::uint8_t, 4>{}; };
+    if (material_.Blended && Masking.Write == StencilWrite::None && std::ranges::all_of(polygon, isClear)) return;
     polygon = Clipped(polygon);
     if (polygon.size() < 3) return;
     if (batches_.empty() || batches_.back().Look != material_ || batches_.back().Masking != Masking) {

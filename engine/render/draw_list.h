@@ -83,7 +83,7 @@ public:
     void Cover();
 
     void Use(const std::shared_ptr<Texture>& texture, bool blended = true, bool filtered = true);
-    /// Adds a convex polygon, less what lies outside `Clip`.
+    /// Adds a convex polygon, less what lies outside `Clip`; a clear one blended over the rest adds nothing.
     void Add(std::span<const Vertex> polygon);
 
     Stencil Masking;

@@ -173,6 +173,27 @@ TEST_F(DrawingTest, WhatIsHiddenCostsNothingAndBackgroundsAreNotBlended) {
     EXPECT_FALSE(list.Batches()[0].Look.Filtered);
 }
 
+TEST(DrawListTest, AClearPolygonIsLeftOutOnlyWhereItChangesNoPixel) {
+    const Vertex quad[] = {
+        {.Position = {0, 0}}, {.Position = {100, 0}}, {.Position = {100, 100}}, {.Position = {0, 100}}};
+    const auto texture = std::make_shared<Texture>(4, 4);
+    struct Case {
+        const char* what;
+        bool blended;
+        Stencil masking;
+        std::size_t batches;
+    };
+    for (const Case& c : {Case{"blended", true, {}, 0}, Case{"opaque", false, {}, 1},
+                          Case{"marking a mask", true, {1, StencilWrite::Set}, 1}, Case{"masked", true, {1}, 0}}) {
+        DrawList list;
+        list.Reset({100, 100});
+        list.Use(texture, c.blended);
+        list.Masking = c.masking;
+        list.Add(quad);
+        EXPECT_EQ(list.Batches().size(), c.batches) << c.what;
+    }
+}
+
 TEST_F(DrawingTest, TheAtlasDoesNotGrowWithTime) {
     Show("/Icon: {Box: {size: 400}, Image: {}}");
     const auto picture = PictureOf({"r"}, 400);
