@@ -141,37 +141,71 @@ void Drawer::Draw(const DrawList& list, const std::shared_ptr<Texture>& target, 
     const Vec2 size = list.TargetSize();
     glViewport(0, 0, static_cast<GLsizei>(size.X), static_cast<GLsizei>(size.Y));
 
+    // Inside areas, each draws only the triangles that reach into it.
+    if (!areas.empty()) Select(list, areas);
+    const std::span<const std::uint32_t> indices = areas.empty() ? list.Indices() : std::span(selected_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Vertices())), list.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Indices())), list.Indices().data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(indices)), indices.data(), GL_STREAM_DRAW);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
-    const auto pass = [&] {
+    const auto pass = [&](std::span<const Part> parts) {
         // A clear writes only what the mask of the last batch lets through.
         ApplyStencil({});
         Clear(list, background);
-        for (const Batch& batch : list.Batches()) {
-            Apply(batch, {2 / size.X, up * 2 / size.Y, -1, -up});
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(batch.FirstIndex * sizeof(std::uint32_t)));
+        for (const Part& part : parts) {
+            Apply(*part.Drawn, {2 / size.X, up * 2 / size.Y, -1, -up});
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.Count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
         }
     };
     if (areas.empty()) {
-        pass();
+        parts_.clear();
+        for (const Batch& batch : list.Batches()) parts_.push_back({&batch, batch.FirstIndex, batch.IndexCount});
+        pass(parts_);
     } else {
         glEnable(GL_SCISSOR_TEST);
-        for (const PixelBox& area : areas) {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const PixelBox& area = areas[i];
             const int bottom = target ? static_cast<int>(size.Y) - area.Top : area.Bottom;
             glScissor(area.Left, bottom, area.Right - area.Left, area.Top - area.Bottom);
-            pass();
+            pass(std::span(parts_).subspan(start, ends_[i] - start));
+            start = ends_[i];
         }
         glDisable(GL_SCISSOR_TEST);
     }
     ApplyStencil({});
+}
+
+void Drawer::Select(const DrawList& list, std::span<const PixelBox> areas) {
+    selected_.clear();
+    parts_.clear();
+    ends_.clear();
+    const std::span<const Vertex> vertices = list.Vertices();
+    const std::span<const std::uint32_t> indices = list.Indices();
+    for (const PixelBox& area : areas) {
+        const Rect box{{static_cast<float>(area.Left), static_cast<float>(area.Bottom)},
+                       {static_cast<float>(area.Right), static_cast<float>(area.Top)}};
+        for (const Batch& batch : list.Batches()) {
+            const auto first = static_cast<std::uint32_t>(selected_.size());
+            for (std::uint32_t i = batch.FirstIndex; i < batch.FirstIndex + batch.IndexCount; i += 3) {
+                const Vec2 a = vertices[indices[i]].Position;
+                const Vec2 b = vertices[indices[i + 1]].Position;
+                const Vec2 c = vertices[indices[i + 2]].Position;
+                if (std::max({a.X, b.X, c.X}) > box.Min.X && std::min({a.X, b.X, c.X}) < box.Max.X &&
+                    std::max({a.Y, b.Y, c.Y}) > box.Min.Y && std::min({a.Y, b.Y, c.Y}) < box.Max.Y) {
+                    selected_.insert(selected_.end(), {indices[i], indices[i + 1], indices[i + 2]});
+                }
+            }
+            const auto count = static_cast<std::uint32_t>(selected_.size()) - first;
+            if (count > 0) parts_.push_back({&batch, first, count});
+        }
+        ends_.push_back(parts_.size());
+    }
 }
 
 void Drawer::Apply(const Batch& batch, const std::array<float, 4>& projection) {

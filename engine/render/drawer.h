@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/picture.h"
 #include "engine/render/damage.h"
@@ -44,7 +45,17 @@ private:
         void Release();
     };
 
+    /// Indices of a batch to draw in one call.
+    struct Part {
+        const Batch* Drawn = nullptr;
+        std::uint32_t First = 0;
+        std::uint32_t Count = 0;
+    };
+
     static Program Link(const char* fragmentBody);
+    /// Gathers the triangles of `list` that reach into each area: `parts_` for one area after another, ending at
+    /// `ends_`, with their indices in `selected_`.
+    void Select(const DrawList& list, std::span<const PixelBox> areas);
     const Resident& Upload(const std::shared_ptr<Texture>& texture);
     void Apply(const Batch& batch, const std::array<float, 4>& projection);
 
@@ -57,6 +68,9 @@ private:
     unsigned filtered_ = 0;
     unsigned unfiltered_ = 0;
     std::unordered_map<const Texture*, Resident> residents_;
+    std::vector<Part> parts_;
+    std::vector<std::size_t> ends_;
+    std::vector<std::uint32_t> selected_;
 };
 
 }  // namespace scorvex::engine
