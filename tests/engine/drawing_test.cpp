@@ -194,6 +194,36 @@ TEST(DrawListTest, AClearPolygonIsLeftOutOnlyWhereItChangesNoPixel) {
     }
 }
 
+TEST(DrawListTest, AnOpaquePolygonOverTheWholeTargetCoversWhatCameBefore) {
+    const auto quad = [](Vec2 low, Vec2 high) {
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        return std::array<Vertex, 4>{{{.Position = low, .Rgba = white},
+                                      {.Position = {high.X, low.Y}, .Rgba = white},
+                                      {.Position = high, .Rgba = white},
+                                      {.Position = {low.X, high.Y}, .Rgba = white}}};
+    };
+    struct Case {
+        const char* what;
+        std::array<Vertex, 4> polygon;
+        bool blended;
+        bool covers;
+    };
+    for (const Case& c : {Case{"opaque over all", quad({-10, -10}, {110, 60}), false, true},
+                          Case{"opaque, turned the other way", quad({110, 60}, {-10, -10}), false, true},
+                          Case{"opaque over a part", quad({0, 0}, {100, 49}), false, false},
+                          Case{"blended over all", quad({-10, -10}, {110, 60}), true, false}}) {
+        DrawList list;
+        list.Reset({100, 50});
+        list.Use(nullptr);
+        const auto below = quad({10, 10}, {20, 20});
+        list.Add(below);
+        list.Use(nullptr, c.blended);
+        list.Add(c.polygon);
+        EXPECT_EQ(list.IsCovered(), c.covers) << c.what;
+        EXPECT_EQ(list.Vertices().size(), c.covers ? 4u : 8u) << c.what;
+    }
+}
+
 TEST_F(DrawingTest, TheAtlasDoesNotGrowWithTime) {
     Show("/Icon: {Box: {size: 400}, Image: {}}");
     const auto picture = PictureOf({"r"}, 400);
