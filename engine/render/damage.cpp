@@ -86,28 +86,36 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
         ++tail;
     }
 
-    // Between them each triangle of now takes the first of the same triangles before that no other took.
-    sorted_.clear();
-    for (std::size_t i = head; i < before_.size() - tail; ++i) {
-        sorted_.emplace_back(HashOf(before_[i]), static_cast<std::uint32_t>(i));
+    // Between them each triangle of now takes the first of the same triangles before that no other took: the table
+    // holds, by hash, the earliest of them that is left, and `later_` the next one after each.
+    const std::size_t count = before_.size() - head - tail;
+    std::size_t slots = 16;
+    while (slots < count * 2) slots *= 2;
+    slots_.assign(slots, Slot{});
+    later_.assign(before_.size(), None);
+    const auto find = [&](std::uint64_t hash) -> Slot& {
+        std::size_t at = hash & (slots - 1);
+        while (slots_[at].First != None && slots_[at].Hash != hash) at = (at + 1) & (slots - 1);
+        return slots_[at];
+    };
+    for (std::size_t i = before_.size() - tail; i-- > head;) {
+        const std::uint64_t hash = HashOf(before_[i]);
+        Slot& slot = find(hash);
+        later_[i] = slot.First;
+        slot = {hash, static_cast<std::uint32_t>(i)};
     }
-    std::ranges::sort(sorted_);
-    cursors_.resize(sorted_.size());
-    for (std::uint32_t i = 0; i < sorted_.size(); ++i) cursors_[i] = i;
     matched_.assign(before_.size(), false);
     std::uint32_t latest = 0;
     for (std::size_t i = head; i < now_.size() - tail; ++i) {
         const Triangle& triangle = now_[i];
-        const std::uint64_t hash = HashOf(triangle);
-        const auto group = std::ranges::lower_bound(sorted_, std::pair{hash, std::uint32_t{0}});
-        const auto start = static_cast<std::size_t>(group - sorted_.begin());
-        std::uint32_t* next = start < sorted_.size() ? &cursors_[start] : nullptr;
-        if (!next || *next >= sorted_.size() || sorted_[*next].first != hash ||
-            !Same(before_[sorted_[*next].second], triangle)) {
+        Slot& slot = find(HashOf(triangle));
+        if (slot.First >= Taken || !Same(before_[slot.First], triangle)) {
             Mark(triangle);
             continue;
         }
-        const std::uint32_t old = sorted_[(*next)++].second;
+        const std::uint32_t old = std::exchange(slot.First, later_[slot.First]);
+        // A slot that runs out keeps its hash, so that the probing of others still passes it.
+        if (slot.First == None) slot.First = Taken;
         matched_[old] = true;
         // One that now comes before a triangle that came after it may now lie under it, or over it.
         if (old < latest) Mark(triangle);

@@ -61,8 +61,15 @@ private:
     PixelBox whole_;
     std::vector<Triangle> before_;
     std::vector<Triangle> now_;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted_;
-    std::vector<std::uint32_t> cursors_;
+    /// A hash of the triangles before, and the earliest of them with it that no triangle of now has taken.
+    struct Slot {
+        std::uint64_t Hash = 0;
+        std::uint32_t First = None;
+    };
+    static constexpr std::uint32_t None = ~std::uint32_t{0};
+    static constexpr std::uint32_t Taken = None - 1;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> later_;
     std::vector<bool> matched_;
     std::vector<PixelBox> boxes_;
 };

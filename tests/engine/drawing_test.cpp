@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "engine/device/files.h"
+#include "engine/render/damage.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -221,6 +222,58 @@ TEST(DrawListTest, AnOpaquePolygonOverTheWholeTargetCoversWhatCameBefore) {
         list.Add(c.polygon);
         EXPECT_EQ(list.IsCovered(), c.covers) << c.what;
         EXPECT_EQ(list.Vertices().size(), c.covers ? 4u : 8u) << c.what;
+    }
+}
+
+TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
+    const auto texture = std::make_shared<Texture>(4, 4);
+    // Squares of 10 pixels by their lower left corners, in the order drawn; the textured one is marked by a colour.
+    using Squares = std::vector<std::pair<Vec2, std::uint8_t>>;
+    const auto listOf = [&](const Squares& squares) {
+        DrawList list;
+        list.Reset({200, 100});
+        for (const auto& [at, red] : squares) {
+            list.Use(red == 9 ? texture : nullptr);
+            const std::array<std::uint8_t, 4> color{red, 0, 0, 255};
+            const Vertex quad[] = {{.Position = at, .Rgba = color},
+                                   {.Position = at + Vec2{10, 0}, .Rgba = color},
+                                   {.Position = at + Vec2{10, 10}, .Rgba = color},
+                                   {.Position = at + Vec2{0, 10}, .Rgba = color}};
+            list.Add(quad);
+        }
+        return list;
+    };
+    struct Case {
+        const char* what;
+        Squares before;
+        Squares now;
+        bool written;
+        std::vector<PixelBox> areas;
+    };
+    const Squares three{{{0, 0}, 1}, {{100, 50}, 2}, {{105, 55}, 3}};
+    const Case cases[] = {
+        {"nothing", three, three, false, {}},
+        {"a colour", three, {{{0, 0}, 7}, {{100, 50}, 2}, {{105, 55}, 3}}, false, {{0, 0, 10, 10}}},
+        {"a place, far",
+         three,
+         {{{0, 0}, 1}, {{100, 50}, 2}, {{180, 5}, 3}},
+         false,
+         {{105, 55, 115, 65}, {180, 5, 190, 15}}},
+        {"an order", three, {{{0, 0}, 1}, {{105, 55}, 3}, {{100, 50}, 2}}, false, {{100, 50, 110, 60}}},
+        {"something gone", three, {{{0, 0}, 1}, {{105, 55}, 3}}, false, {{100, 50, 110, 60}}},
+        {"something new", three, {{{0, 0}, 1}, {{0, 0}, 1}, {{100, 50}, 2}, {{105, 55}, 3}}, false, {{0, 0, 10, 10}}},
+        {"a texture written", {{{0, 0}, 1}, {{50, 50}, 9}}, {{{0, 0}, 1}, {{50, 50}, 9}}, true, {{50, 50, 60, 60}}},
+    };
+    Damage damage;
+    for (const Case& c : cases) {
+        const DrawList before = listOf(c.before);
+        const DrawList now = listOf(c.now);
+        const DrawList* was[] = {&before};
+        const DrawList* is[] = {&now};
+        const auto areas = damage.Between(was, is, {200, 100}, [&](const Texture&) { return c.written; });
+        std::vector<PixelBox> sorted(areas.begin(), areas.end());
+        std::ranges::sort(sorted, {}, &PixelBox::Left);
+        EXPECT_EQ(sorted, c.areas) << c.what;
     }
 }
 
