@@ -1,9 +1,6 @@
 #include "engine/render/window.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <string>
-#include <thread>
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -24,9 +21,6 @@ namespace {
 
 constexpr int LeastWidth = 640;
 constexpr int LeastHeight = 360;
-/// The threads that a software renderer draws with, unless the user names another number in `LP_NUM_THREADS`. More
-/// cost more processor time for the few pixels of a frame that changes little, and four draw a whole frame as fast.
-constexpr unsigned SoftwareThreads = 4;
 
 // Keys go by their place on the keyboard, so that shortcuts work in any layout.
 constexpr std::pair<SDL_Scancode, Key> NamedKeys[] = {
@@ -98,8 +92,6 @@ void KeepLibrariesLoaded() {
 class Video {
 public:
     explicit Video(bool offscreen) {
-        const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, SoftwareThreads);
-        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
         if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // A test must still die of the signal that is meant to end it.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, offscreen ? "1" : "0");
