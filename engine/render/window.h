@@ -52,7 +52,7 @@ public:
     std::int64_t FramesShown() const { return framesShown_; }
     /// Whether a frame draws only what changed since the last, since the window keeps what it shows.
     bool DrawsChangesOnly() const;
-    /// What the window shows, read back.
+    /// What the window shows, read back: only where it keeps what it shows.
     std::shared_ptr<Picture> ReadShown();
 
     /// Shows where no canvas draws.
