@@ -117,6 +117,12 @@ void Player::ShootInBothLanguages(std::string_view screen, const std::function<v
     SwitchLanguage(*languages, Language);
 }
 
+void Player::ShootReopened(std::string_view screen, const std::function<void()>& open) {
+    ShootInBothLanguages(screen, {}, [&](std::string_view language) {
+        if (language != Language) open();
+    });
+}
+
 void Player::ShootPopup(std::string_view screen, const std::function<void()>& open) {
     ComeToRest(screen, Language);
     {

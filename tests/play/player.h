@@ -36,6 +36,9 @@ public:
     /// Shoots the open popup in the road's language, then closes it and has `open` show it again in the other
     /// language, as the popup composes its texts only as it opens; it is left open again in the road's language.
     void ShootPopup(std::string_view screen, const std::function<void()>& open);
+    /// Shoots what shows for a while and is written as it opens, such as a tooltip's bubble: in the road's language as
+    /// it is, then in the other language once `open` has shown it again.
+    void ShootReopened(std::string_view screen, const std::function<void()>& open);
     /// The labels that `Shoot` has found cut, as "screen at size: path: text".
     std::vector<std::string> TakeCutLabels() { return std::exchange(cut_, {}); }
     /// Runs until nothing of the interface moves any more, and has for `calm` seconds on end: no tween under way, and
