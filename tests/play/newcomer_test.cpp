@@ -649,6 +649,7 @@ protected:
 
 /// The states that the legs of the newcomer's road keep, in order, each for the next leg to go on from.
 constexpr const char* AfterTheFirstBattle = "newcomer-after-the-first-battle";
+constexpr const char* AtTheSecondBattle = "newcomer-at-the-second-battle";
 constexpr const char* AfterTheSecondBattle = "newcomer-after-the-second-battle";
 
 TEST_F(NewcomerTest, PlaysTheTutorialsFirstBattleFromItsOfferToTheCity) {
@@ -674,7 +675,7 @@ TEST_F(NewcomerTest, PlaysTheTutorialsFirstBattleFromItsOfferToTheCity) {
     KeepTheRoad(AfterTheFirstBattle);
 }
 
-TEST_F(NewcomerTest, StartsAgainAfterTheFirstBattleAndFollowsTheCitysLessonsThroughTheSecond) {
+TEST_F(NewcomerTest, StartsAgainAfterTheFirstBattleAndFollowsTheCitysLessonsToTheSecond) {
     GoOnFrom(AfterTheFirstBattle);
 
     // A quit and a start again go on from there: a test build asks again, and "Play" leads to the city.
@@ -689,8 +690,29 @@ TEST_F(NewcomerTest, StartsAgainAfterTheFirstBattleAndFollowsTheCitysLessonsThro
     player.Shoot("newcomer-city-again");
     ExpectNoErrors("the start again");
 
-    // The city's lessons lead to the second battle, offline too, which ends in the police's arrival and the story
-    // video.
+    // The city's lessons lead to the second battle.
+    FollowTheCitySteps("newcomer-city", [&] { return IsAt<UiBattleState>(); });
+    ASSERT_TRUE(IsAt<UiBattleState>()) << "the second battle: " << StateName();
+    ExpectOffline("the city's lessons");
+    KeepTheRoad(AtTheSecondBattle);
+}
+
+TEST_F(NewcomerTest, StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo) {
+    GoOnFrom(AtTheSecondBattle);
+    game.Launch();
+    game.WaitUntil(
+        "the start at the second battle",
+        [&] {
+            return game.IsConnected() && (IsAt<UiMainState>() || IsAt<UiBattleState>() || game.IsTutorialOffered());
+        },
+        120);
+    if (game.IsTutorialOffered()) {
+        game.Settle();
+        game.Click("UiPopupCanvas/Buttons/OkButton");
+    }
+    ExpectNoErrors("the start at the second battle");
+
+    // The second battle, offline too, ends in the police's arrival and the story video.
     FollowTheCitySteps("newcomer-city", [&] {
         return player.World().Campaigns.IsMissionCompleted("TutorialMission3") && !IsAt<UiBattleState>();
     });

@@ -328,7 +328,6 @@ std::vector<std::string> Player::ArrowCoversNeedlessly(const UiTutorialUi& overl
     std::vector<std::string> needless;
     for (const auto& [width, height] : Sizes) {
         game_.Resize(width, height);
-        game_.Step(2);
         engine::Node* control = overlay.WrappedElement();
         engine::Node* shaft = overlay.ArrowPointer().FindChild("Shaft");
         engine::Node* head = overlay.ArrowPointer().FindChild("Head");
@@ -368,7 +367,6 @@ std::vector<std::string> Player::ArrowCoversNeedlessly(const UiTutorialUi& overl
         }
     }
     game_.Resize(Sizes[0].Width, Sizes[0].Height);
-    game_.Step(2);
     return needless;
 }
 

@@ -3,8 +3,10 @@
 
 set_tests_properties(NewcomerTest.PlaysTheTutorialsFirstBattleFromItsOfferToTheCity PROPERTIES
     FIXTURES_SETUP newcomer-after-the-first-battle)
-set_tests_properties(NewcomerTest.StartsAgainAfterTheFirstBattleAndFollowsTheCitysLessonsThroughTheSecond PROPERTIES
-    FIXTURES_REQUIRED newcomer-after-the-first-battle FIXTURES_SETUP newcomer-after-the-second-battle)
+set_tests_properties(NewcomerTest.StartsAgainAfterTheFirstBattleAndFollowsTheCitysLessonsToTheSecond PROPERTIES
+    FIXTURES_REQUIRED newcomer-after-the-first-battle FIXTURES_SETUP newcomer-at-the-second-battle)
+set_tests_properties(NewcomerTest.StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo PROPERTIES
+    FIXTURES_REQUIRED newcomer-at-the-second-battle FIXTURES_SETUP newcomer-after-the-second-battle)
 set_tests_properties(
     NewcomerTest.GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgainstAPlayerToTheEndOfTheTutorial
     PROPERTIES FIXTURES_REQUIRED newcomer-after-the-second-battle)
