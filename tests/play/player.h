@@ -24,7 +24,10 @@ public:
     };
     static constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {900, 1400}};
 
-    explicit Player(Game& game) : game_(game) {}
+    /// How much faster than a frame at a time game time runs while the road waits and nobody presses anything.
+    static constexpr int WaitPace = 4;
+
+    explicit Player(Game& game) : game_(game) { game_.WaitPace = WaitPace; }
 
     /// Saves `play-<screen>-<language>-<width>x<height>.png` at each size, and notes the labels that are cut there;
     /// then switches to the other language, shoots the screen again, and switches back. `check`, where given, runs in
