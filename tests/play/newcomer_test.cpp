@@ -312,6 +312,12 @@ protected:
         int pointed = 0;
         bool free = false;
         for (int round = 0; round < 4000 && IsAt<UiBattleState>(); ++round) {
+            // A lesson's dialogue darkens the battle: it waits until the battle has shown what was done.
+            if (Director().IsDialogActive() && game.TryFind("UiCharacterDialogue/NextButton")) {
+                const auto* queue = View() ? View()->EventsQueue() : nullptr;
+                EXPECT_TRUE(!queue || (queue->events.empty() && queue->ActionsInProcess().empty()))
+                    << road << ": a dialogue opens over " << queue->events.size() << " events still to play";
+            }
             if (ReadDialogue(road)) continue;
             auto& screen = BattleScreen();
             if (screen.IsMissionFinished()) {
@@ -325,6 +331,12 @@ protected:
                 if (!overlay->IsArrowShown() || !overlay->WrappedElement()) continue;
                 const std::string shot = fmt::format("{}-arrow-{}", road, ++pointed);
                 player.Shoot(shot, HintReadsIn(shot));
+                // The confirm is lit only when it is what the lesson points at: an action armed unasked would wait
+                // for a press that the lesson refuses.
+                const engine::Node* confirm = game.TryFind("UiBattleStrategyCanvas/Execute");
+                if (!confirm || !overlay->WrappedElement()->IsWithin(*confirm)) {
+                    EXPECT_FALSE(BattleScreen().IsWaitingForConfirm.Value()) << shot << ": the confirm is lit";
+                }
                 game.ClickAt(UiDriver::CenterOf(*overlay->WrappedElement()));
                 Quiet();
                 continue;
