@@ -437,7 +437,8 @@ void UiTutorial::ShowArrowUi(const GameAction& action, const UiGameAction& eleme
     if (hideBlockerInBattle_) tutorialUi_->HideBlocker();
     HideTutorialPoint();
     if (!currentBattleStep_.CameraBehaviour.empty()) {
-        FocusCamera(currentBattleStep_.CameraBehaviour.front().cameraFocusPoint.value_or(DefaultFocusCell));
+        FocusCamera(RuleCell().value_or(
+            currentBattleStep_.CameraBehaviour.front().cameraFocusPoint.value_or(DefaultFocusCell)));
     }
 }
 
@@ -459,7 +460,21 @@ void UiTutorial::ShowGridAction(const GameAction& action, Point cell) {
     if (!currentBattleStep_.CameraBehaviour.empty()) FocusCamera(cell);
 }
 
-void UiTutorial::FocusCamera(Point cell) {
+std::optional<Point> UiTutorial::RuleCell() const {
+    // A cell is written "(x,y)", as the last word of a move's or a ground ability's rule.
+    const auto& rule = currentBattleStep_.GameAction;
+    if (rule.size() < 3 || (rule.front() != "MoveCommand" && rule.front() != "UseGroundAbilityCommand")) return {};
+    Point cell;
+    if (!Machine().Parameters.BattlePointSelected.TryDecode(rule.back(), coreService_, cell)) return {};
+    return cell;
+}
+
+void UiTutorial::FocusCamera(Point cell) { engine::ReplaceTask(cameraFocus_, FocusCameraSoon(cell)); }
+
+engine::Task<> UiTutorial::FocusCameraSoon(Point cell) {
+    // A step is often chosen while the view makes a fighter current, which then focuses on the fighter: the step's
+    // focus comes after it.
+    co_await engine::NextFrame();
     auto* view =
         dynamic_cast<TutorialTacticalViewInstance*>(coreService_.TacticalGameService.TacticalViewInstance.Get());
     if (view && view->cameraController) view->cameraController->Focus(std::vector<Point>{cell});

@@ -95,6 +95,9 @@ private:
     void ShowArrowUi(const GameAction& action, const UiGameAction& element);
     void ShowGridAction(const GameAction& action, Point cell);
     void FocusCamera(Point cell);
+    /// The cell that the step's rule moves to or throws at: the camera keeps it in view, before the step's own focus.
+    std::optional<Point> RuleCell() const;
+    engine::Task<> FocusCameraSoon(Point cell);
     void HideTutorialPoint();
     void ShowDialogue(std::string dialogueId, bool isAfter);
     engine::Task<> ShowAfterMessage(std::string message);
@@ -120,6 +123,7 @@ private:
     bool dialogIsActive_ = false;
     engine::Task<> afterMessage_;
     engine::Task<> actionAtRest_;
+    engine::Task<> cameraFocus_;
     /// The frame in which the last battle command ran: its events reach the view a frame later.
     std::int64_t commandFrame_ = 0;
     engine::Task<> finalDialogue_;
