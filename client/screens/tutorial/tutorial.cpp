@@ -50,6 +50,8 @@ constexpr const char* TargetParameter = "BattleTargetSelectedStateParameter";
 constexpr const char* AbilityParameter = "BattleSelectedAbilityStateParameter";
 /// Where the camera looks for a step whose camera point names no cell.
 constexpr Point DefaultFocusCell{10, 10};
+/// The longest that a step waits for the camera to arrive where the view sent it before it sends it on.
+constexpr double CameraArrivalSeconds = 2;
 
 }  // namespace
 
@@ -472,12 +474,20 @@ std::optional<Point> UiTutorial::RuleCell() const {
 void UiTutorial::FocusCamera(Point cell) { engine::ReplaceTask(cameraFocus_, FocusCameraSoon(cell)); }
 
 engine::Task<> UiTutorial::FocusCameraSoon(Point cell) {
-    // A step is often chosen while the view makes a fighter current, which then focuses on the fighter: the step's
-    // focus comes after it.
+    // A step is often chosen while the view makes a fighter current and the camera turns to the fighter: the step's
+    // focus comes once the camera has arrived, since a focus on what is in view already leaves the camera going.
+    const auto camera = [this]() -> CameraControl* {
+        auto* view =
+            dynamic_cast<TutorialTacticalViewInstance*>(coreService_.TacticalGameService.TacticalViewInstance.Get());
+        return view ? view->cameraController.Get() : nullptr;
+    };
     co_await engine::NextFrame();
-    auto* view =
-        dynamic_cast<TutorialTacticalViewInstance*>(coreService_.TacticalGameService.TacticalViewInstance.Get());
-    if (view && view->cameraController) view->cameraController->Focus(std::vector<Point>{cell});
+    const double until = engine::Time::Now() + CameraArrivalSeconds;
+    co_await engine::WaitUntil([&] {
+        const CameraControl* rig = camera();
+        return !rig || engine::Time::Now() >= until || (rig->HolderPosition() - rig->desired()).Length() < 0.05f;
+    });
+    if (CameraControl* rig = camera()) rig->Focus(std::vector<Point>{cell});
 }
 
 void UiTutorial::ShowDialogue(std::string dialogueId, bool isAfter) {
