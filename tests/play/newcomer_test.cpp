@@ -345,6 +345,13 @@ protected:
                 game.Settle();
                 const std::string shot = fmt::format("{}-cell-{}", road, ++pointed);
                 player.Shoot(shot, HintReadsIn(shot));
+                // The cell to press stands well inside the screen, under no control.
+                const engine::Vec2 spot = SpotOf(view->TutorialPoint()->Position());
+                const engine::Vec2 pixels = Dereference(View()->cameraController->mainCamera()).PixelSize();
+                EXPECT_TRUE(spot.X > 0.2f * pixels.X && spot.X < 0.8f * pixels.X && spot.Y > 0.2f * pixels.Y &&
+                            spot.Y < 0.8f * pixels.Y)
+                    << shot << ": the cell stands at (" << spot.X << ", " << spot.Y << ")";
+                EXPECT_FALSE(engine::UiSystem::Current().HitTest(spot)) << shot << ": a control covers the cell";
                 ClickInTheScene(view->TutorialPoint()->Position());
                 Quiet();
                 continue;
