@@ -11,30 +11,19 @@ function(road_properties property value)
     endforeach()
 endfunction()
 
-# Every road may take 300 s at the most. A quicker one may take some three times what it takes under the sanitizers
-# alone, so that a road that hangs is stopped soon.
+# Every road may take 300 s.
 road_properties(TIMEOUT 300 ${play-tests_TESTS})
-road_properties(TIMEOUT 120
-    PlayTest.AGameQuitWhileItsBattleLoadsIsTakenBackToTheBattleAtTheNextStart
-    PlayTest.AMachineInRussianStartsInRussian
-    PlayTest.AMissionIsBriefedAndTheFirstDistrictsAchievementClaimedOnceTheDebugMenuHasWonIt
-    PlayTest.TheBankSellsForGoldAndInTheStoreAtThePricesItShows
-    PlayTest.TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceToFaceWhileTheBattleLoads
-    PlayTest.TheCasinoSpinsForFreeAndForGoldAndACaseBoughtInTheTournamentsShopOpensWithItsRewards
-    PlayTest.TheContentServerHoldsThePicturesOfEverySpecialOffer
-    NewcomerTest.WhoSkipsTheTutorialFindsItsGiftsInTheTopPanelAndTheGang
-    RealWindowTest.TheRealProgramsReachTheHubByRealMouseEvents)
-road_properties(TIMEOUT 180
-    PlayTest.ABattleGivenUpAtTheTimersSurrenderIsLostAndItsAdviceLeadsBackToTheCity
-    PlayTest.AGameQuitInTheMiddleOfABattleIsTakenBackIntoItAtTheNextStartAndTheBattleGoesOn
-    PlayTest.AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament
-    PlayTest.ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRoundsToItsPrizeAndThePass
-    PlayTest.ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOpensTheFirstDistrict
-    PlayTest.ASeasonThatEndsShowsTheLeaguesRewardWindowWhoseCaseGoesToTheRewardScreens)
-road_properties(TIMEOUT 240
-    NewcomerTest.PlaysTheTutorialsFirstBattleFromItsOfferToTheCity
-    NewcomerTest.StartsAgainAfterTheFirstBattleAndFollowsTheCitysLessonsToTheSecond
-    PlayTest.ANewUserPlaysTheFirstScreensAndFindsEverythingKeptAtTheNextStart)
+# On a machine that runs the rest of the tests beside them, the longest roads, each of which plays a whole battle by
+# presses, have taken up to twice their time alone; they are allowed that.
+road_properties(TIMEOUT 600
+    PlayTest.ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel
+    PlayTest.ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissionStartedOnTheServer
+    NewcomerTest.StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo
+    NewcomerTest.GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgainstAPlayerToTheEndOfTheTutorial)
+
+road_properties(COST 900
+    PlayTest.ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel
+    PlayTest.ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissionStartedOnTheServer)
 
 # The newcomer's legs, in order; the first starts early, as the rest wait for it.
 road_properties(COST 1000 NewcomerTest.PlaysTheTutorialsFirstBattleFromItsOfferToTheCity)

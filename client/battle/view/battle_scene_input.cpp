@@ -255,7 +255,15 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
             ChoiceAsTarget(character);
         } else {
             const Point cell = Vector3Extend::ToPoint(character->orthoPosition());
-            ChoiceAsTarget(GetNearEnemyInZone(character, GetCurrentAbilityZone(character, cell)));
+            IDynamicObject* target = GetNearEnemyInZone(character, GetCurrentAbilityZone(character, cell));
+            ChoiceAsTarget(target);
+            // A target chosen off the screen comes into view, with the one who aims at it.
+            if (auto* camera = cameraController.Get();
+                camera && target && !camera->InVisible(target->GetNode().Position())) {
+                camera->Focus(
+                    std::vector<engine::Handle<engine::Node>>{engine::Handle<engine::Node>(&character->GetNode()),
+                                                              engine::Handle<engine::Node>(&target->GetNode())});
+            }
         }
         character->EquipWeapon();
         return ActionStatus::Next;

@@ -153,9 +153,9 @@ void BattleSceneController::AfterSpawnAll() {
     MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = true, .timeInSeconds = 0.1f});
     if (auto* camera = cameraController.Get(); camera && !IsZoomOut) {
         if (IsMyStep()) {
-            camera->ZoomIn();
+            camera->ZoomInToTheChosen();
         } else {
-            camera->ZoomOut();
+            camera->ZoomOutToWatch();
         }
     }
 }

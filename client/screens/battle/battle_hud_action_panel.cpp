@@ -315,6 +315,12 @@ void UiCommonBattleCanvas::UpdateAbilityPopUp(const Ability* ability) {
     ChangeSelectedPopUpState(true);
 }
 
+std::string UiCommonBattleCanvas::ChoiceLabel(const Ability* ability, const std::string& chooseTarget) const {
+    const AbilityTemplate* found = ability ? GameData().FindAbilityTemplate(ability->TemplateId) : nullptr;
+    const bool takesNone = found && (found->Type == AbilityType::Self || found->Type == AbilityType::None);
+    return takesNone ? Localization().SelectUseWithoutTarget() : chooseTarget;
+}
+
 void UiCommonBattleCanvas::SetSelectedPopUpValues(const std::string& title, const std::string& description) {
     selectedPopUpTitleLabel_->Text = title;
     selectedPopUpDescriptionLabel_->Text = description;
