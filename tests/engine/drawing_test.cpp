@@ -89,12 +89,14 @@ TEST_F(DrawingTest, APlateReshapedAfterItsFirstFrameDrawsAsOneMadeThatWay) {
 /Changed: {Box: {bottomLeft: [100.3, 100.3, 200, 100]}, Plate: {radius: 12, borderColor: ff0000}}
 /Fresh: {Box: {bottomLeft: [100.3, 100.3, 200, 100]}, Plate: {radius: 12, borderColor: ff0000}}
 )");
-        Ui.Find("Fresh").SetActive(false);
+        engine::Node& fresh = Ui.Find("Fresh");
+        Plate& freshPlate = Get<Plate>("Fresh");
+        fresh.SetActive(false);
         Ui.Step();
         Draw();
         change(Get<Plate>("Changed"));
-        change(Get<Plate>("Fresh"));
-        Ui.Find("Fresh").SetActive(true);
+        change(freshPlate);
+        fresh.SetActive(true);
         Ui.Step();
         const std::span<const Vertex> vertices = Draw().Vertices();
         ASSERT_EQ(vertices.size() % 2, 0u) << what;
