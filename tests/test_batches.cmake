@@ -31,6 +31,20 @@ foreach(line IN LISTS lines)
     endif()
 endforeach()
 
+# A disabled case is listed as such, and runs in no entry.
+set(disabled "")
+foreach(index RANGE ${count})
+    set(kept "")
+    foreach(case IN LISTS cases_${index})
+        if(case MATCHES "(^|[./])DISABLED_")
+            list(APPEND disabled "${case}")
+        else()
+            list(APPEND kept "${case}")
+        endif()
+    endforeach()
+    set(cases_${index} "${kept}")
+endforeach()
+
 # A name is bracketed so that any character but the closing bracket may stand in it, and begins with the program's, as
 # two programs may have suites of one name. A skipped case marks its entry skipped only when it is the entry's one case.
 function(entry name filter)
@@ -70,5 +84,9 @@ foreach(suite IN LISTS suites)
             entry("${suite}.* ${batch} of ${batches}" "${filter}")
         endforeach()
     endif()
+endforeach()
+foreach(case IN LISTS disabled)
+    string(APPEND script "add_test([==[${PREFIX}${case}]==] \"${PROGRAM}\" [==[--gtest_filter=${case}]==])\n"
+        "set_tests_properties([==[${PREFIX}${case}]==] PROPERTIES LABELS ${LABEL} DISABLED TRUE)\n")
 endforeach()
 file(WRITE "${LIST}" "${script}")
