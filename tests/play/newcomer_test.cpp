@@ -314,6 +314,12 @@ protected:
         int pointed = 0;
         bool free = false;
         for (int round = 0; round < 4000 && IsAt<UiBattleState>(); ++round) {
+            // A lesson's dialogue darkens the battle: it waits until the battle has shown what was done.
+            if (Director().IsDialogActive() && game.TryFind("UiCharacterDialogue/NextButton")) {
+                const auto* queue = View() ? View()->EventsQueue() : nullptr;
+                EXPECT_TRUE(!queue || (queue->events.empty() && queue->ActionsInProcess().empty()))
+                    << road << ": a dialogue opens over " << queue->events.size() << " events still to play";
+            }
             if (ReadDialogue(road)) continue;
             auto& screen = BattleScreen();
             if (screen.IsMissionFinished()) {
@@ -327,6 +333,12 @@ protected:
                 if (!overlay->IsArrowShown() || !overlay->WrappedElement()) continue;
                 const std::string shot = fmt::format("{}-arrow-{}", road, ++pointed);
                 player.Shoot(shot, HintReadsIn(shot));
+                // The confirm is lit only when it is what the lesson points at: an action armed unasked would wait
+                // for a press that the lesson refuses.
+                const engine::Node* confirm = game.TryFind("UiBattleStrategyCanvas/Execute");
+                if (!confirm || !overlay->WrappedElement()->IsWithin(*confirm)) {
+                    EXPECT_FALSE(BattleScreen().IsWaitingForConfirm.Value()) << shot << ": the confirm is lit";
+                }
                 game.ClickAt(UiDriver::CenterOf(*overlay->WrappedElement()));
                 Quiet();
                 continue;
@@ -335,6 +347,13 @@ protected:
                 game.Settle();
                 const std::string shot = fmt::format("{}-cell-{}", road, ++pointed);
                 player.Shoot(shot, HintReadsIn(shot));
+                // The cell to press stands well inside the screen, under no control.
+                const engine::Vec2 spot = SpotOf(view->TutorialPoint()->Position());
+                const engine::Vec2 pixels = Dereference(View()->cameraController->mainCamera()).PixelSize();
+                EXPECT_TRUE(spot.X > 0.2f * pixels.X && spot.X < 0.8f * pixels.X && spot.Y > 0.2f * pixels.Y &&
+                            spot.Y < 0.8f * pixels.Y)
+                    << shot << ": the cell stands at (" << spot.X << ", " << spot.Y << ")";
+                EXPECT_FALSE(engine::UiSystem::Current().HitTest(spot)) << shot << ": a control covers the cell";
                 ClickInTheScene(view->TutorialPoint()->Position());
                 Quiet();
                 continue;

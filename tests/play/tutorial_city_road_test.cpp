@@ -12,7 +12,9 @@
 #include "client/screens/battle/battle_state.h"
 #include "client/screens/battle/single_battle_prepare_state.h"
 #include "client/screens/battle/squad_select_states.h"
+#include "client/screens/hub/hub_canvas.h"
 #include "client/screens/hub/hub_state.h"
+#include "client/screens/matchmaking/matchmaker_canvas.h"
 #include "client/screens/missions/mission_briefing_state.h"
 #include "client/screens/playcard/playcard_states.h"
 #include "client/screens/training/training_state.h"
@@ -20,8 +22,11 @@
 #include "client/screens/tutorial/tutorial_steps.h"
 #include "client/screens/tutorial/tutorial_ui.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/resources/colors.h"
 #include "engine/ui/box.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
@@ -170,6 +175,56 @@ protected:
         game.WaitUntil("the city after the battle", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
         game.Settle();
     }
+    /// Gives the battle against a player up once it has begun, and goes on from its defeat's screens to the city.
+    void LoseTheBattle() {
+        game.WaitUntil(
+            "the battle against a player",
+            [&] {
+                return Machine().IsCurrentState<UiBattleState>() &&
+                       Machine().GetState<UiBattleState>().IsInteractable.Value();
+            },
+            120);
+        game.Settle();
+        auto& tactical = game.Core().TacticalGameService;
+        SurrenderCommand surrender;
+        surrender.Team = tactical.PlayerTeam;
+        ASSERT_TRUE(tactical.TryExecute(std::move(surrender)));
+        game.WaitUntil(
+            "the city after the defeat",
+            [&] {
+                if (Machine().IsCurrentState<UiMainState>()) return true;
+                if (game.TryFind("UiSkipCanvas/Next")) {
+                    try {
+                        game.Click("UiSkipCanvas/Next");
+                    } catch (const InvalidOperationException&) {
+                    }
+                } else if (game.TryFind("UiMainBattleLostAdviceCanvas/Close")) {
+                    game.Click("UiMainBattleLostAdviceCanvas/Close");
+                } else if (game.TryFind("UiTournamentRatingCanvas/Close")) {
+                    game.Click("UiTournamentRatingCanvas/Close");
+                }
+                game.Step(5);
+                return false;
+            },
+            120);
+        game.Settle();
+        ExpectNoErrors("the defeat");
+    }
+    /// Every control of the screen but the lifted one lies under the blocker, whose shade darkens it.
+    void ExpectTheDimmedScreen(std::string_view when) const {
+        const UiTutorialUi& overlay = Overlay();
+        engine::Node& blocker = const_cast<engine::Canvas&>(overlay.BlockerCanvas()).GetNode();
+        const engine::Rect shade = engine::Box::Of(blocker).ScreenArea();
+        const engine::Rect screen = engine::Box::Of(overlay.BlockerCanvas().Outermost().GetNode()).ScreenArea();
+        EXPECT_EQ(shade.Intersection(screen), screen) << when << ": the shade leaves a gap";
+        const auto* plate = blocker.GetComponent<engine::Graphic>();
+        EXPECT_TRUE(plate && plate->Color.A >= UiColor::TransparencyBlack35.A) << when << ": the shade is too light";
+        for (engine::Node* control :
+             {&Overlay().GetRect<UiMainCanvas>("trainingButton"), &Overlay().GetRect<UiMainCanvas>("armoryButton")}) {
+            const auto* hit = engine::UiSystem::Current().HitTest(UiDriver::CenterOf(*control));
+            EXPECT_TRUE(hit && hit->IsWithin(blocker)) << when << ": " << control->Path() << " takes a press";
+        }
+    }
     /// Plays the offer's "Play" and gives the first battle up.
     void PlayTheFirstBattle() {
         game.LogIn();
@@ -262,6 +317,22 @@ TEST_F(TutorialCityRoad,
     });
     EXPECT_FALSE(Director().IsTutorial());
     ExpectNoErrors("the first battle against a player");
+
+    // That battle is lost on purpose. The lesson waits for a victory: back in the city it leads to the next battle
+    // again, on a dimmed screen where only the battle button is lit and takes a press.
+    LoseTheBattle();
+    EXPECT_EQ(StepName(), "StartPvpMission");
+    WaitForLifted("StartPvpMission");
+    EXPECT_TRUE(Director().IsBlocked()) << "the locked controls are dimmed";
+    EXPECT_TRUE(IsDrawn(Overlay().BlockerCanvas().GetNode()));
+    EXPECT_EQ(Overlay().WrappedElement(), &Overlay().GetRect<UiMatchmakerCanvas>("battleButton"));
+    ExpectTheDimmedScreen("after the defeat");
+    PressLiftedOn<UiMainState>("StartPvpMission", "tutorial-city-pvp-after-defeat");
+    PressLiftedOn<UiBattlePrepareState>("StartPvpMission");
+    game.WaitUntil("the search for another opponent", [&] {
+        return Machine().IsCurrentState<UiBattleMatchmakingState>() || Machine().IsCurrentState<UiBattleLoadingState>();
+    });
+    ExpectNoErrors("the second battle against a player");
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ void CameraControl::Resize(float screenHeight) {
     minZoomPrc = std::min(1.f, maxZoomPrc);
     minSize = originalSize * minZoomPrc;
     maxSize = originalSize * maxZoomPrc;
+    chosenSize_.reset();
     OnResize.Raise();
 }
 
@@ -185,6 +186,16 @@ void CameraControl::ZoomOut() {
     needUpdatePosition = true;
 }
 
+void CameraControl::ZoomInToTheChosen() {
+    requiredSize = chosenSize_ ? Bound(*chosenSize_, minSize, maxSize) : originalSize * minZoomPrc;
+    needUpdatePosition = true;
+}
+
+void CameraControl::ZoomOutToWatch() {
+    requiredSize = originalSize * std::min(maxZoomPrc, std::max(minZoomPrc, WatchZoomPrc));
+    needUpdatePosition = true;
+}
+
 void CameraControl::SetZoomPrecent(float value) {
     IsAutoMovement = true;
     IsAutoZooming = false;
@@ -227,6 +238,7 @@ void CameraControl::zoomDelta() {
     IsAutoZooming = false;
     const float p = _currentPercentZoom - 0.8f * Controls->zoomDelta();
     requiredSize = Bound(p, minZoomPrc, maxZoomPrc) * originalSize;
+    chosenSize_ = requiredSize;
     // The anchor is the middle of the view, where the camera itself stands: the view zooms about its centre.
     if (p > 0) desiredPosition = {HolderPosition().X, HolderPosition().Y, desiredPosition.Z};
 }

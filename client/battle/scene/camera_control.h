@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -73,6 +74,12 @@ public:
     bool InVisible(engine::Vec3 position) const;
     void ZoomIn();
     void ZoomOut();
+    /// Near, for the player's own step: at the zoom that the player's wheel or pinch chose last, else all the way in.
+    void ZoomInToTheChosen();
+    /// Back, to follow the opponent's step: as far as `WatchZoomPrc` of the near size, where the fighters still read,
+    /// or the whole visible area when that is nearer.
+    void ZoomOutToWatch();
+    static constexpr float WatchZoomPrc = 2;
     void SetZoomPrecent(float value);
     void Shake(float duration, float amount);
     void Zoom();
@@ -124,6 +131,8 @@ private:
     float _shakeDuration = 0;
     engine::Vec3 originalPos;
     engine::Vec3 lastUserCamPosition;
+    /// The size that the player's wheel or pinch chose, until the screen changes size.
+    std::optional<float> chosenSize_;
     std::mt19937 random_{20240601u};
 };
 

@@ -462,9 +462,9 @@ void BattleSceneController::AfterSpawnAll() {
     MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = true, .timeInSeconds = 0.1f});
     if (auto* camera = cameraController.Get(); camera && !IsZoomOut) {
         if (IsMyStep()) {
-            camera->ZoomIn();
+            camera->ZoomInToTheChosen();
         } else {
-            camera->ZoomOut();
+            camera->ZoomOutToWatch();
         }
     }
 }
@@ -775,7 +775,15 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
             ChoiceAsTarget(character);
         } else {
             const Point cell = Vector3Extend::ToPoint(character->orthoPosition());
-            ChoiceAsTarget(GetNearEnemyInZone(character, GetCurrentAbilityZone(character, cell)));
+            IDynamicObject* target = GetNearEnemyInZone(character, GetCurrentAbilityZone(character, cell));
+            ChoiceAsTarget(target);
+            // A target chosen off the screen comes into view, with the one who aims at it.
+            if (auto* camera = cameraController.Get();
+                camera && target && !camera->InVisible(target->GetNode().Position())) {
+                camera->Focus(
+                    std::vector<engine::Handle<engine::Node>>{engine::Handle<engine::Node>(&character->GetNode()),
+                                                              engine::Handle<engine::Node>(&target->GetNode())});
+            }
         }
         character->EquipWeapon();
         return ActionStatus::Next;
@@ -1102,11 +1110,13 @@ void BattleSceneController::NextCard(ICharacter* nextCard) {
             ShowSelectionArrow(*card);
             UpdateUI(card);
             if (auto* camera = cameraController.Get()) {
+                // The player's own zoom stays from fighter to fighter; the opponent's step is followed from a little
+                // further back, but not so far that its fighters no longer read.
                 if (!IsZoomOut) {
                     if (IsMyStep()) {
-                        camera->ZoomIn();
+                        camera->ZoomInToTheChosen();
                     } else {
-                        camera->ZoomOut();
+                        camera->ZoomOutToWatch();
                     }
                 }
                 FocusCamera(*card);

@@ -374,10 +374,14 @@ void UiCommonBattleCanvas::Subscribe(const UiBattleStateModel& uiBattleState) {
         [this](bool mine, PlaycardSelection chosen) { OpponentPlaycardSelectionChanged({chosen, mine}); });
     battleSubscriptions_ += s.IsMineTurnNow.Subscribe([this](bool mine) { TurnOwnerChanged(mine); });
     battleSubscriptions_ += s.CurrentSelectedAbility.Subscribe([this](const Shared<Ability>& ability) {
-        if (state_->CurrentActionType.Value() == ActionType::Ability) UpdateAbilityPopUp(ability.get());
+        if (state_->CurrentActionType.Value() != ActionType::Ability) return;
+        UpdateAbilityPopUp(ability.get());
+        if (ability) UpdateActionTypeLabels(ChoiceLabel(ability.get(), Localization().SelectAbilityTarget()));
     });
     battleSubscriptions_ += s.CurrentSelectedUtility.Subscribe([this](const Shared<Ability>& utility) {
-        if (state_->CurrentActionType.Value() == ActionType::Utility) UpdateAbilityPopUp(utility.get());
+        if (state_->CurrentActionType.Value() != ActionType::Utility) return;
+        UpdateAbilityPopUp(utility.get());
+        if (utility) UpdateActionTypeLabels(ChoiceLabel(utility.get(), Localization().SelectUtilityTarget()));
     });
     battleSubscriptions_ += s.IsWaitingForConfirm.Subscribe([this](bool waiting) { UpdateConfirmState(waiting); });
     battleSubscriptions_ += s.CurrentActionType.Subscribe([this](ActionType type) { ActionTypeChanged(type); });
@@ -427,11 +431,13 @@ void UiCommonBattleCanvas::ActionTypeChanged(ActionType actionType) {
             break;
         case ActionType::Ability:
             ChangeSelectedPopUpState(true);
-            UpdateActionTypeLabels(Localization().SelectAbilityTarget());
+            UpdateActionTypeLabels(ChoiceLabel(state_ ? state_->CurrentSelectedAbility.Value().get() : nullptr,
+                                               Localization().SelectAbilityTarget()));
             break;
         case ActionType::Utility:
             ChangeSelectedPopUpState(true);
-            UpdateActionTypeLabels(Localization().SelectUtilityTarget());
+            UpdateActionTypeLabels(ChoiceLabel(state_ ? state_->CurrentSelectedUtility.Value().get() : nullptr,
+                                               Localization().SelectUtilityTarget()));
             break;
         default: throw ArgumentOutOfRangeException("actionType");
     }
@@ -711,6 +717,12 @@ void UiCommonBattleCanvas::UpdateAbilityPopUp(const Ability* ability) {
     SetSelectedPopUpValues(found ? found->AbilityName.Value() : std::string(),
                            found ? found->Description.Value() : std::string());
     ChangeSelectedPopUpState(true);
+}
+
+std::string UiCommonBattleCanvas::ChoiceLabel(const Ability* ability, const std::string& chooseTarget) const {
+    const AbilityTemplate* found = ability ? GameData().FindAbilityTemplate(ability->TemplateId) : nullptr;
+    const bool takesNone = found && (found->Type == AbilityType::Self || found->Type == AbilityType::None);
+    return takesNone ? Localization().SelectUseWithoutTarget() : chooseTarget;
 }
 
 void UiCommonBattleCanvas::SetSelectedPopUpValues(const std::string& title, const std::string& description) {

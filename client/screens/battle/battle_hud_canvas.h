@@ -142,6 +142,8 @@ private:
     void AttackSelected(const BattleEntity* entity);
     void MoveSelected(const BattleEntity* entity);
     void UpdateAbilityPopUp(const Ability* ability);
+    /// What the player does next with the ability or item: choose its target, or only confirm one that takes none.
+    std::string ChoiceLabel(const Ability* ability, const std::string& chooseTarget) const;
     void SetSelectedPopUpValues(const std::string& title, const std::string& description);
     void ChangeSelectedPopUpState(bool state);
     void UpdateActionTypeLabels(const std::string& text);

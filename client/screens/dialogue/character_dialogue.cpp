@@ -1,5 +1,7 @@
 #include "client/screens/dialogue/character_dialogue.h"
 
+#include <utility>
+
 #include "base/composite_format.h"
 #include "client/net/bus/message_broker.h"
 #include "client/net/bus/screen_events.h"
@@ -198,6 +200,15 @@ void UiCharacterDialogue::SetCityAfterBattleDialogue(bool closeExternalOnly) {
     closeByExternalActionOnly_ = closeExternalOnly;
 }
 
+void UiCharacterDialogue::SetCloseExternalOnly() {
+    closeByExternalActionOnly_ = true;
+    for (engine::Label* label : {continueLabelLeft_.Get(), continueLabelRight_.Get()}) {
+        if (!label->GetNode().IsActiveSelf()) continue;
+        label->GetNode().SetActive(false);
+        continueHiddenForExternalClose_ = true;
+    }
+}
+
 void UiCharacterDialogue::SetAskMode() {
     serviceBackGroundObject_->SetActive(true);
     transparentBackGround_->SetActive(false);
@@ -307,6 +318,10 @@ void UiCharacterDialogue::Reset() {
     currentState_ = nullptr;
     needToWait_ = false;
     closeByExternalActionOnly_ = false;
+    if (std::exchange(continueHiddenForExternalClose_, false)) {
+        continueLabelLeft_->GetNode().SetActive(true);
+        continueLabelRight_->GetNode().SetActive(true);
+    }
     needToControlAnimationManually_ = false;
     dialogFinishedCallBack_ = nullptr;
 }

@@ -58,7 +58,8 @@ public:
 
     void SetDialoguePath(const CharacterDialogue& dialogueTemplate, std::function<void(bool)> onFinishAction,
                          bool playAnimation) override;
-    void SetCloseExternalOnly() { closeByExternalActionOnly_ = true; }
+    /// A tap no longer goes on, so the hints that say it does are taken away until the dialogue is over.
+    void SetCloseExternalOnly();
     void SetCityAfterBattleDialogue(bool closeExternalOnly) override;
     void SetAskMode();
     void SetDark() override;
@@ -117,6 +118,7 @@ private:
     std::optional<TimeSpan> timeToClose_;
     bool needToWait_ = false;
     bool closeByExternalActionOnly_ = false;
+    bool continueHiddenForExternalClose_ = false;
     UiState* currentState_ = nullptr;
     bool needToControlAnimationManually_ = false;
     std::string currentBackgroundLocationId_;

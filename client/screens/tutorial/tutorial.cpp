@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/view/event_queue_handler.h"
 #include "client/battle/view/tutorial_tactical_view.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
@@ -29,6 +30,7 @@
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/popups/popup_helper.h"
+#include "engine/core/time.h"
 #include "engine/tasks/waits.h"
 #include "shared/commands/strategy/campaign_commands.h"
 #include "shared/commands/strategy/cheat_commands.h"
@@ -48,6 +50,8 @@ constexpr const char* TargetParameter = "BattleTargetSelectedStateParameter";
 constexpr const char* AbilityParameter = "BattleSelectedAbilityStateParameter";
 /// Where the camera looks for a step whose camera point names no cell.
 constexpr Point DefaultFocusCell{10, 10};
+/// The longest that a step waits for the camera to arrive where the view sent it before it sends it on.
+constexpr double CameraArrivalSeconds = 2;
 
 }  // namespace
 
@@ -300,6 +304,7 @@ void UiTutorial::OnTacticalCommandExecutedEvent(const CommandExecutedEvent&) { C
 
 void UiTutorial::ChooseBattleStep() {
     if (Machine().IsCityState()) return;
+    commandFrame_ = engine::Time::Frame();
     if (!currentBattleStep_.DialogAfter.empty()) {
         afterMessage_ = ShowAfterMessage(currentBattleStep_.DialogAfter);
         afterMessage_.Forget();
@@ -361,7 +366,12 @@ void UiTutorial::ShowAction() {
         if (Log().IsDebugEnabled()) Log().Debug("try to show tutorial action while ui IsInteractable is not defined");
         return;
     }
-    if (!currentBattleStep_.DialogBefore.empty()) return ShowDialogue(currentBattleStep_.DialogBefore, false);
+    if (!currentBattleStep_.DialogBefore.empty()) {
+        // The dialogue darkens the battle: what the last command does, a grenade's blast or the opponent's moves,
+        // plays out first.
+        if (!IsBattleAtRest()) return engine::ReplaceTask(actionAtRest_, ShowActionOnceAtRest());
+        return ShowDialogue(currentBattleStep_.DialogBefore, false);
+    }
 
     const GameAction* action = currentBattleAction_;
     const auto& rule = currentBattleStep_.GameAction;
@@ -428,7 +438,10 @@ void UiTutorial::ShowArrowUi(const GameAction& action, const UiGameAction& eleme
     }
     if (hideBlockerInBattle_) tutorialUi_->HideBlocker();
     HideTutorialPoint();
-    if (!currentBattleStep_.CameraBehaviour.empty()) FocusCamera(std::nullopt);
+    if (!currentBattleStep_.CameraBehaviour.empty()) {
+        FocusCamera(RuleCell().value_or(
+            currentBattleStep_.CameraBehaviour.front().cameraFocusPoint.value_or(DefaultFocusCell)));
+    }
 }
 
 void UiTutorial::ShowGridAction(const GameAction& action, Point cell) {
@@ -445,15 +458,36 @@ void UiTutorial::ShowGridAction(const GameAction& action, Point cell) {
         tutorialUi_->ShowGameHint(hint->second.HintId, view->HintHelper(), PopUpPosition::Up);
         tutorialUi_->HideBlocker();
     }
+    // The cell to press comes first: the step's own focus may leave it at the screen's edge, under the controls.
     if (!currentBattleStep_.CameraBehaviour.empty()) FocusCamera(cell);
 }
 
-void UiTutorial::FocusCamera(std::optional<Point> orCell) {
-    auto* view =
-        dynamic_cast<TutorialTacticalViewInstance*>(coreService_.TacticalGameService.TacticalViewInstance.Get());
-    if (!view || !view->cameraController) return;
-    const auto& focus = currentBattleStep_.CameraBehaviour.front().cameraFocusPoint;
-    view->cameraController->Focus(std::vector<Point>{focus.value_or(orCell.value_or(DefaultFocusCell))});
+std::optional<Point> UiTutorial::RuleCell() const {
+    // A cell is written "(x,y)", as the last word of a move's or a ground ability's rule.
+    const auto& rule = currentBattleStep_.GameAction;
+    if (rule.size() < 3 || (rule.front() != "MoveCommand" && rule.front() != "UseGroundAbilityCommand")) return {};
+    Point cell;
+    if (!Machine().Parameters.BattlePointSelected.TryDecode(rule.back(), coreService_, cell)) return {};
+    return cell;
+}
+
+void UiTutorial::FocusCamera(Point cell) { engine::ReplaceTask(cameraFocus_, FocusCameraSoon(cell)); }
+
+engine::Task<> UiTutorial::FocusCameraSoon(Point cell) {
+    // A step is often chosen while the view makes a fighter current and the camera turns to the fighter: the step's
+    // focus comes once the camera has arrived, since a focus on what is in view already leaves the camera going.
+    const auto camera = [this]() -> CameraControl* {
+        auto* view =
+            dynamic_cast<TutorialTacticalViewInstance*>(coreService_.TacticalGameService.TacticalViewInstance.Get());
+        return view ? view->cameraController.Get() : nullptr;
+    };
+    co_await engine::NextFrame();
+    const double until = engine::Time::Now() + CameraArrivalSeconds;
+    co_await engine::WaitUntil([&] {
+        const CameraControl* rig = camera();
+        return !rig || engine::Time::Now() >= until || (rig->HolderPosition() - rig->desired()).Length() < 0.05f;
+    });
+    if (CameraControl* rig = camera()) rig->Focus(std::vector<Point>{cell});
 }
 
 void UiTutorial::ShowDialogue(std::string dialogueId, bool isAfter) {
@@ -469,11 +503,25 @@ void UiTutorial::ShowDialogue(std::string dialogueId, bool isAfter) {
 
 engine::Task<> UiTutorial::ShowAfterMessage(std::string message) {
     co_await engine::WaitSeconds(0.001f);
-    co_await engine::WaitUntil([this] {
-        const auto* battle = BattleState();
-        return battle && battle->IsInteractable.Value();
-    });
+    co_await WaitForTheBattleToRest();
     ShowDialogue(std::move(message), true);
+}
+
+bool UiTutorial::IsBattleAtRest() const {
+    const auto* battle = BattleState();
+    if (!battle || !battle->IsInteractable.Value() || engine::Time::Frame() <= commandFrame_ + 1) return false;
+    const auto* view = coreService_.TacticalGameService.TacticalViewInstance.Get();
+    const auto* queue = view ? view->EventsQueue() : nullptr;
+    return !queue || (queue->events.empty() && queue->ActionsInProcess().empty());
+}
+
+engine::Task<> UiTutorial::WaitForTheBattleToRest() const {
+    co_await engine::WaitUntil([this] { return IsBattleAtRest(); });
+}
+
+engine::Task<> UiTutorial::ShowActionOnceAtRest() {
+    co_await WaitForTheBattleToRest();
+    ShowAction();
 }
 
 void UiTutorial::OnUpgradePlaycardCommandEvent(const CommandExecutedEvent& commandExecutedEvent) {

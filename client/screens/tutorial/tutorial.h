@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,10 +94,17 @@ private:
     const UiGameAction* FirstElementOf(const GameAction& action, std::string_view checkValue, bool check) const;
     void ShowArrowUi(const GameAction& action, const UiGameAction& element);
     void ShowGridAction(const GameAction& action, Point cell);
-    void FocusCamera(std::optional<Point> orCell);
+    void FocusCamera(Point cell);
+    /// The cell that the step's rule moves to or throws at: the camera keeps it in view, before the step's own focus.
+    std::optional<Point> RuleCell() const;
+    engine::Task<> FocusCameraSoon(Point cell);
     void HideTutorialPoint();
     void ShowDialogue(std::string dialogueId, bool isAfter);
     engine::Task<> ShowAfterMessage(std::string message);
+    /// The battle's screen takes input and its view has shown every command run so far, the last one included.
+    bool IsBattleAtRest() const;
+    engine::Task<> WaitForTheBattleToRest() const;
+    engine::Task<> ShowActionOnceAtRest();
     engine::Task<> DownloadBundlesAsync();
 
     UiService& uiService_;
@@ -114,6 +122,10 @@ private:
     UiTutorialBattleStep currentBattleStep_;
     bool dialogIsActive_ = false;
     engine::Task<> afterMessage_;
+    engine::Task<> actionAtRest_;
+    engine::Task<> cameraFocus_;
+    /// The frame in which the last battle command ran: its events reach the view a frame later.
+    std::int64_t commandFrame_ = 0;
     engine::Task<> finalDialogue_;
 };
 

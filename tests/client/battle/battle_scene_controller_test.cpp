@@ -1272,6 +1272,25 @@ TEST_F(HeroAndThug, ANewSizeOfScreenOnTheCamerasWayStopsItOverTheGroundAheadAtTh
     EXPECT_FLOAT_EQ(camera.requiredSizeValue(), camera.originalSizeValue() * camera.MinZoomPrc());
 }
 
+TEST_F(HeroAndThug, TheZoomThatThePlayerChoseStaysFromFighterToFighterAndTheOpponentIsWatchedFromWhereItsFightersRead) {
+    CameraControl& camera = *view->cameraController;
+    const float near = camera.originalSizeValue() * camera.MinZoomPrc();
+    ASSERT_FLOAT_EQ(camera.requiredSizeValue(), near);
+    ASSERT_GT(camera.maxSizeValue(), near * CameraControl::WatchZoomPrc) << "the whole ground lies further back";
+    engine::Input::Current().Feed(engine::WheelInput{{0, -1}});
+    engine.Step(2, 1.0f / 30);
+    const float chosen = camera.requiredSizeValue();
+    ASSERT_GT(chosen, near) << "the wheel zooms out";
+    view->NextCard(hero);
+    Settle();
+    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), chosen) << "the fighter chosen keeps the player's zoom";
+
+    view->EndTurn(0);
+    Settle();
+    ASSERT_FALSE(view->IsMyStep());
+    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), near * CameraControl::WatchZoomPrc) << "not the whole ground";
+}
+
 TEST_F(HeroAndThug, ATapLeavesTheCellThatItChoseAndTheTargetUnderItToTheScreens) {
     StateParameters parameters;
     view->stateParameters = &parameters;

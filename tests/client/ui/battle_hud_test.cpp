@@ -288,6 +288,31 @@ TEST_F(BattleHudTest, AShortSquadHidesItsEmptySlotsAndAnUnknownAbilityReadsEmpty
     EXPECT_EQ(hud.Node("Info/Description").GetComponent<engine::Label>()->Text, "");
 }
 
+TEST_F(BattleHudTest, AnAbilityThatTakesNoTargetAsksOnlyForTheConfirm) {
+    Start();
+    StartBattle();
+    EnterBattleScreen();
+    auto& hud = Hud();
+    hud.SetPlaycards(PlaycardsOf(true), {}, {}, true);
+    hud.SetPlaycards(PlaycardsOf(false), {}, {}, false);
+    hud.Subscribe(Model);
+    const auto label = [&] { return hud.Node("Hint/Label").GetComponent<engine::Label>()->Text; };
+    const auto ability = [](std::string id) {
+        auto made = std::make_shared<Ability>();
+        made->TemplateId = std::move(id);
+        return made;
+    };
+    Model.CurrentActionType.Set(ActionType::Ability);
+    Model.CurrentSelectedAbility.Set(ability("Prayer"));
+    EXPECT_EQ(label(), "Choose a target for the ability");
+    Model.CurrentSelectedAbility.Set(ability("ArmorUp"));
+    EXPECT_EQ(label(), "Press OK to use it") << "the Golden Parachute takes no target";
+    // The same when the ability is chosen before its action type.
+    Model.CurrentActionType.Set(ActionType::Move);
+    Model.CurrentActionType.Set(ActionType::Ability);
+    EXPECT_EQ(label(), "Press OK to use it");
+}
+
 }  // namespace
 }  // namespace scorvex::test
 

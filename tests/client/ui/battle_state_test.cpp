@@ -371,7 +371,8 @@ TEST_F(BattleStateTest, ThePlayersSidePlaysAWholeBattleThroughTheScreenAndMovesO
                 if (!state.IsWaitingForConfirm.Value()) TapTargetFor(id);
                 if (Confirm()) ++utilities;
             }
-            for (int step = 0; step < 2 && !Battle->Winner(); ++step) {
+            // The turn ends by itself once the last point is spent.
+            for (int step = 0; step < 2 && !Battle->Winner() && Battle->TeamOnTurn() == TeamId::Team1; ++step) {
                 if (state.CanChangeActionType(ActionType::Attack)) {
                     hud.attackButtonReactiveCommand.Execute();
                     Quiet();

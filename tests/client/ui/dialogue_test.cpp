@@ -130,6 +130,24 @@ TEST_F(DialogueTest, AfterABattleOnlyTheCallerOrAnAnswerClosesIt) {
     EXPECT_THAT(answers, ElementsAre(false, true)) << "the caller's close answers false, yes true";
 }
 
+TEST_F(DialogueTest, ADialogueThatATapCannotCloseSaysNothingOfTapsUntilItIsOver) {
+    const auto continueHints = [&] {
+        return Ui.TryFind("LeftMessage/ContinueLabelLeft") || Ui.TryFind("RightMessage/ContinueLabelRight");
+    };
+    auto& dialogue = Play(Data("Chapter01Start"));
+    ASSERT_TRUE(continueHints());
+    dialogue.SetCloseExternalOnly();
+    Ui.Step(2);
+    EXPECT_FALSE(continueHints()) << "a tap does not go on";
+    Ui.Click("NextButton");
+    EXPECT_EQ(dialogue.CurrentPhrase(), 0);
+    dialogue.CloseDialogueFromOutThere();
+    EXPECT_FALSE(dialogue.IsShown());
+
+    Play(Data("Chapter01Start"));
+    EXPECT_TRUE(continueHints()) << "the next dialogue goes on by taps again";
+}
+
 TEST_F(DialogueTest, ANewDialogueDropsTheCallbackOfTheOneBefore) {
     auto& dialogue = Dialogue();
     bool firstCalled = false;
