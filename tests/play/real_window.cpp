@@ -161,6 +161,16 @@ std::optional<unsigned long> VirtualDisplay::FindWindow(const std::string& title
     return search(DefaultRootWindow(display_), 3);
 }
 
+std::array<int, 4> VirtualDisplay::AreaOf(unsigned long window) const {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) throw IOException("The window cannot be read.");
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &left, &top, &child);
+    return {left, top, attributes.width, attributes.height};
+}
+
 Rgb VirtualDisplay::PixelAt(unsigned long window, int x, int y) const {
     XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) throw IOException("The window cannot be read.");

@@ -52,6 +52,8 @@ public:
 
     /// The top-level window of that title, if it is mapped.
     std::optional<unsigned long> FindWindow(const std::string& title) const;
+    /// Where the window lies on the display, in its pixels from the top left: left, top, width and height.
+    std::array<int, 4> AreaOf(unsigned long window) const;
     /// The colour at a point of the window, in its pixels from the top left.
     Rgb PixelAt(unsigned long window, int x, int y) const;
     /// The whole window, as a screenshot of the build folder: `screenshots/<name>.png`.
