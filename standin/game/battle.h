@@ -61,7 +61,9 @@ private:
     struct Side : Contender {
         TeamId Team{};
         bool IsReady = false;
+        /// The turns in a row that ran out with nothing done in them.
         std::int32_t SkippedTurns = 0;
+        bool HasActed = false;
     };
 
     const TacticalHelpers& Tactical() const { return world_.World().Tactical(); }
