@@ -1,0 +1,243 @@
+// A campaign mission: its squad, an item bought and fitted, and its battle played on the server.
+
+#include <gmock/gmock.h>
+
+#include "client/core/loading/progress_data.h"
+#include "client/screens/battle/battle_loading_states.h"
+#include "client/screens/battle/battle_prepare_canvas.h"
+#include "client/screens/battle/battle_reward_states.h"
+#include "client/screens/battle/battle_state.h"
+#include "client/screens/battle/single_battle_prepare_state.h"
+#include "client/screens/battle/squad_select_states.h"
+#include "client/screens/battle/start_single_battle_canvas.h"
+#include "client/screens/hub/hub_state.h"
+#include "client/screens/items/item_list.h"
+#include "client/screens/items/item_select_canvas.h"
+#include "client/screens/missions/mission_briefing_state.h"
+#include "client/screens/rewards/reward_states.h"
+#include "client/ui/framework/state_machine.h"
+#include "client/ui/popups/popup_data.h"
+#include "shared/world/strategy/strategy_helpers.h"
+#include "shared/world/tactical/move_graph.h"
+#include "tests/play/play_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissionStartedOnTheServer) {
+    game.StopServer();
+    game.ServerOptions.Cheats = true;
+    game.StartServer();
+    game.Launch();
+    ReachHub("start with cheats");
+
+    // The tutorial's missions are won, by its skip or else by the debug menu, so that the first district's mission
+    // is on the map.
+    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+    if (PressCheat(game, "Missions", "", "chapter", "TutorialMission3")) {
+        game.Step(3);
+        player.CloseRewards();
+    }
+    while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+    }
+    ASSERT_TRUE(IsAt<UiMainState>());
+    ExpectNoErrors("tutorial won");
+
+    // The won mission's reward is collected on the map, which then offers the next mission: its briefing, its
+    // dialogue, and its squad, which starts empty.
+    for (int round = 0; round < 4 && !IsAt<UiSingleSelectState>(); ++round) {
+        for (engine::Node* mission : game.Find("UiLocationMapCanvas/Missions").Children()) {
+            auto* container = mission->FindChild("SingleContainer");
+            if (!mission->IsActive() || !container || !container->IsActive()) continue;
+            game.Click(*container->FindChild("SelectButton"));
+            game.Settle();
+            if (!IsAt<UiMainState>()) break;
+        }
+        if (IsAt<UiRewardState>()) {
+            player.Shoot("campaign-tutorial-reward");
+            player.CloseRewards();
+            while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+            }
+        }
+    }
+    ASSERT_TRUE(IsAt<UiSingleSelectState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    ExpectNoErrors("briefing");
+    player.Go("UiSingleSelectCanvas/Panel/Start");
+    for (int tap = 0; tap < 40 && game.TryFind("NextButton"); ++tap) {
+        game.Click("NextButton");
+        game.Step(10);
+    }
+    game.Settle();
+    ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    auto& start = game.Get<UiStartSingleBattleCanvas>();
+    EXPECT_FALSE(start.IsButtonShown());
+    player.Shoot("campaign-squad-empty");
+    ExpectNoErrors("campaign preparation");
+
+    // Four fighters, each from its place's list, and a car.
+    const std::vector<std::string> fighters = {"Ivan", "Ludmila", "Bishop", "VovevAvuvi"};
+    for (std::size_t place = 0; place < fighters.size(); ++place) {
+        player.Go(fmt::format("UiBattlePrepareCanvas/Squad/S{}/Card", place + 1));
+        ASSERT_TRUE(IsAt<UiSinglePlaycardSelectState>());
+        if (place == 0) player.Shoot("campaign-fighter-choice");
+        game.Click(player.ScrollToCard(fighters[place]));
+        game.Settle();
+        player.Go("UiGangPlaycardInfoCanvas/Band/Actions/SelectButton");
+        ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>()) << fighters[place];
+    }
+    player.Go("UiBattlePrepareCanvas/Car/Picture/Button");
+    ASSERT_TRUE(IsAt<UiSingleCarSelectState>());
+    player.Shoot("campaign-car-choice");
+    player.Go("UiItemSelectCanvas/Info/Actions/SelectButton");
+    ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>());
+    EXPECT_TRUE(start.IsButtonShown()) << "the squad can go";
+    player.Shoot("campaign-squad");
+    ExpectNoErrors("campaign squad");
+
+    // The first fighter's utility place lists what is sold; one is bought at its price and fitted.
+    player.Go("UiBattlePrepareCanvas/Squad/S1/Items/Utility");
+    ASSERT_TRUE(IsAt<UiUtilityItemSelectState>());
+    auto& select = game.Get<UiItemSelectCanvas>();
+    ASSERT_TRUE(select.SelectedItem().Item);
+    const std::string item = select.SelectedItem().Item->ItemTemplate->Id;
+    const auto [pages, lot] = select.PurchasePages();
+    ASSERT_TRUE(pages[0].Price);
+    const auto& [currency, price] = *pages[0].Price->begin();
+    if (Quantity(currency) < price) {
+        game.Give({{currency, price}});
+    }
+    player.Shoot("campaign-utility-choice");
+
+    // Another utility is compared with it: the panel describes each one picked.
+    const auto cardOf = [&](auto&& wanted) -> ItemListElement* {
+        for (ItemListElement* card : select.ItemListElements()) {
+            const auto& data = card->GetItemData();
+            if (card->GetNode().IsActive() && data && data->ItemTemplate && wanted(data->ItemTemplate->Id)) return card;
+        }
+        return nullptr;
+    };
+    ItemListElement* other = cardOf([&](const std::string& id) { return id != item; });
+    ASSERT_NE(other, nullptr) << "a second utility to compare";
+    const std::string described = player.TextAt("UiItemSelectCanvas/Info/Name");
+    game.Click(other->GetNode());
+    game.Settle();
+    ASSERT_TRUE(select.SelectedItem().Item);
+    EXPECT_EQ(select.SelectedItem().Item, other->GetItemData());
+    EXPECT_NE(player.TextAt("UiItemSelectCanvas/Info/Name"), described);
+    player.Shoot("campaign-utility-compare");
+    ItemListElement* first = cardOf([&](const std::string& id) { return id == item; });
+    ASSERT_NE(first, nullptr);
+    game.Click(first->GetNode());
+    game.Settle();
+    ASSERT_TRUE(select.SelectedItem().Item);
+    EXPECT_EQ(select.SelectedItem().Item->ItemTemplate->Id, item);
+    EXPECT_EQ(player.TextAt("UiItemSelectCanvas/Info/Name"), described);
+    ExpectNoErrors("utility comparison");
+
+    const std::int32_t before = Quantity(currency);
+    const std::int32_t owned = Quantity(item);
+    const auto offerPurchase = [&] { player.Go("UiItemSelectCanvas/Info/Actions/BuyButton"); };
+    offerPurchase();
+    player.ShootPopup("campaign-utility-offer", offerPurchase);
+    player.Accept();
+    game.WaitUntilSynced();
+    game.Settle();
+    EXPECT_EQ(Quantity(item), owned + 1);
+    EXPECT_EQ(before - Quantity(currency), price) << "the purchase charges what its offer shows";
+    if (IsAt<UiRewardState>()) {
+        player.Shoot("campaign-utility-received");
+        player.CloseRewards();
+    }
+    ASSERT_TRUE(IsAt<UiUtilityItemSelectState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    EXPECT_EQ(select.SelectedItem().Item->ItemQuantity, owned + 1) << "the list shows the bought item at once";
+    player.Shoot("campaign-utility-bought");
+    player.Go("UiItemSelectCanvas/Info/Actions/SelectButton");
+    game.WaitUntilSynced();
+    ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>());
+    EXPECT_TRUE(game.Get<UiBattlePrepareCanvas>().Slot(0).Filled()[0]) << "the item is fitted";
+    player.Shoot("campaign-squad-fitted");
+    ExpectNoErrors("utility fitted");
+
+    // The start asks the server for the mission, which it starts with this squad.
+    player.Go("UiStartSingleBattleCanvas/BattleButton");
+    game.WaitUntil("the mission's battle", [&] { return player.World().Battle.Find() != nullptr; });
+    game.Settle();
+    player.ShootInPassing("campaign-started");
+    ExpectNoErrors("mission started");
+
+    // The mission's battle loads on the map of the briefing.
+    game.WaitUntil("the mission's loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+    game.Settle();
+    player.ShootInPassing("campaign-loading");
+    auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
+    game.WaitUntil("the mission's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
+    ExpectNoErrors("mission loading");
+
+    // The mission is fought out on the HUD, each fighter's moves chosen as the game's bot chooses them.
+    game.WaitUntil("the mission's screen", [&] { return IsAt<UiBattleState>(); }, 60);
+    game.Settle();
+    hud.Quiet();
+    auto& state = hud.BattleScreen();
+    game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value(); }, 120);
+    hud.Quiet();
+    EXPECT_FALSE(game.TryFind("UiBattleStrategyCanvas/Timer")) << "a mission runs without a turn timer";
+    player.Shoot("campaign-hud");
+    hud.Road = "campaign";
+    HudPlayer::Played played;
+    int turns = 0;
+    for (; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !hud.IsAsGoodAsBeaten(); ++turns) {
+        hud.PlayTheTurnAsTheBotChooses(played);
+        if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
+        if (turns == 1) ShootTheHud("campaign-turn");
+        hud.EndTheTurn();
+        if (!IsAt<UiBattleState>()) break;
+        if (!state.IsMissionFinished()) ExpectTheCardsAsTheRules();
+        ExpectNoErrors(fmt::format("the mission's turn {}", turns));
+    }
+    EXPECT_GT(played.Moves + played.Attacks, 0);
+    RecordProperty("ChoicesNotOnTheHud", played.Unplayed);
+    RecordProperty("Turns", turns);
+    if (IsAt<UiBattleState>()) {
+        const auto standing =
+            std::ranges::count_if(hud.Side(true), [](const BattleEntityRef& f) { return f->IsAlive(); });
+        RecordProperty("SquadStanding", static_cast<int>(standing));
+    }
+    WinByTheKeyUnlessWon();
+    game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
+    // The victory's title plays, then leads on by itself.
+    game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 10);
+    ShootTheEndTitle("campaign-victory", "Victory");
+    game.Settle();
+    ASSERT_TRUE(IsAt<UiBattleRewardState>() || IsAt<UiBattleRewardStatePlaycardExperience>())
+        << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    player.Shoot("campaign-result");
+    ExpectNoErrors("the mission's result");
+    for (int screen = 1; screen < 8 && game.TryFind("UiSkipCanvas/Next"); ++screen) {
+        player.Go("UiSkipCanvas/Next");
+        if (game.TryFind("UiSkipCanvas/Next")) player.Shoot(fmt::format("campaign-result-{}", screen));
+    }
+    BackInTheCity("campaign");
+    player.Shoot("campaign-map-after");
+    ExpectNoErrors("the map again");
+
+    // The won mission's reward waits on the map.
+    bool collected = false;
+    for (engine::Node* mission : game.Find("UiLocationMapCanvas/Missions").Children()) {
+        auto* container = mission->FindChild("SingleContainer");
+        if (collected || !mission->IsActive() || !container || !container->IsActive()) continue;
+        game.Click(*container->FindChild("SelectButton"));
+        game.Settle();
+        if (IsAt<UiRewardState>()) {
+            player.Shoot("campaign-mission-reward");
+            collected = player.CloseRewards() > 0;
+        }
+        while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+        }
+    }
+    EXPECT_TRUE(collected) << "the mission's reward";
+    player.Shoot("campaign-map-collected");
+    ExpectNoErrors("the mission's reward");
+}
+
+}  // namespace
+}  // namespace scorvex::test
