@@ -139,9 +139,16 @@ bool HudPlayer::ClickCell(Point cell) {
     // A cell under the controls, or out of the picture, is dragged into view first.
     if (!at && DragIntoView(cell)) at = PressablePointOf(cell);
     if (!at) return false;
+    Hesitate();
+    // The camera may have moved on meanwhile.
+    if (const auto still = PressablePointOf(cell)) at = still;
     game_.ClickAt(*at);
     game_.Step(2);
     return true;
+}
+
+void HudPlayer::Hesitate() const {
+    if (SecondsBeforeEachPress > 0) game_.Wait(SecondsBeforeEachPress);
 }
 
 bool HudPlayer::ClickTargetFor(const std::string& abilityId) {
@@ -359,6 +366,7 @@ bool HudPlayer::IsAsGoodAsBeaten() const {
 bool HudPlayer::Press(std::string_view path) {
     const bool battle = IsInBattle();
     std::string refusal;
+    Hesitate();
     for (int frame = 0; frame < 10 * Game::FramesPerSecond; ++frame) {
         // The turn's timer may end the turn, and the last blow the battle, while the press waits: then nothing is
         // to be pressed.
