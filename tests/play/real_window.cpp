@@ -229,4 +229,21 @@ bool VirtualDisplay::WaitUntil(const std::function<bool()>& isDone, double secon
     return true;
 }
 
+RealGame::RealGame(const VirtualDisplay& display)
+    : display_(display),
+      server_({BuildPath("bin/scorvex-standin"), "--port", "0", "--data-dir", folder_ / "server", "--content-dir",
+               BuildPath(".")},
+              {}),
+      address_(server_.ReadLine()),
+      client_({BuildPath("bin/scorvex"), "--server", address_, "--data-dir", folder_ / "client"},
+              {"DISPLAY=" + display.Name(), "LANGUAGE=en", "SDL_VIDEODRIVER=x11"}) {
+    if (!address_.starts_with("http://127.0.0.1:")) throw IOException("The local game server did not start.");
+}
+
+std::optional<unsigned long> RealGame::WaitForTheWindow(double seconds) const {
+    std::optional<unsigned long> window;
+    display_.WaitUntil([&] { return (window = display_.FindWindow("Scorvex")).has_value(); }, seconds);
+    return window;
+}
+
 }  // namespace scorvex::test

@@ -10,6 +10,8 @@
 
 #include <sys/types.h>
 
+#include "tests/support/engine/engine_fixture.h"
+
 struct _XDisplay;
 
 namespace scorvex::test {
@@ -69,6 +71,25 @@ private:
     std::unique_ptr<Program> server_;
     std::string name_;
     ::_XDisplay* display_ = nullptr;
+};
+
+/// The two real programs: the local game server, and the game in its window on the display, each with a folder of
+/// its own.
+class RealGame {
+public:
+    explicit RealGame(const VirtualDisplay& display);
+
+    /// The game's window, once it is mapped; none if it is not within `seconds`.
+    std::optional<unsigned long> WaitForTheWindow(double seconds = 60) const;
+    Program& Server() { return server_; }
+    Program& Client() { return client_; }
+
+private:
+    const VirtualDisplay& display_;
+    ScratchFolder folder_;
+    Program server_;
+    std::string address_;
+    Program client_;
 };
 
 }  // namespace scorvex::test

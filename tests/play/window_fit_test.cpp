@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "tests/play/real_window.h"
-#include "tests/support/base/paths.h"
-#include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex::test {
 namespace {
@@ -15,18 +13,9 @@ TEST(WindowFitTest, OnAScreenSmallerThanItsSizeTheWindowOpensWhollyOnIt) {
     constexpr int Width = 1024;
     constexpr int Height = 768;
     VirtualDisplay display(Width, Height);
-    ScratchFolder folder;
-    Program server({BuildPath("bin/scorvex-standin"), "--port", "0", "--data-dir", folder / "server", "--content-dir",
-                    BuildPath(".")},
-                   {});
-    const std::string address = server.ReadLine();
-    ASSERT_THAT(address, testing::StartsWith("http://127.0.0.1:"));
-    Program client({BuildPath("bin/scorvex"), "--server", address, "--data-dir", folder / "client"},
-                   {"DISPLAY=" + display.Name(), "LANGUAGE=en", "SDL_VIDEODRIVER=x11"});
-
-    std::optional<unsigned long> window;
-    ASSERT_TRUE(display.WaitUntil([&] { return (window = display.FindWindow("Scorvex")).has_value(); }, 60))
-        << "the game's window did not open";
+    RealGame programs(display);
+    const std::optional<unsigned long> window = programs.WaitForTheWindow();
+    ASSERT_TRUE(window) << "the game's window did not open";
     const auto [left, top, width, height] = display.AreaOf(*window);
     EXPECT_GE(left, 0);
     EXPECT_GE(top, 0);
