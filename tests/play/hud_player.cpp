@@ -148,7 +148,7 @@ bool HudPlayer::ClickCell(Point cell) {
 }
 
 void HudPlayer::Hesitate() const {
-    if (SecondsBeforeEachPress > 0) game_.Wait(SecondsBeforeEachPress);
+    if (SecondsBeforeEachPress > 0) game_.Idle(SecondsBeforeEachPress);
 }
 
 bool HudPlayer::ClickTargetFor(const std::string& abilityId) {
@@ -366,12 +366,15 @@ bool HudPlayer::IsAsGoodAsBeaten() const {
 bool HudPlayer::Press(std::string_view path) {
     const bool battle = IsInBattle();
     std::string refusal;
+    // The turn's timer may end the turn, and the last blow the battle, while the press waits: then nothing is to be
+    // pressed.
+    const auto isOver = [&] {
+        return battle && (!IsInBattle() || BattleScreen().IsMissionFinished() || !BattleScreen().IsMineTurnNow.Value());
+    };
+    if (isOver()) return false;
     Hesitate();
     for (int frame = 0; frame < 10 * Game::FramesPerSecond; ++frame) {
-        // The turn's timer may end the turn, and the last blow the battle, while the press waits: then nothing is
-        // to be pressed.
-        if (battle && (!IsInBattle() || BattleScreen().IsMissionFinished() || !BattleScreen().IsMineTurnNow.Value()))
-            return false;
+        if (isOver()) return false;
         try {
             game_.Click(path);
             return true;
