@@ -39,18 +39,15 @@ TEST_F(PlayTest, ASquadWhoseTurnsRunOutSeesItsTurnCutAndLosesByTheTimerAndIsTold
     const std::string cutNotice = texts.BattleTurnShortened(std::to_string(cutTime));
     ASSERT_LT(cutTime, turnTime);
 
+    // Nobody presses while a turn runs out, or while the bot plays.
     const auto nextTurnOfTheSquad = [&] {
-        game.WaitUntil(
+        game.IdleUntil(
             "the squad's turn", [&] { return state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 3 * turnTime);
     };
     const auto runOut = [&] {
-        std::vector<int> shown;
-        for (int second = 0; second < turnTime + 60; ++second) {
-            if (!state.IsMineTurnNow.Value() || state.IsMissionFinished()) return;
-            if (second % 10 == 0) shown.push_back(hud.SecondsLeft());
-            game.Wait(1);
-        }
-        FAIL() << "the squad's turn does not run out; the clock showed " << testing::PrintToString(shown);
+        game.IdleUntil(
+            "the end of the squad's turn", [&] { return !state.IsMineTurnNow.Value() || state.IsMissionFinished(); },
+            turnTime + 60);
     };
 
     // A turn in which a fighter steps out and the time then runs out is slow, not missed: the next is whole.

@@ -128,9 +128,9 @@ bool Game::IsConnected() const {
     return core && core->ConnectionService.IsConnected();
 }
 
-void Game::Frame() {
-    Clock.Advance(TimeSpan::FromTicks(TimeSpan::FromSeconds(1).Ticks / FramesPerSecond));
-    if (engine_) engine_->Step(static_cast<float>(FrameSeconds));
+void Game::Frame(TimeSpan step) {
+    Clock.Advance(step);
+    if (engine_) engine_->Step(static_cast<float>(step.TotalSeconds()));
     sockets::DrainNetworkThread();
     if (!server_ || IsServerStalled) return;
     server_->Step();
@@ -146,6 +146,23 @@ void Game::WaitUntil(std::string_view what, const std::function<bool()>& conditi
                 fmt::format("Waited {} s for {}. Errors so far:\n{}", seconds, what, Join("\n", errors_)));
         }
         Frame();
+    }
+}
+
+void Game::Idle(double seconds, int framesPerSecond) {
+    const auto step = TimeSpan::FromTicks(TimeSpan::FromSeconds(1).Ticks / framesPerSecond);
+    for (int frame = 0; frame < static_cast<int>(std::ceil(seconds * framesPerSecond)); ++frame) Frame(step);
+}
+
+void Game::IdleUntil(std::string_view what, const std::function<bool()>& condition, double seconds,
+                     int framesPerSecond) {
+    const auto step = TimeSpan::FromTicks(TimeSpan::FromSeconds(1).Ticks / framesPerSecond);
+    for (double left = seconds; !condition(); left -= step.TotalSeconds()) {
+        if (left <= 0) {
+            throw TimeoutException(
+                fmt::format("Waited {} s for {}. Errors so far:\n{}", seconds, what, Join("\n", errors_)));
+        }
+        Frame(step);
     }
 }
 
