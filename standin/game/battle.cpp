@@ -25,8 +25,8 @@ constexpr auto ShortestLoadingTime = TimeSpan::FromMinutes(2);
 constexpr auto IntroTime = TimeSpan::FromSeconds(7 + 8);
 /// The computer plays its turn at once, but a client takes up to about this long to show each command of it, and the
 /// change of turn: the turn after it runs from the end of that show. A player who acts sooner starts the clock then.
-constexpr auto ShowingTime = TimeSpan::FromSeconds(5);
-constexpr auto TurnChangeShowingTime = TimeSpan::FromSeconds(3);
+constexpr auto ShowingTime = TimeSpan::FromSeconds(6);
+constexpr auto TurnChangeShowingTime = TimeSpan::FromSeconds(4);
 /// A client ends its own turn on time. Only after this much more do we do it.
 constexpr auto TurnGrace = TimeSpan::FromSeconds(3);
 constexpr auto HeartbeatPeriod = TimeSpan::FromSeconds(1);
