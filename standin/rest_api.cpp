@@ -184,7 +184,7 @@ api::RatingsResponse RestApi::Ratings(const std::string& seasonId, const std::st
             .Status = isOver ? api::SeasonStatus::Finished : api::SeasonStatus::Running,
             .IsSnapshot = isOver,
             .IsFound = season && realm_.GameData.HasLeague(leagueId),
-            .Ratings = realm_.Storage.Standings(seasonId, leagueId)};
+            .Ratings = realm_.Storage.Standings(seasonId, leagueId, options_.MostRatingRows)};
 }
 
 api::RatingsResponse RestApi::PreviousTop() {

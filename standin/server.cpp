@@ -22,7 +22,7 @@ struct Server::Parts {
     const standin::PromoCodes PromoCodes{Options.PromoCodesFile, *Data};
     ServiceContainer Services;
     standin::Storage Storage{Options.DataFolder};
-    standin::Sessions Sessions;
+    standin::Sessions Sessions{Options.Channel};
     standin::Realm Realm{*Data, Services, Storage, Sessions, Log, Options.Cheats};
 
     standin::Players Players{Realm};
@@ -32,8 +32,10 @@ struct Server::Parts {
 
     RestApi Rest{Realm, Players, Options};
     ChannelApi Channel{Realm, Players, Battles, Matchmaker, Tournaments, PromoCodes};
-    standin::Transports Transports{Sessions, Log, std::bind_front(&ChannelApi::Receive, &Channel)};
-    WebServer Web{Options.Port, {std::bind_front(&Parts::Answer, this), std::bind_front(&Parts::Upgrade, this)}};
+    standin::Transports Transports{Sessions, Options.Channel, Log, std::bind_front(&ChannelApi::Receive, &Channel)};
+    WebServer Web{Options.Port,
+                  {std::bind_front(&Parts::Answer, this), std::bind_front(&Parts::Upgrade, this)},
+                  Options.MostConnections};
 
     HttpResponse Answer(const HttpRequest& request) {
         if (request.Method != "POST" || request.Path != "push") return Rest.Answer(request);

@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "shared/server_api/account_messages.h"
 #include "shared/server_api/web_api_messages.h"
+#include "standin/web/channel_limits.h"
 
 namespace scorvex {
 class Command;
@@ -31,6 +32,13 @@ struct ServerOptions {
     std::filesystem::path DeliveryFolder;
     bool Cheats = false;
     ILogManager* Logs = &NullLogManager();
+    /// What the channels of a peer may cost.
+    ChannelLimits Channel;
+    /// Below the descriptors that a process has by default. Past it, connections make way for new ones: those that
+    /// have sent nothing first, and a signed-in channel last.
+    std::size_t MostConnections = 256;
+    /// A rating answer holds the top of its league, at most this many rows of 256 bytes or so.
+    std::size_t MostRatingRows = 1000;
 };
 
 /// The local stand-in for the game server. It has no thread of its own: everything happens inside `Step`, by the

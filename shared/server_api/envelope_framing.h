@@ -21,9 +21,15 @@ Bytes EncodeEnvelope(const MessageEnvelope& envelope);
 // Both readers give nothing for a frame that holds nil, and throw `InvalidDataException` for a bad one: one beyond
 // the limits above, or one whose numbers and enumerations are not in the forms that the writer gives them.
 
-/// With `budget`, the inflated size is also limited by it, and taken off it.
-std::optional<MessageEnvelope> DecodeEnvelope(ByteView frame, std::size_t* budget = nullptr);
+/// What a reader may still spend: inflated bytes and parsed values. A frame that would go beyond it is refused, and
+/// what a frame has cost is taken off it.
+struct DecodeBudget {
+    std::size_t Bytes = SIZE_MAX;
+    std::size_t Values = SIZE_MAX;
+};
+
+std::optional<MessageEnvelope> DecodeEnvelope(ByteView frame, DecodeBudget* budget = nullptr);
 /// Reads a text frame.
-std::optional<MessageEnvelope> DecodeJsonEnvelope(std::string_view text);
+std::optional<MessageEnvelope> DecodeJsonEnvelope(std::string_view text, DecodeBudget* budget = nullptr);
 
 }  // namespace scorvex::api

@@ -43,9 +43,12 @@ MultipartContent::MultipartContent(Bytes buffer, Text contentType, ILog& log) : 
 }
 
 bool MultipartContent::TryWriteMessage(const MessageEnvelope& message) {
+    return TryWriteFrame(EncodeEnvelope(message));
+}
+
+bool MultipartContent::TryWriteFrame(ByteView frame) {
     RequireWriter(true);
     const auto head = Format("--{0}\r\n{1}\r\n\r\n", boundary_, PartHeaders);
-    const auto frame = EncodeEnvelope(message);
     if (buffer_.size() + head.size() + frame.size() + LineBreak.size() >= MaxBodySize) return false;
     Append(head);
     Append(frame);
@@ -60,7 +63,7 @@ void MultipartContent::EndWriteMessages() {
     Append(Format("\r\n--{0}--\r\n\r\n", boundary_));
 }
 
-std::vector<MessageEnvelope> MultipartContent::ReadMessages() const {
+std::vector<MessageEnvelope> MultipartContent::ReadMessages(DecodeBudget* budget) const {
     RequireWriter(false);
     const auto& type = OrEmpty(contentType_);
     if (StartsWithIgnoreCase(type, EmptyType)) return {};
@@ -79,9 +82,13 @@ std::vector<MessageEnvelope> MultipartContent::ReadMessages() const {
     const auto closingDelimiter = delimiter + "--";
     std::vector<MessageEnvelope> messages;
     try {
-        auto budget = MaxInflatedSize;
+        // Both limits hold: the body's own, and what the caller has left.
+        const auto limit = budget ? std::min(budget->Bytes, MaxInflatedSize) : MaxInflatedSize;
+        const auto start = budget ? *budget : DecodeBudget{};
+        DecodeBudget left{.Bytes = limit, .Values = start.Values};
         for (auto rest = ByteView(buffer_).AsText(); !rest.starts_with(closingDelimiter);) {
-            auto message = DecodeEnvelope(TakePart(rest, delimiter), &budget);
+            auto message = DecodeEnvelope(TakePart(rest, delimiter), &left);
+            if (budget) *budget = {start.Bytes - (limit - left.Bytes), left.Values};
             if (!message) throw InvalidOperationException("Null message is received in Push response.");
             messages.push_back(std::move(*message));
         }

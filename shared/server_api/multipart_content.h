@@ -5,6 +5,7 @@
 
 #include "base/bytes.h"
 #include "shared/server_api/channel_messages.h"
+#include "shared/server_api/envelope_framing.h"
 
 namespace scorvex {
 class ILog;
@@ -27,11 +28,14 @@ public:
 
     /// Appends a part, unless the body would get too big.
     bool TryWriteMessage(const MessageEnvelope& message);
+    /// The same for an envelope that is already encoded.
+    bool TryWriteFrame(ByteView frame);
     /// Closes the body. One without parts stays empty, and its type becomes "application/octet-stream".
     void EndWriteMessages();
 
-    /// The envelopes up to the first damaged part. What is wrong is logged, never thrown.
-    std::vector<MessageEnvelope> ReadMessages() const;
+    /// The envelopes up to the first damaged part. What is wrong is logged, never thrown. Together they inflate to
+    /// at most `MaxInflatedSize`, and to no more than `budget` allows when there is one.
+    std::vector<MessageEnvelope> ReadMessages(DecodeBudget* budget = nullptr) const;
 
     const Bytes& Body() const { return buffer_; }
     const Text& ContentType() const { return contentType_; }

@@ -184,7 +184,15 @@ void Battle::Accept(Session& session, const api::battle_room::GameWorldUpdateReq
         RequireAllowed(*update.Command, side.Team);
         world_.Accept(update, clock_.Elapsed());
     } catch (const std::exception&) {
-        SendState(session, {});
+        // A client that has run the command on the battle as it stands is now ahead of it, and needs it back, unless
+        // the battle that it was sent for an earlier refusal is still on its way. Any other knows that it is out of
+        // step.
+        const bool isOnItsWay =
+            side.Refusal.SessionId == session.Id && side.Refusal.MessageNumber > session.Outgoing.FirstMessageNumber();
+        if (request.FromRevision == world_.World().Revision() && !isOnItsWay) {
+            SendState(session, {});
+            side.Refusal = {session.Id, session.Outgoing.LastMessageNumber()};
+        }
         throw;
     }
     // The player can act, so the turn's time runs, however long the client was thought to need for the last one.

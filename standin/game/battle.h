@@ -52,7 +52,7 @@ public:
 
     void SetReady(std::string_view accountId, bool isReady);
     void SendState(Session& session, const api::battle_room::GameWorldStateRequest& request);
-    /// A client whose command is refused gets the true state.
+    /// A client whose command on the battle as it stands is refused gets the true state, once until it has it.
     void Accept(Session& session, const api::battle_room::GameWorldUpdateRequest& request);
     /// Runs the timers and the computer's turns. A battle that cannot go on is called off.
     void Tick();
@@ -64,6 +64,11 @@ private:
         /// The turns in a row that ran out with nothing done in them.
         std::int32_t SkippedTurns = 0;
         bool HasActed = false;
+        /// Where and under which number the side was last sent the battle for a refused command.
+        struct {
+            std::string SessionId;
+            std::int32_t MessageNumber = 0;
+        } Refusal;
     };
 
     const TacticalHelpers& Tactical() const { return world_.World().Tactical(); }

@@ -161,7 +161,7 @@ void Player::CloseSeason() {
         return ExecuteAndNotify<PlayerSeasonCanceledEvent>(Share(CancelSeasonCommand(seasonId)),
                                                            NotificationMessageType::SeasonCanceled);
     }
-    const auto table = realm_.Storage.Standings(seasonId, leagueId);
+    const auto table = realm_.Storage.Standings(seasonId, leagueId, SIZE_MAX);
     const auto row = std::ranges::find(table, AccountId, &api::ProfileRatingInfo::AccountId);
     const auto place = static_cast<std::int32_t>(row - table.begin()) + 1;
     ExecuteAndNotify<PlayerSeasonFinishedEvent>(Share(FinishSeasonCommand(seasonId, leagueId, place)),

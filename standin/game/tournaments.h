@@ -26,7 +26,8 @@ class Tournaments {
 public:
     Tournaments(Realm& realm, Players& players);
 
-    /// Enters the player into the tournament whose game phase runs now.
+    /// Enters the player into the tournament whose game phase runs now, when one of its ranges holds the player's gang
+    /// level.
     void Enter(Player& player);
     /// The player's rating group in its tournament.
     api::TournamentRatingResponse Rating(const Player& player);

@@ -44,14 +44,11 @@ std::vector<Part> ReadParts(const HttpRequest& request) {
     return parts;
 }
 
-/// Forgets the periods that are over, and answers the usage of the one that runs for `key`.
+/// The usage of a key, or none.
 template <class Map>
-auto& UsageOf(Map& usages, std::string_view key) {
-    const auto now = Clock::Monotonic();
-    std::erase_if(usages, [&](const auto& entry) { return now - entry.second.Start >= IssueReportQuota::Period; });
-    auto found = usages.find(key);
-    if (found == usages.end()) found = usages.emplace(std::string(key), typename Map::mapped_type{.Start = now}).first;
-    return found->second;
+typename Map::mapped_type Find(const Map& usages, std::string_view key) {
+    const auto found = usages.find(key);
+    return found == usages.end() ? typename Map::mapped_type{} : found->second;
 }
 
 void Write(const std::filesystem::path& path, std::string_view content) {
@@ -82,19 +79,43 @@ std::string SaveIssueReport(const std::filesystem::path& reportsFolder, const Ht
 }
 
 void IssueReportQuota::Spend(const HttpRequest& report) {
+    Expire();
     const auto reporter = report.Parameter("reporter");
-    auto& account = UsageOf(accounts_, std::string_view(reporter).substr(0, reporter.find('@')));
-    auto& address = UsageOf(addresses_, report.RemoteAddress);
+    const auto accountName = std::string_view(reporter).substr(0, reporter.find('@'));
     const auto size = report.Body.size();
-    if (account.Reports >= MostOfAccount || account.Bytes + size > MostBytesOfAccount) {
+    const auto isFull = [&](const Usage& usage, std::size_t most, std::size_t mostBytes) {
+        return usage.Reports >= most || usage.Bytes + size > mostBytes;
+    };
+    if (isFull(Find(accounts_, accountName), MostOfAccount, MostBytesOfAccount)) {
         throw RefusalException("The account has sent too many reports. Try again in an hour.");
     }
-    if (address.Reports >= MostOfAddress || address.Bytes + size > MostBytesOfAddress) {
+    if (isFull(Find(addresses_, report.RemoteAddress), MostOfAddress, MostBytesOfAddress)) {
         throw RefusalException("This address has sent too many reports. Try again in an hour.");
     }
-    for (auto* usage : {&account, &address}) {
+    if (isFull(all_, MostOfAll, MostBytesOfAll)) {
+        throw RefusalException("The server has taken too many reports. Try again in an hour.");
+    }
+    auto& taken = taken_.emplace_back(Clock::Monotonic(), std::string(accountName), report.RemoteAddress, size);
+    for (auto* usage : {&accounts_[taken.Account], &addresses_[taken.Address], &all_}) {
         ++usage->Reports;
         usage->Bytes += size;
+    }
+}
+
+/// Gives back what the reports whose period is over have taken.
+void IssueReportQuota::Expire() {
+    const auto now = Clock::Monotonic();
+    const auto giveBack = [](auto& usages, const std::string& key, std::size_t bytes) {
+        const auto usage = usages.find(key);
+        usage->second.Bytes -= bytes;
+        if (--usage->second.Reports == 0) usages.erase(usage);
+    };
+    for (; !taken_.empty() && now - taken_.front().Time >= Period; taken_.pop_front()) {
+        const auto& old = taken_.front();
+        giveBack(accounts_, old.Account, old.Bytes);
+        giveBack(addresses_, old.Address, old.Bytes);
+        --all_.Reports;
+        all_.Bytes -= old.Bytes;
     }
 }
 

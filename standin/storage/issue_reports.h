@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <map>
 
@@ -12,9 +13,10 @@ namespace scorvex::standin {
 std::string SaveIssueReport(const std::filesystem::path& reportsFolder, const HttpRequest& request);
 
 /// How much may be reported in an hour, so that a peer, which needs no token to report, cannot fill the disk. A report
-/// counts against the account that its reporter names (the text before "@") and against the address that it comes
-/// from. The client's largest report, its description with the lines of this run and of the previous one, fits
-/// several times into each.
+/// counts against the account that its reporter names (the text before "@"), against the address that it comes from,
+/// and against all reports together. The client's largest report, its description with the lines of this run and of
+/// the previous one, fits several times into each. Only a report that is taken is remembered, so the quota holds at
+/// most `MostOfAll` entries of each kind.
 class IssueReportQuota {
 public:
     static constexpr TimeSpan Period = TimeSpan::FromHours(1);
@@ -22,17 +24,29 @@ public:
     static constexpr std::size_t MostBytesOfAccount = 32 << 20;
     static constexpr std::size_t MostOfAddress = 16;
     static constexpr std::size_t MostBytesOfAddress = 64 << 20;
+    static constexpr std::size_t MostOfAll = 64;
+    static constexpr std::size_t MostBytesOfAll = 128 << 20;
 
-    /// Counts a report of `size` bytes, or throws `RefusalException` when it would go beyond a quota.
+    /// Counts a report, or throws `RefusalException` when it would go beyond a quota.
     void Spend(const HttpRequest& report);
 
 private:
     struct Usage {
-        TimeSpan Start;
         std::size_t Reports = 0;
         std::size_t Bytes = 0;
     };
+    /// A report that has been taken, until its period is over.
+    struct Taken {
+        TimeSpan Time;
+        std::string Account;
+        std::string Address;
+        std::size_t Bytes = 0;
+    };
 
+    void Expire();
+
+    std::deque<Taken> taken_;  // the oldest first
+    Usage all_;
     std::map<std::string, Usage, std::less<>> accounts_;
     std::map<std::string, Usage, std::less<>> addresses_;
 };

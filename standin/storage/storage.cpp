@@ -171,11 +171,12 @@ void Storage::SaveStanding(const api::ProfileRatingInfo& standing) {
         standing.Wins, standing.Defeats);
 }
 
-std::vector<api::ProfileRatingInfo> Storage::Standings(const std::string& seasonId, const std::string& leagueId) {
+std::vector<api::ProfileRatingInfo> Storage::Standings(const std::string& seasonId, const std::string& leagueId,
+                                                       std::size_t mostRows) {
     auto rows = database_.Query(
         "SELECT account, name, level, score, wins, defeats FROM standings JOIN accounts ON account = id "
-        "WHERE season = ? AND league = ? ORDER BY score DESC, standings.rowid",
-        seasonId, leagueId);
+        "WHERE season = ? AND league = ? ORDER BY score DESC, standings.rowid LIMIT ?",
+        seasonId, leagueId, static_cast<std::int64_t>(std::min<std::size_t>(mostRows, INT64_MAX)));
     std::vector<api::ProfileRatingInfo> table;
     for (std::int32_t rank = 1; rows.Next(); ++rank) {
         table.push_back({.AccountId = rows.String(0),

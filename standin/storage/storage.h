@@ -67,8 +67,9 @@ public:
 
     /// A season's row stays as it was last saved, so it also tells how the season ended.
     void SaveStanding(const api::ProfileRatingInfo& standing);
-    /// The best first; of two equal scores, the one that entered the season earlier.
-    std::vector<api::ProfileRatingInfo> Standings(const std::string& seasonId, const std::string& leagueId);
+    /// The best `mostRows`, the best first; of two equal scores, the one that entered the season earlier.
+    std::vector<api::ProfileRatingInfo> Standings(const std::string& seasonId, const std::string& leagueId,
+                                                  std::size_t mostRows);
 
     /// Dates it now, or just after the account's latest, since the feed is read by date.
     api::NotificationMessageInfo AddNotification(const std::string& accountId, api::NotificationMessageType type,

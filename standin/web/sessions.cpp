@@ -9,15 +9,42 @@ constexpr auto PingPeriod = TimeSpan::FromSeconds(2);
 /// Counted rather than timed, so that a machine that wakes from sleep drops nobody.
 constexpr std::int32_t MostUnansweredPings = 60;
 constexpr auto LongestAbsence = TimeSpan::FromMinutes(10);
-constexpr std::int32_t LongestBacklog = 20'000;
 constexpr std::ptrdiff_t MostSessionsOfAccount = 8;
 
 }  // namespace
 
+void SentFrames::Append(Bytes frame) {
+    frame.shrink_to_fit();  // a compressor may leave much room
+    size_ += frame.size();
+    frames_.push_back(std::move(frame));
+}
+
+const Bytes* SentFrames::TryGet(std::int32_t messageNumber) const {
+    const bool isHeld = messageNumber > first_ && messageNumber <= LastMessageNumber();
+    return isHeld ? &frames_[static_cast<std::size_t>(messageNumber - first_ - 1)] : nullptr;
+}
+
+void SentFrames::Acknowledge(std::int32_t lastReceivedMessageNumber) {
+    const auto last = std::min(lastReceivedMessageNumber, LastMessageNumber());
+    for (; first_ < last; ++first_) {
+        size_ -= frames_.front().size();
+        frames_.pop_front();
+    }
+}
+
+void SentFrames::Clear() { Acknowledge(LastMessageNumber()); }
+
 void Session::Send(api::MessageEnvelope envelope) {
-    if (isClosed_) return;
+    if (isClosed_ || isOverrun_) return;
     envelope.Number = Outgoing.LastMessageNumber() + 1;
-    Outgoing.Enqueue(std::move(envelope));
+    Outgoing.Append(api::EncodeEnvelope(envelope));
+    if (Outgoing.Count() > limits_.MostUnacknowledged || Outgoing.Size() > limits_.MostUnacknowledgedBytes) {
+        // A client that does not acknowledge is dropped, and what waits for it goes at once.
+        isOverrun_ = true;
+        Attach({});
+        Outgoing.Clear();
+        return;
+    }
     Flush();
 }
 
@@ -31,7 +58,37 @@ void Session::Acknowledge(std::int32_t lastReceivedMessageNumber) {
     Flush();
 }
 
+void Session::HoldEarly(const api::MessageEnvelope& envelope) {
+    auto frame = api::EncodeEnvelope(envelope);
+    frame.shrink_to_fit();
+    const auto held = early_.find(envelope.Number);
+    const auto replaced = held == early_.end() ? 0 : held->second.size();
+    const auto size = earlySize_ - replaced + frame.size();
+    if (size > limits_.MostEarlyBytes || pool_->Size - replaced + frame.size() > limits_.MostEarlyBytesOfAll) return;
+    pool_->Size += size - earlySize_;
+    earlySize_ = size;
+    early_[envelope.Number] = std::move(frame);
+}
+
+std::optional<api::MessageEnvelope> Session::TakeEarly() {
+    const auto next = early_.find(Incoming.LastMessageNumber() + 1);
+    if (next == early_.end()) return std::nullopt;
+    const auto frame = std::move(next->second);
+    early_.erase(next);
+    earlySize_ -= frame.size();
+    pool_->Size -= frame.size();
+    // It was read once within the limits, and is its own encoding.
+    return api::DecodeEnvelope(frame);
+}
+
+void Session::DropEarly() {
+    pool_->Size -= earlySize_;
+    earlySize_ = 0;
+    early_.clear();
+}
+
 void Session::Attach(std::weak_ptr<IWebSocket> socket) {
+    DropEarly();
     if (const auto old = socket_.lock()) old->Abort();
     socket_ = std::move(socket);
     lastWritten_ = unansweredPings_ = 0;
@@ -43,6 +100,7 @@ void Session::Attach(std::weak_ptr<IWebSocket> socket) {
 void Session::Close() {
     isClosed_ = true;
     Rooms.clear();
+    DropEarly();
     if (const auto socket = std::exchange(socket_, {}).lock()) {
         socket->Send(api::EncodeEnvelope({.Type = api::MessageType::Close}));
         socket->Close();
@@ -51,22 +109,20 @@ void Session::Close() {
 
 void Session::Tick() {
     const auto socket = socket_.lock();
-    if (!socket) return;
+    if (!socket) return DropEarly();
     sinceContact_.Restart();
     if (unansweredPings_ >= MostUnansweredPings) return Attach({});
     if (sincePing_.Elapsed() >= PingPeriod) Ping(*socket);
 }
 
-bool Session::IsAbandoned() const {
-    return sinceContact_.Elapsed() > LongestAbsence || Outgoing.Count() > LongestBacklog;
-}
+bool Session::IsAbandoned() const { return isOverrun_ || sinceContact_.Elapsed() > LongestAbsence; }
 
 void Session::Flush() {
     const auto socket = socket_.lock();
     if (!socket) return;
     lastWritten_ = std::max(lastWritten_, Outgoing.FirstMessageNumber());
     const auto last = Outgoing.FirstMessageNumber() + std::min(Outgoing.Count(), api::MessageWindowSize);
-    while (lastWritten_ < last) socket->Send(api::EncodeEnvelope(*Outgoing.TryGet(++lastWritten_)));
+    while (lastWritten_ < last) socket->Send(*Outgoing.TryGet(++lastWritten_));
 }
 
 void Session::Ping(IWebSocket& socket) {
@@ -84,12 +140,12 @@ std::shared_ptr<Session> Sessions::Open(const std::string& accountId, const std:
         (*oldest)->Attach({});
         sessions_.erase(oldest);
     }
-    return sessions_.emplace_back(std::make_shared<Session>(accountId, id));
+    return sessions_.emplace_back(std::make_shared<Session>(accountId, id, limits_, earlyPool_));
 }
 
 std::shared_ptr<Session> Sessions::Find(std::string_view accountId, std::string_view id) const {
     for (const auto& session : sessions_) {
-        if (session->AccountId == accountId && session->Id == id) return session;
+        if (session->AccountId == accountId && session->Id == id && !session->IsAbandoned()) return session;
     }
     return nullptr;
 }
@@ -124,10 +180,7 @@ void Sessions::Evict(const std::string& roomId) {
 }
 
 void Sessions::Tick() {
-    for (const auto& session : sessions_) {
-        session->Tick();
-        if (session->Outgoing.Count() > LongestBacklog) session->Attach({});
-    }
+    for (const auto& session : sessions_) session->Tick();
     std::erase_if(sessions_, [](const auto& session) { return session->IsAbandoned(); });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -7,9 +8,37 @@
 
 #include "base/clock.h"
 #include "shared/server_api/message_windows.h"
+#include "standin/web/channel_limits.h"
 #include "standin/web/web_server.h"
 
 namespace scorvex::standin {
+
+/// The envelopes that have gone to a client and wait for its acknowledgement, as the frames that went.
+class SentFrames {
+public:
+    void Append(Bytes frame);
+    /// Null when no such number is held.
+    const Bytes* TryGet(std::int32_t messageNumber) const;
+    /// Drops the frames up to a number from the peer, which may be stale or ahead.
+    void Acknowledge(std::int32_t lastReceivedMessageNumber);
+    void Clear();
+
+    /// The last number acknowledged; the frames after it are held.
+    std::int32_t FirstMessageNumber() const { return first_; }
+    std::int32_t LastMessageNumber() const { return first_ + static_cast<std::int32_t>(frames_.size()); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(frames_.size()); }
+    std::size_t Size() const { return size_; }
+
+private:
+    std::deque<Bytes> frames_;
+    std::int32_t first_ = 0;
+    std::size_t size_ = 0;
+};
+
+/// What all sessions hold ahead of a gap, together.
+struct EarlyPool {
+    std::size_t Size = 0;
+};
 
 /// The server's end of one message channel, which outlasts the connections that carry it.
 class Session {
@@ -17,20 +46,32 @@ public:
     /// Whether a member of a room has been sent its world, and so follows the updates.
     enum class Seat { Joined, Following };
 
-    Session(std::string accountId, std::string id) : AccountId(std::move(accountId)), Id(std::move(id)) {}
+    Session(std::string accountId, std::string id, const ChannelLimits& limits, std::shared_ptr<EarlyPool> pool)
+        : AccountId(std::move(accountId)), Id(std::move(id)), limits_(limits), pool_(std::move(pool)) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() { DropEarly(); }
 
     const std::string AccountId;
     const std::string Id;
     std::map<std::string, Seat, std::less<>> Rooms;
+    /// Releases the client's numbered envelopes in order. It holds none: those that come early wait as bytes here.
     api::MessageInQueue Incoming;
-    api::MessageOutQueue Outgoing;
+    SentFrames Outgoing;
 
     /// Numbers the envelope, and keeps it until the client has acknowledged it.
     void Send(api::MessageEnvelope envelope);
     void SendEvent(const std::string& roomId, AnyRecord event);
     void Acknowledge(std::int32_t lastReceivedMessageNumber);
 
-    /// Moves to a new WebSocket, or to polling for none. What is not acknowledged goes out again.
+    /// Keeps an envelope that has come ahead of a missing one, while it fits in the limits. One that does not fit is
+    /// dropped: the client sends it again once a ping tells it what has arrived.
+    void HoldEarly(const api::MessageEnvelope& envelope);
+    /// The envelope that comes next in order, if it came early.
+    std::optional<api::MessageEnvelope> TakeEarly();
+
+    /// Moves to a new WebSocket, or to polling for none. What is not acknowledged goes out again, and what came early
+    /// is dropped, since the client sends it again.
     void Attach(std::weak_ptr<IWebSocket> socket);
     bool IsCarriedBy(const IWebSocket* socket) const { return socket_.lock().get() == socket; }
     /// Tells the client not to come back.
@@ -39,25 +80,34 @@ public:
 
     /// Keeps a WebSocket alive, and drops one that has stopped answering.
     void Tick();
-    /// Its client has been away too long, or has fallen too far behind.
+    /// Its client has been away too long, or has fallen too far behind. Nothing more goes out.
     bool IsAbandoned() const;
 
 private:
     void Flush();
     void Ping(IWebSocket& socket);
+    void DropEarly();
 
+    const ChannelLimits& limits_;
+    std::shared_ptr<EarlyPool> pool_;
+    std::map<std::int32_t, Bytes> early_;
+    std::size_t earlySize_ = 0;
     std::weak_ptr<IWebSocket> socket_;
     std::int32_t lastWritten_ = 0;
     std::int32_t unansweredPings_ = 0;
     Stopwatch sincePing_;
     Stopwatch sinceContact_;
     bool isClosed_ = false;
+    bool isOverrun_ = false;
 };
 
 /// Every open channel. An account has several while a client that has started over leaves its old one to expire.
 class Sessions {
 public:
+    explicit Sessions(const ChannelLimits& limits) : limits_(limits) {}
+
     std::shared_ptr<Session> Open(const std::string& accountId, const std::string& id);
+    /// Only one that is not abandoned.
     std::shared_ptr<Session> Find(std::string_view accountId, std::string_view id) const;
     void CloseAllOf(std::string_view accountId);
 
@@ -71,6 +121,8 @@ public:
     void Tick();
 
 private:
+    const ChannelLimits& limits_;
+    std::shared_ptr<EarlyPool> earlyPool_ = std::make_shared<EarlyPool>();
     std::vector<std::shared_ptr<Session>> sessions_;  // the oldest first
 };
 

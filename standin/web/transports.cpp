@@ -13,6 +13,9 @@ namespace {
 using api::MessageType;
 
 constexpr std::size_t LongestChannelId = 64;
+/// Past this many accounts, or twice as many as were left the last time, those whose allowance is full again are
+/// forgotten.
+constexpr std::size_t MostAllowances = 1024;
 
 template <class Record>
 const Record& ContentOf(const api::MessageEnvelope& envelope) {
@@ -33,7 +36,7 @@ private:
 HttpResponse AnswerPoll(const Session& session) {
     api::MultipartContent content(NullLog());
     for (std::int32_t ahead = 1; ahead <= std::min(session.Outgoing.Count(), api::MessageWindowSize); ++ahead) {
-        if (!content.TryWriteMessage(*session.Outgoing.TryGet(session.Outgoing.FirstMessageNumber() + ahead))) break;
+        if (!content.TryWriteFrame(*session.Outgoing.TryGet(session.Outgoing.FirstMessageNumber() + ahead))) break;
     }
     content.EndWriteMessages();
     return {.ContentType = content.ContentTypeFor(session.Incoming.LastMessageNumber(), session.Id),
@@ -50,7 +53,9 @@ public:
 
     void operator()(ByteView frame, bool isText) {
         try {
-            Take(Dereference(isText ? api::DecodeJsonEnvelope(frame.AsText()) : api::DecodeEnvelope(frame)));
+            auto& budget = transports_.AllowanceOf(accountId_);
+            Take(Dereference(isText ? api::DecodeJsonEnvelope(frame.AsText(), &budget)
+                                    : api::DecodeEnvelope(frame, &budget)));
         } catch (const std::exception& failure) {
             transports_.log_.Warn("A WebSocket has sent a malformed message.", failure);
             throw;
@@ -106,7 +111,7 @@ HttpResponse Transports::Poll(const std::string& accountId, const HttpRequest& r
     try {
         FaultDetector faults;
         const api::MultipartContent content(ByteView(request.Body).ToBytes(), request.Header("Content-Type"), faults);
-        auto envelopes = content.ReadMessages();
+        auto envelopes = content.ReadMessages(&AllowanceOf(accountId));
         if (faults.HasSeenFault) throw InvalidDataException("Its body cannot be read.");
 
         const auto id = UnescapeUriData(content.ContentTypeParam("connectionId"));
@@ -139,10 +144,50 @@ void Transports::Receive(Session& session, api::MessageEnvelope envelope) {
         throw InvalidDataException("The envelope is not of a numbered kind.");
     }
     const auto number = envelope.Number;
+    if (!session.Incoming.InBounds(number)) return;  // a repeat, or too far ahead
+    if (number != session.Incoming.LastMessageNumber() + 1) {
+        return session.HoldEarly(envelope);
+    }
     session.Incoming.TrySet(number, std::move(envelope));
     while (const auto next = session.Incoming.TryDequeue()) {
-        if (!session.IsClosed()) receiver_(session, *next);
+        if (!session.IsClosed() && !session.IsAbandoned()) receiver_(session, *next);
+        if (auto early = session.TakeEarly()) session.Incoming.TrySet(early->Number, std::move(*early));
     }
+}
+
+Transports::Allowance::Allowance(const ChannelLimits& limits)
+    : left_{limits.BytesPerSecond * limits.BurstSeconds, limits.ValuesPerSecond * limits.BurstSeconds},
+      filled_(Clock::Monotonic()) {}
+
+api::DecodeBudget& Transports::Allowance::Refill(const ChannelLimits& limits) {
+    const auto now = Clock::Monotonic();
+    const auto seconds = std::min((now - filled_).TotalSeconds(), static_cast<double>(limits.BurstSeconds));
+    const auto fill = [&](std::size_t& left, std::size_t perSecond) {
+        left = std::min(left + static_cast<std::size_t>(seconds * static_cast<double>(perSecond)),
+                        perSecond * limits.BurstSeconds);
+    };
+    if (seconds > 0) {
+        fill(left_.Bytes, limits.BytesPerSecond);
+        fill(left_.Values, limits.ValuesPerSecond);
+        filled_ = now;
+    }
+    return left_;
+}
+
+bool Transports::Allowance::IsFull(const ChannelLimits& limits) const {
+    return left_.Bytes >= limits.BytesPerSecond * limits.BurstSeconds &&
+           left_.Values >= limits.ValuesPerSecond * limits.BurstSeconds;
+}
+
+api::DecodeBudget& Transports::AllowanceOf(const std::string& accountId) {
+    if (allowances_.size() >= pruneAt_) {
+        for (auto entry = allowances_.begin(); entry != allowances_.end();) {
+            entry->second.Refill(limits_);
+            entry = entry->second.IsFull(limits_) ? allowances_.erase(entry) : std::next(entry);
+        }
+        pruneAt_ = std::max(MostAllowances, 2 * allowances_.size());
+    }
+    return allowances_.try_emplace(accountId, limits_).first->second.Refill(limits_);
 }
 
 }  // namespace scorvex::standin

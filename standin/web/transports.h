@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/server_api/envelope_framing.h"
 #include "standin/web/sessions.h"
 
 namespace scorvex {
@@ -14,8 +15,8 @@ public:
     /// Gets each numbered envelope once, in the client's order.
     using Receiver = std::function<void(Session&, const api::MessageEnvelope&)>;
 
-    Transports(Sessions& sessions, ILog& log, Receiver receiver)
-        : sessions_(sessions), log_(log), receiver_(std::move(receiver)) {}
+    Transports(Sessions& sessions, const ChannelLimits& limits, ILog& log, Receiver receiver)
+        : sessions_(sessions), limits_(limits), log_(log), receiver_(std::move(receiver)) {}
 
     FrameListener Listen(const std::string& accountId, std::weak_ptr<IWebSocket> socket);
     HttpResponse Poll(const std::string& accountId, const HttpRequest& request);
@@ -23,11 +24,29 @@ public:
 private:
     class Conversation;
 
+    /// What an account's messages may still cost to read. It fills again with time, up to a few seconds' worth.
+    class Allowance {
+    public:
+        explicit Allowance(const ChannelLimits& limits);
+        /// What is left now, for a reader to spend.
+        api::DecodeBudget& Refill(const ChannelLimits& limits);
+        bool IsFull(const ChannelLimits& limits) const;
+
+    private:
+        api::DecodeBudget left_;
+        TimeSpan filled_;
+    };
+
+    api::DecodeBudget& AllowanceOf(const std::string& accountId);
+
     std::shared_ptr<Session> Resume(const std::string& accountId, const std::string& id, std::int32_t lastReceived);
     void Receive(Session& session, api::MessageEnvelope envelope);
 
     Sessions& sessions_;
+    const ChannelLimits& limits_;
     ILog& log_;
+    std::map<std::string, Allowance, std::less<>> allowances_;
+    std::size_t pruneAt_ = 0;
     Receiver receiver_;
 };
 

@@ -30,16 +30,23 @@ constexpr auto HeaderTime = TimeSpan::FromSeconds(10);      // from the connecti
 constexpr auto BodyTime = TimeSpan::FromSeconds(30);        // without a byte of it
 constexpr auto AnswerTime = TimeSpan::FromSeconds(30);      // for the peer to take the answer
 constexpr auto ChannelSilence = TimeSpan::FromSeconds(60);  // a live client answers a ping every two seconds
-/// Well below the 1,024 descriptors that a process has by default. The oldest idle ones make way for new ones.
-constexpr std::size_t MostConnections = 256;
 constexpr auto AcceptPause = TimeSpan::FromMilliseconds(100);
+/// Out of descriptors, this many connections that are not channels give up theirs, so that after the pause as many
+/// waiting ones get in.
+constexpr std::size_t AcceptBatch = 8;
 
 /// What the listener keeps of each connection: it closes one that is past its deadline or in the way of a new one.
 class Tracked {
 public:
+    /// What a connection has shown of itself; the lower make way first.
+    enum class Standing { Silent, Requesting, Channel };
+
     virtual ~Tracked() = default;
     /// Closes at once; the connection goes when its pending operations have ended.
     virtual void Shut() = 0;
+
+    Standing Rank() const { return rank_; }
+    void Rise(Standing rank) { rank_ = std::max(rank_, rank); }
 
     TimeSpan Deadline() const { return deadline_; }
     /// When the peer last had to do something and has not done it: the older, the idler.
@@ -53,6 +60,7 @@ public:
 private:
     TimeSpan since_;
     TimeSpan deadline_ = TimeSpan::MaxValue;
+    Standing rank_ = Standing::Silent;
 };
 
 using Registry = std::list<std::weak_ptr<Tracked>>;
@@ -87,6 +95,7 @@ public:
 
     void Accept(Tcp::socket socket, const RawRequest& upgrade, FrameListener listener) {
         listener_ = std::move(listener);
+        Rise(Standing::Channel);
         Expect(ChannelSilence);
         stream_.next_layer() = std::move(socket);
         stream_.binary(true);
@@ -168,7 +177,9 @@ public:
         Expect(HeaderTime);
         parser_.emplace().body_limit(MaxRequestBodySize);
         http::async_read_header(socket_, buffer_, *parser_, [self = shared_from_this()](ErrorCode error, std::size_t) {
-            if (!error) self->ReadBody();
+            if (error) return;
+            self->Rise(Standing::Requesting);
+            self->ReadBody();
         });
     }
 
@@ -239,8 +250,10 @@ private:
 
 class WebServer::Listener {
 public:
-    Listener(std::uint16_t port, WebHandlers handlers)
-        : handlers_(std::move(handlers)), acceptor_(context_, {asio::ip::address_v4::loopback(), port}) {
+    Listener(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections)
+        : handlers_(std::move(handlers)),
+          mostConnections_(mostConnections),
+          acceptor_(context_, {asio::ip::address_v4::loopback(), port}) {
         KeepFromChildren(acceptor_);
         Accept();
     }
@@ -262,15 +275,17 @@ private:
         acceptor_.async_accept([this](ErrorCode error, Tcp::socket socket) {
             isAccepting_ = false;
             if (error) {
-                // Out of descriptors, most likely: an idle connection gives up its own, and the next try waits.
-                ShutIdlest();
+                // Out of descriptors, most likely: idle connections give up their own, and the next try waits.
+                std::size_t shut = 0;
+                while (shut < AcceptBatch && ShutIdlest(Tracked::Standing::Requesting)) ++shut;
+                if (shut == 0) ShutIdlest(Tracked::Standing::Channel);
                 nextAccept_ = Clock::Monotonic() + AcceptPause;
                 return;
             }
             KeepFromChildren(socket);
             socket.set_option(Tcp::no_delay(true), error);
             Sweep();
-            if (connections_.size() >= MostConnections) ShutIdlest();
+            if (connections_.size() >= mostConnections_) ShutIdlest(Tracked::Standing::Channel);
             const auto connection =
                 std::make_shared<HttpConnection>(context_, std::move(socket), handlers_, connections_);
             connections_.push_back(connection);
@@ -289,17 +304,23 @@ private:
         });
     }
 
-    void ShutIdlest() {
+    /// Closes the connection of the lowest standing, and of those the idlest, if it stands no higher than `highest`.
+    bool ShutIdlest(Tracked::Standing highest) {
         const auto idlest = std::ranges::min_element(connections_, {}, [](const std::weak_ptr<Tracked>& entry) {
             const auto connection = entry.lock();
-            return connection ? connection->Since() : TimeSpan::MinValue;
+            return connection ? std::pair(connection->Rank(), connection->Since())
+                              : std::pair(Tracked::Standing::Silent, TimeSpan::MinValue);
         });
-        if (idlest == connections_.end()) return;
-        if (const auto connection = idlest->lock()) connection->Shut();
+        if (idlest == connections_.end()) return false;
+        const auto connection = idlest->lock();
+        if (connection && connection->Rank() > highest) return false;
+        if (connection) connection->Shut();
         connections_.erase(idlest);
+        return true;
     }
 
     WebHandlers handlers_;
+    const std::size_t mostConnections_;
     asio::io_context context_{1};
     /// While the accepts wait out a pause, the context may have no work at all; it must not stop for that, or it would
     /// never run the next accept.
@@ -310,8 +331,8 @@ private:
     TimeSpan nextAccept_;
 };
 
-WebServer::WebServer(std::uint16_t port, WebHandlers handlers) try
-    : listener_(std::make_unique<Listener>(port, std::move(handlers))) {
+WebServer::WebServer(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections) try
+    : listener_(std::make_unique<Listener>(port, std::move(handlers), mostConnections)) {
 } catch (const boost::system::system_error& failure) {
     throw IOException(fmt::format("Cannot listen on port {}: {}.", port, failure.code().message()));
 }

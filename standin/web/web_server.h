@@ -77,10 +77,11 @@ struct WebHandlers {
 /// HTTP and WebSockets on the loopback interface. It calls its handlers only from `Poll`. A peer has a deadline for
 /// each step, by the game's clock: 10 s for a request's headers (from the connection or the previous answer), 30 s
 /// between two pieces of its body and as long between two pieces of the answer that it takes; a WebSocket that has sent
-/// nothing for 60 s is closed. Of more than 256 connections, those idle longest are closed first.
+/// nothing for 60 s is closed. Past `mostConnections`, connections make way for new ones: first those that have sent
+/// nothing, then those that have asked for something, and channels last; of each, the idlest first.
 class WebServer {
 public:
-    WebServer(std::uint16_t port, WebHandlers handlers);
+    WebServer(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections = 256);
     ~WebServer();
 
     std::uint16_t Port() const;

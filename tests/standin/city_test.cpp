@@ -187,6 +187,31 @@ TEST_F(StandinCity, RanksASeasonAndPaysForItsEnd) {
     EXPECT_EQ(Await(first.Rest->GetTopLeagueRatingSnapshot())->Ratings->at(0).Value, 190);
 }
 
+/// A league of 41,000 players went past what a client reads in one answer. The answer holds the top of the league, and
+/// a place at the season's end still counts everybody.
+TEST_F(StandinCity, ARatingAnswerHoldsTheTopOfItsLeague) {
+    options_.MostRatingRows = 2;
+    std::vector<Device*> players;
+    for (const auto score : {150, 190, 170}) {
+        auto& device = NewPlayer();
+        server_->Execute(device.Session->AccountId, std::make_shared<AddItemCheatCommand>("Score", score));
+        LogIn(device);
+        players.push_back(&device);
+    }
+    const auto table = *Await(players[0]->Rest->GetRatings("Winter", "Silver"))->Ratings;
+    std::vector<std::pair<std::string, std::int32_t>> rows;
+    for (const auto& row : table) rows.emplace_back(*row.AccountId, row.Rank);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, std::int32_t>>{{players[1]->Session->AccountId, 1},
+                                                                       {players[2]->Session->AccountId, 2}}));
+
+    clock_.Advance(TimeSpan::FromDays(30));
+    LogIn(*players[0]);
+    const auto news = Feed(*players[0]);
+    ASSERT_FALSE(news.empty());
+    EXPECT_EQ(news.back().Type, NotificationMessageType::SeasonFinished);
+    EXPECT_EQ(GetField(news.back().Content.Get<AnyRecord>().View(), "Place"), Value(3));
+}
+
 TEST_F(StandinCity, MovesAPlayerWhoseOwnCommandsBringEnoughScoreToTheNextLeague) {
     options_.Cheats = true;
     StartServer();

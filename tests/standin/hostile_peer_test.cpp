@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <list>
@@ -10,6 +11,7 @@
 
 #include "base/encoding.h"
 #include "base/guid.h"
+#include "engine/core/owner.h"
 #include "standin/storage/issue_reports.h"
 #include "tests/standin/loopback_socket.h"
 #include "tests/standin/standin_fixture.h"
@@ -89,6 +91,33 @@ TEST_F(HostilePeer, ManyIdleConnectionsLockNobodyOut) {
     setrlimit(RLIMIT_NOFILE, &saved);
 }
 
+/// The peer found that a client that answers pings and comes back 5 s after it is cut was connected 29% of the time
+/// at 150 idle connections a second, 17% at 300 and 9% at 600: the cap closed the idlest, the player who thinks. A
+/// signed-in channel outlasts those that have sent nothing.
+TEST_F(HostilePeer, ASignedInChannelOutlastsConnectionsThatHaveSentNothing) {
+    options_.MostConnections = 32;
+    auto& player = NewPlayer();
+    const engine::Owner listener;
+    bool isConnected = true;
+    player.Session->ConnectionLost.Connect(listener, [&](auto&, auto&) { isConnected = false; });
+    player.Session->ConnectionEstablished.Connect(listener, [&](auto&, auto&) { isConnected = true; });
+
+    frameTime_ = TimeSpan::FromMilliseconds(100);
+    std::deque<LoopbackSocket> flood;
+    int connected = 0;
+    constexpr int steps = 200;
+    for (int step = 0; step < steps; ++step) {
+        for (int count = 0; count < 60; ++count) flood.push_back(LoopbackSocket::Connect(server_->Port()));
+        while (flood.size() > 64) flood.pop_front();
+        Step();
+        connected += isConnected;
+    }
+    RecordProperty("ConnectedSteps", fmt::format("{} of {}", connected, steps));
+    EXPECT_GT(connected, steps * 95 / 100) << "steps of " << steps << " connected at 600 connections a second";
+    EXPECT_LT(std::ranges::count_if(flood, IsOpen), 32);
+    Await(player.City->RequestBattleRoom());
+}
+
 /// Seconds of this thread's processor time.
 double ThreadSeconds() {
     rusage usage{};
@@ -141,38 +170,93 @@ bool RunsInThisProcess(const std::filesystem::path& suppressions) {
 #endif
 }
 
+/// Lets the process open only so many more descriptors, until it is lifted or destroyed.
+class DescriptorLimit {
+public:
+    explicit DescriptorLimit(std::size_t spare) {
+        getrlimit(RLIMIT_NOFILE, &saved_);
+        auto limit = saved_;
+        const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+        limit.rlim_cur = static_cast<rlim_t>(open) + spare;
+        isSet_ = limit.rlim_cur <= limit.rlim_max && setrlimit(RLIMIT_NOFILE, &limit) == 0;
+    }
+    DescriptorLimit(const DescriptorLimit&) = delete;
+    DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+    ~DescriptorLimit() { Lift(); }
+
+    bool IsSet() const { return isSet_; }
+    void Lift() {
+        if (std::exchange(isSet_, false)) setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+
+private:
+    rlimit saved_{};
+    bool isSet_ = false;
+};
+
+/// Connections until no descriptor is left, each of which sends `request` at once.
+std::list<LoopbackSocket> ConnectWhileItCan(std::uint16_t port, std::string_view request = {}) {
+    std::list<LoopbackSocket> sockets;
+    for (;;) {
+        try {
+            sockets.push_back(LoopbackSocket::Connect(port));
+        } catch (const std::exception&) {
+            return sockets;
+        }
+        sockets.back().Send(request);
+    }
+}
+
 /// Out of descriptors, a failed accept neither spins nor shuts the server for good: it pauses, and a place freed lets
 /// the next client in.
 TEST_F(HostilePeer, AFailedAcceptPausesAndThenTakesTheNextClient) {
     if (!RunsInThisProcess(folder_ / "type_checks.supp")) return;
     StartServer();
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    const auto saved = limit;
-    const auto open = std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-    limit.rlim_cur = static_cast<rlim_t>(open) + 64;
-    if (limit.rlim_cur > limit.rlim_max || setrlimit(RLIMIT_NOFILE, &limit) != 0) GTEST_SKIP() << "No limit to set.";
+    DescriptorLimit limit(64);
+    if (!limit.IsSet()) GTEST_SKIP() << "No limit to set.";
 
-    std::list<LoopbackSocket> waiting;  // they take every descriptor left, so the server can accept none of them
-    for (;;) {
-        try {
-            waiting.push_back(LoopbackSocket::Connect(server_->Port()));
-        } catch (const std::exception&) {
-            break;
-        }
-    }
+    // They take every descriptor left, so the server can accept none of them.
+    auto waiting = ConnectWhileItCan(server_->Port());
     ASSERT_GT(waiting.size(), 30u);
     const double before = ThreadSeconds();
     for (int step = 0; step < 200; ++step) Step();
     const double busy = ThreadSeconds() - before;
     EXPECT_LT(busy, 0.15) << "the server spins on its accepts";
 
-    setrlimit(RLIMIT_NOFILE, &saved);
+    limit.Lift();
     for (int count = 0; count < 20; ++count) waiting.pop_front();
     Pass(TimeSpan::FromMilliseconds(500));
     auto& device = NewDevice(server_->Port());
     Register(device);
     EnterCity(device);
+}
+
+/// After an accept has failed for want of descriptors, connections that have only asked for something make way, so
+/// that the next try takes several of those that wait and not one each pause.
+TEST_F(HostilePeer, AFailedAcceptMakesRoomForSeveralWaitingClients) {
+    if (!RunsInThisProcess(folder_ / "type_checks.supp")) return;
+    StartServer();
+    DescriptorLimit limit(64);
+    if (!limit.IsSet()) GTEST_SKIP() << "No limit to set.";
+
+    constexpr std::string_view ask = "GET /api/server/status HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::list<LoopbackSocket> idle;  // each costs a descriptor on both ends
+    for (int count = 0; count < 20; ++count) {
+        idle.push_back(LoopbackSocket::Connect(server_->Port()));
+        idle.back().Send(ask);
+    }
+    for (int step = 0; step < 5; ++step) Step();
+    const auto waiting = ConnectWhileItCan(server_->Port(), ask);
+    ASSERT_GT(waiting.size(), 10u);
+    frameTime_ = TimeSpan::FromMilliseconds(10);
+    for (int step = 0; step < 15; ++step) Step();  // one pause and a half
+    const auto answered = std::ranges::count_if(waiting, [](const LoopbackSocket& socket) {
+        std::string answer;
+        socket.Receive(answer);
+        return answer.starts_with("HTTP/1.1 200");
+    });
+    RecordProperty("Answered", fmt::format("{} of {}", answered, waiting.size()));
+    EXPECT_GE(answered, 4) << "of " << waiting.size() << " waiting";
 }
 
 /// Reports need no token, so each account and each address has a quota an hour. A report with the client's whole log

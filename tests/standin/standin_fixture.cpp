@@ -81,9 +81,11 @@ const std::string& SmallGameJson() {
     return json;
 }
 
-const std::string& TournamentGameJson() {
-    // Game phases of a day with halts of two hours, from the midnight before the fixture's clock starts.
-    constexpr const char* cup = R"(
+namespace {
+
+/// Game phases of a day with halts of two hours, from the midnight before the fixture's clock starts.
+std::string CupGameJson(std::string_view gangLevelRanges) {
+    const auto cup = fmt::format(R"(
 Tournament:
   - Id: Cup
     Name: Cup
@@ -95,10 +97,23 @@ Tournament:
     ShopOpenDate: 2026-01-15
     ShopCloseDate: 2026-01-18
     RewardExpirationAdditionalTime: 7d
-    Rewards: [{RankMin: 1, RankMax: 1, Items: [100 TournamentMoney]}, {RankMin: 2, RankMax: 2, Items: [40 TournamentMoney]}]
-)";
-    static const auto json = CompileGameData({EconomyGame, KnownAbilities, Gunplay, OpenYard(), cup},
-                                             {.FormulaTypes = &WorldFormulaTypes()});
+    GangLevelRanges: {}
+    Rewards: [{{RankMin: 1, RankMax: 1, Items: [100 TournamentMoney]}}, {{RankMin: 2, RankMax: 2, Items: [40 TournamentMoney]}}]
+)",
+                                 gangLevelRanges);
+    return CompileGameData({EconomyGame, KnownAbilities, Gunplay, OpenYard(), cup},
+                           {.FormulaTypes = &WorldFormulaTypes()});
+}
+
+}  // namespace
+
+const std::string& TournamentGameJson() {
+    static const auto json = CupGameJson("[]");
+    return json;
+}
+
+const std::string& LevelledTournamentGameJson() {
+    static const auto json = CupGameJson("[{Id: 1, LevelMin: 6, LevelMax: 7}, {Id: 2, LevelMin: 10}]");
     return json;
 }
 

@@ -21,6 +21,8 @@ namespace scorvex::test {
 const std::string& SmallGameJson();
 /// The same with one tournament, which runs when the clock starts.
 const std::string& TournamentGameJson();
+/// The same tournament, for gang levels 6 and 7 and from 10 on.
+const std::string& LevelledTournamentGameJson();
 
 struct Addresses final : IServerSettings {
     std::string Http;

@@ -80,6 +80,30 @@ TEST(EnvelopeFraming, RefusesWhatWouldMakeTooManyValues) {
               100'000u);
 }
 
+/// A reader's budget refuses a frame that would cost more than is left, and takes off what each one costs, across
+/// the parts of a poll too.
+TEST(EnvelopeFraming, SpendsABudgetOfBytesAndValues) {
+    const auto frame = EncodeEnvelope({.Content = ValueList(1000)});
+    DecodeBudget budget{.Bytes = 1 << 20, .Values = 2500};
+    ASSERT_TRUE(DecodeEnvelope(frame, &budget));
+    EXPECT_LT(budget.Values, 1500u);
+    EXPECT_LT(budget.Bytes, (1u << 20) - 1000);
+    ASSERT_TRUE(DecodeEnvelope(frame, &budget));
+    EXPECT_THROW(DecodeEnvelope(frame, &budget), InvalidDataException);
+    DecodeBudget narrow{.Bytes = 500};
+    EXPECT_THROW(DecodeEnvelope(frame, &narrow), InvalidDataException);
+    EXPECT_THROW(DecodeJsonEnvelope(ToJson(MessageEnvelope{.Content = ValueList(1000)}), &narrow),
+                 InvalidDataException);
+
+    RecordingLog log;
+    MultipartContent writer(log);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(writer.TryWriteFrame(frame));
+    writer.EndWriteMessages();
+    DecodeBudget forPoll{.Values = 2500};
+    EXPECT_EQ(MultipartContent(writer.Body(), writer.ContentType(), log).ReadMessages(&forPoll).size(), 2u);
+    EXPECT_LT(forPoll.Values, 500u);
+}
+
 /// What the format does not allow is refused, even where it could be made sense of.
 TEST(EnvelopeFraming, RefusesLenientForms) {
     const auto envelope = [](Value number, Value type) {

@@ -1,0 +1,181 @@
+#include <deque>
+#include <fstream>
+
+#include "base/guid.h"
+#include "shared/commands/tactical/turn_commands.h"
+#include "shared/server_api/message_windows.h"
+#include "shared/server_api/player_room_messages.h"
+#include "tests/standin/raw_channel.h"
+#include "tests/standin/standin_fixture.h"
+
+// A peer sends each attack that the server has met for 10 s while a player fights bots, and the server's memory stays
+// low throughout. It takes a minute or more, so it is not in the usual run:
+//
+//     build/release/bin/standin-tests --gtest_also_run_disabled_tests --gtest_filter='HostileSoak.*'
+namespace scorvex::test {
+namespace {
+
+constexpr std::size_t MiB = 1 << 20;
+constexpr auto AttackTime = TimeSpan::FromSeconds(10);
+
+/// This process's resident memory, in bytes. The server is the most of it.
+std::size_t ResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stoul(line.substr(6)) * 1024;
+    }
+    return 0;
+}
+
+api::MessageEnvelope RequestOf(std::int32_t number, const std::string& destination, AnyRecord content) {
+    return {
+        .Number = number, .Destination = destination, .Type = api::MessageType::Request, .Content = std::move(content)};
+}
+
+/// One attack, a little of it in each frame.
+struct Attack {
+    std::string Name;
+    std::function<void()> Step;
+    std::function<void()> Stop;
+};
+
+/// Channels of the attacker's account, each opened again under a new id once the server has closed it.
+class Channels {
+public:
+    Channels(std::uint16_t port, std::string authToken) : port_(port), authToken_(std::move(authToken)) {}
+
+    /// The open channel, and whether it is new.
+    std::pair<RawChannel&, bool> Current() {
+        const bool isNew = !channel_ || !channel_->Pump();
+        if (isNew) channel_ = std::make_unique<RawChannel>(port_, authToken_, Guid::NewGuid().ToString("N"));
+        return {*channel_, isNew};
+    }
+    void Close() { channel_.reset(); }
+
+private:
+    std::uint16_t port_;
+    std::string authToken_;
+    std::unique_ptr<RawChannel> channel_;
+};
+
+class HostileSoak : public StandinFixture {};
+
+TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
+    auto& victim = NewPlayer();
+    auto& attacker = NewPlayer();
+    const auto port = server_->Port();
+    Channels channels(port, attacker.Session->AuthToken);
+
+    // What each attack sends, made once.
+    std::vector<Bytes> early;  // numbered ahead of the first, which never comes
+    for (std::int32_t number = 2; number <= api::MessageWindowSize; ++number) {
+        early.push_back(NilsFrame(number, 1 << 16));
+    }
+    const auto costly = NilsFrame(1, api::MostEnvelopeValues - 16);
+    const std::string part(60'000, 'x');
+    const auto reportBody =
+        fmt::format("--b\r\nContent-Disposition: attachment; name=\"memorylogs.log\"\r\n\r\n{}\r\n\r\n--b--", part);
+    std::deque<LoopbackSocket> sockets;
+    const auto keepAtMost = [&](std::size_t count) {
+        while (sockets.size() > count) sockets.pop_front();
+    };
+    std::size_t sent = 0;
+    const auto roomId = attacker.City->RoomId;
+
+    const std::vector<Attack> attacks = {
+        {"early messages",
+         [&] {
+             auto [channel, isNew] = channels.Current();
+             if (isNew) sent = 0;
+             for (int count = 0; count < 4; ++count) channel.SendFrame(early[sent++ % early.size()]);
+         },
+         [&] { channels.Close(); }},
+        {"unacknowledged answers",
+         [&] {
+             auto [channel, isNew] = channels.Current();
+             if (isNew) {
+                 sent = 1;
+                 channel.Send(RequestOf(1, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = roomId})));
+             }
+             for (int count = 0; count < 20; ++count) {
+                 channel.Send(RequestOf(static_cast<std::int32_t>(++sent), roomId,
+                                        AnyRecord(api::player_room::GameWorldStateRequest())));
+             }
+         },
+         [&] { channels.Close(); }},
+        {"frames just under the limit",
+         [&] {
+             auto [channel, isNew] = channels.Current();
+             for (int count = 0; count < 2; ++count) channel.SendFrame(costly);
+         },
+         [&] { channels.Close(); }},
+        {"issue reports",
+         [&] {
+             for (int count = 0; count < 4; ++count) {
+                 auto& socket = sockets.emplace_back(LoopbackSocket::Connect(port));
+                 socket.Send(
+                     fmt::format("POST /api/issuereport?reporter={}@box&type=Improvement HTTP/1.1\r\nHost: x\r\n"
+                                 "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: {}\r\n\r\n{}",
+                                 Guid::NewGuid().ToString("N"), reportBody.size(), reportBody));
+             }
+             keepAtMost(32);
+         },
+         [&] { sockets.clear(); }},
+        {"idle connections",
+         [&] {
+             for (int count = 0; count < 12; ++count) sockets.push_back(LoopbackSocket::Connect(port));
+             keepAtMost(64);
+         },
+         [&] { sockets.clear(); }},
+    };
+
+    const Attack* current = nullptr;
+    std::size_t peak = 0;
+    eachFrame_ = [&] {
+        if (current) current->Step();
+        peak = std::max(peak, ResidentBytes());
+    };
+
+    // The player passes each turn after a while, and the bot wins in the end.
+    Stopwatch sinceTurn;
+    bool hadTurn = false;
+    const auto act = [&] {
+        const bool hasTurn = victim.HasTurn();
+        if (hasTurn && !hadTurn) sinceTurn.Restart();
+        hadTurn = hasTurn;
+        if (hasTurn && sinceTurn.Elapsed() >= TimeSpan::FromSeconds(3)) {
+            victim.Battle->CommandProcessor->Execute(EndTurnCommand(victim.Team()));
+            hadTurn = false;
+        }
+    };
+
+    for (const auto& attack : attacks) {
+        current = &attack;
+        const Stopwatch watch;
+        int battles = 0;
+        while (watch.Elapsed() < AttackTime) {
+            Search(victim);
+            AcceptMatch(victim);
+            Begin({&victim});
+            StepUntil([&] {
+                if (!victim.Battle->Resolution.IsCompleted()) act();
+                return victim.Battle->Resolution.IsCompleted();
+            });
+            EXPECT_EQ(victim.Battle->Resolution.GetResult().WinningTeam,
+                      (victim.Team() == TeamId::Team1 ? TeamId::Team2 : TeamId::Team1))
+                << attack.Name;
+            victim.Battle->Dispose();
+            Sync(victim);
+            ++battles;
+        }
+        current = nullptr;
+        attack.Stop();
+        RecordProperty(attack.Name, fmt::format("{} battles, {} MiB at most", battles, peak / MiB));
+        EXPECT_LT(peak, 200 * MiB) << "after " << attack.Name;
+    }
+    EXPECT_THAT(ServerErrors(), testing::IsEmpty());
+    Await(victim.City->RequestBattleRoom());
+}
+
+}  // namespace
+}  // namespace scorvex::test

@@ -1,0 +1,230 @@
+#include <sys/resource.h>
+
+#include "shared/commands/journal.h"
+#include "shared/commands/tactical/cheats/cheat_commands.h"
+#include "shared/server_api/battle_room_messages.h"
+#include "shared/server_api/message_windows.h"
+#include "shared/server_api/player_room_messages.h"
+#include "standin/game/hosted_world.h"
+#include "standin/storage/issue_reports.h"
+#include "tests/standin/raw_channel.h"
+#include "tests/standin/standin_fixture.h"
+#include "tests/support/base/manual_clock.h"
+
+// What a peer's messages may make the server hold or spend, measured by the memory that it holds after an attack and
+// by the server's time that a new client waits for.
+namespace scorvex::test {
+namespace {
+
+using api::MessageType;
+
+constexpr std::size_t MiB = 1 << 20;
+
+double ThreadSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+api::MessageEnvelope RequestOf(std::int32_t number, const std::string& destination, AnyRecord content) {
+    return {.Number = number, .Destination = destination, .Type = MessageType::Request, .Content = std::move(content)};
+}
+
+std::size_t CountOf(const RawChannel& peer, MessageType type) {
+    return std::ranges::count(peer.Received(), type, &api::MessageEnvelope::Type);
+}
+
+class PeerCosts : public StandinFixture {
+protected:
+    /// Until the peer has sent everything and the server has read it, or has closed the connection.
+    void Deliver(RawChannel& peer) {
+        for (int step = 0; step < 400 && peer.Pump() && !peer.HasSentAll(); ++step) Step();
+        for (int step = 0; step < 5 && peer.Pump(); ++step) Step();
+    }
+
+    /// Until the server has answered `count` requests, or a few seconds have passed.
+    void AwaitAnswers(RawChannel& peer, std::size_t count) {
+        for (int step = 0; step < 400 && peer.Pump() && CountOf(peer, MessageType::Response) < count; ++step) Step();
+    }
+};
+
+/// The peer found that 20 early frames of a kilobyte, each a million values once read, took 800 MB that stayed after
+/// the socket had closed. They wait as the bytes that came, and go with their socket; a gap that closes still
+/// releases what came after it, in order.
+TEST_F(PeerCosts, EarlyMessagesWaitAsTheirBytesAndGoWithTheirSocket) {
+    options_.Channel.BytesPerSecond = options_.Channel.ValuesPerSecond = 1 << 30;  // the window alone is measured
+    auto& player = NewPlayer();
+    const auto before = HeapInUse();
+    {
+        RawChannel peer(server_->Port(), player.Session->AuthToken, "early");
+        for (std::int32_t number = 2; number <= 21; ++number) peer.SendFrame(NilsFrame(number, 1 << 16));
+        Deliver(peer);
+        ASSERT_TRUE(peer.IsOpen());
+        const auto held = HeapInUse() - std::min(before, HeapInUse());
+        RecordProperty("HeldWhileOpen", std::to_string(held));
+        EXPECT_LT(held, 8 * MiB) << "held while the socket is open";
+    }
+    Pass(TimeSpan::FromSeconds(3));
+    const auto held = HeapInUse() - std::min(before, HeapInUse());
+    RecordProperty("HeldAfterClose", std::to_string(held));
+    EXPECT_LT(held, 2 * MiB) << "held after the socket has closed";
+
+    RawChannel peer(server_->Port(), player.Session->AuthToken, "order");
+    const auto status = [](std::int32_t number) {
+        return RequestOf(number, "Rooms", AnyRecord(api::RoomStatusRequest{.RoomId = "Matchmaker"}));
+    };
+    for (const auto number : {3, 2, 1}) peer.Send(status(number));
+    AwaitAnswers(peer, 3);
+    std::vector<std::int32_t> answered;
+    for (const auto& envelope : peer.Received()) {
+        if (envelope.Type == MessageType::Response) answered.push_back(envelope.ResponseToNumber);
+    }
+    EXPECT_EQ(answered, (std::vector{1, 2, 3}));
+    Await(player.City->RequestBattleRoom());
+}
+
+/// The peer found that one session that acknowledged nothing held 662 MB of answers in 6.4 s. A session holds what
+/// it has not acknowledged up to a size, and is dropped past it; the player's other sessions go on.
+TEST_F(PeerCosts, ASessionThatAcknowledgesNothingIsDroppedAtItsLimit) {
+    options_.Channel.MostUnacknowledgedBytes = MiB;
+    auto& player = NewPlayer();
+    const auto before = HeapInUse();
+    RawChannel peer(server_->Port(), player.Session->AuthToken, "deaf");
+    const auto roomId = player.City->RoomId;
+    peer.Send(RequestOf(1, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = roomId})));
+    AwaitAnswers(peer, 1);
+    std::size_t asked = 1;
+    while (peer.Pump() && asked < 2000) {
+        for (int count = 0; count < 20; ++count) {
+            peer.Send(RequestOf(static_cast<std::int32_t>(++asked), roomId,
+                                AnyRecord(api::player_room::GameWorldStateRequest())));
+        }
+        Step();
+    }
+    EXPECT_FALSE(peer.IsOpen()) << asked << " requests";
+    const auto held = HeapInUse() - std::min(before, HeapInUse());
+    RecordProperty("Held", std::to_string(held));
+    RecordProperty("Requests", std::to_string(asked));
+    EXPECT_LT(held, 4 * MiB) << "held once the session is dropped";
+    Await(player.City->RequestBattleRoom());
+}
+
+/// A refused battle command brought the whole battle back each time, 65 KB, to a peer that acknowledged none of it.
+/// Only a command on the battle as it stands brings it, and again only once the client has acknowledged it.
+TEST_F(PeerCosts, ARefusedBattleCommandBringsTheBattleOnceUntilItIsAcknowledged) {
+    auto& player = NewPlayer();
+    Await(player.City->StartCampaignMission("TutorialMission1", player.Squad(), player.Car()));
+    EnterBattle(player);
+    const auto& battle = *player.Battle;
+    const Shared<Command> kill = std::make_shared<KillCommand>(player.LivingPlaycards(TeamId::Team2).at(0));
+    const auto& revision = battle.GameWorld->Revision();
+    api::battle_room::GameWorldUpdateRequest current{
+        {}, {revision, Journal::ComputeHash(revision, *kill), battle.GameWorld->Time.Span(), kill}};
+    auto stale = current;
+    stale.FromRevision = "0";
+
+    RawChannel peer(server_->Port(), player.Session->AuthToken, "cheat");
+    peer.Send(RequestOf(1, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = battle.RoomId})));
+    std::int32_t number = 1;
+    const auto send = [&](const api::battle_room::GameWorldUpdateRequest& update, int times) {
+        for (int count = 0; count < times; ++count) peer.Send(RequestOf(++number, battle.RoomId, AnyRecord(update)));
+        AwaitAnswers(peer, static_cast<std::size_t>(number));
+    };
+    const auto states = [&] {
+        return std::ranges::count_if(peer.Received(), [](const api::MessageEnvelope& envelope) {
+            const auto* record = envelope.Content.If<AnyRecord>();
+            return record && record->Is<api::battle_room::GameWorldStateEvent>();
+        });
+    };
+    send(current, 30);
+    send(stale, 10);
+    EXPECT_EQ(CountOf(peer, MessageType::Response), 41u);
+    EXPECT_EQ(states(), 1) << peer.ReceivedBytes() << " bytes for 40 refusals";
+    RecordProperty("BytesFor40Refusals", std::to_string(peer.ReceivedBytes()));
+
+    const auto last = std::ranges::max(peer.Received(), {}, &api::MessageEnvelope::Number).Number;
+    peer.Send({.Type = MessageType::Pong, .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = last})});
+    send(current, 1);
+    EXPECT_EQ(states(), 2);
+}
+
+/// Frames just under the limit of values cost up to 0.4 s each, and a new client waited 3.2 s to enter the city. An
+/// account's messages may cost so much a second to read, and the connection of one that goes beyond it is closed.
+TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
+    auto& player = NewPlayer();
+    const auto enter = [&] {
+        auto& device = NewDevice(server_->Port());
+        const double start = ThreadSeconds();
+        Register(device);
+        EnterCity(device);
+        return ThreadSeconds() - start;
+    };
+    const double quiet = enter();
+
+    RawChannel peer(server_->Port(), player.Session->AuthToken, "costly");
+    const double start = ThreadSeconds();
+    for (std::int32_t number = 1; number <= 40; ++number)
+        peer.SendFrame(NilsFrame(number, api::MostEnvelopeValues - 16));
+    Deliver(peer);
+    const double spent = ThreadSeconds() - start + enter();
+    EXPECT_FALSE(peer.IsOpen());
+    RecordProperty("Seconds", fmt::format("{:.3f} against {:.3f}", spent, quiet));
+    EXPECT_LT(spent, quiet + 1) << "seconds until a new client is in the city, against " << quiet << " without a peer";
+
+    // What a live client sends stays far within it, also when it sends its whole window again at once.
+    RawChannel live(server_->Port(), player.Session->AuthToken, "live");
+    for (std::int32_t number = 1; number <= api::MessageWindowSize; ++number) {
+        live.Send(RequestOf(number, "Rooms", AnyRecord(api::RoomStatusRequest{.RoomId = "Matchmaker"})));
+    }
+    AwaitAnswers(live, api::MessageWindowSize);
+    EXPECT_TRUE(live.IsOpen());
+    EXPECT_EQ(CountOf(live, MessageType::Response), static_cast<std::size_t>(api::MessageWindowSize));
+}
+
+/// 20,000 refused reports took the quota from 25 to 152 MB, and each report from 0.33 to 2.4 ms; reports from many
+/// addresses had no cap. A refused report leaves nothing behind, the oldest expire first, and all reporters together
+/// have a quota of their own.
+TEST(IssueReportQuota, RemembersOnlyWhatItTakesAndCapsAllReporters) {
+    ManualClock clock;
+    standin::IssueReportQuota quota;
+    const auto report = [](std::size_t index, std::size_t size) {
+        return standin::HttpRequest{.Query = {{"reporter", fmt::format("{}{}@box", index, std::string(1000, 'r'))}},
+                                    .Body = std::string(size, 'x'),
+                                    .RemoteAddress = fmt::format("127.0.0.{}", index % 100)};
+    };
+    std::size_t taken = 0, bytes = 0, index = 0;
+    for (; index < 400; ++index) {
+        try {
+            quota.Spend(report(index, MiB));
+            ++taken;
+            bytes += MiB;
+        } catch (const standin::RefusalException& refusal) {
+            EXPECT_THAT(refusal.what(), testing::HasSubstr("The server has taken too many reports."));
+        }
+    }
+    EXPECT_EQ(taken, standin::IssueReportQuota::MostOfAll);
+    EXPECT_LE(bytes, standin::IssueReportQuota::MostBytesOfAll);
+
+    // A refused report costs as much at the end as at the start.
+    const auto before = HeapInUse();
+    std::vector<double> seconds;
+    for (int thousand = 0; thousand < 20; ++thousand) {
+        const double start = ThreadSeconds();
+        for (int count = 0; count < 1000; ++count)
+            EXPECT_THROW(quota.Spend(report(++index, 10)), standin::RefusalException);
+        seconds.push_back(ThreadSeconds() - start);
+    }
+    const auto held = HeapInUse() - std::min(before, HeapInUse());
+    RecordProperty("Held", std::to_string(held));
+    RecordProperty("Seconds",
+                   fmt::format("{:.3f} for the first thousand, {:.3f} for the last", seconds.front(), seconds.back()));
+    EXPECT_LT(held, MiB) << "held by 20,000 refused reports";
+    EXPECT_LT(seconds.back(), 3 * seconds.front() + 0.01) << "seconds for the last thousand against the first";
+
+    clock.Advance(standin::IssueReportQuota::Period);
+    EXPECT_NO_THROW(quota.Spend(report(0, MiB)));
+}
+
+}  // namespace
+}  // namespace scorvex::test
