@@ -148,7 +148,7 @@ bool HudPlayer::ClickCell(Point cell) {
 }
 
 void HudPlayer::Hesitate() const {
-    if (SecondsBeforeEachPress > 0) game_.Idle(SecondsBeforeEachPress);
+    if (SecondsBeforeEachPress > 0) game_.Idle(SecondsBeforeEachPress, 4);
 }
 
 bool HudPlayer::ClickTargetFor(const std::string& abilityId) {

@@ -20,10 +20,10 @@ namespace {
 constexpr double Thinking = 10;
 
 TEST_F(PlayTest, APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeAndWinsByPlay) {
-    // Past the tutorial, with the squad raised to level 10 by the debug menu: with two or three actions a turn, it
-    // must outclass the bot's squad to win.
+    // Past the tutorial, with the squad raised to level 15 by the debug menu: with two or three actions a turn, it
+    // must outclass the bot's squad to win, and soon, as the road's time is short.
     LaunchWithCheatsAndHireEveryone();
-    ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "to lvl 10"));
+    ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "to lvl 15"));
     player.CloseRewards();
     LeaveTheDebugMenu();
 

@@ -1,6 +1,6 @@
-// A battle against the bot in which the squad lets its turns run out: a slow turn keeps its whole time, untouched
-// ones cut the next turn, which the battle's screen announces, and the battle is then lost by the timer, which the
-// screen tells before the defeat's screens.
+// A battle against the bot in which the squad lets its turns run out: untouched ones cut the next turn, which the
+// battle's screen announces, and the battle is then lost by the timer, which the screen tells before the defeat's
+// screens. That a turn with something done in it is not missed, the server's own tests show.
 
 #include <set>
 
@@ -20,6 +20,9 @@
 
 namespace scorvex::test {
 namespace {
+
+/// As the battle's presentations are tested at: enough for the bot's moves to play out while the squad waits.
+constexpr int IdleFramesPerSecond = 4;
 
 TEST_F(PlayTest, ASquadWhoseTurnsRunOutSeesItsTurnCutAndLosesByTheTimerAndIsToldWhy) {
     // Past the tutorial, so that the battle is rated and a defeat costs score.
@@ -42,30 +45,17 @@ TEST_F(PlayTest, ASquadWhoseTurnsRunOutSeesItsTurnCutAndLosesByTheTimerAndIsTold
     // Nobody presses while a turn runs out, or while the bot plays.
     const auto nextTurnOfTheSquad = [&] {
         game.IdleUntil(
-            "the squad's turn", [&] { return state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 3 * turnTime);
+            "the squad's turn", [&] { return state.IsMineTurnNow.Value() || state.IsMissionFinished(); }, 3 * turnTime,
+            IdleFramesPerSecond);
     };
     const auto runOut = [&] {
         game.IdleUntil(
             "the end of the squad's turn", [&] { return !state.IsMineTurnNow.Value() || state.IsMissionFinished(); },
-            turnTime + 60);
+            turnTime + 60, IdleFramesPerSecond);
     };
 
-    // A turn in which a fighter steps out and the time then runs out is slow, not missed: the next is whole.
-    nextTurnOfTheSquad();
-    hud.Quiet();
-    const BattleEntityRef walker = hud.Side(true).front();
-    ASSERT_TRUE(hud.SelectFighter(walker->Id()));
-    hud.Press("UiBattleStrategyCanvas/Actions/Move");
-    hud.Quiet();
-    ASSERT_TRUE(hud.ClickCellTowardsTheEnemy(*walker));
-    ASSERT_TRUE(hud.Confirm());
-    runOut();
-    nextTurnOfTheSquad();
-    game.Wait(1.5);
-    EXPECT_GE(hud.SecondsLeft(), turnTime - 3);
-    EXPECT_FALSE(info.IsMessageShown() && info.Message() == cutNotice);
-
     // Two turns left untouched, and the third is cut: the screen says so as it begins.
+    nextTurnOfTheSquad();
     runOut();
     nextTurnOfTheSquad();
     runOut();
@@ -80,8 +70,9 @@ TEST_F(PlayTest, ASquadWhoseTurnsRunOutSeesItsTurnCutAndLosesByTheTimerAndIsTold
     EXPECT_FALSE(info.IsMessageShown()) << "the notice goes, and the turn goes on";
 
     // It runs out too: the battle is given up for the squad, and the screen tells why before the defeat.
-    game.WaitUntil(
-        "the battle's end", [&] { return state.IsMissionFinished() || !IsAt<UiBattleState>(); }, cutTime + 30);
+    game.IdleUntil(
+        "the battle's end", [&] { return state.IsMissionFinished() || !IsAt<UiBattleState>(); }, cutTime + 30,
+        IdleFramesPerSecond);
     if (IsAt<UiBattleState>()) {
         game.WaitUntil("the reason", [&] { return info.IsMessageShown(); }, 10);
         EXPECT_EQ(info.Message(), texts.BattleLostByTimer());
