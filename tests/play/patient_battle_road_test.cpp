@@ -87,7 +87,7 @@ TEST_F(PlayTest, APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeA
     ASSERT_TRUE(result);
     EXPECT_TRUE(byPlay && result->IsVictory())
         << fmt::format("after {} turns, {}", turns, byPlay ? "by play" : "by the key");
-    if (IsAt<UiBattleRewardState>()) ShootTheEndTitle("patient-victory", "Victory");
+    player.ShootInPassing("patient-victory");
     ExpectNoErrors("the victory");
 }
 
