@@ -81,6 +81,7 @@ private:
     TimeSpan Remaining() const;
 
     engine::Handle<UiBuyButtonComponent> alternativeBuyButton_;
+    engine::Handle<engine::Label> alternativeAmount_;
     engine::Handle<engine::Node> placeForCard_;
     engine::Handle<engine::Image> cardPicture_;
     engine::Handle<engine::Label> cardName_;
