@@ -51,7 +51,7 @@ TEST_F(PlayTest, APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeA
     HudPlayer::Played played;
     while (IsAt<UiBattleState>() && !state.IsMissionFinished() && turns < 30 && !hud.IsAsGoodAsBeaten()) {
         if (!state.IsMineTurnNow.Value()) {
-            game.Wait(1);
+            game.Idle(1);  // the bot plays, and the squad waits
             continue;
         }
         hud.Quiet();
