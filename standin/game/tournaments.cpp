@@ -19,15 +19,6 @@ bool IsIn(const Player& player, const Tournament& tournament) {
     return joined && *joined == tournament.Id;
 }
 
-/// A tournament without ranges is open to every level.
-bool IsOpenTo(const Tournament& tournament, std::int32_t gangLevel) {
-    const auto& ranges = tournament.GangLevelRanges;
-    return ranges.empty() || std::ranges::any_of(ranges, [&](const Restrictions& range) {
-               return range.LevelMin.value_or(gangLevel) <= gangLevel &&
-                      gangLevel <= range.LevelMax.value_or(gangLevel);
-           });
-}
-
 }  // namespace
 
 const Tournament* RunningTournament(const Realm& realm) {
@@ -48,7 +39,7 @@ Tournaments::Tournaments(Realm& realm, Players& players) : realm_(realm), player
 
 void Tournaments::Enter(Player& player) {
     const auto* tournament = RunningTournament(realm_);
-    if (!tournament || !IsOpenTo(*tournament, player.Helpers().Player.GangLevel())) return;
+    if (!tournament) return;
     auto& storage = realm_.Storage;
     const auto join = [&] {
         storage.JoinTournament(tournament->Id, player.AccountId, realm_.GameData.TournamentSettings().RatingGroupSize);

@@ -127,7 +127,7 @@ bool HudPlayer::DragIntoView(Point cell) {
             for (int move = 1; move <= Moves; ++move) game_.MoveTo(from + way * (static_cast<float>(move) / Moves));
             game_.Step(5);
             game_.Release(to);
-            game_.Step(30);
+            game_.Wait(1);
             return true;
         }
     }
@@ -349,7 +349,7 @@ void HudPlayer::EndTheTurn() {
     // time the server ends the turn itself.
     for (int press = 0; press < 12 && !over(); ++press) {
         Press("UiBattleStrategyCanvas/EndTurn");
-        for (int frame = 0; frame < 5 * Game::FramesPerSecond && !over(); ++frame) game_.Step();
+        for (int frame = 0; frame < 5 * Game::FramesPerSecond && !over(); frame += game_.WaitPace) game_.WaitAMoment();
     }
     if (!over()) throw InvalidOperationException("The squad's turn does not end.");
     game_.WaitUntil(
@@ -373,14 +373,14 @@ bool HudPlayer::Press(std::string_view path) {
     };
     if (isOver()) return false;
     Hesitate();
-    for (int frame = 0; frame < 10 * Game::FramesPerSecond; ++frame) {
+    for (int frame = 0; frame < 10 * Game::FramesPerSecond; frame += game_.WaitPace) {
         if (isOver()) return false;
         try {
             game_.Click(path);
             return true;
         } catch (const InvalidOperationException& failure) {
             refusal = failure.what();
-            game_.Step();
+            game_.WaitAMoment();
         }
     }
     auto* queue = battle ? View().EventsQueue() : nullptr;

@@ -557,39 +557,5 @@ TEST_F(StandinBattle, ATournamentRanksItsBattlesThroughARestartAndPaysItsPrizesO
     EXPECT_FALSE(Await(loser.City->ClaimReward(second[0].Id)).Success);
 }
 
-/// New accounts at gang level 4, still in the tutorial, joined a tournament whose lowest range starts at 6 and won its
-/// prizes. A player joins only while one of the tournament's ranges holds its gang level.
-TEST_F(StandinBattle, ATournamentTakesOnlyThoseWhoseGangLevelIsInOneOfItsRanges) {
-    UseGameData(LevelledTournamentGameJson());
-    auto& player = NewPlayer();
-    const auto squad = player.Squad();
-    const auto gangLevel = player.Helpers().Player.GangLevel();
-    ASSERT_LT(gangLevel, 6);
-    ASSERT_GE(squad.size(), 1u);
-    const auto raiseTo = [&](std::int32_t target) {
-        // Each fighter is at level 1 at first, and may reach the last level of the game.
-        const auto top = gameData_->GetPlaycardLevelTemplates().Count();
-        auto extra = target - gangLevel;
-        for (const auto itemId : squad) {
-            const auto level = 1 + std::clamp(extra, 0, top - 1);
-            extra -= level - 1;
-            server_->Execute(player.Session->AccountId, std::make_shared<UpgradePlaycardCheatCommand>(itemId, level));
-        }
-        LogIn(player);
-        return player.Helpers().Player.GangLevel();
-    };
-    const auto joined = [&] {
-        const auto rating = Await(player.City->RequestTournamentRating());
-        return rating.TournamentId == "Cup" && rating.Participants->size() == 1;
-    };
-    EXPECT_FALSE(joined()) << "at gang level " << gangLevel;
-    EXPECT_EQ(player.Helpers().Player.GetPlayer().TournamentId, std::nullopt);
-    ASSERT_EQ(raiseTo(8), 8);
-    EXPECT_FALSE(joined()) << "between the ranges";
-    ASSERT_EQ(raiseTo(6), 6);
-    EXPECT_TRUE(joined());
-    EXPECT_EQ(player.Helpers().Player.GetPlayer().TournamentId, "Cup");
-}
-
 }  // namespace
 }  // namespace scorvex::test
