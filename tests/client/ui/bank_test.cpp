@@ -193,14 +193,21 @@ TEST_F(BankTest, APriceElementShowsTheStoreTheCostOrNothing) {
 TEST_F(BankTest, InfoScreenForgetsTheGoldWayOfTheLotBefore) {
     OpenBank(BankMode::Bucks);
     const auto& data = Data();
-    // Cash is sold for gold only, so no lot has a gold alternative; a lot that is sold for cash would.
+    // Cash is sold for gold only, so no lot has a gold alternative.
     Machine().MoveToUiBankItemInfoState(data.FindShopLot("MoneyRoll"), nullptr, nullptr);
     Settle();
     EXPECT_EQ(Info().AlternativeShopLot(), nullptr);
     EXPECT_NE(Ui.TryFind("Buy/ShopLotBuyButton"), nullptr);
     EXPECT_EQ(Ui.TryFind("Buy/InAppBuyButton"), nullptr);
     Ui.Screenshot("bank-info-lot");
+    Machine().MoveBack();
+    Settle();
 
+    // The free drone charge is also sold for gold, one charge a lot: that lot is its alternative.
+    Machine().MoveToUiBankItemInfoState(data.FindShopLot("FreeDroneCharge"), nullptr, nullptr);
+    Settle();
+    EXPECT_EQ(Info().AlternativeShopLot(), data.FindShopLot("DroneCharge1"));
+    EXPECT_NE(Ui.TryFind("Buy/AlternativeBuyButton"), nullptr);
     Machine().MoveBack();
     Settle();
     Machine().MoveToUiBankItemInfoState(nullptr, data.FindInAppPurchase("GoldBar"), nullptr);

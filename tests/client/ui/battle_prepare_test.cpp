@@ -69,9 +69,8 @@ TEST_F(BattlePrepareTest, AFullSquadShowsItsLevelCarAndTribeBonus) {
     const auto& lines = prepare.TribeBonuses().Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().CurrentTribePower, UiBattlePrepareTribeBonuses::TribePower::PowerOfFour);
-    EXPECT_THAT(prepare.TribeBonuses().ShownTexts().front(), testing::HasSubstr("(4/4)"));
-    EXPECT_THAT(prepare.TribeBonuses().ShownTexts().front(),
-                testing::EndsWith(lines.front().CurrentTribeAbilityMaxPower));
+    // The harbour rats' health bonus, "+5%/+10%/+15%", at four of them.
+    EXPECT_EQ(prepare.TribeBonuses().ShownTexts().front(), "Dockers who are hard to sink.\n(4/4) Health : +15%");
     for (const auto& language : {"en-US", "ru-RU"}) {
         InLanguage(language);
         prepare.SquadWasUpdated();
