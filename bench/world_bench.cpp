@@ -11,6 +11,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/screen.h"
+#include "engine/world/bodies.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "engine/world/world.h"
@@ -65,8 +66,8 @@ void MountBattleContent() {
     Assets::Current().Mount(Bundle::FromMemory("battle", std::move(entries)));
 }
 
-/// A map of 20 by 20 cells with its ground and grid, 60 low boxes of cover, eight idling fighters of the content and
-/// three of its effects, seen by the battle's orthographic rig.
+/// A map of 20 by 20 cells with its ground and grid, 60 low boxes of cover, eight idling fighters of the content, four
+/// of which fall limp or lie at any time, and three of its effects, seen by the battle's orthographic rig.
 struct Battle {
     explicit Battle(int width, int height) {
         Screen::Current() = {width, height};
@@ -85,6 +86,7 @@ struct Battle {
         for (int i = 0; i < Figures; ++i) {
             Node& fighter = Instantiate(*Assets::Current().LoadTemplate(
                 fmt::format("Battle/Characters/{}", Fighters[static_cast<std::size_t>(i)])));
+            fighters_.push_back(&fighter);
             fighter.SetLocalPosition(CellAt(3 + i * 2, i % 2 == 0 ? 4 : 15));
             fighter.SetLocalRotation(Quat::FromEuler({0, i % 2 == 0 ? 45.f : 225.f, 0}));
             // The fighter idles by its own controller; a stand-in serves one that has none.
@@ -96,7 +98,47 @@ struct Battle {
             Node& node = Instantiate(*Assets::Current().LoadTemplate(fmt::format("Battle/Effects/{}", effect)));
             node.SetLocalPosition(CellAt(x, z) + Vec3{0, 0.1f, 0});
         }
+        Dynamics& simulation = WorldSystem::Current().Simulation();
+        simulation.StaticLayers = 1u << 8;
+        simulation.Floor = 0;
+        simulation.SetRunning(true);
         Game.Step(2, 1 / 30.f);
+        for (Node* fighter : fighters_) {
+            std::vector<Pose>& pose = poses_.emplace_back();
+            for (RigidBody* body : fighter->GetComponentsInChildren<RigidBody>()) {
+                pose.push_back({body, body->GetNode().LocalPosition(), body->GetNode().LocalRotation()});
+            }
+        }
+    }
+
+    /// A bone's place in the idle, to stand the fighter up again.
+    struct Pose {
+        RigidBody* Body;
+        Vec3 Position;
+        Quat Rotation;
+    };
+
+    /// Every fifteenth frame a fighter falls limp, pushed at the head, and the one that fell four falls before gets up
+    /// again: four bodies fall or lie at any time.
+    void Topple(int step) {
+        if (step % 15 != 0) return;
+        const auto fall = static_cast<std::size_t>(step / 15) % fighters_.size();
+        const auto rise = (fall + fighters_.size() - 4) % fighters_.size();
+        for (const Pose& bone : poses_[rise]) {
+            bone.Body->IsKinematic = true;
+            bone.Body->UseGravity = false;
+            bone.Body->DetectCollisions = false;
+            bone.Body->GetNode().SetLocalPosition(bone.Position);
+            bone.Body->GetNode().SetLocalRotation(bone.Rotation);
+        }
+        fighters_[rise]->GetComponent<Animator>()->SetEnabled(true);
+        fighters_[fall]->GetComponent<Animator>()->SetEnabled(false);
+        for (const Pose& bone : poses_[fall]) {
+            bone.Body->IsKinematic = false;
+            bone.Body->UseGravity = true;
+            bone.Body->DetectCollisions = true;
+            if (bone.Body->GetNode().Name() == "Head") bone.Body->AddForce({7, 0, 7}, ForceMode::VelocityChange);
+        }
     }
 
     static Vec3 CellAt(int x, int z) {
@@ -187,16 +229,19 @@ struct Battle {
 
     void Step() {
         if (++frame_ % 10 == 0) FillGrid(frame_ / 10);
+        Topple(frame_);
         Game.Step(1, 1 / 30.f);
     }
 
     test::TestEngine Game;
     MeshRenderer* grid_ = nullptr;
     int frame_ = 0;
+    std::vector<Node*> fighters_;
+    std::vector<std::vector<Pose>> poses_;
 };
 
-/// Update, animators, physics and the world's draw list of a battle at 1920x1080; the grid is made again every tenth
-/// frame.
+/// Update, animators, physics with the falling bodies, and the world's draw list of a battle at 1920x1080; the grid is
+/// made again every tenth frame.
 void BattleFrame(benchmark::State& state) {
     Battle battle(1920, 1080);
     Atlas atlas;

@@ -18,6 +18,7 @@ pkg_check_modules(Fonts REQUIRED IMPORTED_TARGET freetype2 harfbuzz fontconfig)
 pkg_check_modules(Svg REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
 pkg_check_modules(Zip REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(Video REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+pkg_check_modules(Physics REQUIRED IMPORTED_TARGET bullet)
 
 if(SCORVEX_TESTS)
     find_package(GTest REQUIRED CONFIG)

@@ -1,6 +1,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/fields.h"
+#include "engine/world/bodies.h"
 #include "engine/world/figure.h"
 #include "engine/world/particles.h"
 #include "engine/world/physics.h"
@@ -31,6 +32,7 @@ void RegisterWorldComponents(ComponentRegistry& registry) {
                  SortingGroup>();
     registry.Add<ParticleSystem, ParticleEffect>();
     registry.Add<FigurePart, CutOutFigure>();
+    registry.Add<RigidBody, CharacterJoint>();
     registry.AddDataAsset<WorldMaterial>();
 }
 

@@ -7,11 +7,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/render/atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
+#include "engine/world/bodies.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "engine/world/view.h"
@@ -598,7 +600,7 @@ private:
 
 WorldSystem& WorldSystem::Current() { return Engine::Current().Service<WorldSystem>(); }
 
-WorldSystem::WorldSystem() : pass_(std::make_unique<Pass>()) {
+WorldSystem::WorldSystem() : pass_(std::make_unique<Pass>()), dynamics_(std::make_unique<Dynamics>()) {
     Engine::Current().On(Phase::Physics, *this, [this] { RunPhysics(); });
     Engine::Current().On(Phase::Cameras, *this, [this] { Project(); });
 }
@@ -728,6 +730,8 @@ bool Overlap(const Bounds& a, const Bounds& b) {
 }  // namespace
 
 void WorldSystem::RunPhysics() {
+    dynamics_->Simulate(Time::Delta());
+
     // The pointer enters the nearest collider under it, unless a canvas takes it.
     Collider* hovered = nullptr;
     if (Input* input = Engine::Current().FindService<Input>()) {

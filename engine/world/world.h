@@ -17,6 +17,7 @@ class Atlas;
 class Camera;
 class Collider;
 class ComponentRegistry;
+class Dynamics;
 class Font;
 class Light;
 struct Mesh;
@@ -24,7 +25,8 @@ class Renderer;
 class Texture;
 struct WorldMaterial;
 
-/// Draws the world through its cameras, and runs its colliders. The first camera, renderer or collider starts it.
+/// Draws the world through its cameras, and runs its colliders and bodies. The first camera, renderer or collider
+/// starts it.
 ///
 /// In the cameras step of each frame every running camera, lowest depth first, sorts the renderers that it can see
 /// and projects them to its screen. `Draw` then turns that into a draw list, as `UiSystem::Draw` does the canvases,
@@ -51,8 +53,10 @@ public:
     /// The render textures of the running cameras.
     std::vector<std::shared_ptr<Texture>> Targets();
 
-    /// The pointer enter and exit of colliders, and the triggers. The physics step does it in each frame.
+    /// The bodies and joints, simulated while the game lets them run; then the pointer enter and exit of colliders,
+    /// and the triggers. The physics step does it in each frame.
     void RunPhysics();
+    Dynamics& Simulation() { return *dynamics_; }
 
     /// Draws `mesh` once, in the next cameras step only, at `placement` with `look`, through `camera` or every camera
     /// that draws layer 0.
@@ -72,6 +76,7 @@ private:
     void Collect();
 
     std::unique_ptr<Pass> pass_;
+    std::unique_ptr<Dynamics> dynamics_;
     std::uint64_t collected_ = ~std::uint64_t{0};
     std::vector<Camera*> cameras_;
     std::vector<Camera*> running_;

@@ -597,7 +597,12 @@ void Character::Die(Vec3 vAttak, bool useCustomDeathAnim, float destroyTime) {
     if (limp) {
         if (engine::Animator* animator = animation ? animation->animator() : nullptr) animator->SetEnabled(false);
         ragdoll->SetEnable(true);
-        ragdoll->AddForce(vAttak, "Head");
+        ragdoll->AddForce(vAttak, engine::ForceMode::VelocityChange, "Head");
+        // A body that has not come to rest a second after the clean-up is frozen where it is.
+        const engine::Handle<RagDoll> limpBody = ragdoll;
+        engine::After(*ragdoll, seconds + 1, [limpBody] {
+            if (limpBody) limpBody->SetEnable(false);
+        }).Forget();
     } else if (animation) {
         animation->PlayDeathAnimation();
     }
@@ -613,8 +618,6 @@ void Character::Die(Vec3 vAttak, bool useCustomDeathAnim, float destroyTime) {
 }
 
 void Character::CleanUp() {
-    // The body stays where it fell, still: a limp one stops falling here, and the view's physics with it.
-    if (RagDoll* ragdoll = ragDoll()) ragdoll->SetEnable(false);
     if (BodyHolders* body = holders()) {
         // The weapons in the hand go; the hand's own picture, which hangs on the same bone, stays with the body.
         if (body->RightHand) {

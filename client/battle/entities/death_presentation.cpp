@@ -129,80 +129,68 @@ RagDoll::RagDoll() : Log(GameLogManager::Default().GetLogger<RagDoll>(LogGroup::
 void RagDoll::OnFirstFrame() { Gather(); }
 
 void RagDoll::Gather() {
-    if (_animator) return;
+    if (gathered_) return;
+    gathered_ = true;
     _animator = GetComponent<engine::Animator>();
-    // The rig hangs from the figure's first bone, which stands at its feet.
-    pivot_ = GetNode().FindChild("Root");
-    _rigibodies.clear();
-    if (pivot_) {
-        std::vector<Node*> open{pivot_.Get()};
-        while (!open.empty()) {
-            Node* bone = open.back();
-            open.pop_back();
-            _rigibodies.emplace(bone->Name(), bone);
-            for (Node* child : bone->Children()) open.push_back(child);
+    for (engine::RigidBody* body :
+         GetNode().GetComponentsInChildren<engine::RigidBody>(engine::Search::IncludeInactive)) {
+        if (!_rigibodies.emplace(body->GetNode().Name(), body).second) {
+            Log.Error(GetNode().Name() + " has two bodies named " + body->GetNode().Name());
+            continue;
         }
+        body->UseGravity = false;
+        body->IsKinematic = true;
+        body->DetectCollisions = false;
     }
+    for (auto* joint : GetNode().GetComponentsInChildren<engine::CharacterJoint>(engine::Search::IncludeInactive)) {
+        joint->EnableProjection = true;
+    }
+    FindWorld();
 }
 
-TacticalViewInstance* RagDoll::World() const {
-    const auto* entity = GetComponent<IDynamicObject>();
-    return entity ? entity->world() : nullptr;
+void RagDoll::FindWorld() {
+    if (world) return;
+    if (const auto* entity = GetComponent<IDynamicObject>(); entity && entity->world()) world = entity->world();
 }
 
 void RagDoll::SetEnable(bool enabled) {
     Gather();
+    if (enabled == _enable) return;
+    // The fighter may have joined its view after its first frame.
+    FindWorld();
     _enable = enabled;
-    if (TacticalViewInstance* view = World()) view->EnablePhysic(enabled);
-    if (enabled) atRest_ = false;
+    if (world) world->EnablePhysic(enabled);
+    for (auto& [name, body] : _rigibodies) {
+        if (!body) continue;
+        body->UseGravity = enabled;
+        body->DetectCollisions = enabled;
+        body->IsKinematic = !enabled;
+    }
 }
 
-void RagDoll::AddForce(Vec3 force, const std::string& bone) {
+void RagDoll::AddForce(Vec3 force, engine::ForceMode mode, const std::string& bone) {
     Gather();
-    if (!_animator) return;
+    if (!_animator || !_animator->IsInitialized()) return;
     const auto found = _rigibodies.find(bone);
     if (found == _rigibodies.end() || !found->second) {
         Log.Error(GetNode().Name() + " has no rigid body on the bone " + bone);
         return;
     }
-    // In the figure's own frame, flat on the ground: the blow tips the body over about its feet.
-    const Vec3 local = GetNode().Rotation().Inverse() * force;
-    const Vec3 flat{local.X, 0, local.Z};
-    height_ = std::max(0.5f, GetNode().InverseTransformPoint(found->second->Position()).Y);
-    if (flat.LengthSquared() > 1e-6f) {
-        direction_ = flat.Normalized();
-        angularVelocity_ += flat.Length() / height_;
-    }
-    atRest_ = false;
+    found->second->AddForce(force, mode);
 }
 
-float RagDoll::FallAngle() const { return angle_ * 180 / std::numbers::pi_v<float>; }
+bool RagDoll::IsAtRest() const {
+    return std::ranges::all_of(_rigibodies,
+                               [](const auto& entry) { return !entry.second || entry.second->IsSleeping(); });
+}
 
 void RagDoll::OnUpdate() {
-    if (!_enable || atRest_ || !pivot_) return;
-    constexpr float Gravity = 9.81f;
-    constexpr float Ground = std::numbers::pi_v<float> / 2;
-    const float dt = engine::Time::Delta();
-    // A stiff body about its feet: gravity pulls harder the further it leans. Long frames are cut into short steps
-    // so that a fall looks and ends the same at any frame rate.
-    const int steps = std::max(1, static_cast<int>(std::ceil(dt / (1.f / 120))));
-    for (int i = 0; i < steps && !atRest_; ++i) {
-        const float h = dt / static_cast<float>(steps);
-        const float lean = std::max(angle_, 0.02f);
-        angularVelocity_ += 1.5f * Gravity / height_ * std::sin(lean) * h;
-        angle_ = std::max(0.f, angle_ + angularVelocity_ * h);
-        if (angle_ >= Ground) {
-            angle_ = Ground;
-            angularVelocity_ = -angularVelocity_ * 0.2f;
-            if (std::abs(angularVelocity_) < 0.3f) atRest_ = true;
-        }
-    }
-    const Vec3 up = Vec3::Up() * std::cos(angle_) + direction_ * std::sin(angle_);
-    pivot_->SetLocalRotation(Quat::FromTo(Vec3::Up(), up));
+    // At rest it lies as it fell, and no longer keeps the simulation running.
+    if (_enable && !_rigibodies.empty() && IsAtRest()) SetEnable(false);
 }
 
 void RagDoll::OnDestroyed() {
-    if (TacticalViewInstance* view = World()) view->EnablePhysic(false);
+    if (_enable && world) world->EnablePhysic(false);
 }
 
 // Bleeding.

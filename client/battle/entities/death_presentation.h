@@ -9,6 +9,7 @@
 #include "engine/assets/asset.h"
 #include "engine/math/transform.h"
 #include "engine/scene/component.h"
+#include "engine/world/bodies.h"
 #include "engine/world/particles.h"
 
 // How a fighter's body goes down: limp, pushed by the killing blow; by its death animation; or now and then by a
@@ -82,9 +83,9 @@ public:
     CharacterDeathAnim* GetDeathAnimation(const ICharacter& card) const;
 };
 
-/// A fighter's body going limp. The figure is a rig of bones without a physics engine beneath it, so the body falls as
-/// one stiff piece about its feet: pushed at the head by the blow, pulled down by gravity, and at rest on the ground.
-/// While it falls, the battle view's physics runs; freezing it stops them.
+/// A fighter's body going limp: the rigid bodies of its bones, held together by their joints, passive while it lives.
+/// Enabled, they fall as the blow pushed them and lie on the ground and against the cover, and the battle view's
+/// physics run; a body that has come to rest switches itself off, and the physics stop with the last one.
 class RagDoll final : public engine::Component {
 public:
     static const RecordType& Table();
@@ -95,37 +96,31 @@ public:
     bool useRagdoll = true;
 
     bool Enable() const { return _enable; }
+    /// Only a change counts with the view's physics.
     void SetEnable(bool enabled);
-    /// A change of velocity at the bone, in scene space: the killing blow. Nothing before the animator is known; a
-    /// missing bone is logged and the body still goes limp.
-    void AddForce(engine::Vec3 force, const std::string& bone);
+    /// The killing blow, given to the body of the bone, in scene space. Nothing before the animator is known and ready;
+    /// a missing bone or body is logged and the push skipped, and the body still goes limp.
+    void AddForce(engine::Vec3 force, engine::ForceMode mode, const std::string& bone);
 
-    /// The bones by name that fall with the body.
-    const std::map<std::string, engine::Handle<engine::Node>, std::less<>>& Bodies() const { return _rigibodies; }
-    /// How far the body has fallen, in degrees from upright; 90 lies on the ground.
-    float FallAngle() const;
-    bool IsAtRest() const { return atRest_; }
+    /// Every rigid body of the figure, by its bone's name.
+    const std::map<std::string, engine::Handle<engine::RigidBody>, std::less<>>& Bodies() const { return _rigibodies; }
+    /// Every body has stopped, and the simulation no longer moves it.
+    bool IsAtRest() const;
 
 private:
     void OnFirstFrame() override;
     void OnUpdate() override;
     void OnDestroyed() override;
     void Gather();
-    /// The view of the fighter that carries it.
-    TacticalViewInstance* World() const;
+    void FindWorld();
 
     GameLog& Log;
-    std::map<std::string, engine::Handle<engine::Node>, std::less<>> _rigibodies;
+    std::map<std::string, engine::Handle<engine::RigidBody>, std::less<>> _rigibodies;
     engine::Handle<engine::Animator> _animator;
-    engine::Handle<engine::Node> pivot_;
     bool _enable = false;
-
-    /// The fall: along `direction_` in the figure's own frame, by `angle_` radians.
-    engine::Vec3 direction_{0, 0, -1};
-    float angle_ = 0;
-    float angularVelocity_ = 0;
-    float height_ = 1.6f;
-    bool atRest_ = false;
+    bool gathered_ = false;
+    /// The view of the fighter that carries it, kept for when the fighter's own components have gone.
+    engine::Handle<TacticalViewInstance> world;
 };
 
 /// The drops under a bleeding fighter: few while it stands, many while it walks.

@@ -5,7 +5,10 @@
 #include "client/battle/view/dynamic_object_model.h"
 #include "client/core/game_services.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/layers.h"
 #include "engine/scene/node.h"
+#include "engine/world/bodies.h"
+#include "engine/world/world.h"
 #include "shared/world/game_world.h"
 #include "shared/world/tactical/battle_entity.h"
 #include "shared/world/tactical/tactical_helpers.h"
@@ -50,6 +53,21 @@ void TacticalViewBase::Init(TacticalGameService* service) {
     if (!service) throw ArgumentNullException("service");
     tacticalGame_ = service;
     shownWorld_ = service->GameWorld;
+}
+
+void TacticalViewBase::EnablePhysic(bool enabled) {
+    physicUsers_ = enabled ? physicUsers_ + 1 : std::max(0, physicUsers_ - 1);
+    engine::Dynamics& simulation = engine::WorldSystem::Current().Simulation();
+    if (physicUsers_ > 0 && !simulation.IsRunning()) {
+        // Limp bodies lie on the battle's ground, which reaches beyond the grid, and against the walls and the cover;
+        // the fighters' own boxes are for the shots and the pointer.
+        simulation.StaticLayers = 0;
+        for (const char* name : {"World", "RaycastGround"}) {
+            if (const int layer = engine::Layers::NameToLayer(name); layer >= 0) simulation.StaticLayers |= 1u << layer;
+        }
+        simulation.Floor = GetNode().Position().Y;
+    }
+    simulation.SetRunning(physicUsers_ > 0);
 }
 
 void TacticalViewBase::RebindFigures() {

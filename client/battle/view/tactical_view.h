@@ -192,9 +192,9 @@ public:
     engine::Handle<DeathAnimationController> deathController;
     engine::Handle<IdlesAnimationManager> idlesManager;
     /// The bodies that fall limp are simulated while any of them asks for it: each switch on counts up, each switch
-    /// off down, never below none.
+    /// off down, never below none, and the world's simulation runs exactly while the count is above none.
     bool IsPhysicEnabled() const { return physicUsers_ > 0; }
-    void EnablePhysic(bool enabled) { physicUsers_ = enabled ? physicUsers_ + 1 : std::max(0, physicUsers_ - 1); }
+    void EnablePhysic(bool enabled);
 
     TeamId CurrentTeamID{};
     bool IsSinglePlay = false;

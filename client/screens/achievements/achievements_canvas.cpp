@@ -231,7 +231,7 @@ void UiAchievementsReelScroll::RecalculateCells() {
 // The screen
 
 SCORVEX_COMPONENT(UiAchievementsCanvas, UiCanvas, reelScroll_, infoContainer_, title_, description_, progressLabel_,
-                  progress_, getRewardContainer_, getRewardButton_, leftScrollButton_, rightScrollButton_)
+                  progress_, lockedHint_, getRewardContainer_, getRewardButton_, leftScrollButton_, rightScrollButton_)
 
 void UiAchievementsCanvas::Initialize() {
     UiCanvas::Initialize();
@@ -257,6 +257,7 @@ void UiAchievementsCanvas::UpdateLocalization() {
     if (!IsInCurrentState() || !currentSelectedAchievement_) return;
     title_->Text = currentSelectedAchievement_->Title.Value();
     description_->Text = currentSelectedAchievement_->Description.Value();
+    if (lockedHint_->GetNode().IsActive()) UpdateLockedHint(currentSelectedAchievementStatus_);
 }
 
 const std::vector<const Achievement*>& UiAchievementsCanvas::AllAchievements() {
@@ -327,6 +328,7 @@ void UiAchievementsCanvas::UpdateAchievements() {
                                 .IsLast = i >= count - 1,
                                 .CoreServiceLink = &CoreService()});
     }
+    currentIndex_ = selection;
     reelScroll_->UpdateData(currentData_);
     reelScroll_->UpdateSelection(selection);
 }
@@ -364,6 +366,17 @@ void UiAchievementsCanvas::OnLateUpdate() {
     UpdateSelected(*currentSelectedAchievement_, currentSelectedAchievementStatus_);
 }
 
+// The chain is claimed in its order: a locked link says which one comes first, reached or not.
+void UiAchievementsCanvas::UpdateLockedHint(AchievementStatus status) {
+    const bool behind = status == AchievementStatus::Locked && currentIndex_ >= 0 && currentIndex_ < selectedIndex_ &&
+                        static_cast<std::size_t>(currentIndex_) < currentData_.size();
+    lockedHint_->GetNode().SetActive(behind);
+    if (behind) {
+        const Achievement& current = *currentData_[static_cast<std::size_t>(currentIndex_)].Achievement;
+        lockedHint_->Text = Localization().AchievementLockedAfter(current.Title.Value());
+    }
+}
+
 float UiAchievementsCanvas::BarFraction(std::int64_t value, std::int64_t target) {
     if (target <= 0) return 1;
     return std::clamp(static_cast<float>(static_cast<double>(value) / static_cast<double>(target)), 0.0f, 1.0f);
@@ -385,6 +398,7 @@ void UiAchievementsCanvas::UpdateSelected(const Achievement& achievement, Achiev
             const auto value = status == AchievementStatus::Completed ? target : counter;
             progressLabel_->Text = fmt::format("{}/{}", value, target);
             engine::Box::Of(*progress_).SizeDelta.X = BarFraction(value, target) * FullBarWidth;
+            UpdateLockedHint(status);
             break;
         }
         case AchievementStatus::NeedToBeCompleted:

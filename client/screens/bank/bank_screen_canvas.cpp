@@ -10,6 +10,7 @@
 #include "client/ui/framework/state_parameters.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/resources/time_formats.h"
 #include "client/ui/widgets/localization_setter.h"
 #include "client/ui/widgets/toggles.h"
 #include "engine/scene/fields.h"
@@ -67,8 +68,8 @@ std::int32_t PileOf(std::size_t index, std::size_t count) {
 
 // The cards
 
-SCORVEX_COMPONENT(ItemCardReelCell, engine::ListCell, selectButton_, pile_, amount_, name_, freeBadge_, storeBadge_,
-                  price_)
+SCORVEX_COMPONENT(ItemCardReelCell, engine::ListCell, selectButton_, pile_, amount_, name_, freeBadge_, waitBadge_,
+                  waitLabel_, storeBadge_, price_)
 
 void ItemCardReelCell::OnCreated() {
     ListCellOf::OnCreated();
@@ -88,15 +89,31 @@ void ItemCardReelCell::UpdateContent(const ItemCardReelScrollData& record) {
         if (static_cast<std::int32_t>(i) < record.Pile) ShowWhenLoaded(image, PictureOf(data_)).Forget();
     }
     const std::int32_t amount = AmountOf(data_);
-    amount_->GetNode().SetActive(amount > 1);
+    amount_->GetNode().SetActive(amount > 0);
     amount_->Text = std::to_string(amount);
     name_->Text = NameOf(data_);
-    const bool free = data_.ShopLot && !data_.InAppPurchase && data_.ShopLot->Shop == ShopType::CycleReward;
-    freeBadge_->SetActive(free);
     storeBadge_->SetActive(data_.InAppPurchase != nullptr);
     if (auto* canvas = price_->FindCanvas(); canvas && canvas->HasCoreService()) {
         price_->SetBankData(data_, canvas->CoreService());
     }
+    UpdateGift();
+}
+
+// A gift says so only while it may be taken; until it is back, the card says when it will be.
+void ItemCardReelCell::UpdateGift() {
+    const bool gift = data_.ShopLot && !data_.InAppPurchase && data_.ShopLot->Shop == ShopType::CycleReward;
+    auto* canvas = price_->FindCanvas();
+    const bool known =
+        gift && canvas && canvas->HasCoreService() && canvas->CoreService().StrategyGameService.GameWorld;
+    const TimeSpan left =
+        known ? canvas->GameWorld().Strategy().Shop.GetTimeToCycleRewardGeneration(data_.ShopLot->Id) : TimeSpan();
+    // A gift has no price: its badge says all.
+    price_->GetNode().SetActive(!gift);
+    freeBadge_->SetActive(gift && left <= TimeSpan::Zero);
+    waitBadge_->SetActive(gift && left > TimeSpan::Zero);
+    if (left <= TimeSpan::Zero) return;
+    std::string text = canvas->Localization().FreeShopLotAvailable() + " " + UiTimeHelper::ParseTimeToRefresh(left);
+    if (waitLabel_->Text != text) waitLabel_->Text = std::move(text);
 }
 
 SCORVEX_COMPONENT(ItemCardReelScroll, engine::RecyclingList, scroller_)

@@ -44,13 +44,19 @@ public:
 
 protected:
     void OnCreated() override;
+    /// A gift that comes back counts down to its return.
+    void OnUpdate() override { UpdateGift(); }
 
 private:
+    void UpdateGift();
+
     engine::Handle<engine::Button> selectButton_;
     std::vector<engine::Handle<engine::Image>> pile_;
     engine::Handle<engine::Label> amount_;
     engine::Handle<engine::Label> name_;
     engine::Handle<engine::Node> freeBadge_;
+    engine::Handle<engine::Node> waitBadge_;
+    engine::Handle<engine::Label> waitLabel_;
     engine::Handle<engine::Node> storeBadge_;
     engine::Handle<UiItemPriceElement> price_;
     BankData data_;

@@ -162,8 +162,8 @@ void UiInfoScreenCanvas::OnPurchaseAnswered(const InAppPurchase& lot, bool isSuc
 
 // The bank's lot
 
-SCORVEX_COMPONENT(UiBankItemInfoScreenCanvas, UiInfoScreenCanvas, alternativeBuyButton_, placeForCard_, timerContainer_,
-                  timerLabel_)
+SCORVEX_COMPONENT(UiBankItemInfoScreenCanvas, UiInfoScreenCanvas, alternativeBuyButton_, alternativeAmount_,
+                  placeForCard_, timerContainer_, timerLabel_)
 
 void UiBankItemInfoScreenCanvas::Initialize() {
     UiInfoScreenCanvas::Initialize();
@@ -263,9 +263,12 @@ const ShopLot* UiBankItemInfoScreenCanvas::CheckForAlternativeGoldLot() const {
     return nullptr;
 }
 
+// The gold lot of the same goods is another amount than the one shown: its button says how much it buys.
 void UiBankItemInfoScreenCanvas::UpdateAlternativeShopLot() {
     alternativeBuyButton_->GetNode().SetActive(alternativeShopLot_ != nullptr);
+    alternativeAmount_->GetNode().SetActive(alternativeShopLot_ != nullptr);
     if (!alternativeShopLot_ || !alternativeShopLot_->Cost) return;
+    alternativeAmount_->Text = Localization().BankAlternativeLotAmount(std::to_string(alternativeShopLot_->Quantity));
     alternativeBuyButton_->SetStyle(UiButtonStyleEnum::Yellow);
     alternativeBuyButton_->SetPrice(*alternativeShopLot_->Cost, 1);
 }

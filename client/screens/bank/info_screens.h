@@ -84,6 +84,7 @@ private:
     TimeSpan Remaining() const;
 
     engine::Handle<UiBuyButtonComponent> alternativeBuyButton_;
+    engine::Handle<engine::Label> alternativeAmount_;
     engine::Handle<engine::Node> placeForCard_;
     engine::Handle<UiItemCardElement> itemCardElement_;
     engine::Handle<engine::Node> timerContainer_;

@@ -47,7 +47,7 @@ std::string PlaycardTemplateIdOf(const AnyOf<IEvent>& event) {
 
 SCORVEX_COMPONENT(UiGangListCanvas, UiCanvas, playcardReelScroll_, transformRadialMover_, targetScaleChanger_,
                   levelToggle_, gangToggle_, levelSortLabel_, gangSortLabel_, sortFactorButton_, sortIcon_,
-                  sortInvertedIcon_, weaponFilterButton_, tribeFilterButton_)
+                  sortInvertedIcon_, weaponFilterButton_, tribeFilterButton_, emptyLabel_)
 
 void UiGangListCanvas::Initialize() {
     UiCanvas::Initialize();
@@ -214,6 +214,7 @@ engine::Task<> UiGangListCanvas::LoadPlaycards() {
                               .Squad = hasSquad ? parameters.SquadData.Value() : nullptr,
                               .ExceptionTemplateId = exceptionTemplateId_};
     auto lines = GangLines::Build(candidates, query, GameData());
+    emptyLabel_->SetActive(lines.Lines.empty());
 
     playcardReelScroll_->UpdateData(std::make_shared<std::vector<PlaycardDataReelScroll>>());
     if (lines.Lines.empty()) {

@@ -77,6 +77,8 @@ private:
     engine::Handle<engine::Graphic> sortInvertedIcon_;
     engine::Handle<engine::Button> weaponFilterButton_;
     engine::Handle<engine::Button> tribeFilterButton_;
+    /// Says that the filters leave no fighter.
+    engine::Handle<engine::Node> emptyLabel_;
 
     std::vector<engine::Handle<PlaycardCardElement>> playcardElements_;
     bool canLoadCards_ = false;

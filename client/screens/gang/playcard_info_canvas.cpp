@@ -21,6 +21,7 @@
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/rewards.h"
+#include "shared/world/strategy/items_helper.h"
 #include "shared/world/strategy/strategy_components.h"
 
 namespace scorvex {
@@ -140,10 +141,14 @@ void UiGangPlaycardInfoCanvas::SetData() {
 
     const bool owned = IsOwned(card);
     upgradeButton_->GetNode().SetActive(owned);
-    // Without a squad being filled, every card counts as being in it.
-    const Shared<SquadData> squad =
-        StateMachine().IsStateProvidesParameterType(typeid(Shared<SquadData>)) ? parameters.SquadData.Value() : nullptr;
-    const bool inSquad = !squad || std::ranges::find(squad->Squad, playcardData_) != squad->Squad.end();
+    // A campaign's squad is the one being filled; the squad for battles against players is the one in the world, so
+    // a card counts as in it by its own squad number. Without either, every card counts as being in it.
+    const bool hasSquad = StateMachine().IsStateProvidesParameterType(typeid(Shared<SquadData>));
+    const Shared<SquadData> squad = hasSquad ? parameters.SquadData.Value() : nullptr;
+    bool inSquad = !squad || std::ranges::find(squad->Squad, playcardData_) != squad->Squad.end();
+    if (!hasSquad && mode == GangScreenMode::SquadSelect && owned) {
+        inSquad = PlaycardsFilter::IsInSquad(*card.Entity.Get());
+    }
     const bool busy = owned && card.Entity.Get()->GetComponent<OccupationComponent>() != nullptr;
     selectButton_->GetNode().SetActive(owned && !busy && !inSquad && gangScreenMode_ != GangScreenMode::Gang);
     UpdateToggles(currentMode_);

@@ -240,9 +240,17 @@ void UiPlaycardParametersInfoCanvas::UpdateWeapon() {
     dodgeLabel_->Text = WithBonus(std::to_string(card.Evasion()), GetDodgeDiff());
 }
 
+// An owned playcard below its last level shows what its upgrade will charge: gold while it lacks cards.
 void UiPlaycardParametersInfoCanvas::UpdateUpgradePrice() {
+    const PlaycardData& card = *playcardData_;
+    const Entity* entity = card.Entity.Get();
+    if (entity && card.PlaycardComponent && !UiPlaycardsHelper::IsPlaycardMaxed(*card.PlaycardComponent, GameData())) {
+        playcardLevelUpButton_->SetPrice(
+            UiPlaycardsHelper::GetUpgradeCharge(*entity, GameWorld().Strategy(), GameData()).Price);
+        return;
+    }
     ItemsWithQuantity price;
-    price.TryAdd("Money", playcardData_->UpgradeCost());
+    price.TryAdd("Money", card.UpgradeCost());
     playcardLevelUpButton_->SetPrice(std::move(price));
 }
 

@@ -50,6 +50,7 @@ public:
     static std::string WithBonus(std::string_view value, float bonus);
 
     const Shared<PlaycardData>& Playcard() const { return playcardData_; }
+    const UiBuyButtonComponent& LevelUpButton() const { return *playcardLevelUpButton_; }
     const std::vector<engine::Handle<PlaycardInfoSlot>>& Slots() const { return slots_; }
     engine::Button& PlaycardInfoButton() const { return *playcardInfoButton_; }
     engine::Button& WeaponInfoButton() const { return *weaponInfoButton_; }

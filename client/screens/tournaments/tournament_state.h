@@ -17,7 +17,8 @@ class UiTournamentState final : public UiState {
 public:
     explicit UiTournamentState(UiStateMachine& machine)
         : UiState(machine, Classes<UiBackgroundCanvas, UiTournamentsCanvas, UiTopPanelCanvas>(),
-                  Classes<UiTournamentRewardState, UiTournamentGuaranteedRewardState, UiBankItemInfoState>()) {}
+                  Classes<UiBankState, UiTournamentGuaranteedRewardState, UiTournamentRewardState, UiBankItemInfoState,
+                          UiRewardState>()) {}
 
 protected:
     void OnExitForCanvases() override;

@@ -1,6 +1,7 @@
 #include "client/ui/helpers/tournament_helper.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "client/core/core_service.h"
 #include "client/net/bus/session_events.h"
@@ -80,6 +81,15 @@ void TournamentHelper::OnRatingReceived(const api::TournamentRatingResponse* res
     if (!response) return;
     tournamentRating_ = response->Participants;
     LogParticipants(LogSeverity::Info, "UpdateTournamentRatings", tournamentRating_);
+    rankInEarlierList_ = std::exchange(rankInLatestList_, OwnRank());
+}
+
+std::int32_t TournamentHelper::OwnRank() const {
+    if (!tournamentRating_) return NoRank;
+    const auto own = std::ranges::find_if(*tournamentRating_, [this](const api::TournamentRatingInfo& row) {
+        return row.Profile && row.Profile->Id == CoreService.AccountId();
+    });
+    return own == tournamentRating_->end() ? NoRank : own->Rank;
 }
 
 void TournamentHelper::GetTournamentRating(const engine::Owner& caller,
@@ -100,6 +110,7 @@ void TournamentHelper::GetTournamentRating(const engine::Owner& caller,
 
 void TournamentHelper::ClearRatings() {
     lastPosInTournament_ = NoRank;
+    rankInLatestList_ = rankInEarlierList_ = NoRank;
     tournamentRating_ = nullptr;
 }
 
@@ -112,16 +123,16 @@ bool TournamentHelper::IsTournamentRatingChanged() {
         Log().Debug("IsTournamentRatingChanged tournamentRating == null");
         return false;
     }
+    // After a start no rank has been seen yet; the list that the connection brought, before the battle, tells it.
+    if (lastPosInTournament_ == NoRank) lastPosInTournament_ = rankInEarlierList_;
     oldRating_ = lastPosInTournament_;
-    const auto own = std::ranges::find_if(*tournamentRating_, [this](const api::TournamentRatingInfo& row) {
-        return row.Profile && row.Profile->Id == CoreService.AccountId();
-    });
-    if (own == tournamentRating_->end()) return true;
-    if (own->Rank == lastPosInTournament_) {
+    const std::int32_t own = OwnRank();
+    if (own == NoRank) return true;
+    if (own == lastPosInTournament_) {
         Log().Debug("IsTournamentRatingChanged position did't changes");
         return false;
     }
-    lastPosInTournament_ = own->Rank;
+    lastPosInTournament_ = own;
     return true;
 }
 

@@ -37,7 +37,8 @@ public:
     const Rating& GetTournamentRating() const { return tournamentRating_; }
     bool RatingIsActual() const { return !ratingAreWaitingForUpdate_; }
     void ClearRatings();
-    /// Whether the player's rank differs from the one that the last call saw, or the list lacks the player.
+    /// Whether the player's rank differs from the one that the last call saw, or the list lacks the player. Before
+    /// any call, as after a start, the rank of the list received before the latest one stands for the one last seen.
     bool IsTournamentRatingChanged();
     /// The list, and whether that call found the player moved up.
     std::pair<Rating, bool> GetTournamentUpdate() const;
@@ -56,9 +57,15 @@ public:
 private:
     static constexpr std::int32_t NoRank = -1;
 
+    /// The player's rank in the list last received, or `NoRank`.
+    std::int32_t OwnRank() const;
+
     std::string currentTournamentId_;
     std::int32_t lastPosInTournament_ = NoRank;
     std::int32_t oldRating_ = NoRank;
+    /// The player's rank in the latest list received and in the one before it; `NoRank` where it was absent.
+    std::int32_t rankInLatestList_ = NoRank;
+    std::int32_t rankInEarlierList_ = NoRank;
     Rating tournamentRating_;
     bool ratingAreWaitingForUpdate_ = false;
 };

@@ -5,6 +5,7 @@
 #include "base/numerics.h"
 #include "client/ui/helpers/weapons_helper.h"
 #include "client/ui/models/items_cache.h"
+#include "shared/commands/strategy/rules/playcards.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/shop.h"
@@ -126,6 +127,16 @@ std::int32_t GetDamage(const strategy::PlaycardComponent& playcardComponent, con
     if (!weapon) throw NullReferenceException("currentWeaponData");
     return WeaponsHelper::GetDamage(*weapon->WeaponComponent, gameData,
                                     ResolveLevel(playcardComponent, gameData, targetLevel));
+}
+
+UpgradeCharge GetUpgradeCharge(const Entity& playcardEntity, const StrategyHelpers& helpers, const GameData& gameData) {
+    const auto& playcard = playcardEntity.RequireComponent<strategy::PlaycardComponent>();
+    const auto& item = helpers.Items.GetItem(playcardEntity);
+    const auto& level = gameData.GetPlaycardLevelTemplate(playcard.Level);
+    const bool isPaid = helpers.Items.GetQuantity(playcard.TemplateId) - 1 < level.PlaycardsForUpgrade;
+    return {.IsPaid = isPaid,
+            .Price = ItemsWithQuantity(helpers.BuffHelper.GetPlaycardUpgradeCost(
+                strategy::Playcards::GetPlaycardUpgradeCost(level, item, isPaid)))};
 }
 
 }  // namespace UiPlaycardsHelper

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/data/values/items_with_quantity.h"
 #include "shared/world/strategy/strategy_components.h"
 
 namespace scorvex {
@@ -14,6 +15,7 @@ class GameData;
 class GameWorld;
 class ItemsCache;
 class ItemsHelper;
+class StrategyHelpers;
 struct AbilityTemplate;
 struct PlaycardSkinTemplate;
 struct PlaycardTemplate;
@@ -54,6 +56,14 @@ std::int32_t GetHitPoints(const strategy::PlaycardComponent& playcardComponent, 
 /// The weapon counts as being of the playcard's level. Fails for a playcard without one.
 std::int32_t GetDamage(const strategy::PlaycardComponent& playcardComponent, const GameData& gameData,
                        const ItemsCache& itemsCache, std::int32_t targetLevel = -1);
+
+/// What the next level of an owned playcard charges now: with fewer spare cards than the level asks for it is paid
+/// in gold, otherwise it costs the ordinary price; after the player's buffs.
+struct UpgradeCharge {
+    bool IsPaid = false;
+    ItemsWithQuantity Price;
+};
+UpgradeCharge GetUpgradeCharge(const Entity& playcardEntity, const StrategyHelpers& helpers, const GameData& gameData);
 
 }  // namespace UiPlaycardsHelper
 

@@ -52,13 +52,10 @@ void UiPopUpHelper::ShowPlaycardUpdatePopup(const PlaycardData& playcardData) {
         return;
     }
 
-    const auto& level = GameData().GetPlaycardLevelTemplate(playcardData.Level());
-    const bool isPaid = helpers.Items.GetQuantity(playcardData.PlaycardTemplate->Id) - 1 < level.PlaycardsForUpgrade;
-    const auto cost =
-        strategy::Playcards::GetPlaycardUpgradeCost(level, helpers.Items.GetItem(*playcardData.Entity), isPaid);
+    auto [isPaid, price] = UiPlaycardsHelper::GetUpgradeCharge(*playcardData.Entity.Get(), helpers, GameData());
 
     UiPopupData page = DescribeNextLevel(playcardData, CoreService, PopupIcons());
-    page.AddPrice(ItemsWithQuantity(helpers.BuffHelper.GetPlaycardUpgradeCost(cost)));
+    page.AddPrice(std::move(price));
     if (isPaid) {
         page.AddDescription(ToUiSpriteData(PopupIcons().AlertSprite), texts.PlaycardUpgradePopUpNotEnoughtHint());
     } else {

@@ -10,6 +10,7 @@
 #include "client/app/application.h"
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
+#include "client/battle/entities/death_presentation.h"
 #include "client/battle/entities/dynamic_object.h"
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_3d.h"
@@ -45,9 +46,11 @@
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text_input.h"
+#include "engine/world/bodies.h"
 #include "engine/world/camera.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
+#include "engine/world/world.h"
 #include "shared/commands/execution_context.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/cheats/cheat_commands.h"
@@ -901,14 +904,19 @@ TEST(BattleSceneControllerTest, ThePoolsAndTheirObjectsGoWithTheBattle) {
 TEST(BattleSceneControllerTest, PhysicsRunsUntilTheLastUserLetsItGo) {
     Controller scene;
     BattleSceneController& view = *scene.view;
+    const engine::Dynamics& simulation = engine::WorldSystem::Current().Simulation();
     for (int i = 0; i < 3; ++i) view.EnablePhysic(false);
     EXPECT_FALSE(view.IsPhysicEnabled());
+    EXPECT_FALSE(simulation.IsRunning());
     view.EnablePhysic(true);
+    EXPECT_TRUE(simulation.IsRunning());
     view.EnablePhysic(true);
     view.EnablePhysic(false);
     EXPECT_TRUE(view.IsPhysicEnabled());
+    EXPECT_TRUE(simulation.IsRunning());
     view.EnablePhysic(false);
     EXPECT_FALSE(view.IsPhysicEnabled());
+    EXPECT_FALSE(simulation.IsRunning());
 }
 
 /// A shipped map's scene with its ground, grid and camera, driven by the controller, over a battle on the map's own
@@ -1340,6 +1348,85 @@ TEST_F(HeroAndThug, ACancelledTargetsCircleStopsPulsing) {
     EXPECT_FALSE(map.FindCircle(thug)->isSelected);
     EXPECT_FALSE(map.FindCircle(thug)->IsActive());
     EXPECT_TRUE(map.FindCircle(thug)->IsVisibleCircle());
+}
+
+/// A pistol's shot that wounds as the game's does, played by its presentation.
+constexpr std::string_view ShotGame = R"(
+PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
+WeaponPrefab:
+  - {Id: Pistol, FullPath: Battle/Weapons/Pistol}
+WeaponTemplate:
+  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 8,
+     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+AbilityTemplate:
+  - {Id: RangedAttack, Type: Targeted, Prefab: SingleAttack, ChanceOfSuccess: 1, UseCost: context.Source.RangedWeapon.UseCost,
+     TargetSelector: target.IsAlive && context.Source.IsHostileTowards(target), UseZoneLayer: Attack,
+     InheritZones: RangedWeapon,
+     Effects: [{Subject: Target, Attribute: HitPoints, ApplicationTime: Instant, ApplicationMethod: Addition, Value: -20}]}
+AbilityPrefab:
+  - {Id: SingleAttack, FullPath: Battle/Abilities/SingleAttack}
+UiBattleSettings: {Id: 1, AutoSelectTargetForAction: attackAction}
+)";
+
+/// The hero shoots a thug dead on the first district's map: the thug falls limp the way the shot went and comes to
+/// rest on the ground. Pictures of the shot, the fall and the body under screenshots/battle/ in the build folder.
+TEST_F(PlayerInput, AFighterShotDeadFallsLimpTheWayTheShotWentAndLiesStill) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    Open(maps.front(), ShotGame);
+    const std::vector<Point> clear = ClearCells(maps.front());
+    ASSERT_GT(clear.size(), 20u);
+    const Point from = clear[clear.size() / 2];
+    Point at = clear.front();
+    for (const Point p : clear) {
+        if (p.Y == from.Y && p.X > from.X + 2 && p.X <= from.X + 4) at = p;
+    }
+    const std::int32_t hero = battle->Spawn({.Team = TeamId::Team1, .At = from}).Id();
+    const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = at, .HitPoints = 10}).Id();
+    battle->Start();
+    CacheShippedLooks(*battle, *view);
+    PublishingSink sink(*battle);
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
+    view->NextCard(hero);
+    Settle();
+    view->cameraController->Focus(std::vector<Point>{from, at});
+    view->cameraController->ZoomIn();
+    Settle();
+
+    auto& body = dynamic_cast<Character&>(*view->GetEntityByID(thug));
+    engine::Node& head = *body.holders()->Head;
+    const engine::Vec3 standing = head.Position();
+    const engine::Vec3 shot =
+        (body.GetNode().Position() - view->GetEntityByID(hero)->GetNode().Position()).Normalized();
+    // A shot may miss; the hero has the points for a few.
+    for (int shots = 0; shots < 3 && !body.IsDead(); ++shots) {
+        view->SetCurrentAbility("RangedAttack");
+        Settle();
+        Tap(at);
+        view->OnConfirmed(true);
+        for (int frame = 0; frame < 300 && !body.IsDead() && !view->EventsQueue()->events.empty(); ++frame) {
+            engine.Step(1, 1.0f / 30);
+        }
+        for (int frame = 0; frame < 60 && !body.IsDead(); ++frame) engine.Step(1, 1.0f / 30);
+    }
+    ASSERT_TRUE(body.IsDead());
+    ASSERT_TRUE(body.ragDoll()->Enable()) << "it goes limp";
+    EXPECT_TRUE(view->IsPhysicEnabled());
+    Shoot("ragdoll-shot");
+    engine.Step(6, 1.0f / 30);
+    Shoot("ragdoll-falling");
+    engine.Step(9, 1.0f / 30);
+    Shoot("ragdoll-landing");
+    const engine::Handle<RagDoll> ragdoll = body.ragDoll();
+    for (int frame = 0; frame < 200 && ragdoll->Enable(); ++frame) engine.Step(1, 1.0f / 30);
+    EXPECT_FALSE(ragdoll->Enable()) << "it comes to rest";
+    EXPECT_FALSE(view->IsPhysicEnabled()) << "and the physics stop with it";
+    const engine::Vec3 lying = head.Position();
+    EXPECT_GT(Dot(lying - standing, shot), 0.3f) << "it fell the way the shot went";
+    EXPECT_LT(lying.Y - scene->Position().Y, 0.4f) << "its head lies on the ground";
+    engine.Step(30, 1.0f / 30);
+    EXPECT_EQ(head.Position(), lying) << "still";
+    Shoot("ragdoll-lying");
 }
 
 TEST_F(HeroAndThug, AFightersFootfallsAndItsIdlesAreHeard) {

@@ -17,6 +17,8 @@
 #include "client/core/battle_assets.h"
 #include "client/net/bus/battle_view_events.h"
 #include "client/net/bus/message_broker.h"
+#include "client/net/logging/game_log.h"
+#include "client/net/logging/memory_logs.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/device/files.h"
@@ -24,10 +26,12 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/screen.h"
+#include "engine/world/bodies.h"
 #include "engine/world/camera.h"
 #include "engine/world/figure.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
+#include "engine/world/world.h"
 #include "shared/events/ability_events.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
@@ -306,10 +310,12 @@ TEST_F(ShippedFighter, AWalkWithoutAWalkerEndsOnItsLastCellAndFreesTheFighter) {
     EXPECT_EQ(hero.ActionCount(), 2) << "each walk counts as a move";
 }
 
-TEST_F(ShippedFighter, DiesOnceFallsLimpAndLeavesItsBodyBehind) {
+TEST_F(ShippedFighter, DiesOnceFallsLimpTheWayTheBlowWentAndLeavesItsBodyBehind) {
     int row = 1;
-    for (const float frame : Frames) {
-        Character& hero = Spawn({2, row += 2});
+    // Pushed away from the camera at thirty frames a second, and to the side at four.
+    const std::pair<float, Vec3> falls[] = {{Frames[0], {0, 0, 10}}, {Frames[1], {-10, 0, 0}}};
+    for (const auto& [frame, push] : falls) {
+        Character& hero = Spawn({2, row += 3});
         engine::Node& body = hero.GetNode();
         const engine::Handle<engine::Node> hud = &hero.HUD()->GetNode();
         const engine::Handle<engine::Node> collider = &hero.BulletCollider->GetNode();
@@ -317,25 +323,57 @@ TEST_F(ShippedFighter, DiesOnceFallsLimpAndLeavesItsBodyBehind) {
         const auto* recorded = dynamic_cast<RecordedHud*>(hero.HUD());
         const engine::Handle<engine::Node> weapon = &Arm(hero).GetNode();
         engine::Node& hand = *hero.holders()->RightHand;
+        engine::Node& head = *hero.holders()->Head;
+        const Vec3 standing = head.Position();
+        const engine::Handle<RagDoll> ragdoll = hero.ragDoll();
+        ASSERT_EQ(ragdoll->Bodies().size(), 19u) << "a body on every bone of the rig";
+        for (const auto& [bone, rigid] : ragdoll->Bodies()) {
+            EXPECT_TRUE(rigid->IsKinematic && !rigid->UseGravity && !rigid->DetectCollisions) << bone << " is passive";
+        }
+        // Where each bone hangs from the one above it, which the joints keep.
+        std::map<std::string, float> reach;
+        for (const auto& [bone, rigid] : ragdoll->Bodies()) {
+            if (const engine::Node* up = rigid->GetNode().Parent(); up && up != &body) {
+                reach[bone] = (rigid->GetNode().Position() - up->Position()).Length();
+            }
+        }
 
-        const SequencePtr death = hero.Death({0, 0, 10}, false, 0);
+        const SequencePtr death = hero.Death(push, false, 0);
         ASSERT_EQ(death->Count(), 1);
         death->Next();
         EXPECT_TRUE(hero.IsDead());
-        EXPECT_EQ(hero.Death({0, 0, 10}, false, 0)->Count(), 0) << "the dead have no second death";
-        hero.Die({0, 0, 10}, false, 0);
+        EXPECT_EQ(hero.Death(push, false, 0)->Count(), 0) << "the dead have no second death";
+        hero.Die(push, false, 0);
         EXPECT_EQ(recorded->floats.size(), 1u) << "nor a second mark";
         EXPECT_EQ(recorded->floats[0].icon, HUDIconType::Death);
         EXPECT_FLOAT_EQ(recorded->life, 0);
         EXPECT_FALSE(recorded->lifeBar);
         EXPECT_TRUE(fixture.View().IsPhysicEnabled()) << "the body falls";
+        EXPECT_TRUE(engine::WorldSystem::Current().Simulation().IsRunning());
         EXPECT_FALSE(AnimatorOf(hero).IsEnabled());
+        EXPECT_TRUE(ragdoll->Enable());
+        for (const auto& [bone, rigid] : ragdoll->Bodies()) {
+            EXPECT_TRUE(!rigid->IsKinematic && rigid->UseGravity && rigid->DetectCollisions) << bone << " falls";
+        }
 
-        const engine::Handle<RagDoll> ragdoll = hero.ragDoll();
-        Step(2.7f, frame);
-        EXPECT_TRUE(ragdoll->IsAtRest()) << frame;
-        EXPECT_NEAR(ragdoll->FallAngle(), 90, 0.5f) << "it lies on the ground";
+        Step(0.1f, 1 / 30.f);
+        const Vec3 flung = ragdoll->Bodies().at("Head")->Velocity();
+        EXPECT_GT(Dot(flung, push.Normalized()), 1) << frame << ": the head flies the way the blow went";
+        Step(2.6f, frame);
         ASSERT_TRUE(body.GetComponent<Character>()) << "the clean-up waits three seconds";
+        const Vec3 fallen = head.Position();
+        EXPECT_LT(fallen.Y, 0.4f) << frame << ": the head lies on the ground";
+        EXPECT_GT(Dot(fallen - standing, push.Normalized()), 0.5f) << frame << ": where the blow sent it";
+        for (const auto& [bone, rigid] : ragdoll->Bodies()) {
+            if (rigid->Shape != engine::BodyShape::None) {
+                EXPECT_GT(rigid->GetNode().Position().Y, -0.05f) << frame << ": " << bone << " does not sink";
+            }
+            if (const auto length = reach.find(bone); length != reach.end()) {
+                const Vec3 from = rigid->GetNode().Parent()->Position();
+                EXPECT_NEAR((rigid->GetNode().Position() - from).Length(), length->second, 0.02f)
+                    << frame << ": " << bone << " still hangs from its joint";
+            }
+        }
 
         Step(0.5f, frame);
         EXPECT_EQ(body.GetComponent<Character>(), nullptr);
@@ -348,14 +386,52 @@ TEST_F(ShippedFighter, DiesOnceFallsLimpAndLeavesItsBodyBehind) {
         EXPECT_TRUE(hand.FindChild("RightPalm")) << "but not the hand that held it";
         EXPECT_FALSE(collider->GetComponent<engine::BoxCollider>()) << "bullets no longer stop at it";
         EXPECT_FALSE(picked->GetComponent<engine::BoxCollider>()) << "nor does the pointer pick it";
-        EXPECT_FALSE(fixture.View().IsPhysicEnabled()) << "the body is frozen where it lies";
-        EXPECT_FALSE(ragdoll->Enable());
-        const auto pose = body.FindChild("Root")->LocalRotation();
+
         Step(1, frame);
-        EXPECT_EQ(body.FindChild("Root")->LocalRotation(), pose) << "and stays so";
+        EXPECT_FALSE(ragdoll->Enable()) << frame << ": at rest, or a second after the clean-up, it is frozen";
+        EXPECT_FALSE(fixture.View().IsPhysicEnabled()) << "and the physics with it";
+        EXPECT_FALSE(engine::WorldSystem::Current().Simulation().IsRunning());
+        const auto pose = head.Position();
+        Step(1, frame);
+        EXPECT_EQ(head.Position(), pose) << "and stays so";
         EXPECT_TRUE(body.IsActive()) << "the body stays on the map";
         body.Destroy();
     }
+}
+
+TEST_F(ShippedFighter, APushWithoutItsBoneIsLoggedAndSkippedAndTheLastBodyToGoStopsThePhysics) {
+    Character& first = Spawn({2, 3});
+    Character& second = Spawn({5, 3});
+    Character& standing = Spawn({8, 3});
+    first.holders()->Head->GetComponent<engine::RigidBody>()->Destroy();
+    Step(0.1f, 1 / 30.f);
+    GameLogManager& logs = GameLogManager::Default();
+    const LogLevel level = logs.GetLogLevel(LogGroup::TacticalView);
+    logs.SetLogLevel(LogGroup::TacticalView, LogLevel::Errors);
+    const std::string before = MemoryLogs::Contents();
+    first.Die({0, 0, 10}, false, 0);
+    logs.SetLogLevel(LogGroup::TacticalView, level);
+    const std::string missing = " has no rigid body on the bone Head";
+    EXPECT_EQ(before.find(missing), std::string::npos);
+    EXPECT_NE(MemoryLogs::Contents().find(missing), std::string::npos);
+    EXPECT_TRUE(first.ragDoll()->Enable()) << "it still goes limp";
+    second.Die({0, 0, 10}, false, 0);
+    first.ragDoll()->SetEnable(true);
+    EXPECT_TRUE(fixture.View().IsPhysicEnabled());
+    Step(0.5f, 1 / 30.f);
+    EXPECT_LT(first.holders()->Chest->Position().Y, 1.1f) << "it falls, unpushed";
+
+    // A fighter that never fell goes without stopping the other's fall; the last fallen one to go stops it.
+    first.GetNode().Destroy();
+    Step(0.1f, 1 / 30.f);
+    EXPECT_TRUE(fixture.View().IsPhysicEnabled());
+    standing.GetNode().Destroy();
+    Step(0.1f, 1 / 30.f);
+    EXPECT_TRUE(fixture.View().IsPhysicEnabled());
+    second.GetNode().Destroy();
+    Step(0.1f, 1 / 30.f);
+    EXPECT_FALSE(fixture.View().IsPhysicEnabled());
+    EXPECT_FALSE(engine::WorldSystem::Current().Simulation().IsRunning());
 }
 
 TEST_F(ShippedFighter, ReloadsUntilItsAnimationSaysItIsDone) {
@@ -548,11 +624,12 @@ TEST_F(ShippedFighter, AHitAndADeathAreDrawn) {
     fixture.engine.Step(20, 1 / 30.f);
 
     struck.Hit(shooter.orthoPosition(), DamageType::SingleHit, AttackType::Attack1, -30);
-    dying.Die(Vec3{0, 0, -10}, false, 0);
+    dying.Die((dying.GetNode().Position() - shooter.GetNode().Position()).Normalized() * 10, false, 0);
     fixture.engine.Step(3, 1 / 30.f);
     Shoot("fighter-hit");
-    fixture.engine.Step(60, 1 / 30.f);
-    EXPECT_TRUE(dying.ragDoll()->IsAtRest());
+    const engine::Handle<RagDoll> ragdoll = dying.ragDoll();
+    fixture.engine.Step(150, 1 / 30.f);
+    EXPECT_FALSE(ragdoll->Enable()) << "at rest";
     Shoot("fighter-dead");
     CloseDrawing();
 }

@@ -163,6 +163,29 @@ TEST_F(AchievementsTest, TheChosenLinkShowsItsProgressOnABarThatNeverOverflows) 
     EXPECT_EQ(Screen().SelectedIndex(), static_cast<std::int32_t>(index));
 }
 
+// The chain is claimed in its order: one reached behind the current link is shown locked, and says which comes first.
+TEST_F(AchievementsTest, ALinkReachedBehindTheCurrentOneSaysWhichToFinishFirst) {
+    const auto all = Ordered();
+    Finish(*all[1], false);
+    EnterHub();
+    Open();
+    ASSERT_THAT(Shown(3), testing::ElementsAre(Unlocked, Locked, Locked));
+    EXPECT_EQ(Screen().LockedHint(), "") << "the current link asks for nothing before it";
+    Screen().ReelScroll().UpdateSelection(1);
+    Ui.Step(40);
+    ASSERT_EQ(Screen().SelectedIndex(), 1);
+    EXPECT_FALSE(Screen().IsClaimShown());
+    EXPECT_EQ(Screen().ProgressText(), fmt::format("{0}/{0}", all[1]->CountToComplete)) << "reached";
+    EXPECT_EQ(Screen().LockedHint(), Player.Data->LocalizationStrings().AchievementLockedAfter(all[0]->Title.Value()));
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Screen().LockedHint()));
+    for (const auto& [width, height] : {std::pair{1280, 720}, {900, 1400}}) {
+        Ui.Resize(width, height);
+        Ui.Step(5);
+        EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << width;
+        Ui.Screenshot(fmt::format("achievements-behind-{}x{}", width, height));
+    }
+}
+
 TEST_F(AchievementsTest, AClaimThatCannotRunIsNotCelebratedNorRepeated) {
     const auto all = Ordered();
     // The first one is claimable and, here, has no reward: choosing it claims it.

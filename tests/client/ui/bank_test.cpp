@@ -102,6 +102,15 @@ TEST_F(BankTest, TabsListTheirLotsInTheirOrderAndKeepTheListsOnceBuilt) {
     EXPECT_EQ(Machine().Parameters.BankMode.Value(), BankMode::Drones);
     // The free charge costs nothing, and so comes first.
     EXPECT_THAT(Ids(BankMode::Drones), ElementsAre("FreeDroneCharge", "DroneCharge1", "DroneCharge5", "DroneCharge12"));
+    // Each card says how many it brings, a single one too.
+    std::vector<std::string> amounts;
+    for (auto* cell : Bank().ItemsScroll().Cells()) {
+        const engine::Node* amount = cell->GetNode().FindDescendant("Amount");
+        if (cell->GetNode().IsActive() && amount) {
+            amounts.push_back(amount->IsActive() ? amount->GetComponent<engine::Label>()->Text : "");
+        }
+    }
+    EXPECT_THAT(amounts, testing::IsSupersetOf({"1", "5", "12"}));
     EXPECT_THAT(Ids(BankMode::Vip), ElementsAre("Premium1", "Premium7", "Premium30"));
     // Cash, from the smallest lot; the exchange lot is the screens' own.
     EXPECT_THAT(Ids(BankMode::Bucks), ElementsAre("FreeMoney", "PartsBox", "MoneyRoll", "MoneyBag", "MoneySafe"));

@@ -108,6 +108,31 @@ TEST_F(GangScreenTest, APickedFighterIsDescribedAndItsUpgradeOpensItsManagement)
     EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
 }
 
+// Before a battle against players, the squad in the world is the one being filled: a fighter outside it may take the
+// place, and one already in it is not offered again.
+TEST_F(GangScreenTest, BeforeABattleAFighterOutsideTheSquadIsOfferedForThePlace) {
+    Player.Give({{"Thug", 1}});
+    RefillCards();
+    const auto& cards = Core().ItemsCache->PlaycardCardsData;
+    const auto& ivan = cards.At("Ivan");
+    ASSERT_NE(Player.Playcard("Ivan").SquadOrdinalNumber, 0) << "a new account's squad";
+    ASSERT_EQ(Player.Playcard("Thug").SquadOrdinalNumber, 0);
+    Machine().Parameters.SlotIndex.Set(Player.Playcard("Ivan").SquadOrdinalNumber);
+    Machine().MoveToUiSquadPlaycardSelectState(WeaponType::None, ivan, GangScreenMode::SquadSelect);
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiSquadPlaycardSelectState>());
+    EXPECT_EQ(Info().ShownPlaycard(), ivan) << "the place's own fighter first";
+    EXPECT_FALSE(Shown("Actions/SelectButton")) << "Ivan holds the place already";
+    EXPECT_TRUE(Shown("Actions/UpgradeButton"));
+
+    Machine().Parameters.PlaycardData.Set(cards.At("Thug"));  // as the list's pick of it
+    Settle();
+    EXPECT_EQ(Info().ShownPlaycard(), cards.At("Thug"));
+    EXPECT_TRUE(Shown("Actions/SelectButton"));
+    EXPECT_THAT(Ui.CutLabels(), IsEmpty());
+    Ui.Screenshot("squad-select-outsider");
+}
+
 TEST_F(GangScreenTest, AFighterNotYetOwnedSaysInWhichChapterAndMissionItIsWon) {
     OpenGang();
     const CampaignMission* mission = nullptr;
@@ -173,6 +198,10 @@ TEST_F(GangScreenTest, OnlyAConfirmedFilterChangesTheListOnTheGangScreenAndOnTra
     Settle();
     EXPECT_EQ(weapons.Filter(), WeaponFilter::None);
     EXPECT_THAT(Listed(), IsEmpty());
+    EXPECT_THAT(Ui.VisibleTexts(),
+                testing::Contains(Player.Data->GetLocalizationString("GangListNoFighterFits").Text.Value()))
+        << "an empty list says why";
+    Ui.Screenshot("gang-filtered-out");
 
     // The training screen's buttons open the same popups, and they act there too.
     Machine().MoveBack();
@@ -186,6 +215,7 @@ TEST_F(GangScreenTest, OnlyAConfirmedFilterChangesTheListOnTheGangScreenAndOnTra
     Settle();
     EXPECT_EQ(weapons.Filter(), WeaponFilter::All);
     EXPECT_FALSE(Listed().empty());
+    EXPECT_EQ(Ui.TryFind("UiGangListCanvas/Panel/Empty"), nullptr);
     Machine().MoveBack();
     Settle();
     EXPECT_FALSE(Shown("UiWeaponTypeFilterCanvas/Filter/Window")) << "the popup goes with its screen";
@@ -244,8 +274,8 @@ TEST_F(PlaycardScreenTest, ShowsTheCardsTowardsTheNextLevelAndTheUpgradePrice) {
 }
 
 TEST_F(PlaycardScreenTest, TheUpgradeOfferShowsWhatTheUpgradeCharges) {
-    // With cards missing the upgrade is paid in gold (and the button's ordinary price in money is not what is
-    // charged); with enough cards it costs the ordinary price.
+    // With cards missing the upgrade is paid in gold; with enough cards it costs the ordinary price. The button shows
+    // the same price as the offer.
     struct Case {
         std::int32_t cardsGiven;
         bool isPaid;
@@ -262,6 +292,7 @@ TEST_F(PlaycardScreenTest, TheUpgradeOfferShowsWhatTheUpgradeCharges) {
         ASSERT_TRUE(Popups().Popup().CurrentPopupData().Price);
         const ItemsWithQuantity shown = *Popups().Popup().CurrentPopupData().Price;
         EXPECT_EQ(shown.Contains("RealMoney"), isPaid);
+        EXPECT_EQ(Parameters().LevelUpButton().Price(), shown) << "the button shows the price that the offer charges";
         Popups().Popup().TryToClose();
         Settle();
 
@@ -275,6 +306,8 @@ TEST_F(PlaycardScreenTest, TheUpgradeOfferShowsWhatTheUpgradeCharges) {
         ItemsWithQuantity taken;
         for (const auto& [id, count] : shown) taken[id] = before[id] - items.GetQuantity(id);
         EXPECT_EQ(taken, shown);
+        Machine().MoveBack();
+        Settle();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "client/screens/hub/offers/one_time_offer_canvas.h"
 #include "client/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/screens/loading/loading_canvas.h"
+#include "client/screens/tournaments/tournament_state.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/models/playcard_data.h"
@@ -109,6 +110,25 @@ TEST_F(HubTest, TopPanelAdaptsToTheStateThatEntersIt) {
         EXPECT_EQ(shown("CenterPanel/TournamentMoneyButton"), each.TournamentMoney) << name;
         EXPECT_FALSE(shown("Testers/CheatsButton")) << name;
     }
+    panel.EnterToState(Machine().GetState<UiMainState>());
+}
+
+/// With the tournament's screen, which the top panel shows with the tournament's chips in place of the cash.
+class HubWithTournamentTest : public HubFixture {
+protected:
+    HubWithTournamentTest() { States.Add<UiTournamentState>(); }
+};
+
+TEST_F(HubWithTournamentTest, TheTournamentsTopPanelShowsTheChipsHeld) {
+    EnterHub();
+    auto& panel = TopPanel();
+    const auto shown = [&](std::string_view part) {
+        return Dereference(panel.GetNode().FindChild(part)).IsActiveSelf();
+    };
+    panel.EnterToState(Machine().GetState<UiTournamentState>());
+    EXPECT_TRUE(shown("CenterPanel")) << "the tournament leads to the bank";
+    EXPECT_TRUE(shown("CenterPanel/TournamentMoneyButton"));
+    EXPECT_FALSE(shown("CenterPanel/MoneyButton"));
     panel.EnterToState(Machine().GetState<UiMainState>());
 }
 

@@ -1,5 +1,6 @@
 // The choice of equipment for a slot: what it lists, what its offers cost, and how it goes back.
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/net/bus/message_broker.h"
@@ -14,6 +15,8 @@
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/view_records.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "client/ui/popups/popup_helper.h"
+#include "engine/ui/box.h"
 #include "shared/commands/strategy/shop_commands.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/game_data.h"
@@ -151,6 +154,20 @@ TEST_F(ItemSelectTest, TheBuyOfferShowsWhatThePurchaseChargesForOneAndForTen) {
     Player.Give({{"Money", 100000}, {"RealMoney", 10000}});
     EXPECT_EQ(Charged(*pages[0].Price, PurchaseItemCommand(lotId, 1)), *pages[0].Price);
     EXPECT_EQ(Charged(*pages[1].Price, PurchaseItemCommand(lotId, 10)), *pages[1].Price);
+
+    // The offer's tabs end short of its close button in the corner.
+    auto answer = Popups().ShowPopup(pages[0], pages[1]);
+    Settle();
+    const auto area = [&](std::string_view path) { return engine::Box::Of(Ui.Find(path)).ScreenArea(); };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {900, 1400}}) {
+        Ui.Resize(width, height);
+        Settle();
+        EXPECT_FALSE(area("UiPopupCanvas/Window/BackButton").Overlaps(area("UiPopupCanvas/Window/TabBar/Tab2")))
+            << width;
+        Ui.Screenshot(fmt::format("item-select-buy-tabs-{}x{}", width, height));
+    }
+    Popups().Popup().TryToClose();
+    Settle();
 }
 
 TEST_F(ItemSelectTest, EveryLineThatATallerWindowOrAScrollBringsTakesAPressAndShowsThePick) {

@@ -144,6 +144,30 @@ TEST_F(TournamentScreensTest, ARiseFromFifthToThirdReadsAsUpAndEachRowTellsThePr
     Ui.Screenshot("tournament-rating-down");
 }
 
+// After a start the first battle's report compares with the list that the connection brought before the battle: a
+// defeat that drops the player reads as down, and one that leaves the rank as it was shows no report.
+TEST_F(TournamentScreensTest, TheFirstBattleAfterAStartComparesWithTheRankHeldBeforeIt) {
+    Rate({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"me", 5}});            // at the connection
+    Rate({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"me", 6}});  // after the battle
+    ASSERT_TRUE(Tournaments().IsTournamentRatingChanged());
+    OpenRating();
+    EXPECT_EQ(Rating().Title(), Strings().TournamentRatingDown()) << "5 -> 6 after a defeat";
+    Ui.Click("UiTournamentRatingCanvas/Close");
+    Settle();
+
+    Tournaments().ClearRatings();  // as the next start finds it
+    Rate({{"a", 1}, {"me", 2}});
+    Rate({{"a", 1}, {"me", 2}});
+    EXPECT_FALSE(Tournaments().IsTournamentRatingChanged()) << "the rank held before the battle";
+
+    // One who was not in the list before the battle has entered it.
+    Tournaments().ClearRatings();
+    Rate({{"a", 1}});
+    Rate({{"a", 1}, {"me", 2}});
+    ASSERT_TRUE(Tournaments().IsTournamentRatingChanged());
+    EXPECT_TRUE(Tournaments().GetTournamentUpdate().second);
+}
+
 TEST(TournamentPrizeRules, ThePassBonusRoundsHalvesToEven) {
     EXPECT_EQ(UiTournamentRewardInfoCanvas::BonusOf(1.5f, 100), 150);
     EXPECT_EQ(UiTournamentRewardInfoCanvas::BonusOf(0.5f, 5), 2);

@@ -4,6 +4,7 @@
 
 #include "base/composite_format.h"
 #include "client/app/application.h"
+#include "client/screens/battle/squad_select_states.h"
 #include "client/screens/gang/gang_list_canvas.h"
 #include "client/screens/gang/gang_state.h"
 #include "client/screens/items/item_select_states.h"
@@ -27,7 +28,8 @@ namespace scorvex {
 UiTrainingTestCity::UiTrainingTestCity(UiStateMachine& machine)
     : UiState(machine, Classes<>(),
               Classes<UiTrainingState, UiSettingsState, UiGangState, UiPlaycardManagementState, UiBankState,
-                      UiRatingsState, UiTournamentState, UiTournamentRatingState, UiTournamentAccountBuyState>()) {}
+                      UiRatingsState, UiTournamentState, UiTournamentRatingState, UiTournamentAccountBuyState,
+                      UiSquadPlaycardSelectState>()) {}
 
 namespace test {
 
@@ -61,6 +63,7 @@ TrainingFixture::TrainingFixture() {
     States.Add<UiTrainingState>();
     States.Add<UiSettingsState>();
     States.Add<UiGangState>();
+    States.Add<UiSquadPlaycardSelectState>();
     States.Add<UiPlaycardManagementState>();
     States.Add<UiRatingsState>();
     States.Add<UiTournamentState>();

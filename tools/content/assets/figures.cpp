@@ -39,6 +39,9 @@ constexpr std::string_view TorsoFrame = "20 270 360 460";
 constexpr std::array<std::string_view, 8> HolderBones{"Root",  "RightHand", "LeftHand", "Neck",
                                                       "Spine", "Chest",     "Head",     "Custom"};
 
+/// The shapes of the bones' bodies, as the recipe names them.
+constexpr std::array<std::string_view, 4> BodyShapes{"none", "box", "sphere", "capsule"};
+
 std::string_view BodyOf(std::string_view svg, const Setting& place) {
     const auto rootEnd = svg.find('>', svg.find("<svg"));
     const auto end = svg.rfind("</svg>");
@@ -67,9 +70,9 @@ public:
     FigureMaker(const Setting& recipe, std::string_view pieces, const Setting& portraits,
                 std::string_view portraitPieces, const Setting* playcards)
         : recipe_(recipe), portraits_(portraits) {
-        recipe.AllowOnly({"portraits", "pieces", "except", "density", "torso", "behind", "hair", "hats", "builds",
-                          "heads", "sleeves", "legs", "shoes", "rig", "parts", "components", "playcards", "controllers",
-                          "figures"});
+        recipe.AllowOnly({"portraits", "pieces", "except",     "density",   "torso",       "behind", "hair",
+                          "hats",      "builds", "heads",      "sleeves",   "legs",        "shoes",  "rig",
+                          "bodies",    "parts",  "components", "playcards", "controllers", "figures"});
         defs_ = fmt::format("{}{}", BodyOf(portraitPieces, recipe.Require("portraits")),
                             BodyOf(pieces, recipe.Require("pieces")));
         torso_ = NamesOf(recipe, "torso");
@@ -87,6 +90,24 @@ public:
         for (std::string_view bone : HolderBones) {
             if (!recipe.Require("rig").Find(bone))
                 recipe.Require("rig").Fail(fmt::format("the rig has no bone {}", bone));
+        }
+        if (const Setting* bodies = recipe.Find("bodies")) {
+            for (const Setting& body : bodies->Entries()) {
+                body.AllowOnly({"shape", "center", "size", "mass", "axis", "swing-axis", "twist", "swing"});
+                if (!recipe.Require("rig").Find(body.Key())) body.Fail("there is no such bone");
+                const std::string& shape = body.Require("shape").AsText();
+                if (std::ranges::find(BodyShapes, shape) == BodyShapes.end()) {
+                    body.Require("shape").Fail("expected none, box, sphere or capsule");
+                }
+                for (const char* pair : {"twist", "swing"}) {
+                    if (const Setting* limits = body.Find(pair); limits && limits->Items().size() != 2) {
+                        limits->Fail("expected two angles in degrees: [-30, 60]");
+                    }
+                }
+            }
+            for (const Setting& bone : recipe.EntriesOf("rig")) {
+                if (!bodies->Find(bone.Key())) bodies->Fail(fmt::format("the bone {} has no body", bone.Key()));
+            }
         }
         if (const Setting* controllers = recipe.Find("controllers")) {
             if (!playcards) controllers->Fail("the playcards are needed to choose the controllers");
@@ -281,6 +302,35 @@ private:
             ToJson(color), part.FloatOr("depth", 0), Vector({sideSize.X * width, sideSize.Y}), views);
     }
 
+    /// The bone's body, passive until the figure goes limp, and its joint to the body of the bone it hangs from.
+    std::string WriteBody(const Setting& bone, const std::string& pad) const {
+        const Setting* bodies = recipe_.Find("bodies");
+        if (!bodies) return {};
+        const Setting& body = bodies->Require(bone.Key());
+        std::string shape = body.Require("shape").AsText();
+        shape[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shape[0])));
+        const auto vector = [&](const char* key, engine::Vec3 fallback) {
+            const engine::Vec3 v = body.Find(key) ? body.Require(key).AsVec3() : fallback;
+            return Vector({v.X, v.Y, v.Z});
+        };
+        std::string text = fmt::format(
+            "{0}  RigidBody: {{shape: {1}, center: {2}, size: {3}, mass: {4:g}, isKinematic: true, useGravity: false, "
+            "detectCollisions: false}}\n",
+            pad, shape, vector("center", {}), vector("size", {0.1f, 0.1f, 0.1f}), body.FloatOr("mass", 1));
+        if (bone.Items()[0].AsText() == ".") return text;
+        const auto limits = [&](const char* key) {
+            const Setting* pair = body.Find(key);
+            return pair ? engine::Vec2{pair->Items()[0].AsFloat(), pair->Items()[1].AsFloat()} : engine::Vec2{};
+        };
+        const engine::Vec2 twist = limits("twist");
+        const engine::Vec2 swing = limits("swing");
+        text += fmt::format(
+            "{0}  CharacterJoint: {{connectedBody: .., axis: {1}, swingAxis: {2}, lowTwistLimit: {3:g}, "
+            "highTwistLimit: {4:g}, swing1Limit: {5:g}, swing2Limit: {6:g}}}\n",
+            pad, vector("axis", {1, 0, 0}), vector("swing-axis", {0, 0, 1}), twist.X, twist.Y, swing.X, swing.Y);
+        return text;
+    }
+
     std::string WriteBone(const Template& figure, const Setting& bone, int indent) const {
         const std::string pad(indent, ' ');
         const auto& place = bone.Items();
@@ -288,6 +338,7 @@ private:
         std::string text =
             fmt::format("{0}/{1}:\n{0}  position: {2}\n", pad, bone.Key(),
                         Vector({place[1].AsFloat() * figure.Width, place[2].AsFloat(), place[3].AsFloat()}));
+        text += WriteBody(bone, pad);
         if (const auto parts = parts_.find(bone.Key()); parts != parts_.end()) {
             for (const Setting* part : parts->second) text += WritePart(figure, *part, indent + 2);
         }

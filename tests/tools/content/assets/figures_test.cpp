@@ -117,6 +117,48 @@ TEST(FiguresTest, AMistakeNamesItsLine) {
                     HasSubstr("portraits.pictures.yaml:4: a figure needs a head")));
 }
 
+TEST(FiguresTest, EachBoneGetsAPassiveBodyJoinedToItsParentsWithinItsLimits) {
+    std::string bodies =
+        "bodies:\n  Root: {shape: none}\n"
+        "  RightHip: {shape: capsule, center: [0, -0.2, 0], size: [0.1, 0.4], mass: 8, twist: [-100, 20],"
+        " swing: [40, 15]}\n";
+    for (const char* bone : {"Hips", "Spine", "Chest", "Neck", "Head", "RightHand", "LeftHand", "Custom"}) {
+        bodies += fmt::format("  {}: {{shape: box}}\n", bone);
+    }
+    const FigureSources figures = Compose(std::string(Recipe) + bodies);
+    const Setting ivan = Setting::Parse(figures.Templates[0].Text, "Ivan.yaml");
+    const Setting& root = ivan.Require("/Root");
+    const Setting& hip = root.Require("/Hips").Require("/RightHip");
+    const Setting& body = hip.Require("RigidBody");
+    EXPECT_EQ(body.Require("shape").AsText(), "Capsule");
+    EXPECT_EQ(body.Require("center").AsVec3(), (engine::Vec3{0, -0.2f, 0}));
+    EXPECT_EQ(body.Require("size").AsVec3(), (engine::Vec3{0.1f, 0.4f, 0}));
+    EXPECT_EQ(body.Require("mass").AsFloat(), 8);
+    for (const char* passive : {"useGravity", "detectCollisions"}) EXPECT_EQ(body.Require(passive).AsText(), "false");
+    EXPECT_EQ(body.Require("isKinematic").AsText(), "true");
+    const Setting& joint = hip.Require("CharacterJoint");
+    EXPECT_EQ(joint.Require("connectedBody").AsText(), "..");
+    EXPECT_EQ(joint.Require("axis").AsVec3(), (engine::Vec3{1, 0, 0}));
+    EXPECT_EQ(joint.Require("lowTwistLimit").AsFloat(), -100);
+    EXPECT_EQ(joint.Require("highTwistLimit").AsFloat(), 20);
+    EXPECT_EQ(joint.Require("swing1Limit").AsFloat(), 40);
+    EXPECT_EQ(joint.Require("swing2Limit").AsFloat(), 15);
+    EXPECT_EQ(root.Require("RigidBody").Require("shape").AsText(), "None");
+    EXPECT_FALSE(root.Find("CharacterJoint")) << "the first bone hangs from nothing";
+
+    const std::vector<std::pair<std::string, std::string>> mistakes{
+        {Replace(bodies, "  Custom: {shape: box}\n", ""), "the bone Custom has no body"},
+        {bodies + "  Tail: {shape: box}\n", "there is no such bone"},
+        {Replace(bodies, "Root: {shape: none}", "Root: {shape: cone}"), "expected none, box, sphere or capsule"},
+        {Replace(bodies, "twist: [-100, 20]", "twist: [20]"), "expected two angles"},
+    };
+    for (const auto& [text, message] : mistakes) {
+        EXPECT_THAT([&] { Compose(std::string(Recipe) + text); },
+                    testing::ThrowsMessage<engine::ContentException>(HasSubstr(message)))
+            << message;
+    }
+}
+
 TEST(FiguresTest, EachFigurePlaysTheControllerOfItsPlaycardsWeapons) {
     const std::string recipe =
         std::string(Recipe) + "controllers: {SniperRifle: Animations/Ranged, Melee: Animations/Melee}";
