@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -18,7 +20,9 @@
 #include "client/net/bus/message_broker.h"
 #include "client/net/bus/world_events.h"
 #include "engine/assets/assets.h"
+#include "engine/core/engine.h"
 #include "engine/render/drawer.h"
+#include "engine/render/window.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/screen.h"
@@ -231,6 +235,120 @@ void TenBattlesOnScreen(benchmark::State& state, bool newSquads) {
 }
 BENCHMARK_CAPTURE(TenBattlesOnScreen, NewSquads, true)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(TenBattlesOnScreen, SameSquads, false)->Iterations(1)->Unit(benchmark::kSecond);
+
+/// The processor time of the whole program, the drawing threads of the software renderer included.
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+enum class Shown { Resting, Panning, Blow, RestingWhole };
+
+/// The battle as the game shows it, 30 frames a second, each frame shown on a window unless it would show what is
+/// there already (run it on a display of the software renderer, such as `xvfb-run -s "-screen 0 1920x1080x24"`): a
+/// shipped map with four fighters a side idling by their own controllers, the grid and the panels over their heads, the
+/// first team on turn. It rests, or its camera pans from one side to the other and back, or a blow plays again and
+/// again.
+///
+/// `shown_per_second` counts the frames drawn and shown, `cpu_percent` the share of a processor that a second of it
+/// takes, every thread of the program together, and `empty_ratio` that share over the share of a window that shows
+/// an empty frame 30 times a second, measured just before on the same window.
+void BattlePresented(benchmark::State& state, Shown kind) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    test::TestEngine game;
+    test::MountShippedBattle();
+    std::unique_ptr<engine::Window> opened;
+    try {
+        opened = std::make_unique<engine::Window>(engine::WindowOptions{"Battle", width, height});
+    } catch (const std::exception& failure) {
+        state.SkipWithError((std::string(failure.what()) + "; run it on a display, such as xvfb-run's").c_str());
+        return;
+    }
+    engine::Window& window = *opened;
+    // The yardstick: a frame that only clears, which a changed background makes the window show.
+    const double emptyStart = ProcessSeconds();
+    constexpr int EmptyFrames = 90;
+    for (int i = 0; i < EmptyFrames; ++i) {
+        window.Background = engine::Color{0, 0, static_cast<float>(i % 2) * 0.01f, 1};
+        game.Step(1, test::BattleScene::FrameSeconds);
+    }
+    const double empty = (ProcessSeconds() - emptyStart) / (EmptyFrames / 30.0) * 100;
+    window.Background = engine::Color::Black();
+
+    const auto& map = test::ShippedGameData().GetDocuments<MultiplayerMap>().front();
+    test::Battle battle(test::ShippedGameData(), map.Id);
+    const std::vector<Point> free = ClearCells(battle);
+    const Point at = free[free.size() / 2];
+    const std::int32_t shooter = battle.Spawn(test::ShippedPlaycard("VovevAvuvi", TeamId::Team1, at, {})).Id();
+    int friends = 1;
+    int foes = 0;
+    for (const Point p : free) {
+        const int distance = std::abs(p.X - at.X) + std::abs(p.Y - at.Y);
+        if (distance < 2 || distance > 4 || (p.X + p.Y) % 2 != 0) continue;
+        const bool foe = p.X > at.X;
+        if (foe ? foes == 4 : friends == 4) continue;
+        const test::Fighter fighter{.Team = foe ? TeamId::Team2 : TeamId::Team1,
+                                    .At = p,
+                                    .HitPoints = 100000,
+                                    .RangedWeapon = "IvanRifle",
+                                    .Template = "Ivan"};
+        battle.Spawn(fighter.ToCommand(test::ShippedGameData()));
+        ++(foe ? foes : friends);
+    }
+    battle.Start();
+    test::BattleScene scene(game, map.Map->Location->Id, battle.Services, width, height);
+    scene.Start();
+    scene.PlayOut(2000);
+
+    const auto use = std::make_shared<UseSelfAbilityCommand>(shooter, "Barrage");
+    if (kind == Shown::Blow) battle.Run(*use);
+    const std::vector<AnyOf<IEvent>> events = battle.AllEvents();
+    auto& camera = Dereference(engine::Scene::Current().FindComponent<CameraControl>());
+    const std::vector<Point> ends{free.front(), free.back()};
+
+    // The window shows each frame as it ends.
+    const auto frame = [&] { game.Step(1, test::BattleScene::FrameSeconds); };
+    for (int i = 0; i < 30; ++i) frame();
+
+    double cpu = 0;
+    std::int64_t frames = 0;
+    std::int64_t shown = 0;
+    for (auto _ : state) {
+        const std::int64_t before = window.FramesShown();
+        const double seconds = ProcessSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        if (kind == Shown::Blow && !scene.IsPlaying()) {
+            auto context = std::make_shared<ExecutionContext>(Shared<Command>(use), battle.Services, GameTime(), "1");
+            context->Events = events;
+            PublishNextFrame(CommandExecutedEvent(CommandExecutedArgs(use, Shared<ExecutionContext>(context))),
+                             MessageBroker::TacticalCommand, MessageBroker::Tactical);
+        }
+        if (kind == Shown::RestingWhole) window.MarkFrameDirty();
+        if (kind == Shown::Panning && frames % 60 == 0) camera.Focus(std::vector{ends[(frames / 60) % 2]});
+        frame();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpu += ProcessSeconds() - seconds;
+        shown += window.FramesShown() - before;
+        ++frames;
+    }
+    const double percent = cpu / (static_cast<double>(frames) / 30) * 100;
+    state.counters["shown_per_second"] = static_cast<double>(shown) * 30 / static_cast<double>(frames);
+    state.counters["cpu_percent"] = percent;
+    state.counters["empty_cpu_percent"] = empty;
+    state.counters["empty_ratio"] = percent / empty;
+    state.counters["changes_only"] = window.DrawsChangesOnly() ? 1 : 0;
+}
+
+void Sizes(benchmark::internal::Benchmark* bench) {
+    bench->Args({1280, 720})->Args({1920, 1080})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+}
+BENCHMARK_CAPTURE(BattlePresented, Resting, Shown::Resting)->Apply(Sizes);
+BENCHMARK_CAPTURE(BattlePresented, Panning, Shown::Panning)->Apply(Sizes);
+BENCHMARK_CAPTURE(BattlePresented, Blow, Shown::Blow)->Apply(Sizes);
+// At rest, with every frame drawn whole.
+BENCHMARK_CAPTURE(BattlePresented, RestingWhole, Shown::RestingWhole)->Apply(Sizes);
 
 }  // namespace
 }  // namespace scorvex

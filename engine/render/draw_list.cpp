@@ -42,8 +42,13 @@ void DrawList::Use(const std::shared_ptr<Texture>& texture, bool blended, bool f
 }
 
 void DrawList::Add(std::span<const Vertex> polygon) {
+    // Clear colour blended over changes no pixel; a mask draws no colour, but marks the stencil.
+    const auto isClear = [](const Vertex& corner) { return corner.Rgba == std::array<std::uint8_t, 4>{}; };
+    if (material_.Blended && Masking.Write == StencilWrite::None && std::ranges::all_of(polygon, isClear)) return;
     polygon = Clipped(polygon);
     if (polygon.size() < 3) return;
+    // An opaque polygon over the whole target, such as the ground, leaves nothing of what came before.
+    if (!material_.Blended && Masking == Stencil{} && Covers(polygon)) Cover();
     if (batches_.empty() || batches_.back().Look != material_ || batches_.back().Masking != Masking) {
         batches_.push_back({material_, Masking, texture_, static_cast<std::uint32_t>(indices_.size())});
     }
@@ -57,6 +62,26 @@ void DrawList::Add(std::span<const Vertex> polygon) {
         indices_.push_back(first + i + 1);
     }
     batches_.back().IndexCount += 3 * triangles;
+}
+
+bool DrawList::Covers(std::span<const Vertex> polygon) const {
+    // The centres of the four corner pixels lie on the same side of every edge.
+    const Vec2 far = targetSize_ - Vec2{0.5f, 0.5f};
+    const Vec2 corners[] = {{0.5f, 0.5f}, {far.X, 0.5f}, far, {0.5f, far.Y}};
+    float side = 0;
+    const Vertex* previous = &polygon.back();
+    for (const Vertex& vertex : polygon) {
+        const HalfPlane edge{previous->Position, vertex.Position - previous->Position};
+        previous = &vertex;
+        if (edge.Direction == Vec2{}) continue;
+        for (const Vec2 corner : corners) {
+            const float depth = edge.Depth(corner);
+            if (depth == 0) continue;
+            if (side == 0) side = depth;
+            if ((depth > 0) != (side > 0)) return false;
+        }
+    }
+    return side != 0;
 }
 
 std::span<const Vertex> DrawList::Clipped(std::span<const Vertex> polygon) {

@@ -83,7 +83,8 @@ public:
     void Cover();
 
     void Use(const std::shared_ptr<Texture>& texture, bool blended = true, bool filtered = true);
-    /// Adds a convex polygon, less what lies outside `Clip`.
+    /// Adds a convex polygon, less what lies outside `Clip`; a clear one blended over the rest adds nothing, and an
+    /// unblended one over the whole target covers it.
     void Add(std::span<const Vertex> polygon);
 
     Stencil Masking;
@@ -106,6 +107,8 @@ public:
 
 private:
     std::span<const Vertex> Clipped(std::span<const Vertex> polygon);
+    /// Whether the convex polygon holds every pixel of the target.
+    bool Covers(std::span<const Vertex> polygon) const;
 
     Vec2 targetSize_;
     bool covered_ = false;

@@ -130,7 +130,8 @@ Drawer::Program Drawer::Link(const char* fragmentBody) {
     return {program, glGetUniformLocation(program, "projection")};
 }
 
-void Drawer::Draw(const DrawList& list, const std::shared_ptr<Texture>& target, std::optional<Color> background) {
+void Drawer::Draw(const DrawList& list, const std::shared_ptr<Texture>& target, std::optional<Color> background,
+                  std::span<const PixelBox> areas) {
     if (target && target->Usage != Texture::Use::Target) throw ArgumentException("Not a render texture.", "target");
     // Before the target is bound: making a render texture binds another, and writing to a texture waits for its users.
     for (const Batch& batch : list.Batches()) {
@@ -139,23 +140,72 @@ void Drawer::Draw(const DrawList& list, const std::shared_ptr<Texture>& target, 
     glBindFramebuffer(GL_FRAMEBUFFER, target ? Upload(target).Framebuffer : 0);
     const Vec2 size = list.TargetSize();
     glViewport(0, 0, static_cast<GLsizei>(size.X), static_cast<GLsizei>(size.Y));
-    Clear(list, background);
 
+    // Inside areas, each draws only the triangles that reach into it.
+    if (!areas.empty()) Select(list, areas);
+    const std::span<const std::uint32_t> indices = areas.empty() ? list.Indices() : std::span(selected_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Vertices())), list.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Indices())), list.Indices().data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(indices)), indices.data(), GL_STREAM_DRAW);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
-    for (const Batch& batch : list.Batches()) {
-        Apply(batch, {2 / size.X, up * 2 / size.Y, -1, -up});
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(batch.FirstIndex * sizeof(std::uint32_t)));
+    const auto pass = [&](std::span<const Part> parts) {
+        // A clear writes only what the mask of the last batch lets through.
+        ApplyStencil({});
+        Clear(list, background);
+        for (const Part& part : parts) {
+            Apply(*part.Drawn, {2 / size.X, up * 2 / size.Y, -1, -up});
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.Count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
+        }
+    };
+    if (areas.empty()) {
+        parts_.clear();
+        for (const Batch& batch : list.Batches()) parts_.push_back({&batch, batch.FirstIndex, batch.IndexCount});
+        pass(parts_);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const PixelBox& area = areas[i];
+            const int bottom = target ? static_cast<int>(size.Y) - area.Top : area.Bottom;
+            glScissor(area.Left, bottom, area.Right - area.Left, area.Top - area.Bottom);
+            pass(std::span(parts_).subspan(start, ends_[i] - start));
+            start = ends_[i];
+        }
+        glDisable(GL_SCISSOR_TEST);
     }
     ApplyStencil({});
+}
+
+void Drawer::Select(const DrawList& list, std::span<const PixelBox> areas) {
+    selected_.clear();
+    parts_.clear();
+    ends_.clear();
+    const std::span<const Vertex> vertices = list.Vertices();
+    const std::span<const std::uint32_t> indices = list.Indices();
+    for (const PixelBox& area : areas) {
+        const Rect box{{static_cast<float>(area.Left), static_cast<float>(area.Bottom)},
+                       {static_cast<float>(area.Right), static_cast<float>(area.Top)}};
+        for (const Batch& batch : list.Batches()) {
+            const auto first = static_cast<std::uint32_t>(selected_.size());
+            for (std::uint32_t i = batch.FirstIndex; i < batch.FirstIndex + batch.IndexCount; i += 3) {
+                const Vec2 a = vertices[indices[i]].Position;
+                const Vec2 b = vertices[indices[i + 1]].Position;
+                const Vec2 c = vertices[indices[i + 2]].Position;
+                if (std::max({a.X, b.X, c.X}) > box.Min.X && std::min({a.X, b.X, c.X}) < box.Max.X &&
+                    std::max({a.Y, b.Y, c.Y}) > box.Min.Y && std::min({a.Y, b.Y, c.Y}) < box.Max.Y) {
+                    selected_.insert(selected_.end(), {indices[i], indices[i + 1], indices[i + 2]});
+                }
+            }
+            const auto count = static_cast<std::uint32_t>(selected_.size()) - first;
+            if (count > 0) parts_.push_back({&batch, first, count});
+        }
+        ends_.push_back(parts_.size());
+    }
 }
 
 void Drawer::Apply(const Batch& batch, const std::array<float, 4>& projection) {
@@ -215,6 +265,22 @@ std::shared_ptr<Picture> Drawer::Read(const std::shared_ptr<Texture>& target) {
     picture->Height = target->Height;
     picture->Pixels.resize(static_cast<std::size_t>(target->Width) * static_cast<std::size_t>(target->Height) * 4);
     glReadPixels(0, 0, target->Width, target->Height, GL_RGBA, GL_UNSIGNED_BYTE, picture->Pixels.data());
+    return picture;
+}
+
+std::shared_ptr<Picture> Drawer::ReadWindow(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto picture = std::make_shared<Picture>();
+    picture->Width = width;
+    picture->Height = height;
+    const auto row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(height));
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    picture->Pixels.resize(pixels.size());
+    for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(height) - 1 - y) * row), row,
+                    picture->Pixels.begin() + static_cast<std::ptrdiff_t>(y * row));
+    }
     return picture;
 }
 

@@ -3,8 +3,10 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/picture.h"
+#include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 
 namespace scorvex::engine {
@@ -18,10 +20,14 @@ public:
     ~Drawer();
 
     /// Draws into a render texture, or into the window when there is no `target`. Without a `background` the list
-    /// goes over what is there.
-    void Draw(const DrawList& list, const std::shared_ptr<Texture>& target, std::optional<Color> background);
+    /// goes over what is there. Given `areas`, which must not overlap, it draws inside them only, and everywhere else
+    /// leaves the pixels as they are.
+    void Draw(const DrawList& list, const std::shared_ptr<Texture>& target, std::optional<Color> background,
+              std::span<const PixelBox> areas = {});
     /// Reads a render texture back.
     std::shared_ptr<Picture> Read(const std::shared_ptr<Texture>& target);
+    /// Reads back what has been drawn into the window, of that size, the top row first.
+    std::shared_ptr<Picture> ReadWindow(int width, int height);
     /// Frees the memory of textures that nobody holds any more.
     void ReleaseUnused();
 
@@ -39,7 +45,17 @@ private:
         void Release();
     };
 
+    /// Indices of a batch to draw in one call.
+    struct Part {
+        const Batch* Drawn = nullptr;
+        std::uint32_t First = 0;
+        std::uint32_t Count = 0;
+    };
+
     static Program Link(const char* fragmentBody);
+    /// Gathers the triangles of `list` that reach into each area: `parts_` for one area after another, ending at
+    /// `ends_`, with their indices in `selected_`.
+    void Select(const DrawList& list, std::span<const PixelBox> areas);
     const Resident& Upload(const std::shared_ptr<Texture>& texture);
     void Apply(const Batch& batch, const std::array<float, 4>& projection);
 
@@ -52,6 +68,9 @@ private:
     unsigned filtered_ = 0;
     unsigned unfiltered_ = 0;
     std::unordered_map<const Texture*, Resident> residents_;
+    std::vector<Part> parts_;
+    std::vector<std::size_t> ends_;
+    std::vector<std::uint32_t> selected_;
 };
 
 }  // namespace scorvex::engine

@@ -128,9 +128,14 @@ public:
         if (!context_) Fail("OpenGL ES 3 is not available");
         SDL_GL_SetSwapInterval(1);
         KeepLibrariesLoaded();
+        KeepsPixels = SeesPixelsKept();
     }
 
     void Swap() { SDL_GL_SwapWindow(window_.get()); }
+
+    /// Whether the window still holds the frame it showed last when the next is drawn, so that a frame need only draw
+    /// what changed in it. Few drivers say so, and a software renderer that copies its frames out does.
+    bool KeepsPixels = false;
 
     /// On a dense display the window has more pixels than the points that events are given in.
     void Measure(Screen& screen) {
@@ -177,6 +182,18 @@ public:
     }
 
 private:
+    /// Shows two frames of nearly black, and looks whether the second is still there.
+    bool SeesPixelsKept() {
+        for (const float red : {1.0f / 255, 2.0f / 255}) {
+            glClearColor(red, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            Swap();
+        }
+        std::array<std::uint8_t, 4> pixel{};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        return pixel[0] == 2;
+    }
+
     Vec2 ToPixels(int x, int y) const {
         return {(static_cast<float>(x) + 0.5f) * density_, pixels_.Y - (static_cast<float>(y) + 0.5f) * density_};
     }
@@ -240,9 +257,10 @@ bool Window::Present() {
     if (Engine::Current().IsPaused()) return false;
     Compose(next_);
     if (ShowsNothingNew(next_)) return false;
-    frameDirty_ = false;
-    Render(next_, nullptr);
+    const bool whole = std::exchange(frameDirty_, false) || !surface_->KeepsPixels;
+    Render(next_, nullptr, whole ? nullptr : &shown_);
     surface_->Swap();
+    shownBackground_ = Background;
     ++framesShown_;
     shown_.swap(next_);
     last_ = &shown_.back();
@@ -253,11 +271,18 @@ std::shared_ptr<Picture> Window::Capture() {
     const Screen& screen = Screen::Current();
     const auto frame = std::make_shared<Texture>(screen.Width, screen.Height, Texture::Use::Target);
     Compose(captured_);
-    Render(captured_, frame);
+    Render(captured_, frame, nullptr);
     last_ = &captured_.back();
     // The render textures were drawn anew, and the screen may show them.
     MarkFrameDirty();
     return drawer_->Read(frame);
+}
+
+bool Window::DrawsChangesOnly() const { return surface_->KeepsPixels; }
+
+std::shared_ptr<Picture> Window::ReadShown() {
+    const Vec2 size = shown_.empty() ? Vec2{} : shown_.back().List.TargetSize();
+    return drawer_->ReadWindow(static_cast<int>(size.X), static_cast<int>(size.Y));
 }
 
 void Window::Compose(std::vector<Layer>& layers) {
@@ -299,28 +324,84 @@ void Window::Compose(std::vector<Layer>& layers) {
 }
 
 bool Window::ShowsNothingNew(const std::vector<Layer>& layers) const {
-    if (frameDirty_ || layers != shown_) return false;
+    if (frameDirty_ || layers != shown_ || shownBackground_ != Background) return false;
+    return std::ranges::none_of(layers, IsWritten);
+}
+
+bool Window::IsWritten(const Layer& layer) {
     const auto isWritten = [](const DrawList& list) {
         return std::ranges::any_of(list.Batches(),
                                    [](const Batch& batch) { return batch.Held && batch.Held->HasPatches(); });
     };
-    return std::ranges::none_of(layers, [&](const Layer& layer) {
-        return (layer.HasWorld && isWritten(layer.World)) || (layer.HasCanvases && isWritten(layer.List));
-    });
+    return (layer.HasWorld && isWritten(layer.World)) || (layer.HasCanvases && isWritten(layer.List));
 }
 
-// In the order the textures are used: the worlds of the render textures, their canvases, then the screen.
-void Window::Render(const std::vector<Layer>& layers, const std::shared_ptr<Texture>& screenTarget) {
+std::optional<std::span<const PixelBox>> Window::ChangedAreas(const std::vector<Layer>& layers,
+                                                              const std::vector<Layer>& before) {
+    // The render textures that are drawn anew, which the screen may show.
+    redrawn_.clear();
     for (const Layer& layer : layers) {
-        if (layer.Target && layer.HasWorld) drawer_->Draw(layer.World, layer.Target, layer.WorldBackground);
+        if (!layer.Target) continue;
+        const auto was = std::ranges::find(before, layer.Target, &Layer::Target);
+        if (was == before.end() || *was != layer || IsWritten(layer)) redrawn_.push_back(layer.Target.get());
+    }
+    // What the screen draws, and what it clears to first.
+    struct Drawn {
+        std::array<const DrawList*, 2> Lists{};
+        std::size_t Count = 0;
+        bool Covered = false;
+        std::optional<Color> Clear;
+
+        Drawn(const Layer& layer, Color background) {
+            if (ShowsWorld(layer)) Lists[Count++] = &layer.World;
+            Lists[Count++] = &layer.List;
+            Covered = Lists.front()->IsCovered();
+            Clear = ShowsWorld(layer) ? layer.WorldBackground : background;
+        }
+        std::span<const DrawList* const> All() const { return {Lists.data(), Count}; }
+        bool ClearsLike(const Drawn& other) const {
+            return Count == other.Count && Covered == other.Covered && (Covered || Clear == other.Clear);
+        }
+    };
+    const Drawn was(before.back(), shownBackground_);
+    const Drawn is(layers.back(), Background);
+    const Vec2 size = layers.back().List.TargetSize();
+    if (before.back().List.TargetSize() != size || !was.ClearsLike(is)) return std::nullopt;
+    const std::span<const PixelBox> areas = damage_.Between(was.All(), is.All(), size, [&](const Texture& texture) {
+        return texture.HasPatches() || std::ranges::find(redrawn_, &texture) != redrawn_.end();
+    });
+    if (areas.size() == 1 && areas.front() == PixelBox{0, 0, static_cast<int>(size.X), static_cast<int>(size.Y)}) {
+        return std::nullopt;
+    }
+    return areas;
+}
+
+bool Window::ShowsWorld(const Layer& layer) { return layer.HasWorld && !layer.List.IsCovered(); }
+
+// In the order the textures are used: the worlds of the render textures, their canvases, then the screen. Given the
+// frame `before` it, which the target still shows, only what changed since is drawn.
+void Window::Render(const std::vector<Layer>& layers, const std::shared_ptr<Texture>& screenTarget,
+                    const std::vector<Layer>* before) {
+    const std::optional<std::span<const PixelBox>> areas =
+        before && !before->empty() ? ChangedAreas(layers, *before) : std::nullopt;
+    const auto isDrawn = [&](const Layer& layer) {
+        return !areas || std::ranges::find(redrawn_, layer.Target.get()) != redrawn_.end();
+    };
+    for (const Layer& layer : layers) {
+        if (layer.Target && layer.HasWorld && isDrawn(layer)) {
+            drawer_->Draw(layer.World, layer.Target, layer.WorldBackground);
+        }
     }
     for (const Layer& layer : layers) {
-        if (!layer.Target || !layer.HasCanvases) continue;
+        if (!layer.Target || !layer.HasCanvases || !isDrawn(layer)) continue;
         drawer_->Draw(layer.List, layer.Target, layer.HasCameras ? std::nullopt : std::optional(Color::Clear()));
     }
     const Layer& screen = layers.back();
-    if (screen.HasWorld) drawer_->Draw(screen.World, screenTarget, screen.WorldBackground);
-    drawer_->Draw(screen.List, screenTarget, screen.HasWorld ? std::nullopt : std::optional(Background));
+    if (!areas || !areas->empty()) {
+        const std::span<const PixelBox> within = areas.value_or(std::span<const PixelBox>());
+        if (ShowsWorld(screen)) drawer_->Draw(screen.World, screenTarget, screen.WorldBackground, within);
+        drawer_->Draw(screen.List, screenTarget, ShowsWorld(screen) ? std::nullopt : std::optional(Background), within);
+    }
     drawer_->ReleaseUnused();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/assets/picture.h"
 #include "engine/core/owner.h"
 #include "engine/render/atlas.h"
+#include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
 
 namespace scorvex::engine {
@@ -49,6 +50,10 @@ public:
     void MarkFrameDirty() { frameDirty_ = true; }
     /// How many frames have been drawn on screen and shown.
     std::int64_t FramesShown() const { return framesShown_; }
+    /// Whether a frame draws only what changed since the last, since the window keeps what it shows.
+    bool DrawsChangesOnly() const;
+    /// What the window shows, read back: only where it keeps what it shows.
+    std::shared_ptr<Picture> ReadShown();
 
     /// Shows where no canvas draws.
     Color Background = Color::Black();
@@ -74,7 +79,16 @@ private:
     /// Fills `layers` with the frame as the canvases draw it now: the render textures first, the screen last.
     void Compose(std::vector<Layer>& layers);
     bool ShowsNothingNew(const std::vector<Layer>& layers) const;
-    void Render(const std::vector<Layer>& layers, const std::shared_ptr<Texture>& screenTarget);
+    /// Whether pixels were written into a texture that the layer draws.
+    static bool IsWritten(const Layer& layer);
+    /// Whether the world shows under the layer's canvases.
+    static bool ShowsWorld(const Layer& layer);
+    /// Where the screen changes from the frame `before`, and which render textures are drawn anew into `redrawn_`;
+    /// none for the whole screen.
+    std::optional<std::span<const PixelBox>> ChangedAreas(const std::vector<Layer>& layers,
+                                                          const std::vector<Layer>& before);
+    void Render(const std::vector<Layer>& layers, const std::shared_ptr<Texture>& screenTarget,
+                const std::vector<Layer>* before);
 
     std::unique_ptr<Surface> surface_;
     std::unique_ptr<Drawer> drawer_;
@@ -84,6 +98,9 @@ private:
     std::vector<Layer> next_;
     std::vector<Layer> captured_;
     Layer empty_;
+    Color shownBackground_ = Color::Black();
+    Damage damage_;
+    std::vector<const Texture*> redrawn_;
     const Layer* last_ = &empty_;
     bool frameDirty_ = true;
     std::int64_t framesShown_ = 0;

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "engine/device/files.h"
+#include "engine/render/damage.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -173,6 +174,109 @@ TEST_F(DrawingTest, WhatIsHiddenCostsNothingAndBackgroundsAreNotBlended) {
     EXPECT_FALSE(list.Batches()[0].Look.Filtered);
 }
 
+TEST(DrawListTest, AClearPolygonIsLeftOutOnlyWhereItChangesNoPixel) {
+    const Vertex quad[] = {
+        {.Position = {0, 0}}, {.Position = {100, 0}}, {.Position = {100, 100}}, {.Position = {0, 100}}};
+    const auto texture = std::make_shared<Texture>(4, 4);
+    struct Case {
+        const char* what;
+        bool blended;
+        Stencil masking;
+        std::size_t batches;
+    };
+    for (const Case& c : {Case{"blended", true, {}, 0}, Case{"opaque", false, {}, 1},
+                          Case{"marking a mask", true, {1, StencilWrite::Set}, 1}, Case{"masked", true, {1}, 0}}) {
+        DrawList list;
+        list.Reset({100, 100});
+        list.Use(texture, c.blended);
+        list.Masking = c.masking;
+        list.Add(quad);
+        EXPECT_EQ(list.Batches().size(), c.batches) << c.what;
+    }
+}
+
+TEST(DrawListTest, AnOpaquePolygonOverTheWholeTargetCoversWhatCameBefore) {
+    const auto quad = [](Vec2 low, Vec2 high) {
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        return std::array<Vertex, 4>{{{.Position = low, .Rgba = white},
+                                      {.Position = {high.X, low.Y}, .Rgba = white},
+                                      {.Position = high, .Rgba = white},
+                                      {.Position = {low.X, high.Y}, .Rgba = white}}};
+    };
+    struct Case {
+        const char* what;
+        std::array<Vertex, 4> polygon;
+        bool blended;
+        bool covers;
+    };
+    for (const Case& c : {Case{"opaque over all", quad({-10, -10}, {110, 60}), false, true},
+                          Case{"opaque, turned the other way", quad({110, 60}, {-10, -10}), false, true},
+                          Case{"opaque over a part", quad({0, 0}, {100, 49}), false, false},
+                          Case{"blended over all", quad({-10, -10}, {110, 60}), true, false}}) {
+        DrawList list;
+        list.Reset({100, 50});
+        list.Use(nullptr);
+        const auto below = quad({10, 10}, {20, 20});
+        list.Add(below);
+        list.Use(nullptr, c.blended);
+        list.Add(c.polygon);
+        EXPECT_EQ(list.IsCovered(), c.covers) << c.what;
+        EXPECT_EQ(list.Vertices().size(), c.covers ? 4u : 8u) << c.what;
+    }
+}
+
+TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
+    const auto texture = std::make_shared<Texture>(4, 4);
+    // Squares of 10 pixels by their lower left corners, in the order drawn; the textured one is marked by a colour.
+    using Squares = std::vector<std::pair<Vec2, std::uint8_t>>;
+    const auto listOf = [&](const Squares& squares) {
+        DrawList list;
+        list.Reset({200, 100});
+        for (const auto& [at, red] : squares) {
+            list.Use(red == 9 ? texture : nullptr);
+            const std::array<std::uint8_t, 4> color{red, 0, 0, 255};
+            const Vertex quad[] = {{.Position = at, .Rgba = color},
+                                   {.Position = at + Vec2{10, 0}, .Rgba = color},
+                                   {.Position = at + Vec2{10, 10}, .Rgba = color},
+                                   {.Position = at + Vec2{0, 10}, .Rgba = color}};
+            list.Add(quad);
+        }
+        return list;
+    };
+    struct Case {
+        const char* what;
+        Squares before;
+        Squares now;
+        bool written;
+        std::vector<PixelBox> areas;
+    };
+    const Squares three{{{0, 0}, 1}, {{100, 50}, 2}, {{105, 55}, 3}};
+    const Case cases[] = {
+        {"nothing", three, three, false, {}},
+        {"a colour", three, {{{0, 0}, 7}, {{100, 50}, 2}, {{105, 55}, 3}}, false, {{0, 0, 10, 10}}},
+        {"a place, far",
+         three,
+         {{{0, 0}, 1}, {{100, 50}, 2}, {{180, 5}, 3}},
+         false,
+         {{105, 55, 115, 65}, {180, 5, 190, 15}}},
+        {"an order", three, {{{0, 0}, 1}, {{105, 55}, 3}, {{100, 50}, 2}}, false, {{100, 50, 110, 60}}},
+        {"something gone", three, {{{0, 0}, 1}, {{105, 55}, 3}}, false, {{100, 50, 110, 60}}},
+        {"something new", three, {{{0, 0}, 1}, {{0, 0}, 1}, {{100, 50}, 2}, {{105, 55}, 3}}, false, {{0, 0, 10, 10}}},
+        {"a texture written", {{{0, 0}, 1}, {{50, 50}, 9}}, {{{0, 0}, 1}, {{50, 50}, 9}}, true, {{50, 50, 60, 60}}},
+    };
+    Damage damage;
+    for (const Case& c : cases) {
+        const DrawList before = listOf(c.before);
+        const DrawList now = listOf(c.now);
+        const DrawList* was[] = {&before};
+        const DrawList* is[] = {&now};
+        const auto areas = damage.Between(was, is, {200, 100}, [&](const Texture&) { return c.written; });
+        std::vector<PixelBox> sorted(areas.begin(), areas.end());
+        std::ranges::sort(sorted, {}, &PixelBox::Left);
+        EXPECT_EQ(sorted, c.areas) << c.what;
+    }
+}
+
 TEST_F(DrawingTest, TheAtlasDoesNotGrowWithTime) {
     Show("/Icon: {Box: {size: 400}, Image: {}}");
     const auto picture = PictureOf({"r"}, 400);
@@ -221,6 +325,52 @@ TEST_F(DrawingTest, AStillFrameIsShownOnceAndEveryChangeIsShown) {
         EXPECT_FALSE(frame()) << "after " << what;
     }
     EXPECT_EQ(window.FramesShown(), 1 + std::ssize(changes));
+}
+
+TEST_F(DrawingTest, AFrameThatDrawsOnlyWhatChangedShowsWhatAWholeFrameWould) {
+    const auto texture = std::make_shared<Texture>(100, 100, Texture::Use::Target);
+    Show("/Top: {Box: {alongTop: 50}, Plate: ff0000}").GetComponent<Canvas>()->Target = texture;
+    Show(R"(
+/Caption: {Box: {bottomLeft: [0, 0, 400, 60]}, Label: Still}
+/Card: {Box: {bottomLeft: [500, 100, 100, 100]}, Plate: 00ff00}
+/Over: {Box: {bottomLeft: [550, 150, 100, 100]}, Plate: 0000ff 60%}
+/View: {Box: {bottomLeft: [0, 200, 100, 100]}, Image: {}}
+/Video: {Box: {bottomLeft: [200, 200, 100, 100]}, Image: {}}
+/Masked:
+  Box: {bottomLeft: [700, 100, 100, 100]}
+  Plate: {radius: 50}
+  Mask:
+  /Wide: {Box: {fill: -50}, Plate: ff00ff}
+)");
+    Get<Image>("View").Texture = texture;
+    const auto video = std::make_shared<Texture>(4, 4);
+    Get<Image>("Video").Texture = video;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    Ui.Step();
+    window.Present();
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a text", [&] { Get<Label>("Caption").Text = "Moving"; }},
+        {"a place", [&] { Box::Of(Ui.Find("Card")).Position = {530, 90}; }},
+        {"a colour", [&] { Get<Plate>("Card").Color = Color::White(); }},
+        {"an order", [&] { Ui.Find("Card").SetAsLastSibling(); }},
+        {"a masked child", [&] { Box::Of(Ui.Find("Masked/Wide")).Position = {30, -20}; }},
+        {"a canvas that draws into a render texture", [&] { Get<Plate>("Top").Color = Color::Black(); }},
+        {"pixels written into a texture", [&] { video->Write({.Width = 1, .Height = 1, .Pixels = {1, 2, 3, 255}}); }},
+        {"something gone", [&] { Ui.Find("Over").SetActive(false); }},
+        {"the background", [&] { window.Background = Color{0.2f, 0.3f, 0.4f, 1}; }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        Ui.Step();
+        ASSERT_TRUE(window.Present()) << what;
+        const auto changed = window.ReadShown();
+        window.MarkFrameDirty();
+        ASSERT_TRUE(window.Present()) << what;
+        const auto whole = window.ReadShown();
+        EXPECT_TRUE(changed->Pixels == whole->Pixels) << what;
+    }
 }
 
 // Leaves its pictures in the build folder, to be looked at after a change to the theme or the widgets.

@@ -268,12 +268,17 @@ TEST_F(CityNewcomerRoad, TheFirstDistrictsRaidSaysWhatStopsItUntilItsGangIsWon) 
     ASSERT_EQ(Quantity("Gang1"), 0);
     const std::int32_t drones = Quantity("DroneCharge");
     ASSERT_GT(drones, 0);
-    game.Click("RaidElement/StartRaidContainer/SelectStarRaidButton");
-    game.Step(10);
-    const std::string refusal = game.Core().GameData().LocalizationStrings().CantUseDroneRaidLimitCap();
-    EXPECT_THAT(game.VisibleTexts(), testing::Contains(refusal));
+    const auto refuse = [&] {
+        game.Click("RaidElement/StartRaidContainer/SelectStarRaidButton");
+        game.Step(10);
+        const std::string refusal = game.Core().GameData().LocalizationStrings().CantUseDroneRaidLimitCap();
+        EXPECT_THAT(game.VisibleTexts(), testing::Contains(refusal));
+    };
+    refuse();
     EXPECT_EQ(Quantity("DroneCharge"), drones);
-    player.Shoot("raid-refused");
+    // The bubble is written as it opens, so that it is opened again to be seen in the other language.
+    player.ShootReopened("raid-refused", refuse);
+    EXPECT_EQ(Quantity("DroneCharge"), drones);
     ExpectNoErrors("the refusal");
 
     game.Give({{"Gang1", 1}});

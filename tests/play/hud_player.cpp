@@ -127,7 +127,7 @@ bool HudPlayer::DragIntoView(Point cell) {
             for (int move = 1; move <= Moves; ++move) game_.MoveTo(from + way * (static_cast<float>(move) / Moves));
             game_.Step(5);
             game_.Release(to);
-            game_.Step(30);
+            game_.Wait(1);
             return true;
         }
     }
@@ -342,7 +342,7 @@ void HudPlayer::EndTheTurn() {
     // time the server ends the turn itself.
     for (int press = 0; press < 12 && !over(); ++press) {
         Press("UiBattleStrategyCanvas/EndTurn");
-        for (int frame = 0; frame < 5 * Game::FramesPerSecond && !over(); ++frame) game_.Step();
+        for (int frame = 0; frame < 5 * Game::FramesPerSecond && !over(); frame += game_.WaitPace) game_.WaitAMoment();
     }
     if (!over()) throw InvalidOperationException("The squad's turn does not end.");
     game_.WaitUntil(
@@ -359,7 +359,7 @@ bool HudPlayer::IsAsGoodAsBeaten() const {
 bool HudPlayer::Press(std::string_view path) {
     const bool battle = IsInBattle();
     std::string refusal;
-    for (int frame = 0; frame < 10 * Game::FramesPerSecond; ++frame) {
+    for (int frame = 0; frame < 10 * Game::FramesPerSecond; frame += game_.WaitPace) {
         // The turn's timer may end the turn, and the last blow the battle, while the press waits: then nothing is
         // to be pressed.
         if (battle && (!IsInBattle() || BattleScreen().IsMissionFinished() || !BattleScreen().IsMineTurnNow.Value()))
@@ -369,7 +369,7 @@ bool HudPlayer::Press(std::string_view path) {
             return true;
         } catch (const InvalidOperationException& failure) {
             refusal = failure.what();
-            game_.Step();
+            game_.WaitAMoment();
         }
     }
     auto* queue = battle ? View().EventsQueue() : nullptr;

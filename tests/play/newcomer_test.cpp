@@ -1,6 +1,8 @@
 // A newcomer's first start against the local server, by presses on the drawn screens: the tutorial's offer, its
 // offline battles with their dialogues, hints and arrows, and the city after them; and the road that skips it.
 
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -201,7 +203,7 @@ protected:
 
     /// Presses a control of the HUD once it takes presses again (it shuts while the view plays an action out).
     bool Press(std::string_view path) {
-        for (int frame = 0; frame < 10 * Game::FramesPerSecond; ++frame) {
+        for (int frame = 0; frame < 10 * Game::FramesPerSecond; frame += game.WaitPace) {
             // The view's own scenes hide the HUD.
             if (!IsAt<UiBattleState>() || !BattleScreen().IsMineTurnNow.Value() ||
                 !game.TryFind("UiBattleStrategyCanvas/EndTurn")) {
@@ -211,7 +213,7 @@ protected:
                 game.Click(path);
                 return true;
             } catch (const InvalidOperationException&) {
-                game.Step();  // not drawn yet, or not yet reached by a press
+                game.WaitAMoment();  // not drawn yet, or not yet reached by a press
             }
         }
         ADD_FAILURE() << path << " takes no press";
@@ -315,7 +317,7 @@ protected:
             if (ReadDialogue(road)) continue;
             auto& screen = BattleScreen();
             if (screen.IsMissionFinished()) {
-                game.Step();
+                game.WaitAMoment();
                 continue;
             }
             const UiTutorialUi* overlay = Director().TutorialUi();
@@ -350,7 +352,7 @@ protected:
                 PlayATurnFreely();
                 continue;
             }
-            game.Step();
+            game.WaitAMoment();
         }
         ExpectNoErrors(road);
     }
@@ -499,15 +501,15 @@ protected:
     /// Follows the tutorial through the city: each control that it lifts is pressed, its dialogues are read and the
     /// reward screens gone on from, each shot the first time; its battles are played, and what the server saw of
     /// them checked, and the battles against players played to a victory. Ends in the city once the tutorial leads no
-    /// more.
-    void FollowTheCitySteps(std::string_view road) {
-        std::set<std::string> shot;
+    /// more, or as soon as `until` holds.
+    void FollowTheCitySteps(std::string_view road, const std::function<bool()>& until = {}) {
+        std::set<std::string>& shot = cityShots_;
         int idle = 0;
         int battles = 0;
         int stuck = 0;
         int ordinary = 0;
         bool won = false;
-        for (int round = 0; round < 800 && idle < 10; ++round) {
+        for (int round = 0; round < 800 && idle < 10 && !(until && until()); ++round) {
             if (IsAt<UiBattleState>()) {
                 if (Director().IsTutorial()) {
                     const std::string name = fmt::format("{}-battle-{}", road, ++battles);
@@ -601,11 +603,56 @@ protected:
     Game game;
     Player player{game};
     HudPlayer hud{game, player};
+    /// Quits, and keeps what the client and the server have stored, with what the road has shot so far, for the
+    /// next leg of the road to go on from.
+    void KeepTheRoad(std::string_view name) {
+        game.Quit();
+        game.Keep(name);
+        std::ofstream notes(Game::KeptFolder(name) / "shot.txt");
+        for (const auto& [kind, texts] : {std::pair{'d', &phrases_}, std::pair{'c', &cityShots_}}) {
+            for (const std::string& text : *texts) notes << kind << Escaped(text) << "\n";
+        }
+    }
+    /// Goes on from a state that an earlier leg of the road has kept, against a server that takes cheats.
+    void GoOnFrom(std::string_view name) {
+        game.ServerOptions.Cheats = true;
+        game.StartFrom(name);
+        std::ifstream notes(Game::KeptFolder(name) / "shot.txt");
+        for (std::string line; std::getline(notes, line);) {
+            if (line.empty()) continue;
+            (line[0] == 'd' ? phrases_ : cityShots_).insert(Unescaped(line.substr(1)));
+        }
+    }
+    /// A text on one line: its line breaks and backslashes written as escapes.
+    static std::string Escaped(std::string_view text) {
+        std::string line;
+        for (const char c : text) line += c == '\n' ? "\\n" : c == '\\' ? "\\\\" : std::string(1, c);
+        return line;
+    }
+    static std::string Unescaped(std::string_view line) {
+        std::string text;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            if (line[k] == '\\' && k + 1 < line.size()) {
+                text += line[++k] == 'n' ? '\n' : line[k];
+            } else {
+                text += line[k];
+            }
+        }
+        return text;
+    }
+
+    /// The dialogues shot so far, by their texts, and the city's screens and steps: each is shot the first time.
     std::set<std::string> phrases_;
+    std::set<std::string> cityShots_;
     std::vector<std::string> arrowCovers_;
 };
 
-TEST_F(NewcomerTest, PlaysTheTutorialFromItsOfferThroughItsBattlesToTheCity) {
+/// The states that the legs of the newcomer's road keep, in order, each for the next leg to go on from.
+constexpr const char* AfterTheFirstBattle = "newcomer-after-the-first-battle";
+constexpr const char* AtTheSecondBattle = "newcomer-at-the-second-battle";
+constexpr const char* AfterTheSecondBattle = "newcomer-after-the-second-battle";
+
+TEST_F(NewcomerTest, PlaysTheTutorialsFirstBattleFromItsOfferToTheCity) {
     // The testers' key ends the battles against players.
     game.StopServer();
     game.ServerOptions.Cheats = true;
@@ -625,9 +672,13 @@ TEST_F(NewcomerTest, PlaysTheTutorialFromItsOfferThroughItsBattlesToTheCity) {
     EXPECT_EQ(Taken("CompleteTutorialMissionCommand"), 1);
     ExpectOffline("the first battle");
     player.Shoot("newcomer-city");
+    KeepTheRoad(AfterTheFirstBattle);
+}
+
+TEST_F(NewcomerTest, StartsAgainAfterTheFirstBattleAndFollowsTheCitysLessonsToTheSecond) {
+    GoOnFrom(AfterTheFirstBattle);
 
     // A quit and a start again go on from there: a test build asks again, and "Play" leads to the city.
-    game.Quit();
     game.Launch();
     game.WaitUntil("the offer again", [&] { return game.IsConnected() && game.IsTutorialOffered(); }, 120);
     game.Settle();
@@ -639,12 +690,58 @@ TEST_F(NewcomerTest, PlaysTheTutorialFromItsOfferThroughItsBattlesToTheCity) {
     player.Shoot("newcomer-city-again");
     ExpectNoErrors("the start again");
 
-    // The city's lessons lead to the second battle, offline too, which ends in the police's arrival and the story
-    // video; then through the training to the first battle against another player, an ordinary one on the server,
-    // and after its victory to the first upgrade, Ivan's.
-    FollowTheCitySteps("newcomer-city");
+    // The city's lessons lead to the second battle.
+    FollowTheCitySteps("newcomer-city", [&] { return IsAt<UiBattleState>(); });
+    ASSERT_TRUE(IsAt<UiBattleState>()) << "the second battle: " << StateName();
+    ExpectOffline("the city's lessons");
+    KeepTheRoad(AtTheSecondBattle);
+}
+
+TEST_F(NewcomerTest, StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo) {
+    GoOnFrom(AtTheSecondBattle);
+    game.Launch();
+    game.WaitUntil(
+        "the start at the second battle",
+        [&] {
+            return game.IsConnected() && (IsAt<UiMainState>() || IsAt<UiBattleState>() || game.IsTutorialOffered());
+        },
+        120);
+    if (game.IsTutorialOffered()) {
+        game.Settle();
+        game.Click("UiPopupCanvas/Buttons/OkButton");
+    }
+    ExpectNoErrors("the start at the second battle");
+
+    // The second battle, offline too, ends in the police's arrival and the story video.
+    FollowTheCitySteps("newcomer-city", [&] {
+        return player.World().Campaigns.IsMissionCompleted("TutorialMission3") && !IsAt<UiBattleState>();
+    });
     EXPECT_TRUE(player.World().Campaigns.IsMissionCompleted("TutorialMission3"));
-    EXPECT_EQ(Taken("CompleteTutorialMissionCommand"), 2) << "once for each battle";
+    EXPECT_EQ(Taken("CompleteTutorialMissionCommand"), 1) << "once for the second battle";
+    ExpectOffline("the second battle");
+    KeepTheRoad(AfterTheSecondBattle);
+}
+
+TEST_F(NewcomerTest, GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgainstAPlayerToTheEndOfTheTutorial) {
+    GoOnFrom(AfterTheSecondBattle);
+    game.Launch();
+    game.WaitUntil(
+        "the start after the second battle",
+        [&] { return game.IsConnected() && (IsAt<UiMainState>() || game.IsTutorialOffered()); }, 120);
+    if (game.IsTutorialOffered()) {
+        game.Settle();
+        game.Click("UiPopupCanvas/Buttons/OkButton");
+        game.WaitUntil("the city again", [&] { return IsAt<UiMainState>() || IsAt<UiBattleState>(); }, 120);
+    }
+    ASSERT_TRUE(IsAt<UiMainState>()) << "no tutorial battle again: " << StateName();
+    game.Settle();
+    player.CloseWelcomeWindows();
+    ExpectNoErrors("the start after the second battle");
+
+    // Then through the training to the first battle against another player, an ordinary one on the server, and after
+    // its victory to the first upgrade, Ivan's.
+    FollowTheCitySteps("newcomer-city");
+    EXPECT_EQ(Taken("CompleteTutorialMissionCommand"), 0) << "the tutorial's battles are behind";
     EXPECT_GE(game.Server().Traffic().BattlesOpened, 1) << "the battles against players";
     EXPECT_GE(game.Server().Traffic().MatchSearches, 1);
     EXPECT_EQ(Taken("UpgradePlaycardCommand"), 1);

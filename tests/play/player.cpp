@@ -117,6 +117,12 @@ void Player::ShootInBothLanguages(std::string_view screen, const std::function<v
     SwitchLanguage(*languages, Language);
 }
 
+void Player::ShootReopened(std::string_view screen, const std::function<void()>& open) {
+    ShootInBothLanguages(screen, {}, [&](std::string_view language) {
+        if (language != Language) open();
+    });
+}
+
 void Player::ShootPopup(std::string_view screen, const std::function<void()>& open) {
     ComeToRest(screen, Language);
     {
@@ -153,11 +159,11 @@ void Player::ClosePopup() {
 std::vector<std::string> Player::WaitUntilAtRest(double seconds, double calm) {
     const int calmFrames = static_cast<int>(std::ceil(calm * Game::FramesPerSecond));
     std::vector<std::string> moving;
-    for (int frame = 0, still = 0; still < calmFrames; ++frame) {
+    for (int frame = 0, still = 0; still < calmFrames; frame += game_.WaitPace) {
         moving = MovingParts();
-        still = moving.empty() ? still + 1 : 0;
+        still = moving.empty() ? still + game_.WaitPace : 0;
         if (frame >= seconds * Game::FramesPerSecond) return moving;
-        game_.Step();
+        game_.WaitAMoment();
     }
     return {};
 }
@@ -169,16 +175,15 @@ void Player::ComeToRest(std::string_view screen, std::string_view language, doub
 }
 
 void Player::ShootAtEachSize(std::string_view screen, std::string_view language) {
+    // A resize lays the screen out anew over the two frames that it runs.
     for (const auto& [width, height] : Sizes) {
         game_.Resize(width, height);
-        game_.Step(2);
         game_.Screenshot(fmt::format("play-{}-{}-{}x{}", screen, language, width, height));
         for (const auto& label : game_.CutLabels()) {
             cut_.push_back(fmt::format("{} {} at {}x{}: {}", screen, language, width, height, label));
         }
     }
     game_.Resize(Sizes[0].Width, Sizes[0].Height);
-    game_.Step(2);
 }
 
 void Player::SwitchLanguage(LanguageHelper& languages, std::string_view language) {
@@ -247,6 +252,8 @@ int Player::CloseRewards() {
 }
 
 void Player::OpenFromMenu(std::string_view row) {
+    // The hub shows a new special offer a moment after it opens, over the menu's button: a player closes it first.
+    CloseWelcomeWindows();
     Go("OpenLeftPanelButton");
     Go(fmt::format("LeftPanel/{}", row));
 }
@@ -327,7 +334,6 @@ std::vector<std::string> Player::ArrowCoversNeedlessly(const UiTutorialUi& overl
     std::vector<std::string> needless;
     for (const auto& [width, height] : Sizes) {
         game_.Resize(width, height);
-        game_.Step(2);
         engine::Node* control = overlay.WrappedElement();
         engine::Node* shaft = overlay.ArrowPointer().FindChild("Shaft");
         engine::Node* head = overlay.ArrowPointer().FindChild("Head");
@@ -367,7 +373,6 @@ std::vector<std::string> Player::ArrowCoversNeedlessly(const UiTutorialUi& overl
         }
     }
     game_.Resize(Sizes[0].Width, Sizes[0].Height);
-    game_.Step(2);
     return needless;
 }
 

@@ -24,7 +24,10 @@ public:
     };
     static constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {900, 1400}};
 
-    explicit Player(Game& game) : game_(game) {}
+    /// How much faster than a frame at a time game time runs while the road waits and nobody presses anything.
+    static constexpr int WaitPace = 4;
+
+    explicit Player(Game& game) : game_(game) { game_.WaitPace = WaitPace; }
 
     /// Saves `play-<screen>-<language>-<width>x<height>.png` at each size, and notes the labels that are cut there;
     /// then switches to the other language, shoots the screen again, and switches back. `check`, where given, runs in
@@ -36,6 +39,9 @@ public:
     /// Shoots the open popup in the road's language, then closes it and has `open` show it again in the other
     /// language, as the popup composes its texts only as it opens; it is left open again in the road's language.
     void ShootPopup(std::string_view screen, const std::function<void()>& open);
+    /// Shoots what shows for a while and is written as it opens, such as a tooltip's bubble: in the road's language as
+    /// it is, then in the other language once `open` has shown it again.
+    void ShootReopened(std::string_view screen, const std::function<void()>& open);
     /// The labels that `Shoot` has found cut, as "screen at size: path: text".
     std::vector<std::string> TakeCutLabels() { return std::exchange(cut_, {}); }
     /// Runs until nothing of the interface moves any more, and has for `calm` seconds on end: no tween under way, and

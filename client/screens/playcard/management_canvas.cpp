@@ -98,6 +98,25 @@ float UiPlaycardManagementCanvas::ProgressOf(std::int32_t spare, std::int32_t ne
 
 // Drawing
 
+// The ordinary price is cash, shown as a bare number; while the playcard lacks cards its upgrade is paid in gold
+// instead, and the line names the currency before the amount, as a price tag does in either language.
+std::string UiPlaycardManagementCanvas::UpgradeCostLine(bool canLevelUp) const {
+    const PlaycardData& card = *playcardData_;
+    const Entity* entity = card.Entity.Get();
+    if (canLevelUp && entity) {
+        const auto charge = UiPlaycardsHelper::GetUpgradeCharge(*entity, GameWorld().Strategy(), GameData());
+        if (charge.IsPaid) {
+            std::vector<std::string> parts;
+            for (const auto& [id, quantity] : charge.Price) {
+                parts.push_back(fmt::format("{} {}", GameData().GetItemTemplate(id).DisplayName.Value(), quantity));
+            }
+            return parts.empty() ? std::string() : Localization().PlaycardInfoUpgradeCostLabel(Join(", ", parts));
+        }
+    }
+    const std::int32_t cost = card.UpgradeCost();
+    return cost < 1 ? std::string() : Localization().PlaycardInfoUpgradeCostLabel(std::to_string(cost));
+}
+
 void UiPlaycardManagementCanvas::UpdatePlaycard() {
     if (!playcardData_) return;
     const PlaycardData& card = *playcardData_;
@@ -122,9 +141,7 @@ void UiPlaycardManagementCanvas::UpdatePlaycard() {
     // A need of 0 fills the bar rather than dividing by it.
     playcardProgressRect_->AnchorMax = {needed != 0 ? ProgressOf(spare, needed) : 1.0f, 1.0f};
     playcardCountText_->Text = canLevelUp ? fmt::format("{}/{}", spare, needed) : std::string();
-    const std::int32_t cost = card.UpgradeCost();
-    playcardUpgradeCostLabel_->Text =
-        cost < 1 ? std::string() : texts.PlaycardInfoUpgradeCostLabel(std::to_string(cost));
+    playcardUpgradeCostLabel_->Text = UpgradeCostLine(canLevelUp);
     levelUpAlert_->SetActive(canLevelUp && spare >= needed);
 
     playcardHitPointsText_->Text = std::to_string(card.HitPoints());

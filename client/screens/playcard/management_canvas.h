@@ -49,6 +49,7 @@ public:
 
 private:
     void UpdatePlaycard();
+    std::string UpgradeCostLine(bool canLevelUp) const;
     void UpdateWeapon();
     void UpdatePlayCardIcon();
     void CheckForSkinEffect();

@@ -22,6 +22,7 @@
 #include "client/ui/helpers/weapons_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
+#include "client/ui/models/playcards_helper.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
@@ -541,6 +542,26 @@ TEST_F(PlaycardViewsTest, TheLevelUpShowsThePlaycardBehindItWithItsCardsAndCost)
 
     EXPECT_FLOAT_EQ(UiPlaycardManagementCanvas::ProgressOf(12, 10), 1.2f) << "spare cards beyond the need overflow";
     EXPECT_THROW(management.SetPlaycard(nullptr), ArgumentNullException);
+}
+
+TEST_F(PlaycardViewsTest, ThePlaycardBehindTheLevelUpNamesTheGoldThatAnUpgradeShortOfCardsCharges) {
+    Player.Give({{"Ivan", 2}});
+    RefillCards();
+    OpenManagement("Ivan");
+    const auto& ivan = Core().ItemsCache->PlaycardCardsData.At("Ivan");
+    Machine().MoveToUiPlaycardLevelUpState(ivan);
+    Settle();
+    ASSERT_LT(ivan->CardQuantity(), ivan->CardsCountForLevelUp());
+    const ItemsWithQuantity charged =
+        UiPlaycardsHelper::GetUpgradeCharge(*ivan->Entity.Get(), Player.Helpers(), *Player.Data).Price;
+    ASSERT_EQ(charged.size(), 1u);
+    ASSERT_TRUE(charged.Contains("RealMoney"));
+    EXPECT_EQ(TextAt("UiPlaycardManagementCanvas/Middle/Level/Upgrade/Cost"),
+              Texts().PlaycardInfoUpgradeCostLabel(Format(
+                  "{1} {0}", charged.begin()->second, Player.Data->GetItemTemplate("RealMoney").DisplayName.Value())));
+    CanvasOf<UiPlaycardLevelUp>().Hide();
+    ShootInEveryLanguageAndSize("playcard-management-paid-upgrade",
+                                [&] { CanvasOf<UiPlaycardManagementCanvas>().SetPlaycard(ivan); });
 }
 
 TEST_F(PlaycardViewsTest, UpgradeTokensShowTheirLevelUpsFromTheLastToTheFirstAndThenGoBack) {

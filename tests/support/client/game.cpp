@@ -1,5 +1,7 @@
 #include "tests/support/client/game.h"
 
+#include <fstream>
+
 #include "base/failures.h"
 #include "client/app/application.h"
 #include "client/core/game_instance.h"
@@ -48,6 +50,42 @@ Game::~Game() {
 void Game::StartServer() {
     server_ = std::make_unique<standin::Server>(ServerOptions);
     ServerOptions.Port = server_->Port();
+}
+
+std::filesystem::path Game::KeptFolder(std::string_view name) { return BuildPath("kept/" + std::string(name)); }
+
+void Game::Keep(std::string_view name) {
+    if (engine_) throw InvalidOperationException("The client must quit before its state is kept.");
+    StopServer();
+    const std::filesystem::path kept = KeptFolder(name);
+    std::filesystem::remove_all(kept);
+    std::filesystem::create_directories(kept);
+    for (const char* side : {"client", "server"}) {
+        if (std::filesystem::exists(folder_ / side))
+            std::filesystem::copy(folder_ / side, kept / side, std::filesystem::copy_options::recursive);
+    }
+    // What both sides stored is dated by the game's clock, which must not go back when a road goes on from here.
+    std::ofstream(kept / "clock.txt") << Clock.UtcNow().Ticks << "\n";
+    StartServer();
+}
+
+void Game::StartFrom(std::string_view name) {
+    if (engine_) throw InvalidOperationException("The client must not run while a kept state is taken up.");
+    const std::filesystem::path kept = KeptFolder(name);
+    if (!std::filesystem::is_directory(kept / "server")) {
+        throw InvalidOperationException(
+            fmt::format("No state is kept as {}: the road that keeps it runs first.", std::string(name)));
+    }
+    StopServer();
+    for (const char* side : {"client", "server"}) {
+        std::filesystem::remove_all(folder_ / side);
+        if (std::filesystem::exists(kept / side))
+            std::filesystem::copy(kept / side, folder_ / side, std::filesystem::copy_options::recursive);
+    }
+    std::int64_t ticks = 0;
+    std::ifstream(kept / "clock.txt") >> ticks;
+    if (ticks > Clock.UtcNow().Ticks) Clock.Advance(TimeSpan::FromTicks(ticks - Clock.UtcNow().Ticks));
+    StartServer();
 }
 
 void Game::Launch(const LaunchOptions& options) {
@@ -117,7 +155,12 @@ void Game::Quit() {
 }
 
 CoreService* Game::FindCore() const {
-    const auto* instance = engine_ ? engine_->GetScene().FindComponent<GameInstance>() : nullptr;
+    if (!engine_) return nullptr;
+    auto* instance = dynamic_cast<GameInstance*>(instance_.GetOwner());
+    if (!instance || !instance->GetNode().IsActive()) {
+        instance = engine_->GetScene().FindComponent<GameInstance>();
+        instance_ = instance ? instance->GetLifetime() : engine::Lifetime{};
+    }
     return instance ? instance->CoreService.get() : nullptr;
 }
 
@@ -128,24 +171,27 @@ bool Game::IsConnected() const {
     return core && core->ConnectionService.IsConnected();
 }
 
-void Game::Frame() {
-    Clock.Advance(TimeSpan::FromTicks(TimeSpan::FromSeconds(1).Ticks / FramesPerSecond));
-    if (engine_) engine_->Step(static_cast<float>(FrameSeconds));
+void Game::Frame(int frames) {
+    Clock.Advance(TimeSpan::FromTicks(TimeSpan::FromSeconds(1).Ticks * frames / FramesPerSecond));
+    if (engine_) engine_->Step(static_cast<float>(FrameSeconds * frames));
     sockets::DrainNetworkThread();
     if (!server_ || IsServerStalled) return;
     server_->Step();
     sockets::DrainNetworkThread();
 }
 
-void Game::Wait(double seconds) { Step(static_cast<int>(std::ceil(seconds * FramesPerSecond))); }
+void Game::Wait(double seconds) {
+    for (int frames = static_cast<int>(std::ceil(seconds * FramesPerSecond)); frames > 0; frames -= WaitPace)
+        Frame(std::min(frames, WaitPace));
+}
 
 void Game::WaitUntil(std::string_view what, const std::function<bool()>& condition, double seconds) {
-    for (double left = seconds; !condition(); left -= FrameSeconds) {
+    for (double left = seconds; !condition(); left -= FrameSeconds * WaitPace) {
         if (left <= 0) {
             throw TimeoutException(
                 fmt::format("Waited {} s for {}. Errors so far:\n{}", seconds, what, Join("\n", errors_)));
         }
-        Frame();
+        Frame(WaitPace);
     }
 }
 

@@ -69,6 +69,17 @@ public:
     void Quit();
     std::filesystem::path DataFolder() const { return folder_ / "client"; }
 
+    // Kept states, from which a later road goes on where an earlier one stopped.
+
+    /// Where the state kept under that name is: `kept/<name>` in the build folder.
+    static std::filesystem::path KeptFolder(std::string_view name);
+    /// Copies what the client and the server have stored to that kept state, in place of what it held. The client
+    /// must have quit; the server is stopped for the copy, and started again after it.
+    void Keep(std::string_view name);
+    /// Starts the server again on a copy of the state kept under that name, which the client's next launch finds
+    /// too. Fails when no road has kept it.
+    void StartFrom(std::string_view name);
+
     /// Null early in the start-up.
     CoreService* FindCore() const;
     CoreService& Core() const;
@@ -81,6 +92,12 @@ public:
 
     // Time.
 
+    /// Where nobody presses anything, game time may run faster: each frame of `Wait`, `WaitUntil`, `Settle` and
+    /// `WaitUntilSynced` then runs this many frames' worth of it at once, on both sides. `Step` and the presses
+    /// always run one frame at a time.
+    int WaitPace = 1;
+    /// Runs one frame of a wait, `WaitPace` frames' worth of game time.
+    void WaitAMoment() { Frame(WaitPace); }
     void Wait(double seconds);
     /// Fails, naming `what` and the errors logged so far, when that much game time passes first.
     void WaitUntil(std::string_view what, const std::function<bool()>& condition, double seconds = 60);
@@ -113,13 +130,17 @@ public:
     standin::ServerOptions ServerOptions;
 
 private:
-    void Frame();
+    /// Runs one frame of the client and the server that lasts `frames` frames' worth of game time.
+    void Frame(int frames = 1);
 
     ScratchFolder folder_;
     std::vector<std::string> errors_;
     engine::LogListener displacedListener_;
     std::unique_ptr<standin::Server> server_;
     std::unique_ptr<engine::Engine> engine_;
+    /// The game instance that `FindCore` found last, which it answers while it lasts, as a search of the whole scene
+    /// for it each time is what most of a road's frames would spend.
+    mutable engine::Lifetime instance_;
 };
 
 }  // namespace scorvex::test

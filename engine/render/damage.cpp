@@ -1,0 +1,203 @@
+#include "engine/render/damage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace scorvex::engine {
+namespace {
+
+/// What one more pass over the lists costs, in pixels drawn: two boxes closer than that are drawn as one.
+constexpr std::int64_t PassPixels = 64 * 64;
+/// Past this share of the target a frame is drawn whole, which spares the passes.
+constexpr double WholeShare = 0.6;
+
+constexpr std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+    hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+    return hash * 0xFF51AFD7ED558CCDULL;
+}
+
+}  // namespace
+
+bool PixelBox::Overlaps(const PixelBox& other) const {
+    return std::max(Left, other.Left) < std::min(Right, other.Right) &&
+           std::max(Bottom, other.Bottom) < std::min(Top, other.Top);
+}
+
+PixelBox PixelBox::Union(const PixelBox& other) const {
+    return {std::min(Left, other.Left), std::min(Bottom, other.Bottom), std::max(Right, other.Right),
+            std::max(Top, other.Top)};
+}
+
+void Damage::Collect(std::span<const DrawList* const> lists, std::vector<Triangle>& triangles) {
+    triangles.clear();
+    for (const DrawList* list : lists) {
+        for (const Batch& batch : list->Batches()) {
+            for (std::uint32_t first = batch.FirstIndex; first < batch.FirstIndex + batch.IndexCount; first += 3) {
+                triangles.push_back({list, &batch, first});
+            }
+        }
+    }
+}
+
+bool Damage::Same(const Triangle& a, const Triangle& b) {
+    if (a.Drawn->Look != b.Drawn->Look || a.Drawn->Masking != b.Drawn->Masking) return false;
+    for (std::uint32_t corner = 0; corner < 3; ++corner) {
+        if (a.List->Vertices()[a.List->Indices()[a.First + corner]] !=
+            b.List->Vertices()[b.List->Indices()[b.First + corner]]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint64_t Damage::HashOf(const Triangle& triangle) {
+    const Batch& batch = *triangle.Drawn;
+    std::uint64_t hash =
+        Mix(std::bit_cast<std::uintptr_t>(batch.Look.Pixels),
+            (batch.Look.Blended ? 1u : 0u) | (batch.Look.Filtered ? 2u : 0u) | std::uint64_t{batch.Masking.Level} << 8 |
+                std::uint64_t{static_cast<std::uint8_t>(batch.Masking.Write)} << 16);
+    for (std::uint32_t corner = 0; corner < 3; ++corner) {
+        const Vertex& vertex = triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]];
+        hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Position.X)} << 32 |
+                             std::bit_cast<std::uint32_t>(vertex.Position.Y));
+        hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Uv.X)} << 32 |
+                             std::bit_cast<std::uint32_t>(vertex.Uv.Y));
+        hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Rgba)} << 32 |
+                             std::bit_cast<std::uint32_t>(vertex.Grey));
+    }
+    return hash;
+}
+
+std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> before, std::span<const DrawList* const> now,
+                                          Vec2 size, const Rewritten& rewritten) {
+    whole_ = {0, 0, static_cast<int>(size.X), static_cast<int>(size.Y)};
+    boxes_.clear();
+    Collect(before, before_);
+    Collect(now, now_);
+
+    // Most of a frame is usually as it was at both ends of its lists.
+    std::size_t head = 0;
+    while (head < before_.size() && head < now_.size() && Same(before_[head], now_[head])) ++head;
+    std::size_t tail = 0;
+    while (tail < before_.size() - head && tail < now_.size() - head &&
+           Same(before_[before_.size() - 1 - tail], now_[now_.size() - 1 - tail])) {
+        ++tail;
+    }
+
+    // Between them each triangle of now takes the first of the same triangles before that no other took: the table
+    // holds, by hash, the earliest of them that is left, and `later_` the next one after each.
+    const std::size_t count = before_.size() - head - tail;
+    std::size_t slots = 16;
+    while (slots < count * 2) slots *= 2;
+    slots_.assign(slots, Slot{});
+    later_.assign(before_.size(), None);
+    const auto find = [&](std::uint64_t hash) -> Slot& {
+        std::size_t at = hash & (slots - 1);
+        while (slots_[at].First != None && slots_[at].Hash != hash) at = (at + 1) & (slots - 1);
+        return slots_[at];
+    };
+    for (std::size_t i = before_.size() - tail; i-- > head;) {
+        const std::uint64_t hash = HashOf(before_[i]);
+        Slot& slot = find(hash);
+        later_[i] = slot.First;
+        slot = {hash, static_cast<std::uint32_t>(i)};
+    }
+    matched_.assign(before_.size(), false);
+    std::uint32_t latest = 0;
+    for (std::size_t i = head; i < now_.size() - tail; ++i) {
+        const Triangle& triangle = now_[i];
+        Slot& slot = find(HashOf(triangle));
+        if (slot.First >= Taken || !Same(before_[slot.First], triangle)) {
+            Mark(triangle);
+            continue;
+        }
+        const std::uint32_t old = std::exchange(slot.First, later_[slot.First]);
+        // A slot that runs out keeps its hash, so that the probing of others still passes it.
+        if (slot.First == None) slot.First = Taken;
+        matched_[old] = true;
+        // One that now comes before a triangle that came after it may now lie under it, or over it.
+        if (old < latest) Mark(triangle);
+        latest = std::max(latest, old);
+    }
+    for (std::size_t i = head; i < before_.size() - tail; ++i) {
+        if (!matched_[i]) Mark(before_[i]);
+    }
+    const Batch* checked = nullptr;
+    bool written = false;
+    for (const Triangle& triangle : now_) {
+        if (triangle.Drawn != checked) {
+            checked = triangle.Drawn;
+            written = checked->Held && rewritten(*checked->Held);
+        }
+        if (written) Mark(triangle);
+    }
+
+    MergeDown();
+    std::int64_t area = 0;
+    for (const PixelBox& box : boxes_) area += box.Area();
+    if (static_cast<double>(area) > WholeShare * static_cast<double>(whole_.Area())) boxes_.assign(1, whole_);
+    return boxes_;
+}
+
+void Damage::Mark(const Triangle& triangle) {
+    float left = std::numeric_limits<float>::max();
+    float bottom = left;
+    float right = std::numeric_limits<float>::lowest();
+    float top = right;
+    for (std::uint32_t corner = 0; corner < 3; ++corner) {
+        const Vec2 at = triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]].Position;
+        left = std::min(left, at.X);
+        bottom = std::min(bottom, at.Y);
+        right = std::max(right, at.X);
+        top = std::max(top, at.Y);
+    }
+    // Clamped as floats first: a corner may lie far outside, or be no number at all.
+    const auto clamp = [](float value, int high) {
+        return value > 0 ? static_cast<int>(std::min(value, static_cast<float>(high))) : 0;
+    };
+    const PixelBox box{clamp(std::floor(left), whole_.Right), clamp(std::floor(bottom), whole_.Top),
+                       clamp(std::ceil(right), whole_.Right), clamp(std::ceil(top), whole_.Top)};
+    if (!box.IsEmpty()) Add(box);
+}
+
+// Boxes that overlap, or lie so close that one pass would cost less than two, become one; so the boxes never overlap.
+void Damage::Add(PixelBox box) {
+    for (std::size_t i = 0; i < boxes_.size();) {
+        const PixelBox joined = box.Union(boxes_[i]);
+        if (box.Overlaps(boxes_[i]) || joined.Area() <= box.Area() + boxes_[i].Area() + PassPixels) {
+            box = joined;
+            boxes_[i] = boxes_.back();
+            boxes_.pop_back();
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    boxes_.push_back(box);
+}
+
+void Damage::MergeDown() {
+    while (boxes_.size() > MostBoxes) {
+        std::size_t first = 0;
+        std::size_t second = 1;
+        std::int64_t least = std::numeric_limits<std::int64_t>::max();
+        for (std::size_t a = 0; a < boxes_.size(); ++a) {
+            for (std::size_t b = a + 1; b < boxes_.size(); ++b) {
+                const std::int64_t waste = boxes_[a].Union(boxes_[b]).Area() - boxes_[a].Area() - boxes_[b].Area();
+                if (waste < least) {
+                    least = waste;
+                    first = a;
+                    second = b;
+                }
+            }
+        }
+        const PixelBox joined = boxes_[first].Union(boxes_[second]);
+        boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(second));
+        boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(first));
+        Add(joined);
+    }
+}
+
+}  // namespace scorvex::engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+
+namespace scorvex::engine {
+
+/// A rectangle of whole pixels, from the lower left corner of the target; `Right` and `Top` lie just outside it.
+struct PixelBox {
+    int Left = 0;
+    int Bottom = 0;
+    int Right = 0;
+    int Top = 0;
+
+    std::int64_t Area() const { return std::int64_t{Right - Left} * (Top - Bottom); }
+    bool IsEmpty() const { return Right <= Left || Top <= Bottom; }
+    bool Overlaps(const PixelBox& other) const;
+    PixelBox Union(const PixelBox& other) const;
+
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+/// Finds where the pixels of a frame differ from those of the frame before, from their draw lists alone, so that a
+/// target that keeps its pixels needs only those redrawn.
+///
+/// A pixel shows what the triangles over it draw, in their order. Triangles that both frames draw the same way and in
+/// the same order among themselves leave their pixels as they were; every other triangle, one that went, came, moved
+/// or changed places with another, and one whose texture was written since, marks its bounds.
+class Damage {
+public:
+    /// Answers whether a texture's pixels have changed since the frame before was drawn.
+    using Rewritten = std::function<bool(const Texture&)>;
+
+    /// The areas of a target of `size` where drawing the lists of `now` in turn gives other pixels than `before` did:
+    /// a few boxes that do not overlap, or none when nothing changes, or the whole target when nearly all changes.
+    std::span<const PixelBox> Between(std::span<const DrawList* const> before, std::span<const DrawList* const> now,
+                                      Vec2 size, const Rewritten& rewritten);
+
+    /// At most this many boxes: each costs the drawer a pass over the lists.
+    static constexpr std::size_t MostBoxes = 8;
+
+private:
+    /// A triangle of a frame, by its list, its batch and its first index.
+    struct Triangle {
+        const DrawList* List = nullptr;
+        const Batch* Drawn = nullptr;
+        std::uint32_t First = 0;
+    };
+
+    static void Collect(std::span<const DrawList* const> lists, std::vector<Triangle>& triangles);
+    static bool Same(const Triangle& a, const Triangle& b);
+    static std::uint64_t HashOf(const Triangle& triangle);
+    void Mark(const Triangle& triangle);
+    void Add(PixelBox box);
+    void MergeDown();
+
+    PixelBox whole_;
+    std::vector<Triangle> before_;
+    std::vector<Triangle> now_;
+    /// A hash of the triangles before, and the earliest of them with it that no triangle of now has taken.
+    struct Slot {
+        std::uint64_t Hash = 0;
+        std::uint32_t First = None;
+    };
+    static constexpr std::uint32_t None = ~std::uint32_t{0};
+    static constexpr std::uint32_t Taken = None - 1;
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> later_;
+    std::vector<bool> matched_;
+    std::vector<PixelBox> boxes_;
+};
+
+}  // namespace scorvex::engine
