@@ -65,6 +65,7 @@ void GameInstance::Init(Shared<GameSettings> gameSettings, std::unique_ptr<IUiLa
 }
 
 void GameInstance::OnUpdate() {
+    MemoryLogs::FlushIfDue();
     if (!CoreService) return;
     CoreService->UiService.Update();
 

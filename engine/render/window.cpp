@@ -21,6 +21,8 @@ namespace {
 
 constexpr int LeastWidth = 640;
 constexpr int LeastHeight = 360;
+/// The share of the screen that a window too big for it takes, leaving room for the frame and the panels.
+constexpr double ShareOfASmallScreen = 0.9;
 
 // Keys go by their place on the keyboard, so that shortcuts work in any layout.
 constexpr std::pair<SDL_Scancode, Key> NamedKeys[] = {
@@ -119,9 +121,9 @@ public:
         }
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-        window_.reset(SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.Width, options.Height,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+        const auto [width, height] = options.Offscreen ? std::pair{options.Width, options.Height} : Fit(options);
+        window_.reset(SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                       height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
         if (!window_) Fail("The window cannot be opened");
         SDL_SetWindowMinimumSize(window_.get(), LeastWidth, LeastHeight);
         context_.reset(SDL_GL_CreateContext(window_.get()));
@@ -132,6 +134,19 @@ public:
     }
 
     void Swap() { SDL_GL_SwapWindow(window_.get()); }
+
+    /// The size asked for, or, on a screen too small for it, the same shape made small enough to be seen whole.
+    static std::pair<int, int> Fit(const WindowOptions& options) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+            return {options.Width, options.Height};
+        }
+        if (options.Width <= usable.w && options.Height <= usable.h) return {options.Width, options.Height};
+        const double scale = ShareOfASmallScreen * std::min(static_cast<double>(usable.w) / options.Width,
+                                                            static_cast<double>(usable.h) / options.Height);
+        return {std::max(LeastWidth, static_cast<int>(options.Width * scale)),
+                std::max(LeastHeight, static_cast<int>(options.Height * scale))};
+    }
 
     /// Whether the window still holds the frame it showed last when the next is drawn, so that a frame need only draw
     /// what changed in it. Few drivers say so, and a software renderer that copies its frames out does.

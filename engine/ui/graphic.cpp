@@ -174,7 +174,7 @@ void Plate::Draw(Painter& painter, const Rect& area) {
 }
 
 // Edges are smoothed by a band one pixel wide that fades out. Upright sides lie on pixel boundaries and need none.
-void Plate::DrawShape(Painter& painter, const Rect& area, float brightness) const {
+void Plate::DrawShape(Painter& painter, const Rect& area, float brightness) {
     const engine::Color end = Gradient == Gradient::None ? Color : EndColor;
     const bool hasFill = Color.A > 0 || end.A > 0 || painter.List.Masking.Write != StencilWrite::None;
     const bool hasBorder = Border > 0 && BorderColor.A > 0;
@@ -195,10 +195,10 @@ void Plate::DrawShape(Painter& painter, const Rect& area, float brightness) cons
     // `blur` is in pixels, inwards; no `color` stands for the fill.
     const auto ring = [&](float inset, float blur, std::optional<engine::Color> color) {
         const float blurred = inset + blur / scale;
-        const Outline outline(*this, area, steps, sidesAreCrisp ? inset : blurred, blurred);
-        Ring made{.Count = outline.Count};
-        for (std::size_t i = 0; i < outline.Count; ++i) {
-            const Vec2 point = outline.Points[i];
+        const std::vector<Vec2>& outline = OutlineOf(area, steps, sidesAreCrisp ? inset : blurred, blurred);
+        Ring made{.Count = outline.size()};
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Vec2 point = outline[i];
             made.Vertices[i] = painter.VertexAt(point, (color ? *color : fillAt(point)) * shade);
         }
         return made;
@@ -218,6 +218,26 @@ void Plate::DrawShape(Painter& painter, const Rect& area, float brightness) cons
     } else if (hasCuts || !sidesAreCrisp) {
         DrawBand(painter.List, ring(0, -0.5f, Color::Clear()), body);
     }
+}
+
+// A plate draws up to eight outlines a frame: four rings for its body and four for its lip.
+const std::vector<Vec2>& Plate::OutlineOf(const Rect& area, int steps, float sideInset, float cutInset) {
+    constexpr std::size_t MostKept = 8;
+    const OutlineShape shape{.Cuts = {CutTopLeft, CutTopRight, CutBottomRight, CutBottomLeft}, .Rounded = Rounded};
+    if (!(shape == keptShape_)) {
+        kept_.clear();
+        keptShape_ = shape;
+    }
+    for (const KeptOutline& kept : kept_) {
+        if (kept.Area == area && kept.Steps == steps && kept.SideInset == sideInset && kept.CutInset == cutInset) {
+            return kept.Points;
+        }
+    }
+    if (kept_.size() >= MostKept) kept_.clear();
+    const Outline outline(*this, area, steps, sideInset, cutInset);
+    KeptOutline& made = kept_.emplace_back(area, steps, sideInset, cutInset);
+    made.Points.assign(outline.Points, outline.Points + outline.Count);
+    return made.Points;
 }
 
 bool Plate::ReadShorthand(std::string_view key, const Setting& value) {

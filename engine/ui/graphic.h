@@ -106,7 +106,26 @@ public:
     bool ReadShorthand(std::string_view key, const Setting& value) override;
 
 private:
-    void DrawShape(Painter& painter, const Rect& area, float brightness) const;
+    /// An outline as it was last built, kept until the box, the corners or the border change.
+    struct KeptOutline {
+        Rect Area;
+        int Steps = 0;
+        float SideInset = 0;
+        float CutInset = 0;
+        std::vector<Vec2> Points;
+    };
+    /// The corners the kept outlines were built for.
+    struct OutlineShape {
+        float Cuts[4] = {};
+        bool Rounded = false;
+        bool operator==(const OutlineShape&) const = default;
+    };
+
+    void DrawShape(Painter& painter, const Rect& area, float brightness);
+    const std::vector<Vec2>& OutlineOf(const Rect& area, int steps, float sideInset, float cutInset);
+
+    OutlineShape keptShape_;
+    std::vector<KeptOutline> kept_;
 };
 
 }  // namespace scorvex::engine

@@ -20,10 +20,13 @@ namespace scorvex::standin {
 namespace {
 
 constexpr auto ShortestLoadingTime = TimeSpan::FromMinutes(2);
-/// The loading screen stays up for this long after the start.
-constexpr auto IntroTime = TimeSpan::FromSeconds(7);
-/// The computer plays its turn at once, but a client takes about this long to show each command of it.
-constexpr auto ShowingTime = TimeSpan::FromSeconds(1.5);
+/// A client spawns the battle once it has started, then keeps its loading screen up for 7 s more: the first turn's
+/// time runs from the end of all that.
+constexpr auto IntroTime = TimeSpan::FromSeconds(7 + 8);
+/// The computer plays its turn at once, but a client takes up to about this long to show each command of it, and the
+/// change of turn: the turn after it runs from the end of that show. A player who acts sooner starts the clock then.
+constexpr auto ShowingTime = TimeSpan::FromSeconds(6);
+constexpr auto TurnChangeShowingTime = TimeSpan::FromSeconds(4);
 /// A client ends its own turn on time. Only after this much more do we do it.
 constexpr auto TurnGrace = TimeSpan::FromSeconds(3);
 constexpr auto HeartbeatPeriod = TimeSpan::FromSeconds(1);
@@ -192,6 +195,9 @@ void Battle::Accept(Session& session, const api::battle_room::GameWorldUpdateReq
         }
         throw;
     }
+    // The player can act, so the turn's time runs, however long the client was thought to need for the last one.
+    if (Referee::TeamOnTurn(Tactical()) == side.Team) turnStart_ = std::min(turnStart_, clock_.Elapsed());
+    side.HasActed = true;
     side.SkippedTurns = 0;
     Settle();
 }
@@ -259,13 +265,15 @@ void Battle::PlayForComputer(TeamId team) {
     Settle();
     if (phase_ != Phase::Playing) return;
     Executor()(Share(EndTurnCommand(team)));
-    OpenTurn(TimeSpan::FromTicks(ShowingTime.Ticks * played));
+    OpenTurn(TurnChangeShowingTime + TimeSpan::FromTicks(ShowingTime.Ticks * played));
     Settle();
 }
 
+/// A turn in which the player did something and ran out of time is not missed: only one left untouched counts.
 void Battle::SkipTurn(Side& side) {
     const auto limit = realm_.GameData.BattleSettings().SkippedTurnsBeforeSurrender;
-    const bool hasLeft = ++side.SkippedTurns >= limit && limit > 0;
+    side.SkippedTurns = side.HasActed ? 0 : side.SkippedTurns + 1;
+    const bool hasLeft = side.SkippedTurns >= limit && limit > 0;
     Executor()(hasLeft ? Share(SurrenderCommand(side.Team, SurrenderReason::Disconnected))
                        : Share(EndTurnCommand(side.Team)));
     Settle();
@@ -273,7 +281,9 @@ void Battle::SkipTurn(Side& side) {
 
 void Battle::OpenTurn(TimeSpan delay) {
     const auto& settings = realm_.GameData.BattleSettings();
-    const auto skipped = SideOf(Referee::TeamOnTurn(Tactical())).SkippedTurns;
+    auto& side = SideOf(Referee::TeamOnTurn(Tactical()));
+    side.HasActed = false;
+    const auto skipped = side.SkippedTurns;
     const bool isReduced = skipped > 0 && skipped >= settings.SkippedTurnsBeforeReducedTimer &&
                            settings.DisconnectedTurnTime > TimeSpan::Zero;
     timedTurn_ = Tactical().Grid.GetMission().Turn;

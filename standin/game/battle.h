@@ -61,7 +61,9 @@ private:
     struct Side : Contender {
         TeamId Team{};
         bool IsReady = false;
+        /// The turns in a row that ran out with nothing done in them.
         std::int32_t SkippedTurns = 0;
+        bool HasActed = false;
         /// Where and under which number the side was last sent the battle for a refused command.
         struct {
             std::string SessionId;

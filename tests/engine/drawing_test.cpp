@@ -75,6 +75,39 @@ TEST_F(DrawingTest, PlatesHaveCrispEdgesAndBlendInOrder) {
             {{510, 10}, "000000"}});
 }
 
+// A plate keeps its outline between frames; whatever reshapes it must draw what a plate made that way draws.
+TEST_F(DrawingTest, APlateReshapedAfterItsFirstFrameDrawsAsOneMadeThatWay) {
+    const std::pair<const char*, std::function<void(Plate&)>> changes[] = {
+        {"a radius", [](Plate& plate) { plate.CutTopLeft = plate.CutTopRight = 30; }},
+        {"cut corners", [](Plate& plate) { plate.Rounded = false; }},
+        {"a border", [](Plate& plate) { plate.Border = 4; }},
+        {"a lip", [](Plate& plate) { plate.Lip = 6; }},
+        {"a size", [](Plate& plate) { plate.GetBox().SetSize({150, 80}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        engine::Node& root = Show(R"(
+/Changed: {Box: {bottomLeft: [100.3, 100.3, 200, 100]}, Plate: {radius: 12, borderColor: ff0000}}
+/Fresh: {Box: {bottomLeft: [100.3, 100.3, 200, 100]}, Plate: {radius: 12, borderColor: ff0000}}
+)");
+        engine::Node& fresh = Ui.Find("Fresh");
+        Plate& freshPlate = Get<Plate>("Fresh");
+        fresh.SetActive(false);
+        Ui.Step();
+        Draw();
+        change(Get<Plate>("Changed"));
+        change(freshPlate);
+        fresh.SetActive(true);
+        Ui.Step();
+        const std::span<const Vertex> vertices = Draw().Vertices();
+        ASSERT_EQ(vertices.size() % 2, 0u) << what;
+        const std::size_t half = vertices.size() / 2;
+        for (std::size_t i = 0; i < half; ++i) {
+            ASSERT_EQ(vertices[i].Position, vertices[half + i].Position) << what << ", vertex " << i;
+        }
+        root.DestroyNow();
+    }
+}
+
 TEST_F(DrawingTest, FillsDrawAPart) {
     Show(R"(
 /Bar: {Box: {bottomLeft: [0, 0, 100, 100]}, Plate: {fillAmount: 0.25}}

@@ -75,10 +75,9 @@ TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsRe
     RecordTheBattlesCommands();
     ExpectTheCardsAsTheRules();
 
-    // The turn's countdown runs.
+    // The turn's countdown runs, once the server has allowed for the showing of what came before it.
     const std::string before = player.TextAt("UiBattleStrategyCanvas/Timer/Seconds");
-    game.Wait(2);
-    EXPECT_NE(player.TextAt("UiBattleStrategyCanvas/Timer/Seconds"), before) << "the timer";
+    game.WaitUntil("the timer", [&] { return player.TextAt("UiBattleStrategyCanvas/Timer/Seconds") != before; }, 90);
 
     // The squad fights as a player who weighs cover, reach and the foe to finish off: the choices are those that the
     // game's own bot makes for a fighter of each class, each pressed on the HUD. The ability and the utility are each

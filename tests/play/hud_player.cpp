@@ -139,9 +139,16 @@ bool HudPlayer::ClickCell(Point cell) {
     // A cell under the controls, or out of the picture, is dragged into view first.
     if (!at && DragIntoView(cell)) at = PressablePointOf(cell);
     if (!at) return false;
+    Hesitate();
+    // The camera may have moved on meanwhile.
+    if (const auto still = PressablePointOf(cell)) at = still;
     game_.ClickAt(*at);
     game_.Step(2);
     return true;
+}
+
+void HudPlayer::Hesitate() const {
+    if (SecondsBeforeEachPress > 0) game_.Idle(SecondsBeforeEachPress, 4);
 }
 
 bool HudPlayer::ClickTargetFor(const std::string& abilityId) {
@@ -359,11 +366,15 @@ bool HudPlayer::IsAsGoodAsBeaten() const {
 bool HudPlayer::Press(std::string_view path) {
     const bool battle = IsInBattle();
     std::string refusal;
+    // The turn's timer may end the turn, and the last blow the battle, while the press waits: then nothing is to be
+    // pressed.
+    const auto isOver = [&] {
+        return battle && (!IsInBattle() || BattleScreen().IsMissionFinished() || !BattleScreen().IsMineTurnNow.Value());
+    };
+    if (isOver()) return false;
+    Hesitate();
     for (int frame = 0; frame < 10 * Game::FramesPerSecond; frame += game_.WaitPace) {
-        // The turn's timer may end the turn, and the last blow the battle, while the press waits: then nothing is
-        // to be pressed.
-        if (battle && (!IsInBattle() || BattleScreen().IsMissionFinished() || !BattleScreen().IsMineTurnNow.Value()))
-            return false;
+        if (isOver()) return false;
         try {
             game_.Click(path);
             return true;

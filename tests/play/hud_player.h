@@ -40,6 +40,8 @@ public:
     int MinimumSecondsLeft = 0;
     /// What the turn's timer shows.
     int SecondsLeft() const;
+    /// The player thinks this long before each press on the battle's HUD or scene.
+    double SecondsBeforeEachPress = 0;
 
     BattleSceneController& View() const;
     TacticalHelpers& Battle() const;
@@ -95,6 +97,8 @@ public:
     void ShootTheAbilityOnce();
 
 private:
+    void Hesitate() const;
+
     Game& game_;
     Player& player_;
     bool reloadIconShot_ = false;

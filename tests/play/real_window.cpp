@@ -161,6 +161,16 @@ std::optional<unsigned long> VirtualDisplay::FindWindow(const std::string& title
     return search(DefaultRootWindow(display_), 3);
 }
 
+std::array<int, 4> VirtualDisplay::AreaOf(unsigned long window) const {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes)) throw IOException("The window cannot be read.");
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &left, &top, &child);
+    return {left, top, attributes.width, attributes.height};
+}
+
 Rgb VirtualDisplay::PixelAt(unsigned long window, int x, int y) const {
     XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) throw IOException("The window cannot be read.");
@@ -217,6 +227,23 @@ bool VirtualDisplay::WaitUntil(const std::function<bool()>& isDone, double secon
         }
     }
     return true;
+}
+
+RealGame::RealGame(const VirtualDisplay& display)
+    : display_(display),
+      server_({BuildPath("bin/scorvex-standin"), "--port", "0", "--data-dir", folder_ / "server", "--content-dir",
+               BuildPath(".")},
+              {}),
+      address_(server_.ReadLine()),
+      client_({BuildPath("bin/scorvex"), "--server", address_, "--data-dir", folder_ / "client"},
+              {"DISPLAY=" + display.Name(), "LANGUAGE=en", "SDL_VIDEODRIVER=x11"}) {
+    if (!address_.starts_with("http://127.0.0.1:")) throw IOException("The local game server did not start.");
+}
+
+std::optional<unsigned long> RealGame::WaitForTheWindow(double seconds) const {
+    std::optional<unsigned long> window;
+    display_.WaitUntil([&] { return (window = display_.FindWindow("Scorvex")).has_value(); }, seconds);
+    return window;
 }
 
 }  // namespace scorvex::test

@@ -10,6 +10,8 @@
 
 #include <sys/types.h>
 
+#include "tests/support/engine/engine_fixture.h"
+
 struct _XDisplay;
 
 namespace scorvex::test {
@@ -52,6 +54,8 @@ public:
 
     /// The top-level window of that title, if it is mapped.
     std::optional<unsigned long> FindWindow(const std::string& title) const;
+    /// Where the window lies on the display, in its pixels from the top left: left, top, width and height.
+    std::array<int, 4> AreaOf(unsigned long window) const;
     /// The colour at a point of the window, in its pixels from the top left.
     Rgb PixelAt(unsigned long window, int x, int y) const;
     /// The whole window, as a screenshot of the build folder: `screenshots/<name>.png`.
@@ -67,6 +71,25 @@ private:
     std::unique_ptr<Program> server_;
     std::string name_;
     ::_XDisplay* display_ = nullptr;
+};
+
+/// The two real programs: the local game server, and the game in its window on the display, each with a folder of
+/// its own.
+class RealGame {
+public:
+    explicit RealGame(const VirtualDisplay& display);
+
+    /// The game's window, once it is mapped; none if it is not within `seconds`.
+    std::optional<unsigned long> WaitForTheWindow(double seconds = 60) const;
+    Program& Server() { return server_; }
+    Program& Client() { return client_; }
+
+private:
+    const VirtualDisplay& display_;
+    ScratchFolder folder_;
+    Program server_;
+    std::string address_;
+    Program client_;
 };
 
 }  // namespace scorvex::test

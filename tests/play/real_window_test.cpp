@@ -86,18 +86,9 @@ TEST(RealWindowTest, TheRealProgramsReachTheHubByRealMouseEvents) {
     }
 
     VirtualDisplay display(Width, Height);
-    ScratchFolder folder;
-    Program server({BuildPath("bin/scorvex-standin"), "--port", "0", "--data-dir", folder / "server", "--content-dir",
-                    BuildPath(".")},
-                   {});
-    const std::string address = server.ReadLine();
-    ASSERT_THAT(address, testing::StartsWith("http://127.0.0.1:"));
-    Program client({BuildPath("bin/scorvex"), "--server", address, "--data-dir", folder / "client"},
-                   {"DISPLAY=" + display.Name(), "LANGUAGE=en", "SDL_VIDEODRIVER=x11"});
-
-    std::optional<unsigned long> window;
-    ASSERT_TRUE(display.WaitUntil([&] { return (window = display.FindWindow("Scorvex")).has_value(); }, 60))
-        << "the game's window did not open";
+    RealGame programs(display);
+    const std::optional<unsigned long> window = programs.WaitForTheWindow();
+    ASSERT_TRUE(window) << "the game's window did not open";
     const bool isAsked = display.WaitUntil([&] { return consent.IsShownIn(display, *window); }, 30);
     display.Screenshot(*window, "real-window-consent");
     ASSERT_TRUE(isAsked) << "the consent window was not drawn";
@@ -117,8 +108,8 @@ TEST(RealWindowTest, TheRealProgramsReachTheHubByRealMouseEvents) {
     const bool isAtHubInTime = display.WaitUntil(isAtHub, 180);
     display.Screenshot(*window, "real-window-hub");
     EXPECT_TRUE(isAtHubInTime) << "the hub was not drawn after the consent";
-    EXPECT_TRUE(client.IsRunning());
-    EXPECT_TRUE(server.IsRunning());
+    EXPECT_TRUE(programs.Client().IsRunning());
+    EXPECT_TRUE(programs.Server().IsRunning());
 }
 
 }  // namespace

@@ -17,12 +17,14 @@ road_properties(TIMEOUT 300 ${play-tests_TESTS})
 # presses, have taken up to twice their time alone; they are allowed that.
 road_properties(TIMEOUT 600
     PlayTest.ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel
+    PlayTest.APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeAndWinsByPlay
     PlayTest.ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissionStartedOnTheServer
     NewcomerTest.StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo
     NewcomerTest.GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgainstAPlayerToTheEndOfTheTutorial)
 
 road_properties(COST 900
     PlayTest.ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel
+    PlayTest.APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeAndWinsByPlay
     PlayTest.ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissionStartedOnTheServer)
 
 # The newcomer's legs, in order; the first starts early, as the rest wait for it.

@@ -83,6 +83,29 @@ protected:
         return device.Battle->Resolution.GetResult();
     }
 
+    /// Moves one playcard a cell, if one can: a command that changes nothing of the fight.
+    static bool Shuffle(Device& device) {
+        const auto& field = device.Field();
+        for (const auto mover : device.LivingPlaycards(device.Team())) {
+            for (const auto& step : GridSteps) {
+                const MoveCommand move(mover, field.Playcards.Get(mover).Cell() + step.Offset);
+                if (!move.CheckCondition(field)) continue;
+                device.Battle->CommandProcessor->Execute(move);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    /// The whole seconds that the server's heartbeats give the turn on, as they come.
+    struct TurnClock {
+        std::optional<std::int32_t> Last;
+        Subscription Watch = MessageBroker::Tactical.Receive<api::BattleHeartbeatEvent>().Subscribe(
+            [this](const api::BattleHeartbeatEvent& beat) {
+                Last = static_cast<std::int32_t>(beat.TimeTillEndOfTurn.TotalSeconds());
+            });
+    };
+
     void StartMission(Device& device, const std::string& missionId = "TutorialMission1") {
         Await(device.City->StartCampaignMission(missionId, device.Squad(), device.Car()));
         EXPECT_TRUE(device.Helpers().Battle.Find());
@@ -372,6 +395,58 @@ TEST_F(StandinBattle, APlayerWhoNeverMovesIsTimedOutAndThenLoses) {
     EXPECT_EQ(resolution.VictoryType, MissionVictoryType::TechnicalVictory);
     EXPECT_THAT(secondsShown, testing::IsSupersetOf({20, 0}));
     EXPECT_EQ(*secondsShown.rbegin(), 20);
+}
+
+TEST_F(StandinBattle, ATurnAfterTheBotsRunsFromWhenTheClientHasShownItOrTheFirstCommandIfSooner) {
+    UseGameData(ShippedGameDataJson());  // whose bot leaves a squad standing after its turn
+    const auto turnTime = static_cast<std::int32_t>(gameData_->BattleSettings().TurnTime.TotalSeconds());
+    auto& device = NewPlayer();
+    Search(device);
+    AcceptMatch(device);
+    Begin({&device});
+    TurnClock clock;
+    // The first turn waits for the client's loading screen, whoever has it.
+    Pass(TimeSpan::FromSeconds(10));
+    EXPECT_EQ(clock.Last, turnTime);
+    if (device.HasTurn()) device.Battle->CommandProcessor->Execute(EndTurnCommand(device.Team()));
+    StepUntil([&] { return device.HasTurn() || device.Battle->Resolution.IsCompleted(); });
+    ASSERT_FALSE(device.Battle->Resolution.IsCompleted());
+
+    // The bot has played: its moves are shown before the player's time runs.
+    Pass(TimeSpan::FromSeconds(3));
+    EXPECT_EQ(clock.Last, turnTime) << "still the whole turn";
+    ASSERT_TRUE(Shuffle(device));
+    Pass(TimeSpan::FromSeconds(2.5));
+    EXPECT_THAT(clock.Last, testing::Optional(testing::AllOf(testing::Lt(turnTime), testing::Ge(turnTime - 3))))
+        << "the player acted, so the clock runs";
+}
+
+TEST_F(StandinBattle, APlayerWhoActsButRunsOutOfTimeKeepsTheWholeTurnAndIsNotTakenForGone) {
+    auto& slow = NewPlayer();
+    auto& quick = NewPlayer();
+    slow.Matchmaker->FindGame(api::MatchType::TwoPlayers);
+    Search(quick);
+    slow.Matchmaker->AcceptMatchRequest(true, slow.Squad(), slow.Car());
+    AcceptMatch(quick);
+    Begin({&slow, &quick});
+    frameTime_ = TimeSpan::FromMilliseconds(100);
+
+    // The settings shorten the turn after one missed and give the battle up after two: three slow turns run out.
+    TurnClock clock;
+    std::vector<std::int32_t> startsOfTheSlowTurns;
+    for (int turn = 0; turn < 3; ++turn) {
+        StepUntil([&] {
+            if (quick.HasTurn()) quick.Battle->CommandProcessor->Execute(EndTurnCommand(quick.Team()));
+            return slow.HasTurn() && clock.Last;
+        });
+        clock.Last.reset();
+        StepUntil([&] { return clock.Last.has_value(); });
+        startsOfTheSlowTurns.push_back(*clock.Last);
+        ASSERT_TRUE(Shuffle(slow));
+        StepUntil([&] { return !slow.HasTurn(); });
+    }
+    EXPECT_THAT(startsOfTheSlowTurns, testing::Each(testing::Ge(19)));
+    EXPECT_FALSE(slow.Battle->Resolution.IsCompleted());
 }
 
 TEST_F(StandinBattle, TheShippedGameHasAWelcomeCodeAndEveryBotAndMapCanStart) {

@@ -14,9 +14,8 @@ void TileMath::Initialize(float tileSize, int mapWidth, int mapHeight, bool isIn
     tileSize_ = tileSize;
     isInverseWorld_ = isInverseWorld;
     if (!isInverseWorld) return;
-    // The map's x runs along the cells' Y, so across the map's height, and z across its width.
-    widthUnitSize_ = -(static_cast<float>(mapHeight - 1) * tileSize);
-    heightUnitSize_ = -(static_cast<float>(mapWidth - 1) * tileSize);
+    widthUnitSize_ = -(static_cast<float>(mapWidth - 1) * tileSize);
+    heightUnitSize_ = -(static_cast<float>(mapHeight - 1) * tileSize);
 }
 
 void TileMath::PrepareCoords(Vec3 mouseUnitCoords) {

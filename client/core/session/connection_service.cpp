@@ -215,7 +215,12 @@ engine::Task<ConnectionState> ConnectionService::Auth() {
     ServerApi = MakeServerApi(GameSettings);  // the last failure has moved on to the next address
     const auto status = ServerApi->GetServerStatus().LogErrors();
     co_await status.IgnoreFault();
-    if (status.HasErrors()) co_return ReconnectingFailed;
+    if (status.HasErrors()) {
+        // As at the start: the player is told that the server is gone, not only shown a wait that never ends.
+        MessageBroker::Ui.Publish(
+            UiServerIsUnavailableEvent{.serverAddress = GameSettings->GetServerAddressOrDefault()});
+        co_return ReconnectingFailed;
+    }
 
     if (StrategyGameInstance) DestroyStrategyGameInstance(*StrategyGameInstance);
     logStage("Auth strategyGameInstance is destroyed ");

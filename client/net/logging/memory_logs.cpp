@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t LinesKeptWhenFull = MemoryLogs::Capacity / 4 * 3;
 constexpr std::size_t LeastRoomForPreviousRun = 5;
+/// The longest that a written line waits in the buffer, so that a crash loses at most this much.
+constexpr auto FlushPeriod = TimeSpan::FromSeconds(1);
 
 void ClearFile(const fs::path& file) { std::ofstream(file, std::ios::trunc).close(); }
 
@@ -45,8 +47,14 @@ public:
         if (!std::exchange(rotated_, true) && Rotate()) Open();
         if (!writer_.is_open()) return;
         writer_ << line;
-        if (flush) writer_.flush();
-        if (!writer_) writer_.close();
+        unflushed_ = true;
+        if (flush) Flush();
+        FlushIfDue();
+    }
+
+    /// Flushes what waits once it has waited long enough.
+    void FlushIfDue() {
+        if (unflushed_ && Clock::Monotonic() - flushedAt_ >= FlushPeriod) Flush();
     }
 
     void SetWriting(bool active) {
@@ -70,12 +78,22 @@ private:
     void Open() {
         writer_.open(Run(1), std::ios::app);
         everOpened_ |= writer_.is_open();
+        flushedAt_ = Clock::Monotonic();
+    }
+
+    void Flush() {
+        writer_.flush();
+        unflushed_ = false;
+        flushedAt_ = Clock::Monotonic();
+        if (!writer_) writer_.close();
     }
 
     fs::path folder_;
     std::ofstream writer_;
     bool rotated_ = false;
     bool everOpened_ = false;
+    bool unflushed_ = false;
+    TimeSpan flushedAt_;
 };
 
 struct Sink {
@@ -125,6 +143,12 @@ void MemoryLogs::SubscribeOnGameLogs() {
             (displaced ? displaced : engine::WriteToStandardError)(message, context, kind);
         });
     });
+}
+
+void MemoryLogs::FlushIfDue() {
+    Sink& sink = TheSink();
+    const std::scoped_lock lock(sink.Mutex);
+    if (sink.Files) sink.Files->FlushIfDue();
 }
 
 void MemoryLogs::ChangeLogWriteState(bool state) {

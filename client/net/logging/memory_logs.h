@@ -9,8 +9,9 @@
 namespace scorvex {
 
 /// Where every log line ends: the newest lines in memory, and all of them in "Logs/log_1.txt". The two runs before
-/// are kept as "log_2.txt" and "log_3.txt". Safe from any thread. Trouble with the files never reaches a caller: the
-/// lines then stay in memory only.
+/// are kept as "log_2.txt" and "log_3.txt". The file is written through a buffer, which an error line and a second's
+/// wait flush, so that a crash leaves all but the last second's lines. Safe from any thread. Trouble with the files
+/// never reaches a caller: the lines then stay in memory only.
 class MemoryLogs {
 public:
     MemoryLogs() = delete;
@@ -23,6 +24,9 @@ public:
 
     /// An empty message is ignored.
     static void Log(LogLevel logLevel, std::string_view message);
+
+    /// Flushes the lines that have waited in the file's buffer for a second; the program calls this every frame.
+    static void FlushIfDue();
 
     /// Copies the engine's errors and failures into the log from now on.
     static void SubscribeOnGameLogs();

@@ -28,6 +28,8 @@ UiBankItemInfoState::UiBankItemInfoState(UiStateMachine& machine)
     Provide(StateParameters().ShopLot, StateParameters().InAppPurchase, StateParameters().ItemData);
 }
 
+engine::Vec3 UiBankItemInfoState::GetDragonPosition() const { return Canvas<UiBackgroundCanvas>().GetDragonPosition(); }
+
 void UiBankItemInfoState::OnExitForCanvases() {
     if (!IsCanvasesLoaded()) return;
     Canvas<UiBankItemInfoScreenCanvas>().ExitFromState(*this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "client/ui/framework/ui_state.h"
+#include "engine/math/vector.h"
 
 namespace scorvex {
 
@@ -23,6 +24,9 @@ protected:
 class UiBankItemInfoState final : public UiState, public IDragonBackgroundUiState {
 public:
     explicit UiBankItemInfoState(UiStateMachine& machine);
+
+    /// Where the city's background draws its dragon, where the lot's big card stands.
+    engine::Vec3 GetDragonPosition() const;
 
 protected:
     void OnExitForCanvases() override;

@@ -7,10 +7,12 @@
 #include "client/core/services/analytics/analytics_helper.h"
 #include "client/core/services/sound/sound_manager.h"
 #include "client/core/services/store/purchases.h"
+#include "client/screens/bank/bank_states.h"
 #include "client/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_parameters.h"
 #include "client/ui/helpers/buff_helper.h"
+#include "client/ui/models/items_cache.h"
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/time_formats.h"
@@ -161,7 +163,7 @@ void UiInfoScreenCanvas::OnPurchaseAnswered(const InAppPurchase& lot, bool isSuc
 // The bank's lot
 
 SCORVEX_COMPONENT(UiBankItemInfoScreenCanvas, UiInfoScreenCanvas, alternativeBuyButton_, alternativeAmount_,
-                  placeForCard_, cardPicture_, cardName_, cardAmount_, cardDescription_, timerContainer_, timerLabel_)
+                  placeForCard_, timerContainer_, timerLabel_)
 
 void UiBankItemInfoScreenCanvas::Initialize() {
     UiInfoScreenCanvas::Initialize();
@@ -174,7 +176,12 @@ TimeSpan UiBankItemInfoScreenCanvas::Remaining() const {
     return std::max(GameWorld().Strategy().Shop.GetTimeToCycleRewardGeneration(shopLot_->Id), TimeSpan());
 }
 
-void UiBankItemInfoScreenCanvas::EnterToState(UiState&) {
+void UiBankItemInfoScreenCanvas::EnterToState(UiState& state) {
+    if (!itemCardElement_) {
+        const auto* owner = state.As<UiBankItemInfoState>();
+        auto& card = UiItemCardElement::CreateBig(*placeForCard_, owner ? owner->GetDragonPosition() : engine::Vec3{});
+        itemCardElement_ = card;
+    }
     currentCycleMode_ = CycleMode::NotCycle;
     const auto* purchase = StateParameters().InAppPurchase.Value();
     const auto* lot = StateParameters().ShopLot.Value();
@@ -220,10 +227,7 @@ void UiBankItemInfoScreenCanvas::UpdateStateParameter(const InAppPurchase* inApp
         const ItemTemplate* item = items.empty() ? nullptr : items.front().Item.Get();
         const auto* icons = inAppPurchase->IconSet.Get();
         ShowCard(item ? item->Id : std::string(), inAppPurchase->Name.Value(),
-                 icons && icons->Big ? UiIconHelper::LoadAsync(*icons->Big) : UiIconHelper::GetBigIcon(item));
-        cardAmount_->Text =
-            std::to_string(FirstQuantity(UiHelper<UiBuffHelper>().GetInAppReward(ItemsOf(*inAppPurchase))));
-        cardDescription_->Text = inAppPurchase->Description.Value();
+                 icons && icons->Big ? icons->Big->Path : std::string());
     }
     UpdateUi();
 }
@@ -233,17 +237,22 @@ void UiBankItemInfoScreenCanvas::UpdateStateParameter(const ShopLot* lot) {
     alternativeShopLot_ = CheckForAlternativeGoldLot();
     if (lot && lot->Item) {
         const std::string& name = lot->NameOverride.Value();
-        ShowCard(lot->Item->Id, name.empty() ? lot->Item->DisplayName.Value() : name,
-                 UiIconHelper::GetBigIcon(lot->Item.Get()));
-        cardAmount_->Text = std::to_string(lot->Quantity);
-        cardDescription_->Text = lot->Item->Description.Value();
+        ShowCard(lot->Item->Id, name.empty() ? lot->Item->DisplayName.Value() : name, std::string());
     }
     UpdateUi();
 }
 
-void UiBankItemInfoScreenCanvas::ShowCard(const std::string&, const std::string& name, PictureLoad picture) {
-    cardName_->Text = name;
-    AddLoadingCoroutine(ShowWhenLoaded(*cardPicture_, std::move(picture)));
+void UiBankItemInfoScreenCanvas::ShowCard(const std::string& itemId, const std::string& name, std::string iconPath) {
+    if (!itemCardElement_) return;
+    UiItemCardElement& card = *itemCardElement_;
+    const auto* data = Dereference(CoreService().ItemsCache).ItemCardsData.Find(itemId);
+    if (!data || !*data) {
+        Log().Warn("The bank has no card of the item " + itemId);
+        return;
+    }
+    card.SetItemTypeForBankInfo();
+    card.SetData(*data, name, std::move(iconPath));
+    card.Select();
 }
 
 const ShopLot* UiBankItemInfoScreenCanvas::CheckForAlternativeGoldLot() const {

@@ -5,6 +5,7 @@
 
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/resources/resources.h"
+#include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -74,19 +75,18 @@ public:
 
     CycleMode CurrentCycleMode() const { return currentCycleMode_; }
     const ShopLot* AlternativeShopLot() const { return alternativeShopLot_; }
+    const UiItemCardElement* ItemCard() const { return itemCardElement_.Get(); }
 
 private:
-    void ShowCard(const std::string& itemId, const std::string& name, PictureLoad picture);
+    /// The big item card of `itemId`, made on first use, with the name and picture path that override the item's.
+    void ShowCard(const std::string& itemId, const std::string& name, std::string iconPath);
     /// The countdown of a cycle lot; zero for any other.
     TimeSpan Remaining() const;
 
     engine::Handle<UiBuyButtonComponent> alternativeBuyButton_;
     engine::Handle<engine::Label> alternativeAmount_;
     engine::Handle<engine::Node> placeForCard_;
-    engine::Handle<engine::Image> cardPicture_;
-    engine::Handle<engine::Label> cardName_;
-    engine::Handle<engine::Label> cardAmount_;
-    engine::Handle<engine::Label> cardDescription_;
+    engine::Handle<UiItemCardElement> itemCardElement_;
     engine::Handle<engine::Node> timerContainer_;
     engine::Handle<engine::Label> timerLabel_;
 

@@ -245,10 +245,8 @@ std::string UiCommonBattleCanvas::GetAbilityIconPath(const Ability* ability) con
 }
 
 std::string UiCommonBattleCanvas::GetUtilityIconPath(const Ability* ability) const {
-    // The picture is the utility item's: the ability names the item that grants it.
-    const bool byItem = ability && ability->ProvidedBy && ability->ProvidedBy->Type == IdentityType::UtilityItem;
-    const std::string itemId = byItem ? OrEmpty(ability->ProvidedBy->TemplateId) : std::string();
-    const std::string path = itemId.empty() ? "" : AssetPathOf("Icons/Abilities/Utility/", itemId);
+    // The picture is named after the utility ability itself.
+    const std::string path = ability ? AssetPathOf("Icons/Abilities/Utility/", ability->TemplateId) : "";
     return path.empty() ? "Icons/Abilities/Utility/NonIconUtility" : path;
 }
 

@@ -26,6 +26,8 @@ class UiButton;
 /// mirrors the battle screen's values (`Subscribe`) and reports the player's taps as commands.
 class UiCommonBattleCanvas : public UiCanvas {
 public:
+    std::string GetAbilityIconPath(const Ability* ability) const;
+    std::string GetUtilityIconPath(const Ability* ability) const;
     using ActionType = UiBattleStateModel::ActionType;
     using PlaycardSelection = UiBattleStateModel::PlaycardSelection;
     using PlaycardActionState = UiBattleStateModel::PlaycardActionState;
@@ -140,8 +142,6 @@ private:
     void UpdateUtilityCharges(std::int32_t value);
     void UpdateAbilityIcon(const Ability* ability);
     void UpdateUtilityIcon(const Ability* ability);
-    std::string GetAbilityIconPath(const Ability* ability) const;
-    std::string GetUtilityIconPath(const Ability* ability) const;
     void AttackSelected(const BattleEntity* entity);
     void MoveSelected(const BattleEntity* entity);
     void UpdateAbilityPopUp(const Ability* ability);

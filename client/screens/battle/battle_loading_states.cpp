@@ -169,10 +169,7 @@ void UiBattleLoadingState::SetOpponents(const api::BattleInitializationEvent& ev
             mission->EnemyCar ? mission->EnemyCar->Id : OrEmpty(UiCarsHelper::GetSquadCarTemplateId(GameWorld()));
         auto& squad = enemy.SquadInfo.Ensure();
         for (const EnemyRollTemplate& roll : mission->Enemies) {
-            if (!roll.Playcard) {
-                Log().Warn("enemyRollTemplate == null");
-                continue;
-            }
+            if (!roll.Playcard) throw NullReferenceException("enemyRollTemplate == null");
             squad.push_back(api::SquadInfo{
                 .PlaycardTemplateId = roll.Playcard->Id,
                 .SkinTemplateId = UiPlaycardsHelper::GetDefaultSkin(*roll.Playcard).Id,

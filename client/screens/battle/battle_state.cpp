@@ -169,6 +169,7 @@ void UiBattleState::Initialize() {
 
 void UiBattleState::OnEnter() {
     if (const auto* view = View()) IsMineTurnNow.Set(view->CurrentTeamID == Tactical().PlayerTeam);
+    isTurnLengthAwaited_ = IsMineTurnNow.Value();
     Subscribe();
     SetValuesFromData(true);
     Canvas<UiBattlePlaycardInfoCanvas>().Hide();

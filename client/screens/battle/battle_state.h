@@ -186,6 +186,7 @@ private:
     PlaycardActionState ActionsOf(const BattleEntity& card, std::int32_t index) const;
     Shared<PlaycardData> ViewModelOf(const BattleEntity& card) const;
     std::int32_t TurnSeconds() const;
+    void AnnounceAShortTurn(TimeSpan turn);
 
     std::map<std::int32_t, BattleEntityRef> myBattleEntityByIndex_;
     std::map<std::int32_t, BattleEntityRef> opponentBattleEntityByIndex_;
@@ -204,6 +205,8 @@ private:
     BattleEntityRef selectedTarget_;
     bool killCheatEnabled_ = false;
     std::int32_t indexOfPlaycardSelectedForAbilityAndWaitining_ = -1;
+    /// The player's turn has begun, and the server has not yet said how long it is.
+    bool isTurnLengthAwaited_ = false;
 };
 
 }  // namespace scorvex

@@ -111,12 +111,23 @@ void UiBattleState::OnHeartbeat(const api::BattleHeartbeatEvent& event) {
     const bool mine = view && view->CurrentTeamID == Tactical().PlayerTeam;
     const TimeSpan left = mine ? event.TimeTillEndOfTurn : event.TimeTillForcedEndOfTurn;
     UpdateEndTurnTimer(static_cast<std::int32_t>(left.TotalSeconds()), true);
+    if (mine && std::exchange(isTurnLengthAwaited_, false)) AnnounceAShortTurn(left);
+}
+
+/// The server cuts the turns of a player who seems to be away, and its first heartbeat of a turn gives the whole of it:
+/// a turn that starts no longer than the cut one is cut, and the player is told why the clock is so short.
+void UiBattleState::AnnounceAShortTurn(TimeSpan turn) {
+    const auto& settings = Data().BattleSettings();
+    const TimeSpan cut = settings.DisconnectedTurnTime;
+    if (cut <= TimeSpan::Zero || cut >= settings.TurnTime || turn > cut) return;
+    Canvas<UiBattleAdditionalInfoCanvas>().AnnounceAShortTurn(static_cast<std::int32_t>(cut.TotalSeconds()));
 }
 
 void UiBattleState::OnEndTurn(const UiBattleEndTurnEvent& event) {
     CurrentUiTeamId.Set(event.nextTeam);
     const bool mine = event.nextTeam == Tactical().PlayerTeam;
     IsMineTurnNow.Set(mine);
+    isTurnLengthAwaited_ = mine;
     FreeActionPointCount.Set(mine ? 4 : 0);
     UpdateEndTurnTimer(TurnSeconds(), false);
     if (mine) {

@@ -24,8 +24,8 @@ namespace scorvex {
 
 SCORVEX_COMPONENT(UIBattleRoundAbilityInfoElement, engine::Component, abilityName_)
 SCORVEX_COMPONENT(UiBattleAdditionalInfoCanvas, UiCanvas, roundLabels_, roundInfoContainer_, uiBattleRoundAbilityInfo_,
-                  opponentSurrenderBackGroundColor_, batteleMessageBackGround_, batteleMessageLabel_,
-                  battleMessageContainer_)
+                  opponentSurrenderBackGroundColor_, timeRanOutBackGroundColor_, batteleMessageBackGround_,
+                  batteleMessageLabel_, battleMessageContainer_)
 
 namespace {
 
@@ -184,9 +184,31 @@ void UiBattleAdditionalInfoCanvas::OnBattleResolutionEvent(const api::BattleReso
 }
 
 void UiBattleAdditionalInfoCanvas::BattleCompleted(const api::BattleResolutionEvent* resolution) {
-    if (!resolution || resolution->WinningTeam != CoreService().TacticalGameService.PlayerTeam) return;
+    if (!resolution) return;
+    const auto& tactical = CoreService().TacticalGameService;
+    // A battle that the server took from a player whose turns ran out is lost by a technical result: the player is
+    // told so, as the winner is told of a surrender.
+    const bool isLostByTheTimer = resolution->VictoryType == MissionVictoryType::TechnicalVictory &&
+                                  tactical.PlayerTeam != TeamId::Neutral &&
+                                  resolution->WinningTeam != tactical.PlayerTeam;
+    if (isLostByTheTimer)
+        return ShowBattleCompletedPopUp(Localization().BattleLostByTimer(), timeRanOutBackGroundColor_);
+    if (resolution->WinningTeam != tactical.PlayerTeam) return;
     if (resolution->VictoryType != MissionVictoryType::Surrender) return;
     ShowBattleCompletedPopUp(Localization().BattleEnemySurrended(), opponentSurrenderBackGroundColor_);
+}
+
+void UiBattleAdditionalInfoCanvas::AnnounceAShortTurn(std::int32_t seconds) {
+    ShowBattleCompletedPopUp(Localization().BattleTurnShortened(std::to_string(seconds)), timeRanOutBackGroundColor_);
+    const std::string& shown = batteleMessageLabel_->Text;
+    if (shortTurnNotice_) shortTurnNotice_->Stop();
+    shortTurnNotice_ = HideShortTurnNotice(shown);
+}
+
+engine::Task<> UiBattleAdditionalInfoCanvas::HideShortTurnNotice(std::string shown) {
+    co_await engine::WaitSeconds(ShortTurnNoticeSeconds);
+    // The battle's end may have taken the place over meanwhile.
+    if (batteleMessageLabel_->Text == shown) battleMessageContainer_->SetActive(false);
 }
 
 void UiBattleAdditionalInfoCanvas::ShowBattleCompletedPopUp(const std::string& title, engine::Color backGroundColor) {

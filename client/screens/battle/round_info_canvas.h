@@ -67,6 +67,9 @@ public:
     void OnBattleResolutionEvent(const api::BattleResolutionEvent& event);
     void BattleCompleted(const api::BattleResolutionEvent* resolution);
     void ShowBattleCompletedPopUp(const std::string& title, engine::Color backGroundColor);
+    /// Tells the player for a few seconds that the turns are cut to that many seconds, because turns were missed.
+    void AnnounceAShortTurn(std::int32_t seconds);
+    static constexpr float ShortTurnNoticeSeconds = 4;
 
     // What it shows, for tests.
     bool IsBannerShown() const { return roundInfoContainer_->IsActiveSelf(); }
@@ -79,11 +82,14 @@ public:
 
 private:
     void OnCreated() override;
+    engine::Task<> HideShortTurnNotice(std::string shown);
 
     std::vector<engine::Handle<engine::Label>> roundLabels_;
     engine::Handle<engine::Node> roundInfoContainer_;
     engine::Handle<UIBattleRoundAbilityInfoElement> uiBattleRoundAbilityInfo_;
     engine::Color opponentSurrenderBackGroundColor_ = engine::Color::White();
+    /// Behind the notices that the turn's time has run out.
+    engine::Color timeRanOutBackGroundColor_ = engine::Color::White();
     engine::Handle<engine::Graphic> batteleMessageBackGround_;
     engine::Handle<engine::Label> batteleMessageLabel_;
     engine::Handle<engine::Node> battleMessageContainer_;
@@ -98,6 +104,7 @@ private:
     std::int32_t round_ = 0;
     SubscriptionBag subscriptions_;
     std::vector<AnimationType> played_;
+    std::optional<engine::Task<>> shortTurnNotice_;
 };
 
 }  // namespace scorvex

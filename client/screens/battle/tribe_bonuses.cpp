@@ -30,10 +30,8 @@ std::vector<std::pair<std::string, std::vector<std::string>>> GetSkinSetEffectPa
             continue;
         }
         std::string key = entry.substr(0, dollar);
-        if (std::ranges::any_of(parameters, [&key](const auto& known) { return known.first == key; })) {
-            log.Warn("The tribe " + skinSet.Id + " names the bonus " + key + " twice");
-            continue;
-        }
+        if (std::ranges::any_of(parameters, [&key](const auto& known) { return known.first == key; }))
+            throw ArgumentException("The tribe " + skinSet.Id + " names the bonus " + key + " twice", "key");
         parameters.emplace_back(std::move(key), Split(entry.substr(dollar + 1), '/'));
     }
     return parameters;

@@ -11,6 +11,7 @@
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/loading/installation.h"
+#include "client/core/matchmaker_service.h"
 #include "client/core/session/connection_service.h"
 #include "client/core/ui_layer.h"
 #include "client/net/logging/game_log.h"
@@ -492,6 +493,55 @@ void UiCheats::CompleteMission(const CampaignMission& mission, std::vector<const
     StrategyGameService().TryExecute(std::move(command));
 }
 
+std::vector<std::pair<std::string, std::vector<const CampaignMission*>>> UiCheats::ChaptersByName(
+    const ReadOnlyList<CampaignMission>& missions) {
+    std::vector<std::pair<std::string, std::vector<const CampaignMission*>>> chapters;
+    for (const CampaignMission& mission : missions) {
+        if (!mission.Chapter) continue;
+        const std::string name = mission.Chapter->ChapterName.Value();
+        auto found = std::ranges::find(chapters, name, [](const auto& chapter) { return chapter.first; });
+        if (found == chapters.end()) {
+            chapters.emplace_back(name, std::vector<const CampaignMission*>{&mission});
+        } else {
+            found->second.push_back(&mission);
+        }
+    }
+    // Each group holds its missions in id order; the groups go by their first mission's id, byte by byte.
+    for (auto& chapter : chapters) {
+        std::ranges::stable_sort(chapter.second, {}, [](const CampaignMission* mission) { return mission->Id; });
+    }
+    std::ranges::stable_sort(chapters, {}, [](const auto& chapter) { return chapter.second.front()->Id; });
+    return chapters;
+}
+
+std::vector<const CampaignMission*> UiCheats::ChainOrder(std::vector<const CampaignMission*> chapter) {
+    const auto inChapter = [&chapter](const CampaignMission& mission) {
+        return std::ranges::find(chapter, &mission) != chapter.end();
+    };
+    std::vector<const CampaignMission*> chain;
+    auto next = std::ranges::find_if(chapter, [&](const CampaignMission* mission) {
+        return mission->RequiredMissions.empty() || !inChapter(*mission->RequiredMissions.begin());
+    });
+    while (!chapter.empty()) {
+        // A chapter that is no single chain goes on with its first mission left.
+        if (next == chapter.end()) next = chapter.begin();
+        chain.push_back(*next);
+        chapter.erase(next);
+        const CampaignMission* last = chain.back();
+        next = std::ranges::find_if(chapter, [last](const CampaignMission* mission) {
+            return std::ranges::any_of(mission->RequiredMissions,
+                                       [last](const CampaignMission& required) { return &required == last; });
+        });
+    }
+    return chain;
+}
+
+void UiCheats::SearchFromPreparation() {
+    StateMachine().MoveBack();
+    StateMachine().MoveToUiBattlePrepareState();
+    StateMachine().MoveToUiBattleMatchmakingState();
+}
+
 void UiCheats::ShowMissions() {
     currentData_.clear();
     const auto& missions = GameData().GetCampaignMissions();
@@ -510,22 +560,20 @@ void UiCheats::ShowMissions() {
     } else {
         currentData_.push_back(
             {.Text = "Single campaign. " + (completed.empty() ? std::string("not started") : last + " " + awarded)});
-        for (const auto& chapter : GameData().GetCampaignChapters()) {
+        for (const auto& [name, chapter] : ChaptersByName(missions)) {
             UiCheatsReelScrollData row;
-            for (const auto& mission : missions) {
-                if (!mission.Chapter || mission.Chapter->Id != chapter.Id) continue;
-                std::string shortName = mission.Id;
+            for (const CampaignMission* target : ChainOrder(chapter)) {
+                std::string shortName = target->Id;
                 for (std::size_t at; (at = shortName.find("CampaignMission")) != std::string::npos;) {
                     shortName.erase(at, std::string_view("CampaignMission").size());
                 }
-                const auto* target = &mission;
                 if (!completed.Contains(target)) {
                     row.ButtonsData.push_back(ButtonData(shortName + "\nComplete", [this, target] {
                         std::vector<const CampaignMission*> visited;
                         CompleteMission(*target, visited);
                         ShowMissions();
                     }));
-                } else if (std::ranges::any_of(mission.RequiredMissions, [&](const CampaignMission& required) {
+                } else if (std::ranges::any_of(target->RequiredMissions, [&](const CampaignMission& required) {
                                return required.Id == awarded;
                            })) {
                     row.ButtonsData.push_back(ButtonData(shortName + "\nReward", [this, target] {
@@ -536,15 +584,21 @@ void UiCheats::ShowMissions() {
                     }));
                 }
             }
-            row.Text = "chapter " + chapter.ChapterName.Value() + (row.ButtonsData.empty() ? " Completed" : "");
+            row.Text = "chapter " + name + (row.ButtonsData.empty() ? " Completed" : "");
             currentData_.push_back(std::move(row));
         }
         currentData_.push_back({.Text = " "});
     }
     currentData_.push_back({.Text = "MultiPlayerMissions:"});
     for (const auto& map : GameData().GetMultiplayerMaps()) {
-        currentData_.push_back(
-            {.Id = map.Id, .Text = fmt::format("{} [{}]", map.Title.Value(), map.Id), .SearchText = map.Id});
+        const std::string id = map.Id;
+        currentData_.push_back({.Id = map.Id,
+                                .Text = fmt::format("{} [{}]", map.Title.Value(), map.Map ? map.Map->Id : ""),
+                                .SearchText = map.ToString(),
+                                .ButtonsData = {ButtonData("Search opponent", [this, id] {
+                                    CoreService().MatchmakerService.SearchingMissionTemplate = id;
+                                    SearchFromPreparation();
+                                })}});
     }
     currentData_.push_back(BattleRewardWindowLine());
     UpdateData();
@@ -577,10 +631,22 @@ void UiCheats::ShowBots() {
     currentData_.push_back({.Text = "Bots setups:"});
     auto& preferences = engine::Device::Current().GetPreferences();
     for (const auto& setup : GameData().GetBotSetupTemplates()) {
-        currentData_.push_back(
-            {.Id = setup.Id,
-             .Text = fmt::format("{} ] :{}", setup.Id, preferences.GetInt("bot_started_" + setup.Id)),
-             .SearchText = setup.Id});
+        std::vector<std::string> enemies;
+        for (const BotEnemyTemplate& enemy : setup.Enemies) {
+            enemies.push_back(enemy.Playcard ? enemy.Playcard->Id : std::string());
+        }
+        const std::string id = setup.Id;
+        currentData_.push_back({.Id = setup.Id,
+                                .Text = fmt::format("{} [ {} ] :{}", setup.Id, fmt::join(enemies, ", "),
+                                                    preferences.GetInt(BotStartedKey(setup.Id))),
+                                .SearchText = setup.Id,
+                                .ButtonsData = {ButtonData("Start mission", [this, id] {
+                                    auto& stored = engine::Device::Current().GetPreferences();
+                                    stored.SetInt(BotStartedKey(id), stored.GetInt(BotStartedKey(id)) + 1);
+                                    stored.Save();
+                                    CoreService().MatchmakerService.SearchingBotTemplate = id;
+                                    SearchFromPreparation();
+                                })}});
     }
     UpdateData();
 }

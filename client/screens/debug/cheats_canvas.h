@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/shared.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/text_input.h"
+#include "shared/data/model/document.h"
 
 namespace scorvex {
 
@@ -77,6 +79,14 @@ public:
     std::string GetSearchText(const ItemTemplate& item) const;
     /// Completes the campaign up to and including the mission; each mission is visited once however the data loops.
     void CompleteMission(const CampaignMission& mission, std::vector<const CampaignMission*>& visited);
+    /// The missions of each chapter name, in id order, the chapters in the order of their first missions' ids.
+    static std::vector<std::pair<std::string, std::vector<const CampaignMission*>>> ChaptersByName(
+        const ReadOnlyList<CampaignMission>& missions);
+    /// A chapter's missions, given in id order, as one chain of requirements.
+    static std::vector<const CampaignMission*> ChainOrder(std::vector<const CampaignMission*> chapter);
+    static std::string BotStartedKey(std::string_view setupId) { return "bot_started_" + std::string(setupId); }
+    /// Leaves the menu for the battle preparation and straight on to the search.
+    void SearchFromPreparation();
 
 protected:
     void OnLateUpdate() override;

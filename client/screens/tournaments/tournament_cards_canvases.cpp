@@ -32,19 +32,6 @@ namespace {
 constexpr std::string_view TournamentMoney = "TournamentMoney";
 constexpr std::string_view TournamentPass = "TournamentPass";
 
-/// The big item card, made under `placeForCard` once that stands where the city's dragon is.
-UiItemCardElement& CreateBigItemCard(engine::Node& placeForCard, engine::Vec3 dragonPosition) {
-    engine::Box::Of(placeForCard).Position = {dragonPosition.X, dragonPosition.Y};
-    const auto pattern = UiResourcesHelper::LoadItemBigCard();
-    if (!pattern) throw NullReferenceException("CreateItemCard: LoadUtility failed ");
-    auto& node = engine::Instantiate(*pattern, &placeForCard);
-    engine::Box::Of(node).Position = {0, 0};
-    node.SetLocalScale({1, 1, 1});
-    auto* card = node.GetComponent<UiItemCardElement>();
-    if (!card) throw NullReferenceException("CreateItemCard: LoadCard failed to find UiItemCardElement ");
-    return *card;
-}
-
 const Shared<ItemData>& CardData(const CoreService& core, std::string_view itemId) {
     static const Shared<ItemData> none;
     const auto* found = core.ItemsCache->ItemCardsData.Find(std::string(itemId));
@@ -105,7 +92,7 @@ void UiTournamentRewardInfoCanvas::EnterToState(UiState& state) {
 void UiTournamentRewardInfoCanvas::CreateCard(UiState& state) {
     auto* owner = state.As<UiTournamentRewardState>();
     const auto dragon = owner ? owner->BackgroundCanvas().GetDragonPosition() : engine::Vec3{};
-    auto& card = CreateBigItemCard(*placeForCard_, dragon);
+    auto& card = UiItemCardElement::CreateBig(*placeForCard_, dragon);
     tournamentRewardCard_ = card;
     card.SetItemTypeForBankInfo();
     card.SetData(CardData(CoreService(), TournamentMoney));
@@ -188,7 +175,7 @@ void UiTournamentAccountBuyCanvas::Enter(UiState& state) {
 
 void UiTournamentAccountBuyCanvas::CreateCard(UiState& state) {
     auto* owner = state.As<UiTournamentAccountBuyState>();
-    auto& card = CreateBigItemCard(*placeForCard_, owner ? owner->GetDragonPosition() : engine::Vec3{});
+    auto& card = UiItemCardElement::CreateBig(*placeForCard_, owner ? owner->GetDragonPosition() : engine::Vec3{});
     tournamentAccountCard_ = card;
     card.SetData(CardData(CoreService(), TournamentPass));
     card.ChangeSelectionAvailability(true);
@@ -274,7 +261,7 @@ void UiGuaranteedRewardCanvas::UpdateUi() {
 void UiGuaranteedRewardCanvas::CreateItemCard() {
     auto* owner = state_ ? state_->As<UiTournamentGuaranteedRewardState>() : nullptr;
     const auto dragon = owner ? owner->BackgroundCanvas().GetDragonPosition() : engine::Vec3{};
-    auto& card = CreateBigItemCard(*placeForCard_, dragon);
+    auto& card = UiItemCardElement::CreateBig(*placeForCard_, dragon);
     itemCardElement_ = card;
     card.SetData(CardData(CoreService(), caseTemplate_->Id));
     card.ChangeSelectionAvailability(true);

@@ -58,6 +58,14 @@ void CameraSizeFitter::UpdateSize() {
 
 SCORVEX_COMPONENT(Car3DComponent, engine::Component, CarTransform)
 
+SCORVEX_COMPONENT(SpinnerAnimationEventListener, engine::Component)
+
+SpinnerAnimationEventListener::SpinnerAnimationEventListener() {
+    Expose("OnRotationFinished", [this] {
+        if (onRotationFinished) onRotationFinished();
+    });
+}
+
 SCORVEX_COMPONENT(UiSpinner, engine::Component, speed_, direction_, totalSteps_)
 
 void UiSpinner::OnUpdate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/ui/pointer.h"
 
 // Small components that adapt a layout to the platform and the screen.
@@ -61,6 +63,15 @@ public:
 
 /// Draws nothing, but stops pointers over its box.
 class UiRaycastTarget final : public engine::Interactive {};
+
+/// Passes on the end of each turn of an animated spinner, which its animation reports as "OnRotationFinished".
+class SpinnerAnimationEventListener final : public engine::Component {
+public:
+    static const RecordType& Table();
+    SpinnerAnimationEventListener();
+
+    std::function<void()> onRotationFinished;
+};
 
 /// Turns its node in steps, to show that something is going on.
 class UiSpinner final : public engine::Component {

@@ -69,7 +69,7 @@ float UiScalerComponent::Factor(int width, int height) const {
 }
 
 void UiScalerComponent::ReScale() {
-    GameLogManager::Default().GetLogger<UiScalerComponent>(LogGroup::UiCanvases).Debug("ReScale");
+    GameLogManager::Default().GetLogger<UiScalerComponent>(LogGroup::UiCanvases).Error("ReScale");
     const auto& screen = engine::Screen::Current();
     savedHeight_ = screen.Height;
     savedWidth_ = screen.Width;

@@ -42,7 +42,8 @@ void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
                  UiPlaycardWeaponIcon, UiCasinoWheelArrow>();
 
     registry.Add<UiRectTransformFollower, UiCameraScaleFollower, MobilePlatformActiveObject, WebGlPlatformActiveObject,
-                 PcScrollChanger, UiAspectRatioCutter, CameraSizeFitter, Car3DComponent, UiRaycastTarget, UiSpinner>();
+                 PcScrollChanger, UiAspectRatioCutter, CameraSizeFitter, Car3DComponent, UiRaycastTarget, UiSpinner,
+                 SpinnerAnimationEventListener>();
     registry.Add<UiHeightProgressChanger, UiWidthProgressChanger, UiSizeDeltaProgressChanger, UiPositionProgressChanger,
                  UiTargetBezierMoveChanger, UiTargetColorChanger, UiTargetMoveByPathChanger, UiTargetPositionChanger,
                  UiTargetRotationChanger, UiTargetScaleChanger, UiTargetSizeDeltaChanger, UiTransformRadialMover>();

@@ -1,5 +1,5 @@
 // Pictures of battles on shipped maps: the grid in each mode of the fighter on turn, and every district at the
-// start, mid-turn and at the end of a battle.
+// start, mid-turn and at the end of a battle, at each screen size.
 
 #include "tests/client/battle/scene_controller_fixture.h"
 
@@ -125,64 +125,72 @@ TEST_F(PlayerInput, TheGridShowsEachModeOfTheFighterOnTurn) {
     EXPECT_TRUE(sink.executed.empty()) << "nothing was confirmed";
 }
 
+/// The screen's width and height.
+class DistrictsOnScreen : public PlayerInput, public testing::WithParamInterface<std::pair<int, int>> {};
+
 // A battle on every district's map, drawn at the start, mid-turn with a move's route and the zones showing, and at
-// its end, at three screen sizes: pictures under screenshots/battle/ in the build folder.
-TEST_F(PlayerInput, EveryDistrictShowsABattleAtItsStartMidTurnAndAtItsEnd) {
+// its end, at each of three screen sizes: pictures under screenshots/battle/ in the build folder.
+TEST_P(DistrictsOnScreen, EveryOneShowsABattleAtItsStartMidTurnAndAtItsEnd) {
     const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
-    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
-        for (const content::LocationGrid& location : maps) {
-            SCOPED_TRACE(location.Id);
-            engine::Screen::Current() = {width, height};
-            Open(location, DrawnGame);
-            const std::vector<Point> clear = ClearCells(location);
-            // Three of the player's on the left of the middle, three of the rival gang's on the right.
-            std::vector<std::int32_t> ours;
-            const Point middle{static_cast<int>(location.Rows.front().size()) / 2,
-                               static_cast<int>(location.Rows.size()) / 2};
-            std::vector<Point> left, right;
-            for (const Point p : clear) {
-                if (std::abs(p.Y - middle.Y) > 2) continue;
-                if (p.X >= middle.X - 5 && p.X <= middle.X - 3 && left.size() < 3) left.push_back(p);
-                if (p.X >= middle.X + 2 && p.X <= middle.X + 4 && right.size() < 3) right.push_back(p);
-            }
-            ASSERT_FALSE(left.empty());
-            ASSERT_FALSE(right.empty());
-            for (const Point p : left) ours.push_back(battle->Spawn({.Team = TeamId::Team1, .At = p}).Id());
-            for (const Point p : right) battle->Spawn({.Team = TeamId::Team2, .At = p});
-            battle->Start();
-
-            CacheShippedLooks(*battle, *view);
-            PublishingSink sink(*battle);
-            ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
-            const std::string size = std::to_string(width) + "x" + std::to_string(height);
-            Settle();
-            Shoot(location.Id + "-start-" + size);
-
-            // The fighter on turn, its range and attack's outline, and a tap that proposes a walk along a route.
-            view->NextCard(ours.front());
-            Settle();
-            Point target = left.front();
-            for (const Point p : clear) {
-                if (view->GetPath(left.front(), p).size() == 4 && p.Y < left.front().Y) target = p;
-            }
-            Tap(target);
-            engine.Step(10, 1.0f / 30);
-            EXPECT_TRUE(view->Taps().HasProposal());
-            Shoot(location.Id + "-turn-" + size);
-
-            view->OnConfirmed(true);
-            Settle();
-            view->EventsQueue()->OnEvent(AnyOf<IEvent>(api::BattleResolutionEvent{
-                .WinningTeam = TeamId::Team1, .VictoryType = MissionVictoryType::Elimination}));
-            Settle();
-            Shoot(location.Id + "-end-" + size);
-
-            scene->DestroyNow();
-            scene = nullptr;
-            engine.Step(1, 1.0f / 30);
+    const auto [width, height] = GetParam();
+    for (const content::LocationGrid& location : maps) {
+        SCOPED_TRACE(location.Id);
+        engine::Screen::Current() = {width, height};
+        Open(location, DrawnGame);
+        const std::vector<Point> clear = ClearCells(location);
+        // Three of the player's on the left of the middle, three of the rival gang's on the right.
+        std::vector<std::int32_t> ours;
+        const Point middle{static_cast<int>(location.Rows.front().size()) / 2,
+                           static_cast<int>(location.Rows.size()) / 2};
+        std::vector<Point> left, right;
+        for (const Point p : clear) {
+            if (std::abs(p.Y - middle.Y) > 2) continue;
+            if (p.X >= middle.X - 5 && p.X <= middle.X - 3 && left.size() < 3) left.push_back(p);
+            if (p.X >= middle.X + 2 && p.X <= middle.X + 4 && right.size() < 3) right.push_back(p);
         }
+        ASSERT_FALSE(left.empty());
+        ASSERT_FALSE(right.empty());
+        for (const Point p : left) ours.push_back(battle->Spawn({.Team = TeamId::Team1, .At = p}).Id());
+        for (const Point p : right) battle->Spawn({.Team = TeamId::Team2, .At = p});
+        battle->Start();
+
+        CacheShippedLooks(*battle, *view);
+        PublishingSink sink(*battle);
+        ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        Settle();
+        Shoot(location.Id + "-start-" + size);
+
+        // The fighter on turn, its range and attack's outline, and a tap that proposes a walk along a route.
+        view->NextCard(ours.front());
+        Settle();
+        Point target = left.front();
+        for (const Point p : clear) {
+            if (view->GetPath(left.front(), p).size() == 4 && p.Y < left.front().Y) target = p;
+        }
+        Tap(target);
+        engine.Step(10, 1.0f / 30);
+        EXPECT_TRUE(view->Taps().HasProposal());
+        Shoot(location.Id + "-turn-" + size);
+
+        view->OnConfirmed(true);
+        Settle();
+        view->EventsQueue()->OnEvent(AnyOf<IEvent>(
+            api::BattleResolutionEvent{.WinningTeam = TeamId::Team1, .VictoryType = MissionVictoryType::Elimination}));
+        Settle();
+        Shoot(location.Id + "-end-" + size);
+
+        scene->DestroyNow();
+        scene = nullptr;
+        engine.Step(1, 1.0f / 30);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryDistrict, DistrictsOnScreen,
+                         testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1024, 768}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace scorvex::test

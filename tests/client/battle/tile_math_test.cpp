@@ -29,17 +29,17 @@ TEST(TileMathTest, CellsGoToTheMapAndBackInBothWorlds) {
     EXPECT_THAT(normal.OrthoToUnit({3, 0, 5}), NearVector(Vec3{-2.94f, 0, -4.9f}));
     EXPECT_EQ(normal.UnitToOrtho({-2.94f, 0, -4.9f}), (Vec3{3, 0, 5}));
 
-    // 10 cells wide (X, along z) and 12 high (Y, along x): the far corner is the last row's last column.
+    // 10 wide (along x) and 12 high (along z): the mirrored origin is the far corner.
     TileMath mirrored;
     mirrored.Initialize(0.98f, 10, 12, true);
-    EXPECT_THAT(mirrored.OrthoToUnit({0, 0, 0}), NearVector(Vec3{-10.78f, 0, -8.82f}));
-    EXPECT_THAT(mirrored.OrthoToUnit({11, 0, 9}), NearVector(Vec3{0, 0, 0}));
-    EXPECT_EQ(mirrored.UnitToPoint({-10.78f, 0, -8.82f}), (Point{0, 0}));
+    EXPECT_THAT(mirrored.OrthoToUnit({0, 0, 0}), NearVector(Vec3{-8.82f, 0, -10.78f}));
+    EXPECT_THAT(mirrored.OrthoToUnit({9, 0, 11}), NearVector(Vec3{0, 0, 0}));
+    EXPECT_EQ(mirrored.UnitToPoint({-8.82f, 0, -10.78f}), (Point{0, 0}));
 
     // Every cell of a non-square map comes back as itself, as a vector and as a point, in both worlds.
     for (const TileMath* tiles : {&normal, &mirrored}) {
-        for (int x = 0; x < 12; ++x) {
-            for (int z = 0; z < 10; ++z) {
+        for (int x = 0; x < 10; ++x) {
+            for (int z = 0; z < 12; ++z) {
                 const Vec3 ortho{static_cast<float>(x), 0, static_cast<float>(z)};
                 const Vec3 unit = tiles->OrthoToUnit(ortho);
                 EXPECT_EQ(tiles->UnitToOrtho(unit), ortho) << x << ", " << z;
@@ -78,8 +78,8 @@ TEST(TileMathTest, ANormalWorldAfterAMirroredOneKeepsTheOffsets) {
     TileMath tiles;
     tiles.Initialize(0.98f, 10, 12, true);
     tiles.Initialize(0.98f, 4, 4, false);
-    EXPECT_FLOAT_EQ(tiles.WidthUnitSize(), -10.78f);
-    EXPECT_FLOAT_EQ(tiles.HeightUnitSize(), -8.82f);
+    EXPECT_FLOAT_EQ(tiles.WidthUnitSize(), -8.82f);
+    EXPECT_FLOAT_EQ(tiles.HeightUnitSize(), -10.78f);
     EXPECT_FALSE(tiles.IsInverseWorld());
     EXPECT_THAT(tiles.OrthoToUnit({1, 0, 1}), NearVector(Vec3{-0.98f, 0, -0.98f}));
 }

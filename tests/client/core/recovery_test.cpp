@@ -74,6 +74,19 @@ TEST_F(RecoveryTest, ARebuildAsksTheAddressInForceAndMovesOnAfterAFailure) {
     game.TakeErrors();
 }
 
+TEST_F(RecoveryTest, AServerThatHasGoneIsNamedSoOnceTheSessionIsGivenUpAndNoLongerOnceItIsBack) {
+    game.LogIn();
+    game.StopServer();
+    // The session is given up after 18 s of silence, and the first rebuild asks for the server's status at once.
+    game.WaitUntil("the notice", [&] { return game.TryFind("UiConnectionIndicator/ServerUnavailable"); }, 25);
+    EXPECT_NE(game.TryFind("UiConnectionIndicator/WaitingIndicator"), nullptr) << "and the game waits for it";
+
+    game.StartServer();
+    game.WaitUntil("the session again", [&] { return game.IsConnected(); }, 60);
+    EXPECT_EQ(game.TryFind("UiConnectionIndicator/ServerUnavailable"), nullptr);
+    game.TakeErrors();
+}
+
 TEST_F(RecoveryTest, AStoredCopyOfTheGameDataThatCannotBeReadIsSetAsideForAnother) {
     const std::string hash = OrEmpty(game.Server().Status().GameDataHash);
     ASSERT_FALSE(hash.empty());

@@ -78,6 +78,9 @@ TEST_F(Http, ReadsOrRefusesEachKindOfResponse) {
     };
     for (const auto& [path, expected] : cases) EXPECT_EQ(Get(peer.Address("http", path)), expected) << path;
     EXPECT_EQ(Get(peer.Address("http", "size/10485760")).size(), 10485760u);
+    // Nobody listens there: no status came back, so none is named.
+    EXPECT_THAT(Get(Uri("http://127.0.0.1:1/api/server/status")),
+                AllOf(StartsWith("WebException: No response from the server: "), Not(HasSubstr("500"))));
     EXPECT_THAT(FailureIn(client_.Post(peer.Address("http", "endless"), {})), HasSubstr("too big"));
 }
 

@@ -20,6 +20,8 @@
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/widgets/buy_button.h"
+#include "client/ui/widgets/cards/card_element.h"
+#include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "shared/commands/strategy/shop_commands.h"
@@ -45,6 +47,7 @@ class BankTest : public HubFixture {
 protected:
     BankTest() {
         RegisterBankComponents(Components());
+        Components().Add<UiCardElement, UiItemCardElement>();
         RegisterBankStates(States);
     }
 
@@ -202,14 +205,28 @@ TEST_F(BankTest, APriceElementShowsTheStoreTheCostOrNothing) {
 TEST_F(BankTest, InfoScreenForgetsTheGoldWayOfTheLotBefore) {
     OpenBank(BankMode::Bucks);
     const auto& data = Data();
-    // Cash is sold for gold only, so no lot has a gold alternative; a lot that is sold for cash would.
+    // Cash is sold for gold only, so no lot has a gold alternative.
     Machine().MoveToUiBankItemInfoState(data.FindShopLot("MoneyRoll"), nullptr, nullptr);
     Settle();
     EXPECT_EQ(Info().AlternativeShopLot(), nullptr);
     EXPECT_NE(Ui.TryFind("Buy/ShopLotBuyButton"), nullptr);
     EXPECT_EQ(Ui.TryFind("Buy/InAppBuyButton"), nullptr);
+    // The lot is shown on the shared big item card, as the bank's info shows it, and selected.
+    const UiItemCardElement* card = Info().ItemCard();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->GetItemTemplate()->Id, "Money");
+    EXPECT_EQ(card->ScreenType(), UiItemCardElement::ItemScreenType::BankInfo);
+    EXPECT_TRUE(card->IsSelected());
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("Roll of cash"));
     Ui.Screenshot("bank-info-lot");
+    Machine().MoveBack();
+    Settle();
 
+    // The free drone charge is also sold for gold, one charge a lot: that lot is its alternative.
+    Machine().MoveToUiBankItemInfoState(data.FindShopLot("FreeDroneCharge"), nullptr, nullptr);
+    Settle();
+    EXPECT_EQ(Info().AlternativeShopLot(), data.FindShopLot("DroneCharge1"));
+    EXPECT_NE(Ui.TryFind("Buy/AlternativeBuyButton"), nullptr);
     Machine().MoveBack();
     Settle();
     Machine().MoveToUiBankItemInfoState(nullptr, data.FindInAppPurchase("GoldBar"), nullptr);
@@ -221,6 +238,10 @@ TEST_F(BankTest, InfoScreenForgetsTheGoldWayOfTheLotBefore) {
     EXPECT_FALSE(Canvases().FindCanvas<UiShopLotItemInfoScreenCanvas>()->IsShown());
     EXPECT_TRUE(Canvases().FindCanvas<UiInAppPurchaseInfoScreenCanvas>()->IsShown());
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("950"));
+    // The same card, bound now to the purchase's first item under the purchase's name.
+    EXPECT_EQ(Info().ItemCard(), card);
+    EXPECT_EQ(card->GetItemTemplate()->Id, "RealMoney");
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("Bar of gold"));
     Ui.Screenshot("bank-info-store");
 }
 
@@ -352,12 +373,16 @@ TEST_F(BankTest, ACaseAndItsLotReadInTheLanguageThatThePlayerSwitchesTo) {
     const std::string russianMoney = text("DropType_Money");
     EXPECT_THAT(russian, testing::Contains(russianTitle));
     EXPECT_THAT(russian, testing::Contains(russianMoney));
-    EXPECT_THAT(russian, testing::Contains(lot->Item->Description.Value()));
+    // The big card names the lot, or else its item.
+    const auto name = [&] {
+        return lot->NameOverride.Value().empty() ? lot->Item->DisplayName.Value() : lot->NameOverride.Value();
+    };
+    EXPECT_THAT(russian, testing::Contains(name()));
     const auto english = textsIn("en-US");
     EXPECT_NE(text("CaseContent"), russianTitle);
     EXPECT_THAT(english, testing::Contains(text("CaseContent")));
     EXPECT_THAT(english, testing::Not(testing::Contains(russianMoney)));
-    EXPECT_THAT(english, testing::Contains(lot->Item->Description.Value()));
+    EXPECT_THAT(english, testing::Contains(name()));
 }
 
 TEST_F(BankTest, TheReminderOfAnEndingOfferComesAnHourBeforeItsEndAndNeverAfter) {

@@ -20,8 +20,10 @@
 #include "engine/animation/controller.h"
 #include "engine/text/markup.h"
 #include "shared/data/accessors/localization_strings_getter.h"
+#include "shared/data/battle/bots.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"
+#include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/cars.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/events/playcard_events.h"
@@ -358,6 +360,19 @@ TEST_F(BattleFlowTest, ACampaignMissionsRivalIsMadeFromItsEnemies) {
     EXPECT_THAT(Shown(false), ElementsAre("Dozozura", "Vizuv"));
     EXPECT_EQ(Sides().OpponentCar()->GetTemplate()->Id, "Pickup");
     Ui.Screenshot("battle-vs-campaign");
+}
+
+TEST_F(BattleFlowTest, AMissionsEnemyRollWithoutAFighterIsRefused) {
+    Begin();
+    Core().ItemsCache->FillData();
+    auto& roll = const_cast<EnemyRollTemplate&>(Player.Data->FindCampaignMission("Mission01_1")->Enemies[0]);
+    const auto fighter = std::exchange(roll.Playcard, {});
+    api::BattleInitializationEvent event{.MissionTemplateId = "Mission01_1"};
+    event.Opponents = std::vector{Opponent(Core().AccountId(), "Me", {Fighter(TemplatesOfSquad()[0])})};
+    TakeErrors();
+    Load(event);
+    roll.Playcard = fighter;
+    EXPECT_THAT(TakeErrors(), Contains(testing::HasSubstr("enemyRollTemplate == null")));
 }
 
 TEST_F(BattleFlowTest, TheSidesAnimateOnTheirWayInAndOut) {

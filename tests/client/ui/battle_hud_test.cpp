@@ -3,9 +3,12 @@
 #include "client/core/core_service.h"
 #include "client/screens/battle/battle_hud_canvas.h"
 #include "client/ui/models/playcard_data.h"
+#include "client/ui/resources/resources.h"
 #include "client/ui/widgets/buttons.h"
 #include "shared/data/battle/battle_settings.h"
 #include "shared/data/game_data.h"
+#include "shared/data/strategy/items.h"
+#include "shared/world/tactical/ability.h"
 #include "tests/client/ui/battle_screens_fixture.h"
 
 namespace scorvex::test {
@@ -311,6 +314,29 @@ TEST_F(BattleHudTest, AnAbilityThatTakesNoTargetAsksOnlyForTheConfirm) {
     Model.CurrentActionType.Set(ActionType::Move);
     Model.CurrentActionType.Set(ActionType::Ability);
     EXPECT_EQ(label(), "Press OK to use it");
+}
+
+TEST_F(BattleHudTest, AUtilityButtonShowsThePictureOfItsAbility) {
+    Start();
+    StartBattle();
+    EnterBattleScreen();
+    auto& hud = Hud();
+    EXPECT_EQ(hud.GetUtilityIconPath(nullptr), "Icons/Abilities/Utility/NonIconUtility");
+    Ability grenade;
+    grenade.TemplateId = "ItemGrenadeF1";
+    EXPECT_EQ(hud.GetUtilityIconPath(&grenade), "Icons/Abilities/Utility/ItemGrenadeF1");
+    // Every utility item's ability has a picture of its own.
+    for (const UtilityItemTemplate& item : Player.Data->GetUtilityItemTemplates()) {
+        for (const ItemBonusTemplate& bonus : item.Bonuses) {
+            for (const AbilityTemplate& granted : bonus.GrantedAbilities) {
+                Ability ability;
+                ability.TemplateId = granted.Id;
+                EXPECT_NE(UiResourcesHelper::Load(hud.GetUtilityIconPath(&ability), CacheType::AllTime),
+                          UiResourcesHelper::InvalidImage())
+                    << granted.Id;
+            }
+        }
+    }
 }
 
 }  // namespace

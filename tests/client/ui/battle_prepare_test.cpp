@@ -69,9 +69,8 @@ TEST_F(BattlePrepareTest, AFullSquadShowsItsLevelCarAndTribeBonus) {
     const auto& lines = prepare.TribeBonuses().Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front().CurrentTribePower, UiBattlePrepareTribeBonuses::TribePower::PowerOfFour);
-    EXPECT_THAT(prepare.TribeBonuses().ShownTexts().front(), testing::HasSubstr("(4/4)"));
-    EXPECT_THAT(prepare.TribeBonuses().ShownTexts().front(),
-                testing::EndsWith(lines.front().CurrentTribeAbilityMaxPower));
+    // The harbour rats' health bonus, "+5%/+10%/+15%", at four of them.
+    EXPECT_EQ(prepare.TribeBonuses().ShownTexts().front(), "Dockers who are hard to sink.\n(4/4) Health : +15%");
     for (const auto& language : {"en-US", "ru-RU"}) {
         InLanguage(language);
         prepare.SquadWasUpdated();
@@ -118,7 +117,7 @@ TEST_F(BattlePrepareTest, ATribesBonusListKeepsItsWellFormedEntriesInOrder) {
     Open();
     PlaycardSkinSet tribe;
     tribe.Id = "Test";
-    tribe.EffectInfos = "A$1/2/3;;B;A$4/5/6;C$+1;D$5%/10%/15%/20%";
+    tribe.EffectInfos = "A$1/2/3;;B;C$+1;D$5%/10%/15%/20%";
     const auto parameters = GetSkinSetEffectParameters(tribe, Prepare().Log());
     ASSERT_EQ(parameters.size(), 3u);
     EXPECT_EQ(parameters[0].first, "A");
@@ -126,6 +125,8 @@ TEST_F(BattlePrepareTest, ATribesBonusListKeepsItsWellFormedEntriesInOrder) {
     EXPECT_EQ(parameters[1].first, "C");
     EXPECT_EQ(parameters[2].first, "D");
     EXPECT_THAT(parameters[2].second, ElementsAre("5%", "10%", "15%", "20%"));
+    tribe.EffectInfos = "A$1/2/3;C$+1;A$4/5/6";
+    EXPECT_THROW(GetSkinSetEffectParameters(tribe, Prepare().Log()), ArgumentException);
     EXPECT_EQ(
         UiBattlePrepareTribeBonuses::GetPlaycardCountByPower(UiBattlePrepareTribeBonuses::TribePower::PowerOfThree),
         "(3/4)");

@@ -22,6 +22,7 @@
 #include "client/net/bus/message_broker.h"
 #include "client/net/bus/world_events.h"
 #include "client/screens/battle/battle_hud_canvas.h"
+#include "client/screens/battle/round_info_canvas.h"
 #include "client/screens/battle/status_popup.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/framework/state_parameters.h"
@@ -31,6 +32,7 @@
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
+#include "shared/data/battle/battle_settings.h"
 #include "shared/data/battle/effects.h"
 #include "shared/data/battle/stuff.h"
 #include "shared/data/game_data.h"
@@ -629,6 +631,44 @@ TEST_F(BattleStateTest, ATemporaryLockEndsWithItsTimeUnlessANewerOneTakesItsPlac
     // The resolution of the battle locks the screen until it is left.
     MessageBroker::Tactical.Publish(api::BattleResolutionEvent{.WinningTeam = TeamId::Team2});
     EXPECT_FALSE(state.IsInteractable.Value());
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
+TEST_F(BattleStateTest, ATurnThatTheServerHasCutIsAnnouncedForAFewSecondsAndAWholeOneIsNot) {
+    EnterBattleState();
+    auto& info = RoundInfo();
+    const auto& settings = Player.Data->BattleSettings();
+    ASSERT_LT(settings.DisconnectedTurnTime, settings.TurnTime);
+    const auto beat = [&](TimeSpan left) {
+        MessageBroker::Tactical.Publish(api::BattleHeartbeatEvent{
+            .WorldRevision = Core().TacticalGameService.GameWorld->Revision(), .TimeTillEndOfTurn = left});
+        Ui.Step();
+    };
+    const auto turnOfTheSquad = [] { MessageBroker::Ui.Publish(UiBattleEndTurnEvent{.nextTeam = TeamId::Team1}); };
+
+    beat(settings.TurnTime);
+    EXPECT_FALSE(info.IsMessageShown()) << "the first turn is whole";
+    // Later in a whole turn the clock comes down to the cut turn's length: that is no cut.
+    beat(settings.DisconnectedTurnTime);
+    EXPECT_FALSE(info.IsMessageShown());
+
+    turnOfTheSquad();
+    beat(settings.DisconnectedTurnTime);
+    const auto seconds = std::to_string(static_cast<int>(settings.DisconnectedTurnTime.TotalSeconds()));
+    ASSERT_TRUE(info.IsMessageShown());
+    EXPECT_EQ(info.Message(), Player.Data->LocalizationStrings().BattleTurnShortened(seconds));
+    for (const auto& language : {"en-US", "ru-RU"}) {
+        InLanguage(language);
+        info.AnnounceAShortTurn(std::stoi(seconds));
+        ShootEverySize(std::string("battle-turn-cut-") + language);
+    }
+    InLanguage("en-US");
+    Wait(UiBattleAdditionalInfoCanvas::ShortTurnNoticeSeconds + 0.5f);
+    EXPECT_FALSE(info.IsMessageShown()) << "the notice goes, and the turn goes on";
+
+    turnOfTheSquad();
+    beat(settings.TurnTime - TimeSpan::FromSeconds(1));
+    EXPECT_FALSE(info.IsMessageShown()) << "a whole turn again";
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 

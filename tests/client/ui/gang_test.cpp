@@ -163,19 +163,10 @@ TEST_F(GangScreenTest, AFighterNotYetOwnedSaysInWhichChapterAndMissionItIsWon) {
 }
 
 TEST_F(GangScreenTest, TheGangPopupListsItsBonusesAndTheSecondGangIsLockedUntilFullyEquipped) {
-    const PlaycardSkinSet* withEffects = nullptr;
-    for (const PlaycardSkinSet& set : Player.Data->GetPlaycardSkinSets()) {
-        if (!withEffects && !set.EffectInfos.empty()) withEffects = &set;
-    }
-    ASSERT_NE(withEffects, nullptr);
     OpenGang();
-    const std::string text = Info().GetTribeDescription(*withEffects);
-    const auto infos = withEffects->GetEffectInfos();
-    ASSERT_FALSE(infos.empty());
-    EXPECT_NE(text.find(Format("<color=#00FF00><size=36>{0}</size>/ <size=36>{1}</size>/ <size=36>{2}</size></color>",
-                               infos[0].Values[0], infos[0].Values[1], infos[0].Values[2])),
-              std::string::npos)
-        << text;
+    // The bell ringers' one bonus, "TribeBonusDamage$+5%/+10%/+15%", by its name and its three values.
+    EXPECT_EQ(Info().GetTribeDescription(Player.Data->GetPlaycardSkinSet("Bellringers")),
+              "Damage <color=#00FF00><size=36>+5%</size>/ <size=36>+10%</size>/ <size=36>+15%</size></color>");
 
     Ui.Click(CardOf("Bishop"));
     Settle();
@@ -644,7 +635,7 @@ TEST_F(PlaycardViewsTest, TheGangButtonsOfTheParametersShowTheirPopupsAndTheSeco
     EXPECT_EQ(first.PopupTitleItemData.Title, Texts().TribeInfoPopUpTitle());
     EXPECT_EQ(first.PopupTitleItemData.FirstRow, card.CurrentSkinSetTemplate()->DisplayName.Value());
     EXPECT_EQ(first.PopupParametersDescription,
-              UiPopUpHelper::GetTribeDescription(*card.CurrentSkinSetTemplate(), *Player.Data));
+              "Health <color=#00FF00><size=36>+5%</size>/ <size=36>+10%</size>/ <size=36>+15%</size></color>");
     Ui.Screenshot("playcard-tribe-popup");
     Popups().Popup().TryToClose();
     Settle();
@@ -754,13 +745,12 @@ TEST_F(PlaycardViewsTest, TheWeaponInfoShowsTheDamageNowAndTheGainOfTheNextLevel
     // A weapon that has never been levelled of its own goes by its playcard's level, as the playcard's damage does.
     const auto& ivan = *Core().ItemsCache->PlaycardCardsData.At("Ivan");
     ASSERT_EQ(weapon.WeaponComponent->Level, 0);
-    const std::int32_t now = ivan.WeaponDamage();
-    const std::int32_t next = WeaponsHelper::GetDamage(*weapon.WeaponComponent, *Player.Data, ivan.Level() + 1);
-    EXPECT_GT(next, now);
+    ASSERT_EQ(ivan.Level(), 3);
+    EXPECT_EQ(ivan.WeaponDamage(), 51);
     EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Name"), weapon.WeaponTemplate->Item->DisplayName.Value());
-    EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Damage/Value"), std::to_string(now));
-    EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Damage/Delta"),
-              next >= 1 ? Format("+{0}", next - now) : std::string("+"));
+    // 51 at level 3, and 56 at level 4.
+    EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Damage/Value"), "51");
+    EXPECT_EQ(TextAt("UiWeaponParametersScreenCanvas/Panel/Damage/Delta"), "+5");
     EXPECT_TRUE(Shown("UiWeaponParametersScreenCanvas/Panel/Tabs/ForBucks/Selected"));
     EXPECT_THAT(Ui.CutLabels(), IsEmpty());
     ShootInEveryLanguageAndSize("weapon-info");

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "client/core/core_service.h"
+#include "client/core/matchmaker_service.h"
 #include "client/core/session/connection_service.h"
 #include "client/screens/debug/cheats_canvas.h"
 #include "client/screens/debug/cheats_state.h"
@@ -18,6 +20,8 @@
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
+#include "engine/device/device.h"
+#include "engine/device/preferences.h"
 #include "engine/tasks/workers.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
@@ -484,6 +488,99 @@ UiGlobalMapLocation:
     EXPECT_FALSE(location.IsClosing());
     EXPECT_FALSE(shown("Sparks"));
     node.Destroy();
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(RaidsAndDebugTest, TheMissionsTabListsEachChapterByNameInItsChainOrder) {
+    const auto& data = *Player.Data;
+    auto& first = const_cast<CampaignMission&>(data.GetCampaignMission("Mission02_1"));
+    auto& second = const_cast<CampaignMission&>(data.GetCampaignMission("Mission02_2"));
+    auto& third = const_cast<CampaignMission&>(data.GetCampaignMission("Mission02_3"));
+    const auto required = [](const CampaignMission& mission) { return mission.RequiredMissions.Records(); };
+    const auto before = std::vector{required(first), required(second), required(third)};
+    // Mission02_1 needs Mission02_2, which opens the chapter, and Mission02_3 comes after Mission02_1.
+    SetList(first.RequiredMissions, {&second});
+    SetList(second.RequiredMissions, {&data.GetCampaignMission("Mission01_3")});
+    SetList(third.RequiredMissions, {&first});
+    // The last chapter's missions take the name of the one before: one row for both, none for the emptied chapter.
+    std::vector<std::pair<CampaignMission*, DocumentReference<CampaignChapter>>> moved;
+    for (const char* id : {"Mission10_1", "Mission10_2", "Mission10_3"}) {
+        auto& mission = const_cast<CampaignMission&>(data.GetCampaignMission(id));
+        moved.emplace_back(&mission, mission.Chapter);
+        mission.Chapter = data.GetCampaignMission("Mission09_1").Chapter;
+    }
+    EnterHub();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    Cheats().ShowData("Missions");
+    Settle();
+    std::vector<std::string> texts;
+    for (const auto& row : Cheats().CurrentData()) {
+        if (row.Id.empty()) texts.push_back(row.Text);
+    }
+    EXPECT_THAT(texts, ElementsAre("Single campaign. not started", "chapter The Docks", "chapter Scrap Row",
+                                   "chapter Night Market", "chapter Rail Yards", "chapter The Fairground",
+                                   "chapter Old Chapel", "chapter Chemical Flats", "chapter The Precinct",
+                                   "chapter Casino Strip", " ", "MultiPlayerMissions:", "Battle reward window"));
+    const auto chapter = [this](std::string_view text) {
+        const auto& rows = Cheats().CurrentData();
+        return TitlesOf(*std::ranges::find(rows, text, &UiCheatsReelScrollData::Text));
+    };
+    EXPECT_THAT(chapter("chapter Scrap Row"),
+                ElementsAre("Mission02_2\nComplete", "Mission02_1\nComplete", "Mission02_3\nComplete"));
+    EXPECT_THAT(chapter("chapter Casino Strip"),
+                ElementsAre("Mission09_1\nComplete", "Mission09_2\nComplete", "Mission09_3\nComplete",
+                            "Mission10_1\nComplete", "Mission10_2\nComplete", "Mission10_3\nComplete"));
+    EXPECT_THAT(chapter("chapter The Docks"),
+                ElementsAre("TutorialMission1\nComplete", "TutorialMission3\nComplete", "Mission01_1\nComplete",
+                            "Mission01_2\nComplete", "Mission01_3\nComplete"));
+    for (auto& [mission, home] : moved) mission->Chapter = home;
+    SetList(first.RequiredMissions, before[0]);
+    SetList(second.RequiredMissions, before[1]);
+    SetList(third.RequiredMissions, before[2]);
+
+    // A map's row is found by what its record holds, and its button searches on that map.
+    const auto& quay = RowOf(Cheats(), "MutiplayerQuay");
+    EXPECT_EQ(quay.Text, "The Quay [MutiplayerQuay]");
+    EXPECT_THAT(quay.SearchText, testing::HasSubstr("Location: id: Quay"));
+    ASSERT_THAT(TitlesOf(quay), ElementsAre("Search opponent"));
+    quay.ButtonsData[0].Delegate();
+    EXPECT_EQ(Core().MatchmakerService.SearchingMissionTemplate, Text("MutiplayerQuay"));
+    EXPECT_FALSE(Machine().IsCurrentState(Machine().GetState("UiCheatsState"))) << "the menu is left";
+    Core().MatchmakerService.SearchingMissionTemplate.reset();
+    TakeErrors();
+}
+
+TEST_F(RaidsAndDebugTest, TheBotsTabNamesEachSetupsFightersAndCountsItsStarts) {
+    auto& preferences = engine::Device::Current().GetPreferences();
+    preferences.DeleteKey("bot_started_BotBronzeA");
+    EnterHub();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    Cheats().ShowData("Bots");
+    Settle();
+    EXPECT_EQ(Cheats().CurrentData().front().Text, "Bots setups:");
+    const auto& bronze = RowOf(Cheats(), "BotBronzeA");
+    EXPECT_EQ(bronze.Text, "BotBronzeA [ Dozozura, Vizuv, Thug ] :0");
+    ASSERT_THAT(TitlesOf(bronze), ElementsAre("Start mission"));
+    bronze.ButtonsData[0].Delegate();
+    EXPECT_EQ(preferences.GetInt("bot_started_BotBronzeA"), 1);
+    EXPECT_EQ(Core().MatchmakerService.SearchingBotTemplate, Text("BotBronzeA"));
+    EXPECT_FALSE(Machine().IsCurrentState(Machine().GetState("UiCheatsState")));
+    Core().MatchmakerService.SearchingBotTemplate.reset();
+    Settle();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    Cheats().ShowData("Bots");
+    Settle();
+    EXPECT_EQ(RowOf(Cheats(), "BotBronzeA").Text, "BotBronzeA [ Dozozura, Vizuv, Thug ] :1");
+    preferences.DeleteKey("bot_started_BotBronzeA");
+    TakeErrors();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "client/app/application.h"
 #include "client/core/core_service.h"
+#include "client/net/logging/game_log.h"
 #include "client/screens/bank/bank_registration.h"
 #include "client/screens/bank/bank_states.h"
 #include "client/screens/hub/hub_state.h"
@@ -263,8 +264,12 @@ TEST(RewardWidgetsTest, AScalerGrowsOnNarrowScreensWithinItsLimits) {
     EXPECT_FLOAT_EQ(scaler.Factor(1024, 768), 1.2f);
     EXPECT_FLOAT_EQ(scaler.Factor(1920, 1080), 1.0f);
     engine::Screen::Current() = {.Width = 1024, .Height = 768};
+    std::vector<std::string> errors;
+    GameLogManager::Default().OnErrorCallback = [&](std::string_view text) { errors.emplace_back(text); };
     scaler.ReScale();
+    GameLogManager::Default().OnErrorCallback = nullptr;
     EXPECT_FLOAT_EQ(scaler.GetNode().LocalScale().X, 1.2f);
+    EXPECT_THAT(errors, testing::ElementsAre(testing::HasSubstr("ReScale")));
     engine::Screen::Current() = {};
     engine.TakeLog();
 }

@@ -91,7 +91,8 @@ TEST_F(RoundInfoTest, TheEnemysSurrenderIsToldWhicheverEndArrivesFirst) {
                           Case{TeamId::Team1, MissionVictoryType::Surrender, false, true},
                           Case{TeamId::Team2, MissionVictoryType::Surrender, true, false},
                           Case{TeamId::Team1, MissionVictoryType::Elimination, false, false},
-                          Case{TeamId::Team1, MissionVictoryType::TechnicalVictory, true, false}}) {
+                          Case{TeamId::Team1, MissionVictoryType::TechnicalVictory, true, false},
+                          Case{TeamId::Team2, MissionVictoryType::TechnicalVictory, false, true}}) {
         LeaveBattleScreen();
         ASSERT_FALSE(info.IsMessageShown());
         EnterBattleScreen();
@@ -114,6 +115,22 @@ TEST_F(RoundInfoTest, TheEnemysSurrenderIsToldWhicheverEndArrivesFirst) {
         surrender.VictoryType = MissionVictoryType::Surrender;
         info.BattleCompleted(&surrender);
         ShootEverySize(std::string("battle-enemy-surrendered-") + language);
+    }
+
+    // The battle that the server gave up for a player whose turns ran out says so to that player.
+    InLanguage("en-US");
+    LeaveBattleScreen();
+    EnterBattleScreen();
+    MessageBroker::Ui.Publish(UiBattleCompleteEvent{});
+    resolve(TeamId::Team2, MissionVictoryType::TechnicalVictory);
+    EXPECT_EQ(info.Message(), Player.Data->LocalizationStrings().BattleLostByTimer());
+    for (const auto& language : {"en-US", "ru-RU"}) {
+        InLanguage(language);
+        api::BattleResolutionEvent forfeit;
+        forfeit.WinningTeam = TeamId::Team2;
+        forfeit.VictoryType = MissionVictoryType::TechnicalVictory;
+        info.BattleCompleted(&forfeit);
+        ShootEverySize(std::string("battle-lost-by-the-timer-") + language);
     }
 }
 

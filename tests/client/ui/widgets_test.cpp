@@ -12,6 +12,7 @@
 #include "client/ui/widgets/casino_wheel_arrow.h"
 #include "client/ui/widgets/changers.h"
 #include "client/ui/widgets/daily_quest_element.h"
+#include "client/ui/widgets/fitters.h"
 #include "client/ui/widgets/labels.h"
 #include "client/ui/widgets/rating_rows.h"
 #include "client/ui/widgets/styled_button.h"
@@ -137,6 +138,19 @@ TEST(CasinoWheelArrowTest, SpinsToTheRolledSectorAndTheNextArrowStartsThere) {
     auto& next = engine::Node::Create("NextArrow").AddComponent<UiCasinoWheelArrow>();
     engine.Step();
     EXPECT_NEAR(next.GetNode().LocalRotation().Euler().Z, stopped.Z, 0.01f);
+    engine.TakeLog();
+}
+
+TEST(SpinnerRelayTest, TheEndOfATurnReachesTheCallbackWhenOneIsSet) {
+    TestEngine engine;
+    auto& node = engine::Node::Create("Spinner");
+    auto& relay = node.AddComponent<SpinnerAnimationEventListener>();
+    EXPECT_TRUE(node.Send("OnRotationFinished")) << "no callback yet: nothing happens";
+    int turns = 0;
+    relay.onRotationFinished = [&] { ++turns; };
+    node.Send("OnRotationFinished");
+    node.Send("OnRotationFinished");
+    EXPECT_EQ(turns, 2);
     engine.TakeLog();
 }
 

@@ -195,6 +195,24 @@ void Game::WaitUntil(std::string_view what, const std::function<bool()>& conditi
     }
 }
 
+void Game::Idle(double seconds, int framesPerSecond) {
+    const int pace = std::max(1, FramesPerSecond / framesPerSecond);
+    for (int frames = static_cast<int>(std::ceil(seconds * FramesPerSecond)); frames > 0; frames -= pace)
+        Frame(std::min(frames, pace));
+}
+
+void Game::IdleUntil(std::string_view what, const std::function<bool()>& condition, double seconds,
+                     int framesPerSecond) {
+    const int pace = std::max(1, FramesPerSecond / framesPerSecond);
+    for (double left = seconds; !condition(); left -= FrameSeconds * pace) {
+        if (left <= 0) {
+            throw TimeoutException(
+                fmt::format("Waited {} s for {}. Errors so far:\n{}", seconds, what, Join("\n", errors_)));
+        }
+        Frame(pace);
+    }
+}
+
 engine::Node& Game::WaitFor(std::string_view path, double seconds) {
     WaitUntil(path, [&] { return TryFind(path) != nullptr; }, seconds);
     return Find(path);

@@ -101,6 +101,10 @@ public:
     void Wait(double seconds);
     /// Fails, naming `what` and the errors logged so far, when that much game time passes first.
     void WaitUntil(std::string_view what, const std::function<bool()>& condition, double seconds = 60);
+    /// As `Wait` and `WaitUntil`, for a long wait in which nobody presses, at fewer frames a second, which cost less.
+    void Idle(double seconds, int framesPerSecond = 6);
+    void IdleUntil(std::string_view what, const std::function<bool()>& condition, double seconds,
+                   int framesPerSecond = 6);
     /// Runs until a node is visible, and returns it.
     engine::Node& WaitFor(std::string_view path, double seconds = 60);
     /// Runs until no state transition is under way, and for a second more, which lets animations end.

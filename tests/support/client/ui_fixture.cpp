@@ -23,6 +23,7 @@
 #include "engine/assets/assets.h"
 #include "engine/device/device.h"
 #include "shared/data/format/data_format.h"
+#include "shared/data/model/precompiled_strings.h"
 #include "shared/world/world_formulas.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/world/shipped_content.h"
@@ -95,6 +96,15 @@ private:
     UiService* ui_ = nullptr;
 };
 
+/// The shipped game data, read once for the process. The one thing of it that a test changes is the language, which
+/// each test finds set back to the primary one, as a fresh copy has it; so are the texts built into the client.
+std::shared_ptr<const GameData> ShippedGameDataOfTheTest() {
+    static const std::shared_ptr<GameData> gameData = ReadGameData(ShippedGameDataJson(), DataFormat::Json);
+    gameData->SetLanguage(gameData->PrimaryLanguage());
+    LocalizedStringsPrecompiled::SetLanguage(Languages::en_US);
+    return gameData;
+}
+
 }  // namespace
 
 RatingHelper::Source RatingBoard::Source() {
@@ -117,8 +127,7 @@ RatingHelper::Source RatingBoard::Source() {
             }};
 }
 
-UiFixture::UiFixture()
-    : Player(std::shared_ptr<const GameData>(ReadGameData(ShippedGameDataJson(), DataFormat::Json))) {
+UiFixture::UiFixture() : Player(ShippedGameDataOfTheTest()) {
     engine::Engine::Current().AddService<engine::Device>(engine::DeviceFolders::In(Folder / "device"));
     RegisterFrameworkComponents(Components());
     RegisterWidgetComponents(Components());

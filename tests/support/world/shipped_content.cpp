@@ -1,9 +1,11 @@
 #include "tests/support/world/shipped_content.h"
 
+#include <filesystem>
+#include <stdexcept>
+
 #include "shared/data/format/data_format.h"
 #include "shared/world/world_formulas.h"
 #include "tests/support/base/paths.h"
-#include "tools/content/data/source_compiler.h"
 
 namespace scorvex::test {
 
@@ -13,7 +15,13 @@ const std::vector<content::SourceFile>& ShippedSource() {
 }
 
 const std::string& ShippedGameDataJson() {
-    static const auto json = content::CompileSource(ShippedSource(), {.FormulaTypes = &WorldFormulaTypes()}).ToJson();
+    static const auto json = [] {
+        const std::filesystem::path packed = BuildPath("shipped/gamedata.gdjs");
+        if (!std::filesystem::exists(packed)) {
+            throw std::runtime_error(packed.string() + " is missing: build the target shipped");
+        }
+        return content::ReadFile(packed);
+    }();
     return json;
 }
 

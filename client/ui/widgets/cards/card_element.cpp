@@ -141,7 +141,12 @@ void UiCardElement::SetGlowColor(GlowColor color, bool force) {
     engine::Color painted = ColorOf(color);
     glowColor_ = color;
     painted.A = selected_ || force ? 1.0f : 0.0f;
-    glow_->Color = painted;
+    // A glow with a border lights its rim only, so that one drawn over the card leaves the card in sight.
+    if (auto* rim = dynamic_cast<engine::Plate*>(glow_.Get()); rim && rim->Border > 0) {
+        rim->BorderColor = painted;
+    } else {
+        glow_->Color = painted;
+    }
 }
 
 void UiCardElement::ChangeImageColor(bool state) { SetGrey(*itemIcon_, !state); }

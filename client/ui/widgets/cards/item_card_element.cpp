@@ -1,5 +1,6 @@
 #include "client/ui/widgets/cards/item_card_element.h"
 
+#include "base/failures.h"
 #include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/net/logging/game_log.h"
@@ -8,8 +9,11 @@
 #include "client/ui/models/view_records.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/resources/resources.h"
 #include "client/ui/resources/time_formats.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/node.h"
+#include "engine/ui/box.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/cases.h"
 #include "shared/data/strategy/items.h"
@@ -67,6 +71,18 @@ bool UiItemCardElement::IsEquipment() const {
 void UiItemCardElement::SetItemForBank() {
     currentItemScreenType_ = ScreenType::Bank;
     ChangeSelectionAvailability(true);
+}
+
+UiItemCardElement& UiItemCardElement::CreateBig(engine::Node& placeForCard, engine::Vec3 dragonPosition) {
+    engine::Box::Of(placeForCard).Position = {dragonPosition.X, dragonPosition.Y};
+    const auto pattern = UiResourcesHelper::LoadItemBigCard();
+    if (!pattern) throw NullReferenceException("CreateItemCard: LoadUtility failed ");
+    auto& node = engine::Instantiate(*pattern, &placeForCard);
+    engine::Box::Of(node).Position = {0, 0};
+    node.SetLocalScale({1, 1, 1});
+    auto* card = node.GetComponent<UiItemCardElement>();
+    if (!card) throw NullReferenceException("CreateItemCard: LoadCard failed to find UiItemCardElement ");
+    return *card;
 }
 
 void UiItemCardElement::SetItemTypeForBankInfo() {

@@ -5,6 +5,7 @@
 
 #include "client/core/ui_service.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "engine/math/vector.h"
 #include "engine/ui/graphic.h"
 
 namespace scorvex {
@@ -46,6 +47,8 @@ public:
     /// Replaces the bound item without a redraw.
     void UpdateCurrentItemData(const Shared<ItemData>& data) { currentItemData_ = data; }
     void SetItemForBank();
+    /// The big item card, made under `placeForCard`, which is moved to where the city's dragon stands.
+    static UiItemCardElement& CreateBig(engine::Node& placeForCard, engine::Vec3 dragonPosition);
     void SetItemTypeForBankInfo();
     void SetItemForInventory() { currentItemScreenType_ = ItemScreenType::Inventory; }
     void SetItemTypeForInfo() { currentItemScreenType_ = ItemScreenType::Info; }

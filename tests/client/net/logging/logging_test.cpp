@@ -79,6 +79,20 @@ TEST_F(Logging, KeepsThreeRunsAndReportsTwo) {
               Line("four") + Line("away") + Line("back") + "PREVIOUS SESSION LOG\n" + Line("three"));
 }
 
+TEST_F(Logging, TheFileIsWrittenAsTheRunGoesOnWithinASecondAndAtOnceForAnError) {
+    Run("first");
+    MemoryLogs::Log(LogLevel::Info, "second");
+    EXPECT_EQ(ReadFile(File(1)), "") << "buffered";
+    clock_.Advance(TimeSpan::FromSeconds(1));
+    MemoryLogs::FlushIfDue();
+    EXPECT_EQ(ReadFile(File(1)), Line("first") + Line("second"));
+
+    MemoryLogs::Log(LogLevel::Info, "third");
+    MemoryLogs::Log(LogLevel::Errors, "failed");
+    EXPECT_EQ(ReadFile(File(1)), Line("first") + Line("second") + "01/15/2026 12:00:01 [Info] third\n" +
+                                     "01/15/2026 12:00:01 [Errors] failed\n");
+}
+
 TEST_F(Logging, MemoryNeverOverflows) {
     engine::WriteFileAtomically(File(1), std::string(100, '\n'));
     Run("first");
