@@ -34,8 +34,17 @@ protected:
     }
     /// Ends the battle and comes back to the city, with the debug menu open again.
     void BackToTheDebugMenu(std::string_view road) {
-        WinByTheKeyUnlessWon();
-        game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 60);
+        // The key's cheat is refused while the server still sends the battle's last updates, so it is pressed again.
+        const bool won = WinByTheKeyUnlessWon();
+        for (int press = 1; !IsAt<UiBattleRewardState>(); ++press) {
+            try {
+                game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 45);
+            } catch (const std::exception&) {
+                if (won || press == 4) throw;
+                game.Wait(2);
+                game.PressKey(engine::Key::F2);
+            }
+        }
         game.WaitUntil(
             "the city after the rewards",
             [&] {

@@ -97,12 +97,11 @@ ResponseStream ReadResponseAsStream(const Promise<HttpResponse>& request) {
         const bool isOurOwn = response.StatusCode != response.ReceivedStatusCode;
         // A server that never answered returned no status: saying 500 would blame a server that may not be there.
         const bool isAnswered = response.ReceivedStatusCode != 0;
-        WebException failure(
-            isAnswered ? Format("Server returned status code {0}[{1}].", response.StatusCode,
-                                WebRequest::StatusName(response.StatusCode))
-                       : Format("No response from the server: {0}.", response.StatusDescription),
-            isAnswered ? WebExceptionStatus::ProtocolError : WebExceptionStatus::ConnectFailure,
-            isOurOwn && isAnswered ? std::make_exception_ptr(IOException(response.StatusDescription)) : nullptr);
+        WebException failure(isAnswered ? Format("Server returned status code {0}[{1}].", response.StatusCode,
+                                                 WebRequest::StatusName(response.StatusCode))
+                                        : Format("No response from the server: {0}.", response.StatusDescription),
+                             isAnswered ? WebExceptionStatus::ProtocolError : WebExceptionStatus::ConnectFailure,
+                             isOurOwn ? std::make_exception_ptr(IOException(response.StatusDescription)) : nullptr);
         failure.ResponseBody = response.Body;
         throw failure;
     }

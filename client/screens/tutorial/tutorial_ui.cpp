@@ -324,12 +324,13 @@ void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUp
 void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUpPosition position,
                                 engine::Vec2 uiOffset) {
     retellHint_ = {};
-    UpdateHintClampValues(position);
-    // The bubble's follower takes the control, beside it on the side asked for, or on the other when that has no room
-    // on the screen; the bubble comes and goes with the control.
+    // Beside a control the bubble keeps itself on the screen, turning or sliding as it must: the margins kept for a
+    // bubble over the map would push it back over the arrow.
+    hintTransformFollower_->DropClampInScreen();
+    // The bubble follows the control by itself, beside it on the side asked for, or on the other when that has no
+    // room on the screen.
     blobObject_->ShowPopUp(std::string(text), position, rect, {uiOffset.X, uiOffset.Y, 0}, NeverClose, HintWidth);
     hintObject_->SetActive(true);
-    hintTransformFollower_->SetFollowActiveState(true);
     ClearHintOfTexts(rect, position, uiOffset);
     engine::ReplaceTask(keepHintClear_, KeepHintClear(rect, position, uiOffset));
 }

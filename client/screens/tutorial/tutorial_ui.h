@@ -8,7 +8,6 @@
 
 #include "client/ui/framework/ui_class.h"
 #include "client/ui/popups/popup_blob.h"
-#include "client/ui/widgets/follower.h"
 #include "engine/core/handle.h"
 #include "engine/math/rect.h"
 #include "engine/tasks/task.h"
@@ -21,6 +20,7 @@ namespace scorvex {
 class CoreService;
 class GameLog;
 class UiCanvas;
+class UiRectTransformFollower;
 class UiTopPanelCanvas;
 
 /// What the player sees of the tutorial besides its dialogues: a dark blocker over every screen that swallows every
@@ -94,7 +94,6 @@ public:
     const engine::Canvas& ArrowCanvas() const { return *arrowCanvas_; }
     const engine::Canvas& CircleCanvas() const { return *circleCanvas_; }
     const engine::Canvas& HintCanvas() const { return *hintCanvas_; }
-    const UiRectTransformFollower& HintFollower() const { return *hintTransformFollower_; }
     const engine::Node& Arrow() const { return *arrowObject_; }
     const std::string& InfoText() const { return infoText_->Text; }
     /// The text of the hint's bubble.

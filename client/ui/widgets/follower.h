@@ -27,8 +27,6 @@ public:
     /// Keeps the node, whose parent must be centred on the canvas, that far from the edges.
     void SetClampInScreen(int left, int right, int bottom, int top);
     void DropClampInScreen() { clamp_.reset(); }
-    const std::optional<engine::Insets>& ClampInScreen() const { return clamp_; }
-    bool FollowsActiveState() const { return isFollowActiveState_; }
 
     /// Runs by itself before each layout.
     void Move();

@@ -1,7 +1,5 @@
 #include "client/screens/tutorial/tutorial.h"
 
-#include <tuple>
-
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -481,12 +479,6 @@ TEST_F(TutorialUiTest, AHintAtACellLeavesTheMapInSightAndOneAtAControlKeepsTheBl
     EXPECT_TRUE(overlay.IsHintShown());
     EXPECT_TRUE(overlay.IsBlocked());
     EXPECT_EQ(overlay.HintCanvas().SortingOrder, Machine().MaxSortingOrder() + 56);
-    // Beside a control the hint keeps the margins of its side, and comes and goes with the control.
-    const auto& clamp = overlay.HintFollower().ClampInScreen();
-    ASSERT_TRUE(clamp);
-    EXPECT_EQ(std::tuple(clamp->Left, clamp->Right, clamp->Bottom, clamp->Top),
-              std::tuple(15.0f, 565.0f, 95.0f, 95.0f));
-    EXPECT_TRUE(overlay.HintFollower().FollowsActiveState());
 
     engine::Node& cell = engine::Node::Create("Cell");
     overlay.ShowHint("There", &cell, PopUpPosition::Up);
