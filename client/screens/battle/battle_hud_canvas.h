@@ -33,6 +33,9 @@ public:
     using PlaycardActionState = UiBattleStateModel::PlaycardActionState;
 
     enum class ActionActiveStatusUiButton : std::int32_t { Locked, Unselected, Selected };
+    /// The action buttons, in the panel's order.
+    static constexpr ActionType ActionKeys[] = {ActionType::Move, ActionType::Attack, ActionType::Ability,
+                                                ActionType::Utility};
     struct PlaycardSelectionOnTurn {
         PlaycardSelection playcardSelection{};
         bool IsMineTurn = false;

@@ -17,12 +17,6 @@ namespace {
 using Who = SignatureAbilityBehaviour::HitRow::Who;
 using Caption = BaseAbilityBehaviour::AbilityTypeEffect;
 
-/// Every entry lit green and named, without a hit reaction.
-constexpr SignatureAbilityBehaviour::HitRow Empowered{.hitAnimation = false,
-                                                      .lighting = Who::Every,
-                                                      .positive = true,
-                                                      .label = Who::Every,
-                                                      .labelEffect = Caption::Positive};
 constexpr SignatureAbilityBehaviour::HitRow Prayed{.damageType = DamageType::Fist,
                                                    .hitAnimation = false,
                                                    .lighting = Who::Every,
@@ -78,7 +72,7 @@ SequencePtr SelfEmpowerAbilityBehaviour::GetCustomAbilityBehaviour(const Wrapper
 void SelfEmpowerAbilityBehaviour::OnEmpowerShow() {
     if (!ActivatedAbility()) return;
     MarkOwner(*this, abilityEvent);
-    ShowHits(Empowered);
+    ShowHits(EmpoweredHits);
 }
 
 void SelfEmpowerAbilityBehaviour::OnEmpowerComplete() {

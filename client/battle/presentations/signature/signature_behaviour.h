@@ -142,4 +142,12 @@ private:
     void StartLeftDeaths();
 };
 
+/// Every entry lit green and named, without a hit reaction: the hits of an empowering buff.
+inline constexpr SignatureAbilityBehaviour::HitRow EmpoweredHits{
+    .hitAnimation = false,
+    .lighting = SignatureAbilityBehaviour::HitRow::Who::Every,
+    .positive = true,
+    .label = SignatureAbilityBehaviour::HitRow::Who::Every,
+    .labelEffect = BaseAbilityBehaviour::AbilityTypeEffect::Positive};
+
 }  // namespace scorvex

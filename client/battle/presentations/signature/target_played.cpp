@@ -18,11 +18,6 @@ namespace {
 using Who = SignatureAbilityBehaviour::HitRow::Who;
 using Caption = BaseAbilityBehaviour::AbilityTypeEffect;
 
-constexpr SignatureAbilityBehaviour::HitRow Empowered{.hitAnimation = false,
-                                                      .lighting = Who::Every,
-                                                      .positive = true,
-                                                      .label = Who::Every,
-                                                      .labelEffect = Caption::Positive};
 /// Named on the owner, once per entry.
 constexpr SignatureAbilityBehaviour::HitRow Blessed{.hitAnimation = false,
                                                     .lighting = Who::Every,
@@ -102,7 +97,7 @@ SequencePtr AllyEmpowerAbilityBehaviour::GetCustomAbilityBehaviour(const Wrapper
 }
 
 void AllyEmpowerAbilityBehaviour::OnEmpowerShow() {
-    if (ActivatedAbility()) ShowHits(Empowered);
+    if (ActivatedAbility()) ShowHits(EmpoweredHits);
 }
 
 void AllyEmpowerAbilityBehaviour::OnEmpowerComplete() {

@@ -1,0 +1,291 @@
+// Taps on the camera's picture of a shipped map: a fighter moved, shooting, using an ability, ending its turn,
+// the cell and target that a tap leaves to the screens, a cancelled target, a shot that kills and the sounds.
+
+#include "tests/client/battle/scene_controller_fixture.h"
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    const content::LocationGrid& location = maps.front();
+    Open(location, InputGame);
+    const std::vector<Point> clear = ClearCells(location);
+    ASSERT_GT(clear.size(), 20u);
+    // The hero in the middle of the clear cells, the thug a little way along the same row when it can be.
+    const Point from = clear[clear.size() / 2];
+    Point at = clear.front();
+    for (const Point p : clear) {
+        if (p.Y == from.Y && p.X > from.X + 2 && p.X <= from.X + 5) at = p;
+    }
+    const std::int32_t hero =
+        battle->Spawn({.Team = TeamId::Team1, .At = from, .Abilities = {"Brace"}, .Speed = 6}).Id();
+    const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = at}).Id();
+    battle->Start();
+    // The shipped figures, with their presentations of every ability.
+    CacheShippedLooks(*battle, *view);
+    PublishingSink sink(*battle);
+    Heard heard;
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
+    Map3D& map = *scene->GetComponent<Map3D>();
+
+    // The battle screen picks the hero: its move range shows on the grid.
+    view->NextCard(hero);
+    Settle();
+    ASSERT_EQ(view->CurrentPlaycard(), view->GetEntityByID(hero));
+    EXPECT_TRUE(std::ranges::any_of(map.CurrentGrid(), [](const VisualGridData& r) {
+        return (r.type & VisualTileType::EdgeOfMovement) == VisualTileType::EdgeOfMovement;
+    }));
+
+    // A tap on a free cell within reach proposes the move and draws its route; confirming runs it once.
+    Point target = from;
+    for (const Point p : clear) {
+        const auto path = view->GetPath(from, p);
+        if (p != from && p != at && path.size() == 3) {
+            target = p;
+            break;
+        }
+    }
+    ASSERT_NE(target, from);
+    // A press that went down over the interface is no tap, even when it is let go over the grid.
+    bool overUi = true;
+    view->IsUiRaycasted = [&overUi] { return overUi; };
+    Tap(target, [&overUi] { overUi = false; });
+    EXPECT_TRUE(heard.proposals.empty());
+    Tap(target);
+    ASSERT_THAT(heard.proposals, testing::ElementsAre(0));
+    ASSERT_TRUE(view->Indication().lineOfPath());
+    view->OnConfirmed(true);
+    // Confirmed, the preview goes: the ghost and the pointer's tile.
+    EXPECT_FALSE(view->Indication().isDrawGhost);
+    EXPECT_FALSE(view->Indication().selectedTile()->IsVisible());
+    view->OnConfirmed(true);
+    Settle();
+    ASSERT_THAT(sink.executed, testing::ElementsAre(testing::StartsWith("Move")));
+    EXPECT_EQ(battle->Get(hero).Cell(), target);
+    EXPECT_EQ(view->GetEntityByID(hero)->orthoPosition(), TileMath::PointToVector3(target));
+
+    // The attack: its zone shows and, as the game data asks, the nearest foe in reach is proposed as the target; a
+    // tap on the thug proposes it again, and the shot plays.
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    EXPECT_TRUE(std::ranges::any_of(map.CurrentGrid(), [](const VisualGridData& r) {
+        return (r.type & VisualTileType::InAbilityZone) == VisualTileType::InAbilityZone ||
+               (r.type & VisualTileType::EdgeOfAttack) == VisualTileType::EdgeOfAttack;
+    }));
+    ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug));
+    ASSERT_TRUE(map.FindCircle(thug));
+    EXPECT_TRUE(map.FindCircle(thug)->IsActive()) << "the chosen target's circle pulses";
+    Tap(at);
+    ASSERT_THAT(heard.proposals, testing::ElementsAre(0, thug, thug));
+    view->OnConfirmed(true);
+    Settle();
+    ASSERT_EQ(sink.executed.size(), 2u);
+    EXPECT_THAT(sink.executed[1], testing::StartsWith("UseTargetedAbility"));
+    auto& thugFigure = dynamic_cast<Character&>(*view->GetEntityByID(thug));
+    EXPECT_EQ(thugFigure.model()->HitPoints, battle->Get(thug).Entity().GetComponent<HealthComponent>()->HitPoints);
+
+    // An ability without a choice, then the end of the turn; every command was one the rules took.
+    view->UseAbility("Brace");
+    Settle();
+    view->EndTurn(0);
+    Settle();
+    ASSERT_EQ(sink.executed.size(), 4u);
+    EXPECT_THAT(sink.executed[2], testing::StartsWith("UseSelfAbility"));
+    EXPECT_THAT(sink.executed[3], testing::StartsWith("EndTurn"));
+    EXPECT_EQ(view->CurrentTeamID, TeamId::Team2);
+    EXPECT_EQ(battle->TeamOnTurn(), TeamId::Team2);
+
+    // On the opponent's turn a tap proposes nothing.
+    Tap(target);
+    EXPECT_EQ(heard.proposals.size(), 3u);
+}
+
+TEST_F(HeroAndThug, ATapLeavesTheCellThatItChoseAndTheTargetUnderItToTheScreens) {
+    StateParameters parameters;
+    view->stateParameters = &parameters;
+    Tap(step);
+    ASSERT_TRUE(view->Taps().HasProposal());
+    EXPECT_EQ(parameters.BattlePointSelected.Value(), step);
+    // A figure's cell is no place to walk to: no point, and the walk that waits keeps its zones.
+    const auto zones = [this] {
+        std::vector<std::pair<engine::Vec3, VisualTileType>> cells;
+        for (const VisualGridData& cell : scene->GetComponent<Map3D>()->CurrentGrid()) {
+            cells.emplace_back(cell.orthoPosition, cell.type);
+        }
+        return cells;
+    };
+    const auto shown = zones();
+    Tap(at);
+    EXPECT_EQ(parameters.BattlePointSelected.Value(), TacticalInput::NoPoint);
+    EXPECT_EQ(zones(), shown);
+    // Nor is any cell while the hero's feet are held.
+    view->OnConfirmed(false);
+    auto& figure = dynamic_cast<Character&>(*view->GetEntityByID(hero));
+    figure.SetLockMovement(true);
+    Tap(step);
+    EXPECT_FALSE(view->Taps().HasProposal());
+    EXPECT_EQ(parameters.BattlePointSelected.Value(), TacticalInput::NoPoint);
+    figure.SetLockMovement(false);
+
+    // Armed, a tap on the thug chooses it and its cell.
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    Tap(at);
+    ASSERT_TRUE(parameters.BattleTargetSelected.Value());
+    EXPECT_EQ(parameters.BattleTargetSelected.Value()->Id(), thug);
+    EXPECT_EQ(parameters.BattlePointSelected.Value(), view->Taps().HasProposal() ? at : TacticalInput::NoPoint);
+    EXPECT_TRUE(view->Taps().HasProposal());
+}
+
+/// The battle on screen while it still loads: the figures stand and the fighter on turn is shown, but the screen has
+/// not yet told the queue that it is ready.
+class HeroAndThugWhileLoading : public HeroAndThug {
+protected:
+    HeroAndThugWhileLoading() { queueReady = false; }
+};
+
+TEST_F(HeroAndThugWhileLoading, TheGridGoesOnShowingTheFighterOnTurnFromTheWorldThatAReloadBrought) {
+    ReplaceTheWorld(*battle);
+    ExpectTheFiguresOnTheWorld(*view, *battle, {hero, thug});
+    // The zones, the rings and the chosen target, from the entities of the new world, before and after the rebuild.
+    const Map3D& map = *scene->GetComponent<Map3D>();
+    for (const char* moment : {"before the rebuild", "after it"}) {
+        SCOPED_TRACE(moment);
+        view->SetCurrentAbility("RangedAttack");
+        Settle();
+        EXPECT_FALSE(map.CurrentGrid().empty());
+        ASSERT_TRUE(map.FindCircle(thug));
+        EXPECT_TRUE(map.FindCircle(thug)->isSelected);
+        ASSERT_TRUE(map.FindCircle(hero));
+        EXPECT_TRUE(map.FindCircle(hero)->IsVisibleCircle()) << "the fighter on turn still has its actions";
+        ExpectTheFiguresOnTheWorld(*view, *battle, {hero, thug});
+        view->OnConfirmed(false);
+        view->EventsQueue()->Init();
+    }
+}
+
+TEST_F(HeroAndThug, ACancelledTargetsCircleStopsPulsing) {
+    const Map3D& map = *scene->GetComponent<Map3D>();
+    // The attack chooses the thug by itself, as the game data asks.
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    ASSERT_TRUE(map.FindCircle(thug));
+    ASSERT_TRUE(map.FindCircle(thug)->isSelected);
+    view->OnConfirmed(false);
+    EXPECT_FALSE(view->Taps().HasProposal());
+    EXPECT_FALSE(map.FindCircle(thug)->isSelected);
+    EXPECT_FALSE(map.FindCircle(thug)->IsActive());
+    EXPECT_TRUE(map.FindCircle(thug)->IsVisibleCircle());
+}
+
+/// A pistol's shot that wounds as the game's does, played by its presentation.
+constexpr std::string_view ShotGame = R"(
+PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
+WeaponPrefab:
+  - {Id: Pistol, FullPath: Battle/Weapons/Pistol}
+WeaponTemplate:
+  - {Id: Pistol, Type: Pistol, DamageHitPoints: 20, AttackCost: 1, Accuracy: 1, MaximalAttackRange: 8,
+     MagazineSize: 6, GrantedAbilities: RangedAttack, Prefab: Pistol}
+AbilityTemplate:
+  - {Id: RangedAttack, Type: Targeted, Prefab: SingleAttack, ChanceOfSuccess: 1, UseCost: context.Source.RangedWeapon.UseCost,
+     TargetSelector: target.IsAlive && context.Source.IsHostileTowards(target), UseZoneLayer: Attack,
+     InheritZones: RangedWeapon,
+     Effects: [{Subject: Target, Attribute: HitPoints, ApplicationTime: Instant, ApplicationMethod: Addition, Value: -20}]}
+AbilityPrefab:
+  - {Id: SingleAttack, FullPath: Battle/Abilities/SingleAttack}
+UiBattleSettings: {Id: 1, AutoSelectTargetForAction: attackAction}
+)";
+
+/// The hero shoots a thug dead on the first district's map: the thug falls limp the way the shot went and comes to
+/// rest on the ground. Pictures of the shot, the fall and the body under screenshots/battle/ in the build folder.
+TEST_F(PlayerInput, AFighterShotDeadFallsLimpTheWayTheShotWentAndLiesStill) {
+    const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+    ASSERT_FALSE(maps.empty());
+    Open(maps.front(), ShotGame);
+    const std::vector<Point> clear = ClearCells(maps.front());
+    ASSERT_GT(clear.size(), 20u);
+    const Point from = clear[clear.size() / 2];
+    Point at = clear.front();
+    for (const Point p : clear) {
+        if (p.Y == from.Y && p.X > from.X + 2 && p.X <= from.X + 4) at = p;
+    }
+    const std::int32_t hero = battle->Spawn({.Team = TeamId::Team1, .At = from}).Id();
+    const std::int32_t thug = battle->Spawn({.Team = TeamId::Team2, .At = at, .HitPoints = 10}).Id();
+    battle->Start();
+    CacheShippedLooks(*battle, *view);
+    PublishingSink sink(*battle);
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen(sink));
+    view->NextCard(hero);
+    Settle();
+    view->cameraController->Focus(std::vector<Point>{from, at});
+    view->cameraController->ZoomIn();
+    Settle();
+
+    auto& body = dynamic_cast<Character&>(*view->GetEntityByID(thug));
+    engine::Node& head = *body.holders()->Head;
+    const engine::Vec3 standing = head.Position();
+    const engine::Vec3 shot =
+        (body.GetNode().Position() - view->GetEntityByID(hero)->GetNode().Position()).Normalized();
+    // A shot may miss; the hero has the points for a few.
+    for (int shots = 0; shots < 3 && !body.IsDead(); ++shots) {
+        view->SetCurrentAbility("RangedAttack");
+        Settle();
+        Tap(at);
+        view->OnConfirmed(true);
+        for (int frame = 0; frame < 300 && !body.IsDead() && !view->EventsQueue()->events.empty(); ++frame) {
+            engine.Step(1, 1.0f / 30);
+        }
+        for (int frame = 0; frame < 60 && !body.IsDead(); ++frame) engine.Step(1, 1.0f / 30);
+    }
+    ASSERT_TRUE(body.IsDead());
+    ASSERT_TRUE(body.ragDoll()->Enable()) << "it goes limp";
+    EXPECT_TRUE(view->IsPhysicEnabled());
+    Shoot("ragdoll-shot");
+    engine.Step(6, 1.0f / 30);
+    Shoot("ragdoll-falling");
+    engine.Step(9, 1.0f / 30);
+    Shoot("ragdoll-landing");
+    const engine::Handle<RagDoll> ragdoll = body.ragDoll();
+    for (int frame = 0; frame < 200 && ragdoll->Enable(); ++frame) engine.Step(1, 1.0f / 30);
+    EXPECT_FALSE(ragdoll->Enable()) << "it comes to rest";
+    EXPECT_FALSE(view->IsPhysicEnabled()) << "and the physics stop with it";
+    const engine::Vec3 lying = head.Position();
+    EXPECT_GT(Dot(lying - standing, shot), 0.3f) << "it fell the way the shot went";
+    EXPECT_LT(lying.Y - scene->Position().Y, 0.4f) << "its head lies on the ground";
+    engine.Step(30, 1.0f / 30);
+    EXPECT_EQ(head.Position(), lying) << "still";
+    Shoot("ragdoll-lying");
+}
+
+TEST_F(HeroAndThug, AFightersFootfallsAndItsIdlesAreHeard) {
+    auto& figure = dynamic_cast<Character&>(*view->GetEntityByID(hero));
+    CharacterAnimation* animation = figure.characterAnimation();
+    ASSERT_TRUE(animation && animation->movement());
+    // No sound is loaded here, so each one asked for says so by its path.
+    GameLogManager& logs = GameLogManager::Default();
+    const LogLevel level = logs.GetLogLevel(LogGroup::Sounds);
+    logs.SetLogLevel(LogGroup::Sounds, LogLevel::Warnings);
+    const auto asked = [](const char* name, SoundsSection section) {
+        const std::string logs = MemoryLogs::Contents();
+        const std::string path = "Not cached " + NewSoundManager::GetPath(name, section);
+        int times = 0;
+        for (auto at = logs.find(path); at != std::string::npos; at = logs.find(path, at + 1)) ++times;
+        return times;
+    };
+    const int walks = asked("FootstepsShot", SoundsSection::Animations);
+    const int runs = asked("FootstepsShotRun", SoundsSection::Animations);
+    const int idles = asked("IdleVictory", SoundsSection::Speech);
+    animation->movement()->OnStep.Raise(false);
+    animation->movement()->OnStep.Raise(true);
+    animation->PlayIdle(IdleType::Victory, IdleType::None);
+    EXPECT_EQ(asked("FootstepsShot", SoundsSection::Animations), walks + 1);
+    EXPECT_EQ(asked("FootstepsShotRun", SoundsSection::Animations), runs + 1);
+    EXPECT_EQ(asked("IdleVictory", SoundsSection::Speech), idles + 1);
+    logs.SetLogLevel(LogGroup::Sounds, level);
+    engine.TakeLog();
+}
+
+}  // namespace
+}  // namespace scorvex::test
