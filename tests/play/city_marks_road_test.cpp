@@ -1,5 +1,6 @@
 // The hub's marks lead to what waits behind them and go dark once it is seen or taken: a new gang's day of quests and
-// free spin, the bank's gift once it is back, and the loot of a raid on a district that the campaign has left behind.
+// free spin, the bank's gift once it is back, the loot of a raid on a district that the campaign has left behind, and a
+// finished training.
 
 #include <gmock/gmock.h>
 
@@ -11,8 +12,10 @@
 #include "client/screens/quests/daily_quest_state.h"
 #include "client/screens/raids/raid_map_canvas.h"
 #include "client/screens/raids/raid_map_state.h"
+#include "client/screens/training/training_state.h"
 #include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/single_campaign_helper.h"
+#include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/quests.h"
@@ -176,6 +179,59 @@ TEST_F(CityMarksRoad, TheLootOfARaidOnADistrictLeftBehindMarksTheMapUntilItIsCol
     BackAtTheHub();
     EXPECT_FALSE(IsMarked("UiMainCanvas/OpenLeftPanelButton/RaidMarker")) << "the loot is collected";
     ExpectNoErrors("the raid's mark");
+}
+
+TEST_F(CityMarksRoad, AFinishedTrainingMarksTheTrainingButtonUntilItIsCollected) {
+    game.Launch();
+    ReachHub("start");
+    game.Give({{"Thug", 1}, {"Money", 1000}});
+    game.WaitUntilSynced();
+    BackAtTheHub();
+    EXPECT_FALSE(IsMarked("UiMainCanvas/TrainingButton/Marker"));
+
+    // A fighter outside the squad is trained for cash; the training runs, and nothing is marked yet.
+    player.Go("UiMainCanvas/TrainingButton");
+    ASSERT_TRUE(IsAt<UiTrainingState>()) << StateName();
+    game.Click(player.ScrollToCard("Thug"));
+    game.Step(10);
+    // The offer opens on its video; the cash is the other tab.
+    const std::string forCash = game.Core().GameData().LocalizationStrings().TrainingPaymentTab();
+    bool paid = false;
+    for (engine::Node* tab : game.Find("UiPopupCanvas/TabBar").Children()) {
+        if (!paid && tab->IsActive() && Player::TextsIn(*tab) == forCash + "\n") {
+            game.Click(*tab);
+            game.Step(10);
+            paid = true;
+        }
+    }
+    ASSERT_TRUE(paid) << "the offer has a tab for cash";
+    player.Accept();
+    game.WaitUntilSynced();
+    ASSERT_EQ(Trainings(), 1);
+    const auto& process = player.World().Processes.List(ProcessType::PlaycardTraining).First();
+    const auto& training = process.RequireComponent<ProcessComponent>();
+    const TimeSpan length = TimeSpan::FromTicks(training.EndTime - training.StartTime);
+    BackAtTheHub();
+    EXPECT_FALSE(IsMarked("UiMainCanvas/TrainingButton/Marker")) << "the training is still under way";
+    ExpectNoErrors("the training started");
+
+    // Back when it is over: the training button is marked until the fighter is collected.
+    game.Quit();
+    game.Skip(length + TimeSpan::FromMinutes(1));
+    game.Launch();
+    ReachHub("back when the training is over");
+    BackAtTheHub();
+    EXPECT_TRUE(IsMarked("UiMainCanvas/TrainingButton/Marker"));
+    player.Shoot("hub-training-marked");
+    player.Go("UiMainCanvas/TrainingButton");
+    ASSERT_TRUE(IsAt<UiTrainingState>()) << StateName();
+    game.Click("Slot1");
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(Trainings(), 0) << "collected";
+    BackAtTheHub();
+    EXPECT_FALSE(IsMarked("UiMainCanvas/TrainingButton/Marker")) << "nothing is left to collect";
+    ExpectNoErrors("the training's mark");
 }
 
 }  // namespace
