@@ -362,7 +362,11 @@ UiTutorialUi::HintPlace UiTutorialUi::PlaceHint(engine::Node& rect, PopUpPositio
     };
     HintPlace place{position, uiOffset, true};
     PopUpBlob::Placement placed = bubble.PlaceBeside(position, rect, WithZ(uiOffset));
-    if (placed.Side != position) place = {placed.Side, HintOffsetOf(placed.Side), true};
+    if (placed.Side != position) {
+        // The screen has no room on the side asked for: on the other, it stands where a hint beside a control does.
+        placed = bubble.PlaceBeside(placed.Side, rect, WithZ(HintOffsetOf(placed.Side)));
+        place = {placed.Side, HintOffsetOf(placed.Side), true};
+    }
     if (!fits(placed)) {
         // Held within its side's margins, the bubble would slide back over the control and the arrow that points at
         // it: it stands on the control's other side, within that side's margins. Where neither side has room within
