@@ -357,8 +357,17 @@ void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUp
 
 UiTutorialUi::HintPlace UiTutorialUi::PlaceHint(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset) {
     PopUpBlob& bubble = *blobObject_;
-    const auto fits = [&](const PopUpBlob::Placement& placed) {
-        return hintTransformFollower_->FitsInScreen(rect, placed.Offset.XY(), MarginsOf(placed.Side).Insets());
+    const auto* canvas = hintObject_->GetComponentInParent<engine::Canvas>();
+    const float scale = canvas ? canvas->ScaleFactor() : 1;
+    // Whether holding the bubble within its side's margins would move it over the control or the arrow.
+    const auto heldOver = [&](const PopUpBlob::Placement& placed) {
+        const engine::Vec2 shift =
+            hintTransformFollower_->HoldShift(rect, placed.Offset.XY(), MarginsOf(placed.Side).Insets());
+        // Within half a unit, as positions come out of the screen's pixels.
+        if (shift.Length() <= 0.5f) return false;
+        const engine::Rect held = Moved(placed.Area, shift * scale);
+        const std::optional<engine::Rect> arrow = ArrowArea();
+        return held.Overlaps(engine::Box::Of(rect).ScreenArea()) || (arrow && held.Overlaps(*arrow));
     };
     HintPlace place{position, uiOffset, true};
     PopUpBlob::Placement placed = bubble.PlaceBeside(position, rect, WithZ(uiOffset));
@@ -367,13 +376,13 @@ UiTutorialUi::HintPlace UiTutorialUi::PlaceHint(engine::Node& rect, PopUpPositio
         placed = bubble.PlaceBeside(placed.Side, rect, WithZ(HintOffsetOf(placed.Side)));
         place = {placed.Side, HintOffsetOf(placed.Side), true};
     }
-    if (!fits(placed)) {
-        // Held within its side's margins, the bubble would slide back over the control and the arrow that points at
-        // it: it stands on the control's other side, within that side's margins. Where neither side has room within
-        // them, it keeps itself on the screen as a bubble does, clear of the arrow.
+    if (heldOver(placed)) {
+        // Held within its side's margins, the bubble would slide back over the control or the arrow that points at
+        // it: it stands on the control's other side, within that side's margins. Where those would hold it over them
+        // too, it keeps itself on the screen as a bubble does, clear of the arrow.
         const PopUpPosition other = OppositeOf(placed.Side);
         const PopUpBlob::Placement turned = bubble.PlaceBeside(other, rect, WithZ(HintOffsetOf(other)));
-        if (turned.Side == other && fits(turned)) {
+        if (turned.Side == other && !heldOver(turned)) {
             placed = turned;
             place = {other, HintOffsetOf(other), true};
         } else {
@@ -411,15 +420,21 @@ std::vector<engine::Rect> UiTutorialUi::TextsBeside(const engine::Node& control)
     return areas;
 }
 
-void UiTutorialUi::SlideArrowClearOfTexts(engine::Node& rect) {
-    engine::Node& pointer = ArrowPointer();
-    const engine::Vec3 at = pointer.LocalPosition();
+std::optional<engine::Rect> UiTutorialUi::ArrowArea() const {
     std::optional<engine::Rect> drawn;
-    for (engine::Node* part : pointer.Children()) {
+    if (!arrowObject_ || !arrowObject_->IsActiveSelf()) return drawn;
+    for (engine::Node* part : ArrowPointer().Children()) {
         if (!part->IsActiveSelf()) continue;
         const engine::Rect area = engine::Box::Of(*part).ScreenArea();
         drawn = drawn ? Around(*drawn, area) : area;
     }
+    return drawn;
+}
+
+void UiTutorialUi::SlideArrowClearOfTexts(engine::Node& rect) {
+    engine::Node& pointer = ArrowPointer();
+    const engine::Vec3 at = pointer.LocalPosition();
+    const std::optional<engine::Rect> drawn = ArrowArea();
     const auto* canvas = arrowObject_->GetComponentInParent<engine::Canvas>();
     if (!drawn || !canvas) return;
 

@@ -527,8 +527,8 @@ TEST_F(TutorialUiTest, AHintBesideAControlKeepsItsSidesMarginsWhereThatLeavesItC
          {Case{"in the middle", {-200, 0}, true, Margins{15, 565, 95, 95}},
           // Held within the right's margins, it would slide back over the arrow.
           Case{"near the right edge", {half.X - 720, 0}, false, Margins{565, 15, 95, 95}},
-          // Too high for the margins of either side: it keeps itself on the screen.
-          Case{"in the top corner", {-half.X + 100, half.Y - 50}, true, std::nullopt}}) {
+          // Held down from the top within the right's margins, it still stands clear beyond the arrow.
+          Case{"in the top corner", {-half.X + 100, half.Y - 50}, true, Margins{15, 565, 95, 95}}}) {
         SCOPED_TRACE(what);
         engine::Node& control = engine::Node::Create("Card", &panel);
         engine::Box::Of(control).Pin(engine::Align::Center, offset, {160, 80});
