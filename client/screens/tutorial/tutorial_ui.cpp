@@ -359,15 +359,25 @@ UiTutorialUi::HintPlace UiTutorialUi::PlaceHint(engine::Node& rect, PopUpPositio
     PopUpBlob& bubble = *blobObject_;
     const auto* canvas = hintObject_->GetComponentInParent<engine::Canvas>();
     const float scale = canvas ? canvas->ScaleFactor() : 1;
-    // Whether holding the bubble within its side's margins would move it over the control or the arrow.
+    // Whether holding the bubble within its side's margins would move it back over the control, or over the arrow
+    // that reaches out from the control on that side. The arrow follows the control a moment later, so its reach is
+    // taken rather than where it stands now.
     const auto heldOver = [&](const PopUpBlob::Placement& placed) {
         const engine::Vec2 shift =
             hintTransformFollower_->HoldShift(rect, placed.Offset.XY(), MarginsOf(placed.Side).Insets());
         // Within half a unit, as positions come out of the screen's pixels.
         if (shift.Length() <= 0.5f) return false;
         const engine::Rect held = Moved(placed.Area, shift * scale);
-        const std::optional<engine::Rect> arrow = ArrowArea();
-        return held.Overlaps(engine::Box::Of(rect).ScreenArea()) || (arrow && held.Overlaps(*arrow));
+        const engine::Rect control = engine::Box::Of(rect).ScreenArea();
+        const engine::Vec2 centre = control.Center();
+        const bool sideways = placed.Side == PopUpPosition::Right || placed.Side == PopUpPosition::Left;
+        const float gap = placed.Side == PopUpPosition::Right  ? held.Min.X - centre.X
+                          : placed.Side == PopUpPosition::Left ? centre.X - held.Max.X
+                          : placed.Side == PopUpPosition::Up   ? held.Min.Y - centre.Y
+                                                               : centre.Y - held.Max.Y;
+        const float halfControl = (sideways ? control.Max.X - control.Min.X : control.Max.Y - control.Min.Y) / 2;
+        const bool arrowThere = arrowObject_ && arrowObject_->IsActiveSelf() && arrowSide_ == placed.Side;
+        return gap < std::max(halfControl, arrowThere ? ArrowReach * scale : 0.f);
     };
     HintPlace place{position, uiOffset, true};
     PopUpBlob::Placement placed = bubble.PlaceBeside(position, rect, WithZ(uiOffset));
@@ -420,21 +430,15 @@ std::vector<engine::Rect> UiTutorialUi::TextsBeside(const engine::Node& control)
     return areas;
 }
 
-std::optional<engine::Rect> UiTutorialUi::ArrowArea() const {
+void UiTutorialUi::SlideArrowClearOfTexts(engine::Node& rect) {
+    engine::Node& pointer = ArrowPointer();
+    const engine::Vec3 at = pointer.LocalPosition();
     std::optional<engine::Rect> drawn;
-    if (!arrowObject_ || !arrowObject_->IsActiveSelf()) return drawn;
-    for (engine::Node* part : ArrowPointer().Children()) {
+    for (engine::Node* part : pointer.Children()) {
         if (!part->IsActiveSelf()) continue;
         const engine::Rect area = engine::Box::Of(*part).ScreenArea();
         drawn = drawn ? Around(*drawn, area) : area;
     }
-    return drawn;
-}
-
-void UiTutorialUi::SlideArrowClearOfTexts(engine::Node& rect) {
-    engine::Node& pointer = ArrowPointer();
-    const engine::Vec3 at = pointer.LocalPosition();
-    const std::optional<engine::Rect> drawn = ArrowArea();
     const auto* canvas = arrowObject_->GetComponentInParent<engine::Canvas>();
     if (!drawn || !canvas) return;
 

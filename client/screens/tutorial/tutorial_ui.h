@@ -130,8 +130,6 @@ private:
     /// place that covers none, its tip still on the control's edge; where there is none, it stands in the middle.
     /// Its ring stays on the control.
     void SlideArrowClearOfTexts(engine::Node& rect);
-    /// What the arrow itself covers while it is shown, in screen pixels, as its parts stand.
-    std::optional<engine::Rect> ArrowArea() const;
     /// Where a hint beside a control stands: its side, its offset from the control, and whether its follower holds
     /// it within that side's margins of the screen.
     struct HintPlace {
