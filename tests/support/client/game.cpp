@@ -5,8 +5,10 @@
 #include "base/failures.h"
 #include "client/app/application.h"
 #include "client/core/game_instance.h"
+#include "client/core/session/strategy_game_instance.h"
 #include "client/net/logging/game_log.h"
 #include "client/net/logging/memory_logs.h"
+#include "client/net/rooms/player_room_client.h"
 #include "client/net/sockets/network_thread.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popup_canvas.h"
@@ -230,10 +232,23 @@ void Game::Settle() {
 }
 
 void Game::WaitUntilSynced() {
-    WaitUntil("the server to catch up", [this] {
-        return IsConnected() && Core().StrategyGameService.IsSynced() &&
-               Core().StrategyGameService.GameWorld->Revision() == Server().WorldRevision(Core().AccountId());
-    });
+    std::string state;
+    const auto synced = [this, &state] {
+        if (!IsConnected()) return (state = "the client is not connected"), false;
+        const auto& strategy = Core().StrategyGameService;
+        const std::string mine = strategy.GameWorld->Revision();
+        const std::string theirs = Server().WorldRevision(Core().AccountId());
+        const auto& instance = Core().ConnectionService.StrategyGameInstance;
+        state = fmt::format("the client's world {} at revision {}, the server's at {}",
+                            instance && instance->Player ? EnumName(instance->Player->GetSyncState()) : "not loaded",
+                            mine, theirs);
+        return strategy.IsSynced() && mine == theirs;
+    };
+    try {
+        WaitUntil("the server to catch up", synced);
+    } catch (const TimeoutException& failure) {
+        throw TimeoutException(fmt::format("{} At the end, {}.", failure.what(), state));
+    }
 }
 
 void Game::Skip(TimeSpan span) {
