@@ -71,18 +71,22 @@ void Game::Keep(std::string_view name) {
     StartServer();
 }
 
-void Game::StartFrom(std::string_view name) {
+void Game::StartFrom(const std::filesystem::path& kept) {
     if (engine_) throw InvalidOperationException("The client must not run while a kept state is taken up.");
-    const std::filesystem::path kept = KeptFolder(name);
     if (!std::filesystem::is_directory(kept / "server")) {
         throw InvalidOperationException(
-            fmt::format("No state is kept as {}: the road that keeps it runs first.", std::string(name)));
+            fmt::format("No state is kept in {}: the road that keeps it runs first.", kept.string()));
     }
     StopServer();
     for (const char* side : {"client", "server"}) {
         std::filesystem::remove_all(folder_ / side);
-        if (std::filesystem::exists(kept / side))
-            std::filesystem::copy(kept / side, folder_ / side, std::filesystem::copy_options::recursive);
+        if (!std::filesystem::exists(kept / side)) continue;
+        std::filesystem::copy(kept / side, folder_ / side, std::filesystem::copy_options::recursive);
+        // A state that the checkout holds may be read-only there; its copy is written to as the game goes on.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_ / side)) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+        }
     }
     std::int64_t ticks = 0;
     std::ifstream(kept / "clock.txt") >> ticks;
