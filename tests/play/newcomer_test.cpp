@@ -1,13 +1,11 @@
 // A newcomer's first start against the local server, by presses on the drawn screens: the tutorial's offer, its
 // offline battles with their dialogues, hints and arrows, and the city after them; and the road that skips it.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <limits>
-#include <map>
 #include <optional>
 #include <set>
 
@@ -48,19 +46,17 @@
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/game_data.h"
-#include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/rewards.h"
 #include "shared/events/mission_events.h"
 #include "shared/world/game_world.h"
-#include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "shared/world/tactical/tactical_helpers.h"
 #include "standin/game/realm.h"
 #include "tests/play/hud_player.h"
+#include "tests/play/kept_state.h"
 #include "tests/play/player.h"
-#include "tests/support/base/paths.h"
 
 namespace scorvex::test {
 namespace {
@@ -628,30 +624,15 @@ protected:
     Game game;
     Player player{game};
     HudPlayer hud{game, player};
-    /// Quits, and keeps what the client and the server have stored, with what the road has shot so far and what the
-    /// player holds, in the build folder. The next leg goes on from the copy of that state in the checkout
-    /// (`tests/play/kept/<name>`), so that the legs run side by side: what it holds must be what this leg has just
-    /// left, or the copy is stale and is renewed by `tools/renew-kept-roads`.
+    /// Quits, and keeps what the client and the server have stored, with what the road has shot so far, for the
+    /// next leg of the road to go on from.
     void KeepTheRoad(std::string_view name) {
-        const std::string holding = WhatThePlayerHolds();
-        game.Quit();
-        game.Keep(name);
-        const std::filesystem::path kept = Game::KeptFolder(name);
-        std::ofstream(kept / "holding.txt") << holding;
-        std::ofstream notes(kept / "shot.txt");
-        for (const auto& [kind, texts] : {std::pair{'d', &phrases_}, std::pair{'c', &cityShots_}}) {
-            for (const std::string& text : *texts) notes << kind << Escaped(text) << "\n";
-        }
-        notes.close();
-        const std::filesystem::path checkedIn = CheckedInState(name);
-        if (std::getenv("SCORVEX_RENEW_KEPT")) {
-            std::filesystem::remove_all(checkedIn);
-            std::filesystem::copy(kept, checkedIn, std::filesystem::copy_options::recursive);
-            return;
-        }
-        EXPECT_EQ(ReadFile(checkedIn / "holding.txt"), holding)
-            << "The state that the next leg goes on from, " << checkedIn.string()
-            << ", is not what this leg leaves: renew it by tools/renew-kept-roads.";
+        KeepForTheNextLeg(game, name, player.World(), [&](const std::filesystem::path& kept) {
+            std::ofstream notes(kept / "shot.txt");
+            for (const auto& [kind, texts] : {std::pair{'d', &phrases_}, std::pair{'c', &cityShots_}}) {
+                for (const std::string& text : *texts) notes << kind << Escaped(text) << "\n";
+            }
+        });
     }
     /// Goes on from the state that the leg before keeps, as the checkout holds it, against a server that takes
     /// cheats.
@@ -664,37 +645,6 @@ protected:
             if (line.empty()) continue;
             (line[0] == 'd' ? phrases_ : cityShots_).insert(Unescaped(line.substr(1)));
         }
-    }
-    static std::filesystem::path CheckedInState(std::string_view name) {
-        return SourcePath("tests/play/kept/" + std::string(name));
-    }
-    static std::string ReadFile(const std::filesystem::path& path) {
-        std::ifstream file(path);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-    /// What the player's world holds that the next leg's road depends on: the gang's level, the missions won, the
-    /// fighters with their levels, and the items, each a line, in order.
-    std::string WhatThePlayerHolds() const {
-        std::set<std::string> lines;
-        const StrategyHelpers& world = player.World();
-        lines.insert(fmt::format("gang level {}", world.Player.GangLevel()));
-        for (const CampaignMission* mission : world.Campaigns.GetCompletedMissions()) {
-            lines.insert("mission " + mission->Id);
-        }
-        std::map<std::string, std::int32_t> items;
-        for (const auto& item : world.Items.List()) {
-            const ItemComponent& held = world.Items.GetItem(item);
-            if (item.HasComponent<strategy::PlaycardComponent>()) {
-                lines.insert(
-                    fmt::format("fighter {} at level {}", held.TemplateId, world.Items.GetPlaycard(item).Level));
-            } else {
-                items[held.TemplateId] += held.Quantity;
-            }
-        }
-        for (const auto& [item, quantity] : items) lines.insert(fmt::format("item {} {}", item, quantity));
-        std::string text;
-        for (const std::string& line : lines) text += line + "\n";
-        return text;
     }
     /// A text on one line: its line breaks and backslashes written as escapes.
     static std::string Escaped(std::string_view text) {

@@ -10,15 +10,16 @@ function(road_properties property value)
     endforeach()
 endfunction()
 
-# Every road may take 300 s: under the sanitizers, beside the rest of the tests, none takes more than about 180 s.
+# Every road may take 300 s.
 road_properties(TIMEOUT 300 ${play-tests_TESTS})
 
-# The longest roads, each of which plays a whole battle by presses, start first. The legs of the newcomer's road each
-# go on from a state that the checkout holds (tests/play/kept/), so they run side by side like the rest.
+# The longest roads, each of which plays a whole battle by presses, start first. The legs of the newcomer's road and of
+# the tutorial's city steps each go on from a state that the checkout holds (tests/play/kept/), so they run side by
+# side like the rest.
 road_properties(COST 900
     PlayTest.ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel
     PlayTest.APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeAndWinsByPlay
     CampaignRoad.ACampaignMissionIsStartedOnTheServerFoughtOutOnTheHudAndItsRewardCollectedOnTheMap
     NewcomerTest.StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo
     NewcomerTest.GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgainstAPlayerToTheEndOfTheTutorial
-    TutorialCityRoad.TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSecondAndATrainingToTheFirstBattleAgainstAPlayer)
+    TutorialCityRoad.TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSecondToTheTraining)

@@ -30,6 +30,7 @@
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
+#include "tests/play/kept_state.h"
 #include "tests/play/player.h"
 #include "tests/support/client/game.h"
 
@@ -239,8 +240,10 @@ protected:
     std::vector<std::string> arrowCovers;
 };
 
-TEST_F(TutorialCityRoad,
-       TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSecondAndATrainingToTheFirstBattleAgainstAPlayer) {
+/// The state after the second tutorial battle, where the city's steps lead to the training.
+constexpr const char* AtTheTraining = "tutorial-city-at-the-training";
+
+TEST_F(TutorialCityRoad, TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSecondToTheTraining) {
     PlayTheFirstBattle();
     EXPECT_EQ(StepName(), "GetMissionReward1");
     EXPECT_TRUE(Director().IsBlocked());
@@ -299,6 +302,26 @@ TEST_F(TutorialCityRoad,
     player.CloseRewards();
     EXPECT_EQ(StepName(), "StartTraining");
     EXPECT_EQ(game.Core().StrategyGameService.GameWorld->Strategy().Campaigns.GetCompletedMissions().size(), 2u);
+    game.WaitUntilSynced();
+    ExpectNoErrors("the missions completed");
+    KeepForTheNextLeg(game, AtTheTraining, player.World());
+}
+
+TEST_F(TutorialCityRoad, TheCityStepsLeadFromTheTrainingToTheFirstBattleAgainstAPlayerAndBackToItAfterADefeat) {
+    // A start again after the second battle goes on at the training's step.
+    game.StartFrom(CheckedInState(AtTheTraining));
+    game.LogIn();
+    game.WaitFor("UiPopupCanvas/Buttons/OkButton");
+    game.Settle();
+    game.Click("UiPopupCanvas/Buttons/OkButton");
+    game.WaitUntil("the city again", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
+    game.Settle();
+    player.CloseWelcomeWindows();
+    EXPECT_EQ(StepName(), "StartTraining");
+    ExpectNoErrors("the start at the training");
+    // The step speaks again before it points at the training.
+    ReadTheDialogue("tutorial-city-missions-completed-again");
+
     PressLiftedOn<UiMainState>("StartTraining", "tutorial-city-training-button");
     PressLiftedOn<UiTrainingState>("StartTraining", "tutorial-city-training");
     PressLiftedOn<UiTrainingState>("StartTraining", "tutorial-city-training-offer");
