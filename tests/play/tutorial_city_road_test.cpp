@@ -227,6 +227,17 @@ protected:
         }
     }
     /// Plays the offer's "Play" and gives the first battle up.
+    /// A start again, where a test build offers the tutorial: "Play" leads to the city.
+    void StartAgainInTheCity() {
+        game.LogIn();
+        game.WaitFor("UiPopupCanvas/Buttons/OkButton");
+        game.Settle();
+        game.Click("UiPopupCanvas/Buttons/OkButton");
+        game.WaitUntil("the city again", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
+        game.Settle();
+        player.CloseWelcomeWindows();
+    }
+
     void PlayTheFirstBattle() {
         game.LogIn();
         game.WaitFor("UiPopupCanvas/Buttons/OkButton");
@@ -263,13 +274,7 @@ TEST_F(TutorialCityRoad, TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSec
     // A quit and a start again in the middle go on from the step reached: the reward stays collected, and the second
     // mission is pointed at again.
     game.Quit();
-    game.LogIn();
-    game.WaitFor("UiPopupCanvas/Buttons/OkButton");
-    game.Settle();
-    game.Click("UiPopupCanvas/Buttons/OkButton");
-    game.WaitUntil("the city again", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
-    game.Settle();
-    player.CloseWelcomeWindows();
+    StartAgainInTheCity();
     EXPECT_EQ(StepName(), "StartMission3");
     EXPECT_FALSE(Director().IsTutorial()) << "no tutorial battle again";
     ExpectNoErrors("the start again");
@@ -310,13 +315,7 @@ TEST_F(TutorialCityRoad, TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSec
 TEST_F(TutorialCityRoad, TheCityStepsLeadFromTheTrainingToTheFirstBattleAgainstAPlayerAndBackToItAfterADefeat) {
     // A start again after the second battle goes on at the training's step.
     game.StartFrom(CheckedInState(AtTheTraining));
-    game.LogIn();
-    game.WaitFor("UiPopupCanvas/Buttons/OkButton");
-    game.Settle();
-    game.Click("UiPopupCanvas/Buttons/OkButton");
-    game.WaitUntil("the city again", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
-    game.Settle();
-    player.CloseWelcomeWindows();
+    StartAgainInTheCity();
     EXPECT_EQ(StepName(), "StartTraining");
     ExpectNoErrors("the start at the training");
     // The step speaks again before it points at the training.
