@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "base/failures.h"
+#include "engine/render/atlas.h"
 
 namespace scorvex::engine {
 namespace {
@@ -59,6 +60,21 @@ GLuint MakeSampler(GLint filter) {
 void DescribeAttribute(GLuint index, GLint count, GLenum type, std::size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
+}
+
+/// A run of plain triangles is drawn by a call of its own only when it covers this many pixels: a call costs more than
+/// reading the texture over a small area.
+constexpr float LeastPlainPixels = 64 * 64;
+
+/// Whether a triangle reads nothing but the white corner of its page.
+bool IsPlain(std::span<const Vertex> vertices, const std::uint32_t* corners) {
+    return vertices[corners[0]].Uv == Atlas::WhiteUv && vertices[corners[1]].Uv == Atlas::WhiteUv &&
+           vertices[corners[2]].Uv == Atlas::WhiteUv;
+}
+
+float AreaOf(std::span<const Vertex> vertices, const std::uint32_t* corners) {
+    const Vec2 a = vertices[corners[0]].Position;
+    return std::abs(Cross(vertices[corners[1]].Position - a, vertices[corners[2]].Position - a)) / 2;
 }
 
 void Switch(GLenum feature, bool on) { on ? glEnable(feature) : glDisable(feature); }
@@ -157,14 +173,15 @@ void Drawer::Draw(const DrawList& list, const std::shared_ptr<Texture>& target, 
         ApplyStencil({});
         Clear(list, background);
         for (const Part& part : parts) {
-            Apply(*part.Drawn, {2 / size.X, up * 2 / size.Y, -1, -up});
+            Apply(part, {2 / size.X, up * 2 / size.Y, -1, -up});
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.Count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
         }
     };
     if (areas.empty()) {
         parts_.clear();
-        for (const Batch& batch : list.Batches()) parts_.push_back({&batch, batch.FirstIndex, batch.IndexCount});
+        for (const Batch& batch : list.Batches())
+            AddParts(list, batch, list.Indices(), batch.FirstIndex, batch.IndexCount);
         pass(parts_);
     } else {
         glEnable(GL_SCISSOR_TEST);
@@ -202,18 +219,56 @@ void Drawer::Select(const DrawList& list, std::span<const PixelBox> areas) {
                 }
             }
             const auto count = static_cast<std::uint32_t>(selected_.size()) - first;
-            if (count > 0) parts_.push_back({&batch, first, count});
+            if (count > 0) AddParts(list, batch, selected_, first, count);
         }
         ends_.push_back(parts_.size());
     }
 }
 
-void Drawer::Apply(const Batch& batch, const std::array<float, 4>& projection) {
+void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices,
+                      std::uint32_t first, std::uint32_t count) {
+    const std::uint32_t end = first + count;
+    // Masks read the texture's alpha, and only an atlas page is known to be white there.
+    if (!batch.Held || !batch.Held->HasWhiteCorner || batch.Masking.Write != StencilWrite::None) {
+        parts_.push_back({&batch, first, count});
+        return;
+    }
+    const std::span<const Vertex> vertices = list.Vertices();
+    const std::size_t before = parts_.size();
+    const auto add = [&](std::uint32_t from, std::uint32_t to, bool plain) {
+        if (from == to) return;
+        if (parts_.size() > before && parts_.back().Plain == plain) {
+            parts_.back().Count += to - from;
+        } else {
+            parts_.push_back({&batch, from, to - from, plain});
+        }
+    };
+    // Runs of plain triangles large enough to pay for a call of their own go apart; the rest stays textured.
+    std::uint32_t textured = first;
+    std::uint32_t i = first;
+    while (i < end) {
+        if (!IsPlain(vertices, &indices[i])) {
+            i += 3;
+            continue;
+        }
+        const std::uint32_t start = i;
+        float pixels = 0;
+        for (; i < end && IsPlain(vertices, &indices[i]); i += 3) pixels += AreaOf(vertices, &indices[i]);
+        if (pixels < LeastPlainPixels) continue;
+        add(textured, start, false);
+        add(start, i, true);
+        textured = i;
+    }
+    add(textured, end, false);
+}
+
+void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
+    const Batch& batch = *part.Drawn;
     const bool masks = batch.Masking.Write != StencilWrite::None;
-    const Program& program = !batch.Held ? plain_ : masks ? masking_ : textured_;
+    const Program& program = !batch.Held || part.Plain ? plain_ : masks ? masking_ : textured_;
     glUseProgram(program.Name);
     glUniform4fv(program.Projection, 1, projection.data());
-    if (batch.Held) {
+    if (batch.Held && !part.Plain) {
         glBindTexture(GL_TEXTURE_2D, residents_.at(batch.Look.Pixels).Name);
         glBindSampler(0, batch.Look.Filtered ? filtered_ : unfiltered_);
     }

@@ -50,14 +50,20 @@ private:
         const Batch* Drawn = nullptr;
         std::uint32_t First = 0;
         std::uint32_t Count = 0;
+        /// Whether its triangles sample only the white corner of their page, so that no texture need be read.
+        bool Plain = false;
     };
 
     static Program Link(const char* fragmentBody);
     /// Gathers the triangles of `list` that reach into each area: `parts_` for one area after another, ending at
     /// `ends_`, with their indices in `selected_`.
     void Select(const DrawList& list, std::span<const PixelBox> areas);
+    /// Adds the parts for `count` indices of `batch` in `indices` from `first`: long runs of plain triangles apart
+    /// from the rest.
+    void AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices, std::uint32_t first,
+                  std::uint32_t count);
     const Resident& Upload(const std::shared_ptr<Texture>& texture);
-    void Apply(const Batch& batch, const std::array<float, 4>& projection);
+    void Apply(const Part& part, const std::array<float, 4>& projection);
 
     Program plain_;
     Program textured_;
