@@ -311,6 +311,45 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
     }
 }
 
+// As the window's lists take turns, the list of now at one call is the list before at the next, unless it was made
+// anew in between; what it holds then is what counts.
+TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
+    // Squares of 10 pixels by their lower left corners, in the order drawn.
+    const auto fill = [](DrawList& list, std::initializer_list<Vec2> squares) {
+        list.Reset({200, 100});
+        const std::array<std::uint8_t, 4> red{255, 0, 0, 255};
+        for (const Vec2 at : squares) {
+            const Vertex quad[] = {{.Position = at, .Rgba = red},
+                                   {.Position = at + Vec2{10, 0}, .Rgba = red},
+                                   {.Position = at + Vec2{10, 10}, .Rgba = red},
+                                   {.Position = at + Vec2{0, 10}, .Rgba = red}};
+            list.Add(quad);
+        }
+    };
+    DrawList first;
+    DrawList second;
+    const DrawList* one[] = {&first};
+    const DrawList* two[] = {&second};
+    Damage damage;
+    const auto between = [&](std::span<const DrawList* const> before, std::span<const DrawList* const> now) {
+        const auto areas = damage.Between(before, now, {200, 100}, [](const Texture&) { return false; });
+        std::vector<PixelBox> sorted(areas.begin(), areas.end());
+        std::ranges::sort(sorted, {}, &PixelBox::Left);
+        return sorted;
+    };
+    const std::vector<PixelBox> ends{{0, 0, 10, 30}, {190, 60, 200, 90}};
+    fill(first, {{0, 0}, {150, 80}, {190, 60}});
+    fill(second, {{0, 20}, {150, 80}, {190, 80}});
+    EXPECT_EQ(between(two, one), ends);
+    // Both made anew, the middle square elsewhere in both.
+    fill(first, {{0, 0}, {100, 50}, {190, 60}});
+    fill(second, {{0, 20}, {100, 50}, {190, 80}});
+    EXPECT_EQ(between(one, two), ends);
+    // The list of now last time, as it was, against one whose last square moved on.
+    fill(first, {{0, 20}, {100, 50}, {190, 40}});
+    EXPECT_EQ(between(two, one), (std::vector<PixelBox>{{190, 40, 200, 90}}));
+}
+
 TEST_F(DrawingTest, TheAtlasDoesNotGrowWithTime) {
     Show("/Icon: {Box: {size: 400}, Image: {}}");
     const auto picture = PictureOf({"r"}, 400);
