@@ -1,5 +1,7 @@
 #include "engine/render/drawer.h"
 
+#include <cmath>
+
 #include <GLES3/gl3.h>
 
 #include "base/failures.h"
@@ -62,14 +64,33 @@ void DescribeAttribute(GLuint index, GLint count, GLenum type, std::size_t offse
     glVertexAttribPointer(index, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
 }
 
-/// A run of plain triangles is drawn by a call of its own only when it covers this many pixels: a call costs more than
-/// reading the texture over a small area.
-constexpr float LeastPlainPixels = 64 * 64;
+/// A run of triangles that read their texture more cheaply than their batch is drawn by a call of its own only when it
+/// covers this many pixels: a call costs more than reading the texture over a small area.
+constexpr float LeastRunPixels = 64 * 64;
+/// How far, in pixels, a corner may lie from where it would show its texel on a pixel.
+constexpr float Snap = 1.0f / 64;
 
 /// Whether a triangle reads nothing but the white corner of its page.
 bool IsPlain(std::span<const Vertex> vertices, const std::uint32_t* corners) {
     return vertices[corners[0]].Uv == Atlas::WhiteUv && vertices[corners[1]].Uv == Atlas::WhiteUv &&
            vertices[corners[2]].Uv == Atlas::WhiteUv;
+}
+
+/// Whether a triangle shows the texels of a texture of `texels` one to a pixel, upright or upside down, each centred
+/// on a pixel, so that filtering would read each texel alone.
+bool Coincides(std::span<const Vertex> vertices, const std::uint32_t* corners, Vec2 texels) {
+    for (const float up : {1.0f, -1.0f}) {
+        const auto offset = [&](std::uint32_t corner) {
+            const Vertex& vertex = vertices[corner];
+            return Vec2{vertex.Position.X - vertex.Uv.X * texels.X, vertex.Position.Y + up * vertex.Uv.Y * texels.Y};
+        };
+        const Vec2 first = offset(corners[0]);
+        if (Distance(first, {std::round(first.X), std::round(first.Y)}) <= Snap &&
+            Distance(offset(corners[1]), first) <= Snap && Distance(offset(corners[2]), first) <= Snap) {
+            return true;
+        }
+    }
+    return false;
 }
 
 float AreaOf(std::span<const Vertex> vertices, const std::uint32_t* corners) {
@@ -228,49 +249,47 @@ void Drawer::Select(const DrawList& list, std::span<const PixelBox> areas) {
 void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices,
                       std::uint32_t first, std::uint32_t count) {
     const std::uint32_t end = first + count;
-    // Masks read the texture's alpha, and only an atlas page is known to be white there.
-    if (!batch.Held || !batch.Held->HasWhiteCorner || batch.Masking.Write != StencilWrite::None) {
+    // Masks read the texture's alpha, and only an atlas page is known to be white in its corner.
+    const bool white = batch.Held && batch.Held->HasWhiteCorner;
+    const bool filtered = batch.Held && batch.Look.Filtered;
+    if ((!white && !filtered) || batch.Masking.Write != StencilWrite::None) {
         parts_.push_back({&batch, first, count});
         return;
     }
     const std::span<const Vertex> vertices = list.Vertices();
+    const Vec2 texels{static_cast<float>(batch.Held->Width), static_cast<float>(batch.Held->Height)};
+    const auto readingOf = [&](std::uint32_t at) {
+        if (white && IsPlain(vertices, &indices[at])) return Reading::None;
+        if (filtered && Coincides(vertices, &indices[at], texels)) return Reading::Unfiltered;
+        return Reading::AsBatch;
+    };
     const std::size_t before = parts_.size();
-    const auto add = [&](std::uint32_t from, std::uint32_t to, bool plain) {
-        if (from == to) return;
-        if (parts_.size() > before && parts_.back().Plain == plain) {
+    const auto add = [&](std::uint32_t from, std::uint32_t to, Reading reads) {
+        if (parts_.size() > before && parts_.back().Reads == reads) {
             parts_.back().Count += to - from;
         } else {
-            parts_.push_back({&batch, from, to - from, plain});
+            parts_.push_back({&batch, from, to - from, reads});
         }
     };
-    // Runs of plain triangles large enough to pay for a call of their own go apart; the rest stays textured.
-    std::uint32_t textured = first;
-    std::uint32_t i = first;
-    while (i < end) {
-        if (!IsPlain(vertices, &indices[i])) {
-            i += 3;
-            continue;
-        }
+    for (std::uint32_t i = first; i < end;) {
         const std::uint32_t start = i;
+        const Reading reads = readingOf(i);
         float pixels = 0;
-        for (; i < end && IsPlain(vertices, &indices[i]); i += 3) pixels += AreaOf(vertices, &indices[i]);
-        if (pixels < LeastPlainPixels) continue;
-        add(textured, start, false);
-        add(start, i, true);
-        textured = i;
+        for (; i < end && readingOf(i) == reads; i += 3) pixels += AreaOf(vertices, &indices[i]);
+        add(start, i, pixels < LeastRunPixels ? Reading::AsBatch : reads);
     }
-    add(textured, end, false);
 }
 
 void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
     const Batch& batch = *part.Drawn;
     const bool masks = batch.Masking.Write != StencilWrite::None;
-    const Program& program = !batch.Held || part.Plain ? plain_ : masks ? masking_ : textured_;
+    const bool reads = batch.Held && part.Reads != Reading::None;
+    const Program& program = !reads ? plain_ : masks ? masking_ : textured_;
     glUseProgram(program.Name);
     glUniform4fv(program.Projection, 1, projection.data());
-    if (batch.Held && !part.Plain) {
+    if (reads) {
         glBindTexture(GL_TEXTURE_2D, residents_.at(batch.Look.Pixels).Name);
-        glBindSampler(0, batch.Look.Filtered ? filtered_ : unfiltered_);
+        glBindSampler(0, batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_);
     }
     Switch(GL_BLEND, batch.Look.Blended);
     ApplyStencil(batch.Masking);

@@ -311,6 +311,37 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
     }
 }
 
+// A picture whose texels fall one to a pixel, each on its pixel, draws as it would unfiltered; one off by half a pixel
+// still blends its texels.
+TEST_F(DrawingTest, APictureOnItsPixelsDrawsAsItWouldUnfiltered) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto texture = std::make_shared<Texture>(64, 64);
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 64 * 64; ++i) {
+        const std::array<std::uint8_t, 4> texel{static_cast<std::uint8_t>(i * 37 % 256),
+                                                static_cast<std::uint8_t>(i * 11 % 256), 90, 255};
+        pixels.insert(pixels.end(), texel.begin(), texel.end());
+    }
+    texture->Write({.Width = 64, .Height = 64, .Pixels = pixels});
+    const auto draw = [&](Vec2 at, bool filtered) {
+        DrawList list;
+        list.Reset({128, 128});
+        list.Use(texture, true, filtered);
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        const std::array<Vertex, 4> corners{{{at, {0, 1}, white},
+                                             {at + Vec2{64, 0}, {1, 1}, white},
+                                             {at + Vec2{64, 64}, {1, 0}, white},
+                                             {at + Vec2{0, 64}, {0, 0}, white}}};
+        list.Add(corners);
+        const auto target = std::make_shared<Texture>(128, 128, Texture::Use::Target);
+        drawer.Draw(list, target, Color::Black());
+        return drawer.Read(target)->Pixels;
+    };
+    EXPECT_TRUE(draw({32, 32}, true) == draw({32, 32}, false));
+    EXPECT_FALSE(draw({32.5f, 32.5f}, true) == draw({32.5f, 32.5f}, false));
+}
+
 // As the window's lists take turns, the list of now at one call is the list before at the next, unless it was made
 // anew in between; what it holds then is what counts.
 TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
