@@ -116,10 +116,12 @@ bool BattleScene::Start() {
     return start.IsDone() && view_->IsAllSpawned();
 }
 
-void BattleScene::Frame() {
-    game_.Step(1, FrameSeconds);
+void BattleScene::Frame() { game_.Step(1, FrameSeconds); }
+
+const engine::DrawList& BattleScene::List() {
     atlas_.BeginFrame();
     engine::WorldSystem::Current().Draw(list_, atlas_);
+    return list_;
 }
 
 int BattleScene::PlayOut(int limit, const std::function<void(int)>& eachFrame) {
