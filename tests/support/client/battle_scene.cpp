@@ -37,7 +37,7 @@ void MountShippedBattle() {
     engine::Layers::Name(10, "Characters");
     engine::Layers::Name(11, "RaycastGround");
     RegisterComponents(engine::Assets::Current().Registry);
-    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    MountShippedAssets();
 }
 
 void PublishExecuted(ExecutionContext& context) {
