@@ -66,6 +66,20 @@ private:
     std::vector<std::string>& reading_;
 };
 
+std::shared_ptr<Asset> DecodedShelf::Find(const AssetKind& kind, const std::string& key, std::string_view bytes) const {
+    const auto found = kept_.find(std::string(kind.Type->name()) + ":" + key);
+    if (found == kept_.end()) return nullptr;
+    const Kept& kept = found->second;
+    return kept.Size == bytes.size() && kept.Hash == std::hash<std::string_view>()(bytes) ? kept.Decoded : nullptr;
+}
+
+void DecodedShelf::Keep(const AssetKind& kind, const std::string& key, std::string_view bytes,
+                        std::shared_ptr<Asset> asset) {
+    if (!asset) return;
+    kept_[std::string(kind.Type->name()) + ":" + key] = {std::hash<std::string_view>()(bytes), bytes.size(),
+                                                         std::move(asset)};
+}
+
 void AnyAssetRef::FailAbsent() { throw NullReferenceException("The asset is absent."); }
 
 Assets& Assets::Current() { return Engine::Current().Service<Assets>(); }
@@ -173,8 +187,19 @@ std::shared_ptr<const Asset> Assets::Load(const AssetKind& kind, std::string_vie
     if (auto asset = FindLoaded(kind, key)) return asset;
 
     const ReadingScope scope(*this, *location);
-    return Remember(*location, kind.Decode ? kind.Decode(bundle->Read(key), bundle->SourceOf(key))
-                                           : kind.Read(ReadSetting(*location), key));
+    if (!kind.Decode) return Remember(*location, kind.Read(ReadSetting(*location), key));
+    const std::string bytes = bundle->Read(key);
+    std::shared_ptr<Asset> decoded = FromShelf(kind, *location, bytes);
+    if (!decoded) {
+        decoded = kind.Decode(bytes, bundle->SourceOf(key));
+        if (shelf_) shelf_->Keep(kind, key, bytes, decoded);
+    }
+    return Remember(*location, std::move(decoded));
+}
+
+std::shared_ptr<Asset> Assets::FromShelf(const AssetKind& kind, const Location& location,
+                                         const std::string& bytes) const {
+    return shelf_ ? shelf_->Find(kind, location.Key, bytes) : nullptr;
 }
 
 Task<std::shared_ptr<const Asset>> Assets::LoadAsync(const AssetKind& kind, std::string name) {
@@ -187,11 +212,17 @@ Task<std::shared_ptr<const Asset>> Assets::LoadAsync(const AssetKind& kind, std:
         co_await NextFrame();
         co_return Load(kind, name);
     }
-    const auto decoded = std::make_shared<std::shared_ptr<Asset>>();
+    if (shelf_) {
+        const std::string bytes = location->In->Read(location->Key);
+        if (auto kept = FromShelf(kind, *location, bytes)) co_return Remember(*location, std::move(kept));
+    }
+    const auto decoded = std::make_shared<std::pair<std::string, std::shared_ptr<Asset>>>();
     co_await RunInBackground([decoded, decode = kind.Decode, from = *location] {
-        *decoded = decode(from.In->Read(from.Key), from.In->SourceOf(from.Key));
+        decoded->first = from.In->Read(from.Key);
+        decoded->second = decode(decoded->first, from.In->SourceOf(from.Key));
     });
-    co_return Remember(*location, *decoded);
+    if (shelf_) shelf_->Keep(kind, location->Key, decoded->first, decoded->second);
+    co_return Remember(*location, decoded->second);
 }
 
 Handle<Node> Assets::LoadTemplate(std::string_view name) {

@@ -19,6 +19,24 @@ class Bundle;
 ///
 /// A name is a key without regard to case; "Assets/" and the extension may be left off. A name that no bundle holds
 /// gives nothing. A broken asset fails with a `ContentException` that names it.
+/// Decoded assets kept from one `Assets` to the next, for a program that makes engine after engine over the same
+/// bundles, as a test process does: each is decoded once. Only what a kind decodes from its bytes alone is kept, by its
+/// kind and key, and taken again only for the same bytes. Used on the main thread only.
+class DecodedShelf {
+public:
+    std::shared_ptr<Asset> Find(const AssetKind& kind, const std::string& key, std::string_view bytes) const;
+    void Keep(const AssetKind& kind, const std::string& key, std::string_view bytes, std::shared_ptr<Asset> asset);
+    std::size_t Count() const { return kept_.size(); }
+
+private:
+    struct Kept {
+        std::size_t Hash = 0;
+        std::size_t Size = 0;
+        std::shared_ptr<Asset> Decoded;
+    };
+    std::unordered_map<std::string, Kept> kept_;
+};
+
 class Assets final : public Owner {
 public:
     static Assets& Current();
@@ -49,6 +67,9 @@ public:
     /// Also loads the template's pictures in the background.
     Task<Handle<Node>> LoadTemplateAsync(std::string name);
 
+    /// Takes decoded assets from `shelf`, and keeps those it decodes there.
+    void UseShelf(std::shared_ptr<DecodedShelf> shelf) { shelf_ = std::move(shelf); }
+
     /// Forgets the assets that nothing else refers to, and gives the memory that they took back to the system.
     void UnloadUnused();
     /// Destroys the templates built from the folder `folder` and forgets them, so that `UnloadUnused` can let go of
@@ -78,12 +99,14 @@ private:
     std::shared_ptr<const Asset> Remember(const Location& location, std::shared_ptr<Asset> asset);
     Handle<Node> BuildTemplate(const Location& location, const Setting& content);
     static Setting ReadSetting(const Location& location);
+    std::shared_ptr<Asset> FromShelf(const AssetKind& kind, const Location& location, const std::string& bytes) const;
 
     std::vector<std::shared_ptr<const Bundle>> bundles_;
     std::unordered_map<std::string, std::shared_ptr<const Asset>> loaded_;
     std::unordered_map<std::string, Handle<Node>> templates_;
     /// The keys that are being read, outermost first.
     std::vector<std::string> reading_;
+    std::shared_ptr<DecodedShelf> shelf_;
 };
 
 }  // namespace scorvex::engine

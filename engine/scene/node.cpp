@@ -198,7 +198,9 @@ Node* Node::FindDescendant(std::string_view name) const {
 // The transform
 
 void Node::InvalidateWorld() {
-    // The children of a stale node are stale already.
+    // The inverse is worked out from the matrix, so it is never fresher than it. The children of a stale node are
+    // stale already.
+    inverseIsStale_ = true;
     if (std::exchange(worldIsStale_, true)) return;
     for (Node* child : children_) child->InvalidateWorld();
 }
@@ -209,6 +211,12 @@ const Mat4& Node::LocalToWorld() const {
         localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
     }
     return localToWorld_;
+}
+
+const Mat4& Node::WorldToLocal() const {
+    const Mat4& matrix = LocalToWorld();
+    if (std::exchange(inverseIsStale_, false)) worldToLocal_ = matrix.Inverse();
+    return worldToLocal_;
 }
 
 void Node::SetLocalPosition(Vec3 position) {

@@ -101,8 +101,10 @@ public:
     void LookAt(Vec3 target, Vec3 up = Vec3::Up());
     /// Cached until this node or an ancestor moves.
     const Mat4& LocalToWorld() const;
+    /// The inverse of `LocalToWorld`, cached alike.
+    const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
-    Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().Inverse().TransformPoint(world); }
+    Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().TransformPoint(world); }
 
     // Components. A search for `T` also finds classes derived from it, and `T` may be an interface.
     std::span<Component* const> Components() const { return components_; }
@@ -197,7 +199,9 @@ private:
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
     mutable Mat4 localToWorld_;
+    mutable Mat4 worldToLocal_;
     mutable bool worldIsStale_ = true;
+    mutable bool inverseIsStale_ = true;
 
     bool activeSelf_ = true;
     bool active_ = false;

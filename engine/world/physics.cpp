@@ -30,7 +30,7 @@ void Collider::OnEnabled() { WorldSystem::Current(); }
 std::optional<float> BoxCollider::Intersect(const Ray& ray) const {
     // In the node's own space the box is square to the axes; the distance along the ray is the same there, measured
     // with the direction carried over unnormalised.
-    const Mat4 toLocal = GetNode().LocalToWorld().Inverse();
+    const Mat4& toLocal = GetNode().WorldToLocal();
     const Vec3 origin = toLocal.TransformPoint(ray.Origin);
     const Vec3 direction = toLocal.TransformVector(ray.Direction);
     const Vec3 low = Center - Size * 0.5f;

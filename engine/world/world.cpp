@@ -164,9 +164,18 @@ public:
         const Once* Copy;
     };
 
+    /// A cameras step makes the last projection stale, drawn or not: its pictures are let go, and what is gone is
+    /// forgotten in time.
+    void NextStep() {
+        for (Frame& frame : frames_) {
+            frame.Vertices.clear();
+            frame.Shapes.clear();
+        }
+        if (++steps_ % MeshSweepFrames == 0) SweepMeshes();
+    }
+
     void Project(std::span<Camera* const> cameras, std::span<Renderer* const> renderers,
                  std::span<const Grouping> groups, std::span<const Once> once) {
-        if (++projections_ % MeshSweepFrames == 0) SweepMeshes();
         frames_.resize(cameras.size());
         for (std::size_t i = 0; i < cameras.size(); ++i)
             ProjectCamera(*cameras[i], frames_[i], renderers, groups, once);
@@ -343,7 +352,7 @@ private:
             look_ =
                 copy.Material ? Look::Of(*copy.Material, lit) : Look::Of(*copy.Source, lit, copy.Source->isFigurePart_);
             relocated_ = true;
-            relocation_ = copy.Placement * copy.Source->GetNode().LocalToWorld().Inverse();
+            relocation_ = copy.Placement * copy.Source->GetNode().WorldToLocal();
             copy.Source->Paint(*this);
         } else if (copy.Shape && copy.Material) {
             look_ = Look::Of(*copy.Material, lit);
@@ -586,7 +595,7 @@ private:
     std::unordered_map<const Picture*, std::pair<std::weak_ptr<const Asset>, AssetRef<Picture>>> silhouettes_;
 
     static constexpr int MeshSweepFrames = 300;
-    std::int64_t projections_ = 0;
+    std::int64_t steps_ = 0;
 
     struct MeshKey {
         const Mesh* Shape = nullptr;
@@ -626,7 +635,12 @@ WorldSystem& WorldSystem::Current() { return Engine::Current().Service<WorldSyst
 
 WorldSystem::WorldSystem() : pass_(std::make_unique<Pass>()), dynamics_(std::make_unique<Dynamics>()) {
     Engine::Current().On(Phase::Physics, *this, [this] { RunPhysics(); });
-    Engine::Current().On(Phase::Cameras, *this, [this] { Project(); });
+    Engine::Current().On(Phase::Cameras, *this, [this] {
+        // What was asked to be drawn once belongs to this step, drawn or not; what is asked from now on, to the next.
+        projectionDue_ = true;
+        dueOnce_ = std::exchange(once_, {});
+        pass_->NextStep();
+    });
 }
 
 WorldSystem::~WorldSystem() = default;
@@ -649,7 +663,10 @@ void WorldSystem::Collect() {
     }
 }
 
-std::size_t WorldSystem::SilhouetteCount() const { return pass_->SilhouetteCount(); }
+std::size_t WorldSystem::SilhouetteCount() {
+    ProjectIfDue();
+    return pass_->SilhouetteCount();
+}
 
 void WorldSystem::SetBackLight(Color color, Vec3 direction) {
     pass_->BackLightColor = color;
@@ -700,18 +717,25 @@ void WorldSystem::Project() {
         }
         renderer->lit_ = lit;
     }
-    pass_->Project(cameras, renderers_, groups_, once_);
-    once_.clear();
+    projectionDue_ = false;
+    pass_->Project(cameras, renderers_, groups_, dueOnce_);
+    dueOnce_.clear();
+}
+
+void WorldSystem::ProjectIfDue() {
+    if (projectionDue_) Project();
 }
 
 bool WorldSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
+    ProjectIfDue();
     const Vec2 size =
         target ? Vec2{static_cast<float>(target->Width), static_cast<float>(target->Height)} : Screen::Current().Size();
     list.Reset(size);
     return pass_->Draw(list, atlas, target);
 }
 
-std::optional<Color> WorldSystem::Background(const Texture* target) const {
+std::optional<Color> WorldSystem::Background(const Texture* target) {
+    ProjectIfDue();
     for (const Pass::Frame& frame : pass_->Frames()) {
         if (frame.Target.get() == target && frame.Viewer) {
             return frame.Clears ? std::optional(frame.Background) : std::nullopt;
@@ -721,6 +745,7 @@ std::optional<Color> WorldSystem::Background(const Texture* target) const {
 }
 
 std::vector<std::shared_ptr<Texture>> WorldSystem::Targets() {
+    ProjectIfDue();
     std::vector<std::shared_ptr<Texture>> targets;
     for (const Pass::Frame& frame : pass_->Frames()) {
         if (frame.Target && frame.Viewer && std::ranges::find(targets, frame.Target) == targets.end()) {

@@ -43,13 +43,14 @@ public:
     std::span<Collider* const> Colliders();
     std::span<Light* const> Lights();
 
-    /// Sorts and projects what the cameras see. The cameras step does it in each frame.
+    /// Sorts and projects what the cameras see now. Each cameras step asks for it, and the first of the calls below
+    /// that follows does it, so that a frame that nobody draws costs no projection.
     void Project();
-    /// Fills `list` with what the cameras that draw into `target`, or into the screen, saw in the last cameras step.
-    /// Returns whether any camera draws there. The first one leaves its background to the drawer to clear to.
+    /// Fills `list` with what the cameras that draw into `target`, or into the screen, saw since the last cameras
+    /// step. Returns whether any camera draws there. The first one leaves its background to the drawer to clear to.
     bool Draw(DrawList& list, Atlas& atlas, const Texture* target = nullptr);
     /// The background of the first camera that draws into `target`, if it clears.
-    std::optional<Color> Background(const Texture* target) const;
+    std::optional<Color> Background(const Texture* target);
     /// The render textures of the running cameras.
     std::vector<std::shared_ptr<Texture>> Targets();
 
@@ -71,7 +72,7 @@ public:
 
     /// The white copies of pictures that outlines and glows are drawn with; each goes within some frames of its
     /// picture.
-    std::size_t SilhouetteCount() const;
+    std::size_t SilhouetteCount();
 
 private:
     friend class Renderer;
@@ -80,6 +81,7 @@ private:
     struct Grouping;
 
     void Collect();
+    void ProjectIfDue();
 
     std::unique_ptr<Pass> pass_;
     std::unique_ptr<Dynamics> dynamics_;
@@ -91,6 +93,9 @@ private:
     std::vector<Light*> lights_;
     std::vector<Grouping> groups_;
     std::vector<Once> once_;
+    /// The cameras step asked for a projection that no one has needed yet, with what it was to draw once.
+    bool projectionDue_ = false;
+    std::vector<Once> dueOnce_;
 
     // The pointer and the triggers.
     Handle<Collider> hovered_;

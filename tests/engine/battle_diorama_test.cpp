@@ -89,7 +89,7 @@ protected:
         Layers::Name(11, "RaycastGround");
         // The shipped maps and figures carry the game's own components and state behaviours.
         RegisterComponents(Assets::Current().Registry);
-        Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+        test::MountShippedAssets();
     }
 
     ~BattleDioramaTest() override { Screen::Current() = saved_; }

@@ -66,10 +66,10 @@ SCORVEX_RECORD(Tab, Page, Width)
 SCORVEX_COMPONENT(Menu, Component, title_, Items, Tabs, Row)
 SCORVEX_RECORD(Jingle, Source, Volumes)
 
-std::string OnePixel() {
+std::string OnePixel(std::vector<std::uint8_t> rgba = {10, 20, 30, 255}) {
     Picture picture;
     picture.Width = picture.Height = 1;
-    picture.Pixels = {10, 20, 30, 255};
+    picture.Pixels = std::move(rgba);
     return picture.Encode();
 }
 
@@ -215,6 +215,32 @@ TEST_F(TemplateTest, UnusedAssetsAreLetGo) {
     EXPECT_FALSE(icon.expired());
     assets_.UnloadUnused();
     EXPECT_TRUE(icon.expired());
+}
+
+// Engines one after another over a shelf decode a picture once for the same bytes, in the foreground or the
+// background, and anew for other bytes under the same key; a broken one is not kept.
+TEST(DecodedShelfTest, APictureIsDecodedOnceForTheSameBytes) {
+    const auto shelf = std::make_shared<DecodedShelf>();
+    const auto load = [&](const std::string& bytes, bool inBackground) {
+        test::TestEngine game;
+        Assets::Current().UseShelf(shelf);
+        game.Mount({{"assets/ui/icons/Star.png", bytes}});
+        if (!inBackground) return Assets::Current().Load<Picture>("ui/icons/star");
+        const Task<AssetRef<Picture>> loading = Assets::Current().LoadAsync<Picture>("ui/icons/star");
+        game.Step(2);
+        return loading.Result();
+    };
+    const AssetRef<Picture> first = load(OnePixel(), false);
+    EXPECT_EQ(load(OnePixel(), false), first);
+    EXPECT_EQ(load(OnePixel(), true), first);
+    const AssetRef<Picture> other = load(OnePixel({40, 50, 60, 255}), true);
+    EXPECT_NE(other, first);
+    EXPECT_THAT(other->Pixels, ElementsAre(40, 50, 60, 255));
+    EXPECT_EQ(load(OnePixel({40, 50, 60, 255}), false), other);
+    EXPECT_THAT(first->Pixels, ElementsAre(10, 20, 30, 255));
+    EXPECT_THROW(load("\x89PNG\r\n\x1a\n and no more", false), ContentException);
+    EXPECT_THROW(load("\x89PNG\r\n\x1a\n and no more", true), ContentException);
+    EXPECT_EQ(shelf->Count(), 1u);
 }
 
 TEST_F(TemplateTest, TemplatesOfAFolderGoAndTakeWhatOnlyTheyHeldWithThem) {

@@ -498,6 +498,25 @@ TEST_F(WorldTest, AMeshOrARendererIsDrawnForOneFrameOnly) {
     EXPECT_NEAR(vertices[7].Position.X, 500 - 2 * 50 - 25, 1e-3);
     EXPECT_EQ(vertices[7].Rgba, (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
     EXPECT_EQ(DrawnColors(), std::vector<std::string>{"0000ff"});
+
+    // A copy is for the next step: gone with it when nobody draws that frame, and not in a frame already stepped.
+    const auto drawnCorners = [&] {
+        WorldSystem::Current().Draw(list_, atlas_);
+        return list_.Vertices().size();
+    };
+    tile.DrawOnce(Mat4::Compose({-2, 0, 0}, {}, Vec3::One()), &ghost);
+    Game.Step();
+    Game.Step();
+    EXPECT_EQ(drawnCorners(), 4u);
+    tile.DrawOnce(Mat4::Compose({-2, 0, 0}, {}, Vec3::One()), &ghost);
+    EXPECT_EQ(drawnCorners(), 4u);
+    Game.Step();
+    EXPECT_EQ(drawnCorners(), 8u);
+    EXPECT_EQ(drawnCorners(), 8u) << "a frame drawn twice shows the same";
+    tile.GetNode().SetLocalPosition({4, 0, 0});
+    Game.Step();
+    EXPECT_EQ(drawnCorners(), 4u);
+    EXPECT_NEAR(list_.Vertices()[0].Position.X, 500 + 4 * 50 - 25, 1e-3) << "a frame shows where things are now";
 }
 
 TEST_F(WorldTest, AMeshIsReadAgainWhenItsVersionChanges) {
@@ -558,6 +577,28 @@ TEST_F(WorldTest, RaysHitBoxesByLayerNearestFirstAndTheGround) {
     EXPECT_EQ(onTop->HitNode()->Name(), "Turned");
     EXPECT_NEAR(onTop->Point.Y, 0.5f, 1e-4);
     EXPECT_FALSE(physics::Raycast(View->ScreenPointToRay({500 + 50 * 2 + 38, 250 + 50 * 3}), 100));
+
+    // A box is hit where it is now, after it, or a node above it, moved, turned or grew since the last ray.
+    Node& carrier = Node::Create("Carrier");
+    Node& crate = Box("Carried", {0, 0, 0}, "DynamicObjects").GetNode();
+    crate.SetParent(&carrier);
+    const auto hitsCrate = [&](Vec2 pixel) {
+        const auto found = physics::Raycast(View->ScreenPointToRay(pixel), 100, Layers::Mask({"DynamicObjects"}));
+        return found && found->HitNode() == &crate;
+    };
+    const Vec2 over{500 + 50 * -4, 250 + 50 * -4};
+    EXPECT_FALSE(hitsCrate(over));
+    carrier.SetLocalPosition({-4, 0, -4});
+    EXPECT_TRUE(hitsCrate(over));
+    crate.SetLocalPosition({0, 0, 2});
+    EXPECT_FALSE(hitsCrate(over));
+    EXPECT_TRUE(hitsCrate(over + Vec2{0, 100}));
+    carrier.SetLocalRotation(Quat::FromEuler({0, 90, 0}));
+    EXPECT_FALSE(hitsCrate(over + Vec2{0, 100}));
+    EXPECT_TRUE(hitsCrate(over + Vec2{100, 0}));
+    carrier.SetLocalScale({3, 3, 3});
+    EXPECT_TRUE(hitsCrate(over + Vec2{300, 0}));
+    EXPECT_FALSE(hitsCrate(over + Vec2{100, 0}));
 }
 
 TEST_F(WorldTest, ThePointerEntersAndLeavesCollidersButNotThroughTheInterface) {

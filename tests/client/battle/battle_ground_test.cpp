@@ -43,7 +43,7 @@ protected:
         engine::Layers::Name(8, "World");
         engine::Layers::Name(11, "RaycastGround");
         RegisterComponents(engine::Assets::Current().Registry);
-        engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+        test::MountShippedAssets();
     }
     ~BattleGroundTest() override { engine::Screen::Current() = saved_; }
 

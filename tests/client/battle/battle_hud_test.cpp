@@ -46,7 +46,7 @@ class BattleHudTest : public testing::Test {
 protected:
     BattleHudTest() {
         RegisterComponents(engine::Assets::Current().Registry);
-        engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+        test::MountShippedAssets();
         const auto made = engine::Assets::Current().LoadTemplate("Battle/HUD/HUDManager");
         EXPECT_TRUE(made);
         Node& holder = engine::Instantiate(*made, &world);

@@ -2,6 +2,7 @@
 // that change a figure's values, the end of a turn with and without a new round, and the end of the battle.
 
 #include "tests/client/battle/scene_controller_fixture.h"
+#include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex::test {
 namespace {
@@ -250,7 +251,7 @@ void FillShippedTemplates(const GameData& data,
     engine::Layers::Name(10, "Characters");
     engine::Layers::Name(11, "RaycastGround");
     RegisterComponents(engine::Assets::Current().Registry);
-    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    MountShippedAssets();
     auto& assets = engine::Assets::Current();
     const engine::Handle<engine::Node> figure = assets.LoadTemplate("Battle/Characters/IvanDefaultSkin");
     const engine::Handle<engine::Node> pistol = assets.LoadTemplate("Battle/Weapons/Pistol");

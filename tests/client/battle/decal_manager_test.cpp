@@ -20,7 +20,7 @@ using engine::Vec3;
 
 class Decals : public testing::Test {
 protected:
-    Decals() { engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux")); }
+    Decals() { test::MountShippedAssets(); }
     ~Decals() override { Pool::Destroy(); }
 
     static Handle<Node> Mark(const std::string& name) {

@@ -28,6 +28,7 @@
 #include "shared/world/tactical/ability.h"
 #include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_components.h"
+#include "tests/client/battle/chosen_suites.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/client/battle/view_as_rules.h"
 #include "tests/content/shipped_battle.h"
@@ -56,9 +57,10 @@ std::vector<std::string> Thinned(std::vector<std::string> ids) {
 }
 
 /// The abilities of the game data that fire by themselves, on the events they wait for, or else those that a command
-/// uses; in the order of the game data.
-std::vector<std::string> Abilities(bool passive) {
+/// uses; in the order of the game data. None where the program runs no case of `suite`.
+std::vector<std::string> Abilities(std::string_view suite, bool passive) {
     std::vector<std::string> ids;
+    if (!MayChoose(suite)) return ids;
     for (const AbilityTemplate& ability : ShippedGameData().GetDocuments<AbilityTemplate>()) {
         if (ability.IsPassive() == passive) ids.push_back(ability.Id);
     }
@@ -270,7 +272,7 @@ TEST_P(UsedAbility, PlaysToItsEndAndTheViewEndsAsTheRules) {
     if (led && leadIn->setsOff) EXPECT_TRUE(Has(uses, leadIn->setsOff)) << leadIn->setsOff << " did not fire";
 }
 
-INSTANTIATE_TEST_SUITE_P(GameData, UsedAbility, testing::ValuesIn(Thinned(Abilities(false))),
+INSTANTIATE_TEST_SUITE_P(GameData, UsedAbility, testing::ValuesIn(Thinned(Abilities("GameData/UsedAbility", false))),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 /// What a self-firing ability needs beyond the round that sets it off: its holder falls to the foe's shot, or
@@ -443,7 +445,7 @@ TEST_P(FiredAbility, FiresInARoundAndTheViewEndsAsTheRules) {
     EXPECT_TRUE(Has(uses, ability)) << ability << " did not fire";
 }
 
-INSTANTIATE_TEST_SUITE_P(GameData, FiredAbility, testing::ValuesIn(Thinned(Abilities(true))),
+INSTANTIATE_TEST_SUITE_P(GameData, FiredAbility, testing::ValuesIn(Thinned(Abilities("GameData/FiredAbility", true))),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "shared/events/attribute_events.h"
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/world/tactical/tactical_components.h"
+#include "tests/client/battle/chosen_suites.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/client/battle/view_as_rules.h"
 #include "tests/content/shipped_battle.h"
@@ -64,8 +65,9 @@ std::vector<std::string> MultiplayerMaps() {
 #endif
 
 /// The districts whose whole battle is drawn. Under the sanitizers a drawn battle takes minutes, so there the first
-/// district stands for all; the ordinary builds draw every one.
+/// district stands for all; the ordinary builds draw every one. None where the program runs no case of the table.
 std::vector<std::string> DrawnDistricts() {
+    if (!MayChoose("EveryDistrict/DrawnBattle")) return {};
     std::vector<std::string> ids = MultiplayerMaps();
 #ifdef SCORVEX_DRAWN_UNDER_SANITIZERS
     ids.resize(std::min<std::size_t>(ids.size(), 1));

@@ -27,6 +27,7 @@
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/client/battle/fake_view.h"
 #include "tests/support/base/paths.h"
+#include "tests/support/engine/engine_fixture.h"
 #include "tests/support/world/battle_fixture.h"
 
 namespace scorvex::test {
@@ -54,7 +55,7 @@ class GridIndicationTest : public testing::Test {
 protected:
     explicit GridIndicationTest(Point thugAt = {8, 2}, std::string_view grid = Battle::OpenGround)
         : battle(Abilities, grid) {
-        engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+        MountShippedAssets();
         View().services = &battle.Services;
         View().gridData = battle.Helpers().Grid.Get().GetComponent<GridComponent>();
         engine::Node& node = engine::Node::Create("Map", &View().GetNode());

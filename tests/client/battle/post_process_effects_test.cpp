@@ -18,7 +18,7 @@ namespace {
 class EdgeShadingTest : public testing::Test {
 protected:
     EdgeShadingTest() {
-        engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+        test::MountShippedAssets();
         engine::Screen::Current() = {1024, 768};
         eye.AddComponent<engine::Camera>().OrthographicSize = 4;
         eye.SetActive(false);

@@ -55,6 +55,7 @@
 #include "tests/client/battle/stub_entities.h"
 #include "tests/content/shipped_battle.h"
 #include "tests/support/base/paths.h"
+#include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex::test {
 
@@ -260,7 +261,7 @@ class ShippedBattle : public Base {
 protected:
     ShippedBattle() : battle(ShippedGameData(), "TutorialMission3") {
         RegisterComponents(engine::Assets::Current().Registry);
-        engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+        MountShippedAssets();
         View().services = &battle.Services;
         View().onApplyAbility = [this](const WrapperPtr& e) {
             auto sequence = std::make_shared<SequenceOfAction>();

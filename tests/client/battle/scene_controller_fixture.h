@@ -69,6 +69,7 @@
 #include "tests/support/base/paths.h"
 #include "tests/support/bots/bot_battle.h"
 #include "tests/support/client/battle_scene.h"
+#include "tests/support/engine/engine_fixture.h"
 #include "tests/support/world/battle_fixture.h"
 #include "tools/content/assets/battle_maps.h"
 
@@ -259,7 +260,7 @@ protected:
         engine::Layers::Name(8, "World");
         engine::Layers::Name(11, "RaycastGround");
         RegisterComponents(engine::Assets::Current().Registry);
-        engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+        MountShippedAssets();
         engine::Screen::Current() = {1280, 720};
     }
     ~PlayerInput() override {

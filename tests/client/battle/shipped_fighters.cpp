@@ -10,6 +10,7 @@
 #include "engine/world/camera.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "tests/support/base/paths.h"
+#include "tests/support/engine/engine_fixture.h"
 #include "tools/content/assets/battle_maps.h"
 
 namespace scorvex::test {
@@ -37,7 +38,7 @@ ShippedFighters::ShippedFighters() : battle(Looks) {
     engine::Layers::Name(10, "Characters");
     engine::Layers::Name(11, "RaycastGround");
     RegisterComponents(engine::Assets::Current().Registry);
-    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    MountShippedAssets();
     fixture.View().services = &battle.Services;
     MakeGrid({});
     spawner = std::make_unique<WorldSpawner>(fixture.View(), fixture.View().GetNode(), battle.Services, TeamId::Team1);

@@ -292,7 +292,7 @@ states:
 TEST(StateBehavioursShippedTest, TheFightersControllersCarryTheBehavioursWhereTheirFiguresNeedThem) {
     test::TestEngine engine;
     RegisterStateBehaviours();
-    Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+    test::MountShippedAssets();
     for (const char* name : {"Battle/Animations/Melee", "Battle/Animations/Ranged"}) {
         SCOPED_TRACE(name);
         const auto controller = Assets::Current().Load<engine::AnimationController>(name);

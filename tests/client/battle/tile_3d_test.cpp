@@ -20,7 +20,7 @@ protected:
     Tiles() {
         engine::Layers::Name(8, "World");
         engine::Layers::Name(11, "RaycastGround");
-        engine::Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+        test::MountShippedAssets();
     }
     test::TestEngine Game;
 };

@@ -37,7 +37,7 @@ void MountShippedBattle() {
     engine::Layers::Name(10, "Characters");
     engine::Layers::Name(11, "RaycastGround");
     RegisterComponents(engine::Assets::Current().Registry);
-    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    MountShippedAssets();
 }
 
 void PublishExecuted(ExecutionContext& context) {
@@ -116,10 +116,12 @@ bool BattleScene::Start() {
     return start.IsDone() && view_->IsAllSpawned();
 }
 
-void BattleScene::Frame() {
-    game_.Step(1, FrameSeconds);
+void BattleScene::Frame() { game_.Step(1, FrameSeconds); }
+
+const engine::DrawList& BattleScene::List() {
     atlas_.BeginFrame();
     engine::WorldSystem::Current().Draw(list_, atlas_);
+    return list_;
 }
 
 int BattleScene::PlayOut(int limit, const std::function<void(int)>& eachFrame) {

@@ -55,7 +55,7 @@ public:
 
     /// Spawns the world's entities; false when they are not all there after ten seconds.
     bool Start();
-    /// One frame of the scene and the world's draw list.
+    /// One frame of the scene.
     void Frame();
     /// Frames until the view has played all that was published, at most `limit`, calling `eachFrame` after each with
     /// its number; answers how many.
@@ -70,7 +70,8 @@ public:
 
     BattleSceneController& View() const { return *view_; }
     engine::Node& Root() const { return *scene_; }
-    const engine::DrawList& List() const { return list_; }
+    /// The world's draw list of the last frame.
+    const engine::DrawList& List();
 
     static constexpr float FrameSeconds = 1.0f / 30;
 

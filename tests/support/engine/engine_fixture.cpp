@@ -2,6 +2,7 @@
 
 #include "base/guid.h"
 #include "engine/assets/assets.h"
+#include "tests/support/base/paths.h"
 
 namespace scorvex::test {
 
@@ -22,6 +23,13 @@ void TestEngine::Step(int frames, float deltaSeconds) {
 
 void TestEngine::Mount(std::vector<engine::BundleEntry> entries) {
     engine::Assets::Current().Mount(engine::Bundle::FromMemory(fmt::format("test{}", ++mounted_), std::move(entries)));
+}
+
+void MountShippedAssets() {
+    static const auto shelf = std::make_shared<engine::DecodedShelf>();
+    engine::Assets& assets = engine::Assets::Current();
+    assets.UseShelf(shelf);
+    assets.MountFolder(BuildPath("shipped/Linux"));
 }
 
 ScratchFolder::ScratchFolder()

@@ -30,6 +30,10 @@ private:
     int mounted_ = 0;
 };
 
+/// Mounts the packed shipped assets (the target `shipped`) in the current engine. Their pictures are decoded once a
+/// process and shared by every engine after.
+void MountShippedAssets();
+
 /// A new, empty folder that is removed again.
 class ScratchFolder {
 public:
