@@ -176,4 +176,10 @@ void UiFixture::Pass(int seconds) {
     }
 }
 
+void UiFixture::Skip(TimeSpan span) {
+    Player.Advance(span);
+    Core().UiService.CallEachSecondUpdateReceivers();
+    Engine.Step(1, 0.1f);
+}
+
 }  // namespace scorvex::test
