@@ -66,6 +66,21 @@ private:
     std::vector<std::string>& reading_;
 };
 
+std::shared_ptr<Asset> DecodedAssets::Find(const Bundle& bundle, const std::string& key,
+                                           const std::type_info& type) const {
+    const auto found = entries_.find(std::pair{&bundle, key});
+    if (found == entries_.end() || found->second.In.lock().get() != &bundle) return nullptr;
+    const Asset& asset = *found->second.Decoded;
+    return typeid(asset) == type ? found->second.Decoded : nullptr;
+}
+
+void DecodedAssets::Keep(const std::shared_ptr<const Bundle>& bundle, const std::string& key,
+                         std::shared_ptr<Asset> asset) {
+    // A bundle that has ended leaves its entries behind, which a later one at the same address must not find.
+    std::erase_if(entries_, [](const auto& entry) { return entry.second.In.expired(); });
+    entries_[std::pair{bundle.get(), key}] = Entry{bundle, std::move(asset)};
+}
+
 void AnyAssetRef::FailAbsent() { throw NullReferenceException("The asset is absent."); }
 
 Assets& Assets::Current() { return Engine::Current().Service<Assets>(); }
@@ -159,7 +174,12 @@ std::shared_ptr<const Asset> Assets::FindLoaded(const AssetKind& kind, const std
 
 std::shared_ptr<const Asset> Assets::Remember(const Location& location, std::shared_ptr<Asset> asset) {
     asset->Name = NameOf(*location.In, location.Key);
+    if (SharedDecoded) SharedDecoded->Keep(location.In, location.Key, asset);
     return loaded_.emplace(location.Key, std::move(asset)).first->second;
+}
+
+std::shared_ptr<Asset> Assets::FindShared(const AssetKind& kind, const Location& location) const {
+    return SharedDecoded ? SharedDecoded->Find(*location.In, location.Key, *kind.Type) : nullptr;
 }
 
 Setting Assets::ReadSetting(const Location& location) {
@@ -172,6 +192,9 @@ std::shared_ptr<const Asset> Assets::Load(const AssetKind& kind, std::string_vie
     const auto& [bundle, key] = *location;
     if (auto asset = FindLoaded(kind, key)) return asset;
 
+    if (kind.Decode) {
+        if (auto shared = FindShared(kind, *location)) return Remember(*location, std::move(shared));
+    }
     const ReadingScope scope(*this, *location);
     return Remember(*location, kind.Decode ? kind.Decode(bundle->Read(key), bundle->SourceOf(key))
                                            : kind.Read(ReadSetting(*location), key));
@@ -187,6 +210,7 @@ Task<std::shared_ptr<const Asset>> Assets::LoadAsync(const AssetKind& kind, std:
         co_await NextFrame();
         co_return Load(kind, name);
     }
+    if (auto shared = FindShared(kind, *location)) co_return Remember(*location, std::move(shared));
     const auto decoded = std::make_shared<std::shared_ptr<Asset>>();
     co_await RunInBackground([decoded, decode = kind.Decode, from = *location] {
         *decoded = decode(from.In->Read(from.Key), from.In->SourceOf(from.Key));

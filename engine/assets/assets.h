@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,22 @@ namespace scorvex::engine {
 
 class Bundle;
 
+/// Decoded assets that engines made one after another share, where they mount the very same bundle objects: a
+/// program that makes an engine for each of its runs decodes each picture once. For the main thread only.
+class DecodedAssets {
+public:
+    /// What was decoded from that key of that bundle, while the bundle lasts; null if nothing was.
+    std::shared_ptr<Asset> Find(const Bundle& bundle, const std::string& key, const std::type_info& type) const;
+    void Keep(const std::shared_ptr<const Bundle>& bundle, const std::string& key, std::shared_ptr<Asset> asset);
+
+private:
+    struct Entry {
+        std::weak_ptr<const Bundle> In;
+        std::shared_ptr<Asset> Decoded;
+    };
+    std::map<std::pair<const Bundle*, std::string>, Entry, std::less<>> entries_;
+};
+
 /// The engine service that loads assets by name from the mounted bundles, and keeps what it has loaded.
 ///
 /// A name is a key without regard to case; "Assets/" and the extension may be left off. A name that no bundle holds
@@ -27,6 +44,9 @@ public:
 
     /// The classes that templates may name; the engine's own are in it from the start.
     ComponentRegistry Registry;
+    /// Where the pictures and other decoded assets are shared with other engines; none unless set. What is shared
+    /// stays loaded while the store lasts.
+    std::shared_ptr<DecodedAssets> SharedDecoded;
 
     /// Takes the place of a mounted bundle of the same name. Where two hold one key, the earlier wins.
     void Mount(std::shared_ptr<const Bundle> bundle);
@@ -76,6 +96,8 @@ private:
     std::optional<Location> Locate(std::string_view name, std::string_view extension) const;
     std::shared_ptr<const Asset> FindLoaded(const AssetKind& kind, const std::string& key) const;
     std::shared_ptr<const Asset> Remember(const Location& location, std::shared_ptr<Asset> asset);
+    /// What another engine decoded from the same place, or null.
+    std::shared_ptr<Asset> FindShared(const AssetKind& kind, const Location& location) const;
     Handle<Node> BuildTemplate(const Location& location, const Setting& content);
     static Setting ReadSetting(const Location& location);
 

@@ -131,7 +131,7 @@ UiFixture::UiFixture() : Player(ShippedGameDataOfTheTest()) {
     engine::Engine::Current().AddService<engine::Device>(engine::DeviceFolders::In(Folder / "device"));
     RegisterFrameworkComponents(Components());
     RegisterWidgetComponents(Components());
-    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    MountShippedAssets();
     GameLogManager::Default().OnErrorCallback = [this](std::string_view text) { errors_.emplace_back(text); };
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/guid.h"
 #include "engine/assets/assets.h"
+#include "tests/support/base/paths.h"
 
 namespace scorvex::test {
 
@@ -22,6 +23,20 @@ void TestEngine::Step(int frames, float deltaSeconds) {
 
 void TestEngine::Mount(std::vector<engine::BundleEntry> entries) {
     engine::Assets::Current().Mount(engine::Bundle::FromMemory(fmt::format("test{}", ++mounted_), std::move(entries)));
+}
+
+void MountShippedAssets() {
+    static std::vector<std::shared_ptr<const engine::Bundle>> bundles;
+    static const auto decoded = std::make_shared<engine::DecodedAssets>();
+    auto& assets = engine::Assets::Current();
+    if (bundles.empty()) {
+        const std::size_t before = assets.Mounted().size();
+        assets.MountFolder(BuildPath("shipped/Linux"));
+        bundles.assign(assets.Mounted().begin() + static_cast<std::ptrdiff_t>(before), assets.Mounted().end());
+    } else {
+        for (const auto& bundle : bundles) assets.Mount(bundle);
+    }
+    assets.SharedDecoded = decoded;
 }
 
 ScratchFolder::ScratchFolder()

@@ -30,6 +30,10 @@ private:
     int mounted_ = 0;
 };
 
+/// Mounts the bundles that the build ships in the current engine. They are opened once for the process, and what is
+/// decoded from them, the pictures above all, is shared with every engine that mounts them so.
+void MountShippedAssets();
+
 /// A new, empty folder that is removed again.
 class ScratchFolder {
 public:
