@@ -30,17 +30,8 @@ namespace scorvex::test {
 namespace {
 
 TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament) {
-    game.StopServer();
-    game.ServerOptions.Cheats = true;
-    game.StartServer();
-    game.Launch();
-    ReachHub("start with cheats");
-
     // The debug menu hires every fighter, which takes the gang past the level that seasons ask for.
-    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
-    game.Settle();
-    ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
-    player.CloseRewards();
+    ASSERT_NO_FATAL_FAILURE(LaunchWithCheatsAndHireEveryone());
     EXPECT_EQ(player.GoBack(), "");
     game.Settle();
     player.CloseRewards();
@@ -99,17 +90,8 @@ TEST_F(PlayTest, AGangPastTheTutorialSeesItsLeagueRatingAndTheRunningTournament)
 }
 
 TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRoundsToItsPrizeAndThePass) {
-    game.StopServer();
-    game.ServerOptions.Cheats = true;
-    game.StartServer();
-    game.Launch();
-    ReachHub("start with cheats");
-
     // Past the tutorial by hiring every fighter, by the debug menu.
-    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
-    game.Settle();
-    ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));
-    player.CloseRewards();
+    ASSERT_NO_FATAL_FAILURE(LaunchWithCheatsAndHireEveryone());
     ExpectNoErrors("hiring");
 
     // Score from the debug menu: the server moves the player into the league that it reaches, and the city

@@ -34,6 +34,10 @@ using testing::SizeIs;
 
 class StartupTest : public testing::Test {
 protected:
+    StartupTest() {
+        game.WaitPace = 4;  // nobody presses while the client waits, so game time may pass four frames at once
+    }
+
     /// Runs until the start-up has shown the notice of that name.
     void WaitForNotice(std::string_view notice) {
         game.WaitUntil(notice, [&] { return game.TryFind("UiConnectionIndicator/" + std::string(notice)) != nullptr; });

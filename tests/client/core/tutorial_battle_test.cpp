@@ -25,6 +25,7 @@ using testing::IsEmpty;
 class TutorialBattleTest : public testing::Test {
 protected:
     void SetUp() override {
+        game.WaitPace = 4;  // nobody presses while the client waits, so game time may pass four frames at once
         if (!std::filesystem::exists(SourcePath("content/assets/Scenes/ObbLoader.yaml"))) {
             GTEST_SKIP() << "the whole client needs its first scene";
         }

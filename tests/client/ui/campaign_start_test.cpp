@@ -36,6 +36,7 @@ using testing::Not;
 class CampaignStartTest : public testing::Test {
 protected:
     void SetUp() override {
+        game.WaitPace = 4;  // nobody presses while the client waits, so game time may pass four frames at once
         game.ServerOptions.Cheats = true;
         game.StopServer();
         game.StartServer();

@@ -153,6 +153,7 @@ TEST_F(CasinoTest, LooksFinishedAtEverySizeAndInBothLanguages) {
 class CasinoSpinTest : public testing::Test {
 protected:
     void SetUp() override {
+        game.WaitPace = 4;  // nobody presses while the client waits, so game time may pass four frames at once
         if (const auto missing = game.MissingScenes([&] { game.Play(); })) GTEST_SKIP() << *missing;
         game.Click("CasinoButton");
         game.Settle();

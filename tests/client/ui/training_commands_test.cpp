@@ -21,6 +21,7 @@ using testing::HasSubstr;
 class TrainingCommandsTest : public testing::Test {
 protected:
     void SetUp() override {
+        game.WaitPace = 4;  // nobody presses while the client waits, so game time may pass four frames at once
         // At the hub, where the training screen is reached from.
         if (const auto missing = game.MissingScenes([&] { game.Play(); })) GTEST_SKIP() << *missing;
         game.Give({{"Thug", 1},

@@ -191,7 +191,12 @@ TEST_F(TrainingScreenTest, ARunningTrainingCountsDownAndThenWaitsToBeCollected) 
     Ui.Screenshot("training-running");
     EXPECT_EQ(TextAt("Slot1/PlaycardBlock/Occupation"), Texts().PlaycardOccupationTraining());
 
-    Pass(static_cast<int>(total.TotalSeconds()));
+    // Up to its last second it counts down, and then it is complete.
+    Skip(total - TimeSpan::FromSeconds(3));
+    Pass(1);
+    EXPECT_THAT(Looks(), ElementsAre("timer " + UiTimeHelper::ParseTimeToRefresh(TimeSpan::FromSeconds(1)), "locked",
+                                     "locked", "locked"));
+    Pass(2);
     EXPECT_THAT(Looks(), ElementsAre("complete", "locked", "locked", "locked"));
     Ui.Screenshot("training-complete");
 

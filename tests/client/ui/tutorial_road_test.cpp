@@ -22,6 +22,7 @@ using testing::IsEmpty;
 class TutorialRoadTest : public testing::Test {
 protected:
     void SetUp() override {
+        game.WaitPace = 4;  // nobody presses while the client waits, so game time may pass four frames at once
         try {
             game.LogIn();
         } catch (const ArgumentException& failure) {

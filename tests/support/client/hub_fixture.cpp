@@ -14,6 +14,7 @@
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/resources/language_helper.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/bundle.h"
 #include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
 
@@ -36,7 +37,10 @@ UiPopupCanvas: {titleLabel: none, titleItem: none, parameters: none, separator: 
 /BuyButton: {include: Hub/BuyButton}
 )";
 bool IsShipped(std::string_view layout) {
-    return static_cast<bool>(engine::Assets::Current().LoadTemplate(std::string("UI/Prefabs/") + std::string(layout)));
+    const std::string key = ToLower("ui/prefabs/" + std::string(layout) + ".prefab");
+    return std::ranges::any_of(engine::Assets::Current().Mounted(), [&](const auto& bundle) {
+        return bundle->Contains(key) || bundle->Contains("assets/" + key);
+    });
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ UiFixture::UiFixture() : Player(ShippedGameDataOfTheTest()) {
     engine::Engine::Current().AddService<engine::Device>(engine::DeviceFolders::In(Folder / "device"));
     RegisterFrameworkComponents(Components());
     RegisterWidgetComponents(Components());
-    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    MountShippedAssets();
     GameLogManager::Default().OnErrorCallback = [this](std::string_view text) { errors_.emplace_back(text); };
 }
 
@@ -174,6 +174,12 @@ void UiFixture::Pass(int seconds) {
         Core().UiService.CallEachSecondUpdateReceivers();
         Engine.Step(10, 0.1f);
     }
+}
+
+void UiFixture::Skip(TimeSpan span) {
+    Player.Advance(span);
+    Core().UiService.CallEachSecondUpdateReceivers();
+    Engine.Step(1, 0.1f);
 }
 
 }  // namespace scorvex::test

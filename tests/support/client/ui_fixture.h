@@ -65,6 +65,9 @@ protected:
     void Settle();
     /// Lets time pass, with the once-a-second updates of a connected client.
     void Pass(int seconds);
+    /// Jumps the world's clock ahead, as after a sleep of the machine, with one once-a-second update and one
+    /// frame: for a wait of minutes or hours that no check looks inside.
+    void Skip(TimeSpan span);
 
     /// Adds a canvas class of the test's own. `layout` is the text of its file.
     template <class T>

@@ -63,7 +63,7 @@ public:
     void UpdatePosition(float position) override {
         engine::ListCellOf<TRecord, TContext>::UpdatePosition(position);
         currentPosition_ = position;
-        if (auto* animation = Animation()) {
+        if (auto* animation = animation_.Get()) {
             // Held still at the moment that stands for the place, so that its own updates keep it there.
             animation->Speed = 0;
             animation->Play("scroll", 0, position);
@@ -72,7 +72,6 @@ public:
     float CurrentPosition() const { return currentPosition_; }
 
 protected:
-    virtual engine::Animator* Animation() const = 0;
     /// A press on `button` is a press on the cell, for its list to select it.
     template <class TCell>
     void PressWith(engine::Button& button, TCell& cell) {
@@ -92,6 +91,9 @@ protected:
         auto call = context->OnItemSelected;  // a copy, since it may be replaced from within
         call(cell);
     }
+
+    /// Set with the layout, in each cell's table.
+    engine::OptionalHandle<engine::Animator> animation_;
 
 private:
     float currentPosition_ = 0;
@@ -133,11 +135,13 @@ public:
     }
     void OnSelected(std::function<void(TCell&)> callback) { onSelectedCell_ = std::move(callback); }
 
+    /// Whether the cells stand further apart on a wide screen; set with the layout of a list that may.
+    bool IsCellIntevalResolitionDepended = false;
+
 protected:
-    virtual engine::ListScroller& Scroller() const = 0;
-    virtual float ScrollDuration() const = 0;
-    /// Whether the cells stand further apart on a wide screen.
-    virtual bool WidensWithScreen() const { return false; }
+    engine::ListScroller& Scroller() const { return *scroller_; }
+    float ScrollDuration() const { return scrollDuration_; }
+    bool WidensWithScreen() const { return IsCellIntevalResolitionDepended; }
     /// Whether a move of the view fills every cell again.
     virtual bool FillsOnEveryMove() const { return false; }
 
@@ -181,6 +185,12 @@ private:
         this->UpdateContents(true);
     }
 
+protected:
+    /// Set with the layout, in each list's table.
+    engine::Handle<engine::ListScroller> scroller_;
+    float scrollDuration_ = 0.4f;
+
+private:
     CardReelSteps steps_;
     std::function<void(std::int32_t)> onSelectedIndexChanged_;
     std::function<void(TCell&)> onSelectedCell_;
@@ -203,32 +213,17 @@ public:
 
 protected:
     void OnCreated() override;
-    engine::Animator* Animation() const override { return animation_.Get(); }
 
 private:
     engine::Handle<PlaycardCardElement> card_;
     engine::Handle<engine::Button> pressButton_;
     engine::Handle<engine::OpacityGroup> group_;
-    engine::OptionalHandle<engine::Animator> animation_;
     float lastVisibility_ = 0;
 };
 
 class PlaycardReelScroll final : public CardReelScroll<PlaycardDataReelScroll, PlayCardReelCell> {
 public:
     static const RecordType& Table();
-
-protected:
-    engine::ListScroller& Scroller() const override { return *scroller_; }
-    float ScrollDuration() const override { return scrollDuration_; }
-    bool WidensWithScreen() const override { return IsCellIntevalResolitionDepended; }
-
-private:
-    engine::Handle<engine::ListScroller> scroller_;
-    float scrollDuration_ = 0.4f;
-
-public:
-    /// Whether the cells stand further apart on a wide screen; set with the layout.
-    bool IsCellIntevalResolitionDepended = false;
 };
 
 // Cars
@@ -246,12 +241,10 @@ public:
 
 protected:
     void OnCreated() override;
-    engine::Animator* Animation() const override { return animation_.Get(); }
 
 private:
     engine::Handle<CarCardElement> card_;
     engine::Handle<engine::Button> pressButton_;
-    engine::OptionalHandle<engine::Animator> animation_;
 };
 
 class CarCardReelScroll final : public CardReelScroll<CarDataReelScroll, CarCardReelCell> {
@@ -259,13 +252,7 @@ public:
     static const RecordType& Table();
 
 protected:
-    engine::ListScroller& Scroller() const override { return *scroller_; }
-    float ScrollDuration() const override { return scrollDuration_; }
     bool FillsOnEveryMove() const override { return true; }
-
-private:
-    engine::Handle<engine::ListScroller> scroller_;
-    float scrollDuration_ = 0.4f;
 };
 
 // The full-screen pictures of a skin
@@ -280,30 +267,13 @@ public:
     void UpdateContent(const SkinsFullScreenReelScrollData& record) override;
     engine::Image& Picture() const { return *picture_; }
 
-protected:
-    engine::Animator* Animation() const override { return animation_.Get(); }
-
 private:
     engine::Handle<engine::Image> picture_;
-    engine::OptionalHandle<engine::Animator> animation_;
 };
 
 class SkinsFullScreenReelScroll final : public CardReelScroll<SkinsFullScreenReelScrollData, SkinFullScreenReelCell> {
 public:
     static const RecordType& Table();
-
-protected:
-    engine::ListScroller& Scroller() const override { return *scroller_; }
-    float ScrollDuration() const override { return scrollDuration_; }
-    bool WidensWithScreen() const override { return IsCellIntevalResolitionDepended; }
-
-private:
-    engine::Handle<engine::ListScroller> scroller_;
-    float scrollDuration_ = 0.4f;
-
-public:
-    /// Whether the cells stand further apart on a wide screen; set with the layout.
-    bool IsCellIntevalResolitionDepended = false;
 };
 
 }  // namespace scorvex
