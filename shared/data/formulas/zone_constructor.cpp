@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -83,13 +84,21 @@ Zone MidpointCircle(Point center, std::int32_t radius) {
     if (radius <= 1) {
         return SquareRings(center, 0, radius);
     }
+    // Most cells come up more than once; a mask of the square around the circle lets only the first of each through.
+    const std::int32_t side = 2 * radius + 1;
+    std::vector<std::uint8_t> taken(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
     Zone cells;
+    cells.reserve(taken.size() * 4 / 5);  // a circle fills about pi/4 of its square
     const auto diagonal = static_cast<std::int32_t>(radius * 0.7071067811865476);
     for (std::int32_t i = 0; i <= diagonal; ++i) {
         const std::int32_t extent = Round(std::sqrt(static_cast<double>(radius * radius - i * i)));
         for (std::int32_t j = -extent; j <= extent; ++j) {
             for (const Point offset : {Point{i, j}, Point{-i, j}, Point{j, i}, Point{j, -i}}) {
-                cells.Add(center + offset);
+                auto& mark = taken[static_cast<std::size_t>((offset.Y + radius) * side + offset.X + radius)];
+                if (mark == 0) {
+                    mark = 1;
+                    cells.Add(center + offset);
+                }
             }
         }
     }

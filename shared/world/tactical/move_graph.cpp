@@ -199,25 +199,42 @@ bool MoveGraph::CheckVisibility(Point fromPoint, Point toPoint, ZoneLayer layer)
     return fromPoint == toPoint || !TracePointVisibilityBresenham(fromPoint, toPoint, nullptr, layer);
 }
 
-HashSet<Point> MoveGraph::TraceVisibility(Point startingPoint, const HashSet<Point>& destinationPoints,
-                                          ZoneLayer layer) const {
-    const Point start = Clamp(startingPoint);
-    HashSet<Point> visible{start};
+// Both sets are made the same way: a line to each destination in turn marks the cells before its blocker, and the
+// destinations that were blocked are taken out at the end, since the line to another one may have passed them.
+template <class Cells>
+void MoveGraph::TraceLines(Point start, const HashSet<Point>& destinationPoints, ZoneLayer layer,
+                           Cells& visible) const {
     std::vector<Point> blocked;
     for (const Point destination : destinationPoints) {
         if (IsOutOfBounds(destination)) continue;
         if (layer == ZoneLayer::Air) {
             visible.Add(destination);
-        } else if (TracePointVisibilityBresenham(start, destination, &visible, layer)) {
+        } else if (TraceLine(start, destination, &visible, layer)) {
             blocked.push_back(destination);
         }
     }
-    visible.ExceptWith(blocked);  // the line to another destination may have passed one
+    for (const Point cell : blocked) visible.Remove(cell);
+}
+
+HashSet<Point> MoveGraph::TraceVisibility(Point startingPoint, const HashSet<Point>& destinationPoints,
+                                          ZoneLayer layer) const {
+    const Point start = Clamp(startingPoint);
+    HashSet<Point> visible{start};
+    TraceLines(start, destinationPoints, layer, visible);
     return visible;
 }
 
-std::optional<Point> MoveGraph::TracePointVisibilityBresenham(Point point1, Point point2, HashSet<Point>* visiblePoints,
-                                                              ZoneLayer layer) const {
+CellMask MoveGraph::TraceVisibleCells(Point startingPoint, const HashSet<Point>& destinationPoints,
+                                      ZoneLayer layer) const {
+    const Point start = Clamp(startingPoint);
+    CellMask visible(width_, height_);
+    visible.Add(start);
+    TraceLines(start, destinationPoints, layer, visible);
+    return visible;
+}
+
+template <class Cells>
+std::optional<Point> MoveGraph::TraceLine(Point point1, Point point2, Cells* visiblePoints, ZoneLayer layer) const {
     std::optional<Point> blocker;
     WalkLine(point1, point2, [&](Point cell) {
         if (IsObstacle(GetState(cell), layer) && cell != point1) {
@@ -228,6 +245,11 @@ std::optional<Point> MoveGraph::TracePointVisibilityBresenham(Point point1, Poin
         return !blocker;
     });
     return blocker;
+}
+
+std::optional<Point> MoveGraph::TracePointVisibilityBresenham(Point point1, Point point2, HashSet<Point>* visiblePoints,
+                                                              ZoneLayer layer) const {
+    return TraceLine(point1, point2, visiblePoints, layer);
 }
 
 bool MoveGraph::TracePointVisibilityWu(Point point1, Point point2, HashSet<Point>* visiblePoints,

@@ -38,6 +38,28 @@ SCORVEX_FLAGS(Directions, None, Top, Bottom, Right, Left, TopRight, TopLeft, Bot
 enum class MoveMode : std::uint8_t { Grid = 1, Move, Attack };
 SCORVEX_ENUM(MoveMode, Grid, Move, Attack)
 
+/// Cells of a grid, marked or not: an answer that callers only ask whether a cell is among.
+class CellMask {
+public:
+    CellMask(std::int32_t width, std::int32_t height)
+        : width_(width), height_(height), marks_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+
+    bool Contains(Point cell) const {
+        return cell.X >= 0 && cell.X < width_ && cell.Y >= 0 && cell.Y < height_ && marks_[IndexOf(cell)] != 0;
+    }
+    void Add(Point cell) { marks_[IndexOf(cell)] = 1; }
+    void Remove(Point cell) { marks_[IndexOf(cell)] = 0; }
+
+private:
+    std::size_t IndexOf(Point cell) const {
+        return static_cast<std::size_t>(cell.Y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(cell.X);
+    }
+
+    std::int32_t width_;
+    std::int32_t height_;
+    std::vector<std::uint8_t> marks_;
+};
+
 /// The battle grid as a graph, which answers every geometric question of the rules: lines, sight, cover and routes.
 /// Client and server must agree on each answer, down to the order of a set and the choice among equal routes.
 class MoveGraph {
@@ -108,6 +130,8 @@ public:
 
     /// The start, the destinations that it sees, and the cells on the way to any of them.
     HashSet<Point> TraceVisibility(Point startingPoint, const HashSet<Point>& destinationPoints, ZoneLayer layer) const;
+    /// The same cells as `TraceVisibility`, for those who only ask whether a cell is among them.
+    CellMask TraceVisibleCells(Point startingPoint, const HashSet<Point>& destinationPoints, ZoneLayer layer) const;
 
     /// The cell that blocks the line, which is never the first. Adds the cells before it to `visiblePoints`, if given.
     std::optional<Point> TracePointVisibilityBresenham(Point point1, Point point2, HashSet<Point>* visiblePoints,
@@ -136,6 +160,10 @@ private:
     CellState& Cell(Point point) const { return (*cells_)[point.Y][point.X]; }
     bool Is(Point point, CellState state) const { return IsInBounds(point) && Cell(point) == state; }
     Node MakeNode(Point point) const;
+    template <class Cells>
+    void TraceLines(Point start, const HashSet<Point>& destinationPoints, ZoneLayer layer, Cells& visible) const;
+    template <class Cells>
+    std::optional<Point> TraceLine(Point point1, Point point2, Cells* visiblePoints, ZoneLayer layer) const;
     void CollectPointsNearObstacles();
 
     Shared<CellGrid> cells_;
