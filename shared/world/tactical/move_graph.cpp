@@ -1,6 +1,7 @@
 #include "shared/world/tactical/move_graph.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -34,6 +35,26 @@ void WalkLine(Point from, Point to, Visit visit) {
             cell.Y += stepY;
         }
     }
+}
+
+constexpr std::size_t CellStates = 6;
+constexpr std::size_t ZoneLayers = 5;
+
+/// `MoveGraph::IsObstacle` of every state on a layer, for the walks along lines, which ask it at each cell. Null for a
+/// layer of no name, which is left to `IsObstacle` itself.
+const std::array<bool, CellStates>* BlockingStates(ZoneLayer layer) {
+    static const auto table = [] {
+        std::array<std::array<bool, CellStates>, ZoneLayers> states{};
+        for (std::size_t onLayer = 0; onLayer < ZoneLayers; ++onLayer) {
+            for (std::size_t state = 0; state < CellStates; ++state) {
+                states[onLayer][state] =
+                    MoveGraph::IsObstacle(static_cast<CellState>(state), static_cast<ZoneLayer>(onLayer));
+            }
+        }
+        return states;
+    }();
+    const auto index = static_cast<std::size_t>(layer);
+    return index < ZoneLayers ? &table[index] : nullptr;
 }
 
 float Fraction(float value) { return value - std::trunc(value); }
@@ -134,13 +155,7 @@ void MoveGraph::CollectPointsNearObstacles() {
     }
 }
 
-CellState MoveGraph::GetState(Point position) const { return Cell(Clamp(position)); }
-
 void MoveGraph::SetState(Point position, CellState state) { Cell(Clamp(position)) = state; }
-
-Point MoveGraph::Clamp(Point point) const {
-    return {std::clamp(point.X, 0, width_ - 1), std::clamp(point.Y, 0, height_ - 1)};
-}
 
 bool MoveGraph::IsLargeObstacle(Point point) const {
     return IsLargeStaticObstacle(point) || Is(point, CellState::LargeDynamicObstacle);
@@ -235,9 +250,12 @@ CellMask MoveGraph::TraceVisibleCells(Point startingPoint, const HashSet<Point>&
 
 template <class Cells>
 std::optional<Point> MoveGraph::TraceLine(Point point1, Point point2, Cells* visiblePoints, ZoneLayer layer) const {
+    const auto* blocking = BlockingStates(layer);
     std::optional<Point> blocker;
     WalkLine(point1, point2, [&](Point cell) {
-        if (IsObstacle(GetState(cell), layer) && cell != point1) {
+        const CellState state = GetState(cell);
+        const auto known = static_cast<std::size_t>(state);
+        if ((blocking && known < CellStates ? (*blocking)[known] : IsObstacle(state, layer)) && cell != point1) {
             blocker = cell;
         } else if (visiblePoints) {
             visiblePoints->Add(cell);

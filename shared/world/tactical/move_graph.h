@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -93,10 +94,10 @@ public:
 
     // Cells. The first two clamp the position; the tests are false outside the grid.
 
-    CellState GetState(Point position) const;
+    CellState GetState(Point position) const { return Cell(Clamp(position)); }
     /// Leaves the edges as they are until the next `Rebuild`.
     void SetState(Point position, CellState state);
-    Point Clamp(Point point) const;
+    Point Clamp(Point point) const { return {std::clamp(point.X, 0, width_ - 1), std::clamp(point.Y, 0, height_ - 1)}; }
 
     bool IsInBounds(Point point) const { return point.X >= 0 && point.X < width_ && point.Y >= 0 && point.Y < height_; }
     bool IsOutOfBounds(Point point) const { return !IsInBounds(point); }
