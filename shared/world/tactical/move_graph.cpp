@@ -120,9 +120,36 @@ const MoveGraph::Node& MoveGraph::operator[](Point position) const {
     return nodes_[IndexOf(position)];
 }
 
+// A node's edges depend on its eight neighbours alone, so only the nodes around a cell that changed since the last
+// rebuild are made again. The cells are compared with those that the nodes were made from, since the owner of the
+// grid may have changed them as well.
 void MoveGraph::Rebuild() {
+    if (builtFrom_.size() != nodes_.size()) {
+        builtFrom_.resize(nodes_.size());
+        for (Point point; point.Y < height_; ++point.Y) {
+            for (point.X = 0; point.X < width_; ++point.X) {
+                builtFrom_[IndexOf(point)] = Cell(point);
+                nodes_[IndexOf(point)] = MakeNode(point);
+            }
+        }
+        return;
+    }
+    std::vector<Point> changed;
     for (Point point; point.Y < height_; ++point.Y) {
-        for (point.X = 0; point.X < width_; ++point.X) nodes_[IndexOf(point)] = MakeNode(point);
+        for (point.X = 0; point.X < width_; ++point.X) {
+            auto& was = builtFrom_[IndexOf(point)];
+            if (const CellState state = Cell(point); state != was) {
+                was = state;
+                changed.push_back(point);
+            }
+        }
+    }
+    for (const Point cell : changed) {
+        for (Point point{cell.X - 1, cell.Y - 1}; point.Y <= cell.Y + 1; ++point.Y) {
+            for (point.X = cell.X - 1; point.X <= cell.X + 1; ++point.X) {
+                if (IsInBounds(point)) nodes_[IndexOf(point)] = MakeNode(point);
+            }
+        }
     }
 }
 

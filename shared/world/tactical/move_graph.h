@@ -171,6 +171,8 @@ private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::vector<Node> nodes_;
+    /// The cells as they were when the nodes were last made.
+    std::vector<CellState> builtFrom_;
     HashSet<Point> nearObstacles_;
     HashSet<Point> nearObstacleEdges_;
     HashSet<Point> nearObstacleAngles_;
