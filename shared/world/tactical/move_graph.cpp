@@ -279,8 +279,9 @@ template <class Cells>
 std::optional<Point> MoveGraph::TraceLine(Point point1, Point point2, Cells* visiblePoints, ZoneLayer layer) const {
     const auto* blocking = BlockingStates(layer);
     std::optional<Point> blocker;
-    WalkLine(point1, point2, [&](Point cell) {
-        const CellState state = GetState(cell);
+    // Inlined, since the rules ask it at every cell of thousands of lines a turn.
+    WalkLine(point1, point2, [&](Point cell) __attribute__((always_inline)) {
+        const CellState state = Cell(Clamp(cell));
         const auto known = static_cast<std::size_t>(state);
         if ((blocking && known < CellStates ? (*blocking)[known] : IsObstacle(state, layer)) && cell != point1) {
             blocker = cell;
