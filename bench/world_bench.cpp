@@ -79,6 +79,8 @@ struct Battle {
         MountBattleContent();
         Game.Mount({{"assets/fighteridle.controller", std::string(FighterIdle)}});
         BuildCamera();
+        // The battle view's back light, which rims every part of the fighters.
+        WorldSystem::Current().SetBackLight(Color::White(), {0.5f, -0.6f, -0.6f});
         BuildGround();
         BuildGrid();
         BuildProps();

@@ -101,6 +101,8 @@ private:
 
     /// The tint of the lights, worked out by the world pass.
     mutable Color lit_ = Color::White();
+    /// Whether it draws a part of a cut-out figure, which the back light rims.
+    mutable bool isFigurePart_ = false;
 };
 
 /// Makes the renderers at and below its node sort as one among the rest, by the group's order and the distance of its

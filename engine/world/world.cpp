@@ -14,6 +14,7 @@
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world/bodies.h"
+#include "engine/world/figure.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "engine/world/view.h"
@@ -25,6 +26,9 @@ namespace {
 constexpr Color Ice{0.62f, 0.86f, 1.0f, 1};
 /// How much of the ice shines on its own at full power.
 constexpr float IceGlow = 0.35f;
+/// How wide the back light's rim is on a part of a figure, in world units, and how much of its colour shows there.
+constexpr float BackLightRim = 0.025f;
+constexpr float BackLightStrength = 0.65f;
 /// The offsets of the copies that make an outline, in units of its width.
 constexpr std::array<Vec2, 8> OutlineSteps{{{1, 0},
                                             {-1, 0},
@@ -46,11 +50,14 @@ struct Look {
     float Frozen = 0;
     Color Lit = Color::White();
     Stencil Masking;
+    bool BackLit = false;
 
-    static Look Of(const Renderer& renderer, Color lit) {
-        return {renderer.RenderQueue,  renderer.Tint,         renderer.Opacity,     renderer.Emission,
-                renderer.OutlineWidth, renderer.OutlineColor, renderer.FrozenPower, lit,
-                MaskingOf(renderer)};
+    static Look Of(const Renderer& renderer, Color lit, bool backLit) {
+        return {renderer.RenderQueue,  renderer.Tint,
+                renderer.Opacity,      renderer.Emission,
+                renderer.OutlineWidth, renderer.OutlineColor,
+                renderer.FrozenPower,  lit,
+                MaskingOf(renderer),   backLit};
     }
     /// The stencil that the renderer's polygons write or test.
     static Stencil MaskingOf(const Renderer& renderer) {
@@ -168,6 +175,9 @@ public:
     std::span<Frame> Frames() { return frames_; }
     std::size_t SilhouetteCount() const { return silhouettes_.size(); }
 
+    Color BackLightColor = Color::Clear();
+    Vec3 BackLightDirection;
+
     bool Draw(DrawList& list, Atlas& atlas, const Texture* target) {
         bool any = false;
         for (const Frame& frame : frames_) {
@@ -277,7 +287,7 @@ private:
             if (entry.Copy) {
                 PaintCopy(*entry.Copy);
             } else {
-                look_ = Look::Of(*entry.Source, entry.Source->lit_);
+                look_ = Look::Of(*entry.Source, entry.Source->lit_, entry.Source->isFigurePart_);
                 PaintOrReuse(*entry.Source);
             }
             Flush(frame);
@@ -330,7 +340,8 @@ private:
     void PaintCopy(const Once& copy) {
         const Color lit = copy.Source ? copy.Source->lit_ : Color::White();
         if (copy.Source) {
-            look_ = copy.Material ? Look::Of(*copy.Material, lit) : Look::Of(*copy.Source, lit);
+            look_ =
+                copy.Material ? Look::Of(*copy.Material, lit) : Look::Of(*copy.Source, lit, copy.Source->isFigurePart_);
             relocated_ = true;
             relocation_ = copy.Placement * copy.Source->GetNode().LocalToWorld().Inverse();
             copy.Source->Paint(*this);
@@ -423,8 +434,21 @@ private:
             const auto color = Premultiplied(look_.OutlineColor.WithAlpha(look_.OutlineColor.A * look_.Opacity));
             for (const Vec2 step : OutlineSteps) Copy(frame, step * pixels, color, true);
         }
+        if (look_.BackLit) BackLight(frame);
         Copy(frame, {}, std::nullopt, false);
         if (look_.Glows()) Copy(frame, {}, Additive(look_.Glow(), look_.Opacity), true);
+    }
+
+    /// Behind a part of a figure, its silhouette moved towards where the back light comes from, in the light's colour:
+    /// the part's rim on that side.
+    void BackLight(Frame& frame) {
+        const Color light = BackLightColor;
+        if (light.A <= 0) return;
+        // The way it shines, across the camera's screen; one that shines straight at the camera rims nothing.
+        const Vec2 across{Dot(BackLightDirection, view_.Right), Dot(BackLightDirection, view_.Up)};
+        if (across.Length() < 1e-4f) return;
+        const Vec2 shift = across * (-BackLightRim / view_.UnitsPerPixel / across.Length());
+        Copy(frame, shift, Premultiplied(light.WithAlpha(light.A * BackLightStrength * look_.Opacity)), true);
     }
 
     /// Adds the scratch polygons, moved by `offset`, in `color` if one is given, and as silhouettes if asked.
@@ -612,6 +636,7 @@ void WorldSystem::Collect() {
     if (collected_ == scene.StructureVersion()) return;
     collected_ = scene.StructureVersion();
     renderers_ = scene.FindComponents<Renderer>();
+    for (Renderer* renderer : renderers_) renderer->isFigurePart_ = renderer->GetNode().HasComponent<FigurePart>();
     cameras_ = scene.FindComponents<Camera>();
     colliders_ = scene.FindComponents<Collider>();
     lights_ = scene.FindComponents<Light>();
@@ -625,6 +650,15 @@ void WorldSystem::Collect() {
 }
 
 std::size_t WorldSystem::SilhouetteCount() const { return pass_->SilhouetteCount(); }
+
+void WorldSystem::SetBackLight(Color color, Vec3 direction) {
+    pass_->BackLightColor = color;
+    pass_->BackLightDirection = direction;
+}
+
+Color WorldSystem::BackLightColor() const { return pass_->BackLightColor; }
+
+Vec3 WorldSystem::BackLightDirection() const { return pass_->BackLightDirection; }
 
 std::span<Camera* const> WorldSystem::Cameras() {
     Collect();
@@ -704,7 +738,7 @@ void WorldSystem::DrawMeshOnce(std::shared_ptr<const Mesh> mesh, const Mat4& pla
 
 // Renderers
 
-Color Renderer::ApplyLook(Color color) const { return Look::Of(*this, lit_).Apply(color); }
+Color Renderer::ApplyLook(Color color) const { return Look::Of(*this, lit_, false).Apply(color); }
 
 void Renderer::DrawOnce(const Mat4& placement, const WorldMaterial* look) const {
     WorldSystem::Current().once_.push_back(

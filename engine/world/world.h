@@ -63,6 +63,12 @@ public:
     void DrawMeshOnce(std::shared_ptr<const Mesh> mesh, const Mat4& placement, const WorldMaterial& look,
                       const Camera* camera = nullptr);
 
+    /// The light from behind the figures, as a shader's global: it rims each part of a cut-out figure, on the side
+    /// that it comes from, in its colour (clear for none). `direction` is the way it shines, in the world.
+    void SetBackLight(Color color, Vec3 direction);
+    Color BackLightColor() const;
+    Vec3 BackLightDirection() const;
+
     /// The white copies of pictures that outlines and glows are drawn with; each goes within some frames of its
     /// picture.
     std::size_t SilhouetteCount() const;

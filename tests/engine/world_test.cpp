@@ -6,6 +6,7 @@
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/graphic.h"
+#include "engine/world/figure.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "tests/engine/ui_fixture.h"
@@ -246,6 +247,53 @@ TEST_F(WorldTest, TheSoftwareRendererDrawsBoxesDecalsAndLooksUnderTheCanvases) {
     EXPECT_EQ(test::PixelAt(*frame, at({0, 0, 2})), "102030");
     EXPECT_EQ(test::PixelAt(*frame, {10, 10}), "ff00ff");
     EXPECT_LE(Engine::Current().FindService<Window>()->LastWorld().Batches().size(), 1u);
+}
+
+TEST_F(WorldTest, TheBackLightRimsThePartsOfFiguresOnTheSideItComesFrom) {
+    // 500 pixels to a unit: the rim is some pixels wide.
+    View->OrthographicSize = 0.5f;
+    const auto sprite = [&](std::string name, float x, bool figurePart) -> SpriteRenderer& {
+        Node& node = Node::Create(std::move(name));
+        node.SetLocalPosition({x, 0, 0});
+        auto& renderer = node.AddComponent<SpriteRenderer>();
+        renderer.Sprite = Solid({255, 255, 255, 255});
+        renderer.Size = {0.2f, 0.2f};
+        renderer.Face = Facing::Camera;
+        if (figurePart) node.AddComponent<FigurePart>();
+        return renderer;
+    };
+    sprite("Arm", -0.3f, true);
+    sprite("Crate", 0.3f, false);
+    Show("/Corner: {Box: {bottomLeft: [0, 0, 4, 4]}, Plate: ff00ff}");
+    const auto at = [&](Vec3 world) { return View->WorldToScreenPoint(world).XY(); };
+    // Just beyond the left and the right edge of each, and within it.
+    const auto edges = [&](float x) {
+        Game.Step();
+        const auto frame = Ui.Capture();
+        // Standing up the screen from its foot.
+        const Vec2 centre = at({x, 0, 0}) + Vec2{0, 50};
+        return std::tuple(test::PixelAt(*frame, centre - Vec2{55, 0}), test::PixelAt(*frame, centre),
+                          test::PixelAt(*frame, centre + Vec2{55, 0}));
+    };
+    const std::string background = "102030";
+
+    auto& world = WorldSystem::Current();
+    EXPECT_EQ(edges(-0.3f), std::tuple(background, std::string("ffffff"), background)) << "no back light by default";
+    // Shining towards -x, it comes from the right.
+    world.SetBackLight(*Color::FromHex("ff0000"), {-1, 0, 0});
+    const auto [left, inside, right] = edges(-0.3f);
+    EXPECT_EQ(left, background);
+    EXPECT_EQ(inside, "ffffff") << "the part itself is drawn over its rim";
+    EXPECT_EQ(right, "ac0b11") << "red at 0.65 over the background";
+    EXPECT_EQ(edges(0.3f), std::tuple(background, std::string("ffffff"), background)) << "only figures are rimmed";
+    // Shining the other way, and straight along the camera's axis, which rims nothing.
+    world.SetBackLight(*Color::FromHex("ff0000"), {1, 0, 0});
+    EXPECT_EQ(std::get<0>(edges(-0.3f)), "ac0b11");
+    EXPECT_EQ(std::get<2>(edges(-0.3f)), background);
+    world.SetBackLight(*Color::FromHex("ff0000"), {0, -1, 0});
+    EXPECT_EQ(edges(-0.3f), std::tuple(background, std::string("ffffff"), background));
+    world.SetBackLight(Color::Clear(), {-1, 0, 0});
+    EXPECT_EQ(edges(-0.3f), std::tuple(background, std::string("ffffff"), background));
 }
 
 TEST_F(WorldTest, AMaskMarksItsShapeForTheRenderersOfItsLayerAndIsWipedAfterTheWorld) {

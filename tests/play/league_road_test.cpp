@@ -251,6 +251,10 @@ TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRound
         game.Click("UiLeagueChangedCanvas/FullScreenClose");
         game.Settle();
     }
+    // The prize that waits marks the menu's button and its tournament row.
+    game.Wait(6);
+    player.CloseWelcomeWindows();
+    EXPECT_TRUE(game.Find("UiMainCanvas/OpenLeftPanelButton/TournamentMarker/Alert").IsActive());
     player.OpenFromMenu("TournamentsButton");
     game.Wait(1);
     game.Settle();

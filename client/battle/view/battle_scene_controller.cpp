@@ -145,6 +145,7 @@ void BattleSceneController::OnCreated() {
         deaths->world = this;
     }
     MakeCheats();
+    UpdateBackLightDirection();
     EnablePhysic(false);
     if (!sun) sun = node.GetComponentInChildren<engine::Light>(engine::Search::IncludeInactive);
 }

@@ -55,6 +55,10 @@ void TacticalViewBase::Init(TacticalGameService* service) {
     shownWorld_ = service->GameWorld;
 }
 
+void TacticalViewBase::UpdateBackLightDirection() const {
+    engine::WorldSystem::Current().SetBackLight(BacklightColor, BacklightDirection);
+}
+
 void TacticalViewBase::EnablePhysic(bool enabled) {
     physicUsers_ = enabled ? physicUsers_ + 1 : std::max(0, physicUsers_ - 1);
     engine::Dynamics& simulation = engine::WorldSystem::Current().Simulation();

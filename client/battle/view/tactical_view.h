@@ -191,6 +191,13 @@ public:
     /// The battle's special deaths and the idles of the fighters that stand about; absent until the scene has them.
     engine::Handle<DeathAnimationController> deathController;
     engine::Handle<IdlesAnimationManager> idlesManager;
+    /// The light from behind the fighters, which rims each of them on the side it comes from: the way it shines, from
+    /// behind the fighters and above them as the battle's camera sees them, and its colour.
+    engine::Vec3 BacklightDirection{0.5f, -0.6f, -0.6f};
+    engine::Color BacklightColor = engine::Color::White();
+    /// Gives the world's drawing the back light as it is set now; the view does it once as it is made.
+    void UpdateBackLightDirection() const;
+
     /// The bodies that fall limp are simulated while any of them asks for it: each switch on counts up, each switch
     /// off down, never below none, and the world's simulation runs exactly while the count is above none.
     bool IsPhysicEnabled() const { return physicUsers_ > 0; }

@@ -59,6 +59,30 @@ float ArrowAngle(PopUpPosition position) {
     throw ArgumentOutOfRangeException("position");
 }
 
+/// How far a hint beside a control keeps from the screen's edges, by the side it stands on, in design units.
+struct HintMargins {
+    PopUpPosition Side;
+    int Left, Right, Bottom, Top;
+
+    engine::Insets Insets() const {
+        return {static_cast<float>(Left), static_cast<float>(Top), static_cast<float>(Right),
+                static_cast<float>(Bottom)};
+    }
+};
+constexpr HintMargins HintMarginsBySide[] = {{PopUpPosition::Up, 290, 290, 15, 150},
+                                             {PopUpPosition::Right, 15, 565, 95, 95},
+                                             {PopUpPosition::Down, 290, 290, 150, 15},
+                                             {PopUpPosition::Left, 565, 15, 95, 95}};
+
+const HintMargins& MarginsOf(PopUpPosition side) {
+    return *std::ranges::find(HintMarginsBySide, side, &HintMargins::Side);
+}
+
+PopUpPosition OppositeOf(PopUpPosition side) { return static_cast<PopUpPosition>((static_cast<int>(side) + 2) % 4); }
+
+/// Where a hint beside a control stands by default, from the control's centre.
+engine::Vec2 HintOffsetOf(PopUpPosition side) { return Outwards(side) * HintOffset; }
+
 /// How far the arrow reaches out from the centre of its control, in design units.
 constexpr float ArrowReach = 250;
 /// Sliding along its control's side to clear the texts beside it, the arrow keeps its tip this far in from the
@@ -85,7 +109,7 @@ PopUpPosition SideWithRoom(engine::Node& rect, PopUpPosition position) {
         }
         return 0.0f;
     };
-    const auto opposite = static_cast<PopUpPosition>((static_cast<int>(position) + 2) % 4);
+    const PopUpPosition opposite = OppositeOf(position);
     return room(position) >= ArrowReach || room(opposite) < ArrowReach ? position : opposite;
 }
 
@@ -311,28 +335,59 @@ void UiTutorialUi::ShowHint(std::string_view text, engine::Node* rect, PopUpPosi
 }
 
 void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUpPosition position) {
-    engine::Vec2 offset;
-    switch (position) {
-        case PopUpPosition::Up: offset = {0, HintOffset}; break;
-        case PopUpPosition::Right: offset = {HintOffset, 0}; break;
-        case PopUpPosition::Down: offset = {0, -HintOffset}; break;
-        case PopUpPosition::Left: offset = {-HintOffset, 0}; break;
-    }
-    ShowHintRect(text, rect, position, offset);
+    ShowHintRect(text, rect, position, HintOffsetOf(position));
 }
 
 void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUpPosition position,
                                 engine::Vec2 uiOffset) {
     retellHint_ = {};
-    // Beside a control the bubble keeps itself on the screen, turning or sliding as it must: the margins kept for a
-    // bubble over the map would push it back over the arrow.
-    hintTransformFollower_->DropClampInScreen();
-    // The bubble follows the control by itself, beside it on the side asked for, or on the other when that has no
-    // room on the screen.
-    blobObject_->ShowPopUp(std::string(text), position, rect, {uiOffset.X, uiOffset.Y, 0}, NeverClose, HintWidth);
+    // The bubble takes its size from its text as it comes in, and only then is its place known: where that is on
+    // the control's other side, it comes in there.
+    blobObject_->ShowPopUp(std::string(text), position, rect, WithZ(uiOffset), NeverClose, HintWidth);
+    const HintPlace place = PlaceHint(rect, position, uiOffset);
+    if (place.Side != blobObject_->PlaceBeside(position, rect, WithZ(uiOffset)).Side) {
+        blobObject_->ShowPopUp(std::string(text), place.Side, rect, WithZ(place.Offset), NeverClose, HintWidth);
+        PlaceHint(rect, position, uiOffset);
+    }
     hintObject_->SetActive(true);
-    ClearHintOfTexts(rect, position, uiOffset);
+    // It comes and goes with the control.
+    hintTransformFollower_->SetFollowActiveState(true);
     engine::ReplaceTask(keepHintClear_, KeepHintClear(rect, position, uiOffset));
+}
+
+UiTutorialUi::HintPlace UiTutorialUi::PlaceHint(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset) {
+    PopUpBlob& bubble = *blobObject_;
+    const auto fits = [&](const PopUpBlob::Placement& placed) {
+        return hintTransformFollower_->FitsInScreen(rect, placed.Offset.XY(), MarginsOf(placed.Side).Insets());
+    };
+    HintPlace place{position, uiOffset, true};
+    PopUpBlob::Placement placed = bubble.PlaceBeside(position, rect, WithZ(uiOffset));
+    if (placed.Side != position) {
+        // The screen has no room on the side asked for: on the other, it stands where a hint beside a control does.
+        placed = bubble.PlaceBeside(placed.Side, rect, WithZ(HintOffsetOf(placed.Side)));
+        place = {placed.Side, HintOffsetOf(placed.Side), true};
+    }
+    if (!fits(placed)) {
+        // Held within its side's margins, the bubble would slide back over the control and the arrow that points at
+        // it: it stands on the control's other side, within that side's margins. Where neither side has room within
+        // them, it keeps itself on the screen as a bubble does, clear of the arrow.
+        const PopUpPosition other = OppositeOf(placed.Side);
+        const PopUpBlob::Placement turned = bubble.PlaceBeside(other, rect, WithZ(HintOffsetOf(other)));
+        if (turned.Side == other && fits(turned)) {
+            placed = turned;
+            place = {other, HintOffsetOf(other), true};
+        } else {
+            place.Held = false;
+        }
+    }
+    if (place.Held) {
+        UpdateHintClampValues(place.Side);
+    } else {
+        hintTransformFollower_->DropClampInScreen();
+    }
+    bubble.MoveBeside(placed, rect);
+    ClearHintOfTexts(rect, place);
+    return place;
 }
 
 std::vector<const engine::Label*> UiTutorialUi::LabelsBeside(const engine::Node& control) const {
@@ -410,7 +465,7 @@ void UiTutorialUi::SlideArrowClearOfTexts(engine::Node& rect) {
     pointer.SetLocalPosition({alongSign * shift / scale, at.Y, at.Z});
 }
 
-bool UiTutorialUi::ClearHintOfTexts(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset) {
+bool UiTutorialUi::ClearHintOfTexts(engine::Node& rect, const HintPlace& place) {
     const std::optional<engine::Rect>& shown = blobObject_->PlacedArea();
     if (!shown) return false;
     const std::vector<engine::Rect> texts = TextsBeside(rect);
@@ -421,8 +476,8 @@ bool UiTutorialUi::ClearHintOfTexts(engine::Node& rect, PopUpPosition position, 
 
     // On the side that the bubble stands on, the nearest place that covers no text: further out, or slid along the
     // side with its arrow still at the control. Where there is none, it stays.
-    const engine::Vec3 asked{uiOffset.X, uiOffset.Y, 0};
-    const PopUpBlob::Placement first = blobObject_->PlaceBeside(position, rect, asked);
+    const engine::Vec3 asked = WithZ(place.Offset);
+    const PopUpBlob::Placement first = blobObject_->PlaceBeside(place.Side, rect, asked);
     const engine::Vec2 out = Outwards(first.Side);
     const bool sideways = out.X != 0;
     const float tip = std::abs(sideways ? first.Offset.X : first.Offset.Y);
@@ -433,9 +488,11 @@ bool UiTutorialUi::ClearHintOfTexts(engine::Node& rect, PopUpPosition position, 
             for (const float slide : {along, -along}) {
                 engine::Vec3 offset = asked;
                 (sideways ? offset.X : offset.Y) = (sideways ? out.X : out.Y) * (tip - ArrowTipLength + further);
-                const PopUpBlob::Placement placed = blobObject_->PlaceBeside(position, rect, offset, slide);
+                const PopUpBlob::Placement placed = blobObject_->PlaceBeside(place.Side, rect, offset, slide);
                 if (placed.Side != first.Side || !placed.IsOnScreen || !placed.ReachesTarget ||
-                    coversText(placed.Area)) {
+                    coversText(placed.Area) ||
+                    (place.Held && !hintTransformFollower_->FitsInScreen(rect, placed.Offset.XY(),
+                                                                         MarginsOf(placed.Side).Insets()))) {
                     continue;
                 }
                 blobObject_->MoveBeside(placed, rect);
@@ -448,12 +505,21 @@ bool UiTutorialUi::ClearHintOfTexts(engine::Node& rect, PopUpPosition position, 
 
 engine::Task<> UiTutorialUi::KeepHintClear(engine::Handle<engine::Node> rect, PopUpPosition position,
                                            engine::Vec2 uiOffset) {
-    // The screen beside the control may still be settling as the hint comes: it is looked at again for a moment.
+    // The screen beside the control may still be settling as the hint comes: it is looked at again for a moment, and
+    // whenever the control moves or the screen changes size.
     const engine::Node* target = rect.Get();
-    for (int frame = 0; frame < HintSettleFrames; ++frame) {
+    const auto* canvas = hintObject_->GetComponentInParent<engine::Canvas>();
+    const auto standOf = [&] {
+        return std::pair{engine::Box::Of(*rect).ScreenArea(), canvas ? canvas->FullSize() : engine::Vec2{}};
+    };
+    auto placedFor = standOf();
+    for (int frame = 0;; ++frame) {
         co_await engine::NextFrame();
         if (!rect || rect.Get() != target || !hintObject_ || !hintObject_->IsActiveSelf()) co_return;
-        ClearHintOfTexts(*rect, position, uiOffset);
+        const auto stand = standOf();
+        if (frame >= HintSettleFrames && stand == placedFor) continue;
+        PlaceHint(*rect, position, uiOffset);
+        placedFor = stand;
     }
 }
 
@@ -499,13 +565,8 @@ void UiTutorialUi::ShowGameInfo(std::string hintId) {
 const std::string& UiTutorialUi::HintText() const { return blobObject_->Text(); }
 
 void UiTutorialUi::UpdateHintClampValues(PopUpPosition position) {
-    auto& follower = *hintTransformFollower_;
-    switch (position) {
-        case PopUpPosition::Up: return follower.SetClampInScreen(290, 290, 15, 150);
-        case PopUpPosition::Right: return follower.SetClampInScreen(15, 565, 95, 95);
-        case PopUpPosition::Down: return follower.SetClampInScreen(290, 290, 150, 15);
-        case PopUpPosition::Left: return follower.SetClampInScreen(565, 15, 95, 95);
-    }
+    const HintMargins& margins = MarginsOf(position);
+    hintTransformFollower_->SetClampInScreen(margins.Left, margins.Right, margins.Bottom, margins.Top);
 }
 
 void UiTutorialUi::HideHint() {

@@ -8,6 +8,7 @@
 
 #include "client/ui/framework/ui_class.h"
 #include "client/ui/popups/popup_blob.h"
+#include "client/ui/widgets/follower.h"
 #include "engine/core/handle.h"
 #include "engine/math/rect.h"
 #include "engine/tasks/task.h"
@@ -20,7 +21,6 @@ namespace scorvex {
 class CoreService;
 class GameLog;
 class UiCanvas;
-class UiRectTransformFollower;
 class UiTopPanelCanvas;
 
 /// What the player sees of the tutorial besides its dialogues: a dark blocker over every screen that swallows every
@@ -94,6 +94,7 @@ public:
     const engine::Canvas& ArrowCanvas() const { return *arrowCanvas_; }
     const engine::Canvas& CircleCanvas() const { return *circleCanvas_; }
     const engine::Canvas& HintCanvas() const { return *hintCanvas_; }
+    const UiRectTransformFollower& HintFollower() const { return *hintTransformFollower_; }
     const engine::Node& Arrow() const { return *arrowObject_; }
     const std::string& InfoText() const { return infoText_->Text; }
     /// The text of the hint's bubble.
@@ -129,9 +130,19 @@ private:
     /// place that covers none, its tip still on the control's edge; where there is none, it stands in the middle.
     /// Its ring stays on the control.
     void SlideArrowClearOfTexts(engine::Node& rect);
+    /// Where a hint beside a control stands: its side, its offset from the control, and whether its follower holds
+    /// it within that side's margins of the screen.
+    struct HintPlace {
+        PopUpPosition Side = PopUpPosition::Up;
+        engine::Vec2 Offset;
+        bool Held = true;
+    };
+    /// Places the open hint beside `rect`, on the side asked for or the other, held within the margins of its side
+    /// where that leaves it clear of the control and its arrow; then clear of the texts beside it.
+    HintPlace PlaceHint(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset);
     /// Where the hint beside `rect` covers the text of another control, moves it on its side to the nearest place
-    /// that covers none, if the screen has one; answers whether it moved.
-    bool ClearHintOfTexts(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset);
+    /// that covers none, if the screen has one, and within its margins where it is held; answers whether it moved.
+    bool ClearHintOfTexts(engine::Node& rect, const HintPlace& place);
     engine::Task<> KeepHintClear(engine::Handle<engine::Node> rect, PopUpPosition position, engine::Vec2 uiOffset);
 
     CoreService& coreService_;

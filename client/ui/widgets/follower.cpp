@@ -57,19 +57,30 @@ void UiRectTransformFollower::Move() {
 
     if (isFollowActiveState_) node.SetActive(target_->IsActive());
     node.SetPosition(WithZ(*point));
-    node.SetLocalPosition(WithZ(Clamped(node.LocalPosition().XY() + shiftUi_)));
+    const Vec2 local = node.LocalPosition().XY() + shiftUi_;
+    node.SetLocalPosition(WithZ(clamp_ ? Clamped(local, *clamp_) : local));
 }
 
-Vec2 UiRectTransformFollower::Clamped(Vec2 position) const {
+bool UiRectTransformFollower::FitsInScreen(Node& target, Vec2 offsetUi, const engine::Insets& margins) const {
+    const Node* parent = GetNode().Parent();
+    if (!parent) return true;
+    const Vec2 centre = engine::Box::Of(target).ScreenArea().Center();
+    const Vec2 local = parent->InverseTransformPoint(WithZ(centre)).XY() + offsetUi;
+    // Within half a unit, as positions come out of the screen's pixels.
+    constexpr float Tolerance = 0.5f;
+    return (Clamped(local, margins) - local).Length() <= Tolerance;
+}
+
+Vec2 UiRectTransformFollower::Clamped(Vec2 position, const engine::Insets& margins) const {
     const auto* canvas = GetNode().GetComponentInParent<engine::Canvas>();
-    if (!clamp_ || !canvas) return position;
+    if (!canvas) return position;
     const auto within = [](float value, float size, float startMargin, float endMargin) {
         const float half = std::floor(size / 2);
         return std::min(std::max(value, startMargin - half), half - endMargin);
     };
     const auto size = canvas->FullSize();
-    return {within(position.X, size.X, clamp_->Left, clamp_->Right),
-            within(position.Y, size.Y, clamp_->Bottom, clamp_->Top)};
+    return {within(position.X, size.X, margins.Left, margins.Right),
+            within(position.Y, size.Y, margins.Bottom, margins.Top)};
 }
 
 SCORVEX_COMPONENT(UiCameraScaleFollower, engine::Component, minScale_, maxScale_)

@@ -27,6 +27,11 @@ public:
     /// Keeps the node, whose parent must be centred on the canvas, that far from the edges.
     void SetClampInScreen(int left, int right, int bottom, int top);
     void DropClampInScreen() { clamp_.reset(); }
+    const std::optional<engine::Insets>& ClampInScreen() const { return clamp_; }
+    bool FollowsActiveState() const { return isFollowActiveState_; }
+    /// Whether the node, following the UI element `target` with `offsetUi`, would stand that far from the edges
+    /// without being held there.
+    bool FitsInScreen(engine::Node& target, engine::Vec2 offsetUi, const engine::Insets& margins) const;
 
     /// Runs by itself before each layout.
     void Move();
@@ -35,7 +40,7 @@ private:
     void OnEnabled() override { Subscribe(); }
     void Subscribe();
     std::optional<engine::Vec2> TargetOnScreen() const;
-    engine::Vec2 Clamped(engine::Vec2 position) const;
+    engine::Vec2 Clamped(engine::Vec2 position, const engine::Insets& margins) const;
 
     engine::Vec2 shiftUi_;
     engine::Vec3 shift3D_;

@@ -673,5 +673,20 @@ TEST(BattleSceneControllerTest, PhysicsRunsUntilTheLastUserLetsItGo) {
     EXPECT_FALSE(simulation.IsRunning());
 }
 
+TEST(BattleSceneControllerTest, TheViewGivesTheWorldItsBackLightAsItIsMadeAndWhenAskedAgain) {
+    Controller scene;
+    BattleSceneController& view = *scene.view;
+    engine::WorldSystem& world = engine::WorldSystem::Current();
+    EXPECT_EQ(world.BackLightColor(), engine::Color::White());
+    EXPECT_EQ(world.BackLightDirection(), (engine::Vec3{0.5f, -0.6f, -0.6f}));
+    // An edited back light takes effect when it is written again.
+    view.BacklightColor = *engine::Color::FromHex("ffd27a");
+    view.BacklightDirection = {-1, 0, 0};
+    EXPECT_EQ(world.BackLightColor(), engine::Color::White());
+    view.UpdateBackLightDirection();
+    EXPECT_EQ(world.BackLightColor(), *engine::Color::FromHex("ffd27a"));
+    EXPECT_EQ(world.BackLightDirection(), (engine::Vec3{-1, 0, 0}));
+}
+
 }  // namespace
 }  // namespace scorvex::test

@@ -1,5 +1,7 @@
 #include "client/screens/tutorial/tutorial.h"
 
+#include <tuple>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -491,6 +493,70 @@ TEST_F(TutorialUiTest, AHintAtACellLeavesTheMapInSightAndOneAtAControlKeepsTheBl
     overlay.ShowInfo("");
     EXPECT_FALSE(overlay.IsInfoShown());
     EXPECT_THROW(overlay.ShowArrow(Control("BackButton"), static_cast<PopUpPosition>(7)), ArgumentOutOfRangeException);
+}
+
+TEST_F(TutorialUiTest, AHintBesideAControlKeepsItsSidesMarginsWhereThatLeavesItClearOfTheArrow) {
+    OpenCity();
+    auto& overlay = Overlay();
+    engine::Node& panel = TopPanel().GetNode();
+    const auto area = [](const engine::Node& node) {
+        return engine::Box::Of(const_cast<engine::Node&>(node)).ScreenArea();
+    };
+    const auto arrowArea = [&] {
+        const engine::Rect shaft = area(*overlay.ArrowPointer().FindChild("Shaft"));
+        const engine::Rect head = area(*overlay.ArrowPointer().FindChild("Head"));
+        return engine::Rect{{std::min(shaft.Min.X, head.Min.X), std::min(shaft.Min.Y, head.Min.Y)},
+                            {std::max(shaft.Max.X, head.Max.X), std::max(shaft.Max.Y, head.Max.Y)}};
+    };
+    using Margins = std::tuple<float, float, float, float>;
+    const auto marginsOf = [&]() -> std::optional<Margins> {
+        const auto& clamp = overlay.HintFollower().ClampInScreen();
+        if (!clamp) return std::nullopt;
+        return Margins{clamp->Left, clamp->Right, clamp->Bottom, clamp->Top};
+    };
+    const engine::Vec2 half = panel.GetComponentInParent<engine::Canvas>()->FullSize() / 2;
+
+    struct Case {
+        std::string_view What;
+        engine::Vec2 Offset;
+        /// Where the bubble stands, left or right of the control, and the margins that hold it.
+        bool OnTheRight;
+        std::optional<Margins> Held;
+    };
+    for (const auto& [what, offset, onTheRight, held] :
+         {Case{"in the middle", {-200, 0}, true, Margins{15, 565, 95, 95}},
+          // Held within the right's margins, it would slide back over the arrow.
+          Case{"near the right edge", {half.X - 720, 0}, false, Margins{565, 15, 95, 95}},
+          // Too high for the margins of either side: it keeps itself on the screen.
+          Case{"in the top corner", {-half.X + 100, half.Y - 50}, true, std::nullopt}}) {
+        SCOPED_TRACE(what);
+        engine::Node& control = engine::Node::Create("Card", &panel);
+        engine::Box::Of(control).Pin(engine::Align::Center, offset, {160, 80});
+        Frame();
+        ASSERT_EQ(overlay.ShowArrow(control, PopUpPosition::Right), PopUpPosition::Right);
+        overlay.ShowHintBeyondArrow("Choose this slot to change who goes.", control);
+        for (int frame = 0; frame < 3; ++frame) Frame();
+
+        const engine::Rect bubble = area(overlay.HintBubble());
+        const engine::Rect card = area(control);
+        const engine::Rect screen = area(overlay.HintCanvas().Outermost().GetNode());
+        EXPECT_EQ(marginsOf(), held);
+        EXPECT_FALSE(bubble.Overlaps(arrowArea())) << "the hint covers the arrow";
+        EXPECT_FALSE(bubble.Overlaps(card)) << "the hint covers its control";
+        EXPECT_EQ(onTheRight, bubble.Min.X >= card.Max.X);
+        EXPECT_EQ(screen.Intersection(bubble), bubble) << "the hint leaves the screen";
+
+        // It comes and goes with the control.
+        control.SetActive(false);
+        Frame();
+        EXPECT_FALSE(overlay.HintBubble().IsActive());
+        control.SetActive(true);
+        Frame();
+        EXPECT_TRUE(overlay.HintBubble().IsActive());
+        overlay.HideAll();
+        control.Destroy();
+        Frame();
+    }
 }
 
 TEST_F(TutorialUiTest, TheInfoPanelClosesWithItsButton) {
