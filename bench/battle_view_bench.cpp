@@ -267,10 +267,13 @@ void BattlePresented(benchmark::State& state, Shown kind) {
         return;
     }
     engine::Window& window = *opened;
-    // The yardstick: a frame that only clears, which a changed background makes the window show.
-    const double emptyStart = ProcessSeconds();
-    constexpr int EmptyFrames = 90;
-    for (int i = 0; i < EmptyFrames; ++i) {
+    // The yardstick: a frame that only clears, which a changed background makes the window show. Ten seconds' worth
+    // after a second to settle in: a short one varied by a third from run to run.
+    constexpr int SettlingFrames = 30;
+    constexpr int EmptyFrames = 300;
+    double emptyStart = 0;
+    for (int i = 0; i < SettlingFrames + EmptyFrames; ++i) {
+        if (i == SettlingFrames) emptyStart = ProcessSeconds();
         window.Background = engine::Color{0, 0, static_cast<float>(i % 2) * 0.01f, 1};
         game.Step(1, test::BattleScene::FrameSeconds);
     }

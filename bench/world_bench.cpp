@@ -231,11 +231,13 @@ struct Battle {
 
     void Step() {
         if (++frame_ % 10 == 0) FillGrid(frame_ / 10);
-        Topple(frame_);
+        if (Falls) Topple(frame_);
         Game.Step(1, 1 / 30.f);
     }
 
     test::TestEngine Game;
+    /// Whether fighters fall limp and get up again; otherwise all eight idle.
+    bool Falls = true;
     MeshRenderer* grid_ = nullptr;
     int frame_ = 0;
     std::vector<Node*> fighters_;
@@ -259,10 +261,12 @@ void BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BattleFrame)->Unit(benchmark::kMillisecond);
 
-/// The same drawn and read back by the software renderer at 1920x1080, as a whole frame of the battle costs. The
-/// first frame is left in the build folder as screenshots/battle-bench.png.
+/// The same drawn and read back by the software renderer at 1920x1080, as a whole frame of the battle costs, with the
+/// bodies falling (1) or every fighter idling (0). The first frame is left in the build folder as
+/// screenshots/battle-bench.png.
 void BattlePixels(benchmark::State& state) {
     Battle battle(1920, 1080);
+    battle.Falls = state.range(0) != 0;
     Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
     battle.Step();
     WriteFileAtomically(test::BuildPath("screenshots/battle-bench.png"), window.Capture()->Encode());
@@ -272,7 +276,7 @@ void BattlePixels(benchmark::State& state) {
     }
     state.counters["calls"] = static_cast<double>(window.LastWorld().Batches().size());
 }
-BENCHMARK(BattlePixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BattlePixels)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace scorvex::engine

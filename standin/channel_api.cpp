@@ -125,7 +125,7 @@ AnyRecord ChannelApi::OnPlayerRoom(Session& session, const AnyRecord& message) {
     if (const auto* claim = message.As<api::ClaimRewardRequest>())
         return SuccessResponse{.Success = tournaments_.Claim(accountId, OrEmpty(claim->PendingRewardId))};
     if (message.Is<api::TournamentRatingRequest>()) {
-        tournaments_.Enter(player);
+        EnterTournament(realm_, player);
         return tournaments_.Rating(player);
     }
     RefuseUnknown(message);
@@ -141,7 +141,7 @@ void ChannelApi::LoadWorld(Session& session, const Text& lastKnownRevision) {
     seat = Session::Seat::Joined;
     battles_.RecallStranded(player);
     player.UpdateSeason();
-    tournaments_.Enter(player);
+    EnterTournament(realm_, player);
     player.SendState(session);
 }
 

@@ -167,6 +167,7 @@ const std::shared_ptr<Texture>& Atlas::PageLike(const Texture* current) {
 Atlas::Page& Atlas::AddPage() {
     Page& page = pages_.emplace_back(Page{std::make_shared<Texture>(PageSide, PageSide), {}, WhiteSide});
     page.Pixels->Write(BlankPatch(WhiteSide, WhiteSide, 255));
+    page.Pixels->HasWhiteCorner = true;
     return page;
 }
 

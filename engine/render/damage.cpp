@@ -30,12 +30,27 @@ PixelBox PixelBox::Union(const PixelBox& other) const {
             std::max(Top, other.Top)};
 }
 
-void Damage::Collect(std::span<const DrawList* const> lists, std::vector<Triangle>& triangles) {
+void Damage::Collect(std::span<const DrawList* const> lists, std::vector<Triangle>& triangles,
+                     std::vector<Hashes>& hashes, std::vector<Hashes>* kept) {
     triangles.clear();
-    for (const DrawList* list : lists) {
+    hashes.resize(lists.size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const DrawList* list = lists[i];
+        Hashes& hashed = hashes[i];
+        hashed.Of.clear();
+        const auto same = [&](const Hashes& earlier) {
+            return earlier.List == list && earlier.Serial == list->Serial();
+        };
+        if (const auto earlier = kept ? std::ranges::find_if(*kept, same) : std::vector<Hashes>::iterator{};
+            kept && earlier != kept->end()) {
+            std::swap(hashed.Of, earlier->Of);
+        }
+        hashed.List = list;
+        hashed.Serial = list->Serial();
+        hashed.Of.resize(list->Indices().size() / 3);
         for (const Batch& batch : list->Batches()) {
             for (std::uint32_t first = batch.FirstIndex; first < batch.FirstIndex + batch.IndexCount; first += 3) {
-                triangles.push_back({list, &batch, first});
+                triangles.push_back({list, &batch, first, &hashed.Of[first / 3]});
             }
         }
     }
@@ -53,6 +68,7 @@ bool Damage::Same(const Triangle& a, const Triangle& b) {
 }
 
 std::uint64_t Damage::HashOf(const Triangle& triangle) {
+    if (*triangle.Hash != 0) return *triangle.Hash;
     const Batch& batch = *triangle.Drawn;
     std::uint64_t hash =
         Mix(std::bit_cast<std::uintptr_t>(batch.Look.Pixels),
@@ -67,6 +83,7 @@ std::uint64_t Damage::HashOf(const Triangle& triangle) {
         hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Rgba)} << 32 |
                              std::bit_cast<std::uint32_t>(vertex.Grey));
     }
+    *triangle.Hash = hash;
     return hash;
 }
 
@@ -74,8 +91,9 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
                                           Vec2 size, const Rewritten& rewritten) {
     whole_ = {0, 0, static_cast<int>(size.X), static_cast<int>(size.Y)};
     boxes_.clear();
-    Collect(before, before_);
-    Collect(now, now_);
+    // The lists before were those of now last time, unless they have changed since.
+    Collect(before, before_, hashedBefore_, &hashedNow_);
+    Collect(now, now_, hashedNow_, nullptr);
 
     // Most of a frame is usually as it was at both ends of its lists.
     std::size_t head = 0;

@@ -44,14 +44,24 @@ public:
     static constexpr std::size_t MostBoxes = 8;
 
 private:
-    /// A triangle of a frame, by its list, its batch and its first index.
+    /// A triangle of a frame, by its list, its batch and its first index, with the hash of its list's triangles.
     struct Triangle {
         const DrawList* List = nullptr;
         const Batch* Drawn = nullptr;
         std::uint32_t First = 0;
+        std::uint64_t* Hash = nullptr;
+    };
+    /// The hashes of a list's triangles in their order, 0 where none was worked out.
+    struct Hashes {
+        const DrawList* List = nullptr;
+        std::uint64_t Serial = 0;
+        std::vector<std::uint64_t> Of;
     };
 
-    static void Collect(std::span<const DrawList* const> lists, std::vector<Triangle>& triangles);
+    /// Collects the triangles of `lists`, with the hashes in `hashes` of those lists as they are now, which are kept
+    /// from `kept` where it has them.
+    static void Collect(std::span<const DrawList* const> lists, std::vector<Triangle>& triangles,
+                        std::vector<Hashes>& hashes, std::vector<Hashes>* kept);
     static bool Same(const Triangle& a, const Triangle& b);
     static std::uint64_t HashOf(const Triangle& triangle);
     void Mark(const Triangle& triangle);
@@ -61,6 +71,9 @@ private:
     PixelBox whole_;
     std::vector<Triangle> before_;
     std::vector<Triangle> now_;
+    /// The hashes of the lists of the frame before, kept from when they were the lists of now, and of those of now.
+    std::vector<Hashes> hashedBefore_;
+    std::vector<Hashes> hashedNow_;
     /// A hash of the triangles before, and the earliest of them with it that no triangle of now has taken.
     struct Slot {
         std::uint64_t Hash = 0;

@@ -1,7 +1,11 @@
 #include "engine/render/draw_list.h"
 
+#include <atomic>
+
 namespace scorvex::engine {
 namespace {
+
+std::atomic<std::uint64_t> lastSerial{0};
 
 std::uint8_t ToByte(float channel) { return static_cast<std::uint8_t>(channel * 255 + 0.5f); }
 
@@ -20,6 +24,8 @@ std::array<std::uint8_t, 4> Premultiplied(Color color) {
             ToByte(alpha)};
 }
 
+DrawList::DrawList() : serial_(++lastSerial) {}
+
 void DrawList::Reset(Vec2 targetSize) {
     Cover();
     covered_ = false;
@@ -30,6 +36,7 @@ void DrawList::Reset(Vec2 targetSize) {
 }
 
 void DrawList::Cover() {
+    serial_ = ++lastSerial;
     covered_ = true;
     vertices_.clear();
     indices_.clear();

@@ -78,6 +78,8 @@ struct HalfPlane {
 /// added, so clipping never costs a draw call.
 class DrawList {
 public:
+    DrawList();
+
     void Reset(Vec2 targetSize);
     /// Forgets what was added so far, because what follows covers it all.
     void Cover();
@@ -91,6 +93,9 @@ public:
     std::vector<HalfPlane> Clip;
 
     Vec2 TargetSize() const { return targetSize_; }
+    /// Tells what the list holds apart from what any list held before it was last reset or covered: triangles added
+    /// since then keep their places and corners while it stays the same.
+    std::uint64_t Serial() const { return serial_; }
     /// Whether every pixel gets an opaque colour, so that the target needs no clearing.
     bool IsCovered() const { return covered_; }
     const std::shared_ptr<Texture>& CurrentTexture() const { return texture_; }
@@ -111,6 +116,7 @@ private:
     bool Covers(std::span<const Vertex> polygon) const;
 
     Vec2 targetSize_;
+    std::uint64_t serial_ = 0;
     bool covered_ = false;
     Material material_;
     std::shared_ptr<Texture> texture_;

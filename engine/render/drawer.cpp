@@ -1,8 +1,11 @@
 #include "engine/render/drawer.h"
 
+#include <cmath>
+
 #include <GLES3/gl3.h>
 
 #include "base/failures.h"
+#include "engine/render/atlas.h"
 
 namespace scorvex::engine {
 namespace {
@@ -59,6 +62,40 @@ GLuint MakeSampler(GLint filter) {
 void DescribeAttribute(GLuint index, GLint count, GLenum type, std::size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
+}
+
+/// A run of triangles that read their texture more cheaply than their batch is drawn by a call of its own only when it
+/// covers this many pixels: a call costs more than reading the texture over a small area.
+constexpr float LeastRunPixels = 64 * 64;
+/// How far, in pixels, a corner may lie from where it would show its texel on a pixel.
+constexpr float Snap = 1.0f / 64;
+
+/// Whether a triangle reads nothing but the white corner of its page.
+bool IsPlain(std::span<const Vertex> vertices, const std::uint32_t* corners) {
+    return vertices[corners[0]].Uv == Atlas::WhiteUv && vertices[corners[1]].Uv == Atlas::WhiteUv &&
+           vertices[corners[2]].Uv == Atlas::WhiteUv;
+}
+
+/// Whether a triangle shows the texels of a texture of `texels` one to a pixel, upright or upside down, each centred
+/// on a pixel, so that filtering would read each texel alone.
+bool Coincides(std::span<const Vertex> vertices, const std::uint32_t* corners, Vec2 texels) {
+    for (const float up : {1.0f, -1.0f}) {
+        const auto offset = [&](std::uint32_t corner) {
+            const Vertex& vertex = vertices[corner];
+            return Vec2{vertex.Position.X - vertex.Uv.X * texels.X, vertex.Position.Y + up * vertex.Uv.Y * texels.Y};
+        };
+        const Vec2 first = offset(corners[0]);
+        if (Distance(first, {std::round(first.X), std::round(first.Y)}) <= Snap &&
+            Distance(offset(corners[1]), first) <= Snap && Distance(offset(corners[2]), first) <= Snap) {
+            return true;
+        }
+    }
+    return false;
+}
+
+float AreaOf(std::span<const Vertex> vertices, const std::uint32_t* corners) {
+    const Vec2 a = vertices[corners[0]].Position;
+    return std::abs(Cross(vertices[corners[1]].Position - a, vertices[corners[2]].Position - a)) / 2;
 }
 
 void Switch(GLenum feature, bool on) { on ? glEnable(feature) : glDisable(feature); }
@@ -157,14 +194,15 @@ void Drawer::Draw(const DrawList& list, const std::shared_ptr<Texture>& target, 
         ApplyStencil({});
         Clear(list, background);
         for (const Part& part : parts) {
-            Apply(*part.Drawn, {2 / size.X, up * 2 / size.Y, -1, -up});
+            Apply(part, {2 / size.X, up * 2 / size.Y, -1, -up});
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.Count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
         }
     };
     if (areas.empty()) {
         parts_.clear();
-        for (const Batch& batch : list.Batches()) parts_.push_back({&batch, batch.FirstIndex, batch.IndexCount});
+        for (const Batch& batch : list.Batches())
+            AddParts(list, batch, list.Indices(), batch.FirstIndex, batch.IndexCount);
         pass(parts_);
     } else {
         glEnable(GL_SCISSOR_TEST);
@@ -202,20 +240,56 @@ void Drawer::Select(const DrawList& list, std::span<const PixelBox> areas) {
                 }
             }
             const auto count = static_cast<std::uint32_t>(selected_.size()) - first;
-            if (count > 0) parts_.push_back({&batch, first, count});
+            if (count > 0) AddParts(list, batch, selected_, first, count);
         }
         ends_.push_back(parts_.size());
     }
 }
 
-void Drawer::Apply(const Batch& batch, const std::array<float, 4>& projection) {
+void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices,
+                      std::uint32_t first, std::uint32_t count) {
+    const std::uint32_t end = first + count;
+    // Masks read the texture's alpha, and only an atlas page is known to be white in its corner.
+    const bool white = batch.Held && batch.Held->HasWhiteCorner;
+    const bool filtered = batch.Held && batch.Look.Filtered;
+    if ((!white && !filtered) || batch.Masking.Write != StencilWrite::None) {
+        parts_.push_back({&batch, first, count});
+        return;
+    }
+    const std::span<const Vertex> vertices = list.Vertices();
+    const Vec2 texels{static_cast<float>(batch.Held->Width), static_cast<float>(batch.Held->Height)};
+    const auto readingOf = [&](std::uint32_t at) {
+        if (white && IsPlain(vertices, &indices[at])) return Reading::None;
+        if (filtered && Coincides(vertices, &indices[at], texels)) return Reading::Unfiltered;
+        return Reading::AsBatch;
+    };
+    const std::size_t before = parts_.size();
+    const auto add = [&](std::uint32_t from, std::uint32_t to, Reading reads) {
+        if (parts_.size() > before && parts_.back().Reads == reads) {
+            parts_.back().Count += to - from;
+        } else {
+            parts_.push_back({&batch, from, to - from, reads});
+        }
+    };
+    for (std::uint32_t i = first; i < end;) {
+        const std::uint32_t start = i;
+        const Reading reads = readingOf(i);
+        float pixels = 0;
+        for (; i < end && readingOf(i) == reads; i += 3) pixels += AreaOf(vertices, &indices[i]);
+        add(start, i, pixels < LeastRunPixels ? Reading::AsBatch : reads);
+    }
+}
+
+void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
+    const Batch& batch = *part.Drawn;
     const bool masks = batch.Masking.Write != StencilWrite::None;
-    const Program& program = !batch.Held ? plain_ : masks ? masking_ : textured_;
+    const bool reads = batch.Held && part.Reads != Reading::None;
+    const Program& program = !reads ? plain_ : masks ? masking_ : textured_;
     glUseProgram(program.Name);
     glUniform4fv(program.Projection, 1, projection.data());
-    if (batch.Held) {
+    if (reads) {
         glBindTexture(GL_TEXTURE_2D, residents_.at(batch.Look.Pixels).Name);
-        glBindSampler(0, batch.Look.Filtered ? filtered_ : unfiltered_);
+        glBindSampler(0, batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_);
     }
     Switch(GL_BLEND, batch.Look.Blended);
     ApplyStencil(batch.Masking);

@@ -45,19 +45,32 @@ private:
         void Release();
     };
 
+    /// How a part reads its batch's texture.
+    enum class Reading : std::uint8_t {
+        AsBatch,
+        /// Not at all: its triangles sample only the white corner of their page.
+        None,
+        /// Without filtering: its triangles show their texels one to a pixel, each on its pixel.
+        Unfiltered,
+    };
     /// Indices of a batch to draw in one call.
     struct Part {
         const Batch* Drawn = nullptr;
         std::uint32_t First = 0;
         std::uint32_t Count = 0;
+        Reading Reads = Reading::AsBatch;
     };
 
     static Program Link(const char* fragmentBody);
     /// Gathers the triangles of `list` that reach into each area: `parts_` for one area after another, ending at
     /// `ends_`, with their indices in `selected_`.
     void Select(const DrawList& list, std::span<const PixelBox> areas);
+    /// Adds the parts for `count` indices of `batch` in `indices` from `first`: long runs of triangles that need not
+    /// read the texture, or need not filter it, apart from the rest.
+    void AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices, std::uint32_t first,
+                  std::uint32_t count);
     const Resident& Upload(const std::shared_ptr<Texture>& texture);
-    void Apply(const Batch& batch, const std::array<float, 4>& projection);
+    void Apply(const Part& part, const std::array<float, 4>& projection);
 
     Program plain_;
     Program textured_;

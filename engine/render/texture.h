@@ -34,6 +34,9 @@ public:
     const int Width;
     const int Height;
     const Use Usage;
+    /// Whether the texels about `Atlas::WhiteUv` are opaque white for good, so that a triangle that samples only there
+    /// draws its plain colour.
+    bool HasWhiteCorner = false;
 
 private:
     std::vector<Patch> pending_;

@@ -2,6 +2,7 @@
 
 #include "engine/device/files.h"
 #include "engine/render/damage.h"
+#include "engine/render/drawer.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
@@ -310,6 +311,76 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
     }
 }
 
+// A picture whose texels fall one to a pixel, each on its pixel, draws as it would unfiltered; one off by half a pixel
+// still blends its texels.
+TEST_F(DrawingTest, APictureOnItsPixelsDrawsAsItWouldUnfiltered) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto texture = std::make_shared<Texture>(64, 64);
+    std::vector<std::uint8_t> pixels;
+    for (int i = 0; i < 64 * 64; ++i) {
+        const std::array<std::uint8_t, 4> texel{static_cast<std::uint8_t>(i * 37 % 256),
+                                                static_cast<std::uint8_t>(i * 11 % 256), 90, 255};
+        pixels.insert(pixels.end(), texel.begin(), texel.end());
+    }
+    texture->Write({.Width = 64, .Height = 64, .Pixels = pixels});
+    const auto draw = [&](Vec2 at, bool filtered) {
+        DrawList list;
+        list.Reset({128, 128});
+        list.Use(texture, true, filtered);
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        const std::array<Vertex, 4> corners{{{at, {0, 1}, white},
+                                             {at + Vec2{64, 0}, {1, 1}, white},
+                                             {at + Vec2{64, 64}, {1, 0}, white},
+                                             {at + Vec2{0, 64}, {0, 0}, white}}};
+        list.Add(corners);
+        const auto target = std::make_shared<Texture>(128, 128, Texture::Use::Target);
+        drawer.Draw(list, target, Color::Black());
+        return drawer.Read(target)->Pixels;
+    };
+    EXPECT_TRUE(draw({32, 32}, true) == draw({32, 32}, false));
+    EXPECT_FALSE(draw({32.5f, 32.5f}, true) == draw({32.5f, 32.5f}, false));
+}
+
+// As the window's lists take turns, the list of now at one call is the list before at the next, unless it was made
+// anew in between; what it holds then is what counts.
+TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
+    // Squares of 10 pixels by their lower left corners, in the order drawn.
+    const auto fill = [](DrawList& list, std::initializer_list<Vec2> squares) {
+        list.Reset({200, 100});
+        const std::array<std::uint8_t, 4> red{255, 0, 0, 255};
+        for (const Vec2 at : squares) {
+            const Vertex quad[] = {{.Position = at, .Rgba = red},
+                                   {.Position = at + Vec2{10, 0}, .Rgba = red},
+                                   {.Position = at + Vec2{10, 10}, .Rgba = red},
+                                   {.Position = at + Vec2{0, 10}, .Rgba = red}};
+            list.Add(quad);
+        }
+    };
+    DrawList first;
+    DrawList second;
+    const DrawList* one[] = {&first};
+    const DrawList* two[] = {&second};
+    Damage damage;
+    const auto between = [&](std::span<const DrawList* const> before, std::span<const DrawList* const> now) {
+        const auto areas = damage.Between(before, now, {200, 100}, [](const Texture&) { return false; });
+        std::vector<PixelBox> sorted(areas.begin(), areas.end());
+        std::ranges::sort(sorted, {}, &PixelBox::Left);
+        return sorted;
+    };
+    const std::vector<PixelBox> ends{{0, 0, 10, 30}, {190, 60, 200, 90}};
+    fill(first, {{0, 0}, {150, 80}, {190, 60}});
+    fill(second, {{0, 20}, {150, 80}, {190, 80}});
+    EXPECT_EQ(between(two, one), ends);
+    // Both made anew, the middle square elsewhere in both.
+    fill(first, {{0, 0}, {100, 50}, {190, 60}});
+    fill(second, {{0, 20}, {100, 50}, {190, 80}});
+    EXPECT_EQ(between(one, two), ends);
+    // The list of now last time, as it was, against one whose last square moved on.
+    fill(first, {{0, 20}, {100, 50}, {190, 40}});
+    EXPECT_EQ(between(two, one), (std::vector<PixelBox>{{190, 40, 200, 90}}));
+}
+
 TEST_F(DrawingTest, TheAtlasDoesNotGrowWithTime) {
     Show("/Icon: {Box: {size: 400}, Image: {}}");
     const auto picture = PictureOf({"r"}, 400);
@@ -404,6 +475,70 @@ TEST_F(DrawingTest, AFrameThatDrawsOnlyWhatChangedShowsWhatAWholeFrameWould) {
         const auto whole = window.ReadShown();
         EXPECT_TRUE(changed->Pixels == whole->Pixels) << what;
     }
+}
+
+// Plain shapes that share a batch with pictures of their page draw their colour without reading the page where they
+// cover enough pixels; the pixels are those that reading its white corner gives, whole or by areas.
+TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    Atlas atlas;
+    const std::shared_ptr<Texture> page = atlas.PageLike(nullptr);
+    ASSERT_TRUE(page->HasWhiteCorner);
+    // A picture of four colours in the page, away from its white corner.
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::array<std::uint8_t, 4> texel{static_cast<std::uint8_t>(x < 8 ? 255 : 0),
+                                                    static_cast<std::uint8_t>(y < 8 ? 200 : 40), 90, 255};
+            pixels.insert(pixels.end(), texel.begin(), texel.end());
+        }
+    }
+    page->Write({.X = 64, .Y = 64, .Width = 16, .Height = 16, .Pixels = pixels});
+    const Vec2 pictureMin{64.0f / Atlas::PageSide, 64.0f / Atlas::PageSide};
+    const Vec2 pictureMax{80.0f / Atlas::PageSide, 80.0f / Atlas::PageSide};
+
+    DrawList list;
+    list.Reset({256, 256});
+    list.Use(page);
+    const auto quad = [&](Vec2 low, Vec2 high, Color color, bool picture, float grey = 0) {
+        const auto rgba = Premultiplied(color);
+        const auto uv = [&](float u, float v) {
+            return picture ? Vec2{Lerp(pictureMin.X, pictureMax.X, u), Lerp(pictureMin.Y, pictureMax.Y, v)}
+                           : Atlas::WhiteUv;
+        };
+        const std::array<Vertex, 4> corners{{{low, uv(0, 0), rgba, grey},
+                                             {{high.X, low.Y}, uv(1, 0), rgba, grey},
+                                             {high, uv(1, 1), rgba, grey},
+                                             {{low.X, high.Y}, uv(0, 1), rgba, grey}}};
+        list.Add(corners);
+    };
+    quad({0, 0}, {128, 128}, Color::White(), true);
+    quad({32, 32}, {224, 224}, Color{0, 0.5f, 1, 0.6f}, false);
+    quad({100, 10}, {250, 90}, Color{1, 0.25f, 0, 1}, false, 1);
+    quad({60, 60}, {180, 180}, Color{1, 1, 1, 0.7f}, true);
+    quad({150, 150}, {156, 156}, Color{0.3f, 1, 0.3f, 1}, false);
+    ASSERT_EQ(list.Batches().size(), 1u);
+
+    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+    const Color background{0.1f, 0.2f, 0.3f, 1};
+    drawer.Draw(list, target, background);
+    const auto fast = drawer.Read(target);
+    // By two areas that make up the whole, over pixels that are not those.
+    drawer.Draw(DrawList{}, target, Color::Black());
+    const PixelBox halves[] = {{0, 0, 256, 100}, {0, 100, 256, 256}};
+    drawer.Draw(list, target, background, halves);
+    const auto byAreas = drawer.Read(target);
+    // Through the white corner, as a page that is not known to be white there is read.
+    page->HasWhiteCorner = false;
+    drawer.Draw(list, target, background);
+    const auto read = drawer.Read(target);
+
+    EXPECT_TRUE(fast->Pixels == read->Pixels);
+    EXPECT_TRUE(byAreas->Pixels == read->Pixels);
+    // The plain shapes did draw: over the background, in colour and in grey.
+    EXPECT_NE(test::PixelAt(*read, {200, 200}), test::PixelAt(*read, {250, 250}));
+    EXPECT_NE(test::PixelAt(*read, {240, 50}), test::PixelAt(*read, {250, 250}));
 }
 
 // Leaves its pictures in the build folder, to be looked at after a change to the theme or the widgets.

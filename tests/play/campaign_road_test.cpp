@@ -1,4 +1,4 @@
-// A campaign mission: its squad, an item bought and fitted, and its battle played on the server.
+// A campaign mission: its squad, with an item bought and fitted; and its battle, started and played on the server.
 
 #include <gmock/gmock.h>
 
@@ -24,75 +24,86 @@
 namespace scorvex::test {
 namespace {
 
-TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissionStartedOnTheServer) {
-    game.StopServer();
-    game.ServerOptions.Cheats = true;
-    game.StartServer();
-    game.Launch();
-    ReachHub("start with cheats");
+class CampaignRoad : public PlayTest {
+protected:
+    /// From a start against a server that takes cheats, past the tutorial's missions, won by its skip or else by the
+    /// debug menu, and the reward of the won mission collected on the map, to the next mission's briefing, its
+    /// dialogue and its squad, which starts empty: four fighters, each from its place's list, and a car. `shoot` keeps
+    /// a picture of each screen on the way.
+    void ChooseTheSquad(bool shoot) {
+        game.StopServer();
+        game.ServerOptions.Cheats = true;
+        game.StartServer();
+        game.Launch();
+        ReachHub("start with cheats");
 
-    // The tutorial's missions are won, by its skip or else by the debug menu, so that the first district's mission
-    // is on the map.
-    player.Go("UiTopPanelCanvas/Testers/CheatsButton");
-    if (PressCheat(game, "Missions", "", "chapter", "TutorialMission3")) {
-        game.Step(3);
-        player.CloseRewards();
-    }
-    while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
-    }
-    ASSERT_TRUE(IsAt<UiMainState>());
-    ExpectNoErrors("tutorial won");
-
-    // The won mission's reward is collected on the map, which then offers the next mission: its briefing, its
-    // dialogue, and its squad, which starts empty.
-    for (int round = 0; round < 4 && !IsAt<UiSingleSelectState>(); ++round) {
-        for (engine::Node* mission : game.Find("UiLocationMapCanvas/Missions").Children()) {
-            auto* container = mission->FindChild("SingleContainer");
-            if (!mission->IsActive() || !container || !container->IsActive()) continue;
-            game.Click(*container->FindChild("SelectButton"));
-            game.Settle();
-            if (!IsAt<UiMainState>()) break;
-        }
-        if (IsAt<UiRewardState>()) {
-            player.Shoot("campaign-tutorial-reward");
+        // The tutorial's missions are won, by its skip or else by the debug menu, so that the first district's mission
+        // is on the map.
+        player.Go("UiTopPanelCanvas/Testers/CheatsButton");
+        if (PressCheat(game, "Missions", "", "chapter", "TutorialMission3")) {
+            game.Step(3);
             player.CloseRewards();
-            while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+        }
+        while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+        }
+        ASSERT_TRUE(IsAt<UiMainState>());
+        ExpectNoErrors("tutorial won");
+
+        // The won mission's reward is collected on the map, which then offers the next mission: its briefing, its
+        // dialogue, and its squad, which starts empty.
+        for (int round = 0; round < 4 && !IsAt<UiSingleSelectState>(); ++round) {
+            for (engine::Node* mission : game.Find("UiLocationMapCanvas/Missions").Children()) {
+                auto* container = mission->FindChild("SingleContainer");
+                if (!mission->IsActive() || !container || !container->IsActive()) continue;
+                game.Click(*container->FindChild("SelectButton"));
+                game.Settle();
+                if (!IsAt<UiMainState>()) break;
+            }
+            if (IsAt<UiRewardState>()) {
+                if (shoot) player.Shoot("campaign-tutorial-reward");
+                player.CloseRewards();
+                while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+                }
             }
         }
-    }
-    ASSERT_TRUE(IsAt<UiSingleSelectState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
-    ExpectNoErrors("briefing");
-    player.Go("UiSingleSelectCanvas/Panel/Start");
-    for (int tap = 0; tap < 40 && game.TryFind("NextButton"); ++tap) {
-        game.Click("NextButton");
-        game.Step(10);
-    }
-    game.Settle();
-    ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
-    auto& start = game.Get<UiStartSingleBattleCanvas>();
-    EXPECT_FALSE(start.IsButtonShown());
-    player.Shoot("campaign-squad-empty");
-    ExpectNoErrors("campaign preparation");
-
-    // Four fighters, each from its place's list, and a car.
-    const std::vector<std::string> fighters = {"Ivan", "Ludmila", "Bishop", "VovevAvuvi"};
-    for (std::size_t place = 0; place < fighters.size(); ++place) {
-        player.Go(fmt::format("UiBattlePrepareCanvas/Squad/S{}/Card", place + 1));
-        ASSERT_TRUE(IsAt<UiSinglePlaycardSelectState>());
-        if (place == 0) player.Shoot("campaign-fighter-choice");
-        game.Click(player.ScrollToCard(fighters[place]));
+        ASSERT_TRUE(IsAt<UiSingleSelectState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+        ExpectNoErrors("briefing");
+        player.Go("UiSingleSelectCanvas/Panel/Start");
+        for (int tap = 0; tap < 40 && game.TryFind("NextButton"); ++tap) {
+            game.Click("NextButton");
+            game.Step(10);
+        }
         game.Settle();
-        player.Go("UiGangPlaycardInfoCanvas/Band/Actions/SelectButton");
-        ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>()) << fighters[place];
+        ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+        auto& start = game.Get<UiStartSingleBattleCanvas>();
+        EXPECT_FALSE(start.IsButtonShown());
+        if (shoot) player.Shoot("campaign-squad-empty");
+        ExpectNoErrors("campaign preparation");
+
+        // Four fighters, each from its place's list, and a car.
+        const std::vector<std::string> fighters = {"Ivan", "Ludmila", "Bishop", "VovevAvuvi"};
+        for (std::size_t place = 0; place < fighters.size(); ++place) {
+            player.Go(fmt::format("UiBattlePrepareCanvas/Squad/S{}/Card", place + 1));
+            ASSERT_TRUE(IsAt<UiSinglePlaycardSelectState>());
+            if (shoot && place == 0) player.Shoot("campaign-fighter-choice");
+            game.Click(player.ScrollToCard(fighters[place]));
+            game.Settle();
+            player.Go("UiGangPlaycardInfoCanvas/Band/Actions/SelectButton");
+            ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>()) << fighters[place];
+        }
+        player.Go("UiBattlePrepareCanvas/Car/Picture/Button");
+        ASSERT_TRUE(IsAt<UiSingleCarSelectState>());
+        if (shoot) player.Shoot("campaign-car-choice");
+        player.Go("UiItemSelectCanvas/Info/Actions/SelectButton");
+        ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>());
+        EXPECT_TRUE(start.IsButtonShown()) << "the squad can go";
+        if (shoot) player.Shoot("campaign-squad");
+        ExpectNoErrors("campaign squad");
     }
-    player.Go("UiBattlePrepareCanvas/Car/Picture/Button");
-    ASSERT_TRUE(IsAt<UiSingleCarSelectState>());
-    player.Shoot("campaign-car-choice");
-    player.Go("UiItemSelectCanvas/Info/Actions/SelectButton");
-    ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>());
-    EXPECT_TRUE(start.IsButtonShown()) << "the squad can go";
-    player.Shoot("campaign-squad");
-    ExpectNoErrors("campaign squad");
+};
+
+TEST_F(CampaignRoad, ACampaignMissionsSquadIsChosenAndAnItemBoughtComparedAndFittedOnTheSquadsScreen) {
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSquad(true));
 
     // The first fighter's utility place lists what is sold; one is bought at its price and fitted.
     player.Go("UiBattlePrepareCanvas/Squad/S1/Items/Utility");
@@ -157,6 +168,10 @@ TEST_F(PlayTest, ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissio
     EXPECT_TRUE(game.Get<UiBattlePrepareCanvas>().Slot(0).Filled()[0]) << "the item is fitted";
     player.Shoot("campaign-squad-fitted");
     ExpectNoErrors("utility fitted");
+}
+
+TEST_F(CampaignRoad, ACampaignMissionIsStartedOnTheServerFoughtOutOnTheHudAndItsRewardCollectedOnTheMap) {
+    ASSERT_NO_FATAL_FAILURE(ChooseTheSquad(false));
 
     // The start asks the server for the mission, which it starts with this squad.
     player.Go("UiStartSingleBattleCanvas/BattleButton");

@@ -148,7 +148,9 @@ bool HudPlayer::ClickCell(Point cell) {
 }
 
 void HudPlayer::Hesitate() const {
-    if (SecondsBeforeEachPress > 0) game_.Idle(SecondsBeforeEachPress, 4);
+    // While the player thinks, nothing is pressed and nothing is looked at but the turn's clock, which counts whole
+    // seconds.
+    if (SecondsBeforeEachPress > 0) game_.Idle(SecondsBeforeEachPress, 2);
 }
 
 bool HudPlayer::ClickTargetFor(const std::string& abilityId) {

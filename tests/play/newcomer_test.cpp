@@ -1,6 +1,7 @@
 // A newcomer's first start against the local server, by presses on the drawn screens: the tutorial's offer, its
 // offline battles with their dialogues, hints and arrows, and the city after them; and the road that skips it.
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -54,6 +55,7 @@
 #include "shared/world/tactical/tactical_helpers.h"
 #include "standin/game/realm.h"
 #include "tests/play/hud_player.h"
+#include "tests/play/kept_state.h"
 #include "tests/play/player.h"
 
 namespace scorvex::test {
@@ -625,18 +627,20 @@ protected:
     /// Quits, and keeps what the client and the server have stored, with what the road has shot so far, for the
     /// next leg of the road to go on from.
     void KeepTheRoad(std::string_view name) {
-        game.Quit();
-        game.Keep(name);
-        std::ofstream notes(Game::KeptFolder(name) / "shot.txt");
-        for (const auto& [kind, texts] : {std::pair{'d', &phrases_}, std::pair{'c', &cityShots_}}) {
-            for (const std::string& text : *texts) notes << kind << Escaped(text) << "\n";
-        }
+        KeepForTheNextLeg(game, name, player.World(), [&](const std::filesystem::path& kept) {
+            std::ofstream notes(kept / "shot.txt");
+            for (const auto& [kind, texts] : {std::pair{'d', &phrases_}, std::pair{'c', &cityShots_}}) {
+                for (const std::string& text : *texts) notes << kind << Escaped(text) << "\n";
+            }
+        });
     }
-    /// Goes on from a state that an earlier leg of the road has kept, against a server that takes cheats.
+    /// Goes on from the state that the leg before keeps, as the checkout holds it, against a server that takes
+    /// cheats.
     void GoOnFrom(std::string_view name) {
         game.ServerOptions.Cheats = true;
-        game.StartFrom(name);
-        std::ifstream notes(Game::KeptFolder(name) / "shot.txt");
+        const std::filesystem::path kept = CheckedInState(name);
+        game.StartFrom(kept);
+        std::ifstream notes(kept / "shot.txt");
         for (std::string line; std::getline(notes, line);) {
             if (line.empty()) continue;
             (line[0] == 'd' ? phrases_ : cityShots_).insert(Unescaped(line.substr(1)));

@@ -1,5 +1,4 @@
-# Read by CTest once it has found the play roads: what each road may take, and the order of the legs of the
-# newcomer's road, each of which goes on from the state that the leg before it keeps.
+# Read by CTest once it has found the play roads: what each road may take, and which start first.
 
 # Sets a property of those roads that the program has, so that a road renamed or gone leaves the rest as they are.
 function(road_properties property value)
@@ -13,31 +12,14 @@ endfunction()
 
 # Every road may take 300 s.
 road_properties(TIMEOUT 300 ${play-tests_TESTS})
-# On a machine that runs the rest of the tests beside them, the longest roads, each of which plays a whole battle by
-# presses, have taken up to twice their time alone; they are allowed that.
-road_properties(TIMEOUT 600
-    PlayTest.ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel
-    PlayTest.APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeAndWinsByPlay
-    PlayTest.ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissionStartedOnTheServer
-    NewcomerTest.StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo
-    NewcomerTest.GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgainstAPlayerToTheEndOfTheTutorial)
 
+# The longest roads, each of which plays a whole battle by presses, start first. The legs of the newcomer's road and of
+# the tutorial's city steps each go on from a state that the checkout holds (tests/play/kept/), so they run side by
+# side like the rest.
 road_properties(COST 900
     PlayTest.ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel
     PlayTest.APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeAndWinsByPlay
-    PlayTest.ACampaignMissionsSquadIsChosenAnItemBoughtAndFittedAndTheMissionStartedOnTheServer)
-
-# The newcomer's legs, in order; the first starts early, as the rest wait for it.
-road_properties(COST 1000 NewcomerTest.PlaysTheTutorialsFirstBattleFromItsOfferToTheCity)
-road_properties(FIXTURES_SETUP newcomer-after-the-first-battle
-    NewcomerTest.PlaysTheTutorialsFirstBattleFromItsOfferToTheCity)
-road_properties(FIXTURES_REQUIRED newcomer-after-the-first-battle
-    NewcomerTest.StartsAgainAfterTheFirstBattleAndFollowsTheCitysLessonsToTheSecond)
-road_properties(FIXTURES_SETUP newcomer-at-the-second-battle
-    NewcomerTest.StartsAgainAfterTheFirstBattleAndFollowsTheCitysLessonsToTheSecond)
-road_properties(FIXTURES_REQUIRED newcomer-at-the-second-battle
-    NewcomerTest.StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo)
-road_properties(FIXTURES_SETUP newcomer-after-the-second-battle
-    NewcomerTest.StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo)
-road_properties(FIXTURES_REQUIRED newcomer-after-the-second-battle
-    NewcomerTest.GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgainstAPlayerToTheEndOfTheTutorial)
+    CampaignRoad.ACampaignMissionIsStartedOnTheServerFoughtOutOnTheHudAndItsRewardCollectedOnTheMap
+    NewcomerTest.StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo
+    NewcomerTest.GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgainstAPlayerToTheEndOfTheTutorial
+    TutorialCityRoad.TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSecondToTheTraining)

@@ -30,6 +30,7 @@
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
+#include "tests/play/kept_state.h"
 #include "tests/play/player.h"
 #include "tests/support/client/game.h"
 
@@ -226,6 +227,17 @@ protected:
         }
     }
     /// Plays the offer's "Play" and gives the first battle up.
+    /// A start again, where a test build offers the tutorial: "Play" leads to the city.
+    void StartAgainInTheCity() {
+        game.LogIn();
+        game.WaitFor("UiPopupCanvas/Buttons/OkButton");
+        game.Settle();
+        game.Click("UiPopupCanvas/Buttons/OkButton");
+        game.WaitUntil("the city again", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
+        game.Settle();
+        player.CloseWelcomeWindows();
+    }
+
     void PlayTheFirstBattle() {
         game.LogIn();
         game.WaitFor("UiPopupCanvas/Buttons/OkButton");
@@ -239,8 +251,10 @@ protected:
     std::vector<std::string> arrowCovers;
 };
 
-TEST_F(TutorialCityRoad,
-       TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSecondAndATrainingToTheFirstBattleAgainstAPlayer) {
+/// The state after the second tutorial battle, where the city's steps lead to the training.
+constexpr const char* AtTheTraining = "tutorial-city-at-the-training";
+
+TEST_F(TutorialCityRoad, TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSecondToTheTraining) {
     PlayTheFirstBattle();
     EXPECT_EQ(StepName(), "GetMissionReward1");
     EXPECT_TRUE(Director().IsBlocked());
@@ -260,13 +274,7 @@ TEST_F(TutorialCityRoad,
     // A quit and a start again in the middle go on from the step reached: the reward stays collected, and the second
     // mission is pointed at again.
     game.Quit();
-    game.LogIn();
-    game.WaitFor("UiPopupCanvas/Buttons/OkButton");
-    game.Settle();
-    game.Click("UiPopupCanvas/Buttons/OkButton");
-    game.WaitUntil("the city again", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
-    game.Settle();
-    player.CloseWelcomeWindows();
+    StartAgainInTheCity();
     EXPECT_EQ(StepName(), "StartMission3");
     EXPECT_FALSE(Director().IsTutorial()) << "no tutorial battle again";
     ExpectNoErrors("the start again");
@@ -299,6 +307,20 @@ TEST_F(TutorialCityRoad,
     player.CloseRewards();
     EXPECT_EQ(StepName(), "StartTraining");
     EXPECT_EQ(game.Core().StrategyGameService.GameWorld->Strategy().Campaigns.GetCompletedMissions().size(), 2u);
+    game.WaitUntilSynced();
+    ExpectNoErrors("the missions completed");
+    KeepForTheNextLeg(game, AtTheTraining, player.World());
+}
+
+TEST_F(TutorialCityRoad, TheCityStepsLeadFromTheTrainingToTheFirstBattleAgainstAPlayerAndBackToItAfterADefeat) {
+    // A start again after the second battle goes on at the training's step.
+    game.StartFrom(CheckedInState(AtTheTraining));
+    StartAgainInTheCity();
+    EXPECT_EQ(StepName(), "StartTraining");
+    ExpectNoErrors("the start at the training");
+    // The step speaks again before it points at the training.
+    ReadTheDialogue("tutorial-city-missions-completed-again");
+
     PressLiftedOn<UiMainState>("StartTraining", "tutorial-city-training-button");
     PressLiftedOn<UiTrainingState>("StartTraining", "tutorial-city-training");
     PressLiftedOn<UiTrainingState>("StartTraining", "tutorial-city-training-offer");

@@ -2,7 +2,10 @@
 #include <fstream>
 
 #include "base/guid.h"
+#include "shared/commands/journal.h"
+#include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/server_api/battle_room_messages.h"
 #include "shared/server_api/message_windows.h"
 #include "shared/server_api/player_room_messages.h"
 #include "tests/standin/raw_channel.h"
@@ -82,6 +85,15 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
     std::size_t sent = 0;
     const auto roomId = attacker.City->RoomId;
 
+    // The attacker's own battle, where it cheats: a fighter of the other side killed, on the battle as it stands.
+    Await(attacker.City->StartCampaignMission("TutorialMission1", attacker.Squad(), attacker.Car()));
+    EnterBattle(attacker);
+    const auto battleId = attacker.Battle->RoomId;
+    const Shared<Command> kill = std::make_shared<KillCommand>(attacker.LivingPlaycards(TeamId::Team2).at(0));
+    const auto& revision = attacker.Battle->GameWorld->Revision();
+    const api::battle_room::GameWorldUpdateRequest cheat{
+        {}, {revision, Journal::ComputeHash(revision, *kill), attacker.Battle->GameWorld->Time.Span(), kill}};
+
     const std::vector<Attack> attacks = {
         {"early messages",
          [&] {
@@ -100,6 +112,18 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
              for (int count = 0; count < 20; ++count) {
                  channel.Send(RequestOf(static_cast<std::int32_t>(++sent), roomId,
                                         AnyRecord(api::player_room::GameWorldStateRequest())));
+             }
+         },
+         [&] { channels.Close(); }},
+        {"refused battle commands",
+         [&] {
+             auto [channel, isNew] = channels.Current();
+             if (isNew) {
+                 sent = 1;
+                 channel.Send(RequestOf(1, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = battleId})));
+             }
+             for (int count = 0; count < 20; ++count) {
+                 channel.Send(RequestOf(static_cast<std::int32_t>(++sent), battleId, AnyRecord(cheat)));
              }
          },
          [&] { channels.Close(); }},

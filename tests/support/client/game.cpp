@@ -5,8 +5,10 @@
 #include "base/failures.h"
 #include "client/app/application.h"
 #include "client/core/game_instance.h"
+#include "client/core/session/strategy_game_instance.h"
 #include "client/net/logging/game_log.h"
 #include "client/net/logging/memory_logs.h"
+#include "client/net/rooms/player_room_client.h"
 #include "client/net/sockets/network_thread.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popup_canvas.h"
@@ -69,18 +71,22 @@ void Game::Keep(std::string_view name) {
     StartServer();
 }
 
-void Game::StartFrom(std::string_view name) {
+void Game::StartFrom(const std::filesystem::path& kept) {
     if (engine_) throw InvalidOperationException("The client must not run while a kept state is taken up.");
-    const std::filesystem::path kept = KeptFolder(name);
     if (!std::filesystem::is_directory(kept / "server")) {
         throw InvalidOperationException(
-            fmt::format("No state is kept as {}: the road that keeps it runs first.", std::string(name)));
+            fmt::format("No state is kept in {}: the road that keeps it runs first.", kept.string()));
     }
     StopServer();
     for (const char* side : {"client", "server"}) {
         std::filesystem::remove_all(folder_ / side);
-        if (std::filesystem::exists(kept / side))
-            std::filesystem::copy(kept / side, folder_ / side, std::filesystem::copy_options::recursive);
+        if (!std::filesystem::exists(kept / side)) continue;
+        std::filesystem::copy(kept / side, folder_ / side, std::filesystem::copy_options::recursive);
+        // A state that the checkout holds may be read-only there; its copy is written to as the game goes on.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder_ / side)) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+                                         std::filesystem::perm_options::add);
+        }
     }
     std::int64_t ticks = 0;
     std::ifstream(kept / "clock.txt") >> ticks;
@@ -230,10 +236,23 @@ void Game::Settle() {
 }
 
 void Game::WaitUntilSynced() {
-    WaitUntil("the server to catch up", [this] {
-        return IsConnected() && Core().StrategyGameService.IsSynced() &&
-               Core().StrategyGameService.GameWorld->Revision() == Server().WorldRevision(Core().AccountId());
-    });
+    std::string state;
+    const auto synced = [this, &state] {
+        if (!IsConnected()) return (state = "the client is not connected"), false;
+        const auto& strategy = Core().StrategyGameService;
+        const std::string mine = strategy.GameWorld->Revision();
+        const std::string theirs = Server().WorldRevision(Core().AccountId());
+        const auto& instance = Core().ConnectionService.StrategyGameInstance;
+        state = fmt::format("the client's world {} at revision {}, the server's at {}",
+                            instance && instance->Player ? EnumName(instance->Player->GetSyncState()) : "not loaded",
+                            mine, theirs);
+        return strategy.IsSynced() && mine == theirs;
+    };
+    try {
+        WaitUntil("the server to catch up", synced);
+    } catch (const TimeoutException& failure) {
+        throw TimeoutException(fmt::format("{} At the end, {}.", failure.what(), state));
+    }
 }
 
 void Game::Skip(TimeSpan span) {

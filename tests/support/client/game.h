@@ -78,7 +78,9 @@ public:
     void Keep(std::string_view name);
     /// Starts the server again on a copy of the state kept under that name, which the client's next launch finds
     /// too. Fails when no road has kept it.
-    void StartFrom(std::string_view name);
+    void StartFrom(std::string_view name) { StartFrom(KeptFolder(name)); }
+    /// The same for a state kept in that folder, such as one that the checkout holds.
+    void StartFrom(const std::filesystem::path& kept);
 
     /// Null early in the start-up.
     CoreService* FindCore() const;
