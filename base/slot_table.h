@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -74,7 +75,7 @@ public:
     ~SlotTable() {}          // NOLINT(modernize-use-equals-default)
 
     SlotTable(const SlotTable& other) {
-        slots_.reserve(other.count_);
+        Reserve(other.count_);
         for (const auto& slot : other.slots_) {
             if (slot.Content) {
                 Insert(slot.Hash, *slot.Content);
@@ -94,7 +95,13 @@ public:
     ConstIterator begin() const { return {this, 0}; }
     ConstIterator end() const { return {this, None}; }
 
-    void Reserve(std::size_t count) { slots_.reserve(count); }
+    /// Room for `count` entries. An empty table also gets its buckets, so that it need not rehash on the way there.
+    void Reserve(std::size_t count) {
+        slots_.reserve(count);
+        if (slots_.empty() && count > buckets_.size()) {
+            buckets_.assign(std::bit_ceil(count), None);
+        }
+    }
     void Clear() { SlotTable().Swap(*this); }
 
     /// Spreads the bits, since the standard hash of a number or pointer is the value itself.

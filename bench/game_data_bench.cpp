@@ -2,8 +2,10 @@
 #include <boost/json/parse.hpp>
 
 #include "shared/data/game_data.h"
+#include "shared/world/world_formulas.h"
 #include "tests/support/data/document_writers.h"
 #include "tests/support/data/generated_game_data.h"
+#include "tests/support/world/shipped_content.h"
 
 namespace scorvex {
 namespace {
@@ -29,6 +31,24 @@ void ParseJsonDom(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::ssize(json));
 }
 BENCHMARK(ParseJsonDom)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+/// The game's own packed data into typed records, as the game loads it, with the formulas bound against the worlds.
+void LoadShippedGameData(benchmark::State& state) {
+    const std::string& json = test::ShippedGameDataJson();
+    std::size_t records = 0;
+    for (auto _ : state) records = ReadGameData(json, DataFormat::Json)->GetAllDocuments().size();
+    state.counters["records"] = static_cast<double>(records);
+    state.SetBytesProcessed(state.iterations() * std::ssize(json));
+}
+BENCHMARK(LoadShippedGameData)->Unit(benchmark::kMillisecond);
+
+/// The yardstick for the game's own data: its bytes into a general-purpose tree.
+void ParseShippedJsonDom(benchmark::State& state) {
+    const std::string& json = test::ShippedGameDataJson();
+    for (auto _ : state) benchmark::DoNotOptimize(boost::json::parse(json));
+    state.SetBytesProcessed(state.iterations() * std::ssize(json));
+}
+BENCHMARK(ParseShippedJsonDom)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace scorvex

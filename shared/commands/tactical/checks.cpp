@@ -217,8 +217,9 @@ Verdict AbilityTargetPointIsValid(const IServiceProvider& services, std::int32_t
     const auto use = FindAbility(services, entityId, abilityTemplate);
     if (!use || !use->Source.Position()) return CannotTell;
 
-    const auto usePoints = services.Get<PlaycardsHelper>().GetAbilityUsePoints(*use->Ability, use->Source);
-    if (!usePoints.Contains(targetPosition)) return false;
+    if (!services.Get<PlaycardsHelper>().CanAimFromPosition(*use->Ability, use->Source.Cell(), targetPosition)) {
+        return false;
+    }
     const TargetPointInfo cell(targetPosition, services.Get<MoveGraph>().GetState(targetPosition),
                                LivingEntitiesAt(services, targetPosition));
     return abilityTemplate.CheckTargetPoint(*use, cell);

@@ -32,15 +32,22 @@ std::string_view Reader::ReadMember(bool nextToken) {
     if (Token() != ReaderToken::Member && Token() != ReaderToken::Value) {
         throw ReaderException::UnexpectedToken(*this, {ReaderToken::Member, ReaderToken::Value});
     }
+    std::string_view name;
     if (const auto* json = std::get_if<JsonValueBox>(&node_.Box)) {
-        memberName_ = json->Text;
+        // A name without escapes is a view into the document, which lasts as long as the reader: no copy is needed.
+        if (json->Text.data() == json->Lexeme.data()) {
+            name = json->Text;
+        } else {
+            memberName_ = json->Text;
+        }
     } else if (const auto* text = std::get_if<std::string_view>(&node_.Box)) {
         memberName_ = *text;
     } else {
         memberName_ = node_.AsString();
     }
+    if (name.data() == nullptr) name = memberName_;
     if (nextToken) NextToken();
-    return memberName_;
+    return name;
 }
 
 Value Reader::ReadAny(bool nextToken) {

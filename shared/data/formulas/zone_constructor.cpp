@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -79,20 +80,49 @@ Zone SquareRings(Point center, std::int32_t minRadius, std::int32_t maxRadius) {
     return cells;
 }
 
-Zone MidpointCircle(Point center, std::int32_t radius) {
+/// The cells of a disc around (0, 0), in the order in which the midpoint walk first reaches them.
+std::vector<Point> DiscOffsets(std::int32_t radius) {
     if (radius <= 1) {
-        return SquareRings(center, 0, radius);
+        return SquareRings({}, 0, radius).ToVector();
     }
-    Zone cells;
+    // Most cells come up more than once; a mask of the square around the disc lets only the first of each through.
+    const std::int32_t side = 2 * radius + 1;
+    std::vector<std::uint8_t> taken(static_cast<std::size_t>(side) * static_cast<std::size_t>(side));
+    std::vector<Point> cells;
     const auto diagonal = static_cast<std::int32_t>(radius * 0.7071067811865476);
     for (std::int32_t i = 0; i <= diagonal; ++i) {
         const std::int32_t extent = Round(std::sqrt(static_cast<double>(radius * radius - i * i)));
         for (std::int32_t j = -extent; j <= extent; ++j) {
             for (const Point offset : {Point{i, j}, Point{-i, j}, Point{j, i}, Point{j, -i}}) {
-                cells.Add(center + offset);
+                auto& mark = taken[static_cast<std::size_t>((offset.Y + radius) * side + offset.X + radius)];
+                if (mark == 0) {
+                    mark = 1;
+                    cells.push_back(offset);
+                }
             }
         }
     }
+    return cells;
+}
+
+/// Weapons reach along discs of a few radii, which the rules draw in almost every decision: each thread keeps the
+/// small ones that it has drawn.
+constexpr std::int32_t KeptRadii = 64;
+
+Zone MidpointCircle(Point center, std::int32_t radius) {
+    thread_local std::vector<std::vector<Point>> kept(KeptRadii);
+    std::vector<Point> drawn;
+    const std::vector<Point>* offsets = &drawn;
+    if (radius >= 0 && radius < KeptRadii) {
+        auto& disc = kept[static_cast<std::size_t>(radius)];
+        if (disc.empty()) disc = DiscOffsets(radius);
+        offsets = &disc;
+    } else {
+        drawn = DiscOffsets(radius);
+    }
+    Zone cells;
+    cells.reserve(offsets->size());
+    for (const Point offset : *offsets) cells.Add(center + offset);
     return cells;
 }
 

@@ -123,7 +123,7 @@ Zone PlaycardsHelper::VisiblePartOf(const ZoneGenerator* zone, Point center, flo
     auto cells = (*zone)(center, direction);
     cells.RemoveWhere([&](Point cell) { return graph.IsOutOfBounds(cell); });
     cells.RemoveWhere([&](Point cell) { return graph.IsLargeStaticObstacle(cell); });
-    const auto visible = graph.TraceVisibility(center, cells, layer);
+    const auto visible = graph.TraceVisibleCells(center, cells, layer);
     cells.RemoveWhere([&](Point cell) { return !visible.Contains(cell); });
     return cells;
 }

@@ -1,6 +1,7 @@
 #include "shared/world/tactical/move_graph.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -34,6 +35,26 @@ void WalkLine(Point from, Point to, Visit visit) {
             cell.Y += stepY;
         }
     }
+}
+
+constexpr std::size_t CellStates = 6;
+constexpr std::size_t ZoneLayers = 5;
+
+/// `MoveGraph::IsObstacle` of every state on a layer, for the walks along lines, which ask it at each cell. Null for a
+/// layer of no name, which is left to `IsObstacle` itself.
+const std::array<bool, CellStates>* BlockingStates(ZoneLayer layer) {
+    static const auto table = [] {
+        std::array<std::array<bool, CellStates>, ZoneLayers> states{};
+        for (std::size_t onLayer = 0; onLayer < ZoneLayers; ++onLayer) {
+            for (std::size_t state = 0; state < CellStates; ++state) {
+                states[onLayer][state] =
+                    MoveGraph::IsObstacle(static_cast<CellState>(state), static_cast<ZoneLayer>(onLayer));
+            }
+        }
+        return states;
+    }();
+    const auto index = static_cast<std::size_t>(layer);
+    return index < ZoneLayers ? &table[index] : nullptr;
 }
 
 float Fraction(float value) { return value - std::trunc(value); }
@@ -99,9 +120,36 @@ const MoveGraph::Node& MoveGraph::operator[](Point position) const {
     return nodes_[IndexOf(position)];
 }
 
+// A node's edges depend on its eight neighbours alone, so only the nodes around a cell that changed since the last
+// rebuild are made again. The cells are compared with those that the nodes were made from, since the owner of the
+// grid may have changed them as well.
 void MoveGraph::Rebuild() {
+    if (builtFrom_.size() != nodes_.size()) {
+        builtFrom_.resize(nodes_.size());
+        for (Point point; point.Y < height_; ++point.Y) {
+            for (point.X = 0; point.X < width_; ++point.X) {
+                builtFrom_[IndexOf(point)] = Cell(point);
+                nodes_[IndexOf(point)] = MakeNode(point);
+            }
+        }
+        return;
+    }
+    std::vector<Point> changed;
     for (Point point; point.Y < height_; ++point.Y) {
-        for (point.X = 0; point.X < width_; ++point.X) nodes_[IndexOf(point)] = MakeNode(point);
+        for (point.X = 0; point.X < width_; ++point.X) {
+            auto& was = builtFrom_[IndexOf(point)];
+            if (const CellState state = Cell(point); state != was) {
+                was = state;
+                changed.push_back(point);
+            }
+        }
+    }
+    for (const Point cell : changed) {
+        for (Point point{cell.X - 1, cell.Y - 1}; point.Y <= cell.Y + 1; ++point.Y) {
+            for (point.X = cell.X - 1; point.X <= cell.X + 1; ++point.X) {
+                if (IsInBounds(point)) nodes_[IndexOf(point)] = MakeNode(point);
+            }
+        }
     }
 }
 
@@ -134,13 +182,7 @@ void MoveGraph::CollectPointsNearObstacles() {
     }
 }
 
-CellState MoveGraph::GetState(Point position) const { return Cell(Clamp(position)); }
-
 void MoveGraph::SetState(Point position, CellState state) { Cell(Clamp(position)) = state; }
-
-Point MoveGraph::Clamp(Point point) const {
-    return {std::clamp(point.X, 0, width_ - 1), std::clamp(point.Y, 0, height_ - 1)};
-}
 
 bool MoveGraph::IsLargeObstacle(Point point) const {
     return IsLargeStaticObstacle(point) || Is(point, CellState::LargeDynamicObstacle);
@@ -199,28 +241,49 @@ bool MoveGraph::CheckVisibility(Point fromPoint, Point toPoint, ZoneLayer layer)
     return fromPoint == toPoint || !TracePointVisibilityBresenham(fromPoint, toPoint, nullptr, layer);
 }
 
-HashSet<Point> MoveGraph::TraceVisibility(Point startingPoint, const HashSet<Point>& destinationPoints,
-                                          ZoneLayer layer) const {
-    const Point start = Clamp(startingPoint);
-    HashSet<Point> visible{start};
+// Both sets are made the same way: a line to each destination in turn marks the cells before its blocker, and the
+// destinations that were blocked are taken out at the end, since the line to another one may have passed them.
+template <class Cells>
+void MoveGraph::TraceLines(Point start, const HashSet<Point>& destinationPoints, ZoneLayer layer,
+                           Cells& visible) const {
     std::vector<Point> blocked;
     for (const Point destination : destinationPoints) {
         if (IsOutOfBounds(destination)) continue;
         if (layer == ZoneLayer::Air) {
             visible.Add(destination);
-        } else if (TracePointVisibilityBresenham(start, destination, &visible, layer)) {
+        } else if (TraceLine(start, destination, &visible, layer)) {
             blocked.push_back(destination);
         }
     }
-    visible.ExceptWith(blocked);  // the line to another destination may have passed one
+    for (const Point cell : blocked) visible.Remove(cell);
+}
+
+HashSet<Point> MoveGraph::TraceVisibility(Point startingPoint, const HashSet<Point>& destinationPoints,
+                                          ZoneLayer layer) const {
+    const Point start = Clamp(startingPoint);
+    HashSet<Point> visible{start};
+    TraceLines(start, destinationPoints, layer, visible);
     return visible;
 }
 
-std::optional<Point> MoveGraph::TracePointVisibilityBresenham(Point point1, Point point2, HashSet<Point>* visiblePoints,
-                                                              ZoneLayer layer) const {
+CellMask MoveGraph::TraceVisibleCells(Point startingPoint, const HashSet<Point>& destinationPoints,
+                                      ZoneLayer layer) const {
+    const Point start = Clamp(startingPoint);
+    CellMask visible(width_, height_);
+    visible.Add(start);
+    TraceLines(start, destinationPoints, layer, visible);
+    return visible;
+}
+
+template <class Cells>
+std::optional<Point> MoveGraph::TraceLine(Point point1, Point point2, Cells* visiblePoints, ZoneLayer layer) const {
+    const auto* blocking = BlockingStates(layer);
     std::optional<Point> blocker;
-    WalkLine(point1, point2, [&](Point cell) {
-        if (IsObstacle(GetState(cell), layer) && cell != point1) {
+    // Inlined, since the rules ask it at every cell of thousands of lines a turn.
+    WalkLine(point1, point2, [&](Point cell) __attribute__((always_inline)) {
+        const CellState state = Cell(Clamp(cell));
+        const auto known = static_cast<std::size_t>(state);
+        if ((blocking && known < CellStates ? (*blocking)[known] : IsObstacle(state, layer)) && cell != point1) {
             blocker = cell;
         } else if (visiblePoints) {
             visiblePoints->Add(cell);
@@ -228,6 +291,11 @@ std::optional<Point> MoveGraph::TracePointVisibilityBresenham(Point point1, Poin
         return !blocker;
     });
     return blocker;
+}
+
+std::optional<Point> MoveGraph::TracePointVisibilityBresenham(Point point1, Point point2, HashSet<Point>* visiblePoints,
+                                                              ZoneLayer layer) const {
+    return TraceLine(point1, point2, visiblePoints, layer);
 }
 
 bool MoveGraph::TracePointVisibilityWu(Point point1, Point point2, HashSet<Point>* visiblePoints,

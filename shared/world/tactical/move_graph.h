@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,28 @@ SCORVEX_FLAGS(Directions, None, Top, Bottom, Right, Left, TopRight, TopLeft, Bot
 enum class MoveMode : std::uint8_t { Grid = 1, Move, Attack };
 SCORVEX_ENUM(MoveMode, Grid, Move, Attack)
 
+/// Cells of a grid, marked or not: an answer that callers only ask whether a cell is among.
+class CellMask {
+public:
+    CellMask(std::int32_t width, std::int32_t height)
+        : width_(width), height_(height), marks_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+
+    bool Contains(Point cell) const {
+        return cell.X >= 0 && cell.X < width_ && cell.Y >= 0 && cell.Y < height_ && marks_[IndexOf(cell)] != 0;
+    }
+    void Add(Point cell) { marks_[IndexOf(cell)] = 1; }
+    void Remove(Point cell) { marks_[IndexOf(cell)] = 0; }
+
+private:
+    std::size_t IndexOf(Point cell) const {
+        return static_cast<std::size_t>(cell.Y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(cell.X);
+    }
+
+    std::int32_t width_;
+    std::int32_t height_;
+    std::vector<std::uint8_t> marks_;
+};
+
 /// The battle grid as a graph, which answers every geometric question of the rules: lines, sight, cover and routes.
 /// Client and server must agree on each answer, down to the order of a set and the choice among equal routes.
 class MoveGraph {
@@ -71,10 +94,10 @@ public:
 
     // Cells. The first two clamp the position; the tests are false outside the grid.
 
-    CellState GetState(Point position) const;
+    CellState GetState(Point position) const { return Cell(Clamp(position)); }
     /// Leaves the edges as they are until the next `Rebuild`.
     void SetState(Point position, CellState state);
-    Point Clamp(Point point) const;
+    Point Clamp(Point point) const { return {std::clamp(point.X, 0, width_ - 1), std::clamp(point.Y, 0, height_ - 1)}; }
 
     bool IsInBounds(Point point) const { return point.X >= 0 && point.X < width_ && point.Y >= 0 && point.Y < height_; }
     bool IsOutOfBounds(Point point) const { return !IsInBounds(point); }
@@ -108,6 +131,8 @@ public:
 
     /// The start, the destinations that it sees, and the cells on the way to any of them.
     HashSet<Point> TraceVisibility(Point startingPoint, const HashSet<Point>& destinationPoints, ZoneLayer layer) const;
+    /// The same cells as `TraceVisibility`, for those who only ask whether a cell is among them.
+    CellMask TraceVisibleCells(Point startingPoint, const HashSet<Point>& destinationPoints, ZoneLayer layer) const;
 
     /// The cell that blocks the line, which is never the first. Adds the cells before it to `visiblePoints`, if given.
     std::optional<Point> TracePointVisibilityBresenham(Point point1, Point point2, HashSet<Point>* visiblePoints,
@@ -136,12 +161,18 @@ private:
     CellState& Cell(Point point) const { return (*cells_)[point.Y][point.X]; }
     bool Is(Point point, CellState state) const { return IsInBounds(point) && Cell(point) == state; }
     Node MakeNode(Point point) const;
+    template <class Cells>
+    void TraceLines(Point start, const HashSet<Point>& destinationPoints, ZoneLayer layer, Cells& visible) const;
+    template <class Cells>
+    std::optional<Point> TraceLine(Point point1, Point point2, Cells* visiblePoints, ZoneLayer layer) const;
     void CollectPointsNearObstacles();
 
     Shared<CellGrid> cells_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::vector<Node> nodes_;
+    /// The cells as they were when the nodes were last made.
+    std::vector<CellState> builtFrom_;
     HashSet<Point> nearObstacles_;
     HashSet<Point> nearObstacleEdges_;
     HashSet<Point> nearObstacleAngles_;

@@ -43,7 +43,7 @@ void AddEffects(const AbilityContext& abilityContext, const BattleEntity& receiv
 std::vector<BattleEntity> FindInZone(const BattleEntity& caster, Point center, const ZoneGenerator& zone,
                                      ZoneLayer layer, const ExecutionContext& context) {
     const auto cells = zone(center, Point::AngleBetween(center, caster.Cell()));
-    const auto visible = context.Get<MoveGraph>().TraceVisibility(center, cells, layer);
+    const auto visible = context.Get<MoveGraph>().TraceVisibleCells(center, cells, layer);
 
     std::vector<BattleEntity> found;
     for (auto* entity : context.GameWorld().World.EntityManager.GetEntities(Aspect::All<PositionComponent>())) {

@@ -164,7 +164,7 @@ bool AbilityApplier::CreateAndCheckThenApply(Shared<scorvex::Ability> ability,
     if (!kind) return false;
     const auto applier = kind->Create(abilityContext, target, targetPosition);
     if (kind->ChecksTarget && !abilityTemplate.CheckTarget(abilityContext, *target, &context.Log())) return false;
-    if (!context.Get<PlaycardsHelper>().GetAbilityUsePoints(*ability, caster).Contains(targetPosition)) return false;
+    if (!context.Get<PlaycardsHelper>().CanAimFromPosition(*ability, caster.Cell(), targetPosition)) return false;
 
     applier->BeforeApply(context);
     const bool successful = applier->Apply(context);
