@@ -127,7 +127,7 @@ AnyRecord ChannelApi::OnPlayerRoom(Session& session, const AnyRecord& message) {
     if (const auto* claim = message.As<api::ClaimRewardRequest>())
         return SuccessResponse{.Success = tournaments_.Claim(accountId, OrEmpty(claim->PendingRewardId))};
     if (message.Is<api::TournamentRatingRequest>()) {
-        tournaments_.Enter(player);
+        EnterTournament(realm_, player);
         return tournaments_.Rating(player);
     }
     RefuseUnknown(message);
@@ -142,7 +142,7 @@ void ChannelApi::LoadWorld(Session& session, const Text& lastKnownRevision) {
 
     seat = Session::Seat::Joined;
     player.UpdateSeason();
-    tournaments_.Enter(player);
+    EnterTournament(realm_, player);
     player.SendState(session);
 }
 

@@ -4,12 +4,14 @@
 #include "client/core/core_service.h"
 #include "client/core/session/strategy_game_instance.h"
 #include "client/core/session/tactical_game_instance.h"
+#include "client/core/session/tutorial_tactical_game_instance.h"
 #include "client/core/ui_layer.h"
 #include "client/net/bus/message_broker.h"
 #include "client/net/bus/world_events.h"
 #include "client/net/logging/game_log.h"
 #include "client/net/rooms/player_room_client.h"
 #include "engine/tasks/waits.h"
+#include "shared/ai/referee.h"
 #include "shared/commands/command_processor.h"
 #include "shared/commands/strategy/daily_quest_commands.h"
 #include "shared/commands/strategy/player_commands.h"
@@ -65,6 +67,7 @@ bool GameServiceBase::OfferWorldServices(ServiceRequest& request) const {
 }
 
 bool GameServiceBase::CheckCommand(const Command& command) const {
+    if (!TakesCommands()) return false;
     if (gameActionRule_) {
         const auto* action = CoreService.GameActions.FindActionByCommand(command);
         return action && action->CheckRule(*gameActionRule_);
@@ -208,6 +211,13 @@ void TacticalGameService::SetServiceProvider(TacticalGameInstance& serviceProvid
 
 TacticalGameInstance* TacticalGameService::ServiceProvider() const {
     return static_cast<TacticalGameInstance*>(instance_.Get());
+}
+
+bool TacticalGameService::TakesCommands() const {
+    // The tutorial's own referee ends its battles at once, and no server waits for their commands.
+    const auto* battle = ServiceProvider();
+    return !battle || dynamic_cast<const TutorialTacticalGameInstance*>(battle) || !GameWorld ||
+           !Referee::IsDecided(GameWorld->Tactical());
 }
 
 bool TacticalGameService::GetService(ServiceRequest& request) const {

@@ -57,6 +57,9 @@ protected:
     /// The instance answers; between instances, the last world does.
     bool OfferWorldServices(ServiceRequest& request) const;
     bool CheckCommand(const Command& command) const;
+    /// False once the world has come to an end that the server has yet to announce: a command then would only be
+    /// refused, and the server's own ending would break the chain of revisions.
+    virtual bool TakesCommands() const { return true; }
     std::optional<ExecutionResult> TryExecuteCommand(Shared<Command> command);
     engine::Task<ExecutionResult> ExecuteCommandAsync(Shared<Command> command, bool executeEvenDeSync);
 
@@ -175,6 +178,10 @@ public:
     /// Set by the battle's screens while its scene is loaded.
     engine::Handle<scorvex::TacticalViewInstance> TacticalViewInstance;
     TeamId PlayerTeam{};
+
+protected:
+    /// Not after the blow that decides a battle against the server, which takes nothing more of it.
+    bool TakesCommands() const override;
 };
 
 }  // namespace scorvex

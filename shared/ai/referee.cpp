@@ -44,6 +44,15 @@ std::vector<TeamId> PlayingTeams(const TacticalHelpers& tactical) {
     return teams;
 }
 
+/// The playing teams that have no living playcard left.
+std::vector<TeamId> EliminatedTeams(const TacticalHelpers& tactical) {
+    auto eliminated = PlayingTeams(tactical);
+    std::erase_if(eliminated, [&](TeamId team) {
+        return tactical.Playcards.List(team).Where(tactical::PlaycardsFilter::IsNotDead).Any();
+    });
+    return eliminated;
+}
+
 Text TemplateIdOf(const Shared<tactical::WeaponComponent>& weapon) {
     return weapon ? Text(weapon->TemplateId) : std::nullopt;
 }
@@ -142,10 +151,7 @@ TeamId TeamOnTurn(const TacticalHelpers& tactical) {
 }
 
 bool SurrenderEliminatedTeams(const TacticalHelpers& tactical, const CommandExecutor& execute) {
-    auto eliminated = PlayingTeams(tactical);
-    std::erase_if(eliminated, [&](TeamId team) {
-        return tactical.Playcards.List(team).Where(tactical::PlaycardsFilter::IsNotDead).Any();
-    });
+    const auto eliminated = EliminatedTeams(tactical);
     for (const auto team : eliminated) Run(execute, SurrenderCommand(team, SurrenderReason::Eliminated));
     return !eliminated.empty();
 }
@@ -154,6 +160,11 @@ std::optional<TeamId> FindWinner(const TacticalHelpers& tactical) {
     const auto playing = PlayingTeams(tactical);
     if (playing.size() > 1) return std::nullopt;
     return playing.empty() ? TeamId::Neutral : playing.front();
+}
+
+bool IsDecided(const TacticalHelpers& tactical) {
+    if (tactical.Grid.GetMission().Round == 0) return false;
+    return FindWinner(tactical) || !EliminatedTeams(tactical).empty();
 }
 
 MissionVictoryType VictoryTypeOf(SurrenderReason reason) {

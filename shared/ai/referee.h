@@ -44,6 +44,9 @@ TeamId TeamOnTurn(const TacticalHelpers& tactical);
 bool SurrenderEliminatedTeams(const TacticalHelpers& tactical, const CommandExecutor& execute);
 /// Nothing while two teams still play; `Neutral` for a draw.
 std::optional<TeamId> FindWinner(const TacticalHelpers& tactical);
+/// Whether a battle that has begun is over: fewer than two teams play, or one that plays has no living playcard and
+/// is still to give up. No command of a side belongs after that.
+bool IsDecided(const TacticalHelpers& tactical);
 MissionVictoryType VictoryTypeOf(SurrenderReason reason);
 
 /// The finished battle as `team` sees it, with no change of score. Playcards that are nobody's items are numbered

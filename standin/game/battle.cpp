@@ -320,6 +320,8 @@ void Battle::Reward(const Side& side, const Side& opponent) {
         if (IsCampaign()) {
             player.Execute(Share(CompleteCampaignMissionCommand(std::move(result))));
         } else {
+            // A match is how a gang that has come into a tournament's levels joins its group, and the match counts.
+            EnterTournament(realm_, player);
             result.ScoreChange =
                 Referee::ScoreChange(realm_.GameData, result.CompletionStatus, side.Score, opponent.Score);
             const std::int64_t gain = result.ScoreChange;

@@ -19,6 +19,15 @@ bool IsIn(const Player& player, const Tournament& tournament) {
     return joined && *joined == tournament.Id;
 }
 
+/// A tournament without ranges takes every level; an end that a range leaves out is open.
+bool IsOpenTo(const Tournament& tournament, std::int32_t gangLevel) {
+    const auto& ranges = tournament.GangLevelRanges;
+    return ranges.empty() || std::ranges::any_of(ranges, [&](const Restrictions& range) {
+               return range.LevelMin.value_or(gangLevel) <= gangLevel &&
+                      gangLevel <= range.LevelMax.value_or(gangLevel);
+           });
+}
+
 }  // namespace
 
 const Tournament* RunningTournament(const Realm& realm) {
@@ -33,19 +42,24 @@ void ScoreInTournament(const Realm& realm, const Player& player, std::int64_t ga
     realm.Storage.AddTournamentScore(tournament->Id, player.AccountId, gain);
 }
 
-Tournaments::Tournaments(Realm& realm, Players& players) : realm_(realm), players_(players) {
-    for (auto& id : realm_.Storage.SettledTournaments()) settled_.insert(std::move(id));
+void EnterTournament(const Realm& realm, Player& player) {
+    const auto* tournament = RunningTournament(realm);
+    if (!tournament) return;
+    auto& storage = realm.Storage;
+    const auto join = [&] {
+        storage.JoinTournament(tournament->Id, player.AccountId, realm.GameData.TournamentSettings().RatingGroupSize);
+    };
+    if (IsIn(player, *tournament)) {
+        if (!storage.HasJoined(tournament->Id, player.AccountId)) join();
+        return;
+    }
+    if (IsOpenTo(*tournament, player.Helpers().Player.GangLevel())) {
+        player.Execute(Share(SetCurrentTournamentCommand(tournament->Id)), join);
+    }
 }
 
-void Tournaments::Enter(Player& player) {
-    const auto* tournament = RunningTournament(realm_);
-    if (!tournament) return;
-    auto& storage = realm_.Storage;
-    const auto join = [&] {
-        storage.JoinTournament(tournament->Id, player.AccountId, realm_.GameData.TournamentSettings().RatingGroupSize);
-    };
-    if (!IsIn(player, *tournament)) return player.Execute(Share(SetCurrentTournamentCommand(tournament->Id)), join);
-    if (!storage.HasJoined(tournament->Id, player.AccountId)) join();
+Tournaments::Tournaments(Realm& realm, Players& players) : realm_(realm), players_(players) {
+    for (auto& id : realm_.Storage.SettledTournaments()) settled_.insert(std::move(id));
 }
 
 api::TournamentRatingResponse Tournaments::Rating(const Player& player) {

@@ -17,6 +17,11 @@ namespace scorvex::standin {
 /// The tournament whose game phase runs now, or null between its phases and between tournaments.
 const Tournament* RunningTournament(const Realm& realm);
 
+/// Enters the player into the tournament whose game phase runs now, when one of its ranges holds the player's gang
+/// level. The server's command goes where the client awaits one: before the world is sent whole, before a match's
+/// result, or before the answer to a rating request.
+void EnterTournament(const Realm& realm, Player& player);
+
 /// Adds what a battle that ended just now won to the player's score in its tournament, while a game phase runs.
 void ScoreInTournament(const Realm& realm, const Player& player, std::int64_t gain);
 
@@ -26,9 +31,6 @@ class Tournaments {
 public:
     Tournaments(Realm& realm, Players& players);
 
-    /// Enters the player into the tournament whose game phase runs now, when one of its ranges holds the player's gang
-    /// level.
-    void Enter(Player& player);
     /// The player's rating group in its tournament.
     api::TournamentRatingResponse Rating(const Player& player);
     /// Those that have not expired, the oldest first.

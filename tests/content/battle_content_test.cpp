@@ -193,6 +193,16 @@ TEST(BattleContent, EveryPassiveAbilityFires) {
     }
 }
 
+TEST(BattleContent, EveryAbilityThatFiresByItselfHasALookOfItsOwn) {
+    // Without one, each use plays the plain look and warns that the ability's look was not found; a last word is
+    // shown by the death that it comes with.
+    std::vector<std::string> plain;
+    for (const auto& ability : ShippedGameData().GetDocuments<AbilityTemplate>()) {
+        if (ability.IsPassive() && !ability.Prefab && ability.Id != "LastWord") plain.push_back(ability.Id);
+    }
+    EXPECT_THAT(plain, IsEmpty());
+}
+
 TEST(BattleContent, TheNightShiftFiresAtEveryoneWhoMoves) {
     Skirmish fight(ShippedPlaycard("Pigzby", TeamId::Team1, Skirmish::UserCell), {10, 13});
     ASSERT_TRUE(fight.TryUse(ShippedGameData().GetAbilityTemplate("DonutsOverwatch")));

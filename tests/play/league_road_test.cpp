@@ -165,7 +165,11 @@ TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRound
     EXPECT_EQ(ratingTitles.size(), 2u) << "the ratings of two leagues";
     EXPECT_EQ(Quantity("Score"), 210);
 
-    // The tournament's round runs, and the player's group has the player in it.
+    // A gang that has come into the tournament's levels while playing joins it at the end of its next match, or at
+    // its next start, as here; then the tournament's round runs, and the player's group has the player in it.
+    game.Quit();
+    game.Launch();
+    ReachHub("the next start");
     player.OpenFromMenu("TournamentsButton");
     ASSERT_TRUE(IsAt<UiTournamentState>());
     game.Wait(1);
@@ -251,6 +255,10 @@ TEST_F(PlayTest, ALeagueChangesAfterEnoughScoreAndATournamentRunsThroughItsRound
         game.Click("UiLeagueChangedCanvas/FullScreenClose");
         game.Settle();
     }
+    // The prize that waits marks the menu's button and its tournament row.
+    game.Wait(6);
+    player.CloseWelcomeWindows();
+    EXPECT_TRUE(game.Find("UiMainCanvas/OpenLeftPanelButton/TournamentMarker/Alert").IsActive());
     player.OpenFromMenu("TournamentsButton");
     game.Wait(1);
     game.Settle();

@@ -590,5 +590,67 @@ TEST_F(StandinBattle, ATournamentRanksItsBattlesThroughARestartAndPaysItsPrizesO
     EXPECT_FALSE(Await(loser.City->ClaimReward(second[0].Id)).Success);
 }
 
+/// New accounts at gang level 4, still in the tutorial, joined a tournament whose lowest range starts at 6 and won its
+/// prizes. A player joins only while one of the tournament's ranges holds its gang level: at the start, at a rating
+/// request or at the end of a match, which is where the client awaits the server's own commands.
+TEST_F(StandinBattle, ATournamentTakesOnlyThoseWhoseGangLevelIsInOneOfItsRangesAndAMatchLetsInOneWhoHasComeIn) {
+    UseGameData(LevelledTournamentGameJson());
+    auto& player = NewPlayer();
+    const auto squad = player.Squad();
+    const auto gangLevel = player.Helpers().Player.GangLevel();
+    ASSERT_LT(gangLevel, 6);
+    ASSERT_GE(squad.size(), 1u);
+    // Each fighter is at level 1 at first, and may reach the last level of the game. The server's command reaches the
+    // client as any of its own does, with no new start.
+    const auto raiseTo = [&](std::int32_t target) {
+        const auto top = gameData_->GetPlaycardLevelTemplates().Count();
+        auto extra = target - gangLevel;
+        for (const auto itemId : squad) {
+            const auto level = 1 + std::clamp(extra, 0, top - 1);
+            extra -= level - 1;
+            server_->Execute(player.Session->AccountId, std::make_shared<UpgradePlaycardCheatCommand>(itemId, level));
+        }
+        Sync(player);
+        return player.Helpers().Player.GangLevel();
+    };
+    const auto rating = [&] { return Await(player.City->RequestTournamentRating()); };
+    const auto isIn = [&] {
+        const auto answer = rating();
+        return answer.TournamentId == "Cup" && answer.Participants->size() == 1;
+    };
+    EXPECT_FALSE(isIn()) << "at gang level " << gangLevel;
+    LogIn(player);
+    EXPECT_FALSE(isIn()) << "at the start, at gang level " << gangLevel;
+    EXPECT_EQ(player.Helpers().Player.GetPlayer().TournamentId, std::nullopt);
+    ASSERT_EQ(raiseTo(8), 8);
+    LogIn(player);
+    EXPECT_FALSE(isIn()) << "between the ranges";
+
+    // Come into the first range while playing, the gang joins at the end of its next match, which counts; its rival,
+    // still at the first level, stays out.
+    ASSERT_EQ(raiseTo(6), 6);
+    EXPECT_EQ(player.Helpers().Player.GetPlayer().TournamentId, std::nullopt);
+    auto& rival = NewPlayer();
+    ASSERT_LT(rival.Helpers().Player.GangLevel(), 6);
+    const auto score = player.Helpers().Player.Score();
+    player.Matchmaker->FindGame(api::MatchType::TwoPlayers);
+    Search(rival);
+    player.Matchmaker->AcceptMatchRequest(true, player.Squad(), player.Car());
+    AcceptMatch(rival);
+    Begin({&player, &rival});
+    ASSERT_EQ(Play(player, true, &rival).WinningTeam, player.Team());
+    const auto gain = player.Helpers().Player.Score() - score;
+    ASSERT_GT(gain, 0);
+    EXPECT_EQ(player.Helpers().Player.GetPlayer().TournamentId, "Cup");
+    const auto after = rating();
+    EXPECT_EQ(after.TournamentId, "Cup");
+    ASSERT_EQ(after.Participants->size(), 1u);
+    EXPECT_EQ(after.Participants->front().Score, gain);
+    Sync(rival);
+    EXPECT_EQ(rival.Helpers().Player.GetPlayer().TournamentId, std::nullopt);
+    EXPECT_EQ(Await(rival.City->RequestTournamentRating()).TournamentId, std::nullopt);
+    EXPECT_EQ(player.City->GetSyncState(), SyncState::Actual) << "no reload of the world";
+}
+
 }  // namespace
 }  // namespace scorvex::test

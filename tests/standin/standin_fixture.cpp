@@ -112,6 +112,11 @@ const std::string& TournamentGameJson() {
     return json;
 }
 
+const std::string& LevelledTournamentGameJson() {
+    static const auto json = CupGameJson("[{Id: 1, LevelMin: 6, LevelMax: 7}, {Id: 2, LevelMin: 10}]");
+    return json;
+}
+
 void Addresses::PointAt(std::uint16_t port) {
     Http = fmt::format("http://127.0.0.1:{}/", port);
     WebSocket = fmt::format("ws://127.0.0.1:{}/ws/", port);

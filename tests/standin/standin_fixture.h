@@ -22,6 +22,7 @@ const std::string& SmallGameJson();
 /// The same with one tournament, which runs when the clock starts.
 const std::string& TournamentGameJson();
 /// The same tournament, for gang levels 6 and 7 and from 10 on.
+const std::string& LevelledTournamentGameJson();
 
 struct Addresses final : IServerSettings {
     std::string Http;

@@ -232,14 +232,12 @@ SequencePtr BattleSceneController::OnOverwatchTriggered(std::int32_t sourceID, s
     IDynamicObject* watcher = GetEntityByID(sourceID);
     if (!watcher || !CharacterOf(targetID)) return NewSequence();
     auto sequence = NewSequence();
-    if (auto* character = dynamic_cast<ICharacter*>(watcher)) {
+    if (dynamic_cast<ICharacter*>(watcher)) {
         sequence->Add([this, sourceID, targetID] {
             ICharacter* from = CharacterOf(sourceID);
             ICharacter* to = CharacterOf(targetID);
-            if (from && to) from->RotateImmediately(to->orthoPosition());
-            return ActionStatus::Next;
+            return from && to ? RotateToAttacker(*from, *to) : ActionStatus::Next;
         });
-        (void)character;
     }
     sequence->Add([this, targetID, pos] {
         ICharacter* target = CharacterOf(targetID);

@@ -357,8 +357,27 @@ void UiTutorialUi::ShowHintRect(std::string_view text, engine::Node& rect, PopUp
 
 UiTutorialUi::HintPlace UiTutorialUi::PlaceHint(engine::Node& rect, PopUpPosition position, engine::Vec2 uiOffset) {
     PopUpBlob& bubble = *blobObject_;
-    const auto fits = [&](const PopUpBlob::Placement& placed) {
-        return hintTransformFollower_->FitsInScreen(rect, placed.Offset.XY(), MarginsOf(placed.Side).Insets());
+    const auto* canvas = hintObject_->GetComponentInParent<engine::Canvas>();
+    const float scale = canvas ? canvas->ScaleFactor() : 1;
+    // Whether holding the bubble within its side's margins would move it back over the control, or over the arrow
+    // that reaches out from the control on that side. The arrow follows the control a moment later, so its reach is
+    // taken rather than where it stands now.
+    const auto heldOver = [&](const PopUpBlob::Placement& placed) {
+        const engine::Vec2 shift =
+            hintTransformFollower_->HoldShift(rect, placed.Offset.XY(), MarginsOf(placed.Side).Insets());
+        // Within half a unit, as positions come out of the screen's pixels.
+        if (shift.Length() <= 0.5f) return false;
+        const engine::Rect held = Moved(placed.Area, shift * scale);
+        const engine::Rect control = engine::Box::Of(rect).ScreenArea();
+        const engine::Vec2 centre = control.Center();
+        const bool sideways = placed.Side == PopUpPosition::Right || placed.Side == PopUpPosition::Left;
+        const float gap = placed.Side == PopUpPosition::Right  ? held.Min.X - centre.X
+                          : placed.Side == PopUpPosition::Left ? centre.X - held.Max.X
+                          : placed.Side == PopUpPosition::Up   ? held.Min.Y - centre.Y
+                                                               : centre.Y - held.Max.Y;
+        const float halfControl = (sideways ? control.Max.X - control.Min.X : control.Max.Y - control.Min.Y) / 2;
+        const bool arrowThere = arrowObject_ && arrowObject_->IsActiveSelf() && arrowSide_ == placed.Side;
+        return gap < std::max(halfControl, arrowThere ? ArrowReach * scale : 0.f);
     };
     HintPlace place{position, uiOffset, true};
     PopUpBlob::Placement placed = bubble.PlaceBeside(position, rect, WithZ(uiOffset));
@@ -367,13 +386,13 @@ UiTutorialUi::HintPlace UiTutorialUi::PlaceHint(engine::Node& rect, PopUpPositio
         placed = bubble.PlaceBeside(placed.Side, rect, WithZ(HintOffsetOf(placed.Side)));
         place = {placed.Side, HintOffsetOf(placed.Side), true};
     }
-    if (!fits(placed)) {
-        // Held within its side's margins, the bubble would slide back over the control and the arrow that points at
-        // it: it stands on the control's other side, within that side's margins. Where neither side has room within
-        // them, it keeps itself on the screen as a bubble does, clear of the arrow.
+    if (heldOver(placed)) {
+        // Held within its side's margins, the bubble would slide back over the control or the arrow that points at
+        // it: it stands on the control's other side, within that side's margins. Where those would hold it over them
+        // too, it keeps itself on the screen as a bubble does, clear of the arrow.
         const PopUpPosition other = OppositeOf(placed.Side);
         const PopUpBlob::Placement turned = bubble.PlaceBeside(other, rect, WithZ(HintOffsetOf(other)));
-        if (turned.Side == other && fits(turned)) {
+        if (turned.Side == other && !heldOver(turned)) {
             placed = turned;
             place = {other, HintOffsetOf(other), true};
         } else {

@@ -62,13 +62,17 @@ void UiRectTransformFollower::Move() {
 }
 
 bool UiRectTransformFollower::FitsInScreen(Node& target, Vec2 offsetUi, const engine::Insets& margins) const {
-    const Node* parent = GetNode().Parent();
-    if (!parent) return true;
-    const Vec2 centre = engine::Box::Of(target).ScreenArea().Center();
-    const Vec2 local = parent->InverseTransformPoint(WithZ(centre)).XY() + offsetUi;
     // Within half a unit, as positions come out of the screen's pixels.
     constexpr float Tolerance = 0.5f;
-    return (Clamped(local, margins) - local).Length() <= Tolerance;
+    return HoldShift(target, offsetUi, margins).Length() <= Tolerance;
+}
+
+Vec2 UiRectTransformFollower::HoldShift(Node& target, Vec2 offsetUi, const engine::Insets& margins) const {
+    const Node* parent = GetNode().Parent();
+    if (!parent) return {};
+    const Vec2 centre = engine::Box::Of(target).ScreenArea().Center();
+    const Vec2 local = parent->InverseTransformPoint(WithZ(centre)).XY() + offsetUi;
+    return Clamped(local, margins) - local;
 }
 
 Vec2 UiRectTransformFollower::Clamped(Vec2 position, const engine::Insets& margins) const {

@@ -32,6 +32,9 @@ public:
     /// Whether the node, following the UI element `target` with `offsetUi`, would stand that far from the edges
     /// without being held there.
     bool FitsInScreen(engine::Node& target, engine::Vec2 offsetUi, const engine::Insets& margins) const;
+    /// How far holding the node that far from the edges would move it, following `target` with `offsetUi`, in
+    /// design units.
+    engine::Vec2 HoldShift(engine::Node& target, engine::Vec2 offsetUi, const engine::Insets& margins) const;
 
     /// Runs by itself before each layout.
     void Move();

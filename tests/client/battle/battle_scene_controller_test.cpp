@@ -655,6 +655,25 @@ TEST(BattleSceneControllerTest, ThePoolsAndTheirObjectsGoWithTheBattle) {
     Pool::Destroy();
 }
 
+TEST(BattleSceneControllerTest, AWatcherThatFiresTurnsToItsTargetByEighthsAndWaitsUntilItReachesTheCell) {
+    SmallBattle fight;
+    PlayFigure& hero = fight.Figure(fight.hero);
+    PlayFigure& thug = fight.Figure(fight.thug);
+    // One cell across and two along lies between two eighths of a turn.
+    thug.SetPositionOrtho(hero.orthoPosition() + engine::Vec3{1, 0, 2}, false);
+    const engine::Vec3 cell = hero.orthoPosition() + engine::Vec3{2, 0, 2};
+    auto sequence = fight.View().OnOverwatchTriggered(fight.hero, fight.thug, Vector3Extend::ToPoint(cell));
+    EXPECT_FALSE(sequence->Next()) << "the target has not reached the cell";
+    const TileMath& tiles = ViewTiles(&fight.View());
+    const float side = tiles.GetSideAngle(hero.orthoPosition(), thug.orthoPosition(), TileMath::Forward);
+    const engine::Vec3 facing =
+        engine::Quat::FromEuler({0, TileMath::SnapNumber(side, 45), 0}) * engine::Vec3::Forward();
+    EXPECT_LT((hero.GetNode().LocalRotation() * engine::Vec3::Forward() - facing).Length(), 1e-4f);
+    thug.SetPositionOrtho(cell, false);
+    EXPECT_TRUE(sequence->Next());
+    EXPECT_EQ(fight.View().OnOverwatchTriggered(fight.hero, 999, {})->Count(), 0) << "no target, no script";
+}
+
 TEST(BattleSceneControllerTest, PhysicsRunsUntilTheLastUserLetsItGo) {
     Controller scene;
     BattleSceneController& view = *scene.view;

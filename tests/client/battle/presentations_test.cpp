@@ -1,7 +1,9 @@
 // Every shipped ability in the table of cases, played to its end: by stand-in fighters, and by the shipped figures
 // that the view spawns.
 
+#include "shared/data/battle/presentation.h"
 #include "tests/client/battle/presentation_fixture.h"
+#include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex::test {
 namespace {
@@ -941,6 +943,17 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFigures,
                          ::testing::Combine(::testing::ValuesIn(Cases), ::testing::Values(1.0f / 30, 0.25f)), CaseName);
+
+TEST(ShippedLooks, EveryAbilityLookCarriesAPresentation) {
+    TestEngine engine;
+    RegisterComponents(engine::Assets::Current().Registry);
+    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    for (const AbilityPrefab& look : ShippedGameData().GetDocuments<AbilityPrefab>()) {
+        const auto made = engine::Assets::Current().LoadTemplate(OrEmpty(look.FullPath));
+        ASSERT_TRUE(made) << look.Id;
+        EXPECT_NE(made->GetComponent<BaseAbilityBehaviour>(), nullptr) << look.Id;
+    }
+}
 
 }  // namespace
 }  // namespace scorvex::test

@@ -519,21 +519,27 @@ TEST_F(TutorialUiTest, AHintBesideAControlKeepsItsSidesMarginsWhereThatLeavesItC
     struct Case {
         std::string_view What;
         engine::Vec2 Offset;
-        /// Where the bubble stands, left or right of the control, and the margins that hold it.
-        bool OnTheRight;
+        PopUpPosition Arrow;
+        /// The side of the control that the bubble stands on, and the margins that hold it.
+        PopUpPosition Stands;
         std::optional<Margins> Held;
     };
-    for (const auto& [what, offset, onTheRight, held] :
-         {Case{"in the middle", {-200, 0}, true, Margins{15, 565, 95, 95}},
+    const Margins right{15, 565, 95, 95}, left{565, 15, 95, 95}, up{290, 290, 15, 150}, down{290, 290, 150, 15};
+    for (const auto& [what, offset, arrow, stands, held] :
+         {Case{"in the middle", {-200, 0}, PopUpPosition::Right, PopUpPosition::Right, right},
           // Held within the right's margins, it would slide back over the arrow.
-          Case{"near the right edge", {half.X - 720, 0}, false, Margins{565, 15, 95, 95}},
-          // Too high for the margins of either side: it keeps itself on the screen.
-          Case{"in the top corner", {-half.X + 100, half.Y - 50}, true, std::nullopt}}) {
+          Case{"near the right edge", {half.X - 720, 0}, PopUpPosition::Right, PopUpPosition::Left, left},
+          // Held down from the top within the right's margins, it still stands clear beyond the arrow.
+          Case{"in the top corner", {-half.X + 100, half.Y - 50}, PopUpPosition::Right, PopUpPosition::Right, right},
+          // Held in from the left edge within the upper margins, it still stands clear above the arrow.
+          Case{"near the left edge", {-half.X + 120, -150}, PopUpPosition::Up, PopUpPosition::Up, up},
+          // Held down from the top within the upper margins, it would slide back over the arrow above.
+          Case{"under the top", {0, half.Y - 320}, PopUpPosition::Up, PopUpPosition::Down, down}}) {
         SCOPED_TRACE(what);
         engine::Node& control = engine::Node::Create("Card", &panel);
         engine::Box::Of(control).Pin(engine::Align::Center, offset, {160, 80});
         Frame();
-        ASSERT_EQ(overlay.ShowArrow(control, PopUpPosition::Right), PopUpPosition::Right);
+        ASSERT_EQ(overlay.ShowArrow(control, arrow), arrow);
         overlay.ShowHintBeyondArrow("Choose this slot to change who goes.", control);
         for (int frame = 0; frame < 3; ++frame) Frame();
 
@@ -543,7 +549,11 @@ TEST_F(TutorialUiTest, AHintBesideAControlKeepsItsSidesMarginsWhereThatLeavesItC
         EXPECT_EQ(marginsOf(), held);
         EXPECT_FALSE(bubble.Overlaps(arrowArea())) << "the hint covers the arrow";
         EXPECT_FALSE(bubble.Overlaps(card)) << "the hint covers its control";
-        EXPECT_EQ(onTheRight, bubble.Min.X >= card.Max.X);
+        const bool beside = stands == PopUpPosition::Right  ? bubble.Min.X >= card.Max.X
+                            : stands == PopUpPosition::Left ? bubble.Max.X <= card.Min.X
+                            : stands == PopUpPosition::Up   ? bubble.Min.Y >= card.Max.Y
+                                                            : bubble.Max.Y <= card.Min.Y;
+        EXPECT_TRUE(beside) << "the hint does not stand on the side expected";
         EXPECT_EQ(screen.Intersection(bubble), bubble) << "the hint leaves the screen";
 
         // It comes and goes with the control.
