@@ -445,6 +445,7 @@ bool Battles::ForfeitStranded(Player& player) {
         if (realm_.GameData.HasCampaignMission(battle.MapId)) {
             player.Execute(Share(CompleteCampaignMissionCommand(std::move(result))));
         } else {
+            EnterTournament(realm_, player);
             // The opponent is gone with the battle, so the loss is weighed as against an equal.
             const auto score = player.Profile().Score;
             const std::int64_t change =
