@@ -112,6 +112,8 @@ AnyRecord ChannelApi::OnPlayerRoom(Session& session, const AnyRecord& message) {
             .BattleRoomId = battles_.StartCampaignMission(accountId, OrEmpty(start->CampaignMissionId), lineup).RoomId};
     }
     if (message.Is<api::BattleRoomRequest>()) {
+        // A battle that its player comes back for after a restart is over: the world's update tells the client how.
+        battles_.ForfeitStranded(player);
         const auto* battle = battles_.FindRunningFor(accountId);
         return api::BattleRoomResponse{.BattleRoomId = battle ? Text(battle->RoomId) : std::nullopt};
     }
@@ -139,7 +141,6 @@ void ChannelApi::LoadWorld(Session& session, const Text& lastKnownRevision) {
     if (lastKnownRevision && seat == Session::Seat::Following) return;
 
     seat = Session::Seat::Joined;
-    battles_.RecallStranded(player);
     player.UpdateSeason();
     EnterTournament(realm_, player);
     player.SendState(session);

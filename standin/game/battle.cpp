@@ -429,6 +429,40 @@ void Battles::RecallStranded(Player& player) {
         player.Execute(Share(CancelBattleCommand()));
 }
 
+bool Battles::ForfeitStranded(Player& player) {
+    const auto& helpers = player.Helpers();
+    const auto* entity = helpers.Battle.Find();
+    if (!entity || FindRunningFor(player.AccountId)) return false;
+
+    const auto& battle = helpers.Battle.GetBattle(*entity);
+    BattleResult result{.MapId = battle.MapId,
+                        .CompletionStatus = MissionCompletionStatus::Defeat,
+                        .VictoryType = Referee::VictoryTypeOf(SurrenderReason::Disconnected)};
+    for (const auto itemId : battle.PlaycardItemIds) {
+        result.Playcards.Add({.ItemId = itemId, .TemplateId = helpers.Items.GetItem(itemId).TemplateId});
+    }
+    try {
+        if (realm_.GameData.HasCampaignMission(battle.MapId)) {
+            player.Execute(Share(CompleteCampaignMissionCommand(std::move(result))));
+        } else {
+            EnterTournament(realm_, player);
+            // The opponent is gone with the battle, so the loss is weighed as against an equal.
+            const auto score = player.Profile().Score;
+            const std::int64_t change =
+                Referee::ScoreChange(realm_.GameData, MissionCompletionStatus::Defeat, score, score);
+            result.ScoreChange = static_cast<std::int32_t>(change);
+            player.Execute(Share(CompleteMultiplayerMatchCommand(std::move(result))),
+                           [&] { ScoreInTournament(realm_, player, change); });
+        }
+        player.UpdateSeason();
+    } catch (const std::exception& failure) {
+        realm_.Log.Error(fmt::format("The battle on '{}' that nobody plays cannot be counted as lost.", battle.MapId),
+                         failure);
+        RecallStranded(player);
+    }
+    return true;
+}
+
 void Battles::Tick() {
     for (auto& [roomId, battle] : battles_) battle.Tick();
     std::erase_if(battles_, [](const auto& entry) { return entry.second.IsSpent(); });

@@ -126,8 +126,11 @@ public:
 
     Battle* Find(const std::string& roomId);
     Battle* FindRunningFor(std::string_view accountId);
-    /// Frees a squad that left for a battle which no longer exists, as after a restart.
+    /// Frees a squad whose battle never came to be, as when the start of a battle fails.
     void RecallStranded(Player& player);
+    /// Ends a battle that the player's world holds but that no longer runs, as after a restart: the player left it,
+    /// and it counts as lost. False when there is no such battle.
+    bool ForfeitStranded(Player& player);
     void Tick();
 
 private:

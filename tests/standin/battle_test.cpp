@@ -364,12 +364,45 @@ TEST_F(StandinBattle, GoesOnOverTheSameChannelAfterItsConnectionIsCut) {
     EXPECT_FALSE(device.City->IsAbandoned());
 }
 
-TEST_F(StandinBattle, IsCalledOffByARestartOrWhenNobodyComes) {
+TEST_F(StandinBattle, ABattleThatARestartEndedIsLostWhenItsPlayerComesBackForItAndOneNobodyComesToIsCalledOff) {
+    std::vector<BattleCompletedEvent> completed;
+    const auto watch = MessageBroker::Strategy.Receive<BattleCompletedEvent>().Subscribe(
+        [&](const BattleCompletedEvent& event) { completed.push_back(event); });
     auto& device = NewPlayer();
-    StartMission(device);
-    StartServer();
-    LogIn(device);
-    EXPECT_FALSE(device.Helpers().Battle.Find());
+    server_->Execute(device.Session->AccountId, std::make_shared<AddItemCheatCommand>("Score", 50));
+    Sync(device);
+    const auto score = device.Quantity("Score");
+
+    // A match and a campaign mission, each left by a restart: the squad is still away until the player asks.
+    for (const bool isMatch : {true, false}) {
+        SCOPED_TRACE(isMatch ? "a match" : "a mission");
+        completed.clear();
+        if (isMatch) {
+            Search(device);
+            AcceptMatch(device);
+        } else {
+            StartMission(device);
+        }
+        StartServer();
+        LogIn(device);
+        ASSERT_TRUE(device.Helpers().Battle.Find()) << "nothing is decided before the player asks";
+
+        EXPECT_FALSE(Await(device.City->RequestBattleRoom()).BattleRoomId);
+        Sync(device);
+        EXPECT_FALSE(device.Helpers().Battle.Find());
+        ASSERT_EQ(completed.size(), 1u);
+        EXPECT_EQ(completed[0].CompletionStatus, MissionCompletionStatus::Defeat);
+        EXPECT_EQ(std::ranges::distance(device.Helpers().Items.ListIdlePlaycards()),
+                  std::ranges::distance(device.Helpers().Items.ListPlaycards()))
+            << "the squad is back";
+        if (isMatch) {
+            EXPECT_LT(device.Quantity("Score"), score) << "a lost match costs score";
+            EXPECT_EQ(completed[0].Reward->GetValueOrDefault("Score"), device.Quantity("Score") - score);
+        }
+        EXPECT_FALSE(Await(device.City->RequestBattleRoom()).BattleRoomId);
+        Sync(device);
+        EXPECT_EQ(completed.size(), 1u) << "and it is lost once";
+    }
 
     StartMission(device);
     EnterBattle(device);

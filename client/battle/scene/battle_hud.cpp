@@ -38,7 +38,7 @@ constexpr float MinimalPressSize = 40;
 void BattleHUD::SetVisible(bool visible) {
     if (_isVisible == visible) return;
     _isVisible = visible;
-    GetNode().SetActive(visible);
+    GetNode().SetActive(visible && !covered_);
 }
 
 void BattleHUD::SetLife(float fraction) {
@@ -165,6 +165,31 @@ void BattleHUD::KeepInsideTheTop(const engine::Camera& camera) {
     edgeDrop_ = drop;
     ShiftHolder();
     if (textInfo) textInfo->GetNode().SetLocalPosition(defPosTextInfo - Vec3{0, drop, 0});
+}
+
+void BattleHUD::KeepOutOf(const engine::Camera& camera, std::span<const engine::Rect> covered) {
+    // The bars with the status icon at their left, in the panel's units.
+    constexpr engine::Vec2 BarsMin{-0.7f, -0.08f};
+    constexpr engine::Vec2 BarsMax{0.45f, 0.17f};
+    bool isCovered = false;
+    if (!covered.empty()) {
+        const Node& node = GetNode();
+        engine::Rect bars{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+                          {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
+        bool isInFront = true;
+        for (const engine::Vec2 corner :
+             {BarsMin, BarsMax, engine::Vec2{BarsMin.X, BarsMax.Y}, engine::Vec2{BarsMax.X, BarsMin.Y}}) {
+            const Vec3 point = camera.WorldToScreenPoint(node.TransformPoint(Vec3{corner.X, corner.Y, 0}));
+            isInFront = isInFront && point.Z > 0;
+            bars.Min = {std::min(bars.Min.X, point.X), std::min(bars.Min.Y, point.Y)};
+            bars.Max = {std::max(bars.Max.X, point.X), std::max(bars.Max.Y, point.Y)};
+        }
+        isCovered =
+            isInFront && std::ranges::any_of(covered, [&](const engine::Rect& area) { return area.Overlaps(bars); });
+    }
+    if (isCovered == covered_) return;
+    covered_ = isCovered;
+    GetNode().SetActive(_isVisible && !covered_);
 }
 
 void BattleHUD::SlotIcon(HUDElementView* icon, bool visible) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/assets/asset.h"
 #include "engine/assets/picture.h"
 #include "engine/math/color.h"
+#include "engine/math/rect.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 #include "shared/data/battle/battle_enums.h"
@@ -235,6 +237,9 @@ public:
     void KeepInsideTheTop(const engine::Camera& camera);
     /// How far they have come down, in the panel's units.
     float EdgeDrop() const { return edgeDrop_; }
+    /// A panel whose bars would fall under one of the screen's areas (in pixels) is not drawn, whatever it shows.
+    void KeepOutOf(const engine::Camera& camera, std::span<const engine::Rect> covered);
+    bool IsCovered() const { return covered_; }
 
     /// What the slot and the queue hold: the icons that want the slot, most recent first, and the floating marks.
     const std::vector<HUDElementView*>& CurrentIcons() const { return _currentIcon; }
@@ -255,6 +260,7 @@ private:
     engine::Vec3 defPosIconHolder;
     engine::Vec3 defPosTextInfo;
     float edgeDrop_ = 0;
+    bool covered_ = false;
     bool isShowArrow = false;
     bool _isVisible = true;
     bool started_ = false;
@@ -328,6 +334,8 @@ public:
 
     /// Places every registered HUD over its entity, facing the camera.
     void Place();
+    /// The screen's areas, in pixels, that controls over the battle cover: no panel's bars show under them.
+    void SetCovered(std::vector<engine::Rect> screenAreas);
 
     // What the scene controller asks of the panels.
     void CreateHUD(IDynamicObject& figure, Kind kind, bool active) override;
@@ -349,6 +357,7 @@ private:
 
     std::unordered_map<const engine::Node*, std::pair<engine::Handle<engine::Node>, engine::Handle<BattleHUD>>>
         _layouts;
+    std::vector<engine::Rect> covered_;
     static engine::Handle<HUDManager> _instance;
 };
 

@@ -131,12 +131,17 @@ void HUDManager::Place() {
         const Vec3 at = entity->LocalPosition();
         hud->GetNode().SetLocalPosition({at.X, hud->height, at.Z});
         hud->GetNode().SetRotation(facing);
-        if (camera) hud->KeepInsideTheTop(*camera);
+        if (camera) {
+            hud->KeepInsideTheTop(*camera);
+            hud->KeepOutOf(*camera, covered_);
+        }
         ++it;
     }
 }
 
 void HUDManager::OnLateUpdate() { Place(); }
+
+void HUDManager::SetCovered(std::vector<engine::Rect> screenAreas) { covered_ = std::move(screenAreas); }
 
 void HUDManager::CreateHUD(IDynamicObject& figure, Kind kind, bool active) {
     BattleHUD* hud = CreateHUD(figure, false);

@@ -5,6 +5,7 @@
 
 #include "base/clock.h"
 #include "base/numerics.h"
+#include "client/battle/scene/battle_hud.h"
 #include "client/core/core_service.h"
 #include "client/core/platform.h"
 #include "client/core/session/connection_service.h"
@@ -17,6 +18,7 @@
 #include "client/ui/resources/sprite_data.h"
 #include "client/ui/widgets/buttons.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/box.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/battle/battle_settings.h"
@@ -93,7 +95,34 @@ void UiCommonBattleCanvas::EnterToState(UiState& state) {
     endTurnTime_ = DateTime::MaxValue;
 }
 
-void UiCommonBattleCanvas::ExitFromState(UiState& state) { UiCanvas::ExitFromState(state); }
+void UiCommonBattleCanvas::ExitFromState(UiState& state) {
+    UiCanvas::ExitFromState(state);
+    if (auto* panels = HUDManager::Instance()) panels->SetCovered({});
+}
+
+/// The world is drawn beneath the screens: the panels over the heads keep out from under the rows of cards.
+void UiCommonBattleCanvas::OnLateUpdate() {
+    UiCanvas::OnLateUpdate();
+    auto* panels = HUDManager::Instance();
+    if (!panels) return;
+    // A card's slot holds the card and the marks beneath it.
+    std::vector<engine::Rect> slots;
+    for (const auto* row : {&myPlaycards_, &opponentPlaycards_}) {
+        for (const auto& card : *row) {
+            if (!card || !card->GetNode().IsActive()) continue;
+            engine::Node& slot = card->GetNode().Parent() ? *card->GetNode().Parent() : card->GetNode();
+            engine::Rect area = engine::Box::Of(card->GetNode()).ScreenArea();
+            for (engine::Node* part : slot.Children()) {
+                if (!part->IsActive() || !part->GetComponent<engine::Box>()) continue;
+                const engine::Rect more = engine::Box::Of(*part).ScreenArea();
+                area = {{std::min(area.Min.X, more.Min.X), std::min(area.Min.Y, more.Min.Y)},
+                        {std::max(area.Max.X, more.Max.X), std::max(area.Max.Y, more.Max.Y)}};
+            }
+            slots.push_back(area);
+        }
+    }
+    panels->SetCovered(std::move(slots));
+}
 
 void UiCommonBattleCanvas::EachSecondUpdate() {
     UiCanvas::EachSecondUpdate();

@@ -58,6 +58,7 @@ public:
     void EnterToState(UiState& state) override;
     void ExitFromState(UiState& state) override;
     void UpdateLocalization() override;
+    void OnLateUpdate() override;
 
     // What the battle screen calls.
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/composite_format.h"
 #include "base/failures.h"
 #include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/camera_control.h"
@@ -28,6 +29,7 @@
 #include "client/screens/loading/loading_canvas.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/models/playcards_helper.h"
+#include "client/ui/popups/popup_helper.h"
 #include "client/ui/widgets/input_helper.h"
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
@@ -39,6 +41,7 @@
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "shared/commands/tactical/checks.h"
+#include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/battle/bots.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
@@ -49,6 +52,7 @@
 #include "shared/events/mission_events.h"
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/world/game_world.h"
+#include "shared/world/strategy/items_helper.h"
 #include "shared/world/strategy/strategy_helpers.h"
 
 namespace scorvex {
@@ -396,6 +400,28 @@ void UiWaitBattleState::Initialize() {
         *this, [this](const api::BattleInitializationEvent& event) {
             if (IsCurrentState()) LoadMission(event);
         });
+    MessageBroker::Strategy.Receive<BattleCompletedEvent>().Subscribe(*this, [this](const BattleCompletedEvent& event) {
+        const bool isLost = event.CompletionStatus == MissionCompletionStatus::Defeat;
+        if (IsCurrentState() && isLost && !isTellingTheEnd_) TellTheLossThenMoveToMain(event).Forget();
+    });
+}
+
+/// The server could not keep the battle while we were away from it, as after its restart, and counted it as lost: the
+/// player is told so, with what it cost.
+engine::Task<> UiWaitBattleState::TellTheLossThenMoveToMain(BattleCompletedEvent event) {
+    isTellingTheEnd_ = true;
+    startSearchingTime_ = 0;
+    const auto& texts = Localization();
+    std::string description = texts.BattleLostWhileAway();
+    if (event.Reward) {
+        if (const auto change = event.Reward->GetValueOrDefault(std::string(ItemIds::Score)); change != 0) {
+            description += Format("\n{0}: {1}", texts.RewardScoreTitle(), change);
+        }
+    }
+    co_await UiHelper<UiPopUpHelper>().ShowNotification(texts.BattleResultsLose(), description,
+                                                        texts.BackToMainButton());
+    isTellingTheEnd_ = false;
+    if (IsCurrentState()) MoveToMain();
 }
 
 void UiWaitBattleState::OnEnter() {

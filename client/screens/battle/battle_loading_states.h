@@ -9,6 +9,7 @@
 #include "client/ui/framework/ui_state.h"
 #include "engine/scene/node.h"
 #include "engine/tasks/cancellation.h"
+#include "shared/events/mission_events.h"
 
 namespace scorvex {
 
@@ -85,7 +86,8 @@ private:
 
 /// Shown while the player's world says that a battle of the player runs on the server and the client has not loaded
 /// it: it asks every 3 seconds to join the battle's room, and leaves when the room announces the battle, or for the
-/// hub when the server calls the battle off or it is gone.
+/// hub when the server calls the battle off or it is gone. A battle that the server could no longer keep and counted
+/// as lost is named so first.
 class UiWaitBattleState final : public UiState,
                                 public IAnchorUiState,
                                 public IBattleUiState,
@@ -103,9 +105,11 @@ protected:
 
 private:
     engine::Task<> SearchMission(std::int64_t time);
+    engine::Task<> TellTheLossThenMoveToMain(BattleCompletedEvent event);
 
     std::int64_t startSearchingTime_ = 0;
     std::int32_t searches_ = 0;
+    bool isTellingTheEnd_ = false;
 };
 
 /// The preparation, the search, the loading and the waiting for a running battle.

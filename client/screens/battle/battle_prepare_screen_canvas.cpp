@@ -422,7 +422,9 @@ std::int32_t UiBattlePrepareScreenCanvas::ChooseAnimation(const UiStateMoveTrans
         (from.IsExactly<UiSingleBattlePrepareState>() && to.IsExactly<UiTutorialBattleState>())) {
         return static_cast<std::int32_t>(CanvasTransitionType::Show);
     }
-    if (from.IsExactly<UiWaitBattleState>()) return 0;
+    // The faces stay up while the battle that was waited for loads; on any other way out they go at once, so that
+    // they cover nothing of the city.
+    if (from.IsExactly<UiWaitBattleState>()) return to.IsExactly<UiBattleLoadingState>() ? 0 : -1;
     if (from.IsExactly<UiTutorialBattleState>()) {
         const auto missions = UiHelper<SingleCampaignHelper>().GetCompletedMissions();
         const bool finished = std::ranges::any_of(

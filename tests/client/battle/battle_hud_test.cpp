@@ -273,6 +273,54 @@ TEST_F(BattleHudTest, NearTheTopOfTheScreenWhatRisesOverTheHeadComesDownOntoIt) 
     }
 }
 
+TEST_F(BattleHudTest, APanelWhoseBarsFallUnderACardIsNotDrawnAndComesBackAsItWasOnceClear) {
+    Node& eye = Node::Create("Camera", &world);
+    const engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    eye.SetLocalPosition({0, 1.8f, -10});
+    BattleHUD& hud = Spawn({0, 0, 5});
+    Game.Step();
+    ASSERT_TRUE(hud.GetNode().IsActive());
+    const Vec3 bars = camera.WorldToScreenPoint(hud.life->GetNode().TransformPoint(Vec3{}));
+    const auto cardAt = [](float x, float y) { return engine::Rect{{x - 40, y - 60}, {x + 40, y + 60}}; };
+    HUDManager& panels = *HUDManager::Instance();
+
+    struct Case {
+        const char* what;
+        std::vector<engine::Rect> cards;
+        bool isDrawn;
+    };
+    const Case cases[] = {
+        {"a card over the bars", {cardAt(bars.X, bars.Y)}, false},
+        {"a card over the bars' left end", {cardAt(bars.X - 60, bars.Y)}, false},
+        {"cards on either side, the bars in the gap",
+         {cardAt(bars.X - 200, bars.Y), cardAt(bars.X + 200, bars.Y)},
+         true},
+        {"a card well above the head", {cardAt(bars.X, bars.Y + 300)}, true},
+        {"no cards", {}, true},
+    };
+    for (const Case& c : cases) {
+        panels.SetCovered(c.cards);
+        Game.Step();
+        EXPECT_EQ(hud.GetNode().IsActive(), c.isDrawn) << c.what;
+        EXPECT_TRUE(hud.Visible()) << "what the battle wants of the panel stays: " << c.what;
+    }
+
+    // A panel hidden while under a card stays hidden when clear, and one shown while under stays off until clear.
+    panels.SetCovered({cardAt(bars.X, bars.Y)});
+    Game.Step();
+    hud.SetVisible(false);
+    panels.SetCovered({});
+    Game.Step();
+    EXPECT_FALSE(hud.GetNode().IsActive());
+    panels.SetCovered({cardAt(bars.X, bars.Y)});
+    Game.Step();
+    hud.SetVisible(true);
+    EXPECT_FALSE(hud.GetNode().IsActive());
+    panels.SetCovered({});
+    Game.Step();
+    EXPECT_TRUE(hud.GetNode().IsActive());
+}
+
 TEST_F(BattleHudTest, IconsComeFromTheScenesListsAndMissingOnesDegradeQuietly) {
     BattleHUD& hud = Spawn({});
     hud.AddBuffs(EffectStatus::Poisoned);

@@ -15,6 +15,8 @@
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
+#include "client/ui/popups/popup_canvas.h"
+#include "client/ui/popups/popup_helper.h"
 #include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "engine/animation/controller.h"
@@ -26,6 +28,8 @@
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/cars.h"
 #include "shared/data/strategy/playcards.h"
+#include "shared/data/values/items_with_quantity.h"
+#include "shared/events/mission_events.h"
 #include "shared/events/playcard_events.h"
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/world/strategy/events_tracker.h"
@@ -386,6 +390,7 @@ TEST_F(BattleFlowTest, TheSidesAnimateOnTheirWayInAndOut) {
               engine::HashName("BattleMatchmaking-BattleLoading"));
     EXPECT_EQ(move("UiMainState", "UiWaitBattleState"), static_cast<std::int32_t>(CanvasTransitionType::Show));
     EXPECT_EQ(move("UiWaitBattleState", "UiBattleLoadingState"), 0);
+    EXPECT_EQ(move("UiWaitBattleState", "UiMainState"), -1) << "the faces do not stay over the city";
     EXPECT_EQ(move("UiBattleLoadingState", "UiBattleLostState"), static_cast<std::int32_t>(CanvasTransitionType::Hide));
 }
 
@@ -420,6 +425,40 @@ TEST_F(BattleFlowTest, TheWaitForARunningBattleEndsWhenTheBattleComesOrIsGone) {
     Settle();
     EXPECT_TRUE(IsCurrent("UiBattleLoadingState"));
     EXPECT_EQ(OrEmpty(Machine().Parameters.BattleInitializationEvent.Value()->MissionTemplateId), "Mission01_1");
+}
+
+TEST_F(BattleFlowTest, ABattleThatTheServerCountedAsLostWhileItWasWaitedForIsNamedWithItsCostBeforeTheCity) {
+    Begin();
+    EntityWorldUtils::CreateBattle(Player.World().World, "Mission01_1", "room", {}, 0, {}, 0);
+    Open("UiWaitBattleState");
+    ASSERT_TRUE(IsCurrent("UiWaitBattleState"));
+
+    // Another's victory or a draw is not this notice's to tell.
+    MessageBroker::Strategy.Publish(
+        BattleCompletedEvent{.MapId = "Mission01_1", .CompletionStatus = MissionCompletionStatus::Victory});
+    Settle();
+    EXPECT_FALSE(Popups().Popup().IsShown());
+
+    Shared<ItemsWithQuantity> cost = ItemsWithQuantity();
+    (*cost)["Score"] = -12;
+    MessageBroker::Strategy.Publish(BattleCompletedEvent{
+        .MapId = "Mission01_1", .CompletionStatus = MissionCompletionStatus::Defeat, .Reward = cost});
+    Player.World().World.DeleteEntity(*Core().StrategyGameService.GameWorld->Strategy().Battle.Find());
+    Player.World().World.Update();
+    Settle();
+    const auto texts = Player.Data->LocalizationStrings();
+    ASSERT_TRUE(Popups().Popup().IsShown());
+    const UiPopupData notice = Popups().Popup().CurrentPopupData();
+    EXPECT_EQ(notice.Title, texts.BattleResultsLose());
+    EXPECT_THAT(notice.PopupDescriptionData.Text, testing::StartsWith(texts.BattleLostWhileAway()));
+    EXPECT_THAT(notice.PopupDescriptionData.Text, testing::EndsWith(texts.RewardScoreTitle() + ": -12"));
+
+    // The polls go on beneath it, and the battle is gone, yet the player reads it first.
+    Pass(7);
+    EXPECT_TRUE(IsCurrent("UiWaitBattleState"));
+    Ui.Click("UiPopupCanvas/Buttons/OkButton");
+    Settle();
+    EXPECT_TRUE(IsCurrent("UiMainState"));
 }
 
 }  // namespace
