@@ -153,7 +153,7 @@ void PlayTest::LaunchWithCheatsAndHireEveryone() {
     game.StopServer();
     game.ServerOptions.Cheats = true;
     game.StartServer();
-    game.Launch();
+    game.Launch({.Language = player.Language});
     ReachHub("start with cheats");
     player.Go("UiTopPanelCanvas/Testers/CheatsButton");
     game.Settle();

@@ -106,6 +106,7 @@ void Player::ShootInBothLanguages(std::string_view screen, const std::function<v
         if (check) check(language);
     };
     shootIn(Language);
+    if (!BothLanguages) return;
     // The screens before the game data have no language to switch; each start shoots them in its own. A popup
     // composes its texts once, as it opens, and the game changes language only in the settings, where none is open:
     // it is shot as it is.

@@ -55,6 +55,9 @@ public:
     /// What never came to rest before a shot, as "screen: path".
     std::vector<std::string> TakeRestless() { return std::exchange(restless_, {}); }
     std::string Language = "en";
+    /// Whether a shot is taken in the other language too, switched to as the screen stands. A road that plays in each
+    /// language from its start, because what it shoots was written in the language of the moment, shoots only its own.
+    bool BothLanguages = true;
 
     /// Clicks, then lets the transition that it started end.
     void Go(std::string_view path);

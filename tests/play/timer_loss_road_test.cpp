@@ -24,7 +24,13 @@ namespace {
 /// As the battle's presentations are tested at: enough for the bot's moves to play out while the squad waits.
 constexpr int IdleFramesPerSecond = 4;
 
-TEST_F(PlayTest, ASquadWhoseTurnsRunOutSeesItsTurnCutAndLosesByTheTimerAndIsToldWhy) {
+/// The banners of a cut turn and of the timer's loss are written in the language of the moment they show, which a
+/// player cannot change in a battle: the road plays from a start in each language, and shoots that one.
+class TimerLossRoad : public PlayTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(TimerLossRoad, ASquadWhoseTurnsRunOutSeesItsTurnCutAndLosesByTheTimerAndIsToldWhy) {
+    player.Language = GetParam();
+    player.BothLanguages = false;
     // Past the tutorial, so that the battle is rated and a defeat costs score.
     LaunchWithCheatsAndHireEveryone();
     LeaveTheDebugMenu();
@@ -82,7 +88,7 @@ TEST_F(PlayTest, ASquadWhoseTurnsRunOutSeesItsTurnCutAndLosesByTheTimerAndIsTold
     const auto result = game.Core().UiService.UiStateMachine->Parameters.BattleCompletedEvent.Value();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->CompletionStatus, MissionCompletionStatus::Defeat);
-    ShootTheEndTitle("timer-loss-defeat", "Defeat");
+    ShootTheEndTitle("timer-loss-defeat", texts.BattleResultsLose());
     ExpectNoErrors("the defeat");
 
     // The defeat has the screens of its result: the score that it cost.
@@ -98,6 +104,9 @@ TEST_F(PlayTest, ASquadWhoseTurnsRunOutSeesItsTurnCutAndLosesByTheTimerAndIsTold
     player.Shoot("timer-loss-after");
     ExpectNoErrors("the defeat's screens");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TimerLossRoad, testing::Values("en", "ru"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace scorvex::test

@@ -1,6 +1,7 @@
 // A new player's road through the tutorial's steps in the city, against the local game server, by clicks on what the
 // tutorial lifts above its dark blocker.
 
+#include <algorithm>
 #include <iostream>
 
 #include <gmock/gmock.h>
@@ -14,6 +15,8 @@
 #include "client/screens/battle/squad_select_states.h"
 #include "client/screens/hub/hub_canvas.h"
 #include "client/screens/hub/hub_state.h"
+#include "client/screens/hub/location_map/location_map_canvas.h"
+#include "client/screens/hub/location_map/mission_on_map.h"
 #include "client/screens/matchmaking/matchmaker_canvas.h"
 #include "client/screens/missions/mission_briefing_state.h"
 #include "client/screens/playcard/playcard_states.h"
@@ -21,8 +24,10 @@
 #include "client/screens/tutorial/tutorial.h"
 #include "client/screens/tutorial/tutorial_steps.h"
 #include "client/screens/tutorial/tutorial_ui.h"
+#include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/resources/colors.h"
+#include "engine/assets/picture.h"
 #include "engine/ui/box.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -50,6 +55,26 @@ bool IsDrawn(const engine::Node& node) {
     return true;
 }
 
+/// The share of the frame's pixels within `area` (in screen pixels) that are vivid: their strongest colour stands at
+/// least half the scale above their weakest, as a lit control's does and nothing under the shade can.
+double VividShare(const engine::Picture& frame, const engine::Rect& area) {
+    const int left = std::clamp(static_cast<int>(area.Min.X), 0, frame.Width);
+    const int right = std::clamp(static_cast<int>(area.Max.X), 0, frame.Width);
+    // The screen counts up from its bottom edge, the picture's rows down from its top.
+    const int top = std::clamp(frame.Height - static_cast<int>(area.Max.Y), 0, frame.Height);
+    const int bottom = std::clamp(frame.Height - static_cast<int>(area.Min.Y), 0, frame.Height);
+    int vivid = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const std::uint8_t* pixel = &frame.Pixels[(static_cast<std::size_t>(y) * frame.Width + x) * 4];
+            const auto [weakest, strongest] = std::minmax({pixel[0], pixel[1], pixel[2]});
+            if (strongest - weakest >= 128) ++vivid;
+        }
+    }
+    const int all = (right - left) * (bottom - top);
+    return all > 0 ? static_cast<double>(vivid) / all : 0;
+}
+
 class TutorialCityRoad : public testing::Test {
 protected:
     ~TutorialCityRoad() override {
@@ -73,7 +98,12 @@ protected:
         });
         game.Settle();
         ExpectTheArrowInSight(step);
-        return Dereference(Overlay().WrappedElement());
+        engine::Node& lifted = Dereference(Overlay().WrappedElement());
+        // A marker of the hub's map that is lifted, even a frame late, keeps its own look.
+        if (const auto* marker = lifted.GetComponentInParent<MissionOnMapElement>()) {
+            EXPECT_FALSE(marker->IsShownLockedForTutorial()) << step << ": " << lifted.Path() << " looks locked";
+        }
+        return lifted;
     }
     /// The arrow at the lifted control shows, whole, within the screen, and over that control; so does its ring, over
     /// the blocker.
@@ -226,6 +256,25 @@ protected:
             EXPECT_TRUE(hit && hit->IsWithin(blocker)) << when << ": " << control->Path() << " takes a press";
         }
     }
+    /// The shade dims every marker of the hub's map that it holds, so that its green no longer reads as a way on,
+    /// while the lifted control stays lit: on the drawn frame, hardly a pixel of a held marker is vivid, and most of
+    /// the lit control's are.
+    void ExpectTheMapsMarkersToReadAsLocked(std::string_view when) {
+        const UiTutorialUi& overlay = Overlay();
+        const auto frame = game.Capture();
+        ASSERT_TRUE(frame);
+        engine::Node& lifted = Dereference(overlay.WrappedElement());
+        EXPECT_GT(VividShare(*frame, engine::Box::Of(lifted).ScreenArea()), 0.5) << when << ": " << lifted.Path();
+        int held = 0;
+        for (const auto& marker :
+             game.Core().UiService.UiCanvasHelper->FindCanvas<UiLocationMapCanvas>()->MissionsOnMap()) {
+            if (!marker || !IsDrawn(marker->GetNode()) || lifted.IsWithin(marker->GetNode())) continue;
+            ++held;
+            EXPECT_LT(VividShare(*frame, engine::Box::Of(marker->GetNode()).ScreenArea()), 0.01)
+                << when << ": " << marker->GetNode().Path() << " still looks open under the shade";
+        }
+        EXPECT_GT(held, 0) << when << ": no marker of the map is drawn";
+    }
     /// Plays the offer's "Play" and gives the first battle up.
     /// A start again, where a test build offers the tutorial: "Play" leads to the city.
     void StartAgainInTheCity() {
@@ -349,6 +398,7 @@ TEST_F(TutorialCityRoad, TheCityStepsLeadFromTheTrainingToTheFirstBattleAgainstA
     EXPECT_TRUE(IsDrawn(Overlay().BlockerCanvas().GetNode()));
     EXPECT_EQ(Overlay().WrappedElement(), &Overlay().GetRect<UiMatchmakerCanvas>("battleButton"));
     ExpectTheDimmedScreen("after the defeat");
+    ExpectTheMapsMarkersToReadAsLocked("after the defeat");
     PressLiftedOn<UiMainState>("StartPvpMission", "tutorial-city-pvp-after-defeat");
     PressLiftedOn<UiBattlePrepareState>("StartPvpMission");
     game.WaitUntil("the search for another opponent", [&] {

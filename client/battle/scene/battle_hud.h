@@ -336,6 +336,7 @@ public:
     void Place();
     /// The screen's areas, in pixels, that controls over the battle cover: no panel's bars show under them.
     void SetCovered(std::vector<engine::Rect> screenAreas);
+    const std::vector<engine::Rect>& Covered() const { return covered_; }
 
     // What the scene controller asks of the panels.
     void CreateHUD(IDynamicObject& figure, Kind kind, bool active) override;

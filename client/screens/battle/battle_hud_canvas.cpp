@@ -100,7 +100,8 @@ void UiCommonBattleCanvas::ExitFromState(UiState& state) {
     if (auto* panels = HUDManager::Instance()) panels->SetCovered({});
 }
 
-/// The world is drawn beneath the screens: the panels over the heads keep out from under the rows of cards.
+/// The world is drawn beneath the screens: the panels over the heads keep out from under the rows of cards and from
+/// under the information panel with its hint, whose texts a bar would cross.
 void UiCommonBattleCanvas::OnLateUpdate() {
     UiCanvas::OnLateUpdate();
     auto* panels = HUDManager::Instance();
@@ -119,6 +120,14 @@ void UiCommonBattleCanvas::OnLateUpdate() {
                         {std::max(area.Max.X, more.Max.X), std::max(area.Max.Y, more.Max.Y)}};
             }
             slots.push_back(area);
+        }
+    }
+    if (selectedPopUpContainer_->IsActive() && selectedPopUpContainer_->GetComponent<engine::Box>()) {
+        slots.push_back(engine::Box::Of(*selectedPopUpContainer_).ScreenArea());
+    }
+    for (const auto& label : selectedActionTypeLabels_) {
+        if (label && label->GetNode().IsActive() && !label->Text.empty()) {
+            slots.push_back(engine::Box::Of(label->GetNode()).ScreenArea());
         }
     }
     panels->SetCovered(std::move(slots));

@@ -192,6 +192,7 @@ void UiTutorialStep::UpdateTutorial(const UiState* state) {
         return;
     }
     if (!uiTutorialUi_.IsBlocked()) uiTutorialUi_.ShowDarkBlocker();
+    uiTutorialUi_.ShowLockedLooks(true);
 }
 
 void UiTutorialStep::ShowInfoMessage() {

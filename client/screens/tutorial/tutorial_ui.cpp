@@ -10,6 +10,7 @@
 #include "client/net/bus/message_broker.h"
 #include "client/net/bus/screen_events.h"
 #include "client/net/logging/game_log.h"
+#include "client/screens/hub/location_map/location_map_canvas.h"
 #include "client/screens/hub/top_panel/top_panel_canvas.h"
 #include "client/screens/tutorial/canvas_sorting_enabler.h"
 #include "client/ui/framework/canvas_helper.h"
@@ -257,6 +258,15 @@ void UiTutorialUi::ShowDarkBlocker() {
 void UiTutorialUi::HideBlocker() {
     Debug("HideBlocker");
     blockerObject_->SetActive(false);
+    if (lockedLooks_) ShowLockedLooks(false);
+}
+
+void UiTutorialUi::ShowLockedLooks(bool locked) {
+    lockedLooks_ = locked;
+    auto* canvases = coreService_.UiService.UiCanvasHelper.get();
+    if (auto* map = canvases ? canvases->FindCanvas<UiLocationMapCanvas>() : nullptr) {
+        map->ShowMissionsLockedForTutorial(locked, wrappedElement_.Get());
+    }
 }
 
 PopUpPosition UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset, PopUpPosition position) {
@@ -665,6 +675,8 @@ void UiTutorialUi::WrapElementsToCanvasWithoutRayCast(engine::Node& element) {
         canvas->OverrideSorting = true;
         Raise(*canvas, LiftedOrder);
     });
+    // A marker lifted a frame late is lit again.
+    if (lockedLooks_) ShowLockedLooks(true);
 }
 
 void UiTutorialUi::UnwrapCanvasElement() {

@@ -62,6 +62,10 @@ public:
     void HideInfo();
     void OnInfoButtonClicked();
     void HideAll();
+    /// While the shade holds the hub, the markers of its map that nothing lifts wear the look of a mission that cannot
+    /// start, so that the way on reads as the one lit control; `false` gives them back their own. The shade's going
+    /// gives them back too.
+    void ShowLockedLooks(bool locked);
 
     /// Lifts `element` above the blocker, where it can be touched.
     void WrapElementsToCanvas(engine::Node& element);
@@ -162,6 +166,7 @@ private:
     engine::Handle<engine::Canvas> circleCanvas_;
     engine::Handle<engine::Node> wrappedElement_;
     engine::Handle<engine::Node> lastWrappedElement_;
+    bool lockedLooks_ = false;
     std::optional<CanvasBefore> wrappedCanvasBefore_;
     engine::Task<> wrapAgain_;
     engine::Task<> keepArrowInRoom_;

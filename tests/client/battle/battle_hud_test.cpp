@@ -394,7 +394,7 @@ TEST_F(BattleHudTest, FightersOnAShippedMapShowTheirPanels) {
     const auto maps = content::ReadLocationGrids(test::SourcePath("content/data"));
     ASSERT_FALSE(maps.empty());
     const engine::Screen saved = engine::Screen::Current();
-    for (const auto& [width, height] : {std::pair{1024, 768}, {1920, 1080}}) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {1920, 1080}}) {
         engine::Screen::Current() = {width, height};
         const auto map = engine::Assets::Current().LoadTemplate("Battle/Maps/" + maps.front().Id);
         ASSERT_TRUE(map);
@@ -455,6 +455,8 @@ TEST_F(BattleHudTest, FightersOnAShippedMapShowTheirPanels) {
         huds[3]->SetDefence(0);
         huds[3]->WarningIconVisible(true);
         HUDManager::ShowHudInfo(*huds[1], "Poison shot", Color{0.45f, 0.3f, 0.85f, 1});
+        // As a tap on an enemy beyond the chosen attack's reach tells it.
+        HUDManager::ShowHudInfo(*huds[3], "Out of range", manager->negativeValueColor);
         huds[2]->AddFloatValue(
             HUDElement{.text = "-24", .textColor = HUDManager::GetColorByValue(-24), .fontSize = 30});
         Game.Step(4, 0.1f);

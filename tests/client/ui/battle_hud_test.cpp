@@ -1,3 +1,5 @@
+#include "client/battle/scene/battle_hud.h"
+
 #include <gmock/gmock.h>
 
 #include "client/core/core_service.h"
@@ -5,6 +7,7 @@
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/buttons.h"
+#include "engine/ui/box.h"
 #include "shared/data/battle/battle_settings.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/items.h"
@@ -314,6 +317,35 @@ TEST_F(BattleHudTest, AnAbilityThatTakesNoTargetAsksOnlyForTheConfirm) {
     Model.CurrentActionType.Set(ActionType::Move);
     Model.CurrentActionType.Set(ActionType::Ability);
     EXPECT_EQ(label(), "Press OK to use it");
+}
+
+TEST_F(BattleHudTest, ThePanelsOverTheHeadsKeepOutFromUnderTheCardsAndTheInformationPanelWithItsHint) {
+    Start();
+    StartBattle();
+    EnterBattleScreen();
+    auto& hud = Hud();
+    hud.SetPlaycards(PlaycardsOf(true), {}, {}, true);
+    hud.SetPlaycards(PlaycardsOf(false), {}, {}, false);
+    hud.Subscribe(Model);
+    engine::Node& manager = engine::Node::Create("Panels");
+    const HUDManager& panels = manager.AddComponent<HUDManager>();
+    const auto covers = [&](engine::Node& node) {
+        const engine::Rect area = engine::Box::Of(node).ScreenArea();
+        return std::ranges::any_of(panels.Covered(),
+                                   [&](const engine::Rect& covered) { return covered.Intersection(area) == area; });
+    };
+    engine::Node& info = hud.Node("Info");
+    engine::Node& hint = hud.Node("Hint/Label");
+    Model.CurrentActionType.Set(ActionType::NothingSelected);
+    Ui.Step(2);  // the manager starts with the next frame
+    EXPECT_TRUE(covers(hud.Node("Mine/S1/Card")));
+    EXPECT_FALSE(info.IsActive() && covers(info));
+    Model.CurrentActionType.Set(ActionType::Attack);
+    Ui.Step();
+    ASSERT_TRUE(info.IsActive());
+    EXPECT_TRUE(covers(info)) << "a bar would cross the panel's texts";
+    EXPECT_TRUE(covers(hint)) << "and the hint over it";
+    manager.DestroyNow();
 }
 
 TEST_F(BattleHudTest, AUtilityButtonShowsThePictureOfItsAbility) {

@@ -28,6 +28,7 @@
 #include "client/ui/framework/state_parameters.h"
 #include "client/ui/resources/colors.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/box.h"
 #include "shared/commands/execution_context.h"
 #include "shared/commands/tactical/ability_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
@@ -657,6 +658,17 @@ TEST_F(BattleStateTest, ATurnThatTheServerHasCutIsAnnouncedForAFewSecondsAndAWho
     const auto seconds = std::to_string(static_cast<int>(settings.DisconnectedTurnTime.TotalSeconds()));
     ASSERT_TRUE(info.IsMessageShown());
     EXPECT_EQ(info.Message(), Player.Data->LocalizationStrings().BattleTurnShortened(seconds));
+    // It stands clear of the round's banner, which the same turn's start shows, on a wide screen and a squarer one.
+    info.RoundEvent(UiBattleNewRoundEvent{.round = 2});
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+        Ui.Resize(width, height);
+        Ui.Step(2);
+        ASSERT_TRUE(info.IsBannerShown() && info.IsMessageShown());
+        const engine::Rect banner = engine::Box::Of(Ui.Find("UiBattleAdditionalInfoCanvas/Banner")).ScreenArea();
+        const engine::Rect notice = engine::Box::Of(Ui.Find("UiBattleAdditionalInfoCanvas/Message")).ScreenArea();
+        EXPECT_FALSE(banner.Overlaps(notice)) << width << "x" << height << ": the banner reaches down to "
+                                              << banner.Min.Y << ", the notice up to " << notice.Max.Y;
+    }
     for (const auto& language : {"en-US", "ru-RU"}) {
         InLanguage(language);
         info.AnnounceAShortTurn(std::stoi(seconds));

@@ -160,4 +160,13 @@ void UiLocationMapCanvas::UpdateMissionsVisibility(bool visible) {
     for (std::size_t i = 0; i < missionsOnMap_.size(); ++i) HideMission(i);
 }
 
+void UiLocationMapCanvas::ShowMissionsLockedForTutorial(bool locked, const engine::Node* lifted) {
+    for (const auto& marker : missionsOnMap_) {
+        if (!marker) continue;
+        const bool isLifted = lifted && (lifted == &marker->GetNode() || lifted->IsWithin(marker->GetNode()) ||
+                                         marker->GetNode().IsWithin(*lifted));
+        marker->ShowLockedForTutorial(locked && !isLifted);
+    }
+}
+
 }  // namespace scorvex

@@ -39,6 +39,9 @@ public:
     /// Whether a mission was placed.
     bool TryToSetSingleMissions();
     void UpdateMissionsVisibility(bool visible);
+    /// Every marker but `lifted` wears the look of a mission that cannot start while `locked`; see
+    /// `MissionOnMapElement::ShowLockedForTutorial`.
+    void ShowMissionsLockedForTutorial(bool locked, const engine::Node* lifted = nullptr);
 
     /// Null for a district that the layout has no points for.
     const PointsOfInterest* FindPointsOfInterest(std::string_view locationMapId) const;

@@ -306,8 +306,9 @@ MissionOnMapElement::SingleMissionState MissionOnMapElement::IsSingleMissionAvai
 }
 
 void MissionOnMapElement::CheckMissionAvailability() {
-    const bool available = IsSingleMissionAvailability(GameData().FindCampaignMission(singleMission_->Id)) ==
-                           SingleMissionState::Available;
+    const bool available =
+        !lockedForTutorial_ && IsSingleMissionAvailability(GameData().FindCampaignMission(singleMission_->Id)) ==
+                                   SingleMissionState::Available;
     if (missionIcon_) missionIcon_->Grey = !available;
     frame_->Color = available ? UiColor::MainScreenGreen : engine::Color::Black();
     singleImageBackNameGroundFrame_->SetActive(!available);
@@ -316,6 +317,12 @@ void MissionOnMapElement::CheckMissionAvailability() {
     missionNameBackGround_->Color = missionNameBackGroundArrow_->Color;
     missionNameLabel_->Color = engine::Color::Black();
     lockIcon_->SetActive(!available);
+}
+
+void MissionOnMapElement::ShowLockedForTutorial(bool locked) {
+    if (lockedForTutorial_ == locked) return;
+    lockedForTutorial_ = locked;
+    if (currentMode_ == Mode::Single && singleMission_) CheckMissionAvailability();
 }
 
 void MissionOnMapElement::ShowStartRaidBubble(std::string_view textId) {

@@ -62,6 +62,10 @@ public:
     const CampaignMission* SingleMission() const { return singleMission_; }
     SingleMissionState IsSingleMissionAvailability(const CampaignMission* mission) const;
     void OnMissionSelected();
+    /// While the tutorial's shade holds the city and leads elsewhere, the marker wears the look of a mission that
+    /// cannot start, whatever its own state: under the shade alone its green still reads as the way on.
+    void ShowLockedForTutorial(bool locked);
+    bool IsShownLockedForTutorial() const { return lockedForTutorial_; }
 
 protected:
     void OnCreated() override;
@@ -112,6 +116,7 @@ private:
     const CampaignMission* singleMission_ = nullptr;
     Mode currentMode_ = Mode::Single;
     bool needToCollectSingleReward_ = false;
+    bool lockedForTutorial_ = false;
     RaidState raidState_ = RaidState::Raid;
     Shared<ProcessComponent> raidProcessComponent_;
     const LocationMap* currentLocationMap_ = nullptr;
