@@ -151,31 +151,76 @@ const std::vector<MovePointRating>& AiDecisionContext::RateMovePoints() {
 }
 
 MovePointRating AiDecisionContext::RatePoint(Point point) {
+    const auto& enemies = Enemies();
+    if (isCellRanked_.empty()) {
+        threats_.assign(enemies.size(), std::nullopt);
+        const auto cells = static_cast<std::size_t>(MoveGraph.Width()) * static_cast<std::size_t>(MoveGraph.Height());
+        cellRanks_.assign(cells, 0);
+        isCellRanked_.assign(cells, 0);
+    }
+    const auto index = CellIndex(point);
+    if (index && isCellRanked_[*index]) return {point, cellRanks_[*index]};
+
     MovePointRating rating{point};
-    for (const auto& enemy : Enemies()) {
-        if (enemy.CanAct()) rating.TotalDamageRank += ThreatFrom(enemy, point);
+    for (std::size_t enemy = 0; enemy < enemies.size(); ++enemy) {
+        auto& threat = ThreatOf(enemy);
+        if (threat.CanAct) rating.TotalDamageRank += ThreatFrom(enemies[enemy], threat, point);
+    }
+    if (index) {
+        cellRanks_[*index] = rating.TotalDamageRank;
+        isCellRanked_[*index] = 1;
     }
     return rating;
 }
 
+std::optional<std::size_t> AiDecisionContext::CellIndex(Point point) const {
+    if (!MoveGraph.IsInBounds(point)) return std::nullopt;
+    return static_cast<std::size_t>(point.Y) * static_cast<std::size_t>(MoveGraph.Width()) +
+           static_cast<std::size_t>(point.X);
+}
+
+/// Each part is read when a cell first needs it, in the order in which a cell's rating reads it.
+AiDecisionContext::EnemyThreat& AiDecisionContext::ThreatOf(std::size_t enemyIndex) {
+    auto& threat = threats_[enemyIndex];
+    if (!threat) {
+        const auto& enemy = Enemies()[enemyIndex];
+        EnemyThreat read{.CanAct = enemy.CanAct()};
+        if (read.CanAct) {
+            read.Damage = enemy.GetWeaponDamage();
+            read.MaxPoints = GetActivity(enemy)->MaxActionPoints;
+            read.Cost = Dereference(AbilityHelper::GetWeapon(enemy)).UseCost;
+            read.Reach = &EnsureGetAttackPoints(enemy);
+        }
+        threat = read;
+    }
+    return *threat;
+}
+
 /// What an enemy could deal on a cell in its next turn. The divisions are meant to be whole.
-float AiDecisionContext::ThreatFrom(const BattleEntity& enemy, Point point) {
-    const auto damage = enemy.GetWeaponDamage();
-    const auto maxPoints = GetActivity(enemy)->MaxActionPoints;
-    const auto cost = Dereference(AbilityHelper::GetWeapon(enemy)).UseCost;
+float AiDecisionContext::ThreatFrom(const BattleEntity& enemy, EnemyThreat& threat, Point point) {
+    const auto damage = threat.Damage;
+    const auto maxPoints = threat.MaxPoints;
+    const auto cost = threat.Cost;
     const auto damageThroughCover = [&] {
         return IsVisibility(enemy.Cell(), point, ZoneLayer::Attack) ? static_cast<float>(damage * 0.5) : 0;
     };
 
-    if (EnsureGetAttackPoints(enemy).Contains(point)) {
+    if (threat.Reach->Contains(point)) {
         if (!IsVisibilityPerson(enemy.Cell(), point)) return damageThroughCover();
         return static_cast<float>(CheckedDivide(WrappingMultiply(damage, maxPoints), cost));
     }
 
     const auto attacks = static_cast<float>(CheckedDivide(maxPoints, cost));
-    const auto steps = std::abs(RoundToInt(Point::Distance(enemy.Cell(), point) - GetWeaponDistance(enemy)));
+    if (!threat.WeaponDistance) threat.WeaponDistance = GetWeaponDistance(enemy);
+    const auto steps = std::abs(RoundToInt(Point::Distance(enemy.Cell(), point) - *threat.WeaponDistance));
     if (steps > maxPoints - cost || steps >= maxPoints) return 0;
     return (IsVisibilityPerson(enemy.Cell(), point) ? static_cast<float>(damage) : damageThroughCover()) * attacks;
+}
+
+void AiDecisionContext::ForgetThreats() {
+    threats_.clear();
+    cellRanks_.clear();
+    isCellRanked_.clear();
 }
 
 float AiDecisionContext::GetWeaponDistance(const BattleEntity& entity) {
@@ -184,7 +229,13 @@ float AiDecisionContext::GetWeaponDistance(const BattleEntity& entity) {
 }
 
 std::optional<std::int32_t> AiDecisionContext::GetMovieCost(const BattleEntity& moving, Point position) const {
-    return GetMovieCost(moving, MoveGraph.GetMovementRoute(moving.Cell(), position));
+    const auto key =
+        (std::int64_t{moving.Id()} << 32) | (std::int64_t{position.X & 0xffff} << 16) | (position.Y & 0xffff);
+    const auto known = moveCosts_.find(key);
+    if (known != moveCosts_.end()) return known->second;
+    const auto cost = GetMovieCost(moving, MoveGraph.GetMovementRoute(moving.Cell(), position));
+    moveCosts_.emplace(key, cost);
+    return cost;
 }
 
 std::optional<std::int32_t> AiDecisionContext::GetMovieCost(const BattleEntity& moving,
@@ -207,8 +258,11 @@ Shared<ActivityComponent> AiDecisionContext::GetActivity(const BattleEntity& ent
 }
 
 std::int32_t AiDecisionContext::ActionPoints() const {
-    const auto activity = GetActivity(Self);
-    return activity ? activity->ActionPoints : 0;
+    if (!actionPoints_) {
+        const auto activity = GetActivity(Self);
+        actionPoints_ = activity ? activity->ActionPoints : 0;
+    }
+    return *actionPoints_;
 }
 
 std::int32_t AiDecisionContext::WeaponCost() const { return Dereference(AbilityHelper::GetWeapon(Self)).UseCost; }
@@ -240,7 +294,14 @@ CellState AiDecisionContext::GetObstacleAroudPoint(Point point, Point& coord) co
     return CellState::Clear;
 }
 
+void AiDecisionContext::OnCommandRun() {
+    ForgetThreats();
+    moveCosts_.clear();
+    actionPoints_.reset();
+}
+
 void AiDecisionContext::UpdateContext(UpdateTarget targets) {
+    if (targets != UpdateTarget::None) ForgetThreats();
     if (HasAnyFlag(targets, UpdateTarget::Enemies | UpdateTarget::Friends)) {
         sides_.reset();
         pointSets_.erase(FarFromEnemy);
