@@ -134,7 +134,7 @@ bool PlaycardsHelper::IsInVisiblePartOf(const ZoneGenerator* zone, Point center,
                                         Point cell) const {
     if (!zone) return false;
     const auto& graph = Services().Get<MoveGraph>();
-    if (!(*zone)(center, direction).Contains(cell)) return false;
+    if (!zone->Contains(center, direction, cell)) return false;
     if (graph.IsOutOfBounds(cell) || graph.IsLargeStaticObstacle(cell)) return false;
     return layer == ZoneLayer::Air || graph.CheckVisibility(graph.Clamp(center), cell, layer);
 }
