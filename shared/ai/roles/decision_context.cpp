@@ -23,6 +23,19 @@ const typename Map::mapped_type& Remembered(Map& map, const typename Map::key_ty
     return found != map.end() ? found->second : map.emplace(key, make()).first->second;
 }
 
+/// The cells that a zone's ability can be aimed at from a position, as an earlier decision found them. They rest on
+/// nothing but the zone, the position, the layer and the grid's cells as that layer sees them.
+struct AimedCells {
+    ZoneGenerator Shape;
+    Point Position;
+    ZoneLayer Layer{};
+    std::vector<std::int32_t> Grid;
+    Zone Cells;
+};
+
+/// Enough for the zones of both teams' fighters over a few turns.
+constexpr std::size_t KeptAimedCells = 64;
+
 Zone Intersection(const Zone& cells, const Zone& others) {
     const auto common = Where(cells, [&](Point cell) { return others.Contains(cell); });
     return {common.begin(), common.end()};
@@ -125,7 +138,54 @@ Zone AiDecisionContext::EnsureGetAttackPoints(const BattleEntity& entity, Point 
     if (position == entity.Cell() && entityAttackPoint_.contains(entity)) return entityAttackPoint_.at(entity);
     const auto ability = AbilityHelper::GetWeaponAbility(entity, GameData);
     RequireNotNull(ability, "ability");
-    return Tactical.Playcards.GetAbilityUsePointsFromPosition(*ability, position);
+    return UsePointsFromPosition(*ability, position);
+}
+
+Zone AiDecisionContext::UsePointsFromPosition(const Ability& ability, Point position) {
+    const auto type = GameData.GetAbilityTemplate(ability.TemplateId).Type;
+    if (type != AbilityType::Targeted && type != AbilityType::Ground)
+        return Tactical.Playcards.GetAbilityUsePointsFromPosition(ability, position);
+    const auto* shape = Tactical.Playcards.FindUseZone(ability);
+    if (!shape) return {};
+
+    // Kept for the thread, since every fighter of both teams asks it again on each of its turns.
+    thread_local std::vector<AimedCells> kept;
+    thread_local std::size_t next = 0;
+    const auto& grid = GridAsSeenOn(ability.UseZoneLayer);
+    for (const auto& known : kept) {
+        if (known.Position == position && known.Layer == ability.UseZoneLayer && known.Shape == *shape &&
+            known.Grid == grid) {
+            return known.Cells;
+        }
+    }
+    auto cells = Tactical.Playcards.VisiblePartOf(shape, position, 0, ability.UseZoneLayer);
+    AimedCells found{*shape, position, ability.UseZoneLayer, grid, cells};
+    if (kept.size() < KeptAimedCells) {
+        kept.push_back(std::move(found));
+    } else {
+        kept[next] = std::move(found);
+        next = (next + 1) % KeptAimedCells;
+    }
+    return cells;
+}
+
+// A fighter stands on a small dynamic obstacle, which blocks only movement: elsewhere its cell reads as clear, so that
+// fighters walking about leave the answers of the other layers as they were.
+const std::vector<std::int32_t>& AiDecisionContext::GridAsSeenOn(ZoneLayer layer) {
+    auto& grid = grids_[layer];
+    if (grid.empty()) {
+        grid.reserve(static_cast<std::size_t>(MoveGraph.Width()) * static_cast<std::size_t>(MoveGraph.Height()) + 2);
+        grid.push_back(MoveGraph.Width());
+        grid.push_back(MoveGraph.Height());
+        for (std::int32_t y = 0; y < MoveGraph.Height(); ++y) {
+            for (std::int32_t x = 0; x < MoveGraph.Width(); ++x) {
+                auto state = MoveGraph.GetState({x, y});
+                if (state == CellState::SmallDynamicObstacle && layer != ZoneLayer::Movement) state = CellState::Clear;
+                grid.push_back(static_cast<std::int32_t>(state));
+            }
+        }
+    }
+    return grid;
 }
 
 bool AiDecisionContext::CanAttackPointFrom(const BattleEntity& entity, Point position, Point target) {
@@ -296,6 +356,7 @@ CellState AiDecisionContext::GetObstacleAroudPoint(Point point, Point& coord) co
 
 void AiDecisionContext::OnCommandRun() {
     ForgetThreats();
+    grids_.clear();
     moveCosts_.clear();
     actionPoints_.reset();
 }

@@ -154,6 +154,11 @@ private:
     float ThreatFrom(const BattleEntity& enemy, EnemyThreat& threat, Point point);
     std::optional<std::size_t> CellIndex(Point point) const;
     void ForgetThreats();
+    /// `GetAbilityUsePointsFromPosition`, given again from earlier decisions while the cells that decide it are the
+    /// same.
+    Zone UsePointsFromPosition(const Ability& ability, Point position);
+    /// The states of the grid's cells as far as sight on `layer` can tell them apart.
+    const std::vector<std::int32_t>& GridAsSeenOn(ZoneLayer layer);
 
     std::optional<SideLists> sides_;
     std::optional<BattleEntities> enemiesForAttack_;
@@ -170,6 +175,7 @@ private:
     std::vector<std::uint8_t> isCellRanked_;
     mutable std::unordered_map<std::int64_t, std::optional<std::int32_t>> moveCosts_;
     mutable std::optional<std::int32_t> actionPoints_;
+    std::unordered_map<ZoneLayer, std::vector<std::int32_t>> grids_;
 };
 
 }  // namespace scorvex::ai

@@ -22,6 +22,9 @@ public:
     /// Whether the cells around `center` hold `cell`. A disc answers without drawing its cells.
     bool Contains(Point center, float directionInRadians, Point cell) const;
 
+    /// The same shape with the same sizes, which draws the same cells.
+    bool operator==(const ZoneGenerator&) const = default;
+
 private:
     friend class ZoneConstructor;
 
@@ -29,6 +32,8 @@ private:
         std::int32_t From = 0;
         std::int32_t To = 0;
         float Angle = 0;
+
+        bool operator==(const Sizes&) const = default;
     };
     using Draw = Zone (*)(Point center, float direction, Sizes sizes);
     using Test = bool (*)(Point center, Sizes sizes, Point cell);
