@@ -29,7 +29,7 @@ struct AimedCells {
     ZoneGenerator Shape;
     Point Position;
     ZoneLayer Layer{};
-    std::vector<std::int32_t> Grid;
+    std::vector<std::uint8_t> Grid;
     Zone Cells;
 };
 
@@ -151,15 +151,16 @@ Zone AiDecisionContext::UsePointsFromPosition(const Ability& ability, Point posi
     // Kept for the thread, since every fighter of both teams asks it again on each of its turns.
     thread_local std::vector<AimedCells> kept;
     thread_local std::size_t next = 0;
-    const auto& grid = GridAsSeenOn(ability.UseZoneLayer);
+    const auto* grid = GridAsSeenOn(ability.UseZoneLayer);
+    if (!grid) return Tactical.Playcards.VisiblePartOf(shape, position, 0, ability.UseZoneLayer);
     for (const auto& known : kept) {
         if (known.Position == position && known.Layer == ability.UseZoneLayer && known.Shape == *shape &&
-            known.Grid == grid) {
+            known.Grid == *grid) {
             return known.Cells;
         }
     }
-    auto cells = Tactical.Playcards.VisiblePartOf(shape, position, 0, ability.UseZoneLayer);
-    AimedCells found{*shape, position, ability.UseZoneLayer, grid, cells};
+    auto cells = SeenCells(*shape, position, ability.UseZoneLayer);
+    AimedCells found{*shape, position, ability.UseZoneLayer, *grid, cells};
     if (kept.size() < KeptAimedCells) {
         kept.push_back(std::move(found));
     } else {
@@ -169,23 +170,45 @@ Zone AiDecisionContext::UsePointsFromPosition(const Ability& ability, Point posi
     return cells;
 }
 
+// The cells of `PlaycardsHelper::VisiblePartOf`, in its order, for a caller that only reads them: a cell of the zone is
+// seen exactly when its own line from the position is free, so no cell needs the lines to the others.
+Zone AiDecisionContext::SeenCells(const ZoneGenerator& shape, Point position, ZoneLayer layer) const {
+    const Point start = MoveGraph.Clamp(position);
+    const auto drawn = shape(position, 0);
+    Zone seen;
+    seen.reserve(drawn.size());
+    for (const Point cell : drawn) {
+        if (MoveGraph.IsOutOfBounds(cell) || MoveGraph.IsLargeStaticObstacle(cell)) continue;
+        if (layer == ZoneLayer::Air || MoveGraph.CheckVisibility(start, cell, layer)) seen.Add(cell);
+    }
+    return seen;
+}
+
 // A fighter stands on a small dynamic obstacle, which blocks only movement: elsewhere its cell reads as clear, so that
 // fighters walking about leave the answers of the other layers as they were.
-const std::vector<std::int32_t>& AiDecisionContext::GridAsSeenOn(ZoneLayer layer) {
+const std::vector<std::uint8_t>* AiDecisionContext::GridAsSeenOn(ZoneLayer layer) {
     auto& grid = grids_[layer];
     if (grid.empty()) {
-        grid.reserve(static_cast<std::size_t>(MoveGraph.Width()) * static_cast<std::size_t>(MoveGraph.Height()) + 2);
-        grid.push_back(MoveGraph.Width());
-        grid.push_back(MoveGraph.Height());
-        for (std::int32_t y = 0; y < MoveGraph.Height(); ++y) {
-            for (std::int32_t x = 0; x < MoveGraph.Width(); ++x) {
-                auto state = MoveGraph.GetState({x, y});
-                if (state == CellState::SmallDynamicObstacle && layer != ZoneLayer::Movement) state = CellState::Clear;
-                grid.push_back(static_cast<std::int32_t>(state));
+        const auto width = MoveGraph.Width();
+        const auto height = MoveGraph.Height();
+        if (width > UINT8_MAX || height > UINT8_MAX) return nullptr;
+        grid.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 2);
+        grid.push_back(static_cast<std::uint8_t>(width));
+        grid.push_back(static_cast<std::uint8_t>(height));
+        for (std::int32_t y = 0; y < height; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                auto state = static_cast<std::int32_t>(MoveGraph.GetState({x, y}));
+                if (state == static_cast<std::int32_t>(CellState::SmallDynamicObstacle) && layer != ZoneLayer::Movement)
+                    state = static_cast<std::int32_t>(CellState::Clear);
+                if (state < 0 || state > UINT8_MAX) {
+                    grid.clear();
+                    return nullptr;
+                }
+                grid.push_back(static_cast<std::uint8_t>(state));
             }
         }
     }
-    return grid;
+    return &grid;
 }
 
 bool AiDecisionContext::CanAttackPointFrom(const BattleEntity& entity, Point position, Point target) {

@@ -157,8 +157,10 @@ private:
     /// `GetAbilityUsePointsFromPosition`, given again from earlier decisions while the cells that decide it are the
     /// same.
     Zone UsePointsFromPosition(const Ability& ability, Point position);
-    /// The states of the grid's cells as far as sight on `layer` can tell them apart.
-    const std::vector<std::int32_t>& GridAsSeenOn(ZoneLayer layer);
+    Zone SeenCells(const ZoneGenerator& shape, Point position, ZoneLayer layer) const;
+    /// The sides of the grid and the states of its cells as far as sight on `layer` can tell them apart; null for a
+    /// grid that does not fit into bytes.
+    const std::vector<std::uint8_t>* GridAsSeenOn(ZoneLayer layer);
 
     std::optional<SideLists> sides_;
     std::optional<BattleEntities> enemiesForAttack_;
@@ -175,7 +177,7 @@ private:
     std::vector<std::uint8_t> isCellRanked_;
     mutable std::unordered_map<std::int64_t, std::optional<std::int32_t>> moveCosts_;
     mutable std::optional<std::int32_t> actionPoints_;
-    std::unordered_map<ZoneLayer, std::vector<std::int32_t>> grids_;
+    std::unordered_map<ZoneLayer, std::vector<std::uint8_t>> grids_;
 };
 
 }  // namespace scorvex::ai
