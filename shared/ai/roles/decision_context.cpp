@@ -23,6 +23,19 @@ const typename Map::mapped_type& Remembered(Map& map, const typename Map::key_ty
     return found != map.end() ? found->second : map.emplace(key, make()).first->second;
 }
 
+/// The cells that a zone's ability can be aimed at from a position, as an earlier decision found them. They rest on
+/// nothing but the zone, the position, the layer and the grid's cells as that layer sees them.
+struct AimedCells {
+    ZoneGenerator Shape;
+    Point Position;
+    ZoneLayer Layer{};
+    std::vector<std::uint8_t> Grid;
+    Zone Cells;
+};
+
+/// Enough for the zones of both teams' fighters over a few turns.
+constexpr std::size_t KeptAimedCells = 64;
+
 Zone Intersection(const Zone& cells, const Zone& others) {
     const auto common = Where(cells, [&](Point cell) { return others.Contains(cell); });
     return {common.begin(), common.end()};
@@ -125,7 +138,77 @@ Zone AiDecisionContext::EnsureGetAttackPoints(const BattleEntity& entity, Point 
     if (position == entity.Cell() && entityAttackPoint_.contains(entity)) return entityAttackPoint_.at(entity);
     const auto ability = AbilityHelper::GetWeaponAbility(entity, GameData);
     RequireNotNull(ability, "ability");
-    return Tactical.Playcards.GetAbilityUsePointsFromPosition(*ability, position);
+    return UsePointsFromPosition(*ability, position);
+}
+
+Zone AiDecisionContext::UsePointsFromPosition(const Ability& ability, Point position) {
+    const auto type = GameData.GetAbilityTemplate(ability.TemplateId).Type;
+    if (type != AbilityType::Targeted && type != AbilityType::Ground)
+        return Tactical.Playcards.GetAbilityUsePointsFromPosition(ability, position);
+    const auto* shape = Tactical.Playcards.FindUseZone(ability);
+    if (!shape) return {};
+
+    // Kept for the thread, since every fighter of both teams asks it again on each of its turns.
+    thread_local std::vector<AimedCells> kept;
+    thread_local std::size_t next = 0;
+    const auto* grid = GridAsSeenOn(ability.UseZoneLayer);
+    if (!grid) return Tactical.Playcards.VisiblePartOf(shape, position, 0, ability.UseZoneLayer);
+    for (const auto& known : kept) {
+        if (known.Position == position && known.Layer == ability.UseZoneLayer && known.Shape == *shape &&
+            known.Grid == *grid) {
+            return known.Cells;
+        }
+    }
+    auto cells = SeenCells(*shape, position, ability.UseZoneLayer);
+    AimedCells found{*shape, position, ability.UseZoneLayer, *grid, cells};
+    if (kept.size() < KeptAimedCells) {
+        kept.push_back(std::move(found));
+    } else {
+        kept[next] = std::move(found);
+        next = (next + 1) % KeptAimedCells;
+    }
+    return cells;
+}
+
+// The cells of `PlaycardsHelper::VisiblePartOf`, in its order, for a caller that only reads them: a cell of the zone is
+// seen exactly when its own line from the position is free, so no cell needs the lines to the others.
+Zone AiDecisionContext::SeenCells(const ZoneGenerator& shape, Point position, ZoneLayer layer) const {
+    const Point start = MoveGraph.Clamp(position);
+    const auto drawn = shape(position, 0);
+    Zone seen;
+    seen.reserve(drawn.size());
+    for (const Point cell : drawn) {
+        if (MoveGraph.IsOutOfBounds(cell) || MoveGraph.IsLargeStaticObstacle(cell)) continue;
+        if (layer == ZoneLayer::Air || MoveGraph.CheckVisibility(start, cell, layer)) seen.Add(cell);
+    }
+    return seen;
+}
+
+// A fighter stands on a small dynamic obstacle, which blocks only movement: elsewhere its cell reads as clear, so that
+// fighters walking about leave the answers of the other layers as they were.
+const std::vector<std::uint8_t>* AiDecisionContext::GridAsSeenOn(ZoneLayer layer) {
+    auto& grid = grids_[layer];
+    if (grid.empty()) {
+        const auto width = MoveGraph.Width();
+        const auto height = MoveGraph.Height();
+        if (width > UINT8_MAX || height > UINT8_MAX) return nullptr;
+        grid.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 2);
+        grid.push_back(static_cast<std::uint8_t>(width));
+        grid.push_back(static_cast<std::uint8_t>(height));
+        for (std::int32_t y = 0; y < height; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                auto state = static_cast<std::int32_t>(MoveGraph.GetState({x, y}));
+                if (state == static_cast<std::int32_t>(CellState::SmallDynamicObstacle) && layer != ZoneLayer::Movement)
+                    state = static_cast<std::int32_t>(CellState::Clear);
+                if (state < 0 || state > UINT8_MAX) {
+                    grid.clear();
+                    return nullptr;
+                }
+                grid.push_back(static_cast<std::uint8_t>(state));
+            }
+        }
+    }
+    return &grid;
 }
 
 bool AiDecisionContext::CanAttackPointFrom(const BattleEntity& entity, Point position, Point target) {
@@ -151,31 +234,76 @@ const std::vector<MovePointRating>& AiDecisionContext::RateMovePoints() {
 }
 
 MovePointRating AiDecisionContext::RatePoint(Point point) {
+    const auto& enemies = Enemies();
+    if (isCellRanked_.empty()) {
+        threats_.assign(enemies.size(), std::nullopt);
+        const auto cells = static_cast<std::size_t>(MoveGraph.Width()) * static_cast<std::size_t>(MoveGraph.Height());
+        cellRanks_.assign(cells, 0);
+        isCellRanked_.assign(cells, 0);
+    }
+    const auto index = CellIndex(point);
+    if (index && isCellRanked_[*index]) return {point, cellRanks_[*index]};
+
     MovePointRating rating{point};
-    for (const auto& enemy : Enemies()) {
-        if (enemy.CanAct()) rating.TotalDamageRank += ThreatFrom(enemy, point);
+    for (std::size_t enemy = 0; enemy < enemies.size(); ++enemy) {
+        auto& threat = ThreatOf(enemy);
+        if (threat.CanAct) rating.TotalDamageRank += ThreatFrom(enemies[enemy], threat, point);
+    }
+    if (index) {
+        cellRanks_[*index] = rating.TotalDamageRank;
+        isCellRanked_[*index] = 1;
     }
     return rating;
 }
 
+std::optional<std::size_t> AiDecisionContext::CellIndex(Point point) const {
+    if (!MoveGraph.IsInBounds(point)) return std::nullopt;
+    return static_cast<std::size_t>(point.Y) * static_cast<std::size_t>(MoveGraph.Width()) +
+           static_cast<std::size_t>(point.X);
+}
+
+/// Each part is read when a cell first needs it, in the order in which a cell's rating reads it.
+AiDecisionContext::EnemyThreat& AiDecisionContext::ThreatOf(std::size_t enemyIndex) {
+    auto& threat = threats_[enemyIndex];
+    if (!threat) {
+        const auto& enemy = Enemies()[enemyIndex];
+        EnemyThreat read{.CanAct = enemy.CanAct()};
+        if (read.CanAct) {
+            read.Damage = enemy.GetWeaponDamage();
+            read.MaxPoints = GetActivity(enemy)->MaxActionPoints;
+            read.Cost = Dereference(AbilityHelper::GetWeapon(enemy)).UseCost;
+            read.Reach = &EnsureGetAttackPoints(enemy);
+        }
+        threat = read;
+    }
+    return *threat;
+}
+
 /// What an enemy could deal on a cell in its next turn. The divisions are meant to be whole.
-float AiDecisionContext::ThreatFrom(const BattleEntity& enemy, Point point) {
-    const auto damage = enemy.GetWeaponDamage();
-    const auto maxPoints = GetActivity(enemy)->MaxActionPoints;
-    const auto cost = Dereference(AbilityHelper::GetWeapon(enemy)).UseCost;
+float AiDecisionContext::ThreatFrom(const BattleEntity& enemy, EnemyThreat& threat, Point point) {
+    const auto damage = threat.Damage;
+    const auto maxPoints = threat.MaxPoints;
+    const auto cost = threat.Cost;
     const auto damageThroughCover = [&] {
         return IsVisibility(enemy.Cell(), point, ZoneLayer::Attack) ? static_cast<float>(damage * 0.5) : 0;
     };
 
-    if (EnsureGetAttackPoints(enemy).Contains(point)) {
+    if (threat.Reach->Contains(point)) {
         if (!IsVisibilityPerson(enemy.Cell(), point)) return damageThroughCover();
         return static_cast<float>(CheckedDivide(WrappingMultiply(damage, maxPoints), cost));
     }
 
     const auto attacks = static_cast<float>(CheckedDivide(maxPoints, cost));
-    const auto steps = std::abs(RoundToInt(Point::Distance(enemy.Cell(), point) - GetWeaponDistance(enemy)));
+    if (!threat.WeaponDistance) threat.WeaponDistance = GetWeaponDistance(enemy);
+    const auto steps = std::abs(RoundToInt(Point::Distance(enemy.Cell(), point) - *threat.WeaponDistance));
     if (steps > maxPoints - cost || steps >= maxPoints) return 0;
     return (IsVisibilityPerson(enemy.Cell(), point) ? static_cast<float>(damage) : damageThroughCover()) * attacks;
+}
+
+void AiDecisionContext::ForgetThreats() {
+    threats_.clear();
+    cellRanks_.clear();
+    isCellRanked_.clear();
 }
 
 float AiDecisionContext::GetWeaponDistance(const BattleEntity& entity) {
@@ -184,7 +312,13 @@ float AiDecisionContext::GetWeaponDistance(const BattleEntity& entity) {
 }
 
 std::optional<std::int32_t> AiDecisionContext::GetMovieCost(const BattleEntity& moving, Point position) const {
-    return GetMovieCost(moving, MoveGraph.GetMovementRoute(moving.Cell(), position));
+    const auto key =
+        (std::int64_t{moving.Id()} << 32) | (std::int64_t{position.X & 0xffff} << 16) | (position.Y & 0xffff);
+    const auto known = moveCosts_.find(key);
+    if (known != moveCosts_.end()) return known->second;
+    const auto cost = GetMovieCost(moving, MoveGraph.GetMovementRoute(moving.Cell(), position));
+    moveCosts_.emplace(key, cost);
+    return cost;
 }
 
 std::optional<std::int32_t> AiDecisionContext::GetMovieCost(const BattleEntity& moving,
@@ -207,8 +341,11 @@ Shared<ActivityComponent> AiDecisionContext::GetActivity(const BattleEntity& ent
 }
 
 std::int32_t AiDecisionContext::ActionPoints() const {
-    const auto activity = GetActivity(Self);
-    return activity ? activity->ActionPoints : 0;
+    if (!actionPoints_) {
+        const auto activity = GetActivity(Self);
+        actionPoints_ = activity ? activity->ActionPoints : 0;
+    }
+    return *actionPoints_;
 }
 
 std::int32_t AiDecisionContext::WeaponCost() const { return Dereference(AbilityHelper::GetWeapon(Self)).UseCost; }
@@ -240,7 +377,15 @@ CellState AiDecisionContext::GetObstacleAroudPoint(Point point, Point& coord) co
     return CellState::Clear;
 }
 
+void AiDecisionContext::OnCommandRun() {
+    ForgetThreats();
+    grids_.clear();
+    moveCosts_.clear();
+    actionPoints_.reset();
+}
+
 void AiDecisionContext::UpdateContext(UpdateTarget targets) {
+    if (targets != UpdateTarget::None) ForgetThreats();
     if (HasAnyFlag(targets, UpdateTarget::Enemies | UpdateTarget::Friends)) {
         sides_.reset();
         pointSets_.erase(FarFromEnemy);

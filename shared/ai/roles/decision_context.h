@@ -54,7 +54,7 @@ struct PointTuple {
 };
 
 /// The battle as one playcard sees it while it acts. Each answer is worked out once and then kept, stale or not,
-/// until `UpdateContext` drops it.
+/// until `UpdateContext` drops it. Ratings, move costs and action points are read afresh once a command has run.
 class AiDecisionContext {
 public:
     AiDecisionContext(const TacticalHelpers& tactical, BattleEntity aiControlled);
@@ -116,6 +116,8 @@ public:
     CellState GetObstacleAroudPoint(Point point, Point& coord) const;
 
     void UpdateContext(UpdateTarget targets);
+    /// A command has changed the world: what was read from it as it stood is read again.
+    void OnCommandRun();
 
     const TacticalHelpers& Tactical;
     const scorvex::GameData& GameData;
@@ -134,10 +136,31 @@ private:
         BattleEntities Barrels;
     };
 
+    /// What an enemy's threat to a cell is made of, as the world stands.
+    struct EnemyThreat {
+        bool CanAct = false;
+        std::int32_t Damage = 0;
+        std::int32_t MaxPoints = 0;
+        std::int32_t Cost = 0;
+        const Zone* Reach = nullptr;
+        std::optional<float> WeaponDistance;
+    };
+
     const SideLists& Sides();
     Zone FindPoints(AiActionPointSet pointSet);
     Zone RankByEnemyDistance(AiActionPointSet end);
-    float ThreatFrom(const BattleEntity& enemy, Point point);
+    /// Of the enemy at that place in `Enemies()`.
+    EnemyThreat& ThreatOf(std::size_t enemyIndex);
+    float ThreatFrom(const BattleEntity& enemy, EnemyThreat& threat, Point point);
+    std::optional<std::size_t> CellIndex(Point point) const;
+    void ForgetThreats();
+    /// `GetAbilityUsePointsFromPosition`, given again from earlier decisions while the cells that decide it are the
+    /// same.
+    Zone UsePointsFromPosition(const Ability& ability, Point position);
+    Zone SeenCells(const ZoneGenerator& shape, Point position, ZoneLayer layer) const;
+    /// The sides of the grid and the states of its cells as far as sight on `layer` can tell them apart; null for a
+    /// grid that does not fit into bytes.
+    const std::vector<std::uint8_t>* GridAsSeenOn(ZoneLayer layer);
 
     std::optional<SideLists> sides_;
     std::optional<BattleEntities> enemiesForAttack_;
@@ -147,6 +170,14 @@ private:
     std::unordered_map<BattleEntity, Zone> entityAttackPoint_;
     std::unordered_map<BattleEntity, float> enemyWeaponDistance_;
     std::unordered_map<PointTuple, std::optional<Route>, PointTuple::Hash> moveRouteCache_;
+
+    // Read from the world as it stands, until a command runs or `UpdateContext` drops the lists that they rest on.
+    std::vector<std::optional<EnemyThreat>> threats_;
+    std::vector<float> cellRanks_;
+    std::vector<std::uint8_t> isCellRanked_;
+    mutable std::unordered_map<std::int64_t, std::optional<std::int32_t>> moveCosts_;
+    mutable std::optional<std::int32_t> actionPoints_;
+    std::unordered_map<ZoneLayer, std::vector<std::uint8_t>> grids_;
 };
 
 }  // namespace scorvex::ai

@@ -37,10 +37,11 @@ Goals GetExpectedClasses(const Goals& classes) {
 bool CanGoOn(AiDecisionContext& context) { return context.ActionPoints() >= 1 && !context.Enemies().empty(); }
 
 /// Stops at the first command whose conditions fail; those before it stay done.
-bool ExecuteAll(const AiDecisionContext& context, const ActionResultInfo& result, const CommandExecutor& execute) {
+bool ExecuteAll(AiDecisionContext& context, const ActionResultInfo& result, const CommandExecutor& execute) {
     for (const auto& command : result.Commands) {
         if (!command->CheckCondition(context.Tactical)) return false;
         execute(command);
+        context.OnCommandRun();
     }
     return true;
 }

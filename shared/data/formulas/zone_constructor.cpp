@@ -1,5 +1,6 @@
 #include "shared/data/formulas/zone_constructor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -126,6 +127,24 @@ Zone MidpointCircle(Point center, std::int32_t radius) {
     return cells;
 }
 
+/// Whether `offset` is among `DiscOffsets(radius)`.
+bool IsInDisc(std::int64_t x, std::int64_t y, std::int32_t radius) {
+    if (std::abs(x) > radius || std::abs(y) > radius) return false;
+    const Point offset{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+    if (radius >= KeptRadii) return std::ranges::count(DiscOffsets(radius), offset) > 0;
+
+    thread_local std::vector<std::vector<std::uint8_t>> kept(KeptRadii);
+    const std::int32_t side = 2 * radius + 1;
+    auto& mask = kept[static_cast<std::size_t>(radius)];
+    if (mask.empty()) {
+        mask.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+        for (const Point cell : DiscOffsets(radius)) {
+            mask[static_cast<std::size_t>((cell.Y + radius) * side + cell.X + radius)] = 1;
+        }
+    }
+    return mask[static_cast<std::size_t>((offset.Y + radius) * side + offset.X + radius)] != 0;
+}
+
 Zone AlongRays(Point center, std::span<const Point> rays, std::int32_t minRadius, std::int32_t maxRadius) {
     Zone cells;
     for (std::int32_t distance = minRadius; distance <= maxRadius; ++distance) {
@@ -163,6 +182,11 @@ Zone ZoneGenerator::operator()(Point center, float directionInRadians) const {
     return draw_ ? draw_(center, directionInRadians, sizes_) : Zone();
 }
 
+bool ZoneGenerator::Contains(Point center, float directionInRadians, Point cell) const {
+    if (test_) return test_(center, sizes_, cell);
+    return draw_ && draw_(center, directionInRadians, sizes_).Contains(cell);
+}
+
 const Zone& ZoneConstructor::GlobalPoints() {
     static const Zone points = [] {
         Zone cells;
@@ -196,7 +220,12 @@ Zone ZoneConstructor::Circle(Point center, float, std::int32_t minRadius, std::i
 
 ZoneGenerator ZoneConstructor::Circle(std::int32_t minRadius, std::int32_t maxRadius) const {
     const auto draw = [](Point center, float, Sizes radii) { return Circle(center, 0, radii.From, radii.To); };
-    return {draw, Radii(minRadius, maxRadius)};
+    const auto test = [](Point center, Sizes radii, Point cell) {
+        const std::int64_t x = std::int64_t{cell.X} - center.X;
+        const std::int64_t y = std::int64_t{cell.Y} - center.Y;
+        return radii.To >= 1 && IsInDisc(x, y, radii.To) && (radii.From < 1 || !IsInDisc(x, y, radii.From));
+    };
+    return {draw, Radii(minRadius, maxRadius), test};
 }
 
 ZoneGenerator ZoneConstructor::Square(std::int32_t minRadius, std::int32_t maxRadius) const {

@@ -19,6 +19,11 @@ public:
 
     /// A new set of cells around `center`. A direction of 0 points along +Y, and one of pi/2 along +X.
     Zone operator()(Point center, float directionInRadians) const;
+    /// Whether the cells around `center` hold `cell`. A disc answers without drawing its cells.
+    bool Contains(Point center, float directionInRadians, Point cell) const;
+
+    /// The same shape with the same sizes, which draws the same cells.
+    bool operator==(const ZoneGenerator&) const = default;
 
 private:
     friend class ZoneConstructor;
@@ -27,12 +32,16 @@ private:
         std::int32_t From = 0;
         std::int32_t To = 0;
         float Angle = 0;
+
+        bool operator==(const Sizes&) const = default;
     };
     using Draw = Zone (*)(Point center, float direction, Sizes sizes);
+    using Test = bool (*)(Point center, Sizes sizes, Point cell);
 
-    ZoneGenerator(Draw draw, Sizes sizes) : draw_(draw), sizes_(sizes) {}
+    ZoneGenerator(Draw draw, Sizes sizes, Test test = nullptr) : draw_(draw), test_(test), sizes_(sizes) {}
 
     Draw draw_ = nullptr;
+    Test test_ = nullptr;
     Sizes sizes_;
 };
 

@@ -74,10 +74,25 @@ Zone PlaycardsHelper::GetAbilityShelterPoint(const Ability& ability, Point posit
     return cells;
 }
 
+// The same as the targets among `GetAbilityUsePoints`, but each one's cell is tested by the line to it alone, as
+// `CanAimFromPosition` does, since there are far fewer fighters and objects than cells of a zone.
 std::vector<BattleEntity> PlaycardsHelper::GetAbilityTargets(const BattleEntity& playcard,
                                                              const Shared<Ability>& ability) const {
     RequireNotNull(ability, "ability");
-    return TargetsIn(GetAbilityUsePoints(*ability, playcard), playcard, ability);
+    const Point position = playcard.Cell();
+    const auto& abilityTemplate = GameData().GetAbilityTemplate(ability->TemplateId);
+    const bool isAimed = IsAimed(abilityTemplate);
+    const auto* zone = isAimed ? FindUseZone(*ability) : nullptr;
+
+    const AbilityContext context(ability, abilityTemplate, playcard);
+    std::vector<BattleEntity> targets;
+    for (auto* entity : World().EntityManager.GetEntities(Aspect::All<PositionComponent>())) {
+        const Point cell = entity->RequireComponent<PositionComponent>().ToPoint();
+        if (isAimed ? !IsInVisiblePartOf(zone, position, 0, ability->UseZoneLayer, cell) : cell != position) continue;
+        BattleEntity candidate(*entity);
+        if (context.AbilityTemplate.CheckTarget(context, candidate)) targets.push_back(std::move(candidate));
+    }
+    return targets;
 }
 
 std::vector<BattleEntity> PlaycardsHelper::GetAbilityImpactTargets(const BattleEntity& playcard,
@@ -134,7 +149,7 @@ bool PlaycardsHelper::IsInVisiblePartOf(const ZoneGenerator* zone, Point center,
                                         Point cell) const {
     if (!zone) return false;
     const auto& graph = Services().Get<MoveGraph>();
-    if (!(*zone)(center, direction).Contains(cell)) return false;
+    if (!zone->Contains(center, direction, cell)) return false;
     if (graph.IsOutOfBounds(cell) || graph.IsLargeStaticObstacle(cell)) return false;
     return layer == ZoneLayer::Air || graph.CheckVisibility(graph.Clamp(center), cell, layer);
 }

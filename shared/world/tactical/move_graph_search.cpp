@@ -40,6 +40,11 @@ private:
 /// every swap of it is part of the rules: a stable sort or a heap would send fighters another way than the server does.
 class OpenList {
 public:
+    /// Searches follow one another on a thread, so each takes the storage of the one before it.
+    OpenList() : nodes_(Storage()) { nodes_.clear(); }
+    OpenList(const OpenList&) = delete;
+    OpenList& operator=(const OpenList&) = delete;
+
     bool IsEmpty() const { return nodes_.empty(); }
 
     void Add(SearchNode node) {
@@ -124,7 +129,12 @@ private:
         heap[position - 1] = node;
     }
 
-    std::vector<SearchNode> nodes_;
+    static std::vector<SearchNode>& Storage() {
+        thread_local std::vector<SearchNode> nodes;
+        return nodes;
+    }
+
+    std::vector<SearchNode>& nodes_;
     std::size_t room_ = 4;  // doubles and never shrinks; the sort's depth limit comes from it
 };
 
@@ -148,7 +158,8 @@ std::optional<Route> MoveGraph::FindRoute(Point startingPoint, Point destination
         float BestDistance = std::numeric_limits<float>::infinity();
         std::optional<std::int32_t> ClosedFrom;
     };
-    std::vector<Visit> visits(nodes_.size());
+    thread_local std::vector<Visit> visits;
+    visits.assign(nodes_.size(), Visit{});
     const float diagonal = std::sqrt(2.0f);
     const auto first = IndexOf(start);
 

@@ -91,9 +91,12 @@ public:
     std::vector<Point> GetAttackLine(const Ability& ability, const BattleEntity& caster, Point targetPosition,
                                      Point& attackerPosition) const;
 
-private:
+    /// The shape that an ability is aimed along: its weapon's, where it takes the weapon's, or else its own.
     const ZoneGenerator* FindUseZone(const Ability& ability) const;
+    /// The cells of the zone that lie on the grid, are no large static obstacle, and are seen from `center`.
     Zone VisiblePartOf(const ZoneGenerator* zone, Point center, float direction, ZoneLayer layer) const;
+
+private:
     /// Whether `VisiblePartOf` would hold `cell`.
     bool IsInVisiblePartOf(const ZoneGenerator* zone, Point center, float direction, ZoneLayer layer, Point cell) const;
     std::vector<BattleEntity> TargetsIn(const Zone& cells, const BattleEntity& caster,

@@ -166,6 +166,30 @@ TEST_F(BotTest, KillCostCountsCoverAndNeedsAWeaponThatHarms) {
     EXPECT_EQ(GetTotalDamageAfterAttack(context, bot, open), std::nullopt);
 }
 
+// A bot takes the reach of a weapon from its earlier decisions, so each change to the grid that the weapon's line of
+// sight can tell must show in the next one, and in the world's order of the cells.
+TEST_F(BotTest, TheReachFromACellFollowsEveryChangeOfTheGridThatItsSightCanTell) {
+    const auto bot = Bot({.At = {0, 0}});
+    const auto ally = battle_.Spawn({.At = {3, 4}});
+    Enemy({9, 0});
+    battle_.Start();
+    const auto weapon = AbilityHelper::GetWeaponAbility(bot, battle_.Helpers().Get<GameData>());
+    const auto reach = [&](Point from) {
+        const auto world = battle_.Helpers().Playcards.GetAbilityUsePointsFromPosition(*weapon, from).ToVector();
+        AiDecisionContext context(battle_.Helpers(), bot);
+        EXPECT_EQ(context.EnsureGetAttackPoints(bot, from).ToVector(), world);
+        return world;
+    };
+
+    const auto open = reach({0, 2});
+    battle_.Run(MoveCommand(ally.Id(), Point{1, 2}));
+    EXPECT_EQ(reach({0, 2}), open) << "a shot flies past a fighter";
+    battle_.Graph().SetState({0, 4}, CellState::LargeDynamicObstacle);
+    EXPECT_NE(reach({0, 2}), open) << "but not through a large object";
+    battle_.Graph().SetState({0, 4}, CellState::Clear);
+    EXPECT_EQ(reach({0, 2}), open);
+}
+
 TEST_F(BotTest, WithoutAMagazineOrAWayOutTheRoutinesAnswerWhy) {
     const auto reloader = Bot({.At = {5, 5}, .Abilities = {"Reload"}});
     reloader.Entity().RemoveComponent<WeaponMagazineComponent>();

@@ -66,6 +66,29 @@ TEST(ZoneConstructor, CellsKeepTheOrderOfDrawing) {
     EXPECT_EQ(global.back(), (Point{14, 14}));
 }
 
+TEST(ZoneConstructor, AZoneHoldsACellExactlyWhenItsDrawingDoes) {
+    const std::pair<ZoneGenerator, std::int32_t> cases[] = {
+        {Shape.Circle(0, 0), 2},    {Shape.Circle(1, 1), 2}, {Shape.Circle(3, 2), 4},       {Shape.Circle(0, 1), 2},
+        {Shape.Circle(1, 3), 4},    {Shape.Circle(2, 7), 8}, {Shape.Circle(-2, 5), 6},      {Shape.Circle(5, 12), 13},
+        {Shape.Circle(62, 65), 66}, {Shape.Square(1, 2), 3}, {Shape.Cone(0, 4, Pi / 2), 5}, {Shape.Line(1, 3), 4},
+        {Shape.Dot(), 1},           {ZoneGenerator(), 1}};
+    for (const Point center : {Point{10, 10}, Point{-3, 7}, Point{0, 0}}) {
+        for (std::size_t row = 0; row < std::size(cases); ++row) {
+            const auto& [generator, reach] = cases[row];
+            const auto drawn = generator(center, Pi / 4);
+            // The largest discs are drawn for every cell asked about, so only a sample of their cells is.
+            const std::int32_t step = reach > 60 ? 13 : 1;
+            for (std::int32_t x = -reach; x <= reach; x += step) {
+                for (std::int32_t y = -reach; y <= reach; y += step) {
+                    const Point cell = center + Point{x, y};
+                    ASSERT_EQ(generator.Contains(center, Pi / 4, cell), drawn.Contains(cell))
+                        << "row " << row << " at " << cell.X << ", " << cell.Y;
+                }
+            }
+        }
+    }
+}
+
 TEST(ZoneConstructor, LinesFollowTheDirection) {
     EXPECT_EQ(Offsets(Shape.Line(0, 3)), (Cells{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));
     EXPECT_EQ(Offsets(Shape.Line(0, 3), Pi), (Cells{{0, 0}, {0, -1}, {0, -2}, {0, -3}}));
