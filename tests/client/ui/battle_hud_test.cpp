@@ -68,6 +68,20 @@ TEST_F(BattleHudTest, TheRowsShowEachFightersValuesAsTheRulesHaveThem) {
         InLanguage(language);
         ShootEverySize(std::string("battle-hud-move-") + language);
     }
+    // Every shape of window keeps the controls along the bottom apart, a portrait one too.
+    const std::vector<const char*> bottom{"Zoom", "EndTurn", "Actions", "Execute", "Points", "Info"};
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {900, 1400}}) {
+        Ui.Resize(width, height);
+        Ui.Step(5);
+        for (std::size_t a = 0; a < bottom.size(); ++a) {
+            for (std::size_t b = a + 1; b < bottom.size(); ++b) {
+                EXPECT_FALSE(engine::Box::Of(hud.Node(bottom[a]))
+                                 .ScreenArea()
+                                 .Overlaps(engine::Box::Of(hud.Node(bottom[b])).ScreenArea()))
+                    << bottom[a] << " and " << bottom[b] << " at " << width << "x" << height;
+            }
+        }
+    }
 }
 
 TEST_F(BattleHudTest, ACardFollowsLifeArmourAndStatuses) {

@@ -9,6 +9,7 @@
 #include "client/screens/tutorial/tutorial.h"
 #include "client/screens/tutorial/tutorial_ui.h"
 #include "client/ui/framework/state_machine.h"
+#include "engine/ui/box.h"
 #include "engine/ui/input.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
@@ -90,6 +91,18 @@ TEST_F(TutorialRoadTest, ANewPlayerWhoPlaysTheTutorialStartsItsFirstBattleOfflin
     EXPECT_TRUE(Director().TutorialUi()->IsArrowShown());
     EXPECT_FALSE(view->TutorialPoint()->IsActive());
     game.Screenshot("tutorial-first-battle-confirm");
+    {
+        // The arrow and its ring above OK leave END TURN beside it readable and in reach.
+        engine::Node& pointer = Director().TutorialUi()->ArrowPointer();
+        ASSERT_NE(pointer.Parent(), nullptr);
+        std::vector<engine::Node*> drawn{pointer.Parent()->FindChild("circle_feather_vertical")};
+        ASSERT_NE(drawn.front(), nullptr);
+        for (engine::Node* part : pointer.Children()) drawn.push_back(part);
+        const engine::Rect endTurn = engine::Box::Of(game.WaitFor("UiBattleStrategyCanvas/EndTurn")).ScreenArea();
+        for (engine::Node* part : drawn) {
+            EXPECT_FALSE(engine::Box::Of(*part).ScreenArea().Overlaps(endTurn)) << part->Name();
+        }
+    }
     game.Click("UiBattleStrategyCanvas/Execute/Button");
     game.WaitUntil("the second step", [&] {
         return game.Core().TacticalGameService.GetGameActionRule() ==
