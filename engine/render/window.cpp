@@ -107,6 +107,69 @@ public:
     ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
+/// Shows rectangles of what is drawn in the window without showing the rest, where the window's context is a GLX one
+/// with GLX_MESA_copy_sub_buffer, as the software renderer's is: a swap sends every pixel of the window to the
+/// display, which costs a still battle more than drawing what changed in it.
+class AreaShower {
+public:
+    /// For the context that is current, ready only if it has what it needs.
+    static AreaShower ForCurrentContext() {
+        AreaShower shower;
+        for (const char* name : {"libGLX.so.0", "libGL.so.1"}) {
+            if (void* library = dlopen(name, RTLD_LAZY | RTLD_NOLOAD)) {
+                shower.Find(library);
+                dlclose(library);
+                if (shower.IsReady()) break;
+            }
+        }
+        return shower;
+    }
+
+    bool IsReady() const { return copy_ != nullptr; }
+
+    /// The boxes, from the lower left corner of the window; what was drawn outside them is not shown.
+    void Show(std::span<const PixelBox> boxes) const {
+        for (const PixelBox& box : boxes)
+            copy_(display_, drawable_, box.Left, box.Bottom, box.Right - box.Left, box.Top - box.Bottom);
+    }
+
+private:
+    using Lookup = void* (*)(const unsigned char*);
+    using Current = void* (*)();
+    using CurrentDrawable = unsigned long (*)();
+    using QueryContext = int (*)(void*, void*, int, int*);
+    using QueryExtensions = const char* (*)(void*, int);
+    using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+
+    template <typename Function>
+    static Function Symbol(void* library, const char* name) {
+        return reinterpret_cast<Function>(dlsym(library, name));
+    }
+
+    void Find(void* library) {
+        const auto lookup = Symbol<Lookup>(library, "glXGetProcAddressARB");
+        const auto context = Symbol<Current>(library, "glXGetCurrentContext");
+        const auto display = Symbol<Current>(library, "glXGetCurrentDisplay");
+        const auto drawable = Symbol<CurrentDrawable>(library, "glXGetCurrentDrawable");
+        const auto query = Symbol<QueryContext>(library, "glXQueryContext");
+        const auto extensions = Symbol<QueryExtensions>(library, "glXQueryExtensionsString");
+        // Not a GLX context when there is none current: the window's is then another kind.
+        if (!lookup || !context || !display || !drawable || !query || !extensions || !context()) return;
+        constexpr int Screen = 0x800C;
+        int screen = 0;
+        if (query(display(), context(), Screen, &screen) != 0) return;
+        const char* named = extensions(display(), screen);
+        if (!named || std::string_view(named).find("GLX_MESA_copy_sub_buffer") == std::string_view::npos) return;
+        display_ = display();
+        drawable_ = drawable();
+        copy_ = reinterpret_cast<CopySubBuffer>(lookup(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
+    }
+
+    void* display_ = nullptr;
+    unsigned long drawable_ = 0;
+    CopySubBuffer copy_ = nullptr;
+};
+
 }  // namespace
 
 /// The window itself with its context, and the translation of its events.
@@ -131,9 +194,17 @@ public:
         SDL_GL_SetSwapInterval(1);
         KeepLibrariesLoaded();
         KeepsPixels = SeesPixelsKept();
+        if (KeepsPixels && !options.Offscreen) areaShower_ = AreaShower::ForCurrentContext();
     }
 
     void Swap() { SDL_GL_SwapWindow(window_.get()); }
+    /// Shows the boxes of the frame drawn since the last was shown, and leaves the rest of the window as it is: where
+    /// the window keeps its pixels, that is all that changes.
+    void Show(std::span<const PixelBox> boxes) {
+        if (!areaShower_.IsReady()) return Swap();
+        glFlush();
+        areaShower_.Show(boxes);
+    }
 
     /// The size asked for, or, on a screen too small for it, the same shape made small enough to be seen whole.
     static std::pair<int, int> Fit(const WindowOptions& options) {
@@ -244,6 +315,7 @@ private:
     }
 
     Video video_;
+    AreaShower areaShower_;
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window_{nullptr, SDL_DestroyWindow};
     std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> context_{nullptr, SDL_GL_DeleteContext};
     Vec2 pixels_;
@@ -273,8 +345,11 @@ bool Window::Present() {
     Compose(next_);
     if (ShowsNothingNew(next_)) return false;
     const bool whole = std::exchange(frameDirty_, false) || !surface_->KeepsPixels;
-    Render(next_, nullptr, whole ? nullptr : &shown_);
-    surface_->Swap();
+    if (const auto areas = Render(next_, nullptr, whole ? nullptr : &shown_)) {
+        surface_->Show(*areas);
+    } else {
+        surface_->Swap();
+    }
     shownBackground_ = Background;
     ++framesShown_;
     shown_.swap(next_);
@@ -395,8 +470,9 @@ bool Window::ShowsWorld(const Layer& layer) { return layer.HasWorld && !layer.Li
 
 // In the order the textures are used: the worlds of the render textures, their canvases, then the screen. Given the
 // frame `before` it, which the target still shows, only what changed since is drawn.
-void Window::Render(const std::vector<Layer>& layers, const std::shared_ptr<Texture>& screenTarget,
-                    const std::vector<Layer>* before) {
+std::optional<std::span<const PixelBox>> Window::Render(const std::vector<Layer>& layers,
+                                                        const std::shared_ptr<Texture>& screenTarget,
+                                                        const std::vector<Layer>* before) {
     const std::optional<std::span<const PixelBox>> areas =
         before && !before->empty() ? ChangedAreas(layers, *before) : std::nullopt;
     const auto isDrawn = [&](const Layer& layer) {
@@ -418,6 +494,7 @@ void Window::Render(const std::vector<Layer>& layers, const std::shared_ptr<Text
         drawer_->Draw(screen.List, screenTarget, ShowsWorld(screen) ? std::nullopt : std::optional(Background), within);
     }
     drawer_->ReleaseUnused();
+    return areas;
 }
 
 }  // namespace scorvex::engine

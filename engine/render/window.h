@@ -87,8 +87,10 @@ private:
     /// none for the whole screen.
     std::optional<std::span<const PixelBox>> ChangedAreas(const std::vector<Layer>& layers,
                                                           const std::vector<Layer>& before);
-    void Render(const std::vector<Layer>& layers, const std::shared_ptr<Texture>& screenTarget,
-                const std::vector<Layer>* before);
+    /// Answers where the screen was drawn, none for all of it.
+    std::optional<std::span<const PixelBox>> Render(const std::vector<Layer>& layers,
+                                                    const std::shared_ptr<Texture>& screenTarget,
+                                                    const std::vector<Layer>* before);
 
     std::unique_ptr<Surface> surface_;
     std::unique_ptr<Drawer> drawer_;

@@ -181,7 +181,7 @@ Rgb VirtualDisplay::PixelAt(unsigned long window, int x, int y) const {
     return rgb;
 }
 
-void VirtualDisplay::Screenshot(unsigned long window, const std::string& name) const {
+engine::Picture VirtualDisplay::Read(unsigned long window) const {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display_, window, &attributes)) throw IOException("The window cannot be read.");
     XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
@@ -201,7 +201,11 @@ void VirtualDisplay::Screenshot(unsigned long window, const std::string& name) c
         }
     }
     XDestroyImage(image);
-    engine::WriteFileAtomically(BuildPath("screenshots/" + name + ".png"), picture.Encode());
+    return picture;
+}
+
+void VirtualDisplay::Screenshot(unsigned long window, const std::string& name) const {
+    engine::WriteFileAtomically(BuildPath("screenshots/" + name + ".png"), Read(window).Encode());
 }
 
 void VirtualDisplay::Click(unsigned long window, int x, int y) const {

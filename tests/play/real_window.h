@@ -10,6 +10,7 @@
 
 #include <sys/types.h>
 
+#include "engine/assets/picture.h"
 #include "tests/support/engine/engine_fixture.h"
 
 struct _XDisplay;
@@ -58,6 +59,8 @@ public:
     std::array<int, 4> AreaOf(unsigned long window) const;
     /// The colour at a point of the window, in its pixels from the top left.
     Rgb PixelAt(unsigned long window, int x, int y) const;
+    /// What the whole window shows, the top row first.
+    engine::Picture Read(unsigned long window) const;
     /// The whole window, as a screenshot of the build folder: `screenshots/<name>.png`.
     void Screenshot(unsigned long window, const std::string& name) const;
     /// Moves the pointer to a point of the window and clicks the primary button there.

@@ -1,0 +1,169 @@
+// The game's window on a display that keeps what the window shows: a frame that draws only what changed puts only
+// that on the display, which then shows the frame as a whole one would.
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "engine/core/engine.h"
+#include "engine/render/window.h"
+#include "engine/ui/graphic.h"
+#include "shared/data/battle/maps.h"
+#include "shared/data/game_data.h"
+#include "tests/engine/ui_fixture.h"
+#include "tests/play/real_window.h"
+#include "tests/support/base/paths.h"
+#include "tests/support/bots/bot_battle.h"
+#include "tests/support/client/battle_scene.h"
+#include "tests/support/world/shipped_content.h"
+
+// Last, for its macros.
+#include <X11/Xlib.h>
+
+namespace scorvex::test {
+namespace {
+
+constexpr int Width = 640;
+constexpr int Height = 360;
+
+/// Outlives the engine, whose window is connected to it until the end.
+VirtualDisplay& Shared() {
+    static VirtualDisplay display(1920, 1080);
+    return display;
+}
+
+/// Opens the window on the shared display; the rest of the program keeps its own.
+engine::Window& OpenOnTheDisplay(const engine::WindowOptions& options) {
+    const char* kept = std::getenv("DISPLAY");
+    const std::optional<std::string> own = kept ? std::optional<std::string>(kept) : std::nullopt;
+    setenv("DISPLAY", Shared().Name().c_str(), 1);
+    auto& window = engine::Engine::Current().AddService<engine::Window>(options);
+    own ? setenv("DISPLAY", own->c_str(), 1) : unsetenv("DISPLAY");
+    return window;
+}
+
+class WindowChangesTest : public UiTest {};
+
+TEST_F(WindowChangesTest, AFrameDrawnByItsChangesShowsThemAndLeavesTheRestOfTheWindowAsItIs) {
+    if (const auto why = VirtualDisplay::WhyNot()) GTEST_SKIP() << "Without a virtual display: " << *why << ".";
+    VirtualDisplay& display = Shared();
+    Show(R"(
+/Back: {Box: {fill: 0}, Plate: 203040}
+/Card: {Box: {bottomLeft: [100, 220, 80, 60]}, Plate: ff0000}
+)");
+    auto& window = OpenOnTheDisplay({.Title = "Changes", .Width = Width, .Height = Height});
+    if (!window.DrawsChangesOnly()) GTEST_SKIP() << "The window does not keep what it shows.";
+    std::optional<unsigned long> shown;
+    ASSERT_TRUE(display.WaitUntil([&] { return (shown = display.FindWindow("Changes")).has_value(); }, 30));
+    // From the top left of the window, as the display counts.
+    const auto colourAt = [&](engine::Vec2 point) {
+        return display.PixelAt(*shown, static_cast<int>(point.X), Height - 1 - static_cast<int>(point.Y));
+    };
+    const auto shows = [&](engine::Vec2 point, std::string_view colour) {
+        return display.WaitUntil(
+            [&] {
+                Ui.Step();
+                return colourAt(point) == ParseRgb(colour);
+            },
+            10);
+    };
+    ASSERT_TRUE(shows({140, 250}, "ff0000")) << "the first frame is shown whole";
+
+    // A mark that only the display has: a frame shown whole would cover it.
+    Display* connection = XOpenDisplay(display.Name().c_str());
+    ASSERT_NE(connection, nullptr);
+    const GC pen = XCreateGC(connection, *shown, 0, nullptr);
+    XSetForeground(connection, pen, 0xFF00FF);
+    XFillRectangle(connection, *shown, pen, 500, 300, 20, 20);
+    XFreeGC(connection, pen);
+    XSync(connection, False);
+    XCloseDisplay(connection);
+    const engine::Vec2 mark{510, static_cast<float>(Height - 1 - 310)};
+    ASSERT_EQ(colourAt(mark), ParseRgb("ff00ff"));
+
+    const std::int64_t before = window.FramesShown();
+    Get<engine::Plate>("Card").Color = engine::Color{0, 1, 0, 1};
+    EXPECT_TRUE(shows({140, 250}, "00ff00")) << "a new colour";
+    engine::Box::Of(Ui.Find("Card")).Position = {300, 40};
+    EXPECT_TRUE(shows({340, 70}, "00ff00")) << "the new place";
+    EXPECT_TRUE(shows({140, 250}, "203040")) << "the old place";
+    EXPECT_GT(window.FramesShown(), before);
+    EXPECT_EQ(colourAt({130, 270}), ParseRgb("203040"));
+    EXPECT_EQ(colourAt(mark), ParseRgb("ff00ff")) << "only the changes were shown";
+}
+
+/// How many pixels differ between the two pictures by more than a slight rounding, in any channel.
+std::int64_t DifferentPixels(const engine::Picture& a, const engine::Picture& b) {
+    std::int64_t different = 0;
+    for (std::size_t i = 0; i + 3 < a.Pixels.size(); i += 4) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(a.Pixels[i + channel] - b.Pixels[i + channel]) > 2) {
+                ++different;
+                break;
+            }
+        }
+    }
+    return different;
+}
+
+class BattleChangesTest : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(BattleChangesTest, ABattleShownByItsChangesLooksOnTheDisplayAsOneDrawnWhole) {
+    if (const auto why = VirtualDisplay::WhyNot()) GTEST_SKIP() << "Without a virtual display: " << *why << ".";
+    const auto [width, height] = GetParam();
+    VirtualDisplay& display = Shared();
+    TestEngine game;
+    MountShippedBattle();
+    const std::string title = fmt::format("Battle {}x{}", width, height);
+    engine::Window& window = OpenOnTheDisplay({.Title = title, .Width = width, .Height = height});
+    if (!window.DrawsChangesOnly()) GTEST_SKIP() << "The window does not keep what it shows.";
+    std::optional<unsigned long> shown;
+    ASSERT_TRUE(display.WaitUntil([&] { return (shown = display.FindWindow(title)).has_value(); }, 30));
+
+    const MultiplayerMap& map = ShippedGameData().GetMultiplayerMaps().front();
+    BotBattle battle(map.Id, 2, 4);
+    battle.SpawnRandomSquad(TeamId::Team1, 4);
+    battle.SpawnRandomSquad(TeamId::Team2, 4);
+    battle.AfterCommand = PublishExecuted;
+    battle.Start();
+    BattleScene scene(game, map.Map->Location->Id, battle.Services, width, height);
+    ASSERT_TRUE(scene.Start());
+    scene.PlayOut(600);
+
+    int compared = 0;
+    const auto compare = [&](const std::string& when) {
+        const engine::Picture onDisplay = display.Read(*shown);
+        const auto whole = window.Capture();
+        ASSERT_EQ(onDisplay.Pixels.size(), whole->Pixels.size());
+        const std::int64_t different = DifferentPixels(onDisplay, *whole);
+        if (different > 0) {
+            BattleScene::Save(onDisplay, BuildPath(fmt::format("screenshots/battle-changes/{}-{}.png", width, when)));
+        }
+        // A few pixels of rounding at most.
+        EXPECT_LE(different, std::int64_t{width} * height / 10000) << when;
+        ++compared;
+    };
+    // The window shows each frame as it ends: the fighters idle, then a team plays its turn and the next stands by.
+    std::int64_t frames = 0;
+    const auto count = [&](int) {
+        if (++frames % 45 == 0) compare(fmt::format("frame-{}", frames));
+    };
+    for (int frame = 0; frame < 90; ++frame) {
+        scene.Frame();
+        count(frame);
+    }
+    const std::int64_t before = window.FramesShown();
+    battle.Play(Bot::Roles);
+    battle.EndTurn();
+    scene.PlayOut(300, count);
+    compare("played");
+    EXPECT_GT(window.FramesShown() - before, 30) << "the turn played on the window";
+    EXPECT_GE(compared, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySize, BattleChangesTest, testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
+}  // namespace
+}  // namespace scorvex::test
