@@ -126,7 +126,17 @@ void Image::Draw(Painter& painter, const Rect& area) {
     if (Fit == ImageFit::Sliced && !Texture) return DrawSliced(painter, painter.Snapped(area));
 
     const Rect whole = painter.SnappedSteady(Fitted(area));
-    const Rect shown = Fit == ImageFit::Contain ? whole : whole.Intersection(painter.Snapped(area));
+    Rect shown = Fit == ImageFit::Contain ? whole : whole.Intersection(painter.Snapped(area));
+    if (const Rect* painted = painter.PaintedArea(Texture.get())) {
+        // The rest of the texture is clear, and drawing it would change no pixel but still cost each one. Two
+        // texels more on each side keep what filtering blends in at the edges.
+        constexpr float Reach = 2;
+        const Vec2 size = NativeSize();
+        const Vec2 toUnits{whole.Width() / size.X, whole.Height() / size.Y};
+        const Vec2 min = whole.Min + (painted->Min - Vec2{Reach, Reach}) * toUnits;
+        const Vec2 max = whole.Min + (painted->Max + Vec2{Reach, Reach}) * toUnits;
+        shown = painted->IsEmpty() ? Rect{} : shown.Intersection({min, max});
+    }
     if (shown.IsEmpty()) return;
     const Vec2 perUnit{1 / whole.Width(), 1 / whole.Height()};
     const Rect part{(shown.Min - whole.Min) * perUnit, (shown.Max - whole.Min) * perUnit};

@@ -1,5 +1,7 @@
 #include "engine/ui/painter.h"
 
+#include <algorithm>
+
 namespace scorvex::engine {
 namespace {
 
@@ -77,6 +79,12 @@ void Painter::FillRect(const Rect& area, Color color) {
     const Rect snapped = Snapped(area);
     UsePlainColor(snapped, color.A >= 1);
     AddQuad(snapped, color, {Atlas::WhiteUv, Atlas::WhiteUv});
+}
+
+const Rect* Painter::PaintedArea(const Texture* texture) const {
+    if (!Painted || !texture) return nullptr;
+    const auto found = std::ranges::find(*Painted, texture, &std::pair<const Texture*, Rect>::first);
+    return found == Painted->end() ? nullptr : &found->second;
 }
 
 void Painter::DrawSprite(const Sprite& sprite, const Rect& area, Color color, const Rect& part, bool opaque) {

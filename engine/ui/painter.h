@@ -1,6 +1,8 @@
 #pragma once
 
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/math/transform.h"
 #include "engine/render/atlas.h"
@@ -41,6 +43,13 @@ public:
     Affine Transform;
     Color Tint;
     bool Grey = false;
+    /// The render textures that canvases drew into earlier in this frame, each with the pixels that they touched,
+    /// from its lower left corner; the rest of such a texture is clear. Null, or a texture missing from it, stands
+    /// for a texture that may hold anything anywhere.
+    const std::vector<std::pair<const Texture*, Rect>>* Painted = nullptr;
+
+    /// Where the canvases drew into `texture` in this frame, if only they drew into it.
+    const Rect* PaintedArea(const Texture* texture) const;
 
     /// Pixels per unit, along each axis.
     Vec2 Scale() const { return {Transform.Right.Length(), Transform.Up.Length()}; }

@@ -1,15 +1,33 @@
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_tree.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/event_router.h"
 #include "engine/ui/screen.h"
+#include "engine/world/world.h"
 
 namespace scorvex::engine {
 namespace {
+
+/// The pixels that the triangles of `list` touch.
+Rect BoundsOf(const DrawList& list) {
+    Rect bounds{{0, 0}, {0, 0}};
+    bool any = false;
+    for (const Vertex& vertex : list.Vertices()) {
+        bounds = any ? Rect{{std::min(bounds.Min.X, vertex.Position.X), std::min(bounds.Min.Y, vertex.Position.Y)},
+                            {std::max(bounds.Max.X, vertex.Position.X), std::max(bounds.Max.Y, vertex.Position.Y)}}
+                     : Rect{vertex.Position, vertex.Position};
+        any = true;
+    }
+    return bounds;
+}
 
 bool IsShown(const Node& node) {
     for (const Node* above = &node; above; above = above->Parent()) {
@@ -57,7 +75,17 @@ void UiSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
     list.Reset(target ? Vec2{static_cast<float>(target->Width), static_cast<float>(target->Height)}
                       : Screen::Current().Size());
     Painter painter(list, atlas);
+    if (!target) painter.Painted = &painted_;
     tree_->Draw(painter, target);
+    if (!target) return painted_.clear();
+
+    // A camera of the world may draw into the texture too, and then it may hold anything anywhere.
+    std::erase_if(painted_, [&](const auto& entry) { return entry.first == target; });
+    auto* world = Engine::Current().FindService<WorldSystem>();
+    const auto drawnByCameras = world ? world->Targets() : std::vector<std::shared_ptr<Texture>>{};
+    if (std::ranges::none_of(drawnByCameras, [&](const auto& each) { return each.get() == target; })) {
+        painted_.emplace_back(target, BoundsOf(list));
+    }
 }
 
 std::vector<std::shared_ptr<Texture>> UiSystem::Targets() { return tree_->Targets(); }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/math/rect.h"
 #include "engine/math/vector.h"
 
 namespace scorvex::engine {
@@ -34,7 +36,8 @@ public:
     Control* Focused() const;
     void SetFocus(Control* control);
 
-    /// Fills `list` with the canvases that draw into `target`, or into the screen.
+    /// Fills `list` with the canvases that draw into `target`, or into the screen. The render textures come first:
+    /// a picture on the screen that shows one then covers only the part that its canvases drew into.
     void Draw(DrawList& list, Atlas& atlas, const Texture* target = nullptr);
     /// The render textures of the visible canvases.
     std::vector<std::shared_ptr<Texture>> Targets();
@@ -47,6 +50,8 @@ private:
     std::unique_ptr<CanvasTree> tree_;
     std::unique_ptr<EventRouter> router_;
     Handle<Control> focused_;
+    /// The render textures drawn since the screen was last drawn, each with the pixels that its canvases touched.
+    std::vector<std::pair<const Texture*, Rect>> painted_;
 };
 
 }  // namespace scorvex::engine

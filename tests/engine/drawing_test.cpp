@@ -185,6 +185,63 @@ TEST_F(DrawingTest, ACanvasDrawsIntoARenderTexture) {
     Expect({{{50, 75}, "ff0000"}, {{50, 25}, "0000ff"}, {{500, 475}, "0000ff"}});
 }
 
+// Where its canvases drew nothing a render texture is clear, and a picture of it covers only the rest, since every
+// pixel that it covers is drawn again whenever the texture changes. Its pixels are those of the whole texture.
+TEST_F(DrawingTest, APictureOfARenderTextureCoversOnlyWhereItsCanvasesDrew) {
+    const auto texture = std::make_shared<Texture>(100, 100, Texture::Use::Target);
+    Node& drawnThere = Show(R"(
+/Dot: {Box: {bottomLeft: [10, 20, 15, 10]}, Plate: ff0000}
+/Faint: {active: false, Box: {topRight: [0, 0, 4, 4]}, Plate: ffffff 2%}
+)");
+    drawnThere.GetComponent<Canvas>()->Target = texture;
+    Show("/Back: {Plate: 0000ff}\n/View: {Box: {bottomLeft: [0, 0, 400, 400]}, Image: {}}");
+    Get<Image>("View").Texture = texture;
+
+    // The texture's canvases are drawn first, as a window draws them.
+    const auto coveredPixels = [&] {
+        DrawList drawn;
+        Sprites.BeginFrame();
+        UiSystem::Current().Draw(drawn, Sprites, texture.get());
+        const DrawList& screen = Draw();
+        Rect bounds{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+        for (const Batch& batch : screen.Batches()) {
+            if (batch.Look.Pixels != texture.get()) continue;
+            for (std::uint32_t i = batch.FirstIndex; i < batch.FirstIndex + batch.IndexCount; ++i) {
+                const Vec2 at = screen.Vertices()[screen.Indices()[i]].Position;
+                bounds = {{std::min(bounds.Min.X, at.X), std::min(bounds.Min.Y, at.Y)},
+                          {std::max(bounds.Max.X, at.X), std::max(bounds.Max.Y, at.Y)}};
+            }
+        }
+        return bounds;
+    };
+    // The dot, four pixels a texel, and two texels around it for what filtering blends in.
+    const Rect dot = coveredPixels();
+    EXPECT_NEAR(dot.Min.X, 32, 1);
+    EXPECT_NEAR(dot.Min.Y, 72, 1);
+    EXPECT_NEAR(dot.Max.X, 108, 1);
+    EXPECT_NEAR(dot.Max.Y, 128, 1);
+    const auto near = Ui.Capture();
+    EXPECT_EQ(test::PixelAt(*near, {70, 100}), "ff0000");
+    EXPECT_EQ(test::PixelAt(*near, {300, 300}), "0000ff");
+
+    // A faint corner far away stretches what the picture covers to the texture's far corner, and no pixel near the
+    // dot changes.
+    Dereference(drawnThere.FindChild("Faint")).SetActive(true);
+    Ui.Step();
+    const Rect stretched = coveredPixels();
+    EXPECT_NEAR(stretched.Max.X, 400, 1);
+    EXPECT_NEAR(stretched.Max.Y, 400, 1);
+    const auto far = Ui.Capture();
+    int differing = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const Vec2 point{x + 0.5f, y + 0.5f};
+            differing += test::PixelAt(*near, point) != test::PixelAt(*far, point);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(DrawingTest, TextIsDrawnInItsColours) {
     Show("/Text: {Label: {text: 'I<color=#ff0000>I</color>', fontSize: 300, color: 00ff00}}");
     const float offset = Get<Label>("Text").ContentWidth() / 4;

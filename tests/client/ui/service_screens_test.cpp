@@ -17,6 +17,7 @@
 #include "engine/device/device.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/box.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/precompiled_strings.h"
@@ -215,6 +216,14 @@ TEST_F(ServiceScreensTest, TheMatchmakingPanelKeepsTheSearchLookButDisablesTheBu
     EXPECT_EQ(Ui.Find("BattleButton/Text").GetComponent<engine::Label>()->Text, texts.CancelButton());
     EXPECT_TRUE(Ui.Find("TimeSpinner").IsActiveSelf());
     EXPECT_FALSE(Ui.Find("BattleButton").GetComponent<engine::Button>()->Interactable);
+
+    // The spinner turns in its place beside the button, not about a corner and over it.
+    auto& spinner = engine::Box::Of(Ui.Find("TimeSpinner"));
+    const engine::Vec2 middle = spinner.ScreenArea().Center();
+    for (int frame = 0; frame < 20; ++frame) {
+        Ui.Step();
+        EXPECT_LT(Distance(spinner.ScreenArea().Center(), middle), 1) << "frame " << frame;
+    }
 }
 
 TEST_F(ServiceScreensTest, TheMatchmakingPanelWritesItsViewAgainInANewLanguage) {
