@@ -191,16 +191,20 @@ std::string PixelAt(const Picture& frame, Vec2 point) {
 }
 
 void MountWidgets() {
-    std::vector<BundleEntry> entries;
-    for (content::BundleContent& bundle : content::ReadAssetSources(SourcePath("content/assets"))) {
-        for (auto& [key, bytes, source] : bundle.Entries) {
-            const bool kit = key.starts_with("assets/widgets/") || key.starts_with("assets/ui/uiicons/glyphs/");
-            if (key != Theme::Key && !kit) continue;
-            entries.push_back(
-                {key, source.ends_with(".svg") ? content::DrawSvg(bytes, source).Encode() : bytes, source});
+    // Reading the sources composes every picture of the game, so a process does it once; the bundle never changes.
+    static const auto widgets = [] {
+        std::vector<BundleEntry> entries;
+        for (content::BundleContent& bundle : content::ReadAssetSources(SourcePath("content/assets"))) {
+            for (auto& [key, bytes, source] : bundle.Entries) {
+                const bool kit = key.starts_with("assets/widgets/") || key.starts_with("assets/ui/uiicons/glyphs/");
+                if (key != Theme::Key && !kit) continue;
+                entries.push_back(
+                    {key, source.ends_with(".svg") ? content::DrawSvg(bytes, source).Encode() : bytes, source});
+            }
         }
-    }
-    Assets::Current().Mount(Bundle::FromMemory("widgets", std::move(entries)));
+        return Bundle::FromMemory("widgets", std::move(entries));
+    }();
+    Assets::Current().Mount(widgets);
 }
 
 }  // namespace scorvex::test

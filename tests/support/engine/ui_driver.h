@@ -59,7 +59,7 @@ private:
 /// The pixel at a screen point as "rrggbb".
 std::string PixelAt(const engine::Picture& frame, engine::Vec2 point);
 
-/// Mounts the theme and the common widgets straight from their sources.
+/// Mounts the theme and the common widgets straight from their sources, which a process reads once.
 void MountWidgets();
 
 }  // namespace scorvex::test

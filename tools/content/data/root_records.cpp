@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "base/number_text.h"
 #include "tools/content/data/short_forms.h"
 #include "tools/content/data/spellings.h"

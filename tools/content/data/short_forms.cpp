@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "shared/data/schema/schema.h"
 #include "tools/content/data/spellings.h"

@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "expression/parser.h"
 #include "shared/data/formulas/formula.h"

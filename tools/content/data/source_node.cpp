@@ -4,6 +4,7 @@
 #include <span>
 #include <utility>
 
+#include <fmt/format.h>
 #include <yaml-cpp/yaml.h>
 
 namespace scorvex::content {

@@ -84,7 +84,9 @@ protected:
         engine::Layers::Name(10, "Characters");
         // The fighters' controllers name the game's state behaviours.
         RegisterComponents(engine::Assets::Current().Registry);
-        engine::Assets::Current().Mount(engine::Bundle::FromMemory("battle", BattleArt()));
+        // Drawing the art takes seconds and gives the same bundle each time, so a process does it once.
+        static const auto art = engine::Bundle::FromMemory("battle", BattleArt());
+        engine::Assets::Current().Mount(art);
 
         // The battle's camera: orthographic, looking down at 40 degrees along yaw 225.
         Node& eye = Node::Create("Camera");
