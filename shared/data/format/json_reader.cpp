@@ -105,9 +105,17 @@ public:
         return static_cast<std::int32_t>(1 + Utf16Length({lineStart_, at_}) + lookaheads_);
     }
 
+    std::unique_ptr<Reader> OpenPiece(std::string_view text) const override {
+        return std::make_unique<JsonReader>(text, TextEncoding::Utf8);
+    }
+
 private:
+    const char* TokenBegin() const override { return tokenBegin_; }
+    const char* TokenEnd() const override { return at_; }
+
     void ReadToken(ReaderNode& node) override {
         SkipBlanks();
+        tokenBegin_ = at_;
         if (at_ == end_) {
             node = {ReaderToken::EndOfStream, {}};
         } else if (*at_ == '"') {
@@ -218,6 +226,7 @@ private:
     std::string decoded_;
     std::string unescaped_;
     const char* at_ = nullptr;
+    const char* tokenBegin_ = nullptr;
     const char* end_ = nullptr;
     const char* lineStart_ = nullptr;
     std::int32_t line_ = 1;

@@ -119,7 +119,7 @@ void DocumentReader::ReadField(Document& record, const SchemaField& field, const
     const Ref target = field.In(record);
     switch (field.Kind) {
         case FieldKind::LocalizedText: target.Cast<LocalizedString>() = ReadLocalizedString(); break;
-        case FieldKind::Formula: target.Cast<FormulaBase>().Store(tokens_.ReadObject()); break;
+        case FieldKind::Formula: target.Cast<FormulaBase>().Store(ReadFormula()); break;
         case FieldKind::Reference:
             target.Cast<DocumentReferenceBase>().Assign(field.TargetSchema(), tokens_.ReadReference());
             break;
@@ -151,6 +151,14 @@ LocalizedString DocumentReader::ReadLocalizedString() {
     tokens_.ReadLocalizedString(
         [&](std::string_view languageId, std::string text) { texts.Set(languageId, std::move(text)); });
     return texts;
+}
+
+Value DocumentReader::ReadFormula() {
+    if (tokens_.Token() != ReaderToken::BeginObject) return tokens_.ReadObject();
+    const auto text = tokens_.SkipAsText();
+    if (!text) return tokens_.ReadObject();
+    if (const Value* read = trees_.Find(*text)) return *read;
+    return trees_.Set(*text, tokens_.OpenPiece(*text)->ReadObject());
 }
 
 const Document* DocumentReader::ReadEmbedded(const SchemaField& field, const ValueMap* documentPatch) {
@@ -217,7 +225,7 @@ const Document* DocumentReader::Complete(Document& record, bool hasId) {
         if (field.Kind != FieldKind::Formula) continue;
         if (isIdAbsent) throw ArgumentNullException("id");
         auto& formula = field.In(record).Cast<FormulaBase>();
-        if (!formula.StoredTree().IsNull()) formula.Bind(formulaTypes_, IdText(record));
+        if (!formula.StoredTree().IsNull()) formula.Bind(formulaTypes_, IdText(record), &bindings_);
     }
     return &record;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "base/dictionary.h"
 #include "base/value.h"
+#include "shared/data/formulas/formula.h"
 #include "shared/data/schema/schema.h"
 
 namespace scorvex {
@@ -32,6 +35,8 @@ private:
     void ReadField(Document& record, const SchemaField& field, const ValueMap* documentPatch);
     void ReadScalar(Ref target, const SchemaField& field);
     LocalizedString ReadLocalizedString();
+    /// A stored tree. Trees written alike are read once and shared.
+    Value ReadFormula();
     const Document* ReadEmbedded(const SchemaField& field, const ValueMap* documentPatch);
 
     /// Builds a record that a patch adds.
@@ -44,6 +49,9 @@ private:
     Reader& tokens_;
     DocumentStore& store_;
     const expression::TypeRegistry& formulaTypes_;
+    /// The trees read so far, by their text in the document.
+    Dictionary<std::string_view, Value> trees_;
+    FormulaBindings bindings_;
 };
 
 }  // namespace scorvex
