@@ -19,6 +19,12 @@ std::string IdText(const Document& record) { return TextOf(record.GetSchema().Id
 
 }  // namespace
 
+std::size_t TreeTextHash::operator()(std::string_view text) const {
+    constexpr std::size_t end = 96;
+    const std::size_t hash = std::hash<std::string_view>()(text.substr(text.size() - std::min(text.size(), end)));
+    return hash ^ (text.size() * 0x9E3779B97F4A7C15);
+}
+
 std::int32_t DocumentReader::ReadGameData(const ValueMap* patch) {
     std::int32_t changeNumber = 0;
     tokens_.ReadObjectBegin();

@@ -18,6 +18,12 @@ class TypeRegistry;
 class DocumentStore;
 class Reader;
 
+/// Stored trees are long, and those that differ mostly differ near their end, where the source text is: a hash of the
+/// length and the last bytes is enough.
+struct TreeTextHash {
+    std::size_t operator()(std::string_view text) const;
+};
+
 /// Reads the records of every schema from a token stream into a store, applying a patch as it goes.
 class DocumentReader {
 public:
@@ -50,7 +56,7 @@ private:
     DocumentStore& store_;
     const expression::TypeRegistry& formulaTypes_;
     /// The trees read so far, by their text in the document.
-    Dictionary<std::string_view, Value> trees_;
+    Dictionary<std::string_view, Value, TreeTextHash> trees_;
     FormulaBindings bindings_;
 };
 
