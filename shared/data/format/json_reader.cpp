@@ -218,7 +218,7 @@ private:
         if (at == start) {
             node.Box = std::string_view();
         } else {
-            node.Box = MakeBox({start, at}, hasEscapes, Kind::String);
+            SetBox(node, {start, at}, hasEscapes, Kind::String);
         }
     }
 
@@ -235,16 +235,21 @@ private:
         } else if (word == "null") {
             node = {ReaderToken::Null, {}};
         } else if (const auto kind = GetNumberType(word); kind && !IsOneCharacter(word)) {
-            node = {ReaderToken::Value, MakeBox(word, word.find('\\') != std::string_view::npos, *kind)};
+            node.Token = ReaderToken::Value;
+            SetBox(node, word, word.find('\\') != std::string_view::npos, *kind);
         } else {
             throw ReaderException::UnknownNotation(*this, word);
         }
     }
 
-    JsonValueBox MakeBox(std::string_view lexeme, bool hasEscapes, Kind kind) {
-        if (!hasEscapes) return {lexeme, lexeme, kind};
-        Unescape(lexeme, unescaped_);
-        return {lexeme, unescaped_, kind};
+    /// In place, as this is done for every name and value.
+    void SetBox(ReaderNode& node, std::string_view lexeme, bool hasEscapes, Kind kind) {
+        if (hasEscapes) {
+            Unescape(lexeme, unescaped_);
+            node.Box.emplace<JsonValueBox>(lexeme, unescaped_, kind);
+        } else {
+            node.Box.emplace<JsonValueBox>(lexeme, lexeme, kind);
+        }
     }
 
     std::string decoded_;
