@@ -2,7 +2,10 @@
 // scalars stay unparsed until someone asks for them.
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include <fmt/format.h>
@@ -24,6 +27,27 @@ bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == ':' || (c >= '\t' && c <= '\r'); }
 
 bool IsBracket(char c) { return c == '{' || c == '}' || c == '[' || c == ']'; }
+
+/// The first quote, backslash or line break from `at` on, else `end`. Texts are long, so eight bytes go at a time.
+const char* FindStringStop(const char* at, const char* end) {
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    // A high bit for each byte that is `c`, and perhaps for bytes after such a one: the lowest is exact.
+    const auto bytesEqual = [](std::uint64_t word, char c) {
+        const std::uint64_t difference = word ^ (ones * static_cast<std::uint8_t>(c));
+        return (difference - ones) & ~difference & (ones << 7);
+    };
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; end - at >= 8; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, at, sizeof word);
+            const std::uint64_t stops =
+                bytesEqual(word, '"') | bytesEqual(word, '\\') | bytesEqual(word, '\n') | bytesEqual(word, '\r');
+            if (stops != 0) return at + std::countr_zero(stops) / 8;
+        }
+    }
+    while (at != end && *at != '"' && *at != '\\' && !IsLineBreak(*at)) ++at;
+    return at;
+}
 
 bool IsOneCharacter(std::string_view word) { return word.size() <= 3 && Utf16Length(word) == 1; }
 
@@ -105,9 +129,17 @@ public:
         return static_cast<std::int32_t>(1 + Utf16Length({lineStart_, at_}) + lookaheads_);
     }
 
+    std::unique_ptr<Reader> OpenPiece(std::string_view text) const override {
+        return std::make_unique<JsonReader>(text, TextEncoding::Utf8);
+    }
+
 private:
+    const char* TokenBegin() const override { return tokenBegin_; }
+    const char* TokenEnd() const override { return at_; }
+
     void ReadToken(ReaderNode& node) override {
         SkipBlanks();
+        tokenBegin_ = at_;
         if (at_ == end_) {
             node = {ReaderToken::EndOfStream, {}};
         } else if (*at_ == '"') {
@@ -174,10 +206,10 @@ private:
         const char* const start = at_ + 1;
         const char* at = start;
         bool hasEscapes = false;
-        for (; at != end_ && *at != '"' && !IsLineBreak(*at); ++at) {
-            if (*at != '\\') continue;
+        while ((at = FindStringStop(at, end_)) != end_ && *at == '\\') {
             hasEscapes = true;
             if (at + 1 != end_ && !IsLineBreak(at[1])) ++at;
+            ++at;
         }
         at_ = at == end_ ? at : at + 1;
         if (at == end_ || *at != '"') throw ReaderException::UnterminatedStringLiteral(*this);
@@ -186,7 +218,7 @@ private:
         if (at == start) {
             node.Box = std::string_view();
         } else {
-            node.Box = MakeBox({start, at}, hasEscapes, Kind::String);
+            SetBox(node, {start, at}, hasEscapes, Kind::String);
         }
     }
 
@@ -203,21 +235,27 @@ private:
         } else if (word == "null") {
             node = {ReaderToken::Null, {}};
         } else if (const auto kind = GetNumberType(word); kind && !IsOneCharacter(word)) {
-            node = {ReaderToken::Value, MakeBox(word, word.find('\\') != std::string_view::npos, *kind)};
+            node.Token = ReaderToken::Value;
+            SetBox(node, word, word.find('\\') != std::string_view::npos, *kind);
         } else {
             throw ReaderException::UnknownNotation(*this, word);
         }
     }
 
-    JsonValueBox MakeBox(std::string_view lexeme, bool hasEscapes, Kind kind) {
-        if (!hasEscapes) return {lexeme, lexeme, kind};
-        Unescape(lexeme, unescaped_);
-        return {lexeme, unescaped_, kind};
+    /// In place, as this is done for every name and value.
+    void SetBox(ReaderNode& node, std::string_view lexeme, bool hasEscapes, Kind kind) {
+        if (hasEscapes) {
+            Unescape(lexeme, unescaped_);
+            node.Box.emplace<JsonValueBox>(lexeme, unescaped_, kind);
+        } else {
+            node.Box.emplace<JsonValueBox>(lexeme, lexeme, kind);
+        }
     }
 
     std::string decoded_;
     std::string unescaped_;
     const char* at_ = nullptr;
+    const char* tokenBegin_ = nullptr;
     const char* end_ = nullptr;
     const char* lineStart_ = nullptr;
     std::int32_t line_ = 1;

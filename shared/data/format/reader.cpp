@@ -81,6 +81,17 @@ void Reader::SkipAny(bool nextToken) {
     }
 }
 
+std::optional<std::string_view> Reader::SkipAsText(bool nextToken) {
+    const char* const begin = Node().Token == ReaderToken::EndOfStream ? nullptr : TokenBegin();
+    if (!begin) return std::nullopt;
+    SkipAny(false);
+    const std::string_view text(begin, TokenEnd());
+    if (nextToken) NextToken();
+    return text;
+}
+
+std::unique_ptr<Reader> Reader::OpenPiece(std::string_view) const { return nullptr; }
+
 ValueMap Reader::ReadObject(bool nextToken) {
     std::array<std::pair<std::string, Value>, 4> first;
     std::size_t count = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +51,12 @@ public:
     Value ReadAny(bool nextToken = true);
     /// `ReadAny` for a value that nobody wants: the same checks, without building it.
     void SkipAny(bool nextToken = true);
+    /// `SkipAny`, answering the value's text as the document writes it, where the syntax can read such a piece again
+    /// (`OpenPiece`). Elsewhere it reads nothing and answers nothing.
+    std::optional<std::string_view> SkipAsText(bool nextToken = true);
+    /// A reader of the same syntax over a piece of this one's text, such as `SkipAsText` gives; it views `text`.
+    /// Null for a syntax that cannot.
+    virtual std::unique_ptr<Reader> OpenPiece(std::string_view text) const;
     /// An object of up to four members enumerates last to first and keeps the first of a repeated name; a larger one
     /// enumerates in document order and keeps the last. Stored patches rely on that order.
     ValueMap ReadObject(bool nextToken = true);
@@ -87,6 +95,9 @@ protected:
 
     /// Replaces `node` with the next token, or with `EndOfStream`.
     virtual void ReadToken(ReaderNode& node) = 0;
+    /// Where the current token begins and ends in the text that `OpenPiece` can read; null where it cannot.
+    virtual const char* TokenBegin() const { return nullptr; }
+    virtual const char* TokenEnd() const { return nullptr; }
 
 private:
     void Expect(ReaderToken token);

@@ -17,6 +17,18 @@ bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+bool IsContinuation(char unit) { return (static_cast<std::uint8_t>(unit) & 0xC0) == 0x80; }
+
+/// The length of the two- or three-byte sequence that `bytes` begins with, when it is one that is always well formed
+/// (as the Cyrillic and most other letters of our texts are); 0 when the general decoder has to judge it.
+std::size_t WellFormedLength(std::string_view bytes) {
+    if (bytes.size() < 2 || !IsContinuation(bytes[1])) return 0;
+    const auto lead = static_cast<std::uint8_t>(bytes[0]);
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    const bool takesAnyContinuations = (lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF;
+    return takesAnyContinuations && bytes.size() == 3 && IsContinuation(bytes[2]) ? 3 : 0;
+}
+
 std::size_t SkipValidUtf8(std::string_view bytes, std::size_t at) {
     while (at < bytes.size()) {
         if (std::uint64_t word = 0; bytes.size() - at >= sizeof word) {
@@ -28,6 +40,10 @@ std::size_t SkipValidUtf8(std::string_view bytes, std::size_t at) {
         }
         if (static_cast<std::uint8_t>(bytes[at]) < 0x80) {
             ++at;
+            continue;
+        }
+        if (const auto length = WellFormedLength(bytes.substr(at, 3))) {
+            at += length;
             continue;
         }
         const auto start = at;

@@ -1,5 +1,7 @@
 #include "shared/data/formulas/formula.h"
 
+#include <atomic>
+
 #include <fmt/format.h>
 
 #include "base/failures.h"
@@ -58,13 +60,25 @@ std::string ArgumentsText(const expression::BoundExpression& formula, const Slot
 
 std::string FormulaSignature::ClassName() const { return fmt::format("{}{}Expression", Owner, Member); }
 
-void FormulaBase::Bind(const expression::TypeRegistry& types, std::string_view ownerId) {
+void FormulaBase::Bind(const expression::TypeRegistry& types, std::string_view ownerId, FormulaBindings* shared) {
     const Value tree = std::exchange(stored_, {});
     if (tree.IsNull()) {
         return;
     }
+    static std::atomic<std::uint64_t> bindings{0};
+    const std::tuple<const void*, const void*, const void*> key(signature_, tree.If<ValueMap>(), &types);
+    const bool isShared = shared && std::get<1>(key);
+    if (isShared) {
+        if (const auto found = shared->bound_.find(key); found != shared->bound_.end()) {
+            bound_ = found->second;
+            identity_ = bindings.fetch_add(1, std::memory_order_relaxed) + 1;
+            return;
+        }
+    }
     try {
         bound_ = std::make_shared<expression::BoundExpression>(tree, Resolve(*signature_, types), types);
+        identity_ = bindings.fetch_add(1, std::memory_order_relaxed) + 1;
+        if (isShared) shared->bound_.emplace(key, bound_);
     } catch (const Exception& failure) {
         throw InvalidOperationException(
             fmt::format("An error occurred while trying to create {} Expression '{}' for {} with id '{}':\r\n{}",
@@ -83,7 +97,7 @@ const expression::BoundExpression& FormulaBase::GetExpression() const {
 std::string FormulaBase::ToString() const { return bound_ ? bound_->ToString() : std::string(); }
 
 std::int32_t FormulaBase::GetHashCode() const {
-    return static_cast<std::int32_t>(std::hash<const void*>()(bound_.get()));
+    return static_cast<std::int32_t>(std::hash<std::uint64_t>()(identity_));
 }
 
 void FormulaBase::Evaluate(const Slot* arguments, Receiver receive, void* result) const {

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 
 #include "base/log.h"
@@ -35,6 +37,16 @@ struct FormulaSignature {
     std::string ClassName() const;
 };
 
+/// What one load has bound: formulas of one member whose stored trees are one and the same share their binding.
+class FormulaBindings {
+private:
+    friend class FormulaBase;
+
+    /// By signature, stored tree and type registry.
+    std::map<std::tuple<const void*, const void*, const void*>, std::shared_ptr<const expression::BoundExpression>>
+        bound_;
+};
+
 /// A formula member of a game-data record, as the loader sees it. The loader calls `Store` for each tree that it
 /// reads or patches in, `Bind` once the record is complete, and `SetOwner` when it initialises the record.
 class FormulaBase {
@@ -50,7 +62,9 @@ public:
 
     /// Binds the stored tree, if there is one, and lets go of it. A tree that does not bind is an
     /// `InvalidOperationException` that names the member, the formula and its owner. `types` must outlive the formula.
-    void Bind(const expression::TypeRegistry& types, std::string_view ownerId);
+    /// With `shared`, a tree that another formula of the same member has bound against the same `types` is not bound
+    /// again: the two run the same steps, yet stay two formulas.
+    void Bind(const expression::TypeRegistry& types, std::string_view ownerId, FormulaBindings* shared = nullptr);
 
     /// Sets what the formula calls `this`: the address of the whole record, of the type that the signature names.
     void SetOwner(const void* owner) { owner_ = owner; }
@@ -62,7 +76,9 @@ public:
     std::string ToString() const;
 
     /// Formulas compare by identity: two that read the same are still two formulas.
-    friend bool operator==(const FormulaBase& left, const FormulaBase& right) { return left.bound_ == right.bound_; }
+    friend bool operator==(const FormulaBase& left, const FormulaBase& right) {
+        return left.identity_ == right.identity_;
+    }
     std::int32_t GetHashCode() const;
 
 protected:
@@ -78,6 +94,8 @@ private:
     const FormulaSignature* signature_;
     const void* owner_ = nullptr;
     std::shared_ptr<const expression::BoundExpression> bound_;
+    /// Which binding this is: none is 0, and a copy keeps it.
+    std::uint64_t identity_ = 0;
     Value stored_;
 };
 

@@ -19,6 +19,12 @@ std::string IdText(const Document& record) { return TextOf(record.GetSchema().Id
 
 }  // namespace
 
+std::size_t TreeTextHash::operator()(std::string_view text) const {
+    constexpr std::size_t end = 96;
+    const std::size_t hash = std::hash<std::string_view>()(text.substr(text.size() - std::min(text.size(), end)));
+    return hash ^ (text.size() * 0x9E3779B97F4A7C15);
+}
+
 std::int32_t DocumentReader::ReadGameData(const ValueMap* patch) {
     std::int32_t changeNumber = 0;
     tokens_.ReadObjectBegin();
@@ -119,7 +125,7 @@ void DocumentReader::ReadField(Document& record, const SchemaField& field, const
     const Ref target = field.In(record);
     switch (field.Kind) {
         case FieldKind::LocalizedText: target.Cast<LocalizedString>() = ReadLocalizedString(); break;
-        case FieldKind::Formula: target.Cast<FormulaBase>().Store(tokens_.ReadObject()); break;
+        case FieldKind::Formula: target.Cast<FormulaBase>().Store(ReadFormula()); break;
         case FieldKind::Reference:
             target.Cast<DocumentReferenceBase>().Assign(field.TargetSchema(), tokens_.ReadReference());
             break;
@@ -151,6 +157,14 @@ LocalizedString DocumentReader::ReadLocalizedString() {
     tokens_.ReadLocalizedString(
         [&](std::string_view languageId, std::string text) { texts.Set(languageId, std::move(text)); });
     return texts;
+}
+
+Value DocumentReader::ReadFormula() {
+    if (tokens_.Token() != ReaderToken::BeginObject) return tokens_.ReadObject();
+    const auto text = tokens_.SkipAsText();
+    if (!text) return tokens_.ReadObject();
+    if (const Value* read = trees_.Find(*text)) return *read;
+    return trees_.Set(*text, tokens_.OpenPiece(*text)->ReadObject());
 }
 
 const Document* DocumentReader::ReadEmbedded(const SchemaField& field, const ValueMap* documentPatch) {
@@ -217,7 +231,7 @@ const Document* DocumentReader::Complete(Document& record, bool hasId) {
         if (field.Kind != FieldKind::Formula) continue;
         if (isIdAbsent) throw ArgumentNullException("id");
         auto& formula = field.In(record).Cast<FormulaBase>();
-        if (!formula.StoredTree().IsNull()) formula.Bind(formulaTypes_, IdText(record));
+        if (!formula.StoredTree().IsNull()) formula.Bind(formulaTypes_, IdText(record), &bindings_);
     }
     return &record;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "base/dictionary.h"
 #include "base/value.h"
+#include "shared/data/formulas/formula.h"
 #include "shared/data/schema/schema.h"
 
 namespace scorvex {
@@ -14,6 +17,12 @@ class TypeRegistry;
 
 class DocumentStore;
 class Reader;
+
+/// Stored trees are long, and those that differ mostly differ near their end, where the source text is: a hash of the
+/// length and the last bytes is enough.
+struct TreeTextHash {
+    std::size_t operator()(std::string_view text) const;
+};
 
 /// Reads the records of every schema from a token stream into a store, applying a patch as it goes.
 class DocumentReader {
@@ -32,6 +41,8 @@ private:
     void ReadField(Document& record, const SchemaField& field, const ValueMap* documentPatch);
     void ReadScalar(Ref target, const SchemaField& field);
     LocalizedString ReadLocalizedString();
+    /// A stored tree. Trees written alike are read once and shared.
+    Value ReadFormula();
     const Document* ReadEmbedded(const SchemaField& field, const ValueMap* documentPatch);
 
     /// Builds a record that a patch adds.
@@ -44,6 +55,9 @@ private:
     Reader& tokens_;
     DocumentStore& store_;
     const expression::TypeRegistry& formulaTypes_;
+    /// The trees read so far, by their text in the document.
+    Dictionary<std::string_view, Value, TreeTextHash> trees_;
+    FormulaBindings bindings_;
 };
 
 }  // namespace scorvex

@@ -1,6 +1,7 @@
 #include "shared/data/schema/document_store.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -20,13 +21,41 @@ std::string KeyText(const SchemaField& field, const RecordKey& key) {
     return type.Kind == TypeKind::Enum ? type.As<IntegerInfo>().Names->ToString(number) : std::to_string(number);
 }
 
-/// Stable, so that of records with one id the same one wins on every machine.
+/// A record's id with what ordering it needs.
+struct KeyedRecord {
+    RecordKey Key;
+    const Document* Record;
+    /// A text without the bytes 0xEE and 0xEF, which alone order apart from their value in `CompareOrdinal`.
+    bool IsPlainText;
+};
+
+bool IsPlainText(const RecordKey& key) {
+    const auto* text = std::get_if<std::string_view>(&key);
+    return text && text->find_first_of("\xEE\xEF") == std::string_view::npos;
+}
+
+/// `CompareKeys(a, b) < 0`, in which plain texts order by their bytes.
+bool IsBefore(const KeyedRecord& a, const KeyedRecord& b) {
+    if (!a.IsPlainText || !b.IsPlainText) return CompareKeys(a.Key, b.Key) < 0;
+    const auto& textA = std::get<std::string_view>(a.Key);
+    const auto& textB = std::get<std::string_view>(b.Key);
+    const std::size_t common = std::min(textA.size(), textB.size());
+    const int order = common == 0 ? 0 : std::memcmp(textA.data(), textB.data(), common);
+    return order != 0 ? order < 0 : textA.size() < textB.size();
+}
+
+/// Stable, so that of records with one id the same one wins on every machine. Many lists come in order already.
 DocumentList SortById(const Schema& schema, std::vector<const Document*> records) {
-    std::vector<std::pair<RecordKey, const Document*>> keyed;
+    std::vector<KeyedRecord> keyed;
     keyed.reserve(records.size());
-    for (const Document* record : records) keyed.emplace_back(schema.IdOf(*record), record);
-    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) { return CompareKeys(a.first, b.first) < 0; });
-    std::ranges::transform(keyed, records.begin(), [](const auto& entry) { return entry.second; });
+    for (const Document* record : records) {
+        RecordKey key = schema.IdOf(*record);
+        const bool isPlainText = IsPlainText(key);
+        keyed.push_back({std::move(key), record, isPlainText});
+    }
+    if (std::ranges::is_sorted(keyed, IsBefore)) return DocumentList(std::move(records));
+    std::ranges::stable_sort(keyed, IsBefore);
+    std::ranges::transform(keyed, records.begin(), &KeyedRecord::Record);
     return DocumentList(std::move(records));
 }
 

@@ -20,6 +20,17 @@ TEST(GameData, ListsRootsAsWrittenAndAllRecordsById) {
     EXPECT_EQ(data->GetAllDocuments().front(), &data->GetReward(-1));
 }
 
+TEST(GameData, OrdersIdsByUtf16UnitsWhetherOrNotTheyComeInOrder) {
+    const auto idsRead = [](std::vector<std::string_view> ids) {
+        const std::string icons =
+            Join(", ", ids, [](std::string_view id) { return fmt::format(R"({{"Id": "{}"}})", id); });
+        return IdsOf(LoadCollections(R"("Icon": [)" + icons + "]")->GetIcons());
+    };
+    const std::string ordered = "B a \u044F \U0001F600 \uE000";
+    EXPECT_EQ(idsRead({"B", "a", "\u044F", "\U0001F600", "\uE000"}), ordered);
+    EXPECT_EQ(idsRead({"\uE000", "a", "\U0001F600", "B", "\u044F"}), ordered);
+}
+
 TEST(GameData, FindsRecordsById) {
     const auto data = LoadCollections(icons);
     EXPECT_EQ(data->GetIcon("b").Width, 2);

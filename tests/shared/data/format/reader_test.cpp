@@ -38,6 +38,23 @@ TEST(Reader, ReadsReferencesAndLocalizedTexts) {
     EXPECT_EQ(reader->ToString(), "EndOfObject:");
 }
 
+TEST(Reader, HandsBackAValueAsWrittenForItsSyntaxToReadAgain) {
+    const auto reader = Json(R"([ {"a": "}{", /* ] */ "b": [1, {"c": "\"}"}]}, 7])");
+    reader->ReadArrayBegin();
+    const auto text = reader->SkipAsText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, R"({"a": "}{", /* ] */ "b": [1, {"c": "\"}"}]})");
+    EXPECT_EQ(Rewritten(reader->OpenPiece(*text)->ReadObject()), R"({"b":[1,{"c":"\"}"}],"a":"}{"})");
+    EXPECT_EQ(reader->SkipAsText(false), "7");
+    EXPECT_EQ(reader->ToString(), "Value:7");
+
+    const std::string bson = test::WriteDocument(Value(ValueMap{{"a", 1}}), DataFormat::Bson);
+    const auto binary = OpenReader(DataFormat::Bson, bson);
+    EXPECT_FALSE(binary->SkipAsText());
+    EXPECT_EQ(binary->Token(), ReaderToken::BeginObject);
+    EXPECT_FALSE(binary->OpenPiece(bson));
+}
+
 TEST(Reader, NamesWhatItExpectedAndFound) {
     const auto fails = [](const char* message) { return ThrowsMessage<ReaderException>(StrEq(message)); };
     EXPECT_THAT([] { Json("[")->ReadMember(); },

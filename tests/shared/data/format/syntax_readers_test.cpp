@@ -51,6 +51,30 @@ TEST(JsonReader, ResolvesEscapesAndEncodings) {
                  });
 }
 
+TEST(JsonReader, FindsTheEndOfATextWhereverItFallsAmongItsBytes) {
+    for (std::size_t shift = 0; shift < 9; ++shift) {
+        // These letters hold the bytes of a quote, a backslash and both line breaks with the high bit set.
+        const std::string text = std::string(shift, 'a') + "\u00A2\u071C\u010A\u010D";
+        ExpectTokens(DataFormat::Json,
+                     {
+                         {'"' + text + '"', "String(" + text + ")"},
+                         {'"' + text + R"(\"\\)" + text + '"', "String(" + text + "\"\\" + text + ")"},
+                         {'"' + text + "\n\"", fmt::format("! An unterminated string literal. @1:{}", shift + 7)},
+                     });
+    }
+}
+
+TEST(JsonReader, ReplacesEachMalformedSequenceAndKeepsTheWellFormedOnes) {
+    ExpectTokens(DataFormat::Json,
+                 {
+                     {"\"\u044F\u0800\uFFFD\uE000\U0001F600\"", "String(\u044F\u0800\uFFFD\uE000\U0001F600)"},
+                     {"\"\xC0\x80\xC1\xBF\"", "String(\uFFFD\uFFFD\uFFFD\uFFFD)"},
+                     {"\"\xED\xA0\x80\xE0\x80\x80\"", "String(\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD)"},
+                     {"\"\xD1\" \"\xE1\x80\" \"\xE1\x80z\"", "String(\uFFFD) String(\uFFFD) String(\uFFFDz)"},
+                     {"\"\x8F\xD1\xD1\x8F\"", "String(\uFFFD\uFFFD\u044F)"},
+                 });
+}
+
 TEST(JsonReader, PlacesItsFailures) {
     ExpectTokens(DataFormat::Json, {
                                        {R"("abc\")", "! An unterminated string literal. @1:7"},

@@ -157,5 +157,29 @@ TEST(Reading, BindsAFormulaOnlyAfterItsPatch) {
     EXPECT_EQ(data->GetEffectTemplate(1).UIValue.Invoke(4), 8);
 }
 
+TEST(Reading, FormulasWrittenAlikeAreStillEachTheirOwn) {
+    const std::string own = Stored("this.Id + level");
+    const auto data =
+        LoadCollections(R"("EffectTemplate": [{"Id": 1, "UIValue": )" + own + R"(}, {"Id": 2, "UIValue": )" + own +
+                            R"(}, {"Id": 3, "UIValue": )" + own + "}]",
+                        {R"("EffectTemplate": [{"Id": 3, "UIValue": )" + Stored("level * 10") + "}]"});
+    const auto& first = data->GetEffectTemplate(1).UIValue;
+    const auto& second = data->GetEffectTemplate(2).UIValue;
+    EXPECT_EQ(first.Invoke(2), 3);
+    EXPECT_EQ(second.Invoke(2), 4);
+    EXPECT_EQ(data->GetEffectTemplate(3).UIValue.Invoke(2), 20);
+    EXPECT_FALSE(first == second);
+    EXPECT_TRUE(first == EffectTemplateUIValueExpression(first));
+    EXPECT_EQ(second.ToString(), "this.Id + level");
+
+    // What binds for one member need not bind for another.
+    const std::string level = Stored("level * 2");
+    EXPECT_THAT(FailureOf([&] {
+                    LoadCollections(R"("EffectTemplate": [{"Id": 1, "UIValue": )" + level +
+                                    R"(}, {"Id": 2, "Value": )" + level + "}]");
+                }),
+                HasSubstr("Value Expression 'level * 2' for EffectTemplate with id '2'"));
+}
+
 }  // namespace
 }  // namespace scorvex::test
