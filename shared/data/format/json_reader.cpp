@@ -5,6 +5,8 @@
 #include <charconv>
 #include <optional>
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "shared/data/format/syntax_readers.h"
 #include "shared/data/format/text_decoding.h"

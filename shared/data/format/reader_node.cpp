@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
+
 #include "base/failures.h"
 #include "base/number_text.h"
 #include "base/value.h"

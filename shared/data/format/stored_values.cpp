@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "base/failures.h"
 #include "base/number_text.h"
 #include "base/text.h"
