@@ -88,6 +88,7 @@ Assets::Assets() { RegisterEngineComponents(Registry); }
 
 void Assets::Mount(std::shared_ptr<const Bundle> bundle) {
     RequireNotNull(bundle, "bundle");
+    holdersKnown_ = false;
     const auto same = std::ranges::find(bundles_, bundle->Name(), &Bundle::Name);
     if (same == bundles_.end()) {
         bundles_.push_back(std::move(bundle));
@@ -106,6 +107,7 @@ void Assets::MountFolder(const std::filesystem::path& folder, std::vector<std::s
 void Assets::Unmount(std::string_view name, bool destroyTemplates) {
     const auto bundle = std::ranges::find(bundles_, name, &Bundle::Name);
     if (bundle == bundles_.end()) return;
+    holdersKnown_ = false;
     for (const std::string& key : (*bundle)->Keys()) {
         loaded_.erase(key);
         const auto root = templates_.find(key);
@@ -135,8 +137,15 @@ void Assets::DestroyTemplatesIn(std::string_view folder) {
 // Names
 
 std::shared_ptr<const Bundle> Assets::BundleOf(std::string_view key) const {
-    const auto found = std::ranges::find_if(bundles_, [&](const auto& bundle) { return bundle->Contains(key); });
-    return found == bundles_.end() ? nullptr : *found;
+    if (!holdersKnown_) {
+        holders_.clear();
+        for (std::size_t i = 0; i < bundles_.size(); ++i) {
+            for (const std::string& held : bundles_[i]->Keys()) holders_.try_emplace(held, i);
+        }
+        holdersKnown_ = true;
+    }
+    const auto found = holders_.find(key);
+    return found == holders_.end() ? nullptr : bundles_[found->second];
 }
 
 std::optional<Assets::Location> Assets::Locate(std::string_view name, std::string_view extension) const {

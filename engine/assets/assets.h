@@ -102,6 +102,14 @@ private:
     std::shared_ptr<Asset> FromShelf(const AssetKind& kind, const Location& location, const std::string& bytes) const;
 
     std::vector<std::shared_ptr<const Bundle>> bundles_;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>()(key); }
+    };
+    /// The place in `bundles_` of the bundle that holds each key, the earliest where several do. A name is looked for
+    /// in every folder above its referrer, so most lookups miss; made again once the mounted bundles change.
+    mutable std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> holders_;
+    mutable bool holdersKnown_ = false;
     std::unordered_map<std::string, std::shared_ptr<const Asset>> loaded_;
     std::unordered_map<std::string, Handle<Node>> templates_;
     /// The keys that are being read, outermost first.

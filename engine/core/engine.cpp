@@ -140,7 +140,12 @@ void Engine::SetFocused(bool focused) {
     if (std::exchange(focused_, focused) != focused) scene_->TellFocused(focused);
 }
 
+// Asked for many times a frame. A type's `typeid` is one object within the program, so comparing addresses almost
+// always finds the service; comparing the types by name is left for one that came from elsewhere.
 void* Engine::FindService(const std::type_info& type) const {
+    for (auto entry = services_.rbegin(); entry != services_.rend(); ++entry) {
+        if (entry->Type == &type) return entry->Instance.get();
+    }
     for (auto entry = services_.rbegin(); entry != services_.rend(); ++entry) {
         if (*entry->Type == type) return entry->Instance.get();
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "base/failures.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"

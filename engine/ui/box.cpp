@@ -1,5 +1,7 @@
 #include "engine/ui/box.h"
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 #include "engine/templates/setting.h"
 #include "engine/ui/canvas.h"

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/bundle.h"
 #include "engine/assets/picture.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
@@ -241,6 +242,36 @@ TEST(DecodedShelfTest, APictureIsDecodedOnceForTheSameBytes) {
     EXPECT_THROW(load("\x89PNG\r\n\x1a\n and no more", false), ContentException);
     EXPECT_THROW(load("\x89PNG\r\n\x1a\n and no more", true), ContentException);
     EXPECT_EQ(shelf->Count(), 1u);
+}
+
+// Where several mounted bundles hold a key, the earliest gives it; a bundle mounted again in its own place, or
+// unmounted, changes where each key is found from then on.
+TEST(AssetsTest, AKeyComesFromTheEarliestBundleThatHoldsItAsTheyAreMountedNow) {
+    test::TestEngine game;
+    Assets& assets = Assets::Current();
+    const auto mount = [&](std::string name, const std::vector<std::pair<std::string, std::uint8_t>>& pictures) {
+        std::vector<BundleEntry> entries;
+        for (const auto& [key, red] : pictures)
+            entries.push_back({"assets/" + key + ".png", OnePixel({red, 0, 0, 255})});
+        assets.Mount(Bundle::FromMemory(std::move(name), std::move(entries)));
+    };
+    const auto red = [&](std::string_view name) {
+        const AssetRef<Picture> picture = assets.Load<Picture>(name);
+        return picture ? int{picture->Pixels.at(0)} : -1;
+    };
+    mount("first", {{"a", 1}, {"b", 2}});
+    mount("second", {{"a", 3}, {"c", 4}});
+    EXPECT_EQ(red("a"), 1);
+    EXPECT_EQ(red("c"), 4);
+    mount("first", {{"d", 5}, {"e", 6}});
+    EXPECT_EQ(red("d"), 5);
+    EXPECT_EQ(red("b"), -1);
+    mount("third", {{"e", 7}, {"f", 8}});
+    EXPECT_EQ(red("f"), 8);
+    assets.Unmount("first");
+    EXPECT_EQ(red("e"), 7);
+    EXPECT_EQ(red("d"), -1);
+    EXPECT_EQ(red("c"), 4);
 }
 
 TEST_F(TemplateTest, TemplatesOfAFolderGoAndTakeWhatOnlyTheyHeldWithThem) {

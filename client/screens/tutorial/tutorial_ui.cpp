@@ -506,7 +506,8 @@ bool UiTutorialUi::ClearHintOfTexts(engine::Node& rect, const HintPlace& place) 
     // On the side that the bubble stands on, the nearest place that covers no text: further out, or slid along the
     // side with its arrow still at the control. Where there is none, it stays.
     const engine::Vec3 asked = WithZ(place.Offset);
-    const PopUpBlob::Placement first = blobObject_->PlaceBeside(place.Side, rect, asked);
+    const PopUpBlob::Target target = PopUpBlob::Measure(rect);
+    const PopUpBlob::Placement first = blobObject_->PlaceBeside(place.Side, target, asked);
     const engine::Vec2 out = Outwards(first.Side);
     const bool sideways = out.X != 0;
     const float tip = std::abs(sideways ? first.Offset.X : first.Offset.Y);
@@ -517,7 +518,7 @@ bool UiTutorialUi::ClearHintOfTexts(engine::Node& rect, const HintPlace& place) 
             for (const float slide : {along, -along}) {
                 engine::Vec3 offset = asked;
                 (sideways ? offset.X : offset.Y) = (sideways ? out.X : out.Y) * (tip - ArrowTipLength + further);
-                const PopUpBlob::Placement placed = blobObject_->PlaceBeside(place.Side, rect, offset, slide);
+                const PopUpBlob::Placement placed = blobObject_->PlaceBeside(place.Side, target, offset, slide);
                 if (placed.Side != first.Side || !placed.IsOnScreen || !placed.ReachesTarget ||
                     coversText(placed.Area) ||
                     (place.Held && !hintTransformFollower_->FitsInScreen(rect, placed.Offset.XY(),

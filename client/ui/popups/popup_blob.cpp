@@ -147,19 +147,25 @@ float PopUpBlob::BalancedWidth(float width) const {
     return std::ceil(fits);
 }
 
+PopUpBlob::Target PopUpBlob::Measure(engine::Node& target) {
+    const auto* canvas = target.GetComponentInParent<engine::Canvas>();
+    Target measured{.Scale = canvas->ScaleFactor(), .Screen = canvas->FullSize()};
+    const engine::Rect area = ShownArea(target);
+    measured.Around = {area.Min / measured.Scale, area.Max / measured.Scale};
+    measured.Centre = engine::Box::Of(target).ScreenArea().Center() / measured.Scale;
+    return measured;
+}
+
 // The bubble stands beside its target with the tip of its arrow at the offset asked for, or just clear of the target
 // when that lies within it. One that would leave the screen turns to the other side when there is room there, and
 // otherwise slides along its edge; its arrow slides back, so that it still points at the target. A slide asked for
 // moves it along its side in the same way.
-PopUpBlob::Placement PopUpBlob::PlaceBeside(PopUpPosition type, engine::Node& target, engine::Vec3 offset,
+PopUpBlob::Placement PopUpBlob::PlaceBeside(PopUpPosition type, const Target& target, engine::Vec3 offset,
                                             float slide) const {
-    const auto* canvas = target.GetComponentInParent<engine::Canvas>();
-    const float scale = canvas->ScaleFactor();
-    const engine::Vec2 screen = canvas->FullSize();
-    const engine::Rect area = ShownArea(target);
-    // In design units, from the lower left corner of the screen.
-    const engine::Rect around{area.Min / scale, area.Max / scale};
-    const engine::Vec2 centre = engine::Box::Of(target).ScreenArea().Center() / scale;
+    const float scale = target.Scale;
+    const engine::Vec2 screen = target.Screen;
+    const engine::Rect& around = target.Around;
+    const engine::Vec2 centre = target.Centre;
     const engine::Vec2 size = blobRectTransform_->SizeDelta;
     const float depth = (IsSideways(type) ? size.X : size.Y) + ArrowLength;
 

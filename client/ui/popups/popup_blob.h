@@ -48,8 +48,21 @@ public:
     /// element, `slide` moves the bubble along its side by that many design units, its arrow still at the target.
     void ShowPopUp(std::string text, PopUpPosition type, engine::Node& targetTransform, engine::Vec3 pos,
                    float delayToHide = DefaultTimeToClose, int width = DefaultWidth, float slide = 0);
+    /// A UI element as a bubble beside it sees it: the screen that it is on and what it shows there, in design units
+    /// from the lower left corner of the screen.
+    struct Target {
+        float Scale = 1;
+        engine::Vec2 Screen;
+        engine::Rect Around;
+        engine::Vec2 Centre;
+    };
+    /// Measures the element where it stands now, once for a search over many places beside it.
+    static Target Measure(engine::Node& target);
     /// Where the open bubble would stand beside that UI element, at its present size, without moving it.
-    Placement PlaceBeside(PopUpPosition type, engine::Node& target, engine::Vec3 offset, float slide = 0) const;
+    Placement PlaceBeside(PopUpPosition type, engine::Node& target, engine::Vec3 offset, float slide = 0) const {
+        return PlaceBeside(type, Measure(target), offset, slide);
+    }
+    Placement PlaceBeside(PopUpPosition type, const Target& target, engine::Vec3 offset, float slide = 0) const;
     /// Moves the open bubble to a place that `PlaceBeside` has found, as it stands: it does not come in again.
     void MoveBeside(const Placement& placement, engine::Node& target);
     /// What the open bubble covers beside a UI element, in screen pixels; none beside a thing of the scene.
