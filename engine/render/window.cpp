@@ -368,6 +368,8 @@ std::shared_ptr<Picture> Window::Capture() {
     return drawer_->Read(frame);
 }
 
+void Window::Prepare() { Compose(captured_); }
+
 bool Window::DrawsChangesOnly() const { return surface_->KeepsPixels; }
 
 std::shared_ptr<Picture> Window::ReadShown() {

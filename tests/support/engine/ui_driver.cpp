@@ -158,8 +158,7 @@ void UiDriver::PressKey(Key key, const std::vector<Key>& modifiers) {
 std::shared_ptr<Picture> UiDriver::Capture() {
     Window* window = Engine::Current().FindService<Window>();
     if (!window) window = &Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
-    // Text and pictures take their exact size once they have been at rest for a frame.
-    window->Capture();
+    window->Prepare();
     return window->Capture();
 }
 
