@@ -102,6 +102,9 @@ private:
     std::vector<Layer> shown_;
     std::vector<Layer> next_;
     std::vector<Layer> captured_;
+    /// The targets of the last captures, one for each size: a test shoots each screen at a few sizes.
+    static constexpr std::size_t MostCaptureTargets = 4;
+    std::vector<std::shared_ptr<Texture>> captureTargets_;
     Layer empty_;
     Color shownBackground_ = Color::Black();
     Damage damage_;
