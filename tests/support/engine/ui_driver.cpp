@@ -1,10 +1,12 @@
 #include "tests/support/engine/ui_driver.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "base/text.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
 #include "engine/core/engine.h"
-#include "engine/device/files.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
 #include "engine/templates/theme.h"
@@ -164,7 +166,18 @@ std::shared_ptr<Picture> UiDriver::Capture() {
 
 std::shared_ptr<Picture> UiDriver::Screenshot(const std::string& name) {
     auto frame = Capture();
-    WriteFileAtomically(BuildPath("screenshots/" + name + ".png"), frame->Encode());
+    // Whole or not at all, as a reader may look while the road runs; but nothing needs it to outlast a power cut, so
+    // it is not synced to the disk, which would cost more than the writing.
+    const std::filesystem::path file = BuildPath("screenshots/" + name + ".png");
+    const std::filesystem::path draft = file.string() + ".part";
+    std::filesystem::create_directories(file.parent_path());
+    {
+        std::ofstream out(draft, std::ios::binary | std::ios::trunc);
+        const std::string bytes = frame->Encode();
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) throw IOException(fmt::format("The screenshot {} cannot be written.", file.string()));
+    }
+    std::filesystem::rename(draft, file);
     return frame;
 }
 
