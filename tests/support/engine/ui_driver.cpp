@@ -1,8 +1,11 @@
 #include "tests/support/engine/ui_driver.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
+
+#include <unistd.h>
 
 #include "base/text.h"
 #include "engine/assets/assets.h"
@@ -215,7 +218,9 @@ std::shared_ptr<Picture> UiDriver::Screenshot(const std::string& name) {
                                         file = std::filesystem::path(BuildPath("screenshots/" + name + ".png"))] {
             // Whole or not at all, as a reader may look while the road runs; but nothing needs it to outlast a power
             // cut, so it is not synced to the disk, which would cost more than the writing.
-            const std::filesystem::path draft = file.string() + ".part";
+            // Roads that run side by side shoot some screens under the same names: each draft is its own.
+            static std::atomic<int> drafts = 0;
+            const std::filesystem::path draft = fmt::format("{}.{}-{}.part", file.string(), getpid(), ++drafts);
             std::filesystem::create_directories(file.parent_path());
             {
                 std::ofstream out(draft, std::ios::binary | std::ios::trunc);
