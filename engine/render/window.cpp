@@ -359,7 +359,16 @@ bool Window::Present() {
 
 std::shared_ptr<Picture> Window::Capture() {
     const Screen& screen = Screen::Current();
-    const auto frame = std::make_shared<Texture>(screen.Width, screen.Height, Texture::Use::Target);
+    // A capture's target is drawn over whole, so one of the same size serves again.
+    auto found = std::ranges::find_if(captureTargets_, [&](const std::shared_ptr<Texture>& target) {
+        return target->Width == screen.Width && target->Height == screen.Height;
+    });
+    if (found == captureTargets_.end()) {
+        if (captureTargets_.size() == MostCaptureTargets) captureTargets_.erase(captureTargets_.begin());
+        found = captureTargets_.insert(captureTargets_.end(),
+                                       std::make_shared<Texture>(screen.Width, screen.Height, Texture::Use::Target));
+    }
+    const std::shared_ptr<Texture> frame = *found;
     Compose(captured_);
     Render(captured_, frame, nullptr);
     last_ = &captured_.back();
@@ -367,6 +376,8 @@ std::shared_ptr<Picture> Window::Capture() {
     MarkFrameDirty();
     return drawer_->Read(frame);
 }
+
+void Window::Prepare() { Compose(captured_); }
 
 bool Window::DrawsChangesOnly() const { return surface_->KeepsPixels; }
 

@@ -35,6 +35,9 @@ public:
 
     /// Draws the canvases as they are now, at the size of the screen, and reads them back.
     std::shared_ptr<Picture> Capture();
+    /// Lays the frame out as `Capture` would, without drawing it. Text and pictures take their exact size once they
+    /// have been at rest for a frame, so a capture straight after this shows them as a still screen does.
+    void Prepare();
     /// Draws the frame on screen and shows it, unless it would show what is there already; answers whether it did.
     /// The window does this at the end of every frame; an offscreen one leaves it to its owner.
     bool Present();
@@ -99,6 +102,9 @@ private:
     std::vector<Layer> shown_;
     std::vector<Layer> next_;
     std::vector<Layer> captured_;
+    /// The targets of the last captures, one for each size: a test shoots each screen at a few sizes.
+    static constexpr std::size_t MostCaptureTargets = 4;
+    std::vector<std::shared_ptr<Texture>> captureTargets_;
     Layer empty_;
     Color shownBackground_ = Color::Black();
     Damage damage_;

@@ -134,7 +134,11 @@ TEST_F(CityNewcomerRoad, APromotionCountsTheHealthUpToWhatItsOfferPromised) {
     player.ShootInPassing("promotion-start");
     EXPECT_EQ(std::to_string(screen.CurrentLevelHitPoints()), promised) << "the count ends where the offer said";
     game.Wait(10);
-    EXPECT_EQ(player.TextAt("UiPlaycardLevelUp/Stats/Health/Value"), promised);
+    // The count goes up a step every other frame, however long a frame lasts: its end is waited for, not timed.
+    const auto shown = [&] { return player.TextAt("UiPlaycardLevelUp/Stats/Health/Value"); };
+    for (int frame = 0; frame < 20 * Game::FramesPerSecond && shown() != promised; frame += game.WaitPace)
+        game.WaitAMoment();
+    EXPECT_EQ(shown(), promised);
     player.Shoot("promotion-end");
     ExpectNoErrors("the promotion");
 }

@@ -1,10 +1,16 @@
 #include "tests/support/engine/ui_driver.h"
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <future>
+
+#include <unistd.h>
+
 #include "base/text.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
 #include "engine/core/engine.h"
-#include "engine/device/files.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
 #include "engine/templates/theme.h"
@@ -25,6 +31,45 @@ using namespace engine;
 namespace {
 
 using Action = PointerInput::Action;
+
+/// Screenshots come eight to a screen; each holds its picture until it is written.
+constexpr std::size_t MostPendingWrites = 8;
+
+/// The screenshots being encoded and written while the tests go on, oldest first. The program waits for the last ones
+/// as it ends.
+class PendingWrites {
+public:
+    static PendingWrites& Current() {
+        static PendingWrites writes;
+        return writes;
+    }
+    PendingWrites(const PendingWrites&) = delete;
+    PendingWrites& operator=(const PendingWrites&) = delete;
+    ~PendingWrites() {
+        try {
+            Finish(0);
+        } catch (const std::exception& failure) {
+            // Too late to fail a test, and a screenshot that is missing must not pass for one that was taken.
+            fmt::print(stderr, "{}\n", failure.what());
+            std::abort();
+        }
+    }
+
+    void Add(std::future<void> write) { writes_.push_back(std::move(write)); }
+    /// Waits for the oldest until no more than `pending` are left, and rethrows a failure to write one.
+    void Finish(std::size_t pending) {
+        while (writes_.size() > pending) {
+            std::future<void> oldest = std::move(writes_.front());
+            writes_.erase(writes_.begin());
+            oldest.get();
+        }
+    }
+
+private:
+    PendingWrites() = default;
+
+    std::vector<std::future<void>> writes_;
+};
 
 void CollectVisible(Node& node, bool onCanvas, std::vector<Node*>& found) {
     const auto* canvas = node.GetComponent<Canvas>();
@@ -158,14 +203,33 @@ void UiDriver::PressKey(Key key, const std::vector<Key>& modifiers) {
 std::shared_ptr<Picture> UiDriver::Capture() {
     Window* window = Engine::Current().FindService<Window>();
     if (!window) window = &Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
-    // Text and pictures take their exact size once they have been at rest for a frame.
-    window->Capture();
+    window->Prepare();
     return window->Capture();
 }
 
 std::shared_ptr<Picture> UiDriver::Screenshot(const std::string& name) {
     auto frame = Capture();
-    WriteFileAtomically(BuildPath("screenshots/" + name + ".png"), frame->Encode());
+    // Encoding takes about as long as drawing, and nothing here reads the file: it is written meanwhile, from a copy of
+    // the pointer, as the picture stays as it is.
+    PendingWrites& writes = PendingWrites::Current();
+    writes.Finish(MostPendingWrites - 1);
+    writes.Add(
+        std::async(std::launch::async, [picture = std::shared_ptr<const Picture>(frame),
+                                        file = std::filesystem::path(BuildPath("screenshots/" + name + ".png"))] {
+            // Whole or not at all, as a reader may look while the road runs; but nothing needs it to outlast a power
+            // cut, so it is not synced to the disk, which would cost more than the writing.
+            // Roads that run side by side shoot some screens under the same names: each draft is its own.
+            static std::atomic<int> drafts = 0;
+            const std::filesystem::path draft = fmt::format("{}.{}-{}.part", file.string(), getpid(), ++drafts);
+            std::filesystem::create_directories(file.parent_path());
+            {
+                std::ofstream out(draft, std::ios::binary | std::ios::trunc);
+                const std::string bytes = picture->Encode();
+                out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                if (!out.flush()) throw IOException(fmt::format("The screenshot {} cannot be written.", file.string()));
+            }
+            std::filesystem::rename(draft, file);
+        }));
     return frame;
 }
 
