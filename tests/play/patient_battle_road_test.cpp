@@ -20,9 +20,6 @@ namespace {
 constexpr double Thinking = 10;
 
 TEST_F(PlayTest, APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeAndWinsByPlay) {
-    // The clock at each turn's start is read to the second, and each frame that a message takes to come back costs
-    // the turn a frame's worth of game time: this road waits at half the pace of the others.
-    game.WaitPace = Player::WaitPace / 2;
     // Past the tutorial, with the squad raised to level 15 by the debug menu: with two or three actions a turn, it
     // must outclass the bot's squad to win, and soon, as the road's time is short.
     LaunchWithCheatsAndHireEveryone();

@@ -38,10 +38,7 @@ Coroutine<> WebSocketConnection::WatchSocketAsync(std::shared_ptr<WebSocketConne
 Coroutine<> WebSocketConnection::SendMessagesAsync(std::shared_ptr<WebSocketConnection> self) {
     co_yield self->opening_.IgnoreFault();
     while (self->isConnected_) {
-        // Everything that waits goes out in the same pass: one envelope a frame falls behind a burst of commands, and
-        // each ping then queues a resend of the whole backlog behind it, so that later envelopes might never go out.
-        const auto& next = self->nextToSend_.emplace(self->SendQueue.DequeueAsync());
-        if (!next.IsCompleted()) co_yield next;
+        co_yield self->nextToSend_.emplace(self->SendQueue.DequeueAsync());
         if (self->isConnected_) self->Send(std::exchange(self->nextToSend_, std::nullopt)->GetResult());
     }
 }

@@ -1,10 +1,8 @@
 #include "client/net/channel/message_channel.h"
 
 #include "client/net/logging/memory_logs.h"
-#include "client/net/sockets/network_thread.h"
 #include "shared/server_api/web_api_messages.h"
 #include "tests/client/net/net_fixture.h"
-#include "tests/client/net/scripted_server.h"
 
 namespace scorvex {
 namespace {
@@ -198,41 +196,6 @@ TEST_F(Channel, AFailedPollIsNoSignOfLife) {
     EXPECT_THAT(FailureIn(Poll("coded/br"), Tick), HasSubstr("HTTP poll failed due connection error."));
     EXPECT_THAT(FailureIn(Poll("status/409"), Tick), StartsWith("ConnectionClosedException"));
     EXPECT_EQ(channel_.LastActivityTime(), DateTime::MinValue);
-}
-
-/// Against a server inside the engine's frames, which reads at the start of each what has come.
-class ChannelInFrames : public test::SessionFixture {
-protected:
-    /// The client's frame, then the server's reading of what it sent.
-    void Frame() {
-        engine_.Step();
-        sockets::DrainNetworkThread();
-        engine_.Step();
-    }
-    std::int32_t Send(const std::string& destination) {
-        return channel_.SendMessage({.Destination = destination, .Content = AnyRecord(api::RoomStatusRequest())});
-    }
-
-    MessageChannel channel_;
-};
-
-TEST_F(ChannelInFrames, ABurstGoesOutAtOnceAndAPingsResendHoldsUpNothingThatFollowsIt) {
-    const auto connection =
-        channel_.Connect(Uri(server_->GetServerWebSocketAddressOrDefault()), ConnectionTransport::WebSockets, {});
-    StepUntil([&] { return channel_.IsActive(); });
-    for (int i = 1; i <= 40; ++i) Send(Format("m{0}", i));
-    Frame();
-    ASSERT_EQ(server_->Received.size(), 40u);
-
-    // A ping that has seen none of them brings all forty again, and then what the client sends next.
-    server_->Send(
-        {.Type = api::MessageType::Ping, .Content = AnyRecord(api::PingRequest{.ServerTime = Clock::UtcNow()})});
-    Frame();
-    Send("next");
-    Frame();
-    EXPECT_EQ(server_->Received.size(), 41u);
-    EXPECT_EQ(OrEmpty(server_->Received.back().Destination), "next");
-    EXPECT_FALSE(connection.IsCompleted());
 }
 
 }  // namespace
