@@ -25,7 +25,7 @@ public:
     static constexpr Size Sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {900, 1400}};
 
     /// How much faster than a frame at a time game time runs while the road waits and nobody presses anything.
-    static constexpr int WaitPace = 8;
+    static constexpr int WaitPace = 4;
 
     explicit Player(Game& game) : game_(game) { game_.WaitPace = WaitPace; }
 
