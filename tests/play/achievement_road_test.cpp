@@ -20,11 +20,7 @@ namespace scorvex::test {
 namespace {
 
 TEST_F(PlayTest, AMissionIsBriefedAndTheFirstDistrictsAchievementClaimedOnceTheDebugMenuHasWonIt) {
-    game.StopServer();
-    game.ServerOptions.Cheats = true;
-    game.StartServer();
-    game.Launch();
-    ReachHub("start with cheats");
+    LaunchWithCheats();
 
     // The first mission on the hub's map opens its briefing; its start waits for the battle preparation.
     std::string seen;

@@ -31,11 +31,7 @@ protected:
     /// dialogue and its squad, which starts empty: four fighters, each from its place's list, and a car. `shoot` keeps
     /// a picture of each screen on the way.
     void ChooseTheSquad(bool shoot) {
-        game.StopServer();
-        game.ServerOptions.Cheats = true;
-        game.StartServer();
-        game.Launch();
-        ReachHub("start with cheats");
+        LaunchWithCheats();
 
         // The tutorial's missions are won, by its skip or else by the debug menu, so that the first district's mission
         // is on the map.

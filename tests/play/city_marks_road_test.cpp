@@ -121,11 +121,7 @@ TEST_F(CityMarksRoad, ANewGangsMarksLeadToItsQuestsSpinAndGiftAndGoDarkOnceSeen)
 }
 
 TEST_F(CityMarksRoad, TheLootOfARaidOnADistrictLeftBehindMarksTheMapUntilItIsCollected) {
-    game.StopServer();
-    game.ServerOptions.Cheats = true;
-    game.StartServer();
-    game.Launch();
-    ReachHub("start with cheats");
+    LaunchWithCheats();
 
     // The debug menu wins the first district, whose gang may then raid it while the campaign goes on in the next.
     player.Go("UiTopPanelCanvas/Testers/CheatsButton");

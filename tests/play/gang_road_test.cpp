@@ -21,11 +21,7 @@ namespace scorvex::test {
 namespace {
 
 TEST_F(PlayTest, TheGangIsBrowsedAndAFighterFittedWithACapAndUpgraded) {
-    game.StopServer();
-    game.ServerOptions.Cheats = true;
-    game.StartServer();
-    game.Launch();
-    ReachHub("start with cheats");
+    LaunchWithCheats();
 
     // The debug menu gives a cap, the first fighter's headgear, and the outfit in which he joins a second gang.
     player.Go("UiTopPanelCanvas/Testers/CheatsButton");

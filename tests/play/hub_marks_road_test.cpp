@@ -20,11 +20,7 @@ protected:
 };
 
 TEST_F(HubMarksRoad, AButtonIsMarkedWhileARewardWaitsBehindIt) {
-    game.StopServer();
-    game.ServerOptions.Cheats = true;
-    game.StartServer();
-    game.Launch();
-    ReachHub("start with cheats");
+    LaunchWithCheats();
     player.CloseRewards();
     player.CloseWelcomeWindows();
     ASSERT_TRUE(IsAt<UiMainState>());

@@ -149,12 +149,16 @@ void PlayTest::ChooseLanguage(std::string_view language) {
     game.Settle();
 }
 
-void PlayTest::LaunchWithCheatsAndHireEveryone() {
+void PlayTest::LaunchWithCheats() {
     game.StopServer();
     game.ServerOptions.Cheats = true;
     game.StartServer();
     game.Launch({.Language = player.Language});
     ReachHub("start with cheats");
+}
+
+void PlayTest::LaunchWithCheatsAndHireEveryone() {
+    LaunchWithCheats();
     player.Go("UiTopPanelCanvas/Testers/CheatsButton");
     game.Settle();
     ASSERT_TRUE(PressCheat(game, "Playcards", "", "Current Gang Level", "Add All"));

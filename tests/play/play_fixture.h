@@ -57,8 +57,9 @@ protected:
     void ReachHub(std::string_view step);
     /// Opens the settings and chooses that language in the list.
     void ChooseLanguage(std::string_view language);
-    /// Starts against a server that takes cheats, on a machine in the road's language, and has the debug menu hire
-    /// every fighter; the menu stays open.
+    /// Starts again against a server that takes cheats, on a machine in the road's language, and waits for the hub.
+    void LaunchWithCheats();
+    /// As `LaunchWithCheats`, then has the debug menu hire every fighter; the menu stays open.
     void LaunchWithCheatsAndHireEveryone();
     /// Closes the open debug menu and what the gang's new level brings, back to the hub.
     void LeaveTheDebugMenu();

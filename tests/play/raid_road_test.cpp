@@ -23,11 +23,7 @@ namespace scorvex::test {
 namespace {
 
 TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOpensTheFirstDistrict) {
-    game.StopServer();
-    game.ServerOptions.Cheats = true;
-    game.StartServer();
-    game.Launch();
-    ReachHub("start with cheats");
+    LaunchWithCheats();
 
     // The debug menu gives the gang that the first district asks for before it may be raided.
     player.Go("UiTopPanelCanvas/Testers/CheatsButton");
