@@ -23,8 +23,9 @@ constexpr auto ShortestLoadingTime = TimeSpan::FromMinutes(2);
 /// A client spawns the battle once it has started, then keeps its loading screen up for 7 s more: the first turn's
 /// time runs from the end of all that.
 constexpr auto IntroTime = TimeSpan::FromSeconds(7 + 8);
-/// The computer plays its turn at once, but a client takes up to about this long to show each command of it, and the
-/// change of turn: the turn after it runs from the end of that show. A player who acts sooner starts the clock then.
+/// The computer plays its turn at once, but a client takes up to about this long to show each command of it, and each
+/// of the two changes of turn, to the computer and back (one of them with the new round's banner): the turn after it
+/// runs from the end of that show. A player who acts sooner starts the clock then.
 constexpr auto ShowingTime = TimeSpan::FromSeconds(6);
 constexpr auto TurnChangeShowingTime = TimeSpan::FromSeconds(4);
 /// A client ends its own turn on time. Only after this much more do we do it.
@@ -265,7 +266,7 @@ void Battle::PlayForComputer(TeamId team) {
     Settle();
     if (phase_ != Phase::Playing) return;
     Executor()(Share(EndTurnCommand(team)));
-    OpenTurn(TurnChangeShowingTime + TimeSpan::FromTicks(ShowingTime.Ticks * played));
+    OpenTurn(TimeSpan::FromTicks(TurnChangeShowingTime.Ticks * 2 + ShowingTime.Ticks * played));
     Settle();
 }
 

@@ -41,7 +41,7 @@ std::shared_ptr<WebSocketConnection> ChannelState::CurrentConnection() const {
 
 void ChannelState::Resume(const std::shared_ptr<WebSocketConnection>& connection, std::int32_t lastKnownMessageNumber) {
     UpdateActivityTime();
-    ResendMessagesTo(lastKnownMessageNumber, connection->SendQueue);
+    ResendMessagesTo(lastKnownMessageNumber, connection->SendQueue, OutWindow.LastMessageNumber());
     PingReceiveTime = Clock::UtcNow();
     webSocketConnection_ = connection;
 }
@@ -88,7 +88,8 @@ void ChannelState::OnPing(const api::PingRequest* pingRequest) {
 
     const api::PongResponse pong{.LastReceivedMessageNumber = InWindow.LastMessageNumber()};
     connection->SendQueue.Enqueue({.Type = MessageType::Pong, .Content = AnyRecord(pong)});
-    ResendMessagesTo(received, connection->SendQueue);
+    // What this connection has yet to write still waits in its queue: a copy of that would only go out twice.
+    ResendMessagesTo(received, connection->SendQueue, connection->LastWrittenNumber());
 }
 
 void ChannelState::OnClose(const Value& message) {
@@ -97,15 +98,19 @@ void ChannelState::OnClose(const Value& message) {
     if (const auto connection = CurrentConnection()) connection->Disconnect();
 }
 
-void ChannelState::ResendMessagesTo(std::int32_t lastKnownMessageNumber, AsyncQueue<MessageEnvelope>& outMessages) {
+void ChannelState::ResendMessagesTo(std::int32_t lastKnownMessageNumber, AsyncQueue<MessageEnvelope>& outMessages,
+                                    std::int32_t lastWrittenMessageNumber) {
     OutWindow.Acknowledge(lastKnownMessageNumber);
-    if (OutWindow.Count() == 0) return;
+    const auto last = std::min(lastWrittenMessageNumber, OutWindow.LastMessageNumber());
+    if (last <= OutWindow.FirstMessageNumber()) return;
 
     Log.DebugFormat(
         "Message channel (id: '{0}') is re-sending {1} messages staring from {2} and ending with {3}. "
         "Queue: ({4}).",
-        ConnectionId, OutWindow.Count(), OutWindow.FirstMessageNumber(), OutWindow.LastMessageNumber(), OutWindow);
-    for (auto number = OutWindow.FirstMessageNumber() + 1; const auto* envelope = OutWindow.TryGet(number); ++number) {
+        ConnectionId, last - OutWindow.FirstMessageNumber(), OutWindow.FirstMessageNumber(), last, OutWindow);
+    for (auto number = OutWindow.FirstMessageNumber() + 1; number <= last; ++number) {
+        const auto* envelope = OutWindow.TryGet(number);
+        if (!envelope) throw InvalidOperationException("A null message is taken from 'outgoing' message queue.");
         if (Log.IsDebugEnabled()) {
             Log.DebugFormat("Message channel (id: '{0}') is re-sending {1} message ({2}) number {3}.", ConnectionId,
                             envelope->Type, LoggableContent(*envelope), number);

@@ -44,7 +44,9 @@ private:
     void OnNumberedMessage(const api::MessageEnvelope& envelope);
     void OnPing(const api::PingRequest* pingRequest);
     void OnClose(const Value& message);
-    void ResendMessagesTo(std::int32_t lastKnownMessageNumber, AsyncQueue<api::MessageEnvelope>& outMessages);
+    /// Acknowledges up to the first number, and queues again the envelopes after it up to the second.
+    void ResendMessagesTo(std::int32_t lastKnownMessageNumber, AsyncQueue<api::MessageEnvelope>& outMessages,
+                          std::int32_t lastWrittenMessageNumber);
 
     std::weak_ptr<WebSocketConnection> webSocketConnection_;
 };

@@ -10,6 +10,11 @@ using Kind = WebSocket::Event::Kind;
 
 constexpr TimeSpan PingFrequency = TimeSpan::FromSeconds(5);
 
+/// Whether the envelope is one of the channel's numbered stream, which its send window holds until acknowledged.
+bool IsNumbered(const api::MessageEnvelope& envelope) {
+    return envelope.Type <= api::MessageType::Event && envelope.Number > 0;
+}
+
 }  // namespace
 
 std::shared_ptr<WebSocketConnection> WebSocketConnection::Open(std::shared_ptr<ChannelState> owner,
@@ -39,8 +44,19 @@ Coroutine<> WebSocketConnection::SendMessagesAsync(std::shared_ptr<WebSocketConn
     co_yield self->opening_.IgnoreFault();
     while (self->isConnected_) {
         co_yield self->nextToSend_.emplace(self->SendQueue.DequeueAsync());
+        // Each ping queues again what has gone out and the server has yet to confirm, behind what still waits. Copies
+        // that it has confirmed since are passed over in the same step: sent one a step, they would hold up all that
+        // follows them, and after a burst longer than the pause between two pings, hold it up for ever.
+        while (self->isConnected_ && self->IsAcknowledged(self->nextToSend_->GetResult())) {
+            const auto& next = self->nextToSend_.emplace(self->SendQueue.DequeueAsync());
+            if (!next.IsCompleted() || next.HasErrors()) co_yield next;
+        }
         if (self->isConnected_) self->Send(std::exchange(self->nextToSend_, std::nullopt)->GetResult());
     }
+}
+
+bool WebSocketConnection::IsAcknowledged(const api::MessageEnvelope& envelope) const {
+    return IsNumbered(envelope) && envelope.Number <= owner_->OutWindow.FirstMessageNumber();
 }
 
 void WebSocketConnection::FlushAndDisconnect() {
@@ -52,6 +68,8 @@ void WebSocketConnection::FlushAndDisconnect() {
 }
 
 void WebSocketConnection::Send(const api::MessageEnvelope& envelope) {
+    // Counted before the write, so that one that fails is in the next resend.
+    if (IsNumbered(envelope)) lastWrittenNumber_ = std::max(lastWrittenNumber_, envelope.Number);
     try {
         auto frame = api::EncodeEnvelope(envelope);
         if (log_.IsDebugEnabled()) {

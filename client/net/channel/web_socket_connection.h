@@ -18,6 +18,9 @@ public:
     bool IsConnected() const { return isConnected_; }
     /// Whether an envelope of type `Close` has arrived.
     bool IsClosedFromServer() const { return isClosedFromServer_; }
+    /// The highest number of an envelope of the channel's that has been handed to the socket; those above it still
+    /// wait in the send queue.
+    std::int32_t LastWrittenNumber() const { return lastWrittenNumber_; }
     /// The failure with which the socket ended, if it did.
     const std::exception_ptr& SocketError() const { return socketError_; }
 
@@ -35,6 +38,8 @@ private:
     void Handle(const WebSocket::Event& event);
     void OnMessage(const WebSocket::Event& event);
     void Send(const api::MessageEnvelope& envelope);
+    /// Whether the server has confirmed a numbered envelope since it was queued.
+    bool IsAcknowledged(const api::MessageEnvelope& envelope) const;
     /// Names the connection in log lines.
     std::string ConnectionId() const;
 
@@ -48,6 +53,7 @@ private:
     std::exception_ptr socketError_;
     /// The last failure of the socket or of a send.
     std::exception_ptr error_;
+    std::int32_t lastWrittenNumber_ = 0;
     bool isConnected_ = true;
     bool isClosedFromServer_ = false;
 };

@@ -1,8 +1,10 @@
 #include "client/net/channel/message_channel.h"
 
 #include "client/net/logging/memory_logs.h"
+#include "client/net/sockets/network_thread.h"
 #include "shared/server_api/web_api_messages.h"
 #include "tests/client/net/net_fixture.h"
+#include "tests/client/net/scripted_server.h"
 
 namespace scorvex {
 namespace {
@@ -196,6 +198,50 @@ TEST_F(Channel, AFailedPollIsNoSignOfLife) {
     EXPECT_THAT(FailureIn(Poll("coded/br"), Tick), HasSubstr("HTTP poll failed due connection error."));
     EXPECT_THAT(FailureIn(Poll("status/409"), Tick), StartsWith("ConnectionClosedException"));
     EXPECT_EQ(channel_.LastActivityTime(), DateTime::MinValue);
+}
+
+/// Against a server inside the engine's frames, which reads at the start of each what has come.
+class ChannelInFrames : public test::SessionFixture {
+protected:
+    void Send(const std::string& destination) {
+        channel_.SendMessage({.Destination = destination, .Content = AnyRecord(api::RoomStatusRequest())});
+    }
+    /// Runs frames, with a ping every fourth that tells what has come in order, until the server has that many
+    /// envelopes or 200 frames have passed, and returns how many ran. Each is the client's, then the server's reading.
+    int FramesUntilReceived(std::size_t count, const std::function<void(int)>& eachFrame) {
+        int frame = 0;
+        while (server_->Received.size() < count && frame < 200) {
+            eachFrame(++frame);
+            if (frame % 4 == 0) {
+                const auto received = static_cast<std::int32_t>(server_->Received.size());
+                server_->Send({.Type = api::MessageType::Ping,
+                               .Content = AnyRecord(api::PingRequest{.LastReceivedMessageNumber = received,
+                                                                     .ServerTime = Clock::UtcNow()})});
+            }
+            engine_.Step();
+            sockets::DrainNetworkThread();
+            engine_.Step();
+        }
+        return frame;
+    }
+
+    MessageChannel channel_;
+};
+
+TEST_F(ChannelInFrames, WhatFollowsABurstGoesOutAsSoonAsTheBurstIsThroughThoughEachPingQueuesItAgain) {
+    const auto connection =
+        channel_.Connect(Uri(server_->GetServerWebSocketAddressOrDefault()), ConnectionTransport::WebSockets, {});
+    StepUntil([&] { return channel_.IsActive(); });
+
+    // Two go out each frame, and a ping every fourth comes while most of the burst still waits: what each queues
+    // again must not hold up what follows.
+    for (int i = 1; i <= 40; ++i) Send(Format("burst {0}", i));
+    const int frames = FramesUntilReceived(80, [&](int frame) {
+        if (frame <= 40) Send(Format("then {0}", frame));
+    });
+    EXPECT_LE(frames, 48) << "the last was sent in frame 40, and each ping's pong takes a turn";
+    EXPECT_EQ(OrEmpty(server_->Received.back().Destination), "then 40");
+    EXPECT_FALSE(connection.IsCompleted());
 }
 
 }  // namespace
