@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -243,6 +244,29 @@ double ProcessSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+/// Frames at the game's pace of 30 a second, each waited for until its time comes, and the share of a processor that
+/// the whole program took meanwhile, the waits and the drawing threads' work during them included.
+class Pace {
+public:
+    void Start() {
+        next_ = start_ = std::chrono::steady_clock::now();
+        cpu_ = ProcessSeconds();
+    }
+    void Wait() {
+        next_ += std::chrono::microseconds(1'000'000 / 30);
+        std::this_thread::sleep_until(next_);
+    }
+    double Percent() const {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        return (ProcessSeconds() - cpu_) / seconds * 100;
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+    std::chrono::steady_clock::time_point next_;
+    double cpu_ = 0;
+};
+
 enum class Shown { Resting, Panning, Blow, RestingWhole };
 
 /// The battle as the game shows it, 30 frames a second, each frame shown on a window unless it would show what is
@@ -251,9 +275,10 @@ enum class Shown { Resting, Panning, Blow, RestingWhole };
 /// first team on turn. It rests, or its camera pans from one side to the other and back, or a blow plays again and
 /// again.
 ///
-/// `shown_per_second` counts the frames drawn and shown, `cpu_percent` the share of a processor that a second of it
-/// takes, every thread of the program together, and `empty_ratio` that share over the share of a window that shows
-/// an empty frame 30 times a second, measured just before on the same window.
+/// Frames come at the game's pace. `shown_per_second` counts the frames drawn and shown, `cpu_percent` the share of a
+/// processor that a second of it takes, every thread of the program together, and `empty_ratio` that share over the
+/// share of the same window when it clears and shows the whole of itself 30 times a second (`empty_cpu_percent`,
+/// measured just before; `empty_shown` counts the empty frames that it showed of 300).
 void BattlePresented(benchmark::State& state, Shown kind) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -267,17 +292,25 @@ void BattlePresented(benchmark::State& state, Shown kind) {
         return;
     }
     engine::Window& window = *opened;
-    // The yardstick: a frame that only clears, which a changed background makes the window show. Ten seconds' worth
-    // after a second to settle in: a short one varied by a third from run to run.
+    // The yardstick: a frame that only clears the whole window, which a changed background makes the window draw and
+    // show whole. Ten seconds' worth at the game's pace after a second to settle in: a short one varied by a third from
+    // run to run, and frames drawn back to back cost the software renderer less than half of what they cost when
+    // its threads wait between them.
     constexpr int SettlingFrames = 30;
     constexpr int EmptyFrames = 300;
-    double emptyStart = 0;
+    Pace emptyPace;
+    std::int64_t emptyShown = 0;
     for (int i = 0; i < SettlingFrames + EmptyFrames; ++i) {
-        if (i == SettlingFrames) emptyStart = ProcessSeconds();
+        if (i == SettlingFrames) {
+            emptyPace.Start();
+            emptyShown = window.FramesShown();
+        }
         window.Background = engine::Color{0, 0, static_cast<float>(i % 2) * 0.01f, 1};
         game.Step(1, test::BattleScene::FrameSeconds);
+        emptyPace.Wait();
     }
-    const double empty = (ProcessSeconds() - emptyStart) / (EmptyFrames / 30.0) * 100;
+    const double empty = emptyPace.Percent();
+    emptyShown = window.FramesShown() - emptyShown;
     window.Background = engine::Color::Black();
 
     const auto& map = test::ShippedGameData().GetDocuments<MultiplayerMap>().front();
@@ -315,12 +348,12 @@ void BattlePresented(benchmark::State& state, Shown kind) {
     const auto frame = [&] { game.Step(1, test::BattleScene::FrameSeconds); };
     for (int i = 0; i < 30; ++i) frame();
 
-    double cpu = 0;
+    Pace pace;
+    pace.Start();
     std::int64_t frames = 0;
     std::int64_t shown = 0;
     for (auto _ : state) {
         const std::int64_t before = window.FramesShown();
-        const double seconds = ProcessSeconds();
         const auto start = std::chrono::steady_clock::now();
         if (kind == Shown::Blow && !scene.IsPlaying()) {
             auto context = std::make_shared<ExecutionContext>(Shared<Command>(use), battle.Services, GameTime(), "1");
@@ -332,14 +365,15 @@ void BattlePresented(benchmark::State& state, Shown kind) {
         if (kind == Shown::Panning && frames % 60 == 0) camera.Focus(std::vector{ends[(frames / 60) % 2]});
         frame();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        cpu += ProcessSeconds() - seconds;
         shown += window.FramesShown() - before;
         ++frames;
+        pace.Wait();
     }
-    const double percent = cpu / (static_cast<double>(frames) / 30) * 100;
+    const double percent = pace.Percent();
     state.counters["shown_per_second"] = static_cast<double>(shown) * 30 / static_cast<double>(frames);
     state.counters["cpu_percent"] = percent;
     state.counters["empty_cpu_percent"] = empty;
+    state.counters["empty_shown"] = static_cast<double>(emptyShown);
     state.counters["empty_ratio"] = percent / empty;
     state.counters["changes_only"] = window.DrawsChangesOnly() ? 1 : 0;
 }
