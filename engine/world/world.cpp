@@ -462,6 +462,13 @@ private:
 
     /// Adds the scratch polygons, moved by `offset`, in `color` if one is given, and as silhouettes if asked.
     void Copy(Frame& frame, Vec2 offset, std::optional<std::array<std::uint8_t, 4>> color, bool silhouette) {
+        if (!color && !silhouette && offset == Vec2{}) {
+            // As they are: the corners in one go, and the polygons pointing into them.
+            const auto base = static_cast<std::uint32_t>(frame.Vertices.size());
+            frame.Vertices.insert(frame.Vertices.end(), scratch_.Vertices.begin(), scratch_.Vertices.end());
+            for (const Shape& shape : scratch_.Shapes) frame.Shapes.emplace_back(shape).First = base + shape.First;
+            return;
+        }
         for (const Shape& shape : scratch_.Shapes) {
             Shape& copy = frame.Shapes.emplace_back(shape);
             copy.First = static_cast<std::uint32_t>(frame.Vertices.size());
