@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -38,7 +40,16 @@ public:
         const float t = between ? Evaluate(next->Approach, InverseLerp(keys[index].Time, next->Time, seconds)) : 0;
         Channels value = values_[index];
         for (std::size_t i = 0; between && i < count_; ++i) value[i] = std::lerp(value[i], values_[index + 1][i], t);
+        // A whole rotation set outright leaves the node as the same value would leave it again: a bone that holds
+        // still is not turned back and forth between angles and a rotation every frame.
+        const bool outright = target_ == Target::Rotation && count_ == 3 && weight >= 1;
+        if (outright && held_ && held_->first == value && held_->second == node_->LocalRotation()) return;
         Blend(value, weight);
+        if (outright) {
+            held_.emplace(value, node_->LocalRotation());
+        } else {
+            held_.reset();
+        }
     }
 
     void Rewind() { lastStep_.reset(); }
@@ -169,6 +180,8 @@ private:
     std::size_t count_ = 0;
     std::vector<Channels> values_;
     std::optional<std::size_t> lastStep_;
+    /// The last whole rotation set outright, and the node's rotation that it left.
+    std::optional<std::pair<Channels, Quat>> held_;
 };
 
 BoundClip::BoundClip(AssetRef<AnimationClip> clip, Node& origin) : clip_(std::move(clip)) {

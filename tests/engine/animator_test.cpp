@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include "engine/animation/bound_clip.h"
+#include "engine/animation/clip.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "tests/support/engine/engine_fixture.h"
@@ -224,6 +226,34 @@ TEST_F(AnimatorTest, MistakesAreFoundWhenTheTemplateIsLoaded) {
         {"states: {A: {transitions: {to: A, when: Go}}}", "there is no parameter 'Go'"},
     };
     for (const auto& [yaml, message] : cases) EXPECT_THAT(test::FailureOf([&] { Build(yaml); }), HasSubstr(message));
+}
+
+TEST_F(AnimatorTest, AHeldRotationIsSetAgainOnceAnythingElseTurnsTheNodeOrTheClipMovesOn) {
+    Build("states: {Go: {clip: Rise}}");
+    // Held at 30 degrees for a second, then turning to 90 by the second after.
+    const auto clip = AnimationClip::Read(
+        Setting::Parse("/Hand: {rotation: {0: [0, 30, 0], 1: [0, 30, 0], 2: [0, 90, 0]}}", "turn"), "");
+    BoundClip bound(clip, animator_->GetNode());
+    const Quat held = Quat::FromEuler({0, 30, 0});
+    const auto yaw = [&] { return hand_->LocalRotation().Euler().Y; };
+    bound.Apply(0.2f);
+    EXPECT_EQ(hand_->LocalRotation(), held);
+    bound.Apply(0.5f);
+    EXPECT_EQ(hand_->LocalRotation(), held);
+    // Turned by someone else while the clip holds still, it is turned back.
+    hand_->SetLocalRotation(Quat::FromEuler({0, -45, 0}));
+    bound.Apply(0.6f);
+    EXPECT_EQ(hand_->LocalRotation(), held);
+    // Blended at half weight it moves half way from where it is, and set outright again it comes back.
+    hand_->SetLocalRotation(Quat::FromEuler({0, 0, 0}));
+    bound.Apply(0.7f, 0.5f);
+    EXPECT_NEAR(yaw(), 15, 0.01f);
+    bound.Apply(0.8f);
+    EXPECT_EQ(hand_->LocalRotation(), held);
+    bound.Apply(1.5f);
+    EXPECT_NEAR(yaw(), 60, 0.01f);
+    bound.Apply(3);
+    EXPECT_NEAR(yaw(), 90, 0.01f);
 }
 
 }  // namespace
