@@ -12,6 +12,7 @@
 #include "client/screens/quests/daily_quest_state.h"
 #include "client/screens/raids/raid_map_canvas.h"
 #include "client/screens/raids/raid_map_state.h"
+#include "client/screens/rewards/reward_states.h"
 #include "client/screens/training/training_state.h"
 #include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/single_campaign_helper.h"
@@ -35,17 +36,30 @@ protected:
         return alert && alert->IsActive();
     }
     std::string StateName() const { return game.Core().UiService.UiStateMachine->CurrentState()->Name(); }
-    /// Back on the hub, with the marks brought up to date.
+    /// Back on the hub, with the marks brought up to date: past whatever the last step brought, such as a reward
+    /// window, a new fighter's screen or a new car's.
     void BackAtTheHub() {
         for (int screen = 0; screen < 6 && !IsAt<UiMainState>(); ++screen) {
             player.CloseRewards();
-            if (!IsAt<UiMainState>() && !player.GoBack().empty()) break;
+            if (IsAt<UiCarRewardState>()) {
+                CloseTheNewCar();
+            } else if (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+                break;
+            }
         }
         player.CloseRewards();
         player.CloseWelcomeWindows();
         ASSERT_TRUE(IsAt<UiMainState>()) << StateName();
         game.Wait(6);
         player.CloseWelcomeWindows();
+    }
+    /// A new car has a screen of its own, without the top panel: its close button lets it go once it has shown the car
+    /// for a moment, so a player who presses it early presses again.
+    void CloseTheNewCar() {
+        for (int press = 0; press < 10 && IsAt<UiCarRewardState>(); ++press) {
+            game.Click("UiCarRewardCanvas/Close");
+            game.Settle();
+        }
     }
     /// Opens the hub's menu, past an offer that the hub shows on its own.
     void OpenTheMenu() {
@@ -162,7 +176,8 @@ TEST_F(CityMarksRoad, TheLootOfARaidOnADistrictLeftBehindMarksTheMapUntilItIsCol
     EXPECT_TRUE(IsMarked("LeftPanel/GlobalMapButton/Marker"));
     player.Shoot("hub-menu-raid-marked");
 
-    // Collected on the map, the loot leaves nothing to mark.
+    // Collected on the map, the loot leaves nothing to mark. The raid's kind and its loot are drawn by chance: goods
+    // show the reward window, a new fighter or a new car its own screen.
     player.Go("LeftPanel/GlobalMapButton");
     ASSERT_TRUE(IsAt<UiGlobalMapState>()) << StateName();
     game.Click("UiRaidMapCanvas/Map/Road/Location1");
