@@ -254,7 +254,8 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
     const std::array<float, 4> projection{2 / size.X, up * 2 / size.Y, -1, -up};
-    const auto drawParts = [&](std::span<const Part> parts, std::optional<std::uint32_t> cleared) {
+    // The parts of one list after another, the first of them `cleared` already.
+    const auto drawParts = [&](std::span<const Part> parts, std::uint32_t cleared) {
         for (const Part& part : parts) {
             // A list that masks starts on a clear stencil.
             if (part.From != cleared && Masks(*lists[part.From])) {
@@ -281,7 +282,7 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
             // A clear writes only what the mask of the last batch lets through.
             ApplyStencil({});
             Clear(i == 0 && ClearsColour(list, background), Masks(list), background);
-            drawParts(parts_, std::nullopt);
+            drawParts(parts_, 0);
             ApplyStencil({});
         }
         if (!target) touched_.clear();
@@ -331,51 +332,50 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
 void Drawer::FindOccluders(std::span<const DrawList* const> lists) {
     occluders_.clear();
     corners_.clear();
-    for (std::size_t from = 0; from < lists.size(); ++from) {
-        const std::span<const Vertex> vertices = lists[from]->Vertices();
-        const std::span<const std::uint32_t> indices = lists[from]->Indices();
-        for (const Batch& batch : lists[from]->Batches()) {
-            if (batch.Masking != Stencil{}) continue;
-            const bool white = batch.Held && batch.Held->HasWhiteCorner;
-            // Unblended, anything replaces what lay under it; blended, only an opaque colour that reads no texel.
-            const auto isOpaque = [&](std::uint32_t at) {
-                if (!batch.Look.Blended) return true;
-                if (batch.Held && !(white && IsPlain(vertices, &indices[at]))) return false;
-                return vertices[indices[at]].Rgba[3] == 255 && vertices[indices[at + 1]].Rgba[3] == 255 &&
-                       vertices[indices[at + 2]].Rgba[3] == 255;
-            };
-            const std::uint32_t end = batch.FirstIndex + batch.IndexCount;
-            for (std::uint32_t first = batch.FirstIndex; first < end;) {
-                // A polygon is a fan of triangles that share its first corner, each starting where the last ended.
-                std::uint32_t next = first + 3;
-                while (next < end && indices[next] == indices[first] && indices[next + 1] == indices[next - 1]) {
-                    next += 3;
-                }
-                bool opaque = true;
-                float pixels = 0;
-                for (std::uint32_t at = first; at < next && opaque; at += 3) {
-                    opaque = isOpaque(at);
-                    pixels += AreaOf(vertices, &indices[at]);
-                }
-                if (opaque && pixels >= static_cast<float>(LeastHiddenPixels)) {
-                    Occluder occluder{TurnOf(from, first), static_cast<std::uint32_t>(corners_.size())};
-                    corners_.push_back(vertices[indices[first]].Position);
-                    corners_.push_back(vertices[indices[first + 1]].Position);
-                    occluder.Bounds = BoundsOf(vertices, &indices[first]);
-                    for (std::uint32_t at = first; at < next; at += 3) {
-                        corners_.push_back(vertices[indices[at + 2]].Position);
-                        const Rect bounds = BoundsOf(vertices, &indices[at]);
-                        occluder.Bounds = {{std::min(occluder.Bounds.Min.X, bounds.Min.X),
-                                            std::min(occluder.Bounds.Min.Y, bounds.Min.Y)},
-                                           {std::max(occluder.Bounds.Max.X, bounds.Max.X),
-                                            std::max(occluder.Bounds.Max.Y, bounds.Max.Y)}};
-                    }
-                    occluder.End = static_cast<std::uint32_t>(corners_.size());
-                    occluders_.push_back(occluder);
-                }
-                first = next;
-            }
+    for (std::size_t i = 0; i < reaching_.size();) {
+        const Reaching& head = reaching_[i];
+        const Batch& batch = *head.Drawn;
+        const std::span<const Vertex> vertices = lists[head.From]->Vertices();
+        const std::span<const std::uint32_t> indices = lists[head.From]->Indices();
+        // A polygon is a fan of triangles that share its first corner, each starting where the last ended; those of
+        // its triangles that reach into the area make a convex polygon too.
+        std::size_t next = i + 1;
+        while (next < reaching_.size() && reaching_[next].Drawn == &batch &&
+               reaching_[next].First == reaching_[next - 1].First + 3 &&
+               indices[reaching_[next].First] == indices[head.First] &&
+               indices[reaching_[next].First + 1] == indices[reaching_[next - 1].First + 2]) {
+            ++next;
         }
+        const std::size_t begin = std::exchange(i, next);
+        if (batch.Masking != Stencil{}) continue;
+        // Unblended, anything replaces what lay under it; blended, only an opaque colour that reads no texel.
+        const bool white = batch.Held && batch.Held->HasWhiteCorner;
+        const auto isOpaque = [&](std::uint32_t at) {
+            if (!batch.Look.Blended) return true;
+            if (batch.Held && !(white && IsPlain(vertices, &indices[at]))) return false;
+            return vertices[indices[at]].Rgba[3] == 255 && vertices[indices[at + 1]].Rgba[3] == 255 &&
+                   vertices[indices[at + 2]].Rgba[3] == 255;
+        };
+        float pixels = 0;
+        bool opaque = true;
+        for (std::size_t k = begin; k < next && opaque; ++k) {
+            opaque = isOpaque(reaching_[k].First);
+            pixels += AreaOf(vertices, &indices[reaching_[k].First]);
+        }
+        if (!opaque || pixels < static_cast<float>(LeastHiddenPixels)) continue;
+        Occluder occluder{TurnOf(head.From, head.First), static_cast<std::uint32_t>(corners_.size()), 0, head.Bounds};
+        corners_.push_back(vertices[indices[head.First]].Position);
+        corners_.push_back(vertices[indices[head.First + 1]].Position);
+        for (std::size_t k = begin; k < next; ++k) {
+            const Reaching& triangle = reaching_[k];
+            corners_.push_back(vertices[indices[triangle.First + 2]].Position);
+            occluder.Bounds = {{std::min(occluder.Bounds.Min.X, triangle.Bounds.Min.X),
+                                std::min(occluder.Bounds.Min.Y, triangle.Bounds.Min.Y)},
+                               {std::max(occluder.Bounds.Max.X, triangle.Bounds.Max.X),
+                                std::max(occluder.Bounds.Max.Y, triangle.Bounds.Max.Y)}};
+        }
+        occluder.End = static_cast<std::uint32_t>(corners_.size());
+        occluders_.push_back(occluder);
     }
 }
 
@@ -477,7 +477,18 @@ bool Drawer::DrawsAsBefore(const Piece& piece, std::span<const DrawList* const> 
     const DrawList& was = *before[list];
     const Batch* start = nullptr;
     std::uint32_t at = 0;
+    // Most often it keeps its place in the list.
     for (const Batch& batch : was.Batches()) {
+        if (now->First < batch.FirstIndex || now->First >= batch.FirstIndex + batch.IndexCount) continue;
+        if (batch.Look == now->Drawn->Look && batch.Masking == now->Drawn->Masking &&
+            sameCorners(*lists[list], now->First, was, now->First)) {
+            start = &batch;
+            at = now->First;
+        }
+        break;
+    }
+    for (const Batch& batch : was.Batches()) {
+        if (start) break;
         if (batch.Look != now->Drawn->Look || batch.Masking != now->Drawn->Masking) continue;
         for (std::uint32_t first = batch.FirstIndex; first < batch.FirstIndex + batch.IndexCount && !start;
              first += 3) {
@@ -518,7 +529,6 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
     parts_.clear();
     ends_.clear();
     pieces_.clear();
-    FindOccluders(lists);
     for (const PixelBox& area : areas) {
         reaching_.clear();
         for (std::uint32_t from = 0; from < lists.size(); ++from) {
@@ -531,6 +541,7 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
                 }
             }
         }
+        FindOccluders(lists);
         const std::size_t firstPiece = pieces_.size();
         Cut(area, 0, nullptr, 0);
         for (std::size_t p = firstPiece; p < pieces_.size(); ++p) {

@@ -91,14 +91,15 @@ private:
     struct Piece {
         PixelBox Box;
         Turn From = 0;
-        /// The occluder there, if any.
+        /// The occluder there, if any, while its area is being selected.
         const Occluder* Hider = nullptr;
         /// Whether the target shows it as it would be drawn already.
         bool Kept = false;
     };
 
     static Program Link(const char* fragmentBody);
-    /// Finds the polygons of the lists that hide what lies under them, large enough to be worth a pass of their own.
+    /// Finds, among the triangles that reach into an area, the polygons that hide what lies under them, large enough
+    /// to be worth a pass of their own.
     void FindOccluders(std::span<const DrawList* const> lists);
     /// The largest rectangle of whole pixels in `box` whose every pixel the occluder draws over, as far as it finds.
     PixelBox Inside(const Occluder& occluder, const PixelBox& box) const;
