@@ -73,6 +73,8 @@ constexpr float Snap = 1.0f / 64;
 /// An occluder hides what lies under it only where it covers this many pixels of an area: each piece that it cuts off
 /// costs a pass over the triangles there.
 constexpr std::int64_t LeastHiddenPixels = 32 * 32;
+/// Nor where it hides less than a quarter of the box that it would cut.
+constexpr std::int64_t LeastHiddenShare = 4;
 /// How far inside an occluder's edges, in pixels, the centre of a pixel that it hides must lie, since the renderer
 /// moves corners to its own grid of subpixels.
 constexpr float Inset = 1.0f / 32;
@@ -424,7 +426,11 @@ void Drawer::Cut(const PixelBox& box, Turn from, const Occluder* hider, int dept
         for (const Occluder& occluder : occluders_) {
             if (occluder.Drawn <= from || !Reaches(occluder.Bounds, box)) continue;
             const PixelBox inside = Inside(occluder, box);
-            if (inside.Area() < LeastHiddenPixels || inside.Area() <= hidden.Area()) continue;
+            // A small share of the box would cost more passes than it spares.
+            if (inside.Area() < LeastHiddenPixels || inside.Area() * LeastHiddenShare < box.Area() ||
+                inside.Area() <= hidden.Area()) {
+                continue;
+            }
             // Worth a piece of its own only where it hides something drawn.
             const bool hides = std::ranges::any_of(reaching_, [&](const Reaching& triangle) {
                 const Turn turn = TurnOf(triangle.From, triangle.First);
