@@ -247,7 +247,7 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target ? Upload(target).Framebuffer : 0);
-    if (target) touched_.push_back(target.get());
+    if (target && std::ranges::find(touched_, target.get()) == touched_.end()) touched_.push_back(target.get());
     const Vec2 size = lists.front()->TargetSize();
     glViewport(0, 0, static_cast<GLsizei>(size.X), static_cast<GLsizei>(size.Y));
     glBindVertexArray(vertexArray_);
@@ -655,7 +655,9 @@ const Drawer::Resident& Drawer::Upload(const std::shared_ptr<Texture>& texture) 
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (texture->HasPatches()) touched_.push_back(texture.get());
+    if (texture->HasPatches() && std::ranges::find(touched_, texture.get()) == touched_.end()) {
+        touched_.push_back(texture.get());
+    }
     for (const Texture::Patch& patch : texture->TakePatches()) {
         glBindTexture(GL_TEXTURE_2D, resident.Name);
         glTexSubImage2D(GL_TEXTURE_2D, 0, patch.X, patch.Y, patch.Width, patch.Height, GL_RGBA, GL_UNSIGNED_BYTE,
