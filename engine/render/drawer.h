@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,13 @@ public:
     /// leaves the pixels as they are.
     void Draw(const DrawList& list, const std::shared_ptr<Texture>& target, std::optional<Color> background,
               std::span<const PixelBox> areas = {});
+    /// Draws the lists in turn, each over the one before, as that many calls of `Draw` would. Inside `areas`, what an
+    /// opaque shape drawn later hides is not drawn at all. Given the lists `before` that the target shows, as this
+    /// drawer drew them there last, a part of an area that an opaque shape covers in both, with the same triangles
+    /// over it, is left as it is.
+    void Draw(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target,
+              std::optional<Color> background, std::span<const PixelBox> areas = {},
+              std::span<const DrawList* const> before = {});
     /// Reads a render texture back.
     std::shared_ptr<Picture> Read(const std::shared_ptr<Texture>& target);
     /// Reads back what has been drawn into the window, of that size, the top row first.
@@ -59,16 +67,56 @@ private:
         std::uint32_t First = 0;
         std::uint32_t Count = 0;
         Reading Reads = Reading::AsBatch;
+        /// Which of the lists drawn together it is of.
+        std::uint32_t From = 0;
+    };
+    /// Where a triangle comes in the order of drawing: its list, then its first index there.
+    using Turn = std::uint64_t;
+    static constexpr Turn TurnOf(std::size_t list, std::uint32_t first) { return Turn{list} << 32 | first; }
+    /// A convex polygon that draws opaque colour on every pixel inside it, whatever lay there before.
+    struct Occluder {
+        Turn Drawn = 0;
+        std::uint32_t Begin = 0;
+        std::uint32_t End = 0;
+        Rect Bounds;
+    };
+    /// A triangle that reaches into an area.
+    struct Reaching {
+        const Batch* Drawn = nullptr;
+        std::uint32_t From = 0;
+        std::uint32_t First = 0;
+        Rect Bounds;
+    };
+    /// A rectangle of an area to draw from a turn on, since an occluder hides what comes before it there.
+    struct Piece {
+        PixelBox Box;
+        Turn From = 0;
+        /// The occluder there, if any, while its area is being selected.
+        const Occluder* Hider = nullptr;
+        /// Whether the target shows it as it would be drawn already.
+        bool Kept = false;
     };
 
     static Program Link(const char* fragmentBody);
-    /// Gathers the triangles of `list` that reach into each area: `parts_` for one area after another, ending at
-    /// `ends_`, with their indices in `selected_`.
-    void Select(const DrawList& list, std::span<const PixelBox> areas);
+    /// Finds, among the triangles that reach into an area, the polygons that hide what lies under them, large enough
+    /// to be worth a pass of their own.
+    void FindOccluders(std::span<const DrawList* const> lists);
+    /// The largest rectangle of whole pixels in `box` whose every pixel the occluder draws over, as far as it finds.
+    PixelBox Inside(const Occluder& occluder, const PixelBox& box) const;
+    /// Cuts `box` into pieces that are drawn from the turn of the last occluder that covers each, into `pieces_`.
+    void Cut(const PixelBox& box, Turn from, const Occluder* hider, int depth);
+    /// Whether the lists `before` drew the piece as `lists` would: the same occluder, and the same triangles over it
+    /// in the same order, sampling textures that nothing wrote since.
+    bool DrawsAsBefore(const Piece& piece, std::span<const DrawList* const> lists,
+                       std::span<const DrawList* const> before) const;
+    /// Gathers the triangles of the lists that reach into each area, less those that an occluder hides there:
+    /// `parts_` for one piece after another, ending at `ends_`, with their indices in `selected_`.
+    void Select(std::span<const DrawList* const> lists, std::span<const PixelBox> areas,
+                std::span<const DrawList* const> before);
     /// Adds the parts for `count` indices of `batch` in `indices` from `first`: long runs of triangles that need not
     /// read the texture, or need not filter it, apart from the rest.
     void AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices, std::uint32_t first,
-                  std::uint32_t count);
+                  std::uint32_t count, std::uint32_t from = 0);
     const Resident& Upload(const std::shared_ptr<Texture>& texture);
     void Apply(const Part& part, const std::array<float, 4>& projection);
 
@@ -84,6 +132,13 @@ private:
     std::vector<Part> parts_;
     std::vector<std::size_t> ends_;
     std::vector<std::uint32_t> selected_;
+    std::vector<Occluder> occluders_;
+    std::vector<Vec2> corners_;
+    std::vector<Reaching> reaching_;
+    std::vector<Piece> pieces_;
+    std::vector<std::uint32_t> offsets_;
+    /// The textures written, or drawn into, since the window was last drawn.
+    std::vector<const Texture*> touched_;
 };
 
 }  // namespace scorvex::engine

@@ -501,8 +501,18 @@ std::optional<std::span<const PixelBox>> Window::Render(const std::vector<Layer>
     const Layer& screen = layers.back();
     if (!areas || !areas->empty()) {
         const std::span<const PixelBox> within = areas.value_or(std::span<const PixelBox>());
-        if (ShowsWorld(screen)) drawer_->Draw(screen.World, screenTarget, screen.WorldBackground, within);
-        drawer_->Draw(screen.List, screenTarget, ShowsWorld(screen) ? std::nullopt : std::optional(Background), within);
+        // Together, so that the canvases' opaque plates spare drawing the world under them, and with what the screen
+        // shows, so that what changed only under them is not drawn at all.
+        const auto listsOf = [](const Layer& layer) {
+            return std::array<const DrawList*, 2>{ShowsWorld(layer) ? &layer.World : nullptr, &layer.List};
+        };
+        const auto drawn = [](const std::array<const DrawList*, 2>& lists) {
+            return std::span(lists).subspan(lists.front() ? 0 : 1);
+        };
+        const auto now = listsOf(screen);
+        const auto shown = areas ? listsOf(before->back()) : std::array<const DrawList*, 2>{};
+        drawer_->Draw(drawn(now), screenTarget, ShowsWorld(screen) ? screen.WorldBackground : std::optional(Background),
+                      within, areas ? drawn(shown) : std::span<const DrawList* const>());
     }
     drawer_->ReleaseUnused();
     return areas;

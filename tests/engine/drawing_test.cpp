@@ -534,6 +534,65 @@ TEST_F(DrawingTest, AFrameThatDrawsOnlyWhatChangedShowsWhatAWholeFrameWould) {
     }
 }
 
+// Where an opaque plate covers a changed area, what lies under it is not drawn, and where the plate and what lies over
+// it are as they were, nothing is: the pixels are still those of a whole frame, through the plate's cut corners too.
+TEST_F(DrawingTest, WhatAnOpaquePlateHidesIsNotDrawnAndTheFrameStaysWhole) {
+    Show(R"(
+/Under: {Box: {bottomLeft: [120, 120, 60, 60]}, Plate: ff0000}
+/Corner: {Box: {bottomLeft: [80, 200, 60, 60]}, Plate: 0000ff}
+/Card: {Box: {bottomLeft: [100, 100, 200, 150]}, Plate: {color: 203040, cut: 30}}
+/Over: {Box: {bottomLeft: [150, 150, 50, 50]}, Plate: 00ff00 50%}
+/Video: {Box: {bottomLeft: [220, 120, 40, 40]}, Image: {}}
+/Masked:
+  Box: {bottomLeft: [230, 190, 40, 40]}
+  Plate: {radius: 20}
+  Mask:
+  /Wide: {Box: {fill: -20}, Plate: ff00ff}
+)");
+    const auto video = std::make_shared<Texture>(4, 4);
+    Get<Image>("Video").Texture = video;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    Ui.Step();
+    window.Present();
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a move hidden under the plate", [&] { Box::Of(Ui.Find("Under")).Position = {130, 130}; }},
+        {"a move out from under it", [&] { Box::Of(Ui.Find("Under")).Position = {250, 200}; }},
+        {"a move back under it", [&] { Box::Of(Ui.Find("Under")).Position = {120, 110}; }},
+        {"a colour under a cut corner", [&] { Get<Plate>("Corner").Color = Color{1, 1, 0, 1}; }},
+        {"a colour over the plate, and a move under it",
+         [&] {
+             Get<Plate>("Over").Color = Color{0, 0, 1, 0.5f};
+             Box::Of(Ui.Find("Under")).Position = {125, 105};
+         }},
+        {"pixels written into a texture over the plate",
+         [&] { video->Write({.Width = 4, .Height = 4, .Pixels = std::vector<std::uint8_t>(64, 200)}); }},
+        {"pixels written into it again, and a move under it",
+         [&] {
+             video->Write({.Width = 4, .Height = 4, .Pixels = std::vector<std::uint8_t>(64, 90)});
+             Box::Of(Ui.Find("Under")).Position = {205, 105};
+         }},
+        {"a masked child over the plate, and a move under it",
+         [&] {
+             Box::Of(Ui.Find("Masked/Wide")).Position = {10, -10};
+             Box::Of(Ui.Find("Under")).Position = {120, 130};
+         }},
+        {"the plate itself", [&] { Box::Of(Ui.Find("Card")).Position = {110, 95}; }},
+        {"a colour of the plate", [&] { Get<Plate>("Card").Color = Color{0.5f, 0.2f, 0.1f, 1}; }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        Ui.Step();
+        ASSERT_TRUE(window.Present()) << what;
+        const auto changed = window.ReadShown();
+        window.MarkFrameDirty();
+        ASSERT_TRUE(window.Present()) << what;
+        const auto whole = window.ReadShown();
+        EXPECT_TRUE(changed->Pixels == whole->Pixels) << what;
+    }
+}
+
 // Plain shapes that share a batch with pictures of their page draw their colour without reading the page where they
 // cover enough pixels; the pixels are those that reading its white corner gives, whole or by areas.
 TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
