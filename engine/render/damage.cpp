@@ -155,6 +155,7 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
     }
 
     MergeDown();
+    found_ = boxes_;
     std::int64_t area = 0;
     for (const PixelBox& box : boxes_) area += box.Area();
     if (static_cast<double>(area) > WholeShare * static_cast<double>(whole_.Area())) boxes_.assign(1, whole_);

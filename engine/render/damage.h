@@ -52,6 +52,10 @@ public:
     std::span<const PixelBox> Between(std::span<const DrawList* const> before, std::span<const DrawList* const> now,
                                       Vec2 size, const Rewritten& rewritten);
 
+    /// The boxes that the last call found, also when it answered the whole target: what changed in a texture
+    /// drawn whole may still be a small part of each picture of it.
+    std::span<const PixelBox> Found() const { return found_; }
+
     /// At most this many boxes: each costs the drawer a pass over the lists.
     static constexpr std::size_t MostBoxes = 8;
 
@@ -101,6 +105,7 @@ private:
     std::vector<std::uint32_t> later_;
     std::vector<bool> matched_;
     std::vector<PixelBox> boxes_;
+    std::vector<PixelBox> found_;
 };
 
 }  // namespace scorvex::engine

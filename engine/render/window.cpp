@@ -487,7 +487,7 @@ void Window::FindRedrawnTextures(const std::vector<Layer>& layers, const std::ve
                            was->World.IsCovered() == layer.World.IsCovered() &&
                            was->List.IsCovered() == layer.List.IsCovered() && (layer.HasWorld || !layer.HasCameras);
         if (!alike) {
-            if (was == before.end() || *was != layer || IsWritten(layer)) redrawn_.push_back({layer.Target.get(), {}});
+            if (was == before.end() || *was != layer || IsWritten(layer)) redrawn_.push_back({layer.Target.get()});
             continue;
         }
         std::array<const DrawList*, 2> lists{};
@@ -513,8 +513,10 @@ void Window::FindRedrawnTextures(const std::vector<Layer>& layers, const std::ve
         if (areas.empty()) continue;
         const bool whole =
             areas.size() == 1 && areas.front() == PixelBox{0, 0, layer.Target->Width, layer.Target->Height};
-        redrawn_.push_back(
-            {layer.Target.get(), whole ? std::vector<PixelBox>{} : std::vector(areas.begin(), areas.end())});
+        const std::span<const PixelBox> changed = found->second->Found();
+        redrawn_.push_back({layer.Target.get(),
+                            whole ? std::vector<PixelBox>{} : std::vector(areas.begin(), areas.end()),
+                            std::vector(changed.begin(), changed.end())});
     }
 }
 
@@ -523,7 +525,7 @@ Damage::Rewrite Window::RewriteOf(const Texture& texture) const {
     if (texture.HasPatches()) return {Anywhere};
     const auto found = std::ranges::find(redrawn_, &texture, &Redrawn::Target);
     if (found == redrawn_.end()) return {None};
-    return found->Areas.empty() ? Damage::Rewrite{Anywhere} : Damage::Rewrite{Areas, found->Areas};
+    return found->Changed.empty() ? Damage::Rewrite{Anywhere} : Damage::Rewrite{Areas, found->Changed};
 }
 
 bool Window::ShowsWorld(const Layer& layer) { return layer.HasWorld && !layer.List.IsCovered(); }

@@ -115,10 +115,12 @@ private:
     Layer empty_;
     Color shownBackground_ = Color::Black();
     Damage damage_;
-    /// A render texture that is drawn anew in this frame: only in `Areas`, or whole when there are none.
+    /// A render texture that is drawn anew in this frame: only in `Areas`, or whole when there are none. Its pixels
+    /// change only in `Changed`, or anywhere when there are none.
     struct Redrawn {
         const Texture* Target = nullptr;
         std::vector<PixelBox> Areas;
+        std::vector<PixelBox> Changed;
     };
     std::vector<Redrawn> redrawn_;
     /// What finds the changes in each render texture, which keeps what it worked out for the next frame.
