@@ -1,6 +1,7 @@
 #include "engine/render/damage.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -143,16 +144,18 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
         if (!matched_[i]) Mark(before_[i]);
     }
     const Batch* checked = nullptr;
-    bool written = false;
+    Rewrite written;
     for (const Triangle& triangle : now_) {
         if (triangle.Drawn != checked) {
             checked = triangle.Drawn;
-            written = checked->Held && rewritten(*checked->Held);
+            written = checked->Held ? rewritten(*checked->Held) : Rewrite{};
         }
-        if (written) Mark(triangle);
+        if (written.Is == Rewrite::Kind::Anywhere) Mark(triangle);
+        if (written.Is == Rewrite::Kind::Areas) MarkWhereShown(triangle, written.Areas);
     }
 
     MergeDown();
+    found_ = boxes_;
     std::int64_t area = 0;
     for (const PixelBox& box : boxes_) area += box.Area();
     if (static_cast<double>(area) > WholeShare * static_cast<double>(whole_.Area())) boxes_.assign(1, whole_);
@@ -171,6 +174,65 @@ void Damage::Mark(const Triangle& triangle) {
         right = std::max(right, at.X);
         top = std::max(top, at.Y);
     }
+    MarkBounds(left, bottom, right, top);
+}
+
+// Within a triangle, texture coordinates and pixels are tied by one affine map, fixed by its three corners, which
+// carries each written box, widened by the texels that filtering blends in, onto the pixels that may show it.
+void Damage::MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> areas) {
+    const Texture& texture = *triangle.Drawn->Held;
+    const Vec2 size{static_cast<float>(texture.Width), static_cast<float>(texture.Height)};
+    std::array<Vec2, 3> at;
+    std::array<Vec2, 3> texel;
+    for (std::uint32_t corner = 0; corner < 3; ++corner) {
+        const Vertex& vertex = triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]];
+        at[corner] = vertex.Position;
+        texel[corner] = {vertex.Uv.X * size.X, (1 - vertex.Uv.Y) * size.Y};
+    }
+    const Vec2 across = texel[1] - texel[0];
+    const Vec2 up = texel[2] - texel[0];
+    const float determinant = Cross(across, up);
+    // A triangle that shows a line or a point of the texture, or corners that are no numbers, may show any texel.
+    if (!(std::abs(determinant) > 1e-6f * (Dot(across, across) + Dot(up, up))) || !std::isfinite(determinant)) {
+        return Mark(triangle);
+    }
+    const auto pixelOf = [&](Vec2 point) {
+        const Vec2 from = point - texel[0];
+        return at[0] + (at[1] - at[0]) * (Cross(from, up) / determinant) +
+               (at[2] - at[0]) * (Cross(across, from) / determinant);
+    };
+    const float far = std::numeric_limits<float>::max();
+    Vec2 texelsLow{far, far};
+    Vec2 texelsHigh{-far, -far};
+    Vec2 pixelsLow{far, far};
+    Vec2 pixelsHigh{-far, -far};
+    for (std::uint32_t corner = 0; corner < 3; ++corner) {
+        texelsLow = {std::min(texelsLow.X, texel[corner].X), std::min(texelsLow.Y, texel[corner].Y)};
+        texelsHigh = {std::max(texelsHigh.X, texel[corner].X), std::max(texelsHigh.Y, texel[corner].Y)};
+        pixelsLow = {std::min(pixelsLow.X, at[corner].X), std::min(pixelsLow.Y, at[corner].Y)};
+        pixelsHigh = {std::max(pixelsHigh.X, at[corner].X), std::max(pixelsHigh.Y, at[corner].Y)};
+    }
+    // A sample reads the two texels on each axis nearest to it, and past the edge the edge's texels.
+    constexpr float Reach = 1;
+    for (const PixelBox& area : areas) {
+        const float left = area.Left <= 0 ? std::min(texelsLow.X, 0.0f) - Reach : area.Left - Reach;
+        const float bottom = area.Bottom <= 0 ? std::min(texelsLow.Y, 0.0f) - Reach : area.Bottom - Reach;
+        const float right = area.Right >= texture.Width ? std::max(texelsHigh.X, size.X) + Reach : area.Right + Reach;
+        const float top = area.Top >= texture.Height ? std::max(texelsHigh.Y, size.Y) + Reach : area.Top + Reach;
+        Vec2 low{far, far};
+        Vec2 high{-far, -far};
+        for (const Vec2 corner : {Vec2{left, bottom}, Vec2{right, bottom}, Vec2{right, top}, Vec2{left, top}}) {
+            const Vec2 pixel = pixelOf(corner);
+            low = {std::min(low.X, pixel.X), std::min(low.Y, pixel.Y)};
+            high = {std::max(high.X, pixel.X), std::max(high.Y, pixel.Y)};
+        }
+        // A pixel more for rounding, and no further than the triangle reaches.
+        MarkBounds(std::max(low.X - 1, pixelsLow.X), std::max(low.Y - 1, pixelsLow.Y),
+                   std::min(high.X + 1, pixelsHigh.X), std::min(high.Y + 1, pixelsHigh.Y));
+    }
+}
+
+void Damage::MarkBounds(float left, float bottom, float right, float top) {
     // Clamped as floats first: a corner may lie far outside, or be no number at all.
     const auto clamp = [](float value, int high) {
         return value > 0 ? static_cast<int>(std::min(value, static_cast<float>(high))) : 0;

@@ -29,16 +29,32 @@ struct PixelBox {
 ///
 /// A pixel shows what the triangles over it draw, in their order. Triangles that both frames draw the same way and in
 /// the same order among themselves leave their pixels as they were; every other triangle, one that went, came, moved
-/// or changed places with another, and one whose texture was written since, marks its bounds.
+/// or changed places with another, marks its bounds. One whose texture was written since marks where the written
+/// texels land in it, or its bounds when that is not known.
 class Damage {
 public:
-    /// Answers whether a texture's pixels have changed since the frame before was drawn.
-    using Rewritten = std::function<bool(const Texture&)>;
+    /// How a texture's pixels changed since the frame before was drawn.
+    struct Rewrite {
+        enum class Kind : std::uint8_t {
+            None,
+            /// Only in `Areas`, which are in the texture's pixels as a draw list into it places them: from its lower
+            /// left corner, where a texture coordinate (u, v) is the point (u * width, (1 - v) * height).
+            Areas,
+            Anywhere,
+        };
+        Kind Is = Kind::None;
+        std::span<const PixelBox> Areas;
+    };
+    using Rewritten = std::function<Rewrite(const Texture&)>;
 
     /// The areas of a target of `size` where drawing the lists of `now` in turn gives other pixels than `before` did:
     /// a few boxes that do not overlap, or none when nothing changes, or the whole target when nearly all changes.
     std::span<const PixelBox> Between(std::span<const DrawList* const> before, std::span<const DrawList* const> now,
                                       Vec2 size, const Rewritten& rewritten);
+
+    /// The boxes that the last call found, also when it answered the whole target: what changed in a texture
+    /// drawn whole may still be a small part of each picture of it.
+    std::span<const PixelBox> Found() const { return found_; }
 
     /// At most this many boxes: each costs the drawer a pass over the lists.
     static constexpr std::size_t MostBoxes = 8;
@@ -65,6 +81,10 @@ private:
     static bool Same(const Triangle& a, const Triangle& b);
     static std::uint64_t HashOf(const Triangle& triangle);
     void Mark(const Triangle& triangle);
+    /// Marks where texels of `areas` of the triangle's texture may show in it.
+    void MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> areas);
+    /// Marks the pixels that touch `bounds`, a box in pixels, within the target.
+    void MarkBounds(float left, float bottom, float right, float top);
     void Add(PixelBox box);
     void MergeDown();
 
@@ -85,6 +105,7 @@ private:
     std::vector<std::uint32_t> later_;
     std::vector<bool> matched_;
     std::vector<PixelBox> boxes_;
+    std::vector<PixelBox> found_;
 };
 
 }  // namespace scorvex::engine

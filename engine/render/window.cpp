@@ -344,11 +344,13 @@ bool Window::Present() {
     if (Engine::Current().IsPaused()) return false;
     Compose(next_);
     if (ShowsNothingNew(next_)) return false;
-    const bool whole = std::exchange(frameDirty_, false) || !surface_->KeepsPixels;
-    if (const auto areas = Render(next_, nullptr, whole ? nullptr : &shown_)) {
+    const bool dirty = std::exchange(frameDirty_, false);
+    if (const auto areas = Render(next_, nullptr, dirty ? nullptr : &shown_, surface_->KeepsPixels)) {
         surface_->Show(*areas);
+        shownAreas_.emplace(areas->begin(), areas->end());
     } else {
         surface_->Swap();
+        shownAreas_.reset();
     }
     shownBackground_ = Background;
     ++framesShown_;
@@ -370,7 +372,7 @@ std::shared_ptr<Picture> Window::Capture() {
     }
     const std::shared_ptr<Texture> frame = *found;
     Compose(captured_);
-    Render(captured_, frame, nullptr);
+    Render(captured_, frame, nullptr, false);
     last_ = &captured_.back();
     // The render textures were drawn anew, and the screen may show them.
     MarkFrameDirty();
@@ -439,13 +441,6 @@ bool Window::IsWritten(const Layer& layer) {
 
 std::optional<std::span<const PixelBox>> Window::ChangedAreas(const std::vector<Layer>& layers,
                                                               const std::vector<Layer>& before) {
-    // The render textures that are drawn anew, which the screen may show.
-    redrawn_.clear();
-    for (const Layer& layer : layers) {
-        if (!layer.Target) continue;
-        const auto was = std::ranges::find(before, layer.Target, &Layer::Target);
-        if (was == before.end() || *was != layer || IsWritten(layer)) redrawn_.push_back(layer.Target.get());
-    }
     // What the screen draws, and what it clears to first.
     struct Drawn {
         std::array<const DrawList*, 2> Lists{};
@@ -468,35 +463,103 @@ std::optional<std::span<const PixelBox>> Window::ChangedAreas(const std::vector<
     const Drawn is(layers.back(), Background);
     const Vec2 size = layers.back().List.TargetSize();
     if (before.back().List.TargetSize() != size || !was.ClearsLike(is)) return std::nullopt;
-    const std::span<const PixelBox> areas = damage_.Between(was.All(), is.All(), size, [&](const Texture& texture) {
-        return texture.HasPatches() || std::ranges::find(redrawn_, &texture) != redrawn_.end();
-    });
+    const std::span<const PixelBox> areas =
+        damage_.Between(was.All(), is.All(), size, [&](const Texture& texture) { return RewriteOf(texture); });
     if (areas.size() == 1 && areas.front() == PixelBox{0, 0, static_cast<int>(size.X), static_cast<int>(size.Y)}) {
         return std::nullopt;
     }
     return areas;
 }
 
+void Window::FindRedrawnTextures(const std::vector<Layer>& layers, const std::vector<Layer>& before) {
+    redrawn_.clear();
+    std::erase_if(textureDamage_, [&](const auto& kept) {
+        return std::ranges::none_of(layers, [&](const Layer& layer) { return layer.Target.get() == kept.first; });
+    });
+    for (const Layer& layer : layers) {
+        if (!layer.Target) continue;
+        const auto was = std::ranges::find(before, layer.Target, &Layer::Target);
+        // A texture drawn into for the first time, or cleared otherwise, is drawn whole; so is one that a camera
+        // might have drawn into, whose canvases go over what it holds.
+        const bool alike = was != before.end() && was->HasCameras == layer.HasCameras &&
+                           was->HasWorld == layer.HasWorld && was->HasCanvases == layer.HasCanvases &&
+                           was->WorldBackground == layer.WorldBackground &&
+                           was->World.IsCovered() == layer.World.IsCovered() &&
+                           was->List.IsCovered() == layer.List.IsCovered() && (layer.HasWorld || !layer.HasCameras);
+        if (!alike) {
+            if (was == before.end() || *was != layer || IsWritten(layer)) redrawn_.push_back({layer.Target.get()});
+            continue;
+        }
+        std::array<const DrawList*, 2> lists{};
+        std::array<const DrawList*, 2> wasLists{};
+        std::size_t count = 0;
+        if (layer.HasWorld) {
+            wasLists[count] = &was->World;
+            lists[count++] = &layer.World;
+        }
+        if (layer.HasCanvases) {
+            wasLists[count] = &was->List;
+            lists[count++] = &layer.List;
+        }
+        auto found = std::ranges::find(textureDamage_, layer.Target.get(),
+                                       &std::pair<const Texture*, std::unique_ptr<Damage>>::first);
+        if (found == textureDamage_.end()) {
+            found = textureDamage_.insert(textureDamage_.end(), {layer.Target.get(), std::make_unique<Damage>()});
+        }
+        const Vec2 size{static_cast<float>(layer.Target->Width), static_cast<float>(layer.Target->Height)};
+        const std::span<const PixelBox> areas =
+            found->second->Between(std::span(wasLists.data(), count), std::span(lists.data(), count), size,
+                                   [&](const Texture& texture) { return RewriteOf(texture); });
+        if (areas.empty()) continue;
+        const bool whole =
+            areas.size() == 1 && areas.front() == PixelBox{0, 0, layer.Target->Width, layer.Target->Height};
+        const std::span<const PixelBox> changed = found->second->Found();
+        redrawn_.push_back({layer.Target.get(),
+                            whole ? std::vector<PixelBox>{} : std::vector(areas.begin(), areas.end()),
+                            std::vector(changed.begin(), changed.end())});
+    }
+}
+
+Damage::Rewrite Window::RewriteOf(const Texture& texture) const {
+    using enum Damage::Rewrite::Kind;
+    if (texture.HasPatches()) return {Anywhere};
+    const auto found = std::ranges::find(redrawn_, &texture, &Redrawn::Target);
+    if (found == redrawn_.end()) return {None};
+    return found->Changed.empty() ? Damage::Rewrite{Anywhere} : Damage::Rewrite{Areas, found->Changed};
+}
+
 bool Window::ShowsWorld(const Layer& layer) { return layer.HasWorld && !layer.List.IsCovered(); }
 
 // In the order the textures are used: the worlds of the render textures, their canvases, then the screen. Given the
-// frame `before` it, which the target still shows, only what changed since is drawn.
+// frame `before` it, which the render textures still hold, only what changed since is drawn into them, and into the
+// screen too where it still shows that frame.
 std::optional<std::span<const PixelBox>> Window::Render(const std::vector<Layer>& layers,
                                                         const std::shared_ptr<Texture>& screenTarget,
-                                                        const std::vector<Layer>* before) {
+                                                        const std::vector<Layer>* before, bool screenKept) {
+    // The render textures that are drawn anew, which the screen may show.
+    const bool byChanges = before && !before->empty();
+    if (byChanges) FindRedrawnTextures(layers, *before);
     const std::optional<std::span<const PixelBox>> areas =
-        before && !before->empty() ? ChangedAreas(layers, *before) : std::nullopt;
-    const auto isDrawn = [&](const Layer& layer) {
-        return !areas || std::ranges::find(redrawn_, layer.Target.get()) != redrawn_.end();
+        byChanges && screenKept ? ChangedAreas(layers, *before) : std::nullopt;
+    // A render texture keeps its pixels from the frame before, and gets only its changes; it is drawn whole otherwise.
+    const auto drawnWithin = [&](const Layer& layer) -> std::optional<std::span<const PixelBox>> {
+        if (!byChanges) return std::span<const PixelBox>();
+        const auto found = std::ranges::find(redrawn_, layer.Target.get(), &Redrawn::Target);
+        if (found == redrawn_.end()) return std::nullopt;
+        return std::span<const PixelBox>(found->Areas);
     };
     for (const Layer& layer : layers) {
-        if (layer.Target && layer.HasWorld && isDrawn(layer)) {
-            drawer_->Draw(layer.World, layer.Target, layer.WorldBackground);
+        if (!layer.Target || !layer.HasWorld) continue;
+        if (const auto within = drawnWithin(layer)) {
+            drawer_->Draw(layer.World, layer.Target, layer.WorldBackground, *within);
         }
     }
     for (const Layer& layer : layers) {
-        if (!layer.Target || !layer.HasCanvases || !isDrawn(layer)) continue;
-        drawer_->Draw(layer.List, layer.Target, layer.HasCameras ? std::nullopt : std::optional(Color::Clear()));
+        if (!layer.Target || !layer.HasCanvases) continue;
+        if (const auto within = drawnWithin(layer)) {
+            drawer_->Draw(layer.List, layer.Target, layer.HasCameras ? std::nullopt : std::optional(Color::Clear()),
+                          *within);
+        }
     }
     const Layer& screen = layers.back();
     if (!areas || !areas->empty()) {

@@ -57,6 +57,8 @@ public:
     bool DrawsChangesOnly() const;
     /// What the window shows, read back: only where it keeps what it shows.
     std::shared_ptr<Picture> ReadShown();
+    /// Where the frame shown last was drawn: none when it was drawn whole.
+    const std::optional<std::vector<PixelBox>>& ShownAreas() const { return shownAreas_; }
 
     /// Shows where no canvas draws.
     Color Background = Color::Black();
@@ -86,14 +88,19 @@ private:
     static bool IsWritten(const Layer& layer);
     /// Whether the world shows under the layer's canvases.
     static bool ShowsWorld(const Layer& layer);
-    /// Where the screen changes from the frame `before`, and which render textures are drawn anew into `redrawn_`;
-    /// none for the whole screen.
+    /// Where the screen changes from the frame `before`, once `redrawn_` holds the render textures drawn anew; none
+    /// for the whole screen.
     std::optional<std::span<const PixelBox>> ChangedAreas(const std::vector<Layer>& layers,
                                                           const std::vector<Layer>& before);
-    /// Answers where the screen was drawn, none for all of it.
+    /// Fills `redrawn_` with the render textures whose pixels change from the frame `before`, and where.
+    void FindRedrawnTextures(const std::vector<Layer>& layers, const std::vector<Layer>& before);
+    /// How the pixels of a texture change in this frame, once `redrawn_` holds the render textures drawn before it.
+    Damage::Rewrite RewriteOf(const Texture& texture) const;
+    /// Answers where the screen was drawn, none for all of it. `screenKept` tells whether the screen still shows
+    /// the frame `before`, as the render textures do.
     std::optional<std::span<const PixelBox>> Render(const std::vector<Layer>& layers,
                                                     const std::shared_ptr<Texture>& screenTarget,
-                                                    const std::vector<Layer>* before);
+                                                    const std::vector<Layer>* before, bool screenKept);
 
     std::unique_ptr<Surface> surface_;
     std::unique_ptr<Drawer> drawer_;
@@ -108,10 +115,20 @@ private:
     Layer empty_;
     Color shownBackground_ = Color::Black();
     Damage damage_;
-    std::vector<const Texture*> redrawn_;
+    /// A render texture that is drawn anew in this frame: only in `Areas`, or whole when there are none. Its pixels
+    /// change only in `Changed`, or anywhere when there are none.
+    struct Redrawn {
+        const Texture* Target = nullptr;
+        std::vector<PixelBox> Areas;
+        std::vector<PixelBox> Changed;
+    };
+    std::vector<Redrawn> redrawn_;
+    /// What finds the changes in each render texture, which keeps what it worked out for the next frame.
+    std::vector<std::pair<const Texture*, std::unique_ptr<Damage>>> textureDamage_;
     const Layer* last_ = &empty_;
     bool frameDirty_ = true;
     std::int64_t framesShown_ = 0;
+    std::optional<std::vector<PixelBox>> shownAreas_;
 };
 
 }  // namespace scorvex::engine

@@ -43,9 +43,9 @@ public:
     Affine Transform;
     Color Tint;
     bool Grey = false;
-    /// The render textures that canvases drew into earlier in this frame, each with the pixels that they touched,
-    /// from its lower left corner; the rest of such a texture is clear. Null, or a texture missing from it, stands
-    /// for a texture that may hold anything anywhere.
+    /// The render textures that canvases drew into earlier in this frame, each with a box from its lower left corner
+    /// that holds every pixel they touched; the rest of such a texture is clear. Null, or a texture missing from it,
+    /// stands for a texture that may hold anything anywhere.
     const std::vector<std::pair<const Texture*, Rect>>* Painted = nullptr;
 
     /// Where the canvases drew into `texture` in this frame, if only they drew into it.

@@ -75,16 +75,33 @@ void UiSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
     list.Reset(target ? Vec2{static_cast<float>(target->Width), static_cast<float>(target->Height)}
                       : Screen::Current().Size());
     Painter painter(list, atlas);
-    if (!target) painter.Painted = &painted_;
+    if (!target) {
+        // A texture that was not drawn in this frame may be another one at the same place.
+        std::erase_if(painted_,
+                      [&](const auto& entry) { return std::ranges::find(drawn_, entry.first) == drawn_.end(); });
+        drawn_.clear();
+        painter.Painted = &painted_;
+    }
     tree_->Draw(painter, target);
-    if (!target) return painted_.clear();
+    if (!target) return;
 
     // A camera of the world may draw into the texture too, and then it may hold anything anywhere.
-    std::erase_if(painted_, [&](const auto& entry) { return entry.first == target; });
+    const auto found = std::ranges::find(painted_, target, &std::pair<const Texture*, Rect>::first);
+    const Rect earlier = found == painted_.end() ? Rect{} : found->second;
+    if (found != painted_.end()) painted_.erase(found);
     auto* world = Engine::Current().FindService<WorldSystem>();
     const auto drawnByCameras = world ? world->Targets() : std::vector<std::shared_ptr<Texture>>{};
     if (std::ranges::none_of(drawnByCameras, [&](const auto& each) { return each.get() == target; })) {
-        painted_.emplace_back(target, BoundsOf(list));
+        // The area only grows, so that a picture of the texture keeps its corners, and with them the pixels that do
+        // not change, while what its canvases draw moves about within it.
+        const Rect now = BoundsOf(list);
+        const Rect grown = earlier.IsEmpty() ? now
+                           : now.IsEmpty()
+                               ? earlier
+                               : Rect{{std::min(now.Min.X, earlier.Min.X), std::min(now.Min.Y, earlier.Min.Y)},
+                                      {std::max(now.Max.X, earlier.Max.X), std::max(now.Max.Y, earlier.Max.Y)}};
+        painted_.emplace_back(target, grown);
+        drawn_.push_back(target);
     }
 }
 

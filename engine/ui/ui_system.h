@@ -50,8 +50,10 @@ private:
     std::unique_ptr<CanvasTree> tree_;
     std::unique_ptr<EventRouter> router_;
     Handle<Control> focused_;
-    /// The render textures drawn since the screen was last drawn, each with the pixels that its canvases touched.
+    /// The render textures that only canvases draw into, each with the pixels that they touched in any frame since
+    /// it was first drawn, and those of them drawn since the screen was last drawn.
     std::vector<std::pair<const Texture*, Rect>> painted_;
+    std::vector<const Texture*> drawn_;
 };
 
 }  // namespace scorvex::engine

@@ -361,7 +361,9 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
         const DrawList now = listOf(c.now);
         const DrawList* was[] = {&before};
         const DrawList* is[] = {&now};
-        const auto areas = damage.Between(was, is, {200, 100}, [&](const Texture&) { return c.written; });
+        const auto areas = damage.Between(was, is, {200, 100}, [&](const Texture&) {
+            return Damage::Rewrite{c.written ? Damage::Rewrite::Kind::Anywhere : Damage::Rewrite::Kind::None};
+        });
         std::vector<PixelBox> sorted(areas.begin(), areas.end());
         std::ranges::sort(sorted, {}, &PixelBox::Left);
         EXPECT_EQ(sorted, c.areas) << c.what;
@@ -420,7 +422,7 @@ TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
     const DrawList* two[] = {&second};
     Damage damage;
     const auto between = [&](std::span<const DrawList* const> before, std::span<const DrawList* const> now) {
-        const auto areas = damage.Between(before, now, {200, 100}, [](const Texture&) { return false; });
+        const auto areas = damage.Between(before, now, {200, 100}, [](const Texture&) { return Damage::Rewrite{}; });
         std::vector<PixelBox> sorted(areas.begin(), areas.end());
         std::ranges::sort(sorted, {}, &PixelBox::Left);
         return sorted;
@@ -436,6 +438,57 @@ TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
     // The list of now last time, as it was, against one whose last square moved on.
     fill(first, {{0, 20}, {100, 50}, {190, 40}});
     EXPECT_EQ(between(two, one), (std::vector<PixelBox>{{190, 40, 200, 90}}));
+}
+
+// Texels written into a texture change the pixels of a triangle that shows them, and no others: where they land
+// follows from the triangle's corners, whichever way it turns the texture.
+TEST(DamageTest, WrittenTexelsMarkWhereTheTrianglesThatShowThemPutThem) {
+    const auto texture = std::make_shared<Texture>(100, 100, Texture::Use::Target);
+    // A square of 200 pixels from (200, 100) that shows the texture: its corners' coordinates, counterclockwise from
+    // the lower left.
+    using Corners = std::array<Vec2, 4>;
+    const Corners upright{{{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
+    const Corners upsideDown{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    const Corners oneTexel{{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}}};
+    const Corners leftHalf{{{0, 1}, {0.5f, 1}, {0.5f, 0}, {0, 0}}};
+    const auto listOf = [&](const Corners& uv) {
+        DrawList list;
+        list.Reset({600, 400});
+        list.Use(texture);
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        const Vec2 at[] = {{200, 100}, {400, 100}, {400, 300}, {200, 300}};
+        const Vertex quad[] = {
+            {at[0], uv[0], white}, {at[1], uv[1], white}, {at[2], uv[2], white}, {at[3], uv[3], white}};
+        list.Add(quad);
+        return list;
+    };
+    using enum Damage::Rewrite::Kind;
+    // The texels of the texture's top left corner, ten on a side, from its lower left as a list into it counts them.
+    const PixelBox corner[] = {{0, 90, 10, 100}};
+    const PixelBox middle[] = {{40, 40, 60, 60}};
+    struct Case {
+        const char* what;
+        Corners uv;
+        Damage::Rewrite written;
+        std::vector<PixelBox> areas;
+    };
+    const Case cases[] = {
+        // Two pixels a texel, and a texel more around them for filtering, within the square.
+        {"upright", upright, {Areas, corner}, {{200, 277, 223, 300}}},
+        {"upside down", upsideDown, {Areas, corner}, {{200, 100, 223, 123}}},
+        {"in the middle", upright, {Areas, middle}, {{277, 177, 323, 223}}},
+        {"stretched", leftHalf, {Areas, middle}, {{355, 177, 400, 223}}},
+        {"one texel shown everywhere", oneTexel, {Areas, middle}, {{200, 100, 400, 300}}},
+        {"anywhere", upright, {Anywhere}, {{200, 100, 400, 300}}},
+        {"nothing", upright, {None}, {}},
+    };
+    Damage damage;
+    for (const Case& c : cases) {
+        const DrawList list = listOf(c.uv);
+        const DrawList* lists[] = {&list};
+        const auto areas = damage.Between(lists, lists, {600, 400}, [&](const Texture&) { return c.written; });
+        EXPECT_EQ(std::vector(areas.begin(), areas.end()), c.areas) << c.what;
+    }
 }
 
 TEST_F(DrawingTest, TheAtlasDoesNotGrowWithTime) {
@@ -591,6 +644,61 @@ TEST_F(DrawingTest, WhatAnOpaquePlateHidesIsNotDrawnAndTheFrameStaysWhole) {
         const auto whole = window.ReadShown();
         EXPECT_TRUE(changed->Pixels == whole->Pixels) << what;
     }
+}
+
+// A render texture that changes in a corner is drawn there only, and on the screen only where its pictures show that
+// corner, upright or turned; the frame shows what a whole one would.
+TEST_F(DrawingTest, ARenderTextureThatChangesALittleRedrawsALittle) {
+    const auto texture = std::make_shared<Texture>(100, 100, Texture::Use::Target);
+    Show(R"(
+/Ground: {Box: {fill: 0}, Plate: 204060}
+/Corner: {Box: {topLeft: [5, 5, 10, 10]}, Plate: ff0000}
+)")
+        .GetComponent<Canvas>()
+        ->Target = texture;
+    Show(R"(
+/Back: {Box: {fill: 0}, Plate: 101010}
+/Upright: {Box: {bottomLeft: [100, 100, 200, 200]}, Image: {}}
+/Turned: {Box: {bottomLeft: [600, 150, 200, 200]}, rotation: [0, 0, -24], Image: {}}
+)");
+    Get<Image>("Upright").Texture = texture;
+    Get<Image>("Turned").Texture = texture;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    Ui.Step();
+    window.Present();
+    const auto before = window.ReadShown();
+
+    Get<Plate>("Corner").Color = Color{0, 1, 0, 1};
+    Ui.Step();
+    ASSERT_TRUE(window.Present());
+    const auto changed = window.ReadShown();
+    ASSERT_TRUE(window.ShownAreas().has_value());
+    const std::vector<PixelBox> areas = *window.ShownAreas();
+    window.MarkFrameDirty();
+    ASSERT_TRUE(window.Present());
+    EXPECT_TRUE(changed->Pixels == window.ReadShown()->Pixels);
+
+    // The corner shows near the top left of the upright picture, twenty pixels from each side; the turned one shows
+    // it about as big. Every pixel that changed lies in the areas, which are little more than that.
+    std::int64_t area = 0;
+    for (const PixelBox& box : areas) area += box.Area();
+    EXPECT_LE(area, 2 * 50 * 50) << "of the two pictures' 80000 pixels";
+    EXPECT_TRUE(std::ranges::any_of(areas, [](const PixelBox& box) { return box.Overlaps({110, 270, 130, 290}); }));
+    int differing = 0;
+    for (int y = 0; y < before->Height; ++y) {
+        for (int x = 0; x < before->Width; ++x) {
+            const Vec2 point{x + 0.5f, y + 0.5f};
+            if (test::PixelAt(*before, point) == test::PixelAt(*changed, point)) continue;
+            ++differing;
+            const auto holds = [&](const PixelBox& box) {
+                return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
+            };
+            EXPECT_TRUE(std::ranges::any_of(areas, holds)) << "changed at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(differing, 2 * 15 * 15);
+    EXPECT_EQ(test::PixelAt(*changed, {120, 280}), "00ff00");
 }
 
 // Plain shapes that share a batch with pictures of their page draw their colour without reading the page where they

@@ -154,6 +154,19 @@ protected:
         tracker.ChangeCounterValue("DefeatTracker", defeats);
     }
     std::vector<std::string> TemplatesOfSquad() const { return UiPlaycardsHelper::GetSquadPlaycardIds(Player.World()); }
+    /// The cards' shimmer, drawn into a texture that changes in most frames, shows on a window that draws only what
+    /// changes as it would drawn whole, and once the screen has come in, redraws only a small part of it a frame.
+    void ExpectDrawnByChangesAsWhole(const std::string& screen) {
+        Ui.Resize(1280, 720);
+        Ui.Step(90);
+        const UiDriver::ChangesDrawn drawn = Ui.DrawByChanges(240);
+        EXPECT_GT(drawn.Shown, 60) << screen;
+        EXPECT_GE(drawn.Compared, 10) << screen;
+        EXPECT_LE(drawn.MostApart, 1280 * 720 / 10000) << screen;
+        EXPECT_LE(drawn.Whole, 2) << screen;
+        // About a twentieth of the screen a frame; the cards drawn over whole in each would be a tenth or more.
+        EXPECT_LT(drawn.Drawn / std::max(drawn.Shown - drawn.Whole, 1), 1280 * 720 / 12) << screen;
+    }
 };
 
 TEST_F(BattleFlowTest, ThePreparationFollowsTheSquadAndNeverShowsAFighterWhoLeftIt) {
@@ -178,6 +191,7 @@ TEST_F(BattleFlowTest, ThePreparationFollowsTheSquadAndNeverShowsAFighterWhoLeft
     }
     MessageBroker::Strategy.Publish(PlaycardAddedToSquadEvent{.PlaycardItemId = itemId, .SquadOrdinalNumber = 4});
     EXPECT_THAT(SquadNames(), ElementsAre(full[0], full[1], full[2], full[3]));
+    ExpectDrawnByChangesAsWhole("the squad before a battle");
 
     // While the server shuts down, the battle button only says no.
     Core().MatchmakerService.IsServerInShutdownState = true;
@@ -319,6 +333,7 @@ TEST_F(BattleFlowTest, TheVsScreenShowsBothSidesOfATwoPlayerBattleWithThePlayerO
         ShootEverySize(std::string("battle-vs-") + language);
     }
     InLanguage("en-US");
+    ExpectDrawnByChangesAsWhole("the sides facing each other");
 
     // The next rival has two fighters: the places of the earlier four show nobody.
     Machine().GetState<UiBattleLoadingState>().MoveToLostState();  // as a cancel does

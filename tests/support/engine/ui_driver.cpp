@@ -1,6 +1,8 @@
 #include "tests/support/engine/ui_driver.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -205,6 +207,43 @@ std::shared_ptr<Picture> UiDriver::Capture() {
     if (!window) window = &Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
     window->Prepare();
     return window->Capture();
+}
+
+UiDriver::ChangesDrawn UiDriver::DrawByChanges(int frames, int every) {
+    Window* window = Engine::Current().FindService<Window>();
+    if (!window) window = &Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ChangesDrawn drawn;
+    if (!window->DrawsChangesOnly()) return drawn;
+    Step();
+    window->MarkFrameDirty();
+    window->Present();
+    for (int frame = 1; frame <= frames; ++frame) {
+        Step();
+        if (window->Present()) {
+            ++drawn.Shown;
+            std::int64_t pixels = 0;
+            for (const PixelBox& box : window->ShownAreas().value_or(std::vector<PixelBox>{})) pixels += box.Area();
+            if (!window->ShownAreas()) ++drawn.Whole;
+            drawn.Drawn += pixels;
+        }
+        if (frame % every != 0) continue;
+        const auto changed = window->ReadShown();
+        window->MarkFrameDirty();
+        window->Present();
+        const auto drawnWhole = window->ReadShown();
+        std::int64_t apart = 0;
+        for (std::size_t i = 0; i + 3 < changed->Pixels.size(); i += 4) {
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                if (std::abs(changed->Pixels[i + channel] - drawnWhole->Pixels[i + channel]) > 2) {
+                    ++apart;
+                    break;
+                }
+            }
+        }
+        drawn.MostApart = std::max(drawn.MostApart, apart);
+        ++drawn.Compared;
+    }
+    return drawn;
 }
 
 std::shared_ptr<Picture> UiDriver::Screenshot(const std::string& name) {

@@ -47,6 +47,21 @@ public:
     std::shared_ptr<engine::Picture> Capture();
     /// Saves `screenshots/<name>.png` in the build folder.
     std::shared_ptr<engine::Picture> Screenshot(const std::string& name);
+
+    /// How frames drawn by their changes compared with the same frames drawn whole.
+    struct ChangesDrawn {
+        /// The frames that showed something new, those of them drawn whole, and those compared.
+        int Shown = 0;
+        int Whole = 0;
+        int Compared = 0;
+        /// The pixels that the frames drawn by their changes drew in all, and the most that differed in one of them
+        /// from its whole frame by more than rounding.
+        std::int64_t Drawn = 0;
+        std::int64_t MostApart = 0;
+    };
+    /// Runs `frames` frames on a window that draws only what changes in each, and compares every `every`th frame
+    /// with the same frame drawn whole.
+    ChangesDrawn DrawByChanges(int frames, int every = 15);
     /// The texts of all visible labels, in the order of the scene.
     std::vector<std::string> VisibleTexts() const;
     /// The visible labels that end in an ellipsis, as "path: text".
