@@ -364,7 +364,8 @@ void Drawer::FindOccluders(std::span<const DrawList* const> lists) {
             opaque = isOpaque(reaching_[k].First);
             pixels += AreaOf(vertices, &indices[reaching_[k].First]);
         }
-        if (!opaque || pixels < static_cast<float>(LeastHiddenPixels)) continue;
+        // A corner that is no number, or lies infinitely far, leaves its triangles undrawn: they hide nothing.
+        if (!opaque || !std::isfinite(pixels) || pixels < static_cast<float>(LeastHiddenPixels)) continue;
         Occluder occluder{TurnOf(head.From, head.First), static_cast<std::uint32_t>(corners_.size()), 0, head.Bounds};
         corners_.push_back(vertices[indices[head.First]].Position);
         corners_.push_back(vertices[indices[head.First + 1]].Position);

@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include "engine/device/files.h"
 #include "engine/render/damage.h"
@@ -699,6 +700,43 @@ TEST_F(DrawingTest, ARenderTextureThatChangesALittleRedrawsALittle) {
     }
     EXPECT_GT(differing, 2 * 15 * 15);
     EXPECT_EQ(test::PixelAt(*changed, {120, 280}), "00ff00");
+}
+
+// A polygon with a corner that is no number is drawn without the triangles that touch that corner, so it hides
+// nothing; what lies under it is drawn by areas as it is drawn whole.
+TEST_F(DrawingTest, APolygonWithACornerThatIsNoNumberHidesNothing) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    const auto quad = [](Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba) {
+        return std::array<Vertex, 4>{
+            {{low, {}, rgba}, {{high.X, low.Y}, {}, rgba}, {high, {}, rgba}, {{low.X, high.Y}, {}, rgba}}};
+    };
+    DrawList list;
+    list.Reset({256, 256});
+    list.Use(nullptr);
+    list.Add(quad({0, 0}, {256, 256}, {255, 0, 0, 255}));
+    // Clockwise, its corners as a fan from the first: only the first and the last triangle have all their corners.
+    const std::array<std::uint8_t, 4> blue{0, 0, 255, 255};
+    const Vertex fan[] = {{{10, 10}, {}, blue},     {{10, 246}, {}, blue},  {{128, 246}, {}, blue},
+                          {{none, none}, {}, blue}, {{246, 236}, {}, blue}, {{246, 10}, {}, blue}};
+    list.Add(fan);
+
+    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+    drawer.Draw(list, target, Color::Black());
+    const auto whole = drawer.Read(target);
+    DrawList green;
+    green.Reset({256, 256});
+    green.Use(nullptr);
+    green.Add(quad({0, 0}, {256, 256}, {0, 255, 0, 255}));
+    drawer.Draw(green, target, Color::Black());
+    const PixelBox all[] = {{0, 0, 256, 256}};
+    drawer.Draw(list, target, Color::Black(), all);
+    const auto byAreas = drawer.Read(target);
+    // Between the two triangles that are drawn, the red under the polygon shows.
+    EXPECT_EQ(test::PixelAt(*whole, {150, 150}), "ff0000");
+    EXPECT_EQ(test::PixelAt(*byAreas, {150, 150}), "ff0000");
+    EXPECT_TRUE(whole->Pixels == byAreas->Pixels);
 }
 
 // Plain shapes that share a batch with pictures of their page draw their colour without reading the page where they
