@@ -589,11 +589,13 @@ TEST_F(DrawingTest, AFrameThatDrawsOnlyWhatChangedShowsWhatAWholeFrameWould) {
 }
 
 // Where an opaque plate covers a changed area, what lies under it is not drawn, and where the plate and what lies over
-// it are as they were, nothing is: the pixels are still those of a whole frame, through the plate's cut corners too.
+// it are as they were, nothing is: the pixels are still those of a whole frame, through the plate's cut corners too,
+// and where a mask under the plate lets what lies over it show.
 TEST_F(DrawingTest, WhatAnOpaquePlateHidesIsNotDrawnAndTheFrameStaysWhole) {
-    Show(R"(
+    Node& root = Show(R"(
 /Under: {Box: {bottomLeft: [120, 120, 60, 60]}, Plate: ff0000}
 /Corner: {Box: {bottomLeft: [80, 200, 60, 60]}, Plate: 0000ff}
+/Lasting: {Box: {bottomLeft: [160, 205, 40, 40]}, Plate: {radius: 20}, Mask: lasting, /Inside: {Plate: 00ffff}}
 /Card: {Box: {bottomLeft: [100, 100, 200, 150]}, Plate: {color: 203040, cut: 30}}
 /Over: {Box: {bottomLeft: [150, 150, 50, 50]}, Plate: 00ff00 50%}
 /Video: {Box: {bottomLeft: [220, 120, 40, 40]}, Image: {}}
@@ -602,6 +604,12 @@ TEST_F(DrawingTest, WhatAnOpaquePlateHidesIsNotDrawnAndTheFrameStaysWhole) {
   Plate: {radius: 20}
   Mask:
   /Wide: {Box: {fill: -20}, Plate: ff00ff}
+/Later:
+  Box: {bottomLeft: [150, 252, 65, 6]}
+  Plate: white
+  Mask:
+  /Wide: {Box: {fill: [0, 0, 0, -50]}, Plate: ffff00}
+/Added: {active: false, Box: {bottomLeft: [125, 115, 45, 45]}, Plate: 00ffff 50%}
 )");
     const auto video = std::make_shared<Texture>(4, 4);
     Get<Image>("Video").Texture = video;
@@ -609,11 +617,18 @@ TEST_F(DrawingTest, WhatAnOpaquePlateHidesIsNotDrawnAndTheFrameStaysWhole) {
     ASSERT_TRUE(window.DrawsChangesOnly());
     Ui.Step();
     window.Present();
+    // The later mask's child shows through its own shape, and through the lasting mask's over the plate.
+    Expect({{{180, 225}, "ffff00"}, {{165, 254}, "ffff00"}, {{162, 243}, "203040"}});
 
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"a move hidden under the plate", [&] { Box::Of(Ui.Find("Under")).Position = {130, 130}; }},
         {"a move out from under it", [&] { Box::Of(Ui.Find("Under")).Position = {250, 200}; }},
         {"a move back under it", [&] { Box::Of(Ui.Find("Under")).Position = {120, 110}; }},
+        {"a shape added over the plate", [&] { Dereference(root.FindChild("Added")).SetActive(true); }},
+        {"a colour under the plate, under a mask that shows over it",
+         [&] { Get<Plate>("Lasting/Inside").Color = Color::White(); }},
+        {"a mask moved under the plate, what it lets show over it the same",
+         [&] { Box::Of(Ui.Find("Lasting")).Position = {170, 205}; }},
         {"a colour under a cut corner", [&] { Get<Plate>("Corner").Color = Color{1, 1, 0, 1}; }},
         {"a colour over the plate, and a move under it",
          [&] {
