@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <GLES3/gl3.h>
+#include <fmt/format.h>
 
 #include "base/failures.h"
 #include "engine/render/atlas.h"
