@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <span>
 
 #include "engine/device/files.h"
 #include "engine/render/damage.h"
@@ -47,6 +48,21 @@ protected:
         Sprites.BeginFrame();
         UiSystem::Current().Draw(list_, Sprites);
         return list_;
+    }
+
+    /// Makes each change in turn and shows the frame by its changes, then whole: the two must show the same pixels.
+    void ExpectEachDrawnByItsChangesAsWhole(Window& window,
+                                            std::span<const std::pair<const char*, std::function<void()>>> changes) {
+        for (const auto& [what, change] : changes) {
+            change();
+            Ui.Step();
+            ASSERT_TRUE(window.Present()) << what;
+            const auto changed = window.ReadShown();
+            window.MarkFrameDirty();
+            ASSERT_TRUE(window.Present()) << what;
+            const auto whole = window.ReadShown();
+            EXPECT_TRUE(changed->Pixels == whole->Pixels) << what;
+        }
     }
 
     Atlas Sprites;
@@ -576,16 +592,7 @@ TEST_F(DrawingTest, AFrameThatDrawsOnlyWhatChangedShowsWhatAWholeFrameWould) {
         {"something gone", [&] { Ui.Find("Over").SetActive(false); }},
         {"the background", [&] { window.Background = Color{0.2f, 0.3f, 0.4f, 1}; }},
     };
-    for (const auto& [what, change] : changes) {
-        change();
-        Ui.Step();
-        ASSERT_TRUE(window.Present()) << what;
-        const auto changed = window.ReadShown();
-        window.MarkFrameDirty();
-        ASSERT_TRUE(window.Present()) << what;
-        const auto whole = window.ReadShown();
-        EXPECT_TRUE(changed->Pixels == whole->Pixels) << what;
-    }
+    ExpectEachDrawnByItsChangesAsWhole(window, changes);
 }
 
 // Where an opaque plate covers a changed area, what lies under it is not drawn, and where the plate and what lies over
@@ -650,16 +657,7 @@ TEST_F(DrawingTest, WhatAnOpaquePlateHidesIsNotDrawnAndTheFrameStaysWhole) {
         {"the plate itself", [&] { Box::Of(Ui.Find("Card")).Position = {110, 95}; }},
         {"a colour of the plate", [&] { Get<Plate>("Card").Color = Color{0.5f, 0.2f, 0.1f, 1}; }},
     };
-    for (const auto& [what, change] : changes) {
-        change();
-        Ui.Step();
-        ASSERT_TRUE(window.Present()) << what;
-        const auto changed = window.ReadShown();
-        window.MarkFrameDirty();
-        ASSERT_TRUE(window.Present()) << what;
-        const auto whole = window.ReadShown();
-        EXPECT_TRUE(changed->Pixels == whole->Pixels) << what;
-    }
+    ExpectEachDrawnByItsChangesAsWhole(window, changes);
 }
 
 // A render texture that changes in a corner is drawn there only, and on the screen only where its pictures show that
