@@ -9,6 +9,7 @@
 #include "engine/assets/picture.h"
 #include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/occlusion.h"
 
 namespace scorvex::engine {
 
@@ -70,47 +71,9 @@ private:
         /// Which of the lists drawn together it is of.
         std::uint32_t From = 0;
     };
-    /// Where a triangle comes in the order of drawing: its list, then its first index there.
-    using Turn = std::uint64_t;
-    static constexpr Turn TurnOf(std::size_t list, std::uint32_t first) { return Turn{list} << 32 | first; }
-    /// A convex polygon that draws opaque colour on every pixel inside it, whatever lay there before.
-    struct Occluder {
-        Turn Drawn = 0;
-        std::uint32_t Begin = 0;
-        std::uint32_t End = 0;
-        Rect Bounds;
-    };
-    /// A triangle that reaches into an area.
-    struct Reaching {
-        const Batch* Drawn = nullptr;
-        std::uint32_t From = 0;
-        std::uint32_t First = 0;
-        Rect Bounds;
-    };
-    /// A rectangle of an area to draw from a turn on, since an occluder hides what comes before it there.
-    struct Piece {
-        PixelBox Box;
-        Turn From = 0;
-        /// The occluder there, if any, while its area is being selected.
-        const Occluder* Hider = nullptr;
-        /// Whether the target shows it as it would be drawn already.
-        bool Kept = false;
-    };
-
     static Program Link(const char* fragmentBody);
-    /// Finds, among the triangles that reach into an area, the polygons that hide what lies under them, large enough
-    /// to be worth a pass of their own.
-    void FindOccluders(std::span<const DrawList* const> lists);
-    /// The largest rectangle of whole pixels in `box` whose every pixel the occluder draws over, as far as it finds.
-    PixelBox Inside(const Occluder& occluder, const PixelBox& box) const;
-    /// Cuts `box` into pieces that are drawn from the turn of the last occluder that covers each, into `pieces_`.
-    void Cut(const PixelBox& box, Turn from, const Occluder* hider, int depth);
-    /// Whether the lists `before` drew the piece as `lists` would: the same occluder, and the same triangles over it
-    /// in the same order, sampling textures that nothing wrote since.
-    bool DrawsAsBefore(const Piece& piece, std::span<const DrawList* const> lists,
-                       std::span<const DrawList* const> before) const;
     /// Gathers the triangles of the lists that reach into each area, less those that an occluder hides there:
-    /// `parts_` for one piece after another, ending at `ends_`, with their indices in `selected_`.
+    /// `parts_` for one piece of `occlusion_` after another, ending at `ends_`, with their indices in `selected_`.
     void Select(std::span<const DrawList* const> lists, std::span<const PixelBox> areas,
                 std::span<const DrawList* const> before);
     /// Adds the parts for `count` indices of `batch` in `indices` from `first`: long runs of triangles that need not
@@ -132,10 +95,7 @@ private:
     std::vector<Part> parts_;
     std::vector<std::size_t> ends_;
     std::vector<std::uint32_t> selected_;
-    std::vector<Occluder> occluders_;
-    std::vector<Vec2> corners_;
-    std::vector<Reaching> reaching_;
-    std::vector<Piece> pieces_;
+    Occlusion occlusion_;
     std::vector<std::uint32_t> offsets_;
     /// The textures written, or drawn into, since the window was last drawn.
     std::vector<const Texture*> touched_;

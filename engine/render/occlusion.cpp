@@ -1,0 +1,273 @@
+#include "engine/render/occlusion.h"
+
+#include <limits>
+#include <utility>
+
+namespace scorvex::engine {
+namespace {
+
+/// An occluder hides what lies under it only where it covers this many pixels of an area: each piece that it cuts off
+/// costs a pass over the triangles there.
+constexpr std::int64_t LeastHiddenPixels = 32 * 32;
+/// Nor where it hides less than a quarter of the box that it would cut.
+constexpr std::int64_t LeastHiddenShare = 4;
+/// How far inside an occluder's edges, in pixels, the centre of a pixel that it hides must lie, since the renderer
+/// moves corners to its own grid of subpixels.
+constexpr float Inset = 1.0f / 32;
+
+/// The least and the most x where a horizontal line at `y` crosses the convex polygon; empty when it misses.
+std::pair<float, float> SliceAt(std::span<const Vec2> polygon, float y) {
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    const Vec2* previous = &polygon.back();
+    for (const Vec2& corner : polygon) {
+        const Vec2 a = *previous;
+        previous = &corner;
+        if (std::min(a.Y, corner.Y) > y || std::max(a.Y, corner.Y) < y) continue;
+        const float x = a.Y == corner.Y ? a.X : a.X + (corner.X - a.X) * (y - a.Y) / (corner.Y - a.Y);
+        const float other = a.Y == corner.Y ? corner.X : x;
+        low = std::min({low, x, other});
+        high = std::max({high, x, other});
+    }
+    return {low, high};
+}
+
+/// Whether the point lies inside the convex polygon, at least `inset` pixels from each of its edges.
+bool IsWellInside(std::span<const Vec2> polygon, Vec2 point, float inset) {
+    float twiceArea = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) twiceArea += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    const float turn = twiceArea > 0 ? 1.0f : -1.0f;
+    const Vec2* previous = &polygon.back();
+    for (const Vec2& corner : polygon) {
+        const Vec2 edge = corner - *previous;
+        const float length = edge.Length();
+        if (length > 0 && turn * Cross(edge, point - *previous) < inset * length) return false;
+        previous = &corner;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Occlusion::CutArea(std::span<const DrawList* const> lists, const PixelBox& area,
+                        std::span<const DrawList* const> before, std::span<const Texture* const> written) {
+    reaching_.clear();
+    for (std::uint32_t from = 0; from < lists.size(); ++from) {
+        const std::span<const Vertex> vertices = lists[from]->Vertices();
+        const std::span<const std::uint32_t> indices = lists[from]->Indices();
+        for (const Batch& batch : lists[from]->Batches()) {
+            for (std::uint32_t i = batch.FirstIndex; i < batch.FirstIndex + batch.IndexCount; i += 3) {
+                const Rect bounds = BoundsOf(vertices, &indices[i]);
+                if (Reaches(bounds, area)) reaching_.push_back({&batch, from, i, bounds});
+            }
+        }
+    }
+    FindOccluders(lists);
+    const std::size_t firstPiece = pieces_.size();
+    Cut(area, 0, false, 0);
+    for (std::size_t p = firstPiece; p < pieces_.size(); ++p) {
+        Piece& piece = pieces_[p];
+        piece.Kept = piece.Hidden && !before.empty() && DrawsAsBefore(piece, lists, before, written);
+    }
+}
+
+void Occlusion::FindOccluders(std::span<const DrawList* const> lists) {
+    occluders_.clear();
+    corners_.clear();
+    for (std::size_t i = 0; i < reaching_.size();) {
+        const Reaching& head = reaching_[i];
+        const Batch& batch = *head.Drawn;
+        const std::span<const Vertex> vertices = lists[head.From]->Vertices();
+        const std::span<const std::uint32_t> indices = lists[head.From]->Indices();
+        // A polygon is a fan of triangles that share its first corner, each starting where the last ended; those of
+        // its triangles that reach into the area make a convex polygon too.
+        std::size_t next = i + 1;
+        while (next < reaching_.size() && reaching_[next].Drawn == &batch &&
+               reaching_[next].First == reaching_[next - 1].First + 3 &&
+               indices[reaching_[next].First] == indices[head.First] &&
+               indices[reaching_[next].First + 1] == indices[reaching_[next - 1].First + 2]) {
+            ++next;
+        }
+        const std::size_t begin = std::exchange(i, next);
+        if (batch.Masking != Stencil{}) continue;
+        // Unblended, anything replaces what lay under it; blended, only an opaque colour that reads no texel.
+        const bool white = batch.Held && batch.Held->HasWhiteCorner;
+        const auto isOpaque = [&](std::uint32_t at) {
+            if (!batch.Look.Blended) return true;
+            if (batch.Held && !(white && IsPlain(vertices, &indices[at]))) return false;
+            return vertices[indices[at]].Rgba[3] == 255 && vertices[indices[at + 1]].Rgba[3] == 255 &&
+                   vertices[indices[at + 2]].Rgba[3] == 255;
+        };
+        float pixels = 0;
+        bool opaque = true;
+        for (std::size_t k = begin; k < next && opaque; ++k) {
+            opaque = isOpaque(reaching_[k].First);
+            pixels += AreaOf(vertices, &indices[reaching_[k].First]);
+        }
+        // A corner that is no number, or lies infinitely far, leaves its triangles undrawn: they hide nothing.
+        if (!opaque || !std::isfinite(pixels) || pixels < static_cast<float>(LeastHiddenPixels)) continue;
+        Occluder occluder{TurnOf(head.From, head.First), static_cast<std::uint32_t>(corners_.size()), 0, head.Bounds};
+        corners_.push_back(vertices[indices[head.First]].Position);
+        corners_.push_back(vertices[indices[head.First + 1]].Position);
+        for (std::size_t k = begin; k < next; ++k) {
+            const Reaching& triangle = reaching_[k];
+            corners_.push_back(vertices[indices[triangle.First + 2]].Position);
+            occluder.Bounds = {{std::min(occluder.Bounds.Min.X, triangle.Bounds.Min.X),
+                                std::min(occluder.Bounds.Min.Y, triangle.Bounds.Min.Y)},
+                               {std::max(occluder.Bounds.Max.X, triangle.Bounds.Max.X),
+                                std::max(occluder.Bounds.Max.Y, triangle.Bounds.Max.Y)}};
+        }
+        occluder.End = static_cast<std::uint32_t>(corners_.size());
+        occluders_.push_back(occluder);
+    }
+}
+
+PixelBox Occlusion::Inside(const Occluder& occluder, const PixelBox& box) const {
+    const std::span<const Vec2> polygon(corners_.data() + occluder.Begin, occluder.End - occluder.Begin);
+    // Rows whose centres lie within the occluder's height.
+    const int low = std::max(box.Bottom, static_cast<int>(std::ceil(occluder.Bounds.Min.Y - 0.5f)));
+    const int high = std::min(box.Top, static_cast<int>(std::floor(occluder.Bounds.Max.Y + 0.5f)));
+    PixelBox best;
+    if (high - low <= 0) return best;
+    // Fewer rows may leave more columns, where the polygon narrows at the top or the bottom.
+    for (const int share : {0, 8, 4}) {
+        const int trim = share == 0 ? 0 : (high - low) / share;
+        const int bottom = low + trim;
+        const int top = high - trim;
+        if (top <= bottom) continue;
+        const auto [lowLeft, lowRight] = SliceAt(polygon, static_cast<float>(bottom) + 0.5f);
+        const auto [highLeft, highRight] = SliceAt(polygon, static_cast<float>(top) - 0.5f);
+        const float left = std::max(lowLeft, highLeft);
+        const float right = std::min(lowRight, highRight);
+        if (!(right > left)) continue;
+        PixelBox candidate{std::max(box.Left, static_cast<int>(std::ceil(left - 0.5f))), bottom,
+                           std::min(box.Right, static_cast<int>(std::floor(right - 0.5f)) + 1), top};
+        // By convexity, the polygon holds every pixel centre between those of the corners when it holds those.
+        const auto holds = [&](const PixelBox& area) {
+            const float l = static_cast<float>(area.Left) + 0.5f;
+            const float b = static_cast<float>(area.Bottom) + 0.5f;
+            const float r = static_cast<float>(area.Right) - 0.5f;
+            const float t = static_cast<float>(area.Top) - 0.5f;
+            return std::ranges::all_of(std::array{Vec2{l, b}, Vec2{r, b}, Vec2{r, t}, Vec2{l, t}},
+                                       [&](Vec2 centre) { return IsWellInside(polygon, centre, Inset); });
+        };
+        // Pixels on the very edge may fall outside by their distance from it.
+        for (int tries = 0; tries < 2 && !candidate.IsEmpty() && !holds(candidate); ++tries) {
+            candidate = {candidate.Left + 1, candidate.Bottom + 1, candidate.Right - 1, candidate.Top - 1};
+        }
+        if (!candidate.IsEmpty() && holds(candidate) && candidate.Area() > best.Area()) best = candidate;
+    }
+    return best;
+}
+
+void Occlusion::Cut(const PixelBox& box, Turn from, bool covered, int depth) {
+    if (depth < MostCuts && pieces_.size() + 5 <= MostPieces) {
+        const Occluder* best = nullptr;
+        PixelBox hidden;
+        for (const Occluder& occluder : occluders_) {
+            if (occluder.Drawn <= from || !Reaches(occluder.Bounds, box)) continue;
+            const PixelBox inside = Inside(occluder, box);
+            // A small share of the box would cost more passes than it spares.
+            if (inside.Area() < LeastHiddenPixels || inside.Area() * LeastHiddenShare < box.Area() ||
+                inside.Area() <= hidden.Area()) {
+                continue;
+            }
+            // Worth a piece of its own only where it hides something drawn.
+            const bool hides = std::ranges::any_of(reaching_, [&](const Reaching& triangle) {
+                const Turn turn = TurnOf(triangle.From, triangle.First);
+                return turn >= from && turn < occluder.Drawn && triangle.Drawn->Masking.Write == StencilWrite::None &&
+                       Reaches(triangle.Bounds, inside);
+            });
+            if (!hides) continue;
+            best = &occluder;
+            hidden = inside;
+        }
+        if (best) {
+            const Turn hiding = best->Drawn;
+            Cut(hidden, hiding, true, depth + 1);
+            for (const PixelBox& rest : {PixelBox{box.Left, box.Bottom, box.Right, hidden.Bottom},
+                                         PixelBox{box.Left, hidden.Top, box.Right, box.Top},
+                                         PixelBox{box.Left, hidden.Bottom, hidden.Left, hidden.Top},
+                                         PixelBox{hidden.Right, hidden.Bottom, box.Right, hidden.Top}}) {
+                if (!rest.IsEmpty()) Cut(rest, from, covered, depth + 1);
+            }
+            return;
+        }
+    }
+    pieces_.push_back({box, from, covered});
+}
+
+bool Occlusion::DrawsAsBefore(const Piece& piece, std::span<const DrawList* const> lists,
+                              std::span<const DrawList* const> before, std::span<const Texture* const> written) const {
+    if (before.size() != lists.size()) return false;
+    // The triangles over the piece now, from the occluder on.
+    const auto sameCorners = [](const DrawList& a, std::uint32_t first, const DrawList& b, std::uint32_t other) {
+        for (std::uint32_t corner = 0; corner < 3; ++corner) {
+            if (a.Vertices()[a.Indices()[first + corner]] != b.Vertices()[b.Indices()[other + corner]]) return false;
+        }
+        return true;
+    };
+    std::size_t next = 0;
+    const auto nextNow = [&]() -> const Reaching* {
+        for (; next < reaching_.size(); ++next) {
+            const Reaching& triangle = reaching_[next];
+            if (TurnOf(triangle.From, triangle.First) >= piece.From && Reaches(triangle.Bounds, piece.Box)) {
+                return &reaching_[next++];
+            }
+        }
+        return nullptr;
+    };
+    const Reaching* now = nextNow();
+    if (!now) return false;
+    // Where the same triangle comes before, everything after it must be the same too.
+    const std::uint32_t list = now->From;
+    const DrawList& was = *before[list];
+    const Batch* start = nullptr;
+    std::uint32_t at = 0;
+    // Most often it keeps its place in the list.
+    for (const Batch& batch : was.Batches()) {
+        if (now->First < batch.FirstIndex || now->First >= batch.FirstIndex + batch.IndexCount) continue;
+        if (batch.Look == now->Drawn->Look && batch.Masking == now->Drawn->Masking &&
+            sameCorners(*lists[list], now->First, was, now->First)) {
+            start = &batch;
+            at = now->First;
+        }
+        break;
+    }
+    for (const Batch& batch : was.Batches()) {
+        if (start) break;
+        if (batch.Look != now->Drawn->Look || batch.Masking != now->Drawn->Masking) continue;
+        for (std::uint32_t first = batch.FirstIndex; first < batch.FirstIndex + batch.IndexCount && !start;
+             first += 3) {
+            if (sameCorners(*lists[list], now->First, was, first)) {
+                start = &batch;
+                at = first;
+            }
+        }
+        if (start) break;
+    }
+    if (!start) return false;
+    for (std::uint32_t from = list; from < before.size(); ++from) {
+        const DrawList& earlier = *before[from];
+        const std::span<const Vertex> vertices = earlier.Vertices();
+        const std::span<const std::uint32_t> indices = earlier.Indices();
+        for (const Batch& batch : earlier.Batches()) {
+            const std::uint32_t end = batch.FirstIndex + batch.IndexCount;
+            if (from == list && end <= at) continue;
+            for (std::uint32_t first = from == list ? std::max(at, batch.FirstIndex) : batch.FirstIndex; first < end;
+                 first += 3) {
+                if (!Reaches(BoundsOf(vertices, &indices[first]), piece.Box)) continue;
+                // A mask depends on what drew the stencil before the occluder, and a texture on what wrote it.
+                if (!now || now->From != from || now->Drawn->Masking != Stencil{} || batch.Masking != Stencil{} ||
+                    now->Drawn->Look != batch.Look || !sameCorners(*lists[from], now->First, earlier, first) ||
+                    (batch.Held && std::ranges::find(written, batch.Held.get()) != written.end())) {
+                    return false;
+                }
+                now = nextNow();
+            }
+        }
+    }
+    return now == nullptr;
+}
+
+}  // namespace scorvex::engine
