@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/ui_system.h"
+#include "engine/world/camera.h"
 #include "tests/engine/ui_fixture.h"
 #include "tests/support/base/paths.h"
 
@@ -248,6 +249,10 @@ TEST_F(DrawingTest, APictureOfARenderTextureCoversOnlyWhereItsCanvasesDrew) {
     const Rect stretched = coveredPixels();
     EXPECT_NEAR(stretched.Max.X, 400, 1);
     EXPECT_NEAR(stretched.Max.Y, 400, 1);
+    // It stays so when the corner goes, so that the picture keeps its corners while what the canvases draw moves.
+    Dereference(drawnThere.FindChild("Faint")).SetActive(false);
+    Ui.Step();
+    EXPECT_NEAR(coveredPixels().Max.X, 400, 1);
     const auto far = Ui.Capture();
     int differing = 0;
     for (int y = 0; y < 300; ++y) {
@@ -713,6 +718,32 @@ TEST_F(DrawingTest, ARenderTextureThatChangesALittleRedrawsALittle) {
     }
     EXPECT_GT(differing, 2 * 15 * 15);
     EXPECT_EQ(test::PixelAt(*changed, {120, 280}), "00ff00");
+}
+
+// A render texture that a camera draws into holds the camera's background wherever its canvases draw nothing, and a
+// picture of it shows that all. A new background is shown at once, by the frame's changes as by a whole frame.
+TEST_F(DrawingTest, ARenderTextureThatACameraDrawsIntoShowsTheCamerasBackground) {
+    const auto texture = std::make_shared<Texture>(100, 100, Texture::Use::Target);
+    auto& camera = Node::Create("Camera").AddComponent<Camera>();
+    camera.Target = texture;
+    camera.Background = Color{1, 0, 0, 1};
+    Show("/Dot: {Box: {bottomLeft: [10, 10, 10, 10]}, Plate: 00ff00}").GetComponent<Canvas>()->Target = texture;
+    Show("/Back: {Plate: 0000ff}\n/View: {Box: {bottomLeft: [0, 0, 100, 100]}, Image: {}}");
+    Get<Image>("View").Texture = texture;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    Ui.Step();
+    ASSERT_TRUE(window.Present());
+    const auto first = window.ReadShown();
+    EXPECT_EQ(test::PixelAt(*first, {15, 15}), "00ff00");
+    EXPECT_EQ(test::PixelAt(*first, {80, 80}), "ff0000");
+    EXPECT_EQ(test::PixelAt(*first, {300, 300}), "0000ff");
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the camera's background", [&] { camera.Background = Color{1, 1, 0, 1}; }},
+    };
+    ExpectEachDrawnByItsChangesAsWhole(window, changes);
+    EXPECT_EQ(test::PixelAt(*window.ReadShown(), {80, 80}), "ffff00");
 }
 
 // A polygon with a corner that is no number is drawn without the triangles that touch that corner, so it hides
