@@ -13,9 +13,9 @@
 #include "shared/data/game_data.h"
 #include "tests/engine/ui_fixture.h"
 #include "tests/play/real_window.h"
-#include "tests/support/base/paths.h"
 #include "tests/support/bots/bot_battle.h"
 #include "tests/support/client/battle_scene.h"
+#include "tests/support/client/shown_by_changes.h"
 #include "tests/support/world/shipped_content.h"
 
 // Last, for its macros.
@@ -93,20 +93,6 @@ TEST_F(WindowChangesTest, AFrameDrawnByItsChangesShowsThemAndLeavesTheRestOfTheW
     EXPECT_EQ(colourAt(mark), ParseRgb("ff00ff")) << "only the changes were shown";
 }
 
-/// How many pixels differ between the two pictures by more than a slight rounding, in any channel.
-std::int64_t DifferentPixels(const engine::Picture& a, const engine::Picture& b) {
-    std::int64_t different = 0;
-    for (std::size_t i = 0; i + 3 < a.Pixels.size(); i += 4) {
-        for (std::size_t channel = 0; channel < 3; ++channel) {
-            if (std::abs(a.Pixels[i + channel] - b.Pixels[i + channel]) > 2) {
-                ++different;
-                break;
-            }
-        }
-    }
-    return different;
-}
-
 class BattleChangesTest : public testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(BattleChangesTest, ABattleShownByItsChangesLooksOnTheDisplayAsOneDrawnWhole) {
@@ -131,35 +117,14 @@ TEST_P(BattleChangesTest, ABattleShownByItsChangesLooksOnTheDisplayAsOneDrawnWho
     ASSERT_TRUE(scene.Start());
     scene.PlayOut(600);
 
-    int compared = 0;
-    const auto compare = [&](const std::string& when) {
-        const engine::Picture onDisplay = display.Read(*shown);
-        const auto whole = window.Capture();
-        ASSERT_EQ(onDisplay.Pixels.size(), whole->Pixels.size());
-        const std::int64_t different = DifferentPixels(onDisplay, *whole);
-        if (different > 0) {
-            BattleScene::Save(onDisplay, BuildPath(fmt::format("screenshots/battle-changes/{}-{}.png", width, when)));
-        }
-        // A few pixels of rounding at most.
-        EXPECT_LE(different, std::int64_t{width} * height / 10000) << when;
-        ++compared;
-    };
-    // The window shows each frame as it ends: the fighters idle, then a team plays its turn and the next stands by.
-    std::int64_t frames = 0;
-    const auto count = [&](int) {
-        if (++frames % 45 == 0) compare(fmt::format("frame-{}", frames));
-    };
-    for (int frame = 0; frame < 90; ++frame) {
-        scene.Frame();
-        count(frame);
-    }
-    const std::int64_t before = window.FramesShown();
-    battle.Play(Bot::Roles);
-    battle.EndTurn();
-    scene.PlayOut(300, count);
-    compare("played");
-    EXPECT_GT(window.FramesShown() - before, 30) << "the turn played on the window";
-    EXPECT_GE(compared, 3);
+    // The window presents each frame as it ends.
+    ExpectShownByChangesAsWhole(
+        scene, window,
+        [&] {
+            battle.Play(Bot::Roles);
+            battle.EndTurn();
+        },
+        {.Shown = [&] { return std::make_shared<engine::Picture>(display.Read(*shown)); }, .Folder = "battle-changes"});
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySize, BattleChangesTest, testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}),
