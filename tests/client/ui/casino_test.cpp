@@ -149,6 +149,19 @@ TEST_F(CasinoTest, LooksFinishedAtEverySizeAndInBothLanguages) {
     }
 }
 
+TEST_F(CasinoTest, AtRestTheRimsBulbsGlowInEveryFrameAndOnlyTheirPixelsAreRedrawn) {
+    Ui.Resize(1280, 720);
+    Open();
+    Ui.Step(90);
+    const UiDriver::ChangesDrawn drawn = Ui.DrawByChanges(240);
+    EXPECT_GT(drawn.Shown, 200) << "the bulbs glow while the wheel waits";
+    EXPECT_GE(drawn.Compared, 10);
+    EXPECT_LE(drawn.MostApart, 1280 * 720 / 10000);
+    EXPECT_LE(drawn.Whole, 2);
+    // The wheel is more than a quarter of the screen; its twenty-four bulbs and what lies around them a small part.
+    EXPECT_LT(drawn.Drawn / std::max(drawn.Shown - drawn.Whole, 1), 1280 * 720 / 20);
+}
+
 /// The casino of the whole client, against the local game server.
 class CasinoSpinTest : public testing::Test {
 protected:
