@@ -10,8 +10,8 @@
 namespace scorvex::engine {
 
 ComponentType::ComponentType(const std::type_info& type, const RecordType& (*table)(),
-                             std::unique_ptr<Component> (*create)())
-    : Name(ClassName(type)), Table(table), Create(create) {}
+                             std::unique_ptr<Component> (*create)(), FrameHooks hooks)
+    : Name(ClassName(type)), Table(table), Create(create), Hooks(hooks) {}
 
 SCORVEX_RECORD(Component)
 

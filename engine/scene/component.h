@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,22 +20,24 @@ namespace scorvex::engine {
 
 class Setting;
 
+/// Which hooks of every frame a component class has of its own. The scene calls a hook only on components whose class
+/// has it, since the others would do nothing.
+struct FrameHooks {
+    bool Update = true;
+    bool LateUpdate = true;
+};
+
 /// What templates and copies need to know of a component class.
 struct ComponentType {
-    ComponentType(const std::type_info& type, const RecordType& (*table)(), std::unique_ptr<Component> (*create)());
+    ComponentType(const std::type_info& type, const RecordType& (*table)(), std::unique_ptr<Component> (*create)(),
+                  FrameHooks hooks = {});
 
     /// The class name, without namespaces.
     std::string Name;
     const RecordType& (*Table)();
     std::unique_ptr<Component> (*Create)();
+    FrameHooks Hooks;
 };
-
-template <class T>
-const ComponentType& ComponentTypeOf() {
-    static const ComponentType type(typeid(T), &T::Table,
-                                    []() -> std::unique_ptr<Component> { return std::make_unique<T>(); });
-    return type;
-}
 
 enum class NodeChange {
     Moved,     ///< The local position was set.
@@ -116,6 +119,18 @@ private:
         std::function<void(std::string_view)> Call;
     };
 
+    template <class T>
+    friend const ComponentType& ComponentTypeOf();
+
+    // A class that overrides a hook declares it in its own scope: from here it is out of reach there, or, when
+    // public, a member of that class. Only where no class below overrides it does the name find this empty one.
+    template <class T>
+    static constexpr bool LeavesUpdate =
+        requires { requires std::same_as<decltype(&T::OnUpdate), decltype(&Component::OnUpdate)>; };
+    template <class T>
+    static constexpr bool LeavesLateUpdate =
+        requires { requires std::same_as<decltype(&T::OnLateUpdate), decltype(&Component::OnLateUpdate)>; };
+
     template <class... Arguments>
     void Call(void (Component::*hook)(Arguments...), Arguments... arguments) {
         try {
@@ -141,6 +156,14 @@ private:
     bool listed_ = false;
     bool leaving_ = false;
 };
+
+template <class T>
+const ComponentType& ComponentTypeOf() {
+    static const ComponentType type(
+        typeid(T), &T::Table, []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+        FrameHooks{.Update = !Component::LeavesUpdate<T>, .LateUpdate = !Component::LeavesLateUpdate<T>});
+    return type;
+}
 
 /// Sets the fields of `copy`, a component of exactly `original`'s class, to those of `original`: what a template gave
 /// it. Handles keep their targets.

@@ -133,7 +133,10 @@ void Scene::DestroyAll() {
 // The frame
 
 void Scene::Enlist(Component& component) {
-    if (!std::exchange(component.listed_, true)) running_.emplace_back(component);
+    if (!std::exchange(component.listed_, true)) {
+        if (component.type_->Hooks.Update) updating_.emplace_back(component);
+        if (component.type_->Hooks.LateUpdate) lateUpdating_.emplace_back(component);
+    }
     if (!component.started_) unstarted_.emplace_back(component);
 }
 
@@ -147,20 +150,23 @@ void Scene::RunFirstFrames() {
 }
 
 void Scene::RunUpdates() {
-    std::erase_if(running_, [](const Handle<Component>& component) {
+    // A component that has stopped running leaves both lists, and comes back at their ends when it runs again.
+    const auto stopped = [](const Handle<Component>& component) {
         if (component && !component->running_) component->listed_ = false;
         return !component || !component->listed_;
-    });
-    RunOnStarted(&Component::OnUpdate);
+    };
+    std::erase_if(updating_, stopped);
+    std::erase_if(lateUpdating_, stopped);
+    RunOnStarted(updating_, &Component::OnUpdate);
 }
 
-void Scene::RunLateUpdates() { RunOnStarted(&Component::OnLateUpdate); }
+void Scene::RunLateUpdates() { RunOnStarted(lateUpdating_, &Component::OnLateUpdate); }
 
-void Scene::RunOnStarted(void (Component::*hook)()) {
+void Scene::RunOnStarted(const std::vector<Handle<Component>>& listed, void (Component::*hook)()) {
     RunFirstFrames();
     // By index, because hooks enable further components.
-    for (std::size_t i = 0, count = running_.size(); i < count; ++i) {
-        Component* const component = running_[i].Get();
+    for (std::size_t i = 0, count = listed.size(); i < count; ++i) {
+        Component* const component = listed[i].Get();
         if (component && component->running_ && component->started_) component->Call(hook);
     }
 }

@@ -78,7 +78,7 @@ private:
     void RunUpdates();
     void RunLateUpdates();
     void RunFirstFrames();
-    void RunOnStarted(void (Component::*hook)());
+    void RunOnStarted(const std::vector<Handle<Component>>& listed, void (Component::*hook)());
     void TellPaused(bool paused);
     void TellFocused(bool focused);
     void TellQuit();
@@ -94,7 +94,9 @@ private:
     std::vector<LoadedScene> loaded_{{1, ""}};
     int lastSceneId_ = 1;
 
-    std::vector<Handle<Component>> running_;
+    /// The running components whose classes have these hooks, in the order they started running.
+    std::vector<Handle<Component>> updating_;
+    std::vector<Handle<Component>> lateUpdating_;
     std::vector<Handle<Component>> unstarted_;
     std::vector<Handle<Node>> doomedNodes_;
     std::vector<Handle<Component>> doomedComponents_;

@@ -4,6 +4,7 @@
 
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/world/camera.h"
 #include "engine/world/shapes.h"
 
@@ -22,18 +23,19 @@ Vec3 Flat(Vec3 vector) { return {vector.X, 0, vector.Z}; }
 /// `vector` in the plane of the screen.
 Vec3 OnScreen(Vec3 vector, Vec3 viewForward) { return vector - viewForward * Dot(vector, viewForward); }
 
-/// The right of the figure that `node` belongs to, in the world: that of its topmost bone with a `CutOutFigure`.
-Vec3 FigureRight(const Node& node) {
+/// The figure that `node` belongs to: its topmost bone with a `CutOutFigure`, or the node itself.
+const Node& FigureOf(const Node& node) {
     const Node* figure = &node;
     for (const Node* up = &node; up; up = up->Parent()) {
         if (up->GetComponent<CutOutFigure>()) figure = up;
     }
-    return figure->Rotation() * Vec3::Right();
+    return *figure;
 }
 
-void Pose(FigurePart& part, CutOutFigure::View view, bool facesLeft, Vec3 viewForward, Vec3 viewRight) {
-    auto* sprite = part.GetNode().GetComponent<SpriteRenderer>();
-    if (!sprite) return;
+/// `figure` is the node that `FigureOf` finds for the part's node.
+void Pose(FigurePart& part, SpriteRenderer& renderer, const Node& figure, CutOutFigure::View view, bool facesLeft,
+          Vec3 viewForward, Vec3 viewRight) {
+    SpriteRenderer* const sprite = &renderer;
     if (!part.FrontSize) part.FrontSize = sprite->Size;
     // A part that names no pictures of its own, such as a weapon or its flash, shows its sprite's from every side.
     const bool turns = part.Front || part.Back || part.Side;
@@ -65,7 +67,7 @@ void Pose(FigurePart& part, CutOutFigure::View view, bool facesLeft, Vec3 viewFo
         Vec3 along = viewRight * Dot(forward, viewRight) +
                      screenUp * (forward.Y * (rises.LengthSquared() > 1e-6f ? rises.Length() : 1));
         const float length = along.Length();
-        const float outwards = Dot(FigureRight(node), viewRight) < 0 ? -1.f : 1.f;
+        const float outwards = Dot(figure.Rotation() * Vec3::Right(), viewRight) < 0 ? -1.f : 1.f;
         along = length > 0.05f ? along * (1 / length) : viewRight * outwards;
         sprite->Size.X *= std::max(length, ShortestAlong);
         up = Cross(viewForward, along);
@@ -86,14 +88,25 @@ void Pose(FigurePart& part, CutOutFigure::View view, bool facesLeft, Vec3 viewFo
     node.SetPosition(bone->Position() + viewForward * (reach - part.Depth * DepthStep));
 }
 
-void PoseAll(Node& node, CutOutFigure::View view, bool facesLeft, Vec3 viewForward, Vec3 viewRight) {
-    for (Node* child : node.Children()) {
-        if (auto* part = child->GetComponent<FigurePart>()) Pose(*part, view, facesLeft, viewForward, viewRight);
-        PoseAll(*child, view, facesLeft, viewForward, viewRight);
-    }
-}
-
 }  // namespace
+
+const std::vector<CutOutFigure::Part>& CutOutFigure::Parts() {
+    const std::uint64_t version = Scene::Current().StructureVersion();
+    if (partsVersion_ == version) return parts_;
+    partsVersion_ = version;
+    parts_.clear();
+    // Depth first, each node before its children, switched off or not.
+    const auto collect = [this](const auto& self, const Node& node) -> void {
+        for (Node* child : node.Children()) {
+            if (auto* part = child->GetComponent<FigurePart>()) {
+                parts_.push_back({part, child->GetComponent<SpriteRenderer>(), &FigureOf(*child)});
+            }
+            self(self, *child);
+        }
+    };
+    collect(collect, GetNode());
+    return parts_;
+}
 
 void CutOutFigure::OnLateUpdate() {
     const Camera* camera = Camera::Main();
@@ -109,7 +122,13 @@ void CutOutFigure::OnLateUpdate() {
         seen_ = degrees <= FrontAngle ? View::Front : degrees >= 180 - FrontAngle ? View::Back : View::Side;
         facesLeft_ = Dot(facing, viewRight) < 0;
     }
-    PoseAll(GetNode(), seen_, facesLeft_, viewForward, viewRight);
+    // Switching a sprite on or off changes the scene's structure: the parts are found again in the next frame, and
+    // a hook that it runs cannot leave a part here that has gone.
+    for (const Part& part : Parts()) {
+        if (part.Part->IsAlive() && part.Sprite && part.Sprite->IsAlive()) {
+            Pose(*part.Part, *part.Sprite, *part.Figure, seen_, facesLeft_, viewForward, viewRight);
+        }
+    }
 }
 
 SCORVEX_COMPONENT(FigurePart, Component, Front, Back, Side, SideSize, Depth, Along)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/assets/asset.h"
 #include "engine/assets/picture.h"
@@ -8,6 +10,8 @@
 #include "engine/scene/component.h"
 
 namespace scorvex::engine {
+
+class SpriteRenderer;
 
 /// A picture of a cut-out figure, hung on a bone. Its `SpriteRenderer` shows the picture of the view in which the
 /// figure is seen; a view without a picture hides it. Side pictures face right, and are mirrored to face left.
@@ -44,8 +48,20 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    struct Part {
+        FigurePart* Part;
+        SpriteRenderer* Sprite;
+        /// The topmost node above it, itself included, that has a `CutOutFigure`.
+        const Node* Figure;
+    };
+
+    /// The parts below the node in the order they are posed, found again whenever the scene's structure changes.
+    const std::vector<Part>& Parts();
+
     View seen_ = View::Front;
     bool facesLeft_ = false;
+    std::vector<Part> parts_;
+    std::optional<std::uint64_t> partsVersion_;
 };
 
 }  // namespace scorvex::engine

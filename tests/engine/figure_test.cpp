@@ -122,5 +122,24 @@ TEST_F(FigureTest, ALimbThatReachesAwayGoesBehindAndOneThatReachesOutInFront) {
         0.99f);
 }
 
+TEST_F(FigureTest, PartsThatComeOrGoAreFoundInTheNextFrame) {
+    const Vec3 viewForward = Camera::Main()->GetNode().Forward();
+    const auto facesViewer = [&](const FigurePart& part) {
+        return Dot(part.GetNode().Forward(), viewForward) > 0.999f;
+    };
+    Ui.Step();
+    ASSERT_TRUE(facesViewer(*Gun));
+
+    // A part hung on a new bone is posed with the others; one taken off the figure is left as it is.
+    const FigurePart& cap = AddPart(Node::Create("Head", &Figure->GetNode()), "Cap", false);
+    Node& gun = Gun->GetNode();
+    gun.SetParent(nullptr);
+    gun.SetLocalRotation(Quat{});
+    Arm->GetNode().DestroyNow();
+    Ui.Step();
+    EXPECT_TRUE(facesViewer(cap));
+    EXPECT_EQ(gun.LocalRotation(), Quat{});
+}
+
 }  // namespace
 }  // namespace scorvex::engine

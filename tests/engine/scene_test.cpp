@@ -318,5 +318,84 @@ TEST_F(SceneTest, RunningEndsWithQuitAndTellsOfPauses) {
                                    "a late", "a quit"));
 }
 
+/// Notes its updates as "node hook", and lets the test act then; the classes below differ only in which hooks they
+/// have of their own, and how.
+class Noting : public Component {
+public:
+    std::function<void(std::string_view hook)> React;
+
+protected:
+    void Note(std::string_view hook) {
+        calls.push_back(GetNode().Name() + " " + std::string(hook));
+        if (React) React(hook);
+    }
+};
+
+class Quiet final : public Noting {
+    void OnEnabled() override {}
+};
+
+class Updating : public Noting {
+    void OnUpdate() override { Note("update"); }
+};
+
+class InheritsUpdating final : public Updating {};
+
+class UpdatingInPublic final : public Noting {
+public:
+    void OnUpdate() override { Note("update"); }
+};
+
+class LateUpdating final : public Noting {
+protected:
+    void OnLateUpdate() override { Note("late"); }
+};
+
+class UpdatingBoth final : public Noting {
+    void OnUpdate() override { Note("update"); }
+    void OnLateUpdate() override { Note("late"); }
+};
+
+TEST_F(SceneTest, AClassIsCalledForTheUpdatesThatItHasOfItsOwn) {
+    const auto hooks = [](const ComponentType& type) { return std::pair(type.Hooks.Update, type.Hooks.LateUpdate); };
+    EXPECT_EQ(hooks(ComponentTypeOf<Quiet>()), std::pair(false, false));
+    EXPECT_EQ(hooks(ComponentTypeOf<Noting>()), std::pair(false, false));
+    EXPECT_EQ(hooks(ComponentTypeOf<Updating>()), std::pair(true, false));
+    EXPECT_EQ(hooks(ComponentTypeOf<InheritsUpdating>()), std::pair(true, false));
+    EXPECT_EQ(hooks(ComponentTypeOf<UpdatingInPublic>()), std::pair(true, false));
+    EXPECT_EQ(hooks(ComponentTypeOf<LateUpdating>()), std::pair(false, true));
+    EXPECT_EQ(hooks(ComponentTypeOf<UpdatingBoth>()), std::pair(true, true));
+    EXPECT_EQ(hooks(ComponentTypeOf<MarkedProbe>()), std::pair(true, true));
+    // A class that some other way makes does not say, and so has both.
+    EXPECT_EQ(hooks(ComponentType(typeid(Quiet), &Quiet::Table, nullptr)), std::pair(true, true));
+}
+
+// Those that are called keep the order in which they began to run, as a single list of them all would.
+TEST_F(SceneTest, UpdatesComeInTheOrderThatComponentsBeganToRunIn) {
+    auto& a = Node::Create("a").AddComponent<Updating>();
+    Node::Create("b").AddComponent<LateUpdating>();
+    auto& c = Node::Create("c").AddComponent<UpdatingBoth>();
+    Node::Create("d").AddComponent<Quiet>();
+    Node::Create("e").AddComponent<InheritsUpdating>();
+    Node::Create("f").AddComponent<UpdatingInPublic>();
+    Step();
+    EXPECT_THAT(TakeCalls(), ElementsAre("a update", "c update", "e update", "f update", "b late", "c late"));
+
+    // Switched off and on between frames, a component keeps its place; one that misses a frame comes back last. One
+    // that begins to run during an update has its first late update in the same frame, after the others.
+    a.SetEnabled(false);
+    a.SetEnabled(true);
+    c.SetEnabled(false);
+    a.React = [](std::string_view) {
+        if (Time::Frame() == 2) Node::Create("g").AddComponent<UpdatingBoth>();
+    };
+    Step();
+    EXPECT_THAT(TakeCalls(), ElementsAre("a update", "e update", "f update", "b late", "g late"));
+    c.SetEnabled(true);
+    Step();
+    EXPECT_THAT(TakeCalls(),
+                ElementsAre("a update", "e update", "f update", "g update", "c update", "b late", "g late", "c late"));
+}
+
 }  // namespace
 }  // namespace scorvex::engine
