@@ -243,6 +243,42 @@ void CanvasTree::Draw(Painter& painter, const Texture* target) {
     }
 }
 
+bool CanvasTree::AddDrawnState(DrawnState& state, const Texture* target) {
+    UpdateIfStale();
+    for (const auto& [root, first] : Layers(target)) {
+        state.Add(root);
+        state.Add(first);
+    }
+    for (const Root& root : roots_) {
+        const Canvas& outermost = *root.Entries.front().Within;
+        if (outermost.Target.get() != target) continue;
+        for (const Entry& entry : root.Entries) {
+            state.Add(entry.Subject);
+            state.Add(entry.Subject->LocalToWorld());
+            state.Add(entry.Area);
+            for (const Element* element : entry.Elements) {
+                state.Add(element);
+                state.Add(element->Tint());
+                state.Add(element->Greys());
+            }
+            if (entry.StartsCanvas) {
+                state.Add(entry.Within->SortingOrder);
+                state.Add(entry.Within->OverrideSorting);
+            }
+            if (entry.Clipper) state.Add(entry.Clipper->Padding);
+            if (entry.Masker) {
+                state.Add(entry.Masker->Mode);
+                state.Add(entry.Masker->ShowGraphic);
+            }
+            for (const Graphic* graphic : entry.Graphics) {
+                state.Add(graphic);
+                if (!graphic->AddDrawnState(state)) return false;
+            }
+        }
+    }
+    return true;
+}
+
 void CanvasTree::DrawEntry(Painter& painter, const Root& root, std::size_t index, Color tint, bool grey, Rect visible) {
     const Entry& entry = root.Entries[index];
     for (const Element* element : entry.Elements) {

@@ -11,6 +11,7 @@ namespace scorvex::engine {
 class Box;
 class Canvas;
 class Clip;
+class DrawnState;
 class Element;
 class Graphic;
 class Mask;
@@ -25,6 +26,9 @@ public:
     /// Lays out the canvases in which something changed.
     void Update();
     void Draw(Painter& painter, const Texture* target);
+    /// Adds all that `Draw` reads of the canvases that draw into `target`, or into the screen, and answers whether
+    /// that is all: while it stays the same, so do the triangles that they draw.
+    bool AddDrawnState(DrawnState& state, const Texture* target);
     /// The nodes that stop a pointer at `screenPoint`, topmost first; with `only`, those of that canvas.
     std::vector<Node*> HitsAt(Vec2 screenPoint, const Canvas* only = nullptr);
     std::vector<std::shared_ptr<Texture>> Targets();

@@ -169,7 +169,37 @@ void Image::DrawSliced(Painter& painter, const Rect& area) {
     }
 }
 
+bool Graphic::AddDrawnState(DrawnState& state) const {
+    state.Add(Color);
+    state.Add(Grey);
+    state.Add(FillAmount);
+    state.Add(FillFrom);
+    return false;
+}
+
+bool Image::AddDrawnState(DrawnState& state) const {
+    Graphic::AddDrawnState(state);
+    state.Add(Picture.Get());
+    state.Add(Texture.get());
+    state.Add(NativeSize());
+    state.Add(Fit);
+    state.Add(Align);
+    return true;
+}
+
 // Plates
+
+bool Plate::AddDrawnState(DrawnState& state) const {
+    Graphic::AddDrawnState(state);
+    for (const float cut : {CutTopLeft, CutTopRight, CutBottomRight, CutBottomLeft}) state.Add(cut);
+    state.Add(Rounded);
+    state.Add(Border);
+    state.Add(BorderColor);
+    state.Add(Lip);
+    state.Add(Gradient);
+    state.Add(EndColor);
+    return true;
+}
 
 std::vector<Vec2> Plate::InnerOutline(const Rect& area) const {
     const Outline outline(*this, area, ArcSteps(*this, area, 1), Border, Border);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/assets/picture.h"
@@ -10,6 +12,27 @@
 namespace scorvex::engine {
 
 class Painter;
+
+/// The bytes of all that drawing reads, to tell whether a frame would draw the same as one before it.
+class DrawnState {
+public:
+    template <class Value>
+        requires std::is_trivially_copyable_v<Value>
+    void Add(const Value& value) {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void Add(const std::string& text) {
+        Add(text.size());
+        bytes_ += text;
+    }
+    void Clear() { bytes_.clear(); }
+
+    const std::string& Bytes() const { return bytes_; }
+    std::string& Bytes() { return bytes_; }
+
+private:
+    std::string bytes_;
+};
 
 /// The side from which a graphic fills. Both turns start at the top.
 enum class FillFrom { Left, Right, Bottom, Top, Clockwise, Anticlockwise };
@@ -30,6 +53,10 @@ public:
     engine::FillFrom FillFrom = FillFrom::Left;
 
     virtual void Draw(Painter& painter, const Rect& area) = 0;
+    /// Adds all of its own that `Draw` reads, and answers whether that is all it reads. A graphic that overrides
+    /// `Draw` overrides this too; one that cannot tell answers false, and the canvases around it are drawn anew in
+    /// every frame. This one adds the fields above.
+    virtual bool AddDrawnState(DrawnState& state) const;
 };
 
 enum class ImageFit {
@@ -57,6 +84,7 @@ public:
     void SetNativeSize();
 
     void Draw(Painter& painter, const Rect& area) override;
+    bool AddDrawnState(DrawnState& state) const override;
     float ContentWidth() const override;
     float ContentHeight(float width) const override;
     bool TakeLayoutChange() override { return seen_.Changed(NativeSize(), Fit); }
@@ -103,6 +131,7 @@ public:
     std::vector<Vec2> InnerOutline(const Rect& area) const;
 
     void Draw(Painter& painter, const Rect& area) override;
+    bool AddDrawnState(DrawnState& state) const override;
     bool ReadShorthand(std::string_view key, const Setting& value) override;
 
 private:

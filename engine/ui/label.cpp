@@ -58,6 +58,33 @@ bool Label::TakeLayoutChange() {
     return seen_.Changed(naturalSize_, Wrap ? shapeCount_ : 0);
 }
 
+bool Label::AddDrawnState(DrawnState& state) const {
+    Graphic::AddDrawnState(state);
+    state.Add(Text);
+    state.Add(Font);
+    state.Add(FontSize);
+    state.Add(Bold);
+    state.Add(UpperCase);
+    state.Add(Markup);
+    state.Add(LineHeight);
+    state.Add(Tracking);
+    state.Add(Align);
+    state.Add(Wrap);
+    state.Add(MinScale);
+    state.Add(Ellipsis);
+    state.Add(ShadowColor);
+    state.Add(ShadowOffset);
+    state.Add(Selected.has_value());
+    if (Selected) {
+        state.Add(Selected->Anchor);
+        state.Add(Selected->Caret);
+        state.Add(Selected->ShowCaret);
+        state.Add(Selected->Color);
+    }
+    state.Add(Scroll);
+    return true;
+}
+
 void Label::Draw(Painter& painter, const Rect& area) {
     if (Text.empty() && !Selected) return;
     const PlacedText& placed = Placed(area.Size());

@@ -54,6 +54,7 @@ public:
     int ShapeCount() const { return shapeCount_; }
 
     void Draw(Painter& painter, const Rect& area) override;
+    bool AddDrawnState(DrawnState& state) const override;
     float ContentWidth() const override;
     float ContentHeight(float width) const override;
     bool TakeLayoutChange() override;

@@ -10,6 +10,7 @@
 #include "engine/ui/canvas_tree.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/event_router.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/screen.h"
 #include "engine/world/world.h"
 
@@ -82,8 +83,15 @@ void UiSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
         drawn_.clear();
         painter.Painted = &painted_;
     }
-    tree_->Draw(painter, target);
-    if (!target) return;
+    DrawKeptOrAnew(painter, target);
+    if (!target) {
+        std::erase_if(kept_, [&](const Kept& kept) {
+            return kept.Target && std::ranges::find(drawnTargets_, kept.Target) == drawnTargets_.end();
+        });
+        drawnTargets_.clear();
+        return;
+    }
+    drawnTargets_.push_back(target);
 
     // A camera of the world may draw into the texture too, and then it may hold anything anywhere.
     const auto found = std::ranges::find(painted_, target, &std::pair<const Texture*, Rect>::first);
@@ -103,6 +111,40 @@ void UiSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
         painted_.emplace_back(target, grown);
         drawn_.push_back(target);
     }
+}
+
+void UiSystem::DrawKeptOrAnew(Painter& painter, const Texture* target) {
+    DrawnState state;
+    state.Bytes().swap(state_);
+    state.Clear();
+    state.Add(&painter.Sprites);
+    state.Add(painter.List.TargetSize());
+    if (painter.Painted) {
+        for (const auto& [texture, area] : *painter.Painted) {
+            state.Add(texture);
+            state.Add(area);
+        }
+    }
+    const bool known = tree_->AddDrawnState(state, target);
+    auto kept = std::ranges::find(kept_, target, &Kept::Target);
+    if (kept == kept_.end()) kept = kept_.insert(kept_.end(), Kept{.Target = target});
+    const bool same = known && kept->State == state.Bytes();
+    if (same && kept->Steady) {
+        painter.List = *kept->List;
+    } else {
+        tree_->Draw(painter, target);
+        kept->Steady = same;
+        if (same) {
+            if (!kept->List) kept->List = std::make_unique<DrawList>();
+            *kept->List = painter.List;
+        } else {
+            kept->List.reset();
+        }
+    }
+    // The bytes of the frame before serve as the room for the next.
+    std::swap(kept->State, state.Bytes());
+    state_.swap(state.Bytes());
+    if (!known) kept->State.clear();
 }
 
 std::vector<std::shared_ptr<Texture>> UiSystem::Targets() { return tree_->Targets(); }

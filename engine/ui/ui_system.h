@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ class Control;
 class DrawList;
 class EventRouter;
 class Node;
+class Painter;
 class Texture;
 
 /// Lays out and draws the canvases, and brings input to their elements. The first canvas starts it.
@@ -37,7 +39,8 @@ public:
     void SetFocus(Control* control);
 
     /// Fills `list` with the canvases that draw into `target`, or into the screen. The render textures come first:
-    /// a picture on the screen that shows one then covers only the part that its canvases drew into.
+    /// a picture on the screen that shows one then covers only the part that its canvases drew into. While nothing
+    /// that the canvases draw changes, the list of the frame before is given again, as it is.
     void Draw(DrawList& list, Atlas& atlas, const Texture* target = nullptr);
     /// The render textures of the visible canvases.
     std::vector<std::shared_ptr<Texture>> Targets();
@@ -47,6 +50,8 @@ public:
     CanvasTree& Tree() const { return *tree_; }
 
 private:
+    void DrawKeptOrAnew(Painter& painter, const Texture* target);
+
     std::unique_ptr<CanvasTree> tree_;
     std::unique_ptr<EventRouter> router_;
     Handle<Control> focused_;
@@ -54,6 +59,17 @@ private:
     /// it was first drawn, and those of them drawn since the screen was last drawn.
     std::vector<std::pair<const Texture*, Rect>> painted_;
     std::vector<const Texture*> drawn_;
+    /// What the canvases of a target, or of the screen, read when they were last drawn, and the list they drew once
+    /// two frames in a row read the same: drawing, text and pictures may settle a frame after their fields do.
+    struct Kept {
+        const Texture* Target = nullptr;
+        std::string State;
+        bool Steady = false;
+        std::unique_ptr<DrawList> List;
+    };
+    std::vector<Kept> kept_;
+    std::vector<const Texture*> drawnTargets_;
+    std::string state_;
 };
 
 }  // namespace scorvex::engine

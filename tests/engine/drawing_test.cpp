@@ -7,7 +7,10 @@
 #include "engine/render/drawer.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_tree.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world/camera.h"
 #include "tests/engine/ui_fixture.h"
@@ -561,6 +564,60 @@ TEST_F(DrawingTest, AStillFrameIsShownOnceAndEveryChangeIsShown) {
         EXPECT_FALSE(frame()) << "after " << what;
     }
     EXPECT_EQ(window.FramesShown(), 1 + std::ssize(changes));
+}
+
+// While nothing that the canvases draw changes, the list of the frame before is given again; each change of what they
+// draw gives the list that drawing them anew would.
+TEST_F(DrawingTest, AListKeptWhileNothingChangesFollowsEveryChange) {
+    Game.Mount(
+        {{"assets/city.png", PictureOf({"rgb"}, 4)->Encode()}, {"assets/sea.png", PictureOf({"bw"}, 4)->Encode()}});
+    Node& root = Show(R"(
+/Caption: {Box: {bottomLeft: [0, 0, 400, 60]}, Label: Still}
+/Card: {Box: {bottomLeft: [500, 100, 100, 100]}, Plate: 00ff00, /Inner: {Box: {fill: 10}, Plate: {radius: 20}}}
+/Veil: {Box: {bottomLeft: [0, 200, 100, 100]}, OpacityGroup: 1, /City: {Image: {picture: city}}}
+/Later: {active: false, Box: {bottomLeft: [300, 300, 50, 50]}, Plate: ff00ff}
+)");
+    DrawList list;
+    // Whether the canvases give the list that drawing them anew gives, and the list's serial.
+    const auto frame = [&] {
+        Ui.Step();
+        Sprites.BeginFrame();
+        UiSystem::Current().Draw(list, Sprites);
+        DrawList anew;
+        anew.Reset(Screen::Current().Size());
+        Painter painter(anew, Sprites);
+        UiSystem::Current().Tree().Draw(painter, nullptr);
+        return std::pair{list == anew, list.Serial()};
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame().first);
+        // Still frames give the same list again.
+        const auto [same, serial] = frame();
+        EXPECT_TRUE(same);
+        EXPECT_EQ(frame().second, serial);
+    };
+    settle();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a text", [&] { Get<Label>("Caption").Text = "Moving"; }},
+        {"a colour", [&] { Get<Plate>("Card").Color = Color::White(); }},
+        {"a corner", [&] { Get<Plate>("Card/Inner").CutTopLeft = 10; }},
+        {"a place", [&] { Box::Of(Ui.Find("Card")).Position = {510, 90}; }},
+        {"a turn", [&] { Ui.Find("Card/Inner").SetLocalRotation(Quat::AngleAxis(0.3f, Vec3::Forward())); }},
+        {"a fade", [&] { Get<OpacityGroup>("Veil").Alpha = 0.5f; }},
+        {"a picture", [&] { Get<Image>("Veil/City").Picture = Assets::Current().Load<Picture>("sea"); }},
+        {"an element shown", [&] { Dereference(root.FindChild("Later")).SetActive(true); }},
+        {"an element switched off", [&] { Get<Plate>("Later").SetEnabled(false); }},
+        {"an order", [&] { Ui.Find("Card").SetAsLastSibling(); }},
+        {"a new size", [&] { Ui.Resize(800, 500); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const std::uint64_t before = list.Serial();
+        change();
+        const auto [same, serial] = frame();
+        EXPECT_TRUE(same) << what;
+        EXPECT_NE(serial, before) << what;
+        settle();
+    }
 }
 
 TEST_F(DrawingTest, AFrameThatDrawsOnlyWhatChangedShowsWhatAWholeFrameWould) {
