@@ -9,8 +9,6 @@
 namespace scorvex::engine {
 namespace {
 
-/// What one more pass over the lists costs, in pixels drawn: two boxes closer than that are drawn as one.
-constexpr std::int64_t PassPixels = 64 * 64;
 /// Past this share of the target a frame is drawn whole, which spares the passes.
 constexpr double WholeShare = 0.6;
 
@@ -242,11 +240,13 @@ void Damage::MarkBounds(float left, float bottom, float right, float top) {
     if (!box.IsEmpty()) Add(box);
 }
 
-// Boxes that overlap, or lie so close that one pass would cost less than two, become one; so the boxes never overlap.
+// Boxes that overlap, or whose union holds no pixel that neither holds, become one; so the boxes never overlap. On the
+// software renderer a pass over a small box costs less than the pixels between two boxes, even two close ones: the
+// stars of four cards side by side, drawn as one strip, cost more than drawn as four boxes.
 void Damage::Add(PixelBox box) {
     for (std::size_t i = 0; i < boxes_.size();) {
         const PixelBox joined = box.Union(boxes_[i]);
-        if (box.Overlaps(boxes_[i]) || joined.Area() <= box.Area() + boxes_[i].Area() + PassPixels) {
+        if (box.Overlaps(boxes_[i]) || joined.Area() <= box.Area() + boxes_[i].Area()) {
             box = joined;
             boxes_[i] = boxes_.back();
             boxes_.pop_back();

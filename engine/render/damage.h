@@ -56,8 +56,9 @@ public:
     /// drawn whole may still be a small part of each picture of it.
     std::span<const PixelBox> Found() const { return found_; }
 
-    /// At most this many boxes: each costs the drawer a pass over the lists.
-    static constexpr std::size_t MostBoxes = 8;
+    /// At most this many boxes: each costs the drawer a pass over the lists. Then the two whose union adds the fewest
+    /// pixels become one, until there are no more.
+    static constexpr std::size_t MostBoxes = 16;
 
 private:
     /// A triangle of a frame, by its list, its batch and its first index, with the hash of its list's triangles.

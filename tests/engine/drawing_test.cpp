@@ -367,6 +367,15 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
         std::vector<PixelBox> areas;
     };
     const Squares three{{{0, 0}, 1}, {{100, 50}, 2}, {{105, 55}, 3}};
+    // A dozen squares in a row, six pixels apart, and the same in another colour with the boxes they are drawn in.
+    Squares row;
+    Squares recoloured;
+    std::vector<PixelBox> eachOfThem;
+    for (int i = 0; i < 12; ++i) {
+        row.push_back({{16.0f * i, 40}, 1});
+        recoloured.push_back({{16.0f * i, 40}, 7});
+        eachOfThem.push_back({16 * i, 40, 16 * i + 10, 50});
+    }
     const Case cases[] = {
         {"nothing", three, three, false, {}},
         {"a colour", three, {{{0, 0}, 7}, {{100, 50}, 2}, {{105, 55}, 3}}, false, {{0, 0, 10, 10}}},
@@ -379,6 +388,8 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
         {"something gone", three, {{{0, 0}, 1}, {{105, 55}, 3}}, false, {{100, 50, 110, 60}}},
         {"something new", three, {{{0, 0}, 1}, {{0, 0}, 1}, {{100, 50}, 2}, {{105, 55}, 3}}, false, {{0, 0, 10, 10}}},
         {"a texture written", {{{0, 0}, 1}, {{50, 50}, 9}}, {{{0, 0}, 1}, {{50, 50}, 9}}, true, {{50, 50, 60, 60}}},
+        // Each is drawn by itself, rather than the gaps between them with them.
+        {"changes side by side", row, recoloured, false, eachOfThem},
     };
     Damage damage;
     for (const Case& c : cases) {
@@ -449,10 +460,11 @@ TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
     const auto between = [&](std::span<const DrawList* const> before, std::span<const DrawList* const> now) {
         const auto areas = damage.Between(before, now, {200, 100}, [](const Texture&) { return Damage::Rewrite{}; });
         std::vector<PixelBox> sorted(areas.begin(), areas.end());
-        std::ranges::sort(sorted, {}, &PixelBox::Left);
+        std::ranges::sort(sorted, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
         return sorted;
     };
-    const std::vector<PixelBox> ends{{0, 0, 10, 30}, {190, 60, 200, 90}};
+    // Where each of the end squares was and is.
+    const std::vector<PixelBox> ends{{0, 0, 10, 10}, {0, 20, 10, 30}, {190, 60, 200, 70}, {190, 80, 200, 90}};
     fill(first, {{0, 0}, {150, 80}, {190, 60}});
     fill(second, {{0, 20}, {150, 80}, {190, 80}});
     EXPECT_EQ(between(two, one), ends);
@@ -462,7 +474,7 @@ TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
     EXPECT_EQ(between(one, two), ends);
     // The list of now last time, as it was, against one whose last square moved on.
     fill(first, {{0, 20}, {100, 50}, {190, 40}});
-    EXPECT_EQ(between(two, one), (std::vector<PixelBox>{{190, 40, 200, 90}}));
+    EXPECT_EQ(between(two, one), (std::vector<PixelBox>{{190, 40, 200, 50}, {190, 80, 200, 90}}));
 }
 
 // Texels written into a texture change the pixels of a triangle that shows them, and no others: where they land
