@@ -400,10 +400,7 @@ private:
     /// overlaps it.
     void Split(Vec2 screen) {
         split_ = NoSplit;
-        if (!KeepStill) {
-            still_.reset();
-            return;
-        }
+        if (!KeepStill) return;
         const auto first =
             std::ranges::find_if(frames_, [](const Frame& frame) { return frame.Viewer && !frame.Target; });
         if (first == frames_.end() || !first->Clears || first->Pixels != screen) return;
@@ -477,6 +474,8 @@ private:
             over_.push_back(bounds);
             if (!same) changing_.push_back(bounds);
         }
+        // While nothing keeps still, as while the camera moves, the screen draws the world as it is.
+        if (std::ranges::find(isStill_, true) == isStill_.end()) split_ = NoSplit;
     }
 
     /// The still world under the rest of the screen, texel for pixel: its texture is upside down.
