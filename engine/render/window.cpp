@@ -396,8 +396,7 @@ void Window::Compose(std::vector<Layer>& layers) {
     UiSystem& ui = UiSystem::Current();
     WorldSystem* world = Engine::Current().FindService<WorldSystem>();
     atlas_.BeginFrame();
-    // A frame drawn whole draws the still world straight onto the screen, rather than into its texture as well.
-    if (world && surface_->KeepsStillWorld) world->KeepStillWorld(!frameDirty_);
+    if (world && surface_->KeepsStillWorld) world->KeepStillWorld(true);
     const std::vector<std::shared_ptr<Texture>> worldTargets = world ? world->Targets() : decltype(world->Targets()){};
     const std::vector<std::shared_ptr<Texture>> uiTargets = ui.Targets();
     std::size_t used = 0;
