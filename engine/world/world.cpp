@@ -98,8 +98,9 @@ std::array<std::uint8_t, 4> Additive(Color glow, float opacity) {
 }
 
 /// How many frames in a row a renderer must paint the same, clear of all that changes, before it is drawn into the
-/// still world: a blink does not send it there and back.
-constexpr int QuietFrames = 10;
+/// still world, a second at the game's pace: a camera that moves by fits and starts does not send the world there and
+/// back.
+constexpr int QuietFrames = 30;
 
 constexpr std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
     hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);

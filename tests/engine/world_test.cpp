@@ -719,7 +719,7 @@ TEST_F(WorldTest, TheStillWorldKeptApartShowsWhatTheWholeWorldShowsWhateverOfItC
         world.KeepStillWorld(true);
         return window.ReadShown();
     };
-    for (int i = 0; i < 12; ++i) frame();
+    for (int i = 0; i < 32; ++i) frame();
     EXPECT_EQ(world.Targets().size(), 1u) << "the still world has its texture";
     // The texture's quad, the walker, and the roof or the mat and the awning where the walker is.
     EXPECT_LE(window.LastWorld().Indices().size() / 3, 10u);
@@ -738,7 +738,7 @@ TEST_F(WorldTest, TheStillWorldKeptApartShowsWhatTheWholeWorldShowsWhateverOfItC
     };
     for (const auto& [what, change] : changes) {
         // The still world is drawn anew after a frame without it, and then only by its changes.
-        for (int i = 0; i < 12; ++i) frame();
+        for (int i = 0; i < 32; ++i) frame();
         ASSERT_LE(window.LastWorld().Indices().size() / 3, 10u) << what << ": the rest keeps still";
         change();
         const auto changed = frame();
