@@ -194,6 +194,7 @@ public:
         SDL_GL_SetSwapInterval(1);
         KeepLibrariesLoaded();
         KeepsPixels = SeesPixelsKept();
+        KeepsStillWorld = KeepsPixels && !options.Offscreen;
         if (KeepsPixels && !options.Offscreen) areaShower_ = AreaShower::ForCurrentContext();
     }
 
@@ -222,6 +223,9 @@ public:
     /// Whether the window still holds the frame it showed last when the next is drawn, so that a frame need only draw
     /// what changed in it. Few drivers say so, and a software renderer that copies its frames out does.
     bool KeepsPixels = false;
+    /// Whether the world keeps its still part in a render texture, which a frame drawn by its changes draws from in
+    /// one layer. An offscreen window leaves that to its owner.
+    bool KeepsStillWorld = false;
 
     /// On a dense display the window has more pixels than the points that events are given in.
     void Measure(Screen& screen) {
@@ -392,6 +396,7 @@ void Window::Compose(std::vector<Layer>& layers) {
     UiSystem& ui = UiSystem::Current();
     WorldSystem* world = Engine::Current().FindService<WorldSystem>();
     atlas_.BeginFrame();
+    if (world && surface_->KeepsStillWorld) world->KeepStillWorld(true);
     const std::vector<std::shared_ptr<Texture>> worldTargets = world ? world->Targets() : decltype(world->Targets()){};
     const std::vector<std::shared_ptr<Texture>> uiTargets = ui.Targets();
     std::size_t used = 0;

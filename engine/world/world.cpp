@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -95,6 +97,16 @@ std::array<std::uint8_t, 4> Additive(Color glow, float opacity) {
     return {byte(glow.R), byte(glow.G), byte(glow.B), 0};
 }
 
+/// How many frames in a row a renderer must paint the same, clear of all that changes, before it is drawn into the
+/// still world, a second at the game's pace: a camera that moves by fits and starts does not send the world there and
+/// back.
+constexpr int QuietFrames = 30;
+
+constexpr std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+    hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+    return hash * 0xFF51AFD7ED558CCDULL;
+}
+
 /// Pictures are packed at a few sizes only, so that a zooming camera does not fill the atlas.
 Vec2 PackedSize(Vec2 shown, const Picture& picture) {
     const Vec2 native{static_cast<float>(picture.Width), static_cast<float>(picture.Height)};
@@ -140,14 +152,23 @@ public:
         Stencil Masking;
     };
 
+    /// The shapes that a renderer added to a frame, or a copy drawn once when there is no source.
+    struct Run {
+        const Renderer* Source = nullptr;
+        std::uint32_t Begin = 0;
+        std::uint32_t End = 0;
+    };
+
     /// What one camera saw in the last cameras step.
     struct Frame {
         Handle<Camera> Viewer;
         std::shared_ptr<Texture> Target;
         bool Clears = true;
         Color Background;
+        Vec2 Pixels;
         std::vector<Vertex> Vertices;
         std::vector<Shape> Shapes;
+        std::vector<Run> Runs;
     };
 
     /// A renderer in a sorting group sorts among the rest by the group's order and distance, and then among the
@@ -170,15 +191,18 @@ public:
         for (Frame& frame : frames_) {
             frame.Vertices.clear();
             frame.Shapes.clear();
+            frame.Runs.clear();
         }
+        split_ = NoSplit;
         if (++steps_ % MeshSweepFrames == 0) SweepMeshes();
     }
 
     void Project(std::span<Camera* const> cameras, std::span<Renderer* const> renderers,
-                 std::span<const Grouping> groups, std::span<const Once> once) {
+                 std::span<const Grouping> groups, std::span<const Once> once, Vec2 screen) {
         frames_.resize(cameras.size());
         for (std::size_t i = 0; i < cameras.size(); ++i)
             ProjectCamera(*cameras[i], frames_[i], renderers, groups, once);
+        Split(screen);
     }
 
     std::span<Frame> Frames() { return frames_; }
@@ -187,9 +211,19 @@ public:
     Color BackLightColor = Color::Clear();
     Vec3 BackLightDirection;
 
+    /// Whether the screen's first camera has its still world in `Still()` in this frame.
+    bool IsSplit() const { return KeepStill && split_ != NoSplit; }
+    const std::shared_ptr<Texture>& Still() const { return still_; }
+    const Frame& SplitFrame() const { return frames_[split_]; }
+
     bool Draw(DrawList& list, Atlas& atlas, const Texture* target) {
+        if (IsSplit() && target == still_.get()) {
+            Emit(frames_[split_], list, atlas, Part::Still);
+            return true;
+        }
         bool any = false;
-        for (const Frame& frame : frames_) {
+        for (std::size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& frame = frames_[i];
             if (frame.Target.get() != target || !frame.Viewer) continue;
             // The first camera's background is the drawer's to clear to; a later one paints its own over the rest.
             if (frame.Clears && any) {
@@ -197,10 +231,17 @@ public:
                 Fill(list, atlas, frame.Background);
             }
             any = true;
-            Emit(frame, list, atlas);
+            if (IsSplit() && i == split_) {
+                ShowStill(list);
+                Emit(frame, list, atlas, Part::Moving);
+            } else {
+                Emit(frame, list, atlas, Part::All);
+            }
         }
         return any;
     }
+
+    bool KeepStill = false;
 
     // The painter.
 
@@ -248,8 +289,10 @@ private:
         frame.Target = camera.Target;
         frame.Clears = camera.ClearsBackground;
         frame.Background = camera.Background;
+        frame.Pixels = view_.Pixels;
         frame.Vertices.clear();
         frame.Shapes.clear();
+        frame.Runs.clear();
 
         entries_.clear();
         for (std::uint32_t index = 0; index < renderers.size(); ++index) {
@@ -299,7 +342,10 @@ private:
                 look_ = Look::Of(*entry.Source, entry.Source->lit_, entry.Source->isFigurePart_);
                 PaintOrReuse(*entry.Source);
             }
+            const auto begin = static_cast<std::uint32_t>(frame.Shapes.size());
             Flush(frame);
+            const auto end = static_cast<std::uint32_t>(frame.Shapes.size());
+            if (end > begin) frame.Runs.push_back({entry.Copy ? nullptr : entry.Source, begin, end});
         }
         // The frame has its copies; the pictures of the last renderer are not held past it.
         scratch_.Vertices.clear();
@@ -340,10 +386,109 @@ private:
         for (Shape& shape : scratch_.Shapes) shape.Masking = look_.Masking;
     }
 
-    /// Forgets the meshes of renderers that are gone, and the silhouettes of pictures that are.
+    /// Forgets the meshes of renderers that are gone, the silhouettes of pictures that are, and how long renderers
+    /// that were not seen lately kept still.
     void SweepMeshes() {
         std::erase_if(meshes_, [](const auto& entry) { return !entry.second.Source; });
         std::erase_if(silhouettes_, [](const auto& entry) { return entry.second.first.expired(); });
+        std::erase_if(quiet_, [&](const auto& entry) { return entry.second.Seen + MeshSweepFrames < splits_; });
+    }
+
+    /// Sorts the screen's first camera's renderers into the still world and the rest. Drawing the still ones first,
+    /// in their order, and the rest over them in theirs, gives the same pixels as drawing all in order as long as no
+    /// still renderer overlaps one of the rest that comes before it. So a renderer is still when it has painted the
+    /// same for some frames in a row, clear of all that changed before it, and when none of the rest before it
+    /// overlaps it.
+    void Split(Vec2 screen) {
+        split_ = NoSplit;
+        if (!KeepStill) return;
+        const auto first =
+            std::ranges::find_if(frames_, [](const Frame& frame) { return frame.Viewer && !frame.Target; });
+        if (first == frames_.end() || !first->Clears || first->Pixels != screen) return;
+        const int width = static_cast<int>(screen.X);
+        const int height = static_cast<int>(screen.Y);
+        if (width <= 0 || height <= 0 || static_cast<float>(width) != screen.X ||
+            static_cast<float>(height) != screen.Y) {
+            return;
+        }
+        if (!still_ || still_->Width != width || still_->Height != height) {
+            still_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
+        }
+        split_ = static_cast<std::size_t>(first - frames_.begin());
+        ++splits_;
+        const Frame& frame = *first;
+        isStill_.assign(frame.Shapes.size(), false);
+        over_.clear();
+        changing_.clear();
+        for (const Run& run : frame.Runs) {
+            bool plain = run.Source != nullptr;
+            std::uint64_t hash = run.End - run.Begin;
+            Rect bounds{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+                        {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
+            for (std::uint32_t index = run.Begin; index < run.End; ++index) {
+                const Shape& shape = frame.Shapes[index];
+                // What it draws only where a mask lets it, or from a texture that may change under it, or as glyphs
+                // whose size the atlas gives, goes over the still world.
+                plain =
+                    plain && (shape.Type == Kind::Plain || shape.Type == Kind::Pictured) && shape.Masking == Stencil{};
+                hash = Mix(hash, static_cast<std::uint64_t>(shape.Type) | std::uint64_t{shape.Count} << 8);
+                hash = Mix(hash, std::bit_cast<std::uintptr_t>(shape.Pictured.Get()));
+                hash = Mix(hash, std::bit_cast<std::uintptr_t>(shape.Textured.get()));
+                hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(shape.PixelSize.X)} << 32 |
+                                     std::bit_cast<std::uint32_t>(shape.PixelSize.Y));
+                for (std::uint32_t i = shape.First; i < shape.First + shape.Count; ++i) {
+                    const Vertex& vertex = frame.Vertices[i];
+                    plain = plain && std::isfinite(vertex.Position.X) && std::isfinite(vertex.Position.Y);
+                    bounds.Min = {std::min(bounds.Min.X, vertex.Position.X), std::min(bounds.Min.Y, vertex.Position.Y)};
+                    bounds.Max = {std::max(bounds.Max.X, vertex.Position.X), std::max(bounds.Max.Y, vertex.Position.Y)};
+                    hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Position.X)} << 32 |
+                                         std::bit_cast<std::uint32_t>(vertex.Position.Y));
+                    hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Uv.X)} << 32 |
+                                         std::bit_cast<std::uint32_t>(vertex.Uv.Y));
+                    hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Rgba)} << 32 |
+                                         std::bit_cast<std::uint32_t>(vertex.Grey));
+                }
+            }
+            // A pixel more all round, for the rounding of the edges.
+            bounds.Min = bounds.Min - Vec2{1, 1};
+            bounds.Max = bounds.Max + Vec2{1, 1};
+            const auto overlaps = [&](const std::vector<Rect>& rects) {
+                return std::ranges::any_of(rects, [&](const Rect& over) {
+                    return bounds.Min.X <= over.Max.X && over.Min.X <= bounds.Max.X && bounds.Min.Y <= over.Max.Y &&
+                           over.Min.Y <= bounds.Max.Y;
+                });
+            };
+            bool same = false;
+            bool still = false;
+            if (run.Source) {
+                Quiet& quiet = quiet_[run.Source];
+                same = plain && quiet.Seen == splits_ - 1 && quiet.Hash == hash;
+                quiet.Hash = hash;
+                quiet.Seen = splits_;
+                quiet.Frames = same && !overlaps(changing_) ? std::min(quiet.Frames + 1, QuietFrames) : 0;
+                still = quiet.Frames >= QuietFrames && !overlaps(over_);
+            }
+            if (still) {
+                std::fill(isStill_.begin() + run.Begin, isStill_.begin() + run.End, true);
+                continue;
+            }
+            over_.push_back(bounds);
+            if (!same) changing_.push_back(bounds);
+        }
+        // While nothing keeps still, as while the camera moves, the screen draws the world as it is.
+        if (std::ranges::find(isStill_, true) == isStill_.end()) split_ = NoSplit;
+    }
+
+    /// The still world under the rest of the screen, texel for pixel: its texture is upside down.
+    void ShowStill(DrawList& list) const {
+        list.Use(still_, false, false);
+        const Vec2 size = list.TargetSize();
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        const std::array<Vertex, 4> quad{{{{0, 0}, {0, 0}, white},
+                                          {{size.X, 0}, {1, 0}, white},
+                                          {size, {1, 1}, white},
+                                          {{0, size.Y}, {0, 1}, white}}};
+        list.Add(quad);
     }
 
     void PaintCopy(const Once& copy) {
@@ -512,7 +657,14 @@ private:
         list.Add(quad);
     }
 
-    void Emit(const Frame& frame, DrawList& list, Atlas& atlas) {
+    /// Which shapes of a frame `Emit` adds.
+    enum class Part : std::uint8_t { All, Still, Moving };
+
+    void Emit(const Frame& frame, DrawList& list, Atlas& atlas, Part part) {
+        const auto isWanted = [&](const Shape& shape) {
+            if (part == Part::All) return true;
+            return isStill_[static_cast<std::size_t>(&shape - frame.Shapes.data())] == (part == Part::Still);
+        };
         const Picture* lastPicture = nullptr;
         Vec2 lastSize;
         const Sprite* sprite = nullptr;
@@ -554,8 +706,14 @@ private:
             return true;
         };
         bool marked = false;
+        // The still world is drawn upside down into its texture, which the drawer turns over, so that its edges
+        // fall on the same pixels as on the screen.
+        const float height = list.TargetSize().Y;
         for (const Shape& shape : frame.Shapes) {
-            if (!prepare(shape)) continue;
+            if (!isWanted(shape) || !prepare(shape)) continue;
+            if (part == Part::Still) {
+                for (Vertex& corner : corners_) corner.Position.Y = height - corner.Position.Y;
+            }
             list.Masking = shape.Masking;
             list.Add(corners_);
             marked = marked || shape.Masking.Write == StencilWrite::Set;
@@ -563,7 +721,7 @@ private:
         // The masks are wiped where they were drawn, so that what comes after the world finds the stencil clear.
         if (marked) {
             for (const Shape& shape : frame.Shapes) {
-                if (shape.Masking.Write != StencilWrite::Set || !prepare(shape)) continue;
+                if (shape.Masking.Write != StencilWrite::Set || !isWanted(shape) || !prepare(shape)) continue;
                 list.Masking = {0, StencilWrite::Set};
                 list.Add(corners_);
             }
@@ -603,6 +761,24 @@ private:
 
     static constexpr int MeshSweepFrames = 300;
     std::int64_t steps_ = 0;
+
+    // The still world of the screen's first camera.
+    static constexpr std::size_t NoSplit = ~std::size_t{0};
+    std::size_t split_ = NoSplit;
+    std::shared_ptr<Texture> still_;
+    /// For each shape of that camera's frame, whether it is drawn into the still world.
+    std::vector<bool> isStill_;
+    /// Where what goes over the still world lies so far in the order of drawing, and what of it changed.
+    std::vector<Rect> over_;
+    std::vector<Rect> changing_;
+    /// How a renderer painted when it was last seen, and for how many frames in a row it has kept still.
+    struct Quiet {
+        std::uint64_t Hash = 0;
+        std::int64_t Seen = -2;
+        int Frames = 0;
+    };
+    std::unordered_map<const Renderer*, Quiet> quiet_;
+    std::int64_t splits_ = 0;
 
     struct MeshKey {
         const Mesh* Shape = nullptr;
@@ -725,7 +901,7 @@ void WorldSystem::Project() {
         renderer->lit_ = lit;
     }
     projectionDue_ = false;
-    pass_->Project(cameras, renderers_, groups_, dueOnce_);
+    pass_->Project(cameras, renderers_, groups_, dueOnce_, Screen::Current().Size());
     dueOnce_.clear();
 }
 
@@ -743,6 +919,10 @@ bool WorldSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
 
 std::optional<Color> WorldSystem::Background(const Texture* target) {
     ProjectIfDue();
+    if (pass_->IsSplit() && target == pass_->Still().get()) {
+        const Pass::Frame& frame = pass_->SplitFrame();
+        return frame.Clears ? std::optional(frame.Background) : std::nullopt;
+    }
     for (const Pass::Frame& frame : pass_->Frames()) {
         if (frame.Target.get() == target && frame.Viewer) {
             return frame.Clears ? std::optional(frame.Background) : std::nullopt;
@@ -759,8 +939,11 @@ std::vector<std::shared_ptr<Texture>> WorldSystem::Targets() {
             targets.push_back(frame.Target);
         }
     }
+    if (pass_->IsSplit()) targets.push_back(pass_->Still());
     return targets;
 }
+
+void WorldSystem::KeepStillWorld(bool keep) { pass_->KeepStill = keep; }
 
 void WorldSystem::DrawMeshOnce(std::shared_ptr<const Mesh> mesh, const Mat4& placement, const WorldMaterial& look,
                                const Camera* camera) {

@@ -51,8 +51,15 @@ public:
     bool Draw(DrawList& list, Atlas& atlas, const Texture* target = nullptr);
     /// The background of the first camera that draws into `target`, if it clears.
     std::optional<Color> Background(const Texture* target);
-    /// The render textures of the running cameras.
+    /// The render textures of the running cameras, and the one of the still world when it is kept.
     std::vector<std::shared_ptr<Texture>> Targets();
+    /// Keeps the still world of the first camera that draws into the screen in a render texture of the screen's size,
+    /// which is then one of the `Targets`: the renderers that have painted the same for a while and that nothing
+    /// drawn before them that changes, or lies over something that does, overlaps. The screen's list shows that
+    /// texture under the rest, in place of them, so that a frame drawn by its changes draws one texel each where it
+    /// drew the ground, the grid and what stands on it. The picture stays the same. A window that keeps what it
+    /// shows asks for it.
+    void KeepStillWorld(bool keep);
 
     /// The bodies and joints, simulated while the game lets them run; then the pointer enter and exit of colliders,
     /// and the triggers. The physics step does it in each frame.

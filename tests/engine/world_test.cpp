@@ -662,5 +662,102 @@ TEST_F(WorldTest, ACameraDrawsIntoARenderTextureThatAnImageShows) {
     EXPECT_EQ(test::PixelAt(*frame, {500, 250}), "102030");
 }
 
+// The world keeps what stays still in a render texture under the rest; a frame drawn by its changes must still show
+// what a whole frame of the whole world shows, whatever of the still world changes.
+TEST_F(WorldTest, TheStillWorldKeptApartShowsWhatTheWholeWorldShowsWhateverOfItChanges) {
+    auto checks = std::make_shared<Picture>();
+    checks->Width = checks->Height = 16;
+    checks->IsOpaque = true;
+    for (int i = 0; i < 16 * 16; ++i) {
+        const std::uint8_t shade = (i / 16 + i % 16) % 2 ? 200 : 60;
+        checks->Pixels.insert(checks->Pixels.end(), {shade, static_cast<std::uint8_t>(255 - shade), 90, 255});
+    }
+    Decal& ground = Square("Ground", {}, Color::White());
+    ground.Sprite = AssetRef<Picture>(checks);
+    ground.Size = {18, 9};
+    ground.RenderQueue = 1000;
+    auto& grid = Node::Create("Grid").AddComponent<MeshRenderer>();
+    grid.RenderQueue = 1001;
+    grid.Shape->Positions = {{-6, 0, -3}, {-2, 0, -3}, {-2, 0, 1}};
+    grid.Shape->Colors = {*Color::FromHex("ffffff80"), *Color::FromHex("ffffff80"), *Color::FromHex("ff000080")};
+    grid.Shape->Indices = {0, 1, 2};
+    Decal& tile = Square("Tile", {3, 0, 2}, *Color::FromHex("0000ffc0"));
+    Node& boxNode = Node::Create("Box");
+    boxNode.SetLocalPosition({-4, 0, 2});
+    auto& box = boxNode.AddComponent<BoxProp>();
+    box.Top = *Color::FromHex("00ff00");
+    // What walks, and a roof over its way: the roof is drawn after it, so it can never go under it.
+    Decal& walker = Square("Walker", {-5, 0, -1}, *Color::FromHex("ffff00"));
+    walker.SortingOrder = 1;
+    Decal& roof = Square("Roof", {0, 0, -1}, *Color::FromHex("ff00ff80"));
+    roof.Size = {3, 3};
+    roof.SortingOrder = 2;
+    // Where the walker turns, a mat over its way, and an awning over the mat but clear of the walker: the awning must
+    // not go under the mat while the walker keeps the mat from the still world.
+    Decal& mat = Square("Mat", {5.5f, 0, -1}, *Color::FromHex("00ffff"));
+    mat.SortingOrder = 3;
+    Decal& awning = Square("Awning", {6.3f, 0, -1}, *Color::FromHex("ff000080"));
+    awning.SortingOrder = 4;
+
+    Ui.Capture();
+    Window& window = Dereference(Engine::Current().FindService<Window>());
+    WorldSystem& world = WorldSystem::Current();
+    world.KeepStillWorld(true);
+    int steps = 0;
+    const auto frame = [&] {
+        // To and fro, under the roof and out again.
+        walker.GetNode().SetLocalPosition({5 * std::sin(static_cast<float>(++steps) * 0.2f), 0, -1});
+        Ui.Step();
+        window.Present();
+        return window.ReadShown();
+    };
+    // The same frame of the whole world drawn whole, without a still part.
+    const auto whole = [&] {
+        world.KeepStillWorld(false);
+        window.MarkFrameDirty();
+        window.Present();
+        world.KeepStillWorld(true);
+        return window.ReadShown();
+    };
+    for (int i = 0; i < 32; ++i) frame();
+    EXPECT_EQ(world.Targets().size(), 1u) << "the still world has its texture";
+    // The texture's quad, the walker, and the roof or the mat and the awning where the walker is.
+    EXPECT_LE(window.LastWorld().Indices().size() / 3, 10u);
+    EXPECT_TRUE(frame()->Pixels == whole()->Pixels) << "at rest";
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a tile moved", [&] { tile.GetNode().SetLocalPosition({3.5f, 0, 1}); }},
+        {"a box re-tinted", [&] { box.Tint = *Color::FromHex("ff8080"); }},
+        {"the grid made anew",
+         [&] {
+             grid.Shape->Positions[1] = {-1, 0, -4};
+             ++grid.Shape->Version;
+         }},
+        {"a tile gone", [&] { tile.SetEnabled(false); }},
+        {"the camera moved", [&] { View->GetNode().SetLocalPosition({0.5f, 10, 0.25f}); }},
+    };
+    for (const auto& [what, change] : changes) {
+        // The still world is drawn anew after a frame without it, and then only by its changes.
+        for (int i = 0; i < 32; ++i) frame();
+        ASSERT_LE(window.LastWorld().Indices().size() / 3, 10u) << what << ": the rest keeps still";
+        change();
+        const auto changed = frame();
+        EXPECT_TRUE(changed->Pixels == whole()->Pixels) << what << ", the walker at " << walker.GetNode().Position().X;
+    }
+    // The roof is drawn over the walker whenever it walks under it, and the awning over the mat while the walker
+    // is on it.
+    int under = 0;
+    int turning = 0;
+    for (int i = 0; i < 40; ++i) {
+        const auto shown = frame();
+        const float at = walker.GetNode().Position().X;
+        if (std::abs(at) > 1 && at < 4.6f) continue;
+        EXPECT_TRUE(shown->Pixels == whole()->Pixels) << "the walker at " << at;
+        ++(at < 4.6f ? under : turning);
+    }
+    EXPECT_GT(under, 0);
+    EXPECT_GT(turning, 0);
+}
+
 }  // namespace
 }  // namespace scorvex::engine
