@@ -34,8 +34,10 @@ in vec2 uv;
 in vec4 color;
 flat in float grey;
 out vec4 result;
-vec4 faded(vec4 c) { return vec4(mix(c.rgb, vec3(dot(c.rgb, vec3(0.3, 0.59, 0.11))), grey), c.a); }
 )";
+constexpr const char* Fading =
+    "vec4 faded(vec4 c) { return vec4(mix(c.rgb, vec3(dot(c.rgb, vec3(0.3, 0.59, 0.11))), grey), c.a); }\n";
+constexpr const char* NotFading = "vec4 faded(vec4 c) { return c; }\n";
 
 constexpr const char* PlainBody = "void main() { result = faded(color); }";
 constexpr const char* TexturedBody = "void main() { result = faded(texture(pixels, uv) * color); }";
@@ -127,7 +129,12 @@ void Clear(bool colour, bool stencil, std::optional<Color> background) {
 
 }  // namespace
 
-Drawer::Drawer() : plain_(Link(PlainBody)), textured_(Link(TexturedBody)), masking_(Link(MaskingBody)) {
+Drawer::Drawer()
+    : plain_(Link(PlainBody)),
+      textured_(Link(TexturedBody)),
+      masking_(Link(MaskingBody)),
+      plainInColour_(Link(PlainBody, false)),
+      texturedInColour_(Link(TexturedBody, false)) {
     filtered_ = MakeSampler(GL_LINEAR);
     unfiltered_ = MakeSampler(GL_NEAREST);
     glGenVertexArrays(1, &vertexArray_);
@@ -145,7 +152,9 @@ Drawer::Drawer() : plain_(Link(PlainBody)), textured_(Link(TexturedBody)), maski
 
 Drawer::~Drawer() {
     for (auto& [texture, resident] : residents_) resident.Release();
-    for (const Program& program : {plain_, textured_, masking_}) glDeleteProgram(program.Name);
+    for (const Program& program : {plain_, textured_, masking_, plainInColour_, texturedInColour_}) {
+        glDeleteProgram(program.Name);
+    }
     glDeleteSamplers(1, &filtered_);
     glDeleteSamplers(1, &unfiltered_);
     glDeleteBuffers(1, &vertexBuffer_);
@@ -153,10 +162,10 @@ Drawer::~Drawer() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-Drawer::Program Drawer::Link(const char* fragmentBody) {
+Drawer::Program Drawer::Link(const char* fragmentBody, bool greys) {
     const GLuint program = glCreateProgram();
     Attach(program, GL_VERTEX_SHADER, VertexSource);
-    Attach(program, GL_FRAGMENT_SHADER, std::string(FragmentStart) + fragmentBody);
+    Attach(program, GL_FRAGMENT_SHADER, std::string(FragmentStart) + (greys ? Fading : NotFading) + fragmentBody);
     glLinkProgram(program);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -321,7 +330,7 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
     const bool opaqueTexels = batch.Held && residents_.at(batch.Look.Pixels).Opaque;
     const bool mayHide = batch.Look.Blended && (white || opaqueTexels || !batch.Held);
     if ((!white && !filtered && !mayHide) || batch.Masking.Write != StencilWrite::None) {
-        parts_.push_back({&batch, first, count, Reading::AsBatch, false, from});
+        parts_.push_back({&batch, first, count, Reading::AsBatch, false, true, from});
         return;
     }
     const std::span<const Vertex> vertices = list.Vertices();
@@ -330,6 +339,7 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
     struct Way {
         Reading Reads = Reading::AsBatch;
         bool Opaque = false;
+        bool Greys = true;
 
         bool operator==(const Way&) const = default;
     };
@@ -343,14 +353,17 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
         way.Opaque = mayHide && (way.Reads == Reading::None || !batch.Held || opaqueTexels) &&
                      vertices[indices[at]].Rgba[3] == 255 && vertices[indices[at + 1]].Rgba[3] == 255 &&
                      vertices[indices[at + 2]].Rgba[3] == 255;
+        way.Greys = vertices[indices[at]].Grey != 0 || vertices[indices[at + 1]].Grey != 0 ||
+                    vertices[indices[at + 2]].Grey != 0;
         return way;
     };
     const std::size_t before = parts_.size();
     const auto add = [&](std::uint32_t begin, std::uint32_t stop, Way way) {
-        if (parts_.size() > before && parts_.back().Reads == way.Reads && parts_.back().Opaque == way.Opaque) {
+        if (parts_.size() > before && parts_.back().Reads == way.Reads && parts_.back().Opaque == way.Opaque &&
+            parts_.back().Greys == way.Greys) {
             parts_.back().Count += stop - begin;
         } else {
-            parts_.push_back({&batch, begin, stop - begin, way.Reads, way.Opaque, from});
+            parts_.push_back({&batch, begin, stop - begin, way.Reads, way.Opaque, way.Greys, from});
         }
     };
     for (std::uint32_t i = first; i < end;) {
@@ -390,7 +403,9 @@ void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
     const Batch& batch = *part.Drawn;
     const bool masks = batch.Masking.Write != StencilWrite::None;
     const bool reads = batch.Held && part.Reads != Reading::None;
-    const Program& program = !reads ? plain_ : masks ? masking_ : textured_;
+    const Program& program = !reads  ? (part.Greys ? plain_ : plainInColour_)
+                             : masks ? masking_
+                                     : (part.Greys ? textured_ : texturedInColour_);
     glUseProgram(program.Name);
     glUniform4fv(program.Projection, 1, projection.data());
     if (reads) {

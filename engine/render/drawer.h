@@ -72,10 +72,12 @@ private:
         Reading Reads = Reading::AsBatch;
         /// Whether its triangles draw opaque colour on every pixel, so that blending would change nothing.
         bool Opaque = false;
+        /// Whether any of its triangles takes colour out.
+        bool Greys = true;
         /// Which of the lists drawn together it is of.
         std::uint32_t From = 0;
     };
-    static Program Link(const char* fragmentBody);
+    static Program Link(const char* fragmentBody, bool greys = true);
     /// Gathers the triangles of the lists that reach into each area, less those that an occluder hides there:
     /// `parts_` for one piece of `occlusion_` after another, ending at `ends_`, with their indices in `selected_`.
     void Select(std::span<const DrawList* const> lists, std::span<const PixelBox> areas,
@@ -92,6 +94,9 @@ private:
     Program plain_;
     Program textured_;
     Program masking_;
+    /// As those two, for triangles that keep all their colour.
+    Program plainInColour_;
+    Program texturedInColour_;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;

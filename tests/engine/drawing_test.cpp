@@ -897,6 +897,10 @@ TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
     // The plain shapes did draw: over the background, in colour and in grey.
     EXPECT_NE(test::PixelAt(*read, {200, 200}), test::PixelAt(*read, {250, 250}));
     EXPECT_NE(test::PixelAt(*read, {240, 50}), test::PixelAt(*read, {250, 250}));
+    for (const auto& frame : {fast, read}) {
+        const std::string grey = test::PixelAt(*frame, {240, 50});
+        EXPECT_EQ(grey, grey.substr(0, 2) + grey.substr(0, 2) + grey.substr(0, 2));
+    }
 }
 
 // Leaves its pictures in the build folder, to be looked at after a change to the theme or the widgets.
