@@ -34,8 +34,10 @@ in vec2 uv;
 in vec4 color;
 flat in float grey;
 out vec4 result;
-vec4 faded(vec4 c) { return vec4(mix(c.rgb, vec3(dot(c.rgb, vec3(0.3, 0.59, 0.11))), grey), c.a); }
 )";
+constexpr const char* Fading =
+    "vec4 faded(vec4 c) { return vec4(mix(c.rgb, vec3(dot(c.rgb, vec3(0.3, 0.59, 0.11))), grey), c.a); }\n";
+constexpr const char* NotFading = "vec4 faded(vec4 c) { return c; }\n";
 
 constexpr const char* PlainBody = "void main() { result = faded(color); }";
 constexpr const char* TexturedBody = "void main() { result = faded(texture(pixels, uv) * color); }";
@@ -88,6 +90,13 @@ bool Coincides(std::span<const Vertex> vertices, const std::uint32_t* corners, V
     return false;
 }
 
+bool IsOpaque(std::span<const std::uint8_t> rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) return false;
+    }
+    return !rgba.empty();
+}
+
 void Switch(GLenum feature, bool on) { on ? glEnable(feature) : glDisable(feature); }
 
 void ApplyStencil(Stencil stencil) {
@@ -120,7 +129,12 @@ void Clear(bool colour, bool stencil, std::optional<Color> background) {
 
 }  // namespace
 
-Drawer::Drawer() : plain_(Link(PlainBody)), textured_(Link(TexturedBody)), masking_(Link(MaskingBody)) {
+Drawer::Drawer()
+    : plain_(Link(PlainBody)),
+      textured_(Link(TexturedBody)),
+      masking_(Link(MaskingBody)),
+      plainInColour_(Link(PlainBody, false)),
+      texturedInColour_(Link(TexturedBody, false)) {
     filtered_ = MakeSampler(GL_LINEAR);
     unfiltered_ = MakeSampler(GL_NEAREST);
     glGenVertexArrays(1, &vertexArray_);
@@ -138,7 +152,9 @@ Drawer::Drawer() : plain_(Link(PlainBody)), textured_(Link(TexturedBody)), maski
 
 Drawer::~Drawer() {
     for (auto& [texture, resident] : residents_) resident.Release();
-    for (const Program& program : {plain_, textured_, masking_}) glDeleteProgram(program.Name);
+    for (const Program& program : {plain_, textured_, masking_, plainInColour_, texturedInColour_}) {
+        glDeleteProgram(program.Name);
+    }
     glDeleteSamplers(1, &filtered_);
     glDeleteSamplers(1, &unfiltered_);
     glDeleteBuffers(1, &vertexBuffer_);
@@ -146,10 +162,10 @@ Drawer::~Drawer() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-Drawer::Program Drawer::Link(const char* fragmentBody) {
+Drawer::Program Drawer::Link(const char* fragmentBody, bool greys) {
     const GLuint program = glCreateProgram();
     Attach(program, GL_VERTEX_SHADER, VertexSource);
-    Attach(program, GL_FRAGMENT_SHADER, std::string(FragmentStart) + fragmentBody);
+    Attach(program, GL_FRAGMENT_SHADER, std::string(FragmentStart) + (greys ? Fading : NotFading) + fragmentBody);
     glLinkProgram(program);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -213,9 +229,11 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
             parts_.clear();
             for (const Batch& batch : list.Batches())
                 AddParts(list, batch, list.Indices(), batch.FirstIndex, batch.IndexCount);
-            // A clear writes only what the mask of the last batch lets through.
+            // A clear writes only what the mask of the last batch lets through. What the first polygon hides needs
+            // none.
             ApplyStencil({});
-            Clear(i == 0 && ClearsColour(list, background), Masks(list), background);
+            const bool hidden = !parts_.empty() && Hides(list, parts_.front(), size);
+            Clear(i == 0 && ClearsColour(list, background) && !hidden, Masks(list), background);
             drawParts(parts_, 0);
             ApplyStencil({});
         }
@@ -308,46 +326,93 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
     // Masks read the texture's alpha, and only an atlas page is known to be white in its corner.
     const bool white = batch.Held && batch.Held->HasWhiteCorner;
     const bool filtered = batch.Held && batch.Look.Filtered;
-    if ((!white && !filtered) || batch.Masking.Write != StencilWrite::None) {
-        parts_.push_back({&batch, first, count, Reading::AsBatch, from});
+    // Blended, opaque colour over texels that are all opaque, or over none, replaces what lies under it.
+    const bool opaqueTexels = batch.Held && residents_.at(batch.Look.Pixels).Opaque;
+    const bool mayHide = batch.Look.Blended && (white || opaqueTexels || !batch.Held);
+    if ((!white && !filtered && !mayHide) || batch.Masking.Write != StencilWrite::None) {
+        parts_.push_back({&batch, first, count, Reading::AsBatch, false, true, from});
         return;
     }
     const std::span<const Vertex> vertices = list.Vertices();
-    const Vec2 texels{static_cast<float>(batch.Held->Width), static_cast<float>(batch.Held->Height)};
-    const auto readingOf = [&](std::uint32_t at) {
-        if (white && Occlusion::IsPlain(vertices, &indices[at])) return Reading::None;
-        if (filtered && Coincides(vertices, &indices[at], texels)) return Reading::Unfiltered;
-        return Reading::AsBatch;
+    const Vec2 texels =
+        batch.Held ? Vec2{static_cast<float>(batch.Held->Width), static_cast<float>(batch.Held->Height)} : Vec2{};
+    struct Way {
+        Reading Reads = Reading::AsBatch;
+        bool Opaque = false;
+        bool Greys = true;
+
+        bool operator==(const Way&) const = default;
+    };
+    const auto wayOf = [&](std::uint32_t at) {
+        Way way;
+        if (white && Occlusion::IsPlain(vertices, &indices[at])) {
+            way.Reads = Reading::None;
+        } else if (filtered && Coincides(vertices, &indices[at], texels)) {
+            way.Reads = Reading::Unfiltered;
+        }
+        way.Opaque = mayHide && (way.Reads == Reading::None || !batch.Held || opaqueTexels) &&
+                     vertices[indices[at]].Rgba[3] == 255 && vertices[indices[at + 1]].Rgba[3] == 255 &&
+                     vertices[indices[at + 2]].Rgba[3] == 255;
+        way.Greys = vertices[indices[at]].Grey != 0 || vertices[indices[at + 1]].Grey != 0 ||
+                    vertices[indices[at + 2]].Grey != 0;
+        return way;
     };
     const std::size_t before = parts_.size();
-    const auto add = [&](std::uint32_t begin, std::uint32_t stop, Reading reads) {
-        if (parts_.size() > before && parts_.back().Reads == reads) {
+    const auto add = [&](std::uint32_t begin, std::uint32_t stop, Way way) {
+        if (parts_.size() > before && parts_.back().Reads == way.Reads && parts_.back().Opaque == way.Opaque &&
+            parts_.back().Greys == way.Greys) {
             parts_.back().Count += stop - begin;
         } else {
-            parts_.push_back({&batch, begin, stop - begin, reads, from});
+            parts_.push_back({&batch, begin, stop - begin, way.Reads, way.Opaque, way.Greys, from});
         }
     };
     for (std::uint32_t i = first; i < end;) {
         const std::uint32_t start = i;
-        const Reading reads = readingOf(i);
+        const Way way = wayOf(i);
         float pixels = 0;
-        for (; i < end && readingOf(i) == reads; i += 3) pixels += Occlusion::AreaOf(vertices, &indices[i]);
-        add(start, i, pixels < LeastRunPixels ? Reading::AsBatch : reads);
+        for (; i < end && wayOf(i) == way; i += 3) pixels += Occlusion::AreaOf(vertices, &indices[i]);
+        add(start, i, pixels < LeastRunPixels ? Way{} : way);
     }
+}
+
+bool Drawer::Hides(const DrawList& list, const Part& part, Vec2 size) {
+    if (!part.Opaque || part.Drawn->Masking != Stencil{}) return false;
+    // A polygon is a fan of triangles that share its first corner, each starting where the last ended.
+    const std::span<const Vertex> vertices = list.Vertices();
+    const std::span<const std::uint32_t> indices = list.Indices();
+    const std::uint32_t* fan = &indices[part.First];
+    std::vector<Vec2> polygon{vertices[fan[0]].Position, vertices[fan[1]].Position, vertices[fan[2]].Position};
+    for (std::uint32_t at = 3; at + 2 < part.Count && fan[at] == fan[0] && fan[at + 1] == fan[at - 1]; at += 3) {
+        polygon.push_back(vertices[fan[at + 2]].Position);
+    }
+    float twiceArea = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) twiceArea += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    const float turn = twiceArea > 0 ? 1.0f : -1.0f;
+    // A convex polygon holds the target when it holds its corners; every pixel centre then lies half a pixel inside.
+    for (const Vec2 corner : {Vec2{0, 0}, Vec2{size.X, 0}, size, Vec2{0, size.Y}}) {
+        const Vec2* previous = &polygon.back();
+        for (const Vec2& next : polygon) {
+            if (!(turn * Cross(next - *previous, corner - *previous) >= 0)) return false;
+            previous = &next;
+        }
+    }
+    return true;
 }
 
 void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
     const Batch& batch = *part.Drawn;
     const bool masks = batch.Masking.Write != StencilWrite::None;
     const bool reads = batch.Held && part.Reads != Reading::None;
-    const Program& program = !reads ? plain_ : masks ? masking_ : textured_;
+    const Program& program = !reads  ? (part.Greys ? plain_ : plainInColour_)
+                             : masks ? masking_
+                                     : (part.Greys ? textured_ : texturedInColour_);
     glUseProgram(program.Name);
     glUniform4fv(program.Projection, 1, projection.data());
     if (reads) {
         glBindTexture(GL_TEXTURE_2D, residents_.at(batch.Look.Pixels).Name);
         glBindSampler(0, batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_);
     }
-    Switch(GL_BLEND, batch.Look.Blended);
+    Switch(GL_BLEND, batch.Look.Blended && !part.Opaque);
     ApplyStencil(batch.Masking);
 }
 
@@ -381,6 +446,12 @@ const Drawer::Resident& Drawer::Upload(const std::shared_ptr<Texture>& texture) 
         touched_.push_back(texture.get());
     }
     for (const Texture::Patch& patch : texture->TakePatches()) {
+        // Opaque once written whole with opaque texels, as long as what is written after is opaque too.
+        const bool whole =
+            patch.X == 0 && patch.Y == 0 && patch.Width == texture->Width && patch.Height == texture->Height;
+        if (texture->Usage == Texture::Use::Sampled && (whole || resident.Opaque)) {
+            resident.Opaque = IsOpaque(patch.Pixels);
+        }
         glBindTexture(GL_TEXTURE_2D, resident.Name);
         glTexSubImage2D(GL_TEXTURE_2D, 0, patch.X, patch.Y, patch.Width, patch.Height, GL_RGBA, GL_UNSIGNED_BYTE,
                         patch.Pixels.data());

@@ -50,6 +50,8 @@ private:
         unsigned Name = 0;
         unsigned Framebuffer = 0;
         unsigned DepthStencil = 0;
+        /// Whether every texel is known to be opaque: written, all of it, with nothing but opaque texels.
+        bool Opaque = false;
 
         void Release();
     };
@@ -68,24 +70,33 @@ private:
         std::uint32_t First = 0;
         std::uint32_t Count = 0;
         Reading Reads = Reading::AsBatch;
+        /// Whether its triangles draw opaque colour on every pixel, so that blending would change nothing.
+        bool Opaque = false;
+        /// Whether any of its triangles takes colour out.
+        bool Greys = true;
         /// Which of the lists drawn together it is of.
         std::uint32_t From = 0;
     };
-    static Program Link(const char* fragmentBody);
+    static Program Link(const char* fragmentBody, bool greys = true);
     /// Gathers the triangles of the lists that reach into each area, less those that an occluder hides there:
     /// `parts_` for one piece of `occlusion_` after another, ending at `ends_`, with their indices in `selected_`.
     void Select(std::span<const DrawList* const> lists, std::span<const PixelBox> areas,
                 std::span<const DrawList* const> before);
     /// Adds the parts for `count` indices of `batch` in `indices` from `first`: long runs of triangles that need not
-    /// read the texture, or need not filter it, apart from the rest.
+    /// read the texture, need not filter it, or need not blend, apart from the rest.
     void AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices, std::uint32_t first,
                   std::uint32_t count, std::uint32_t from = 0);
     const Resident& Upload(const std::shared_ptr<Texture>& texture);
+    /// Whether the first polygon of the part covers every pixel of a target of that size with opaque colour.
+    static bool Hides(const DrawList& list, const Part& part, Vec2 size);
     void Apply(const Part& part, const std::array<float, 4>& projection);
 
     Program plain_;
     Program textured_;
     Program masking_;
+    /// As those two, for triangles that keep all their colour.
+    Program plainInColour_;
+    Program texturedInColour_;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;

@@ -437,6 +437,58 @@ TEST_F(DrawingTest, APictureOnItsPixelsDrawsAsItWouldUnfiltered) {
     EXPECT_FALSE(draw({32.5f, 32.5f}, true) == draw({32.5f, 32.5f}, false));
 }
 
+// A picture whose texels are all opaque, in opaque colour, replaces what lies under it, and one over the whole target
+// leaves no background to clear. Where it leaves a strip, or shows texels written clear later, or is drawn see-through,
+// what lies under it shows.
+TEST_F(DrawingTest, AnOpaquePictureReplacesWhatLiesUnderItAndOnlyThat) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto texture = std::make_shared<Texture>(16, 16);
+    const auto write = [&](int height, std::array<std::uint8_t, 4> texel) {
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < 16 * height; ++i) pixels.insert(pixels.end(), texel.begin(), texel.end());
+        texture->Write({.Width = 16, .Height = height, .Pixels = pixels});
+    };
+    write(16, {200, 40, 40, 255});
+    const auto target = std::make_shared<Texture>(64, 64, Texture::Use::Target);
+    // Over a target left green, with a blue background.
+    const auto draw = [&](float left, float alpha) {
+        drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
+        DrawList list;
+        list.Reset({64, 64});
+        list.Use(texture);
+        const auto rgba = Premultiplied(Color{1, 1, 1, alpha});
+        const std::array<Vertex, 4> corners{{{{left, -8}, {0, 1}, rgba},
+                                             {{72, -8}, {1, 1}, rgba},
+                                             {{72, 72}, {1, 0}, rgba},
+                                             {{left, 72}, {0, 0}, rgba}}};
+        list.Add(corners);
+        drawer.Draw(list, target, Color{0, 0, 1, 1});
+        return drawer.Read(target);
+    };
+    const struct {
+        const char* What;
+        float Left;
+        float Alpha;
+        Pixels Shown;
+    } cases[] = {
+        {"over all of it", -8, 1, {{{1, 1}, "c82828"}, {{62, 62}, "c82828"}}},
+        {"leaving a strip", 4, 1, {{{1, 1}, "0000ff"}, {{1, 62}, "0000ff"}, {{62, 62}, "c82828"}}},
+        {"see-through", -8, 0.5f, {{{1, 1}, "641493"}, {{62, 62}, "641493"}}},
+    };
+    for (const auto& drawn : cases) {
+        const auto frame = draw(drawn.Left, drawn.Alpha);
+        for (const auto& [point, color] : drawn.Shown) {
+            EXPECT_EQ(test::PixelAt(*frame, point), color) << drawn.What << " at " << point.X << ", " << point.Y;
+        }
+    }
+    // The top half written clear: the picture shows the background there, and red below.
+    write(8, {0, 0, 0, 0});
+    const auto frame = draw(-8, 1);
+    EXPECT_EQ(test::PixelAt(*frame, {32, 2}), "c82828");
+    EXPECT_EQ(test::PixelAt(*frame, {32, 61}), "0000ff");
+}
+
 // As the window's lists take turns, the list of now at one call is the list before at the next, unless it was made
 // anew in between; what it holds then is what counts.
 TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
@@ -914,6 +966,10 @@ TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
     // The plain shapes did draw: over the background, in colour and in grey.
     EXPECT_NE(test::PixelAt(*read, {200, 200}), test::PixelAt(*read, {250, 250}));
     EXPECT_NE(test::PixelAt(*read, {240, 50}), test::PixelAt(*read, {250, 250}));
+    for (const auto& frame : {fast, read}) {
+        const std::string grey = test::PixelAt(*frame, {240, 50});
+        EXPECT_EQ(grey, grey.substr(0, 2) + grey.substr(0, 2) + grey.substr(0, 2));
+    }
 }
 
 // Leaves its pictures in the build folder, to be looked at after a change to the theme or the widgets.
