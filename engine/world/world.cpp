@@ -441,6 +441,14 @@ private:
                     plain = plain && std::isfinite(vertex.Position.X) && std::isfinite(vertex.Position.Y);
                     bounds.Min = {std::min(bounds.Min.X, vertex.Position.X), std::min(bounds.Min.Y, vertex.Position.Y)};
                     bounds.Max = {std::max(bounds.Max.X, vertex.Position.X), std::max(bounds.Max.Y, vertex.Position.Y)};
+                    // A glyph is given by its pen, and its quad lies within twice its size of it.
+                    if (shape.Type == Kind::Glyph) {
+                        const Vec2 reach = shape.PixelSize * 2;
+                        bounds.Min = {std::min(bounds.Min.X, vertex.Position.X - reach.X),
+                                      std::min(bounds.Min.Y, vertex.Position.Y - reach.Y)};
+                        bounds.Max = {std::max(bounds.Max.X, vertex.Position.X + reach.X),
+                                      std::max(bounds.Max.Y, vertex.Position.Y + reach.Y)};
+                    }
                     hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Position.X)} << 32 |
                                          std::bit_cast<std::uint32_t>(vertex.Position.Y));
                     hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Uv.X)} << 32 |

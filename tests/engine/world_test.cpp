@@ -759,5 +759,35 @@ TEST_F(WorldTest, TheStillWorldKeptApartShowsWhatTheWholeWorldShowsWhateverOfItC
     EXPECT_GT(turning, 0);
 }
 
+// A glyph is given by its pen alone, and drawn as a quad about it: what is drawn after a label over its letters
+// stays over them with the still world kept apart.
+TEST_F(WorldTest, WhatIsDrawnOverALabelStaysOverItWithTheStillWorldKeptApart) {
+    Node& label = Node::Create("Label");
+    label.SetLocalPosition({0, 0.5f, 3});
+    auto& text = label.AddComponent<WorldLabel>();
+    text.Text = "-12";
+    text.Height = 3;
+    Decal& spot = Square("Spot", {0, 0, 3}, *Color::FromHex("ff0000"));
+    spot.Size = {0.5f, 0.5f};
+    spot.SortingOrder = 1;
+
+    Ui.Capture();
+    Window& window = Dereference(Engine::Current().FindService<Window>());
+    WorldSystem& world = WorldSystem::Current();
+    world.KeepStillWorld(true);
+    for (int i = 0; i < 40; ++i) {
+        Ui.Step();
+        window.Present();
+    }
+    const auto kept = window.ReadShown();
+    world.KeepStillWorld(false);
+    window.MarkFrameDirty();
+    window.Present();
+    const auto whole = window.ReadShown();
+    world.KeepStillWorld(true);
+    EXPECT_EQ(test::PixelAt(*whole, {500, 400}), "ff0000");
+    EXPECT_TRUE(kept->Pixels == whole->Pixels) << "the spot at " << test::PixelAt(*kept, {500, 400});
+}
+
 }  // namespace
 }  // namespace scorvex::engine
