@@ -12,11 +12,6 @@ namespace {
 /// Past this share of the target a frame is drawn whole, which spares the passes.
 constexpr double WholeShare = 0.6;
 
-constexpr std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
-    hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
-    return hash * 0xFF51AFD7ED558CCDULL;
-}
-
 }  // namespace
 
 bool PixelBox::Overlaps(const PixelBox& other) const {
@@ -69,18 +64,12 @@ bool Damage::Same(const Triangle& a, const Triangle& b) {
 std::uint64_t Damage::HashOf(const Triangle& triangle) {
     if (*triangle.Hash != 0) return *triangle.Hash;
     const Batch& batch = *triangle.Drawn;
-    std::uint64_t hash =
-        Mix(std::bit_cast<std::uintptr_t>(batch.Look.Pixels),
-            (batch.Look.Blended ? 1u : 0u) | (batch.Look.Filtered ? 2u : 0u) | std::uint64_t{batch.Masking.Level} << 8 |
-                std::uint64_t{static_cast<std::uint8_t>(batch.Masking.Write)} << 16);
+    std::uint64_t hash = MixHash(std::bit_cast<std::uintptr_t>(batch.Look.Pixels),
+                                 (batch.Look.Blended ? 1u : 0u) | (batch.Look.Filtered ? 2u : 0u) |
+                                     std::uint64_t{batch.Masking.Level} << 8 |
+                                     std::uint64_t{static_cast<std::uint8_t>(batch.Masking.Write)} << 16);
     for (std::uint32_t corner = 0; corner < 3; ++corner) {
-        const Vertex& vertex = triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]];
-        hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Position.X)} << 32 |
-                             std::bit_cast<std::uint32_t>(vertex.Position.Y));
-        hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Uv.X)} << 32 |
-                             std::bit_cast<std::uint32_t>(vertex.Uv.Y));
-        hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Rgba)} << 32 |
-                             std::bit_cast<std::uint32_t>(vertex.Grey));
+        hash = MixVertex(hash, triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]]);
     }
     *triangle.Hash = hash;
     return hash;

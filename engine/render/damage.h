@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -8,6 +9,22 @@
 #include "engine/render/draw_list.h"
 
 namespace scorvex::engine {
+
+/// Mixes a value into a hash of what triangles draw.
+constexpr std::uint64_t MixHash(std::uint64_t hash, std::uint64_t value) {
+    hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+    return hash * 0xFF51AFD7ED558CCDULL;
+}
+
+/// Mixes all that a corner is drawn with into a hash: its place, its texel, its colour and its grey.
+inline std::uint64_t MixVertex(std::uint64_t hash, const Vertex& vertex) {
+    hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Position.X)} << 32 |
+                             std::bit_cast<std::uint32_t>(vertex.Position.Y));
+    hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Uv.X)} << 32 |
+                             std::bit_cast<std::uint32_t>(vertex.Uv.Y));
+    return MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Rgba)} << 32 |
+                             std::bit_cast<std::uint32_t>(vertex.Grey));
+}
 
 /// A rectangle of whole pixels, from the lower left corner of the target; `Right` and `Top` lie just outside it.
 struct PixelBox {

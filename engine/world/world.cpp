@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/atlas.h"
+#include "engine/render/damage.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
@@ -101,11 +102,6 @@ std::array<std::uint8_t, 4> Additive(Color glow, float opacity) {
 /// still world, a second at the game's pace: a camera that moves by fits and starts does not send the world there and
 /// back.
 constexpr int QuietFrames = 30;
-
-constexpr std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
-    hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
-    return hash * 0xFF51AFD7ED558CCDULL;
-}
 
 /// Pictures are packed at a few sizes only, so that a zooming camera does not fill the atlas.
 Vec2 PackedSize(Vec2 shown, const Picture& picture) {
@@ -431,11 +427,11 @@ private:
                 // whose size the atlas gives, goes over the still world.
                 plain =
                     plain && (shape.Type == Kind::Plain || shape.Type == Kind::Pictured) && shape.Masking == Stencil{};
-                hash = Mix(hash, static_cast<std::uint64_t>(shape.Type) | std::uint64_t{shape.Count} << 8);
-                hash = Mix(hash, std::bit_cast<std::uintptr_t>(shape.Pictured.Get()));
-                hash = Mix(hash, std::bit_cast<std::uintptr_t>(shape.Textured.get()));
-                hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(shape.PixelSize.X)} << 32 |
-                                     std::bit_cast<std::uint32_t>(shape.PixelSize.Y));
+                hash = MixHash(hash, static_cast<std::uint64_t>(shape.Type) | std::uint64_t{shape.Count} << 8);
+                hash = MixHash(hash, std::bit_cast<std::uintptr_t>(shape.Pictured.Get()));
+                hash = MixHash(hash, std::bit_cast<std::uintptr_t>(shape.Textured.get()));
+                hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(shape.PixelSize.X)} << 32 |
+                                         std::bit_cast<std::uint32_t>(shape.PixelSize.Y));
                 for (std::uint32_t i = shape.First; i < shape.First + shape.Count; ++i) {
                     const Vertex& vertex = frame.Vertices[i];
                     plain = plain && std::isfinite(vertex.Position.X) && std::isfinite(vertex.Position.Y);
@@ -449,12 +445,7 @@ private:
                         bounds.Max = {std::max(bounds.Max.X, vertex.Position.X + reach.X),
                                       std::max(bounds.Max.Y, vertex.Position.Y + reach.Y)};
                     }
-                    hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Position.X)} << 32 |
-                                         std::bit_cast<std::uint32_t>(vertex.Position.Y));
-                    hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Uv.X)} << 32 |
-                                         std::bit_cast<std::uint32_t>(vertex.Uv.Y));
-                    hash = Mix(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Rgba)} << 32 |
-                                         std::bit_cast<std::uint32_t>(vertex.Grey));
+                    hash = MixVertex(hash, vertex);
                 }
             }
             // A pixel more all round, for the rounding of the edges.
