@@ -1,6 +1,7 @@
 #include "engine/render/window.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -90,10 +91,18 @@ void KeepLibrariesLoaded() {
     for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+/// The software renderer spreads a frame over a thread for every core unless told otherwise. A frame drawn by its
+/// changes is too small for that: waking the threads costs more than they save. A battle at rest took 39% of a core
+/// at 1280x720 on 15 threads and 28% on 2, which still draw a whole 1920x1080 battle in 11 ms. Other renderers do
+/// not read the setting, and one that the user made stays.
+constexpr const char* SoftwareRendererThreads = "2";
+
 /// Keeps SDL's video running.
 class Video {
 public:
     explicit Video(bool offscreen) {
+        // Before the first context, which reads it; setenv leaves a value that is already there.
+        setenv("LP_NUM_THREADS", SoftwareRendererThreads, 0);
         if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // A test must still die of the signal that is meant to end it.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, offscreen ? "1" : "0");
