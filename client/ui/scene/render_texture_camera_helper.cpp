@@ -25,12 +25,13 @@ struct RenderTextureModeSettings {
     float VisibleSize() const { return 2 * ZPos * std::tan(CameraFov * std::numbers::pi_v<float> / 360); }
 };
 
-/// By `RenderType`.
+/// By `RenderType`. A card's shimmer is shown at most some 290 pixels square, at 1920x1080: a picture of 256 looks the
+/// same there, and costs a quarter of one of 512 to draw in every frame of its sweep.
 constexpr std::array<RenderTextureModeSettings, 6> Modes{{
     {512, 44.1f, 100, 0, 0.5f},
     {512, 44.1f, 100, 0, 50},
     {1024, 44.1f, 100, 0, 18},
-    {512, 44.1f, 9, 0, 1},
+    {256, 44.1f, 9, 0, 1},
     {1024, 44.1f, 9.68f, -6.4f, 1},
     {1024, 17, 32, -1, 2.385f},
 }};

@@ -15,6 +15,7 @@
 #include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/box.h"
 #include "engine/ui/screen.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/playcards.h"
@@ -242,6 +243,12 @@ TEST_F(CardListsTest, ATribesSkinShimmersOverItsCard) {
         const bool hasEffect = card.GetData()->CurrentSkinSetTemplate() != nullptr;
         EXPECT_EQ(effect.IsEnabled(), hasEffect) << card.GetTemplateId();
         EXPECT_EQ(effect.Texture != nullptr, hasEffect);
+        // Drawn in every frame of its sweep, the picture holds no more pixels than the card shows of it at the size it
+        // is designed for.
+        if (effect.Texture) {
+            const engine::Vec2 designed = engine::Box::Of(effect.GetNode()).Size();
+            EXPECT_LE(effect.Texture->Width, std::max(designed.X, designed.Y)) << designed.X << "x" << designed.Y;
+        }
         shimmering += hasEffect;
     }
     EXPECT_GT(shimmering, 0);
