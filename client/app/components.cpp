@@ -38,6 +38,7 @@
 #include "client/screens/items/item_select_canvas.h"
 #include "client/screens/leagues/league_animation.h"
 #include "client/screens/leagues/league_changed_canvas.h"
+#include "client/screens/leagues/league_rays.h"
 #include "client/screens/loading/loading_canvas.h"
 #include "client/screens/matchmaking/matchmaker_canvas.h"
 #include "client/screens/missions/mission_briefing_canvas.h"
@@ -109,7 +110,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiPlaycardInfoScreenCanvas, UiPlaycardParametersScreenCanvas, UiWeaponParametersScreenCanvas>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
-    registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();
+    registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator, UiBurstRays>();
     registry.Add<LeagueUnlockedCell, LeagueUnlockReelScroll>();
     registry.Add<UiTournamentsCanvas>();
     registry.Add<UiTournamentRatingCanvas, UiTournamentRewardInfoCanvas, UiTournamentAccountBuyCanvas,
