@@ -64,6 +64,7 @@
 #include "client/screens/tutorial/tutorial_registration.h"
 #include "client/ui/notices/connection_indicator.h"
 #include "client/ui/notices/server_choice.h"
+#include "client/ui/notices/waiting_spinner.h"
 #include "client/ui/scene/auto_destroy.h"
 #include "client/ui/scene/bezier_spline.h"
 #include "client/ui/scene/canvas_layering.h"
@@ -96,6 +97,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoadingTextCanvas, UiConnectionIndicator, UiServerChoice,
                  UiServerSetting, UiAccountInfo, UiButtonTestScript>();
     registry.Add<UiLoading, UiProgressElement, UiVersionCheckFailed, UiLogsSender, UiBattleLoadingAvatar>();
+    registry.Add<UiWaitingSpinner>();
 
     RegisterHubComponents(registry);
     RegisterBankComponents(registry);
