@@ -38,6 +38,7 @@
 #include "client/screens/items/item_select_canvas.h"
 #include "client/screens/leagues/league_animation.h"
 #include "client/screens/leagues/league_changed_canvas.h"
+#include "client/screens/leagues/league_rays.h"
 #include "client/screens/loading/loading_canvas.h"
 #include "client/screens/matchmaking/matchmaker_canvas.h"
 #include "client/screens/missions/mission_briefing_canvas.h"
@@ -63,6 +64,7 @@
 #include "client/screens/tutorial/tutorial_registration.h"
 #include "client/ui/notices/connection_indicator.h"
 #include "client/ui/notices/server_choice.h"
+#include "client/ui/notices/waiting_spinner.h"
 #include "client/ui/scene/auto_destroy.h"
 #include "client/ui/scene/bezier_spline.h"
 #include "client/ui/scene/canvas_layering.h"
@@ -95,6 +97,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoadingTextCanvas, UiConnectionIndicator, UiServerChoice,
                  UiServerSetting, UiAccountInfo, UiButtonTestScript>();
     registry.Add<UiLoading, UiProgressElement, UiVersionCheckFailed, UiLogsSender, UiBattleLoadingAvatar>();
+    registry.Add<UiWaitingSpinner>();
 
     RegisterHubComponents(registry);
     RegisterBankComponents(registry);
@@ -109,7 +112,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiPlaycardInfoScreenCanvas, UiPlaycardParametersScreenCanvas, UiWeaponParametersScreenCanvas>();
     registry.Add<UiCharacterDialogue, UiVideoComicsCanvas, UiSettingsCanvas, UiContactSupport>();
     registry.Add<UiRatingsCanvas, UiLeagueRatingPlayerProfile>();
-    registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator>();
+    registry.Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator, UiBurstRays>();
     registry.Add<LeagueUnlockedCell, LeagueUnlockReelScroll>();
     registry.Add<UiTournamentsCanvas>();
     registry.Add<UiTournamentRatingCanvas, UiTournamentRewardInfoCanvas, UiTournamentAccountBuyCanvas,

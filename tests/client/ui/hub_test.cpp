@@ -23,6 +23,7 @@
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/notices/connection_indicator.h"
+#include "client/ui/notices/waiting_spinner.h"
 #include "client/ui/popups/popup_blob.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/colors.h"
@@ -135,7 +136,9 @@ TEST_F(HubWithTournamentTest, TheTournamentsTopPanelShowsTheChipsHeld) {
 /// With the connection indicator of the start-up scene, made before the hub's canvases as in the game.
 class HubWithIndicatorTest : public HubFixture {
 protected:
-    HubWithIndicatorTest() { Components().Add<UiConnectionIndicator, UiVersionCheckFailed, UiLogsSender>(); }
+    HubWithIndicatorTest() {
+        Components().Add<UiConnectionIndicator, UiWaitingSpinner, UiVersionCheckFailed, UiLogsSender>();
+    }
     void BeforeStates() override { Canvases().CreateCanvas<UiConnectionIndicator>().Show(); }
     void InLanguage(const std::string& language) {
         Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, false);

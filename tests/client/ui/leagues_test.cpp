@@ -1,5 +1,10 @@
 // The change of league over the city.
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <span>
+
 #include <gmock/gmock.h>
 
 #include "client/net/bus/message_broker.h"
@@ -8,6 +13,7 @@
 #include "client/screens/leagues/league_animation.h"
 #include "client/screens/leagues/league_changed_canvas.h"
 #include "client/screens/leagues/league_changed_state.h"
+#include "client/screens/leagues/league_rays.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/league_helper.h"
 #include "client/ui/models/items_cache.h"
@@ -18,6 +24,8 @@
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/assets/assets.h"
+#include "engine/render/atlas.h"
+#include "engine/ui/painter.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/strategy/cars.h"
 #include "shared/data/strategy/items.h"
@@ -31,8 +39,8 @@ class LeagueChangeTest : public HubFixture {
 protected:
     LeagueChangeTest() {
         Components()
-            .Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator, LeagueUnlockedCell, LeagueUnlockReelScroll,
-                 PlaycardCardElement, UiItemCardElement, CarCardElement>();
+            .Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator, UiBurstRays, LeagueUnlockedCell,
+                 LeagueUnlockReelScroll, PlaycardCardElement, UiItemCardElement, CarCardElement>();
         States.Add<UiLeagueChangedState>();
         EnterHub();
         if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
@@ -89,6 +97,84 @@ TEST_F(LeagueChangeTest, APromotionRaisesTheNewBadgeOverTheOldAndClosesToTheHub)
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
     EXPECT_EQ(Animation(), nullptr) << "the animation object goes with the screen";
+}
+
+// The burst behind the badge is drawn as a fan that reaches only as far as its rays: every pixel where the whole
+// picture would show any colour lies in the fan, turned or not and at any size, and the fan leaves out much of the
+// square.
+TEST_F(LeagueChangeTest, TheBurstOfRaysIsDrawnOnlyWhereItsPictureShows) {
+    Change("Gold3", "Platinum");
+    Pass(3);
+    auto* rays = Ui.Find("Stage/Rays").GetComponent<UiBurstRays>();
+    ASSERT_NE(rays, nullptr);
+    const engine::Picture& picture = *rays->Picture;
+    const int width = picture.Width;
+    const int height = picture.Height;
+    ASSERT_GT(width, 0);
+    // Whether the filtered picture shows any colour at a point of it, in texels from its top left corner.
+    const auto shows = [&](engine::Vec2 at) {
+        const int left = static_cast<int>(std::floor(at.X - 0.5f));
+        const int top = static_cast<int>(std::floor(at.Y - 0.5f));
+        for (int y = top; y <= top + 1; ++y) {
+            for (int x = left; x <= left + 1; ++x) {
+                const int cx = std::clamp(x, 0, width - 1);
+                const int cy = std::clamp(y, 0, height - 1);
+                if (picture.Pixels[(static_cast<std::size_t>(cy) * width + cx) * 4 + 3] != 0) return true;
+            }
+        }
+        return false;
+    };
+    const auto inside = [](std::span<const engine::Vertex> vertices, std::span<const std::uint32_t> indices,
+                           engine::Vec2 point) {
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const engine::Vec2 a = vertices[indices[i]].Position;
+            const engine::Vec2 b = vertices[indices[i + 1]].Position;
+            const engine::Vec2 c = vertices[indices[i + 2]].Position;
+            const float ab = engine::Cross(b - a, point - a);
+            const float bc = engine::Cross(c - b, point - b);
+            const float ca = engine::Cross(a - c, point - c);
+            if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0)) return true;
+        }
+        return false;
+    };
+    engine::Atlas atlas;
+    for (const auto& [degrees, scale] : {std::pair{0.0f, 1.0f}, {17.0f, 0.667f}, {45.0f, 1.5f}, {100.0f, 0.2f}}) {
+        engine::DrawList list;
+        list.Reset({1000, 1000});
+        engine::Painter painter(list, atlas);
+        const float radians = degrees * std::numbers::pi_v<float> / 180;
+        painter.Transform = {.Right = engine::Vec2{std::cos(radians), std::sin(radians)} * scale,
+                             .Up = engine::Vec2{-std::sin(radians), std::cos(radians)} * scale,
+                             .Origin = {500, 500}};
+        const engine::Rect area{{-300, -300}, {300, 300}};
+        rays->Draw(painter, area);
+        const auto vertices = list.Vertices();
+        const auto indices = list.Indices();
+        ASSERT_FALSE(indices.empty());
+        int missed = 0;
+        int shown = 0;
+        int inFan = 0;
+        int inSquare = 0;
+        for (int y = 0; y < 1000; y += 3) {
+            for (int x = 0; x < 1000; x += 3) {
+                const engine::Vec2 pixel{x + 0.5f, y + 0.5f};
+                const engine::Vec2 local = painter.Transform.Undo(pixel);
+                if (!area.Contains(local)) continue;
+                ++inSquare;
+                const bool covered = inside(vertices, indices, pixel);
+                inFan += covered;
+                const engine::Vec2 texel{(local.X - area.Min.X) / area.Width() * width,
+                                         (area.Max.Y - local.Y) / area.Height() * height};
+                if (shows(texel)) {
+                    ++shown;
+                    missed += !covered;
+                }
+            }
+        }
+        EXPECT_GT(shown, 0) << degrees;
+        EXPECT_EQ(missed, 0) << degrees << " degrees at " << scale;
+        EXPECT_LT(inFan, inSquare * 3 / 4) << degrees << " degrees at " << scale;
+    }
 }
 
 TEST_F(LeagueChangeTest, ADemotionSinksAndAnUnknownOrMissingLeagueIsNoFailure) {

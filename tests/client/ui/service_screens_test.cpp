@@ -12,12 +12,17 @@
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/notices/connection_indicator.h"
+#include "client/ui/notices/waiting_spinner.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/widgets/fitters.h"
+#include "engine/core/engine.h"
 #include "engine/device/device.h"
+#include "engine/render/texture.h"
+#include "engine/render/window.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/box.h"
+#include "engine/ui/canvas.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/precompiled_strings.h"
@@ -63,7 +68,8 @@ protected:
     ServiceScreensTest() {
         Components()
             .Add<UiBackgroundCanvas, UiLoadingCanvas, UiLoading, UiProgressElement, UiLoadingTextCanvas,
-                 UiConnectionIndicator, UiVersionCheckFailed, UiLogsSender, UiMatchmakerCanvas, UiAspectRatioCutter>();
+                 UiConnectionIndicator, UiWaitingSpinner, UiVersionCheckFailed, UiLogsSender, UiMatchmakerCanvas,
+                 UiAspectRatioCutter>();
         States.Add<UiTestHomeState>();
         States.Add<UiTestDragonState>();
         Start();
@@ -285,6 +291,42 @@ TEST_F(ServiceScreensTest, TheBackgroundSlidesOnlyWhenThePictureChangesAndShowsT
     EXPECT_FALSE(Node("UiBackgroundCanvas/DragonContainer").IsActiveSelf());
     EXPECT_EQ(background.CurrentPosition(), BackgroundPosition::Right) << "the same picture does not slide";
     EXPECT_EQ(background.CurrentPicture(), picture) << "loaded once";
+}
+
+// While the game waits for its connection, the spinner turns in a picture of its own: every frame shows it turned
+// further, the screen under the shade keeps the list it drew, and the frames drawn by their changes match whole ones.
+TEST_F(ServiceScreensTest, TheWaitingSpinnerTurnsWithoutDrawingTheScreenAgain) {
+    Ui.Resize(1280, 720);
+    Canvas<UiConnectionIndicator>();
+    MessageBroker::Ui.Publish(UiConnectionStateChangedEvent{.ConnectionState = ConnectionState::WaitConnectionState});
+    Ui.Step(10);
+    ASSERT_TRUE(Node("UiConnectionIndicator/WaitingIndicator").IsActiveSelf());
+    auto* spinner = Node("UiConnectionIndicator/WaitingIndicator").GetComponentInChildren<UiWaitingSpinner>();
+    ASSERT_NE(spinner, nullptr);
+    ASSERT_NE(spinner->Stage(), nullptr);
+    // The texture takes the size that the first frame drawn shows the spinner at.
+    Ui.Capture();
+    Ui.Step();
+    ASSERT_NE(spinner->Stage()->Target, nullptr);
+    // The spinner's box is 48 units, 32 pixels at this size; the texture holds its diagonal.
+    EXPECT_EQ(spinner->Stage()->Target->Width, 48);
+    // The screen's own list stays as it was while the spinner turns in its texture.
+    auto* window = engine::Engine::Current().FindService<engine::Window>();
+    ASSERT_NE(window, nullptr);
+    Ui.Capture();
+    const engine::DrawList before = window->LastFrame();
+    Ui.Step(7);
+    Ui.Capture();
+    EXPECT_TRUE(window->LastFrame() == before);
+    const UiDriver::ChangesDrawn drawn = Ui.DrawByChanges(60);
+    EXPECT_GT(drawn.Shown, 50) << "it turns in every frame";
+    EXPECT_GE(drawn.Compared, 3);
+    EXPECT_EQ(drawn.MostApart, 0);
+    EXPECT_LT(drawn.Drawn / std::max(drawn.Shown - drawn.Whole, 1), 60 * 60);
+
+    MessageBroker::Ui.Publish(UiConnectionStateChangedEvent{.ConnectionState = ConnectionState::Connected});
+    Ui.Step(2);
+    EXPECT_FALSE(spinner->Stage()->GetNode().IsActiveSelf()) << "hidden, it draws nothing";
 }
 
 TEST_F(ServiceScreensTest, TheConnectionIndicatorFollowsTheConnectionAndAsksForConsentOnce) {

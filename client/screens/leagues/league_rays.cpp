@@ -1,0 +1,137 @@
+#include "client/screens/leagues/league_rays.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "engine/scene/fields.h"
+#include "engine/ui/painter.h"
+
+namespace scorvex {
+
+using namespace engine;
+
+SCORVEX_COMPONENT(UiBurstRays, engine::Image)
+
+std::vector<float> UiBurstRays::ReachOf(const engine::Picture& picture, float reach) {
+    std::vector<float> far(Sectors, 0.0f);
+    const float step = 2 * std::numbers::pi_v<float> / Sectors;
+    const float middleX = static_cast<float>(picture.Width) / 2;
+    const float middleY = static_cast<float>(picture.Height) / 2;
+    // The samples that blend a texel in lie in a square about its centre, within this of it.
+    const float spread = reach * std::numbers::sqrt2_v<float>;
+    for (int y = 0; y < picture.Height; ++y) {
+        for (int x = 0; x < picture.Width; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * picture.Width + x) * 4;
+            if (at + 3 >= picture.Pixels.size()) continue;
+            const auto* texel = &picture.Pixels[at];
+            if ((texel[0] | texel[1] | texel[2] | texel[3]) == 0) continue;
+            const float dx = static_cast<float>(x) + 0.5f - middleX;
+            const float dy = middleY - (static_cast<float>(y) + 0.5f);
+            const float distance = std::hypot(dx, dy);
+            const float reached = distance + spread;
+            if (distance <= spread) {
+                for (float& each : far) each = std::max(each, reached);
+                continue;
+            }
+            const float angle = std::atan2(dy, dx);
+            const float wide = std::asin(spread / distance);
+            const int first = static_cast<int>(std::floor((angle - wide) / step));
+            const int last = static_cast<int>(std::floor((angle + wide) / step));
+            for (int sector = first; sector <= last; ++sector) {
+                float& each = far[static_cast<std::size_t>(((sector % Sectors) + Sectors) % Sectors)];
+                each = std::max(each, reached);
+            }
+        }
+    }
+    return far;
+}
+
+void UiBurstRays::Draw(Painter& painter, const Rect& area) {
+    // The picture as the image draws it, which gives its corners, its texture and its colour.
+    drawn_.Reset(painter.List.TargetSize());
+    drawn_.Masking = painter.List.Masking;
+    Painter own(drawn_, painter.Sprites);
+    own.Transform = painter.Transform;
+    own.Tint = painter.Tint;
+    own.Grey = painter.Grey;
+    own.Painted = painter.Painted;
+    Image::Draw(own, area);
+    const auto batches = drawn_.Batches();
+    const auto vertices = drawn_.Vertices();
+    const auto indices = drawn_.Indices();
+    if (batches.empty()) return;
+    if (drawn_.IsCovered()) painter.List.Cover();
+
+    const bool asFan = Picture && !Texture && Fit == ImageFit::Contain && batches.size() == 1 && vertices.size() == 4 &&
+                       batches.front().Held && Picture->Width > 0 && Picture->Height > 0;
+    if (!asFan) {
+        for (const Batch& batch : batches) {
+            painter.List.Use(batch.Held, batch.Look.Blended, batch.Look.Filtered);
+            for (std::uint32_t first = batch.FirstIndex; first < batch.FirstIndex + batch.IndexCount; first += 3) {
+                const std::array<Vertex, 3> triangle{vertices[indices[first]], vertices[indices[first + 1]],
+                                                     vertices[indices[first + 2]]};
+                painter.List.Add(triangle);
+            }
+        }
+        return;
+    }
+
+    // The corners from the lower left, anticlockwise as the picture is shown.
+    const Vertex& origin = vertices[0];
+    const Vec2 across = vertices[1].Position - origin.Position;
+    const Vec2 up = vertices[3].Position - origin.Position;
+    const Vec2 uvAcross = vertices[1].Uv - origin.Uv;
+    const Vec2 uvUp = vertices[3].Uv - origin.Uv;
+    const float width = static_cast<float>(Picture->Width);
+    const float height = static_cast<float>(Picture->Height);
+    // Shown smaller than it is, the picture is packed smaller, and each texel of that reaches further.
+    const float shown = std::min(across.Length() / width, up.Length() / height);
+    const float reach = shown >= 1 ? 1.25f : 2.5f / std::max(shown, 1e-3f);
+    if (measured_ != Picture.Get() || measuredWith_ != reach) {
+        reach_ = ReachOf(*Picture, reach);
+        measured_ = Picture.Get();
+        measuredWith_ = reach;
+    }
+
+    // Nothing beyond the picture's own square.
+    const std::array<Vec2, 4> corners{origin.Position, vertices[1].Position, vertices[2].Position,
+                                      vertices[3].Position};
+    const bool anticlockwise = Cross(across, up) > 0;
+    std::vector<HalfPlane>& clip = painter.List.Clip;
+    const std::size_t depth = clip.size();
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Vec2 from = corners[anticlockwise ? i : (4 - i) % 4];
+        const Vec2 to = corners[anticlockwise ? (i + 1) % 4 : (3 - i) % 4];
+        clip.push_back({from, to - from});
+    }
+    const auto vertexAt = [&](float x, float y) {
+        // From texels, the top row first, to the share of the picture across and up.
+        const float s = x / width;
+        const float t = 1 - y / height;
+        return Vertex{.Position = origin.Position + across * s + up * t,
+                      .Uv = origin.Uv + uvAcross * s + uvUp * t,
+                      .Rgba = origin.Rgba,
+                      .Grey = origin.Grey};
+    };
+    painter.List.Use(batches.front().Held, batches.front().Look.Blended, batches.front().Look.Filtered);
+    const float step = 2 * std::numbers::pi_v<float> / Sectors;
+    const float outward = 1 / std::cos(step / 2);
+    const Vertex middle = vertexAt(width / 2, height / 2);
+    for (int sector = 0; sector < Sectors; ++sector) {
+        const float far = reach_[static_cast<std::size_t>(sector)] * outward;
+        if (!(far > 0)) continue;
+        const float from = static_cast<float>(sector) * step;
+        const float to = static_cast<float>(sector + 1) * step;
+        const std::array<Vertex, 3> triangle{
+            middle,
+            vertexAt(width / 2 + far * std::cos(from), height / 2 - far * std::sin(from)),
+            vertexAt(width / 2 + far * std::cos(to), height / 2 - far * std::sin(to)),
+        };
+        painter.List.Add(triangle);
+    }
+    clip.resize(depth);
+}
+
+}  // namespace scorvex
