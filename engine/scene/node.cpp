@@ -63,6 +63,7 @@ void Node::SpreadActive(std::vector<Handle<Component>>& affected) {
     const bool active = activeSelf_ && !leaving_ && (parent_ ? parent_->active_ : !isTemplate_);
     if (active == active_) return;
     active_ = active;
+    ++scene_.structureVersion_;
     affected.insert(affected.end(), components_.begin(), components_.end());
     for (Node* child : children_) child->SpreadActive(affected);
 }
@@ -210,7 +211,13 @@ void Node::InvalidateWorld() {
 const Mat4& Node::LocalToWorld() const {
     if (std::exchange(worldIsStale_, false)) {
         const Mat4 local = Mat4::Compose(localPosition_, localRotation_, localScale_);
-        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+        if (parent_) {
+            localToWorld_ = parent_->LocalToWorld() * local;
+            rotation_ = parent_->rotation_ * localRotation_;
+        } else {
+            localToWorld_ = local;
+            rotation_ = localRotation_;
+        }
     }
     return localToWorld_;
 }
@@ -222,7 +229,8 @@ const Mat4& Node::WorldToLocal() const {
 }
 
 void Node::SetLocalPosition(Vec3 position) {
-    if (std::exchange(localPosition_, position) != position) InvalidateWorld();
+    if (std::exchange(localPosition_, position) == position) return;
+    InvalidateWorld();
     Notify(NodeChange::Moved);
 }
 
@@ -234,7 +242,10 @@ void Node::SetLocalScale(Vec3 scale) {
     if (std::exchange(localScale_, scale) != scale) InvalidateWorld();
 }
 
-Quat Node::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quat Node::Rotation() const {
+    LocalToWorld();
+    return rotation_;
+}
 
 Vec3 Node::WorldScale() const { return parent_ ? parent_->WorldScale() * localScale_ : localScale_; }
 

@@ -92,6 +92,7 @@ public:
     void SetLocalRotation(Quat rotation);
     void SetLocalScale(Vec3 scale);
     Vec3 Position() const { return LocalToWorld().Translation(); }
+    /// The product of the local rotations from the root down, cached with `LocalToWorld`.
     Quat Rotation() const;
     /// The product of the local scales from the root down.
     Vec3 WorldScale() const;
@@ -200,6 +201,8 @@ private:
     Vec3 localScale_ = Vec3::One();
     mutable Mat4 localToWorld_;
     mutable Mat4 worldToLocal_;
+    /// Worked out with `localToWorld_`, and stale with it.
+    mutable Quat rotation_;
     mutable bool worldIsStale_ = true;
     mutable bool inverseIsStale_ = true;
 

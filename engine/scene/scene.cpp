@@ -21,12 +21,17 @@ Node* Scene::FindNode(std::string_view name) const {
 }
 
 std::vector<void*> Scene::Collect(Node::Cast cast, Search search) const {
-    std::vector<void*> found;
+    // Searches for the same class come every frame, and the tree seldom changes between them.
+    const auto [entry, made] = found_.try_emplace({cast, search});
+    Found& found = entry->second;
+    if (!made && found.Version == structureVersion_) return found.Components;
+    found.Version = structureVersion_;
+    found.Components.clear();
     for (const Node* root : roots_) {
         if (search == Search::ActiveOnly && !root->IsActive()) continue;
-        std::ranges::copy(root->CollectBelow(cast, search), std::back_inserter(found));
+        std::ranges::copy(root->CollectBelow(cast, search), std::back_inserter(found.Components));
     }
-    return found;
+    return found.Components;
 }
 
 // Loaded scenes
@@ -47,6 +52,7 @@ void Scene::Load(const Node& content, SceneLoad mode) {
         root->isTemplate_ = false;
         root->sceneId_ = scene.Id;
         roots_.push_back(root);
+        ++structureVersion_;
         root->SpreadActive(affected);
     }
     copy.DestroyNow();
@@ -98,6 +104,7 @@ void Scene::Wake(Node& root, Node* parent) {
     root.isTemplate_ = false;
     root.sceneId_ = loaded_.front().Id;
     roots_.push_back(&root);
+    ++structureVersion_;
     root.RefreshActive();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -101,6 +102,13 @@ private:
     std::vector<Handle<Node>> doomedNodes_;
     std::vector<Handle<Component>> doomedComponents_;
     std::uint64_t structureVersion_ = 0;
+
+    /// What a search of every root found, good while the structure version that it was made at holds.
+    struct Found {
+        std::uint64_t Version = 0;
+        std::vector<void*> Components;
+    };
+    mutable std::map<std::pair<Node::Cast, Search>, Found> found_;
 };
 
 }  // namespace scorvex::engine

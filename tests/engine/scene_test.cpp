@@ -262,6 +262,112 @@ TEST_F(SceneTest, TransformsComposeAndFollowTheirParents) {
     expectNear(parent.InverseTransformPoint({1, 2, 3}), {});
 }
 
+// The world rotation is kept from one call to the next, and must follow whatever turns or moves the node's branch.
+TEST_F(SceneTest, AWorldRotationFollowsEveryChangeAboveIt) {
+    Node& root = Node::Create("root");
+    Node& other = Node::Create("other");
+    Node& middle = Node::Create("middle", &root);
+    Node& leaf = Node::Create("leaf", &middle);
+    other.SetLocalRotation(Quat::FromEuler({10, 0, 0}));
+    leaf.SetLocalRotation(Quat::FromEuler({0, 0, 15}));
+    // From the root down, as a node's parent is turned before the node.
+    const auto product = [&] {
+        std::vector<const Node*> branch;
+        for (const Node* up = &leaf; up; up = up->Parent()) branch.insert(branch.begin(), up);
+        Quat expected = branch.front()->LocalRotation();
+        for (std::size_t i = 1; i < branch.size(); ++i) expected = expected * branch[i]->LocalRotation();
+        return expected;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"root turns", [&] { root.SetLocalRotation(Quat::FromEuler({0, 90, 0})); }},
+        {"middle turns", [&] { middle.SetLocalRotation(Quat::FromEuler({30, 0, 0})); }},
+        {"leaf turns", [&] { leaf.SetLocalRotation(Quat::FromEuler({0, 0, 45})); }},
+        {"middle moves to another root", [&] { middle.SetParent(&other); }},
+        {"the other root turns", [&] { other.SetRotation(Quat::FromEuler({0, 0, 60})); }},
+        {"leaf goes up to the root", [&] { leaf.SetParent(&other); }},
+        {"leaf becomes a root", [&] { leaf.SetParent(nullptr); }},
+    };
+    for (const auto& [name, change] : changes) {
+        static_cast<void>(leaf.Rotation());
+        change();
+        EXPECT_EQ(leaf.Rotation(), product()) << name;
+        EXPECT_LT(Distance(leaf.Forward(), product() * Vec3::Forward()), 1e-6f) << name;
+    }
+}
+
+/// Notes the moves that its node tells of.
+class MoveCounter final : public Component {
+public:
+    static const RecordType& Table();
+    int Moves = 0;
+
+private:
+    void OnNodeChanged(NodeChange change) override { Moves += change == NodeChange::Moved ? 1 : 0; }
+};
+
+SCORVEX_COMPONENT(MoveCounter, Component)
+
+TEST_F(SceneTest, ANodeTellsOfAMoveOnlyWhenItsPlaceChanges) {
+    Node& node = Node::Create("node");
+    auto& counter = node.AddComponent<MoveCounter>();
+    node.SetLocalPosition({1, 2, 3});
+    node.SetLocalPosition({1, 2, 3});
+    node.SetPosition({1, 2, 3});
+    EXPECT_EQ(counter.Moves, 1);
+    node.SetLocalPosition({1, 2, 4});
+    EXPECT_EQ(counter.Moves, 2);
+    EXPECT_EQ(node.Position(), (Vec3{1, 2, 4}));
+}
+
+// A search of the whole scene is kept from one call to the next, and must follow every change that could alter it.
+TEST_F(SceneTest, AWholeSceneSearchFollowsEveryChangeOfTheTree) {
+    Scene& scene = Scene::Current();
+    const auto walked = [&](Search search) {
+        std::vector<Probe*> all;
+        for (Node* root : scene.Roots()) {
+            if (search == Search::IncludeInactive || root->IsActive()) {
+                for (Probe* probe : root->GetComponentsInChildren<Probe>(search)) all.push_back(probe);
+            }
+        }
+        return all;
+    };
+    Probe& a = MakeProbe("a");
+    Node& b = Node::Create("b", &a.GetNode());
+    Probe* c = nullptr;
+    Probe* d = nullptr;
+    Probe* e = nullptr;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a component is added", [&] { b.AddComponent<Probe>(); }},
+        {"nodes are added below", [&] { c = &MakeProbe("c", &b), d = &MakeProbe("d", &b); }},
+        {"a node is switched off", [&] { b.SetActive(false); }},
+        {"and on", [&] { b.SetActive(true); }},
+        {"children change places", [&] { c->GetNode().SetAsLastSibling(); }},
+        {"a node moves to another parent", [&] { d->GetNode().SetParent(&a.GetNode()); }},
+        {"a root is made", [&] { e = &MakeProbe("e"); }},
+        {"a root is switched off", [&] { e->GetNode().SetActive(false); }},
+        {"a component is destroyed", [&] { c->DestroyNow(); }},
+        {"a node is destroyed at the end of the frame", [&] { d->GetNode().Destroy(), Step(); }},
+        {"a node becomes a root", [&] { b.SetParent(nullptr); }},
+        {"a root is destroyed", [&] { b.DestroyNow(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        static_cast<void>(scene.FindComponents<Probe>());
+        static_cast<void>(scene.FindComponents<Probe>(Search::IncludeInactive));
+        change();
+        EXPECT_EQ(scene.FindComponents<Probe>(), walked(Search::ActiveOnly)) << name;
+        EXPECT_EQ(scene.FindComponents<Probe>(Search::IncludeInactive), walked(Search::IncludeInactive)) << name;
+    }
+
+    // A hook that searches while its tree is being destroyed no longer finds it.
+    std::vector<Probe*> seen;
+    a.React = [&](std::string_view hook) {
+        if (hook == "disabled") seen = scene.FindComponents<Probe>();
+    };
+    static_cast<void>(scene.FindComponents<Probe>());
+    a.GetNode().DestroyNow();
+    EXPECT_THAT(seen, IsEmpty());
+}
+
 TEST_F(SceneTest, LoadingASceneSparesOnlyWhatIsKept) {
     Scene& scene = Scene::Current();
     Node& battle = scene.CreateTemplate("Battle");

@@ -15,9 +15,11 @@
 #include "client/ui/scene/geometry.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
 #include "engine/world/camera.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
+#include "engine/world/world.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
@@ -198,27 +200,62 @@ Vec3 GridIndication::ProjectToCameraPlane(const engine::Camera& camera, Vec3 poi
     return point - forward * engine::Dot(point - eye, forward);
 }
 
-void GridIndication::UpdateStaticObjects(const engine::Camera& camera) const {
-    Map3D* map = view_->mapGrid.Get();
-    if (!map) return;
-    map->ObjectInWorldUnoverlapByCharacter();
-    const int layer = engine::Layers::NameToLayer("World");
-    if (layer < 0) return;
-    const float side = 0.3f * map->Tiles.tileSize();
+GridIndication::SceneryCover GridIndication::SceneryCoverNow(const engine::Camera& camera, Map3D& map) const {
+    SceneryCover cover{.map = &map,
+                       .structure = engine::Scene::Current().StructureVersion(),
+                       .layer = engine::Layers::NameToLayer("World"),
+                       .side = 0.3f * map.Tiles.tileSize(),
+                       .eye = camera.GetNode().LocalToWorld()};
+    if (cover.layer < 0) return cover;
     for (const auto& entry : view_->allEntities) {
         const IDynamicObject* figure = entry.object.Get();
         if (!figure || !figure->GetNode().IsActive()) continue;
         if (const DynamicObjectModel* model = figure->model(); model && model->data && model->data->IsStuff()) continue;
-        const Vec3 at = figure->GetNode().Position();
+        cover.figures.emplace_back(figure, figure->GetNode().Position());
+    }
+    // Only what a ray can hit: a shape that is switched on, not a trigger, on the layer.
+    for (const engine::Collider* collider : engine::WorldSystem::Current().Colliders()) {
+        if (!collider->IsRunning() || collider->IsTrigger || collider->GetNode().Layer() != cover.layer) continue;
+        CoverShape shape{.collider = collider, .placement = collider->GetNode().LocalToWorld()};
+        if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
+            shape.center = box->Center;
+            shape.size = box->Size;
+        } else {
+            const engine::Bounds bounds = collider->WorldBounds();
+            shape.center = bounds.Min;
+            shape.size = bounds.Max;
+        }
+        cover.shapes.push_back(shape);
+    }
+    return cover;
+}
+
+void GridIndication::UpdateStaticObjects(const engine::Camera& camera) {
+    Map3D* map = view_->mapGrid.Get();
+    if (!map) return;
+    map->ObjectInWorldUnoverlapByCharacter();
+    SceneryCover cover = SceneryCoverNow(camera, *map);
+    if (cover == coverFrom_) {
+        for (const auto& fading : covering_) {
+            if (fading) fading->IsHaveOverlapByCharacter = true;
+        }
+        return;
+    }
+    coverFrom_ = std::move(cover);
+    covering_.clear();
+    if (coverFrom_.layer < 0) return;
+    for (const auto& [figure, at] : coverFrom_.figures) {
+        const float side = coverFrom_.side;
         for (const Vec3 point : {at + Vec3{side, 0, -side}, at - Vec3{side, 0, -side}}) {
             const Vec3 origin = ProjectToCameraPlane(camera, point);
             const Vec3 towards = point - origin;
             if (towards.Length() < 1e-6f) continue;
             for (const engine::RaycastHit& hit :
-                 engine::physics::RaycastAll({origin, towards.Normalized()}, 2000, 1u << layer, 2)) {
+                 engine::physics::RaycastAll({origin, towards.Normalized()}, 2000, 1u << coverFrom_.layer, 2)) {
                 engine::Node* node = hit.HitNode();
                 if (auto* fading = node ? node->GetComponent<ChangeOpacity>() : nullptr) {
                     fading->IsHaveOverlapByCharacter = true;
+                    covering_.emplace_back(*fading);
                 }
             }
         }

@@ -15,6 +15,7 @@
 
 namespace scorvex::engine {
 class Camera;
+class Collider;
 class LineRenderer;
 struct WorldMaterial;
 }  // namespace scorvex::engine
@@ -22,7 +23,9 @@ struct WorldMaterial;
 namespace scorvex {
 
 class AbilityManager;
+class ChangeOpacity;
 class IDynamicObject;
+class Map3D;
 class MouseTile;
 struct FigureSnapshot;
 class TacticalViewBase;
@@ -95,8 +98,9 @@ public:
     void UpdateTileUnderCharacters();
 
     /// Marks the scenery on the "World" layer that covers a figure on the camera's picture, so that it fades this
-    /// frame: two rays along the view through each figure, a little either side of it. Run every frame.
-    void UpdateStaticObjects(const engine::Camera& camera) const;
+    /// frame: two rays along the view through each figure, a little either side of it. Run every frame; the rays are
+    /// cast again only when the camera, a figure, the scenery's shapes or the scene's structure have changed.
+    void UpdateStaticObjects(const engine::Camera& camera);
     /// The foot of `point` on the plane through the camera across its view.
     static engine::Vec3 ProjectToCameraPlane(const engine::Camera& camera, engine::Vec3 point);
 
@@ -135,7 +139,30 @@ private:
     /// The line and the tile, made on the map's grid on first use; false without a map.
     bool MakePointerPieces();
 
+    /// A shape that the rays over the figures could hit, as it was when they were cast.
+    struct CoverShape {
+        const engine::Collider* collider = nullptr;
+        engine::Mat4 placement;
+        engine::Vec3 center;
+        engine::Vec3 size;
+        bool operator==(const CoverShape&) const = default;
+    };
+    /// What the scenery's marks were worked out from, and the scenery that they covered the figures with.
+    struct SceneryCover {
+        const Map3D* map = nullptr;
+        std::uint64_t structure = 0;
+        int layer = -1;
+        float side = 0;
+        engine::Mat4 eye;
+        std::vector<std::pair<const IDynamicObject*, engine::Vec3>> figures;
+        std::vector<CoverShape> shapes;
+        bool operator==(const SceneryCover&) const = default;
+    };
+    SceneryCover SceneryCoverNow(const engine::Camera& camera, Map3D& map) const;
+
     TacticalViewBase* view_;
+    SceneryCover coverFrom_;
+    std::vector<engine::Handle<ChangeOpacity>> covering_;
     std::optional<Zone> _lastImpactZone;
     engine::Handle<engine::LineRenderer> _lineOfPath;
     engine::Handle<MouseTile> _selectedTile;

@@ -3,6 +3,9 @@
 
 #include "client/battle/grid/grid_indication.h"
 
+#include <functional>
+#include <tuple>
+
 #include <gmock/gmock.h>
 
 #include "client/battle/entities/contracts.h"
@@ -319,6 +322,28 @@ TEST_F(GridIndicationTest, TheSceneryBetweenTheCameraAndAFigureFadesAndOnlyWhile
     EXPECT_FALSE(beside.IsHaveOverlapByCharacter);
     EXPECT_FALSE(elsewhere.IsHaveOverlapByCharacter);
     EXPECT_EQ(GridIndication::ProjectToCameraPlane(camera, {3, 1, 7}), (Vec3{3, 1, -10}));
+
+    // The marks are worked out again whenever what the rays would meet has changed, and hold while nothing has.
+    auto& farShape = *far.GetComponent<engine::BoxCollider>();
+    const std::vector<std::tuple<const char*, std::function<void()>, bool, bool>> frames{
+        {"nothing changes", [] {}, true, true},
+        {"the near prop is lifted", [&] { near.GetNode().SetPosition({0, 5, -3}); }, false, true},
+        {"and put back", [&] { near.GetNode().SetPosition({0, 0, -3}); }, true, true},
+        {"the far prop shrinks", [&] { farShape.Size = {0.1f, 0.1f, 0.1f}; }, true, false},
+        {"and grows again", [&] { farShape.Size = {2, 2, 0.5f}; }, true, true},
+        {"the far prop's shape is switched off", [&] { farShape.SetEnabled(false); }, true, false},
+        {"and on", [&] { farShape.SetEnabled(true); }, true, true},
+        {"the camera comes between them", [&] { eye.SetPosition({0, 0, -4.5f}); }, true, false},
+        {"and goes back", [&] { eye.SetPosition({0, 0, -10}); }, true, true},
+        {"the far prop goes to another layer", [&] { far.GetNode().SetLayer(0); }, true, false},
+    };
+    for (const auto& [name, change, nearCovers, farCovers] : frames) {
+        change();
+        indication.UpdateStaticObjects(camera);
+        EXPECT_EQ(near.IsHaveOverlapByCharacter, nearCovers) << name;
+        EXPECT_EQ(far.IsHaveOverlapByCharacter, farCovers) << name;
+        EXPECT_FALSE(beside.IsHaveOverlapByCharacter) << name;
+    }
 
     // Once the figure has walked off, every mark of the earlier frame is gone.
     hero->GetNode().SetPosition({-30, 0, 0});
