@@ -79,9 +79,18 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
                                           Vec2 size, const Rewritten& rewritten) {
     whole_ = {0, 0, static_cast<int>(size.X), static_cast<int>(size.Y)};
     boxes_.clear();
+    // A list that both frames draw the same at the same end, such as canvases that did not change over a world that
+    // did, leaves its pixels as they were; comparing it whole costs far less than matching its triangles.
+    std::size_t leading = 0;
+    while (leading < before.size() && leading < now.size() && *before[leading] == *now[leading]) ++leading;
+    std::size_t trailing = 0;
+    while (trailing < before.size() - leading && trailing < now.size() - leading &&
+           *before[before.size() - 1 - trailing] == *now[now.size() - 1 - trailing]) {
+        ++trailing;
+    }
     // The lists before were those of now last time, unless they have changed since.
-    Collect(before, before_, hashedBefore_, &hashedNow_);
-    Collect(now, now_, hashedNow_, nullptr);
+    Collect(before.subspan(leading, before.size() - leading - trailing), before_, hashedBefore_, &hashedNow_);
+    Collect(now.subspan(leading, now.size() - leading - trailing), now_, hashedNow_, nullptr);
 
     // Most of a frame is usually as it was at both ends of its lists.
     std::size_t head = 0;
@@ -130,15 +139,17 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
     for (std::size_t i = head; i < before_.size() - tail; ++i) {
         if (!matched_[i]) Mark(before_[i]);
     }
-    const Batch* checked = nullptr;
-    Rewrite written;
-    for (const Triangle& triangle : now_) {
-        if (triangle.Drawn != checked) {
-            checked = triangle.Drawn;
-            written = checked->Held ? rewritten(*checked->Held) : Rewrite{};
+    // Every list, the same or not, shows what was written since into the textures that it draws.
+    for (const DrawList* list : now) {
+        for (const Batch& batch : list->Batches()) {
+            const Rewrite written = batch.Held ? rewritten(*batch.Held) : Rewrite{};
+            if (written.Is == Rewrite::Kind::None) continue;
+            for (std::uint32_t first = batch.FirstIndex; first < batch.FirstIndex + batch.IndexCount; first += 3) {
+                const Triangle triangle{list, &batch, first};
+                if (written.Is == Rewrite::Kind::Anywhere) Mark(triangle);
+                if (written.Is == Rewrite::Kind::Areas) MarkWhereShown(triangle, written.Areas);
+            }
         }
-        if (written.Is == Rewrite::Kind::Anywhere) Mark(triangle);
-        if (written.Is == Rewrite::Kind::Areas) MarkWhereShown(triangle, written.Areas);
     }
 
     MergeDown();

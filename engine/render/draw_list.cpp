@@ -71,6 +71,16 @@ void DrawList::Add(std::span<const Vertex> polygon) {
     batches_.back().IndexCount += 3 * triangles;
 }
 
+void DrawList::TurnOver() {
+    // Its corners are no longer those that were added since the serial was given.
+    serial_ = ++lastSerial;
+    for (Vertex& vertex : vertices_) vertex.Position.Y = targetSize_.Y - vertex.Position.Y;
+    for (HalfPlane& plane : Clip) {
+        plane.Origin.Y = targetSize_.Y - plane.Origin.Y;
+        plane.Direction = {-plane.Direction.X, plane.Direction.Y};
+    }
+}
+
 bool DrawList::Covers(std::span<const Vertex> polygon) const {
     // The centres of the four corner pixels lie on the same side of every edge.
     const Vec2 far = targetSize_ - Vec2{0.5f, 0.5f};

@@ -89,6 +89,11 @@ public:
     /// unblended one over the whole target covers it.
     void Add(std::span<const Vertex> polygon);
 
+    /// Mirrors the triangles from the bottom of the target to its top. A render texture holds its top row first, so a
+    /// list turned over there puts its pixels in the order of the screen's, where a quad shows them texel for pixel on
+    /// the very pixels that the list would draw itself, edges and all.
+    void TurnOver();
+
     Stencil Masking;
     std::vector<HalfPlane> Clip;
 

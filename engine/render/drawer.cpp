@@ -329,11 +329,15 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
     // Blended, opaque colour over texels that are all opaque, or over none, replaces what lies under it.
     const bool opaqueTexels = batch.Held && residents_.at(batch.Look.Pixels).Opaque;
     const bool mayHide = batch.Look.Blended && (white || opaqueTexels || !batch.Held);
+    const std::span<const Vertex> vertices = list.Vertices();
     if ((!white && !filtered && !mayHide) || batch.Masking.Write != StencilWrite::None) {
-        parts_.push_back({&batch, first, count, Reading::AsBatch, false, true, from});
+        // Such as a texture shown texel for pixel over the screen: the renderer spares the shading of each pixel that
+        // the fading would cost.
+        const bool greys = std::ranges::any_of(indices.subspan(first, count),
+                                               [&](std::uint32_t corner) { return vertices[corner].Grey != 0; });
+        parts_.push_back({&batch, first, count, Reading::AsBatch, false, greys, from});
         return;
     }
-    const std::span<const Vertex> vertices = list.Vertices();
     const Vec2 texels =
         batch.Held ? Vec2{static_cast<float>(batch.Held->Width), static_cast<float>(batch.Held->Height)} : Vec2{};
     struct Way {

@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/device/device.h"
 #include "engine/render/drawer.h"
+#include "engine/render/occlusion.h"
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
@@ -96,6 +97,15 @@ void KeepLibrariesLoaded() {
 /// at 1280x720 on 15 threads and 28% on 2, which still draw a whole 1920x1080 battle in 11 ms. Other renderers do
 /// not read the setting, and one that the user made stays.
 constexpr const char* SoftwareRendererThreads = "2";
+
+/// How many frames in a row the canvases of the screen must draw the same over a world before they keep their pixels
+/// in a texture of their own, and in how many in a row they may change while they are kept there: leaving the texture
+/// and coming back each draw the screen whole, so neither happens at every pause of an animation.
+constexpr int QuietCanvasFrames = 30;
+constexpr int MostChangingCanvasFrames = 2;
+/// The least area of an opaque polygon of such canvases that is worth hiding the world under it: the drawer takes no
+/// smaller one.
+constexpr float LeastOccludingPixels = 32 * 32;
 
 /// Keeps SDL's video running.
 class Video {
@@ -337,6 +347,7 @@ private:
 
 Window::Window(const WindowOptions& options)
     : surface_(std::make_unique<Surface>(options)), drawer_(std::make_unique<Drawer>()) {
+    keepsStillCanvases_ = surface_->KeepsStillWorld;
     if (options.Offscreen) return;
     surface_->Measure(Screen::Current());
     if (auto* device = Engine::Current().FindService<Device>()) device->Display = surface_->Describe();
@@ -369,6 +380,7 @@ bool Window::Present() {
     ++framesShown_;
     shown_.swap(next_);
     last_ = &shown_.back();
+    lastCanvases_ = &CanvasesOf(shown_);
     return true;
 }
 
@@ -387,6 +399,7 @@ std::shared_ptr<Picture> Window::Capture() {
     Compose(captured_);
     Render(captured_, frame, nullptr, false);
     last_ = &captured_.back();
+    lastCanvases_ = &CanvasesOf(captured_);
     // The render textures were drawn anew, and the screen may show them.
     MarkFrameDirty();
     return drawer_->Read(frame);
@@ -437,7 +450,110 @@ void Window::Compose(std::vector<Layer>& layers) {
     screen.HasCameras = false;
     screen.HasCanvases = true;
     ui.Draw(screen.List, atlas_);
+    if (UpdateCanvasesApart(screen)) {
+        // The texture's layer comes before the screen's, which shows it in one quad over the world.
+        const std::size_t at = used - 1;
+        Layer& canvases = layerFor(stillCanvases_);
+        canvases.HasCanvases = true;
+        // No camera draws there; a list left from another layer would make the frames differ.
+        canvases.World.Reset({});
+        Layer& shown = layers[at];
+        std::swap(canvases.List, shown.List);
+        ShowCanvasesApart(canvases.List, shown.List);
+        canvases.List.TurnOver();
+        std::swap(layers[at], layers[used - 1]);
+    }
     layers.resize(used);
+}
+
+void Window::ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const {
+    const Vec2 size = canvases.TargetSize();
+    screen.Reset(size);
+    // Where a polygon of the canvases draws opaque colour whatever lies under it, their texture is opaque too. The
+    // same polygon under the texture, in any colour, then hides the world there from the drawer, which leaves what it
+    // drew there as it is while nothing over it changes.
+    screen.Use(nullptr, false);
+    std::array<Vertex, 16> polygon;
+    const std::span<const Vertex> vertices = canvases.Vertices();
+    const std::span<const std::uint32_t> indices = canvases.Indices();
+    for (const Batch& batch : canvases.Batches()) {
+        if (batch.Masking != Stencil{}) continue;
+        const bool white = batch.Held && batch.Held->HasWhiteCorner;
+        if (batch.Look.Blended && batch.Held && !white) continue;
+        const auto isOpaque = [&](std::uint32_t at) {
+            if (!batch.Look.Blended) return true;
+            return (!batch.Held || Occlusion::IsPlain(vertices, &indices[at])) &&
+                   vertices[indices[at]].Rgba[3] == 255 && vertices[indices[at + 1]].Rgba[3] == 255 &&
+                   vertices[indices[at + 2]].Rgba[3] == 255;
+        };
+        const std::uint32_t end = batch.FirstIndex + batch.IndexCount;
+        for (std::uint32_t first = batch.FirstIndex; first < end;) {
+            // A polygon is a fan of triangles that share its first corner, each starting where the last ended.
+            std::uint32_t next = first + 3;
+            while (next < end && indices[next] == indices[first] && indices[next + 1] == indices[next - 1]) next += 3;
+            const std::uint32_t begin = std::exchange(first, next);
+            const std::size_t corners = (next - begin) / 3 + 2;
+            if (corners > polygon.size()) continue;
+            float pixels = 0;
+            bool opaque = true;
+            for (std::uint32_t at = begin; at < next && opaque; at += 3) {
+                opaque = isOpaque(at);
+                pixels += Occlusion::AreaOf(vertices, &indices[at]);
+            }
+            if (!opaque || !(pixels >= LeastOccludingPixels)) continue;
+            polygon[0] = vertices[indices[begin]];
+            polygon[1] = vertices[indices[begin + 1]];
+            for (std::uint32_t at = begin, corner = 2; at < next; at += 3)
+                polygon[corner++] = vertices[indices[at + 2]];
+            for (std::size_t corner = 0; corner < corners; ++corner) {
+                polygon[corner].Rgba = {0, 0, 0, 255};
+                polygon[corner].Uv = {};
+                polygon[corner].Grey = 0;
+            }
+            screen.Add(std::span(polygon.data(), corners));
+        }
+    }
+    screen.Use(stillCanvases_, true, false);
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    const std::array<Vertex, 4> quad{
+        {{{0, 0}, {0, 0}, white}, {{size.X, 0}, {1, 0}, white}, {size, {1, 1}, white}, {{0, size.Y}, {0, 1}, white}}};
+    screen.Add(quad);
+}
+
+bool Window::UpdateCanvasesApart(const Layer& screen) {
+    const DrawList& list = screen.List;
+    const Vec2 size = list.TargetSize();
+    const int width = static_cast<int>(size.X);
+    const int height = static_cast<int>(size.Y);
+    const bool same = list.Serial() == canvasSerial_;
+    canvasSerial_ = list.Serial();
+    quietCanvasFrames_ = same ? std::min(quietCanvasFrames_ + 1, QuietCanvasFrames) : 0;
+    changingCanvasFrames_ = same ? 0 : changingCanvasFrames_ + 1;
+    // Only a window that draws its changes gains by it, and only where the canvases lie over a world.
+    if (!keepsStillCanvases_ || !ShowsWorld(screen) || list.Indices().empty() || width <= 0 || height <= 0 ||
+        static_cast<float>(width) != size.X || static_cast<float>(height) != size.Y) {
+        canvasesApart_ = false;
+        return false;
+    }
+    if (!canvasesApart_ && quietCanvasFrames_ >= QuietCanvasFrames) {
+        canvasesApart_ = true;
+        if (!stillCanvases_ || stillCanvases_->Width != width || stillCanvases_->Height != height) {
+            stillCanvases_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
+        }
+    }
+    // Canvases that move draw into the screen themselves; what changes now and then is drawn by its changes there.
+    if (canvasesApart_ && (changingCanvasFrames_ > MostChangingCanvasFrames || stillCanvases_->Width != width ||
+                           stillCanvases_->Height != height)) {
+        canvasesApart_ = false;
+    }
+    return canvasesApart_;
+}
+
+const Window::Layer& Window::CanvasesOf(const std::vector<Layer>& layers) const {
+    if (layers.size() >= 2 && stillCanvases_ && layers[layers.size() - 2].Target == stillCanvases_) {
+        return layers[layers.size() - 2];
+    }
+    return layers.back();
 }
 
 bool Window::ShowsNothingNew(const std::vector<Layer>& layers) const {

@@ -42,8 +42,9 @@ public:
     /// The window does this at the end of every frame; an offscreen one leaves it to its owner.
     bool Present();
     Drawer& GetDrawer() const { return *drawer_; }
-    /// What was drawn last over the world, on screen or for `Capture`.
-    const DrawList& LastFrame() const { return last_->List; }
+    /// What was drawn last over the world, on screen or for `Capture`: the canvases, turned over while they are kept
+    /// in a texture of their own.
+    const DrawList& LastFrame() const { return lastCanvases_->List; }
     /// The world that was drawn last under the canvases of the screen.
     const DrawList& LastWorld() const { return last_->World; }
 
@@ -57,6 +58,13 @@ public:
     bool DrawsChangesOnly() const;
     /// What the window shows, read back: only where it keeps what it shows.
     std::shared_ptr<Picture> ReadShown();
+    /// Lets the canvases of the screen keep their pixels in a texture of their own, while they keep still over a world
+    /// that does not: a frame drawn by its changes then shows them in one layer over what changed in the world, in
+    /// place of every triangle of theirs there. A window that keeps what it shows does it unless told otherwise; an
+    /// offscreen one leaves it to its owner.
+    void KeepStillCanvases(bool keep) { keepsStillCanvases_ = keep; }
+    /// Whether the frame composed last showed the canvases of the screen from that texture.
+    bool CanvasesKeptApart() const { return canvasesApart_; }
     /// Where the frame shown last was drawn: none when it was drawn whole.
     const std::optional<std::vector<PixelBox>>& ShownAreas() const { return shownAreas_; }
 
@@ -83,6 +91,13 @@ private:
     void PumpEvents();
     /// Fills `layers` with the frame as the canvases draw it now: the render textures first, the screen last.
     void Compose(std::vector<Layer>& layers);
+    /// Whether the canvases of the screen, as `screen` holds them, go into a texture of their own that the screen
+    /// shows over the world: while they keep still and the world under them need not. Counts the frames for it.
+    bool UpdateCanvasesApart(const Layer& screen);
+    /// Fills the screen's list with what shows `canvases` from their texture over the world.
+    void ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const;
+    /// The layer that holds what the screen's canvases draw.
+    const Layer& CanvasesOf(const std::vector<Layer>& layers) const;
     bool ShowsNothingNew(const std::vector<Layer>& layers) const;
     /// Whether pixels were written into a texture that the layer draws.
     static bool IsWritten(const Layer& layer);
@@ -126,6 +141,15 @@ private:
     /// What finds the changes in each render texture, which keeps what it worked out for the next frame.
     std::vector<std::pair<const Texture*, std::unique_ptr<Damage>>> textureDamage_;
     const Layer* last_ = &empty_;
+    const Layer* lastCanvases_ = &empty_;
+    /// The canvases of the screen, while they keep still over a world that does not, with the serial of their list
+    /// and for how many frames in a row it has been the same, or changed.
+    std::shared_ptr<Texture> stillCanvases_;
+    bool keepsStillCanvases_ = false;
+    bool canvasesApart_ = false;
+    std::uint64_t canvasSerial_ = 0;
+    int quietCanvasFrames_ = 0;
+    int changingCanvasFrames_ = 0;
     bool frameDirty_ = true;
     std::int64_t framesShown_ = 0;
     std::optional<std::vector<PixelBox>> shownAreas_;

@@ -1,11 +1,16 @@
 #include "engine/world/world.h"
 
+#include <cmath>
+#include <functional>
+
 #include "engine/render/atlas.h"
 #include "engine/render/window.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/box.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
 #include "engine/world/figure.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
@@ -757,6 +762,66 @@ TEST_F(WorldTest, TheStillWorldKeptApartShowsWhatTheWholeWorldShowsWhateverOfItC
     }
     EXPECT_GT(under, 0);
     EXPECT_GT(turning, 0);
+}
+
+// The canvases keep their pixels in a texture of their own while they keep still over a world that moves under them.
+// A frame drawn by its changes must still show what a whole frame shows: as the world moves, when a canvas changes now
+// and then, and when the canvases move for a while and are drawn as they are, until they keep still again.
+TEST_F(WorldTest, StillCanvasesKeptApartOverAMovingWorldShowWhatAWholeFrameShows) {
+    Square("Ground", {}, *Color::FromHex("406080")).Size = {18, 9};
+    Decal& walker = Square("Walker", {-5, 0, -1}, *Color::FromHex("ffff00"));
+    walker.SortingOrder = 1;
+    Show(R"(
+/Dim: {Box: {fill: 0}, Plate: 00000059}
+/Card: {Box: {bottomLeft: [100, 100, 300, 200]}, Plate: 203040}
+/Badge: {Box: {bottomLeft: [600, 200, 120, 80]}, Plate: ff000080}
+/Caption: {Box: {bottomLeft: [420, 20, 400, 60]}, Label: Still}
+)");
+    Ui.Capture();
+    Window& window = Dereference(Engine::Current().FindService<Window>());
+    window.KeepStillCanvases(true);
+    int steps = 0;
+    const auto frame = [&] {
+        walker.GetNode().SetLocalPosition({5 * std::sin(static_cast<float>(++steps) * 0.2f), 0, -1});
+        Ui.Step();
+        window.Present();
+        return window.ReadShown();
+    };
+    const auto whole = [&] {
+        window.MarkFrameDirty();
+        window.Present();
+        return window.ReadShown();
+    };
+    for (int i = 0; i < 40; ++i) frame();
+    ASSERT_TRUE(window.CanvasesKeptApart());
+    EXPECT_TRUE(frame()->Pixels == whole()->Pixels) << "the world moving under them";
+    // The walker under the see-through badge, and under the card, which hides it.
+    EXPECT_NE(test::PixelAt(*frame(), {250, 200}), "ffff00");
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a colour", [&] { Get<Plate>("Badge").Color = *Color::FromHex("00ff0080"); }},
+        {"a text", [&] { Get<Label>("Caption").Text = "Moving"; }},
+        {"a place", [&] { engine::Box::Of(Ui.Find("Card")).Position = {120, 110}; }},
+    };
+    for (const auto& [what, change] : changes) {
+        for (int i = 0; i < 5; ++i) frame();
+        change();
+        const auto changed = frame();
+        EXPECT_TRUE(window.CanvasesKeptApart()) << what << ", once";
+        EXPECT_TRUE(changed->Pixels == whole()->Pixels) << what;
+    }
+    EXPECT_EQ(test::PixelAt(*frame(), {660, 240}), test::PixelAt(*whole(), {660, 240}));
+
+    // Moving for a while, the canvases draw into the screen themselves, and go back into their texture once still.
+    for (int i = 0; i < 5; ++i) {
+        engine::Box::Of(Ui.Find("Badge")).Position = {600.0f + 10 * static_cast<float>(i), 200};
+        const auto moved = frame();
+        EXPECT_TRUE(moved->Pixels == whole()->Pixels) << "moving, frame " << i;
+    }
+    EXPECT_FALSE(window.CanvasesKeptApart());
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_TRUE(window.CanvasesKeptApart());
+    EXPECT_TRUE(frame()->Pixels == whole()->Pixels) << "still again";
 }
 
 // A glyph is given by its pen alone, and drawn as a quad about it: what is drawn after a label over its letters
