@@ -96,6 +96,36 @@ Texture::Patch WithClearEdge(const GlyphBitmap& bitmap) {
     return padded;
 }
 
+/// Where `patch` may show: a filtered read takes in texels up to half a texel beyond the last one that is not clear.
+/// Two texels are left round the visible ones, as with one the renderer's rounding of the cut corners still changed a
+/// pixel beside a turned or squeezed picture by a few levels.
+Rect ShownPart(const Texture::Patch& patch) {
+    int left = patch.Width;
+    int right = -1;
+    int top = patch.Height;
+    int bottom = -1;
+    const std::uint8_t* texel = patch.Pixels.data();
+    for (int y = 0; y < patch.Height; ++y) {
+        for (int x = 0; x < patch.Width; ++x, texel += Channels) {
+            // Premultiplied: a texel that is clear in alpha may still add colour.
+            if ((texel[0] | texel[1] | texel[2] | texel[3]) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return {};
+    const auto across = [](int from, int to, int side) {
+        const auto scale = static_cast<float>(side);
+        return std::pair(static_cast<float>(std::max(from - 2, 0)) / scale,
+                         static_cast<float>(std::min(to + 3, side)) / scale);
+    };
+    const auto [u0, u1] = across(left, right, patch.Width);
+    const auto [v0, v1] = across(top, bottom, patch.Height);
+    return {{u0, v0}, {u1, v1}};
+}
+
 Sprite Alone(Texture::Patch patch) {
     Sprite sprite{.Page = std::make_shared<Texture>(patch.Width, patch.Height),
                   .Size = {static_cast<float>(patch.Width), static_cast<float>(patch.Height)},
@@ -134,8 +164,10 @@ const Sprite& Atlas::Get(const AssetRef<Picture>& picture, Vec2 pixelSize) {
     PictureEntry& entry = pictures_[{picture.Get(), width, height}];
     if (entry.Source.expired()) {
         Texture::Patch patch = Reduce(*picture, width, height);
+        const Rect shows = picture->IsOpaque ? Rect{{0, 0}, {1, 1}} : ShownPart(patch);
         const bool isLarge = width * height > LargestSharedArea || std::max(width, height) > LongestSharedSide;
         entry = {picture.Pointer(), isLarge ? Alone(std::move(patch)) : Pack(WithRepeatedEdge(patch))};
+        entry.Packed.Shows = shows;
     }
     entry.LastUsed = frame_;
     return entry.Packed;

@@ -24,6 +24,9 @@ struct Sprite {
     Vec2 Bearing;
     /// Whether `Page` holds nothing else.
     bool IsAlone = false;
+    /// For a picture: the part of it, from 0 to 1 across and down from its top left corner, outside which even a
+    /// filtered read finds only clear texels, so that drawing there changes nothing. Empty when it is all clear.
+    Rect Shows{{0, 0}, {1, 1}};
 };
 
 /// Packs glyphs and pictures, each at the very size it is shown at, into shared pages. That keeps them sharp in any

@@ -854,5 +854,95 @@ TEST_F(WorldTest, WhatIsDrawnOverALabelStaysOverItWithTheStillWorldKeptApart) {
     EXPECT_TRUE(kept->Pixels == whole->Pixels) << "the spot at " << test::PixelAt(*kept, {500, 400});
 }
 
+// A picture with clear texels round it is drawn only over the part of it that can show: the same pixels as the whole
+// quad gives (which a picture marked opaque gets), with fewer of them filled, enlarged, reduced, turned and mirrored,
+// outlined and rimmed, whatever the filter reads at its edges.
+TEST_F(WorldTest, APictureIsDrawnOnlyWhereItCanShowAndLooksAsDrawnWhole) {
+    // Clear round a shape whose colours change from texel to texel, and a lone texel off its corner.
+    const auto framed = [](int width, int height, bool markedOpaque) {
+        auto picture = std::make_shared<Picture>();
+        picture->Width = width;
+        picture->Height = height;
+        picture->IsOpaque = markedOpaque;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool inside = (x >= width / 4 && x < width * 3 / 4 && y >= height / 3 && y < height - 2) ||
+                                    (x == width / 4 - 2 && y == height / 3 - 2);
+                const auto alpha = static_cast<std::uint8_t>(inside ? 120 + (x * 37 + y * 11) % 136 : 0);
+                const auto shade = [&](int seed) { return static_cast<std::uint8_t>((seed % 256) * alpha / 255); };
+                picture->Pixels.insert(picture->Pixels.end(), {shade(x * 40), shade(y * 30), shade(x * y * 7), alpha});
+            }
+        }
+        return AssetRef<Picture>(std::move(picture));
+    };
+    struct Case {
+        const char* Name;
+        Vec3 Position;
+        int Width;
+        int Height;
+        Vec2 Size;
+        float Turn;
+        Vec3 Scale;
+        bool Flip;
+    };
+    const Case cases[] = {
+        {"enlarged", {-7, 0, 1}, 12, 10, {3, 2.5f}, 0, {1, 1, 1}, false},
+        {"turned, scaled and mirrored", {-2, 0, -2}, 16, 20, {1.2f, 1.5f}, 33, {1.7f, 1.3f, 1}, true},
+        {"reduced", {2, 0, 1}, 90, 70, {0.9f, 0.7f}, 0, {1, 1, 1}, false},
+        {"reduced and turned", {6, 0, -2}, 80, 64, {1.1f, 0.8f}, -71, {1, 1, 1}, false},
+    };
+    Decal& ground = Square("Ground", {}, *Color::FromHex("406080"));
+    ground.Size = {20, 10};
+    ground.RenderQueue = 1000;
+    std::vector<std::pair<SpriteRenderer*, const Case*>> sprites;
+    for (const Case& part : cases) {
+        Node& node = Node::Create(part.Name);
+        node.SetLocalPosition(part.Position);
+        // Flat on the ground under the camera, turned about its axis.
+        node.SetLocalRotation(Quat::AngleAxis(part.Turn, Vec3::Up()) * Quat::FromEuler({90, 0, 0}));
+        node.SetLocalScale(part.Scale);
+        auto& sprite = node.AddComponent<SpriteRenderer>();
+        sprite.Size = part.Size;
+        sprite.FlipX = part.Flip;
+        sprite.OutlineWidth = 0.05f;
+        sprite.OutlineColor = *Color::FromHex("ffff00c0");
+        node.AddComponent<FigurePart>();
+        sprites.emplace_back(&sprite, &part);
+    }
+    WorldSystem::Current().SetBackLight(*Color::FromHex("ff0000"), {-1, 0, 1});
+    Show("/Corner: {Box: {bottomLeft: [0, 0, 4, 4]}, Plate: ff00ff}");
+
+    const auto draw = [&](bool markedOpaque) {
+        for (auto [sprite, part] : sprites) sprite->Sprite = framed(part->Width, part->Height, markedOpaque);
+        Game.Step();
+        auto frame = Ui.Capture();
+        double filled = 0;
+        const DrawList& world = Dereference(Engine::Current().FindService<Window>()).LastWorld();
+        const auto vertices = world.Vertices();
+        const auto indices = world.Indices();
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const Vec2 a = vertices[indices[i]].Position;
+            filled += std::abs(Cross(vertices[indices[i + 1]].Position - a, vertices[indices[i + 2]].Position - a)) / 2;
+        }
+        return std::pair(std::move(frame), filled);
+    };
+    const auto [whole, wholeArea] = draw(true);
+    const auto [trimmed, trimmedArea] = draw(false);
+    ASSERT_EQ(whole->Width, trimmed->Width);
+    // Where a part is turned, its texels are found from other corners than before, which may round a channel by a
+    // little.
+    int differing = 0;
+    for (std::size_t i = 0; i < whole->Pixels.size(); i += 4) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(whole->Pixels[i + channel] - trimmed->Pixels[i + channel]) > 2) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_LT(trimmedArea, wholeArea - 50000) << "the clear parts are not filled";
+}
+
 }  // namespace
 }  // namespace scorvex::engine
