@@ -992,10 +992,15 @@ TEST_F(WorldTest, AWorldThatOpaqueCanvasesCoverIsNotDrawnAndShowsAgainAtOnce) {
     auto& face = figure.AddComponent<CountedSquare>();
     face.Tint = *Color::FromHex("00ff00");
 
+    // A plate, or a small opaque picture stretched over the screen, as a backdrop; and a portrait over them.
     Show(
+        "/Backdrop: {Box: {bottomLeft: [0, 0, 1000, 500]}, Image: {fit: cover}}\n"
         "/Cover: {Box: {bottomLeft: [0, 0, 1000, 500]}, Plate: 204060}\n"
         "/View: {Box: {bottomLeft: [0, 0, 100, 100]}, Image: {}}");
     Get<Image>("View").Texture = portraitCamera.Target;
+    Get<Image>("Backdrop").Picture = Solid({0x60, 0x40, 0x20, 255});
+    Node& backdrop = Ui.Find("Backdrop");
+    backdrop.SetActive(false);
     Node& cover = Ui.Find("Cover");
     Ui.Capture();
     Window& window = Dereference(Engine::Current().FindService<Window>());
@@ -1043,6 +1048,17 @@ TEST_F(WorldTest, AWorldThatOpaqueCanvasesCoverIsNotDrawnAndShowsAgainAtOnce) {
         frame();
         frame();
     }
+
+    // The backdrop's picture is drawn from a page of the atlas, whose edges repeat it: it covers the world as well.
+    cover.SetActive(false);
+    backdrop.SetActive(true);
+    frame();
+    const int painted = ground.Painted;
+    for (int i = 0; i < 3; ++i) frame();
+    const auto behind = frame();
+    EXPECT_EQ(ground.Painted, painted);
+    EXPECT_EQ(test::PixelAt(*behind, {500, 250}), "604020");
+    EXPECT_TRUE(behind->Pixels == whole()->Pixels);
 }
 
 }  // namespace
