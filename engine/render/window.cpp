@@ -446,10 +446,18 @@ void Window::Compose(std::vector<Layer>& layers) {
         ui.Draw(layer.List, atlas_, texture.get());
     }
     Layer& screen = layerFor(nullptr);
-    addWorld(screen, Background);
-    screen.HasCameras = false;
     screen.HasCanvases = true;
     ui.Draw(screen.List, atlas_);
+    // A world that the canvases cover wholly is neither projected nor drawn, from the next frame on; it is again in
+    // the frame that they no longer cover it.
+    screenCovered_ = screen.List.IsCovered();
+    if (world) world->CoverScreen(screenCovered_);
+    if (screenCovered_) {
+        screen.World.Reset(screen.List.TargetSize());
+    } else {
+        addWorld(screen, Background);
+    }
+    screen.HasCameras = false;
     if (UpdateCanvasesApart(screen)) {
         // The texture's layer comes before the screen's, which shows it in one quad over the world.
         const std::size_t at = used - 1;

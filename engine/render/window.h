@@ -129,6 +129,8 @@ private:
     std::vector<std::shared_ptr<Texture>> captureTargets_;
     Layer empty_;
     Color shownBackground_ = Color::Black();
+    /// Whether the canvases covered the whole screen in the last frame composed.
+    bool screenCovered_ = false;
     Damage damage_;
     /// A render texture that is drawn anew in this frame: only in `Areas`, or whole when there are none. Its pixels
     /// change only in `Changed`, or anywhere when there are none.

@@ -97,6 +97,8 @@ void Painter::DrawSprite(const Sprite& sprite, const Rect& area, Color color, co
                                IsWhole(pixels.Min.X - texel.X) && IsWhole(pixels.Min.Y - texel.Y);
         List.Use(sprite.Page, !opaque, !coincides);
     } else {
+        // A page repeats the edges of what it holds, so that an opaque picture is opaque to its edges there too.
+        if (opaque && color.A * Tint.A >= 1) CoverIfFilled(area);
         List.Use(sprite.Page);
     }
     const Vec2 span = sprite.Uv.Size();

@@ -259,12 +259,25 @@ public:
         if (++steps_ % MeshSweepFrames == 0) SweepMeshes();
     }
 
+    /// Without `withScreen` the cameras that draw into the screen see nothing; without `split` the screen's still
+    /// world is not kept apart.
     void Project(std::span<Camera* const> cameras, std::span<Renderer* const> renderers,
-                 std::span<const Grouping> groups, std::span<const Once> once, Vec2 screen) {
+                 std::span<const Grouping> groups, std::span<const Once> once, Vec2 screen, bool withScreen,
+                 bool split) {
         frames_.resize(cameras.size());
-        for (std::size_t i = 0; i < cameras.size(); ++i)
-            ProjectCamera(*cameras[i], frames_[i], renderers, groups, once);
-        Split(screen);
+        for (std::size_t i = 0; i < cameras.size(); ++i) {
+            if (withScreen || cameras[i]->Target) {
+                ProjectCamera(*cameras[i], frames_[i], renderers, groups, once);
+            } else {
+                Frame& frame = frames_[i];
+                frame.Viewer = {};
+                frame.Vertices.clear();
+                frame.Shapes.clear();
+                frame.Runs.clear();
+            }
+        }
+        split_ = NoSplit;
+        if (withScreen && split) Split(screen);
     }
 
     std::span<Frame> Frames() { return frames_; }
@@ -893,6 +906,7 @@ WorldSystem::WorldSystem() : pass_(std::make_unique<Pass>()), dynamics_(std::mak
     Engine::Current().On(Phase::Cameras, *this, [this] {
         // What was asked to be drawn once belongs to this step, drawn or not; what is asked from now on, to the next.
         projectionDue_ = true;
+        screenLeftOut_ = false;
         dueOnce_ = std::exchange(once_, {});
         pass_->NextStep();
     });
@@ -973,8 +987,17 @@ void WorldSystem::Project() {
         renderer->lit_ = lit;
     }
     projectionDue_ = false;
-    pass_->Project(cameras, renderers_, groups_, dueOnce_, Screen::Current().Size());
-    dueOnce_.clear();
+    // Projected again once uncovered, the screen's world has no still part in this step: its targets were given.
+    pass_->Project(cameras, renderers_, groups_, dueOnce_, Screen::Current().Size(), !screenCovered_, !screenLeftOut_);
+    screenLeftOut_ = screenCovered_;
+    // What is drawn once stays for the screen's cameras, which may yet be projected in this step.
+    if (!screenLeftOut_) dueOnce_.clear();
+}
+
+void WorldSystem::CoverScreen(bool covered) {
+    if (covered == screenCovered_) return;
+    screenCovered_ = covered;
+    if (!covered && screenLeftOut_) projectionDue_ = true;
 }
 
 void WorldSystem::ProjectIfDue() {

@@ -60,6 +60,11 @@ public:
     /// drew the ground, the grid and what stands on it. The picture stays the same. A window that keeps what it
     /// shows asks for it.
     void KeepStillWorld(bool keep);
+    /// While opaque canvases cover the whole screen, the cameras that draw into it are left out of the projections,
+    /// and `Draw` and `Targets` have nothing of them, nor of the still world: what nobody sees costs nothing. Those
+    /// that draw into render textures go on, as canvases may show them. Once uncovered, the screen's cameras are
+    /// projected again at the next call, in the same cameras step too, then without the still world until the next.
+    void CoverScreen(bool covered);
 
     /// The bodies and joints, simulated while the game lets them run; then the pointer enter and exit of colliders,
     /// and the triggers. The physics step does it in each frame.
@@ -102,6 +107,9 @@ private:
     std::vector<Once> once_;
     /// The cameras step asked for a projection that no one has needed yet, with what it was to draw once.
     bool projectionDue_ = false;
+    /// The screen is covered, and this step's projection left its cameras out.
+    bool screenCovered_ = false;
+    bool screenLeftOut_ = false;
     std::vector<Once> dueOnce_;
 
     // The pointer and the triggers.

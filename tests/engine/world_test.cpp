@@ -34,6 +34,31 @@ public:
 
 SCORVEX_COMPONENT(WorldListener, Component)
 
+/// A plain square of two units on the ground, which counts how often a camera projects it.
+class CountedSquare final : public Renderer {
+public:
+    static const RecordType& Table();
+
+    void Paint(WorldPainter& painter) const override {
+        ++Painted;
+        const Vec3 at = painter.Placement(GetNode()).Translation();
+        const WorldVertex corners[] = {{at + Vec3{-1, 0, -1}, {0, 1}, Tint},
+                                       {at + Vec3{1, 0, -1}, {1, 1}, Tint},
+                                       {at + Vec3{1, 0, 1}, {1, 0}, Tint},
+                                       {at + Vec3{-1, 0, 1}, {0, 0}, Tint}};
+        painter.Polygon(corners);
+    }
+    Bounds WorldBounds() const override {
+        const Vec3 at = GetNode().Position();
+        return {at - Vec3{1, 0, 1}, at + Vec3{1, 0, 1}};
+    }
+
+    Color Tint = Color::White();
+    mutable int Painted = 0;
+};
+
+SCORVEX_COMPONENT(CountedSquare, Renderer)
+
 /// A plain opaque picture of one colour.
 AssetRef<Picture> Solid(std::array<std::uint8_t, 4> rgba, int side = 8) {
     auto picture = std::make_shared<Picture>();
@@ -942,6 +967,98 @@ TEST_F(WorldTest, APictureIsDrawnOnlyWhereItCanShowAndLooksAsDrawnWhole) {
     }
     EXPECT_EQ(differing, 0);
     EXPECT_LT(trimmedArea, wholeArea - 50000) << "the clear parts are not filled";
+}
+
+// What opaque canvases hide wholly costs nothing: the screen's world is neither projected nor drawn under them, while
+// a camera that draws into a render texture, which they may show, goes on. The frame that they leave shows the world
+// at once, as a whole frame does.
+TEST_F(WorldTest, AWorldThatOpaqueCanvasesCoverIsNotDrawnAndShowsAgainAtOnce) {
+    auto& ground = Node::Create("Ground").AddComponent<CountedSquare>();
+    ground.Tint = *Color::FromHex("ff0000");
+    Decal& walker = Square("Walker", {-3, 0, 0}, *Color::FromHex("ffff00"));
+    walker.SortingOrder = 1;
+    Node& portrait = Node::Create("PortraitCamera");
+    portrait.SetLocalPosition({100, 10, 0});
+    portrait.SetLocalRotation(Quat::FromEuler({90, 0, 0}));
+    auto& portraitCamera = portrait.AddComponent<Camera>();
+    portraitCamera.OrthographicSize = 2;
+    portraitCamera.Depth = 1;
+    portraitCamera.Background = Color::FromBytes(0, 0, 0x80);
+    portraitCamera.Target = std::make_shared<Texture>(64, 64, Texture::Use::Target);
+    portraitCamera.CullingMask = 1u << 10;
+    Node& figure = Node::Create("Figure");
+    figure.SetLocalPosition({100, 0, 0});
+    figure.SetLayer(10);
+    auto& face = figure.AddComponent<CountedSquare>();
+    face.Tint = *Color::FromHex("00ff00");
+
+    // A plate, or a small opaque picture stretched over the screen, as a backdrop; and a portrait over them.
+    Show(
+        "/Backdrop: {Box: {bottomLeft: [0, 0, 1000, 500]}, Image: {fit: cover}}\n"
+        "/Cover: {Box: {bottomLeft: [0, 0, 1000, 500]}, Plate: 204060}\n"
+        "/View: {Box: {bottomLeft: [0, 0, 100, 100]}, Image: {}}");
+    Get<Image>("View").Texture = portraitCamera.Target;
+    Get<Image>("Backdrop").Picture = Solid({0x60, 0x40, 0x20, 255});
+    Node& backdrop = Ui.Find("Backdrop");
+    backdrop.SetActive(false);
+    Node& cover = Ui.Find("Cover");
+    Ui.Capture();
+    Window& window = Dereference(Engine::Current().FindService<Window>());
+    WorldSystem& world = WorldSystem::Current();
+    world.KeepStillWorld(true);
+    int steps = 0;
+    const auto frame = [&] {
+        walker.GetNode().SetLocalPosition({-3 + std::sin(static_cast<float>(++steps) * 0.3f), 0, 0});
+        Ui.Step();
+        window.Present();
+        return window.ReadShown();
+    };
+    const auto whole = [&] {
+        world.KeepStillWorld(false);
+        window.MarkFrameDirty();
+        window.Present();
+        world.KeepStillWorld(true);
+        return window.ReadShown();
+    };
+
+    frame();
+    const int groundBefore = ground.Painted;
+    const int faceBefore = face.Painted;
+    for (int i = 0; i < 10; ++i) frame();
+    const auto covered = frame();
+    EXPECT_EQ(ground.Painted, groundBefore) << "the covered world is not projected";
+    EXPECT_EQ(face.Painted, faceBefore + 11) << "the portrait is, each frame";
+    EXPECT_TRUE(window.LastWorld().Batches().empty());
+    EXPECT_EQ(test::PixelAt(*covered, {500, 250}), "204060");
+    EXPECT_EQ(test::PixelAt(*covered, {50, 50}), "00ff00");
+    EXPECT_TRUE(covered->Pixels == whole()->Pixels);
+
+    // Uncovered, then covered and uncovered again once the rest of the world has long kept still.
+    for (const int still : {0, 40}) {
+        cover.SetActive(false);
+        const int painted = ground.Painted;
+        const auto shown = frame();
+        EXPECT_EQ(ground.Painted, painted + 1) << still;
+        EXPECT_EQ(test::PixelAt(*shown, {500, 250}), "ff0000") << still;
+        EXPECT_EQ(test::PixelAt(*shown, {50, 50}), "00ff00") << still;
+        EXPECT_TRUE(shown->Pixels == whole()->Pixels) << "the first frame uncovered, after " << still;
+        for (int i = 0; i < still; ++i) frame();
+        EXPECT_TRUE(frame()->Pixels == whole()->Pixels) << "uncovered for " << still + 1 << " frames";
+        cover.SetActive(true);
+        frame();
+        frame();
+    }
+
+    // The backdrop's picture is drawn from a page of the atlas, whose edges repeat it: it covers the world as well.
+    cover.SetActive(false);
+    backdrop.SetActive(true);
+    frame();
+    const int painted = ground.Painted;
+    for (int i = 0; i < 3; ++i) frame();
+    const auto behind = frame();
+    EXPECT_EQ(ground.Painted, painted);
+    EXPECT_EQ(test::PixelAt(*behind, {500, 250}), "604020");
+    EXPECT_TRUE(behind->Pixels == whole()->Pixels);
 }
 
 }  // namespace
