@@ -367,14 +367,16 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
         std::vector<PixelBox> areas;
     };
     const Squares three{{{0, 0}, 1}, {{100, 50}, 2}, {{105, 55}, 3}};
-    // A dozen squares in a row, six pixels apart, and the same in another colour with the boxes they are drawn in.
+    // Two rows of a dozen squares, six pixels apart, and the same in another colour with the boxes they are drawn in.
     Squares row;
     Squares recoloured;
     std::vector<PixelBox> eachOfThem;
     for (int i = 0; i < 12; ++i) {
-        row.push_back({{16.0f * i, 40}, 1});
-        recoloured.push_back({{16.0f * i, 40}, 7});
-        eachOfThem.push_back({16 * i, 40, 16 * i + 10, 50});
+        for (const int y : {10, 70}) {
+            row.push_back({{16.0f * i, static_cast<float>(y)}, 1});
+            recoloured.push_back({{16.0f * i, static_cast<float>(y)}, 7});
+            eachOfThem.push_back({16 * i, y, 16 * i + 10, y + 10});
+        }
     }
     const Case cases[] = {
         {"nothing", three, three, false, {}},
@@ -401,7 +403,7 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
             return Damage::Rewrite{c.written ? Damage::Rewrite::Kind::Anywhere : Damage::Rewrite::Kind::None};
         });
         std::vector<PixelBox> sorted(areas.begin(), areas.end());
-        std::ranges::sort(sorted, {}, &PixelBox::Left);
+        std::ranges::sort(sorted, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
         EXPECT_EQ(sorted, c.areas) << c.what;
     }
 }
