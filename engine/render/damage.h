@@ -41,6 +41,11 @@ struct PixelBox {
     friend bool operator==(const PixelBox&, const PixelBox&) = default;
 };
 
+/// Joins the two of `boxes` whose union adds the fewest pixels to them, again and again while that adds at most
+/// `pixels`: for work that costs as much for each box as for so many pixels, fewer and larger boxes cost less. The
+/// boxes still cover all that they covered.
+void JoinClose(std::vector<PixelBox>& boxes, std::int64_t pixels);
+
 /// Finds where the pixels of a frame differ from those of the frame before, from their draw lists alone, so that a
 /// target that keeps its pixels needs only those redrawn.
 ///

@@ -408,6 +408,31 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
     }
 }
 
+TEST(DamageTest, BoxesCloseTogetherAreJoinedWhileTheirUnionAddsFewPixels) {
+    struct Case {
+        const char* what;
+        std::vector<PixelBox> boxes;
+        std::vector<PixelBox> joined;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"one", {{0, 0, 10, 10}}, {{0, 0, 10, 10}}},
+        {"side by side", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}},
+        // The row joins gap by gap, 20 pixels each; the square under it would add 580.
+        {"a row, then one below",
+         {{24, 0, 34, 10}, {0, 0, 10, 10}, {12, 0, 22, 10}, {0, 20, 10, 30}},
+         {{0, 0, 34, 10}, {0, 20, 10, 30}}},
+        {"far apart", {{0, 0, 10, 10}, {100, 100, 110, 110}}, {{0, 0, 10, 10}, {100, 100, 110, 110}}},
+        {"overlapping", {{0, 0, 10, 10}, {5, 5, 15, 15}, {40, 40, 50, 50}}, {{0, 0, 15, 15}, {40, 40, 50, 50}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PixelBox> boxes = c.boxes;
+        JoinClose(boxes, 100);
+        std::ranges::sort(boxes, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
+        EXPECT_EQ(boxes, c.joined) << c.what;
+    }
+}
+
 // A picture whose texels fall one to a pixel, each on its pixel, draws as it would unfiltered; one off by half a pixel
 // still blends its texels.
 TEST_F(DrawingTest, APictureOnItsPixelsDrawsAsItWouldUnfiltered) {
