@@ -12,7 +12,34 @@ namespace {
 /// Past this share of the target a frame is drawn whole, which spares the passes.
 constexpr double WholeShare = 0.6;
 
+/// The two boxes whose union adds the fewest pixels to them, and how many it adds.
+struct Closest {
+    std::size_t First = 0;
+    std::size_t Second = 1;
+    std::int64_t Waste = std::numeric_limits<std::int64_t>::max();
+};
+
+Closest ClosestOf(const std::vector<PixelBox>& boxes) {
+    Closest closest;
+    for (std::size_t a = 0; a < boxes.size(); ++a) {
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) {
+            const std::int64_t waste = boxes[a].Union(boxes[b]).Area() - boxes[a].Area() - boxes[b].Area();
+            if (waste < closest.Waste) closest = {a, b, waste};
+        }
+    }
+    return closest;
+}
+
 }  // namespace
+
+void JoinClose(std::vector<PixelBox>& boxes, std::int64_t pixels) {
+    while (boxes.size() > 1) {
+        const Closest closest = ClosestOf(boxes);
+        if (closest.Waste > pixels) return;
+        boxes[closest.First] = boxes[closest.First].Union(boxes[closest.Second]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(closest.Second));
+    }
+}
 
 bool PixelBox::Overlaps(const PixelBox& other) const {
     return std::max(Left, other.Left) < std::min(Right, other.Right) &&
@@ -260,22 +287,10 @@ void Damage::Add(PixelBox box) {
 
 void Damage::MergeDown() {
     while (boxes_.size() > MostBoxes) {
-        std::size_t first = 0;
-        std::size_t second = 1;
-        std::int64_t least = std::numeric_limits<std::int64_t>::max();
-        for (std::size_t a = 0; a < boxes_.size(); ++a) {
-            for (std::size_t b = a + 1; b < boxes_.size(); ++b) {
-                const std::int64_t waste = boxes_[a].Union(boxes_[b]).Area() - boxes_[a].Area() - boxes_[b].Area();
-                if (waste < least) {
-                    least = waste;
-                    first = a;
-                    second = b;
-                }
-            }
-        }
-        const PixelBox joined = boxes_[first].Union(boxes_[second]);
-        boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(second));
-        boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(first));
+        const Closest closest = ClosestOf(boxes_);
+        const PixelBox joined = boxes_[closest.First].Union(boxes_[closest.Second]);
+        boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(closest.Second));
+        boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(closest.First));
         Add(joined);
     }
 }

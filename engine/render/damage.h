@@ -41,6 +41,11 @@ struct PixelBox {
     friend bool operator==(const PixelBox&, const PixelBox&) = default;
 };
 
+/// Joins the two of `boxes` whose union adds the fewest pixels to them, again and again while that adds at most
+/// `pixels`: for work that costs as much for each box as for so many pixels, fewer and larger boxes cost less. The
+/// boxes still cover all that they covered.
+void JoinClose(std::vector<PixelBox>& boxes, std::int64_t pixels);
+
 /// Finds where the pixels of a frame differ from those of the frame before, from their draw lists alone, so that a
 /// target that keeps its pixels needs only those redrawn.
 ///
@@ -74,8 +79,10 @@ public:
     std::span<const PixelBox> Found() const { return found_; }
 
     /// At most this many boxes: each costs the drawer a pass over the lists. Then the two whose union adds the fewest
-    /// pixels become one, until there are no more.
-    static constexpr std::size_t MostBoxes = 16;
+    /// pixels become one, until there are no more. A pass over a small box costs the software renderer less than the
+    /// pixels that joining two adds: its threads took nearly twice as long over the twenty-four bulbs of the casino's
+    /// rim in sixteen boxes as in twenty-four.
+    static constexpr std::size_t MostBoxes = 32;
 
 private:
     /// A triangle of a frame, by its list, its batch and its first index, with the hash of its list's triangles.

@@ -126,6 +126,11 @@ public:
     ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
+/// How many pixels more a copy to the display may take to spare another copy. Each copy waits for the display to
+/// answer: the twenty-four bulbs of the casino's rim, copied each by itself, took nearly a fifth of the game's time at
+/// rest. The pixels themselves go through memory that the display shares with the game.
+constexpr std::int64_t PixelsWorthACopy = 256 * 256;
+
 /// Shows rectangles of what is drawn in the window without showing the rest, where the window's context is a GLX one
 /// with GLX_MESA_copy_sub_buffer, as the software renderer's is: a swap sends every pixel of the window to the
 /// display, which costs a still battle more than drawing what changed in it.
@@ -146,9 +151,12 @@ public:
 
     bool IsReady() const { return copy_ != nullptr; }
 
-    /// The boxes, from the lower left corner of the window; what was drawn outside them is not shown.
-    void Show(std::span<const PixelBox> boxes) const {
-        for (const PixelBox& box : boxes)
+    /// The boxes, from the lower left corner of the window, and maybe pixels around them: outside the boxes, what is
+    /// drawn there is what the display shows already.
+    void Show(std::span<const PixelBox> boxes) {
+        shown_.assign(boxes.begin(), boxes.end());
+        JoinClose(shown_, PixelsWorthACopy);
+        for (const PixelBox& box : shown_)
             copy_(display_, drawable_, box.Left, box.Bottom, box.Right - box.Left, box.Top - box.Bottom);
     }
 
@@ -187,6 +195,7 @@ private:
     void* display_ = nullptr;
     unsigned long drawable_ = 0;
     CopySubBuffer copy_ = nullptr;
+    std::vector<PixelBox> shown_;
 };
 
 }  // namespace

@@ -367,14 +367,16 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
         std::vector<PixelBox> areas;
     };
     const Squares three{{{0, 0}, 1}, {{100, 50}, 2}, {{105, 55}, 3}};
-    // A dozen squares in a row, six pixels apart, and the same in another colour with the boxes they are drawn in.
+    // Two rows of a dozen squares, six pixels apart, and the same in another colour with the boxes they are drawn in.
     Squares row;
     Squares recoloured;
     std::vector<PixelBox> eachOfThem;
     for (int i = 0; i < 12; ++i) {
-        row.push_back({{16.0f * i, 40}, 1});
-        recoloured.push_back({{16.0f * i, 40}, 7});
-        eachOfThem.push_back({16 * i, 40, 16 * i + 10, 50});
+        for (const int y : {10, 70}) {
+            row.push_back({{16.0f * i, static_cast<float>(y)}, 1});
+            recoloured.push_back({{16.0f * i, static_cast<float>(y)}, 7});
+            eachOfThem.push_back({16 * i, y, 16 * i + 10, y + 10});
+        }
     }
     const Case cases[] = {
         {"nothing", three, three, false, {}},
@@ -401,8 +403,33 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
             return Damage::Rewrite{c.written ? Damage::Rewrite::Kind::Anywhere : Damage::Rewrite::Kind::None};
         });
         std::vector<PixelBox> sorted(areas.begin(), areas.end());
-        std::ranges::sort(sorted, {}, &PixelBox::Left);
+        std::ranges::sort(sorted, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
         EXPECT_EQ(sorted, c.areas) << c.what;
+    }
+}
+
+TEST(DamageTest, BoxesCloseTogetherAreJoinedWhileTheirUnionAddsFewPixels) {
+    struct Case {
+        const char* what;
+        std::vector<PixelBox> boxes;
+        std::vector<PixelBox> joined;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"one", {{0, 0, 10, 10}}, {{0, 0, 10, 10}}},
+        {"side by side", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}},
+        // The row joins gap by gap, 20 pixels each; the square under it would add 580.
+        {"a row, then one below",
+         {{24, 0, 34, 10}, {0, 0, 10, 10}, {12, 0, 22, 10}, {0, 20, 10, 30}},
+         {{0, 0, 34, 10}, {0, 20, 10, 30}}},
+        {"far apart", {{0, 0, 10, 10}, {100, 100, 110, 110}}, {{0, 0, 10, 10}, {100, 100, 110, 110}}},
+        {"overlapping", {{0, 0, 10, 10}, {5, 5, 15, 15}, {40, 40, 50, 50}}, {{0, 0, 15, 15}, {40, 40, 50, 50}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PixelBox> boxes = c.boxes;
+        JoinClose(boxes, 100);
+        std::ranges::sort(boxes, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
+        EXPECT_EQ(boxes, c.joined) << c.what;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "shared/data/strategy/casino.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -16,7 +18,9 @@
 #include "client/ui/helpers/reward_helper.h"
 #include "client/ui/widgets/buy_button.h"
 #include "client/ui/widgets/casino_wheel_arrow.h"
+#include "engine/ui/box.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/cases.h"
 #include "shared/data/strategy/items.h"
@@ -153,13 +157,21 @@ TEST_F(CasinoTest, AtRestTheRimsBulbsGlowInEveryFrameAndOnlyTheirPixelsAreRedraw
     Ui.Resize(1280, 720);
     Open();
     Ui.Step(90);
+    // Each bulb in a box of its own, of whole pixels: the pixels between them are not drawn.
+    std::int64_t bulbs = 0;
+    for (int i = 1; i <= 24; ++i) {
+        const engine::Rect area = engine::Box::Of(Ui.Find(fmt::format("Wheel/Lights/Bulb{}", i))).ScreenArea();
+        bulbs += static_cast<std::int64_t>(std::ceil(area.Max.X) - std::floor(area.Min.X) + 2) *
+                 static_cast<std::int64_t>(std::ceil(area.Max.Y) - std::floor(area.Min.Y) + 2);
+    }
+    const int layouts = engine::UiSystem::Current().LayoutCount();
     const UiDriver::ChangesDrawn drawn = Ui.DrawByChanges(240);
     EXPECT_GT(drawn.Shown, 200) << "the bulbs glow while the wheel waits";
+    EXPECT_EQ(engine::UiSystem::Current().LayoutCount(), layouts) << "the glow lays nothing out";
     EXPECT_GE(drawn.Compared, 10);
     EXPECT_LE(drawn.MostApart, 1280 * 720 / 10000);
     EXPECT_LE(drawn.Whole, 2);
-    // The wheel is more than a quarter of the screen; its twenty-four bulbs and what lies around them a small part.
-    EXPECT_LT(drawn.Drawn / std::max(drawn.Shown - drawn.Whole, 1), 1280 * 720 / 20);
+    EXPECT_LE(drawn.Drawn / std::max(drawn.Shown - drawn.Whole, 1), bulbs);
 }
 
 /// The casino of the whole client, against the local game server.
