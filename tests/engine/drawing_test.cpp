@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <span>
@@ -338,6 +339,51 @@ TEST(DrawListTest, AnOpaquePolygonOverTheWholeTargetCoversWhatCameBefore) {
         list.Add(c.polygon);
         EXPECT_EQ(list.IsCovered(), c.covers) << c.what;
         EXPECT_EQ(list.Vertices().size(), c.covers ? 4u : 8u) << c.what;
+    }
+}
+
+// Lists of the same serial are taken as equal unseen, and a list that holds one already is not copied again: a copy
+// keeps the serial only while neither it nor the list it came from changes.
+TEST(DrawListTest, ACopyKeepsItsSerialUntilEitherListChanges) {
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    const Vertex quad[] = {{.Position = {0, 0}, .Rgba = white},
+                           {.Position = {10, 0}, .Rgba = white},
+                           {.Position = {10, 10}, .Rgba = white},
+                           {.Position = {0, 10}, .Rgba = white}};
+    const Vertex other[] = {{.Position = {20, 20}, .Rgba = white},
+                            {.Position = {30, 20}, .Rgba = white},
+                            {.Position = {30, 30}, .Rgba = white}};
+    const std::pair<const char*, std::function<void(DrawList&, DrawList&)>> changes[] = {
+        {"a polygon added to the copy", [&](DrawList&, DrawList& copy) { copy.Add(other); }},
+        {"a polygon added to the list copied", [&](DrawList& list, DrawList&) { list.Add(other); }},
+        {"the copy turned over", [](DrawList&, DrawList& copy) { copy.TurnOver(); }},
+        {"the copy reset", [](DrawList& list, DrawList& copy) { copy.Reset(list.TargetSize()); }},
+        {"the copy moved away from", [](DrawList&, DrawList& copy) { DrawList taken = std::move(copy); }},
+        {"the copy given another's triangles", [&](DrawList&, DrawList& copy) {
+             DrawList another;
+             another.Reset(copy.TargetSize());
+             another.Add(other);
+             copy = std::move(another);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        DrawList list;
+        list.Reset({100, 50});
+        list.Add(quad);
+        DrawList copy;
+        copy = list;
+        ASSERT_EQ(copy.Serial(), list.Serial()) << what;
+        ASSERT_TRUE(copy == list) << what;
+        // A polygon that adds nothing leaves the serial alone.
+        copy.Add(std::span(quad).first(2));
+        ASSERT_EQ(copy.Serial(), list.Serial()) << what;
+
+        change(list, copy);
+        EXPECT_NE(copy.Serial(), list.Serial()) << what;
+        EXPECT_FALSE(copy == list) << what;
+        // A list copied again from one that has changed takes the new triangles.
+        copy = list;
+        EXPECT_TRUE(std::ranges::equal(copy.Vertices(), list.Vertices())) << what;
     }
 }
 
