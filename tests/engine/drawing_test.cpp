@@ -730,6 +730,47 @@ TEST_F(DrawingTest, AListKeptWhileNothingChangesFollowsEveryChange) {
     }
 }
 
+// A list that holds the kept one is given back untouched; one changed since it was given gets the kept one again.
+TEST_F(DrawingTest, AListGivenAgainIsLeftAsItIsOnlyWhileItHoldsTheKeptOne) {
+    Show(R"(
+/Caption: {Box: {bottomLeft: [0, 0, 400, 60]}, Label: Still}
+/Card: {Box: {bottomLeft: [500, 100, 100, 100]}, Plate: 00ff00}
+)");
+    DrawList list;
+    const auto draw = [&] {
+        Ui.Step();
+        Sprites.BeginFrame();
+        UiSystem::Current().Draw(list, Sprites);
+    };
+    for (int i = 0; i < 3; ++i) draw();
+    const DrawList kept = list;
+    draw();
+    ASSERT_EQ(list.Serial(), kept.Serial());
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    const Vertex corner[] = {{.Position = {900, 10}, .Rgba = white},
+                             {.Position = {950, 10}, .Rgba = white},
+                             {.Position = {950, 60}, .Rgba = white}};
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a polygon added", [&] { list.Add(corner); }},
+        {"turned over", [&] { list.TurnOver(); }},
+        {"reset", [&] { list.Reset({10, 10}); }},
+        {"another list's triangles", [&] {
+             DrawList another;
+             another.Reset(Screen::Current().Size());
+             another.Add(corner);
+             list = another;
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        draw();
+        EXPECT_EQ(list.Serial(), kept.Serial()) << what;
+        EXPECT_TRUE(std::ranges::equal(list.Vertices(), kept.Vertices())) << what;
+        EXPECT_TRUE(std::ranges::equal(list.Indices(), kept.Indices())) << what;
+        EXPECT_EQ(list.TargetSize(), kept.TargetSize()) << what;
+    }
+}
+
 TEST_F(DrawingTest, AFrameThatDrawsOnlyWhatChangedShowsWhatAWholeFrameWould) {
     const auto texture = std::make_shared<Texture>(100, 100, Texture::Use::Target);
     Show("/Top: {Box: {alongTop: 50}, Plate: ff0000}").GetComponent<Canvas>()->Target = texture;
