@@ -447,18 +447,22 @@ void Window::Compose(std::vector<Layer>& layers) {
     }
     Layer& screen = layerFor(nullptr);
     screen.HasCanvases = true;
-    ui.Draw(screen.List, atlas_);
+    // The canvases draw into a list of the window's own, which they leave as it is while they keep still; the layers
+    // get copies of it, or of what is made of it, only where they do not hold them yet.
+    ui.Draw(screenCanvases_, atlas_);
     // A world that the canvases cover wholly is neither projected nor drawn, from the next frame on; it is again in
     // the frame that they no longer cover it.
-    screenCovered_ = screen.List.IsCovered();
+    screenCovered_ = screenCanvases_.IsCovered();
     if (world) world->CoverScreen(screenCovered_);
     if (screenCovered_) {
-        screen.World.Reset(screen.List.TargetSize());
+        screen.World.Reset(screenCanvases_.TargetSize());
     } else {
         addWorld(screen, Background);
     }
     screen.HasCameras = false;
-    if (UpdateCanvasesApart(screen)) {
+    if (!UpdateCanvasesApart(screenCanvases_, screen.HasWorld && !screenCovered_)) {
+        CopyUnlessHeld(screen.List, screenCanvases_);
+    } else {
         // The texture's layer comes before the screen's, which shows it in one quad over the world.
         const std::size_t at = used - 1;
         Layer& canvases = layerFor(stillCanvases_);
@@ -466,12 +470,24 @@ void Window::Compose(std::vector<Layer>& layers) {
         // No camera draws there; a list left from another layer would make the frames differ.
         canvases.World.Reset({});
         Layer& shown = layers[at];
+        // The layers trade places below, so each list here is the one that its layer had two frames ago.
         std::swap(canvases.List, shown.List);
-        ShowCanvasesApart(canvases.List, shown.List);
-        canvases.List.TurnOver();
+        if (apartFrom_ != screenCanvases_.Serial() || apartTexture_ != stillCanvases_.get()) {
+            ShowCanvasesApart(screenCanvases_, showsApart_);
+            turnedOver_ = screenCanvases_;
+            turnedOver_.TurnOver();
+            apartFrom_ = screenCanvases_.Serial();
+            apartTexture_ = stillCanvases_.get();
+        }
+        CopyUnlessHeld(canvases.List, turnedOver_);
+        CopyUnlessHeld(shown.List, showsApart_);
         std::swap(layers[at], layers[used - 1]);
     }
     layers.resize(used);
+}
+
+void Window::CopyUnlessHeld(DrawList& list, const DrawList& from) {
+    if (list.Serial() != from.Serial()) list = from;
 }
 
 void Window::ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const {
@@ -528,8 +544,7 @@ void Window::ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const
     screen.Add(quad);
 }
 
-bool Window::UpdateCanvasesApart(const Layer& screen) {
-    const DrawList& list = screen.List;
+bool Window::UpdateCanvasesApart(const DrawList& list, bool overWorld) {
     const Vec2 size = list.TargetSize();
     const int width = static_cast<int>(size.X);
     const int height = static_cast<int>(size.Y);
@@ -538,7 +553,7 @@ bool Window::UpdateCanvasesApart(const Layer& screen) {
     quietCanvasFrames_ = same ? std::min(quietCanvasFrames_ + 1, QuietCanvasFrames) : 0;
     changingCanvasFrames_ = same ? 0 : changingCanvasFrames_ + 1;
     // Only a window that draws its changes gains by it, and only where the canvases lie over a world.
-    if (!keepsStillCanvases_ || !ShowsWorld(screen) || list.Indices().empty() || width <= 0 || height <= 0 ||
+    if (!keepsStillCanvases_ || !overWorld || list.Indices().empty() || width <= 0 || height <= 0 ||
         static_cast<float>(width) != size.X || static_cast<float>(height) != size.Y) {
         canvasesApart_ = false;
         return false;
