@@ -387,6 +387,31 @@ TEST(DrawListTest, ACopyKeepsItsSerialUntilEitherListChanges) {
     }
 }
 
+// Whatever goes to the display holds every pixel of the boxes drawn; they go as one box only if it adds few pixels.
+TEST(DamageTest, BoxesGoToTheDisplayAsOneOnlyWhereThatAddsFewPixels) {
+    struct Case {
+        const char* what;
+        std::vector<PixelBox> boxes;
+        std::size_t shown;
+    };
+    const Case cases[] = {
+        {"none", {}, 0},
+        {"one", {{10, 10, 20, 20}}, 1},
+        {"two side by side", {{0, 0, 50, 40}, {60, 0, 100, 40}}, 1},
+        {"three close", {{0, 0, 50, 40}, {60, 0, 100, 40}, {20, 50, 70, 90}}, 1},
+        {"two in far corners", {{0, 0, 20, 20}, {980, 480, 1000, 500}}, 2},
+        {"three, one far off", {{0, 0, 50, 40}, {60, 0, 100, 40}, {900, 400, 1000, 500}}, 3},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PixelBox> shown = JoinedForShowing(c.boxes, 1000 * 500 / 4);
+        EXPECT_EQ(shown.size(), c.shown) << c.what;
+        for (const PixelBox& box : c.boxes) {
+            EXPECT_TRUE(std::ranges::any_of(shown, [&](const PixelBox& each) { return each.Union(box) == each; }))
+                << c.what << ": " << box.Left << ", " << box.Bottom;
+        }
+    }
+}
+
 TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
     const auto texture = std::make_shared<Texture>(4, 4);
     // Squares of 10 pixels by their lower left corners, in the order drawn; the textured one is marked by a colour.
