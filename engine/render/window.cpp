@@ -453,8 +453,8 @@ void Window::Compose(std::vector<Layer>& layers) {
     }
     Layer& screen = layerFor(nullptr);
     screen.HasCanvases = true;
-    // The canvases draw into a list of the window's own, which they leave as it is while they keep still; the layers
-    // get copies of it, or of what is made of it, only where they do not hold them yet.
+    // The canvases draw into a list of the window's own, which they leave as it is while they keep still; a layer
+    // takes it, or a copy of what is made of it, only where it does not hold that yet.
     ui.Draw(screenCanvases_, atlas_);
     // A world that the canvases cover wholly is neither projected nor drawn, from the next frame on; it is again in
     // the frame that they no longer cover it.
@@ -467,7 +467,8 @@ void Window::Compose(std::vector<Layer>& layers) {
     }
     screen.HasCameras = false;
     if (!UpdateCanvasesApart(screenCanvases_, screen.HasWorld && !screenCovered_)) {
-        CopyUnlessHeld(screen.List, screenCanvases_);
+        // Canvases drawn anew trade lists with the layer; the list that they are given next is drawn over whole.
+        if (screen.List.Serial() != screenCanvases_.Serial()) std::swap(screen.List, screenCanvases_);
     } else {
         // The texture's layer comes before the screen's, which shows it in one quad over the world.
         const std::size_t at = used - 1;

@@ -150,8 +150,9 @@ private:
     /// The canvases of the screen, while they keep still over a world that does not, with the serial of their list
     /// and for how many frames in a row it has been the same, or changed.
     std::shared_ptr<Texture> stillCanvases_;
-    /// What the canvases of the screen drew last; and, while they are kept apart, that list turned over and what shows
-    /// their texture on the screen, with the serial of the list and the texture that those were made for.
+    /// What the canvases of the screen drew last, unless the screen's layer took it; and, while they are kept apart,
+    /// that list turned over and what shows their texture on the screen, with the serial of the list and the texture
+    /// that those were made for.
     DrawList screenCanvases_;
     DrawList turnedOver_;
     DrawList showsApart_;
