@@ -51,6 +51,18 @@ PixelBox PixelBox::Union(const PixelBox& other) const {
             std::max(Top, other.Top)};
 }
 
+std::vector<PixelBox> JoinedForShowing(std::span<const PixelBox> boxes, std::int64_t spare) {
+    if (boxes.size() < 2) return {boxes.begin(), boxes.end()};
+    PixelBox all = boxes.front();
+    std::int64_t area = 0;
+    for (const PixelBox& box : boxes) {
+        all = all.Union(box);
+        area += box.Area();
+    }
+    if (all.Area() - area <= spare) return {all};
+    return {boxes.begin(), boxes.end()};
+}
+
 void Damage::Collect(std::span<const DrawList* const> lists, std::vector<Triangle>& triangles,
                      std::vector<Hashes>& hashes, std::vector<Hashes>* kept) {
     triangles.clear();

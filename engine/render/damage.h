@@ -46,6 +46,12 @@ struct PixelBox {
 /// boxes still cover all that they covered.
 void JoinClose(std::vector<PixelBox>& boxes, std::int64_t pixels);
 
+/// The boxes, which do not overlap, as they go to a display that takes a round trip for each: the software renderer
+/// flushes and waits for the display at every box, which costs its main thread more than the display spends on
+/// copying a good many more pixels. So they go as one box that holds them all, if that adds at most `spare` pixels to
+/// theirs, and as they are otherwise.
+std::vector<PixelBox> JoinedForShowing(std::span<const PixelBox> boxes, std::int64_t spare);
+
 /// Finds where the pixels of a frame differ from those of the frame before, from their draw lists alone, so that a
 /// target that keeps its pixels needs only those redrawn.
 ///

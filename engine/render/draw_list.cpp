@@ -24,7 +24,30 @@ std::array<std::uint8_t, 4> Premultiplied(Color color) {
             ToByte(alpha)};
 }
 
-DrawList::DrawList() : serial_(++lastSerial) {}
+DrawList::SerialOf::SerialOf() : Value(++lastSerial) {}
+
+DrawList::SerialOf::SerialOf(SerialOf&& other) noexcept : Value(other.Value), Shared(other.Shared) { other.Renew(); }
+
+DrawList::SerialOf& DrawList::SerialOf::operator=(const SerialOf& other) {
+    Value = other.Value;
+    Shared = other.Shared = true;
+    return *this;
+}
+
+DrawList::SerialOf& DrawList::SerialOf::operator=(SerialOf&& other) noexcept {
+    if (this == &other) return *this;
+    Value = other.Value;
+    Shared = other.Shared;
+    other.Renew();
+    return *this;
+}
+
+void DrawList::SerialOf::Renew() {
+    Value = ++lastSerial;
+    Shared = false;
+}
+
+DrawList::DrawList() = default;
 
 void DrawList::Reset(Vec2 targetSize) {
     Cover();
@@ -36,7 +59,7 @@ void DrawList::Reset(Vec2 targetSize) {
 }
 
 void DrawList::Cover() {
-    serial_ = ++lastSerial;
+    serial_.Renew();
     covered_ = true;
     vertices_.clear();
     indices_.clear();
@@ -56,6 +79,8 @@ void DrawList::Add(std::span<const Vertex> polygon) {
     if (polygon.size() < 3) return;
     // An opaque polygon over the whole target, such as the ground, leaves nothing of what came before.
     if (!material_.Blended && Masking == Stencil{} && Covers(polygon)) Cover();
+    // A copy, or a list copied, no longer holds what the other does.
+    if (serial_.Shared) serial_.Renew();
     if (batches_.empty() || batches_.back().Look != material_ || batches_.back().Masking != Masking) {
         batches_.push_back({material_, Masking, texture_, static_cast<std::uint32_t>(indices_.size())});
     }
@@ -73,7 +98,7 @@ void DrawList::Add(std::span<const Vertex> polygon) {
 
 void DrawList::TurnOver() {
     // Its corners are no longer those that were added since the serial was given.
-    serial_ = ++lastSerial;
+    serial_.Renew();
     for (Vertex& vertex : vertices_) vertex.Position.Y = targetSize_.Y - vertex.Position.Y;
     for (HalfPlane& plane : Clip) {
         plane.Origin.Y = targetSize_.Y - plane.Origin.Y;

@@ -99,8 +99,9 @@ public:
 
     Vec2 TargetSize() const { return targetSize_; }
     /// Tells what the list holds apart from what any list held before it was last reset or covered: triangles added
-    /// since then keep their places and corners while it stays the same.
-    std::uint64_t Serial() const { return serial_; }
+    /// since then keep their places and corners while it stays the same. A copy keeps it until the copy or the list
+    /// it was copied from changes, so two lists of the same serial hold the same triangles.
+    std::uint64_t Serial() const { return serial_.Value; }
     /// Whether every pixel gets an opaque colour, so that the target needs no clearing.
     bool IsCovered() const { return covered_; }
     const std::shared_ptr<Texture>& CurrentTexture() const { return texture_; }
@@ -109,8 +110,9 @@ public:
     std::span<const Batch> Batches() const { return batches_; }
 
     /// Whether two lists draw the same triangles in the same way. Equal lists draw equal pixels, as long as the
-    /// textures that they sample have not changed.
+    /// textures that they sample have not changed. Lists of the same serial are equal without a look at them.
     friend bool operator==(const DrawList& a, const DrawList& b) {
+        if (a.serial_.Value == b.serial_.Value) return true;
         return a.targetSize_ == b.targetSize_ && a.covered_ == b.covered_ && a.vertices_ == b.vertices_ &&
                a.indices_ == b.indices_ && a.batches_ == b.batches_;
     }
@@ -120,8 +122,24 @@ private:
     /// Whether the convex polygon holds every pixel of the target.
     bool Covers(std::span<const Vertex> polygon) const;
 
+    /// Copied along with the triangles, and marked as shared in both lists then: the first triangle added to either
+    /// gives it a serial of its own. A list moved away from takes a new one.
+    struct SerialOf {
+        SerialOf();
+        SerialOf(const SerialOf& other) : Value(other.Value), Shared(true) { other.Shared = true; }
+        SerialOf(SerialOf&& other) noexcept;
+        SerialOf& operator=(const SerialOf& other);
+        SerialOf& operator=(SerialOf&& other) noexcept;
+        ~SerialOf() = default;
+        /// Takes a serial that no list has had.
+        void Renew();
+
+        std::uint64_t Value = 0;
+        mutable bool Shared = false;
+    };
+
     Vec2 targetSize_;
-    std::uint64_t serial_ = 0;
+    SerialOf serial_;
     bool covered_ = false;
     Material material_;
     std::shared_ptr<Texture> texture_;

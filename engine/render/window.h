@@ -91,9 +91,12 @@ private:
     void PumpEvents();
     /// Fills `layers` with the frame as the canvases draw it now: the render textures first, the screen last.
     void Compose(std::vector<Layer>& layers);
-    /// Whether the canvases of the screen, as `screen` holds them, go into a texture of their own that the screen
-    /// shows over the world: while they keep still and the world under them need not. Counts the frames for it.
-    bool UpdateCanvasesApart(const Layer& screen);
+    /// Whether the canvases of the screen, as `list` holds them, go into a texture of their own that the screen
+    /// shows over the world: while they keep still over a world, and the world under them need not. Counts the
+    /// frames for it.
+    bool UpdateCanvasesApart(const DrawList& list, bool overWorld);
+    /// Makes `list` a copy of `from`, unless it is one already.
+    static void CopyUnlessHeld(DrawList& list, const DrawList& from);
     /// Fills the screen's list with what shows `canvases` from their texture over the world.
     void ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const;
     /// The layer that holds what the screen's canvases draw.
@@ -147,6 +150,14 @@ private:
     /// The canvases of the screen, while they keep still over a world that does not, with the serial of their list
     /// and for how many frames in a row it has been the same, or changed.
     std::shared_ptr<Texture> stillCanvases_;
+    /// What the canvases of the screen drew last, unless the screen's layer took it; and, while they are kept apart,
+    /// that list turned over and what shows their texture on the screen, with the serial of the list and the texture
+    /// that those were made for.
+    DrawList screenCanvases_;
+    DrawList turnedOver_;
+    DrawList showsApart_;
+    std::uint64_t apartFrom_ = 0;
+    const Texture* apartTexture_ = nullptr;
     bool keepsStillCanvases_ = false;
     bool canvasesApart_ = false;
     std::uint64_t canvasSerial_ = 0;

@@ -73,8 +73,8 @@ void UiSystem::SetFocus(Control* control) {
 }
 
 void UiSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
-    list.Reset(target ? Vec2{static_cast<float>(target->Width), static_cast<float>(target->Height)}
-                      : Screen::Current().Size());
+    const Vec2 size = target ? Vec2{static_cast<float>(target->Width), static_cast<float>(target->Height)}
+                             : Screen::Current().Size();
     Painter painter(list, atlas);
     if (!target) {
         // A texture that was not drawn in this frame may be another one at the same place.
@@ -83,7 +83,7 @@ void UiSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
         drawn_.clear();
         painter.Painted = &painted_;
     }
-    DrawKeptOrAnew(painter, target);
+    DrawKeptOrAnew(painter, target, size);
     if (!target) {
         std::erase_if(kept_, [&](const Kept& kept) {
             return kept.Target && std::ranges::find(drawnTargets_, kept.Target) == drawnTargets_.end();
@@ -113,12 +113,12 @@ void UiSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
     }
 }
 
-void UiSystem::DrawKeptOrAnew(Painter& painter, const Texture* target) {
+void UiSystem::DrawKeptOrAnew(Painter& painter, const Texture* target, Vec2 size) {
     DrawnState state;
     state.Bytes().swap(state_);
     state.Clear();
     state.Add(&painter.Sprites);
-    state.Add(painter.List.TargetSize());
+    state.Add(size);
     if (painter.Painted) {
         for (const auto& [texture, area] : *painter.Painted) {
             state.Add(texture);
@@ -130,8 +130,10 @@ void UiSystem::DrawKeptOrAnew(Painter& painter, const Texture* target) {
     if (kept == kept_.end()) kept = kept_.insert(kept_.end(), Kept{.Target = target});
     const bool same = known && kept->State == state.Bytes();
     if (same && kept->Steady) {
-        painter.List = *kept->List;
+        // A list given again as it was left holds the kept one already.
+        if (painter.List.Serial() != kept->List->Serial()) painter.List = *kept->List;
     } else {
+        painter.List.Reset(size);
         tree_->Draw(painter, target);
         kept->Steady = same;
         if (same) {

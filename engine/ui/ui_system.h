@@ -40,7 +40,8 @@ public:
 
     /// Fills `list` with the canvases that draw into `target`, or into the screen. The render textures come first:
     /// a picture on the screen that shows one then covers only the part that its canvases drew into. While nothing
-    /// that the canvases draw changes, the list of the frame before is given again, as it is.
+    /// that the canvases draw changes, the list of the frame before is given again, as it is: a list that holds it
+    /// already is left as it is.
     void Draw(DrawList& list, Atlas& atlas, const Texture* target = nullptr);
     /// The render textures of the visible canvases.
     std::vector<std::shared_ptr<Texture>> Targets();
@@ -50,7 +51,7 @@ public:
     CanvasTree& Tree() const { return *tree_; }
 
 private:
-    void DrawKeptOrAnew(Painter& painter, const Texture* target);
+    void DrawKeptOrAnew(Painter& painter, const Texture* target, Vec2 size);
 
     std::unique_ptr<CanvasTree> tree_;
     std::unique_ptr<EventRouter> router_;

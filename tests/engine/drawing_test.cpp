@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <span>
@@ -338,6 +339,76 @@ TEST(DrawListTest, AnOpaquePolygonOverTheWholeTargetCoversWhatCameBefore) {
         list.Add(c.polygon);
         EXPECT_EQ(list.IsCovered(), c.covers) << c.what;
         EXPECT_EQ(list.Vertices().size(), c.covers ? 4u : 8u) << c.what;
+    }
+}
+
+// Lists of the same serial are taken as equal unseen, and a list that holds one already is not copied again: a copy
+// keeps the serial only while neither it nor the list it came from changes.
+TEST(DrawListTest, ACopyKeepsItsSerialUntilEitherListChanges) {
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    const Vertex quad[] = {{.Position = {0, 0}, .Rgba = white},
+                           {.Position = {10, 0}, .Rgba = white},
+                           {.Position = {10, 10}, .Rgba = white},
+                           {.Position = {0, 10}, .Rgba = white}};
+    const Vertex other[] = {{.Position = {20, 20}, .Rgba = white},
+                            {.Position = {30, 20}, .Rgba = white},
+                            {.Position = {30, 30}, .Rgba = white}};
+    const std::pair<const char*, std::function<void(DrawList&, DrawList&)>> changes[] = {
+        {"a polygon added to the copy", [&](DrawList&, DrawList& copy) { copy.Add(other); }},
+        {"a polygon added to the list copied", [&](DrawList& list, DrawList&) { list.Add(other); }},
+        {"the copy turned over", [](DrawList&, DrawList& copy) { copy.TurnOver(); }},
+        {"the copy reset", [](DrawList& list, DrawList& copy) { copy.Reset(list.TargetSize()); }},
+        {"the copy moved away from", [](DrawList&, DrawList& copy) { DrawList taken = std::move(copy); }},
+        {"the copy given another's triangles", [&](DrawList&, DrawList& copy) {
+             DrawList another;
+             another.Reset(copy.TargetSize());
+             another.Add(other);
+             copy = std::move(another);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        DrawList list;
+        list.Reset({100, 50});
+        list.Add(quad);
+        DrawList copy;
+        copy = list;
+        ASSERT_EQ(copy.Serial(), list.Serial()) << what;
+        ASSERT_TRUE(copy == list) << what;
+        // A polygon that adds nothing leaves the serial alone.
+        copy.Add(std::span(quad).first(2));
+        ASSERT_EQ(copy.Serial(), list.Serial()) << what;
+
+        change(list, copy);
+        EXPECT_NE(copy.Serial(), list.Serial()) << what;
+        EXPECT_FALSE(copy == list) << what;
+        // A list copied again from one that has changed takes the new triangles.
+        copy = list;
+        EXPECT_TRUE(std::ranges::equal(copy.Vertices(), list.Vertices())) << what;
+    }
+}
+
+// Whatever goes to the display holds every pixel of the boxes drawn; they go as one box only if it adds few pixels.
+TEST(DamageTest, BoxesGoToTheDisplayAsOneOnlyWhereThatAddsFewPixels) {
+    struct Case {
+        const char* what;
+        std::vector<PixelBox> boxes;
+        std::size_t shown;
+    };
+    const Case cases[] = {
+        {"none", {}, 0},
+        {"one", {{10, 10, 20, 20}}, 1},
+        {"two side by side", {{0, 0, 50, 40}, {60, 0, 100, 40}}, 1},
+        {"three close", {{0, 0, 50, 40}, {60, 0, 100, 40}, {20, 50, 70, 90}}, 1},
+        {"two in far corners", {{0, 0, 20, 20}, {980, 480, 1000, 500}}, 2},
+        {"three, one far off", {{0, 0, 50, 40}, {60, 0, 100, 40}, {900, 400, 1000, 500}}, 3},
+    };
+    for (const Case& c : cases) {
+        const std::vector<PixelBox> shown = JoinedForShowing(c.boxes, 1000 * 500 / 4);
+        EXPECT_EQ(shown.size(), c.shown) << c.what;
+        for (const PixelBox& box : c.boxes) {
+            EXPECT_TRUE(std::ranges::any_of(shown, [&](const PixelBox& each) { return each.Union(box) == each; }))
+                << c.what << ": " << box.Left << ", " << box.Bottom;
+        }
     }
 }
 
@@ -708,6 +779,47 @@ TEST_F(DrawingTest, AListKeptWhileNothingChangesFollowsEveryChange) {
         EXPECT_TRUE(same) << what;
         EXPECT_NE(serial, before) << what;
         settle();
+    }
+}
+
+// A list that holds the kept one is given back untouched; one changed since it was given gets the kept one again.
+TEST_F(DrawingTest, AListGivenAgainIsLeftAsItIsOnlyWhileItHoldsTheKeptOne) {
+    Show(R"(
+/Caption: {Box: {bottomLeft: [0, 0, 400, 60]}, Label: Still}
+/Card: {Box: {bottomLeft: [500, 100, 100, 100]}, Plate: 00ff00}
+)");
+    DrawList list;
+    const auto draw = [&] {
+        Ui.Step();
+        Sprites.BeginFrame();
+        UiSystem::Current().Draw(list, Sprites);
+    };
+    for (int i = 0; i < 3; ++i) draw();
+    const DrawList kept = list;
+    draw();
+    ASSERT_EQ(list.Serial(), kept.Serial());
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    const Vertex corner[] = {{.Position = {900, 10}, .Rgba = white},
+                             {.Position = {950, 10}, .Rgba = white},
+                             {.Position = {950, 60}, .Rgba = white}};
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a polygon added", [&] { list.Add(corner); }},
+        {"turned over", [&] { list.TurnOver(); }},
+        {"reset", [&] { list.Reset({10, 10}); }},
+        {"another list's triangles", [&] {
+             DrawList another;
+             another.Reset(Screen::Current().Size());
+             another.Add(corner);
+             list = another;
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        draw();
+        EXPECT_EQ(list.Serial(), kept.Serial()) << what;
+        EXPECT_TRUE(std::ranges::equal(list.Vertices(), kept.Vertices())) << what;
+        EXPECT_TRUE(std::ranges::equal(list.Indices(), kept.Indices())) << what;
+        EXPECT_EQ(list.TargetSize(), kept.TargetSize()) << what;
     }
 }
 

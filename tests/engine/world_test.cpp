@@ -849,6 +849,53 @@ TEST_F(WorldTest, StillCanvasesKeptApartOverAMovingWorldShowWhatAWholeFrameShows
     EXPECT_TRUE(frame()->Pixels == whole()->Pixels) << "still again";
 }
 
+// While they are kept apart, the canvases' texture and what shows it are made again only when the canvases change:
+// each change shows as a window that draws them into the screen itself shows it.
+TEST_F(WorldTest, CanvasesKeptApartShowEachChangeAsCanvasesDrawnOverTheWorldDo) {
+    Square("Ground", {}, *Color::FromHex("406080")).Size = {18, 9};
+    Decal& walker = Square("Walker", {-5, 0, -1}, *Color::FromHex("ffff00"));
+    walker.SortingOrder = 1;
+    Show(R"(
+/Card: {Box: {bottomLeft: [100, 100, 300, 200]}, Plate: 203040}
+/Badge: {Box: {bottomLeft: [600, 200, 120, 80]}, Plate: ff000080}
+/Caption: {Box: {bottomLeft: [420, 20, 400, 60]}, Label: Still}
+)");
+    Ui.Capture();
+    Window& window = Dereference(Engine::Current().FindService<Window>());
+    int steps = 0;
+    const auto frame = [&](bool moving) {
+        if (moving) walker.GetNode().SetLocalPosition({5 * std::sin(static_cast<float>(++steps) * 0.2f), 0, -1});
+        Ui.Step();
+        window.Present();
+        return window.ReadShown();
+    };
+    const auto keepApart = [&] {
+        window.KeepStillCanvases(true);
+        for (int i = 0; i < 40; ++i) frame(true);
+        ASSERT_TRUE(window.CanvasesKeptApart());
+    };
+    keepApart();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a colour", [&] { Get<Plate>("Badge").Color = *Color::FromHex("00ff0080"); }},
+        {"a text", [&] { Get<Label>("Caption").Text = "Moving"; }},
+        {"a place", [&] { engine::Box::Of(Ui.Find("Card")).Position = {120, 110}; }},
+        {"a plate gone", [&] { Ui.Find("Card").SetActive(false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        // Two frames, since the frames take turns with their layers, and each must follow.
+        const auto first = frame(false);
+        const auto second = frame(false);
+        ASSERT_TRUE(window.CanvasesKeptApart()) << what;
+        window.KeepStillCanvases(false);
+        const auto together = frame(false);
+        ASSERT_FALSE(window.CanvasesKeptApart()) << what;
+        EXPECT_TRUE(first->Pixels == together->Pixels) << what;
+        EXPECT_TRUE(second->Pixels == together->Pixels) << what;
+        keepApart();
+    }
+}
+
 // A glyph is given by its pen alone, and drawn as a quad about it: what is drawn after a label over its letters
 // stays over them with the still world kept apart.
 TEST_F(WorldTest, WhatIsDrawnOverALabelStaysOverItWithTheStillWorldKeptApart) {
