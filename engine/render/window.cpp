@@ -112,6 +112,9 @@ constexpr float LeastOccludingPixels = 32 * 32;
 /// against 10.1-10.5% in two, while the display spent 0.1% of a core more.
 constexpr std::int64_t SpareShownShare = 4;
 
+/// The side of the cells of the screen, in pixels, over which the texture of still canvases is shown where they draw.
+constexpr int CanvasCell = 32;
+
 /// Keeps SDL's video running.
 class Video {
 public:
@@ -553,11 +556,71 @@ void Window::ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const
             screen.Add(std::span(polygon.data(), corners));
         }
     }
+    // The texture shows over the cells of the screen that the canvases' triangles reach, texel for pixel. Elsewhere
+    // it is clear, and blending it there would change no pixel; a box around an idling figure where no canvas lies
+    // draws one layer less.
+    const int columns = (static_cast<int>(size.X) + CanvasCell - 1) / CanvasCell;
+    const int rows = (static_cast<int>(size.Y) + CanvasCell - 1) / CanvasCell;
+    std::vector<bool> reached(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    const auto cellOf = [](float at, int count) {
+        return std::clamp(static_cast<int>(std::floor(at / CanvasCell)), 0, count - 1);
+    };
+    for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
+        const Vec2 a = vertices[indices[at]].Position;
+        const Vec2 b = vertices[indices[at + 1]].Position;
+        const Vec2 c = vertices[indices[at + 2]].Position;
+        const int left = cellOf(std::min({a.X, b.X, c.X}), columns);
+        const int right = cellOf(std::max({a.X, b.X, c.X}), columns);
+        const int bottom = cellOf(std::min({a.Y, b.Y, c.Y}), rows);
+        const int top = cellOf(std::max({a.Y, b.Y, c.Y}), rows);
+        for (int row = bottom; row <= top; ++row) {
+            for (int column = left; column <= right; ++column)
+                reached[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + column] = true;
+        }
+    }
     screen.Use(stillCanvases_, true, false);
     const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
-    const std::array<Vertex, 4> quad{
-        {{{0, 0}, {0, 0}, white}, {{size.X, 0}, {1, 0}, white}, {size, {1, 1}, white}, {{0, size.Y}, {0, 1}, white}}};
-    screen.Add(quad);
+    const auto show = [&](int fromColumn, int toColumn, int fromRow, int toRow) {
+        const float left = static_cast<float>(fromColumn * CanvasCell);
+        const float right = std::min(static_cast<float>(toColumn * CanvasCell), size.X);
+        const float bottom = static_cast<float>(fromRow * CanvasCell);
+        const float top = std::min(static_cast<float>(toRow * CanvasCell), size.Y);
+        const std::array<Vertex, 4> quad{{{{left, bottom}, {left / size.X, bottom / size.Y}, white},
+                                          {{right, bottom}, {right / size.X, bottom / size.Y}, white},
+                                          {{right, top}, {right / size.X, top / size.Y}, white},
+                                          {{left, top}, {left / size.X, top / size.Y}, white}}};
+        screen.Add(quad);
+    };
+    // Each run of reached cells in a row goes on as one rectangle through the rows above that have the same run.
+    struct Run {
+        int From;
+        int To;
+        int FirstRow;
+    };
+    std::vector<Run> open;
+    std::vector<Run> next;
+    for (int row = 0; row <= rows; ++row) {
+        next.clear();
+        for (int column = 0; row < rows && column < columns;) {
+            const auto isReached = [&](int at) {
+                return reached[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + at];
+            };
+            if (!isReached(column)) {
+                ++column;
+                continue;
+            }
+            const int from = column;
+            while (column < columns && isReached(column)) ++column;
+            const auto same =
+                std::ranges::find_if(open, [&](const Run& run) { return run.From == from && run.To == column; });
+            next.push_back({from, column, same == open.end() ? row : same->FirstRow});
+            if (same != open.end()) same->To = -1;
+        }
+        for (const Run& run : open) {
+            if (run.To >= 0) show(run.From, run.To, run.FirstRow, row);
+        }
+        std::swap(open, next);
+    }
 }
 
 bool Window::UpdateCanvasesApart(const DrawList& list, bool overWorld) {

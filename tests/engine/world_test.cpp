@@ -847,6 +847,21 @@ TEST_F(WorldTest, StillCanvasesKeptApartOverAMovingWorldShowWhatAWholeFrameShows
     for (int i = 0; i < 40; ++i) frame();
     EXPECT_TRUE(window.CanvasesKeptApart());
     EXPECT_TRUE(frame()->Pixels == whole()->Pixels) << "still again";
+
+    // Without the dim their texture shows only where they draw: the frame is the one that they give drawn into the
+    // screen themselves, wherever a canvas goes.
+    Ui.Find("Dim").SetActive(false);
+    for (const Vec2 place : {Vec2{120, 110}, Vec2{650, 280}, Vec2{15, 290}}) {
+        engine::Box::Of(Ui.Find("Card")).Position = place;
+        for (int i = 0; i < 40; ++i) frame();
+        const auto kept = frame();
+        ASSERT_TRUE(window.CanvasesKeptApart());
+        window.KeepStillCanvases(false);
+        const auto drawnIn = whole();
+        window.KeepStillCanvases(true);
+        EXPECT_EQ(test::PixelAt(*kept, {place.X + 150, place.Y + 100}), "203040");
+        EXPECT_TRUE(kept->Pixels == drawnIn->Pixels) << "the card at " << place.X << ", " << place.Y;
+    }
 }
 
 // While they are kept apart, the canvases' texture and what shows it are made again only when the canvases change:
