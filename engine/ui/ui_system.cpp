@@ -73,8 +73,8 @@ void UiSystem::SetFocus(Control* control) {
 }
 
 void UiSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
-    const Vec2 size = target ? Vec2{static_cast<float>(target->Width), static_cast<float>(target->Height)}
-                             : Screen::Current().Size();
+    const Vec2 size =
+        target ? Vec2{static_cast<float>(target->Width), static_cast<float>(target->Height)} : Screen::Current().Size();
     Painter painter(list, atlas);
     if (!target) {
         // A texture that was not drawn in this frame may be another one at the same place.

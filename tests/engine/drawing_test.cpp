@@ -359,7 +359,8 @@ TEST(DrawListTest, ACopyKeepsItsSerialUntilEitherListChanges) {
         {"the copy turned over", [](DrawList&, DrawList& copy) { copy.TurnOver(); }},
         {"the copy reset", [](DrawList& list, DrawList& copy) { copy.Reset(list.TargetSize()); }},
         {"the copy moved away from", [](DrawList&, DrawList& copy) { DrawList taken = std::move(copy); }},
-        {"the copy given another's triangles", [&](DrawList&, DrawList& copy) {
+        {"the copy given another's triangles",
+         [&](DrawList&, DrawList& copy) {
              DrawList another;
              another.Reset(copy.TargetSize());
              another.Add(other);
@@ -806,7 +807,8 @@ TEST_F(DrawingTest, AListGivenAgainIsLeftAsItIsOnlyWhileItHoldsTheKeptOne) {
         {"a polygon added", [&] { list.Add(corner); }},
         {"turned over", [&] { list.TurnOver(); }},
         {"reset", [&] { list.Reset({10, 10}); }},
-        {"another list's triangles", [&] {
+        {"another list's triangles",
+         [&] {
              DrawList another;
              another.Reset(Screen::Current().Size());
              another.Add(corner);
