@@ -111,6 +111,7 @@ void CanvasTree::Collect(Node& node, std::size_t parent, Root& root) {
         if (!element || !element->IsEnabled()) continue;
         root.Members.push_back(element->GetLifetime());
         entry.Elements.push_back(element);
+        if (element->HasLayoutInputs()) root.Watched.push_back(element);
         if (element == entry.Frame) continue;
         if (auto* graphic = dynamic_cast<Graphic*>(element)) {
             entry.Graphics.push_back(graphic);
@@ -158,9 +159,12 @@ void CanvasTree::LayOutChanged() {
         const Vec2 size = top.Within->FullSize();
         bool changed = std::exchange(root.NeedsLayout, false);
         changed |= std::exchange(root.Size, size) != size;
-        for (const Entry& entry : root.Entries) {
-            for (Element* element : entry.Elements) changed |= element->TakeLayoutChange();
+        std::size_t kept = 0;
+        for (Element* element : root.Watched) {
+            changed |= element->TakeLayoutChange();
+            if (element->HasLayoutInputs()) root.Watched[kept++] = element;
         }
+        root.Watched.resize(kept);
         if (!changed) continue;
         LayoutPass::Run(*top.Frame);
         ++layoutCount_;

@@ -58,6 +58,8 @@ private:
         std::vector<Entry> Entries;
         /// Stands for the entries' nodes and elements, to tell whether a change of structure touched this canvas.
         std::vector<Lifetime> Members;
+        /// The elements that layout depends on, in the entries' order; the others are dropped once they have said so.
+        std::vector<Element*> Watched;
         bool NeedsLayout = true;
         Vec2 Size;
     };

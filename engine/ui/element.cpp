@@ -19,6 +19,11 @@ bool Snapshot::UpdateBytes(std::size_t& offset, const void* bytes, std::size_t s
     return true;
 }
 
+bool Element::TakeLayoutChange() {
+    hasLayoutInputs_ = false;
+    return false;
+}
+
 Box& Element::GetBox() const {
     if (!box_) box_ = Box::Of(GetNode());
     return *box_;

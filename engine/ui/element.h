@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -34,9 +35,17 @@ public:
     template <class... Values>
     bool Changed(const Values&... values) {
         std::size_t offset = 0;
-        bool changed = false;
-        (..., (changed |= Update(offset, values)));
-        return changed;
+        if constexpr ((std::is_trivially_copyable_v<Values> && ...)) {
+            // Laid end to end as below, but compared at once.
+            char packed[(sizeof(Values) + ...)];
+            std::size_t at = 0;
+            (..., (std::memcpy(packed + at, &values, sizeof values), at += sizeof values));
+            return UpdateBytes(offset, packed, sizeof packed);
+        } else {
+            bool changed = false;
+            (..., (changed |= Update(offset, values)));
+            return changed;
+        }
     }
 
 private:
@@ -61,8 +70,10 @@ public:
     /// The size that the content would like, or 0 for no wish.
     virtual float ContentWidth() const { return 0; }
     virtual float ContentHeight(float /*width*/) const { return 0; }
-    /// Whether anything that layout depends on has changed since the last call.
-    virtual bool TakeLayoutChange() { return false; }
+    /// Whether anything that layout depends on has changed since the last call. An element that keeps this one has
+    /// nothing that layout depends on, and is not asked again; an override does not call it.
+    virtual bool TakeLayoutChange();
+    bool HasLayoutInputs() const { return hasLayoutInputs_; }
     /// Multiplies the colours of this node and all below it.
     virtual Color Tint() const { return Color::White(); }
     /// Whether this node and all below it are drawn in grey.
@@ -70,6 +81,7 @@ public:
 
 private:
     mutable Handle<Box> box_;
+    bool hasLayoutInputs_ = true;
 };
 
 }  // namespace scorvex::engine

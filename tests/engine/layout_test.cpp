@@ -163,5 +163,37 @@ TEST_F(LayoutTest, NothingIsLaidOutOrShapedWithoutAChange) {
     EXPECT_EQ(label.ShapeCount(), 2);
 }
 
+// Elements that layout does not depend on drop out of the walk after one frame; those beside them must stay in it.
+TEST_F(LayoutTest, EveryLayoutInputIsSeenAfterQuietFrames) {
+    Show(R"(
+/Bar:
+  Box: {topLeft: [0, 0, 0, 20], fit: width}
+  Row: 4
+  Plate: white
+  /Text: {Plate: black, Label: Hello}
+  /Icon: {Box: {size: [20, 20]}, Plate: black}
+  /Note: {Plate: black}
+)");
+    const auto layoutsAfter = [&](const std::function<void()>& change) {
+        Ui.Step(3);
+        const int before = UiSystem::Current().LayoutCount();
+        change();
+        Ui.Step();
+        return UiSystem::Current().LayoutCount() - before;
+    };
+    EXPECT_EQ(layoutsAfter([] {}), 0);
+    EXPECT_EQ(layoutsAfter([&] { Get<Label>("Text").Text = "Hello, world"; }), 1);
+    EXPECT_EQ(layoutsAfter([&] { Get<Box>("Icon").SizeDelta.X = 40; }), 1);
+    EXPECT_EQ(layoutsAfter([&] { Get<Row>("Bar").Spacing = 8; }), 1);
+    const std::string before = Place("Note");
+    Label* added = nullptr;
+    EXPECT_EQ(layoutsAfter([&] { added = &Ui.Find("Note").AddComponent<Label>(); }), 1);
+    EXPECT_EQ(layoutsAfter([&] { added->Text = "A long note"; }), 1);
+    EXPECT_NE(Place("Note"), before);
+    EXPECT_EQ(layoutsAfter([&] { added->SetEnabled(false); }), 1);
+    EXPECT_EQ(layoutsAfter([&] { added->SetEnabled(true); }), 1);
+    EXPECT_EQ(layoutsAfter([&] { added->Text = "Short"; }), 1);
+}
+
 }  // namespace
 }  // namespace scorvex::engine
