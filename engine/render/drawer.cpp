@@ -99,7 +99,7 @@ bool IsOpaque(std::span<const std::uint8_t> rgba) {
 
 void Switch(GLenum feature, bool on) { on ? glEnable(feature) : glDisable(feature); }
 
-void ApplyStencil(Stencil stencil) {
+void SetStencil(Stencil stencil) {
     constexpr GLenum Operations[] = {GL_KEEP, GL_INCR, GL_DECR, GL_REPLACE};
     const bool tests = stencil.Level > 0 && stencil.Write != StencilWrite::Set;
     // Where a shape overlaps itself, it must still raise the stencil only once.
@@ -201,6 +201,8 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Uploads bound textures of their own, and the state is not known to be what the last call left.
+    applied_ = {};
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
     const std::array<float, 4> projection{2 / size.X, up * 2 / size.Y, -1, -up};
@@ -403,21 +405,55 @@ bool Drawer::Hides(const DrawList& list, const Part& part, Vec2 size) {
     return true;
 }
 
-void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
+Drawer::State Drawer::StateOf(const Part& part) const {
     const Batch& batch = *part.Drawn;
     const bool masks = batch.Masking.Write != StencilWrite::None;
     const bool reads = batch.Held && part.Reads != Reading::None;
-    const Program& program = !reads  ? (part.Greys ? plain_ : plainInColour_)
-                             : masks ? masking_
-                                     : (part.Greys ? textured_ : texturedInColour_);
-    glUseProgram(program.Name);
-    glUniform4fv(program.Projection, 1, projection.data());
+    State state;
+    state.Program = !reads  ? (part.Greys ? &plain_ : &plainInColour_)
+                    : masks ? &masking_
+                            : (part.Greys ? &textured_ : &texturedInColour_);
     if (reads) {
-        glBindTexture(GL_TEXTURE_2D, residents_.at(batch.Look.Pixels).Name);
-        glBindSampler(0, batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_);
+        state.Texture = residents_.at(batch.Look.Pixels).Name;
+        state.Sampler = batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_;
     }
-    Switch(GL_BLEND, batch.Look.Blended && !part.Opaque);
-    ApplyStencil(batch.Masking);
+    state.Blends = batch.Look.Blended && !part.Opaque;
+    state.Masking = batch.Masking;
+    return state;
+}
+
+void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
+    const State state = StateOf(part);
+    const Program& program = *state.Program;
+    if (applied_.Program != program.Name) {
+        glUseProgram(program.Name);
+        applied_.Program = program.Name;
+    }
+    if (program.Shown != projection) {
+        glUniform4fv(program.Projection, 1, projection.data());
+        program.Shown = projection;
+    }
+    if (state.Texture != 0) {
+        if (applied_.Texture != state.Texture) {
+            glBindTexture(GL_TEXTURE_2D, state.Texture);
+            applied_.Texture = state.Texture;
+        }
+        if (applied_.Sampler != state.Sampler) {
+            glBindSampler(0, state.Sampler);
+            applied_.Sampler = state.Sampler;
+        }
+    }
+    if (applied_.Blends != state.Blends) {
+        Switch(GL_BLEND, state.Blends);
+        applied_.Blends = state.Blends;
+    }
+    ApplyStencil(state.Masking);
+}
+
+void Drawer::ApplyStencil(Stencil stencil) {
+    if (applied_.Masking == stencil) return;
+    SetStencil(stencil);
+    applied_.Masking = stencil;
 }
 
 const Drawer::Resident& Drawer::Upload(const std::shared_ptr<Texture>& texture) {

@@ -999,6 +999,49 @@ TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
     }
 }
 
+// A picture drawn again after pixels were written into another texture shows its own texels: writing binds the other.
+TEST_F(DrawingTest, APictureDrawnAfterAnotherTextureIsWrittenShowsItsOwnTexels) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto filled = [](std::array<std::uint8_t, 4> texel) {
+        const auto texture = std::make_shared<Texture>(4, 4);
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < 16; ++i) pixels.insert(pixels.end(), texel.begin(), texel.end());
+        texture->Write({.Width = 4, .Height = 4, .Pixels = pixels});
+        return texture;
+    };
+    const auto red = filled({255, 0, 0, 255});
+    const auto blue = filled({0, 0, 255, 255});
+    const auto quad = [](DrawList& list, float left, float right) {
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        const std::array<Vertex, 4> corners{{{{left, 0}, {0, 1}, white},
+                                             {{right, 0}, {1, 1}, white},
+                                             {{right, 64}, {1, 0}, white},
+                                             {{left, 64}, {0, 0}, white}}};
+        list.Add(corners);
+    };
+    const auto target = std::make_shared<Texture>(64, 64, Texture::Use::Target);
+    DrawList first;
+    first.Reset({64, 64});
+    first.Use(red);
+    quad(first, 0, 64);
+    drawer.Draw(first, target, Color::Black());
+    blue->Write({.Width = 1, .Height = 1, .Pixels = {0, 255, 0, 255}});
+    DrawList second;
+    second.Reset({64, 64});
+    second.Use(red);
+    quad(second, 0, 32);
+    second.Use(blue);
+    quad(second, 32, 64);
+    for (const auto& areas : {std::vector<PixelBox>{}, std::vector<PixelBox>{{0, 0, 64, 64}}}) {
+        drawer.Draw(second, target, Color::Black(), areas);
+        const auto frame = drawer.Read(target);
+        EXPECT_EQ(test::PixelAt(*frame, {10, 30}), "ff0000") << areas.size() << " areas";
+        EXPECT_EQ(test::PixelAt(*frame, {50, 30}), "0000ff") << areas.size() << " areas";
+        blue->Write({.Width = 1, .Height = 1, .Pixels = {0, 255, 0, 255}});
+    }
+}
+
 // Leaves its pictures in the build folder, to be looked at after a change to the theme or the widgets.
 TEST_F(DrawingTest, TheWidgetSheetFitsAtEverySize) {
     test::MountWidgets();
