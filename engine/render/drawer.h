@@ -58,7 +58,6 @@ private:
         std::optional<bool> Blends;
         std::optional<Stencil> Masking;
     };
-    struct Part;
     /// The state that a part draws in.
     struct State {
         const Program* Program = nullptr;
@@ -132,6 +131,16 @@ private:
     unsigned unfiltered_ = 0;
     std::unordered_map<const Texture*, Resident> residents_;
     Applied applied_;
+    /// A clear of a piece where there is no part, or a part drawn there.
+    struct Step {
+        std::uint32_t Piece = 0;
+        const Part* Drawn = nullptr;
+        bool ClearsColour = false;
+        bool ClearsStencil = false;
+    };
+    std::vector<Step> steps_;
+    /// For each piece with steps left, where its next step is.
+    std::vector<std::size_t> heads_;
     std::vector<Part> parts_;
     std::vector<std::size_t> ends_;
     std::vector<std::uint32_t> selected_;

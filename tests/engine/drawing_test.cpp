@@ -999,6 +999,53 @@ TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
     }
 }
 
+// Two lists drawn together by areas draw what they draw whole, however the target is cut into areas: what each area
+// draws stays in it and in its order, while the areas take turns to draw their parts of a kind.
+TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto quad = [](DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba) {
+        const std::array<Vertex, 4> corners{
+            {{low, {}, rgba}, {{high.X, low.Y}, {}, rgba}, {high, {}, rgba}, {{low.X, high.Y}, {}, rgba}}};
+        list.Add(corners);
+    };
+    // Under: a checker of opaque squares in colours of their own. Over: see-through squares that straddle them.
+    DrawList under;
+    under.Reset({256, 256});
+    under.Use(nullptr);
+    DrawList over;
+    over.Reset({256, 256});
+    over.Use(nullptr);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const Vec2 low{static_cast<float>(x * 32), static_cast<float>(y * 32)};
+            quad(under, low, low + Vec2{32, 32},
+                 {static_cast<std::uint8_t>(x * 32), static_cast<std::uint8_t>(y * 32), 200, 255});
+            if ((x + y) % 3 == 0) {
+                quad(over, low + Vec2{16, 16}, low + Vec2{48, 40},
+                     {static_cast<std::uint8_t>(120 - y * 10), 0, 60, 128});
+            }
+        }
+    }
+    const DrawList* const lists[] = {&under, &over};
+    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+    const Color background{0.1f, 0.2f, 0.3f, 1};
+    drawer.Draw(lists, target, background);
+    const auto whole = drawer.Read(target);
+
+    const std::vector<PixelBox> cuts[] = {
+        {{0, 0, 256, 256}},
+        {{0, 0, 100, 100}, {100, 0, 256, 100}, {0, 100, 256, 256}},
+        {{0, 0, 40, 256}, {40, 0, 170, 256}, {170, 0, 256, 256}},
+        {{0, 0, 256, 8}, {0, 8, 256, 130}, {0, 130, 13, 256}, {13, 130, 256, 256}},
+    };
+    for (const std::vector<PixelBox>& areas : cuts) {
+        drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
+        drawer.Draw(lists, target, background, areas);
+        EXPECT_TRUE(drawer.Read(target)->Pixels == whole->Pixels) << areas.size() << " areas";
+    }
+}
+
 // A picture drawn again after pixels were written into another texture shows its own texels: writing binds the other.
 TEST_F(DrawingTest, APictureDrawnAfterAnotherTextureIsWrittenShowsItsOwnTexels) {
     Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
