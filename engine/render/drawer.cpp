@@ -99,7 +99,7 @@ bool IsOpaque(std::span<const std::uint8_t> rgba) {
 
 void Switch(GLenum feature, bool on) { on ? glEnable(feature) : glDisable(feature); }
 
-void ApplyStencil(Stencil stencil) {
+void SetStencil(Stencil stencil) {
     constexpr GLenum Operations[] = {GL_KEEP, GL_INCR, GL_DECR, GL_REPLACE};
     const bool tests = stencil.Level > 0 && stencil.Write != StencilWrite::Set;
     // Where a shape overlaps itself, it must still raise the stencil only once.
@@ -201,6 +201,8 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Uploads bound textures of their own, and the state is not known to be what the last call left.
+    applied_ = {};
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
     const std::array<float, 4> projection{2 / size.X, up * 2 / size.Y, -1, -up};
@@ -259,23 +261,65 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(std::span(selected_))), selected_.data(),
                  GL_STREAM_DRAW);
     glEnable(GL_SCISSOR_TEST);
+    // What each piece draws, in its order: a clear, then its parts, each list that masks after a clear of the stencil.
+    steps_.clear();
     std::size_t start = 0;
     const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const PixelBox& piece = pieces[i].Box;
-        if (pieces[i].Kept) {
-            start = ends_[i];
-            continue;
-        }
-        const int bottom = target ? static_cast<int>(size.Y) - piece.Top : piece.Bottom;
-        glScissor(piece.Left, bottom, piece.Right - piece.Left, piece.Top - piece.Bottom);
-        ApplyStencil({});
+        const std::size_t end = std::exchange(start, ends_[i]);
+        if (pieces[i].Kept) continue;
+        const auto piece = static_cast<std::uint32_t>(i);
         // Where an occluder hides all that came before it, nothing needs clearing.
         const bool colour = pieces[i].From == 0 && ClearsColour(*lists.front(), background);
         const bool stencil = Masks(*lists.front());
-        Clear(colour, stencil, background);
-        drawParts(std::span(parts_).subspan(start, ends_[i] - start), 0);
-        start = ends_[i];
+        if (colour || stencil) steps_.push_back({piece, nullptr, colour, stencil});
+        std::uint32_t cleared = 0;
+        for (const Part& part : std::span(parts_).subspan(end, ends_[i] - end)) {
+            if (part.From != cleared && Masks(*lists[part.From])) steps_.push_back({piece, nullptr, false, true});
+            cleared = part.From;
+            steps_.push_back({piece, &part});
+        }
+    }
+    // Pieces never overlap, so what one draws may come before or after what another draws. The state is set once for
+    // the next steps of every piece that take the same, rather than in each piece: a change of state costs the
+    // software renderer work at its next draw, and the casino's rim, twenty-four pieces of like parts, then changes it
+    // a few times a frame rather than at nearly every part.
+    heads_.clear();
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        if (i == 0 || steps_[i].Piece != steps_[i - 1].Piece) heads_.push_back(i);
+    }
+    std::optional<std::uint32_t> scissored;
+    const auto draw = [&](const Step& step) {
+        if (scissored != step.Piece) {
+            const PixelBox& piece = pieces[step.Piece].Box;
+            const int bottom = target ? static_cast<int>(size.Y) - piece.Top : piece.Bottom;
+            glScissor(piece.Left, bottom, piece.Right - piece.Left, piece.Top - piece.Bottom);
+            scissored = step.Piece;
+        }
+        if (!step.Drawn) {
+            // A clear writes only what the colour mask lets through.
+            ApplyStencil({});
+            Clear(step.ClearsColour, step.ClearsStencil, background);
+            return;
+        }
+        Apply(*step.Drawn, projection);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(step.Drawn->Count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(step.Drawn->First * sizeof(std::uint32_t)));
+    };
+    const auto sameState = [&](const Step& a, const Step& b) {
+        if (!a.Drawn || !b.Drawn) return !a.Drawn && !b.Drawn;
+        return StateOf(*a.Drawn) == StateOf(*b.Drawn);
+    };
+    while (!heads_.empty()) {
+        const Step leading = steps_[heads_.front()];
+        std::size_t kept = 0;
+        for (std::size_t head : heads_) {
+            const std::uint32_t piece = steps_[head].Piece;
+            for (; head < steps_.size() && steps_[head].Piece == piece && sameState(steps_[head], leading); ++head)
+                draw(steps_[head]);
+            if (head < steps_.size() && steps_[head].Piece == piece) heads_[kept++] = head;
+        }
+        heads_.resize(kept);
     }
     glDisable(GL_SCISSOR_TEST);
     ApplyStencil({});
@@ -403,21 +447,55 @@ bool Drawer::Hides(const DrawList& list, const Part& part, Vec2 size) {
     return true;
 }
 
-void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
+Drawer::State Drawer::StateOf(const Part& part) const {
     const Batch& batch = *part.Drawn;
     const bool masks = batch.Masking.Write != StencilWrite::None;
     const bool reads = batch.Held && part.Reads != Reading::None;
-    const Program& program = !reads  ? (part.Greys ? plain_ : plainInColour_)
-                             : masks ? masking_
-                                     : (part.Greys ? textured_ : texturedInColour_);
-    glUseProgram(program.Name);
-    glUniform4fv(program.Projection, 1, projection.data());
+    State state;
+    state.Program = !reads  ? (part.Greys ? &plain_ : &plainInColour_)
+                    : masks ? &masking_
+                            : (part.Greys ? &textured_ : &texturedInColour_);
     if (reads) {
-        glBindTexture(GL_TEXTURE_2D, residents_.at(batch.Look.Pixels).Name);
-        glBindSampler(0, batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_);
+        state.Texture = residents_.at(batch.Look.Pixels).Name;
+        state.Sampler = batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_;
     }
-    Switch(GL_BLEND, batch.Look.Blended && !part.Opaque);
-    ApplyStencil(batch.Masking);
+    state.Blends = batch.Look.Blended && !part.Opaque;
+    state.Masking = batch.Masking;
+    return state;
+}
+
+void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
+    const State state = StateOf(part);
+    const Program& program = *state.Program;
+    if (applied_.Program != program.Name) {
+        glUseProgram(program.Name);
+        applied_.Program = program.Name;
+    }
+    if (program.Shown != projection) {
+        glUniform4fv(program.Projection, 1, projection.data());
+        program.Shown = projection;
+    }
+    if (state.Texture != 0) {
+        if (applied_.Texture != state.Texture) {
+            glBindTexture(GL_TEXTURE_2D, state.Texture);
+            applied_.Texture = state.Texture;
+        }
+        if (applied_.Sampler != state.Sampler) {
+            glBindSampler(0, state.Sampler);
+            applied_.Sampler = state.Sampler;
+        }
+    }
+    if (applied_.Blends != state.Blends) {
+        Switch(GL_BLEND, state.Blends);
+        applied_.Blends = state.Blends;
+    }
+    ApplyStencil(state.Masking);
+}
+
+void Drawer::ApplyStencil(Stencil stencil) {
+    if (applied_.Masking == stencil) return;
+    SetStencil(stencil);
+    applied_.Masking = stencil;
 }
 
 const Drawer::Resident& Drawer::Upload(const std::shared_ptr<Texture>& texture) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <span>
@@ -44,6 +46,28 @@ private:
     struct Program {
         unsigned Name = 0;
         int Projection = -1;
+        /// The projection last given to it, which it keeps.
+        mutable std::array<float, 4> Shown{NAN, NAN, NAN, NAN};
+    };
+    /// What the drawing state is known to be since a call started, so that a part sets only what it does not share with
+    /// the one drawn before it.
+    struct Applied {
+        unsigned Program = 0;
+        unsigned Texture = 0;
+        unsigned Sampler = 0;
+        std::optional<bool> Blends;
+        std::optional<Stencil> Masking;
+    };
+    /// The state that a part draws in.
+    struct State {
+        const Program* Program = nullptr;
+        /// None where it reads no texture.
+        unsigned Texture = 0;
+        unsigned Sampler = 0;
+        bool Blends = false;
+        Stencil Masking;
+
+        bool operator==(const State&) const = default;
     };
     struct Resident {
         std::weak_ptr<Texture> Source;
@@ -89,7 +113,10 @@ private:
     const Resident& Upload(const std::shared_ptr<Texture>& texture);
     /// Whether the first polygon of the part covers every pixel of a target of that size with opaque colour.
     static bool Hides(const DrawList& list, const Part& part, Vec2 size);
+    State StateOf(const Part& part) const;
     void Apply(const Part& part, const std::array<float, 4>& projection);
+    /// Sets the stencil test and what it writes, and whether colour is written.
+    void ApplyStencil(Stencil stencil);
 
     Program plain_;
     Program textured_;
@@ -103,6 +130,17 @@ private:
     unsigned filtered_ = 0;
     unsigned unfiltered_ = 0;
     std::unordered_map<const Texture*, Resident> residents_;
+    Applied applied_;
+    /// A clear of a piece where there is no part, or a part drawn there.
+    struct Step {
+        std::uint32_t Piece = 0;
+        const Part* Drawn = nullptr;
+        bool ClearsColour = false;
+        bool ClearsStencil = false;
+    };
+    std::vector<Step> steps_;
+    /// For each piece with steps left, where its next step is.
+    std::vector<std::size_t> heads_;
     std::vector<Part> parts_;
     std::vector<std::size_t> ends_;
     std::vector<std::uint32_t> selected_;

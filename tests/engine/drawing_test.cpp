@@ -1113,6 +1113,96 @@ TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
     }
 }
 
+// Two lists drawn together by areas draw what they draw whole, however the target is cut into areas: what each area
+// draws stays in it and in its order, while the areas take turns to draw their parts of a kind.
+TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto quad = [](DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba) {
+        const std::array<Vertex, 4> corners{
+            {{low, {}, rgba}, {{high.X, low.Y}, {}, rgba}, {high, {}, rgba}, {{low.X, high.Y}, {}, rgba}}};
+        list.Add(corners);
+    };
+    // Under: a checker of opaque squares in colours of their own. Over: see-through squares that straddle them.
+    DrawList under;
+    under.Reset({256, 256});
+    under.Use(nullptr);
+    DrawList over;
+    over.Reset({256, 256});
+    over.Use(nullptr);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const Vec2 low{static_cast<float>(x * 32), static_cast<float>(y * 32)};
+            quad(under, low, low + Vec2{32, 32},
+                 {static_cast<std::uint8_t>(x * 32), static_cast<std::uint8_t>(y * 32), 200, 255});
+            if ((x + y) % 3 == 0) {
+                quad(over, low + Vec2{16, 16}, low + Vec2{48, 40},
+                     {static_cast<std::uint8_t>(120 - y * 10), 0, 60, 128});
+            }
+        }
+    }
+    const DrawList* const lists[] = {&under, &over};
+    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+    const Color background{0.1f, 0.2f, 0.3f, 1};
+    drawer.Draw(lists, target, background);
+    const auto whole = drawer.Read(target);
+
+    const std::vector<PixelBox> cuts[] = {
+        {{0, 0, 256, 256}},
+        {{0, 0, 100, 100}, {100, 0, 256, 100}, {0, 100, 256, 256}},
+        {{0, 0, 40, 256}, {40, 0, 170, 256}, {170, 0, 256, 256}},
+        {{0, 0, 256, 8}, {0, 8, 256, 130}, {0, 130, 13, 256}, {13, 130, 256, 256}},
+    };
+    for (const std::vector<PixelBox>& areas : cuts) {
+        drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
+        drawer.Draw(lists, target, background, areas);
+        EXPECT_TRUE(drawer.Read(target)->Pixels == whole->Pixels) << areas.size() << " areas";
+    }
+}
+
+// A picture drawn again after pixels were written into another texture shows its own texels: writing binds the other.
+TEST_F(DrawingTest, APictureDrawnAfterAnotherTextureIsWrittenShowsItsOwnTexels) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto filled = [](std::array<std::uint8_t, 4> texel) {
+        const auto texture = std::make_shared<Texture>(4, 4);
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < 16; ++i) pixels.insert(pixels.end(), texel.begin(), texel.end());
+        texture->Write({.Width = 4, .Height = 4, .Pixels = pixels});
+        return texture;
+    };
+    const auto red = filled({255, 0, 0, 255});
+    const auto blue = filled({0, 0, 255, 255});
+    const auto quad = [](DrawList& list, float left, float right) {
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        const std::array<Vertex, 4> corners{{{{left, 0}, {0, 1}, white},
+                                             {{right, 0}, {1, 1}, white},
+                                             {{right, 64}, {1, 0}, white},
+                                             {{left, 64}, {0, 0}, white}}};
+        list.Add(corners);
+    };
+    const auto target = std::make_shared<Texture>(64, 64, Texture::Use::Target);
+    DrawList first;
+    first.Reset({64, 64});
+    first.Use(red);
+    quad(first, 0, 64);
+    drawer.Draw(first, target, Color::Black());
+    blue->Write({.Width = 1, .Height = 1, .Pixels = {0, 255, 0, 255}});
+    DrawList second;
+    second.Reset({64, 64});
+    second.Use(red);
+    quad(second, 0, 32);
+    second.Use(blue);
+    quad(second, 32, 64);
+    for (const auto& areas : {std::vector<PixelBox>{}, std::vector<PixelBox>{{0, 0, 64, 64}}}) {
+        drawer.Draw(second, target, Color::Black(), areas);
+        const auto frame = drawer.Read(target);
+        EXPECT_EQ(test::PixelAt(*frame, {10, 30}), "ff0000") << areas.size() << " areas";
+        EXPECT_EQ(test::PixelAt(*frame, {50, 30}), "0000ff") << areas.size() << " areas";
+        blue->Write({.Width = 1, .Height = 1, .Pixels = {0, 255, 0, 255}});
+    }
+}
+
 // Leaves its pictures in the build folder, to be looked at after a change to the theme or the widgets.
 TEST_F(DrawingTest, TheWidgetSheetFitsAtEverySize) {
     test::MountWidgets();
