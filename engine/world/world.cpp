@@ -201,13 +201,14 @@ class WorldSystem::Pass final : public WorldPainter {
 public:
     enum class Kind : std::uint8_t { Plain, Pictured, Textured, Glyph };
 
-    /// A polygon in pixels of the camera's screen.
+    /// A polygon in pixels of the camera's screen. Its picture or texture is held by its frame, so that shapes are
+    /// copied and let go without touching the counts of what they show.
     struct Shape {
         Kind Type = Kind::Plain;
         std::uint32_t First = 0;
         std::uint32_t Count = 0;
-        AssetRef<Picture> Pictured;
-        std::shared_ptr<Texture> Textured;
+        /// Into the frame's `Pictures` for a pictured shape, into its `Textures` for a textured one.
+        std::uint32_t Held = 0;
         Vec2 PixelSize;
         Font* Face = nullptr;
         std::uint32_t GlyphId = 0;
@@ -231,6 +232,19 @@ public:
         std::vector<Vertex> Vertices;
         std::vector<Shape> Shapes;
         std::vector<Run> Runs;
+        std::vector<AssetRef<Picture>> Pictures;
+        std::vector<std::shared_ptr<Texture>> Textures;
+
+        const AssetRef<Picture>& PictureOf(const Shape& shape) const { return Pictures[shape.Held]; }
+        const std::shared_ptr<Texture>& TextureOf(const Shape& shape) const { return Textures[shape.Held]; }
+        /// Lets go of the polygons and of what they show, keeping the storage for the next step.
+        void Clear() {
+            Vertices.clear();
+            Shapes.clear();
+            Runs.clear();
+            Pictures.clear();
+            Textures.clear();
+        }
     };
 
     /// A renderer in a sorting group sorts among the rest by the group's order and distance, and then among the
@@ -250,11 +264,7 @@ public:
     /// A cameras step makes the last projection stale, drawn or not: its pictures are let go, and what is gone is
     /// forgotten in time.
     void NextStep() {
-        for (Frame& frame : frames_) {
-            frame.Vertices.clear();
-            frame.Shapes.clear();
-            frame.Runs.clear();
-        }
+        for (Frame& frame : frames_) frame.Clear();
         split_ = NoSplit;
         if (++steps_ % MeshSweepFrames == 0) SweepMeshes();
     }
@@ -271,9 +281,7 @@ public:
             } else {
                 Frame& frame = frames_[i];
                 frame.Viewer = {};
-                frame.Vertices.clear();
-                frame.Shapes.clear();
-                frame.Runs.clear();
+                frame.Clear();
             }
         }
         split_ = NoSplit;
@@ -331,8 +339,8 @@ public:
         if (picture && picture->Width > 0) {
             Shape& shape = Add(corners, Kind::Pictured);
             if (shape.Count == 0) return Drop();
-            shape.Pictured = picture;
-            shape.PixelSize = ShownPixels(corners, shape);
+            shape.Held = Hold(scratch_.Pictures, picture);
+            shape.PixelSize = ShownPixels(corners, shape, *picture);
         } else if (Add(corners, Kind::Plain).Count == 0) {
             Drop();
         }
@@ -341,7 +349,7 @@ public:
     void Polygon(std::span<const WorldVertex> corners, const std::shared_ptr<Texture>& texture) override {
         Shape& shape = Add(corners, texture ? Kind::Textured : Kind::Plain);
         if (shape.Count == 0) return Drop();
-        shape.Textured = texture;
+        if (texture) shape.Held = Hold(scratch_.Textures, texture);
     }
 
     void Glyph(Vec2 pen, Font& font, std::uint32_t glyph, float pixelSize, Color color) override {
@@ -365,9 +373,7 @@ private:
         frame.Clears = camera.ClearsBackground;
         frame.Background = camera.Background;
         frame.Pixels = view_.Pixels;
-        frame.Vertices.clear();
-        frame.Shapes.clear();
-        frame.Runs.clear();
+        frame.Clear();
 
         entries_.clear();
         for (std::uint32_t index = 0; index < renderers.size(); ++index) {
@@ -408,8 +414,8 @@ private:
         });
 
         for (const Entry& entry : entries_) {
-            scratch_.Vertices.clear();
-            scratch_.Shapes.clear();
+            scratch_.Clear();
+            painted_ = &scratch_;
             relocated_ = false;
             if (entry.Copy) {
                 PaintCopy(*entry.Copy);
@@ -423,8 +429,8 @@ private:
             if (end > begin) frame.Runs.push_back({entry.Copy ? nullptr : entry.Source, begin, end});
         }
         // The frame has its copies; the pictures of the last renderer are not held past it.
-        scratch_.Vertices.clear();
-        scratch_.Shapes.clear();
+        scratch_.Clear();
+        painted_ = &scratch_;
     }
 
     /// A mesh is projected again only when it, its place, its look or the camera changed.
@@ -451,14 +457,16 @@ private:
             renderer.Paint(*this);
             cache.Source = const_cast<Renderer*>(&renderer);
             cache.Key = key;
-            cache.Made.Shapes.assign(scratch_.Shapes.begin(), scratch_.Shapes.end());
-            cache.Made.Vertices.assign(scratch_.Vertices.begin(), scratch_.Vertices.end());
-            return;
+            // The cache takes what was painted, and the frame's copies are made from it.
+            std::swap(cache.Made.Shapes, scratch_.Shapes);
+            std::swap(cache.Made.Vertices, scratch_.Vertices);
+            std::swap(cache.Made.Pictures, scratch_.Pictures);
+            std::swap(cache.Made.Textures, scratch_.Textures);
+            scratch_.Clear();
         }
-        scratch_.Shapes.assign(cache.Made.Shapes.begin(), cache.Made.Shapes.end());
-        scratch_.Vertices.assign(cache.Made.Vertices.begin(), cache.Made.Vertices.end());
+        painted_ = &cache.Made;
         // The mask may have changed since: it leaves the corners as they were.
-        for (Shape& shape : scratch_.Shapes) shape.Masking = look_.Masking;
+        for (Shape& shape : cache.Made.Shapes) shape.Masking = look_.Masking;
     }
 
     /// Forgets the meshes of renderers that are gone, the silhouettes of pictures that are, and how long renderers
@@ -507,8 +515,10 @@ private:
                 plain =
                     plain && (shape.Type == Kind::Plain || shape.Type == Kind::Pictured) && shape.Masking == Stencil{};
                 hash = MixHash(hash, static_cast<std::uint64_t>(shape.Type) | std::uint64_t{shape.Count} << 8);
-                hash = MixHash(hash, std::bit_cast<std::uintptr_t>(shape.Pictured.Get()));
-                hash = MixHash(hash, std::bit_cast<std::uintptr_t>(shape.Textured.get()));
+                const Picture* picture = shape.Type == Kind::Pictured ? frame.PictureOf(shape).Get() : nullptr;
+                const Texture* texture = shape.Type == Kind::Textured ? frame.TextureOf(shape).get() : nullptr;
+                hash = MixHash(hash, std::bit_cast<std::uintptr_t>(picture));
+                hash = MixHash(hash, std::bit_cast<std::uintptr_t>(texture));
                 hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(shape.PixelSize.X)} << 32 |
                                          std::bit_cast<std::uint32_t>(shape.PixelSize.Y));
                 for (std::uint32_t i = shape.First; i < shape.First + shape.Count; ++i) {
@@ -643,14 +653,14 @@ private:
     void Drop() { scratch_.Shapes.pop_back(); }
 
     /// The size in pixels that the whole picture has where the polygon shows it.
-    Vec2 ShownPixels(std::span<const WorldVertex> corners, const Shape& shape) const {
+    Vec2 ShownPixels(std::span<const WorldVertex> corners, const Shape& shape, const Picture& picture) const {
         const Vertex* shown = &scratch_.Vertices[shape.First];
         const Vec2 e1 = shown[1].Position - shown[0].Position;
         const Vec2 e2 = shown[2].Position - shown[0].Position;
         const Vec2 f1 = corners[1].Uv - corners[0].Uv;
         const Vec2 f2 = corners[2].Uv - corners[0].Uv;
         const float determinant = Cross(f1, f2);
-        const Vec2 native{static_cast<float>(shape.Pictured->Width), static_cast<float>(shape.Pictured->Height)};
+        const Vec2 native{static_cast<float>(picture.Width), static_cast<float>(picture.Height)};
         if (std::abs(determinant) < 1e-9f) return native;
         // The screen's change along u and along v over the whole picture.
         const Vec2 alongU = (e1 * f2.Y - e2 * f1.Y) * (1 / determinant);
@@ -660,7 +670,14 @@ private:
 
     /// Moves the renderer's polygons into the frame, between its outline and its glow.
     void Flush(Frame& frame) {
-        if (scratch_.Shapes.empty()) return;
+        const Frame& painted = *painted_;
+        if (painted.Shapes.empty()) return;
+        // The frame holds what the renderer's polygons show, each once, and its copies point into that.
+        pictureBase_ = static_cast<std::uint32_t>(frame.Pictures.size());
+        textureBase_ = static_cast<std::uint32_t>(frame.Textures.size());
+        frame.Pictures.insert(frame.Pictures.end(), painted.Pictures.begin(), painted.Pictures.end());
+        frame.Textures.insert(frame.Textures.end(), painted.Textures.begin(), painted.Textures.end());
+        silhouetteHeld_.assign(painted.Pictures.size(), NotHeld);
         if (look_.OutlineWidth > 0 && look_.OutlineColor.A > 0) {
             const float pixels = look_.OutlineWidth / view_.UnitsPerPixel;
             const auto color = Premultiplied(look_.OutlineColor.WithAlpha(look_.OutlineColor.A * look_.Opacity));
@@ -683,26 +700,55 @@ private:
         Copy(frame, shift, Premultiplied(light.WithAlpha(light.A * BackLightStrength * look_.Opacity)), true);
     }
 
-    /// Adds the scratch polygons, moved by `offset`, in `color` if one is given, and as silhouettes if asked.
+    /// Where in the frame's `Pictures` a copy of `shape` points: at its own picture, or at its silhouette.
+    std::uint32_t HeldIn(Frame& frame, const Shape& shape, bool silhouette) {
+        switch (shape.Type) {
+            case Kind::Pictured: {
+                if (!silhouette) return pictureBase_ + shape.Held;
+                std::uint32_t& held = silhouetteHeld_[shape.Held];
+                if (held == NotHeld) {
+                    held = static_cast<std::uint32_t>(frame.Pictures.size());
+                    frame.Pictures.push_back(SilhouetteOf(painted_->PictureOf(shape)));
+                }
+                return held;
+            }
+            case Kind::Textured: return textureBase_ + shape.Held;
+            default: return shape.Held;
+        }
+    }
+
+    /// Adds the painted polygons, moved by `offset`, in `color` if one is given, and as silhouettes if asked.
     void Copy(Frame& frame, Vec2 offset, std::optional<std::array<std::uint8_t, 4>> color, bool silhouette) {
+        const Frame& painted = *painted_;
         if (!color && !silhouette && offset == Vec2{}) {
             // As they are: the corners in one go, and the polygons pointing into them.
             const auto base = static_cast<std::uint32_t>(frame.Vertices.size());
-            frame.Vertices.insert(frame.Vertices.end(), scratch_.Vertices.begin(), scratch_.Vertices.end());
-            for (const Shape& shape : scratch_.Shapes) frame.Shapes.emplace_back(shape).First = base + shape.First;
+            frame.Vertices.insert(frame.Vertices.end(), painted.Vertices.begin(), painted.Vertices.end());
+            for (const Shape& shape : painted.Shapes) {
+                Shape& copy = frame.Shapes.emplace_back(shape);
+                copy.First = base + shape.First;
+                copy.Held = HeldIn(frame, shape, false);
+            }
             return;
         }
-        for (const Shape& shape : scratch_.Shapes) {
+        for (const Shape& shape : painted.Shapes) {
             Shape& copy = frame.Shapes.emplace_back(shape);
             copy.First = static_cast<std::uint32_t>(frame.Vertices.size());
-            if (silhouette && shape.Type == Kind::Pictured) copy.Pictured = SilhouetteOf(shape.Pictured);
+            copy.Held = HeldIn(frame, shape, silhouette);
             for (std::uint32_t i = 0; i < shape.Count; ++i) {
-                Vertex vertex = scratch_.Vertices[shape.First + i];
+                Vertex vertex = painted.Vertices[shape.First + i];
                 vertex.Position = vertex.Position + offset;
                 if (color) vertex.Rgba = *color;
                 frame.Vertices.push_back(vertex);
             }
         }
+    }
+
+    /// Holds `asset` for the shape just painted: the same as the one before it takes no more room.
+    template <class Pointer>
+    static std::uint32_t Hold(std::vector<Pointer>& held, const Pointer& asset) {
+        if (held.empty() || !(held.back() == asset)) held.push_back(asset);
+        return static_cast<std::uint32_t>(held.size() - 1);
     }
 
     /// The picture in white, with its own coverage: what outlines and glows are drawn with.
@@ -761,12 +807,13 @@ private:
                     list.Use(atlas.PageLike(list.CurrentTexture().get()), !isBottom);
                     for (Vertex& corner : corners_) corner.Uv = Atlas::WhiteUv;
                     break;
-                case Kind::Textured: list.Use(shape.Textured); break;
+                case Kind::Textured: list.Use(frame.TextureOf(shape)); break;
                 case Kind::Pictured: {
-                    const Vec2 size = PackedSize(shape.PixelSize, *shape.Pictured);
-                    if (shape.Pictured.Get() != lastPicture || size != lastSize) {
-                        sprite = &atlas.Get(shape.Pictured, size);
-                        lastPicture = shape.Pictured.Get();
+                    const AssetRef<Picture>& picture = frame.PictureOf(shape);
+                    const Vec2 size = PackedSize(shape.PixelSize, *picture);
+                    if (picture.Get() != lastPicture || size != lastSize) {
+                        sprite = &atlas.Get(picture, size);
+                        lastPicture = picture.Get();
                         lastSize = size;
                     }
                     if (!sprite->Page) return false;
@@ -837,6 +884,13 @@ private:
     std::vector<Vertex> trimmed_;
     std::vector<Vertex> cut_;
     Frame scratch_;
+    /// What the renderer being flushed painted: the scratch frame, or a mesh's cache.
+    const Frame* painted_ = &scratch_;
+    static constexpr std::uint32_t NotHeld = ~std::uint32_t{0};
+    std::uint32_t pictureBase_ = 0;
+    std::uint32_t textureBase_ = 0;
+    /// For each picture that the renderer painted, where its silhouette is held in the frame, once asked for.
+    std::vector<std::uint32_t> silhouetteHeld_;
     const Camera* camera_ = nullptr;
     View view_;
     Look look_;

@@ -59,6 +59,33 @@ public:
 
 SCORVEX_COMPONENT(CountedSquare, Renderer)
 
+/// Two squares of a unit side by side, left and right of its node, each with its own picture.
+class PicturedPair final : public Renderer {
+public:
+    static const RecordType& Table();
+
+    void Paint(WorldPainter& painter) const override {
+        const Vec3 at = painter.Placement(GetNode()).Translation();
+        for (const auto& [offset, picture] : {std::pair{-1.0f, Left}, std::pair{0.0f, Right}}) {
+            const Vec3 low = at + Vec3{offset, 0, -0.5f};
+            const WorldVertex corners[] = {{low, {0, 1}, Color::White()},
+                                           {low + Vec3{1, 0, 0}, {1, 1}, Color::White()},
+                                           {low + Vec3{1, 0, 1}, {1, 0}, Color::White()},
+                                           {low + Vec3{0, 0, 1}, {0, 0}, Color::White()}};
+            painter.Polygon(corners, picture);
+        }
+    }
+    Bounds WorldBounds() const override {
+        const Vec3 at = GetNode().Position();
+        return {at - Vec3{1, 0, 0.5f}, at + Vec3{1, 0, 0.5f}};
+    }
+
+    AssetRef<Picture> Left;
+    AssetRef<Picture> Right;
+};
+
+SCORVEX_COMPONENT(PicturedPair, Renderer)
+
 /// A plain opaque picture of one colour.
 AssetRef<Picture> Solid(std::array<std::uint8_t, 4> rgba, int side = 8) {
     auto picture = std::make_shared<Picture>();
@@ -66,6 +93,21 @@ AssetRef<Picture> Solid(std::array<std::uint8_t, 4> rgba, int side = 8) {
     picture->Height = side;
     picture->IsOpaque = rgba[3] == 255;
     for (int i = 0; i < side * side; ++i) picture->Pixels.insert(picture->Pixels.end(), rgba.begin(), rgba.end());
+    return picture;
+}
+
+/// A picture of `side` pixels whose left half is `left` and whose right half is `right`.
+AssetRef<Picture> Halves(std::array<std::uint8_t, 4> left, std::array<std::uint8_t, 4> right, int side = 8) {
+    auto picture = std::make_shared<Picture>();
+    picture->Width = side;
+    picture->Height = side;
+    picture->IsOpaque = left[3] == 255 && right[3] == 255;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const auto& rgba = x < side / 2 ? left : right;
+            picture->Pixels.insert(picture->Pixels.end(), rgba.begin(), rgba.end());
+        }
+    }
     return picture;
 }
 
@@ -448,6 +490,60 @@ TEST_F(WorldTest, AnOutlinesCopyOfItsPictureGoesAfterThePicture) {
     Game.Step(300);
     EXPECT_TRUE(picture.expired());
     EXPECT_EQ(WorldSystem::Current().SilhouetteCount(), 0u);
+}
+
+// Each polygon shows its own picture, and each outline and glow the shape of its own: several pictures in one
+// renderer, the same picture in several, and a pictured mesh shown again from what was made of it in a frame before.
+TEST_F(WorldTest, EveryPolygonShowsItsOwnPictureAndEveryOutlineTheShapeOfItsOwn) {
+    constexpr std::array<std::uint8_t, 4> clear{0, 0, 0, 0};
+    const AssetRef<Picture> redLeft = Halves({255, 0, 0, 255}, clear, 64);
+    const AssetRef<Picture> greenRight = Halves(clear, {0, 255, 0, 255}, 64);
+    const auto pair = [&](std::string name, float x, Color outline) -> PicturedPair& {
+        Node& node = Node::Create(std::move(name));
+        node.SetLocalPosition({x, 0, 2});
+        auto& renderer = node.AddComponent<PicturedPair>();
+        renderer.Left = redLeft;
+        renderer.Right = greenRight;
+        renderer.OutlineWidth = 0.1f;
+        renderer.OutlineColor = outline;
+        return renderer;
+    };
+    pair("Yellow", -4, *Color::FromHex("ffff00"));
+    pair("Magenta", 3, *Color::FromHex("ff00ff")).Emission = *Color::FromHex("000080");
+    auto& grid = Node::Create("Grid").AddComponent<MeshRenderer>();
+    grid.GetNode().SetLocalPosition({0, 0, -2});
+    grid.Texture = Halves({0, 0, 255, 255}, {255, 255, 255, 255});
+    grid.Shape->Positions = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+    grid.Shape->Uvs = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    grid.Shape->Indices = {0, 1, 2, 0, 2, 3};
+    Show("/Corner: {Box: {bottomLeft: [0, 0, 4, 4]}, Plate: 000000}");
+
+    const auto at = [&](float x, float z) { return View->WorldToScreenPoint({x, 0, z}).XY(); };
+    const std::string background = "102030";
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        // What else changes makes the frame drawn anew; the grid stays as it was made.
+        Square("Elsewhere" + std::to_string(frame), {-1 + static_cast<float>(frame), 0, 4}, Color::White());
+        Game.Step();
+        const auto shot = Ui.Capture();
+        for (const float x : {-4.0f, 3.0f}) {
+            // The red left quarter and the green right quarter show, and the clear middle shows the background.
+            EXPECT_EQ(test::PixelAt(*shot, at(x - 0.75f, 2)), x < 0 ? "ff0000" : "ff0080");
+            EXPECT_EQ(test::PixelAt(*shot, at(x + 0.75f, 2)), x < 0 ? "00ff00" : "00ff80");
+            EXPECT_EQ(test::PixelAt(*shot, at(x - 0.25f, 2)), background);
+            EXPECT_EQ(test::PixelAt(*shot, at(x + 0.25f, 2)), background);
+        }
+        // Each outline follows the shape of its own picture: just beyond the red and the green, and not over the
+        // clear halves.
+        EXPECT_EQ(test::PixelAt(*shot, at(-5.05f, 2)), "ffff00");
+        EXPECT_EQ(test::PixelAt(*shot, at(-4.45f, 2)), "ffff00");
+        EXPECT_EQ(test::PixelAt(*shot, at(-3.55f, 2)), "ffff00");
+        EXPECT_EQ(test::PixelAt(*shot, at(-2.95f, 2)), "ffff00");
+        EXPECT_EQ(test::PixelAt(*shot, at(1.95f, 2)), "ff00ff");
+        EXPECT_EQ(test::PixelAt(*shot, at(4.05f, 2)), "ff00ff");
+        EXPECT_EQ(test::PixelAt(*shot, at(-0.5f, -2)), "0000ff");
+        EXPECT_EQ(test::PixelAt(*shot, at(0.5f, -2)), "ffffff");
+    }
 }
 
 // A wall's drawn face repeats along each side that shows, once a unit here, and its end picture closes the side on the
