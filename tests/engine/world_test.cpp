@@ -111,6 +111,22 @@ AssetRef<Picture> Halves(std::array<std::uint8_t, 4> left, std::array<std::uint8
     return picture;
 }
 
+/// Shows the next frame, drawn by its changes, and reads back what the window shows.
+std::shared_ptr<Picture> ShownNext(Window& window) {
+    window.Present();
+    return window.ReadShown();
+}
+
+/// The frame on show drawn again whole, and without a still part when the `world` keeps one: what a frame drawn by
+/// its changes must look like.
+std::shared_ptr<Picture> ShownWhole(Window& window, WorldSystem* world = nullptr) {
+    if (world) world->KeepStillWorld(false);
+    window.MarkFrameDirty();
+    const auto shown = ShownNext(window);
+    if (world) world->KeepStillWorld(true);
+    return shown;
+}
+
 /// The screen of 1000 by 500 pixels seen by a camera that looks straight down from above the origin, 50 pixels to
 /// a unit: world x runs along the screen's x, and world z up the screen.
 class WorldTest : public test::UiTest {
@@ -834,17 +850,10 @@ TEST_F(WorldTest, TheStillWorldKeptApartShowsWhatTheWholeWorldShowsWhateverOfItC
         // To and fro, under the roof and out again.
         walker.GetNode().SetLocalPosition({5 * std::sin(static_cast<float>(++steps) * 0.2f), 0, -1});
         Ui.Step();
-        window.Present();
-        return window.ReadShown();
+        return ShownNext(window);
     };
     // The same frame of the whole world drawn whole, without a still part.
-    const auto whole = [&] {
-        world.KeepStillWorld(false);
-        window.MarkFrameDirty();
-        window.Present();
-        world.KeepStillWorld(true);
-        return window.ReadShown();
-    };
+    const auto whole = [&] { return ShownWhole(window, &world); };
     for (int i = 0; i < 32; ++i) frame();
     EXPECT_EQ(world.Targets().size(), 1u) << "the still world has its texture";
     // The texture's quad, the walker, and the roof or the mat and the awning where the walker is.
@@ -905,14 +914,9 @@ TEST_F(WorldTest, StillCanvasesKeptApartOverAMovingWorldShowWhatAWholeFrameShows
     const auto frame = [&] {
         walker.GetNode().SetLocalPosition({5 * std::sin(static_cast<float>(++steps) * 0.2f), 0, -1});
         Ui.Step();
-        window.Present();
-        return window.ReadShown();
+        return ShownNext(window);
     };
-    const auto whole = [&] {
-        window.MarkFrameDirty();
-        window.Present();
-        return window.ReadShown();
-    };
+    const auto whole = [&] { return ShownWhole(window); };
     for (int i = 0; i < 40; ++i) frame();
     ASSERT_TRUE(window.CanvasesKeptApart());
     EXPECT_TRUE(frame()->Pixels == whole()->Pixels) << "the world moving under them";
@@ -977,8 +981,7 @@ TEST_F(WorldTest, CanvasesKeptApartShowEachChangeAsCanvasesDrawnOverTheWorldDo) 
     const auto frame = [&](bool moving) {
         if (moving) walker.GetNode().SetLocalPosition({5 * std::sin(static_cast<float>(++steps) * 0.2f), 0, -1});
         Ui.Step();
-        window.Present();
-        return window.ReadShown();
+        return ShownNext(window);
     };
     const auto keepApart = [&] {
         window.KeepStillCanvases(true);
@@ -1028,11 +1031,7 @@ TEST_F(WorldTest, WhatIsDrawnOverALabelStaysOverItWithTheStillWorldKeptApart) {
         window.Present();
     }
     const auto kept = window.ReadShown();
-    world.KeepStillWorld(false);
-    window.MarkFrameDirty();
-    window.Present();
-    const auto whole = window.ReadShown();
-    world.KeepStillWorld(true);
+    const auto whole = ShownWhole(window, &world);
     EXPECT_EQ(test::PixelAt(*whole, {500, 400}), "ff0000");
     EXPECT_TRUE(kept->Pixels == whole->Pixels) << "the spot at " << test::PixelAt(*kept, {500, 400});
 }
@@ -1168,16 +1167,9 @@ TEST_F(WorldTest, AWorldThatOpaqueCanvasesCoverIsNotDrawnAndShowsAgainAtOnce) {
     const auto frame = [&] {
         walker.GetNode().SetLocalPosition({-3 + std::sin(static_cast<float>(++steps) * 0.3f), 0, 0});
         Ui.Step();
-        window.Present();
-        return window.ReadShown();
+        return ShownNext(window);
     };
-    const auto whole = [&] {
-        world.KeepStillWorld(false);
-        window.MarkFrameDirty();
-        window.Present();
-        world.KeepStillWorld(true);
-        return window.ReadShown();
-    };
+    const auto whole = [&] { return ShownWhole(window, &world); };
 
     frame();
     const int groundBefore = ground.Painted;
