@@ -140,43 +140,26 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
         ++tail;
     }
 
-    // Between them each triangle of now takes the first of the same triangles before that no other took: the table
-    // holds, by hash, the earliest of them that is left, and `later_` the next one after each.
-    const std::size_t count = before_.size() - head - tail;
-    std::size_t slots = 16;
-    while (slots < count * 2) slots *= 2;
-    slots_.assign(slots, Slot{});
-    later_.assign(before_.size(), None);
-    const auto find = [&](std::uint64_t hash) -> Slot& {
-        std::size_t at = hash & (slots - 1);
-        while (slots_[at].First != None && slots_[at].Hash != hash) at = (at + 1) & (slots - 1);
-        return slots_[at];
-    };
-    for (std::size_t i = before_.size() - tail; i-- > head;) {
-        const std::uint64_t hash = HashOf(before_[i]);
-        Slot& slot = find(hash);
-        later_[i] = slot.First;
-        slot = {hash, static_cast<std::uint32_t>(i)};
-    }
-    matched_.assign(before_.size(), false);
-    std::uint32_t latest = 0;
-    for (std::size_t i = head; i < now_.size() - tail; ++i) {
-        const Triangle& triangle = now_[i];
-        Slot& slot = find(HashOf(triangle));
-        if (slot.First >= Taken || !Same(before_[slot.First], triangle)) {
-            Mark(triangle);
+    // Between them, most triangles lie among the others as they did, or changed where they lie; the two frames walked
+    // side by side pair those, and what is left takes the same triangles before by hash.
+    const std::size_t beforeEnd = before_.size() - tail;
+    const std::size_t nowEnd = now_.size() - tail;
+    WalkSideBySide(head, beforeEnd, nowEnd);
+    MatchLeftOver(head);
+    // A triangle of now that came, or that now comes before one that came after it, and so may now lie under it or
+    // over it, marks its bounds; so does every triangle before that went.
+    std::size_t latest = 0;
+    for (std::size_t i = head; i < nowEnd; ++i) {
+        const std::uint32_t old = partner_[i - head];
+        if (old == None) {
+            Mark(now_[i]);
             continue;
         }
-        const std::uint32_t old = std::exchange(slot.First, later_[slot.First]);
-        // A slot that runs out keeps its hash, so that the probing of others still passes it.
-        if (slot.First == None) slot.First = Taken;
-        matched_[old] = true;
-        // One that now comes before a triangle that came after it may now lie under it, or over it.
-        if (old < latest) Mark(triangle);
-        latest = std::max(latest, old);
+        if (old < latest) Mark(now_[i]);
+        latest = std::max<std::size_t>(latest, old);
     }
-    for (std::size_t i = head; i < before_.size() - tail; ++i) {
-        if (!matched_[i]) Mark(before_[i]);
+    for (std::size_t i = head; i < beforeEnd; ++i) {
+        if (!matched_[i - head]) Mark(before_[i]);
     }
     // Every list, the same or not, shows what was written since into the textures that it draws.
     for (const DrawList* list : now) {
@@ -197,6 +180,90 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
     for (const PixelBox& box : boxes_) area += box.Area();
     if (static_cast<double>(area) > WholeShare * static_cast<double>(whole_.Area())) boxes_.assign(1, whole_);
     return boxes_;
+}
+
+bool Damage::SameFrom(std::size_t before, std::size_t now, std::size_t beforeEnd, std::size_t nowEnd) const {
+    for (std::size_t step = 0; step < MeetingRun; ++step) {
+        if (before + step == beforeEnd || now + step == nowEnd) return step > 0;
+        if (!Same(before_[before + step], now_[now + step])) return false;
+    }
+    return true;
+}
+
+void Damage::WalkSideBySide(std::size_t from, std::size_t beforeEnd, std::size_t nowEnd) {
+    partner_.assign(nowEnd - from, None);
+    matched_.assign(beforeEnd - from, false);
+    leftBefore_.clear();
+    leftNow_.clear();
+    std::size_t before = from;
+    std::size_t now = from;
+    // Where the frames part ways, they go on side by side, as where a shape changed; once they have done so for a
+    // while, and again each time that while doubles, a few steps ahead in either of them are looked at for where
+    // triangles came or went, so that they meet again.
+    std::size_t apart = 0;
+    std::size_t nextLook = FirstLook;
+    while (before < beforeEnd && now < nowEnd) {
+        if (Same(before_[before], now_[now])) {
+            partner_[now - from] = static_cast<std::uint32_t>(before);
+            matched_[before - from] = true;
+            ++before;
+            ++now;
+            apart = 0;
+            nextLook = FirstLook;
+            continue;
+        }
+        if (apart == nextLook) {
+            nextLook *= 2;
+            const std::size_t reach = std::min(nextLook, MostReach);
+            for (std::size_t step = 1; step <= reach; ++step) {
+                if (now + step < nowEnd && SameFrom(before, now + step, beforeEnd, nowEnd)) {
+                    for (; step > 0; --step) leftNow_.push_back(static_cast<std::uint32_t>(now++));
+                    break;
+                }
+                if (before + step < beforeEnd && SameFrom(before + step, now, beforeEnd, nowEnd)) {
+                    for (; step > 0; --step) leftBefore_.push_back(static_cast<std::uint32_t>(before++));
+                    break;
+                }
+            }
+            if (Same(before_[before], now_[now])) continue;
+        }
+        leftBefore_.push_back(static_cast<std::uint32_t>(before++));
+        leftNow_.push_back(static_cast<std::uint32_t>(now++));
+        ++apart;
+    }
+    while (before < beforeEnd) leftBefore_.push_back(static_cast<std::uint32_t>(before++));
+    while (now < nowEnd) leftNow_.push_back(static_cast<std::uint32_t>(now++));
+}
+
+// Each triangle of now that is left takes the first of the same triangles left before that no other took: the table
+// holds, by hash, the earliest of them that is left, and `later_` the next one after each.
+void Damage::MatchLeftOver(std::size_t from) {
+    if (leftBefore_.empty() || leftNow_.empty()) return;
+    std::size_t slots = 16;
+    while (slots < leftBefore_.size() * 2) slots *= 2;
+    slots_.assign(slots, Slot{});
+    later_.assign(leftBefore_.size(), None);
+    const auto find = [&](std::uint64_t hash) -> Slot& {
+        std::size_t at = hash & (slots - 1);
+        while (slots_[at].First != None && slots_[at].Hash != hash) at = (at + 1) & (slots - 1);
+        return slots_[at];
+    };
+    for (std::size_t left = leftBefore_.size(); left-- > 0;) {
+        const std::uint64_t hash = HashOf(before_[leftBefore_[left]]);
+        Slot& slot = find(hash);
+        later_[left] = slot.First;
+        slot = {hash, static_cast<std::uint32_t>(left)};
+    }
+    for (const std::uint32_t now : leftNow_) {
+        const Triangle& triangle = now_[now];
+        Slot& slot = find(HashOf(triangle));
+        if (slot.First >= Taken || !Same(before_[leftBefore_[slot.First]], triangle)) continue;
+        const std::uint32_t old = leftBefore_[std::exchange(slot.First, later_[slot.First])];
+        // A slot that runs out keeps its hash, so that the probing of others still passes it.
+        if (slot.First == None) slot.First = Taken;
+        partner_[now - from] = old;
+        matched_[old - from] = true;
+    }
 }
 
 void Damage::Mark(const Triangle& triangle) {

@@ -110,6 +110,13 @@ private:
     static void Collect(std::span<const DrawList* const> lists, std::vector<Triangle>& triangles,
                         std::vector<Hashes>& hashes, std::vector<Hashes>* kept);
     static bool Same(const Triangle& a, const Triangle& b);
+    /// Whether the triangles before from `before` and those of now from `now` are the same for a few steps, or to
+    /// the end of either.
+    bool SameFrom(std::size_t before, std::size_t now, std::size_t beforeEnd, std::size_t nowEnd) const;
+    /// Pairs the same triangles of both frames between `from` and the ends, as they come side by side, and leaves the
+    /// others in `leftBefore_` and `leftNow_`.
+    void WalkSideBySide(std::size_t from, std::size_t beforeEnd, std::size_t nowEnd);
+    void MatchLeftOver(std::size_t from);
     static std::uint64_t HashOf(const Triangle& triangle);
     void Mark(const Triangle& triangle);
     /// Marks where texels of `areas` of the triangle's texture may show in it.
@@ -132,9 +139,19 @@ private:
     };
     static constexpr std::uint32_t None = ~std::uint32_t{0};
     static constexpr std::uint32_t Taken = None - 1;
+    /// How far apart the frames go side by side before the steps ahead are first looked at, how many steps that looks
+    /// at the most, and for how many steps the triangles must be the same to meet there.
+    static constexpr std::size_t FirstLook = 4;
+    static constexpr std::size_t MostReach = 1024;
+    static constexpr std::size_t MeetingRun = 2;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> later_;
+    /// From the first triangle that is not the same at the start: the triangle before that each of now took, or
+    /// `None`, and whether each triangle before was taken.
+    std::vector<std::uint32_t> partner_;
     std::vector<bool> matched_;
+    std::vector<std::uint32_t> leftBefore_;
+    std::vector<std::uint32_t> leftNow_;
     std::vector<PixelBox> boxes_;
     std::vector<PixelBox> found_;
 };
