@@ -81,23 +81,36 @@ void Damage::Collect(std::span<const DrawList* const> lists, std::vector<Triangl
         hashed.List = list;
         hashed.Serial = list->Serial();
         hashed.Of.resize(list->Indices().size() / 3);
+        std::size_t at = triangles.size();
+        triangles.resize(at + hashed.Of.size());
         for (const Batch& batch : list->Batches()) {
             for (std::uint32_t first = batch.FirstIndex; first < batch.FirstIndex + batch.IndexCount; first += 3) {
-                triangles.push_back({list, &batch, first, &hashed.Of[first / 3]});
+                triangles[at++] = {list, &batch, first, &hashed.Of[first / 3]};
             }
         }
+        triangles.resize(at);
     }
 }
 
+namespace {
+
+/// As `==` on vertices, which compares the colour as four bytes apart.
+bool SameCorner(const Vertex& a, const Vertex& b) {
+    return a.Position.X == b.Position.X && a.Position.Y == b.Position.Y && a.Uv.X == b.Uv.X && a.Uv.Y == b.Uv.Y &&
+           std::bit_cast<std::uint32_t>(a.Rgba) == std::bit_cast<std::uint32_t>(b.Rgba) && a.Grey == b.Grey;
+}
+
+}  // namespace
+
 bool Damage::Same(const Triangle& a, const Triangle& b) {
-    if (a.Drawn->Look != b.Drawn->Look || a.Drawn->Masking != b.Drawn->Masking) return false;
-    for (std::uint32_t corner = 0; corner < 3; ++corner) {
-        if (a.List->Vertices()[a.List->Indices()[a.First + corner]] !=
-            b.List->Vertices()[b.List->Indices()[b.First + corner]]) {
-            return false;
-        }
-    }
-    return true;
+    const std::span<const Vertex> aCorners = a.List->Vertices();
+    const std::span<const Vertex> bCorners = b.List->Vertices();
+    const std::uint32_t* aIndex = &a.List->Indices()[a.First];
+    const std::uint32_t* bIndex = &b.List->Indices()[b.First];
+    return SameCorner(aCorners[aIndex[0]], bCorners[bIndex[0]]) &&
+           SameCorner(aCorners[aIndex[1]], bCorners[bIndex[1]]) &&
+           SameCorner(aCorners[aIndex[2]], bCorners[bIndex[2]]) && a.Drawn->Look == b.Drawn->Look &&
+           a.Drawn->Masking == b.Drawn->Masking;
 }
 
 std::uint64_t Damage::HashOf(const Triangle& triangle) {
@@ -197,9 +210,10 @@ void Damage::WalkSideBySide(std::size_t from, std::size_t beforeEnd, std::size_t
     leftNow_.clear();
     std::size_t before = from;
     std::size_t now = from;
-    // Where the frames part ways, they go on side by side, as where a shape changed; once they have done so for a
-    // while, and again each time that while doubles, a few steps ahead in either of them are looked at for where
-    // triangles came or went, so that they meet again.
+    // Where the frames part ways, they go on side by side, as where a shape changed. Where triangles came or went,
+    // what is left of them differs in length: every few steps apart, the frames are looked at as far on as the lengths
+    // differ, and each time that they have gone apart fourfold as long, all steps ahead up to as many again, for where
+    // they meet again.
     std::size_t apart = 0;
     std::size_t nextLook = FirstLook;
     while (before < beforeEnd && now < nowEnd) {
@@ -212,8 +226,20 @@ void Damage::WalkSideBySide(std::size_t from, std::size_t beforeEnd, std::size_t
             nextLook = FirstLook;
             continue;
         }
-        if (apart == nextLook) {
-            nextLook *= 2;
+        const std::size_t nowLeft = nowEnd - now;
+        const std::size_t beforeLeft = beforeEnd - before;
+        if (nowLeft != beforeLeft && apart > 0 && apart % FirstLook == 0) {
+            if (nowLeft > beforeLeft && SameFrom(before, now + (nowLeft - beforeLeft), beforeEnd, nowEnd)) {
+                while (beforeEnd - before != nowEnd - now) leftNow_.push_back(static_cast<std::uint32_t>(now++));
+                continue;
+            }
+            if (beforeLeft > nowLeft && SameFrom(before + (beforeLeft - nowLeft), now, beforeEnd, nowEnd)) {
+                while (beforeEnd - before != nowEnd - now) leftBefore_.push_back(static_cast<std::uint32_t>(before++));
+                continue;
+            }
+        }
+        if (nowLeft != beforeLeft && apart == nextLook) {
+            nextLook *= 4;
             const std::size_t reach = std::min(nextLook, MostReach);
             for (std::size_t step = 1; step <= reach; ++step) {
                 if (now + step < nowEnd && SameFrom(before, now + step, beforeEnd, nowEnd)) {
