@@ -588,6 +588,90 @@ TEST_F(DrawingTest, AnOpaquePictureReplacesWhatLiesUnderItAndOnlyThat) {
     EXPECT_EQ(test::PixelAt(*frame, {32, 61}), "0000ff");
 }
 
+// Between the first change and the last, triangles may have come or gone before others that changed, or in the midst
+// of them, or elsewhere as many as came; what lies between keeps its pixels, and each change is still found.
+TEST(DamageTest, ChangesAreFoundWhereverTrianglesCameOrWentBeforeThem) {
+    // Squares of 10 pixels in the order drawn, by their lower left corners and their red.
+    using Squares = std::vector<std::pair<Vec2, std::uint8_t>>;
+    const auto listOf = [](const Squares& squares) {
+        DrawList list;
+        list.Reset({800, 100});
+        for (const auto& [at, red] : squares) {
+            const std::array<std::uint8_t, 4> color{red, 0, 0, 255};
+            const Vertex quad[] = {{.Position = at, .Rgba = color},
+                                   {.Position = at + Vec2{10, 0}, .Rgba = color},
+                                   {.Position = at + Vec2{10, 10}, .Rgba = color},
+                                   {.Position = at + Vec2{0, 10}, .Rgba = color}};
+            list.Add(quad);
+        }
+        return list;
+    };
+    // A row of forty, twenty pixels apart, and squares above it, where none was.
+    Squares row;
+    for (int i = 0; i < 40; ++i) row.push_back({{20.0f * i, 10}, 1});
+    const auto above = [](int i) { return std::pair{Vec2{20.0f * i + 5, 50}, std::uint8_t{2}}; };
+    const auto boxOf = [](int i) { return PixelBox{20 * i, 10, 20 * i + 10, 20}; };
+    const auto aboveBox = [](int i) { return PixelBox{20 * i + 5, 50, 20 * i + 15, 60}; };
+    const auto edited = [&](const std::function<void(Squares&)>& edit) {
+        Squares squares = row;
+        edit(squares);
+        return squares;
+    };
+    struct Case {
+        const char* what;
+        Squares now;
+        std::vector<PixelBox> areas;
+    };
+    const Case cases[] = {
+        {"one came, one changed later",
+         edited([&](Squares& s) {
+             s[30].second = 7;
+             s.insert(s.begin() + 10, above(0));
+         }),
+         {aboveBox(0), boxOf(30)}},
+        {"one went, one changed later",
+         edited([&](Squares& s) {
+             s[30].second = 7;
+             s.erase(s.begin() + 10);
+         }),
+         {boxOf(10), boxOf(30)}},
+        {"one went and another came far on",
+         edited([&](Squares& s) {
+             s.insert(s.begin() + 35, above(3));
+             s.erase(s.begin() + 5);
+         }),
+         {boxOf(5), aboveBox(3)}},
+        {"a few came amid changes",
+         edited([&](Squares& s) {
+             for (int i = 10; i < 20; ++i) s[i].second = 7;
+             s[38].second = 7;
+             for (int i = 0; i < 5; ++i) s.insert(s.begin() + 15 + i, above(30 + i));
+         }),
+         {boxOf(10), boxOf(11), boxOf(12), boxOf(13), boxOf(14), boxOf(15), boxOf(16), boxOf(17), boxOf(18), boxOf(19),
+          aboveBox(30), aboveBox(31), aboveBox(32), aboveBox(33), aboveBox(34), boxOf(38)}},
+        {"the row moved on by one",
+         edited([&](Squares& s) {
+             s.erase(s.begin());
+             s.push_back({{800 - 10, 10}, 1});
+         }),
+         {boxOf(0), {790, 10, 800, 20}}},
+    };
+    Damage damage;
+    for (const Case& c : cases) {
+        const DrawList before = listOf(row);
+        const DrawList now = listOf(c.now);
+        const DrawList* was[] = {&before};
+        const DrawList* is[] = {&now};
+        const auto areas = damage.Between(was, is, {800, 100}, [](const Texture&) { return Damage::Rewrite{}; });
+        std::vector<PixelBox> sorted(areas.begin(), areas.end());
+        std::vector<PixelBox> expected = c.areas;
+        for (auto* boxes : {&sorted, &expected}) {
+            std::ranges::sort(*boxes, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
+        }
+        EXPECT_EQ(sorted, expected) << c.what;
+    }
+}
+
 // As the window's lists take turns, the list of now at one call is the list before at the next, unless it was made
 // anew in between; what it holds then is what counts.
 TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
