@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace scorvex::engine {
@@ -203,6 +204,32 @@ bool Damage::SameFrom(std::size_t before, std::size_t now, std::size_t beforeEnd
     return true;
 }
 
+// Triangles of one batch take their indices in a row, and the corners of a row of polygons in a row too, so two such
+// rows that differ only in where their corners begin are compared a few at a time as bytes.
+bool Damage::SameChunk(std::size_t before, std::size_t now) const {
+    static_assert(sizeof(Vertex) == 24, "corners compared as bytes have no padding");
+    const Triangle& a = before_[before];
+    const Triangle& b = now_[now];
+    if (before_[before + Chunk - 1].Drawn != a.Drawn || now_[now + Chunk - 1].Drawn != b.Drawn ||
+        a.Drawn->Look != b.Drawn->Look || a.Drawn->Masking != b.Drawn->Masking) {
+        return false;
+    }
+    const std::uint32_t* aIndex = &a.List->Indices()[a.First];
+    const std::uint32_t* bIndex = &b.List->Indices()[b.First];
+    const std::uint32_t shift = aIndex[0] - bIndex[0];
+    std::uint32_t low = aIndex[0];
+    std::uint32_t high = aIndex[0];
+    bool along = true;
+    for (std::size_t at = 0; at < Chunk * 3; ++at) {
+        along &= aIndex[at] - bIndex[at] == shift;
+        low = std::min(low, aIndex[at]);
+        high = std::max(high, aIndex[at]);
+    }
+    // Corners of the same bytes are the same, and draw the same.
+    return along && std::memcmp(&a.List->Vertices()[low], &b.List->Vertices()[low - shift],
+                                (std::size_t{high} - low + 1) * sizeof(Vertex)) == 0;
+}
+
 void Damage::WalkSideBySide(std::size_t from, std::size_t beforeEnd, std::size_t nowEnd) {
     partner_.assign(nowEnd - from, None);
     matched_.assign(beforeEnd - from, false);
@@ -218,10 +245,17 @@ void Damage::WalkSideBySide(std::size_t from, std::size_t beforeEnd, std::size_t
     std::size_t nextLook = FirstLook;
     while (before < beforeEnd && now < nowEnd) {
         if (Same(before_[before], now_[now])) {
-            partner_[now - from] = static_cast<std::uint32_t>(before);
-            matched_[before - from] = true;
-            ++before;
-            ++now;
+            std::size_t count = 1;
+            while (before + count + Chunk <= beforeEnd && now + count + Chunk <= nowEnd &&
+                   SameChunk(before + count, now + count)) {
+                count += Chunk;
+            }
+            for (; count > 0; --count) {
+                partner_[now - from] = static_cast<std::uint32_t>(before);
+                matched_[before - from] = true;
+                ++before;
+                ++now;
+            }
             apart = 0;
             nextLook = FirstLook;
             continue;

@@ -115,6 +115,9 @@ private:
     bool SameFrom(std::size_t before, std::size_t now, std::size_t beforeEnd, std::size_t nowEnd) const;
     /// Pairs the same triangles of both frames between `from` and the ends, as they come side by side, and leaves the
     /// others in `leftBefore_` and `leftNow_`.
+    /// Whether the `Chunk` triangles from `before` and those from `now` are the same, told of them together, which
+    /// costs less than one by one: true only where they are, and false also where that cannot be told so.
+    bool SameChunk(std::size_t before, std::size_t now) const;
     void WalkSideBySide(std::size_t from, std::size_t beforeEnd, std::size_t nowEnd);
     void MatchLeftOver(std::size_t from);
     static std::uint64_t HashOf(const Triangle& triangle);
@@ -144,6 +147,7 @@ private:
     static constexpr std::size_t FirstLook = 4;
     static constexpr std::size_t MostReach = 1024;
     static constexpr std::size_t MeetingRun = 2;
+    static constexpr std::size_t Chunk = 16;
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> later_;
     /// From the first triangle that is not the same at the start: the triangle before that each of now took, or
