@@ -413,6 +413,11 @@ void Damage::Add(PixelBox box) {
     for (std::size_t i = 0; i < boxes_.size();) {
         const PixelBox joined = box.Union(boxes_[i]);
         if (box.Overlaps(boxes_[i]) || joined.Area() <= box.Area() + boxes_[i].Area()) {
+            // One that holds it already joins no other, as no two of the boxes do; it goes last, as joined.
+            if (joined == boxes_[i]) {
+                std::swap(boxes_[i], boxes_.back());
+                return;
+            }
             box = joined;
             boxes_[i] = boxes_.back();
             boxes_.pop_back();
