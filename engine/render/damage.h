@@ -113,12 +113,13 @@ private:
     /// Whether the triangles before from `before` and those of now from `now` are the same for a few steps, or to
     /// the end of either.
     bool SameFrom(std::size_t before, std::size_t now, std::size_t beforeEnd, std::size_t nowEnd) const;
-    /// Pairs the same triangles of both frames between `from` and the ends, as they come side by side, and leaves the
-    /// others in `leftBefore_` and `leftNow_`.
     /// Whether the `Chunk` triangles from `before` and those from `now` are the same, told of them together, which
     /// costs less than one by one: true only where they are, and false also where that cannot be told so.
     bool SameChunk(std::size_t before, std::size_t now) const;
+    /// Pairs the same triangles of both frames between `from` and the ends, as they come side by side, and leaves the
+    /// others in `leftBefore_` and `leftNow_`.
     void WalkSideBySide(std::size_t from, std::size_t beforeEnd, std::size_t nowEnd);
+    /// Pairs those left over with the same triangles wherever they lie.
     void MatchLeftOver(std::size_t from);
     static std::uint64_t HashOf(const Triangle& triangle);
     void Mark(const Triangle& triangle);
