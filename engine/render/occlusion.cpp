@@ -271,27 +271,26 @@ bool Occlusion::DrawsAsBefore(const Piece& piece, std::span<const DrawList* cons
     const DrawList& was = *before[list];
     const Batch* start = nullptr;
     std::uint32_t at = 0;
-    // Most often it keeps its place in the list.
-    for (const Batch& batch : was.Batches()) {
-        if (now->First < batch.FirstIndex || now->First >= batch.FirstIndex + batch.IndexCount) continue;
-        if (batch.Look == now->Drawn->Look && batch.Masking == now->Drawn->Masking &&
-            sameCorners(*lists[list], now->First, was, now->First)) {
-            start = &batch;
-            at = now->First;
-        }
-        break;
-    }
-    for (const Batch& batch : was.Batches()) {
-        if (start) break;
-        if (batch.Look != now->Drawn->Look || batch.Masking != now->Drawn->Masking) continue;
-        for (std::uint32_t first = batch.FirstIndex; first < batch.FirstIndex + batch.IndexCount && !start;
-             first += 3) {
-            if (sameCorners(*lists[list], now->First, was, first)) {
-                start = &batch;
-                at = first;
+    // Most often it keeps its place in the list, or moves a little as what comes before it grows or shrinks.
+    const std::span<const Batch> batches = was.Batches();
+    const auto count = static_cast<std::int64_t>(was.Indices().size());
+    for (std::int64_t step = 0; !start; step += 3) {
+        bool inside = false;
+        for (const std::int64_t first : {std::int64_t{now->First} - step, std::int64_t{now->First} + step}) {
+            if (first < 0 || first >= count) continue;
+            inside = true;
+            if (!sameCorners(*lists[list], now->First, was, static_cast<std::uint32_t>(first))) continue;
+            const auto after =
+                std::ranges::upper_bound(batches, static_cast<std::uint32_t>(first), {}, &Batch::FirstIndex);
+            if (after == batches.begin()) continue;
+            const auto batch = after - 1;
+            if (batch->Look == now->Drawn->Look && batch->Masking == now->Drawn->Masking) {
+                start = &*batch;
+                at = static_cast<std::uint32_t>(first);
+                break;
             }
         }
-        if (start) break;
+        if (!inside) break;
     }
     if (!start) return false;
     const auto isWritten = [&](const Batch& batch) {

@@ -1160,9 +1160,10 @@ TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
     }
 }
 
-// Under an opaque plate whose list and what lies over it are as the screen shows them, the screen is left as it is
-// however the list under the plate changes; but not once texels over the plate are written, nor once the list over it
-// holds another triangle, whether it took a new serial or kept its own while it grew.
+// Under an opaque plate that, with what lies over it, is as the screen shows it, the screen is left as it is however
+// the list under the plate changes, and wherever the plate moves in its own list; but not once texels over the plate
+// are written, nor once the list over it holds another triangle, whether it took a new serial or kept its own while
+// it grew.
 TEST_F(DrawingTest, WhatIsKeptUnderAPlateIsDrawnAgainOnceAnythingOverItChanges) {
     Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
     Drawer& drawer = window.GetDrawer();
@@ -1222,6 +1223,19 @@ TEST_F(DrawingTest, WhatIsKeptUnderAPlateIsDrawnAgainOnceAnythingOverItChanges) 
     const DrawList* const lists[] = {&under, &over};
     const DrawList* const before[] = {&wasUnder, &wasOver};
     drawer.Draw(lists, nullptr, Color::Black(), areas, before);
+    EXPECT_EQ(test::PixelAt(*read(), mark), "ff00ff");
+    // A shape added under the plate in its own list moves it there: what lies over it is still as it was.
+    DrawList moved;
+    moved.Reset({256, 256});
+    moved.Use(nullptr);
+    quad(moved, {100, 60}, {140, 80}, {0, 255, 255, 255});
+    moved.Use(nullptr, false);
+    quad(moved, {48, 48}, {208, 208}, {30, 60, 90, 255});
+    moved.Use(video);
+    quad(moved, {150, 150}, {190, 190}, {255, 255, 255, 255});
+    show(wasUnder, wasOver);
+    const DrawList* const movedLists[] = {&under, &moved};
+    drawer.Draw(movedLists, nullptr, Color::Black(), areas, before);
     EXPECT_EQ(test::PixelAt(*read(), mark), "ff00ff");
 
     // Texels over the plate written since.
