@@ -52,7 +52,7 @@ bool IsWellInside(std::span<const Vec2> polygon, Vec2 point, float inset) {
 void Occlusion::Start() {
     pieces_.clear();
     ++starts_;
-    // Lists of other serials are no longer drawn; their bounds make room for those of the lists drawn now.
+    // Bounds not asked for in the last starts are of lists no longer drawn: they make room for those drawn now.
     for (Measured& measured : measured_) {
         if (measured.Used + KeptStarts < starts_) measured.Serial = 0;
     }
@@ -76,7 +76,8 @@ const Occlusion::Measured& Occlusion::Measure(const DrawList& list) {
     const std::span<const std::uint32_t> indices = list.Indices();
     measured.Triangles.clear();
     measured.Runs.clear();
-    // A corner that is no number leaves its triangle out of no run, since it reaches nothing.
+    // Runs start empty, so that a corner that is no number, whose triangle reaches nothing, leaves the bounds of the
+    // rest of its run as they are.
     constexpr float Far = std::numeric_limits<float>::infinity();
     Rect run{{Far, Far}, {-Far, -Far}};
     for (std::uint32_t i = 0; i + 2 < indices.size(); i += 3) {
