@@ -49,16 +49,64 @@ bool IsWellInside(std::span<const Vec2> polygon, Vec2 point, float inset) {
 
 }  // namespace
 
+void Occlusion::Start() {
+    pieces_.clear();
+    ++starts_;
+    // Bounds not asked for in the last starts are of lists no longer drawn: they make room for those drawn now.
+    for (Measured& measured : measured_) {
+        if (measured.Used + KeptStarts < starts_) measured.Serial = 0;
+    }
+}
+
+const Occlusion::Measured& Occlusion::Measure(const DrawList& list) {
+    // A list keeps its serial while triangles are added to it, and those before keep their places.
+    const auto found = std::ranges::find_if(measured_, [&](const Measured& measured) {
+        return measured.Serial == list.Serial() && measured.Triangles.size() == list.Indices().size() / 3;
+    });
+    if (found != measured_.end()) {
+        found->Used = starts_;
+        return *found;
+    }
+    auto free = std::ranges::find(measured_, std::uint64_t{0}, &Measured::Serial);
+    if (free == measured_.end()) free = measured_.insert(measured_.end(), Measured{});
+    Measured& measured = *free;
+    measured.Serial = list.Serial();
+    measured.Used = starts_;
+    const std::span<const Vertex> vertices = list.Vertices();
+    const std::span<const std::uint32_t> indices = list.Indices();
+    measured.Triangles.clear();
+    measured.Runs.clear();
+    // Runs start empty, so that a corner that is no number, whose triangle reaches nothing, leaves the bounds of the
+    // rest of its run as they are.
+    constexpr float Far = std::numeric_limits<float>::infinity();
+    Rect run{{Far, Far}, {-Far, -Far}};
+    for (std::uint32_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Rect bounds = BoundsOf(vertices, &indices[i]);
+        measured.Triangles.push_back(bounds);
+        run = {{std::min(run.Min.X, bounds.Min.X), std::min(run.Min.Y, bounds.Min.Y)},
+               {std::max(run.Max.X, bounds.Max.X), std::max(run.Max.Y, bounds.Max.Y)}};
+        if (measured.Triangles.size() % RunLength == 0)
+            measured.Runs.push_back(std::exchange(run, {{Far, Far}, {-Far, -Far}}));
+    }
+    if (measured.Triangles.size() % RunLength != 0) measured.Runs.push_back(run);
+    return measured;
+}
+
 void Occlusion::CutArea(std::span<const DrawList* const> lists, const PixelBox& area,
                         std::span<const DrawList* const> before, std::span<const Texture* const> written) {
     reaching_.clear();
     for (std::uint32_t from = 0; from < lists.size(); ++from) {
-        const std::span<const Vertex> vertices = lists[from]->Vertices();
-        const std::span<const std::uint32_t> indices = lists[from]->Indices();
+        const Measured& measured = Measure(*lists[from]);
         for (const Batch& batch : lists[from]->Batches()) {
-            for (std::uint32_t i = batch.FirstIndex; i < batch.FirstIndex + batch.IndexCount; i += 3) {
-                const Rect bounds = BoundsOf(vertices, &indices[i]);
-                if (Reaches(bounds, area)) reaching_.push_back({&batch, from, i, bounds});
+            const std::uint32_t end = (batch.FirstIndex + batch.IndexCount) / 3;
+            for (std::uint32_t triangle = batch.FirstIndex / 3; triangle < end;) {
+                if (triangle % RunLength == 0 && !Reaches(measured.Runs[triangle / RunLength], area)) {
+                    triangle += RunLength;
+                    continue;
+                }
+                const Rect& bounds = measured.Triangles[triangle];
+                if (Reaches(bounds, area)) reaching_.push_back({&batch, from, triangle * 3, bounds});
+                ++triangle;
             }
         }
     }
@@ -198,7 +246,7 @@ void Occlusion::Cut(const PixelBox& box, Turn from, bool covered, int depth) {
 }
 
 bool Occlusion::DrawsAsBefore(const Piece& piece, std::span<const DrawList* const> lists,
-                              std::span<const DrawList* const> before, std::span<const Texture* const> written) const {
+                              std::span<const DrawList* const> before, std::span<const Texture* const> written) {
     if (before.size() != lists.size()) return false;
     // The triangles over the piece now, from the occluder on.
     const auto sameCorners = [](const DrawList& a, std::uint32_t first, const DrawList& b, std::uint32_t other) {
@@ -224,43 +272,56 @@ bool Occlusion::DrawsAsBefore(const Piece& piece, std::span<const DrawList* cons
     const DrawList& was = *before[list];
     const Batch* start = nullptr;
     std::uint32_t at = 0;
-    // Most often it keeps its place in the list.
-    for (const Batch& batch : was.Batches()) {
-        if (now->First < batch.FirstIndex || now->First >= batch.FirstIndex + batch.IndexCount) continue;
-        if (batch.Look == now->Drawn->Look && batch.Masking == now->Drawn->Masking &&
-            sameCorners(*lists[list], now->First, was, now->First)) {
-            start = &batch;
-            at = now->First;
-        }
-        break;
-    }
-    for (const Batch& batch : was.Batches()) {
-        if (start) break;
-        if (batch.Look != now->Drawn->Look || batch.Masking != now->Drawn->Masking) continue;
-        for (std::uint32_t first = batch.FirstIndex; first < batch.FirstIndex + batch.IndexCount && !start;
-             first += 3) {
-            if (sameCorners(*lists[list], now->First, was, first)) {
-                start = &batch;
-                at = first;
+    // Most often it keeps its place in the list, or moves a little as what comes before it grows or shrinks.
+    const std::span<const Batch> batches = was.Batches();
+    const auto count = static_cast<std::int64_t>(was.Indices().size());
+    for (std::int64_t step = 0; !start; step += 3) {
+        bool inside = false;
+        for (const std::int64_t first : {std::int64_t{now->First} - step, std::int64_t{now->First} + step}) {
+            if (first < 0 || first >= count) continue;
+            inside = true;
+            if (!sameCorners(*lists[list], now->First, was, static_cast<std::uint32_t>(first))) continue;
+            const auto after =
+                std::ranges::upper_bound(batches, static_cast<std::uint32_t>(first), {}, &Batch::FirstIndex);
+            if (after == batches.begin()) continue;
+            const auto batch = after - 1;
+            if (batch->Look == now->Drawn->Look && batch->Masking == now->Drawn->Masking) {
+                start = &*batch;
+                at = static_cast<std::uint32_t>(first);
+                break;
             }
         }
-        if (start) break;
+        if (!inside) break;
     }
     if (!start) return false;
+    const auto isWritten = [&](const Batch& batch) {
+        return batch.Held && std::ranges::find(written, batch.Held.get()) != written.end();
+    };
     for (std::uint32_t from = list; from < before.size(); ++from) {
         const DrawList& earlier = *before[from];
-        const std::span<const Vertex> vertices = earlier.Vertices();
-        const std::span<const std::uint32_t> indices = earlier.Indices();
+        // A list of the same serial holds the same triangles: those over the piece are those that reach it now.
+        if (earlier.Serial() == lists[from]->Serial() && earlier.Indices().size() == lists[from]->Indices().size() &&
+            (from != list || at == now->First)) {
+            for (; now && now->From == from; now = nextNow()) {
+                if (now->Drawn->Masking != Stencil{} || isWritten(*now->Drawn)) return false;
+            }
+            continue;
+        }
+        const Measured& measured = Measure(earlier);
         for (const Batch& batch : earlier.Batches()) {
             const std::uint32_t end = batch.FirstIndex + batch.IndexCount;
             if (from == list && end <= at) continue;
             for (std::uint32_t first = from == list ? std::max(at, batch.FirstIndex) : batch.FirstIndex; first < end;
                  first += 3) {
-                if (!Reaches(BoundsOf(vertices, &indices[first]), piece.Box)) continue;
+                if (first / 3 % RunLength == 0 && !Reaches(measured.Runs[first / 3 / RunLength], piece.Box)) {
+                    first += 3 * (RunLength - 1);
+                    continue;
+                }
+                if (!Reaches(measured.Triangles[first / 3], piece.Box)) continue;
                 // A mask depends on what drew the stencil before the occluder, and a texture on what wrote it.
                 if (!now || now->From != from || now->Drawn->Masking != Stencil{} || batch.Masking != Stencil{} ||
                     now->Drawn->Look != batch.Look || !sameCorners(*lists[from], now->First, earlier, first) ||
-                    (batch.Held && std::ranges::find(written, batch.Held.get()) != written.end())) {
+                    isWritten(batch)) {
                     return false;
                 }
                 now = nextNow();

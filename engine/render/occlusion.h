@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -50,7 +51,7 @@ public:
     };
 
     /// Forgets the pieces of the frame before.
-    void Start() { pieces_.clear(); }
+    void Start();
     /// Cuts `area`, of the lists drawn in turn, into pieces after those of the areas before. `before` are the lists
     /// that the target shows, as they were drawn there last, or none; `written` the textures written or drawn into
     /// since.
@@ -87,6 +88,20 @@ public:
 private:
     static constexpr int MostCuts = 3;
     static constexpr std::size_t MostPieces = 16;
+    /// How many triangles in a row share bounds that an area is tested against before their own.
+    static constexpr std::uint32_t RunLength = 32;
+    /// How many starts the bounds of a list are kept for after they were last asked for.
+    static constexpr std::uint64_t KeptStarts = 8;
+
+    /// The bounds of the triangles of a list of that serial, in their order, and those of each `RunLength` of them: a
+    /// list that keeps still is measured once, and each area passes over the runs that miss it.
+    struct Measured {
+        std::uint64_t Serial = 0;
+        std::uint64_t Used = 0;
+        std::vector<Rect> Triangles;
+        std::vector<Rect> Runs;
+    };
+    const Measured& Measure(const DrawList& list);
 
     /// A convex polygon that draws opaque colour on every pixel inside it, whatever lay there before.
     struct Occluder {
@@ -107,12 +122,15 @@ private:
     /// Whether the lists `before` drew the piece as `lists` would: the same occluder, and the same triangles over it
     /// in the same order, sampling textures that nothing wrote since.
     bool DrawsAsBefore(const Piece& piece, std::span<const DrawList* const> lists,
-                       std::span<const DrawList* const> before, std::span<const Texture* const> written) const;
+                       std::span<const DrawList* const> before, std::span<const Texture* const> written);
 
     std::vector<Reaching> reaching_;
     std::vector<Occluder> occluders_;
     std::vector<Vec2> corners_;
     std::vector<Piece> pieces_;
+    /// Kept in place while more are added.
+    std::deque<Measured> measured_;
+    std::uint64_t starts_ = 0;
 };
 
 }  // namespace scorvex::engine

@@ -1244,6 +1244,120 @@ TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
     }
 }
 
+// Under an opaque plate that, with what lies over it, is as the screen shows it, the screen is left as it is however
+// the list under the plate changes, and wherever the plate moves in its own list; but not once texels over the plate
+// are written, nor once the list over it holds another triangle, whether it took a new serial or kept its own while
+// it grew.
+TEST_F(DrawingTest, WhatIsKeptUnderAPlateIsDrawnAgainOnceAnythingOverItChanges) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto quad = [](DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba) {
+        const std::array<Vertex, 4> corners{{{low, {0, 1}, rgba},
+                                             {{high.X, low.Y}, {1, 1}, rgba},
+                                             {high, {1, 0}, rgba},
+                                             {{low.X, high.Y}, {0, 0}, rgba}}};
+        list.Add(corners);
+    };
+    const auto texels = [](std::uint8_t red) {
+        std::vector<std::uint8_t> pixels;
+        for (int i = 0; i < 16; ++i) pixels.insert(pixels.end(), {red, 40, 90, 255});
+        return Texture::Patch{.Width = 4, .Height = 4, .Pixels = pixels};
+    };
+    const auto video = std::make_shared<Texture>(4, 4);
+    video->Write(texels(200));
+    const auto underAt = [&](float x) {
+        DrawList under;
+        under.Reset({256, 256});
+        under.Use(nullptr);
+        quad(under, {0, 0}, {256, 256}, {20, 20, 20, 255});
+        quad(under, {x, 100}, {x + 40, 140}, {255, 255, 0, 255});
+        return under;
+    };
+    // The plate, unblended, and a picture of the texture over it.
+    DrawList over;
+    over.Reset({256, 256});
+    over.Use(nullptr, false);
+    quad(over, {48, 48}, {208, 208}, {30, 60, 90, 255});
+    over.Use(video);
+    quad(over, {150, 150}, {190, 190}, {255, 255, 255, 255});
+    const std::vector<PixelBox> areas{{0, 0, 256, 256}};
+    const Vec2 mark{128, 120};
+    const auto read = [&] { return drawer.ReadWindow(256, 256); };
+    // The screen shows `shown` drawn whole, and a mark under the plate that no list holds.
+    const auto show = [&](const DrawList& under, const DrawList& over) {
+        const DrawList* const lists[] = {&under, &over};
+        drawer.Draw(lists, nullptr, Color::Black());
+        DrawList marked;
+        marked.Reset({256, 256});
+        marked.Use(nullptr, false);
+        quad(marked, mark - Vec2{4, 4}, mark + Vec2{4, 4}, {255, 0, 255, 255});
+        drawer.Draw(marked, nullptr, std::nullopt);
+    };
+    const auto whole = [&](const DrawList& under, const DrawList& over) {
+        const DrawList* const lists[] = {&under, &over};
+        drawer.Draw(lists, nullptr, Color::Black());
+        return read();
+    };
+
+    // The list under the plate moves under it: the mark stays.
+    const DrawList wasUnder = underAt(60);
+    const DrawList wasOver = over;
+    show(wasUnder, wasOver);
+    const DrawList under = underAt(110);
+    const DrawList* const lists[] = {&under, &over};
+    const DrawList* const before[] = {&wasUnder, &wasOver};
+    drawer.Draw(lists, nullptr, Color::Black(), areas, before);
+    EXPECT_EQ(test::PixelAt(*read(), mark), "ff00ff");
+    // A shape added under the plate in its own list moves it there: what lies over it is still as it was.
+    DrawList moved;
+    moved.Reset({256, 256});
+    moved.Use(nullptr);
+    quad(moved, {100, 60}, {140, 80}, {0, 255, 255, 255});
+    moved.Use(nullptr, false);
+    quad(moved, {48, 48}, {208, 208}, {30, 60, 90, 255});
+    moved.Use(video);
+    quad(moved, {150, 150}, {190, 190}, {255, 255, 255, 255});
+    show(wasUnder, wasOver);
+    const DrawList* const movedLists[] = {&under, &moved};
+    drawer.Draw(movedLists, nullptr, Color::Black(), areas, before);
+    EXPECT_EQ(test::PixelAt(*read(), mark), "ff00ff");
+
+    // Texels over the plate written since.
+    show(wasUnder, wasOver);
+    video->Write(texels(90));
+    drawer.Draw(lists, nullptr, Color::Black(), areas, before);
+    auto drawn = read();
+    EXPECT_TRUE(drawn->Pixels == whole(under, over)->Pixels) << "texels written";
+    EXPECT_NE(test::PixelAt(*drawn, mark), "ff00ff");
+    // Drawing to the screen forgets what was written before it.
+    show(wasUnder, wasOver);
+    drawer.Draw(lists, nullptr, Color::Black(), areas, before);
+    EXPECT_EQ(test::PixelAt(*read(), mark), "ff00ff");
+
+    // A shape added over the plate, which gives the list a serial of its own.
+    show(wasUnder, wasOver);
+    quad(over, {60, 60}, {90, 90}, {255, 255, 255, 255});
+    drawer.Draw(lists, nullptr, Color::Black(), areas, before);
+    drawn = read();
+    EXPECT_TRUE(drawn->Pixels == whole(under, over)->Pixels) << "a shape added";
+    EXPECT_NE(test::PixelAt(*drawn, mark), "ff00ff");
+
+    // A list that grows keeps its serial: its new triangles are drawn by areas as whole.
+    DrawList growing;
+    growing.Reset({256, 256});
+    growing.Use(nullptr);
+    quad(growing, {10, 10}, {50, 50}, {0, 255, 0, 255});
+    const DrawList* const grown[] = {&under, &growing};
+    drawer.Draw(grown, nullptr, Color::Black(), areas);
+    const std::uint64_t serial = growing.Serial();
+    quad(growing, {200, 200}, {240, 240}, {0, 0, 255, 255});
+    ASSERT_EQ(growing.Serial(), serial);
+    drawer.Draw(grown, nullptr, Color::Black(), areas);
+    drawn = read();
+    EXPECT_TRUE(drawn->Pixels == whole(under, growing)->Pixels) << "a list grown";
+    EXPECT_EQ(test::PixelAt(*drawn, {220, 220}), "0000ff");
+}
+
 // A picture drawn again after pixels were written into another texture shows its own texels: writing binds the other.
 TEST_F(DrawingTest, APictureDrawnAfterAnotherTextureIsWrittenShowsItsOwnTexels) {
     Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
