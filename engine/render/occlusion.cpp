@@ -209,14 +209,19 @@ PixelBox Occlusion::Inside(const Occluder& occluder, const PixelBox& box) const 
 }
 
 void Occlusion::Cut(const PixelBox& box, Turn from, bool covered, int depth) {
-    if (depth < MostCuts && pieces_.size() + 5 <= MostPieces) {
+    // An occluder that hides the whole box cuts nothing off, so it costs no pass of its own however small the box: the
+    // twinkle of a star over a card then draws from the card on, not from the screen's background.
+    const bool mayCut = pieces_.size() + 5 <= MostPieces;
+    if (depth < MostCuts && pieces_.size() < MostPieces) {
         const Occluder* best = nullptr;
         PixelBox hidden;
         for (const Occluder& occluder : occluders_) {
             if (occluder.Drawn <= from || !Reaches(occluder.Bounds, box)) continue;
             const PixelBox inside = Inside(occluder, box);
+            const bool whole = inside == box;
             // A small share of the box would cost more passes than it spares.
-            if (inside.Area() < LeastHiddenPixels || inside.Area() * LeastHiddenShare < box.Area() ||
+            if ((!whole &&
+                 (!mayCut || inside.Area() < LeastHiddenPixels || inside.Area() * LeastHiddenShare < box.Area())) ||
                 inside.Area() <= hidden.Area()) {
                 continue;
             }

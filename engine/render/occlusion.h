@@ -17,7 +17,7 @@ namespace scorvex::engine {
 ///
 /// - Each area is cut into pieces that do not overlap and together make the area. A box is cut, into five at most,
 ///   only while the pieces of the frame so far leave room for five more within `MostPieces`, and no more than
-///   `MostCuts` deep.
+///   `MostCuts` deep. An occluder that hides a whole box cuts nothing off, and hides it however small it is.
 /// - A piece is drawn from its turn on: an occluder drawn at that turn covers every pixel of the piece with opaque
 ///   colour, so of what comes before it only what writes the stencil is drawn there. A piece of turn 0 is drawn with
 ///   all that reaches into it.

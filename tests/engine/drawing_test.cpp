@@ -6,6 +6,7 @@
 #include "engine/device/files.h"
 #include "engine/render/damage.h"
 #include "engine/render/drawer.h"
+#include "engine/render/occlusion.h"
 #include "engine/render/window.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_tree.h"
@@ -339,6 +340,44 @@ TEST(DrawListTest, AnOpaquePolygonOverTheWholeTargetCoversWhatCameBefore) {
         list.Add(c.polygon);
         EXPECT_EQ(list.IsCovered(), c.covers) << c.what;
         EXPECT_EQ(list.Vertices().size(), c.covers ? 4u : 8u) << c.what;
+    }
+}
+
+// A box that an opaque plate hides whole is drawn from the plate on however small it is, since that cuts nothing off;
+// one that the plate hides only in part is cut only where that is worth a pass of its own.
+TEST(OcclusionTest, ABoxThatAPlateHidesWholeIsDrawnFromThePlateOnHoweverSmall) {
+    const auto quad = [](Vec2 low, Vec2 high, std::uint8_t alpha) {
+        const std::array<std::uint8_t, 4> rgba{alpha, alpha, alpha, alpha};
+        return std::array<Vertex, 4>{{{.Position = low, .Rgba = rgba},
+                                      {.Position = {high.X, low.Y}, .Rgba = rgba},
+                                      {.Position = high, .Rgba = rgba},
+                                      {.Position = {low.X, high.Y}, .Rgba = rgba}}};
+    };
+    DrawList list;
+    list.Reset({200, 200});
+    list.Use(nullptr, false);
+    list.Add(quad({0, 0}, {200, 200}, 255));
+    list.Use(nullptr, true);
+    list.Add(quad({40, 40}, {160, 160}, 128));
+    list.Use(nullptr, false);
+    const auto plateFirst = static_cast<std::uint32_t>(list.Indices().size());
+    list.Add(quad({50, 50}, {150, 150}, 255));
+    list.Use(nullptr, true);
+    list.Add(quad({100, 100}, {106, 106}, 128));
+    const DrawList* const lists[] = {&list};
+    struct Case {
+        const char* what;
+        PixelBox area;
+        Occlusion::Turn from;
+    };
+    for (const Case& c : {Case{"a dot under the plate", {100, 100, 106, 106}, Occlusion::TurnOf(0, plateFirst)},
+                          Case{"a small box over its edge", {45, 45, 55, 55}, 0}}) {
+        Occlusion occlusion;
+        occlusion.Start();
+        occlusion.CutArea(lists, c.area, {}, {});
+        ASSERT_EQ(occlusion.Pieces().size(), 1u) << c.what;
+        EXPECT_EQ(occlusion.Pieces()[0].Box, c.area) << c.what;
+        EXPECT_EQ(occlusion.Pieces()[0].From, c.from) << c.what;
     }
 }
 
@@ -968,6 +1007,7 @@ TEST_F(DrawingTest, WhatAnOpaquePlateHidesIsNotDrawnAndTheFrameStaysWhole) {
   Mask:
   /Wide: {Box: {fill: [0, 0, 0, -50]}, Plate: ffff00}
 /Added: {active: false, Box: {bottomLeft: [125, 115, 45, 45]}, Plate: 00ffff 50%}
+/Dot: {Box: {bottomLeft: [262, 130, 6, 6]}, Plate: ffffff 50%}
 )");
     const auto video = std::make_shared<Texture>(4, 4);
     Get<Image>("Video").Texture = video;
@@ -1005,6 +1045,8 @@ TEST_F(DrawingTest, WhatAnOpaquePlateHidesIsNotDrawnAndTheFrameStaysWhole) {
              Box::Of(Ui.Find("Masked/Wide")).Position = {10, -10};
              Box::Of(Ui.Find("Under")).Position = {120, 130};
          }},
+        {"a dot over the plate, far smaller than what a cut is worth",
+         [&] { Get<Plate>("Dot").Color = Color::Black(); }},
         {"the plate itself", [&] { Box::Of(Ui.Find("Card")).Position = {110, 95}; }},
         {"a colour of the plate", [&] { Get<Plate>("Card").Color = Color{0.5f, 0.2f, 0.1f, 1}; }},
     };
