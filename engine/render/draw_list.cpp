@@ -129,8 +129,11 @@ void DrawList::Add(const DrawnPiece& piece) {
             if (batches_.empty() || batches_.back().Look != run.Look || batches_.back().Masking != run.Masking) {
                 batches_.push_back({run.Look, run.Masking, run.Held, static_cast<std::uint32_t>(indices_.size())});
             }
-            for (const std::uint32_t* end = index + run.IndexCount; index != end; ++index)
-                indices_.push_back(first + *index);
+            const std::size_t at = indices_.size();
+            indices_.resize(at + run.IndexCount);
+            std::transform(index, index + run.IndexCount, indices_.begin() + static_cast<std::ptrdiff_t>(at),
+                           [first](std::uint32_t each) { return first + each; });
+            index += run.IndexCount;
             batches_.back().IndexCount += run.IndexCount;
         }
     }
