@@ -135,6 +135,7 @@ void CanvasTree::Collect(Node& node, std::size_t parent, Root& root) {
     }
 
     const std::size_t index = root.Entries.size();
+    if (entry.StartsCanvas && index > 0) root.Canvases.push_back(index);
     root.Entries.push_back(std::move(entry));
     for (Node* child : node.Children()) Collect(*child, index, root);
     root.Entries[index].End = root.Entries.size();
@@ -209,8 +210,9 @@ std::vector<CanvasTree::Layer> CanvasTree::Layers(const Texture* target) {
     std::vector<Layer> layers;
     for (Root& root : roots_) {
         if (root.Entries.front().Within->Target.get() != target) continue;
-        for (std::size_t i = 0; i < root.Entries.size(); ++i) {
-            if (i == 0 || StartsLayer(root.Entries[i])) layers.push_back({&root, i});
+        layers.push_back({&root, 0});
+        for (const std::size_t i : root.Canvases) {
+            if (StartsLayer(root.Entries[i])) layers.push_back({&root, i});
         }
     }
     std::ranges::stable_sort(layers, {},
@@ -389,7 +391,8 @@ void CanvasTree::DrawOwn(Painter& painter, Entry& entry, Color tint, bool grey, 
     if (!keeping_ || entry.Graphics.empty() || !IsSeen(painter, entry, visible)) {
         return DrawGraphics(painter, entry, tint, grey, visible);
     }
-    // All that the graphics draw from, the polygons of the list that they join included.
+    // All that the graphics draw from, and what the list uses as they start, which decides how their triangles join
+    // the batch before them. A mask draws its graphics around its children, and so is always drawn anew.
     DrawnState read;
     read.Bytes().swap(reading_.Bytes());
     read.Clear();

@@ -73,6 +73,8 @@ private:
         std::vector<Entry> Entries;
         /// Stands for the entries' nodes and elements, to tell whether a change of structure touched this canvas.
         std::vector<Lifetime> Members;
+        /// The entries below the first that start a canvas of their own, in order: those that may start a layer.
+        std::vector<std::size_t> Canvases;
         /// The elements that layout depends on, in the entries' order; the others are dropped once they have said so.
         std::vector<Element*> Watched;
         bool NeedsLayout = true;
