@@ -422,7 +422,12 @@ void CanvasTree::DrawOwn(Painter& painter, Entry& entry, Color tint, bool grey, 
         DrawGraphics(painter, entry, tint, grey, visible);
         entry.Steady = same;
         if (same) painter.List.CopySince(from, entry.Drawn);
-        if (!same) entry.Read.swap(read.Bytes());
+        if (!same) {
+            entry.Read.swap(read.Bytes());
+            // What no longer stands for the node keeps none of the textures that it drew with alive.
+            entry.Drawn.Runs.clear();
+            entry.Drawn.Texture.reset();
+        }
         if (!known) entry.Read.clear();
     }
     read.Bytes().swap(reading_.Bytes());
