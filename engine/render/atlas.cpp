@@ -151,6 +151,7 @@ void Atlas::BeginFrame() {
         pages_.clear();
         glyphs_.clear();
         justRebuilt_ = true;
+        ++generation_;
     }
     std::erase_if(pictures_, [&](const auto& keyed) {
         const PictureEntry& entry = keyed.second;

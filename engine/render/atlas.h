@@ -51,6 +51,8 @@ public:
     const std::shared_ptr<Texture>& PageLike(const Texture* current);
 
     std::size_t PageCount() const { return pages_.size(); }
+    /// Changes whenever the pages are started afresh, and with them every sprite.
+    std::uint64_t Generation() const { return generation_; }
 
 private:
     struct Shelf {
@@ -79,6 +81,7 @@ private:
     std::unordered_map<std::uint64_t, Sprite> glyphs_;
     std::size_t pagesAllowed_ = 1;
     bool justRebuilt_ = false;
+    std::uint64_t generation_ = 0;
     std::int64_t frame_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/draw_list.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace scorvex::engine {
@@ -59,6 +60,7 @@ void DrawList::Reset(Vec2 targetSize) {
 }
 
 void DrawList::Cover() {
+    ++covers_;
     serial_.Renew();
     covered_ = true;
     vertices_.clear();
@@ -94,6 +96,49 @@ void DrawList::Add(std::span<const Vertex> polygon) {
         indices_.push_back(first + i + 1);
     }
     batches_.back().IndexCount += 3 * triangles;
+}
+
+void DrawList::CopySince(const Mark& from, DrawnPiece& piece) const {
+    piece.Covers = from.Covers != covers_;
+    const std::size_t firstVertex = piece.Covers ? 0 : from.Vertices;
+    const std::size_t firstIndex = piece.Covers ? 0 : from.Indices;
+    piece.Vertices.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(firstVertex), vertices_.end());
+    piece.Indices.clear();
+    for (std::size_t i = firstIndex; i < indices_.size(); ++i)
+        piece.Indices.push_back(indices_[i] - static_cast<std::uint32_t>(firstVertex));
+    piece.Runs.clear();
+    for (const Batch& batch : batches_) {
+        const std::size_t end = std::size_t{batch.FirstIndex} + batch.IndexCount;
+        if (end <= firstIndex) continue;
+        const std::size_t start = std::max<std::size_t>(batch.FirstIndex, firstIndex);
+        piece.Runs.push_back({batch.Look, batch.Masking, batch.Held, static_cast<std::uint32_t>(end - start)});
+    }
+    piece.Look = material_;
+    piece.Texture = texture_;
+}
+
+void DrawList::Add(const DrawnPiece& piece) {
+    if (piece.Covers) Cover();
+    if (!piece.Indices.empty()) {
+        if (serial_.Shared) serial_.Renew();
+        const auto first = static_cast<std::uint32_t>(vertices_.size());
+        vertices_.insert(vertices_.end(), piece.Vertices.begin(), piece.Vertices.end());
+        const std::uint32_t* index = piece.Indices.data();
+        for (const DrawnPiece::Run& run : piece.Runs) {
+            // Joined to the batch before, as its first polygon would have been.
+            if (batches_.empty() || batches_.back().Look != run.Look || batches_.back().Masking != run.Masking) {
+                batches_.push_back({run.Look, run.Masking, run.Held, static_cast<std::uint32_t>(indices_.size())});
+            }
+            const std::size_t at = indices_.size();
+            indices_.resize(at + run.IndexCount);
+            std::transform(index, index + run.IndexCount, indices_.begin() + static_cast<std::ptrdiff_t>(at),
+                           [first](std::uint32_t each) { return first + each; });
+            index += run.IndexCount;
+            batches_.back().IndexCount += run.IndexCount;
+        }
+    }
+    material_ = piece.Look;
+    texture_ = piece.Texture;
 }
 
 void DrawList::TurnOver() {

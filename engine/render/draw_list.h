@@ -74,6 +74,27 @@ struct HalfPlane {
     float Depth(Vec2 point) const { return Cross(Direction, point - Origin); }
 };
 
+/// What a list gained over a stretch of drawing, to be added to a list again as it was drawn.
+struct DrawnPiece {
+    /// Triangles that share a material, in the order they were added.
+    struct Run {
+        Material Look;
+        Stencil Masking;
+        std::shared_ptr<Texture> Held;
+        std::uint32_t IndexCount = 0;
+    };
+
+    /// Whether the stretch dropped all that came before it; what it holds then is what followed.
+    bool Covers = false;
+    std::vector<Vertex> Vertices;
+    /// Counted from the first of `Vertices`.
+    std::vector<std::uint32_t> Indices;
+    std::vector<Run> Runs;
+    /// What the list was left to use.
+    Material Look;
+    std::shared_ptr<Texture> Texture;
+};
+
 /// The triangles of one frame, back to front, in as few batches as their order allows. Shapes are clipped as they are
 /// added, so clipping never costs a draw call.
 class DrawList {
@@ -94,6 +115,18 @@ public:
     /// the very pixels that the list would draw itself, edges and all.
     void TurnOver();
 
+    /// A place in the list, from which `CopySince` takes what was added after it.
+    struct Mark {
+        std::uint64_t Covers = 0;
+        std::size_t Vertices = 0;
+        std::size_t Indices = 0;
+    };
+    Mark Here() const { return {covers_, vertices_.size(), indices_.size()}; }
+    void CopySince(const Mark& from, DrawnPiece& piece) const;
+    /// Adds what `piece` holds as adding its polygons again would, where the clip and the mask are those it was drawn
+    /// with and the list uses what it used then.
+    void Add(const DrawnPiece& piece);
+
     Stencil Masking;
     std::vector<HalfPlane> Clip;
 
@@ -105,6 +138,7 @@ public:
     /// Whether every pixel gets an opaque colour, so that the target needs no clearing.
     bool IsCovered() const { return covered_; }
     const std::shared_ptr<Texture>& CurrentTexture() const { return texture_; }
+    const Material& CurrentLook() const { return material_; }
     std::span<const Vertex> Vertices() const { return vertices_; }
     std::span<const std::uint32_t> Indices() const { return indices_; }
     std::span<const Batch> Batches() const { return batches_; }
@@ -141,6 +175,8 @@ private:
     Vec2 targetSize_;
     SerialOf serial_;
     bool covered_ = false;
+    /// How often all before was dropped.
+    std::uint64_t covers_ = 0;
     Material material_;
     std::shared_ptr<Texture> texture_;
     std::vector<Vertex> vertices_;

@@ -18,6 +18,7 @@ constexpr int LayoutRounds = 4;
 constexpr float Invisible = 0.5f / 255;
 /// How far, in pixels, a graphic may reach out of its box and still be sure to be drawn.
 constexpr Vec2 Overhang{32, 32};
+constexpr std::size_t MostTargetsKept = 64;
 
 template <class T>
 void Note(T*& slot, Element* element) {
@@ -83,6 +84,15 @@ void CanvasTree::Refresh() {
         if (before == roots_.end()) continue;
         root.NeedsLayout = before->NeedsLayout;
         root.Size = before->Size;
+        // The same nodes and elements, in the same order: what each drew still stands for it.
+        if (root.Entries.size() != before->Entries.size()) continue;
+        for (std::size_t i = 0; i < root.Entries.size(); ++i) {
+            Entry& now = root.Entries[i];
+            Entry& then = before->Entries[i];
+            now.Read.swap(then.Read);
+            now.Steady = then.Steady;
+            now.Drawn = std::move(then.Drawn);
+        }
     }
     roots_ = std::move(roots);
     structureVersion_ = scene.StructureVersion();
@@ -125,6 +135,7 @@ void CanvasTree::Collect(Node& node, std::size_t parent, Root& root) {
     }
 
     const std::size_t index = root.Entries.size();
+    if (entry.StartsCanvas && index > 0) root.Canvases.push_back(index);
     root.Entries.push_back(std::move(entry));
     for (Node* child : node.Children()) Collect(*child, index, root);
     root.Entries[index].End = root.Entries.size();
@@ -195,12 +206,13 @@ std::vector<Handle<Box>> CanvasTree::Settle() {
 
 bool CanvasTree::StartsLayer(const Entry& entry) { return entry.StartsCanvas && entry.Within->OverrideSorting; }
 
-std::vector<CanvasTree::Layer> CanvasTree::Layers(const Texture* target) const {
+std::vector<CanvasTree::Layer> CanvasTree::Layers(const Texture* target) {
     std::vector<Layer> layers;
-    for (const Root& root : roots_) {
+    for (Root& root : roots_) {
         if (root.Entries.front().Within->Target.get() != target) continue;
-        for (std::size_t i = 0; i < root.Entries.size(); ++i) {
-            if (i == 0 || StartsLayer(root.Entries[i])) layers.push_back({&root, i});
+        layers.push_back({&root, 0});
+        for (const std::size_t i : root.Canvases) {
+            if (StartsLayer(root.Entries[i])) layers.push_back({&root, i});
         }
     }
     std::ranges::stable_sort(layers, {},
@@ -236,6 +248,44 @@ std::vector<HalfPlane> CanvasTree::ClipPlanes(const Entry& entry, const Rect& ar
 // Drawing
 
 void CanvasTree::Draw(Painter& painter, const Texture* target) {
+    keeping_ = false;
+    DrawLayers(painter, target);
+}
+
+void CanvasTree::DrawKeeping(Painter& painter, const Texture* target) {
+    DrawnState read;
+    read.Bytes().swap(reading_.Bytes());
+    read.Clear();
+    read.Add(&painter.Sprites);
+    read.Add(painter.Sprites.Generation());
+    read.Add(painter.List.TargetSize());
+    read.Add(painter.Painted != nullptr);
+    if (painter.Painted) {
+        for (const auto& [texture, area] : *painter.Painted) {
+            read.Add(texture);
+            read.Add(area);
+        }
+    }
+    auto around = std::ranges::find(surroundings_, target, &Surroundings::Target);
+    // Render textures come and go; one forgotten only draws anew.
+    if (around == surroundings_.end() && surroundings_.size() >= MostTargetsKept) {
+        surroundings_.clear();
+        around = surroundings_.end();
+    }
+    if (around == surroundings_.end()) around = surroundings_.insert(surroundings_.end(), {.Target = target});
+    if (around->Read != read.Bytes() || around->Serial == 0) {
+        around->Read = read.Bytes();
+        around->Serial = ++surroundingsSerial_;
+    }
+    read.Bytes().swap(reading_.Bytes());
+    around_ = &*around;
+    keeping_ = true;
+    DrawLayers(painter, target);
+    keeping_ = false;
+    around_ = nullptr;
+}
+
+void CanvasTree::DrawLayers(Painter& painter, const Texture* target) {
     UpdateIfStale();
     for (const auto& [root, first] : Layers(target)) {
         Color tint;
@@ -258,7 +308,8 @@ bool CanvasTree::AddDrawnState(DrawnState& state, const Texture* target) {
         if (outermost.Target.get() != target) continue;
         for (const Entry& entry : root.Entries) {
             state.Add(entry.Subject);
-            state.Add(entry.Subject->LocalToWorld());
+            // Drawing reads only what the transform does to the plane of the screen.
+            state.Add(Affine::Of(entry.Subject->LocalToWorld()));
             state.Add(entry.Area);
             for (const Element* element : entry.Elements) {
                 state.Add(element);
@@ -283,8 +334,8 @@ bool CanvasTree::AddDrawnState(DrawnState& state, const Texture* target) {
     return true;
 }
 
-void CanvasTree::DrawEntry(Painter& painter, const Root& root, std::size_t index, Color tint, bool grey, Rect visible) {
-    const Entry& entry = root.Entries[index];
+void CanvasTree::DrawEntry(Painter& painter, Root& root, std::size_t index, Color tint, bool grey, Rect visible) {
+    Entry& entry = root.Entries[index];
     for (const Element* element : entry.Elements) {
         if (element == entry.Frame) continue;
         tint = tint * element->Tint();
@@ -293,8 +344,11 @@ void CanvasTree::DrawEntry(Painter& painter, const Root& root, std::size_t index
     painter.Transform = Affine::Of(entry.Subject->LocalToWorld());
     if (tint.A < Invisible || painter.Transform.IsCollapsed()) return;
 
-    if (!entry.Masker || entry.Masker->ShowGraphic) DrawGraphics(painter, entry, tint, grey, visible);
-    if (!entry.Masker) return DrawChildren(painter, root, index, tint, grey, visible);
+    if (!entry.Masker) {
+        DrawOwn(painter, entry, tint, grey, visible);
+        return DrawChildren(painter, root, index, tint, grey, visible);
+    }
+    if (entry.Masker->ShowGraphic) DrawGraphics(painter, entry, tint, grey, visible);
 
     const Stencil outer = painter.List.Masking;
     Stencil inner = outer;
@@ -313,8 +367,7 @@ void CanvasTree::DrawEntry(Painter& painter, const Root& root, std::size_t index
     painter.List.Masking = outer;
 }
 
-void CanvasTree::DrawChildren(Painter& painter, const Root& root, std::size_t index, Color tint, bool grey,
-                              Rect visible) {
+void CanvasTree::DrawChildren(Painter& painter, Root& root, std::size_t index, Color tint, bool grey, Rect visible) {
     const Entry& entry = root.Entries[index];
     std::vector<HalfPlane>& clip = painter.List.Clip;
     const std::size_t depth = clip.size();
@@ -329,10 +382,59 @@ void CanvasTree::DrawChildren(Painter& painter, const Root& root, std::size_t in
     clip.resize(depth);
 }
 
-void CanvasTree::DrawGraphics(Painter& painter, const Entry& entry, Color tint, bool grey, const Rect& visible) {
-    if (entry.Graphics.empty()) return;
+bool CanvasTree::IsSeen(const Painter& painter, const Entry& entry, const Rect& visible) {
     const Rect bounds = painter.Transform.Bounds(entry.Area);
-    if (!visible.Overlaps({bounds.Min - Overhang, bounds.Max + Overhang})) return;
+    return visible.Overlaps({bounds.Min - Overhang, bounds.Max + Overhang});
+}
+
+void CanvasTree::DrawOwn(Painter& painter, Entry& entry, Color tint, bool grey, const Rect& visible) {
+    if (!keeping_ || entry.Graphics.empty() || !IsSeen(painter, entry, visible)) {
+        return DrawGraphics(painter, entry, tint, grey, visible);
+    }
+    // All that the graphics draw from, and what the list uses as they start, which decides how their triangles join
+    // the batch before them. A mask draws its graphics around its children, and so is always drawn anew.
+    DrawnState read;
+    read.Bytes().swap(reading_.Bytes());
+    read.Clear();
+    read.Add(around_->Serial);
+    read.Add(painter.Transform);
+    read.Add(entry.Area);
+    read.Add(tint);
+    read.Add(grey);
+    read.Add(painter.List.Masking);
+    const Material& look = painter.List.CurrentLook();
+    read.Add(look.Pixels);
+    read.Add(look.Blended);
+    read.Add(look.Filtered);
+    read.Add(painter.List.CurrentTexture().get());
+    read.Add(painter.List.Clip.size());
+    for (const HalfPlane& plane : painter.List.Clip) read.Add(plane);
+    bool known = true;
+    for (const Graphic* graphic : entry.Graphics) known = graphic->AddDrawnState(read) && known;
+
+    const bool same = known && read.Bytes() == entry.Read;
+    if (same && entry.Steady) {
+        painter.List.Add(entry.Drawn);
+        painter.Tint = tint;
+        painter.Grey = grey || entry.Graphics.back()->Grey;
+    } else {
+        const DrawList::Mark from = painter.List.Here();
+        DrawGraphics(painter, entry, tint, grey, visible);
+        entry.Steady = same;
+        if (same) painter.List.CopySince(from, entry.Drawn);
+        if (!same) {
+            entry.Read.swap(read.Bytes());
+            // What no longer stands for the node keeps none of the textures that it drew with alive.
+            entry.Drawn.Runs.clear();
+            entry.Drawn.Texture.reset();
+        }
+        if (!known) entry.Read.clear();
+    }
+    read.Bytes().swap(reading_.Bytes());
+}
+
+void CanvasTree::DrawGraphics(Painter& painter, const Entry& entry, Color tint, bool grey, const Rect& visible) {
+    if (entry.Graphics.empty() || !IsSeen(painter, entry, visible)) return;
     painter.Tint = tint;
     for (Graphic* graphic : entry.Graphics) {
         painter.Grey = grey || graphic->Grey;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/painter.h"
 
 namespace scorvex::engine {
@@ -26,6 +27,9 @@ public:
     /// Lays out the canvases in which something changed.
     void Update();
     void Draw(Painter& painter, const Texture* target);
+    /// Draws the same triangles as `Draw`, but where all that a node's graphics read is as it was when they were drawn
+    /// in the two frames before, adds what they drew then: a pulsing ring costs itself, and not the canvas around it.
+    void DrawKeeping(Painter& painter, const Texture* target);
     /// Adds all that `Draw` reads of the canvases that draw into `target`, or into the screen, and answers whether
     /// that is all: while it stays the same, so do the triangles that they draw.
     bool AddDrawnState(DrawnState& state, const Texture* target);
@@ -52,12 +56,25 @@ private:
         std::vector<Element*> Elements;
         std::vector<Graphic*> Graphics;
         Rect Area;
+        /// What the graphics read when they were last drawn, and what they drew once they read the same twice
+        /// running: drawing, text and pictures may settle a frame after their fields do.
+        std::string Read;
+        bool Steady = false;
+        DrawnPiece Drawn;
+    };
+    /// What every graphic drawn into a target reads alike; a change of it makes them all draw anew.
+    struct Surroundings {
+        const Texture* Target = nullptr;
+        std::string Read;
+        std::uint64_t Serial = 0;
     };
     /// An outermost canvas; its own entry is the first.
     struct Root {
         std::vector<Entry> Entries;
         /// Stands for the entries' nodes and elements, to tell whether a change of structure touched this canvas.
         std::vector<Lifetime> Members;
+        /// The entries below the first that start a canvas of their own, in order: those that may start a layer.
+        std::vector<std::size_t> Canvases;
         /// The elements that layout depends on, in the entries' order; the others are dropped once they have said so.
         std::vector<Element*> Watched;
         bool NeedsLayout = true;
@@ -65,7 +82,7 @@ private:
     };
     /// A canvas with a sorting order of its own.
     struct Layer {
-        const Root* Tree = nullptr;
+        Root* Tree = nullptr;
         std::size_t First = 0;
     };
 
@@ -76,19 +93,28 @@ private:
     void LayOutChanged();
     /// Moves every node to its place, and returns the watched boxes whose size changed.
     std::vector<Handle<Box>> Settle();
-    std::vector<Layer> Layers(const Texture* target) const;
+    std::vector<Layer> Layers(const Texture* target);
     static bool StartsLayer(const Entry& entry);
     static std::vector<HalfPlane> ClipPlanes(const Entry& entry, const Rect& area, const Affine& transform);
 
-    static void DrawEntry(Painter& painter, const Root& root, std::size_t index, Color tint, bool grey, Rect visible);
-    static void DrawChildren(Painter& painter, const Root& root, std::size_t index, Color tint, bool grey,
-                             Rect visible);
+    void DrawLayers(Painter& painter, const Texture* target);
+    void DrawEntry(Painter& painter, Root& root, std::size_t index, Color tint, bool grey, Rect visible);
+    void DrawChildren(Painter& painter, Root& root, std::size_t index, Color tint, bool grey, Rect visible);
+    /// Draws the graphics of an entry without a mask, or adds what they drew before.
+    void DrawOwn(Painter& painter, Entry& entry, Color tint, bool grey, const Rect& visible);
+    static bool IsSeen(const Painter& painter, const Entry& entry, const Rect& visible);
     static void DrawGraphics(Painter& painter, const Entry& entry, Color tint, bool grey, const Rect& visible);
     static void WriteMask(Painter& painter, const Entry& entry, Stencil stencil, const Rect& visible);
     static void Hit(const Root& root, std::size_t index, Vec2 point, const Canvas* only, std::vector<Node*>& hits);
 
     std::vector<Root> roots_;
     std::uint64_t structureVersion_ = 0;
+    /// Set while `DrawKeeping` draws.
+    bool keeping_ = false;
+    std::uint64_t surroundingsSerial_ = 0;
+    std::vector<Surroundings> surroundings_;
+    const Surroundings* around_ = nullptr;
+    DrawnState reading_;
     int layoutCount_ = 0;
 };
 

@@ -134,7 +134,7 @@ void UiSystem::DrawKeptOrAnew(Painter& painter, const Texture* target, Vec2 size
         if (painter.List.Serial() != kept->List->Serial()) painter.List = *kept->List;
     } else {
         painter.List.Reset(size);
-        tree_->Draw(painter, target);
+        tree_->DrawKeeping(painter, target);
         kept->Steady = same;
         if (same) {
             if (!kept->List) kept->List = std::make_unique<DrawList>();

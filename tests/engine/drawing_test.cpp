@@ -8,6 +8,7 @@
 #include "engine/render/drawer.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/window.h"
+#include "engine/scene/fields.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_tree.h"
 #include "engine/ui/graphic.h"
@@ -39,6 +40,21 @@ std::shared_ptr<Picture> PictureOf(const std::vector<std::string>& rows, int mag
     }
     return picture;
 }
+
+/// A plate that counts how often it is drawn.
+class CountedPlate final : public Plate {
+public:
+    static const RecordType& Table();
+
+    void Draw(Painter& painter, const Rect& area) override {
+        ++Drawn;
+        Plate::Draw(painter, area);
+    }
+
+    int Drawn = 0;
+};
+
+SCORVEX_COMPONENT(CountedPlate, Plate)
 
 class DrawingTest : public test::UiTest {
 protected:
@@ -903,6 +919,76 @@ TEST_F(DrawingTest, AListKeptWhileNothingChangesFollowsEveryChange) {
         EXPECT_TRUE(same) << what;
         EXPECT_NE(serial, before) << what;
         settle();
+    }
+}
+
+// While one element moves in every frame, the rest of its canvas adds again what it drew before, and the list is the
+// one that drawing it all anew gives, through every change around the moving one.
+TEST_F(DrawingTest, AnElementThatMovesInEveryFrameDrawsOnlyItselfAnew) {
+    Assets::Current().Registry.Add<CountedPlate>();
+    Game.Mount(
+        {{"assets/city.png", PictureOf({"rgb"}, 4)->Encode()}, {"assets/sea.png", PictureOf({"bw"}, 4)->Encode()}});
+    Node& root = Show(R"(
+/Bob: {Box: {bottomLeft: [20, 380, 60, 60]}, Plate: ffff00, /Tip: {Box: {fill: 10}, Plate: {color: ff0000, radius: 8}}}
+/Caption: {Box: {bottomLeft: [0, 0, 400, 60]}, Label: Still}
+/Card: {Box: {bottomLeft: [500, 100, 100, 100]}, CountedPlate: 00ff00, /Inner: {Box: {fill: 10}, Plate: {radius: 20}}}
+/Veil: {Box: {bottomLeft: [0, 200, 100, 100]}, OpacityGroup: 1, /City: {Image: {picture: city}}}
+/Framed: {Box: {bottomLeft: [650, 250, 100, 100]}, Clip: 0, /Wide: {Box: {fill: -30}, Plate: {color: ff00ff, cut: 30}}}
+/Masked:
+  Box: {bottomLeft: [800, 50, 100, 100]}
+  Plate: {radius: 50}
+  Mask:
+  /Wide: {Box: {fill: -50}, Plate: 0000ff}
+/Panel: {Box: {bottomLeft: [150, 150, 300, 200]}, Plate: 404040, /Spot: {Box: {size: 20}, Plate: white}}
+/Later: {active: false, Box: {bottomLeft: [300, 300, 50, 50]}, Plate: ff00ff}
+)");
+    DrawList list;
+    int frames = 0;
+    // Whether the canvases give the list that drawing them anew gives, with the moving one a pixel further on.
+    const auto frame = [&](bool compare = true) {
+        Box::Of(Ui.Find("Bob")).Position = {20, 380 + static_cast<float>(++frames % 8)};
+        Ui.Step();
+        Sprites.BeginFrame();
+        UiSystem::Current().Draw(list, Sprites);
+        if (!compare) return true;
+        DrawList anew;
+        anew.Reset(Screen::Current().Size());
+        Painter painter(anew, Sprites);
+        UiSystem::Current().Tree().Draw(painter, nullptr);
+        return list == anew;
+    };
+    int& drawn = Get<CountedPlate>("Card").Drawn;
+    const auto settle = [&](const char* what) {
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame()) << what;
+        // What keeps still is not drawn again.
+        const int before = drawn;
+        for (int i = 0; i < 3; ++i) frame(false);
+        EXPECT_EQ(drawn, before) << what;
+        EXPECT_TRUE(frame()) << what;
+    };
+    settle("at first");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a text", [&] { Get<Label>("Caption").Text = "Moving"; }},
+        {"a colour", [&] { Get<CountedPlate>("Card").Color = Color::White(); }},
+        {"a corner", [&] { Get<Plate>("Card/Inner").CutTopLeft = 10; }},
+        {"a place", [&] { Box::Of(Ui.Find("Card")).Position = {510, 90}; }},
+        {"a turn", [&] { Ui.Find("Card/Inner").SetLocalRotation(Quat::AngleAxis(0.3f, Vec3::Forward())); }},
+        {"a fade", [&] { Get<OpacityGroup>("Veil").Alpha = 0.5f; }},
+        {"a picture", [&] { Get<Image>("Veil/City").Picture = Assets::Current().Load<Picture>("sea"); }},
+        {"a clip's padding", [&] { Get<Clip>("Framed").Padding = {10, 10, 10, 10}; }},
+        {"a masked child", [&] { Box::Of(Ui.Find("Masked/Wide")).Position = {30, -20}; }},
+        {"a large plate that turns clear", [&] { Get<Plate>("Panel").Color = Color::White().WithAlpha(0.5f); }},
+        {"a plate that covers all before it", [&] { Box::Of(Ui.Find("Panel")).Fill(); }},
+        {"a plate that turns opaque", [&] { Get<Plate>("Panel").Color = Color::Black(); }},
+        {"an element shown", [&] { Dereference(root.FindChild("Later")).SetActive(true); }},
+        {"an element switched off", [&] { Get<Plate>("Later").SetEnabled(false); }},
+        {"an order", [&] { Ui.Find("Card").SetAsLastSibling(); }},
+        {"a new size", [&] { Ui.Resize(800, 500); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_TRUE(frame()) << what;
+        settle(what);
     }
 }
 
