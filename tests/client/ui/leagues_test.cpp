@@ -173,7 +173,43 @@ TEST_F(LeagueChangeTest, TheBurstOfRaysIsDrawnOnlyWhereItsPictureShows) {
         }
         EXPECT_GT(shown, 0) << degrees;
         EXPECT_EQ(missed, 0) << degrees << " degrees at " << scale;
-        EXPECT_LT(inFan, inSquare * 3 / 4) << degrees << " degrees at " << scale;
+        // Shown small, a few triangles over all of the square cost less than many about the rays.
+        if (scale >= 0.5f) EXPECT_LT(inFan, inSquare * 3 / 4) << degrees << " degrees at " << scale;
+        EXPECT_LE(indices.size() / 3, 96U) << degrees << " degrees at " << scale;
+    }
+}
+
+// Turning, the fan shows the pixels that the whole picture would, and a frame drawn by its changes those of one drawn
+// whole.
+TEST_F(LeagueChangeTest, TheTurningBurstLooksAsTheWholePictureWould) {
+    Change("Gold3", "Platinum");
+    Pass(3);
+    auto* rays = Ui.Find("Stage/Rays").GetComponent<UiBurstRays>();
+    ASSERT_NE(rays, nullptr);
+    for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080)}) {
+        Ui.Resize(width, height);
+        for (int turn = 0; turn < 3; ++turn) {
+            Ui.Step(7);
+            rays->Fit = engine::ImageFit::Contain;
+            const auto fan = Ui.Capture();
+            // A square picture stretched over its square box is the same quad, drawn whole.
+            rays->Fit = engine::ImageFit::Stretch;
+            const auto whole = Ui.Capture();
+            rays->Fit = engine::ImageFit::Contain;
+            ASSERT_EQ(fan->Pixels.size(), whole->Pixels.size());
+            int apart = 0;
+            int most = 0;
+            for (std::size_t i = 0; i < fan->Pixels.size(); ++i) {
+                const int by = std::abs(fan->Pixels[i] - whole->Pixels[i]);
+                apart += by > 0;
+                most = std::max(most, by);
+            }
+            EXPECT_LE(most, 1) << width << "x" << height << ", " << apart << " bytes apart";
+            EXPECT_LT(apart, 1000) << width << "x" << height;
+        }
+        const auto drawn = Ui.DrawByChanges(60, 20);
+        EXPECT_GT(drawn.Shown, 50) << "the rays turn in every frame";
+        EXPECT_EQ(drawn.MostApart, 0) << width << "x" << height;
     }
 }
 
