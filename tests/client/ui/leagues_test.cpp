@@ -25,6 +25,7 @@
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/assets/assets.h"
 #include "engine/render/atlas.h"
+#include "engine/templates/theme.h"
 #include "engine/ui/painter.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/strategy/cars.h"
@@ -207,6 +208,17 @@ TEST_F(LeagueChangeTest, TheTurningBurstLooksAsTheWholePictureWould) {
             EXPECT_LE(most, 1) << width << "x" << height << ", " << apart << " bytes apart";
             EXPECT_LT(apart, 1000) << width << "x" << height;
         }
+        // The dim is opaque in the colours that it would show at 80% over the empty window.
+        auto& shade = *Ui.Find("Shade").GetComponent<engine::Plate>();
+        const auto opaque = Ui.Capture();
+        const auto [color, endColor] = std::pair(shade.Color, shade.EndColor);
+        const auto theme = engine::Theme::Current();
+        shade.Color = theme->FindColor("ink").value().WithAlpha(0.8f);
+        shade.EndColor = theme->FindColor("dusk").value().WithAlpha(0.8f);
+        const auto translucent = Ui.Capture();
+        shade.Color = color;
+        shade.EndColor = endColor;
+        EXPECT_TRUE(opaque->Pixels == translucent->Pixels) << width << "x" << height;
         const auto drawn = Ui.DrawByChanges(60, 20);
         EXPECT_GT(drawn.Shown, 50) << "the rays turn in every frame";
         EXPECT_EQ(drawn.MostApart, 0) << width << "x" << height;
