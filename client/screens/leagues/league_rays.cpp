@@ -57,9 +57,12 @@ std::vector<UiBurstRays::Span> UiBurstRays::SpansOf(std::span<const float> reach
     const auto reachAt = [&](int i) { return reach[static_cast<std::size_t>((start + i) % count)]; };
     // What a span costs to draw, in pixels: the triangle's own, which reaches as far as its farthest sector and past it
     // towards its corners, and what each triangle costs over them.
+    std::array<float, MostSectorsASpan + 1> halfTangent{};
+    for (int sectors = 1; sectors <= MostSectorsASpan; ++sectors)
+        halfTangent[static_cast<std::size_t>(sectors)] = std::tan(static_cast<float>(sectors) * SectorAngle / 2);
     const auto cost = [&](int sectors, float far) {
         if (!(far > 0)) return 0.0f;
-        return far * far * std::tan(static_cast<float>(sectors) * SectorAngle / 2) * pixelsATexel * pixelsATexel +
+        return far * far * halfTangent[static_cast<std::size_t>(sectors)] * pixelsATexel * pixelsATexel +
                PixelsWorthATriangle;
     };
     // The cheapest spans of the first `i` sectors, each ending with the span that starts at `from[i]`.
@@ -130,10 +133,12 @@ void UiBurstRays::Draw(Painter& painter, const Rect& area) {
     // Shown smaller than it is, the picture is packed smaller, and each texel of that reaches further.
     const float shown = std::min(across.Length() / width, up.Length() / height);
     const float reach = shown >= 1 ? 1.25f : 2.5f / std::max(shown, 1e-3f);
-    if (measured_ != Picture.Get() || measuredWith_ != reach) {
-        reach_ = ReachOf(*Picture, reach);
+    if (measured_ != Picture.Get() || measuredWith_ != reach || spannedAt_ != shown) {
+        if (measured_ != Picture.Get() || measuredWith_ != reach) reach_ = ReachOf(*Picture, reach);
+        spans_ = SpansOf(reach_, shown);
         measured_ = Picture.Get();
         measuredWith_ = reach;
+        spannedAt_ = shown;
     }
 
     // Nothing beyond the picture's own square.
@@ -158,7 +163,7 @@ void UiBurstRays::Draw(Painter& painter, const Rect& area) {
     };
     painter.List.Use(batches.front().Held, batches.front().Look.Blended, batches.front().Look.Filtered);
     const Vertex middle = vertexAt(width / 2, height / 2);
-    for (const Span& span : SpansOf(reach_, shown)) {
+    for (const Span& span : spans_) {
         const float from = static_cast<float>(span.First) * SectorAngle;
         const float to = static_cast<float>(span.First + span.Count) * SectorAngle;
         const float far = span.Reach / std::cos((to - from) / 2);

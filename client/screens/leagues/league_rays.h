@@ -44,6 +44,9 @@ private:
     const engine::Picture* measured_ = nullptr;
     float measuredWith_ = 0;
     std::vector<float> reach_;
+    /// The spans of `reach_` for the picture shown at `spannedAt_` pixels a texel.
+    float spannedAt_ = 0;
+    std::vector<Span> spans_;
     engine::DrawList drawn_;
 };
 
