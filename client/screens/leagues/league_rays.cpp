@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/scene/fields.h"
@@ -16,7 +17,7 @@ SCORVEX_COMPONENT(UiBurstRays, engine::Image)
 
 std::vector<float> UiBurstRays::ReachOf(const engine::Picture& picture, float reach) {
     std::vector<float> far(Sectors, 0.0f);
-    const float step = 2 * std::numbers::pi_v<float> / Sectors;
+    const float step = SectorAngle;
     const float middleX = static_cast<float>(picture.Width) / 2;
     const float middleY = static_cast<float>(picture.Height) / 2;
     // The samples that blend a texel in lie in a square about its centre, within this of it.
@@ -46,6 +47,49 @@ std::vector<float> UiBurstRays::ReachOf(const engine::Picture& picture, float re
         }
     }
     return far;
+}
+
+std::vector<UiBurstRays::Span> UiBurstRays::SpansOf(std::span<const float> reach, float pixelsATexel) {
+    const auto count = static_cast<int>(reach.size());
+    if (count == 0) return {};
+    // From the sector that reaches least, so that no span need run round past the first.
+    const int start = static_cast<int>(std::ranges::min_element(reach) - reach.begin());
+    const auto reachAt = [&](int i) { return reach[static_cast<std::size_t>((start + i) % count)]; };
+    // What a span costs to draw, in pixels: the triangle's own, which reaches as far as its farthest sector and past it
+    // towards its corners, and what each triangle costs over them.
+    std::array<float, MostSectorsASpan + 1> halfTangent{};
+    for (int sectors = 1; sectors <= MostSectorsASpan; ++sectors)
+        halfTangent[static_cast<std::size_t>(sectors)] = std::tan(static_cast<float>(sectors) * SectorAngle / 2);
+    const auto cost = [&](int sectors, float far) {
+        if (!(far > 0)) return 0.0f;
+        return far * far * halfTangent[static_cast<std::size_t>(sectors)] * pixelsATexel * pixelsATexel +
+               PixelsWorthATriangle;
+    };
+    // The cheapest spans of the first `i` sectors, each ending with the span that starts at `from[i]`.
+    std::vector<float> least(static_cast<std::size_t>(count) + 1, 0.0f);
+    std::vector<int> from(static_cast<std::size_t>(count) + 1, 0);
+    for (int i = 1; i <= count; ++i) {
+        float far = 0;
+        least[static_cast<std::size_t>(i)] = std::numeric_limits<float>::infinity();
+        for (int first = i - 1; first >= std::max(0, i - MostSectorsASpan); --first) {
+            far = std::max(far, reachAt(first));
+            const float total = least[static_cast<std::size_t>(first)] + cost(i - first, far);
+            if (total < least[static_cast<std::size_t>(i)]) {
+                least[static_cast<std::size_t>(i)] = total;
+                from[static_cast<std::size_t>(i)] = first;
+            }
+        }
+    }
+    std::vector<Span> spans;
+    for (int end = count; end > 0;) {
+        const int first = from[static_cast<std::size_t>(end)];
+        float far = 0;
+        for (int i = first; i < end; ++i) far = std::max(far, reachAt(i));
+        if (far > 0) spans.push_back({(start + first) % count, end - first, far});
+        end = first;
+    }
+    std::ranges::reverse(spans);
+    return spans;
 }
 
 void UiBurstRays::Draw(Painter& painter, const Rect& area) {
@@ -89,10 +133,12 @@ void UiBurstRays::Draw(Painter& painter, const Rect& area) {
     // Shown smaller than it is, the picture is packed smaller, and each texel of that reaches further.
     const float shown = std::min(across.Length() / width, up.Length() / height);
     const float reach = shown >= 1 ? 1.25f : 2.5f / std::max(shown, 1e-3f);
-    if (measured_ != Picture.Get() || measuredWith_ != reach) {
-        reach_ = ReachOf(*Picture, reach);
+    if (measured_ != Picture.Get() || measuredWith_ != reach || spannedAt_ != shown) {
+        if (measured_ != Picture.Get() || measuredWith_ != reach) reach_ = ReachOf(*Picture, reach);
+        spans_ = SpansOf(reach_, shown);
         measured_ = Picture.Get();
         measuredWith_ = reach;
+        spannedAt_ = shown;
     }
 
     // Nothing beyond the picture's own square.
@@ -116,14 +162,11 @@ void UiBurstRays::Draw(Painter& painter, const Rect& area) {
                       .Grey = origin.Grey};
     };
     painter.List.Use(batches.front().Held, batches.front().Look.Blended, batches.front().Look.Filtered);
-    const float step = 2 * std::numbers::pi_v<float> / Sectors;
-    const float outward = 1 / std::cos(step / 2);
     const Vertex middle = vertexAt(width / 2, height / 2);
-    for (int sector = 0; sector < Sectors; ++sector) {
-        const float far = reach_[static_cast<std::size_t>(sector)] * outward;
-        if (!(far > 0)) continue;
-        const float from = static_cast<float>(sector) * step;
-        const float to = static_cast<float>(sector + 1) * step;
+    for (const Span& span : spans_) {
+        const float from = static_cast<float>(span.First) * SectorAngle;
+        const float to = static_cast<float>(span.First + span.Count) * SectorAngle;
+        const float far = span.Reach / std::cos((to - from) / 2);
         const std::array<Vertex, 3> triangle{
             middle,
             vertexAt(width / 2 + far * std::cos(from), height / 2 - far * std::sin(from)),

@@ -25,6 +25,7 @@
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/assets/assets.h"
 #include "engine/render/atlas.h"
+#include "engine/templates/theme.h"
 #include "engine/ui/painter.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/strategy/cars.h"
@@ -173,7 +174,54 @@ TEST_F(LeagueChangeTest, TheBurstOfRaysIsDrawnOnlyWhereItsPictureShows) {
         }
         EXPECT_GT(shown, 0) << degrees;
         EXPECT_EQ(missed, 0) << degrees << " degrees at " << scale;
-        EXPECT_LT(inFan, inSquare * 3 / 4) << degrees << " degrees at " << scale;
+        // Shown small, a few triangles over all of the square cost less than many about the rays.
+        if (scale >= 0.5f) EXPECT_LT(inFan, inSquare * 3 / 4) << degrees << " degrees at " << scale;
+        EXPECT_LE(indices.size() / 3, 96U) << degrees << " degrees at " << scale;
+    }
+}
+
+// Turning, the fan shows the pixels that the whole picture would, and a frame drawn by its changes those of one drawn
+// whole.
+TEST_F(LeagueChangeTest, TheTurningBurstLooksAsTheWholePictureWould) {
+    Change("Gold3", "Platinum");
+    Pass(3);
+    auto* rays = Ui.Find("Stage/Rays").GetComponent<UiBurstRays>();
+    ASSERT_NE(rays, nullptr);
+    for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080)}) {
+        Ui.Resize(width, height);
+        for (int turn = 0; turn < 3; ++turn) {
+            Ui.Step(7);
+            rays->Fit = engine::ImageFit::Contain;
+            const auto fan = Ui.Capture();
+            // A square picture stretched over its square box is the same quad, drawn whole.
+            rays->Fit = engine::ImageFit::Stretch;
+            const auto whole = Ui.Capture();
+            rays->Fit = engine::ImageFit::Contain;
+            ASSERT_EQ(fan->Pixels.size(), whole->Pixels.size());
+            int apart = 0;
+            int most = 0;
+            for (std::size_t i = 0; i < fan->Pixels.size(); ++i) {
+                const int by = std::abs(fan->Pixels[i] - whole->Pixels[i]);
+                apart += by > 0;
+                most = std::max(most, by);
+            }
+            EXPECT_LE(most, 1) << width << "x" << height << ", " << apart << " bytes apart";
+            EXPECT_LT(apart, 1000) << width << "x" << height;
+        }
+        // The dim is opaque in the colours that it would show at 80% over the empty window.
+        auto& shade = *Ui.Find("Shade").GetComponent<engine::Plate>();
+        const auto opaque = Ui.Capture();
+        const auto [color, endColor] = std::pair(shade.Color, shade.EndColor);
+        const auto theme = engine::Theme::Current();
+        shade.Color = theme->FindColor("ink").value().WithAlpha(0.8f);
+        shade.EndColor = theme->FindColor("dusk").value().WithAlpha(0.8f);
+        const auto translucent = Ui.Capture();
+        shade.Color = color;
+        shade.EndColor = endColor;
+        EXPECT_TRUE(opaque->Pixels == translucent->Pixels) << width << "x" << height;
+        const auto drawn = Ui.DrawByChanges(60, 20);
+        EXPECT_GT(drawn.Shown, 50) << "the rays turn in every frame";
+        EXPECT_EQ(drawn.MostApart, 0) << width << "x" << height;
     }
 }
 
