@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "engine/assets/picture.h"
 #include "engine/math/color.h"
@@ -58,6 +61,30 @@ public:
     virtual void Glyph(Vec2 pen, Font& font, std::uint32_t glyph, float pixelSize, Color color) = 0;
 };
 
+/// What a renderer paints by, as bytes, so that the world pass can tell whether it would paint the same as before.
+class PaintKey {
+public:
+    template <class T>
+        requires std::is_trivially_copyable_v<T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const std::byte*>(&value);
+        bytes_.insert(bytes_.end(), bytes, bytes + sizeof(T));
+    }
+    template <class T>
+        requires std::is_trivially_copyable_v<T>
+    void Add(std::span<const T> values) {
+        Add(values.size());
+        const auto* bytes = reinterpret_cast<const std::byte*>(values.data());
+        bytes_.insert(bytes_.end(), bytes, bytes + values.size_bytes());
+    }
+    void Clear() { bytes_.clear(); }
+
+    friend bool operator==(const PaintKey&, const PaintKey&) = default;
+
+private:
+    std::vector<std::byte> bytes_;
+};
+
 /// Something that is drawn in the world. The world pass draws renderers by `RenderQueue`, then by `SortingOrder`, then
 /// the farthest from the camera first; ties keep the order of the scene tree.
 ///
@@ -89,6 +116,13 @@ public:
     virtual void Paint(WorldPainter& painter) const = 0;
     /// Where it lies, for sorting and for leaving out what the camera cannot see.
     virtual Bounds WorldBounds() const = 0;
+    /// Adds to `key` everything that `Paint` and `WorldBounds` go by besides the place of its node, its look fields
+    /// and the camera, and returns true: the world pass then keeps what it projected while all of that stays the
+    /// same. One that goes by anything else returns false, and is painted in every frame.
+    virtual bool KeyPaint(PaintKey& key) const {
+        static_cast<void>(key);
+        return false;
+    }
     /// The look fields and the tint of the lights near it, as the world pass applies them to every corner.
     Color ApplyLook(Color color) const;
 
