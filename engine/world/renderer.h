@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -62,27 +63,49 @@ public:
 };
 
 /// What a renderer paints by, as bytes, so that the world pass can tell whether it would paint the same as before.
+/// Filling it again compares what is added with what it held, and keeps only what came last.
 class PaintKey {
 public:
+    /// Starts filling it again.
+    void Restart() {
+        at_ = 0;
+        same_ = true;
+    }
     template <class T>
         requires std::is_trivially_copyable_v<T>
     void Add(const T& value) {
-        const auto* bytes = reinterpret_cast<const std::byte*>(&value);
-        bytes_.insert(bytes_.end(), bytes, bytes + sizeof(T));
+        Add(reinterpret_cast<const std::byte*>(&value), sizeof(T));
     }
     template <class T>
         requires std::is_trivially_copyable_v<T>
     void Add(std::span<const T> values) {
         Add(values.size());
-        const auto* bytes = reinterpret_cast<const std::byte*>(values.data());
-        bytes_.insert(bytes_.end(), bytes, bytes + values.size_bytes());
+        Add(reinterpret_cast<const std::byte*>(values.data()), values.size_bytes());
     }
-    void Clear() { bytes_.clear(); }
-
-    friend bool operator==(const PaintKey&, const PaintKey&) = default;
+    /// Whether it was filled as before, since it was started again.
+    bool IsSame() {
+        if (at_ != bytes_.size()) {
+            same_ = false;
+            bytes_.resize(at_);
+        }
+        return same_;
+    }
 
 private:
+    void Add(const std::byte* bytes, std::size_t count) {
+        if (same_ && at_ + count <= bytes_.size() && std::memcmp(bytes_.data() + at_, bytes, count) == 0) {
+            at_ += count;
+            return;
+        }
+        same_ = false;
+        bytes_.resize(at_);
+        bytes_.insert(bytes_.end(), bytes, bytes + count);
+        at_ += count;
+    }
+
     std::vector<std::byte> bytes_;
+    std::size_t at_ = 0;
+    bool same_ = false;
 };
 
 /// Something that is drawn in the world. The world pass draws renderers by `RenderQueue`, then by `SortingOrder`, then

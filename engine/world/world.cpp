@@ -530,10 +530,11 @@ private:
     /// Brings `kept` up to date with how `renderer` stands now: where it lies and whether the camera sees it are
     /// worked out again only when its key changed, and what it painted is let go then.
     const Kept& Key(Renderer& renderer, Kept& kept, std::uint64_t viewSerial) {
-        key_.Clear();
-        const bool keyed = renderer.KeyPaint(key_);
+        kept.State.Restart();
+        const bool keyed = renderer.KeyPaint(kept.State);
+        const bool sameState = kept.State.IsSame();
         const Mat4& placement = renderer.GetNode().LocalToWorld();
-        if (keyed && kept.Keyed && kept.ViewSerial == viewSerial && kept.Placement == placement && kept.State == key_ &&
+        if (keyed && sameState && kept.Keyed && kept.ViewSerial == viewSerial && kept.Placement == placement &&
             kept.Source.Get() == &renderer) {
             return kept;
         }
@@ -544,7 +545,6 @@ private:
         kept.Keyed = keyed;
         kept.ViewSerial = viewSerial;
         kept.Placement = placement;
-        std::swap(kept.State, key_);
         kept.Painted = false;
         kept.Measured = false;
         kept.Made.Clear();
@@ -1003,7 +1003,6 @@ private:
 
     std::vector<Frame> frames_;
     std::vector<Keeping> keeps_;
-    PaintKey key_;
     std::vector<Entry> entries_;
     std::vector<Vertex> corners_;
     std::vector<Vertex> trimmed_;
