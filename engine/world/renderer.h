@@ -74,6 +74,11 @@ public:
     template <class T>
         requires std::is_trivially_copyable_v<T>
     void Add(const T& value) {
+        // A compare of a known size costs a few instructions where it is inlined.
+        if (same_ && at_ + sizeof(T) <= bytes_.size() && std::memcmp(bytes_.data() + at_, &value, sizeof(T)) == 0) {
+            at_ += sizeof(T);
+            return;
+        }
         Add(reinterpret_cast<const std::byte*>(&value), sizeof(T));
     }
     template <class T>
