@@ -1089,10 +1089,13 @@ Vec3 WorldSystem::BackLightDirection() const { return pass_->BackLightDirection;
 std::span<Camera* const> WorldSystem::Cameras() {
     Collect();
     running_.clear();
+    // By depth, keeping the order of the scene among equals: an insertion for the few cameras there are, which
+    // takes no room of its own as a sort that keeps order would in every call.
     for (Camera* camera : cameras_) {
-        if (camera->IsRunning()) running_.push_back(camera);
+        if (!camera->IsRunning()) continue;
+        const auto after = std::ranges::upper_bound(running_, camera->Depth, {}, &Camera::Depth);
+        running_.insert(after, camera);
     }
-    std::ranges::stable_sort(running_, {}, &Camera::Depth);
     return running_;
 }
 
