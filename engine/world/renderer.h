@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "engine/assets/picture.h"
 #include "engine/math/color.h"
@@ -58,6 +62,57 @@ public:
     virtual void Glyph(Vec2 pen, Font& font, std::uint32_t glyph, float pixelSize, Color color) = 0;
 };
 
+/// What a renderer paints by, as bytes, so that the world pass can tell whether it would paint the same as before.
+/// Filling it again compares what is added with what it held, and keeps only what came last.
+class PaintKey {
+public:
+    /// Starts filling it again.
+    void Restart() {
+        at_ = 0;
+        same_ = true;
+    }
+    template <class T>
+        requires std::is_trivially_copyable_v<T>
+    void Add(const T& value) {
+        // A compare of a known size costs a few instructions where it is inlined.
+        if (same_ && at_ + sizeof(T) <= bytes_.size() && std::memcmp(bytes_.data() + at_, &value, sizeof(T)) == 0) {
+            at_ += sizeof(T);
+            return;
+        }
+        Add(reinterpret_cast<const std::byte*>(&value), sizeof(T));
+    }
+    template <class T>
+        requires std::is_trivially_copyable_v<T>
+    void Add(std::span<const T> values) {
+        Add(values.size());
+        Add(reinterpret_cast<const std::byte*>(values.data()), values.size_bytes());
+    }
+    /// Whether it was filled as before, since it was started again.
+    bool IsSame() {
+        if (at_ != bytes_.size()) {
+            same_ = false;
+            bytes_.resize(at_);
+        }
+        return same_;
+    }
+
+private:
+    void Add(const std::byte* bytes, std::size_t count) {
+        if (same_ && at_ + count <= bytes_.size() && std::memcmp(bytes_.data() + at_, bytes, count) == 0) {
+            at_ += count;
+            return;
+        }
+        same_ = false;
+        bytes_.resize(at_);
+        bytes_.insert(bytes_.end(), bytes, bytes + count);
+        at_ += count;
+    }
+
+    std::vector<std::byte> bytes_;
+    std::size_t at_ = 0;
+    bool same_ = false;
+};
+
 /// Something that is drawn in the world. The world pass draws renderers by `RenderQueue`, then by `SortingOrder`, then
 /// the farthest from the camera first; ties keep the order of the scene tree.
 ///
@@ -89,6 +144,13 @@ public:
     virtual void Paint(WorldPainter& painter) const = 0;
     /// Where it lies, for sorting and for leaving out what the camera cannot see.
     virtual Bounds WorldBounds() const = 0;
+    /// Adds to `key` everything that `Paint` and `WorldBounds` go by besides the place of its node, its look fields
+    /// and the camera, and returns true: the world pass then keeps what it projected while all of that stays the
+    /// same. One that goes by anything else returns false, and is painted in every frame.
+    virtual bool KeyPaint(PaintKey& key) const {
+        static_cast<void>(key);
+        return false;
+    }
     /// The look fields and the tint of the lights near it, as the world pass applies them to every corner.
     Color ApplyLook(Color color) const;
 

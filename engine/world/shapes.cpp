@@ -140,6 +140,17 @@ Bounds SpriteRenderer::WorldBounds() const {
     return {centre - Vec3{reach, reach, reach}, centre + Vec3{reach, reach, reach}};
 }
 
+bool SpriteRenderer::KeyPaint(PaintKey& key) const {
+    key.Add(Sprite.Get());
+    key.Add(Size);
+    key.Add(PixelsPerUnit);
+    key.Add(Pivot);
+    key.Add(Color);
+    key.Add(FlipX);
+    key.Add(Face);
+    return true;
+}
+
 // Meshes
 
 const MeshRenderer::Made& MeshRenderer::Refresh() const {
@@ -175,6 +186,14 @@ void MeshRenderer::Paint(WorldPainter& painter) const {
 }
 
 Bounds MeshRenderer::WorldBounds() const { return Transformed(Refresh().Local, GetNode().LocalToWorld()); }
+
+bool MeshRenderer::KeyPaint(PaintKey& key) const {
+    // A mesh is read again only when its version changes.
+    key.Add(Shape.get());
+    key.Add(Shape ? Shape->Version : 0);
+    key.Add(Texture.Get());
+    return true;
+}
 
 // Boxes
 
@@ -231,6 +250,17 @@ void BoxProp::PaintFaces(WorldPainter& painter, const std::array<Vec3, 4>& corne
 
 Bounds BoxProp::WorldBounds() const {
     return Transformed({{-Size.X / 2, 0, -Size.Z / 2}, {Size.X / 2, Size.Y, Size.Z / 2}}, GetNode().LocalToWorld());
+}
+
+bool BoxProp::KeyPaint(PaintKey& key) const {
+    key.Add(Size);
+    key.Add(Top);
+    key.Add(Left);
+    key.Add(Right);
+    key.Add(Face.Get());
+    key.Add(FaceEnd.Get());
+    key.Add(FaceWidth);
+    return true;
 }
 
 // Lines
@@ -310,6 +340,18 @@ Bounds LineRenderer::WorldBounds() const {
     return {bounds.Min - Vec3{reach, reach, reach}, bounds.Max + Vec3{reach, reach, reach}};
 }
 
+bool LineRenderer::KeyPaint(PaintKey& key) const {
+    key.Add(std::span<const Vec3>(Points));
+    key.Add(UseWorldSpace);
+    key.Add(StartWidth);
+    key.Add(EndWidth);
+    key.Add(StartColor);
+    key.Add(EndColor);
+    key.Add(Texture.Get());
+    key.Add(TextureTiling);
+    return true;
+}
+
 // Decals
 
 void Decal::Paint(WorldPainter& painter) const {
@@ -342,6 +384,14 @@ const AssetRef<Picture>& SoftSpot() {
 }
 
 Bounds Decal::WorldBounds() const { return PlaneBounds(DecalPlane(*this, GetNode().LocalToWorld())); }
+
+bool Decal::KeyPaint(PaintKey& key) const {
+    key.Add(Sprite.Get());
+    key.Add(Size);
+    key.Add(Color);
+    key.Add(Soft);
+    return true;
+}
 
 // Labels
 

@@ -39,6 +39,7 @@ public:
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
+    bool KeyPaint(PaintKey& key) const override;
     /// In world units.
     Vec2 ShownSize() const;
 };
@@ -63,6 +64,7 @@ public:
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
+    bool KeyPaint(PaintKey& key) const override;
 
 private:
     /// The mesh in its node's space, as made for its version.
@@ -95,6 +97,7 @@ public:
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
+    bool KeyPaint(PaintKey& key) const override;
 
 private:
     void PaintFaces(WorldPainter& painter, const std::array<Vec3, 4>& corners) const;
@@ -121,6 +124,7 @@ public:
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
+    bool KeyPaint(PaintKey& key) const override;
 };
 
 /// A picture lying on the ground under the node: blood, scorch marks, the blob shadow under a figure.
@@ -136,6 +140,7 @@ public:
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
+    bool KeyPaint(PaintKey& key) const override;
 };
 
 /// A white spot that fades from its middle to nothing at its edge: the blob shadow, tinted dark by a decal.

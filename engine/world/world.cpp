@@ -91,7 +91,16 @@ struct Look {
                 Emission.B * Emission.A + Ice.B * frozen, 0};
     }
     bool Glows() const { return (Emission.A > 0 && (Emission.R + Emission.G + Emission.B) > 0) || Frozen > 0; }
+
+    friend bool operator==(const Look&, const Look&) = default;
 };
+
+/// Whether two projections put every point on the same pixel.
+bool SameView(const View& a, const View& b) {
+    return a.Position == b.Position && a.Right == b.Right && a.Up == b.Up && a.Forward == b.Forward &&
+           a.Orthographic == b.Orthographic && a.UnitsPerPixel == b.UnitsPerPixel && a.Near == b.Near &&
+           a.Far == b.Far && a.Pixels == b.Pixels;
+}
 
 /// Premultiplied bytes that add `glow`, times the coverage of what they are drawn with, to what lies below.
 std::array<std::uint8_t, 4> Additive(Color glow, float opacity) {
@@ -220,6 +229,8 @@ public:
         const Renderer* Source = nullptr;
         std::uint32_t Begin = 0;
         std::uint32_t End = 0;
+        /// The source's place among the renderers, where what it projected is kept.
+        std::uint32_t Slot = 0;
     };
 
     /// What one camera saw in the last cameras step.
@@ -266,7 +277,7 @@ public:
     void NextStep() {
         for (Frame& frame : frames_) frame.Clear();
         split_ = NoSplit;
-        if (++steps_ % MeshSweepFrames == 0) SweepMeshes();
+        if (++steps_ % SweepFrames == 0) SweepSilhouettes();
     }
 
     /// Without `withScreen` the cameras that draw into the screen see nothing; without `split` the screen's still
@@ -275,9 +286,10 @@ public:
                  std::span<const Grouping> groups, std::span<const Once> once, Vec2 screen, bool withScreen,
                  bool split) {
         frames_.resize(cameras.size());
+        keeps_.resize(cameras.size());
         for (std::size_t i = 0; i < cameras.size(); ++i) {
             if (withScreen || cameras[i]->Target) {
-                ProjectCamera(*cameras[i], frames_[i], renderers, groups, once);
+                ProjectCamera(*cameras[i], frames_[i], keeps_[i], renderers, groups, once);
             } else {
                 Frame& frame = frames_[i];
                 frame.Viewer = {};
@@ -326,6 +338,23 @@ public:
 
     bool KeepStill = false;
 
+    /// Moves what was kept for each renderer to its place among `after`, the renderers now, from among `before`.
+    void Renumber(std::span<Renderer* const> before, std::span<Renderer* const> after) {
+        if (keeps_.empty()) return;
+        std::unordered_map<const Renderer*, std::uint32_t> was;
+        for (std::uint32_t index = 0; index < before.size(); ++index) was.emplace(before[index], index);
+        for (Keeping& keeping : keeps_) {
+            std::vector<Kept> moved(after.size());
+            for (std::uint32_t index = 0; index < after.size(); ++index) {
+                const auto found = was.find(after[index]);
+                if (found != was.end() && found->second < keeping.Kept.size()) {
+                    moved[index] = std::move(keeping.Kept[found->second]);
+                }
+            }
+            keeping.Kept.swap(moved);
+        }
+    }
+
     // The painter.
 
     const Camera& Viewer() const override { return *camera_; }
@@ -364,7 +393,49 @@ public:
     }
 
 private:
-    void ProjectCamera(Camera& camera, Frame& frame, std::span<Renderer* const> renderers,
+    /// How a renderer painted when it was last seen, and for how many frames in a row it has kept still.
+    struct Quiet {
+        std::uint64_t Hash = 0;
+        std::int64_t Seen = -2;
+        int Frames = 0;
+    };
+
+    /// How a renderer was projected for a camera, kept while everything that it paints by stays the same: its
+    /// place, its camera's view, what its `KeyPaint` gives and its look.
+    struct Kept {
+        Handle<Renderer> Source;
+        /// Whether the key below holds for the source and the view of `ViewSerial`.
+        bool Keyed = false;
+        std::uint64_t ViewSerial = 0;
+        Mat4 Placement;
+        PaintKey State;
+        Bounds World;
+        bool Seen = false;
+        float Distance = 0;
+        /// Whether `Made` holds its polygons, outlines, rim and glow included, as painted with the look below.
+        bool Painted = false;
+        Look Looks;
+        Color BackLight;
+        Vec3 BackLightDirection;
+        Frame Made;
+        /// What the still world's split found of `Made`, once asked.
+        bool Measured = false;
+        bool Plain = false;
+        std::uint64_t Hash = 0;
+        Rect Area;
+        Quiet Quiet;
+    };
+
+    /// What is kept of the renderers for the camera of one frame, by their place among the renderers.
+    struct Keeping {
+        std::vector<Kept> Kept;
+        const Camera* Viewer = nullptr;
+        View Last;
+        /// Raised whenever the camera's view changes.
+        std::uint64_t ViewSerial = 0;
+    };
+
+    void ProjectCamera(Camera& camera, Frame& frame, Keeping& keeping, std::span<Renderer* const> renderers,
                        std::span<const Grouping> groups, std::span<const Once> once) {
         camera_ = &camera;
         view_ = View::Of(camera);
@@ -374,14 +445,20 @@ private:
         frame.Background = camera.Background;
         frame.Pixels = view_.Pixels;
         frame.Clear();
+        if (keeping.Viewer != &camera || !SameView(keeping.Last, view_)) {
+            keeping.Viewer = &camera;
+            keeping.Last = view_;
+            ++keeping.ViewSerial;
+        }
+        keeping.Kept.resize(renderers.size());
 
         entries_.clear();
         for (std::uint32_t index = 0; index < renderers.size(); ++index) {
             Renderer& renderer = *renderers[index];
             if (!renderer.IsRunning() || (camera.CullingMask >> renderer.GetNode().Layer() & 1u) == 0) continue;
-            const Bounds bounds = renderer.WorldBounds();
-            if (!IsSeen(bounds)) continue;
-            const float distance = view_.DistanceTo(bounds.Center());
+            const Kept& kept = Key(renderer, keeping.Kept[index], keeping.ViewSerial);
+            if (!kept.Seen) continue;
+            const float distance = kept.Distance;
             const Grouping& grouping = groups[index];
             if (grouping.Group) {
                 entries_.push_back({renderer.RenderQueue, grouping.Group->SortingOrder,
@@ -414,67 +491,88 @@ private:
         });
 
         for (const Entry& entry : entries_) {
-            scratch_.Clear();
-            painted_ = &scratch_;
+            const auto begin = static_cast<std::uint32_t>(frame.Shapes.size());
             relocated_ = false;
             if (entry.Copy) {
+                scratch_.Clear();
                 PaintCopy(*entry.Copy);
+                Flush(frame);
             } else {
                 look_ = Look::Of(*entry.Source, entry.Source->lit_, entry.Source->isFigurePart_);
-                PaintOrReuse(*entry.Source);
+                Kept& kept = keeping.Kept[entry.SceneIndex];
+                if (!kept.Keyed) {
+                    scratch_.Clear();
+                    entry.Source->Paint(*this);
+                    Flush(frame);
+                } else {
+                    if (!kept.Painted || !(kept.Looks == look_) || kept.BackLight != BackLightColor ||
+                        kept.BackLightDirection != BackLightDirection) {
+                        scratch_.Clear();
+                        entry.Source->Paint(*this);
+                        kept.Made.Clear();
+                        Flush(kept.Made);
+                        kept.Painted = true;
+                        kept.Looks = look_;
+                        kept.BackLight = BackLightColor;
+                        kept.BackLightDirection = BackLightDirection;
+                        kept.Measured = false;
+                    }
+                    Append(frame, kept.Made);
+                }
             }
-            const auto begin = static_cast<std::uint32_t>(frame.Shapes.size());
-            Flush(frame);
             const auto end = static_cast<std::uint32_t>(frame.Shapes.size());
-            if (end > begin) frame.Runs.push_back({entry.Copy ? nullptr : entry.Source, begin, end});
+            if (end > begin) frame.Runs.push_back({entry.Copy ? nullptr : entry.Source, begin, end, entry.SceneIndex});
         }
         // The frame has its copies; the pictures of the last renderer are not held past it.
         scratch_.Clear();
-        painted_ = &scratch_;
     }
 
-    /// A mesh is projected again only when it, its place, its look or the camera changed.
-    void PaintOrReuse(const Renderer& renderer) {
-        const auto* meshRenderer = dynamic_cast<const MeshRenderer*>(&renderer);
-        if (!meshRenderer || !meshRenderer->Shape) return renderer.Paint(*this);
-        MeshCache& cache = meshes_[{&renderer, camera_}];
-        const MeshKey key{meshRenderer->Shape.get(),
-                          meshRenderer->Shape->Version,
-                          renderer.GetNode().LocalToWorld(),
-                          meshRenderer->Texture.Get(),
-                          view_.Position,
-                          view_.Right,
-                          view_.Up,
-                          view_.UnitsPerPixel,
-                          view_.Pixels,
-                          view_.Orthographic,
-                          look_.Queue,
-                          look_.Tint,
-                          look_.Opacity,
-                          look_.Frozen,
-                          look_.Lit};
-        if (cache.Source.Get() != &renderer || !(cache.Key == key)) {
-            renderer.Paint(*this);
-            cache.Source = const_cast<Renderer*>(&renderer);
-            cache.Key = key;
-            // The cache takes what was painted, and the frame's copies are made from it.
-            std::swap(cache.Made.Shapes, scratch_.Shapes);
-            std::swap(cache.Made.Vertices, scratch_.Vertices);
-            std::swap(cache.Made.Pictures, scratch_.Pictures);
-            std::swap(cache.Made.Textures, scratch_.Textures);
-            scratch_.Clear();
+    /// Brings `kept` up to date with how `renderer` stands now: where it lies and whether the camera sees it are
+    /// worked out again only when its key changed, and what it painted is let go then.
+    const Kept& Key(Renderer& renderer, Kept& kept, std::uint64_t viewSerial) {
+        kept.State.Restart();
+        const bool keyed = renderer.KeyPaint(kept.State);
+        const bool sameState = kept.State.IsSame();
+        const Mat4& placement = renderer.GetNode().LocalToWorld();
+        if (keyed && sameState && kept.Keyed && kept.ViewSerial == viewSerial && kept.Placement == placement &&
+            kept.Source.Get() == &renderer) {
+            return kept;
         }
-        painted_ = &cache.Made;
-        // The mask may have changed since: it leaves the corners as they were.
-        for (Shape& shape : cache.Made.Shapes) shape.Masking = look_.Masking;
+        if (kept.Source.Get() != &renderer) {
+            kept.Source = &renderer;
+            kept.Quiet = {};
+        }
+        kept.Keyed = keyed;
+        kept.ViewSerial = viewSerial;
+        kept.Placement = placement;
+        kept.Painted = false;
+        kept.Measured = false;
+        kept.Made.Clear();
+        kept.World = renderer.WorldBounds();
+        kept.Seen = IsSeen(kept.World);
+        kept.Distance = view_.DistanceTo(kept.World.Center());
+        return kept;
     }
 
-    /// Forgets the meshes of renderers that are gone, the silhouettes of pictures that are, and how long renderers
-    /// that were not seen lately kept still.
-    void SweepMeshes() {
-        std::erase_if(meshes_, [](const auto& entry) { return !entry.second.Source; });
+    /// Adds the polygons of `made` to the frame, pointing into its corners and what it holds.
+    static void Append(Frame& frame, const Frame& made) {
+        const auto vertexBase = static_cast<std::uint32_t>(frame.Vertices.size());
+        const auto pictureBase = static_cast<std::uint32_t>(frame.Pictures.size());
+        const auto textureBase = static_cast<std::uint32_t>(frame.Textures.size());
+        frame.Vertices.insert(frame.Vertices.end(), made.Vertices.begin(), made.Vertices.end());
+        frame.Pictures.insert(frame.Pictures.end(), made.Pictures.begin(), made.Pictures.end());
+        frame.Textures.insert(frame.Textures.end(), made.Textures.begin(), made.Textures.end());
+        for (const Shape& shape : made.Shapes) {
+            Shape& copy = frame.Shapes.emplace_back(shape);
+            copy.First += vertexBase;
+            if (shape.Type == Kind::Pictured) copy.Held += pictureBase;
+            if (shape.Type == Kind::Textured) copy.Held += textureBase;
+        }
+    }
+
+    /// Forgets the silhouettes of pictures that are gone.
+    void SweepSilhouettes() {
         std::erase_if(silhouettes_, [](const auto& entry) { return entry.second.first.expired(); });
-        std::erase_if(quiet_, [&](const auto& entry) { return entry.second.Seen + MeshSweepFrames < splits_; });
     }
 
     /// Sorts the screen's first camera's renderers into the still world and the rest. Drawing the still ones first,
@@ -503,43 +601,28 @@ private:
         isStill_.assign(frame.Shapes.size(), false);
         over_.clear();
         changing_.clear();
+        std::vector<Kept>& kept = keeps_[split_].Kept;
         for (const Run& run : frame.Runs) {
-            bool plain = run.Source != nullptr;
-            std::uint64_t hash = run.End - run.Begin;
-            Rect bounds{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
-                        {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
-            for (std::uint32_t index = run.Begin; index < run.End; ++index) {
-                const Shape& shape = frame.Shapes[index];
-                // What it draws only where a mask lets it, or from a texture that may change under it, or as glyphs
-                // whose size the atlas gives, goes over the still world.
-                plain =
-                    plain && (shape.Type == Kind::Plain || shape.Type == Kind::Pictured) && shape.Masking == Stencil{};
-                hash = MixHash(hash, static_cast<std::uint64_t>(shape.Type) | std::uint64_t{shape.Count} << 8);
-                const Picture* picture = shape.Type == Kind::Pictured ? frame.PictureOf(shape).Get() : nullptr;
-                const Texture* texture = shape.Type == Kind::Textured ? frame.TextureOf(shape).get() : nullptr;
-                hash = MixHash(hash, std::bit_cast<std::uintptr_t>(picture));
-                hash = MixHash(hash, std::bit_cast<std::uintptr_t>(texture));
-                hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(shape.PixelSize.X)} << 32 |
-                                         std::bit_cast<std::uint32_t>(shape.PixelSize.Y));
-                for (std::uint32_t i = shape.First; i < shape.First + shape.Count; ++i) {
-                    const Vertex& vertex = frame.Vertices[i];
-                    plain = plain && std::isfinite(vertex.Position.X) && std::isfinite(vertex.Position.Y);
-                    bounds.Min = {std::min(bounds.Min.X, vertex.Position.X), std::min(bounds.Min.Y, vertex.Position.Y)};
-                    bounds.Max = {std::max(bounds.Max.X, vertex.Position.X), std::max(bounds.Max.Y, vertex.Position.Y)};
-                    // A glyph is given by its pen, and its quad lies within twice its size of it.
-                    if (shape.Type == Kind::Glyph) {
-                        const Vec2 reach = shape.PixelSize * 2;
-                        bounds.Min = {std::min(bounds.Min.X, vertex.Position.X - reach.X),
-                                      std::min(bounds.Min.Y, vertex.Position.Y - reach.Y)};
-                        bounds.Max = {std::max(bounds.Max.X, vertex.Position.X + reach.X),
-                                      std::max(bounds.Max.Y, vertex.Position.Y + reach.Y)};
-                    }
-                    hash = MixVertex(hash, vertex);
+            bool plain = false;
+            std::uint64_t hash = 0;
+            Rect bounds;
+            // What a renderer kept from the last frame is measured once.
+            Kept* keptRun = run.Source && run.Slot < kept.size() && kept[run.Slot].Keyed && kept[run.Slot].Painted
+                                ? &kept[run.Slot]
+                                : nullptr;
+            if (keptRun && keptRun->Measured) {
+                plain = keptRun->Plain;
+                hash = keptRun->Hash;
+                bounds = keptRun->Area;
+            } else {
+                Measure(frame, run, plain, hash, bounds);
+                if (keptRun) {
+                    keptRun->Measured = true;
+                    keptRun->Plain = plain;
+                    keptRun->Hash = hash;
+                    keptRun->Area = bounds;
                 }
             }
-            // A pixel more all round, for the rounding of the edges.
-            bounds.Min = bounds.Min - Vec2{1, 1};
-            bounds.Max = bounds.Max + Vec2{1, 1};
             const auto overlaps = [&](const std::vector<Rect>& rects) {
                 return std::ranges::any_of(rects, [&](const Rect& over) {
                     return bounds.Min.X <= over.Max.X && over.Min.X <= bounds.Max.X && bounds.Min.Y <= over.Max.Y &&
@@ -549,7 +632,7 @@ private:
             bool same = false;
             bool still = false;
             if (run.Source) {
-                Quiet& quiet = quiet_[run.Source];
+                Quiet& quiet = kept[run.Slot].Quiet;
                 same = plain && quiet.Seen == splits_ - 1 && quiet.Hash == hash;
                 quiet.Hash = hash;
                 quiet.Seen = splits_;
@@ -565,6 +648,46 @@ private:
         }
         // While nothing keeps still, as while the camera moves, the screen draws the world as it is.
         if (std::ranges::find(isStill_, true) == isStill_.end()) split_ = NoSplit;
+    }
+
+    /// Whether a run of the frame can go into the still world, a hash of what it paints, and where it lies, with a
+    /// pixel more all round.
+    static void Measure(const Frame& frame, const Run& run, bool& plain, std::uint64_t& hash, Rect& bounds) {
+        plain = run.Source != nullptr;
+        hash = run.End - run.Begin;
+        bounds = {{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+                  {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
+        for (std::uint32_t index = run.Begin; index < run.End; ++index) {
+            const Shape& shape = frame.Shapes[index];
+            // What it draws only where a mask lets it, or from a texture that may change under it, or as glyphs
+            // whose size the atlas gives, goes over the still world.
+            plain = plain && (shape.Type == Kind::Plain || shape.Type == Kind::Pictured) && shape.Masking == Stencil{};
+            hash = MixHash(hash, static_cast<std::uint64_t>(shape.Type) | std::uint64_t{shape.Count} << 8);
+            const Picture* picture = shape.Type == Kind::Pictured ? frame.PictureOf(shape).Get() : nullptr;
+            const Texture* texture = shape.Type == Kind::Textured ? frame.TextureOf(shape).get() : nullptr;
+            hash = MixHash(hash, std::bit_cast<std::uintptr_t>(picture));
+            hash = MixHash(hash, std::bit_cast<std::uintptr_t>(texture));
+            hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(shape.PixelSize.X)} << 32 |
+                                     std::bit_cast<std::uint32_t>(shape.PixelSize.Y));
+            for (std::uint32_t i = shape.First; i < shape.First + shape.Count; ++i) {
+                const Vertex& vertex = frame.Vertices[i];
+                plain = plain && std::isfinite(vertex.Position.X) && std::isfinite(vertex.Position.Y);
+                bounds.Min = {std::min(bounds.Min.X, vertex.Position.X), std::min(bounds.Min.Y, vertex.Position.Y)};
+                bounds.Max = {std::max(bounds.Max.X, vertex.Position.X), std::max(bounds.Max.Y, vertex.Position.Y)};
+                // A glyph is given by its pen, and its quad lies within twice its size of it.
+                if (shape.Type == Kind::Glyph) {
+                    const Vec2 reach = shape.PixelSize * 2;
+                    bounds.Min = {std::min(bounds.Min.X, vertex.Position.X - reach.X),
+                                  std::min(bounds.Min.Y, vertex.Position.Y - reach.Y)};
+                    bounds.Max = {std::max(bounds.Max.X, vertex.Position.X + reach.X),
+                                  std::max(bounds.Max.Y, vertex.Position.Y + reach.Y)};
+                }
+                hash = MixVertex(hash, vertex);
+            }
+        }
+        // A pixel more all round, for the rounding of the edges.
+        bounds.Min = bounds.Min - Vec2{1, 1};
+        bounds.Max = bounds.Max + Vec2{1, 1};
     }
 
     /// The still world under the rest of the screen, texel for pixel: its texture is upside down.
@@ -670,7 +793,7 @@ private:
 
     /// Moves the renderer's polygons into the frame, between its outline and its glow.
     void Flush(Frame& frame) {
-        const Frame& painted = *painted_;
+        const Frame& painted = scratch_;
         if (painted.Shapes.empty()) return;
         // The frame holds what the renderer's polygons show, each once, and its copies point into that.
         pictureBase_ = static_cast<std::uint32_t>(frame.Pictures.size());
@@ -708,7 +831,7 @@ private:
                 std::uint32_t& held = silhouetteHeld_[shape.Held];
                 if (held == NotHeld) {
                     held = static_cast<std::uint32_t>(frame.Pictures.size());
-                    frame.Pictures.push_back(SilhouetteOf(painted_->PictureOf(shape)));
+                    frame.Pictures.push_back(SilhouetteOf(scratch_.PictureOf(shape)));
                 }
                 return held;
             }
@@ -719,7 +842,7 @@ private:
 
     /// Adds the painted polygons, moved by `offset`, in `color` if one is given, and as silhouettes if asked.
     void Copy(Frame& frame, Vec2 offset, std::optional<std::array<std::uint8_t, 4>> color, bool silhouette) {
-        const Frame& painted = *painted_;
+        const Frame& painted = scratch_;
         if (!color && !silhouette && offset == Vec2{}) {
             // As they are: the corners in one go, and the polygons pointing into them.
             const auto base = static_cast<std::uint32_t>(frame.Vertices.size());
@@ -879,13 +1002,12 @@ private:
     }
 
     std::vector<Frame> frames_;
+    std::vector<Keeping> keeps_;
     std::vector<Entry> entries_;
     std::vector<Vertex> corners_;
     std::vector<Vertex> trimmed_;
     std::vector<Vertex> cut_;
     Frame scratch_;
-    /// What the renderer being flushed painted: the scratch frame, or a mesh's cache.
-    const Frame* painted_ = &scratch_;
     static constexpr std::uint32_t NotHeld = ~std::uint32_t{0};
     std::uint32_t pictureBase_ = 0;
     std::uint32_t textureBase_ = 0;
@@ -898,7 +1020,7 @@ private:
     Mat4 relocation_;
     std::unordered_map<const Picture*, std::pair<std::weak_ptr<const Asset>, AssetRef<Picture>>> silhouettes_;
 
-    static constexpr int MeshSweepFrames = 300;
+    static constexpr int SweepFrames = 300;
     std::int64_t steps_ = 0;
 
     // The still world of the screen's first camera.
@@ -910,45 +1032,7 @@ private:
     /// Where what goes over the still world lies so far in the order of drawing, and what of it changed.
     std::vector<Rect> over_;
     std::vector<Rect> changing_;
-    /// How a renderer painted when it was last seen, and for how many frames in a row it has kept still.
-    struct Quiet {
-        std::uint64_t Hash = 0;
-        std::int64_t Seen = -2;
-        int Frames = 0;
-    };
-    std::unordered_map<const Renderer*, Quiet> quiet_;
     std::int64_t splits_ = 0;
-
-    struct MeshKey {
-        const Mesh* Shape = nullptr;
-        std::uint64_t Version = 0;
-        Mat4 Placement;
-        const Picture* Texture = nullptr;
-        Vec3 Position;
-        Vec3 Right;
-        Vec3 Up;
-        float UnitsPerPixel = 0;
-        Vec2 Pixels;
-        bool Orthographic = true;
-        std::int32_t Queue = 0;
-        Color Tint;
-        float Opacity = 0;
-        float Frozen = 0;
-        Color Lit;
-
-        friend bool operator==(const MeshKey&, const MeshKey&) = default;
-    };
-    struct MeshCache {
-        Handle<Renderer> Source;
-        MeshKey Key;
-        Frame Made;
-    };
-    struct PairHash {
-        std::size_t operator()(const std::pair<const Renderer*, const Camera*>& pair) const {
-            return std::hash<const void*>()(pair.first) * 31 + std::hash<const void*>()(pair.second);
-        }
-    };
-    std::unordered_map<std::pair<const Renderer*, const Camera*>, MeshCache, PairHash> meshes_;
 };
 
 // The system
@@ -972,7 +1056,9 @@ void WorldSystem::Collect() {
     const Scene& scene = Scene::Current();
     if (collected_ == scene.StructureVersion()) return;
     collected_ = scene.StructureVersion();
-    renderers_ = scene.FindComponents<Renderer>();
+    std::vector<Renderer*> before = std::exchange(renderers_, scene.FindComponents<Renderer>());
+    // What was projected stays with its renderer.
+    if (before != renderers_) pass_->Renumber(before, renderers_);
     for (Renderer* renderer : renderers_) renderer->isFigurePart_ = renderer->GetNode().HasComponent<FigurePart>();
     cameras_ = scene.FindComponents<Camera>();
     colliders_ = scene.FindComponents<Collider>();
@@ -1003,10 +1089,13 @@ Vec3 WorldSystem::BackLightDirection() const { return pass_->BackLightDirection;
 std::span<Camera* const> WorldSystem::Cameras() {
     Collect();
     running_.clear();
+    // By depth, keeping the order of the scene among equals: an insertion for the few cameras there are, which
+    // takes no room of its own as a sort that keeps order would in every call.
     for (Camera* camera : cameras_) {
-        if (camera->IsRunning()) running_.push_back(camera);
+        if (!camera->IsRunning()) continue;
+        const auto after = std::ranges::upper_bound(running_, camera->Depth, {}, &Camera::Depth);
+        running_.insert(after, camera);
     }
-    std::ranges::stable_sort(running_, {}, &Camera::Depth);
     return running_;
 }
 

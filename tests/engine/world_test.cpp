@@ -86,6 +86,36 @@ public:
 
 SCORVEX_COMPONENT(PicturedPair, Renderer)
 
+/// A plain square of two units on the ground in its own shade, which names what it paints by and counts how often a
+/// camera projects it.
+class KeyedSquare final : public Renderer {
+public:
+    static const RecordType& Table();
+
+    void Paint(WorldPainter& painter) const override {
+        ++Painted;
+        const Vec3 at = painter.Placement(GetNode()).Translation();
+        const WorldVertex corners[] = {{at + Vec3{-1, 0, -1}, {0, 1}, Shade},
+                                       {at + Vec3{1, 0, -1}, {1, 1}, Shade},
+                                       {at + Vec3{1, 0, 1}, {1, 0}, Shade},
+                                       {at + Vec3{-1, 0, 1}, {0, 0}, Shade}};
+        painter.Polygon(corners);
+    }
+    Bounds WorldBounds() const override {
+        const Vec3 at = GetNode().Position();
+        return {at - Vec3{1, 0, 1}, at + Vec3{1, 0, 1}};
+    }
+    bool KeyPaint(PaintKey& key) const override {
+        key.Add(Shade);
+        return true;
+    }
+
+    Color Shade = Color::White();
+    mutable int Painted = 0;
+};
+
+SCORVEX_COMPONENT(KeyedSquare, Renderer)
+
 /// A plain opaque picture of one colour.
 AssetRef<Picture> Solid(std::array<std::uint8_t, 4> rgba, int side = 8) {
     auto picture = std::make_shared<Picture>();
@@ -684,6 +714,137 @@ TEST_F(WorldTest, AMeshIsReadAgainWhenItsVersionChanges) {
     EXPECT_NEAR(corner().Position.X, 600, 1e-3);
     View->OrthographicSize = 2.5f;
     EXPECT_NEAR(corner().Position.X, 700, 1e-3);
+}
+
+TEST_F(WorldTest, ARendererIsPaintedAgainOnlyWhenWhatItPaintsByChanges) {
+    Node& parent = Node::Create("Parent");
+    Node& node = Node::Create("Square", &parent);
+    auto& square = node.AddComponent<KeyedSquare>();
+    square.Shade = *Color::FromHex("ff0000");
+    const auto first = [&] {
+        const auto colors = DrawnColors();
+        EXPECT_EQ(colors.size(), 1u);
+        return list_.Vertices()[0];
+    };
+    EXPECT_NEAR(first().Position.X, 500 - 50, 1e-3);
+    for (int i = 0; i < 3; ++i) first();
+    EXPECT_EQ(square.Painted, 1) << "at rest";
+
+    // Each change paints it once more, and the frame shows the change.
+    square.Shade = *Color::FromHex("00ff00");
+    EXPECT_EQ(first().Rgba, (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+    EXPECT_EQ(square.Painted, 2) << "its own field";
+    parent.SetLocalPosition({2, 0, 0});
+    EXPECT_NEAR(first().Position.X, 500 + 50, 1e-3);
+    EXPECT_EQ(square.Painted, 3) << "its parent moved";
+    View->GetNode().SetLocalPosition({1, 10, 0});
+    EXPECT_NEAR(first().Position.X, 500, 1e-3);
+    EXPECT_EQ(square.Painted, 4) << "the camera moved";
+    square.Tint = *Color::FromHex("808080");
+    EXPECT_EQ(first().Rgba, (std::array<std::uint8_t, 4>{0, 128, 0, 255}));
+    EXPECT_EQ(square.Painted, 5) << "its look";
+
+    // Renderers that come and go before it in the scene, or switching it off and on, leave it as it was.
+    Node& other = Node::Create("Other");
+    other.SetAsFirstSibling();
+    other.SetLocalPosition({0, 0, 3});
+    other.AddComponent<Decal>();
+    EXPECT_EQ(DrawnColors().size(), 2u);
+    square.SetEnabled(false);
+    EXPECT_EQ(DrawnColors().size(), 1u);
+    square.SetEnabled(true);
+    other.DestroyNow();
+    EXPECT_EQ(first().Rgba, (std::array<std::uint8_t, 4>{0, 128, 0, 255}));
+    EXPECT_EQ(square.Painted, 5);
+}
+
+// A renderer kept from the frames before must show what it shows painted afresh, which a copy drawn once always is,
+// after any change to what it paints by.
+TEST_F(WorldTest, WhatARendererKeptFromTheFramesBeforeShowsIsWhatItShowsPaintedAfresh) {
+    const AssetRef<Picture> red = Solid({255, 0, 0, 255});
+    const AssetRef<Picture> blue = Solid({0, 0, 255, 255});
+    Node& parent = Node::Create("Parent");
+    parent.SetLocalPosition({1, 0, 0});
+    const auto sprite = [&](Node& node) -> Renderer& {
+        auto& renderer = node.AddComponent<SpriteRenderer>();
+        renderer.Sprite = red;
+        renderer.Size = {1, 2};
+        renderer.Face = Facing::Camera;
+        renderer.OutlineWidth = 0.1f;
+        renderer.OutlineColor = *Color::FromHex("ffff00");
+        return renderer;
+    };
+    const auto box = [&](Node& node) -> Renderer& {
+        auto& renderer = node.AddComponent<BoxProp>();
+        renderer.Top = *Color::FromHex("00ff00");
+        return renderer;
+    };
+    const auto line = [&](Node& node) -> Renderer& {
+        auto& renderer = node.AddComponent<LineRenderer>();
+        renderer.UseWorldSpace = false;
+        renderer.Points = {{-2, 0, 0}, {0, 0, 1}, {2, 0, 0}};
+        return renderer;
+    };
+    const auto decal = [&](Node& node) -> Renderer& { return node.AddComponent<Decal>(); };
+    const auto mesh = [&](Node& node) -> Renderer& {
+        auto& renderer = node.AddComponent<MeshRenderer>();
+        renderer.Shape->Positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}};
+        renderer.Shape->Indices = {0, 1, 2};
+        return renderer;
+    };
+    using Make = std::function<Renderer&(Node&)>;
+    using Change = std::function<void(Renderer&)>;
+    const std::tuple<const char*, Make, Change> cases[] = {
+        {"a sprite's parent moved", sprite, [&](Renderer&) { parent.SetLocalPosition({-1, 0, 1}); }},
+        {"a sprite's parent scaled", sprite, [&](Renderer&) { parent.SetLocalScale({2, 1, 2}); }},
+        {"a sprite's picture", sprite, [&](Renderer& r) { static_cast<SpriteRenderer&>(r).Sprite = blue; }},
+        {"a sprite's colour", sprite,
+         [&](Renderer& r) { static_cast<SpriteRenderer&>(r).Color = *Color::FromHex("808080"); }},
+        {"a sprite's size", sprite, [&](Renderer& r) { static_cast<SpriteRenderer&>(r).Size = {2, 1}; }},
+        {"a sprite turned over", sprite, [&](Renderer& r) { static_cast<SpriteRenderer&>(r).FlipX = true; }},
+        {"a sprite's outline", sprite, [&](Renderer& r) { r.OutlineColor = *Color::FromHex("00ffff"); }},
+        {"a sprite's opacity", sprite, [&](Renderer& r) { r.Opacity = 0.5f; }},
+        {"the camera moved", sprite, [&](Renderer&) { View->GetNode().SetLocalPosition({0.5f, 10, 0.25f}); }},
+        {"the camera zoomed", sprite, [&](Renderer&) { View->OrthographicSize = 4; }},
+        {"a box's colour", box, [&](Renderer& r) { static_cast<BoxProp&>(r).Top = *Color::FromHex("0000ff"); }},
+        {"a box's size", box, [&](Renderer& r) { static_cast<BoxProp&>(r).Size = {2, 1, 1}; }},
+        {"a line's points", line, [&](Renderer& r) { static_cast<LineRenderer&>(r).Points[1] = {0, 0, -1}; }},
+        {"a line's width", line, [&](Renderer& r) { static_cast<LineRenderer&>(r).EndWidth = 0.5f; }},
+        {"a decal's size", decal, [&](Renderer& r) { static_cast<Decal&>(r).Size = {2, 3}; }},
+        {"a decal's picture", decal, [&](Renderer& r) { static_cast<Decal&>(r).Sprite = blue; }},
+        {"a mesh made anew", mesh,
+         [&](Renderer& r) {
+             auto& shape = *static_cast<MeshRenderer&>(r).Shape;
+             shape.Positions[2] = {0, 0, 2};
+             ++shape.Version;
+         }},
+    };
+    for (const auto& [what, make, change] : cases) {
+        Node& node = Node::Create("Shown", &parent);
+        Renderer& renderer = make(node);
+        for (int i = 0; i < 3; ++i) DrawnColors();
+        const std::vector<Vertex> before(list_.Vertices().begin(), list_.Vertices().end());
+        change(renderer);
+        renderer.DrawOnce(node.LocalToWorld());
+        DrawnColors();
+        const auto vertices = list_.Vertices();
+        ASSERT_EQ(vertices.size() % 2, 0u) << what;
+        const std::size_t half = vertices.size() / 2;
+        ASSERT_GT(half, 0u) << what;
+        bool changed = half != before.size();
+        for (std::size_t i = 0; i < half; ++i) {
+            const Vertex& kept = vertices[i];
+            const Vertex& afresh = vertices[half + i];
+            EXPECT_NEAR(kept.Position.X, afresh.Position.X, 1e-2) << what << ", corner " << i;
+            EXPECT_NEAR(kept.Position.Y, afresh.Position.Y, 1e-2) << what << ", corner " << i;
+            EXPECT_EQ(kept.Uv, afresh.Uv) << what << ", corner " << i;
+            EXPECT_EQ(kept.Rgba, afresh.Rgba) << what << ", corner " << i;
+            changed = changed || (i < before.size() && ((kept.Position - before[i].Position).Length() > 0.5f ||
+                                                        kept.Rgba != before[i].Rgba || kept.Uv != before[i].Uv));
+        }
+        EXPECT_TRUE(changed) << what << " changes what is drawn";
+        node.DestroyNow();
+    }
 }
 
 TEST_F(WorldTest, RaysHitBoxesByLayerNearestFirstAndTheGround) {
