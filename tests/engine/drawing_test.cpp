@@ -41,6 +41,15 @@ std::shared_ptr<Picture> PictureOf(const std::vector<std::string>& rows, int mag
     return picture;
 }
 
+/// Adds a square of 10 pixels in one colour, by its lower left corner.
+void AddSquare(DrawList& list, Vec2 at, std::array<std::uint8_t, 4> color) {
+    const Vertex quad[] = {{.Position = at, .Rgba = color},
+                           {.Position = at + Vec2{10, 0}, .Rgba = color},
+                           {.Position = at + Vec2{10, 10}, .Rgba = color},
+                           {.Position = at + Vec2{0, 10}, .Rgba = color}};
+    list.Add(quad);
+}
+
 /// A plate that counts how often it is drawn.
 class CountedPlate final : public Plate {
 public:
@@ -478,11 +487,7 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
         for (const auto& [at, red] : squares) {
             list.Use(red == 9 ? texture : nullptr);
             const std::array<std::uint8_t, 4> color{red, 0, 0, 255};
-            const Vertex quad[] = {{.Position = at, .Rgba = color},
-                                   {.Position = at + Vec2{10, 0}, .Rgba = color},
-                                   {.Position = at + Vec2{10, 10}, .Rgba = color},
-                                   {.Position = at + Vec2{0, 10}, .Rgba = color}};
-            list.Add(quad);
+            AddSquare(list, at, color);
         }
         return list;
     };
@@ -653,11 +658,7 @@ TEST(DamageTest, ChangesAreFoundWhereverTrianglesCameOrWentBeforeThem) {
         list.Reset({800, 100});
         for (const auto& [at, red] : squares) {
             const std::array<std::uint8_t, 4> color{red, 0, 0, 255};
-            const Vertex quad[] = {{.Position = at, .Rgba = color},
-                                   {.Position = at + Vec2{10, 0}, .Rgba = color},
-                                   {.Position = at + Vec2{10, 10}, .Rgba = color},
-                                   {.Position = at + Vec2{0, 10}, .Rgba = color}};
-            list.Add(quad);
+            AddSquare(list, at, color);
         }
         return list;
     };
@@ -735,11 +736,7 @@ TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
         list.Reset({200, 100});
         const std::array<std::uint8_t, 4> red{255, 0, 0, 255};
         for (const Vec2 at : squares) {
-            const Vertex quad[] = {{.Position = at, .Rgba = red},
-                                   {.Position = at + Vec2{10, 0}, .Rgba = red},
-                                   {.Position = at + Vec2{10, 10}, .Rgba = red},
-                                   {.Position = at + Vec2{0, 10}, .Rgba = red}};
-            list.Add(quad);
+            AddSquare(list, at, red);
         }
     };
     DrawList first;
