@@ -34,6 +34,20 @@ public:
 
 SCORVEX_COMPONENT(WorldListener, Component)
 
+/// A plain square of two units on the ground about `node`, and where it lies.
+void PaintSquare(WorldPainter& painter, const Node& node, Color color) {
+    const Vec3 at = painter.Placement(node).Translation();
+    const WorldVertex corners[] = {{at + Vec3{-1, 0, -1}, {0, 1}, color},
+                                   {at + Vec3{1, 0, -1}, {1, 1}, color},
+                                   {at + Vec3{1, 0, 1}, {1, 0}, color},
+                                   {at + Vec3{-1, 0, 1}, {0, 0}, color}};
+    painter.Polygon(corners);
+}
+Bounds SquareBounds(const Node& node) {
+    const Vec3 at = node.Position();
+    return {at - Vec3{1, 0, 1}, at + Vec3{1, 0, 1}};
+}
+
 /// A plain square of two units on the ground, which counts how often a camera projects it.
 class CountedSquare final : public Renderer {
 public:
@@ -41,17 +55,9 @@ public:
 
     void Paint(WorldPainter& painter) const override {
         ++Painted;
-        const Vec3 at = painter.Placement(GetNode()).Translation();
-        const WorldVertex corners[] = {{at + Vec3{-1, 0, -1}, {0, 1}, Tint},
-                                       {at + Vec3{1, 0, -1}, {1, 1}, Tint},
-                                       {at + Vec3{1, 0, 1}, {1, 0}, Tint},
-                                       {at + Vec3{-1, 0, 1}, {0, 0}, Tint}};
-        painter.Polygon(corners);
+        PaintSquare(painter, GetNode(), Tint);
     }
-    Bounds WorldBounds() const override {
-        const Vec3 at = GetNode().Position();
-        return {at - Vec3{1, 0, 1}, at + Vec3{1, 0, 1}};
-    }
+    Bounds WorldBounds() const override { return SquareBounds(GetNode()); }
 
     Color Tint = Color::White();
     mutable int Painted = 0;
@@ -94,17 +100,9 @@ public:
 
     void Paint(WorldPainter& painter) const override {
         ++Painted;
-        const Vec3 at = painter.Placement(GetNode()).Translation();
-        const WorldVertex corners[] = {{at + Vec3{-1, 0, -1}, {0, 1}, Shade},
-                                       {at + Vec3{1, 0, -1}, {1, 1}, Shade},
-                                       {at + Vec3{1, 0, 1}, {1, 0}, Shade},
-                                       {at + Vec3{-1, 0, 1}, {0, 0}, Shade}};
-        painter.Polygon(corners);
+        PaintSquare(painter, GetNode(), Shade);
     }
-    Bounds WorldBounds() const override {
-        const Vec3 at = GetNode().Position();
-        return {at - Vec3{1, 0, 1}, at + Vec3{1, 0, 1}};
-    }
+    Bounds WorldBounds() const override { return SquareBounds(GetNode()); }
     bool KeyPaint(PaintKey& key) const override {
         key.Add(Shade);
         return true;
