@@ -131,7 +131,9 @@ void UiBurstRays::Draw(Painter& painter, const Rect& area) {
     const float width = static_cast<float>(Picture->Width);
     const float height = static_cast<float>(Picture->Height);
     // Shown smaller than it is, the picture is packed smaller, and each texel of that reaches further.
-    const float shown = std::min(across.Length() / width, up.Length() / height);
+    // Turning, the lengths differ in their last bits from frame to frame: the spans worked out before serve as well.
+    const float measuredShown = std::min(across.Length() / width, up.Length() / height);
+    const float shown = std::abs(measuredShown - spannedAt_) <= spannedAt_ * 1e-3f ? spannedAt_ : measuredShown;
     const float reach = shown >= 1 ? 1.25f : 2.5f / std::max(shown, 1e-3f);
     if (measured_ != Picture.Get() || measuredWith_ != reach || spannedAt_ != shown) {
         if (measured_ != Picture.Get() || measuredWith_ != reach) reach_ = ReachOf(*Picture, reach);
