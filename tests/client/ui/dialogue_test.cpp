@@ -1,5 +1,7 @@
 // The character dialogue and the story-video screen.
 
+#include <optional>
+
 #include <gmock/gmock.h>
 
 #include "client/app/application.h"
@@ -10,6 +12,8 @@
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
+#include "engine/ui/box.h"
+#include "engine/ui/label.h"
 #include "engine/video/video_player.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/dialogues.h"
@@ -146,6 +150,40 @@ TEST_F(DialogueTest, ADialogueThatATapCannotCloseSaysNothingOfTapsUntilItIsOver)
 
     Play(Data("Chapter01Start"));
     EXPECT_TRUE(continueHints()) << "the next dialogue goes on by taps again";
+}
+
+TEST_F(DialogueTest, TheContinueHintStaysOffTheSpeakersPortrait) {
+    // What the label's lines cover, in screen pixels.
+    const auto textArea = [](const engine::Label& label) {
+        const engine::Vec2 size = label.GetBox().Size();
+        const engine::Rect box = label.GetBox().ScreenArea();
+        const engine::Vec2 perUnit{box.Width() / size.X, box.Height() / size.Y};
+        std::optional<engine::Rect> text;
+        for (const auto& line : label.Placed(size).Lines) {
+            if (line.Bounds.IsEmpty()) continue;
+            const engine::Rect area{
+                box.Min + engine::Vec2{line.Bounds.Min.X * perUnit.X, line.Bounds.Min.Y * perUnit.Y},
+                box.Min + engine::Vec2{line.Bounds.Max.X * perUnit.X, line.Bounds.Max.Y * perUnit.Y}};
+            text = text ? engine::Rect{{std::min(text->Min.X, area.Min.X), std::min(text->Min.Y, area.Min.Y)},
+                                       {std::max(text->Max.X, area.Max.X), std::max(text->Max.Y, area.Max.Y)}}
+                        : area;
+        }
+        return text.value_or(engine::Rect{});
+    };
+    // The first phrase has a right speaker only, and the second a left one.
+    auto& dialogue = Play(Data("Chapter10Finish"));
+    const std::pair<const char*, const char*> sides[] = {{"RightMessage/ContinueLabelRight", "RightCharacter"},
+                                                         {"LeftMessage/ContinueLabelLeft", "LeftCharacter"}};
+    for (const auto& [hint, speaker] : sides) {
+        Ui.Step(30);
+        engine::Node* label = Ui.TryFind(hint);
+        engine::Node* portrait = Ui.TryFind(speaker);
+        ASSERT_TRUE(label && portrait) << speaker << " in phrase " << dialogue.CurrentPhrase();
+        const engine::Rect text = textArea(*label->GetComponent<engine::Label>());
+        ASSERT_FALSE(text.IsEmpty()) << hint;
+        EXPECT_FALSE(text.Overlaps(engine::Box::Of(*portrait).ScreenArea())) << hint << " lies over " << speaker;
+        dialogue.NextPhrase();
+    }
 }
 
 TEST_F(DialogueTest, ANewDialogueDropsTheCallbackOfTheOneBefore) {
