@@ -1,5 +1,6 @@
 // The tester's panel of a test build over a battle: its names, the grid it shows, and its effects.
 
+#include "base/build_parameters.h"
 #include "tests/client/battle/scene_controller_fixture.h"
 
 namespace scorvex::test {
@@ -27,6 +28,10 @@ protected:
         ASSERT_TRUE(view->IsAllSpawned());
         view->NextCard(hero);
         Settle();
+        if (!BuildParameters::IsTestBuild) {
+            ASSERT_FALSE(view->_cheats) << "a release build has no panel";
+            GTEST_SKIP() << "only a test build has the tester's panel";
+        }
         ASSERT_TRUE(view->_cheats) << "a test build has the panel";
         cheats = view->_cheats.Get();
     }

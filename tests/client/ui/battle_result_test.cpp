@@ -7,6 +7,7 @@
 #include "client/app/application.h"
 #include "client/core/accounts/account_info.h"
 #include "client/core/services/analytics/analytics_helper.h"
+#include "client/core/services/analytics/analytics_services.h"
 #include "client/core/session/connection_service.h"
 #include "client/core/session/tactical_game_instance.h"
 #include "client/net/bus/message_broker.h"
@@ -96,6 +97,9 @@ protected:
 
     void SetUp() override {
         StartClient();
+        // Without a server the game is never initialised, and the analytics of a release build would log each report
+        // of a battle's end as sent too early. Here they report as a test build's do, in every build.
+        AnalyticsServices::Current().IsTestBuild = true;
         Core().UiService.AddUiHelper<AnalyticsHelper>();
         EnterHub();
         // The battle's screen is reached from the hub by screens that are not here.

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/build_parameters.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/session/connection_service.h"
@@ -36,6 +37,8 @@ using testing::Not;
 class CampaignStartTest : public testing::Test {
 protected:
     void SetUp() override {
+        // A release build sends a new player into the tutorial unasked, so its first screen is not the hub.
+        if (!BuildParameters::IsTestBuild) GTEST_SKIP() << "only a test build lets a new player skip the tutorial";
         game.WaitPace = 4;  // nobody presses while the client waits, so game time may pass four frames at once
         game.ServerOptions.Cheats = true;
         game.StopServer();

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/build_parameters.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/net/bus/message_broker.h"
@@ -178,6 +179,8 @@ TEST_F(CasinoTest, AtRestTheRimsBulbsGlowInEveryFrameAndOnlyTheirPixelsAreRedraw
 class CasinoSpinTest : public testing::Test {
 protected:
     void SetUp() override {
+        // A release build sends a new player into the tutorial unasked, so its first screen is not the hub.
+        if (!BuildParameters::IsTestBuild) GTEST_SKIP() << "only a test build lets a new player skip the tutorial";
         game.WaitPace = 4;  // nobody presses while the client waits, so game time may pass four frames at once
         if (const auto missing = game.MissingScenes([&] { game.Play(); })) GTEST_SKIP() << *missing;
         game.Click("CasinoButton");

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/build_parameters.h"
 #include "client/battle/view/tutorial_tactical_view.h"
 #include "client/core/game_services.h"
 #include "client/core/ui_layer.h"
@@ -38,8 +39,9 @@ protected:
 
     UiStateMachine& Machine() const { return *game.Core().UiService.UiStateMachine; }
     UiTutorial& Director() const { return *game.Core().UiService.UiTutorial; }
-    /// A test build asks a new player first.
+    /// A test build asks a new player first; a release build starts the tutorial without asking.
     void Answer(const char* button) {
+        if (!BuildParameters::IsTestBuild) return;
         game.WaitFor("UiPopupCanvas/Buttons/CancelButton");
         game.Settle();
         game.Screenshot("tutorial-offer");
@@ -114,6 +116,7 @@ TEST_F(TutorialRoadTest, ANewPlayerWhoPlaysTheTutorialStartsItsFirstBattleOfflin
 }
 
 TEST_F(TutorialRoadTest, ANewPlayerWhoSkipsTheTutorialGoesToTheCityWithBothMissionsDone) {
+    if (!BuildParameters::IsTestBuild) GTEST_SKIP() << "only a test build offers to skip the tutorial";
     // Only an answer decides: neither the back key nor a touch beside the window skips the tutorial.
     game.WaitFor("UiPopupCanvas/Buttons/CancelButton");
     game.Settle();
