@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/build_parameters.h"
 #include "client/app/obb_loader.h"
 #include "client/core/services/analytics/analytics_services.h"
 #include "client/core/services/store/purchases.h"
@@ -88,6 +89,8 @@ TEST_F(StartupTest, AFirstStartRegistersAndTheNextLogsInByItsKey) {
 }
 
 TEST_F(StartupTest, TheStartUpHandsOverToTheHub) {
+    // A release build sends a new player into the tutorial unasked, so its first screen is not the hub.
+    if (!BuildParameters::IsTestBuild) GTEST_SKIP() << "only a test build lets a new player skip the tutorial";
     game.Play();
     EXPECT_TRUE(game.Core().UiService.UiStateMachine->IsCurrentState<UiMainState>());
     EXPECT_NE(game.TryFind("UiMatchmakerCanvas/BattleButton"), nullptr);
@@ -255,6 +258,8 @@ TEST_F(StartupTest, DamagedPreferencesAndGameDataDoNotStopTheStart) {
 }
 
 TEST_F(StartupTest, TheAccountIsDeletedOnlyAfterTheQuestionAndTheClientThenStops) {
+    // A release build sends a new player into the tutorial unasked, so its first screen is not the hub.
+    if (!BuildParameters::IsTestBuild) GTEST_SKIP() << "only a test build lets a new player skip the tutorial";
     game.Play();
     game.Core().UiService.UiStateMachine->MoveToUiSettingsState();
     game.Settle();
