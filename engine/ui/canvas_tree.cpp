@@ -215,8 +215,9 @@ std::vector<CanvasTree::Layer> CanvasTree::Layers(const Texture* target) {
             if (StartsLayer(root.Entries[i])) layers.push_back({&root, i});
         }
     }
-    std::ranges::stable_sort(layers, {},
-                             [](const Layer& layer) { return layer.Tree->Entries[layer.First].Within->SortingOrder; });
+    // Usually in order already; a stable sort would take room for itself in every call.
+    const auto order = [](const Layer& layer) { return layer.Tree->Entries[layer.First].Within->SortingOrder; };
+    if (!std::ranges::is_sorted(layers, {}, order)) std::ranges::stable_sort(layers, {}, order);
     return layers;
 }
 
