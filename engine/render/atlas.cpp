@@ -12,8 +12,11 @@ constexpr int Channels = 4;
 constexpr int LargestSharedArea = 480 * 480;
 constexpr int LongestSharedSide = Atlas::PageSide - 16;
 constexpr int WhiteSide = 4;
-/// How many frames a large picture is kept after it was last shown.
+/// How many frames a large picture is kept after it was last shown, at least.
 constexpr int GraceFrames = 180;
+/// How often the pictures are looked over for those that are gone or no longer shown: a look goes over every one, and
+/// a frame of a screen at rest costs little else. Those on the pages that were just dropped go at once.
+constexpr int SweepFrames = 30;
 /// Glyph sizes are told apart in quarters of a pixel.
 constexpr float SizeSteps = 4;
 
@@ -153,6 +156,7 @@ void Atlas::BeginFrame() {
         justRebuilt_ = true;
         ++generation_;
     }
+    if (!justRebuilt_ && frame_ % SweepFrames != 0) return;
     std::erase_if(pictures_, [&](const auto& keyed) {
         const PictureEntry& entry = keyed.second;
         return entry.Source.expired() || (entry.Packed.IsAlone ? frame_ - entry.LastUsed > GraceFrames : justRebuilt_);

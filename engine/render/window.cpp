@@ -378,7 +378,11 @@ Window::~Window() = default;
 void Window::PumpEvents() {
     SDL_PumpEvents();
     surface_->Measure(Screen::Current());
-    for (SDL_Event event; SDL_PollEvent(&event);) surface_->Handle(event, Input::Current());
+    // Taken from the queue without pumping it again, as polling would: each pump asks the display for its events,
+    // which costs a flush and a read of its connection.
+    for (SDL_Event event; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;) {
+        surface_->Handle(event, Input::Current());
+    }
     if (std::exchange(surface_->Exposed, false)) MarkFrameDirty();
 }
 

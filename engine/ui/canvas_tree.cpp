@@ -215,8 +215,9 @@ std::vector<CanvasTree::Layer> CanvasTree::Layers(const Texture* target) {
             if (StartsLayer(root.Entries[i])) layers.push_back({&root, i});
         }
     }
-    std::ranges::stable_sort(layers, {},
-                             [](const Layer& layer) { return layer.Tree->Entries[layer.First].Within->SortingOrder; });
+    // Usually in order already; a stable sort would take room for itself in every call.
+    const auto order = [](const Layer& layer) { return layer.Tree->Entries[layer.First].Within->SortingOrder; };
+    if (!std::ranges::is_sorted(layers, {}, order)) std::ranges::stable_sort(layers, {}, order);
     return layers;
 }
 
@@ -450,24 +451,75 @@ void CanvasTree::WriteMask(Painter& painter, const Entry& entry, Stencil stencil
 
 // Hitting
 
+namespace {
+
+template <class Entry>
+bool LetsThrough(const Entry& entry) {
+    return entry.Group && (!entry.Group->BlocksPointer || entry.Group->Alpha < Invisible);
+}
+
+/// Whether a group above the layer that starts at `first` lets pointers through it.
+template <class Entries>
+bool LetsThroughAbove(const Entries& entries, std::size_t first) {
+    std::size_t above = first;
+    while (above != 0 && !LetsThrough(entries[above])) above = entries[above].Parent;
+    return LetsThrough(entries[above]);
+}
+
+}  // namespace
+
 std::vector<Node*> CanvasTree::HitsAt(Vec2 screenPoint, const Canvas* only) {
     UpdateIfStale();
-    const auto letsThrough = [](const Entry& entry) {
-        return entry.Group && (!entry.Group->BlocksPointer || entry.Group->Alpha < Invisible);
-    };
     std::vector<Node*> hits;
     for (const auto& [root, first] : Layers(nullptr)) {
-        std::size_t above = first;
-        while (above != 0 && !letsThrough(root->Entries[above])) above = root->Entries[above].Parent;
-        if (!letsThrough(root->Entries[above])) Hit(*root, first, screenPoint, only, hits);
+        if (!LetsThroughAbove(root->Entries, first)) Hit(*root, first, screenPoint, only, hits);
     }
     std::ranges::reverse(hits);
     return hits;
 }
 
+// The pointer is asked about a few times a frame, and usually something near the top of the screen's canvases stops
+// it, such as the shade of a dialogue: the search from the top ends there rather than walking every node below.
+Node* CanvasTree::TopHitAt(Vec2 screenPoint) {
+    UpdateIfStale();
+    const std::vector<Layer> layers = Layers(nullptr);
+    for (const auto& [root, first] : std::views::reverse(layers)) {
+        if (LetsThroughAbove(root->Entries, first)) continue;
+        if (Node* hit = LastHit(*root, first, screenPoint)) return hit;
+    }
+    return nullptr;
+}
+
+Node* CanvasTree::LastHit(const Root& root, std::size_t index, Vec2 point) {
+    const Entry& entry = root.Entries[index];
+    if (LetsThrough(entry)) return nullptr;
+
+    // As `Hit` decides, but the children, which lie over the node, come first, the last of them first.
+    const bool blocks = entry.IsInteractive || std::ranges::any_of(entry.Graphics, &Graphic::BlocksPointer);
+    bool isHit = false;
+    if (blocks || entry.Clipper || entry.Masker) {
+        const Affine transform = Affine::Of(entry.Subject->LocalToWorld());
+        if (transform.IsCollapsed()) return nullptr;
+        const bool isInside = entry.Area.Contains(transform.Undo(point));
+        isHit = blocks && isInside && entry.Within->TakesInput;
+        const bool shut = ((entry.Clipper || entry.Masker) && !isInside) ||
+                          (entry.Clipper && !IsInside(ClipPlanes(entry, entry.Area, transform), point));
+        if (shut) return isHit ? entry.Subject : nullptr;
+    }
+    const std::size_t from = children_.size();
+    for (std::size_t child = index + 1; child < entry.End; child = root.Entries[child].End) {
+        if (!StartsLayer(root.Entries[child])) children_.push_back(child);
+    }
+    Node* found = nullptr;
+    for (std::size_t at = children_.size(); at > from && !found;) found = LastHit(root, children_[--at], point);
+    children_.resize(from);
+    if (found) return found;
+    return isHit ? entry.Subject : nullptr;
+}
+
 void CanvasTree::Hit(const Root& root, std::size_t index, Vec2 point, const Canvas* only, std::vector<Node*>& hits) {
     const Entry& entry = root.Entries[index];
-    if (entry.Group && (!entry.Group->BlocksPointer || entry.Group->Alpha < Invisible)) return;
+    if (LetsThrough(entry)) return;
 
     const bool blocks = entry.IsInteractive || std::ranges::any_of(entry.Graphics, &Graphic::BlocksPointer);
     if (blocks || entry.Clipper || entry.Masker) {

@@ -35,6 +35,8 @@ public:
     bool AddDrawnState(DrawnState& state, const Texture* target);
     /// The nodes that stop a pointer at `screenPoint`, topmost first; with `only`, those of that canvas.
     std::vector<Node*> HitsAt(Vec2 screenPoint, const Canvas* only = nullptr);
+    /// The first of `HitsAt(screenPoint)`, or none: found from the top down, so that it costs what lies over it.
+    Node* TopHitAt(Vec2 screenPoint);
     std::vector<std::shared_ptr<Texture>> Targets();
     int LayoutCount() const { return layoutCount_; }
 
@@ -106,6 +108,8 @@ private:
     static void DrawGraphics(Painter& painter, const Entry& entry, Color tint, bool grey, const Rect& visible);
     static void WriteMask(Painter& painter, const Entry& entry, Stencil stencil, const Rect& visible);
     static void Hit(const Root& root, std::size_t index, Vec2 point, const Canvas* only, std::vector<Node*>& hits);
+    /// The last node from `index` on, in drawing order, that `Hit` would find.
+    Node* LastHit(const Root& root, std::size_t index, Vec2 point);
 
     std::vector<Root> roots_;
     std::uint64_t structureVersion_ = 0;
@@ -115,6 +119,8 @@ private:
     std::vector<Surroundings> surroundings_;
     const Surroundings* around_ = nullptr;
     DrawnState reading_;
+    /// The children of the entries that `LastHit` is in, a run for each.
+    std::vector<std::size_t> children_;
     int layoutCount_ = 0;
 };
 

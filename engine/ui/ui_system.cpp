@@ -55,10 +55,7 @@ UiSystem::UiSystem() : tree_(std::make_unique<CanvasTree>()), router_(std::make_
 
 UiSystem::~UiSystem() = default;
 
-Node* UiSystem::HitTest(Vec2 screenPoint) {
-    const std::vector<Node*> hits = tree_->HitsAt(screenPoint);
-    return hits.empty() ? nullptr : hits.front();
-}
+Node* UiSystem::HitTest(Vec2 screenPoint) { return tree_->TopHitAt(screenPoint); }
 
 bool UiSystem::IsPointerOverUi() { return HitTest(Input::Current().PointerPosition()) != nullptr; }
 

@@ -1,9 +1,14 @@
+#include <set>
+
 #include "engine/device/device.h"
+#include "engine/device/files.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_tree.h"
 #include "engine/ui/drop_down.h"
 #include "engine/ui/text_input.h"
 #include "engine/ui/ui_system.h"
 #include "tests/engine/ui_fixture.h"
+#include "tests/support/base/paths.h"
 
 namespace scorvex::engine {
 namespace {
@@ -74,6 +79,51 @@ TEST_F(InputTest, TheTopmostVisibleThingIsHit) {
     popup.TakesInput = true;
     popup.SetEnabled(false);
     EXPECT_EQ(HitAt({50, 50}), "Wide");
+}
+
+// The pointer's hit is searched from the top down; it must be the topmost of all the nodes that stop the pointer there,
+// through lifted canvases, clips in plates, masks, groups that let it through and nodes that are turned or collapsed.
+TEST_F(InputTest, TheHitFromTheTopIsTheTopmostOfAllHits) {
+    test::MountWidgets();
+    Ui.Resize(1920, 1080);
+    Show(ReadFile(test::SourcePath("tests/engine/widget_sheet.yaml")));
+    Show(R"(
+/Panel:
+  Box: {bottomLeft: [100, 100, 600, 400]}
+  Plate: {color: clear, cut: 60}
+  Clip:
+  /Wide: {Box: {fill: -80}, Plate: ff0000}
+  /Lifted: {Box: {bottomLeft: [-60, -60, 120, 120]}, Plate: white, Canvas: {overrideSorting: true, sortingOrder: 3}}
+  /Row:
+    Box: {bottomLeft: [40, 40, 300, 60]}
+    /A: {Box: {bottomLeft: [0, 0, 100, 60]}, Button: {}, /Icon: {Box: {size: 40}, Plate: white}}
+    /B: {Box: {bottomLeft: [80, 0, 100, 60]}, Plate: white, /Text: {Label: Through}}
+    /C: {Box: {bottomLeft: [160, 0, 100, 60]}, OpacityGroup: {blocksPointer: false}, Plate: white}
+/Masked:
+  Box: {bottomLeft: [900, 500, 300, 300]}
+  Plate: {radius: 150}
+  Mask:
+  /Hole: {Box: {size: 80}, Plate: white, Mask: hole}
+  /Wide: {Box: {fill: -100}, Plate: 00ff00}
+/Turned: {Box: {center: [300, 300, 400, 20]}, rotation: 30, Plate: white}
+/Collapsed: {Box: {bottomLeft: [0, 0, 1920, 1080]}, scale: 0, Plate: white}
+)");
+    Show("Canvas: {sortingOrder: 2}\n/Shade: {Box: {bottomLeft: [1400, 0, 300, 1080]}, Plate: clear}");
+
+    std::set<const Node*> found;
+    int hits = 0;
+    for (float y = 3; y < 1080; y += 9) {
+        for (float x = 3; x < 1920; x += 9) {
+            const std::vector<Node*> all = UiSystem::Current().Tree().HitsAt({x, y});
+            const Node* top = UiSystem::Current().HitTest({x, y});
+            ASSERT_EQ(top, all.empty() ? nullptr : all.front()) << x << ", " << y;
+            hits += top != nullptr;
+            found.insert(top);
+        }
+    }
+    // The sheet's widgets and the panel's pieces are hit, and the screen's background keeps it from ever missing.
+    EXPECT_GT(found.size(), 40u);
+    EXPECT_GT(hits, 10000);
 }
 
 TEST_F(InputTest, AButtonMayDestroyItsScreen) {
