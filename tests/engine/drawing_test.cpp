@@ -1088,8 +1088,11 @@ TEST_F(DrawingTest, APointerMovingOverAStillScreenIsDrawnByItsChangesAsWhole) {
   /D: {Plate: 607080, /Text: {Label: Four}}
   /E: {Plate: 708090, /Text: {Label: Five}}
   /F: {Plate: 8090a0, /Text: {Label: Six}}
+/Other: {Box: {bottomLeft: [700, 300, 40, 40]}, Image: {}}
 )");
     Get<Image>("Picture").Texture = first;
+    // Shown from the start, so that its texels are not new when the picture takes it.
+    Get<Image>("Other").Texture = second;
     Show(R"(
 /Ring: {Box: {bottomLeft: [400, 100, 60, 60]}, Plate: {color: ffff00 60%, radius: 30}}
 /Arrow: {Box: {bottomLeft: [415, 170, 30, 50]}, Plate: {color: ffffff, cut: 10}}
