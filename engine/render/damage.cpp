@@ -64,7 +64,7 @@ std::vector<PixelBox> JoinedForShowing(std::span<const PixelBox> boxes, std::int
     return {boxes.begin(), boxes.end()};
 }
 
-void Damage::Collect(std::span<const DrawList* const> lists, std::vector<Triangle>& triangles,
+void Damage::Collect(std::span<const DrawList* const> lists, std::size_t skipped, std::vector<Triangle>& triangles,
                      std::vector<Hashes>& hashes, std::vector<Hashes>* kept) {
     triangles.clear();
     hashes.resize(lists.size());
@@ -82,15 +82,60 @@ void Damage::Collect(std::span<const DrawList* const> lists, std::vector<Triangl
         hashed.List = list;
         hashed.Serial = list->Serial();
         hashed.Of.resize(list->Indices().size() / 3);
+        const auto from = static_cast<std::uint32_t>(i == 0 ? skipped * 3 : 0);
         std::size_t at = triangles.size();
-        triangles.resize(at + hashed.Of.size());
+        triangles.resize(at + hashed.Of.size() - std::min<std::size_t>(from / 3, hashed.Of.size()));
         for (const Batch& batch : list->Batches()) {
-            for (std::uint32_t first = batch.FirstIndex; first < batch.FirstIndex + batch.IndexCount; first += 3) {
+            if (batch.FirstIndex + batch.IndexCount <= from) continue;
+            for (std::uint32_t first = std::max(batch.FirstIndex, from); first < batch.FirstIndex + batch.IndexCount;
+                 first += 3) {
                 triangles[at++] = {list, &batch, first, &hashed.Of[first / 3]};
             }
         }
         triangles.resize(at);
     }
+}
+
+std::size_t Damage::AlikeAtStart(const DrawList& before, const DrawList& now) {
+    static_assert(sizeof(Vertex) == 24, "corners compared as bytes have no padding");
+    // Indices up to where the batches part: the same material and stencil over the same run of indices.
+    const std::span<const Batch> beforeBatches = before.Batches();
+    const std::span<const Batch> nowBatches = now.Batches();
+    std::size_t indices = 0;
+    for (std::size_t i = 0; i < std::min(beforeBatches.size(), nowBatches.size()); ++i) {
+        const Batch& a = beforeBatches[i];
+        const Batch& b = nowBatches[i];
+        if (a.Look != b.Look || a.Masking != b.Masking || a.FirstIndex != b.FirstIndex) break;
+        indices = a.FirstIndex + std::min(a.IndexCount, b.IndexCount);
+        if (a.IndexCount != b.IndexCount) break;
+    }
+    const std::span<const std::uint32_t> beforeIndices = before.Indices();
+    const std::span<const std::uint32_t> nowIndices = now.Indices();
+    indices = static_cast<std::size_t>(std::mismatch(beforeIndices.begin(),
+                                                     beforeIndices.begin() + static_cast<std::ptrdiff_t>(indices),
+                                                     nowIndices.begin())
+                                           .first -
+                                       beforeIndices.begin());
+    // Corners alike as bytes, compared a block at a time.
+    const std::span<const Vertex> beforeCorners = before.Vertices();
+    const std::span<const Vertex> nowCorners = now.Vertices();
+    const std::size_t corners = std::min(beforeCorners.size(), nowCorners.size());
+    constexpr std::size_t Block = 256;
+    std::size_t same = 0;
+    while (same + Block <= corners &&
+           std::memcmp(&beforeCorners[same], &nowCorners[same], Block * sizeof(Vertex)) == 0) {
+        same += Block;
+    }
+    while (same < corners && std::memcmp(&beforeCorners[same], &nowCorners[same], sizeof(Vertex)) == 0) ++same;
+    // Triangles whose indices are alike and whose corners all lie among the alike ones.
+    std::size_t triangles = indices / 3;
+    for (std::size_t at = 0; at < triangles * 3; ++at) {
+        if (beforeIndices[at] >= same) {
+            triangles = at / 3;
+            break;
+        }
+    }
+    return triangles;
 }
 
 namespace {
@@ -141,9 +186,13 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
            *before[before.size() - 1 - trailing] == *now[now.size() - 1 - trailing]) {
         ++trailing;
     }
+    // The first lists that differ often differ only at their ends, as where a pointer over a still screen moves.
+    const std::size_t alike = leading + trailing < before.size() && leading + trailing < now.size()
+                                  ? AlikeAtStart(*before[leading], *now[leading])
+                                  : 0;
     // The lists before were those of now last time, unless they have changed since.
-    Collect(before.subspan(leading, before.size() - leading - trailing), before_, hashedBefore_, &hashedNow_);
-    Collect(now.subspan(leading, now.size() - leading - trailing), now_, hashedNow_, nullptr);
+    Collect(before.subspan(leading, before.size() - leading - trailing), alike, before_, hashedBefore_, &hashedNow_);
+    Collect(now.subspan(leading, now.size() - leading - trailing), alike, now_, hashedNow_, nullptr);
 
     // Most of a frame is usually as it was at both ends of its lists.
     std::size_t head = 0;

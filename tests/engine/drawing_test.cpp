@@ -1068,6 +1068,66 @@ TEST_F(DrawingTest, AFrameThatDrawsOnlyWhatChangedShowsWhatAWholeFrameWould) {
     ExpectEachDrawnByItsChangesAsWhole(window, changes);
 }
 
+// A pointer that moves over a still screen changes only the end of the frame's list, which then holds the same bytes
+// as before up to it; whatever else changes in the same frame, however little of the list it touches, is still drawn.
+TEST_F(DrawingTest, APointerMovingOverAStillScreenIsDrawnByItsChangesAsWhole) {
+    const auto first = std::make_shared<Texture>(4, 4);
+    const auto second = std::make_shared<Texture>(4, 4);
+    first->Write({.Width = 1, .Height = 1, .Pixels = {255, 0, 0, 255}});
+    second->Write({.Width = 1, .Height = 1, .Pixels = {0, 0, 255, 255}});
+    Show(R"(
+/Picture: {Box: {bottomLeft: [20, 300, 80, 80]}, Image: {}}
+/First: {Box: {bottomLeft: [120, 300, 80, 80]}, Plate: 00ff00}
+/Caption: {Box: {bottomLeft: [220, 300, 300, 60]}, Label: Still}
+/Row:
+  Box: {bottomLeft: [0, 0, 800, 280]}
+  Grid: {cellSize: [90, 40], spacing: 6}
+  /A: {Plate: 304050, /Text: {Label: One}}
+  /B: {Plate: 405060, /Text: {Label: Two}}
+  /C: {Plate: 506070, /Text: {Label: Three}}
+  /D: {Plate: 607080, /Text: {Label: Four}}
+  /E: {Plate: 708090, /Text: {Label: Five}}
+  /F: {Plate: 8090a0, /Text: {Label: Six}}
+/Other: {Box: {bottomLeft: [700, 300, 40, 40]}, Image: {}}
+)");
+    Get<Image>("Picture").Texture = first;
+    // Shown from the start, so that its texels are not new when the picture takes it.
+    Get<Image>("Other").Texture = second;
+    Show(R"(
+/Ring: {Box: {bottomLeft: [400, 100, 60, 60]}, Plate: {color: ffff00 60%, radius: 30}}
+/Arrow: {Box: {bottomLeft: [415, 170, 30, 50]}, Plate: {color: ffffff, cut: 10}}
+)");
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    Ui.Step();
+    window.Present();
+
+    int step = 0;
+    // Every change comes with a pulse of the ring and a bob of the arrow.
+    const auto pulsing = [&](std::function<void()> change) {
+        return [&, change] {
+            ++step;
+            Box::Of(Ui.Find("Ring")).SetSize({60.0f + static_cast<float>(step % 3) * 4, 60});
+            Box::Of(Ui.Find("Arrow")).Position = {415, 170.0f + static_cast<float>(step % 2) * 6};
+            change();
+        };
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"the pointer alone", pulsing([] {})},
+        {"the same corners with another texture", pulsing([&] { Get<Image>("Picture").Texture = second; })},
+        {"a colour at the start", pulsing([&] { Get<Plate>("First").Color = Color::White(); })},
+        {"a text at the start grown", pulsing([&] { Get<Label>("Caption").Text = "Still moving"; })},
+        {"a plate at the start gone", pulsing([&] { Ui.Find("First").SetActive(false); })},
+        {"one amid the rest", pulsing([&] { Get<Plate>("Row/D").Color = Color::Black(); })},
+        {"the pointer gone",
+         [&] {
+             Ui.Find("Ring").SetActive(false);
+             Ui.Find("Arrow").SetActive(false);
+         }},
+    };
+    ExpectEachDrawnByItsChangesAsWhole(window, changes);
+}
+
 // Where an opaque plate covers a changed area, what lies under it is not drawn, and where the plate and what lies over
 // it are as they were, nothing is: the pixels are still those of a whole frame, through the plate's cut corners too,
 // and where a mask under the plate lets what lies over it show.
