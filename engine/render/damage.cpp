@@ -146,6 +146,18 @@ bool SameCorner(const Vertex& a, const Vertex& b) {
            std::bit_cast<std::uint32_t>(a.Rgba) == std::bit_cast<std::uint32_t>(b.Rgba) && a.Grey == b.Grey;
 }
 
+/// Whether two lists are equal, with their corners and indices compared as bytes, which costs a good deal less than
+/// corner by corner: lists of the same bytes draw the same, and a corner at -0 where it was at 0 only marks its place.
+bool SameBytes(const DrawList& a, const DrawList& b) {
+    static_assert(sizeof(Vertex) == 24, "corners compared as bytes have no padding");
+    if (a.Serial() == b.Serial()) return true;
+    const auto alike = [](auto x, auto y) {
+        return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size_bytes()) == 0);
+    };
+    return a.TargetSize() == b.TargetSize() && a.IsCovered() == b.IsCovered() && alike(a.Vertices(), b.Vertices()) &&
+           alike(a.Indices(), b.Indices()) && std::ranges::equal(a.Batches(), b.Batches());
+}
+
 }  // namespace
 
 bool Damage::Same(const Triangle& a, const Triangle& b) {
@@ -180,10 +192,10 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
     // A list that both frames draw the same at the same end, such as canvases that did not change over a world that
     // did, leaves its pixels as they were; comparing it whole costs far less than matching its triangles.
     std::size_t leading = 0;
-    while (leading < before.size() && leading < now.size() && *before[leading] == *now[leading]) ++leading;
+    while (leading < before.size() && leading < now.size() && SameBytes(*before[leading], *now[leading])) ++leading;
     std::size_t trailing = 0;
     while (trailing < before.size() - leading && trailing < now.size() - leading &&
-           *before[before.size() - 1 - trailing] == *now[now.size() - 1 - trailing]) {
+           SameBytes(*before[before.size() - 1 - trailing], *now[now.size() - 1 - trailing])) {
         ++trailing;
     }
     // The first lists that differ often differ only at their ends, as where a pointer over a still screen moves.
