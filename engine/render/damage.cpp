@@ -458,12 +458,20 @@ void Damage::MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> 
 }
 
 void Damage::MarkBounds(float left, float bottom, float right, float top) {
-    // Clamped as floats first: a corner may lie far outside, or be no number at all.
-    const auto clamp = [](float value, int high) {
+    // Clamped as floats first: a corner may lie far outside, or be no number at all. Within the target, a cast rounds
+    // down as the floor does, and the ceiling is one more where that dropped a fraction; so every triangle costs no
+    // call of the library's rounding.
+    const auto down = [](float value, int high) {
         return value > 0 ? static_cast<int>(std::min(value, static_cast<float>(high))) : 0;
     };
-    const PixelBox box{clamp(std::floor(left), whole_.Right), clamp(std::floor(bottom), whole_.Top),
-                       clamp(std::ceil(right), whole_.Right), clamp(std::ceil(top), whole_.Top)};
+    const auto up = [](float value, int high) {
+        if (!(value > 0)) return 0;
+        const float within = std::min(value, static_cast<float>(high));
+        const auto whole = static_cast<int>(within);
+        return static_cast<float>(whole) < within ? whole + 1 : whole;
+    };
+    const PixelBox box{down(left, whole_.Right), down(bottom, whole_.Top), up(right, whole_.Right),
+                       up(top, whole_.Top)};
     if (!box.IsEmpty()) Add(box);
 }
 
