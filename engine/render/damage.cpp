@@ -146,6 +146,18 @@ bool SameCorner(const Vertex& a, const Vertex& b) {
            std::bit_cast<std::uint32_t>(a.Rgba) == std::bit_cast<std::uint32_t>(b.Rgba) && a.Grey == b.Grey;
 }
 
+/// Whether two lists are equal, with their corners and indices compared as bytes, which costs a good deal less than
+/// corner by corner: lists of the same bytes draw the same, and a corner at -0 where it was at 0 only marks its place.
+bool SameBytes(const DrawList& a, const DrawList& b) {
+    static_assert(sizeof(Vertex) == 24, "corners compared as bytes have no padding");
+    if (a.Serial() == b.Serial()) return true;
+    const auto alike = [](auto x, auto y) {
+        return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size_bytes()) == 0);
+    };
+    return a.TargetSize() == b.TargetSize() && a.IsCovered() == b.IsCovered() && alike(a.Vertices(), b.Vertices()) &&
+           alike(a.Indices(), b.Indices()) && std::ranges::equal(a.Batches(), b.Batches());
+}
+
 }  // namespace
 
 bool Damage::Same(const Triangle& a, const Triangle& b) {
@@ -180,10 +192,10 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
     // A list that both frames draw the same at the same end, such as canvases that did not change over a world that
     // did, leaves its pixels as they were; comparing it whole costs far less than matching its triangles.
     std::size_t leading = 0;
-    while (leading < before.size() && leading < now.size() && *before[leading] == *now[leading]) ++leading;
+    while (leading < before.size() && leading < now.size() && SameBytes(*before[leading], *now[leading])) ++leading;
     std::size_t trailing = 0;
     while (trailing < before.size() - leading && trailing < now.size() - leading &&
-           *before[before.size() - 1 - trailing] == *now[now.size() - 1 - trailing]) {
+           SameBytes(*before[before.size() - 1 - trailing], *now[now.size() - 1 - trailing])) {
         ++trailing;
     }
     // The first lists that differ often differ only at their ends, as where a pointer over a still screen moves.
@@ -446,12 +458,20 @@ void Damage::MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> 
 }
 
 void Damage::MarkBounds(float left, float bottom, float right, float top) {
-    // Clamped as floats first: a corner may lie far outside, or be no number at all.
-    const auto clamp = [](float value, int high) {
+    // Clamped as floats first: a corner may lie far outside, or be no number at all. Within the target, a cast rounds
+    // down as the floor does, and the ceiling is one more where that dropped a fraction; so every triangle costs no
+    // call of the library's rounding.
+    const auto down = [](float value, int high) {
         return value > 0 ? static_cast<int>(std::min(value, static_cast<float>(high))) : 0;
     };
-    const PixelBox box{clamp(std::floor(left), whole_.Right), clamp(std::floor(bottom), whole_.Top),
-                       clamp(std::ceil(right), whole_.Right), clamp(std::ceil(top), whole_.Top)};
+    const auto up = [](float value, int high) {
+        if (!(value > 0)) return 0;
+        const float within = std::min(value, static_cast<float>(high));
+        const auto whole = static_cast<int>(within);
+        return static_cast<float>(whole) < within ? whole + 1 : whole;
+    };
+    const PixelBox box{down(left, whole_.Right), down(bottom, whole_.Top), up(right, whole_.Right),
+                       up(top, whole_.Top)};
     if (!box.IsEmpty()) Add(box);
 }
 

@@ -93,6 +93,7 @@ void CanvasTree::Refresh() {
             now.Steady = then.Steady;
             now.Drawn = std::move(then.Drawn);
         }
+        root.Layers = std::move(before->Layers);
     }
     roots_ = std::move(roots);
     structureVersion_ = scene.StructureVersion();
@@ -294,8 +295,102 @@ void CanvasTree::DrawLayers(Painter& painter, const Texture* target) {
             i = root->Entries[i].Parent;
             if (const OpacityGroup* group = root->Entries[i].Group) tint = tint * group->Tint();
         }
-        DrawEntry(painter, *root, first, tint, false, {{}, painter.List.TargetSize()});
+        if (keeping_) {
+            DrawLayerKeeping(painter, *root, first, tint);
+        } else {
+            DrawEntry(painter, *root, first, tint, false, {{}, painter.List.TargetSize()});
+        }
     }
+}
+
+// A layer starts on a list without clip and without mask, and draws only from what its own entries read, the tint of
+// the groups above it and the material that the list is left to use, besides what every graphic of the target reads.
+void CanvasTree::DrawLayerKeeping(Painter& painter, Root& root, std::size_t first, Color tint) {
+    auto kept = std::ranges::find(root.Layers, first, &KeptLayer::First);
+    if (kept == root.Layers.end()) kept = root.Layers.insert(root.Layers.end(), {.First = first});
+    const Rect whole{{}, painter.List.TargetSize()};
+    if (!kept->Pace.Reads()) {
+        kept->Read.clear();
+        kept->Steady = false;
+        kept->Drawn = {};
+        return DrawEntry(painter, root, first, tint, false, whole);
+    }
+    DrawnState read;
+    read.Bytes().swap(layerReading_.Bytes());
+    read.Clear();
+    read.Add(around_->Serial);
+    read.Add(tint);
+    read.Add(painter.List.Masking);
+    read.Add(painter.List.Clip.size());
+    for (const HalfPlane& plane : painter.List.Clip) read.Add(plane);
+    const Material& look = painter.List.CurrentLook();
+    read.Add(look.Pixels);
+    read.Add(look.Blended);
+    read.Add(look.Filtered);
+    read.Add(painter.List.CurrentTexture().get());
+    const bool known = AddLayerState(read, root, first);
+    const bool compared = !kept->Read.empty();
+    const bool same = known && read.Bytes() == kept->Read;
+    kept->Pace.Found(compared, same);
+    if (same && kept->Steady) {
+        painter.List.Add(kept->Drawn);
+    } else {
+        const DrawList::Mark from = painter.List.Here();
+        DrawEntry(painter, root, first, tint, false, whole);
+        kept->Steady = same;
+        if (same) {
+            painter.List.CopySince(from, kept->Drawn);
+        } else {
+            kept->Read.swap(read.Bytes());
+            // What no longer stands for the layer keeps none of the textures that it drew with alive.
+            kept->Drawn = {};
+        }
+        if (!known) kept->Read.clear();
+    }
+    read.Bytes().swap(layerReading_.Bytes());
+}
+
+bool CanvasTree::AddEntryState(DrawnState& state, const Entry& entry) {
+    state.Add(entry.Subject);
+    // Drawing reads only what the transform does to the plane of the screen.
+    state.Add(Affine::Of(entry.Subject->LocalToWorld()));
+    state.Add(entry.Area);
+    for (const Element* element : entry.Elements) {
+        state.Add(element);
+        state.Add(element->Tint());
+        state.Add(element->Greys());
+    }
+    if (entry.StartsCanvas) {
+        state.Add(entry.Within->SortingOrder);
+        state.Add(entry.Within->OverrideSorting);
+    }
+    if (entry.Clipper) state.Add(entry.Clipper->Padding);
+    if (entry.Masker) {
+        state.Add(entry.Masker->Mode);
+        state.Add(entry.Masker->ShowGraphic);
+    }
+    for (const Graphic* graphic : entry.Graphics) {
+        state.Add(graphic);
+        if (!graphic->AddDrawnState(state)) return false;
+    }
+    return true;
+}
+
+bool CanvasTree::AddLayerState(DrawnState& state, const Root& root, std::size_t first) {
+    const std::size_t end = root.Entries[first].End;
+    for (std::size_t i = first; i < end;) {
+        const Entry& entry = root.Entries[i];
+        // A layer within is drawn, and kept, by itself; that it starts one is read with its entry.
+        if (i != first && StartsLayer(entry)) {
+            state.Add(entry.Subject);
+            state.Add(entry.Within->OverrideSorting);
+            i = entry.End;
+            continue;
+        }
+        if (!AddEntryState(state, entry)) return false;
+        ++i;
+    }
+    return true;
 }
 
 bool CanvasTree::AddDrawnState(DrawnState& state, const Texture* target) {
@@ -308,28 +403,7 @@ bool CanvasTree::AddDrawnState(DrawnState& state, const Texture* target) {
         const Canvas& outermost = *root.Entries.front().Within;
         if (outermost.Target.get() != target) continue;
         for (const Entry& entry : root.Entries) {
-            state.Add(entry.Subject);
-            // Drawing reads only what the transform does to the plane of the screen.
-            state.Add(Affine::Of(entry.Subject->LocalToWorld()));
-            state.Add(entry.Area);
-            for (const Element* element : entry.Elements) {
-                state.Add(element);
-                state.Add(element->Tint());
-                state.Add(element->Greys());
-            }
-            if (entry.StartsCanvas) {
-                state.Add(entry.Within->SortingOrder);
-                state.Add(entry.Within->OverrideSorting);
-            }
-            if (entry.Clipper) state.Add(entry.Clipper->Padding);
-            if (entry.Masker) {
-                state.Add(entry.Masker->Mode);
-                state.Add(entry.Masker->ShowGraphic);
-            }
-            for (const Graphic* graphic : entry.Graphics) {
-                state.Add(graphic);
-                if (!graphic->AddDrawnState(state)) return false;
-            }
+            if (!AddEntryState(state, entry)) return false;
         }
     }
     return true;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/painter.h"
+#include "engine/ui/reading_pace.h"
 
 namespace scorvex::engine {
 
@@ -29,6 +31,7 @@ public:
     void Draw(Painter& painter, const Texture* target);
     /// Draws the same triangles as `Draw`, but where all that a node's graphics read is as it was when they were drawn
     /// in the two frames before, adds what they drew then: a pulsing ring costs itself, and not the canvas around it.
+    /// A canvas with an order of its own, none of whose nodes changed so, adds all that it drew then at once.
     void DrawKeeping(Painter& painter, const Texture* target);
     /// Adds all that `Draw` reads of the canvases that draw into `target`, or into the screen, and answers whether
     /// that is all: while it stays the same, so do the triangles that they draw.
@@ -70,6 +73,15 @@ private:
         std::string Read;
         std::uint64_t Serial = 0;
     };
+    /// What the entries of a layer read when it was last drawn, and what it drew once two frames running read the
+    /// same.
+    struct KeptLayer {
+        std::size_t First = 0;
+        std::string Read;
+        bool Steady = false;
+        ReadingPace Pace;
+        DrawnPiece Drawn;
+    };
     /// An outermost canvas; its own entry is the first.
     struct Root {
         std::vector<Entry> Entries;
@@ -79,6 +91,7 @@ private:
         std::vector<std::size_t> Canvases;
         /// The elements that layout depends on, in the entries' order; the others are dropped once they have said so.
         std::vector<Element*> Watched;
+        std::vector<KeptLayer> Layers;
         bool NeedsLayout = true;
         Vec2 Size;
     };
@@ -100,6 +113,12 @@ private:
     static std::vector<HalfPlane> ClipPlanes(const Entry& entry, const Rect& area, const Affine& transform);
 
     void DrawLayers(Painter& painter, const Texture* target);
+    /// Draws the layer that starts at `first`, or adds what it drew before where all that it reads is as it was.
+    void DrawLayerKeeping(Painter& painter, Root& root, std::size_t first, Color tint);
+    /// Adds what drawing the entry reads of its own node and elements, and answers whether that is all.
+    static bool AddEntryState(DrawnState& state, const Entry& entry);
+    /// The same for every entry of the layer that starts at `first`, but for those of the layers within it.
+    static bool AddLayerState(DrawnState& state, const Root& root, std::size_t first);
     void DrawEntry(Painter& painter, Root& root, std::size_t index, Color tint, bool grey, Rect visible);
     void DrawChildren(Painter& painter, Root& root, std::size_t index, Color tint, bool grey, Rect visible);
     /// Draws the graphics of an entry without a mask, or adds what they drew before.
@@ -119,6 +138,7 @@ private:
     std::vector<Surroundings> surroundings_;
     const Surroundings* around_ = nullptr;
     DrawnState reading_;
+    DrawnState layerReading_;
     /// The children of the entries that `LastHit` is in, a run for each.
     std::vector<std::size_t> children_;
     int layoutCount_ = 0;

@@ -61,7 +61,10 @@ Node* EventRouter::HitAt(Vec2 position) const { return ui_.TakesInput ? ui_.HitT
 
 void EventRouter::UpdateHover() {
     const bool isDragging = std::ranges::any_of(gestures_, &Gesture::IsDrag);
-    const Handle<Node> under = mouse_ && !isDragging ? FindHandler<IPointerListener>(HitAt(*mouse_)) : nullptr;
+    // A mouse off the screen, as the window tells of one that left it, is over nothing, even what reaches past the
+    // edge; and looking for what lies under it would cost a walk over every node in every frame.
+    const bool onScreen = mouse_ && Rect{{}, Screen::Current().Size()}.Contains(*mouse_);
+    const Handle<Node> under = onScreen && !isDragging ? FindHandler<IPointerListener>(HitAt(*mouse_)) : nullptr;
     if (under.Get() == hovered_.Get()) return;
     const PointerEvent event{.Position = mouse_.value_or(Vec2{})};
     Tell(std::exchange(hovered_, under), &IPointerListener::OnPointerExit, event);

@@ -111,6 +111,17 @@ void UiSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
 }
 
 void UiSystem::DrawKeptOrAnew(Painter& painter, const Texture* target, Vec2 size) {
+    auto kept = std::ranges::find(kept_, target, &Kept::Target);
+    if (kept == kept_.end()) kept = kept_.insert(kept_.end(), Kept{.Target = target});
+    if (!kept->Pace.Reads()) {
+        // Drawn by its pieces, each of which still adds what it drew before where all that it reads is as it was.
+        kept->State.clear();
+        kept->Steady = false;
+        kept->List.reset();
+        painter.List.Reset(size);
+        tree_->DrawKeeping(painter, target);
+        return;
+    }
     DrawnState state;
     state.Bytes().swap(state_);
     state.Clear();
@@ -123,9 +134,10 @@ void UiSystem::DrawKeptOrAnew(Painter& painter, const Texture* target, Vec2 size
         }
     }
     const bool known = tree_->AddDrawnState(state, target);
-    auto kept = std::ranges::find(kept_, target, &Kept::Target);
-    if (kept == kept_.end()) kept = kept_.insert(kept_.end(), Kept{.Target = target});
+    // A state read from scratch has nothing to be compared with.
+    const bool compared = !kept->State.empty();
     const bool same = known && kept->State == state.Bytes();
+    kept->Pace.Found(compared, same);
     if (same && kept->Steady) {
         // A list given again as it was left holds the kept one already.
         if (painter.List.Serial() != kept->List->Serial()) painter.List = *kept->List;

@@ -8,6 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
+#include "engine/ui/reading_pace.h"
 
 namespace scorvex::engine {
 
@@ -67,6 +68,7 @@ private:
         std::string State;
         bool Steady = false;
         std::unique_ptr<DrawList> List;
+        ReadingPace Pace;
     };
     std::vector<Kept> kept_;
     std::vector<const Texture*> drawnTargets_;

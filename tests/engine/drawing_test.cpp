@@ -518,6 +518,17 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
          {{{0, 0}, 1}, {{100, 50}, 2}, {{180, 5}, 3}},
          false,
          {{105, 55, 115, 65}, {180, 5, 190, 15}}},
+        // Every pixel that a square between pixels touches, and none beyond the target.
+        {"a place between pixels",
+         three,
+         {{{0, 0}, 1}, {{100, 50}, 2}, {{12.5f, 40.25f}, 3}},
+         false,
+         {{12, 40, 23, 51}, {105, 55, 115, 65}}},
+        {"a place over the edge",
+         three,
+         {{{0, 0}, 1}, {{100, 50}, 2}, {{195.5f, -3.5f}, 3}},
+         false,
+         {{105, 55, 115, 65}, {195, 0, 200, 7}}},
         {"an order", three, {{{0, 0}, 1}, {{105, 55}, 3}, {{100, 50}, 2}}, false, {{100, 50, 110, 60}}},
         {"something gone", three, {{{0, 0}, 1}, {{105, 55}, 3}}, false, {{100, 50, 110, 60}}},
         {"something new", three, {{{0, 0}, 1}, {{0, 0}, 1}, {{100, 50}, 2}, {{105, 55}, 3}}, false, {{0, 0, 10, 10}}},
@@ -987,6 +998,89 @@ TEST_F(DrawingTest, AnElementThatMovesInEveryFrameDrawsOnlyItselfAnew) {
         EXPECT_TRUE(frame()) << what;
         settle(what);
     }
+}
+
+// While something moves in every frame, the canvases are drawn by their pieces without first reading all that they
+// read, and a canvas of its own order beside it adds what it drew before at once while none of its nodes changes. A
+// change in that still canvas, made in any frame however soon or late after it was last drawn, is drawn in that frame;
+// and once nothing moves, the list is kept again.
+TEST_F(DrawingTest, AStillCanvasBesideAMovingOneFollowsEveryChangeInIt) {
+    Game.Mount({{"assets/city.png", PictureOf({"rgb"}, 4)->Encode()}});
+    Show(R"(
+Canvas: {sortingOrder: 1}
+/Bob: {Box: {bottomLeft: [20, 380, 60, 60]}, Plate: ffff00}
+)");
+    Show(R"(
+Canvas: {sortingOrder: 2}
+/Caption: {Box: {bottomLeft: [0, 0, 400, 60]}, Label: Still}
+/Holder:
+  Box: {bottomLeft: [500, 100, 200, 200]}
+  OpacityGroup: 1
+  /Card: {Box: {bottomLeft: [0, 0, 100, 100]}, Plate: 00ff00, /City: {Box: {fill: 10}, Image: {picture: city}}}
+  /Lifted: {Box: {bottomLeft: [120, 0, 60, 60]}, Plate: ff00ff, Canvas: {overrideSorting: true, sortingOrder: 3}}
+/Framed: {Box: {bottomLeft: [750, 250, 100, 100]}, Clip: 0, /Wide: {Box: {fill: -30}, Plate: {color: 0000ff, cut: 30}}}
+/Masked:
+  Box: {bottomLeft: [800, 50, 100, 100]}
+  Plate: {radius: 50}
+  Mask:
+  /Wide: {Box: {fill: -50}, Plate: 00ffff}
+)");
+    DrawList list;
+    // Whether the canvases give the list that drawing them anew gives.
+    const auto frame = [&] {
+        Ui.Step();
+        Sprites.BeginFrame();
+        UiSystem::Current().Draw(list, Sprites);
+        DrawList anew;
+        anew.Reset(Screen::Current().Size());
+        Painter painter(anew, Sprites);
+        UiSystem::Current().Tree().Draw(painter, nullptr);
+        return list == anew;
+    };
+    int steps = 0;
+    const auto move = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Box::Of(Ui.Find("Bob")).Position = {20, 380 + static_cast<float>(++steps % 8)};
+            ASSERT_TRUE(frame());
+        }
+    };
+    const auto by = [](int at) { return static_cast<float>(at); };
+    Node& city = Ui.Find("Holder/Card/City");
+    const std::pair<const char*, std::function<void(int)>> changes[] = {
+        {"a text", [&](int at) { Get<Label>("Caption").Text = fmt::format("Still {}", at); }},
+        {"a colour", [&](int at) { Get<Plate>("Holder/Card").Color = Color{by(at) / 40, 1, 0, 1}; }},
+        {"a parent's move", [&](int at) { Box::Of(Ui.Find("Holder")).Position = {500 + by(at), 100}; }},
+        {"a layout change", [&](int at) { Box::Of(Ui.Find("Holder/Card")).SetWidth(100 + by(at)); }},
+        {"an element switched", [&](int at) { Get<Plate>("Holder/Card").SetEnabled(at % 2 == 1); }},
+        {"a node shown or hidden", [&](int at) { city.SetActive(at % 2 == 1); }},
+        {"a canvas within", [&](int at) { Get<Plate>("Holder/Lifted").Color = Color{1, 0, by(at) / 40, 1}; }},
+        {"a fade over a canvas within", [&](int at) { Get<OpacityGroup>("Holder").Alpha = 0.5f + by(at % 20) / 40; }},
+        {"the order of a canvas within", [&](int at) { Get<Canvas>("Holder/Lifted").OverrideSorting = at % 2 == 1; }},
+        {"a clip", [&](int at) { Get<Clip>("Framed").Padding = {by(at), 0, 0, 0}; }},
+        {"a masked child", [&](int at) { Box::Of(Ui.Find("Masked/Wide")).Position = {by(at), -20}; }},
+    };
+    // The still canvas changes once, or first in a few frames running, which leaves it unread for a while.
+    for (const auto& [what, change] : changes) {
+        for (const int running : {0, 6}) {
+            for (int after = 0; after < 24; ++after) {
+                move(12);
+                for (int i = 0; i < after; ++i) {
+                    if (i < running) change(100 + i);
+                    Box::Of(Ui.Find("Bob")).Position = {20, 380 + static_cast<float>(++steps % 8)};
+                    ASSERT_TRUE(frame()) << what << ", " << after << " frames after";
+                }
+                change(after);
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_TRUE(frame()) << what << ", " << running << " running, " << after << " frames after, " << i;
+                }
+            }
+        }
+    }
+    // Once nothing moves, the list is given again within a second.
+    for (int i = 0; i < 30; ++i) frame();
+    const std::uint64_t serial = list.Serial();
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(list.Serial(), serial);
 }
 
 // A list that holds the kept one is given back untouched; one changed since it was given gets the kept one again.

@@ -54,6 +54,18 @@ TEST_F(InputTest, AClickNeedsPressAndReleaseOnAUsableButton) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The window tells of a mouse that left it as one off the screen, which is over nothing, even what reaches past the
+// edge.
+TEST_F(InputTest, AMouseThatLeftTheWindowHoversNothing) {
+    Show("/Shade: {Box: {fill: -20}, Button: {}, Plate: white}");
+    Ui.MoveTo(Middle);
+    EXPECT_EQ(Get<Button>("Shade").Look(), ControlLook::Hovered);
+    Ui.MoveTo({-1, -1});
+    EXPECT_EQ(Get<Button>("Shade").Look(), ControlLook::Normal);
+    Ui.MoveTo({10, 10});
+    EXPECT_EQ(Get<Button>("Shade").Look(), ControlLook::Hovered);
+}
+
 TEST_F(InputTest, TheTopmostVisibleThingIsHit) {
     Show(R"(
 /Lifted: {Box: {size: 20}, Plate: white, Canvas: {overrideSorting: true, sortingOrder: 9}}
