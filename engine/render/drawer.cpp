@@ -570,8 +570,12 @@ std::shared_ptr<Picture> Drawer::Read(const std::shared_ptr<Texture>& target) {
     auto picture = std::make_shared<Picture>();
     picture->Width = target->Width;
     picture->Height = target->Height;
+    // The bytes of the last picture read serve again once nobody else holds it: clearing 8 MB for each frame read
+    // back at 1920x1080 is work that the frame does not need.
+    if (lastRead_.use_count() == 1) picture->Pixels = std::move(lastRead_->Pixels);
     picture->Pixels.resize(static_cast<std::size_t>(target->Width) * static_cast<std::size_t>(target->Height) * 4);
     glReadPixels(0, 0, target->Width, target->Height, GL_RGBA, GL_UNSIGNED_BYTE, picture->Pixels.data());
+    lastRead_ = picture;
     return picture;
 }
 

@@ -155,6 +155,8 @@ private:
     std::vector<std::uint32_t> offsets_;
     /// The textures written, or drawn into, since the window was last drawn.
     std::vector<const Texture*> touched_;
+    /// The picture that `Read` gave last.
+    std::shared_ptr<Picture> lastRead_;
 };
 
 }  // namespace scorvex::engine
