@@ -18,7 +18,7 @@ layout(location = 1) in vec2 inUv;
 layout(location = 2) in vec4 inColor;
 layout(location = 3) in float inGrey;
 out vec2 uv;
-out vec4 color;
+COLOR out vec4 color;
 flat out float grey;
 void main() {
     gl_Position = vec4(position * projection.xy + projection.zw, 0.0, 1.0);
@@ -31,7 +31,7 @@ constexpr const char* FragmentStart = R"(#version 300 es
 precision highp float;
 uniform highp sampler2D pixels;
 in vec2 uv;
-in vec4 color;
+COLOR in vec4 color;
 flat in float grey;
 out vec4 result;
 )";
@@ -134,7 +134,11 @@ Drawer::Drawer()
       textured_(Link(TexturedBody)),
       masking_(Link(MaskingBody)),
       plainInColour_(Link(PlainBody, false)),
-      texturedInColour_(Link(TexturedBody, false)) {
+      texturedInColour_(Link(TexturedBody, false)),
+      plainFlat_(Link(PlainBody, true, true)),
+      texturedFlat_(Link(TexturedBody, true, true)),
+      plainFlatInColour_(Link(PlainBody, false, true)),
+      texturedFlatInColour_(Link(TexturedBody, false, true)) {
     filtered_ = MakeSampler(GL_LINEAR);
     unfiltered_ = MakeSampler(GL_NEAREST);
     glGenVertexArrays(1, &vertexArray_);
@@ -152,7 +156,8 @@ Drawer::Drawer()
 
 Drawer::~Drawer() {
     for (auto& [texture, resident] : residents_) resident.Release();
-    for (const Program& program : {plain_, textured_, masking_, plainInColour_, texturedInColour_}) {
+    for (const Program& program : {plain_, textured_, masking_, plainInColour_, texturedInColour_, plainFlat_,
+                                   texturedFlat_, plainFlatInColour_, texturedFlatInColour_}) {
         glDeleteProgram(program.Name);
     }
     glDeleteSamplers(1, &filtered_);
@@ -162,10 +167,16 @@ Drawer::~Drawer() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-Drawer::Program Drawer::Link(const char* fragmentBody, bool greys) {
+Drawer::Program Drawer::Link(const char* fragmentBody, bool greys, bool flat) {
     const GLuint program = glCreateProgram();
-    Attach(program, GL_VERTEX_SHADER, VertexSource);
-    Attach(program, GL_FRAGMENT_SHADER, std::string(FragmentStart) + (greys ? Fading : NotFading) + fragmentBody);
+    // A colour that is the same at every corner need not be mixed for each pixel, which costs a software renderer a
+    // fifth of a battle's frame.
+    const auto withColour = [&](std::string source) {
+        return source.replace(source.find("COLOR"), 5, flat ? "flat" : "");
+    };
+    Attach(program, GL_VERTEX_SHADER, withColour(VertexSource));
+    Attach(program, GL_FRAGMENT_SHADER,
+           withColour(std::string(FragmentStart) + (greys ? Fading : NotFading) + fragmentBody));
     glLinkProgram(program);
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
@@ -379,7 +390,12 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
         // the fading would cost.
         const bool greys = std::ranges::any_of(indices.subspan(first, count),
                                                [&](std::uint32_t corner) { return vertices[corner].Grey != 0; });
-        parts_.push_back({&batch, first, count, Reading::AsBatch, false, greys, from});
+        bool flat = true;
+        for (std::uint32_t at = first; at + 2 < end && flat; at += 3) {
+            flat = vertices[indices[at]].Rgba == vertices[indices[at + 1]].Rgba &&
+                   vertices[indices[at]].Rgba == vertices[indices[at + 2]].Rgba;
+        }
+        parts_.push_back({&batch, first, count, Reading::AsBatch, false, greys, from, flat});
         return;
     }
     const Vec2 texels =
@@ -388,6 +404,7 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
         Reading Reads = Reading::AsBatch;
         bool Opaque = false;
         bool Greys = true;
+        bool Flat = false;
 
         bool operator==(const Way&) const = default;
     };
@@ -403,15 +420,17 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
                      vertices[indices[at + 2]].Rgba[3] == 255;
         way.Greys = vertices[indices[at]].Grey != 0 || vertices[indices[at + 1]].Grey != 0 ||
                     vertices[indices[at + 2]].Grey != 0;
+        way.Flat = vertices[indices[at]].Rgba == vertices[indices[at + 1]].Rgba &&
+                   vertices[indices[at]].Rgba == vertices[indices[at + 2]].Rgba;
         return way;
     };
     const std::size_t before = parts_.size();
     const auto add = [&](std::uint32_t begin, std::uint32_t stop, Way way) {
         if (parts_.size() > before && parts_.back().Reads == way.Reads && parts_.back().Opaque == way.Opaque &&
-            parts_.back().Greys == way.Greys) {
+            parts_.back().Greys == way.Greys && parts_.back().Flat == way.Flat) {
             parts_.back().Count += stop - begin;
         } else {
-            parts_.push_back({&batch, begin, stop - begin, way.Reads, way.Opaque, way.Greys, from});
+            parts_.push_back({&batch, begin, stop - begin, way.Reads, way.Opaque, way.Greys, from, way.Flat});
         }
     };
     for (std::uint32_t i = first; i < end;) {
@@ -452,9 +471,11 @@ Drawer::State Drawer::StateOf(const Part& part) const {
     const bool masks = batch.Masking.Write != StencilWrite::None;
     const bool reads = batch.Held && part.Reads != Reading::None;
     State state;
-    state.Program = !reads  ? (part.Greys ? &plain_ : &plainInColour_)
-                    : masks ? &masking_
-                            : (part.Greys ? &textured_ : &texturedInColour_);
+    const Program& plain =
+        part.Flat ? (part.Greys ? plainFlat_ : plainFlatInColour_) : (part.Greys ? plain_ : plainInColour_);
+    const Program& textured =
+        part.Flat ? (part.Greys ? texturedFlat_ : texturedFlatInColour_) : (part.Greys ? textured_ : texturedInColour_);
+    state.Program = !reads ? &plain : masks ? &masking_ : &textured;
     if (reads) {
         state.Texture = residents_.at(batch.Look.Pixels).Name;
         state.Sampler = batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_;
@@ -549,8 +570,12 @@ std::shared_ptr<Picture> Drawer::Read(const std::shared_ptr<Texture>& target) {
     auto picture = std::make_shared<Picture>();
     picture->Width = target->Width;
     picture->Height = target->Height;
+    // The bytes of the last picture read serve again once nobody else holds it: clearing 8 MB for each frame read
+    // back at 1920x1080 is work that the frame does not need.
+    if (lastRead_.use_count() == 1) picture->Pixels = std::move(lastRead_->Pixels);
     picture->Pixels.resize(static_cast<std::size_t>(target->Width) * static_cast<std::size_t>(target->Height) * 4);
     glReadPixels(0, 0, target->Width, target->Height, GL_RGBA, GL_UNSIGNED_BYTE, picture->Pixels.data());
+    lastRead_ = picture;
     return picture;
 }
 

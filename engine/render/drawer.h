@@ -100,8 +100,10 @@ private:
         bool Greys = true;
         /// Which of the lists drawn together it is of.
         std::uint32_t From = 0;
+        /// Whether each of its triangles has one colour at all its corners.
+        bool Flat = false;
     };
-    static Program Link(const char* fragmentBody, bool greys = true);
+    static Program Link(const char* fragmentBody, bool greys = true, bool flat = false);
     /// Gathers the triangles of the lists that reach into each area, less those that an occluder hides there:
     /// `parts_` for one piece of `occlusion_` after another, ending at `ends_`, with their indices in `selected_`.
     void Select(std::span<const DrawList* const> lists, std::span<const PixelBox> areas,
@@ -124,6 +126,11 @@ private:
     /// As those two, for triangles that keep all their colour.
     Program plainInColour_;
     Program texturedInColour_;
+    /// As those four, for triangles of one colour.
+    Program plainFlat_;
+    Program texturedFlat_;
+    Program plainFlatInColour_;
+    Program texturedFlatInColour_;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
@@ -148,6 +155,8 @@ private:
     std::vector<std::uint32_t> offsets_;
     /// The textures written, or drawn into, since the window was last drawn.
     std::vector<const Texture*> touched_;
+    /// The picture that `Read` gave last.
+    std::shared_ptr<Picture> lastRead_;
 };
 
 }  // namespace scorvex::engine

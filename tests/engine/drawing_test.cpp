@@ -1476,6 +1476,71 @@ TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
     }
 }
 
+// A triangle of one colour at all its corners is drawn without mixing its colour for each pixel, and one whose corners
+// differ still mixes them, plain or pictured, blended or not, alone or beside one of one colour in a polygon.
+TEST_F(DrawingTest, TrianglesWhoseCornersDifferInColourStillMixThem) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    Atlas atlas;
+    const std::shared_ptr<Texture> page = atlas.PageLike(nullptr);
+    // White texels in the page, away from its white corner.
+    page->Write({.X = 64, .Y = 64, .Width = 16, .Height = 16, .Pixels = std::vector<std::uint8_t>(16 * 16 * 4, 255)});
+    const Vec2 pictureMin{65.0f / Atlas::PageSide, 65.0f / Atlas::PageSide};
+    const Vec2 pictureMax{79.0f / Atlas::PageSide, 79.0f / Atlas::PageSide};
+    using Rgba = std::array<std::uint8_t, 4>;
+    const Rgba red{255, 0, 0, 255};
+    const Rgba blue{0, 0, 255, 255};
+    const Rgba grey{128, 128, 128, 255};
+    const Rgba green{0, 255, 0, 255};
+    // Corners counterclockwise from the lower left, each square 128 pixels a side.
+    const auto square = [](DrawList& list, Vec2 low, std::array<Rgba, 4> colours, bool pictured, Vec2 uvMin = {},
+                           Vec2 uvMax = {}) {
+        const Vec2 high = low + Vec2{128, 128};
+        const auto uv = [&](float u, float v) {
+            return pictured ? Vec2{Lerp(uvMin.X, uvMax.X, u), Lerp(uvMin.Y, uvMax.Y, v)} : Atlas::WhiteUv;
+        };
+        const std::array<Vertex, 4> corners{{{low, uv(0, 0), colours[0]},
+                                             {{high.X, low.Y}, uv(1, 0), colours[1]},
+                                             {high, uv(1, 1), colours[2]},
+                                             {{low.X, high.Y}, uv(0, 1), colours[3]}}};
+        list.Add(corners);
+    };
+    DrawList list;
+    list.Reset({384, 256});
+    list.Use(page);
+    square(list, {0, 0}, {grey, grey, grey, grey}, false);
+    square(list, {128, 0}, {red, blue, blue, red}, false);
+    // Its first triangle is all red, its second turns blue towards the upper left corner.
+    square(list, {0, 128}, {red, red, red, blue}, false);
+    square(list, {256, 0}, {red, blue, blue, red}, true, pictureMin, pictureMax);
+    square(list, {256, 128}, {green, green, green, green}, true, pictureMin, pictureMax);
+    list.Use(nullptr, false);
+    square(list, {128, 128}, {red, red, blue, blue}, false);
+    const auto target = std::make_shared<Texture>(384, 256, Texture::Use::Target);
+    drawer.Draw(list, target, Color::Black());
+    const auto frame = drawer.Read(target);
+
+    const auto mixes = [&](Vec2 point) {
+        const std::string shown = test::PixelAt(*frame, point);
+        const int r = std::stoi(shown.substr(0, 2), nullptr, 16);
+        const int b = std::stoi(shown.substr(4, 2), nullptr, 16);
+        return r > 40 && r < 215 && b > 40 && b < 215 && r + b > 230 && r + b < 280;
+    };
+    EXPECT_EQ(test::PixelAt(*frame, {64, 64}), "808080");
+    EXPECT_EQ(test::PixelAt(*frame, {120, 136}), "ff0000") << "the red triangle of the polygon";
+    EXPECT_EQ(test::PixelAt(*frame, {320, 192}), "00ff00") << "the green picture";
+    const struct {
+        const char* What;
+        Vec2 Point;
+    } mixed[] = {
+        {"plain, across", {192, 64}},
+        {"the polygon's second triangle", {32, 192}},
+        {"pictured, across", {320, 64}},
+        {"unblended, upwards", {192, 192}},
+    };
+    for (const auto& [what, point] : mixed) EXPECT_TRUE(mixes(point)) << what << ": " << test::PixelAt(*frame, point);
+}
+
 // Two lists drawn together by areas draw what they draw whole, however the target is cut into areas: what each area
 // draws stays in it and in its order, while the areas take turns to draw their parts of a kind.
 TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
