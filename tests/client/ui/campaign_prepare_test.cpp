@@ -1,6 +1,8 @@
 // A campaign mission's squad before its start: the call to battle, the squad's places and the screens that choose
 // for them.
 
+#include <cmath>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -24,6 +26,8 @@
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/widgets/cards/card_element.h"
+#include "engine/ui/box.h"
+#include "engine/ui/label.h"
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
@@ -350,6 +354,43 @@ TEST_F(CampaignPrepareTest, TheCarScreensSetTheirModeAndTheItemScreenListsWhatIs
     EXPECT_NE(russian, Core().GameData().FindItemTemplate(first)->DisplayName.Value());
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(russian));
     EXPECT_GE(std::ranges::count(Ui.VisibleTexts(), russian), 2) << "on its card and in the panel";
+}
+
+// A list's entry lays a ground of its rarity, white for a car, under its count: the count's gold must stand out of
+// what is drawn behind it.
+TEST_F(CampaignPrepareTest, TheCountOfACarInTheListStandsOutOfTheGroundBehindIt) {
+    Prepare("Mission01_1");
+    Squad().Car().OpenCarSelection();
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiSingleCarSelectState>());
+    auto& select = *Canvases().FindCanvas<UiItemSelectCanvas>();
+    ItemListElement* van = nullptr;
+    for (auto* card : select.ItemListElements()) {
+        if (card->GetNode().IsActive() && card->GetCarData() && card->GetCarData()->CarQuantity > 0) van = card;
+    }
+    ASSERT_NE(van, nullptr) << "a new gang owns its van";
+    // The relative luminance of an sRGB colour, and the contrast of two such.
+    const auto luminance = [](engine::Color c) {
+        const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.R) + 0.7152f * linear(c.G) + 0.0722f * linear(c.B);
+    };
+    const auto contrast = [](float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}}) {
+        Ui.Resize(width, height);
+        Ui.Step(3);
+        engine::Node& count = *van->GetNode().FindChild("Count");
+        const auto& label = *count.FindChild("Text")->GetComponent<engine::Label>();
+        ASSERT_EQ(label.Text, "1x");
+        const auto frame = Ui.Capture();
+        // Beside the text, which keeps to the right: the ground at the box's left, half way up.
+        const engine::Rect area = engine::Box::Of(count).ScreenArea();
+        const std::string ground = PixelAt(*frame, {area.Min.X + 3, (area.Min.Y + area.Max.Y) / 2});
+        const engine::Color behind = engine::Color::FromHex(ground).value();
+        EXPECT_GE(contrast(luminance(label.Color), luminance(behind)), 3.0f)
+            << width << "x" << height << ": the ground is " << ground;
+    }
+    Ui.Resize(1280, 720);
+    Settle();
 }
 
 }  // namespace
