@@ -96,6 +96,18 @@ protected:
         }
     }
 
+    /// Draws the canvases' list into `list` as a frame does, and tells whether it equals the list that drawing them
+    /// anew gives.
+    bool DrawsAsAnew(DrawList& list) {
+        Sprites.BeginFrame();
+        UiSystem::Current().Draw(list, Sprites);
+        DrawList anew;
+        anew.Reset(Screen::Current().Size());
+        Painter painter(anew, Sprites);
+        UiSystem::Current().Tree().Draw(painter, nullptr);
+        return list == anew;
+    }
+
     Atlas Sprites;
 
 private:
@@ -891,13 +903,8 @@ TEST_F(DrawingTest, AListKeptWhileNothingChangesFollowsEveryChange) {
     // Whether the canvases give the list that drawing them anew gives, and the list's serial.
     const auto frame = [&] {
         Ui.Step();
-        Sprites.BeginFrame();
-        UiSystem::Current().Draw(list, Sprites);
-        DrawList anew;
-        anew.Reset(Screen::Current().Size());
-        Painter painter(anew, Sprites);
-        UiSystem::Current().Tree().Draw(painter, nullptr);
-        return std::pair{list == anew, list.Serial()};
+        const bool same = DrawsAsAnew(list);
+        return std::pair{same, list.Serial()};
     };
     const auto settle = [&] {
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(frame().first);
@@ -956,14 +963,10 @@ TEST_F(DrawingTest, AnElementThatMovesInEveryFrameDrawsOnlyItselfAnew) {
     const auto frame = [&](bool compare = true) {
         Box::Of(Ui.Find("Bob")).Position = {20, 380 + static_cast<float>(++frames % 8)};
         Ui.Step();
+        if (compare) return DrawsAsAnew(list);
         Sprites.BeginFrame();
         UiSystem::Current().Draw(list, Sprites);
-        if (!compare) return true;
-        DrawList anew;
-        anew.Reset(Screen::Current().Size());
-        Painter painter(anew, Sprites);
-        UiSystem::Current().Tree().Draw(painter, nullptr);
-        return list == anew;
+        return true;
     };
     int& drawn = Get<CountedPlate>("Card").Drawn;
     const auto settle = [&](const char* what) {
@@ -1029,13 +1032,7 @@ Canvas: {sortingOrder: 2}
     // Whether the canvases give the list that drawing them anew gives.
     const auto frame = [&] {
         Ui.Step();
-        Sprites.BeginFrame();
-        UiSystem::Current().Draw(list, Sprites);
-        DrawList anew;
-        anew.Reset(Screen::Current().Size());
-        Painter painter(anew, Sprites);
-        UiSystem::Current().Tree().Draw(painter, nullptr);
-        return list == anew;
+        return DrawsAsAnew(list);
     };
     int steps = 0;
     const auto move = [&](int frames) {
