@@ -24,7 +24,6 @@
 #include "engine/tasks/waits.h"
 #include "engine/ui/box.h"
 #include "engine/ui/painter.h"
-#include "engine/ui/screen.h"
 #include "shared/data/battle/battle_settings.h"
 #include "shared/data/game_data.h"
 
@@ -132,32 +131,6 @@ float BobOf(const engine::Node& pointer) {
     return farthest;
 }
 
-/// How far the ring's pulse shrinks and grows it: the least and the most of the scales that its clips give it.
-std::pair<float, float> PulseOf(const engine::Node& ring) {
-    std::optional<std::pair<float, float>> pulse;
-    const auto* animator = ring.GetComponent<engine::Animator>();
-    if (animator && animator->Controller()) {
-        for (const auto& layer : animator->Controller()->Layers) {
-            for (const auto& state : layer.States) {
-                if (!state.Clip) continue;
-                for (const auto& track : state.Clip->Tracks) {
-                    if (track.Property != "scale") continue;
-                    for (const auto& key : track.Keys) {
-                        const float scale = key.Value.AsVec3(1).X;  // one number, or one for each axis
-                        pulse = pulse ? std::pair{std::min(pulse->first, scale), std::max(pulse->second, scale)}
-                                      : std::pair{scale, scale};
-                    }
-                }
-            }
-        }
-    }
-    return pulse && pulse->first > 0 ? *pulse : std::pair{1.0f, 1.0f};
-}
-
-/// How far the ring keeps off the edges of its control at the smallest of its pulse, in design units: little, so that
-/// it still keeps to the screen round a control in the screen's corner, such as the back button.
-constexpr float RingGap = 4;
-
 /// Whether the node shows: nothing above it is switched off, shrunk to nothing or wholly transparent.
 bool IsShown(const engine::Node& node) {
     for (const engine::Node* at = &node; at; at = at->Parent()) {
@@ -237,8 +210,6 @@ UiTutorialUi::UiTutorialUi(UiTopPanelCanvas* topPanel, CoreService* coreService)
     circleObject_ = arrow.Arrow.FindChild("circle_feather_vertical");
     circleCanvas_ = CanvasOf(circleObject_.Get(), "circle");
     circleCanvas_->OverrideSorting = true;
-    ringSize_ = engine::Box::Of(*circleObject_).Size();
-    ringPulse_ = PulseOf(*circleObject_);
     arrowCanvas_ = CanvasOf(arrow.Arrow.FindChild("Arrow"), "arrow");
     arrowBob_ = BobOf(ArrowPointer());
 
@@ -316,7 +287,6 @@ PopUpPosition UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset,
     Raise(*circleCanvas_, CircleOrder);
     Raise(*arrowCanvas_, ArrowOrder);
     WrapElementsToCanvas(rect);
-    FitRingTo(rect);
     SlideArrowClearOfTexts(rect);
     engine::ReplaceTask(keepArrowInRoom_, KeepArrowInRoom(rect, position));
     return arrowSide_;
@@ -339,7 +309,6 @@ engine::Task<> UiTutorialUi::KeepArrowInRoom(engine::Handle<engine::Node> rect, 
         // come and go.
         const std::pair stand{engine::Box::Of(*rect).ScreenArea(), arrowObject_->Position()};
         if (turns || stand != slidFor || frame <= HintSettleFrames || frame % ArrowLookFrames == 0) {
-            FitRingTo(*rect);
             SlideArrowClearOfTexts(*rect);
             slidFor = stand;
         }
@@ -469,31 +438,6 @@ std::vector<engine::Rect> UiTutorialUi::TextsBeside(const engine::Node& control)
         if (const engine::Rect area = TextArea(*label); !area.IsEmpty()) areas.push_back(area);
     }
     return areas;
-}
-
-void UiTutorialUi::FitRingTo(engine::Node& rect) {
-    const engine::Affine turned = engine::Affine::Of(arrowObject_->LocalToWorld());
-    const float scale = turned.Right.Length();
-    if (scale <= 0) return;
-    // In screen pixels, along the screen's axes. The ring turns with the arrow, by quarter turns.
-    const engine::Rect control = engine::Box::Of(rect).ScreenArea();
-    const engine::Vec2 screen = engine::Screen::Current().Size();
-    const engine::Vec2 centre = control.Center();
-    const bool sideways = std::abs(turned.Right.Y) > std::abs(turned.Right.X);
-    const engine::Vec2 own = sideways ? engine::Vec2{ringSize_.Y, ringSize_.X} : ringSize_;
-    // As drawn where the screen has room for all of its pulse; else smaller, in its own shape, as keeps it on the
-    // screen, but on each axis still clear of the control through all of its pulse, as the control is drawn over it.
-    const auto room = [&](float at, float end, float length) {
-        return 2 * std::min(at, end - at) / ringPulse_.second / (length * scale);
-    };
-    const float shrunk = std::min({1.0f, room(centre.X, screen.X, own.X), room(centre.Y, screen.Y, own.Y)});
-    const auto clear = [&](float size) { return size / ringPulse_.first / scale + 2 * RingGap; };
-    const engine::Vec2 fitted{std::max(own.X * shrunk, std::min(own.X, clear(control.Width()))),
-                              std::max(own.Y * shrunk, std::min(own.Y, clear(control.Height())))};
-    const engine::Vec2 size = sideways ? engine::Vec2{fitted.Y, fitted.X} : fitted;
-    engine::Box& ring = engine::Box::Of(*circleObject_);
-    // Within half a unit it stays, so that a settled screen is not laid out again.
-    if ((ring.Size() - size).Length() > 0.5f) ring.SetSize(size);
 }
 
 void UiTutorialUi::SlideArrowClearOfTexts(engine::Node& rect) {

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "client/ui/framework/ui_class.h"
@@ -135,9 +134,6 @@ private:
     /// place that covers none, its tip still on the control's edge; where there is none, it stands in the middle.
     /// Its ring stays on the control.
     void SlideArrowClearOfTexts(engine::Node& rect);
-    /// Sizes the ring round `rect`: as drawn, but smaller where the screen would cut it, never so small that the
-    /// control hides it.
-    void FitRingTo(engine::Node& rect);
     /// Where a hint beside a control stands: its side, its offset from the control, and whether its follower holds
     /// it within that side's margins of the screen.
     struct HintPlace {
@@ -178,9 +174,6 @@ private:
     PopUpPosition arrowSide_ = PopUpPosition::Up;
     /// How far the arrow bobs outwards, in design units.
     float arrowBob_ = 0;
-    /// The ring's size as drawn, in design units, and the least and most that its pulse scales it.
-    engine::Vec2 ringSize_;
-    std::pair<float, float> ringPulse_{1.0f, 1.0f};
     /// Show the hint and the info again in the current language; empty for a text that is not of the game data.
     std::function<void()> retellHint_;
     std::function<void()> retellInfo_;

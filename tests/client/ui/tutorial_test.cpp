@@ -1,7 +1,5 @@
 #include "client/screens/tutorial/tutorial.h"
 
-#include <algorithm>
-#include <limits>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -450,40 +448,6 @@ TEST_F(TutorialUiTest, TheArrowSlidesAlongItsSideClearOfTheTextsBesideItsControl
         control.Destroy();
         beside.GetNode().Destroy();
         Frame();
-    }
-}
-
-// Round a control in the screen's corner the ring keeps to the screen, and out of the control, which is lifted over
-// it, through all of its pulse; where the screen has room it is as drawn.
-TEST_F(TutorialUiTest, TheRingKeepsToTheScreenRoundAControlInItsCornerAndStandsOutOfIt) {
-    OpenCity();
-    auto& overlay = Overlay();
-    engine::Node& middle = engine::Node::Create("Middle", &TopPanel().GetNode());
-    engine::Box::Of(middle).Pin(engine::Align::Center, {}, {120, 80});
-    engine::Node& ringNode = *overlay.Arrow().FindChild("circle_feather_vertical");
-    const engine::Vec2 drawn = engine::Box::Of(ringNode).Size();
-    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}}) {
-        Ui.Resize(width, height);
-        for (const auto& [control, side] :
-             {std::pair{&Control("BackButton"), PopUpPosition::Down}, {&middle, PopUpPosition::Left}}) {
-            SCOPED_TRACE(fmt::format("{} at {}x{}", control->Name(), width, height));
-            overlay.ShowArrow(*control, side);
-            float clearance = std::numeric_limits<float>::infinity();
-            float offScreen = 0;
-            // Longer than a pulse.
-            for (int frame = 0; frame < 90; ++frame) {
-                Frame();
-                const engine::Rect ring = engine::Box::Of(ringNode).ScreenArea();
-                const engine::Rect own = engine::Box::Of(*control).ScreenArea();
-                clearance = std::min({clearance, own.Min.X - ring.Min.X, own.Min.Y - ring.Min.Y, ring.Max.X - own.Max.X,
-                                      ring.Max.Y - own.Max.Y});
-                offScreen = std::max({offScreen, -ring.Min.X, -ring.Min.Y, ring.Max.X - static_cast<float>(width),
-                                      ring.Max.Y - static_cast<float>(height)});
-            }
-            EXPECT_GT(clearance, 0) << "the control hides the ring";
-            EXPECT_LE(offScreen, 1) << "the screen's edge cuts the ring";
-            if (control == &middle) EXPECT_EQ(engine::Box::Of(ringNode).Size(), drawn);
-        }
     }
 }
 
