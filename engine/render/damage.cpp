@@ -414,10 +414,39 @@ void Damage::MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> 
         at[corner] = vertex.Position;
         texel[corner] = {vertex.Uv.X * size.X, (1 - vertex.Uv.Y) * size.Y};
     }
+    const float far = std::numeric_limits<float>::max();
+    Vec2 texelsLow{far, far};
+    Vec2 texelsHigh{-far, -far};
+    Vec2 pixelsLow{far, far};
+    Vec2 pixelsHigh{-far, -far};
+    for (std::uint32_t corner = 0; corner < 3; ++corner) {
+        // Corners that are no numbers may show any texel.
+        if (!std::isfinite(texel[corner].X) || !std::isfinite(texel[corner].Y)) return Mark(triangle);
+        texelsLow = {std::min(texelsLow.X, texel[corner].X), std::min(texelsLow.Y, texel[corner].Y)};
+        texelsHigh = {std::max(texelsHigh.X, texel[corner].X), std::max(texelsHigh.Y, texel[corner].Y)};
+        pixelsLow = {std::min(pixelsLow.X, at[corner].X), std::min(pixelsLow.Y, at[corner].Y)};
+        pixelsHigh = {std::max(pixelsHigh.X, at[corner].X), std::max(pixelsHigh.Y, at[corner].Y)};
+    }
+    // A sample reads the two texels on each axis nearest to it, and past the edge the edge's texels: the texels that
+    // may tell in an area, as a box in the texture.
+    constexpr float Reach = 1;
+    const auto reachOf = [&](const PixelBox& area) {
+        return std::array{area.Left <= 0 ? std::min(texelsLow.X, 0.0f) - Reach : area.Left - Reach,
+                          area.Bottom <= 0 ? std::min(texelsLow.Y, 0.0f) - Reach : area.Bottom - Reach,
+                          area.Right >= texture.Width ? std::max(texelsHigh.X, size.X) + Reach : area.Right + Reach,
+                          area.Top >= texture.Height ? std::max(texelsHigh.Y, size.Y) + Reach : area.Top + Reach};
+    };
+    // Every sample of the triangle lies among its corners' texels, so an area that its box of them misses changes
+    // none of its pixels: a plain shape that reads a page's white corner keeps them while glyphs come elsewhere.
+    const auto isReached = [&](const PixelBox& area) {
+        const auto [left, bottom, right, top] = reachOf(area);
+        return texelsHigh.X >= left && texelsLow.X <= right && texelsHigh.Y >= bottom && texelsLow.Y <= top;
+    };
+    if (std::ranges::none_of(areas, isReached)) return;
     const Vec2 across = texel[1] - texel[0];
     const Vec2 up = texel[2] - texel[0];
     const float determinant = Cross(across, up);
-    // A triangle that shows a line or a point of the texture, or corners that are no numbers, may show any texel.
+    // A triangle that shows a line or a point of the texture may show the texels that it reaches anywhere in it.
     if (!(std::abs(determinant) > 1e-6f * (Dot(across, across) + Dot(up, up))) || !std::isfinite(determinant)) {
         return Mark(triangle);
     }
@@ -426,24 +455,9 @@ void Damage::MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> 
         return at[0] + (at[1] - at[0]) * (Cross(from, up) / determinant) +
                (at[2] - at[0]) * (Cross(across, from) / determinant);
     };
-    const float far = std::numeric_limits<float>::max();
-    Vec2 texelsLow{far, far};
-    Vec2 texelsHigh{-far, -far};
-    Vec2 pixelsLow{far, far};
-    Vec2 pixelsHigh{-far, -far};
-    for (std::uint32_t corner = 0; corner < 3; ++corner) {
-        texelsLow = {std::min(texelsLow.X, texel[corner].X), std::min(texelsLow.Y, texel[corner].Y)};
-        texelsHigh = {std::max(texelsHigh.X, texel[corner].X), std::max(texelsHigh.Y, texel[corner].Y)};
-        pixelsLow = {std::min(pixelsLow.X, at[corner].X), std::min(pixelsLow.Y, at[corner].Y)};
-        pixelsHigh = {std::max(pixelsHigh.X, at[corner].X), std::max(pixelsHigh.Y, at[corner].Y)};
-    }
-    // A sample reads the two texels on each axis nearest to it, and past the edge the edge's texels.
-    constexpr float Reach = 1;
     for (const PixelBox& area : areas) {
-        const float left = area.Left <= 0 ? std::min(texelsLow.X, 0.0f) - Reach : area.Left - Reach;
-        const float bottom = area.Bottom <= 0 ? std::min(texelsLow.Y, 0.0f) - Reach : area.Bottom - Reach;
-        const float right = area.Right >= texture.Width ? std::max(texelsHigh.X, size.X) + Reach : area.Right + Reach;
-        const float top = area.Top >= texture.Height ? std::max(texelsHigh.Y, size.Y) + Reach : area.Top + Reach;
+        if (!isReached(area)) continue;
+        const auto [left, bottom, right, top] = reachOf(area);
         Vec2 low{far, far};
         Vec2 high{-far, -far};
         for (const Vec2 corner : {Vec2{left, bottom}, Vec2{right, bottom}, Vec2{right, top}, Vec2{left, top}}) {

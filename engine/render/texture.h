@@ -30,6 +30,8 @@ public:
     std::vector<Patch> TakePatches() { return std::exchange(pending_, {}); }
     /// Whether pixels are written that the drawer has not yet taken.
     bool HasPatches() const { return !pending_.empty(); }
+    /// Those pixels, in the order written.
+    const std::vector<Patch>& Patches() const { return pending_; }
 
     const int Width;
     const int Height;

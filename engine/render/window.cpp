@@ -709,6 +709,7 @@ std::optional<std::span<const PixelBox>> Window::ChangedAreas(const std::vector<
 
 void Window::FindRedrawnTextures(const std::vector<Layer>& layers, const std::vector<Layer>& before) {
     redrawn_.clear();
+    patched_.clear();
     std::erase_if(textureDamage_, [&](const auto& kept) {
         return std::ranges::none_of(layers, [&](const Layer& layer) { return layer.Target.get() == kept.first; });
     });
@@ -756,12 +757,31 @@ void Window::FindRedrawnTextures(const std::vector<Layer>& layers, const std::ve
     }
 }
 
-Damage::Rewrite Window::RewriteOf(const Texture& texture) const {
+Damage::Rewrite Window::RewriteOf(const Texture& texture) {
     using enum Damage::Rewrite::Kind;
-    if (texture.HasPatches()) return {Anywhere};
+    // Glyphs that come onto a page that every canvas draws from change only what shows them.
+    if (texture.HasPatches()) return {Areas, PatchedAreas(texture)};
     const auto found = std::ranges::find(redrawn_, &texture, &Redrawn::Target);
     if (found == redrawn_.end()) return {None};
     return found->Changed.empty() ? Damage::Rewrite{Anywhere} : Damage::Rewrite{Areas, found->Changed};
+}
+
+std::span<const PixelBox> Window::PatchedAreas(const Texture& texture) {
+    const auto found = std::ranges::find(patched_, &texture, &decltype(patched_)::value_type::first);
+    if (found != patched_.end()) return found->second;
+    std::vector<PixelBox>& areas = patched_.emplace_back(&texture, std::vector<PixelBox>{}).second;
+    // A patch's rows count from the top, the areas' from the bottom.
+    for (const Texture::Patch& patch : texture.Patches()) {
+        areas.push_back(
+            {patch.X, texture.Height - patch.Y - patch.Height, patch.X + patch.Width, texture.Height - patch.Y});
+    }
+    // Each area costs a look at every triangle that draws from the texture.
+    if (areas.size() > Damage::MostBoxes) {
+        PixelBox all = areas.front();
+        for (const PixelBox& area : areas) all = all.Union(area);
+        areas.assign(1, all);
+    }
+    return areas;
 }
 
 bool Window::ShowsWorld(const Layer& layer) { return layer.HasWorld && !layer.List.IsCovered(); }

@@ -113,7 +113,9 @@ private:
     /// Fills `redrawn_` with the render textures whose pixels change from the frame `before`, and where.
     void FindRedrawnTextures(const std::vector<Layer>& layers, const std::vector<Layer>& before);
     /// How the pixels of a texture change in this frame, once `redrawn_` holds the render textures drawn before it.
-    Damage::Rewrite RewriteOf(const Texture& texture) const;
+    Damage::Rewrite RewriteOf(const Texture& texture);
+    /// Where the pixels that wait to be written into a texture lie, as `Damage` takes them.
+    std::span<const PixelBox> PatchedAreas(const Texture& texture);
     /// Answers where the screen was drawn, none for all of it. `screenKept` tells whether the screen still shows
     /// the frame `before`, as the render textures do.
     std::optional<std::span<const PixelBox>> Render(const std::vector<Layer>& layers,
@@ -143,6 +145,8 @@ private:
         std::vector<PixelBox> Changed;
     };
     std::vector<Redrawn> redrawn_;
+    /// The areas of the textures written since they were last drawn, worked out for this frame.
+    std::vector<std::pair<const Texture*, std::vector<PixelBox>>> patched_;
     /// What finds the changes in each render texture, which keeps what it worked out for the next frame.
     std::vector<std::pair<const Texture*, std::unique_ptr<Damage>>> textureDamage_;
     const Layer* last_ = &empty_;

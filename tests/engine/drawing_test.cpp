@@ -826,6 +826,7 @@ TEST(DamageTest, WrittenTexelsMarkWhereTheTrianglesThatShowThemPutThem) {
         {"in the middle", upright, {Areas, middle}, {{277, 177, 323, 223}}},
         {"stretched", leftHalf, {Areas, middle}, {{355, 177, 400, 223}}},
         {"one texel shown everywhere", oneTexel, {Areas, middle}, {{200, 100, 400, 300}}},
+        {"one texel away from those written", oneTexel, {Areas, corner}, {}},
         {"anywhere", upright, {Anywhere}, {{200, 100, 400, 300}}},
         {"nothing", upright, {None}, {}},
     };
@@ -1340,6 +1341,71 @@ TEST_F(DrawingTest, ARenderTextureThatChangesALittleRedrawsALittle) {
     }
     EXPECT_GT(differing, 2 * 15 * 15);
     EXPECT_EQ(test::PixelAt(*changed, {120, 280}), "00ff00");
+}
+
+// A text that brings new glyphs onto the page that every plate and picture draws from, and texels written into a
+// texture of its own, are drawn by their changes as a whole frame would draw them, and only about where they show.
+TEST_F(DrawingTest, TexelsWrittenIntoAPageOrATextureRedrawOnlyWhereTheyShow) {
+    Game.Mount({{"assets/city.png", PictureOf({"rgb", "bwr"}, 8)->Encode()}});
+    Show(R"(
+/Back: {Box: {fill: 0}, Plate: 101010}
+/Card: {Box: {bottomLeft: [500, 100, 200, 200]}, Plate: {color: 00ff00, cut: 20}}
+/City: {Box: {bottomLeft: [100, 250, 120, 80]}, Image: {picture: city}}
+/Video: {Box: {bottomLeft: [300, 250, 160, 160]}, Image: {}}
+/Caption: {Box: {bottomLeft: [20, 20, 400, 60]}, Label: Still}
+)");
+    const auto video = std::make_shared<Texture>(4, 4);
+    video->Write({.Width = 4, .Height = 4, .Pixels = std::vector<std::uint8_t>(64, 255)});
+    Get<Image>("Video").Texture = video;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    Ui.Step();
+    ASSERT_TRUE(window.Present());
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        /// Where the change shows, in the window's pixels from its lower left corner.
+        PixelBox shows;
+    };
+    const Change changes[] = {
+        {"a text of glyphs not drawn before", [&] { Get<Label>("Caption").Text = "Jumbo quiz"; }, {20, 20, 420, 80}},
+        // The top left texel of four on a side: a fourth of the picture each way, and the filter's reach beyond.
+        {"a texel written",
+         [&] { video->Write({.Width = 1, .Height = 1, .Pixels = {255, 0, 0, 255}}); },
+         {300, 330, 380, 410}},
+    };
+    for (const Change& change : changes) {
+        const auto before = window.ReadShown();
+        change.make();
+        Ui.Step();
+        ASSERT_TRUE(window.Present()) << change.what;
+        const auto changed = window.ReadShown();
+        ASSERT_TRUE(window.ShownAreas().has_value()) << change.what << " was drawn whole";
+        const std::vector<PixelBox> areas = *window.ShownAreas();
+        window.MarkFrameDirty();
+        ASSERT_TRUE(window.Present()) << change.what;
+        EXPECT_TRUE(changed->Pixels == window.ReadShown()->Pixels) << change.what;
+        // Every pixel that changed lies in the areas, which hold little more than where the change shows.
+        for (const PixelBox& box : areas) {
+            EXPECT_TRUE(box.Union(change.shows).Area() <=
+                        change.shows.Area() + 4 * (box.Right - box.Left + box.Top - box.Bottom))
+                << change.what << ": " << box.Left << ", " << box.Bottom << " to " << box.Right << ", " << box.Top;
+        }
+        int differing = 0;
+        for (int y = 0; y < before->Height; ++y) {
+            for (int x = 0; x < before->Width; ++x) {
+                const Vec2 point{x + 0.5f, y + 0.5f};
+                if (test::PixelAt(*before, point) == test::PixelAt(*changed, point)) continue;
+                ++differing;
+                const auto holds = [&](const PixelBox& box) {
+                    return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
+                };
+                EXPECT_TRUE(std::ranges::any_of(areas, holds)) << change.what << ": changed at " << x << ", " << y;
+            }
+        }
+        EXPECT_GT(differing, 100) << change.what;
+    }
 }
 
 // A render texture that a camera draws into holds the camera's background wherever its canvases draw nothing, and a
