@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fmt/format.h>
 #include <link.h>
 
 #include "base/failures.h"
@@ -232,6 +233,7 @@ public:
         KeepsPixels = SeesPixelsKept();
         KeepsStillWorld = KeepsPixels && !options.Offscreen;
         if (KeepsPixels && !options.Offscreen) areaShower_ = AreaShower::ForCurrentContext();
+        if (!options.Offscreen) TellWayOfDrawing();
     }
 
     void Swap() { SDL_GL_SwapWindow(window_.get()); }
@@ -319,6 +321,18 @@ private:
         std::array<std::uint8_t, 4> pixel{};
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
         return pixel[0] == 2;
+    }
+
+    /// Says in the log how the window draws its frames, which costs a still screen nothing or everything.
+    void TellWayOfDrawing() {
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(window_.get(), &width, &height);
+        const char* way = !KeepsPixels ? "keeps no pixels from one frame to the next: it draws every frame whole"
+                          : areaShower_.IsReady()
+                              ? "keeps its pixels: it draws only what changed, and shows only that"
+                              : "keeps its pixels: it draws only what changed, and shows the whole window";
+        fmt::print(stderr, "The window ({}x{}) {}.\n", width, height, way);
     }
 
     Vec2 ToPixels(int x, int y) const {
