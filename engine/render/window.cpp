@@ -231,7 +231,7 @@ public:
         if (!context_) Fail("OpenGL ES 3 is not available");
         SDL_GL_SetSwapInterval(1);
         KeepLibrariesLoaded();
-        shownPixels_ = ShownPixels(SeesPixelsKept());
+        shownPixels_ = ShownPixels(SeesPixelsKept(true));
         TakeWayOfDrawing("");
     }
 
@@ -270,7 +270,7 @@ public:
     bool BeginFrame() {
         const ShownPixels::Frame frame = shownPixels_.Begin();
         if (frame.Look) {
-            shownPixels_.Looked(SeesPixelsKept());
+            shownPixels_.Looked(SeesPixelsKept(false));
             TakeWayOfDrawing("Looked again once the window kept still: ");
         }
         return frame.Whole;
@@ -318,16 +318,23 @@ public:
     }
 
 private:
-    /// Shows two frames of nearly black, and looks whether the second is still there.
-    bool SeesPixelsKept() {
+    /// Shows two frames of nearly black, whole or only in the lower left pixel, and looks whether the second is still
+    /// there. A window that keeps its pixels shows its last frame again around that pixel.
+    bool SeesPixelsKept(bool whole) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDisable(GL_SCISSOR_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (whole) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        }
         for (const float red : {1.0f / 255, 2.0f / 255}) {
             glClearColor(red, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
             SDL_GL_SwapWindow(window_.get());
         }
+        glDisable(GL_SCISSOR_TEST);
         std::array<std::uint8_t, 4> pixel{};
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
         return pixel[0] == 2;
