@@ -14,6 +14,12 @@ void ShownPixels::Changed() {
     quietFrames_ = 0;
 }
 
+void ShownPixels::Moved() {
+    settling_ = true;
+    changed_ = true;
+    quietFrames_ = 0;
+}
+
 ShownPixels::Frame ShownPixels::Begin() {
     Frame frame;
     const bool looks = lookDue_ && looksLeft_ > 0;

@@ -10,9 +10,10 @@ namespace scorvex::engine {
 /// it looks hands it a new, blank back buffer, and the answer is then no on a renderer that keeps its pixels; so a
 /// window that found none kept looks again once its size has held for a while, a few times at most.
 ///
-/// A window that is shown, sized, moved or exposed draws its next frame whole. While the display sizes it again and
-/// again, the back buffer may take a size between two frames, come blank at it, or show at the old one; so once the
-/// window has kept still for a while after that, it draws one frame more whole, and shows every pixel right from then.
+/// A window that is shown, sized or exposed draws its next frame whole. While the display sizes it again and again,
+/// the back buffer may take a size between two frames, come blank at it, or show at the old one; so once the window
+/// has kept still for a while after that, or after it was moved, it draws one frame more whole, and shows every pixel
+/// right from then.
 class ShownPixels {
 public:
     /// How many frames in a row the window must keep still before it draws whole once more or looks again, and how
@@ -25,8 +26,10 @@ public:
 
     /// Whether a frame need draw only what changed since the last.
     bool Kept() const { return kept_; }
-    /// The window was shown, sized, moved or exposed: what it shows may be lost, stretched or shifted.
+    /// The window was shown, sized or exposed: what it shows may be lost or stretched.
     void Changed();
+    /// The window was moved, which keeps what it shows, unless the display lost some of it on the way.
+    void Moved();
 
     /// What to do before a frame is drawn.
     struct Frame {

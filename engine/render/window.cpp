@@ -365,8 +365,8 @@ private:
         switch (what) {
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_MOVED:
             case SDL_WINDOWEVENT_SIZE_CHANGED: return shownPixels_.Changed();
+            case SDL_WINDOWEVENT_MOVED: return shownPixels_.Moved();
             case SDL_WINDOWEVENT_MINIMIZED: return engine.SetPaused(true);
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_RESTORED: shownPixels_.Changed(); return engine.SetPaused(false);

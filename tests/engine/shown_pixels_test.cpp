@@ -42,6 +42,13 @@ TEST(ShownPixelsTest, AWindowThatKeepsItsPixelsDrawsWholeAtAChangeAndOnceMoreWhe
     // A change in the middle of the wait starts it again.
     EXPECT_EQ(Frames(pixels, 2 * Quiet + 4, [](int frame) { return frame == 0 || frame == 5; }),
               "W....W" + Dots(Quiet - 1) + "W" + Dots(Quiet - 2));
+    // A window dragged across the display keeps what it shows: it draws whole only once it has come to rest.
+    for (int frame = 0; frame < 2 * Quiet + 6; ++frame) {
+        if (frame < 6) pixels.Moved();
+        const ShownPixels::Frame step = pixels.Begin();
+        EXPECT_FALSE(step.Look);
+        EXPECT_EQ(step.Whole, frame == 5 + Quiet) << frame;
+    }
     EXPECT_TRUE(pixels.Kept());
 }
 
