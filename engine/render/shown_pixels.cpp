@@ -4,14 +4,18 @@
 
 namespace scorvex::engine {
 
-ShownPixels::ShownPixels(bool kept) : kept_(kept), lookDue_(!kept) {}
+ShownPixels::ShownPixels(bool kept) : kept_(kept) {}
 
 void ShownPixels::Changed() {
     whole_ = true;
     settling_ = true;
-    lookDue_ = !kept_;
     changed_ = true;
     quietFrames_ = 0;
+}
+
+void ShownPixels::Sized() {
+    Changed();
+    lookDue_ = !kept_;
 }
 
 void ShownPixels::Moved() {

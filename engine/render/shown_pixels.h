@@ -8,7 +8,9 @@ namespace scorvex::engine {
 /// A window draws only what changed where its back buffer still holds the frame it showed last, which it finds out
 /// by looking: it shows two frames of different colours in a row and reads the second back. A size that changes while
 /// it looks hands it a new, blank back buffer, and the answer is then no on a renderer that keeps its pixels; so a
-/// window that found none kept looks again once its size has held for a while, a few times at most.
+/// window that found none kept and is sized after it looked looks again once its size has held for a while, a few
+/// times at most. It does not look again otherwise: where the pixels are truly not kept, the frames that it shows to
+/// look are older ones.
 ///
 /// A window that is shown, sized or exposed draws its next frame whole. While the display sizes it again and again,
 /// the back buffer may take a size between two frames, come blank at it, or show at the old one; so once the window
@@ -26,8 +28,10 @@ public:
 
     /// Whether a frame need draw only what changed since the last.
     bool Kept() const { return kept_; }
-    /// The window was shown, sized or exposed: what it shows may be lost or stretched.
+    /// The window was shown or exposed: what it shows may be lost.
     void Changed();
+    /// The window took another size: what it shows may be lost or stretched, and a look made meanwhile misled.
+    void Sized();
     /// The window was moved, which keeps what it shows, unless the display lost some of it on the way.
     void Moved();
 
@@ -49,7 +53,7 @@ private:
     bool whole_ = true;
     /// Whether it waits for the window to keep still, to draw whole or to look again, and for how many frames it has.
     bool settling_ = false;
-    bool lookDue_;
+    bool lookDue_ = false;
     bool changed_ = false;
     int quietFrames_ = 0;
     int looksLeft_ = MostLooksAgain;

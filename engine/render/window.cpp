@@ -364,8 +364,8 @@ private:
         Engine& engine = Engine::Current();
         switch (what) {
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: return shownPixels_.Changed();
+            case SDL_WINDOWEVENT_EXPOSED: return shownPixels_.Changed();
+            case SDL_WINDOWEVENT_SIZE_CHANGED: return shownPixels_.Sized();
             case SDL_WINDOWEVENT_MOVED: return shownPixels_.Moved();
             case SDL_WINDOWEVENT_MINIMIZED: return engine.SetPaused(true);
             case SDL_WINDOWEVENT_MAXIMIZED:

@@ -10,14 +10,14 @@ namespace {
 
 constexpr int Quiet = ShownPixels::QuietFrames;
 
-/// Runs `frames` frames, the window changing in those that `changes` says, and writes what each frame did: `.` for a
-/// frame drawn by its changes, `W` for one drawn whole, `L` for one that looked again (and is drawn whole). Each look
-/// finds what `looks` says in turn.
+/// Runs `frames` frames, the display sizing the window in those that `changes` says, and writes what each frame did:
+/// `.` for a frame drawn by its changes, `W` for one drawn whole, `L` for one that looked again (and is drawn whole).
+/// Each look finds what `looks` says in turn.
 std::string Frames(ShownPixels& pixels, int frames, const std::function<bool(int)>& changes = nullptr,
                    std::string_view looks = "") {
     std::string done;
     for (int frame = 0; frame < frames; ++frame) {
-        if (changes && changes(frame)) pixels.Changed();
+        if (changes && changes(frame)) pixels.Sized();
         const ShownPixels::Frame step = pixels.Begin();
         if (step.Look) {
             EXPECT_TRUE(step.Whole);
@@ -52,26 +52,38 @@ TEST(ShownPixelsTest, AWindowThatKeepsItsPixelsDrawsWholeAtAChangeAndOnceMoreWhe
     EXPECT_TRUE(pixels.Kept());
 }
 
-TEST(ShownPixelsTest, AWindowThatFoundNoPixelsKeptLooksAgainWhenItKeepsStill) {
-    // What a sized window found at its start was wrong: it looks again without any event, and draws by its changes
-    // from then on.
+TEST(ShownPixelsTest, AWindowThatFoundNoPixelsKeptLooksAgainWhenItKeepsStillAfterItWasSized) {
+    // A window sized while it looked at its start was told wrong: it looks again once its size has held, and draws by
+    // its changes from then on.
     ShownPixels misled(false);
     EXPECT_FALSE(misled.Kept());
-    EXPECT_EQ(Frames(misled, 2 * Quiet, nullptr, "y"), "W" + Dots(Quiet - 2) + "L" + Dots(Quiet));
+    EXPECT_EQ(Frames(
+                  misled, 2 * Quiet, [](int frame) { return frame == 0; }, "y"),
+              "W" + Dots(Quiet - 1) + "L" + Dots(Quiet - 1));
     EXPECT_TRUE(misled.Kept());
     EXPECT_EQ(Frames(misled, 2 * Quiet + 1, [](int frame) { return frame == 0; }),
               "W" + Dots(Quiet - 1) + "W" + Dots(Quiet));
 
-    // A window that truly keeps no pixels looks again after it changes, while its looks last, and not while it keeps
-    // changing.
+    // One that nothing sized does not look again: where pixels are truly not kept, looking shows older frames. Being
+    // shown or exposed draws it whole, as any window.
+    ShownPixels unsized(false);
+    EXPECT_EQ(Frames(unsized, 3 * Quiet), "W" + Dots(3 * Quiet - 1));
+    unsized.Changed();
+    EXPECT_EQ(Frames(unsized, 2 * Quiet + 1), "W" + Dots(Quiet - 1) + "W" + Dots(Quiet));
+    EXPECT_FALSE(unsized.Kept());
+
+    // A window that truly keeps no pixels looks again after each size, while its looks last, and not while it keeps
+    // being sized.
     ShownPixels flipping(false);
-    const auto changes = [](int frame) { return frame == 3 * Quiet || (frame >= 5 * Quiet && frame < 5 * Quiet + 3); };
+    const auto changes = [](int frame) {
+        return frame == 0 || frame == 3 * Quiet || (frame >= 5 * Quiet && frame < 5 * Quiet + 3);
+    };
     const std::string done = Frames(flipping, 8 * Quiet, changes, "nnn");
-    EXPECT_EQ(done.substr(0, 2 * Quiet), "W" + Dots(Quiet - 2) + "L" + Dots(Quiet));
+    EXPECT_EQ(done.substr(0, 2 * Quiet), "W" + Dots(Quiet - 1) + "L" + Dots(Quiet - 1));
     EXPECT_EQ(done.substr(3 * Quiet, Quiet + 1), "W" + Dots(Quiet - 1) + "L");
     EXPECT_EQ(done.substr(5 * Quiet, Quiet + 3), "WWW" + Dots(Quiet - 1) + "L");
     EXPECT_FALSE(flipping.Kept());
-    // Its looks are spent: a change draws it whole, and so does keeping still after it, as for any window.
+    // Its looks are spent: a size draws it whole, and so does keeping still after it, as for any window.
     EXPECT_EQ(Frames(flipping, 2 * Quiet + 1, [](int frame) { return frame == 0; }),
               "W" + Dots(Quiet - 1) + "W" + Dots(Quiet));
 }
