@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fmt/format.h>
 #include <link.h>
 
 #include "base/failures.h"
@@ -13,6 +14,7 @@
 #include "engine/device/device.h"
 #include "engine/render/drawer.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/shown_pixels.h"
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
@@ -211,7 +213,7 @@ private:
 /// The window itself with its context, and the translation of its events.
 class Window::Surface {
 public:
-    explicit Surface(const WindowOptions& options) : video_(options.Offscreen) {
+    explicit Surface(const WindowOptions& options) : video_(options.Offscreen), offscreen_(options.Offscreen) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -229,9 +231,8 @@ public:
         if (!context_) Fail("OpenGL ES 3 is not available");
         SDL_GL_SetSwapInterval(1);
         KeepLibrariesLoaded();
-        KeepsPixels = SeesPixelsKept();
-        KeepsStillWorld = KeepsPixels && !options.Offscreen;
-        if (KeepsPixels && !options.Offscreen) areaShower_ = AreaShower::ForCurrentContext();
+        shownPixels_ = ShownPixels(SeesPixelsKept(true));
+        TakeWayOfDrawing("");
     }
 
     void Swap() { SDL_GL_SwapWindow(window_.get()); }
@@ -264,6 +265,17 @@ public:
     /// one layer. An offscreen window leaves that to its owner.
     bool KeepsStillWorld = false;
 
+    /// Once a frame, before it is drawn: looks again whether the window keeps its pixels where its first look may
+    /// have been misled, and answers whether the frame must be drawn whole.
+    bool BeginFrame() {
+        const ShownPixels::Frame frame = shownPixels_.Begin();
+        if (frame.Look) {
+            shownPixels_.Looked(SeesPixelsKept(false));
+            TakeWayOfDrawing("Looked again once the window kept still: ");
+        }
+        return frame.Whole;
+    }
+
     /// On a dense display the window has more pixels than the points that events are given in.
     void Measure(Screen& screen) {
         int points = 0;
@@ -282,9 +294,6 @@ public:
         if (const GLubyte* name = glGetString(GL_RENDERER)) info.GraphicsName = reinterpret_cast<const char*>(name);
         return info;
     }
-
-    /// Set when what the window shows may have been lost or stretched, so that the next frame is drawn in full.
-    bool Exposed = false;
 
     void Handle(const SDL_Event& event, Input& input) {
         using enum PointerInput::Action;
@@ -309,16 +318,42 @@ public:
     }
 
 private:
-    /// Shows two frames of nearly black, and looks whether the second is still there.
-    bool SeesPixelsKept() {
+    /// Shows two frames of nearly black, whole or only in the lower left pixel, and looks whether the second is still
+    /// there. A window that keeps its pixels shows its last frame again around that pixel.
+    bool SeesPixelsKept(bool whole) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (whole) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        }
         for (const float red : {1.0f / 255, 2.0f / 255}) {
             glClearColor(red, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
-            Swap();
+            SDL_GL_SwapWindow(window_.get());
         }
+        glDisable(GL_SCISSOR_TEST);
         std::array<std::uint8_t, 4> pixel{};
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
         return pixel[0] == 2;
+    }
+
+    /// Draws as looking found, and says so in the log, after `why`.
+    void TakeWayOfDrawing(std::string_view why) {
+        KeepsPixels = shownPixels_.Kept();
+        KeepsStillWorld = KeepsPixels && !offscreen_;
+        if (KeepsPixels && !offscreen_ && !areaShower_.IsReady()) areaShower_ = AreaShower::ForCurrentContext();
+        if (offscreen_) return;
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(window_.get(), &width, &height);
+        const char* way = !KeepsPixels ? "keeps no pixels from one frame to the next: it draws every frame whole"
+                          : areaShower_.IsReady()
+                              ? "keeps its pixels: it draws only what changed, and shows only that"
+                              : "keeps its pixels: it draws only what changed, and shows the whole window";
+        fmt::print(stderr, "{}The window ({}x{}) {}.\n", why, width, height, way);
     }
 
     Vec2 ToPixels(int x, int y) const {
@@ -329,11 +364,12 @@ private:
         Engine& engine = Engine::Current();
         switch (what) {
             case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED: Exposed = true; return;
+            case SDL_WINDOWEVENT_EXPOSED: return shownPixels_.Changed();
+            case SDL_WINDOWEVENT_SIZE_CHANGED: return shownPixels_.Sized();
+            case SDL_WINDOWEVENT_MOVED: return shownPixels_.Moved();
             case SDL_WINDOWEVENT_MINIMIZED: return engine.SetPaused(true);
             case SDL_WINDOWEVENT_MAXIMIZED:
-            case SDL_WINDOWEVENT_RESTORED: Exposed = true; return engine.SetPaused(false);
+            case SDL_WINDOWEVENT_RESTORED: shownPixels_.Changed(); return engine.SetPaused(false);
             case SDL_WINDOWEVENT_FOCUS_GAINED: return engine.SetFocused(true);
             case SDL_WINDOWEVENT_FOCUS_LOST: input.ReleaseAll(); return engine.SetFocused(false);
             case SDL_WINDOWEVENT_LEAVE:
@@ -356,6 +392,8 @@ private:
     }
 
     Video video_;
+    bool offscreen_;
+    ShownPixels shownPixels_{false};
     AreaShower areaShower_;
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window_{nullptr, SDL_DestroyWindow};
     std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> context_{nullptr, SDL_GL_DeleteContext};
@@ -383,7 +421,9 @@ void Window::PumpEvents() {
     for (SDL_Event event; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;) {
         surface_->Handle(event, Input::Current());
     }
-    if (std::exchange(surface_->Exposed, false)) MarkFrameDirty();
+    const bool keptStillWorld = surface_->KeepsStillWorld;
+    if (surface_->BeginFrame()) MarkFrameDirty();
+    if (surface_->KeepsStillWorld && !keptStillWorld) keepsStillCanvases_ = true;
 }
 
 bool Window::Present() {

@@ -54,7 +54,8 @@ public:
     void MarkFrameDirty() { frameDirty_ = true; }
     /// How many frames have been drawn on screen and shown.
     std::int64_t FramesShown() const { return framesShown_; }
-    /// Whether a frame draws only what changed since the last, since the window keeps what it shows.
+    /// Whether a frame draws only what changed since the last, since the window keeps what it shows. A window that
+    /// found at its start that it does not looks again once it keeps still, and may find that it does.
     bool DrawsChangesOnly() const;
     /// What the window shows, read back: only where it keeps what it shows.
     std::shared_ptr<Picture> ReadShown();

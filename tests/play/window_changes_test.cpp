@@ -7,8 +7,10 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/engine.h"
+#include "engine/render/shown_pixels.h"
 #include "engine/render/window.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/screen.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "tests/engine/ui_fixture.h"
@@ -91,6 +93,60 @@ TEST_F(WindowChangesTest, AFrameDrawnByItsChangesShowsThemAndLeavesTheRestOfTheW
     EXPECT_GT(window.FramesShown(), before);
     EXPECT_EQ(colourAt({130, 270}), ParseRgb("203040"));
     EXPECT_EQ(colourAt(mark), ParseRgb("ff00ff")) << "only the changes were shown";
+}
+
+// While the display sizes a window again and again, what it shows may be lost between one frame and the next in ways
+// that no event tells of: the back buffer takes a size between two frames and comes blank, or a frame is shown at the
+// size before. Once the window keeps still, it shows its whole picture again.
+TEST_F(WindowChangesTest, AWindowThatTheDisplaySizesAgainAndAgainShowsItsWholePictureOnceItKeepsStill) {
+    if (const auto why = VirtualDisplay::WhyNot()) GTEST_SKIP() << "Without a virtual display: " << *why << ".";
+    VirtualDisplay& display = Shared();
+    Show(R"(
+/Back: {Box: {fill: 0}, Plate: 203040}
+/Card: {Box: {bottomLeft: [100, 220, 80, 60]}, Plate: ff0000}
+)");
+    auto& window = OpenOnTheDisplay({.Title = "Sized", .Width = Width, .Height = Height});
+    if (!window.DrawsChangesOnly()) GTEST_SKIP() << "The window does not keep what it shows.";
+    std::optional<unsigned long> shown;
+    ASSERT_TRUE(display.WaitUntil([&] { return (shown = display.FindWindow("Sized")).has_value(); }, 30));
+    Display* connection = XOpenDisplay(display.Name().c_str());
+    ASSERT_NE(connection, nullptr);
+    constexpr int Wide = 800;
+    constexpr int High = 450;
+    for (int step = 0; step < 12; ++step) {
+        XResizeWindow(connection, *shown, Wide - step % 2 * 40, High);
+        XSync(connection, False);
+        if (step % 3 == 0) Ui.Step();
+    }
+    XMoveResizeWindow(connection, *shown, 0, 0, Wide, High);
+    XSync(connection, False);
+    const auto colourAt = [&](int x, int y) { return display.PixelAt(*shown, x, High - 1 - y); };
+    ASSERT_TRUE(display.WaitUntil(
+        [&] {
+            Ui.Step();
+            return engine::Screen::Current().Width == Wide && colourAt(140, 250) == ParseRgb("ff0000") &&
+                   colourAt(700, 50) == ParseRgb("203040");
+        },
+        10))
+        << "the last size is drawn whole";
+    // Every event of the display is in: what the window shows now changes only where it draws.
+    display.WaitUntil([] { return false; }, 0.2);
+    Ui.Step(3);
+
+    // Pixels that the display lost or kept from before without an event to say so.
+    const GC pen = XCreateGC(connection, *shown, 0, nullptr);
+    XSetForeground(connection, pen, 0xFF00FF);
+    XFillRectangle(connection, *shown, pen, 600, 300, 20, 20);
+    XFreeGC(connection, pen);
+    XSync(connection, False);
+    XCloseDisplay(connection);
+    ASSERT_EQ(colourAt(610, High - 1 - 310), ParseRgb("ff00ff"));
+
+    const std::int64_t before = window.FramesShown();
+    Ui.Step(engine::ShownPixels::QuietFrames + 2);
+    EXPECT_EQ(window.FramesShown(), before + 1) << "one frame more, and no more at rest";
+    EXPECT_EQ(colourAt(610, High - 1 - 310), ParseRgb("203040"));
+    EXPECT_EQ(colourAt(140, 250), ParseRgb("ff0000"));
 }
 
 class BattleChangesTest : public testing::TestWithParam<std::pair<int, int>> {};
