@@ -313,7 +313,7 @@ public:
 
     bool Draw(DrawList& list, Atlas& atlas, const Texture* target) {
         if (IsSplit() && target == still_.get()) {
-            Emit(frames_[split_], list, atlas, Part::Still);
+            DrawStill(list, atlas);
             return true;
         }
         bool any = false;
@@ -418,6 +418,8 @@ private:
         Color BackLight;
         Vec3 BackLightDirection;
         Frame Made;
+        /// Given anew whenever `Made` is painted, so that the same number stands for the same polygons.
+        std::uint64_t MadeSerial = 0;
         /// What the still world's split found of `Made`, once asked.
         bool Measured = false;
         bool Plain = false;
@@ -512,6 +514,7 @@ private:
                         kept.Made.Clear();
                         Flush(kept.Made);
                         kept.Painted = true;
+                        kept.MadeSerial = ++madeSerial_;
                         kept.Looks = look_;
                         kept.BackLight = BackLightColor;
                         kept.BackLightDirection = BackLightDirection;
@@ -601,6 +604,8 @@ private:
         isStill_.assign(frame.Shapes.size(), false);
         over_.clear();
         changing_.clear();
+        stillMade_.clear();
+        stillKnown_ = true;
         std::vector<Kept>& kept = keeps_[split_].Kept;
         for (const Run& run : frame.Runs) {
             bool plain = false;
@@ -641,6 +646,11 @@ private:
             }
             if (still) {
                 std::fill(isStill_.begin() + run.Begin, isStill_.begin() + run.End, true);
+                if (keptRun) {
+                    stillMade_.push_back(keptRun->MadeSerial);
+                } else {
+                    stillKnown_ = false;
+                }
                 continue;
             }
             over_.push_back(bounds);
@@ -688,6 +698,38 @@ private:
         // A pixel more all round, for the rounding of the edges.
         bounds.Min = bounds.Min - Vec2{1, 1};
         bounds.Max = bounds.Max + Vec2{1, 1};
+    }
+
+    /// Fills `list` with the still world. While it is made of the very polygons that made the list before, which
+    /// draws from sprites that the atlas still holds where it held them, that list serves again: it is copied, and
+    /// keeps its serial, so that the window sees at once that the texture needs nothing drawn.
+    void DrawStill(DrawList& list, Atlas& atlas) {
+        StillDrawn& drawn = stillDrawn_;
+        const auto stillHeld = [&](const StillDrawn::Used& used) {
+            const Sprite& sprite = atlas.Get(used.Source, used.Size);
+            return sprite.Page.get() == used.Page && sprite.Uv == used.Uv && sprite.Shows == used.Shows;
+        };
+        // The sprites are asked for again, as drawing the list anew would, so that the atlas keeps them.
+        if (stillKnown_ && drawn.Known && drawn.Made == stillMade_ && drawn.From == &atlas &&
+            drawn.Generation == atlas.Generation() && drawn.List.TargetSize() == list.TargetSize() &&
+            std::ranges::all_of(drawn.Sprites, stillHeld)) {
+            list = drawn.List;
+            return;
+        }
+        drawn.Sprites.clear();
+        usedSprites_ = stillKnown_ ? &drawn.Sprites : nullptr;
+        Emit(frames_[split_], list, atlas, Part::Still);
+        usedSprites_ = nullptr;
+        drawn.Known = stillKnown_;
+        if (!drawn.Known) {
+            drawn.List.Reset({});
+            drawn.Sprites.clear();
+            return;
+        }
+        drawn.Made = stillMade_;
+        drawn.From = &atlas;
+        drawn.Generation = atlas.Generation();
+        drawn.List = list;
     }
 
     /// The still world under the rest of the screen, texel for pixel: its texture is upside down.
@@ -938,6 +980,9 @@ private:
                         sprite = &atlas.Get(picture, size);
                         lastPicture = picture.Get();
                         lastSize = size;
+                        if (usedSprites_) {
+                            usedSprites_->push_back({picture, size, sprite->Page.get(), sprite->Uv, sprite->Shows});
+                        }
                     }
                     if (!sprite->Page) return false;
                     if (shape.Masking.Write == StencilWrite::None &&
@@ -1033,6 +1078,30 @@ private:
     std::vector<Rect> over_;
     std::vector<Rect> changing_;
     std::int64_t splits_ = 0;
+    /// The paintings that the still world is made of in this frame, in their order, and whether every part of it was
+    /// kept from a painting.
+    std::vector<std::uint64_t> stillMade_;
+    bool stillKnown_ = false;
+    std::uint64_t madeSerial_ = 0;
+    /// The still world's list as it was last drawn anew, and what it was drawn from.
+    struct StillDrawn {
+        struct Used {
+            AssetRef<Picture> Source;
+            Vec2 Size;
+            const Texture* Page = nullptr;
+            Rect Uv;
+            Rect Shows;
+        };
+        bool Known = false;
+        DrawList List;
+        std::vector<std::uint64_t> Made;
+        const Atlas* From = nullptr;
+        std::uint64_t Generation = 0;
+        std::vector<Used> Sprites;
+    };
+    StillDrawn stillDrawn_;
+    /// Where `Emit` notes the sprites that it draws from, while it draws the still world to be kept.
+    std::vector<StillDrawn::Used>* usedSprites_ = nullptr;
 };
 
 // The system
