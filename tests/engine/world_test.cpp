@@ -754,6 +754,21 @@ TEST_F(WorldTest, ARendererIsPaintedAgainOnlyWhenWhatItPaintsByChanges) {
     other.DestroyNow();
     EXPECT_EQ(first().Rgba, (std::array<std::uint8_t, 4>{0, 128, 0, 255}));
     EXPECT_EQ(square.Painted, 5);
+
+    // Renderers that come and go after a frame was projected leave it drawn as it was projected.
+    Node& going = Node::Create("Going");
+    going.SetLocalPosition({0, 0, -3});
+    going.AddComponent<Decal>();
+    ASSERT_EQ(DrawnColors().size(), 2u);
+    const std::vector<Vertex> projected(list_.Vertices().begin(), list_.Vertices().end());
+    Node& coming = Node::Create("Coming");
+    coming.SetAsFirstSibling();
+    coming.AddComponent<Decal>();
+    going.DestroyNow();
+    WorldSystem& world = WorldSystem::Current();
+    EXPECT_EQ(world.Renderers().size(), 2u);
+    world.Draw(list_, atlas_);
+    EXPECT_TRUE(std::ranges::equal(list_.Vertices(), projected));
 }
 
 // A renderer kept from the frames before must show what it shows painted afresh, which a copy drawn once always is,
