@@ -966,6 +966,7 @@ private:
             }
         };
         const Picture* lastPicture = nullptr;
+        Vec2 lastShown;
         Vec2 lastSize;
         const Sprite* sprite = nullptr;
         // What is opaque at the bottom of the list, the ground most of all, is drawn without blending, which costs
@@ -985,7 +986,9 @@ private:
                 case Kind::Textured: list.Use(from.TextureOf(shape)); break;
                 case Kind::Pictured: {
                     const AssetRef<Picture>& picture = from.PictureOf(shape);
-                    const Vec2 size = PackedSize(shape.PixelSize, *picture);
+                    // The copies that outline a polygon show its picture at its size, one after another.
+                    const bool same = picture.Get() == lastPicture && shape.PixelSize == lastShown;
+                    const Vec2 size = same ? lastSize : PackedSize(shape.PixelSize, *picture);
                     if (picture.Get() != lastPicture || size != lastSize) {
                         sprite = &atlas.Get(picture, size);
                         lastPicture = picture.Get();
@@ -994,6 +997,7 @@ private:
                             usedSprites_->push_back({picture, size, sprite->Page.get(), sprite->Uv, sprite->Shows});
                         }
                     }
+                    lastShown = shape.PixelSize;
                     if (!sprite->Page) return false;
                     if (shape.Masking.Write == StencilWrite::None &&
                         !TrimToShown(corners_, sprite->Shows, trimmed_, cut_)) {
