@@ -224,6 +224,8 @@ public:
         Stencil Masking;
     };
 
+    struct Frame;
+
     /// The shapes that a renderer added to a frame, or a copy drawn once when there is no source.
     struct Run {
         const Renderer* Source = nullptr;
@@ -231,6 +233,9 @@ public:
         std::uint32_t End = 0;
         /// The source's place among the renderers, where what it projected is kept.
         std::uint32_t Slot = 0;
+        /// Where the shapes are: what the renderer kept of its last painting, which the frame points into rather
+        /// than copying it, or the frame itself when none.
+        const Frame* From = nullptr;
     };
 
     /// What one camera saw in the last cameras step.
@@ -276,6 +281,7 @@ public:
     /// forgotten in time.
     void NextStep() {
         for (Frame& frame : frames_) frame.Clear();
+        retired_.clear();
         split_ = NoSplit;
         if (++steps_ % SweepFrames == 0) SweepSilhouettes();
     }
@@ -313,7 +319,7 @@ public:
 
     bool Draw(DrawList& list, Atlas& atlas, const Texture* target) {
         if (IsSplit() && target == still_.get()) {
-            Emit(frames_[split_], list, atlas, Part::Still);
+            DrawStill(list, atlas);
             return true;
         }
         bool any = false;
@@ -352,6 +358,10 @@ public:
                 }
             }
             keeping.Kept.swap(moved);
+            // What a frame of this step may still point into stays until the next.
+            for (Kept& gone : moved) {
+                if (gone.Made) retired_.push_back(std::move(gone.Made));
+            }
         }
     }
 
@@ -417,7 +427,10 @@ private:
         Look Looks;
         Color BackLight;
         Vec3 BackLightDirection;
-        Frame Made;
+        /// Where it lies stays the same while the renderers are numbered anew, as the runs of a frame point into it.
+        std::unique_ptr<Frame> Made = std::make_unique<Frame>();
+        /// Given anew whenever `Made` is painted, so that the same number stands for the same polygons.
+        std::uint64_t MadeSerial = 0;
         /// What the still world's split found of `Made`, once asked.
         bool Measured = false;
         bool Plain = false;
@@ -509,15 +522,18 @@ private:
                         kept.BackLightDirection != BackLightDirection) {
                         scratch_.Clear();
                         entry.Source->Paint(*this);
-                        kept.Made.Clear();
-                        Flush(kept.Made);
+                        kept.Made->Clear();
+                        Flush(*kept.Made);
                         kept.Painted = true;
+                        kept.MadeSerial = ++madeSerial_;
                         kept.Looks = look_;
                         kept.BackLight = BackLightColor;
                         kept.BackLightDirection = BackLightDirection;
                         kept.Measured = false;
                     }
-                    Append(frame, kept.Made);
+                    const auto count = static_cast<std::uint32_t>(kept.Made->Shapes.size());
+                    if (count > 0) frame.Runs.push_back({entry.Source, 0, count, entry.SceneIndex, kept.Made.get()});
+                    continue;
                 }
             }
             const auto end = static_cast<std::uint32_t>(frame.Shapes.size());
@@ -547,27 +563,11 @@ private:
         kept.Placement = placement;
         kept.Painted = false;
         kept.Measured = false;
-        kept.Made.Clear();
+        kept.Made->Clear();
         kept.World = renderer.WorldBounds();
         kept.Seen = IsSeen(kept.World);
         kept.Distance = view_.DistanceTo(kept.World.Center());
         return kept;
-    }
-
-    /// Adds the polygons of `made` to the frame, pointing into its corners and what it holds.
-    static void Append(Frame& frame, const Frame& made) {
-        const auto vertexBase = static_cast<std::uint32_t>(frame.Vertices.size());
-        const auto pictureBase = static_cast<std::uint32_t>(frame.Pictures.size());
-        const auto textureBase = static_cast<std::uint32_t>(frame.Textures.size());
-        frame.Vertices.insert(frame.Vertices.end(), made.Vertices.begin(), made.Vertices.end());
-        frame.Pictures.insert(frame.Pictures.end(), made.Pictures.begin(), made.Pictures.end());
-        frame.Textures.insert(frame.Textures.end(), made.Textures.begin(), made.Textures.end());
-        for (const Shape& shape : made.Shapes) {
-            Shape& copy = frame.Shapes.emplace_back(shape);
-            copy.First += vertexBase;
-            if (shape.Type == Kind::Pictured) copy.Held += pictureBase;
-            if (shape.Type == Kind::Textured) copy.Held += textureBase;
-        }
     }
 
     /// Forgets the silhouettes of pictures that are gone.
@@ -598,11 +598,14 @@ private:
         split_ = static_cast<std::size_t>(first - frames_.begin());
         ++splits_;
         const Frame& frame = *first;
-        isStill_.assign(frame.Shapes.size(), false);
+        isStill_.assign(frame.Runs.size(), false);
         over_.clear();
         changing_.clear();
+        stillMade_.clear();
+        stillKnown_ = true;
         std::vector<Kept>& kept = keeps_[split_].Kept;
-        for (const Run& run : frame.Runs) {
+        for (std::size_t index = 0; index < frame.Runs.size(); ++index) {
+            const Run& run = frame.Runs[index];
             bool plain = false;
             std::uint64_t hash = 0;
             Rect bounds;
@@ -640,7 +643,12 @@ private:
                 still = quiet.Frames >= QuietFrames && !overlaps(over_);
             }
             if (still) {
-                std::fill(isStill_.begin() + run.Begin, isStill_.begin() + run.End, true);
+                isStill_[index] = true;
+                if (keptRun) {
+                    stillMade_.push_back(keptRun->MadeSerial);
+                } else {
+                    stillKnown_ = false;
+                }
                 continue;
             }
             over_.push_back(bounds);
@@ -650,27 +658,31 @@ private:
         if (std::ranges::find(isStill_, true) == isStill_.end()) split_ = NoSplit;
     }
 
+    /// What holds the shapes of a run of `frame`.
+    static const Frame& ShapesOf(const Frame& frame, const Run& run) { return run.From ? *run.From : frame; }
+
     /// Whether a run of the frame can go into the still world, a hash of what it paints, and where it lies, with a
     /// pixel more all round.
     static void Measure(const Frame& frame, const Run& run, bool& plain, std::uint64_t& hash, Rect& bounds) {
+        const Frame& from = ShapesOf(frame, run);
         plain = run.Source != nullptr;
         hash = run.End - run.Begin;
         bounds = {{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
                   {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
         for (std::uint32_t index = run.Begin; index < run.End; ++index) {
-            const Shape& shape = frame.Shapes[index];
+            const Shape& shape = from.Shapes[index];
             // What it draws only where a mask lets it, or from a texture that may change under it, or as glyphs
             // whose size the atlas gives, goes over the still world.
             plain = plain && (shape.Type == Kind::Plain || shape.Type == Kind::Pictured) && shape.Masking == Stencil{};
             hash = MixHash(hash, static_cast<std::uint64_t>(shape.Type) | std::uint64_t{shape.Count} << 8);
-            const Picture* picture = shape.Type == Kind::Pictured ? frame.PictureOf(shape).Get() : nullptr;
-            const Texture* texture = shape.Type == Kind::Textured ? frame.TextureOf(shape).get() : nullptr;
+            const Picture* picture = shape.Type == Kind::Pictured ? from.PictureOf(shape).Get() : nullptr;
+            const Texture* texture = shape.Type == Kind::Textured ? from.TextureOf(shape).get() : nullptr;
             hash = MixHash(hash, std::bit_cast<std::uintptr_t>(picture));
             hash = MixHash(hash, std::bit_cast<std::uintptr_t>(texture));
             hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(shape.PixelSize.X)} << 32 |
                                      std::bit_cast<std::uint32_t>(shape.PixelSize.Y));
             for (std::uint32_t i = shape.First; i < shape.First + shape.Count; ++i) {
-                const Vertex& vertex = frame.Vertices[i];
+                const Vertex& vertex = from.Vertices[i];
                 plain = plain && std::isfinite(vertex.Position.X) && std::isfinite(vertex.Position.Y);
                 bounds.Min = {std::min(bounds.Min.X, vertex.Position.X), std::min(bounds.Min.Y, vertex.Position.Y)};
                 bounds.Max = {std::max(bounds.Max.X, vertex.Position.X), std::max(bounds.Max.Y, vertex.Position.Y)};
@@ -688,6 +700,38 @@ private:
         // A pixel more all round, for the rounding of the edges.
         bounds.Min = bounds.Min - Vec2{1, 1};
         bounds.Max = bounds.Max + Vec2{1, 1};
+    }
+
+    /// Fills `list` with the still world. While it is made of the very polygons that made the list before, which
+    /// draws from sprites that the atlas still holds where it held them, that list serves again: it is copied, and
+    /// keeps its serial, so that the window sees at once that the texture needs nothing drawn.
+    void DrawStill(DrawList& list, Atlas& atlas) {
+        StillDrawn& drawn = stillDrawn_;
+        const auto stillHeld = [&](const StillDrawn::Used& used) {
+            const Sprite& sprite = atlas.Get(used.Source, used.Size);
+            return sprite.Page.get() == used.Page && sprite.Uv == used.Uv && sprite.Shows == used.Shows;
+        };
+        // The sprites are asked for again, as drawing the list anew would, so that the atlas keeps them.
+        if (stillKnown_ && drawn.Known && drawn.Made == stillMade_ && drawn.From == &atlas &&
+            drawn.Generation == atlas.Generation() && drawn.List.TargetSize() == list.TargetSize() &&
+            std::ranges::all_of(drawn.Sprites, stillHeld)) {
+            list = drawn.List;
+            return;
+        }
+        drawn.Sprites.clear();
+        usedSprites_ = stillKnown_ ? &drawn.Sprites : nullptr;
+        Emit(frames_[split_], list, atlas, Part::Still);
+        usedSprites_ = nullptr;
+        drawn.Known = stillKnown_;
+        if (!drawn.Known) {
+            drawn.List.Reset({});
+            drawn.Sprites.clear();
+            return;
+        }
+        drawn.Made = stillMade_;
+        drawn.From = &atlas;
+        drawn.Generation = atlas.Generation();
+        drawn.List = list;
     }
 
     /// The still world under the rest of the screen, texel for pixel: its texture is upside down.
@@ -909,19 +953,28 @@ private:
     enum class Part : std::uint8_t { All, Still, Moving };
 
     void Emit(const Frame& frame, DrawList& list, Atlas& atlas, Part part) {
-        const auto isWanted = [&](const Shape& shape) {
-            if (part == Part::All) return true;
-            return isStill_[static_cast<std::size_t>(&shape - frame.Shapes.data())] == (part == Part::Still);
+        const auto isWanted = [&](std::size_t run) {
+            return part == Part::All || isStill_[run] == (part == Part::Still);
+        };
+        // The shapes of the wanted runs, in the frame's order, each with what holds it.
+        const auto eachShape = [&](const auto& call) {
+            for (std::size_t index = 0; index < frame.Runs.size(); ++index) {
+                if (!isWanted(index)) continue;
+                const Run& run = frame.Runs[index];
+                const Frame& from = ShapesOf(frame, run);
+                for (std::uint32_t at = run.Begin; at < run.End; ++at) call(from, from.Shapes[at]);
+            }
         };
         const Picture* lastPicture = nullptr;
+        Vec2 lastShown;
         Vec2 lastSize;
         const Sprite* sprite = nullptr;
         // What is opaque at the bottom of the list, the ground most of all, is drawn without blending, which costs
         // the software renderer far less.
         bool isBottom = list.Vertices().empty();
         // The shape's corners into `corners_`, on its picture's page; false when there is nothing to draw.
-        const auto prepare = [&](const Shape& shape) {
-            const Vertex* source = &frame.Vertices[shape.First];
+        const auto prepare = [&](const Frame& from, const Shape& shape) {
+            const Vertex* source = &from.Vertices[shape.First];
             corners_.assign(source, source + shape.Count);
             isBottom = isBottom && shape.Type == Kind::Plain && shape.Masking == Stencil{} &&
                        std::ranges::all_of(corners_, [](const Vertex& corner) { return corner.Rgba[3] == 255; });
@@ -930,15 +983,21 @@ private:
                     list.Use(atlas.PageLike(list.CurrentTexture().get()), !isBottom);
                     for (Vertex& corner : corners_) corner.Uv = Atlas::WhiteUv;
                     break;
-                case Kind::Textured: list.Use(frame.TextureOf(shape)); break;
+                case Kind::Textured: list.Use(from.TextureOf(shape)); break;
                 case Kind::Pictured: {
-                    const AssetRef<Picture>& picture = frame.PictureOf(shape);
-                    const Vec2 size = PackedSize(shape.PixelSize, *picture);
+                    const AssetRef<Picture>& picture = from.PictureOf(shape);
+                    // The copies that outline a polygon show its picture at its size, one after another.
+                    const bool same = picture.Get() == lastPicture && shape.PixelSize == lastShown;
+                    const Vec2 size = same ? lastSize : PackedSize(shape.PixelSize, *picture);
                     if (picture.Get() != lastPicture || size != lastSize) {
                         sprite = &atlas.Get(picture, size);
                         lastPicture = picture.Get();
                         lastSize = size;
+                        if (usedSprites_) {
+                            usedSprites_->push_back({picture, size, sprite->Page.get(), sprite->Uv, sprite->Shows});
+                        }
                     }
+                    lastShown = shape.PixelSize;
                     if (!sprite->Page) return false;
                     if (shape.Masking.Write == StencilWrite::None &&
                         !TrimToShown(corners_, sprite->Shows, trimmed_, cut_)) {
@@ -962,22 +1021,22 @@ private:
         // The still world is drawn upside down into its texture, which the drawer turns over, so that its edges
         // fall on the same pixels as on the screen.
         const float height = list.TargetSize().Y;
-        for (const Shape& shape : frame.Shapes) {
-            if (!isWanted(shape) || !prepare(shape)) continue;
+        eachShape([&](const Frame& from, const Shape& shape) {
+            if (!prepare(from, shape)) return;
             if (part == Part::Still) {
                 for (Vertex& corner : corners_) corner.Position.Y = height - corner.Position.Y;
             }
             list.Masking = shape.Masking;
             list.Add(corners_);
             marked = marked || shape.Masking.Write == StencilWrite::Set;
-        }
+        });
         // The masks are wiped where they were drawn, so that what comes after the world finds the stencil clear.
         if (marked) {
-            for (const Shape& shape : frame.Shapes) {
-                if (shape.Masking.Write != StencilWrite::Set || !isWanted(shape) || !prepare(shape)) continue;
+            eachShape([&](const Frame& from, const Shape& shape) {
+                if (shape.Masking.Write != StencilWrite::Set || !prepare(from, shape)) return;
                 list.Masking = {0, StencilWrite::Set};
                 list.Add(corners_);
-            }
+            });
         }
         list.Masking = {};
     }
@@ -1003,6 +1062,8 @@ private:
 
     std::vector<Frame> frames_;
     std::vector<Keeping> keeps_;
+    /// What renderers that are gone kept, which the frames of this step may point into.
+    std::vector<std::unique_ptr<Frame>> retired_;
     std::vector<Entry> entries_;
     std::vector<Vertex> corners_;
     std::vector<Vertex> trimmed_;
@@ -1027,12 +1088,36 @@ private:
     static constexpr std::size_t NoSplit = ~std::size_t{0};
     std::size_t split_ = NoSplit;
     std::shared_ptr<Texture> still_;
-    /// For each shape of that camera's frame, whether it is drawn into the still world.
+    /// For each run of that camera's frame, whether it is drawn into the still world.
     std::vector<bool> isStill_;
     /// Where what goes over the still world lies so far in the order of drawing, and what of it changed.
     std::vector<Rect> over_;
     std::vector<Rect> changing_;
     std::int64_t splits_ = 0;
+    /// The paintings that the still world is made of in this frame, in their order, and whether every part of it was
+    /// kept from a painting.
+    std::vector<std::uint64_t> stillMade_;
+    bool stillKnown_ = false;
+    std::uint64_t madeSerial_ = 0;
+    /// The still world's list as it was last drawn anew, and what it was drawn from.
+    struct StillDrawn {
+        struct Used {
+            AssetRef<Picture> Source;
+            Vec2 Size;
+            const Texture* Page = nullptr;
+            Rect Uv;
+            Rect Shows;
+        };
+        bool Known = false;
+        DrawList List;
+        std::vector<std::uint64_t> Made;
+        const Atlas* From = nullptr;
+        std::uint64_t Generation = 0;
+        std::vector<Used> Sprites;
+    };
+    StillDrawn stillDrawn_;
+    /// Where `Emit` notes the sprites that it draws from, while it draws the still world to be kept.
+    std::vector<StillDrawn::Used>* usedSprites_ = nullptr;
 };
 
 // The system

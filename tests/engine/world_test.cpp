@@ -754,6 +754,21 @@ TEST_F(WorldTest, ARendererIsPaintedAgainOnlyWhenWhatItPaintsByChanges) {
     other.DestroyNow();
     EXPECT_EQ(first().Rgba, (std::array<std::uint8_t, 4>{0, 128, 0, 255}));
     EXPECT_EQ(square.Painted, 5);
+
+    // Renderers that come and go after a frame was projected leave it drawn as it was projected.
+    Node& going = Node::Create("Going");
+    going.SetLocalPosition({0, 0, -3});
+    going.AddComponent<Decal>();
+    ASSERT_EQ(DrawnColors().size(), 2u);
+    const std::vector<Vertex> projected(list_.Vertices().begin(), list_.Vertices().end());
+    Node& coming = Node::Create("Coming");
+    coming.SetAsFirstSibling();
+    coming.AddComponent<Decal>();
+    going.DestroyNow();
+    WorldSystem& world = WorldSystem::Current();
+    EXPECT_EQ(world.Renderers().size(), 2u);
+    world.Draw(list_, atlas_);
+    EXPECT_TRUE(std::ranges::equal(list_.Vertices(), projected));
 }
 
 // A renderer kept from the frames before must show what it shows painted afresh, which a copy drawn once always is,
@@ -1051,6 +1066,60 @@ TEST_F(WorldTest, TheStillWorldKeptApartShowsWhatTheWholeWorldShowsWhateverOfItC
     }
     EXPECT_GT(under, 0);
     EXPECT_GT(turning, 0);
+}
+
+// The still world's list is made anew only when what it is made of changes: while its parts keep still it serves
+// again as it is, and once a part moved and kept still again it holds what drawing it anew gives.
+TEST_F(WorldTest, TheStillWorldsListServesAgainUntilWhatItIsMadeOfChanges) {
+    auto checks = std::make_shared<Picture>();
+    checks->Width = checks->Height = 8;
+    for (int i = 0; i < 8 * 8; ++i) {
+        const std::uint8_t shade = (i / 8 + i % 8) % 2 ? 200 : 60;
+        checks->Pixels.insert(checks->Pixels.end(), {shade, shade, 90, 255});
+    }
+    Decal& ground = Square("Ground", {}, Color::White());
+    ground.Size = {18, 9};
+    ground.RenderQueue = 1000;
+    Decal& tile = Square("Tile", {3, 0, 2}, *Color::FromHex("0000ffc0"));
+    tile.Sprite = AssetRef<Picture>(checks);
+    Decal& walker = Square("Walker", {-5, 0, -1}, *Color::FromHex("ffff00"));
+    walker.SortingOrder = 1;
+    WorldSystem& world = WorldSystem::Current();
+    world.KeepStillWorld(true);
+    DrawList still;
+    int steps = 0;
+    const auto frame = [&](Atlas& atlas) -> std::uint64_t {
+        walker.GetNode().SetLocalPosition({-5 + 0.05f * static_cast<float>(++steps), 0, -1});
+        Game.Step();
+        atlas.BeginFrame();
+        const auto targets = world.Targets();
+        if (targets.empty()) return 0;
+        world.Draw(still, atlas, targets.back().get());
+        return still.Serial();
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 40; ++i) frame(atlas_);
+        return frame(atlas_);
+    };
+    const auto drawsAsAnew = [&] {
+        const DrawList kept = still;
+        Atlas other;
+        frame(other);
+        return std::ranges::equal(kept.Vertices(), still.Vertices()) &&
+               std::ranges::equal(kept.Indices(), still.Indices()) && kept.Batches().size() == still.Batches().size();
+    };
+
+    const std::uint64_t atRest = settle();
+    ASSERT_NE(atRest, 0u) << "the world has a still part";
+    EXPECT_EQ(frame(atlas_), atRest) << "kept while nothing changes";
+    EXPECT_TRUE(drawsAsAnew());
+
+    tile.GetNode().SetLocalPosition({3.5f, 0, 1});
+    EXPECT_NE(frame(atlas_), atRest) << "made anew without the tile that moved";
+    const std::uint64_t moved = settle();
+    EXPECT_NE(moved, atRest);
+    EXPECT_EQ(frame(atlas_), moved);
+    EXPECT_TRUE(drawsAsAnew()) << "with the tile where it went";
 }
 
 // The canvases keep their pixels in a texture of their own while they keep still over a world that moves under them.
