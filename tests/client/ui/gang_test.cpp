@@ -328,6 +328,21 @@ TEST_F(PlaycardScreenTest, AFighterInTrainingIsToldSoWithANoticeToAcknowledgeAnd
     EXPECT_FALSE(notice.Price);
 }
 
+TEST_F(PlaycardScreenTest, AnEmptySlotWithNothingToFitInItSaysSoWithANoticeToAcknowledge) {
+    RefillCards();
+    OpenManagement("Ivan");
+    auto& slot = *Parameters().Slots()[0];
+    ASSERT_TRUE(slot.IsEmpty()) << "a new gang owns no equipment";
+    Ui.Click(slot.GetNode());
+    Settle();
+    ASSERT_TRUE(Popups().Popup().IsShown());
+    const UiPopupData notice = Popups().Popup().CurrentPopupData();
+    EXPECT_EQ(notice.Title, Texts().PlaycardEquipmentNoItems());
+    EXPECT_TRUE(notice.HasMode(UiPopupMode::WithoutCancelButton)) << "there is nothing to cancel";
+    EXPECT_FALSE(notice.HasMode(UiPopupMode::WithoutOkButton));
+    Ui.Screenshot("playcard-nothing-fits");
+}
+
 TEST_F(PlaycardScreenTest, ALevelUpCountsTheHealthUpToTheNewLevelsAndGoesBack) {
     Player.Give({{"Ivan", 4}, {"Money", 1000}});
     RefillCards();
