@@ -150,6 +150,8 @@ void UiRaidMapCanvas::UpdateLocalization() {
 void UiRaidMapCanvas::ToggleMode(bool showAllIsOn) {
     showNotFoundItemsToggle_->SetOnSilently(!showAllIsOn);
     showAllToggle_->SetOn(showAllIsOn);
+    // A toggle already in that state says nothing of it, and the captions would keep the colours of their layout.
+    ShowChosenFilter(showAllIsOn);
 }
 
 std::size_t UiRaidMapCanvas::UsedSlots() const {
@@ -357,9 +359,13 @@ void UiRaidMapCanvas::UpdateRewardItems(const LocationMap* locationMap, bool sho
     }
 }
 
+void UiRaidMapCanvas::ShowChosenFilter(bool showAllIsOn) {
+    showAllToggleLabel_->Color = showAllIsOn ? Ink : Gold;
+    showNotFoundItemsToggleLabel_->Color = showAllIsOn ? Gold : Ink;
+}
+
 void UiRaidMapCanvas::ToggleSwitched(bool state) {
-    showAllToggleLabel_->Color = state ? Ink : Gold;
-    showNotFoundItemsToggleLabel_->Color = state ? Gold : Ink;
+    ShowChosenFilter(state);
     const auto slot = static_cast<std::size_t>(selectedLocationIndex_);
     if (slot < UsedSlots() && locations_[slot]) UpdateRewardItems(locations_[slot], state);
 }
