@@ -150,8 +150,6 @@ void UiRaidMapCanvas::UpdateLocalization() {
 void UiRaidMapCanvas::ToggleMode(bool showAllIsOn) {
     showNotFoundItemsToggle_->SetOnSilently(!showAllIsOn);
     showAllToggle_->SetOn(showAllIsOn);
-    // A toggle already in that state says nothing of it, and the captions would keep the colours of their layout.
-    ShowChosenFilter(showAllIsOn);
 }
 
 std::size_t UiRaidMapCanvas::UsedSlots() const {
@@ -359,13 +357,9 @@ void UiRaidMapCanvas::UpdateRewardItems(const LocationMap* locationMap, bool sho
     }
 }
 
-void UiRaidMapCanvas::ShowChosenFilter(bool showAllIsOn) {
-    showAllToggleLabel_->Color = showAllIsOn ? Ink : Gold;
-    showNotFoundItemsToggleLabel_->Color = showAllIsOn ? Gold : Ink;
-}
-
 void UiRaidMapCanvas::ToggleSwitched(bool state) {
-    ShowChosenFilter(state);
+    showAllToggleLabel_->Color = state ? Ink : Gold;
+    showNotFoundItemsToggleLabel_->Color = state ? Gold : Ink;
     const auto slot = static_cast<std::size_t>(selectedLocationIndex_);
     if (slot < UsedSlots() && locations_[slot]) UpdateRewardItems(locations_[slot], state);
 }

@@ -107,8 +107,6 @@ private:
     void UpdateRaidsOnLocations();
     void UpdateRewardItems(const LocationMap* locationMap, bool showAll);
     void ToggleSwitched(bool state);
-    /// The chosen filter's caption is dark on its lit tab, the other gold.
-    void ShowChosenFilter(bool showAllIsOn);
     /// A finished raid on the district goes before a running one.
     Shared<ProcessComponent> RaidOn(const LocationMap& location) const;
     /// Slots that the layout has and that hold a chapter.
