@@ -31,12 +31,6 @@ std::string WithoutDashes(std::string_view text) {
     return result;
 }
 
-/// A language by its own name, as the texts give it, or by its code where they give none.
-std::string LanguageName(const GameData& data, const std::string& id) {
-    const auto* name = data.FindLocalizationString("LanguageName_" + WithoutDashes(id));
-    return name ? name->Text.Value() : id;
-}
-
 }  // namespace
 
 SCORVEX_COMPONENT(UiSettingsCanvas, UiCanvas, contactSupport_, privacyButton_, okButton_, vkButton_, facebookButton_,
@@ -97,7 +91,9 @@ engine::Task<> UiSettingsCanvas::InitLanguages() {
 
 void UiSettingsCanvas::UpdateLocalization() {
     UiCanvas::UpdateLocalization();
-    languageName_->Text = LanguageName(GameData(), UiHelper<LanguageHelper>().CurrentLanguage);
+    const auto& current = UiHelper<LanguageHelper>().CurrentLanguage;
+    const auto* name = GameData().FindLocalizationString("LanguageName_" + WithoutDashes(current));
+    languageName_->Text = name ? name->Text.Value() : current;
     UpdateLanguage();
 }
 
@@ -117,9 +113,7 @@ void UiSettingsCanvas::UpdateLanguage() {
 void UiSettingsCanvas::SetLanguagesToSelect() {
     auto& dropDown = *languageListDropdown_;
     dropDown.Options.clear();
-    for (const auto& id : allLanguages_) {
-        dropDown.Options.push_back({LanguageName(GameData(), id), languageSprites_.GetValueOrDefault(id)});
-    }
+    for (const auto& id : allLanguages_) dropDown.Options.push_back({id, languageSprites_.GetValueOrDefault(id)});
     const auto current = std::ranges::find(allLanguages_, UiHelper<LanguageHelper>().CurrentLanguage);
     if (current != allLanguages_.end()) dropDown.SetValueSilently(static_cast<int>(current - allLanguages_.begin()));
     dropDown.Changed.Clear();

@@ -39,14 +39,12 @@ TEST_F(SettingsTest, OffersEveryLanguageButArabicAndReadsInEach) {
         if (id.find("ar") == std::string::npos) expected.push_back(id);
     }
     EXPECT_EQ(Settings().Languages(), expected);
-    // The list names each language as its speakers do, not by its code.
+    // The list gives each language by its code, beside its flag, in the order offered.
     const auto* list = Ui.Find("UiSettingsCanvas").GetComponentInChildren<engine::DropDown>();
     ASSERT_NE(list, nullptr);
-    std::vector<std::string> names;
-    for (const auto& option : list->Options) names.push_back(option.Text);
-    EXPECT_THAT(names, testing::Contains(Player.Data->LocalizationStrings().LanguageName_ruRU()));
-    EXPECT_THAT(names, testing::Contains(Player.Data->LocalizationStrings().LanguageName_enUS()));
-    EXPECT_EQ(names.size(), expected.size());
+    std::vector<std::string> labels;
+    for (const auto& option : list->Options) labels.push_back(option.Text);
+    EXPECT_EQ(labels, expected);
     for (const char* language : {"en-US", "ru-RU"}) {
         Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, true);
         Settings().OnLanguageChanged();
