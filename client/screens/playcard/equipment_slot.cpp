@@ -239,9 +239,7 @@ engine::Task<> PlaycardInfoSlot::OnClicked() {
         co_return;
     }
     if (!owned) {
-        // A notice, with nothing to decide: one button acknowledges it.
         popups.ShowPopup(UiPopupData()
-                             .AddPopupMode(UiPopupMode::WithoutCancelButton)
                              .AddTitle(texts.PlaycardEquipmentNoItems())
                              .AddDescription(texts.PlaycardEquipmentNoItemsDescription()));
         co_return;

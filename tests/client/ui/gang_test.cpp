@@ -355,7 +355,7 @@ TEST_F(PlaycardScreenTest, AFighterInTrainingIsToldSoWithANoticeToAcknowledgeAnd
     EXPECT_FALSE(notice.Price);
 }
 
-TEST_F(PlaycardScreenTest, AnEmptySlotWithNothingToFitInItSaysSoWithANoticeToAcknowledge) {
+TEST_F(PlaycardScreenTest, AnEmptySlotWithNothingToFitInItSaysSoAndStaysOnTheScreen) {
     RefillCards();
     OpenManagement("Ivan");
     auto& slot = *Parameters().Slots()[0];
@@ -365,9 +365,12 @@ TEST_F(PlaycardScreenTest, AnEmptySlotWithNothingToFitInItSaysSoWithANoticeToAck
     ASSERT_TRUE(Popups().Popup().IsShown());
     const UiPopupData notice = Popups().Popup().CurrentPopupData();
     EXPECT_EQ(notice.Title, Texts().PlaycardEquipmentNoItems());
-    EXPECT_TRUE(notice.HasMode(UiPopupMode::WithoutCancelButton)) << "there is nothing to cancel";
-    EXPECT_FALSE(notice.HasMode(UiPopupMode::WithoutOkButton));
+    EXPECT_EQ(notice.PopupDescriptionData.Text, Texts().PlaycardEquipmentNoItemsDescription());
+    EXPECT_EQ(notice.UiPopupMode, UiPopupMode::Default) << "the popup's own OK and Cancel";
     Ui.Screenshot("playcard-nothing-fits");
+    Popups().Popup().TryToClose();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>()) << "nothing to choose from, so no other screen";
 }
 
 TEST_F(PlaycardScreenTest, ALevelUpCountsTheHealthUpToTheNewLevelsAndGoesBack) {
