@@ -243,7 +243,7 @@ TEST_F(GangScreenTest, AWeaponChipsGlyphStandsOutOfItsGroundWhetherOnOrOff) {
             EXPECT_GE(Contrast(glyph, engine::Color::FromHex(ground).value()), 3.0f)
                 << chip << (on ? " on" : " off") << ": the ground is " << ground;
         }
-        if (pass == 0) Ui.Screenshot("gang-weapon-filter");
+        if (pass == 0) Ui.Screenshot("gang-weapon-filter-chips");
         Ui.Click("SelectAllButton");
         Settle();
     }
