@@ -4,7 +4,10 @@
 #include "client/ui/resources/icons.h"
 #include "client/ui/widgets/styled_button.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/node.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/playcards.h"
@@ -14,6 +17,13 @@ namespace {
 
 const engine::Color Black(0, 0, 0);
 const engine::Color White(1, 1, 1);
+
+/// The glyph that stands beside a chip's name, if the chip has one.
+engine::Image* ChipIcon(const engine::Label& label) {
+    const engine::Node* chip = label.GetNode().Parent();
+    engine::Node* icon = chip ? chip->FindChild("Icon") : nullptr;
+    return icon ? icon->GetComponent<engine::Image>() : nullptr;
+}
 
 }  // namespace
 
@@ -41,9 +51,13 @@ void UiWeaponTypeFilterCanvas::Initialize() {
         {meleeToggle_.Get(), {meleeToggleLabel_.Get(), WeaponFilter::Melee}},
     };
     for (const auto& [toggle, target] : types) {
-        toggle->Changed.Connect(*this, [this, label = target.first, flag = target.second](bool on) {
+        // The weapon's glyph darkens with the name on the light ground of a chip that is on.
+        engine::Image* icon = ChipIcon(*target.first);
+        const engine::Color off = icon ? icon->Color : White;
+        toggle->Changed.Connect(*this, [this, label = target.first, icon, off, flag = target.second](bool on) {
             on ? AddToFilter(flag) : RemoveFromFilter(flag);
             label->Color = on ? Black : White;
+            if (icon) icon->Color = on ? Black : off;
         });
     }
     selectAllLabel_->Text = Localization().TribeFilterUnselectAll();

@@ -22,6 +22,7 @@
 #include "client/ui/widgets/buy_button.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
+#include "engine/ui/box.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "shared/commands/strategy/shop_commands.h"
@@ -200,6 +201,21 @@ TEST_F(BankTest, APriceElementShowsTheStoreTheCostOrNothing) {
               Purchases::Instance().GetValue(*gold) + " " + Purchases::Instance().GetCurrency(*gold));
     element.SetBankData({.ShopLot = data.FindShopLot("MoneyBag")}, Core());
     EXPECT_EQ(element.PriceText(), "200");
+}
+
+// A price in the store's money wears the store's blue, as the store's badge on the card does; a gold coin tinted blue
+// showed a muddy olive instead.
+TEST_F(BankTest, AStorePriceMarkIsDrawnInTheStoresBlue) {
+    OpenBank(BankMode::Gold);
+    const auto prices = Ui.Find("Shelf/Lots").GetComponentsInChildren<UiItemPriceElement>();
+    ASSERT_FALSE(prices.empty()) << "the gold tab sells for the store's money";
+    engine::Node* icon = prices.front()->GetNode().FindChild("Icon");
+    ASSERT_NE(icon, nullptr);
+    const engine::Rect area = engine::Box::Of(*icon).ScreenArea();
+    // A coin: a ring round a disc with a diamond cut out of it. A quarter of its width right of its middle is the disc.
+    const std::string pixel = PixelAt(*Ui.Capture(), area.Center() + engine::Vec2{area.Width() / 4, 0});
+    const engine::Color color = engine::Color::FromHex(pixel).value();
+    EXPECT_TRUE(color.B > color.R + 0.2f && color.B > color.G + 0.2f) << "the coin is " << pixel;
 }
 
 TEST_F(BankTest, InfoScreenForgetsTheGoldWayOfTheLotBefore) {

@@ -1,8 +1,6 @@
 // A campaign mission's squad before its start: the call to battle, the squad's places and the screens that choose
 // for them.
 
-#include <cmath>
-
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -369,12 +367,6 @@ TEST_F(CampaignPrepareTest, TheCountOfACarInTheListStandsOutOfTheGroundBehindIt)
         if (card->GetNode().IsActive() && card->GetCarData() && card->GetCarData()->CarQuantity > 0) van = card;
     }
     ASSERT_NE(van, nullptr) << "a new gang owns its van";
-    // The relative luminance of an sRGB colour, and the contrast of two such.
-    const auto luminance = [](engine::Color c) {
-        const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
-        return 0.2126f * linear(c.R) + 0.7152f * linear(c.G) + 0.0722f * linear(c.B);
-    };
-    const auto contrast = [](float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); };
     for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}}) {
         Ui.Resize(width, height);
         Ui.Step(3);
@@ -386,8 +378,7 @@ TEST_F(CampaignPrepareTest, TheCountOfACarInTheListStandsOutOfTheGroundBehindIt)
         const engine::Rect area = engine::Box::Of(count).ScreenArea();
         const std::string ground = PixelAt(*frame, {area.Min.X + 3, (area.Min.Y + area.Max.Y) / 2});
         const engine::Color behind = engine::Color::FromHex(ground).value();
-        EXPECT_GE(contrast(luminance(label.Color), luminance(behind)), 3.0f)
-            << width << "x" << height << ": the ground is " << ground;
+        EXPECT_GE(Contrast(label.Color, behind), 3.0f) << width << "x" << height << ": the ground is " << ground;
     }
     Ui.Resize(1280, 720);
     Settle();

@@ -1,5 +1,6 @@
 // The character dialogue and the story-video screen.
 
+#include <algorithm>
 #include <optional>
 
 #include <gmock/gmock.h>
@@ -182,6 +183,26 @@ TEST_F(DialogueTest, TheContinueHintStaysOffTheSpeakersPortrait) {
         const engine::Rect text = textArea(*label->GetComponent<engine::Label>());
         ASSERT_FALSE(text.IsEmpty()) << hint;
         EXPECT_FALSE(text.Overlaps(engine::Box::Of(*portrait).ScreenArea())) << hint << " lies over " << speaker;
+        dialogue.NextPhrase();
+    }
+}
+
+// A speaker is drawn in the first level's big picture of their outfit, which tells no level here: no level mark may
+// stand on it, as one did at the foot of every speaker.
+TEST_F(DialogueTest, ASpeakersPortraitCarriesNoLevelMark) {
+    // The first phrase has a left speaker, and the second a right one.
+    auto& dialogue = Play(Data("TutorialFirstBattle"));
+    for (const char* speaker : {"LeftCharacter", "RightCharacter"}) {
+        Ui.Step(30);
+        const engine::Rect box = engine::Box::Of(Ui.Find(speaker)).ScreenArea();
+        // The picture, 400 by 480 units, stands on the box's foot; a level's first mark would lie at (60, 420) in it,
+        // from its top. The screen counts up from its foot.
+        const float scale = std::min(box.Width() / 400, box.Height() / 480);
+        const engine::Vec2 mark{box.Center().X + (60 - 200) * scale, box.Min.Y + (480 - 420) * scale};
+        const std::string pixel = PixelAt(*Ui.Capture(), mark);
+        const engine::Color color = engine::Color::FromHex(pixel).value();
+        EXPECT_FALSE(color.R > 0.7f && color.G > 0.6f && color.B < 0.3f) << speaker << " wears a gold mark: " << pixel;
+        Ui.Screenshot(std::string("dialogue-") + speaker);
         dialogue.NextPhrase();
     }
 }

@@ -29,6 +29,9 @@
 #include "client/ui/widgets/buy_button.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/card_lists.h"
+#include "engine/ui/box.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
 #include "shared/commands/strategy/squad_commands.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/accessors/localization_strings_getter.h"
@@ -222,6 +225,30 @@ TEST_F(GangScreenTest, OnlyAConfirmedFilterChangesTheListOnTheGangScreenAndOnTra
     EXPECT_FALSE(Shown("UiWeaponTypeFilterCanvas/Filter/Window")) << "the popup goes with its screen";
 }
 
+// A chip that is on lays a light ground under its name and glyph: both must stand out of it, as they do on the dark
+// ground of a chip that is off.
+TEST_F(GangScreenTest, AWeaponChipsGlyphStandsOutOfItsGroundWhetherOnOrOff) {
+    OpenGang();
+    Ui.Click("UiGangListCanvas/Panel/Header/WeaponFilterButton");
+    Settle();
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto frame = Ui.Capture();
+        for (const char* chip : {"ShotgunToggle", "MachineGunToggle", "SniperToggle", "PistolToggle", "MeleeToggle"}) {
+            engine::Node& node = Ui.Find(chip);
+            const bool on = node.GetComponent<engine::Toggle>()->IsOn();
+            const engine::Color glyph = node.FindChild("Icon")->GetComponent<engine::Image>()->Color;
+            // The ground beside the glyph, which keeps to the left: the chip's right end, half way up.
+            const engine::Rect area = engine::Box::Of(node).ScreenArea();
+            const std::string ground = PixelAt(*frame, {area.Max.X - 24, area.Center().Y});
+            EXPECT_GE(Contrast(glyph, engine::Color::FromHex(ground).value()), 3.0f)
+                << chip << (on ? " on" : " off") << ": the ground is " << ground;
+        }
+        if (pass == 0) Ui.Screenshot("gang-weapon-filter-chips");
+        Ui.Click("SelectAllButton");
+        Settle();
+    }
+}
+
 TEST_F(GangScreenTest, ReadsInBothLanguagesAtEverySize) {
     OpenGang();
     Ui.Click(CardOf("Ludmila"));
@@ -326,6 +353,24 @@ TEST_F(PlaycardScreenTest, AFighterInTrainingIsToldSoWithANoticeToAcknowledgeAnd
     EXPECT_TRUE(notice.HasMode(UiPopupMode::WithoutCancelButton));
     EXPECT_FALSE(notice.HasMode(UiPopupMode::WithoutOkButton)) << "its one button acknowledges it";
     EXPECT_FALSE(notice.Price);
+}
+
+TEST_F(PlaycardScreenTest, AnEmptySlotWithNothingToFitInItSaysSoAndStaysOnTheScreen) {
+    RefillCards();
+    OpenManagement("Ivan");
+    auto& slot = *Parameters().Slots()[0];
+    ASSERT_TRUE(slot.IsEmpty()) << "a new gang owns no equipment";
+    Ui.Click(slot.GetNode());
+    Settle();
+    ASSERT_TRUE(Popups().Popup().IsShown());
+    const UiPopupData notice = Popups().Popup().CurrentPopupData();
+    EXPECT_EQ(notice.Title, Texts().PlaycardEquipmentNoItems());
+    EXPECT_EQ(notice.PopupDescriptionData.Text, Texts().PlaycardEquipmentNoItemsDescription());
+    EXPECT_EQ(notice.UiPopupMode, UiPopupMode::Default) << "the popup's own OK and Cancel";
+    Ui.Screenshot("playcard-nothing-fits");
+    Popups().Popup().TryToClose();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>()) << "nothing to choose from, so no other screen";
 }
 
 TEST_F(PlaycardScreenTest, ALevelUpCountsTheHealthUpToTheNewLevelsAndGoesBack) {

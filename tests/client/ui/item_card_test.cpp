@@ -14,6 +14,7 @@
 #include "client/ui/resources/time_formats.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/box.h"
 #include "engine/ui/label.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/cars.h"
@@ -85,7 +86,7 @@ TEST_F(ItemCardTest, ALockedPieceOfEquipmentIsGreyedInTheInventoryButOpenInTheBa
     EXPECT_EQ(Text("Locked/Lock/Level"), std::to_string(cap->Item->UnlockGangLevel));
     EXPECT_FALSE(locked.CanBeSelected());
     EXPECT_EQ(Text("Locked/Name"), cap->Item->DisplayName.Value());
-    EXPECT_EQ(Text("Locked/Count/Text"), "") << "none owned";
+    EXPECT_EQ(Ui.TryFind("Locked/Count"), nullptr) << "none owned, so no count";
     EXPECT_EQ(Ui.Find("Locked/Back/Rarity").GetComponent<engine::Graphic>()->Color,
               UiItemCardElement::RarityColor(Player.Data->ShopSettings(), cap->Rarity));
     locked.Select();
@@ -119,10 +120,39 @@ TEST_F(ItemCardTest, ALockedPieceOfEquipmentIsGreyedInTheInventoryButOpenInTheBa
     mod.SetItemTypeForInfo();
     mod.SetData(Known("LongBarrel"));
     EXPECT_EQ(mod.CurrentGlowColor(), UiCardElement::GlowColor::Yellow);
-    EXPECT_EQ(Text("Mod/Count/Text"), "") << "an info card tells no count";
+    EXPECT_EQ(Ui.TryFind("Mod/Count"), nullptr) << "an info card tells no count";
     Ui.Step(4);
     EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty());
     Ui.Screenshot("item-cards");
+}
+
+// A card lays the ground of its rarity, light for every rarity, under its count: the count's gold must stand out of
+// what is drawn behind it, and a card that tells no count shows no tab for it.
+TEST_F(ItemCardTest, TheCountOnACardStandsOutOfItsRarityGround) {
+    Player.Give({{"MarksmanCap", 3}});
+    Core().ItemsCache->FillData();
+    auto& owned = Card("Owned");
+    owned.SetItemForInventory();
+    owned.SetData(Core().ItemsCache->ItemCardsData.At("MarksmanCap"));
+    auto& locked = Card("Locked");
+    locked.SetItemForInventory();
+    locked.SetData(Known("LongBarrel"));
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}}) {
+        Ui.Resize(width, height);
+        Ui.Step(3);
+        ASSERT_TRUE(Ui.Find("Owned/Back/Rarity").IsActive()) << "a cap has a rarity";
+        engine::Node& count = Ui.Find("Owned/Count");
+        const auto& label = *count.FindChild("Text")->GetComponent<engine::Label>();
+        ASSERT_EQ(label.Text, "X3");
+        const auto frame = Ui.Capture();
+        // Beside the text, which keeps to the right: the ground at the box's left, half way up.
+        const engine::Rect area = engine::Box::Of(count).ScreenArea();
+        const std::string ground = PixelAt(*frame, {area.Min.X + 3, (area.Min.Y + area.Max.Y) / 2});
+        EXPECT_GE(Contrast(label.Color, engine::Color::FromHex(ground).value()), 3.0f)
+            << width << "x" << height << ": the ground is " << ground;
+        EXPECT_EQ(Ui.TryFind("Locked/Count"), nullptr) << "none owned, so no count and no tab";
+    }
+    Ui.Screenshot("item-cards-counts");
 }
 
 TEST_F(ItemCardTest, EveryPieceOfGearHasAPictureOfItsOwn) {
@@ -183,7 +213,7 @@ TEST_F(ItemCardTest, ABankCardTellsItsLotOrPurchaseAndAFreeLotsTime) {
     EXPECT_EQ(card.GetItemTemplate(), free.ShopLot->Item.Get());
     const auto& renamed = free.ShopLot->NameOverride.Value();
     EXPECT_EQ(Text("Lot/Name"), renamed.empty() ? free.ShopLot->Item->DisplayName.Value() : renamed);
-    EXPECT_EQ(Text("Lot/Count/Text"), "") << "a lot tells no count of what is owned";
+    EXPECT_EQ(Ui.TryFind("Lot/Count"), nullptr) << "a lot tells no count of what is owned";
     const auto left = Player.Helpers().Shop.GetTimeToCycleRewardGeneration("FreeMoney");
     const auto& timer = *Ui.Find("Lot/Timer/Text").GetComponent<engine::Label>();
     if (left > TimeSpan::Zero) {

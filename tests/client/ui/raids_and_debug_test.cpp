@@ -1,5 +1,6 @@
 // The raid map and the debug menu.
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/core/core_service.h"
@@ -23,6 +24,8 @@
 #include "engine/device/device.h"
 #include "engine/device/preferences.h"
 #include "engine/tasks/workers.h"
+#include "engine/ui/box.h"
+#include "engine/ui/label.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
@@ -135,6 +138,17 @@ TEST_F(RaidsAndDebugTest, TheRaidRewardsAreListedAsFighterCarAndItemCardsAndTheF
     EXPECT_THAT(items, testing::IsSupersetOf({"Money", "MarksmanCap", "GoldCase"}));
     EXPECT_THAT(map.CarRewardLabel(), testing::EndsWith(" [0/1]"));
     EXPECT_THAT(map.PlaycardRewardLabel(), testing::EndsWith(" [4/4]"));
+    // The chosen filter's caption stands out of its lit tab from the first, before any choice is made.
+    const auto caption = [&](std::string_view tab) {
+        return Ui.Find(fmt::format("UiRaidMapCanvas/Panel/Filter/{}/Text", tab)).GetComponent<engine::Label>()->Color;
+    };
+    const auto lit = [&](std::string_view tab) {
+        const engine::Rect area =
+            engine::Box::Of(Ui.Find(fmt::format("UiRaidMapCanvas/Panel/Filter/{}", tab))).ScreenArea();
+        return engine::Color::FromHex(PixelAt(*Ui.Capture(), {area.Min.X + 6, area.Center().Y})).value();
+    };
+    EXPECT_GE(Contrast(caption("ShowAll"), lit("ShowAll")), 3.0f);
+    EXPECT_GE(Contrast(caption("NotFound"), lit("NotFound")), 3.0f);
     Ui.Screenshot("raid-map-rewards");
 
     // What is not yet owned: no fighter, the car, and every item but owned equipment.

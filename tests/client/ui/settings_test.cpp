@@ -11,6 +11,7 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/language_helper.h"
+#include "engine/ui/drop_down.h"
 #include "shared/data/game_data.h"
 #include "tests/client/ui/training_fixture.h"
 
@@ -38,6 +39,12 @@ TEST_F(SettingsTest, OffersEveryLanguageButArabicAndReadsInEach) {
         if (id.find("ar") == std::string::npos) expected.push_back(id);
     }
     EXPECT_EQ(Settings().Languages(), expected);
+    // The list gives each language by its code, beside its flag, in the order offered.
+    const auto* list = Ui.Find("UiSettingsCanvas").GetComponentInChildren<engine::DropDown>();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> labels;
+    for (const auto& option : list->Options) labels.push_back(option.Text);
+    EXPECT_EQ(labels, expected);
     for (const char* language : {"en-US", "ru-RU"}) {
         Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, true);
         Settings().OnLanguageChanged();

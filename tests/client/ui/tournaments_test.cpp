@@ -9,6 +9,7 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
 #include "client/ui/resources/language_helper.h"
+#include "engine/ui/box.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/shop.h"
 #include "tests/client/ui/training_fixture.h"
@@ -108,6 +109,13 @@ TEST_F(TournamentsTest, AWaitingPrizeTakesThePlaceOfTheRound) {
     EXPECT_TRUE(Shown("Round/Closed/Collect"));
     EXPECT_FALSE(Shown("Round/Progress"));
     EXPECT_FALSE(Shown("Shop"));
+    // The notice lies inside the round's panel: the panel's border runs unbroken along its top, over the notice and
+    // beyond it. The screen counts up from its foot.
+    const engine::Rect panel = engine::Box::Of(Ui.Find("Round")).ScreenArea();
+    const engine::Rect notice = engine::Box::Of(Ui.Find("Round/Closed")).ScreenArea();
+    const auto frame = Ui.Capture();
+    const float top = panel.Max.Y - 1;
+    EXPECT_EQ(PixelAt(*frame, {notice.Center().X, top}), PixelAt(*frame, {panel.Max.X - 60, top}));
     Ui.Screenshot("tournaments-prize");
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -291,6 +292,17 @@ std::string PixelAt(const Picture& frame, Vec2 point) {
     const auto index = static_cast<std::size_t>(row * frame.Width + static_cast<int>(point.X)) * 4;
     return fmt::format("{:02x}{:02x}{:02x}", frame.Pixels.at(index), frame.Pixels.at(index + 1),
                        frame.Pixels.at(index + 2));
+}
+
+float Contrast(Color a, Color b) {
+    // Relative luminance: the channels made linear, weighed as the eye weighs them.
+    const auto luminance = [](Color c) {
+        const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.R) + 0.7152f * linear(c.G) + 0.0722f * linear(c.B);
+    };
+    const float x = luminance(a);
+    const float y = luminance(b);
+    return (std::max(x, y) + 0.05f) / (std::min(x, y) + 0.05f);
 }
 
 void MountWidgets() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/picture.h"
+#include "engine/math/color.h"
 #include "engine/scene/node.h"
 #include "engine/ui/input.h"
 
@@ -73,6 +74,8 @@ private:
 
 /// The pixel at a screen point as "rrggbb".
 std::string PixelAt(const engine::Picture& frame, engine::Vec2 point);
+/// How far apart two sRGB colours stand in lightness, from 1 (alike) to 21 (black on white); text wants 3 or more.
+float Contrast(engine::Color a, engine::Color b);
 
 /// Mounts the theme and the common widgets straight from their sources, which a process reads once.
 void MountWidgets();

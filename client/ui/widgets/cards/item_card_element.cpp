@@ -34,8 +34,8 @@ bool IsCase(const ItemTemplate& item) { return item.Type == ItemType::Case; }
 }  // namespace
 
 SCORVEX_COMPONENT(UiItemCardElement, UiCardElement, itemNameLabel_, itemDescriptionLabel_, itemsHaveLabel_,
-                  levelLockValue_, levelLockContainer_, itemBigIcon_, itemMidIcon_, mask_, skinEffect_, timerContainer_,
-                  timerLabel_, backGround_, currentItemScreenType_, showOnlyIcon_)
+                  itemsHaveContainer_, levelLockValue_, levelLockContainer_, itemBigIcon_, itemMidIcon_, mask_,
+                  skinEffect_, timerContainer_, timerLabel_, backGround_, currentItemScreenType_, showOnlyIcon_)
 
 engine::Color UiItemCardElement::RarityColor(const ShopSettings& shop, PlaycardEquipmentRarity rarity) {
     switch (rarity) {
@@ -251,7 +251,9 @@ void UiItemCardElement::UpdateCount() {
             default: count = counted && !shopLot_ && !inAppPurchase_ ? currentItemData_->ItemQuantity : 0;
         }
     }
-    itemsHaveLabel_->Text = count < 1 || showOnlyIcon_ ? std::string() : "X" + std::to_string(count);
+    const bool shown = count > 0 && !showOnlyIcon_;
+    itemsHaveLabel_->Text = shown ? "X" + std::to_string(count) : std::string();
+    if (itemsHaveContainer_) itemsHaveContainer_->SetActive(shown);
 }
 
 void UiItemCardElement::UpdateIcon() {

@@ -89,6 +89,8 @@ private:
     engine::Handle<engine::Label> itemNameLabel_;
     engine::Handle<engine::Label> itemDescriptionLabel_;
     engine::Handle<engine::Label> itemsHaveLabel_;
+    /// The tab behind the count, shown only with a count on it.
+    engine::OptionalHandle<engine::Node> itemsHaveContainer_;
     engine::Handle<engine::Label> levelLockValue_;
     engine::Handle<engine::Node> levelLockContainer_;
     engine::Handle<engine::Image> itemBigIcon_;
