@@ -38,7 +38,6 @@ namespace {
 constexpr engine::Color Teal = UiColor::Rgb(0x2EE6C8);
 constexpr engine::Color Gold = UiColor::Rgb(0xFDD300);
 constexpr engine::Color Red = UiColor::Rgb(0xFF4D5E);
-constexpr engine::Color Ink = UiColor::Rgb(0x14121F);
 constexpr engine::Color Line = UiColor::Rgb(0x3A3455);
 constexpr engine::Color Paper = UiColor::Rgb(0xF4F1EA);
 
@@ -358,8 +357,8 @@ void UiRaidMapCanvas::UpdateRewardItems(const LocationMap* locationMap, bool sho
 }
 
 void UiRaidMapCanvas::ToggleSwitched(bool state) {
-    showAllToggleLabel_->Color = state ? Ink : Gold;
-    showNotFoundItemsToggleLabel_->Color = state ? Gold : Ink;
+    showAllToggleLabel_->Color = state ? engine::Color::Black() : UiColor::GoldColor;
+    showNotFoundItemsToggleLabel_->Color = state ? UiColor::GoldColor : engine::Color::Black();
     const auto slot = static_cast<std::size_t>(selectedLocationIndex_);
     if (slot < UsedSlots() && locations_[slot]) UpdateRewardItems(locations_[slot], state);
 }
