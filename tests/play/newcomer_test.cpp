@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/build_parameters.h"
 #include "client/battle/grid/tile_math.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/scene/map_3d.h"
@@ -681,10 +682,13 @@ TEST_F(NewcomerTest, PlaysTheTutorialsFirstBattleFromItsOfferToTheCity) {
     game.ServerOptions.Cheats = true;
     game.StartServer();
     game.Launch();
-    game.WaitUntil("the tutorial's offer", [&] { return game.IsConnected() && game.IsTutorialOffered(); }, 120);
-    game.Settle();
-    player.Shoot("newcomer-offer");
-    game.Click("UiPopupCanvas/Buttons/OkButton");
+    // A test build asks a new player first; a release build starts the tutorial without asking.
+    if (BuildParameters::IsTestBuild) {
+        game.WaitUntil("the tutorial's offer", [&] { return game.IsConnected() && game.IsTutorialOffered(); }, 120);
+        game.Settle();
+        player.Shoot("newcomer-offer");
+        game.Click("UiPopupCanvas/Buttons/OkButton");
+    }
 
     // The first battle, offline: its lessons, then its end in the skull reward; its completion reaches the server
     // once.
@@ -701,11 +705,14 @@ TEST_F(NewcomerTest, PlaysTheTutorialsFirstBattleFromItsOfferToTheCity) {
 TEST_F(NewcomerTest, StartsAgainAfterTheFirstBattleAndFollowsTheCitysLessonsToTheSecond) {
     GoOnFrom(AfterTheFirstBattle);
 
-    // A quit and a start again go on from there: a test build asks again, and "Play" leads to the city.
+    // A quit and a start again go on from there: a test build asks again, and "Play" leads to the city; a release
+    // build leads there without asking.
     game.Launch();
-    game.WaitUntil("the offer again", [&] { return game.IsConnected() && game.IsTutorialOffered(); }, 120);
-    game.Settle();
-    game.Click("UiPopupCanvas/Buttons/OkButton");
+    if (BuildParameters::IsTestBuild) {
+        game.WaitUntil("the offer again", [&] { return game.IsConnected() && game.IsTutorialOffered(); }, 120);
+        game.Settle();
+        game.Click("UiPopupCanvas/Buttons/OkButton");
+    }
     game.WaitUntil("the city again", [&] { return IsAt<UiMainState>() || IsAt<UiBattleState>(); }, 120);
     ASSERT_TRUE(IsAt<UiMainState>()) << "the first battle is not played again";
     game.Settle();
@@ -746,6 +753,8 @@ TEST_F(NewcomerTest, StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo) {
 }
 
 TEST_F(NewcomerTest, GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgainstAPlayerToTheEndOfTheTutorial) {
+    // The battles against players are ended by the testers' key, which a release build lacks.
+    if (!BuildParameters::IsTestBuild) GTEST_SKIP() << "only a test build has the testers' key that ends a battle";
     GoOnFrom(AfterTheSecondBattle);
     game.Launch();
     game.WaitUntil(
@@ -823,6 +832,7 @@ TEST_F(NewcomerTest, GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgain
 }
 
 TEST_F(NewcomerTest, WhoSkipsTheTutorialFindsItsGiftsInTheTopPanelAndTheGang) {
+    if (!BuildParameters::IsTestBuild) GTEST_SKIP() << "only a test build lets a new player skip the tutorial";
     game.Launch();
     game.WaitUntil("the tutorial's offer", [&] { return game.IsConnected() && game.IsTutorialOffered(); }, 120);
     game.Settle();

@@ -7,6 +7,7 @@
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
+#include "base/build_parameters.h"
 #include "base/text.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/view/battle_scene_controller.h"
@@ -78,6 +79,10 @@ bool PressCheat(Game& game, std::string_view tab, std::string_view filter, std::
     game.Click(*button);
     game.WaitUntilSynced();
     return true;
+}
+
+void PlayTest::SetUp() {
+    if (!BuildParameters::IsTestBuild) GTEST_SKIP() << "only a test build lets a new player skip the tutorial";
 }
 
 std::int32_t PlayTest::Quantity(const std::string& item) const { return player.World().Items.GetQuantity(item); }

@@ -36,6 +36,9 @@ protected:
     ~PlayTest() override {
         EXPECT_THAT(player.TakeCutLabels(), testing::IsEmpty()) << "labels that end in an ellipsis";
     }
+    /// Each road starts with a new account and skips the tutorial's offer to reach the hub; a release build makes
+    /// no offer, but sends a new player into the tutorial.
+    void SetUp() override;
 
     /// Fails the test on any error that the game or the engine has logged since the last step.
     void ExpectNoErrors(std::string_view step) { EXPECT_THAT(game.TakeErrors(), testing::IsEmpty()) << step; }

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/build_parameters.h"
 #include "client/screens/hub/hub_state.h"
 #include "client/ui/framework/state_machine.h"
 #include "engine/ui/box.h"
@@ -56,6 +57,8 @@ struct Look {
 
 TEST(RealWindowTest, TheRealProgramsReachTheHubByRealMouseEvents) {
     if (const auto why = VirtualDisplay::WhyNot()) GTEST_SKIP() << "Without a virtual display: " << *why << ".";
+    // A release build sends a new player into the tutorial unasked, so its first screen is not the hub.
+    if (!BuildParameters::IsTestBuild) GTEST_SKIP() << "only a test build lets a new player skip the tutorial";
 
     // Where the consent button and the hub's buttons are drawn, and how they look, at the window's size.
     Look consent;

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/build_parameters.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/screens/battle/battle_loading_states.h"
@@ -275,23 +276,27 @@ protected:
         }
         EXPECT_GT(held, 0) << when << ": no marker of the map is drawn";
     }
-    /// Plays the offer's "Play" and gives the first battle up.
-    /// A start again, where a test build offers the tutorial: "Play" leads to the city.
-    void StartAgainInTheCity() {
-        game.LogIn();
+    /// A test build asks a new player first, and again at each start until the tutorial ends: "Play" goes on with it.
+    /// A release build goes on without asking.
+    void PlayTheTutorial() {
+        if (!BuildParameters::IsTestBuild) return;
         game.WaitFor("UiPopupCanvas/Buttons/OkButton");
         game.Settle();
         game.Click("UiPopupCanvas/Buttons/OkButton");
+    }
+    /// A start again, where the tutorial's offer is answered with "Play": it leads to the city.
+    void StartAgainInTheCity() {
+        game.LogIn();
+        PlayTheTutorial();
         game.WaitUntil("the city again", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
         game.Settle();
         player.CloseWelcomeWindows();
     }
 
+    /// Plays the offer's "Play" and gives the first battle up.
     void PlayTheFirstBattle() {
         game.LogIn();
-        game.WaitFor("UiPopupCanvas/Buttons/OkButton");
-        game.Settle();
-        game.Click("UiPopupCanvas/Buttons/OkButton");
+        PlayTheTutorial();
         GiveTheBattleUp();
     }
 
