@@ -6,6 +6,7 @@
 
 #include "base/build_parameters.h"
 #include "client/app/obb_loader.h"
+#include "client/core/services/analytics/analytics_helper.h"
 #include "client/core/services/analytics/analytics_services.h"
 #include "client/core/services/store/purchases.h"
 #include "client/core/session/strategy_game_instance.h"
@@ -338,6 +339,23 @@ TEST(SupportMailTest, ChecksTheAddressAsTypedAndEscapesTheMessage) {
     EXPECT_THAT(mail, testing::HasSubstr(R"("subject":"User was banned")"));
     EXPECT_THAT(mail, testing::HasSubstr(R"("value":"say \"hi\"\nplease")"));
     EXPECT_LT(mail.find("personalizations"), mail.find("from"));
+}
+
+TEST(LocalStoreTest, APurchaseToldByTheStoresNameForItIsReportedAsRevenue) {
+    Game game;
+    game.LogIn({.Prepare = [] { AnalyticsServices::Current().IsTestBuild = false; }});
+    game.WaitUntilSynced();
+    const auto& lot = game.Core().GameData().GetInAppPurchase("GoldPinch");
+    const std::string product = UiExtensions::GetProductId(lot);
+    ASSERT_NE(product, lot.Id) << "the store names the lot otherwise than the game data";
+    // As the bank tells of a purchase that the store made.
+    game.Core().UiService.FindUiHelper<AnalyticsHelper>()->TrackInAppPurchaseAdd(product, "USD", "0.99", "1");
+    game.Wait(3);  // the reports go out once a second
+    EXPECT_THAT(game.TakeErrors(), testing::IsEmpty());
+    std::ifstream file(game.DataFolder() / "analytics.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    EXPECT_THAT(lines, testing::Contains(testing::HasSubstr(fmt::format(R"(["product","revenue","{}",1,)", product))));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
+#include <algorithm>
+
 #include "client/core/core_service.h"
 #include "client/core/platform.h"
 #include "client/core/services/analytics/analytics_helper.h"
 #include "client/core/services/analytics/attribution.h"
 #include "client/core/services/analytics/social_app_events_helper.h"
+#include "client/core/services/store/purchases.h"
 #include "engine/device/device.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
@@ -123,6 +126,13 @@ void AnalyticsHelper::SendTutorialStep(const events::TutorialStep& event) {
 void AnalyticsHelper::SendInAppPurchase(const events::InAppPurchase& event) {
     if (!ReportsPurchases()) return;
     const InAppPurchase* purchase = GameData().FindInAppPurchase(event.Id);
+    // The bank tells of a purchase by the store's name for it, which a sign-in service's store may give otherwise.
+    if (!purchase) {
+        const auto& all = GameData().GetDocuments<InAppPurchase>();
+        const auto named = std::ranges::find_if(
+            all, [&](const InAppPurchase& lot) { return UiExtensions::GetProductId(lot) == event.Id; });
+        if (named != all.end()) purchase = &*named;
+    }
     RequireNotNull(purchase, "purchase");
     const auto price = static_cast<float>(purchase->ApproximateCost);
     if (Platform::IsMobileDevice) {
