@@ -42,6 +42,24 @@ std::shared_ptr<Picture> PictureOf(const std::vector<std::string>& rows, int mag
 }
 
 /// Adds a square of 10 pixels in one colour, by its lower left corner.
+/// How many pixels differ between two frames, each of them expected inside one of the boxes drawn.
+int PixelsChangedWithin(const Picture& before, const Picture& after, std::span<const PixelBox> areas,
+                        std::string_view what) {
+    int differing = 0;
+    for (int y = 0; y < before.Height; ++y) {
+        for (int x = 0; x < before.Width; ++x) {
+            const Vec2 point{x + 0.5f, y + 0.5f};
+            if (test::PixelAt(before, point) == test::PixelAt(after, point)) continue;
+            ++differing;
+            const auto holds = [&](const PixelBox& box) {
+                return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
+            };
+            EXPECT_TRUE(std::ranges::any_of(areas, holds)) << what << ": changed at " << x << ", " << y;
+        }
+    }
+    return differing;
+}
+
 void AddSquare(DrawList& list, Vec2 at, std::array<std::uint8_t, 4> color) {
     const Vertex quad[] = {{.Position = at, .Rgba = color},
                            {.Position = at + Vec2{10, 0}, .Rgba = color},
@@ -1327,19 +1345,7 @@ TEST_F(DrawingTest, ARenderTextureThatChangesALittleRedrawsALittle) {
     for (const PixelBox& box : areas) area += box.Area();
     EXPECT_LE(area, 2 * 50 * 50) << "of the two pictures' 80000 pixels";
     EXPECT_TRUE(std::ranges::any_of(areas, [](const PixelBox& box) { return box.Overlaps({110, 270, 130, 290}); }));
-    int differing = 0;
-    for (int y = 0; y < before->Height; ++y) {
-        for (int x = 0; x < before->Width; ++x) {
-            const Vec2 point{x + 0.5f, y + 0.5f};
-            if (test::PixelAt(*before, point) == test::PixelAt(*changed, point)) continue;
-            ++differing;
-            const auto holds = [&](const PixelBox& box) {
-                return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
-            };
-            EXPECT_TRUE(std::ranges::any_of(areas, holds)) << "changed at " << x << ", " << y;
-        }
-    }
-    EXPECT_GT(differing, 2 * 15 * 15);
+    EXPECT_GT(PixelsChangedWithin(*before, *changed, areas, "two pictures"), 2 * 15 * 15);
     EXPECT_EQ(test::PixelAt(*changed, {120, 280}), "00ff00");
 }
 
@@ -1392,19 +1398,7 @@ TEST_F(DrawingTest, TexelsWrittenIntoAPageOrATextureRedrawOnlyWhereTheyShow) {
                         change.shows.Area() + 4 * (box.Right - box.Left + box.Top - box.Bottom))
                 << change.what << ": " << box.Left << ", " << box.Bottom << " to " << box.Right << ", " << box.Top;
         }
-        int differing = 0;
-        for (int y = 0; y < before->Height; ++y) {
-            for (int x = 0; x < before->Width; ++x) {
-                const Vec2 point{x + 0.5f, y + 0.5f};
-                if (test::PixelAt(*before, point) == test::PixelAt(*changed, point)) continue;
-                ++differing;
-                const auto holds = [&](const PixelBox& box) {
-                    return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
-                };
-                EXPECT_TRUE(std::ranges::any_of(areas, holds)) << change.what << ": changed at " << x << ", " << y;
-            }
-        }
-        EXPECT_GT(differing, 100) << change.what;
+        EXPECT_GT(PixelsChangedWithin(*before, *changed, areas, change.what), 100) << change.what;
     }
 }
 

@@ -45,15 +45,31 @@ engine::Window& OpenOnTheDisplay(const engine::WindowOptions& options) {
     return window;
 }
 
+/// A red card over a dark back.
+constexpr const char* CardOverBack = R"(
+/Back: {Box: {fill: 0}, Plate: 203040}
+/Card: {Box: {bottomLeft: [100, 220, 80, 60]}, Plate: ff0000}
+)";
+
+/// Paints a magenta square straight onto the window on the display, from its top left: a mark that only the display
+/// has, which a frame shown whole would cover.
+void MarkOnTheDisplay(unsigned long window, int x, int y) {
+    Display* connection = XOpenDisplay(Shared().Name().c_str());
+    ASSERT_NE(connection, nullptr);
+    const GC pen = XCreateGC(connection, window, 0, nullptr);
+    XSetForeground(connection, pen, 0xFF00FF);
+    XFillRectangle(connection, window, pen, x, y, 20, 20);
+    XFreeGC(connection, pen);
+    XSync(connection, False);
+    XCloseDisplay(connection);
+}
+
 class WindowChangesTest : public UiTest {};
 
 TEST_F(WindowChangesTest, AFrameDrawnByItsChangesShowsThemAndLeavesTheRestOfTheWindowAsItIs) {
     if (const auto why = VirtualDisplay::WhyNot()) GTEST_SKIP() << "Without a virtual display: " << *why << ".";
     VirtualDisplay& display = Shared();
-    Show(R"(
-/Back: {Box: {fill: 0}, Plate: 203040}
-/Card: {Box: {bottomLeft: [100, 220, 80, 60]}, Plate: ff0000}
-)");
+    Show(CardOverBack);
     auto& window = OpenOnTheDisplay({.Title = "Changes", .Width = Width, .Height = Height});
     if (!window.DrawsChangesOnly()) GTEST_SKIP() << "The window does not keep what it shows.";
     std::optional<unsigned long> shown;
@@ -72,15 +88,7 @@ TEST_F(WindowChangesTest, AFrameDrawnByItsChangesShowsThemAndLeavesTheRestOfTheW
     };
     ASSERT_TRUE(shows({140, 250}, "ff0000")) << "the first frame is shown whole";
 
-    // A mark that only the display has: a frame shown whole would cover it.
-    Display* connection = XOpenDisplay(display.Name().c_str());
-    ASSERT_NE(connection, nullptr);
-    const GC pen = XCreateGC(connection, *shown, 0, nullptr);
-    XSetForeground(connection, pen, 0xFF00FF);
-    XFillRectangle(connection, *shown, pen, 500, 300, 20, 20);
-    XFreeGC(connection, pen);
-    XSync(connection, False);
-    XCloseDisplay(connection);
+    MarkOnTheDisplay(*shown, 500, 300);
     const engine::Vec2 mark{510, static_cast<float>(Height - 1 - 310)};
     ASSERT_EQ(colourAt(mark), ParseRgb("ff00ff"));
 
@@ -101,10 +109,7 @@ TEST_F(WindowChangesTest, AFrameDrawnByItsChangesShowsThemAndLeavesTheRestOfTheW
 TEST_F(WindowChangesTest, AWindowThatTheDisplaySizesAgainAndAgainShowsItsWholePictureOnceItKeepsStill) {
     if (const auto why = VirtualDisplay::WhyNot()) GTEST_SKIP() << "Without a virtual display: " << *why << ".";
     VirtualDisplay& display = Shared();
-    Show(R"(
-/Back: {Box: {fill: 0}, Plate: 203040}
-/Card: {Box: {bottomLeft: [100, 220, 80, 60]}, Plate: ff0000}
-)");
+    Show(CardOverBack);
     auto& window = OpenOnTheDisplay({.Title = "Sized", .Width = Width, .Height = Height});
     if (!window.DrawsChangesOnly()) GTEST_SKIP() << "The window does not keep what it shows.";
     std::optional<unsigned long> shown;
@@ -120,6 +125,7 @@ TEST_F(WindowChangesTest, AWindowThatTheDisplaySizesAgainAndAgainShowsItsWholePi
     }
     XMoveResizeWindow(connection, *shown, 0, 0, Wide, High);
     XSync(connection, False);
+    XCloseDisplay(connection);
     const auto colourAt = [&](int x, int y) { return display.PixelAt(*shown, x, High - 1 - y); };
     ASSERT_TRUE(display.WaitUntil(
         [&] {
@@ -134,12 +140,7 @@ TEST_F(WindowChangesTest, AWindowThatTheDisplaySizesAgainAndAgainShowsItsWholePi
     Ui.Step(3);
 
     // Pixels that the display lost or kept from before without an event to say so.
-    const GC pen = XCreateGC(connection, *shown, 0, nullptr);
-    XSetForeground(connection, pen, 0xFF00FF);
-    XFillRectangle(connection, *shown, pen, 600, 300, 20, 20);
-    XFreeGC(connection, pen);
-    XSync(connection, False);
-    XCloseDisplay(connection);
+    MarkOnTheDisplay(*shown, 600, 300);
     ASSERT_EQ(colourAt(610, High - 1 - 310), ParseRgb("ff00ff"));
 
     const std::int64_t before = window.FramesShown();
