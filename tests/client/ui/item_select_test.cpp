@@ -1,5 +1,8 @@
 // The choice of equipment for a slot: what it lists, what its offers cost, and how it goes back.
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -217,6 +220,61 @@ TEST_F(ItemSelectTest, ReadsInBothLanguagesAtEverySize) {
     ShootInEveryLanguageAndSize("item-select-equipment", refill);
     Select().SetLoadType(ItemType::UtilityItem);
     ShootInEveryLanguageAndSize("item-select-utility", refill);
+}
+
+// An item without a rarity lies on a white ground, which fades down into the card's dark one: a picture drawn for the
+// most part in that white would lose its shape on it.
+TEST_F(ItemSelectTest, NoUtilityItemIsDrawnForTheMostPartInTheWhiteOfTheGroundOfItemsWithoutRarity) {
+    OpenCapSlot();
+    Select().SetLoadType(ItemType::UtilityItem);
+    Select().NeedUpdateUi();
+    Settle();
+    ItemListElement* card = nullptr;
+    for (ItemListElement* shown : Select().ItemListElements()) {
+        if (!card && shown->GetNode().IsActive() && shown->GetItemData()) card = shown;
+    }
+    ASSERT_NE(card, nullptr);
+    engine::Node& picture = *card->GetNode().FindChild("Picture");
+    engine::Node& rarity = *card->GetNode().FindChild("Back")->FindChild("Rarity");
+    const engine::Rect area = engine::Box::Of(picture).ScreenArea();
+    const auto capture = [&](bool withPicture, bool withRarity) {
+        picture.SetActive(withPicture);
+        rarity.SetActive(withRarity);
+        Ui.Step(2);
+        return Ui.Capture();
+    };
+    const auto at = [](const engine::Picture& frame, int x, int y) {
+        return frame.Pixels.data() + static_cast<std::size_t>((frame.Height - 1 - y) * frame.Width + x) * 4;
+    };
+    const auto apart = [](const std::uint8_t* a, const std::uint8_t* b) {
+        return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+    };
+    // The white at the top of the ground, where it is lightest (screen areas count up from the bottom).
+    const auto ground = capture(false, true);
+    const engine::Rect white = engine::Box::Of(rarity).ScreenArea();
+    const std::uint8_t* paper =
+        at(*ground, static_cast<int>((white.Min.X + white.Max.X) / 2), static_cast<int>(white.Max.Y) - 3);
+    ASSERT_GE(std::min({paper[0], paper[1], paper[2]}), 200) << "the ground of items without rarity is light";
+    const auto darkGround = capture(false, false);
+    for (const UtilityItemTemplate& utility : Player.Data->GetUtilityItemTemplates()) {
+        card->SetData(Shared<ItemData>(ItemData{.ItemTemplate = utility.Item.Get(), .dataTimeOfLastChange = 1}));
+        Settle();
+        // The picture on the dark ground alone, where every part of it shows.
+        const auto drawn = capture(true, false);
+        int pixels = 0;
+        int inWhite = 0;
+        for (int y = static_cast<int>(area.Min.Y); y < static_cast<int>(area.Max.Y); ++y) {
+            for (int x = static_cast<int>(area.Min.X); x < static_cast<int>(area.Max.X); ++x) {
+                const std::uint8_t* colour = at(*drawn, x, y);
+                if (apart(colour, at(*darkGround, x, y)) < 24) continue;
+                ++pixels;
+                inWhite += apart(colour, paper) < 24;
+            }
+        }
+        ASSERT_GT(pixels, 0) << utility.Id << " draws nothing";
+        EXPECT_LT(inWhite * 2, pixels) << utility.Id << " is drawn in the ground's white in " << inWhite << " of its "
+                                       << pixels << " pixels";
+    }
 }
 
 TEST_F(ItemSelectTest, RecordsAreCutIntoLinesOfFive) {
