@@ -27,7 +27,7 @@ public:
 private:
     engine::Handle<engine::Image> icon_;
     engine::Handle<engine::Label> nameLabel_;
-    engine::Handle<engine::Image> backGround_;
+    engine::Handle<engine::Graphic> backGround_;
 };
 
 /// The picture of one possible drop, chosen by the kind of goods.

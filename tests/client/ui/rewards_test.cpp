@@ -1,3 +1,6 @@
+#include <cmath>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "client/app/application.h"
@@ -15,13 +18,18 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
 #include "client/ui/models/playcard_data.h"
+#include "client/ui/resources/colors.h"
 #include "client/ui/widgets/reward_items.h"
+#include "engine/ui/box.h"
 #include "engine/ui/screen.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/cars.h"
+#include "shared/data/strategy/playcards.h"
+#include "shared/data/strategy/shop.h"
 #include "shared/events/item_events.h"
 #include "tests/support/client/hub_fixture.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/engine/ui_driver.h"
 
 namespace scorvex::test {
 namespace {
@@ -125,6 +133,34 @@ TEST_F(RewardsTest, LookFinishedAtEverySizeAndInBothLanguages) {
             Settle();
         }
     }
+}
+
+// Each tile shows the colour of its item's rarity, white for an item that has none.
+TEST_F(RewardsTest, EachRewardShowsTheColourOfItsRarity) {
+    EnterHub();
+    const auto& data = Core().GameData();
+    const PlaycardEquipment* rare = nullptr;
+    for (const PlaycardEquipment& piece : data.GetPlaycardEquipments()) {
+        if (!rare && piece.Rarity == PlaycardEquipmentRarity::Rare) rare = &piece;
+    }
+    ASSERT_NE(rare, nullptr);
+    ShowReward({{"Money", 300}, {rare->Item->Id, 1}});
+    ASSERT_EQ(Received().ShownCount(), 2u);
+    Pass(1);
+    const auto frame = Ui.Capture();
+    std::vector<std::string> colours;
+    for (engine::Node* tile : Ui.Find("UiRewardReceivedCanvas/Rewards").Children()) {
+        if (!tile->IsActive()) continue;
+        const engine::Rect bar = engine::Box::Of(*tile->FindChild("Plate/Rarity")).ScreenArea();
+        colours.push_back(PixelAt(*frame, bar.Center()));
+    }
+    const auto hex = [](engine::Color colour) {
+        return fmt::format("{:02x}{:02x}{:02x}", std::lround(colour.R * 255), std::lround(colour.G * 255),
+                           std::lround(colour.B * 255));
+    };
+    EXPECT_THAT(colours,
+                ElementsAre("ffffff", hex(UiColorHelper::GetColorByHexCode(data.ShopSettings().RareRarityUiColor))));
+    Ui.Screenshot("reward-rarities");
 }
 
 TEST_F(RewardsTest, TheCarScreenClosesItselfAfterItsClipAndNotInAnotherState) {
