@@ -133,6 +133,9 @@ TEST_F(GangScreenTest, BeforeABattleAFighterOutsideTheSquadIsOfferedForThePlace)
     Settle();
     EXPECT_EQ(Info().ShownPlaycard(), cards.At("Thug"));
     EXPECT_TRUE(Shown("Actions/SelectButton"));
+    // The tutorial points down at the select button from above: the upgrade stands below it, clear of the arrow.
+    const auto area = [&](std::string_view path) { return engine::Box::Of(Ui.Find(path)).ScreenArea(); };
+    EXPECT_LE(area("Actions/UpgradeButton").Max.Y, area("Actions/SelectButton").Min.Y) << "screen areas count up";
     EXPECT_THAT(Ui.CutLabels(), IsEmpty());
     Ui.Screenshot("squad-select-outsider");
 }
