@@ -64,10 +64,11 @@ std::vector<PixelBox> JoinedForShowing(std::span<const PixelBox> boxes, std::int
     return {boxes.begin(), boxes.end()};
 }
 
-void Damage::Collect(std::span<const DrawList* const> lists, std::size_t skipped, std::vector<Triangle>& triangles,
-                     std::vector<Hashes>& hashes, std::vector<Hashes>* kept) {
+void Damage::Collect(std::span<const DrawList* const> lists, std::span<const std::size_t> skipped,
+                     std::vector<Triangle>& triangles, std::vector<Hashes>& hashes, std::vector<Hashes>* kept) {
     triangles.clear();
     hashes.resize(lists.size());
+    std::uint32_t segment = 0;
     for (std::size_t i = 0; i < lists.size(); ++i) {
         const DrawList* list = lists[i];
         Hashes& hashed = hashes[i];
@@ -82,17 +83,17 @@ void Damage::Collect(std::span<const DrawList* const> lists, std::size_t skipped
         hashed.List = list;
         hashed.Serial = list->Serial();
         hashed.Of.resize(list->Indices().size() / 3);
-        const auto from = static_cast<std::uint32_t>(i == 0 ? skipped * 3 : 0);
-        std::size_t at = triangles.size();
-        triangles.resize(at + hashed.Of.size() - std::min<std::size_t>(from / 3, hashed.Of.size()));
+        const auto from = static_cast<std::uint32_t>(i < skipped.size() ? skipped[i] * 3 : 0);
+        if (i > 0 && from > 0) ++segment;
+        // Reserved rather than resized, which would clear every triangle before it is written.
+        triangles.reserve(triangles.size() + hashed.Of.size() - std::min<std::size_t>(from / 3, hashed.Of.size()));
         for (const Batch& batch : list->Batches()) {
             if (batch.FirstIndex + batch.IndexCount <= from) continue;
             for (std::uint32_t first = std::max(batch.FirstIndex, from); first < batch.FirstIndex + batch.IndexCount;
                  first += 3) {
-                triangles[at++] = {list, &batch, first, &hashed.Of[first / 3]};
+                triangles.push_back({list, &batch, first, segment, &hashed.Of[first / 3]});
             }
         }
-        triangles.resize(at);
     }
 }
 
@@ -198,20 +199,28 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
            SameBytes(*before[before.size() - 1 - trailing], *now[now.size() - 1 - trailing])) {
         ++trailing;
     }
-    // The first lists that differ often differ only at their ends, as where a pointer over a still screen moves.
-    const std::size_t alike = leading + trailing < before.size() && leading + trailing < now.size()
-                                  ? AlikeAtStart(*before[leading], *now[leading])
-                                  : 0;
+    // Lists that differ often differ only past their starts, as where a pointer over a still screen moves, or where
+    // one canvas over the world changes among the screen's: each pair of them in the same place is compared as bytes
+    // up to where they part, which costs far less than walking those triangles.
+    const std::span<const DrawList* const> beforeBetween = before.subspan(leading, before.size() - leading - trailing);
+    const std::span<const DrawList* const> nowBetween = now.subspan(leading, now.size() - leading - trailing);
+    alike_.clear();
+    for (std::size_t i = 0; i < std::min(beforeBetween.size(), nowBetween.size()); ++i) {
+        alike_.push_back(AlikeAtStart(*beforeBetween[i], *nowBetween[i]));
+    }
     // The lists before were those of now last time, unless they have changed since.
-    Collect(before.subspan(leading, before.size() - leading - trailing), alike, before_, hashedBefore_, &hashedNow_);
-    Collect(now.subspan(leading, now.size() - leading - trailing), alike, now_, hashedNow_, nullptr);
+    Collect(beforeBetween, alike_, before_, hashedBefore_, &hashedNow_);
+    Collect(nowBetween, alike_, now_, hashedNow_, nullptr);
 
     // Most of a frame is usually as it was at both ends of its lists.
+    const auto sameAt = [&](std::size_t was, std::size_t is) {
+        return before_[was].Segment == now_[is].Segment && Same(before_[was], now_[is]);
+    };
     std::size_t head = 0;
-    while (head < before_.size() && head < now_.size() && Same(before_[head], now_[head])) ++head;
+    while (head < before_.size() && head < now_.size() && sameAt(head, head)) ++head;
     std::size_t tail = 0;
     while (tail < before_.size() - head && tail < now_.size() - head &&
-           Same(before_[before_.size() - 1 - tail], now_[now_.size() - 1 - tail])) {
+           sameAt(before_.size() - 1 - tail, now_.size() - 1 - tail)) {
         ++tail;
     }
 
@@ -222,7 +231,8 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
     WalkSideBySide(head, beforeEnd, nowEnd);
     MatchLeftOver(head);
     // A triangle of now that came, or that now comes before one that came after it, and so may now lie under it or
-    // over it, marks its bounds; so does every triangle before that went.
+    // over it, marks its bounds; so does every triangle before that went, and one that moved past the start of a list
+    // whose first triangles were left out as alike, which it may now lie under or over.
     std::size_t latest = 0;
     for (std::size_t i = head; i < nowEnd; ++i) {
         const std::uint32_t old = partner_[i - head];
@@ -230,7 +240,7 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
             Mark(now_[i]);
             continue;
         }
-        if (old < latest) Mark(now_[i]);
+        if (old < latest || before_[old].Segment != now_[i].Segment) Mark(now_[i]);
         latest = std::max<std::size_t>(latest, old);
     }
     for (std::size_t i = head; i < beforeEnd; ++i) {
@@ -493,6 +503,14 @@ void Damage::MarkBounds(float left, float bottom, float right, float top) {
 // software renderer a pass over a small box costs less than the pixels between two boxes, even two close ones: the
 // stars of four cards side by side, drawn as one strip, cost more than drawn as four boxes.
 void Damage::Add(PixelBox box) {
+    // Most triangles that mark lie within a box that others marked before them, such as a figure's parts within the box
+    // of the figure: that box goes last, as the joining below would leave it, for a few compares.
+    for (PixelBox& held : boxes_) {
+        if (held.Left <= box.Left && held.Bottom <= box.Bottom && box.Right <= held.Right && box.Top <= held.Top) {
+            std::swap(held, boxes_.back());
+            return;
+        }
+    }
     for (std::size_t i = 0; i < boxes_.size();) {
         const PixelBox joined = box.Union(boxes_[i]);
         if (box.Overlaps(boxes_[i]) || joined.Area() <= box.Area() + boxes_[i].Area()) {

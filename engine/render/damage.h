@@ -92,10 +92,12 @@ public:
 
 private:
     /// A triangle of a frame, by its list, its batch and its first index, with the hash of its list's triangles.
+    /// `Segment` counts the lists up to its own, the first aside, whose first triangles were left out as alike.
     struct Triangle {
         const DrawList* List = nullptr;
         const Batch* Drawn = nullptr;
         std::uint32_t First = 0;
+        std::uint32_t Segment = 0;
         std::uint64_t* Hash = nullptr;
     };
     /// The hashes of a list's triangles in their order, 0 where none was worked out.
@@ -105,10 +107,10 @@ private:
         std::vector<std::uint64_t> Of;
     };
 
-    /// Collects the triangles of `lists`, but for the first `skipped` of the first list, with the hashes in `hashes`
-    /// of those lists as they are now, which are kept from `kept` where it has them.
-    static void Collect(std::span<const DrawList* const> lists, std::size_t skipped, std::vector<Triangle>& triangles,
-                        std::vector<Hashes>& hashes, std::vector<Hashes>* kept);
+    /// Collects the triangles of `lists`, but for the first `skipped[i]` of each list i that it counts, with the
+    /// hashes in `hashes` of those lists as they are now, which are kept from `kept` where it has them.
+    static void Collect(std::span<const DrawList* const> lists, std::span<const std::size_t> skipped,
+                        std::vector<Triangle>& triangles, std::vector<Hashes>& hashes, std::vector<Hashes>* kept);
     /// How many triangles at the start of both lists are drawn alike, down to their bytes: a list made again from the
     /// pieces of the frame before holds the same bytes wherever it draws the same, so that a change at its end costs
     /// a compare of bytes rather than a look at each triangle.
@@ -154,6 +156,8 @@ private:
     static constexpr std::size_t MeetingRun = 2;
     static constexpr std::size_t Chunk = 16;
     std::vector<Slot> slots_;
+    /// How many triangles at the start of each pair of lists between those the same are alike.
+    std::vector<std::size_t> alike_;
     std::vector<std::uint32_t> later_;
     /// From the first triangle that is not the same at the start: the triangle before that each of now took, or
     /// `None`, and whether each triangle before was taken.

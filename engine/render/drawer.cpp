@@ -364,8 +364,9 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
                     const Occlusion::Reaching& triangle = reaching[i];
                     if (!kept && Occlusion::TurnOf(from, triangle.First) < piece.From) continue;
                     if (!whole && !Occlusion::Reaches(triangle.Bounds, piece.Box)) continue;
-                    selected_.insert(selected_.end(), {indices[triangle.First], indices[triangle.First + 1],
-                                                       indices[triangle.First + 2]});
+                    selected_.push_back(indices[triangle.First]);
+                    selected_.push_back(indices[triangle.First + 1]);
+                    selected_.push_back(indices[triangle.First + 2]);
                 }
                 const auto count = static_cast<std::uint32_t>(selected_.size()) - first;
                 if (count > 0) AddParts(*lists[from], batch, selected_, first, count, from);

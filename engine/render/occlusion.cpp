@@ -208,6 +208,19 @@ PixelBox Occlusion::Inside(const Occluder& occluder, const PixelBox& box) const 
     return best;
 }
 
+// The rows are those that `Inside` looks at; the columns lie within the bounds too, give or take a pixel and more for
+// the rounding of where the polygon's edges cross a row.
+double Occlusion::MostInside(const Rect& bounds, const PixelBox& box) {
+    const auto span = [](double low, double high, int from, int to) {
+        return std::max(0.0, std::min(high, static_cast<double>(to)) - std::max(low, static_cast<double>(from)));
+    };
+    const double rounding = 1 + 1e-5 * std::max(std::abs(bounds.Min.X), std::abs(bounds.Max.X));
+    const double columns = span(std::ceil(bounds.Min.X - 0.5f) - rounding,
+                                std::floor(bounds.Max.X - 0.5f) + 1 + rounding, box.Left, box.Right);
+    const double rows = span(std::ceil(bounds.Min.Y - 0.5f), std::floor(bounds.Max.Y + 0.5f), box.Bottom, box.Top);
+    return columns * rows;
+}
+
 void Occlusion::Cut(const PixelBox& box, Turn from, bool covered, int depth) {
     // An occluder that hides the whole box cuts nothing off, so it costs no pass of its own however small the box: the
     // twinkle of a star over a card then draws from the card on, not from the screen's background.
@@ -217,6 +230,15 @@ void Occlusion::Cut(const PixelBox& box, Turn from, bool covered, int depth) {
         PixelBox hidden;
         for (const Occluder& occluder : occluders_) {
             if (occluder.Drawn <= from || !Reaches(occluder.Bounds, box)) continue;
+            // Its bounds tell the most that it may hide of the box: one that could hide no more than the best so far,
+            // or too little to be worth a cut, is passed over without the closer look, which would pass it over too.
+            const double most = MostInside(occluder.Bounds, box);
+            if (most <= static_cast<double>(hidden.Area()) ||
+                (most < static_cast<double>(box.Area()) &&
+                 (!mayCut || most < static_cast<double>(LeastHiddenPixels) ||
+                  most * LeastHiddenShare < static_cast<double>(box.Area())))) {
+                continue;
+            }
             const PixelBox inside = Inside(occluder, box);
             const bool whole = inside == box;
             // A small share of the box would cost more passes than it spares.

@@ -116,6 +116,8 @@ private:
     void FindOccluders(std::span<const DrawList* const> lists);
     /// The largest rectangle of whole pixels in `box` whose every pixel the occluder draws over, as far as it finds.
     PixelBox Inside(const Occluder& occluder, const PixelBox& box) const;
+    /// No fewer pixels than `Inside` finds in the box for an occluder of these bounds.
+    static double MostInside(const Rect& bounds, const PixelBox& box);
     /// Cuts `box` into pieces that are drawn from the turn of the last occluder that covers each; `covered` when one
     /// covers all of it.
     void Cut(const PixelBox& box, Turn from, bool covered, int depth);

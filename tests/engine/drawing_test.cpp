@@ -769,6 +769,72 @@ TEST(DamageTest, ChangesAreFoundWhereverTrianglesCameOrWentBeforeThem) {
     }
 }
 
+// A screen draws the world's list and then the canvases' list; where both change, the canvases' first triangles are
+// often as they were, and are compared as bytes rather than one by one. A triangle that moves from the world's list to
+// past those now lies over them, and marks where it lies.
+TEST(DamageTest, ListsAlikeAtTheirStartsMarkOnlyWhatChangedAfterThem) {
+    // Squares of 10 pixels in the order drawn, by their lower left corners and their red.
+    using Squares = std::vector<std::pair<Vec2, std::uint8_t>>;
+    const auto fill = [](DrawList& list, const Squares& squares) {
+        list.Reset({200, 100});
+        for (const auto& [at, red] : squares) AddSquare(list, at, {red, 0, 0, 255});
+    };
+    const auto boxOf = [](const std::pair<Vec2, std::uint8_t>& square) {
+        const auto [x, y] = square.first;
+        return PixelBox{static_cast<int>(x), static_cast<int>(y), static_cast<int>(x) + 10, static_cast<int>(y) + 10};
+    };
+    const std::pair<Vec2, std::uint8_t> a{{0, 0}, 1};
+    const std::pair<Vec2, std::uint8_t> moved{{0, 20}, 1};
+    const std::pair<Vec2, std::uint8_t> first{{50, 50}, 2};
+    const std::pair<Vec2, std::uint8_t> second{{70, 50}, 3};
+    const std::pair<Vec2, std::uint8_t> last{{100, 50}, 4};
+    const std::pair<Vec2, std::uint8_t> changed{{100, 50}, 5};
+    // Over a corner of the canvases' first square.
+    const std::pair<Vec2, std::uint8_t> over{{55, 55}, 6};
+    struct Case {
+        const char* what;
+        Squares worldBefore, canvasesBefore, worldNow, canvasesNow;
+        std::vector<PixelBox> areas;
+    };
+    const Case cases[] = {
+        {"both change, the canvases past their first squares",
+         {a},
+         {first, second, last},
+         {moved},
+         {first, second, changed},
+         {boxOf(a), boxOf(moved), boxOf(last)}},
+        {"a square goes from the world to over the canvases' first",
+         {a, over},
+         {first, last},
+         {a},
+         {first, over, last},
+         {boxOf(over)}},
+        {"a square goes from the canvases to the world, under their first",
+         {a},
+         {first, over, last},
+         {a, over},
+         {first, last},
+         {boxOf(over)}},
+    };
+    for (const Case& c : cases) {
+        DrawList lists[4];
+        fill(lists[0], c.worldBefore);
+        fill(lists[1], c.canvasesBefore);
+        fill(lists[2], c.worldNow);
+        fill(lists[3], c.canvasesNow);
+        const DrawList* was[] = {&lists[0], &lists[1]};
+        const DrawList* is[] = {&lists[2], &lists[3]};
+        Damage damage;
+        const auto areas = damage.Between(was, is, {200, 100}, [](const Texture&) { return Damage::Rewrite{}; });
+        std::vector<PixelBox> sorted(areas.begin(), areas.end());
+        std::vector<PixelBox> expected = c.areas;
+        for (auto* boxes : {&sorted, &expected}) {
+            std::ranges::sort(*boxes, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
+        }
+        EXPECT_EQ(sorted, expected) << c.what;
+    }
+}
+
 // As the window's lists take turns, the list of now at one call is the list before at the next, unless it was made
 // anew in between; what it holds then is what counts.
 TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
