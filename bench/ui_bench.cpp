@@ -1,9 +1,21 @@
 #include <cmath>
+#include <ctime>
 #include <fstream>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/screen_events.h"
+#include "client/screens/leagues/league_animation.h"
+#include "client/screens/leagues/league_changed_canvas.h"
+#include "client/screens/leagues/league_changed_state.h"
+#include "client/screens/leagues/league_rays.h"
+#include "client/screens/leagues/league_unlock_cell.h"
+#include "client/ui/models/items_cache.h"
+#include "client/ui/widgets/cards/car_card_element.h"
+#include "client/ui/widgets/cards/card_element.h"
+#include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/assets/assets.h"
 #include "engine/device/files.h"
 #include "engine/render/drawer.h"
@@ -170,6 +182,60 @@ void HubPresented(benchmark::State& state) {
     state.counters["shown_per_second"] = static_cast<double>(window.FramesShown() - before) * 30 / frame;
 }
 BENCHMARK(HubPresented)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The change of league over the city's hub at 1280x720, from Bronze to Bronze II, once its badge has landed.
+struct League final : test::HubFixture {
+    League() {
+        Components()
+            .Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator, UiBurstRays, LeagueUnlockedCell,
+                 LeagueUnlockReelScroll, PlaycardCardElement, UiItemCardElement, CarCardElement>();
+        States.Add<UiLeagueChangedState>();
+        Ui.Resize(1280, 720);
+        EnterHub();
+        if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
+        Core().ItemsCache->FillData();
+        UiLeagueChangedEvent event;
+        event.seasonId = "Autumn2026";
+        event.leagueId = "Bronze2";
+        event.previousLeagueId = "Bronze";
+        MessageBroker::Ui.Publish(event);
+        Settle();
+        Pass(3);
+        Ui.Capture();
+    }
+    void TestBody() override {}
+    void Step() { Ui.Step(); }
+};
+
+/// The processor time of the whole process, the renderer's threads with it, in seconds.
+double ProcessSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+/// The change of league over the hub at 1280x720 once its badge has landed, each frame shown on the window by what
+/// changed in it, while the rays turn. `process_ms` is the processor time of a frame in all threads, the renderer's
+/// among them, and `pixels_a_frame` the pixels of the boxes drawn; frames drawn back to back cost less than those of
+/// the game, which waits between them.
+void LeaguePresented(benchmark::State& state) {
+    League league;
+    Window& window = *Engine::Current().FindService<Window>();
+    const std::int64_t before = window.FramesShown();
+    std::int64_t pixels = 0;
+    int frames = 0;
+    const double start = ProcessSeconds();
+    for (auto _ : state) {
+        league.Step();
+        window.Present();
+        for (const PixelBox& box : window.ShownAreas().value_or(std::vector<PixelBox>{})) pixels += box.Area();
+        ++frames;
+    }
+    state.counters["process_ms"] = (ProcessSeconds() - start) * 1000 / frames;
+    state.counters["shown_per_second"] = static_cast<double>(window.FramesShown() - before) * 30 / frames;
+    state.counters["pixels_a_frame"] = static_cast<double>(pixels) / frames;
+}
+BENCHMARK(LeaguePresented)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace scorvex::engine
