@@ -90,6 +90,19 @@ bool Coincides(std::span<const Vertex> vertices, const std::uint32_t* corners, V
     return false;
 }
 
+/// The pixels of a triangle, or at most those of its bounds that lie in `box`: a run drawn within a small piece of the
+/// target costs the pixels of the piece, however large its triangles.
+float PixelsWithin(std::span<const Vertex> vertices, const std::uint32_t* corners, const PixelBox* box) {
+    const float area = Occlusion::AreaOf(vertices, corners);
+    if (!box) return area;
+    const Rect bounds = Occlusion::BoundsOf(vertices, corners);
+    const float width =
+        std::min(bounds.Max.X, static_cast<float>(box->Right)) - std::max(bounds.Min.X, static_cast<float>(box->Left));
+    const float height =
+        std::min(bounds.Max.Y, static_cast<float>(box->Top)) - std::max(bounds.Min.Y, static_cast<float>(box->Bottom));
+    return width > 0 && height > 0 ? std::min(area, width * height) : 0;
+}
+
 bool IsOpaque(std::span<const std::uint8_t> rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4) {
         if (rgba[i] != 255) return false;
@@ -368,7 +381,7 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
                                                        indices[triangle.First + 2]});
                 }
                 const auto count = static_cast<std::uint32_t>(selected_.size()) - first;
-                if (count > 0) AddParts(*lists[from], batch, selected_, first, count, from);
+                if (count > 0) AddParts(*lists[from], batch, selected_, first, count, from, &piece.Box);
             }
             ends_.push_back(parts_.size());
         }
@@ -376,7 +389,7 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
 }
 
 void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices,
-                      std::uint32_t first, std::uint32_t count, std::uint32_t from) {
+                      std::uint32_t first, std::uint32_t count, std::uint32_t from, const PixelBox* within) {
     const std::uint32_t end = first + count;
     // Masks read the texture's alpha, and only an atlas page is known to be white in its corner.
     const bool white = batch.Held && batch.Held->HasWhiteCorner;
@@ -437,7 +450,7 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
         const std::uint32_t start = i;
         const Way way = wayOf(i);
         float pixels = 0;
-        for (; i < end && wayOf(i) == way; i += 3) pixels += Occlusion::AreaOf(vertices, &indices[i]);
+        for (; i < end && wayOf(i) == way; i += 3) pixels += PixelsWithin(vertices, &indices[i], within);
         add(start, i, pixels < LeastRunPixels ? Way{} : way);
     }
 }

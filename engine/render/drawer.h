@@ -109,9 +109,10 @@ private:
     void Select(std::span<const DrawList* const> lists, std::span<const PixelBox> areas,
                 std::span<const DrawList* const> before);
     /// Adds the parts for `count` indices of `batch` in `indices` from `first`: long runs of triangles that need not
-    /// read the texture, need not filter it, or need not blend, apart from the rest.
+    /// read the texture, need not filter it, or need not blend, apart from the rest. Drawn `within` a piece of the
+    /// target, a run is long by the pixels that it covers there.
     void AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices, std::uint32_t first,
-                  std::uint32_t count, std::uint32_t from = 0);
+                  std::uint32_t count, std::uint32_t from = 0, const PixelBox* within = nullptr);
     const Resident& Upload(const std::shared_ptr<Texture>& texture);
     /// Whether the first polygon of the part covers every pixel of a target of that size with opaque colour.
     static bool Hides(const DrawList& list, const Part& part, Vec2 size);

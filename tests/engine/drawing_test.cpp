@@ -1517,6 +1517,14 @@ TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
     const PixelBox halves[] = {{0, 0, 256, 100}, {0, 100, 256, 256}};
     drawer.Draw(list, target, background, halves);
     const auto byAreas = drawer.Read(target);
+    // By small areas, in each of which the plain shapes and the pictures draw as their page would, in one call.
+    drawer.Draw(DrawList{}, target, Color::Black());
+    std::vector<PixelBox> tiles;
+    for (int y = 0; y < 256; y += 32) {
+        for (int x = 0; x < 256; x += 32) tiles.push_back({x, y, x + 32, y + 32});
+    }
+    drawer.Draw(list, target, background, tiles);
+    const auto bySmallAreas = drawer.Read(target);
     // Through the white corner, as a page that is not known to be white there is read.
     page->HasWhiteCorner = false;
     drawer.Draw(list, target, background);
@@ -1524,6 +1532,7 @@ TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
 
     EXPECT_TRUE(fast->Pixels == read->Pixels);
     EXPECT_TRUE(byAreas->Pixels == read->Pixels);
+    EXPECT_TRUE(bySmallAreas->Pixels == read->Pixels);
     // The plain shapes did draw: over the background, in colour and in grey.
     EXPECT_NE(test::PixelAt(*read, {200, 200}), test::PixelAt(*read, {250, 250}));
     EXPECT_NE(test::PixelAt(*read, {240, 50}), test::PixelAt(*read, {250, 250}));
