@@ -248,10 +248,9 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     if (areas.empty()) {
         for (std::size_t i = 0; i < lists.size(); ++i) {
             const DrawList& list = *lists[i];
-            glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Vertices())), list.Vertices().data(),
-                         GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Indices())), list.Indices().data(),
-                         GL_STREAM_DRAW);
+            const DrawList* const alone[] = {&list};
+            UploadVertices(alone);
+            UploadIndices(list.Indices());
             parts_.clear();
             for (const Batch& batch : list.Batches())
                 AddParts(list, batch, list.Indices(), batch.FirstIndex, batch.IndexCount);
@@ -269,21 +268,12 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
 
     // Inside areas, each draws only the triangles that reach into it, from one buffer for all the lists.
     Select(lists, areas, before);
-    offsets_.assign(1, 0);
-    for (const DrawList* list : lists)
-        offsets_.push_back(offsets_.back() + static_cast<std::uint32_t>(list->Vertices().size()));
+    UploadVertices(lists);
     for (const Part& part : parts_) {
         if (part.From == 0) continue;
         for (std::uint32_t i = part.First; i < part.First + part.Count; ++i) selected_[i] += offsets_[part.From];
     }
-    glBufferData(GL_ARRAY_BUFFER, std::ptrdiff_t{offsets_.back()} * std::ptrdiff_t{sizeof(Vertex)}, nullptr,
-                 GL_STREAM_DRAW);
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        glBufferSubData(GL_ARRAY_BUFFER, std::ptrdiff_t{offsets_[i]} * std::ptrdiff_t{sizeof(Vertex)},
-                        std::ssize(std::as_bytes(lists[i]->Vertices())), lists[i]->Vertices().data());
-    }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(std::span(selected_))), selected_.data(),
-                 GL_STREAM_DRAW);
+    UploadIndices(selected_);
     glEnable(GL_SCISSOR_TEST);
     // What each piece draws, in its order: a clear, then its parts, each list that masks after a clear of the stencil.
     steps_.clear();
@@ -348,6 +338,42 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     glDisable(GL_SCISSOR_TEST);
     ApplyStencil({});
     if (!target) touched_.clear();
+}
+
+void Drawer::UploadVertices(std::span<const DrawList* const> lists) {
+    offsets_.assign(1, 0);
+    for (const DrawList* list : lists)
+        offsets_.push_back(offsets_.back() + static_cast<std::uint32_t>(list->Vertices().size()));
+    const auto bytes = static_cast<std::ptrdiff_t>(offsets_.back()) * std::ptrdiff_t{sizeof(Vertex)};
+    if (bytes > vertexCapacity_) {
+        // New storage holds nothing yet; it grows by half again, so that lists that grow a little do not make more.
+        vertexCapacity_ = std::max(bytes, vertexCapacity_ + vertexCapacity_ / 2);
+        glBufferData(GL_ARRAY_BUFFER, vertexCapacity_, nullptr, GL_DYNAMIC_DRAW);
+        held_.clear();
+    }
+    held_.resize(lists.size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const std::span<const Vertex> vertices = lists[i]->Vertices();
+        const Held now{lists[i]->Serial(), offsets_[i], static_cast<std::uint32_t>(vertices.size())};
+        // A list that kept its serial holds the vertices it held, and maybe more after them.
+        const Held& was = held_[i];
+        const std::uint32_t kept =
+            was.Serial == now.Serial && was.Offset == now.Offset && was.Count <= now.Count ? was.Count : 0;
+        if (kept < now.Count) {
+            glBufferSubData(GL_ARRAY_BUFFER, std::ptrdiff_t{now.Offset + kept} * std::ptrdiff_t{sizeof(Vertex)},
+                            std::ssize(std::as_bytes(vertices.subspan(kept))), vertices.data() + kept);
+        }
+        held_[i] = now;
+    }
+}
+
+void Drawer::UploadIndices(std::span<const std::uint32_t> indices) {
+    const std::ptrdiff_t bytes = std::ssize(std::as_bytes(indices));
+    if (bytes > indexCapacity_) {
+        indexCapacity_ = std::max(bytes, indexCapacity_ + indexCapacity_ / 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, bytes, indices.data());
 }
 
 void Drawer::Select(std::span<const DrawList* const> lists, std::span<const PixelBox> areas,
