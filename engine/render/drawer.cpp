@@ -90,6 +90,19 @@ bool Coincides(std::span<const Vertex> vertices, const std::uint32_t* corners, V
     return false;
 }
 
+/// The pixels of a triangle, or at most those of its bounds that lie in `box`: a run drawn within a small piece of the
+/// target costs the pixels of the piece, however large its triangles.
+float PixelsWithin(std::span<const Vertex> vertices, const std::uint32_t* corners, const PixelBox* box) {
+    const float area = Occlusion::AreaOf(vertices, corners);
+    if (!box) return area;
+    const Rect bounds = Occlusion::BoundsOf(vertices, corners);
+    const float width =
+        std::min(bounds.Max.X, static_cast<float>(box->Right)) - std::max(bounds.Min.X, static_cast<float>(box->Left));
+    const float height =
+        std::min(bounds.Max.Y, static_cast<float>(box->Top)) - std::max(bounds.Min.Y, static_cast<float>(box->Bottom));
+    return width > 0 && height > 0 ? std::min(area, width * height) : 0;
+}
+
 bool IsOpaque(std::span<const std::uint8_t> rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4) {
         if (rgba[i] != 255) return false;
@@ -235,10 +248,9 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     if (areas.empty()) {
         for (std::size_t i = 0; i < lists.size(); ++i) {
             const DrawList& list = *lists[i];
-            glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Vertices())), list.Vertices().data(),
-                         GL_STREAM_DRAW);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(list.Indices())), list.Indices().data(),
-                         GL_STREAM_DRAW);
+            const DrawList* const alone[] = {&list};
+            UploadVertices(alone);
+            UploadIndices(list.Indices());
             parts_.clear();
             for (const Batch& batch : list.Batches())
                 AddParts(list, batch, list.Indices(), batch.FirstIndex, batch.IndexCount);
@@ -256,21 +268,12 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
 
     // Inside areas, each draws only the triangles that reach into it, from one buffer for all the lists.
     Select(lists, areas, before);
-    offsets_.assign(1, 0);
-    for (const DrawList* list : lists)
-        offsets_.push_back(offsets_.back() + static_cast<std::uint32_t>(list->Vertices().size()));
+    UploadVertices(lists);
     for (const Part& part : parts_) {
         if (part.From == 0) continue;
         for (std::uint32_t i = part.First; i < part.First + part.Count; ++i) selected_[i] += offsets_[part.From];
     }
-    glBufferData(GL_ARRAY_BUFFER, std::ptrdiff_t{offsets_.back()} * std::ptrdiff_t{sizeof(Vertex)}, nullptr,
-                 GL_STREAM_DRAW);
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        glBufferSubData(GL_ARRAY_BUFFER, std::ptrdiff_t{offsets_[i]} * std::ptrdiff_t{sizeof(Vertex)},
-                        std::ssize(std::as_bytes(lists[i]->Vertices())), lists[i]->Vertices().data());
-    }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(std::span(selected_))), selected_.data(),
-                 GL_STREAM_DRAW);
+    UploadIndices(selected_);
     glEnable(GL_SCISSOR_TEST);
     // What each piece draws, in its order: a clear, then its parts, each list that masks after a clear of the stencil.
     steps_.clear();
@@ -337,6 +340,42 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     if (!target) touched_.clear();
 }
 
+void Drawer::UploadVertices(std::span<const DrawList* const> lists) {
+    offsets_.assign(1, 0);
+    for (const DrawList* list : lists)
+        offsets_.push_back(offsets_.back() + static_cast<std::uint32_t>(list->Vertices().size()));
+    const auto bytes = static_cast<std::ptrdiff_t>(offsets_.back()) * std::ptrdiff_t{sizeof(Vertex)};
+    if (bytes > vertexCapacity_) {
+        // New storage holds nothing yet; it grows by half again, so that lists that grow a little do not make more.
+        vertexCapacity_ = std::max(bytes, vertexCapacity_ + vertexCapacity_ / 2);
+        glBufferData(GL_ARRAY_BUFFER, vertexCapacity_, nullptr, GL_DYNAMIC_DRAW);
+        held_.clear();
+    }
+    held_.resize(lists.size());
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const std::span<const Vertex> vertices = lists[i]->Vertices();
+        const Held now{lists[i]->Serial(), offsets_[i], static_cast<std::uint32_t>(vertices.size())};
+        // A list that kept its serial holds the vertices it held, and maybe more after them.
+        const Held& was = held_[i];
+        const std::uint32_t kept =
+            was.Serial == now.Serial && was.Offset == now.Offset && was.Count <= now.Count ? was.Count : 0;
+        if (kept < now.Count) {
+            glBufferSubData(GL_ARRAY_BUFFER, std::ptrdiff_t{now.Offset + kept} * std::ptrdiff_t{sizeof(Vertex)},
+                            std::ssize(std::as_bytes(vertices.subspan(kept))), vertices.data() + kept);
+        }
+        held_[i] = now;
+    }
+}
+
+void Drawer::UploadIndices(std::span<const std::uint32_t> indices) {
+    const std::ptrdiff_t bytes = std::ssize(std::as_bytes(indices));
+    if (bytes > indexCapacity_) {
+        indexCapacity_ = std::max(bytes, indexCapacity_ + indexCapacity_ / 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, bytes, indices.data());
+}
+
 void Drawer::Select(std::span<const DrawList* const> lists, std::span<const PixelBox> areas,
                     std::span<const DrawList* const> before) {
     selected_.clear();
@@ -369,7 +408,7 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
                     selected_.push_back(indices[triangle.First + 2]);
                 }
                 const auto count = static_cast<std::uint32_t>(selected_.size()) - first;
-                if (count > 0) AddParts(*lists[from], batch, selected_, first, count, from);
+                if (count > 0) AddParts(*lists[from], batch, selected_, first, count, from, &piece.Box);
             }
             ends_.push_back(parts_.size());
         }
@@ -377,7 +416,7 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
 }
 
 void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices,
-                      std::uint32_t first, std::uint32_t count, std::uint32_t from) {
+                      std::uint32_t first, std::uint32_t count, std::uint32_t from, const PixelBox* within) {
     const std::uint32_t end = first + count;
     // Masks read the texture's alpha, and only an atlas page is known to be white in its corner.
     const bool white = batch.Held && batch.Held->HasWhiteCorner;
@@ -438,7 +477,7 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
         const std::uint32_t start = i;
         const Way way = wayOf(i);
         float pixels = 0;
-        for (; i < end && wayOf(i) == way; i += 3) pixels += Occlusion::AreaOf(vertices, &indices[i]);
+        for (; i < end && wayOf(i) == way; i += 3) pixels += PixelsWithin(vertices, &indices[i], within);
         add(start, i, pixels < LeastRunPixels ? Way{} : way);
     }
 }

@@ -109,10 +109,16 @@ private:
     void Select(std::span<const DrawList* const> lists, std::span<const PixelBox> areas,
                 std::span<const DrawList* const> before);
     /// Adds the parts for `count` indices of `batch` in `indices` from `first`: long runs of triangles that need not
-    /// read the texture, need not filter it, or need not blend, apart from the rest.
+    /// read the texture, need not filter it, or need not blend, apart from the rest. Drawn `within` a piece of the
+    /// target, a run is long by the pixels that it covers there.
     void AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices, std::uint32_t first,
-                  std::uint32_t count, std::uint32_t from = 0);
+                  std::uint32_t count, std::uint32_t from = 0, const PixelBox* within = nullptr);
     const Resident& Upload(const std::shared_ptr<Texture>& texture);
+    /// Puts the vertices of the lists one after another in the vertex buffer, from `offsets_`, writing only those
+    /// that it does not hold there already: storage made anew each frame costs the software renderer more than
+    /// the bytes written into it.
+    void UploadVertices(std::span<const DrawList* const> lists);
+    void UploadIndices(std::span<const std::uint32_t> indices);
     /// Whether the first polygon of the part covers every pixel of a target of that size with opaque colour.
     static bool Hides(const DrawList& list, const Part& part, Vec2 size);
     State StateOf(const Part& part) const;
@@ -134,6 +140,16 @@ private:
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
+    std::ptrdiff_t vertexCapacity_ = 0;
+    std::ptrdiff_t indexCapacity_ = 0;
+    /// What the vertex buffer holds for each list of the last upload: the list's serial, where its vertices start
+    /// and how many of them.
+    struct Held {
+        std::uint64_t Serial = 0;
+        std::uint32_t Offset = 0;
+        std::uint32_t Count = 0;
+    };
+    std::vector<Held> held_;
     unsigned filtered_ = 0;
     unsigned unfiltered_ = 0;
     std::unordered_map<const Texture*, Resident> residents_;

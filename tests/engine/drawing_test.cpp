@@ -1583,6 +1583,14 @@ TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
     const PixelBox halves[] = {{0, 0, 256, 100}, {0, 100, 256, 256}};
     drawer.Draw(list, target, background, halves);
     const auto byAreas = drawer.Read(target);
+    // By small areas, in each of which the plain shapes and the pictures draw as their page would, in one call.
+    drawer.Draw(DrawList{}, target, Color::Black());
+    std::vector<PixelBox> tiles;
+    for (int y = 0; y < 256; y += 32) {
+        for (int x = 0; x < 256; x += 32) tiles.push_back({x, y, x + 32, y + 32});
+    }
+    drawer.Draw(list, target, background, tiles);
+    const auto bySmallAreas = drawer.Read(target);
     // Through the white corner, as a page that is not known to be white there is read.
     page->HasWhiteCorner = false;
     drawer.Draw(list, target, background);
@@ -1590,6 +1598,7 @@ TEST_F(DrawingTest, PlainShapesAmongPicturesDrawAsTheirPageWould) {
 
     EXPECT_TRUE(fast->Pixels == read->Pixels);
     EXPECT_TRUE(byAreas->Pixels == read->Pixels);
+    EXPECT_TRUE(bySmallAreas->Pixels == read->Pixels);
     // The plain shapes did draw: over the background, in colour and in grey.
     EXPECT_NE(test::PixelAt(*read, {200, 200}), test::PixelAt(*read, {250, 250}));
     EXPECT_NE(test::PixelAt(*read, {240, 50}), test::PixelAt(*read, {250, 250}));
@@ -1709,6 +1718,65 @@ TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
         drawer.Draw(lists, target, background, areas);
         EXPECT_TRUE(drawer.Read(target)->Pixels == whole->Pixels) << areas.size() << " areas";
     }
+}
+
+// The drawer keeps the vertices of the lists that it drew last and writes again only those that it does not hold: a
+// list that grew since keeps its serial, and one drawn after another moves over where that one lay.
+TEST_F(DrawingTest, ListsThatGrowOrTakeEachOthersPlaceDrawWhatTheyHoldNow) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto quad = [](DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba) {
+        const std::array<Vertex, 4> corners{
+            {{low, {}, rgba}, {{high.X, low.Y}, {}, rgba}, {high, {}, rgba}, {{low.X, high.Y}, {}, rgba}}};
+        list.Add(corners);
+    };
+    DrawList under;
+    under.Reset({256, 256});
+    under.Use(nullptr);
+    quad(under, {0, 0}, {256, 256}, {40, 80, 120, 255});
+    DrawList over;
+    over.Reset({256, 256});
+    over.Use(nullptr);
+    quad(over, {20, 20}, {100, 100}, {200, 0, 0, 255});
+    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+    const Color background{0.1f, 0.2f, 0.3f, 1};
+    const PixelBox halves[] = {{0, 0, 256, 128}, {0, 128, 256, 256}};
+    const DrawList* const both[] = {&under, &over};
+    const DrawList* const alone[] = {&over};
+    // Drawn by areas after `before`, the lists show what drawing them whole shows.
+    const auto expectAsWhole = [&](std::span<const DrawList* const> before, std::span<const DrawList* const> lists,
+                                   const std::function<void()>& change, const char* what) {
+        drawer.Draw(before, target, background, halves);
+        change();
+        drawer.Draw(lists, target, background, halves);
+        const auto byAreas = drawer.Read(target);
+        drawer.Draw(lists, target, background);
+        EXPECT_TRUE(drawer.Read(target)->Pixels == byAreas->Pixels) << what;
+        return byAreas;
+    };
+    // The buffer has room for all of them, so that nothing is written only because it grew.
+    DrawList many;
+    many.Reset({256, 256});
+    many.Use(nullptr);
+    for (int i = 0; i < 64; ++i) quad(many, {0, 0}, {1, 1}, {0, 0, 0, 255});
+    drawer.Draw(many, target, background);
+    const std::uint64_t serial = over.Serial();
+    const auto grown =
+        expectAsWhole(both, both, [&] { quad(over, {150, 150}, {220, 220}, {0, 0, 200, 255}); }, "a list that grew");
+    ASSERT_EQ(over.Serial(), serial);
+    EXPECT_EQ(test::PixelAt(*grown, {180, 180}), "0000c8");
+    expectAsWhole(
+        both, both, [&] { quad(under, {30, 160}, {60, 200}, {0, 200, 0, 255}); },
+        "a list that moved as the one before it grew");
+    expectAsWhole(alone, both, [] {}, "a list drawn after another that took its place");
+    const auto anew = expectAsWhole(
+        both, both,
+        [&] {
+            under.Reset({256, 256});
+            quad(under, {0, 0}, {256, 256}, {90, 90, 90, 255});
+        },
+        "a list drawn anew");
+    EXPECT_EQ(test::PixelAt(*anew, {240, 10}), "5a5a5a");
 }
 
 // Under an opaque plate that, with what lies over it, is as the screen shows it, the screen is left as it is however
