@@ -322,6 +322,10 @@ protected:
                 const auto* queue = View() ? View()->EventsQueue() : nullptr;
                 EXPECT_TRUE(!queue || (queue->events.empty() && queue->ActionsInProcess().empty()))
                     << road << ": a dialogue opens over " << queue->events.size() << " events still to play";
+                // Nor does the last lesson's arrow stay over it, pointing at a control done with.
+                const UiTutorialUi* overlay = Director().TutorialUi();
+                EXPECT_FALSE(overlay && (overlay->IsArrowShown() || overlay->WrappedElement()))
+                    << road << ": an arrow over the dialogue";
             }
             if (ReadDialogue(road)) continue;
             auto& screen = BattleScreen();

@@ -41,6 +41,8 @@ bool InputController::OnMouseDown() const { return input_.WasPressed(PointerButt
 
 bool InputController::OnMouseUp() const { return input_.WasReleased(PointerButton::Primary); }
 
+bool InputController::IsMouseHeld() const { return input_.IsHeld(PointerButton::Primary); }
+
 bool InputController::OnMouseRelease() {
     if (judgedFrame_ == Time::Frame()) return judged_;
     judgedFrame_ = Time::Frame();

@@ -29,6 +29,8 @@ public:
     engine::Vec2 pressPosition() const { return pressPosition_; }
     bool OnMouseDown() const;
     bool OnMouseUp() const;
+    /// The first button (or finger) is down now, after every press and release of this frame.
+    bool IsMouseHeld() const;
     /// Whether a click completes in this frame. It consumes the release it reports, so it is judged once a frame:
     /// a second call in the same frame gives the first call's answer and changes nothing.
     bool OnMouseRelease();

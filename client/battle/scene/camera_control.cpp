@@ -253,6 +253,9 @@ void CameraControl::OnUpdate() {
     } else if (Controls->OnMouseUp() || pinching) {
         mouseIsDown = false;
     }
+    // A press let go within the same frame (a quick tap, or a long frame) holds nothing: else the view would follow
+    // the bare pointer until the next press.
+    if (mouseIsDown && Controls->OnMouseUp() && !Controls->IsMouseHeld()) mouseIsDown = false;
 }
 
 void CameraControl::Move() {

@@ -367,6 +367,14 @@ void UiTutorial::ShowAction() {
         return;
     }
     if (!currentBattleStep_.DialogBefore.empty()) {
+        // What the last step pointed at is done with: its arrow, hint and lifted control do not stay over the
+        // dialogue, nor its marker on the grid.
+        if (tutorialUi_) {
+            tutorialUi_->HideArrow();
+            tutorialUi_->HideHint();
+            tutorialUi_->UnwrapCanvasElement();
+        }
+        HideTutorialPoint();
         // The dialogue darkens the battle: what the last command does, a grenade's blast or the opponent's moves,
         // plays out first.
         if (!IsBattleAtRest()) return engine::ReplaceTask(actionAtRest_, ShowActionOnceAtRest());

@@ -251,6 +251,39 @@ TEST_F(BattleGroundTest, ADragNeedsThreePixelsInAFrameAGoneTargetNoLongerCountsA
     EXPECT_EQ(camera.mainCamera()->GetNode().LocalPosition(), rest);
 }
 
+TEST_F(BattleGroundTest, ATapWithinOneFrameLeavesTheViewStillWhenThePointerMovesOn) {
+    const auto maps = Maps();
+    engine::Node& scene = Open(maps.front(), 1280, 720);
+    CameraControl& camera = *scene.FindChild("CameraControl")->GetComponent<CameraControl>();
+    Game.Step(60, 1 / 30.f);
+    // Press and release in one frame, on the ground, twice over (the second tap must not let go of a held first):
+    // the bare pointer then moves far, a frame at a time, and the view stays where it was.
+    Vec2 at{640, 360};
+    for (int tap = 0; tap < 2; ++tap) {
+        engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Press, at});
+        engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Release, at});
+        Game.Step(1, 1 / 30.f);
+        const Vec2 still = camera.HolderPosition();
+        for (int i = 0; i < 10; ++i) {
+            at.X += 20;
+            at.Y += 12;
+            engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Move, at});
+            Game.Step(1, 1 / 30.f);
+            EXPECT_FALSE(camera.IsDragging) << "tap " << tap << ", frame " << i;
+        }
+        EXPECT_NEAR((camera.HolderPosition() - still).Length(), 0, 1e-3f) << "tap " << tap;
+    }
+    // A press that stays down still drags.
+    engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Press, at});
+    Game.Step(1, 1 / 30.f);
+    at.X -= 40;
+    engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Move, at});
+    Game.Step(1, 1 / 30.f);
+    EXPECT_TRUE(camera.IsDragging);
+    engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Release, at});
+    Game.Step(1, 1 / 30.f);
+}
+
 TEST_F(BattleGroundTest, APressOnTheCamerasPictureTakesTheCellUnderIt) {
     const auto maps = Maps();
     engine::Node& scene = Open(maps.front(), 1280, 720);

@@ -86,9 +86,17 @@ TEST_F(BattleEndAnimationsTest, ALossShowsItsTitleInTheLanguageAndEndsWithItsCli
         Wait(0.8f);
         EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Player.Data->LocalizationStrings().BattleResultsLose()));
         ShootEverySize(std::string("battle-lose-") + language);
+        // The red rule under the title, drawn while the title stands, goes with it.
+        const auto ruleIsRed = [&] {
+            const engine::Vec2 middle = engine::Box::Of(*lose.GetNode().FindChild("Stage/Rule")).ScreenArea().Center();
+            const engine::Color drawn = engine::Color::FromHex(PixelAt(*Ui.Capture(), middle)).value();
+            return drawn.R > 0.7f && drawn.G < 0.45f;
+        };
+        EXPECT_TRUE(ruleIsRed()) << language;
         EXPECT_EQ(ended, 0);
         Wait(2.0f);
         EXPECT_EQ(ended, 1);
+        EXPECT_FALSE(ruleIsRed()) << language << ": the rule stays alone once the title is gone";
         lose.Stop();
     }
 }
