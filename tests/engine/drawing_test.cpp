@@ -24,6 +24,13 @@ namespace {
 
 using Pixels = std::vector<std::pair<Vec2, std::string>>;
 
+/// Adds a quad of one colour from `low` to `high`.
+void AddQuad(DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba) {
+    const std::array<Vertex, 4> corners{
+        {{low, {}, rgba}, {{high.X, low.Y}, {}, rgba}, {high, {}, rgba}, {{low.X, high.Y}, {}, rgba}}};
+    list.Add(corners);
+}
+
 /// An opaque picture whose rows are given as letters: red, green, blue or white.
 std::shared_ptr<Picture> PictureOf(const std::vector<std::string>& rows, int magnify) {
     auto picture = std::make_shared<Picture>();
@@ -1678,11 +1685,6 @@ TEST_F(DrawingTest, TrianglesWhoseCornersDifferInColourStillMixThem) {
 TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
     Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
     Drawer& drawer = window.GetDrawer();
-    const auto quad = [](DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba) {
-        const std::array<Vertex, 4> corners{
-            {{low, {}, rgba}, {{high.X, low.Y}, {}, rgba}, {high, {}, rgba}, {{low.X, high.Y}, {}, rgba}}};
-        list.Add(corners);
-    };
     // Under: a checker of opaque squares in colours of their own. Over: see-through squares that straddle them.
     DrawList under;
     under.Reset({256, 256});
@@ -1693,11 +1695,11 @@ TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const Vec2 low{static_cast<float>(x * 32), static_cast<float>(y * 32)};
-            quad(under, low, low + Vec2{32, 32},
-                 {static_cast<std::uint8_t>(x * 32), static_cast<std::uint8_t>(y * 32), 200, 255});
+            AddQuad(under, low, low + Vec2{32, 32},
+                    {static_cast<std::uint8_t>(x * 32), static_cast<std::uint8_t>(y * 32), 200, 255});
             if ((x + y) % 3 == 0) {
-                quad(over, low + Vec2{16, 16}, low + Vec2{48, 40},
-                     {static_cast<std::uint8_t>(120 - y * 10), 0, 60, 128});
+                AddQuad(over, low + Vec2{16, 16}, low + Vec2{48, 40},
+                        {static_cast<std::uint8_t>(120 - y * 10), 0, 60, 128});
             }
         }
     }
@@ -1725,19 +1727,14 @@ TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
 TEST_F(DrawingTest, ListsThatGrowOrTakeEachOthersPlaceDrawWhatTheyHoldNow) {
     Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
     Drawer& drawer = window.GetDrawer();
-    const auto quad = [](DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba) {
-        const std::array<Vertex, 4> corners{
-            {{low, {}, rgba}, {{high.X, low.Y}, {}, rgba}, {high, {}, rgba}, {{low.X, high.Y}, {}, rgba}}};
-        list.Add(corners);
-    };
     DrawList under;
     under.Reset({256, 256});
     under.Use(nullptr);
-    quad(under, {0, 0}, {256, 256}, {40, 80, 120, 255});
+    AddQuad(under, {0, 0}, {256, 256}, {40, 80, 120, 255});
     DrawList over;
     over.Reset({256, 256});
     over.Use(nullptr);
-    quad(over, {20, 20}, {100, 100}, {200, 0, 0, 255});
+    AddQuad(over, {20, 20}, {100, 100}, {200, 0, 0, 255});
     const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
     const Color background{0.1f, 0.2f, 0.3f, 1};
     const PixelBox halves[] = {{0, 0, 256, 128}, {0, 128, 256, 256}};
@@ -1758,22 +1755,22 @@ TEST_F(DrawingTest, ListsThatGrowOrTakeEachOthersPlaceDrawWhatTheyHoldNow) {
     DrawList many;
     many.Reset({256, 256});
     many.Use(nullptr);
-    for (int i = 0; i < 64; ++i) quad(many, {0, 0}, {1, 1}, {0, 0, 0, 255});
+    for (int i = 0; i < 64; ++i) AddQuad(many, {0, 0}, {1, 1}, {0, 0, 0, 255});
     drawer.Draw(many, target, background);
     const std::uint64_t serial = over.Serial();
     const auto grown =
-        expectAsWhole(both, both, [&] { quad(over, {150, 150}, {220, 220}, {0, 0, 200, 255}); }, "a list that grew");
+        expectAsWhole(both, both, [&] { AddQuad(over, {150, 150}, {220, 220}, {0, 0, 200, 255}); }, "a list that grew");
     ASSERT_EQ(over.Serial(), serial);
     EXPECT_EQ(test::PixelAt(*grown, {180, 180}), "0000c8");
     expectAsWhole(
-        both, both, [&] { quad(under, {30, 160}, {60, 200}, {0, 200, 0, 255}); },
+        both, both, [&] { AddQuad(under, {30, 160}, {60, 200}, {0, 200, 0, 255}); },
         "a list that moved as the one before it grew");
     expectAsWhole(alone, both, [] {}, "a list drawn after another that took its place");
     const auto anew = expectAsWhole(
         both, both,
         [&] {
             under.Reset({256, 256});
-            quad(under, {0, 0}, {256, 256}, {90, 90, 90, 255});
+            AddQuad(under, {0, 0}, {256, 256}, {90, 90, 90, 255});
         },
         "a list drawn anew");
     EXPECT_EQ(test::PixelAt(*anew, {240, 10}), "5a5a5a");
