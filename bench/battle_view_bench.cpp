@@ -278,7 +278,8 @@ enum class Shown { Resting, Panning, Blow, RestingWhole };
 /// Frames come at the game's pace. `shown_per_second` counts the frames drawn and shown, `cpu_percent` the share of a
 /// processor that a second of it takes, every thread of the program together, and `empty_ratio` that share over the
 /// share of the same window when it clears and shows the whole of itself 30 times a second (`empty_cpu_percent`,
-/// measured just before; `empty_shown` counts the empty frames that it showed of 300).
+/// measured just before; `empty_shown` counts the empty frames that it showed of 300). `pixels_a_frame` counts the
+/// pixels of the boxes drawn, the whole window for a frame drawn whole.
 void BattlePresented(benchmark::State& state, Shown kind) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -352,6 +353,7 @@ void BattlePresented(benchmark::State& state, Shown kind) {
     pace.Start();
     std::int64_t frames = 0;
     std::int64_t shown = 0;
+    std::int64_t pixels = 0;
     for (auto _ : state) {
         const std::int64_t before = window.FramesShown();
         const auto start = std::chrono::steady_clock::now();
@@ -366,6 +368,11 @@ void BattlePresented(benchmark::State& state, Shown kind) {
         frame();
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         shown += window.FramesShown() - before;
+        if (window.FramesShown() != before) {
+            const auto& areas = window.ShownAreas();
+            if (!areas) pixels += std::int64_t{width} * height;
+            for (const engine::PixelBox& box : areas.value_or(std::vector<engine::PixelBox>{})) pixels += box.Area();
+        }
         ++frames;
         pace.Wait();
     }
@@ -376,6 +383,7 @@ void BattlePresented(benchmark::State& state, Shown kind) {
     state.counters["empty_shown"] = static_cast<double>(emptyShown);
     state.counters["empty_ratio"] = percent / empty;
     state.counters["changes_only"] = window.DrawsChangesOnly() ? 1 : 0;
+    state.counters["pixels_a_frame"] = static_cast<double>(pixels) / static_cast<double>(frames);
 }
 
 void Sizes(benchmark::internal::Benchmark* bench) {
