@@ -269,6 +269,9 @@ private:
 
 enum class Shown { Resting, Panning, Blow, RestingWhole };
 
+/// Five seconds at the game's pace.
+constexpr int SettledFrames = 150;
+
 /// The battle as the game shows it, 30 frames a second, each frame shown on a window unless it would show what is
 /// there already (run it on a display of the software renderer, such as `xvfb-run -s "-screen 0 1920x1080x24"`): a
 /// shipped map with four fighters a side idling by their own controllers, the grid and the panels over their heads, the
@@ -345,9 +348,11 @@ void BattlePresented(benchmark::State& state, Shown kind) {
     auto& camera = Dereference(engine::Scene::Current().FindComponent<CameraControl>());
     const std::vector<Point> ends{free.front(), free.back()};
 
-    // The window shows each frame as it ends.
+    // The window shows each frame as it ends. The camera first glides to the fighter on turn, which draws whole
+    // frames for about two seconds, and the still world and the still canvases are kept apart only a second after
+    // that: five seconds pass before the frames are counted, so that a battle at rest is measured at rest.
     const auto frame = [&] { game.Step(1, test::BattleScene::FrameSeconds); };
-    for (int i = 0; i < 30; ++i) frame();
+    for (int i = 0; i < SettledFrames; ++i) frame();
 
     Pace pace;
     pace.Start();
