@@ -316,7 +316,7 @@ TEST_F(BattleHudTest, AnAbilityThatTakesNoTargetAsksOnlyForTheConfirm) {
     hud.SetPlaycards(PlaycardsOf(true), {}, {}, true);
     hud.SetPlaycards(PlaycardsOf(false), {}, {}, false);
     hud.Subscribe(Model);
-    const auto label = [&] { return hud.Node("Hint/Label").GetComponent<engine::Label>()->Text; };
+    const auto label = [&] { return hud.Node("Info/Hint").GetComponent<engine::Label>()->Text; };
     const auto ability = [](std::string id) {
         auto made = std::make_shared<Ability>();
         made->TemplateId = std::move(id);
@@ -349,7 +349,7 @@ TEST_F(BattleHudTest, ThePanelsOverTheHeadsKeepOutFromUnderTheCardsAndTheInforma
                                    [&](const engine::Rect& covered) { return covered.Intersection(area) == area; });
     };
     engine::Node& info = hud.Node("Info");
-    engine::Node& hint = hud.Node("Hint/Label");
+    engine::Node& hint = hud.Node("Info/Hint");
     Model.CurrentActionType.Set(ActionType::NothingSelected);
     Ui.Step(2);  // the manager starts with the next frame
     EXPECT_TRUE(covers(hud.Node("Mine/S1/Card")));
@@ -357,6 +357,9 @@ TEST_F(BattleHudTest, ThePanelsOverTheHeadsKeepOutFromUnderTheCardsAndTheInforma
     Model.CurrentActionType.Set(ActionType::Attack);
     Ui.Step();
     ASSERT_TRUE(info.IsActive());
+    const engine::Rect plate = engine::Box::Of(info).ScreenArea();
+    const engine::Rect hinted = engine::Box::Of(hint).ScreenArea();
+    EXPECT_EQ(plate.Intersection(hinted), hinted) << "the hint stands on the panel's plate, not on the battle";
     EXPECT_TRUE(covers(info)) << "a bar would cross the panel's texts";
     EXPECT_TRUE(covers(hint)) << "and the hint over it";
     manager.DestroyNow();
