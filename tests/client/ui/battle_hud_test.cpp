@@ -405,15 +405,24 @@ TEST_F(BattleHudTest, SurrenderIsAskedFirstAndOnlyAYesGivesUp) {
     int surrendered = 0;
     auto given = hud.runAwayButtonReactiveCommand.Subscribe([&] { ++surrendered; });
     auto& popup = Dereference(Canvases().FindCanvas<UiPopupCanvas>());
+    // Past the tutorial, in the enemy's turn, the surrender button is offered.
+    Player.Player().GangLevel = 6;
+    Model.IsMineTurnNow.Set(false);
+    Model.CurrentActionType.Set(ActionType::Spectator);
+    Settle();
+    ASSERT_TRUE(Ui.TryFind("UiBattleStrategyCanvas/RunAway"));
     for (const auto& [answer, expected] : {std::pair{"CancelButton", 0}, {"OkButton", 1}}) {
-        hud.OnBackButtonClicked().Forget();
+        Ui.Click("UiBattleStrategyCanvas/RunAway");
         Settle();
         ASSERT_TRUE(popup.IsShown());
         EXPECT_EQ(popup.CurrentPopupData().Title, Player.Data->LocalizationStrings().BattleLeaveTitle());
+        // Its dimmed copy under the question would read as a second surrender, and a press on it would only cancel.
+        EXPECT_FALSE(Ui.TryFind("UiBattleStrategyCanvas/RunAway")) << "the surrender button waits for the answer";
         Ui.Screenshot("battle-surrender-question");
         Ui.Click(Dereference(popup.GetNode().FindChild("Window/ButtonsContainer/Buttons/" + std::string(answer))));
         Settle();
         EXPECT_EQ(surrendered, expected) << answer;
+        EXPECT_TRUE(Ui.TryFind("UiBattleStrategyCanvas/RunAway")) << "and comes back with the answer";
     }
 }
 
