@@ -300,7 +300,8 @@ void UiCommonBattleCanvas::Unsubscribe() {
 void UiCommonBattleCanvas::ActionTypeChanged(ActionType actionType) {
     SelectActionType(actionType);
     const bool spectator = actionType == ActionType::Spectator;
-    runAwayButton_->GetNode().SetActive(spectator && GameWorld().Strategy().Player.IsTutorialCompleted());
+    runAwayWanted_ = spectator && GameWorld().Strategy().Player.IsTutorialCompleted();
+    ShowRunAwayButton();
     for (engine::Node* node : {&endTurnButton_->GetNode(), &zoomButton_->GetNode(), &*actionsContainer_,
                                &*executeContainer_, &*abilityContainer_}) {
         node->SetActive(!spectator);
@@ -384,9 +385,24 @@ engine::Task<> UiCommonBattleCanvas::OnBackButtonClicked() {
         popup.AddCurrency(ToUiSpriteData(UiResourcesHelper::Load("UiIcons/PrimitivesIcons/ScoreColor")), -loss);
     }
     popup.AddOkButtonText(Localization().BattleLeaveButton());
-    const UiPopupResult result = co_await UiHelper<UiPopUpHelper>().ShowPopup(std::move(popup));
+    surrenderAsked_ = true;
+    ShowRunAwayButton();
+    UiPopupResult result;
+    try {
+        result = co_await UiHelper<UiPopUpHelper>().ShowPopup(std::move(popup));
+    } catch (...) {
+        surrenderAsked_ = false;
+        ShowRunAwayButton();
+        throw;
+    }
+    surrenderAsked_ = false;
+    ShowRunAwayButton();
     Log().Debug("Surrender pressed");
     if (result.IsAccepted) runAwayButtonReactiveCommand.Execute();
+}
+
+void UiCommonBattleCanvas::ShowRunAwayButton() {
+    runAwayButton_->GetNode().SetActive(runAwayWanted_ && !surrenderAsked_);
 }
 
 }  // namespace scorvex

@@ -117,6 +117,7 @@ public:
 
 private:
     void OnCreated() override;
+    void ShowRunAwayButton();
 
     // The action panel.
     void UpdateActionButtonsUi();
@@ -228,6 +229,10 @@ private:
     bool selectedAbilityIsAttackType_ = false;
     DateTime endTurnTime_ = DateTime::MaxValue;
     std::int32_t lastActive_ = -1;
+    /// The surrender button is wanted by the action type; it stays away while its question is open, where a press on
+    /// its dimmed copy under the question would only close the question.
+    bool runAwayWanted_ = false;
+    bool surrenderAsked_ = false;
 
     /// What was last asked of the battle screen, for the handlers that read it.
     const UiBattleStateModel* state_ = nullptr;

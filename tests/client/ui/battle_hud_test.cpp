@@ -316,7 +316,7 @@ TEST_F(BattleHudTest, AnAbilityThatTakesNoTargetAsksOnlyForTheConfirm) {
     hud.SetPlaycards(PlaycardsOf(true), {}, {}, true);
     hud.SetPlaycards(PlaycardsOf(false), {}, {}, false);
     hud.Subscribe(Model);
-    const auto label = [&] { return hud.Node("Hint/Label").GetComponent<engine::Label>()->Text; };
+    const auto label = [&] { return hud.Node("Info/Hint").GetComponent<engine::Label>()->Text; };
     const auto ability = [](std::string id) {
         auto made = std::make_shared<Ability>();
         made->TemplateId = std::move(id);
@@ -349,7 +349,7 @@ TEST_F(BattleHudTest, ThePanelsOverTheHeadsKeepOutFromUnderTheCardsAndTheInforma
                                    [&](const engine::Rect& covered) { return covered.Intersection(area) == area; });
     };
     engine::Node& info = hud.Node("Info");
-    engine::Node& hint = hud.Node("Hint/Label");
+    engine::Node& hint = hud.Node("Info/Hint");
     Model.CurrentActionType.Set(ActionType::NothingSelected);
     Ui.Step(2);  // the manager starts with the next frame
     EXPECT_TRUE(covers(hud.Node("Mine/S1/Card")));
@@ -357,6 +357,9 @@ TEST_F(BattleHudTest, ThePanelsOverTheHeadsKeepOutFromUnderTheCardsAndTheInforma
     Model.CurrentActionType.Set(ActionType::Attack);
     Ui.Step();
     ASSERT_TRUE(info.IsActive());
+    const engine::Rect plate = engine::Box::Of(info).ScreenArea();
+    const engine::Rect hinted = engine::Box::Of(hint).ScreenArea();
+    EXPECT_EQ(plate.Intersection(hinted), hinted) << "the hint stands on the panel's plate, not on the battle";
     EXPECT_TRUE(covers(info)) << "a bar would cross the panel's texts";
     EXPECT_TRUE(covers(hint)) << "and the hint over it";
     manager.DestroyNow();
@@ -402,15 +405,24 @@ TEST_F(BattleHudTest, SurrenderIsAskedFirstAndOnlyAYesGivesUp) {
     int surrendered = 0;
     auto given = hud.runAwayButtonReactiveCommand.Subscribe([&] { ++surrendered; });
     auto& popup = Dereference(Canvases().FindCanvas<UiPopupCanvas>());
+    // Past the tutorial, in the enemy's turn, the surrender button is offered.
+    Player.Player().GangLevel = 6;
+    Model.IsMineTurnNow.Set(false);
+    Model.CurrentActionType.Set(ActionType::Spectator);
+    Settle();
+    ASSERT_TRUE(Ui.TryFind("UiBattleStrategyCanvas/RunAway"));
     for (const auto& [answer, expected] : {std::pair{"CancelButton", 0}, {"OkButton", 1}}) {
-        hud.OnBackButtonClicked().Forget();
+        Ui.Click("UiBattleStrategyCanvas/RunAway");
         Settle();
         ASSERT_TRUE(popup.IsShown());
         EXPECT_EQ(popup.CurrentPopupData().Title, Player.Data->LocalizationStrings().BattleLeaveTitle());
+        // Its dimmed copy under the question would read as a second surrender, and a press on it would only cancel.
+        EXPECT_FALSE(Ui.TryFind("UiBattleStrategyCanvas/RunAway")) << "the surrender button waits for the answer";
         Ui.Screenshot("battle-surrender-question");
         Ui.Click(Dereference(popup.GetNode().FindChild("Window/ButtonsContainer/Buttons/" + std::string(answer))));
         Settle();
         EXPECT_EQ(surrendered, expected) << answer;
+        EXPECT_TRUE(Ui.TryFind("UiBattleStrategyCanvas/RunAway")) << "and comes back with the answer";
     }
 }
 

@@ -21,6 +21,7 @@
 #include "client/screens/dialogue/character_dialogue.h"
 #include "client/screens/dialogue/dialogue_states.h"
 #include "client/screens/hub/hub_state.h"
+#include "client/screens/loading/loading_canvas.h"
 #include "client/screens/playcard/experience_canvas.h"
 #include "client/screens/rewards/reward_canvases.h"
 #include "client/screens/tournaments/tournament_state.h"
@@ -332,6 +333,25 @@ TEST_F(BattleResultTest, TheAnimationsEndLeadsOnAndTheSkipGoesHomeEvenAfterADefe
     Settle();
     Settle();
     EXPECT_THAT(Screens(), ElementsAre("UiBattleRewardState", "UiMainLoadingState"));
+}
+
+TEST_F(BattleResultTest, TheLoadingNoticeOfTheNextScreenStandsClearOfTheDefeatsNextButton) {
+    Player.Player().GangLevel = 6;
+    EndBattle(Event(MissionCompletionStatus::Defeat, {{"Score", -10}}));
+    engine::Node& next = Ui.Find("UiSkipCanvas/Next");
+    // The notice shows while the next screen's canvases load, with the defeat still under it.
+    auto* found = Canvases().FindCanvas<UiLoadingTextCanvas>();
+    UiLoadingTextCanvas& loading = found ? *found : Canvases().CreateCanvas<UiLoadingTextCanvas>();
+    loading.Show();
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {1024, 768}}) {
+        Ui.Resize(width, height);
+        Ui.Step(2);
+        const engine::Rect notice = engine::Box::Of(Ui.Find("UiLoadingTextCanvas/Plate")).ScreenArea();
+        EXPECT_FALSE(notice.Overlaps(engine::Box::Of(next).ScreenArea())) << width;
+        Ui.Screenshot(fmt::format("battle-result-loading-{}x{}", width, height));
+    }
+    Ui.Resize(1920, 1080);
+    loading.Hide();
 }
 
 TEST_F(BattleResultTest, AWonMissionTellsItsStoryOnceAndALostOneGoesToTheAdvice) {
