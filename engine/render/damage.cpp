@@ -254,11 +254,12 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
         same_[i] = static_cast<std::uint32_t>(i < head ? i : i >= nowEnd ? i - nowEnd + beforeEnd : partner_[i - head]);
     }
     FindCovers(same_);
+    // One that changed places must lie under such a polygon in both frames.
     for (std::size_t i = head; i < nowEnd; ++i) {
-        if (markedNow_[i] && !IsCovered(now_[i], i, false)) Mark(now_[i]);
+        if (markedNow_[i] && !IsCovered(now_[i], static_cast<std::uint32_t>(i), partner_[i - head])) Mark(now_[i]);
     }
     for (std::size_t i = head; i < beforeEnd; ++i) {
-        if (!matched_[i - head] && !IsCovered(before_[i], i, true)) Mark(before_[i]);
+        if (!matched_[i - head] && !IsCovered(before_[i], None, static_cast<std::uint32_t>(i))) Mark(before_[i]);
     }
     // Every list, the same or not, shows what was written since into the textures that it draws.
     for (const DrawList* list : now) {
@@ -471,7 +472,7 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
     }
 }
 
-bool Damage::IsCovered(const Triangle& triangle, std::size_t at, bool before) const {
+bool Damage::IsCovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) const {
     // A mask under the polygon may still tell what shows over it.
     if (covers_.empty() || triangle.Drawn->Masking.Write != StencilWrite::None) return false;
     float left = std::numeric_limits<float>::max();
@@ -490,7 +491,7 @@ bool Damage::IsCovered(const Triangle& triangle, std::size_t at, bool before) co
     const float low[2] = {std::floor(left) - 1, std::floor(bottom) - 1};
     const float high[2] = {std::ceil(right) + 1, std::ceil(top) + 1};
     for (const Cover& cover : covers_) {
-        if ((before ? cover.Before : cover.Now) <= at) continue;
+        if ((now != None && cover.Now <= now) || (before != None && cover.Before <= before)) continue;
         if (low[0] < static_cast<float>(cover.Bounds.Left) || low[1] < static_cast<float>(cover.Bounds.Bottom) ||
             high[0] > static_cast<float>(cover.Bounds.Right) || high[1] > static_cast<float>(cover.Bounds.Top)) {
             continue;

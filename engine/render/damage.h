@@ -133,9 +133,9 @@ private:
     /// opaque colour, with where they come in each frame's order; `same` tells the triangles of now that are the same
     /// and in their place, by the index before of each.
     void FindCovers(std::span<const std::uint32_t> same);
-    /// Whether a polygon of `covers_` that comes after the triangle of that index, in the frame before or in now,
-    /// covers all of its bounds.
-    bool IsCovered(const Triangle& triangle, std::size_t at, bool before) const;
+    /// Whether a polygon of `covers_` covers all of the triangle's bounds, and comes after it in now and in the frame
+    /// before, where it is at those indices, or `None` in a frame that does not draw it.
+    bool IsCovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) const;
     void Mark(const Triangle& triangle);
     /// Marks where texels of `areas` of the triangle's texture may show in it.
     void MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> areas);
