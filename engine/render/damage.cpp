@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/render/atlas.h"
+
 namespace scorvex::engine {
 namespace {
 
@@ -234,17 +236,30 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
     // over it, marks its bounds; so does every triangle before that went, and one that moved past the start of a list
     // whose first triangles were left out as alike, which it may now lie under or over.
     std::size_t latest = 0;
+    markedNow_.assign(now_.size(), false);
     for (std::size_t i = head; i < nowEnd; ++i) {
         const std::uint32_t old = partner_[i - head];
         if (old == None) {
-            Mark(now_[i]);
+            markedNow_[i] = true;
             continue;
         }
-        if (old < latest || before_[old].Segment != now_[i].Segment) Mark(now_[i]);
+        if (old < latest || before_[old].Segment != now_[i].Segment) markedNow_[i] = true;
         latest = std::max<std::size_t>(latest, old);
     }
+    // What changes under a polygon that both frames draw the same in opaque colour, such as the ring of a pointer
+    // under the control that it rings, leaves the pixels as they were.
+    same_.assign(now_.size(), None);
+    for (std::size_t i = 0; i < now_.size(); ++i) {
+        if (markedNow_[i]) continue;
+        same_[i] = static_cast<std::uint32_t>(i < head ? i : i >= nowEnd ? i - nowEnd + beforeEnd : partner_[i - head]);
+    }
+    FindCovers(same_);
+    // One that changed places must lie under such a polygon in both frames.
+    for (std::size_t i = head; i < nowEnd; ++i) {
+        if (markedNow_[i] && !IsCovered(now_[i], static_cast<std::uint32_t>(i), partner_[i - head])) Mark(now_[i]);
+    }
     for (std::size_t i = head; i < beforeEnd; ++i) {
-        if (!matched_[i - head]) Mark(before_[i]);
+        if (!matched_[i - head] && !IsCovered(before_[i], None, static_cast<std::uint32_t>(i))) Mark(before_[i]);
     }
     // Every list, the same or not, shows what was written since into the textures that it draws.
     for (const DrawList* list : now) {
@@ -395,6 +410,117 @@ void Damage::MatchLeftOver(std::size_t from) {
         partner_[now - from] = old;
         matched_[old - from] = true;
     }
+}
+
+void Damage::FindCovers(std::span<const std::uint32_t> same) {
+    covers_.clear();
+    coverCorners_.clear();
+    // Smaller polygons seldom hide a change, and each costs a look for every triangle that changed.
+    constexpr std::int64_t LeastCover = 32 * 32;
+    const auto corner = [&](const Triangle& triangle, std::uint32_t at) -> const Vertex& {
+        return triangle.List->Vertices()[triangle.List->Indices()[triangle.First + at]];
+    };
+    const auto isOpaque = [&](const Triangle& triangle) {
+        const Batch& batch = *triangle.Drawn;
+        if (batch.Masking != Stencil{}) return false;
+        if (!batch.Look.Blended) return true;
+        // Blended, only opaque colour that reads the white corner of a page, or no texture, replaces what lies under.
+        if (batch.Held && !batch.Held->HasWhiteCorner) return false;
+        for (std::uint32_t at = 0; at < 3; ++at) {
+            const Vertex& vertex = corner(triangle, at);
+            if (vertex.Rgba[3] != 255 || (batch.Held && vertex.Uv != Atlas::WhiteUv)) return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < now_.size();) {
+        const Triangle& first = now_[i];
+        if (same[i] == None || !isOpaque(first)) {
+            ++i;
+            continue;
+        }
+        // A polygon is added as a fan of triangles about its first corner, and any fan of it is a convex polygon.
+        const std::uint32_t* start = &first.List->Indices()[first.First];
+        std::size_t end = i + 1;
+        while (end < now_.size() && now_[end].List == first.List && now_[end].Drawn == first.Drawn &&
+               same[end] != None && same[end] == same[end - 1] + 1 && now_[end].First == now_[end - 1].First + 3) {
+            const std::uint32_t* next = &first.List->Indices()[now_[end].First];
+            const std::uint32_t* last = next - 3;
+            if (next[0] != start[0] || next[1] != last[2] || !isOpaque(now_[end])) break;
+            ++end;
+        }
+        const auto firstCorner = static_cast<std::uint32_t>(coverCorners_.size());
+        coverCorners_.push_back(corner(first, 0).Position);
+        coverCorners_.push_back(corner(first, 1).Position);
+        for (std::size_t at = i; at < end; ++at) coverCorners_.push_back(corner(now_[at], 2).Position);
+        Cover cover{static_cast<std::uint32_t>(i), same[i], firstCorner,
+                    static_cast<std::uint32_t>(coverCorners_.size()) - firstCorner};
+        Vec2 low = coverCorners_[firstCorner];
+        Vec2 high = low;
+        for (std::uint32_t at = firstCorner; at < firstCorner + cover.Corners; ++at) {
+            low = {std::min(low.X, coverCorners_[at].X), std::min(low.Y, coverCorners_[at].Y)};
+            high = {std::max(high.X, coverCorners_[at].X), std::max(high.Y, coverCorners_[at].Y)};
+        }
+        cover.Bounds = {static_cast<int>(std::ceil(low.X)), static_cast<int>(std::ceil(low.Y)),
+                        static_cast<int>(std::floor(high.X)), static_cast<int>(std::floor(high.Y))};
+        if (std::isfinite(low.X) && std::isfinite(low.Y) && std::isfinite(high.X) && std::isfinite(high.Y) &&
+            !cover.Bounds.IsEmpty() && cover.Bounds.Area() >= LeastCover) {
+            covers_.push_back(cover);
+        } else {
+            coverCorners_.resize(firstCorner);
+        }
+        i = end;
+    }
+}
+
+bool Damage::IsCovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) const {
+    // A mask under the polygon may still tell what shows over it.
+    if (covers_.empty() || triangle.Drawn->Masking.Write != StencilWrite::None) return false;
+    float left = std::numeric_limits<float>::max();
+    float bottom = left;
+    float right = std::numeric_limits<float>::lowest();
+    float top = right;
+    for (std::uint32_t corner = 0; corner < 3; ++corner) {
+        const Vec2 point = triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]].Position;
+        left = std::min(left, point.X);
+        bottom = std::min(bottom, point.Y);
+        right = std::max(right, point.X);
+        top = std::max(top, point.Y);
+    }
+    if (!std::isfinite(left) || !std::isfinite(bottom) || !std::isfinite(right) || !std::isfinite(top)) return false;
+    // The pixels that it touches, and one more all round, lest the renderer's rounding of either edge tell.
+    const float low[2] = {std::floor(left) - 1, std::floor(bottom) - 1};
+    const float high[2] = {std::ceil(right) + 1, std::ceil(top) + 1};
+    for (const Cover& cover : covers_) {
+        if ((now != None && cover.Now <= now) || (before != None && cover.Before <= before)) continue;
+        if (low[0] < static_cast<float>(cover.Bounds.Left) || low[1] < static_cast<float>(cover.Bounds.Bottom) ||
+            high[0] > static_cast<float>(cover.Bounds.Right) || high[1] > static_cast<float>(cover.Bounds.Top)) {
+            continue;
+        }
+        // The box lies within the convex polygon when its four corners lie on the inner side of every edge, whichever
+        // way the polygon turns.
+        const std::span<const Vec2> corners(&coverCorners_[cover.FirstCorner], cover.Corners);
+        float turn = 0;
+        for (std::size_t i = 0; i < corners.size() && turn == 0; ++i) {
+            turn =
+                Cross(corners[(i + 1) % corners.size()] - corners[i], corners[(i + 2) % corners.size()] - corners[i]);
+        }
+        if (turn == 0) continue;
+        bool inside = true;
+        for (std::size_t i = 0; i < corners.size() && inside; ++i) {
+            const Vec2 from = corners[i];
+            const Vec2 along = corners[(i + 1) % corners.size()] - from;
+            for (const Vec2 point :
+                 {Vec2{low[0], low[1]}, Vec2{high[0], low[1]}, Vec2{high[0], high[1]}, Vec2{low[0], high[1]}}) {
+                const float side = Cross(along, point - from);
+                if (turn > 0 ? side < 0 : side > 0) {
+                    inside = false;
+                    break;
+                }
+            }
+        }
+        if (inside) return true;
+    }
+    return false;
 }
 
 void Damage::Mark(const Triangle& triangle) {

@@ -57,8 +57,9 @@ std::vector<PixelBox> JoinedForShowing(std::span<const PixelBox> boxes, std::int
 ///
 /// A pixel shows what the triangles over it draw, in their order. Triangles that both frames draw the same way and in
 /// the same order among themselves leave their pixels as they were; every other triangle, one that went, came, moved
-/// or changed places with another, marks its bounds. One whose texture was written since marks where the written
-/// texels land in it, or its bounds when that is not known.
+/// or changed places with another, marks its bounds, unless a polygon that both frames draw the same after it, in
+/// opaque colour, covers those bounds. One whose texture was written since marks where the written texels land in it,
+/// or its bounds when that is not known.
 class Damage {
 public:
     /// How a texture's pixels changed since the frame before was drawn.
@@ -128,6 +129,13 @@ private:
     /// Pairs those left over with the same triangles wherever they lie.
     void MatchLeftOver(std::size_t from);
     static std::uint64_t HashOf(const Triangle& triangle);
+    /// Gathers the polygons of now, of a good size, that both frames draw the same and that cover their pixels with
+    /// opaque colour, with where they come in each frame's order; `same` tells the triangles of now that are the same
+    /// and in their place, by the index before of each.
+    void FindCovers(std::span<const std::uint32_t> same);
+    /// Whether a polygon of `covers_` covers all of the triangle's bounds, and comes after it in now and in the frame
+    /// before, where it is at those indices, or `None` in a frame that does not draw it.
+    bool IsCovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) const;
     void Mark(const Triangle& triangle);
     /// Marks where texels of `areas` of the triangle's texture may show in it.
     void MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> areas);
@@ -167,6 +175,19 @@ private:
     std::vector<std::uint32_t> leftNow_;
     std::vector<PixelBox> boxes_;
     std::vector<PixelBox> found_;
+    /// An opaque convex polygon that both frames draw the same: its corners in `coverCorners_`, and the index of its
+    /// first triangle in each frame.
+    struct Cover {
+        std::uint32_t Now = 0;
+        std::uint32_t Before = 0;
+        std::uint32_t FirstCorner = 0;
+        std::uint32_t Corners = 0;
+        PixelBox Bounds;
+    };
+    std::vector<Cover> covers_;
+    std::vector<Vec2> coverCorners_;
+    std::vector<std::uint32_t> same_;
+    std::vector<bool> markedNow_;
 };
 
 }  // namespace scorvex::engine

@@ -588,6 +588,69 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
     }
 }
 
+TEST(DamageTest, WhatChangesUnderAnOpaquePlateThatStaysTheSameMarksNothing) {
+    // Quads in the order drawn, and whether each is blended.
+    struct Quad {
+        Vec2 Low;
+        Vec2 High;
+        std::array<std::uint8_t, 4> Rgba;
+        bool Blended = true;
+    };
+    const auto listOf = [](const std::vector<Quad>& quads) {
+        DrawList list;
+        list.Reset({200, 100});
+        for (const Quad& quad : quads) {
+            list.Use(nullptr, quad.Blended);
+            AddQuad(list, quad.Low, quad.High, quad.Rgba);
+        }
+        return list;
+    };
+    const auto square = [](Vec2 at, std::uint8_t red) { return Quad{at, at + Vec2{10, 10}, {red, 0, 0, 255}}; };
+    const Quad plate{{60, 10}, {160, 90}, {0, 0, 200, 255}};
+    const Quad seeThrough{{60, 10}, {160, 90}, {0, 0, 100, 128}};
+    const Quad unblended{{60, 10}, {160, 90}, {0, 0, 200, 255}, false};
+    const Quad small{{65, 15}, {90, 40}, {0, 0, 200, 255}};
+    struct Case {
+        const char* what;
+        std::vector<Quad> before;
+        std::vector<Quad> now;
+        std::vector<PixelBox> areas;
+    };
+    const Case cases[] = {
+        {"a move under it", {square({70, 20}, 1), plate}, {square({90, 40}, 1), plate}, {}},
+        {"a colour under it", {square({70, 20}, 1), plate}, {square({70, 20}, 2), plate}, {}},
+        {"something gone from under it", {square({70, 20}, 1), plate}, {plate}, {}},
+        {"a colour under an unblended one", {square({70, 20}, 1), unblended}, {square({70, 20}, 2), unblended}, {}},
+        {"a colour under one that lets it show",
+         {square({70, 20}, 1), seeThrough},
+         {square({70, 20}, 2), seeThrough},
+         {{70, 20, 80, 30}}},
+        {"a colour over it", {plate, square({70, 20}, 1)}, {plate, square({70, 20}, 2)}, {{70, 20, 80, 30}}},
+        {"a move out from under its edge",
+         {square({70, 20}, 1), plate},
+         {square({155, 20}, 1), plate},
+         {{155, 20, 165, 30}}},
+        {"something gone from over it", {plate, square({70, 20}, 1)}, {plate}, {{70, 20, 80, 30}}},
+        {"a colour under one too small to be worth a look",
+         {square({70, 20}, 1), small},
+         {square({70, 20}, 2), small},
+         {{70, 20, 80, 30}}},
+        {"a move of the plate itself",
+         {square({70, 20}, 1), plate},
+         {square({70, 20}, 1), {{62, 10}, {162, 90}, plate.Rgba}},
+         {{60, 10, 162, 90}}},
+    };
+    Damage damage;
+    for (const Case& c : cases) {
+        const DrawList before = listOf(c.before);
+        const DrawList now = listOf(c.now);
+        const DrawList* was[] = {&before};
+        const DrawList* is[] = {&now};
+        const auto areas = damage.Between(was, is, {200, 100}, [](const Texture&) { return Damage::Rewrite{}; });
+        EXPECT_EQ(std::vector(areas.begin(), areas.end()), c.areas) << c.what;
+    }
+}
+
 TEST(DamageTest, BoxesCloseTogetherAreJoinedWhileTheirUnionAddsFewPixels) {
     struct Case {
         const char* what;
