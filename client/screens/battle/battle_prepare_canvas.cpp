@@ -32,7 +32,7 @@ SCORVEX_COMPONENT(UiBattlePreparePlaycardElement, UiCanvasElement, playcardCard_
                   utilityEmpty_, ammoEmpty_, armorEmpty_, utility_, ammo_, armor_, playcardInfo_, playcardNameLabel_,
                   utilityButton_, ammoButton_, armorButton_)
 SCORVEX_COMPONENT(UiBattlePrepareCarElement, UiCanvasElement, carIcon_, changeCarButton_, changeModeButton_, carName_,
-                  carDescription_, carButtonInfoLabel_, carDescriptionIcon_, carIconIcon_, linesAround_,
+                  carDescription_, carButtonInfoLabel_, carDescriptionIcon_, carIconIcon_, emptyLook_, linesAround_,
                   imagesThatCanChangeActiveStatus_, labelsThatCanChangeActiveStatus_)
 SCORVEX_COMPONENT(UiBattlePrepareCanvas, UiCanvas, playcardElements_, carElement_, tribeBonuses_, squadLevelLabel_)
 
@@ -155,6 +155,7 @@ void UiBattlePrepareCarElement::UpdateMode(Mode mode) {
     currentMode_ = mode;
     carIconIcon_->SetActive(mode != Mode::CarIcon);
     carDescriptionIcon_->SetActive(mode == Mode::CarIcon);
+    emptyLook_->SetActive(mode == Mode::Empty);
     if (mode != Mode::Empty) {
         carIcon_->GetNode().SetActive(mode == Mode::CarIcon);
         carDescription_->GetNode().SetActive(mode == Mode::CarDescription);

@@ -89,6 +89,7 @@ public:
     Mode CurrentMode() const { return currentMode_; }
     const std::string& Title() const { return carName_->Text; }
     const std::string& Description() const { return carDescription_->Text; }
+    bool ShowsEmptyLook() const { return emptyLook_->IsActiveSelf(); }
 
     ReactiveCommand<Shared<CarData>> PressCommand;
 
@@ -106,6 +107,8 @@ private:
     engine::Handle<engine::Label> carButtonInfoLabel_;
     engine::Handle<engine::Node> carDescriptionIcon_;
     engine::Handle<engine::Node> carIconIcon_;
+    // What the slot shows while it holds no car: the picture stays clear then.
+    engine::Handle<engine::Node> emptyLook_;
     std::vector<engine::OptionalHandle<engine::Node>> linesAround_;
     std::vector<engine::OptionalHandle<engine::Graphic>> imagesThatCanChangeActiveStatus_;
     std::vector<engine::OptionalHandle<engine::Label>> labelsThatCanChangeActiveStatus_;

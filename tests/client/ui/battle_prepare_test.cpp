@@ -25,8 +25,8 @@ class BattlePrepareTest : public BattleScreensFixture {
 protected:
     UiBattlePrepareCanvas& Prepare() { return *Canvases().FindCanvas<UiBattlePrepareCanvas>(); }
 
-    /// The new account's fighters in the given places, with its car.
-    void Squad(std::vector<int> places) {
+    /// The new account's fighters in the given places, with its car unless told otherwise.
+    void Squad(std::vector<int> places, bool withCar = true) {
         std::vector<Shared<PlaycardData>> owned;
         for (const auto& [id, data] : Core().ItemsCache->PlaycardCardsData) {
             if (data && data->PlaycardComponent) owned.push_back(data);
@@ -36,7 +36,7 @@ protected:
         for (std::size_t slot = 0; slot < 4; ++slot) {
             if (std::ranges::find(places, static_cast<int>(slot)) != places.end()) squad->Squad[slot] = owned[slot];
         }
-        squad->CarTemplate = Player.Data->FindCarTemplate("Van");
+        if (withCar) squad->CarTemplate = Player.Data->FindCarTemplate("Van");
         StateParameters().SquadData.Set(squad);
         Prepare().SquadWasUpdated();
         Settle();
@@ -110,6 +110,17 @@ TEST_F(BattlePrepareTest, EmptyPlacesInviteAFighterAndAreRefusedInMultiplayer) {
     EXPECT_TRUE(prepare.TribeBonuses().IsEmptyShown());
     EXPECT_THAT(Ui.VisibleTexts(),
                 testing::Contains(Player.Data->GetLocalizationString("BattlePrepareNoTribeBonus").Text.Value()));
+
+    // No car: the slot draws an empty car place under its title, and the chosen car's picture replaces it.
+    EXPECT_FALSE(prepare.Car().ShowsEmptyLook());
+    Squad({0, 2}, false);
+    EXPECT_EQ(prepare.Car().CurrentMode(), UiBattlePrepareCarElement::Mode::Empty);
+    EXPECT_EQ(prepare.Car().Title(), Player.Data->LocalizationStrings().BattlePrepareEmptyCarTitle());
+    EXPECT_TRUE(prepare.Car().ShowsEmptyLook());
+    Ui.Screenshot("battle-prepare-no-car");
+    Squad({0, 2});
+    EXPECT_EQ(prepare.Car().CurrentMode(), UiBattlePrepareCarElement::Mode::CarIcon);
+    EXPECT_FALSE(prepare.Car().ShowsEmptyLook());
 }
 
 TEST_F(BattlePrepareTest, ATribesBonusListKeepsItsWellFormedEntriesInOrder) {
