@@ -90,6 +90,8 @@ constexpr float ArrowReach = 250;
 /// control's corners, and this far from the texts, in design units.
 constexpr float ArrowCornerInset = 20;
 constexpr float ArrowTextGap = 6;
+/// The steps by which the arrow draws in towards its control to clear the texts beside it, in design units.
+constexpr float ArrowDrawInStep = 4;
 /// How often a shown arrow looks again at the texts beside it, in frames.
 constexpr int ArrowLookFrames = 10;
 
@@ -461,37 +463,68 @@ void UiTutorialUi::SlideArrowClearOfTexts(engine::Node& rect) {
     const auto alongOf = [&](engine::Vec2 point) { return alongX ? point.X : point.Y; };
     const auto acrossOf = [&](engine::Vec2 point) { return alongX ? point.Y : point.X; };
 
-    // What it covers in the middle of the side, through all of its bob, with a little room around it.
-    const engine::Rect rest = Moved(*drawn, -(turned.Right * at.X + turned.Up * at.Y));
+    // What it covers in the middle of the side and out at its rest, through all of its bob, with a little room around
+    // it.
+    const engine::Vec2 outwards = turned.Up / scale;
+    const engine::Rect rest = Moved(*drawn, -(turned.Right * at.X + turned.Up * (at.Y - arrowDrawnIn_)));
     const engine::Rect swept = Around(rest, Moved(rest, turned.Up * arrowBob_));
     const float gap = ArrowTextGap * scale;
     const engine::Rect kept{swept.Min - engine::Vec2{gap, gap}, swept.Max + engine::Vec2{gap, gap}};
 
-    // The shifts along the side, in screen pixels, that would cover a text: open spans, one for each line in its way.
+    // It may slide along the side as far as keeps its tip in from the control's corners, and draw in as far as
+    // brings its tip to the control's edge.
     const engine::Rect control = engine::Box::Of(rect).ScreenArea();
     const float farthest = std::max(0.0f, (alongOf(control.Max) - alongOf(control.Min)) / 2 - ArrowCornerInset * scale);
-    std::vector<std::pair<float, float>> covering;
-    for (const engine::Label* label : LabelsBeside(rect)) {
-        for (const engine::Rect& line : LineAreas(*label)) {
-            if (acrossOf(line.Max) <= acrossOf(kept.Min) || acrossOf(line.Min) >= acrossOf(kept.Max)) continue;
-            covering.emplace_back(alongOf(line.Min) - alongOf(kept.Max), alongOf(line.Max) - alongOf(kept.Min));
-        }
-    }
-    // The nearest place clear of them all lies in the middle or at the end of one of those spans.
-    std::vector<float> places{0};
-    for (const auto& [from, to] : covering) places.insert(places.end(), {from, to});
-    std::ranges::stable_sort(places, [](float a, float b) { return std::abs(a) < std::abs(b); });
+    const float tipOut =
+        engine::Dot(rest.Center() - control.Center(), outwards) - std::abs(acrossOf(rest.Max) - acrossOf(rest.Min)) / 2;
+    const float deepest = std::max(0.0f, tipOut - std::abs(acrossOf(control.Max) - acrossOf(control.Min)) / 2);
     const engine::Rect screen{{0, 0}, canvas->FullSize() * canvas->ScaleFactor()};
-    const auto fits = [&](float shift) {
-        if (std::abs(shift) > farthest) return false;
-        if (std::ranges::any_of(covering, [&](const auto& span) { return span.first < shift && shift < span.second; }))
-            return false;
-        const engine::Rect moved = Moved(swept, alongX ? engine::Vec2{shift, 0} : engine::Vec2{0, shift});
-        return shift == 0 || screen.Intersection(moved) == moved;
+    const auto labels = LabelsBeside(rect);
+
+    // The nearest shift along the side that clears every text with the arrow drawn in by `in` screen pixels.
+    const auto clearShift = [&](float in) -> std::optional<float> {
+        const engine::Rect near = Moved(kept, -outwards * in);
+        const engine::Rect sweptNear = Moved(swept, -outwards * in);
+        // The shifts along the side, in screen pixels, that would cover a text: open spans, one for each line in its
+        // way.
+        std::vector<std::pair<float, float>> covering;
+        for (const engine::Label* label : labels) {
+            for (const engine::Rect& line : LineAreas(*label)) {
+                if (acrossOf(line.Max) <= acrossOf(near.Min) || acrossOf(line.Min) >= acrossOf(near.Max)) continue;
+                covering.emplace_back(alongOf(line.Min) - alongOf(near.Max), alongOf(line.Max) - alongOf(near.Min));
+            }
+        }
+        // The nearest place clear of them all lies in the middle or at the end of one of those spans.
+        std::vector<float> places{0};
+        for (const auto& [from, to] : covering) places.insert(places.end(), {from, to});
+        std::ranges::stable_sort(places, [](float a, float b) { return std::abs(a) < std::abs(b); });
+        const auto fits = [&](float shift) {
+            if (std::abs(shift) > farthest) return false;
+            if (std::ranges::any_of(covering,
+                                    [&](const auto& span) { return span.first < shift && shift < span.second; }))
+                return false;
+            const engine::Rect moved = Moved(sweptNear, alongX ? engine::Vec2{shift, 0} : engine::Vec2{0, shift});
+            return shift == 0 || screen.Intersection(moved) == moved;
+        };
+        const auto clear = std::ranges::find_if(places, fits);
+        if (clear == places.end()) return std::nullopt;
+        return *clear;
     };
-    const auto clear = std::ranges::find_if(places, fits);
-    const float shift = clear == places.end() ? 0 : *clear;
-    pointer.SetLocalPosition({alongSign * shift / scale, at.Y, at.Z});
+    float in = 0;
+    std::optional<float> shift = clearShift(0);
+    for (float step = ArrowDrawInStep * scale; !shift && in < deepest;) {
+        in = std::min(deepest, in + step);
+        shift = clearShift(in);
+    }
+    if (!shift) in = 0;
+    pointer.SetLocalPosition({alongSign * shift.value_or(0) / scale, at.Y, at.Z});
+    // The arrow's parts stand out from the pointer, which its bob moves: they are what draws in.
+    const float drawnIn = in / scale;
+    for (engine::Node* part : pointer.Children()) {
+        engine::Box& box = engine::Box::Of(*part);
+        box.MoveTo(box.Position + engine::Vec2{0, arrowDrawnIn_ - drawnIn});
+    }
+    arrowDrawnIn_ = drawnIn;
 }
 
 bool UiTutorialUi::ClearHintOfTexts(engine::Node& rect, const HintPlace& place) {

@@ -131,7 +131,9 @@ private:
     /// What those texts cover, in screen pixels.
     std::vector<engine::Rect> TextsBeside(const engine::Node& control) const;
     /// Where the arrow beside `rect` would cover a text of another control, slides it along that side to the nearest
-    /// place that covers none, its tip still on the control's edge; where there is none, it stands in the middle.
+    /// place that covers none, its tip still on the control's edge; where sliding alone finds none, as where a text
+    /// runs the length of the side, it also draws in towards the control, its tip at most at the control's edge, and
+    /// takes the least of that which clears the texts; where there is none, it stands in the middle, out at its rest.
     /// Its ring stays on the control.
     void SlideArrowClearOfTexts(engine::Node& rect);
     /// Where a hint beside a control stands: its side, its offset from the control, and whether its follower holds
@@ -174,6 +176,8 @@ private:
     PopUpPosition arrowSide_ = PopUpPosition::Up;
     /// How far the arrow bobs outwards, in design units.
     float arrowBob_ = 0;
+    /// How far the arrow stands drawn in from its rest towards its control, in design units.
+    float arrowDrawnIn_ = 0;
     /// Show the hint and the info again in the current language; empty for a text that is not of the game data.
     std::function<void()> retellHint_;
     std::function<void()> retellInfo_;

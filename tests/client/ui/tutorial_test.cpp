@@ -444,6 +444,27 @@ TEST_F(TutorialUiTest, TheArrowSlidesAlongItsSideClearOfTheTextsBesideItsControl
         EXPECT_NEAR(alongOf(engine::Box::Of(*overlay.ArrowPointer().FindChild("Head")).ScreenArea().Center() -
                             engine::Box::Of(control).ScreenArea().Center()),
                     0, 0.5f);
+        if (upright) {
+            // A text that runs the whole length of the side leaves nowhere to slide to: the arrow draws in towards
+            // the control instead, its tip no further in than the control's edge.
+            place(control, {}, {400, 80});
+            place(beside.GetNode(), out * 230, {1000, 50});
+            beside.Text = "BONUSES BONUSES BONUSES BONUSES BONUSES BONUSES";
+            for (int frame = 0; frame < 10; ++frame) Frame();
+            const engine::Rect area = engine::Box::Of(control).ScreenArea();
+            ASSERT_TRUE(std::ranges::any_of(lines(beside), [&](const engine::Rect& line) {
+                return line.Min.X < area.Min.X && line.Max.X > area.Max.X;
+            }));
+            EXPECT_FALSE(covers(beside));
+            const engine::Rect tip = pointer();
+            const bool below = tip.Center().Y > area.Center().Y;
+            EXPECT_GE(below ? tip.Min.Y - area.Max.Y : area.Min.Y - tip.Max.Y, -0.5f);
+            // Once the text goes, it stands out at its rest again.
+            beside.GetNode().SetActive(false);
+            for (int frame = 0; frame < 10; ++frame) Frame();
+            const engine::Rect rest = pointer();
+            EXPECT_GT(below ? rest.Min.Y - tip.Min.Y : tip.Max.Y - rest.Max.Y, 10);
+        }
         overlay.HideAll();
         control.Destroy();
         beside.GetNode().Destroy();
