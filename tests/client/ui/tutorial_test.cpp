@@ -451,14 +451,14 @@ TEST_F(TutorialUiTest, TheArrowSlidesAlongItsSideClearOfTheTextsBesideItsControl
             place(beside.GetNode(), out * 230, {1000, 50});
             beside.Text = "BONUSES BONUSES BONUSES BONUSES BONUSES BONUSES";
             for (int frame = 0; frame < 10; ++frame) Frame();
-            const engine::Rect area = engine::Box::Of(control).ScreenArea();
+            const engine::Rect wide = engine::Box::Of(control).ScreenArea();
             ASSERT_TRUE(std::ranges::any_of(lines(beside), [&](const engine::Rect& line) {
-                return line.Min.X < area.Min.X && line.Max.X > area.Max.X;
+                return line.Min.X < wide.Min.X && line.Max.X > wide.Max.X;
             }));
             EXPECT_FALSE(covers(beside));
             const engine::Rect tip = pointer();
-            const bool below = tip.Center().Y > area.Center().Y;
-            EXPECT_GE(below ? tip.Min.Y - area.Max.Y : area.Min.Y - tip.Max.Y, -0.5f);
+            const bool below = tip.Center().Y > wide.Center().Y;
+            EXPECT_GE(below ? tip.Min.Y - wide.Max.Y : wide.Min.Y - tip.Max.Y, -0.5f);
             // Once the text goes, it stands out at its rest again.
             beside.GetNode().SetActive(false);
             for (int frame = 0; frame < 10; ++frame) Frame();
