@@ -96,6 +96,7 @@ void EventRouter::Begin(const PointerInput& input) {
     gestures_.push_back(gesture);
 
     if (input.Button == PointerButton::Primary) {
+        ui_.pressOverUi_ = gesture.Origin.Get() != nullptr;
         Control* const control = ControlAround(gesture.Origin.Get());
         ui_.SetFocus(control && control->IsUsable() ? control : nullptr);
         Tell(FindHandler<IDragListener>(gesture.Origin.Get()), &IDragListener::OnDragPrepare, gesture.Event);

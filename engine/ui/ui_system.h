@@ -34,6 +34,9 @@ public:
     /// The topmost node that stops a pointer at `screenPoint`.
     Node* HitTest(Vec2 screenPoint);
     bool IsPointerOverUi();
+    /// Whether the latest press of the primary button went down on a node that stops the pointer, as it was when the
+    /// press came in: a press let go in the same frame may already have closed what it went down on.
+    bool PressBeganOverUi() const { return pressOverUi_; }
 
     /// The control that gets the keys.
     Control* Focused() const;
@@ -52,6 +55,8 @@ public:
     CanvasTree& Tree() const { return *tree_; }
 
 private:
+    friend class EventRouter;
+
     void DrawKeptOrAnew(Painter& painter, const Texture* target, Vec2 size);
 
     std::unique_ptr<CanvasTree> tree_;
@@ -73,6 +78,7 @@ private:
     std::vector<Kept> kept_;
     std::vector<const Texture*> drawnTargets_;
     std::string state_;
+    bool pressOverUi_ = false;
 };
 
 }  // namespace scorvex::engine

@@ -205,7 +205,9 @@ void BattleSceneController::OnUpdate() {
     // The interface takes the press when the pointer is over one of its blocking elements.
     const bool isOverUi = IsUiRaycasted ? IsUiRaycasted() : engine::UiSystem::Current().IsPointerOverUi();
     if (input_->OnMouseDown()) {
-        _isPressOnUI = isOverUi;
+        // What the press went down on may have closed on a release in the same frame, before this step.
+        const auto* ui = engine::Engine::Current().FindService<engine::UiSystem>();
+        _isPressOnUI = isOverUi || (ui && ui->PressBeganOverUi());
         UpdateTileMath();
     }
     if (isOverUi || !IsMyStep() || isDragging) return;

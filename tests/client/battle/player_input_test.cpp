@@ -53,6 +53,28 @@ TEST_F(PlayerInput, TapsOnTheCamerasPictureMoveShootUseAnAbilityAndEndTheTurn) {
     view->IsUiRaycasted = [&overUi] { return overUi; };
     Tap(target, [&overUi] { overUi = false; });
     EXPECT_TRUE(heard.proposals.empty());
+    // Nor is one let go in the same frame on a screen that closes on its click, gone before the battle looks.
+    view->IsUiRaycasted = {};
+    engine.Mount(
+        {{"assets/closing.prefab", "Canvas: {scaling: none}\n/Next: {Box: {fill: 0}, Button: {}, Plate: clear}"}});
+    engine::Owner listening;
+    engine::Node& closing = engine::Instantiate(*engine::Assets::Current().LoadTemplate("closing"));
+    closing.FindChild("Next")->GetComponent<engine::Button>()->Clicked.Connect(
+        listening, [&closing] { closing.SetActive(false); });
+    engine.Step(1, 1.0f / 30);
+    {
+        const engine::Camera& camera = *view->cameraController->mainCamera();
+        const engine::Vec3 screen = camera.WorldToScreenPoint(scene->TransformPoint(map.Tiles.PointToUnit(target)));
+        engine::Input::Current().Feed(engine::PointerInput{engine::PointerInput::Action::Press, {screen.X, screen.Y}});
+        engine::Input::Current().Feed(
+            engine::PointerInput{engine::PointerInput::Action::Release, {screen.X, screen.Y}});
+        // The release is judged a click in a frame after, once it has been held long enough.
+        engine.Step(3, 1.0f / 30);
+    }
+    EXPECT_FALSE(closing.IsActiveSelf());
+    EXPECT_TRUE(heard.proposals.empty());
+    closing.DestroyNow();
+    view->IsUiRaycasted = [&overUi] { return overUi; };
     Tap(target);
     ASSERT_THAT(heard.proposals, testing::ElementsAre(0));
     ASSERT_TRUE(view->Indication().lineOfPath());
