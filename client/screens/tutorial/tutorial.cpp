@@ -495,7 +495,18 @@ engine::Task<> UiTutorial::FocusCameraSoon(Point cell) {
         const CameraControl* rig = camera();
         return !rig || engine::Time::Now() >= until || (rig->HolderPosition() - rig->desired()).Length() < 0.05f;
     });
-    if (CameraControl* rig = camera()) rig->Focus(std::vector<Point>{cell});
+    auto* view =
+        dynamic_cast<TutorialTacticalViewInstance*>(coreService_.TacticalGameService.TacticalViewInstance.Get());
+    CameraControl* rig = view ? view->cameraController.Get() : nullptr;
+    if (!rig) co_return;
+    const ICharacter* fighter = view->CurrentPlaycard();
+    if (!fighter || !view->mapGrid) {
+        rig->Focus(std::vector<Point>{cell});
+        co_return;
+    }
+    // The fighter that the lesson is about stays in sight beside the cell: the camera takes in both.
+    rig->Focus(std::vector<engine::Vec3>{view->GetNode().TransformPoint(view->mapGrid->Tiles.PointToUnit(cell)),
+                                         fighter->GetNode().Position()});
 }
 
 void UiTutorial::ShowDialogue(std::string dialogueId, bool isAfter) {
