@@ -475,21 +475,14 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
 bool Damage::IsCovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) const {
     // A mask under the polygon may still tell what shows over it.
     if (covers_.empty() || triangle.Drawn->Masking.Write != StencilWrite::None) return false;
-    float left = std::numeric_limits<float>::max();
-    float bottom = left;
-    float right = std::numeric_limits<float>::lowest();
-    float top = right;
-    for (std::uint32_t corner = 0; corner < 3; ++corner) {
-        const Vec2 point = triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]].Position;
-        left = std::min(left, point.X);
-        bottom = std::min(bottom, point.Y);
-        right = std::max(right, point.X);
-        top = std::max(top, point.Y);
+    const Rect bounds = BoundsOf(triangle);
+    if (!std::isfinite(bounds.Min.X) || !std::isfinite(bounds.Min.Y) || !std::isfinite(bounds.Max.X) ||
+        !std::isfinite(bounds.Max.Y)) {
+        return false;
     }
-    if (!std::isfinite(left) || !std::isfinite(bottom) || !std::isfinite(right) || !std::isfinite(top)) return false;
     // The pixels that it touches, and one more all round, lest the renderer's rounding of either edge tell.
-    const float low[2] = {std::floor(left) - 1, std::floor(bottom) - 1};
-    const float high[2] = {std::ceil(right) + 1, std::ceil(top) + 1};
+    const float low[2] = {std::floor(bounds.Min.X) - 1, std::floor(bounds.Min.Y) - 1};
+    const float high[2] = {std::ceil(bounds.Max.X) + 1, std::ceil(bounds.Max.Y) + 1};
     for (const Cover& cover : covers_) {
         if ((now != None && cover.Now <= now) || (before != None && cover.Before <= before)) continue;
         if (low[0] < static_cast<float>(cover.Bounds.Left) || low[1] < static_cast<float>(cover.Bounds.Bottom) ||
@@ -523,19 +516,20 @@ bool Damage::IsCovered(const Triangle& triangle, std::uint32_t now, std::uint32_
     return false;
 }
 
-void Damage::Mark(const Triangle& triangle) {
-    float left = std::numeric_limits<float>::max();
-    float bottom = left;
-    float right = std::numeric_limits<float>::lowest();
-    float top = right;
+Rect Damage::BoundsOf(const Triangle& triangle) {
+    Rect bounds{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+                {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
     for (std::uint32_t corner = 0; corner < 3; ++corner) {
         const Vec2 at = triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]].Position;
-        left = std::min(left, at.X);
-        bottom = std::min(bottom, at.Y);
-        right = std::max(right, at.X);
-        top = std::max(top, at.Y);
+        bounds.Min = {std::min(bounds.Min.X, at.X), std::min(bounds.Min.Y, at.Y)};
+        bounds.Max = {std::max(bounds.Max.X, at.X), std::max(bounds.Max.Y, at.Y)};
     }
-    MarkBounds(left, bottom, right, top);
+    return bounds;
+}
+
+void Damage::Mark(const Triangle& triangle) {
+    const Rect bounds = BoundsOf(triangle);
+    MarkBounds(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y);
 }
 
 // Within a triangle, texture coordinates and pixels are tied by one affine map, fixed by its three corners, which

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/math/rect.h"
 #include "engine/render/draw_list.h"
 
 namespace scorvex::engine {
@@ -136,6 +137,8 @@ private:
     /// Whether a polygon of `covers_` covers all of the triangle's bounds, and comes after it in now and in the frame
     /// before, where it is at those indices, or `None` in a frame that does not draw it.
     bool IsCovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) const;
+    /// The least box, in pixels, that holds the triangle's corners.
+    static Rect BoundsOf(const Triangle& triangle);
     void Mark(const Triangle& triangle);
     /// Marks where texels of `areas` of the triangle's texture may show in it.
     void MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> areas);
