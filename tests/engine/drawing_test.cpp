@@ -31,6 +31,13 @@ void AddQuad(DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rg
     list.Add(corners);
 }
 
+/// Boxes in the order of their bottom left corners, left to right first, so that two lists of them compare alike.
+std::vector<PixelBox> Sorted(std::span<const PixelBox> boxes) {
+    std::vector<PixelBox> sorted(boxes.begin(), boxes.end());
+    std::ranges::sort(sorted, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
+    return sorted;
+}
+
 /// An opaque picture whose rows are given as letters: red, green, blue or white.
 std::shared_ptr<Picture> PictureOf(const std::vector<std::string>& rows, int magnify) {
     auto picture = std::make_shared<Picture>();
@@ -582,9 +589,7 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
         const auto areas = damage.Between(was, is, {200, 100}, [&](const Texture&) {
             return Damage::Rewrite{c.written ? Damage::Rewrite::Kind::Anywhere : Damage::Rewrite::Kind::None};
         });
-        std::vector<PixelBox> sorted(areas.begin(), areas.end());
-        std::ranges::sort(sorted, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
-        EXPECT_EQ(sorted, c.areas) << c.what;
+        EXPECT_EQ(Sorted(areas), c.areas) << c.what;
     }
 }
 
@@ -671,8 +676,7 @@ TEST(DamageTest, BoxesCloseTogetherAreJoinedWhileTheirUnionAddsFewPixels) {
     for (const Case& c : cases) {
         std::vector<PixelBox> boxes = c.boxes;
         JoinClose(boxes, 100);
-        std::ranges::sort(boxes, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
-        EXPECT_EQ(boxes, c.joined) << c.what;
+        EXPECT_EQ(Sorted(boxes), Sorted(c.joined)) << c.what;
     }
 }
 
@@ -830,12 +834,7 @@ TEST(DamageTest, ChangesAreFoundWhereverTrianglesCameOrWentBeforeThem) {
         const DrawList* was[] = {&before};
         const DrawList* is[] = {&now};
         const auto areas = damage.Between(was, is, {800, 100}, [](const Texture&) { return Damage::Rewrite{}; });
-        std::vector<PixelBox> sorted(areas.begin(), areas.end());
-        std::vector<PixelBox> expected = c.areas;
-        for (auto* boxes : {&sorted, &expected}) {
-            std::ranges::sort(*boxes, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
-        }
-        EXPECT_EQ(sorted, expected) << c.what;
+        EXPECT_EQ(Sorted(areas), Sorted(c.areas)) << c.what;
     }
 }
 
@@ -896,12 +895,7 @@ TEST(DamageTest, ListsAlikeAtTheirStartsMarkOnlyWhatChangedAfterThem) {
         const DrawList* is[] = {&lists[2], &lists[3]};
         Damage damage;
         const auto areas = damage.Between(was, is, {200, 100}, [](const Texture&) { return Damage::Rewrite{}; });
-        std::vector<PixelBox> sorted(areas.begin(), areas.end());
-        std::vector<PixelBox> expected = c.areas;
-        for (auto* boxes : {&sorted, &expected}) {
-            std::ranges::sort(*boxes, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
-        }
-        EXPECT_EQ(sorted, expected) << c.what;
+        EXPECT_EQ(Sorted(areas), Sorted(c.areas)) << c.what;
     }
 }
 
@@ -923,9 +917,7 @@ TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
     Damage damage;
     const auto between = [&](std::span<const DrawList* const> before, std::span<const DrawList* const> now) {
         const auto areas = damage.Between(before, now, {200, 100}, [](const Texture&) { return Damage::Rewrite{}; });
-        std::vector<PixelBox> sorted(areas.begin(), areas.end());
-        std::ranges::sort(sorted, {}, [](const PixelBox& box) { return std::pair(box.Left, box.Bottom); });
-        return sorted;
+        return Sorted(areas);
     };
     // Where each of the end squares was and is.
     const std::vector<PixelBox> ends{{0, 0, 10, 10}, {0, 20, 10, 30}, {190, 60, 200, 70}, {190, 80, 200, 90}};
