@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <librsvg/rsvg.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "base/text.h"
 #include "engine/device/files.h"
 #include "engine/templates/setting.h"
+#include "tools/content/assets/svg_document.h"
 
 extern char** environ;
 
@@ -114,33 +114,21 @@ Comic ReadComic(const Setting& source, const ComicText& text) {
 }
 
 [[noreturn]] void Fail(const Setting& place, GError* error) {
-    const std::unique_ptr<GError, decltype(&g_error_free)> owned(error, &g_error_free);
-    place.Fail(TrimView(error ? error->message : "the picture cannot be drawn"));
+    place.Fail(TakeMessage(error, "the picture cannot be drawn"));
 }
 
-using Document = std::unique_ptr<RsvgHandle, decltype(&g_object_unref)>;
-
-Document Open(std::string_view svg, const Setting& place) {
+SvgDocument Open(std::string_view svg, const Setting& place) {
     GError* error = nullptr;
-    Document document(rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error),
-                      &g_object_unref);
+    SvgDocument document = ParseSvg(svg, &error);
     if (!document) Fail(place, error);
     return document;
 }
 
 engine::Vec2 DesignSize(RsvgHandle* document, const Setting& place) {
-    double width = 0;
-    double height = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(document, &width, &height)) {
-        gboolean hasViewBox = false;
-        RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(document, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
-        if (!hasViewBox) place.Fail("the picture needs a width and a height, or a viewBox");
-        width = viewBox.width;
-        height = viewBox.height;
-    }
-    if (width <= 0 || height <= 0) place.Fail("the picture has no size");
-    return {static_cast<float>(width), static_cast<float>(height)};
+    const std::optional<engine::Vec2> size = DesignSizeOf(document);
+    if (!size) place.Fail("the picture needs a width and a height, or a viewBox");
+    if (size->X <= 0 || size->Y <= 0) place.Fail("the picture has no size");
+    return *size;
 }
 
 Surface Draw(RsvgHandle* document, int width, int height, const Setting& place) {
@@ -207,7 +195,7 @@ struct DrawnPanel {
 DrawnPanel DrawPanel(const Comic& comic, const Panel& panel, const std::string& svg,
                      const std::function<std::string(std::string)>& applyTheme) {
     const Setting& place = *panel.Place;
-    const Document document = Open(svg, place);
+    const SvgDocument document = Open(svg, place);
     const engine::Vec2 design = DesignSize(document.get(), place);
     const float cover = std::max(comic.Width / design.X, comic.Height / design.Y);
     DrawnPanel drawn;

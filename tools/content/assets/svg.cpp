@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include <fmt/format.h>
-#include <librsvg/rsvg.h>
 
 #include "base/text.h"
 #include "engine/templates/theme.h"
+#include "tools/content/assets/svg_document.h"
 
 namespace scorvex::content {
 namespace {
@@ -20,10 +20,7 @@ using engine::Setting;
     throw ContentException(fmt::format("{}: {}", file, reason));
 }
 
-[[noreturn]] void Fail(std::string_view file, GError* error) {
-    const std::unique_ptr<GError, decltype(&g_error_free)> owned(error, &g_error_free);
-    Fail(file, TrimView(error ? error->message : "it cannot be drawn"));
-}
+[[noreturn]] void Fail(std::string_view file, GError* error) { Fail(file, TakeMessage(error, "it cannot be drawn")); }
 
 /// The numbers in an attribute of the root element, as a list; empty when there is no such attribute.
 Setting RootNumbers(std::string_view svg, std::string_view attribute, std::string_view file) {
@@ -35,20 +32,6 @@ Setting RootNumbers(std::string_view svg, std::string_view attribute, std::strin
         quote == std::string_view::npos ? "" : tag.substr(quote + 1, tag.find(tag[quote], quote + 1) - quote - 1);
     const std::string list = Join(", ", SplitAny(value, " ,", SplitOptions::RemoveEmptyEntries));
     return Setting::Parse("[" + list + "]", std::string(file));
-}
-
-engine::Vec2 DesignSize(RsvgHandle* document, std::string_view file) {
-    double width = 0;
-    double height = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(document, &width, &height)) {
-        gboolean hasViewBox = false;
-        RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(document, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
-        if (!hasViewBox) Fail(file, "it needs a width and a height, or a viewBox");
-        width = viewBox.width;
-        height = viewBox.height;
-    }
-    return {static_cast<float>(width), static_cast<float>(height)};
 }
 
 void Paint(RsvgHandle* document, Picture& picture, std::string_view file) {
@@ -101,8 +84,7 @@ std::string ApplyThemeColors(std::string_view svg, const engine::Theme& theme, s
 Picture DrawSvg(std::string_view svg, std::string_view file) {
     if (svg.empty()) Fail(file, "it is empty");
     GError* error = nullptr;
-    const std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> document(
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error), &g_object_unref);
+    const SvgDocument document = ParseSvg(svg, &error);
     if (!document) Fail(file, error);
 
     Picture picture;
@@ -111,7 +93,9 @@ Picture DrawSvg(std::string_view svg, std::string_view file) {
     if (!density.Items().empty()) picture.Density = density.Items().front().AsFloat();
     if (!slice.Items().empty()) picture.Border = slice.AsInsets();
 
-    const engine::Vec2 size = DesignSize(document.get(), file);
+    const std::optional<engine::Vec2> designSize = DesignSizeOf(document.get());
+    if (!designSize) Fail(file, "it needs a width and a height, or a viewBox");
+    const engine::Vec2 size = *designSize;
     picture.Width = RoundToInt(size.X * picture.Density);
     picture.Height = RoundToInt(size.Y * picture.Density);
     if (std::min(picture.Width, picture.Height) < 1 || std::max(picture.Width, picture.Height) > Picture::MaxSide) {

@@ -142,6 +142,7 @@ TEST_F(PackerTest, BrokenSourcesAreNamedAndNothingIsWritten) {
         {"UI/Bad.yaml", "\nBadge: Icons/Missing", "UI/Bad.yaml:2: there is no asset 'Icons/Missing.png'"},
         {"UI/Bad.svg", "<svg", "UI/Bad.svg: "},
         {"UI/Bad.svg", "<svg>\n<a fill='var(--teal)'/></svg>", "UI/Bad.svg:2: the theme has no colour 'teal'"},
+        {"UI/Bad.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>", "UI/Bad.svg: it needs a width and a height, or a"},
         {"UI/Bad.svg", "<svg width='90000' height='1'/>", "UI/Bad.svg: a size of 90000x1"},
         {"UI/Bad.svg", "<svg width='4' height='4' data-slice='3'/>", "UI/Bad.svg: the slice border"},
         {"Bad.sound.yaml", "voices:\n- {notes: C4 H4}", "Bad.sound.yaml:2: expected a number, not 'H4'"},
