@@ -16,6 +16,7 @@
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/widgets/buy_button.h"
+#include "client/ui/widgets/ui_extensions.h"
 #include "engine/scene/fields.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/battle/effects.h"
@@ -133,8 +134,7 @@ void UiPlaycardParametersInfoCanvas::UpdatePlaycard() {
 
     const std::int32_t needed = card.CardsCountForLevelUp();
     const std::int32_t spare = canLevelUp ? card.CardQuantity() : needed;
-    playcardProgressRect_->FillAmount =
-        needed > 0 ? std::clamp(static_cast<float>(spare) / static_cast<float>(needed), 0.0f, 1.0f) : 1.0f;
+    playcardProgressRect_->FillAmount = UiExtensions::FilledShare(spare, needed);
     playcardCountText_->Text = canLevelUp ? fmt::format("{}/{}", spare, needed) : "";
 
     playcardHitPointsText_->Markup = true;

@@ -9,6 +9,7 @@
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/time_formats.h"
+#include "client/ui/widgets/ui_extensions.h"
 #include "engine/scene/fields.h"
 #include "engine/text/markup.h"
 #include "shared/data/game_data.h"
@@ -137,8 +138,7 @@ void UiRatingsCanvas::UpdatePlayerLeagueIcon(const League* league) {
 }
 
 float UiRatingsCanvas::GetFillAmountForCards(std::int64_t haveScore, std::int64_t needScore) {
-    if (needScore <= 0) return ProgressWidth;
-    return std::clamp(static_cast<float>(haveScore) / static_cast<float>(needScore), 0.0f, 1.0f) * ProgressWidth;
+    return UiExtensions::FilledShare(haveScore, needScore) * ProgressWidth;
 }
 
 std::int32_t UiRatingsCanvas::LeagueSpriteIndex(std::string_view leagueId) {

@@ -1,6 +1,5 @@
 #include "client/screens/tournaments/tournament_cards_canvases.h"
 
-#include <algorithm>
 #include <charconv>
 
 #include "base/numerics.h"
@@ -13,6 +12,7 @@
 #include "client/ui/helpers/tournament_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/resources/resources.h"
+#include "client/ui/widgets/ui_extensions.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/box.h"
 #include "shared/commands/strategy/shop_commands.h"
@@ -291,8 +291,7 @@ void UiGuaranteedRewardCanvas::CheckCaseAvailability() {
 }
 
 float UiGuaranteedRewardCanvas::GetFillAmountForCards(std::int32_t haveCards, std::int32_t needCards) const {
-    const float share = needCards <= 0 ? 1.0f : static_cast<float>(haveCards) / static_cast<float>(needCards);
-    return std::clamp(share, 0.0f, 1.0f) * maxSize_;
+    return UiExtensions::FilledShare(haveCards, needCards) * maxSize_;
 }
 
 void UiGuaranteedRewardCanvas::UpdateTournamentPoints() {

@@ -13,6 +13,7 @@
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/resources.h"
 #include "client/ui/resources/time_formats.h"
+#include "client/ui/widgets/ui_extensions.h"
 #include "engine/scene/fields.h"
 #include "engine/text/markup.h"
 #include "shared/data/game_data.h"
@@ -177,8 +178,7 @@ void UiTournamentsCanvas::UpdateTournamentProgress() {
 }
 
 float UiTournamentsCanvas::GetFillAmountForCards(std::int32_t haveCards, std::int32_t needCards) {
-    if (needCards <= 0) return ProgressWidth;
-    return std::clamp(static_cast<float>(haveCards) / static_cast<float>(needCards), 0.0f, 1.0f) * ProgressWidth;
+    return UiExtensions::FilledShare(haveCards, needCards) * ProgressWidth;
 }
 
 std::vector<const ShopLot*> UiTournamentsCanvas::BankLots() const {

@@ -1,5 +1,7 @@
 #include "client/ui/widgets/ui_extensions.h"
 
+#include <algorithm>
+
 #include "shared/world/tactical/battle_entity.h"
 #include "shared/world/tactical/tactical_components.h"
 
@@ -28,6 +30,11 @@ std::string ToShortKString(std::int32_t value) {
     if (value >= 1'000'000) return fmt::format("{}M", value / 1'000'000);
     if (value >= 1'000) return fmt::format("{}K", value / 1'000);
     return std::to_string(value);
+}
+
+float FilledShare(std::int64_t have, std::int64_t need) {
+    if (need <= 0) return 1.0f;
+    return std::clamp(static_cast<float>(have) / static_cast<float>(need), 0.0f, 1.0f);
 }
 
 Shared<tactical::WeaponComponent> GetWeaponComponent(const BattleEntity& entity) {

@@ -42,6 +42,9 @@ std::string NameWithoutTag(std::string_view name);
 /// 1,500 gives "1K", and 1,500,000 "1M".
 std::string ToShortKString(std::int32_t value);
 
+/// How much of a bar `have` fills towards `need`, from 0 to 1; a need of 0 or less fills it.
+float FilledShare(std::int64_t have, std::int64_t need);
+
 /// The ranged weapon, else the melee one.
 Shared<tactical::WeaponComponent> GetWeaponComponent(const BattleEntity& entity);
 
