@@ -1,7 +1,6 @@
 #include "client/screens/achievements/achievements_canvas.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <fmt/format.h>
 
@@ -20,7 +19,6 @@
 #include "client/ui/resources/resources.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/box.h"
-#include "engine/ui/screen.h"
 #include "shared/commands/strategy/player_commands.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
@@ -163,7 +161,7 @@ SCORVEX_COMPONENT(UiAchievementsReelScroll, engine::RecyclingList, scroller_, sc
 
 void UiAchievementsReelScroll::OnCreated() {
     RecyclingListOf::OnCreated();
-    baseIntervalValue_ = CellInterval;
+    steps_.KeepBaseInterval(*this);
     scroller_->Moved.Connect(*this, [this](float position) {
         UpdatePosition(position);
         RecalculateCells();
@@ -183,13 +181,7 @@ float UiAchievementsReelScroll::IntervalFor(float baseInterval, float aspect) {
 
 void UiAchievementsReelScroll::OnUpdate() {
     if (Context()) steps_.ReadWheel(*scroller_, *Context(), scrollDuration_, 1);
-    const auto& screen = engine::Screen::Current();
-    const float aspect =
-        std::clamp(static_cast<float>(screen.Width) / static_cast<float>(std::max(screen.Height, 1)), 1.6f, 5.0f);
-    if (std::abs(aspect - lastAspectRationUsed_) < 0.01f) return;
-    lastAspectRationUsed_ = aspect;
-    CellInterval = IntervalFor(baseIntervalValue_, aspect);
-    UpdateContents();
+    if (steps_.SpaceForScreen(*this, 1.6f, 5.0f, &IntervalFor)) UpdateContents();
 }
 
 void UiAchievementsReelScroll::HandleItemSelected(std::int32_t index) {

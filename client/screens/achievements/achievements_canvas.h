@@ -99,8 +99,6 @@ private:
     engine::Handle<engine::ListScroller> scroller_;
     CardReelSteps steps_;
     float scrollDuration_ = 0.4f;
-    float baseIntervalValue_ = 0;
-    float lastAspectRationUsed_ = 0;
     std::function<void(UiAchievementReelCell&)> onSelectedCell_;
 };
 

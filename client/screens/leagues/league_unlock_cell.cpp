@@ -1,8 +1,5 @@
 #include "client/screens/leagues/league_unlock_cell.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "client/net/logging/game_log.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
@@ -14,7 +11,6 @@
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/box.h"
-#include "engine/ui/screen.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/battle/presentation.h"
 #include "shared/data/strategy/cars.h"
@@ -220,7 +216,7 @@ SCORVEX_COMPONENT(LeagueUnlockReelScroll, engine::RecyclingList, scroller_, scro
 
 void LeagueUnlockReelScroll::OnCreated() {
     RecyclingListOf::OnCreated();
-    baseIntervalValue_ = CellInterval;
+    steps_.KeepBaseInterval(*this);
     scroller_->Moved.Connect(*this, [this](float position) { UpdatePosition(position); });
     scroller_->ItemSelected.Connect(*this, [this](int index) { HandleItemSelected(index); });
     auto context = std::make_shared<LeagueUnlockReelContext>();
@@ -229,20 +225,8 @@ void LeagueUnlockReelScroll::OnCreated() {
     SetContext(std::move(context));
 }
 
-float LeagueUnlockReelScroll::IntervalFor(float baseInterval, float aspect) {
-    aspect = std::clamp(aspect, 1.0f, 1.8f);
-    return baseInterval + std::abs(aspect - 1.33f) * baseInterval * 0.5f;
-}
-
 void LeagueUnlockReelScroll::OnUpdate() {
-    if (!isCellIntevalResolitionDepended_) return;
-    const auto& screen = engine::Screen::Current();
-    const float aspect =
-        std::clamp(static_cast<float>(screen.Width) / static_cast<float>(std::max(screen.Height, 1)), 1.0f, 1.8f);
-    if (std::abs(aspect - lastAspectRationUsed_) < 0.01f) return;
-    lastAspectRationUsed_ = aspect;
-    CellInterval = IntervalFor(baseIntervalValue_, aspect);
-    UpdateContents();
+    if (isCellIntevalResolitionDepended_ && steps_.Widen(*this)) UpdateContents();
 }
 
 void LeagueUnlockReelScroll::HandleItemSelected(std::int32_t index) {

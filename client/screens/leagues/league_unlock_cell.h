@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/ui/helpers/league_helper.h"
+#include "client/ui/widgets/cards/card_lists.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
 #include "engine/animation/animator.h"
 #include "engine/math/vector.h"
@@ -112,8 +113,11 @@ public:
     std::int32_t SelectedIndex() const { return Context() ? Context()->SelectedIndex() : -1; }
     /// Ends the redraws of the cells that were selected.
     void OnClose();
-    /// The spacing for a screen of that shape: wider apart on screens further from 4:3.
-    static float IntervalFor(float baseInterval, float aspect);
+    /// The spacing for a screen of that shape, as the widening lists of cards have it: wider apart on screens further
+    /// from 4:3.
+    static float IntervalFor(float baseInterval, float aspect) {
+        return CardReelSteps::WidenedInterval(baseInterval, aspect);
+    }
 
 protected:
     void OnCreated() override;
@@ -125,8 +129,7 @@ private:
     engine::Handle<engine::ListScroller> scroller_;
     float scrollDuration_ = 0.4f;
     bool isCellIntevalResolitionDepended_ = true;
-    float baseIntervalValue_ = 0;
-    float lastAspectRationUsed_ = 0;
+    CardReelSteps steps_;
 };
 
 }  // namespace scorvex

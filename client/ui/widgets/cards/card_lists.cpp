@@ -42,13 +42,14 @@ engine::Task<> CardReelSteps::Step(engine::ListScroller& scroller, std::int32_t 
     alreadyMovingToCard_ = false;
 }
 
-bool CardReelSteps::Widen(engine::RecyclingList& list) {
+bool CardReelSteps::SpaceForScreen(engine::RecyclingList& list, float minAspect, float maxAspect,
+                                   float (*interval)(float, float)) {
     const auto& screen = engine::Screen::Current();
-    const float aspect =
-        std::clamp(static_cast<float>(screen.Width) / static_cast<float>(std::max(screen.Height, 1)), 1.0f, 1.8f);
+    const float aspect = std::clamp(static_cast<float>(screen.Width) / static_cast<float>(std::max(screen.Height, 1)),
+                                    minAspect, maxAspect);
     if (std::abs(aspect - lastAspectRationUsed_) < 0.01f) return false;
     lastAspectRationUsed_ = aspect;
-    list.CellInterval = WidenedInterval(baseIntervalValue_, aspect);
+    list.CellInterval = interval(baseIntervalValue_, aspect);
     return true;
 }
 

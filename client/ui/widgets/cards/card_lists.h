@@ -42,8 +42,11 @@ public:
     /// `frameEnds` frames; while a step is pending, the wheel is not read.
     void ReadWheel(engine::ListScroller& scroller, const ReelScrollContext& context, float scrollDuration,
                    int frameEnds);
-    /// Answers whether the list's spacing changed.
-    bool Widen(engine::RecyclingList& list);
+    /// Spaces the list's cells by `interval(base, aspect)` for the screen's shape, held within `minAspect` and
+    /// `maxAspect`, once that shape differs from the last one by a hundredth; answers whether it did.
+    bool SpaceForScreen(engine::RecyclingList& list, float minAspect, float maxAspect, float (*interval)(float, float));
+    /// The same for a widening list.
+    bool Widen(engine::RecyclingList& list) { return SpaceForScreen(list, 1.0f, 1.8f, &WidenedInterval); }
     void KeepBaseInterval(const engine::RecyclingList& list) { baseIntervalValue_ = list.CellInterval; }
     bool AlreadyMovingToCard() const { return alreadyMovingToCard_; }
 
