@@ -5,6 +5,7 @@
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/server_api/message_windows.h"
 #include "shared/server_api/player_room_messages.h"
+#include "shared/server_api/web_api_messages.h"
 #include "standin/game/hosted_world.h"
 #include "standin/storage/issue_reports.h"
 #include "tests/standin/raw_channel.h"
@@ -180,6 +181,32 @@ TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
     AwaitAnswers(live, api::MessageWindowSize);
     EXPECT_TRUE(live.IsOpen());
     EXPECT_EQ(CountOf(live, MessageType::Response), static_cast<std::size_t>(api::MessageWindowSize));
+}
+
+std::uintmax_t FolderSize(const std::filesystem::path& folder) {
+    std::uintmax_t size = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+        if (file.is_regular_file()) size += file.file_size();
+    }
+    return size;
+}
+
+/// A custom state of 4 MB of one letter travels in 4 kB and was stored for good, as often as an account, free to
+/// register, sent it. The state is held to a size, and one too large is refused and changes nothing.
+TEST_F(PeerCosts, ACustomStateIsHeldToASizeThatALiveClientStaysFarBelow) {
+    auto& player = NewPlayer();
+    ValueMap usual{{"TutorialStep", "1000"},
+                   {"HandledNotifications", Join(",", std::vector(100, std::string(32, 'f')))}};
+    EXPECT_TRUE(Await(player.Session->SetCustomAccountState(usual)).Success);
+    const auto before = FolderSize(options_.DataFolder);
+
+    const ValueMap huge{{"TutorialStep", std::string(4 * MiB, 'x')}};
+    const api::WebApiRequest post{.Method = "POST", .Action = "Post", .Content = huge};
+    EXPECT_LT(api::EncodeEnvelope(RequestOf(9, "CustomAccountState", AnyRecord(post))).size(), 8u << 10);
+    EXPECT_THAT(FailureIn(player.Session->SetCustomAccountState(huge)),
+                testing::HasSubstr("custom state is too large"));
+    EXPECT_LT(FolderSize(options_.DataFolder), before + MiB);
+    EXPECT_EQ(*Await(player.Session->GetAccount()).Account->CustomState, usual);
 }
 
 /// 20,000 refused reports took the quota from 25 to 152 MB, and each report from 0.33 to 2.4 ms; reports from many
