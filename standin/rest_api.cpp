@@ -1,7 +1,5 @@
 #include "standin/rest_api.h"
 
-#include <fstream>
-
 #include "base/build_parameters.h"
 #include "base/digest.h"
 #include "base/encoding.h"
@@ -70,7 +68,8 @@ RestApi::RestApi(Realm& realm, Players& players, const ServerOptions& options)
              .Mode = api::ServerMode::Running},
       realm_(realm),
       players_(players),
-      options_(options) {}
+      options_(options),
+      gameData_(std::make_shared<const std::string>(options.GameData)) {}
 
 /// A failure travels as a reply with a message, since the client cannot read the body of an error status.
 HttpResponse RestApi::Answer(const HttpRequest& request) {
@@ -113,11 +112,11 @@ HttpResponse RestApi::Route(const HttpRequest& request) {
 /// The document holds every language, so the one asked for makes no difference.
 HttpResponse RestApi::SendGameData(const HttpRequest& request) {
     if (!Contains(request.Header("Accept-Encoding"), "gzip"))
-        return {.ContentType = "application/json", .Body = options_.GameData};
-    if (compressedGameData_.empty()) compressedGameData_ = GzipCompress(options_.GameData);
-    return {.ContentType = "application/json",
-            .ContentEncoding = "gzip",
-            .Body = std::string(ByteView(compressedGameData_).AsText())};
+        return {.ContentType = "application/json", .SharedBody = gameData_};
+    if (!compressedGameData_) {
+        compressedGameData_ = std::make_shared<const std::string>(ByteView(GzipCompress(*gameData_)).AsText());
+    }
+    return {.ContentType = "application/json", .ContentEncoding = "gzip", .SharedBody = compressedGameData_};
 }
 
 HttpResponse RestApi::SendFile(const fs::path& relative) const {
@@ -128,10 +127,7 @@ HttpResponse RestApi::SendFile(const fs::path& relative) const {
     if (options_.DeliveryFolder.empty() || !staysInside || !fs::is_regular_file(path, ignored)) {
         return {.Status = HttpStatus::NotFound};
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {.Status = HttpStatus::Failed};
-    return {.ContentType = path.extension() == ".png" ? "image/png" : "application/octet-stream",
-            .Body = {std::istreambuf_iterator<char>(file), {}}};
+    return {.ContentType = path.extension() == ".png" ? "image/png" : "application/octet-stream", .File = path};
 }
 
 api::AuthenticateResponse RestApi::Register(const HttpRequest& request) {

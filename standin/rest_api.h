@@ -42,7 +42,9 @@ private:
     Realm& realm_;
     Players& players_;
     const ServerOptions& options_;
-    Bytes compressedGameData_;  // made when first asked for
+    // Shared by the answers that carry them.
+    std::shared_ptr<const std::string> gameData_;
+    std::shared_ptr<const std::string> compressedGameData_;  // made when first asked for
     IssueReportQuota reportQuota_;
 };
 
