@@ -1,3 +1,5 @@
+#include <random>
+
 #include <sys/resource.h>
 
 #include "shared/commands/journal.h"
@@ -8,6 +10,7 @@
 #include "shared/server_api/web_api_messages.h"
 #include "standin/game/hosted_world.h"
 #include "standin/storage/issue_reports.h"
+#include "standin/web/sessions.h"
 #include "tests/standin/raw_channel.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/base/manual_clock.h"
@@ -181,6 +184,38 @@ TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
     AwaitAnswers(live, api::MessageWindowSize);
     EXPECT_TRUE(live.IsOpen());
     EXPECT_EQ(CountOf(live, MessageType::Response), static_cast<std::size_t>(api::MessageWindowSize));
+}
+
+/// Sessions outlast their connections for minutes and accounts are free, so sessions that each kept below their own
+/// limit held as much as a peer cared to open: 20 sessions of 3 MB held 60 MB, and a thousand accounts could hold
+/// 32 GB, eight sessions each. All of them together are held to a size: past it, those that hold the most are dropped,
+/// and a client that acknowledges what it is sent keeps its session.
+TEST(ChannelSessions, HoldNoMoreTogetherThanTheirLimitAndThoseThatHoldTheMostMakeWay) {
+    const ManualClock clock;
+    const standin::ChannelLimits limits{.MostUnacknowledgedBytesOfAll = 16 * MiB};
+    standin::Sessions sessions(limits);
+    // Noise, which does not compress, and whose repeats lie too far apart for the compressor to see them.
+    std::string noise(MiB, ' ');
+    std::ranges::generate(noise, [random = std::mt19937(7)]() mutable { return static_cast<char>(random()); });
+    const auto send = [&](standin::Session& session) {
+        session.SendEvent("Player_x", AnyRecord(api::ServerMessageEvent{.Message = noise}));
+    };
+
+    const auto live = sessions.Open("live", "channel");
+    for (int account = 0; account < 20; ++account) {
+        const auto session = sessions.Open(fmt::format("peer{}", account), "deaf");
+        for (int count = 0; count < 3; ++count) send(*session);
+        send(*live);
+        live->Acknowledge(live->Outgoing.LastMessageNumber());
+    }
+    send(*live);
+    EXPECT_GT(sessions.UnacknowledgedBytes(), 60 * MiB);
+    sessions.Tick();
+    EXPECT_LE(sessions.UnacknowledgedBytes(), limits.MostUnacknowledgedBytesOfAll);
+    EXPECT_GT(sessions.UnacknowledgedBytes(), limits.MostUnacknowledgedBytesOfAll - 4 * MiB) << "dropped too many";
+    EXPECT_EQ(sessions.Find("live", "channel"), live);
+    EXPECT_EQ(live->Outgoing.Count(), 1);
+    EXPECT_FALSE(sessions.Find("peer0", "deaf"));
 }
 
 std::uintmax_t FolderSize(const std::filesystem::path& folder) {
