@@ -22,6 +22,9 @@ namespace fs = std::filesystem;
 constexpr std::string_view DeliveryPrefix = "cdn/";
 constexpr std::size_t AccountIdLength = 24;
 constexpr std::size_t LongestId = 256;
+/// Each sign-in encrypts a token with the account's key, at a cost that grows with the key's size, and the peer
+/// chooses the key. The client's have 1024 bits; one of 16,384 bits costs milliseconds a sign-in.
+constexpr std::int32_t LargestKeyBits = 4096;
 
 template <class T>
 HttpResponse Pack(const api::ApiResponse<T>& reply) {
@@ -52,6 +55,10 @@ const InAppPurchase& FindProduct(const GameData& gameData, const std::string& id
 
 void RequireUsable(const DeviceKey& key) {
     RequireId(key.Id, "keyId");
+    if (const auto bits = RsaKeyBits(key.PublicKey); bits > LargestKeyBits) {
+        throw RefusalException(
+            fmt::format("The key is too large: {} bits, where {} are allowed.", bits, LargestKeyBits));
+    }
     RsaEncrypt(key.PublicKey, Guid::Empty.Bytes);
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include "client/net/http/http_client.h"
 #include "shared/commands/journal.h"
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/server_api/battle_room_messages.h"
@@ -216,6 +217,42 @@ TEST(ChannelSessions, HoldNoMoreTogetherThanTheirLimitAndThoseThatHoldTheMostMak
     EXPECT_EQ(sessions.Find("live", "channel"), live);
     EXPECT_EQ(live->Outgoing.Count(), 1);
     EXPECT_FALSE(sessions.Find("peer0", "deaf"));
+}
+
+/// A public key blob of `bits` bits, with the largest exponent that the form holds. Any odd modulus serves to encrypt.
+std::string PublicKeyOf(std::uint32_t bits) {
+    std::string blob{'\x06', '\x02', '\0', '\0', '\0', '\xa4', '\0', '\0', 'R', 'S', 'A', '1'};
+    for (const std::uint32_t word : {bits, 0xffff'ffffu}) {
+        for (int shift = 0; shift < 32; shift += 8) blob += static_cast<char>(word >> shift);
+    }
+    std::string modulus(bits / 8, '\0');  // the least significant byte first
+    std::ranges::generate(modulus, [random = std::mt19937(bits)]() mutable { return static_cast<char>(random()); });
+    modulus.front() = static_cast<char>(modulus.front() | 1);
+    modulus.back() = static_cast<char>(modulus.back() | 0x80);
+    return ToBase64(ByteView(blob + modulus));
+}
+
+/// Each sign-in encrypts a token with the account's public key, which its peer chose: with a key of 16,384 bits, 20
+/// sign-ins cost many times what they cost with the client's own key of 1024 bits. A key of more than 4096 bits is
+/// refused, and costs no more than the client's.
+TEST_F(PeerCosts, APublicKeyLargerThan4096BitsIsRefusedBeforeAnySignInCostsMuch) {
+    StartServer();
+    const auto signIns = [&](const std::string& keyId, std::string_view publicKey) {
+        auto& device = NewDevice(server_->Port());
+        const double start = ThreadSeconds();
+        const auto failure = FailureIn(device.Rest->Register(Text(publicKey), keyId, nullptr));
+        for (int count = 0; count < 20; ++count) {
+            Await(HttpClient().Post(server_->Address() + "api/auth/rsaauthenticate?keyId=" + keyId, {}));
+        }
+        return std::pair(failure, ThreadSeconds() - start);
+    };
+    const auto [usualFailure, usual] = signIns("usual", RsaKeyPair::Generate().PublicKey);
+    EXPECT_EQ(usualFailure, "");
+    EXPECT_EQ(signIns("largest", PublicKeyOf(4096)).first, "");
+    const auto [failure, seconds] = signIns("huge", PublicKeyOf(16384));
+    EXPECT_THAT(failure, testing::HasSubstr("The key is too large: 16384 bits"));
+    RecordProperty("Seconds", fmt::format("{:.3f} against {:.3f} with the client's key", seconds, usual));
+    EXPECT_LT(seconds, 2 * usual + 0.02) << "seconds for 20 sign-ins, against " << usual << " with the client's key";
 }
 
 std::uintmax_t FolderSize(const std::filesystem::path& folder) {
