@@ -19,6 +19,7 @@ constexpr Database::Sql Schema = R"(
     CREATE TABLE IF NOT EXISTS worlds (account TEXT PRIMARY KEY, snapshot BLOB NOT NULL);
     CREATE TABLE IF NOT EXISTS keys (id TEXT PRIMARY KEY, account TEXT NOT NULL, public_key TEXT NOT NULL);
     CREATE TABLE IF NOT EXISTS tokens (digest TEXT PRIMARY KEY, account TEXT NOT NULL, expiry INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS tokens_by_expiry ON tokens (expiry);
     CREATE TABLE IF NOT EXISTS transactions (id TEXT PRIMARY KEY, account TEXT NOT NULL, purchase TEXT NOT NULL);
     CREATE TABLE IF NOT EXISTS standings (
         season TEXT, account TEXT, league TEXT NOT NULL, score INTEGER NOT NULL, level INTEGER NOT NULL,
@@ -132,6 +133,8 @@ void Storage::RemoveKeys(const std::string& accountId) {
 Bytes Storage::IssueToken(const TokenGrant& grant) {
     Bytes token(TokenSize);
     if (RAND_bytes(token.data(), TokenSize) != 1) throw IOException("The system gives no random numbers.");
+    // A token lasts a day, and every sign-in makes one: the index on the expiry finds those that have run out without
+    // reading the rest.
     database_.Execute("DELETE FROM tokens WHERE expiry <= ?", Clock::UtcNow().Ticks);
     database_.Execute("INSERT INTO tokens VALUES (?, ?, ?)", DigestOf(ToBase64(token)), grant.AccountId,
                       grant.Expiry.Ticks);

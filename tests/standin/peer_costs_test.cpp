@@ -11,6 +11,7 @@
 #include "shared/server_api/web_api_messages.h"
 #include "standin/game/hosted_world.h"
 #include "standin/storage/issue_reports.h"
+#include "standin/storage/storage.h"
 #include "standin/web/sessions.h"
 #include "tests/standin/raw_channel.h"
 #include "tests/standin/standin_fixture.h"
@@ -253,6 +254,28 @@ TEST_F(PeerCosts, APublicKeyLargerThan4096BitsIsRefusedBeforeAnySignInCostsMuch)
     EXPECT_THAT(failure, testing::HasSubstr("The key is too large: 16384 bits"));
     RecordProperty("Seconds", fmt::format("{:.3f} against {:.3f} with the client's key", seconds, usual));
     EXPECT_LT(seconds, 2 * usual + 0.02) << "seconds for 20 sign-ins, against " << usual << " with the client's key";
+}
+
+/// Each sign-in stores a token for a day, and looked through all of them for those that had expired: sign-ins cost
+/// more the more there had been that day. Forgetting the expired ones costs as much however many are held.
+TEST(TokenStore, ASignInCostsAsMuchAfterTenThousandAsAtFirst) {
+    const ManualClock clock;
+    const ScratchFolder folder;
+    standin::Storage storage(folder / "data");
+    const auto expiry = Clock::UtcNow() + TimeSpan::FromDays(1);
+    std::vector<double> seconds;
+    for (int thousand = 0; thousand < 10; ++thousand) {
+        const double start = ThreadSeconds();
+        storage.Transact([&] {
+            for (int count = 0; count < 1000; ++count) storage.IssueToken({"account", expiry});
+        });
+        seconds.push_back(ThreadSeconds() - start);
+    }
+    RecordProperty("Seconds",
+                   fmt::format("{:.3f} for the first thousand, {:.3f} for the last", seconds.front(), seconds.back()));
+    EXPECT_LT(seconds.back(), 3 * seconds.front() + 0.01) << "seconds for the last thousand against the first";
+
+    EXPECT_EQ(storage.FindToken(ToBase64(storage.IssueToken({"account", expiry})))->AccountId, "account");
 }
 
 std::uintmax_t FolderSize(const std::filesystem::path& folder) {
