@@ -24,6 +24,7 @@ constexpr Database::Sql Schema = R"(
     CREATE TABLE IF NOT EXISTS standings (
         season TEXT, account TEXT, league TEXT NOT NULL, score INTEGER NOT NULL, level INTEGER NOT NULL,
         wins INTEGER NOT NULL, defeats INTEGER NOT NULL, PRIMARY KEY (season, account));
+    CREATE INDEX IF NOT EXISTS standings_by_score ON standings (season, league, score DESC);
     CREATE TABLE IF NOT EXISTS notifications (
         account TEXT, created INTEGER, message BLOB NOT NULL, PRIMARY KEY (account, created));
     CREATE TABLE IF NOT EXISTS tournament_entries (
@@ -176,6 +177,8 @@ void Storage::SaveStanding(const api::ProfileRatingInfo& standing) {
 
 std::vector<api::ProfileRatingInfo> Storage::Standings(const std::string& seasonId, const std::string& leagueId,
                                                        std::size_t mostRows) {
+    // Anyone may ask, and accounts are free: the index on the score reads the first rows of a league in their order,
+    // and no more.
     auto rows = database_.Query(
         "SELECT account, name, level, score, wins, defeats FROM standings JOIN accounts ON account = id "
         "WHERE season = ? AND league = ? ORDER BY score DESC, standings.rowid LIMIT ?",

@@ -278,6 +278,43 @@ TEST(TokenStore, ASignInCostsAsMuchAfterTenThousandAsAtFirst) {
     EXPECT_EQ(storage.FindToken(ToBase64(storage.IssueToken({"account", expiry})))->AccountId, "account");
 }
 
+/// Anyone may ask for a league's table, which holds its first thousand, and accounts are free: each asking read and
+/// sorted every standing of the season, so that it cost more with every account that a peer registered. It costs
+/// about as much with 20,000 standings as with one thousand.
+TEST(StandingStore, ALeaguesTableCostsAsMuchWhateverTheStandingsBehindIt) {
+    const ManualClock clock;
+    const ScratchFolder folder;
+    standin::Storage storage(folder / "data");
+    std::int32_t accounts = 0;
+    const auto addStandings = [&](std::int32_t count) {
+        storage.Transact([&] {
+            for (; count > 0; --count, ++accounts) {
+                const auto id = fmt::format("account{}", accounts);
+                storage.AddAccount(id);
+                storage.SaveStanding({.AccountId = id, .Value = accounts % 500, .League = "Gold", .Season = "Winter"});
+            }
+        });
+    };
+    const auto secondsFor20Tables = [&] {
+        const double start = ThreadSeconds();
+        for (int count = 0; count < 20; ++count) EXPECT_EQ(storage.Standings("Winter", "Gold", 1000).size(), 1000u);
+        return ThreadSeconds() - start;
+    };
+    addStandings(1000);
+    const double few = secondsFor20Tables();
+    addStandings(19'000);
+    const double many = secondsFor20Tables();
+    RecordProperty("Seconds", fmt::format("{:.3f} for 20 tables of 20,000 standings, {:.3f} of 1000", many, few));
+    EXPECT_LT(many, 2 * few + 0.01) << "seconds for 20 tables of 20,000 standings, against " << few << " of 1000";
+
+    // The best come first, and of those that have as many points, the one that got there first.
+    const auto table = storage.Standings("Winter", "Gold", 1000);
+    EXPECT_EQ(table.front().AccountId, "account499");
+    EXPECT_EQ(table[1].AccountId, "account999");
+    EXPECT_EQ(table.back().AccountId, "account19975");
+    EXPECT_TRUE(std::ranges::is_sorted(table, std::ranges::greater(), &api::ProfileRatingInfo::Value));
+}
+
 std::uintmax_t FolderSize(const std::filesystem::path& folder) {
     std::uintmax_t size = 0;
     for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
