@@ -30,6 +30,7 @@ constexpr Database::Sql Schema = R"(
     CREATE TABLE IF NOT EXISTS tournament_entries (
         tournament TEXT, account TEXT, rating_group INTEGER NOT NULL, score INTEGER NOT NULL,
         PRIMARY KEY (tournament, account));
+    CREATE INDEX IF NOT EXISTS tournament_entries_by_group ON tournament_entries (tournament, rating_group, score DESC);
     CREATE TABLE IF NOT EXISTS settled_tournaments (tournament TEXT PRIMARY KEY);
     CREATE TABLE IF NOT EXISTS pending_rewards (id TEXT PRIMARY KEY, account TEXT NOT NULL, reward BLOB NOT NULL);
 )";

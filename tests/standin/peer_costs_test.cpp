@@ -315,6 +315,45 @@ TEST(StandingStore, ALeaguesTableCostsAsMuchWhateverTheStandingsBehindIt) {
     EXPECT_TRUE(std::ranges::is_sorted(table, std::ranges::greater(), &api::ProfileRatingInfo::Value));
 }
 
+/// A player asks for the group of a tournament that it has entered, and accounts are free: each asking read every
+/// entry of the tournament to find the group's, so that it cost more with every account that entered. It costs about
+/// as much with 10,000 entries as with 500.
+TEST(TournamentStore, AGroupCostsAsMuchWhateverTheEntriesBehindIt) {
+    constexpr std::int32_t GroupSize = 50;
+    const ManualClock clock;
+    const ScratchFolder folder;
+    standin::Storage storage(folder / "data");
+    std::int32_t accounts = 0;
+    const auto enter = [&](std::int32_t count) {
+        storage.Transact([&] {
+            for (; count > 0; --count, ++accounts) {
+                const auto id = fmt::format("account{}", accounts);
+                storage.AddAccount(id);
+                storage.JoinTournament("Cup", id, GroupSize);
+                storage.AddTournamentScore("Cup", id, accounts % 7);
+            }
+        });
+    };
+    const auto secondsFor200Groups = [&] {
+        const double start = ThreadSeconds();
+        for (int count = 0; count < 200; ++count) EXPECT_EQ(storage.TournamentGroup("Cup", "account60").size(), 50u);
+        return ThreadSeconds() - start;
+    };
+    enter(500);
+    const double few = secondsFor200Groups();
+    enter(9500);
+    const double many = secondsFor200Groups();
+    RecordProperty("Seconds", fmt::format("{:.3f} for 200 groups of 10,000 entries, {:.3f} of 500", many, few));
+    EXPECT_LT(many, 2 * few + 0.01) << "seconds for 200 groups of 10,000 entries, against " << few << " of 500";
+
+    // The group is the account's own, the best first, and of those that have as many points, the one that came first.
+    const auto group = storage.TournamentGroup("Cup", "account60");
+    EXPECT_EQ(group.front().Profile->Id, "account55");
+    EXPECT_EQ(group[1].Profile->Id, "account62");
+    EXPECT_EQ(group.back().Profile->Id, "account98");
+    EXPECT_EQ(group.back().Rank, 50);
+}
+
 std::uintmax_t FolderSize(const std::filesystem::path& folder) {
     std::uintmax_t size = 0;
     for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
