@@ -18,7 +18,8 @@ struct ChannelLimits {
     std::size_t MostEarlyBytes = 1 << 20;
     std::size_t MostEarlyBytesOfAll = 16 << 20;
     /// What the messages of one account may cost to read: inflated bytes and parsed values, each second and at once.
-    /// The connection whose message goes beyond it is closed.
+    /// What the server sends in answer to them, as the bytes that it inflates to, is spent from the same bytes. The
+    /// connection whose message goes beyond it is closed.
     std::size_t BytesPerSecond = 2 << 20;
     std::size_t ValuesPerSecond = 64 << 10;
     std::int32_t BurstSeconds = 4;

@@ -37,7 +37,7 @@ void SentFrames::Clear() { Acknowledge(LastMessageNumber()); }
 void Session::Send(api::MessageEnvelope envelope) {
     if (isClosed_ || isOverrun_) return;
     envelope.Number = Outgoing.LastMessageNumber() + 1;
-    Outgoing.Append(api::EncodeEnvelope(envelope));
+    Outgoing.Append(api::EncodeEnvelope(envelope, madeBytes_));
     // A client that does not acknowledge is dropped, and what waits for it goes at once.
     if (Outgoing.Count() > limits_.MostUnacknowledged || Outgoing.Size() > limits_.MostUnacknowledgedBytes) {
         return Drop();

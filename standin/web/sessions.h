@@ -61,6 +61,8 @@ public:
 
     /// Numbers the envelope, and keeps it until the client has acknowledged it.
     void Send(api::MessageEnvelope envelope);
+    /// What the envelopes sent to the client inflate to, together: about what making them has cost.
+    std::size_t MadeBytes() const { return madeBytes_; }
     void SendEvent(const std::string& roomId, AnyRecord event);
     void Acknowledge(std::int32_t lastReceivedMessageNumber);
 
@@ -95,6 +97,7 @@ private:
     std::shared_ptr<EarlyPool> pool_;
     std::map<std::int32_t, Bytes> early_;
     std::size_t earlySize_ = 0;
+    std::size_t madeBytes_ = 0;
     std::weak_ptr<IWebSocket> socket_;
     std::int32_t lastWritten_ = 0;
     std::int32_t unansweredPings_ = 0;

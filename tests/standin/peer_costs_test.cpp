@@ -155,6 +155,42 @@ TEST_F(PeerCosts, ARefusedBattleCommandBringsTheBattleOnceUntilItIsAcknowledged)
     EXPECT_EQ(states(), 2);
 }
 
+/// A request for the world is a few bytes, and the world costs a fraction of a millisecond to make each time: a peer
+/// that acknowledged what it was sent had it made as often as it asked, thousands of times a second. What the server
+/// sends in answer to an account's messages, as the bytes that it inflates to, is spent from the same allowance as
+/// what they cost to read.
+TEST_F(PeerCosts, TheAnswersToAnAccountsMessagesAreSpentFromItsAllowance) {
+    options_.Channel.BytesPerSecond = 64 << 10;  // 256 KiB at once, where a world inflates to a few kilobytes
+    auto& player = NewPlayer();
+    auto& attacker = NewPlayer();
+    const auto roomId = attacker.City->RoomId;
+    RawChannel peer(server_->Port(), attacker.Session->AuthToken, "greedy");
+    std::int32_t number = 1;
+    peer.Send(RequestOf(number, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = roomId})));
+    AwaitAnswers(peer, 1);
+    while (peer.IsOpen() && number < 400) {
+        for (int count = 0; count < 20; ++count) {
+            peer.Send(RequestOf(++number, roomId, AnyRecord(api::player_room::GameWorldStateRequest())));
+        }
+        AwaitAnswers(peer, static_cast<std::size_t>(number));
+        const auto last = std::ranges::max(peer.Received(), {}, &api::MessageEnvelope::Number).Number;
+        peer.Send(
+            {.Type = MessageType::Pong, .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = last})});
+    }
+    const auto states = std::ranges::count_if(peer.Received(), [](const api::MessageEnvelope& envelope) {
+        const auto* record = envelope.Content.If<AnyRecord>();
+        return record && record->Is<api::player_room::GameWorldStateEvent>();
+    });
+    RecordProperty("States", std::to_string(states));
+    EXPECT_FALSE(peer.IsOpen()) << states << " worlds for " << number << " requests";
+    EXPECT_LT(states, 100);
+
+    // A client's own traffic, its world among it, stays far within the allowance.
+    Await(player.City->RequestBattleRoom());
+    auto& another = NewPlayer();
+    Await(another.City->RequestBattleRoom());
+}
+
 /// Frames just under the limit of values cost up to 0.4 s each, and a new client waited 3.2 s to enter the city. An
 /// account's messages may cost so much a second to read, and the connection of one that goes beyond it is closed.
 TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
