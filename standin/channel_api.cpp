@@ -1,5 +1,6 @@
 #include "standin/channel_api.h"
 
+#include "base/wire.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "standin/rest_api.h"
 
@@ -9,6 +10,9 @@ namespace {
 using api::SuccessResponse;
 
 constexpr std::size_t LongestName = 32;
+/// The client keeps a few short values in an account's custom state. The state is stored for good, and a few kilobytes
+/// of compressed message would otherwise make megabytes of it for every account that a peer registers.
+constexpr std::size_t LargestCustomState = 64 << 10;  // in its wire form
 
 [[noreturn]] void RefuseUnknown(const AnyRecord& message) {
     throw RefusalException(fmt::format("{} is not understood here.", message.GetTable().Name()));
@@ -174,7 +178,7 @@ AnyRecord ChannelApi::OnService(const std::string& accountId, const std::string&
     if (call == "POST Marketing/ActivatePromoCode")
         return ActivatePromoCode(accountId, ParameterOf(request, "promoCode"));
     if (call == "POST CustomAccountState/Post") {
-        realm_.Storage.SetCustomState(accountId, request.Content.Get<ValueMap>());
+        SetCustomState(accountId, request.Content.Get<ValueMap>());
         return SuccessResponse::Successful;
     }
     if (call == "POST auth/AttachRsaCredentials") {
@@ -188,6 +192,15 @@ AnyRecord ChannelApi::Rename(const std::string& accountId, const std::string& na
                        std::ranges::none_of(ToUtf32(name), IsControl);
     if (isFit) realm_.Storage.SetName(accountId, name);
     return SuccessResponse{.Success = isFit};
+}
+
+void ChannelApi::SetCustomState(const std::string& accountId, const ValueMap& customState) {
+    const auto size = ToMessagePack(customState).size();
+    if (size > LargestCustomState) {
+        throw RefusalException(
+            fmt::format("The custom state is too large: {} bytes, where {} are allowed.", size, LargestCustomState));
+    }
+    realm_.Storage.SetCustomState(accountId, customState);
 }
 
 /// Without its keys the account is out of reach, and the device registers anew.

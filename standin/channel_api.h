@@ -31,6 +31,7 @@ private:
     bool MayJoin(const std::string& accountId, const std::string& roomId) const;
     void LoadWorld(Session& session, const Text& lastKnownRevision);
     AnyRecord Rename(const std::string& accountId, const std::string& name);
+    void SetCustomState(const std::string& accountId, const ValueMap& customState);
     AnyRecord Delete(const std::string& accountId);
     AnyRecord AttachKey(const DeviceKey& key);
     AnyRecord ActivatePromoCode(const std::string& accountId, const std::string& code);

@@ -1,7 +1,5 @@
 #include "standin/rest_api.h"
 
-#include <fstream>
-
 #include "base/build_parameters.h"
 #include "base/digest.h"
 #include "base/encoding.h"
@@ -24,6 +22,9 @@ namespace fs = std::filesystem;
 constexpr std::string_view DeliveryPrefix = "cdn/";
 constexpr std::size_t AccountIdLength = 24;
 constexpr std::size_t LongestId = 256;
+/// Each sign-in encrypts a token with the account's key, at a cost that grows with the key's size, and the peer
+/// chooses the key. The client's have 1024 bits; one of 16,384 bits costs milliseconds a sign-in.
+constexpr std::int32_t LargestKeyBits = 4096;
 
 template <class T>
 HttpResponse Pack(const api::ApiResponse<T>& reply) {
@@ -54,6 +55,10 @@ const InAppPurchase& FindProduct(const GameData& gameData, const std::string& id
 
 void RequireUsable(const DeviceKey& key) {
     RequireId(key.Id, "keyId");
+    if (const auto bits = RsaKeyBits(key.PublicKey); bits > LargestKeyBits) {
+        throw RefusalException(
+            fmt::format("The key is too large: {} bits, where {} are allowed.", bits, LargestKeyBits));
+    }
     RsaEncrypt(key.PublicKey, Guid::Empty.Bytes);
 }
 
@@ -70,7 +75,8 @@ RestApi::RestApi(Realm& realm, Players& players, const ServerOptions& options)
              .Mode = api::ServerMode::Running},
       realm_(realm),
       players_(players),
-      options_(options) {}
+      options_(options),
+      gameData_(std::make_shared<const std::string>(options.GameData)) {}
 
 /// A failure travels as a reply with a message, since the client cannot read the body of an error status.
 HttpResponse RestApi::Answer(const HttpRequest& request) {
@@ -113,11 +119,11 @@ HttpResponse RestApi::Route(const HttpRequest& request) {
 /// The document holds every language, so the one asked for makes no difference.
 HttpResponse RestApi::SendGameData(const HttpRequest& request) {
     if (!Contains(request.Header("Accept-Encoding"), "gzip"))
-        return {.ContentType = "application/json", .Body = options_.GameData};
-    if (compressedGameData_.empty()) compressedGameData_ = GzipCompress(options_.GameData);
-    return {.ContentType = "application/json",
-            .ContentEncoding = "gzip",
-            .Body = std::string(ByteView(compressedGameData_).AsText())};
+        return {.ContentType = "application/json", .SharedBody = gameData_};
+    if (!compressedGameData_) {
+        compressedGameData_ = std::make_shared<const std::string>(ByteView(GzipCompress(*gameData_)).AsText());
+    }
+    return {.ContentType = "application/json", .ContentEncoding = "gzip", .SharedBody = compressedGameData_};
 }
 
 HttpResponse RestApi::SendFile(const fs::path& relative) const {
@@ -128,10 +134,7 @@ HttpResponse RestApi::SendFile(const fs::path& relative) const {
     if (options_.DeliveryFolder.empty() || !staysInside || !fs::is_regular_file(path, ignored)) {
         return {.Status = HttpStatus::NotFound};
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {.Status = HttpStatus::Failed};
-    return {.ContentType = path.extension() == ".png" ? "image/png" : "application/octet-stream",
-            .Body = {std::istreambuf_iterator<char>(file), {}}};
+    return {.ContentType = path.extension() == ".png" ? "image/png" : "application/octet-stream", .File = path};
 }
 
 api::AuthenticateResponse RestApi::Register(const HttpRequest& request) {

@@ -10,7 +10,7 @@ namespace scorvex::standin {
 /// The answer to every kind of social sign-in. The client reads "is not found" as "there is no such account".
 inline constexpr const char* NoSocialSignIn = "The sign-in service is not found on a local server.";
 
-/// Throws unless a token can be encrypted for the key.
+/// Throws unless a token can be encrypted for the key, and at a cost near that of the client's own keys.
 void RequireUsable(const DeviceKey& key);
 
 /// Plain HTTP: the status, the game data, logins, ratings, issue reports, purchases and delivered files.
@@ -42,7 +42,9 @@ private:
     Realm& realm_;
     Players& players_;
     const ServerOptions& options_;
-    Bytes compressedGameData_;  // made when first asked for
+    // Shared by the answers that carry them.
+    std::shared_ptr<const std::string> gameData_;
+    std::shared_ptr<const std::string> compressedGameData_;  // made when first asked for
     IssueReportQuota reportQuota_;
 };
 

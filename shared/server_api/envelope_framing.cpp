@@ -45,6 +45,12 @@ std::optional<MessageEnvelope> ReadEnvelope(const Value& parsed, WireForm form) 
 
 Bytes EncodeEnvelope(const MessageEnvelope& envelope) { return GzipCompress(ToMessagePack(envelope)); }
 
+Bytes EncodeEnvelope(const MessageEnvelope& envelope, std::size_t& inflatedSize) {
+    const auto packed = ToMessagePack(envelope);
+    inflatedSize += packed.size();
+    return GzipCompress(packed);
+}
+
 std::optional<MessageEnvelope> DecodeEnvelope(ByteView frame, DecodeBudget* budget) {
     const auto bytes = GzipDecompress(frame, budget ? std::min(budget->Bytes, MaxEnvelopeSize) : MaxEnvelopeSize);
     const auto parse = [](std::string_view text, std::size_t mostValues) { return ParseMessagePack(text, mostValues); };

@@ -17,6 +17,8 @@ inline constexpr std::size_t MostEnvelopeValues = 1 << 20;
 
 /// The gzip of the envelope's MessagePack form: a binary WebSocket frame, or the body of one part of a poll.
 Bytes EncodeEnvelope(const MessageEnvelope& envelope);
+/// The same, and adds to `inflatedSize` what the frame inflates to.
+Bytes EncodeEnvelope(const MessageEnvelope& envelope, std::size_t& inflatedSize);
 
 // Both readers give nothing for a frame that holds nil, and throw `InvalidDataException` for a bad one: one beyond
 // the limits above, or one whose numbers and enumerations are not in the forms that the writer gives them.

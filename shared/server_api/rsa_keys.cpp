@@ -57,6 +57,10 @@ RsaKeyPair RsaKeyPair::Generate() {
     return {Export(key, i2b_PublicKey_bio), Export(key, i2b_PrivateKey_bio)};
 }
 
+std::int32_t RsaKeyBits(std::string_view publicKeyBase64String) {
+    return EVP_PKEY_get_bits(Import(publicKeyBase64String, b2i_PublicKey).get());
+}
+
 std::string RsaEncrypt(std::string_view publicKeyBase64String, ByteView plainBytes) {
     return Transform(Import(publicKeyBase64String, b2i_PublicKey), plainBytes, EVP_PKEY_encrypt_init, EVP_PKEY_encrypt,
                      "The data could not be encrypted.");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ struct RsaKeyPair {
     std::string PrivateKey;
 };
 
+/// The size of a public key's modulus, which sets what each use of the key costs.
+std::int32_t RsaKeyBits(std::string_view publicKeyBase64String);
 /// The Base64 of the cipher text. At most 117 bytes fit.
 std::string RsaEncrypt(std::string_view publicKeyBase64String, ByteView plainBytes);
 /// The Base64 of the plain bytes, which is the form that a token has.

@@ -19,15 +19,18 @@ constexpr Database::Sql Schema = R"(
     CREATE TABLE IF NOT EXISTS worlds (account TEXT PRIMARY KEY, snapshot BLOB NOT NULL);
     CREATE TABLE IF NOT EXISTS keys (id TEXT PRIMARY KEY, account TEXT NOT NULL, public_key TEXT NOT NULL);
     CREATE TABLE IF NOT EXISTS tokens (digest TEXT PRIMARY KEY, account TEXT NOT NULL, expiry INTEGER NOT NULL);
+    CREATE INDEX IF NOT EXISTS tokens_by_expiry ON tokens (expiry);
     CREATE TABLE IF NOT EXISTS transactions (id TEXT PRIMARY KEY, account TEXT NOT NULL, purchase TEXT NOT NULL);
     CREATE TABLE IF NOT EXISTS standings (
         season TEXT, account TEXT, league TEXT NOT NULL, score INTEGER NOT NULL, level INTEGER NOT NULL,
         wins INTEGER NOT NULL, defeats INTEGER NOT NULL, PRIMARY KEY (season, account));
+    CREATE INDEX IF NOT EXISTS standings_by_score ON standings (season, league, score DESC);
     CREATE TABLE IF NOT EXISTS notifications (
         account TEXT, created INTEGER, message BLOB NOT NULL, PRIMARY KEY (account, created));
     CREATE TABLE IF NOT EXISTS tournament_entries (
         tournament TEXT, account TEXT, rating_group INTEGER NOT NULL, score INTEGER NOT NULL,
         PRIMARY KEY (tournament, account));
+    CREATE INDEX IF NOT EXISTS tournament_entries_by_group ON tournament_entries (tournament, rating_group, score DESC);
     CREATE TABLE IF NOT EXISTS settled_tournaments (tournament TEXT PRIMARY KEY);
     CREATE TABLE IF NOT EXISTS pending_rewards (id TEXT PRIMARY KEY, account TEXT NOT NULL, reward BLOB NOT NULL);
 )";
@@ -132,6 +135,8 @@ void Storage::RemoveKeys(const std::string& accountId) {
 Bytes Storage::IssueToken(const TokenGrant& grant) {
     Bytes token(TokenSize);
     if (RAND_bytes(token.data(), TokenSize) != 1) throw IOException("The system gives no random numbers.");
+    // A token lasts a day, and every sign-in makes one: the index on the expiry finds those that have run out without
+    // reading the rest.
     database_.Execute("DELETE FROM tokens WHERE expiry <= ?", Clock::UtcNow().Ticks);
     database_.Execute("INSERT INTO tokens VALUES (?, ?, ?)", DigestOf(ToBase64(token)), grant.AccountId,
                       grant.Expiry.Ticks);
@@ -173,6 +178,8 @@ void Storage::SaveStanding(const api::ProfileRatingInfo& standing) {
 
 std::vector<api::ProfileRatingInfo> Storage::Standings(const std::string& seasonId, const std::string& leagueId,
                                                        std::size_t mostRows) {
+    // Anyone may ask, and accounts are free: the index on the score reads the first rows of a league in their order,
+    // and no more.
     auto rows = database_.Query(
         "SELECT account, name, level, score, wins, defeats FROM standings JOIN accounts ON account = id "
         "WHERE season = ? AND league = ? ORDER BY score DESC, standings.rowid LIMIT ?",

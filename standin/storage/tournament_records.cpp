@@ -45,6 +45,8 @@ void Storage::AddTournamentScore(const std::string& tournamentId, const std::str
 
 std::vector<api::TournamentRatingInfo> Storage::TournamentGroup(const std::string& tournamentId,
                                                                 const std::string& accountId) {
+    // Every participant may ask, and accounts are free: the index on the group reads its rows in their order, and no
+    // others.
     auto groups = Ranked(database_.Query(
         "SELECT account, name, rating_group, score FROM tournament_entries JOIN accounts ON account = id "
         "WHERE tournament = ?1 AND rating_group = "

@@ -37,13 +37,10 @@ void SentFrames::Clear() { Acknowledge(LastMessageNumber()); }
 void Session::Send(api::MessageEnvelope envelope) {
     if (isClosed_ || isOverrun_) return;
     envelope.Number = Outgoing.LastMessageNumber() + 1;
-    Outgoing.Append(api::EncodeEnvelope(envelope));
+    Outgoing.Append(api::EncodeEnvelope(envelope, madeBytes_));
+    // A client that does not acknowledge is dropped, and what waits for it goes at once.
     if (Outgoing.Count() > limits_.MostUnacknowledged || Outgoing.Size() > limits_.MostUnacknowledgedBytes) {
-        // A client that does not acknowledge is dropped, and what waits for it goes at once.
-        isOverrun_ = true;
-        Attach({});
-        Outgoing.Clear();
-        return;
+        return Drop();
     }
     Flush();
 }
@@ -105,6 +102,12 @@ void Session::Close() {
         socket->Send(api::EncodeEnvelope({.Type = api::MessageType::Close}));
         socket->Close();
     }
+}
+
+void Session::Drop() {
+    isOverrun_ = true;
+    Attach({});
+    Outgoing.Clear();
 }
 
 void Session::Tick() {
@@ -179,8 +182,25 @@ void Sessions::Evict(const std::string& roomId) {
     }
 }
 
+std::size_t Sessions::UnacknowledgedBytes() const {
+    std::size_t size = 0;
+    for (const auto& session : sessions_) size += session->Outgoing.Size();
+    return size;
+}
+
 void Sessions::Tick() {
     for (const auto& session : sessions_) session->Tick();
+    if (auto held = UnacknowledgedBytes(); held > limits_.MostUnacknowledgedBytesOfAll) {
+        // Of those that hold as much, the oldest goes first.
+        auto largest = sessions_;
+        std::ranges::stable_sort(largest, std::ranges::greater(),
+                                 [](const auto& session) { return session->Outgoing.Size(); });
+        for (auto session = largest.begin(); session != largest.end() && held > limits_.MostUnacknowledgedBytesOfAll;
+             ++session) {
+            held -= (*session)->Outgoing.Size();
+            (*session)->Drop();
+        }
+    }
     std::erase_if(sessions_, [](const auto& session) { return session->IsAbandoned(); });
 }
 

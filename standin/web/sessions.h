@@ -61,6 +61,8 @@ public:
 
     /// Numbers the envelope, and keeps it until the client has acknowledged it.
     void Send(api::MessageEnvelope envelope);
+    /// What the envelopes sent to the client inflate to, together: about what making them has cost.
+    std::size_t MadeBytes() const { return madeBytes_; }
     void SendEvent(const std::string& roomId, AnyRecord event);
     void Acknowledge(std::int32_t lastReceivedMessageNumber);
 
@@ -76,11 +78,14 @@ public:
     bool IsCarriedBy(const IWebSocket* socket) const { return socket_.lock().get() == socket; }
     /// Tells the client not to come back.
     void Close();
+    /// Lets go of what waits for the client, which starts over on a new session. Nothing more goes out.
+    void Drop();
     bool IsClosed() const { return isClosed_; }
 
     /// Keeps a WebSocket alive, and drops one that has stopped answering.
     void Tick();
-    /// Its client has been away too long, or has fallen too far behind. Nothing more goes out.
+    /// Its client has been away too long, or has fallen too far behind, or it has been dropped. Nothing more goes
+    /// out.
     bool IsAbandoned() const;
 
 private:
@@ -92,6 +97,7 @@ private:
     std::shared_ptr<EarlyPool> pool_;
     std::map<std::int32_t, Bytes> early_;
     std::size_t earlySize_ = 0;
+    std::size_t madeBytes_ = 0;
     std::weak_ptr<IWebSocket> socket_;
     std::int32_t lastWritten_ = 0;
     std::int32_t unansweredPings_ = 0;
@@ -112,12 +118,16 @@ public:
     void CloseAllOf(std::string_view accountId);
 
     bool IsInRoom(std::string_view accountId, std::string_view roomId) const;
+    /// What all sessions hold for their clients together.
+    std::size_t UnacknowledgedBytes() const;
     /// Sends an event to the account's sessions in a room, or only to those that follow its world.
     void Publish(std::string_view accountId, const std::string& roomId, const AnyRecord& event,
                  Session::Seat audience = Session::Seat::Joined) const;
     /// Turns everybody out of a room that has gone, and tells them so.
     void Evict(const std::string& roomId);
 
+    /// Keeps the channels alive, forgets the abandoned ones, and drops those that hold the most while all hold more
+    /// than their limit together.
     void Tick();
 
 private:

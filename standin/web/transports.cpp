@@ -150,7 +150,13 @@ void Transports::Receive(Session& session, api::MessageEnvelope envelope) {
     }
     session.Incoming.TrySet(number, std::move(envelope));
     while (const auto next = session.Incoming.TryDequeue()) {
-        if (!session.IsClosed() && !session.IsAbandoned()) receiver_(session, *next);
+        if (!session.IsClosed() && !session.IsAbandoned()) {
+            // A few bytes may ask for a whole world, which costs about as much to make as to read.
+            const auto made = session.MadeBytes();
+            receiver_(session, *next);
+            auto& left = AllowanceOf(session.AccountId).Bytes;
+            left -= std::min(left, session.MadeBytes() - made);
+        }
         if (auto early = session.TakeEarly()) session.Incoming.TrySet(early->Number, std::move(*early));
     }
 }

@@ -24,7 +24,8 @@ public:
 private:
     class Conversation;
 
-    /// What an account's messages may still cost to read. It fills again with time, up to a few seconds' worth.
+    /// What an account's messages may still cost to read and to answer. It fills again with time, up to a few
+    /// seconds' worth.
     class Allowance {
     public:
         explicit Allowance(const ChannelLimits& limits);

@@ -7,6 +7,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/http/message_generator.hpp>
 #include <boost/beast/websocket.hpp>
 #include <fcntl.h>
 
@@ -24,6 +25,8 @@ namespace websocket = boost::beast::websocket;
 using Tcp = asio::ip::tcp;
 using ErrorCode = boost::system::error_code;
 using RawRequest = http::request<http::string_body>;
+/// A body that the answer only points at.
+using SharedBody = http::span_body<const char>;
 
 /// How long a peer may take over each step, by the game's clock. A connection past its deadline is closed.
 constexpr auto HeaderTime = TimeSpan::FromSeconds(10);      // from the connection or the previous answer
@@ -214,24 +217,53 @@ private:
     }
 
     void Write(HttpResponse answer, const RawRequest& request) {
-        response_ = {static_cast<http::status>(answer.Status), request.version(), std::move(answer.Body)};
-        if (!answer.ContentType.empty()) response_.set(http::field::content_type, answer.ContentType);
-        if (!answer.ContentEncoding.empty()) response_.set(http::field::content_encoding, answer.ContentEncoding);
-        response_.keep_alive(request.keep_alive() && answer.Status == HttpStatus::Ok);
-        response_.prepare_payload();
-        serializer_.emplace(response_);
+        if (!answer.File.empty()) {
+            http::response<http::file_body> response;
+            ErrorCode error;
+            response.body().open(answer.File.c_str(), boost::beast::file_mode::scan, error);
+            if (!error) return Write(std::move(response), std::move(answer), request);
+            answer = {.Status = HttpStatus::Failed};
+        }
+        if (answer.SharedBody) {
+            body_ = answer.SharedBody;
+            return Write(http::response<SharedBody>(http::status::ok, request.version(),
+                                                    SharedBody::value_type(body_->data(), body_->size())),
+                         std::move(answer), request);
+        }
+        auto body = std::move(answer.Body);
+        Write(http::response<http::string_body>(http::status::ok, request.version(), std::move(body)),
+              std::move(answer), request);
+    }
+
+    template <class Body>
+    void Write(http::response<Body> response, const HttpResponse& answer, const RawRequest& request) {
+        response.result(static_cast<http::status>(answer.Status));
+        response.version(request.version());
+        if (!answer.ContentType.empty()) response.set(http::field::content_type, answer.ContentType);
+        if (!answer.ContentEncoding.empty()) response.set(http::field::content_encoding, answer.ContentEncoding);
+        response.keep_alive(request.keep_alive() && answer.Status == HttpStatus::Ok);
+        response.prepare_payload();
+        answer_.emplace(std::move(response));
         WriteSome();
     }
 
     /// The peer may take the answer slowly, but must not stop taking it.
     void WriteSome() {
-        if (serializer_->is_done()) {
-            if (response_.keep_alive()) Read();
+        if (answer_->is_done()) {
+            const bool keepAlive = answer_->keep_alive();
+            answer_.reset();
+            body_.reset();
+            if (keepAlive) Read();
             return;
         }
         Expect(AnswerTime);
-        http::async_write_some(socket_, *serializer_, [self = shared_from_this()](ErrorCode error, std::size_t) {
-            if (!error) self->WriteSome();
+        ErrorCode error;
+        const auto pieces = answer_->prepare(error);
+        if (error) return Shut();
+        socket_.async_write_some(pieces, [self = shared_from_this()](ErrorCode error, std::size_t written) {
+            if (error) return;
+            self->answer_->consume(written);
+            self->WriteSome();
         });
     }
 
@@ -242,8 +274,8 @@ private:
     std::string remoteAddress_;
     boost::beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
-    http::response<http::string_body> response_;
-    std::optional<http::response_serializer<http::string_body>> serializer_;
+    std::optional<http::message_generator> answer_;
+    std::shared_ptr<const std::string> body_;  // what a shared body's answer points into
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,11 +48,15 @@ enum class HttpStatus {
     Failed = 500
 };
 
+/// The body is `Body`, or the one that `SharedBody` points at, or the file `File`. The two last are not copied: the
+/// shared body is held until the answer has gone, and the file is read as the peer takes it.
 struct HttpResponse {
     HttpStatus Status = HttpStatus::Ok;
     std::string ContentType;
     std::string ContentEncoding;
     std::string Body;
+    std::shared_ptr<const std::string> SharedBody;
+    std::filesystem::path File;
 };
 
 /// The sending side of a WebSocket.

@@ -14,6 +14,7 @@
 #include "engine/core/owner.h"
 #include "standin/storage/issue_reports.h"
 #include "tests/standin/loopback_socket.h"
+#include "tests/standin/raw_channel.h"
 #include "tests/standin/standin_fixture.h"
 
 namespace scorvex::test {
@@ -257,6 +258,39 @@ TEST_F(HostilePeer, AFailedAcceptMakesRoomForSeveralWaitingClients) {
     });
     RecordProperty("Answered", fmt::format("{} of {}", answered, waiting.size()));
     EXPECT_GE(answered, 4) << "of " << waiting.size() << " waiting";
+}
+
+/// The peer found that 40 requests for a file of 8 MB, from connections that took none of the answer, held 320 MB
+/// until their deadlines, and 256 connections could ask that of every file; the game data was copied alike. A file
+/// is read as the peer takes it, and the game data is not copied for each answer.
+TEST_F(HostilePeer, AnswersThatThePeerDoesNotTakeHoldLittle) {
+    constexpr std::size_t MiB = 1 << 20;
+    options_.DeliveryFolder = folder_ / "shipped";
+    std::filesystem::create_directories(options_.DeliveryFolder);
+    std::ofstream(options_.DeliveryFolder / "bundle", std::ios::binary) << std::string(8 * MiB, 'b');
+    // Blanks after the document, which the reader passes over, make it as big as a real one.
+    UseGameData(SmallGameJson() + std::string(4 * MiB, ' '));
+    StartServer();
+
+    const auto before = HeapInUse();
+    std::vector<LoopbackSocket> peers;
+    for (const std::string_view ask : {"GET /cdn/bundle HTTP/1.1\r\nHost: x\r\n\r\n",
+                                       "GET /api/gameparameters/gamedata HTTP/1.1\r\nHost: x\r\n\r\n"}) {
+        for (int count = 0; count < 20; ++count) {
+            peers.push_back(LoopbackSocket::Connect(server_->Port()));
+            peers.back().Send(ask);
+        }
+    }
+    for (int step = 0; step < 20; ++step) Step();
+    const auto held = HeapInUse() - std::min(before, HeapInUse());
+    RecordProperty("Held", std::to_string(held));
+    EXPECT_LT(held, 8 * MiB) << "held for 20 answers of 8 MB and 20 of 4 MB that nobody takes";
+
+    // What a peer does take comes whole.
+    const HttpClient http;
+    EXPECT_EQ(Await(http.DownloadAsStream(server_->ContentAddress() + "bundle")).Body.size(), 8 * MiB);
+    EXPECT_EQ(Await(http.DownloadAsStream(server_->Address() + "api/gameparameters/gamedata")).Body.size(),
+              SmallGameJson().size() + 4 * MiB);
 }
 
 /// Reports need no token, so each account and each address has a quota an hour. A report with the client's whole log

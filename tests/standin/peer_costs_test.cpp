@@ -1,12 +1,18 @@
+#include <random>
+
 #include <sys/resource.h>
 
+#include "client/net/http/http_client.h"
 #include "shared/commands/journal.h"
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/server_api/message_windows.h"
 #include "shared/server_api/player_room_messages.h"
+#include "shared/server_api/web_api_messages.h"
 #include "standin/game/hosted_world.h"
 #include "standin/storage/issue_reports.h"
+#include "standin/storage/storage.h"
+#include "standin/web/sessions.h"
 #include "tests/standin/raw_channel.h"
 #include "tests/standin/standin_fixture.h"
 #include "tests/support/base/manual_clock.h"
@@ -149,6 +155,42 @@ TEST_F(PeerCosts, ARefusedBattleCommandBringsTheBattleOnceUntilItIsAcknowledged)
     EXPECT_EQ(states(), 2);
 }
 
+/// A request for the world is a few bytes, and the world costs a fraction of a millisecond to make each time: a peer
+/// that acknowledged what it was sent had it made as often as it asked, thousands of times a second. What the server
+/// sends in answer to an account's messages, as the bytes that it inflates to, is spent from the same allowance as
+/// what they cost to read.
+TEST_F(PeerCosts, TheAnswersToAnAccountsMessagesAreSpentFromItsAllowance) {
+    options_.Channel.BytesPerSecond = 64 << 10;  // 256 KiB at once, where a world inflates to a few kilobytes
+    auto& player = NewPlayer();
+    auto& attacker = NewPlayer();
+    const auto roomId = attacker.City->RoomId;
+    RawChannel peer(server_->Port(), attacker.Session->AuthToken, "greedy");
+    std::int32_t number = 1;
+    peer.Send(RequestOf(number, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = roomId})));
+    AwaitAnswers(peer, 1);
+    while (peer.IsOpen() && number < 400) {
+        for (int count = 0; count < 20; ++count) {
+            peer.Send(RequestOf(++number, roomId, AnyRecord(api::player_room::GameWorldStateRequest())));
+        }
+        AwaitAnswers(peer, static_cast<std::size_t>(number));
+        const auto last = std::ranges::max(peer.Received(), {}, &api::MessageEnvelope::Number).Number;
+        peer.Send(
+            {.Type = MessageType::Pong, .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = last})});
+    }
+    const auto states = std::ranges::count_if(peer.Received(), [](const api::MessageEnvelope& envelope) {
+        const auto* record = envelope.Content.If<AnyRecord>();
+        return record && record->Is<api::player_room::GameWorldStateEvent>();
+    });
+    RecordProperty("States", std::to_string(states));
+    EXPECT_FALSE(peer.IsOpen()) << states << " worlds for " << number << " requests";
+    EXPECT_LT(states, 100);
+
+    // A client's own traffic, its world among it, stays far within the allowance.
+    Await(player.City->RequestBattleRoom());
+    auto& another = NewPlayer();
+    Await(another.City->RequestBattleRoom());
+}
+
 /// Frames just under the limit of values cost up to 0.4 s each, and a new client waited 3.2 s to enter the city. An
 /// account's messages may cost so much a second to read, and the connection of one that goes beyond it is closed.
 TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
@@ -180,6 +222,198 @@ TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
     AwaitAnswers(live, api::MessageWindowSize);
     EXPECT_TRUE(live.IsOpen());
     EXPECT_EQ(CountOf(live, MessageType::Response), static_cast<std::size_t>(api::MessageWindowSize));
+}
+
+/// Sessions outlast their connections for minutes and accounts are free, so sessions that each kept below their own
+/// limit held as much as a peer cared to open: 20 sessions of 3 MB held 60 MB, and a thousand accounts could hold
+/// 32 GB, eight sessions each. All of them together are held to a size: past it, those that hold the most are dropped,
+/// and a client that acknowledges what it is sent keeps its session.
+TEST(ChannelSessions, HoldNoMoreTogetherThanTheirLimitAndThoseThatHoldTheMostMakeWay) {
+    const ManualClock clock;
+    const standin::ChannelLimits limits{.MostUnacknowledgedBytesOfAll = 16 * MiB};
+    standin::Sessions sessions(limits);
+    // Noise, which does not compress, and whose repeats lie too far apart for the compressor to see them.
+    std::string noise(MiB, ' ');
+    std::ranges::generate(noise, [random = std::mt19937(7)]() mutable { return static_cast<char>(random()); });
+    const auto send = [&](standin::Session& session) {
+        session.SendEvent("Player_x", AnyRecord(api::ServerMessageEvent{.Message = noise}));
+    };
+
+    const auto live = sessions.Open("live", "channel");
+    for (int account = 0; account < 20; ++account) {
+        const auto session = sessions.Open(fmt::format("peer{}", account), "deaf");
+        for (int count = 0; count < 3; ++count) send(*session);
+        send(*live);
+        live->Acknowledge(live->Outgoing.LastMessageNumber());
+    }
+    send(*live);
+    EXPECT_GT(sessions.UnacknowledgedBytes(), 60 * MiB);
+    sessions.Tick();
+    EXPECT_LE(sessions.UnacknowledgedBytes(), limits.MostUnacknowledgedBytesOfAll);
+    EXPECT_GT(sessions.UnacknowledgedBytes(), limits.MostUnacknowledgedBytesOfAll - 4 * MiB) << "dropped too many";
+    EXPECT_EQ(sessions.Find("live", "channel"), live);
+    EXPECT_EQ(live->Outgoing.Count(), 1);
+    EXPECT_FALSE(sessions.Find("peer0", "deaf"));
+}
+
+/// A public key blob of `bits` bits, with the largest exponent that the form holds. Any odd modulus serves to encrypt.
+std::string PublicKeyOf(std::uint32_t bits) {
+    std::string blob{'\x06', '\x02', '\0', '\0', '\0', '\xa4', '\0', '\0', 'R', 'S', 'A', '1'};
+    for (const std::uint32_t word : {bits, 0xffff'ffffu}) {
+        for (int shift = 0; shift < 32; shift += 8) blob += static_cast<char>(word >> shift);
+    }
+    std::string modulus(bits / 8, '\0');  // the least significant byte first
+    std::ranges::generate(modulus, [random = std::mt19937(bits)]() mutable { return static_cast<char>(random()); });
+    modulus.front() = static_cast<char>(modulus.front() | 1);
+    modulus.back() = static_cast<char>(modulus.back() | 0x80);
+    return ToBase64(ByteView(blob + modulus));
+}
+
+/// Each sign-in encrypts a token with the account's public key, which its peer chose: with a key of 16,384 bits, 20
+/// sign-ins cost many times what they cost with the client's own key of 1024 bits. A key of more than 4096 bits is
+/// refused, and costs no more than the client's.
+TEST_F(PeerCosts, APublicKeyLargerThan4096BitsIsRefusedBeforeAnySignInCostsMuch) {
+    StartServer();
+    const auto signIns = [&](const std::string& keyId, std::string_view publicKey) {
+        auto& device = NewDevice(server_->Port());
+        const double start = ThreadSeconds();
+        const auto failure = FailureIn(device.Rest->Register(Text(publicKey), keyId, nullptr));
+        for (int count = 0; count < 20; ++count) {
+            Await(HttpClient().Post(server_->Address() + "api/auth/rsaauthenticate?keyId=" + keyId, {}));
+        }
+        return std::pair(failure, ThreadSeconds() - start);
+    };
+    const auto [usualFailure, usual] = signIns("usual", RsaKeyPair::Generate().PublicKey);
+    EXPECT_EQ(usualFailure, "");
+    EXPECT_EQ(signIns("largest", PublicKeyOf(4096)).first, "");
+    const auto [failure, seconds] = signIns("huge", PublicKeyOf(16384));
+    EXPECT_THAT(failure, testing::HasSubstr("The key is too large: 16384 bits"));
+    RecordProperty("Seconds", fmt::format("{:.3f} against {:.3f} with the client's key", seconds, usual));
+    EXPECT_LT(seconds, 2 * usual + 0.02) << "seconds for 20 sign-ins, against " << usual << " with the client's key";
+}
+
+/// Each sign-in stores a token for a day, and looked through all of them for those that had expired: sign-ins cost
+/// more the more there had been that day. Forgetting the expired ones costs as much however many are held.
+TEST(TokenStore, ASignInCostsAsMuchAfterTenThousandAsAtFirst) {
+    const ManualClock clock;
+    const ScratchFolder folder;
+    standin::Storage storage(folder / "data");
+    const auto expiry = Clock::UtcNow() + TimeSpan::FromDays(1);
+    std::vector<double> seconds;
+    for (int thousand = 0; thousand < 10; ++thousand) {
+        const double start = ThreadSeconds();
+        storage.Transact([&] {
+            for (int count = 0; count < 1000; ++count) storage.IssueToken({"account", expiry});
+        });
+        seconds.push_back(ThreadSeconds() - start);
+    }
+    RecordProperty("Seconds",
+                   fmt::format("{:.3f} for the first thousand, {:.3f} for the last", seconds.front(), seconds.back()));
+    EXPECT_LT(seconds.back(), 3 * seconds.front() + 0.01) << "seconds for the last thousand against the first";
+
+    EXPECT_EQ(storage.FindToken(ToBase64(storage.IssueToken({"account", expiry})))->AccountId, "account");
+}
+
+/// Anyone may ask for a league's table, which holds its first thousand, and accounts are free: each asking read and
+/// sorted every standing of the season, so that it cost more with every account that a peer registered. It costs
+/// about as much with 20,000 standings as with one thousand.
+TEST(StandingStore, ALeaguesTableCostsAsMuchWhateverTheStandingsBehindIt) {
+    const ManualClock clock;
+    const ScratchFolder folder;
+    standin::Storage storage(folder / "data");
+    std::int32_t accounts = 0;
+    const auto addStandings = [&](std::int32_t count) {
+        storage.Transact([&] {
+            for (; count > 0; --count, ++accounts) {
+                const auto id = fmt::format("account{}", accounts);
+                storage.AddAccount(id);
+                storage.SaveStanding({.AccountId = id, .Value = accounts % 500, .League = "Gold", .Season = "Winter"});
+            }
+        });
+    };
+    const auto secondsFor20Tables = [&] {
+        const double start = ThreadSeconds();
+        for (int count = 0; count < 20; ++count) EXPECT_EQ(storage.Standings("Winter", "Gold", 1000).size(), 1000u);
+        return ThreadSeconds() - start;
+    };
+    addStandings(1000);
+    const double few = secondsFor20Tables();
+    addStandings(19'000);
+    const double many = secondsFor20Tables();
+    RecordProperty("Seconds", fmt::format("{:.3f} for 20 tables of 20,000 standings, {:.3f} of 1000", many, few));
+    EXPECT_LT(many, 2 * few + 0.01) << "seconds for 20 tables of 20,000 standings, against " << few << " of 1000";
+
+    // The best come first, and of those that have as many points, the one that got there first.
+    const auto table = storage.Standings("Winter", "Gold", 1000);
+    EXPECT_EQ(table.front().AccountId, "account499");
+    EXPECT_EQ(table[1].AccountId, "account999");
+    EXPECT_EQ(table.back().AccountId, "account19975");
+    EXPECT_TRUE(std::ranges::is_sorted(table, std::ranges::greater(), &api::ProfileRatingInfo::Value));
+}
+
+/// A player asks for the group of a tournament that it has entered, and accounts are free: each asking read every
+/// entry of the tournament to find the group's, so that it cost more with every account that entered. It costs about
+/// as much with 10,000 entries as with 500.
+TEST(TournamentStore, AGroupCostsAsMuchWhateverTheEntriesBehindIt) {
+    constexpr std::int32_t GroupSize = 50;
+    const ManualClock clock;
+    const ScratchFolder folder;
+    standin::Storage storage(folder / "data");
+    std::int32_t accounts = 0;
+    const auto enter = [&](std::int32_t count) {
+        storage.Transact([&] {
+            for (; count > 0; --count, ++accounts) {
+                const auto id = fmt::format("account{}", accounts);
+                storage.AddAccount(id);
+                storage.JoinTournament("Cup", id, GroupSize);
+                storage.AddTournamentScore("Cup", id, accounts % 7);
+            }
+        });
+    };
+    const auto secondsFor200Groups = [&] {
+        const double start = ThreadSeconds();
+        for (int count = 0; count < 200; ++count) EXPECT_EQ(storage.TournamentGroup("Cup", "account60").size(), 50u);
+        return ThreadSeconds() - start;
+    };
+    enter(500);
+    const double few = secondsFor200Groups();
+    enter(9500);
+    const double many = secondsFor200Groups();
+    RecordProperty("Seconds", fmt::format("{:.3f} for 200 groups of 10,000 entries, {:.3f} of 500", many, few));
+    EXPECT_LT(many, 2 * few + 0.01) << "seconds for 200 groups of 10,000 entries, against " << few << " of 500";
+
+    // The group is the account's own, the best first, and of those that have as many points, the one that came first.
+    const auto group = storage.TournamentGroup("Cup", "account60");
+    EXPECT_EQ(group.front().Profile->Id, "account55");
+    EXPECT_EQ(group[1].Profile->Id, "account62");
+    EXPECT_EQ(group.back().Profile->Id, "account98");
+    EXPECT_EQ(group.back().Rank, 50);
+}
+
+std::uintmax_t FolderSize(const std::filesystem::path& folder) {
+    std::uintmax_t size = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+        if (file.is_regular_file()) size += file.file_size();
+    }
+    return size;
+}
+
+/// A custom state of 4 MB of one letter travels in 4 kB and was stored for good, as often as an account, free to
+/// register, sent it. The state is held to a size, and one too large is refused and changes nothing.
+TEST_F(PeerCosts, ACustomStateIsHeldToASizeThatALiveClientStaysFarBelow) {
+    auto& player = NewPlayer();
+    ValueMap usual{{"TutorialStep", "1000"},
+                   {"HandledNotifications", Join(",", std::vector(100, std::string(32, 'f')))}};
+    EXPECT_TRUE(Await(player.Session->SetCustomAccountState(usual)).Success);
+    const auto before = FolderSize(options_.DataFolder);
+
+    const ValueMap huge{{"TutorialStep", std::string(4 * MiB, 'x')}};
+    const api::WebApiRequest post{.Method = "POST", .Action = "Post", .Content = huge};
+    EXPECT_LT(api::EncodeEnvelope(RequestOf(9, "CustomAccountState", AnyRecord(post))).size(), 8u << 10);
+    EXPECT_THAT(FailureIn(player.Session->SetCustomAccountState(huge)),
+                testing::HasSubstr("custom state is too large"));
+    EXPECT_LT(FolderSize(options_.DataFolder), before + MiB);
+    EXPECT_EQ(*Await(player.Session->GetAccount()).Account->CustomState, usual);
 }
 
 /// 20,000 refused reports took the quota from 25 to 152 MB, and each report from 0.33 to 2.4 ms; reports from many

@@ -6,10 +6,14 @@
 namespace scorvex {
 namespace {
 
+/// The largest reply, a rating of a thousand rows, holds some twenty thousand values. Without a limit a body of
+/// 10 MiB, inflated to 128 MiB, could make a value of every byte.
+constexpr std::size_t MostReplyValues = 1 << 20;
+
 /// The declared classes are built, whichever the reply names.
 void Decode(ByteView body, Ref reply) {
     if (body.empty()) throw InvalidDataException("Response stream is empty.");
-    const auto parsed = ParseMessagePack(body.AsText());
+    const auto parsed = ParseMessagePack(body.AsText(), MostReplyValues);
     if (parsed.IsNull()) throw InvalidDataException("The response holds nothing.");
     ReadWireValue(reply, parsed, nullptr);
 }
@@ -22,7 +26,8 @@ void Decode(ByteView body, Ref reply) {
     Shared<api::ApiResponse<api::SuccessResponse>> reply;
     try {
         if (!failure.ResponseBody.empty()) {
-            reply = FromMessagePack<decltype(reply)>(ByteView(failure.ResponseBody).AsText());
+            ReadWireValue(MutableRefTo(reply),
+                          ParseMessagePack(ByteView(failure.ResponseBody).AsText(), MostReplyValues), nullptr);
         }
     } catch (const Exception&) {
         throw ServerException(

@@ -68,11 +68,14 @@ TEST_F(Rest, AsksAtTheRightAddressesWithValuesEscaped) {
 
 TEST_F(Rest, ExplainsEveryKindOfFailure) {
     const auto complaint = ToMessagePack(api::CreateErrorResponse("Key is not found."));
+    // Two million nils, which would be as many values once parsed: far more than any reply holds.
+    const auto nils = std::string("\xdd\x00\x20\x00\x00", 5) + std::string(2 << 20, '\xc0');
     const std::tuple<int, std::string, std::string> cases[] = {
         {200, complaint, "An server-side error occurred: Key is not found."},
         {200, "", "Rest.ServerStatusResponse'. ---> InvalidDataException: Response stream is empty."},
         {200, "\xc0", "An client-side error occurred: Failed to deserialize response as"},
         {200, "<html>", "An client-side error occurred: Failed to deserialize response as"},
+        {200, nils, "Rest.ServerStatusResponse'. ---> InvalidDataException: The message holds too many values."},
         {300, complaint, "An server-side error occurred: Key is not found. ---> WebException"},
         {300, "<html>", "An client-side error occurred: Failed to deserialize error message from response."},
         {503, complaint, "An client-side error occurred: Server returned status code 500"},
