@@ -442,10 +442,16 @@ SequencePtr BattleSceneController::OnApplyAbility(const WrapperPtr& e) {
     const engine::Handle<IDynamicObject> handle(source);
     const bool isCharacter = dynamic_cast<ICharacter*>(source) != nullptr;
     auto sequence = NewSequence();
-    const auto ended = [this, isCharacter] {
-        if (!IsMyStep() || !isCharacter) return;
+    // Whether this use took the screens' input. Its end gives the input back even where the turn has passed by then,
+    // as when the use of the last action point ends the turn before its presentation is over: the screens would
+    // otherwise stay deaf through the opponent's turn, surrender and all.
+    auto locked = std::make_shared<bool>(false);
+    const auto ended = [this, isCharacter, locked] {
+        const bool mine = IsMyStep() && isCharacter;
+        if (!mine && !std::exchange(*locked, false)) return;
+        *locked = false;
         MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = true, .timeInSeconds = 5});
-        SetMovementState(true);
+        if (mine) SetMovementState(true);
     };
     sequence->AddFinishAction(ended);
     sequence->AddBreakAction(ended);
@@ -462,8 +468,9 @@ SequencePtr BattleSceneController::OnApplyAbility(const WrapperPtr& e) {
         if (character != CurrentPlaycard() || self) NextCard(character);
         return ActionStatus::Next;
     });
-    sequence->Add([this, isCharacter] {
+    sequence->Add([this, isCharacter, locked] {
         if (IsMyStep() && isCharacter) {
+            *locked = true;
             MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = false, .timeInSeconds = 35});
         }
         UnHighlightEntities();

@@ -1,6 +1,8 @@
 // The battle scene controller over real battles: a whole bot battle spawned and played through it, the reactions
 // that change a figure's values, the end of a turn with and without a new round, and the end of the battle.
 
+#include "client/battle/view/event_wrapper.h"
+#include "shared/events/ability_events.h"
 #include "tests/client/battle/scene_controller_fixture.h"
 #include "tests/support/engine/engine_fixture.h"
 
@@ -494,6 +496,49 @@ TEST(BattleSceneControllerTest, TheEndOfATurnWaitsForANewRoundsBannerOnlyWhenThe
     EXPECT_THAT(heard.turns, testing::ElementsAre(TeamId::Team2, TeamId::Team1));
     EXPECT_EQ(view.currentRound, 2);
     EXPECT_EQ(view.CurrentPlaycard(), &fight.Figure(fight.hero));
+}
+
+TEST(BattleSceneControllerTest, AUseThatTookTheScreensInputGivesItBackWhenItEndsWhoeverHasTheTurnThen) {
+    struct Case {
+        const char* name;
+        bool byHero;
+        TeamId turnAtStart;
+        bool turnPassesMeanwhile;
+        std::vector<bool> told;
+    };
+    for (const Case& c : {
+             Case{"own use within the turn", true, TeamId::Team1, false, {false, true}},
+             // The last action point's use ends the turn before its presentation is over.
+             Case{"own use that outlasts the turn", true, TeamId::Team1, true, {false, true}},
+             Case{"opponent's use in its turn", false, TeamId::Team2, false, {}},
+         }) {
+        SCOPED_TRACE(c.name);
+        SmallBattle fight;
+        BattleSceneController& view = fight.View();
+        view.CurrentTeamID = c.turnAtStart;
+        std::vector<bool> told;
+        engine::Owner listener;
+        MessageBroker::Ui.Receive<UiSetTemporaryInteractableEvent>().Subscribe(
+            listener, [&told](const UiSetTemporaryInteractableEvent& e) { told.push_back(e.isInteractable); });
+        AbilityIsUsedEvent used;
+        used.AbilityTemplateId = Text("RangedAttack");
+        auto wrapper = std::make_shared<EventWrapper>();
+        wrapper->sourceId = c.byHero ? fight.hero : fight.thug;
+        wrapper->evt = AnyOf<IEvent>(used);
+        const SequencePtr shown = view.OnApplyAbility(wrapper);
+        if (c.turnPassesMeanwhile) {
+            shown->Add([&view] {
+                view.CurrentTeamID = TeamId::Team2;
+                return ActionStatus::Next;
+            });
+        }
+        for (int frame = 0; frame < 300 && !shown->IsComplete; ++frame) {
+            shown->Next();
+            fight.scene.engine.Step(1, 1.0f / 30);
+        }
+        ASSERT_TRUE(shown->IsComplete);
+        EXPECT_EQ(told, c.told) << "the screens' input is taken and given back in pairs";
+    }
 }
 
 TEST(BattleSceneControllerTest, AnOpponentsSurrenderWalksItsFightersHomeAndTheOwnEndsAtOnce) {
