@@ -98,6 +98,8 @@ public:
 
 private:
     void Add(const std::byte* bytes, std::size_t count) {
+        // The bytes of an empty span may be no address, which no compare may read.
+        if (count == 0) return;
         if (same_ && at_ + count <= bytes_.size() && std::memcmp(bytes_.data() + at_, bytes, count) == 0) {
             at_ += count;
             return;

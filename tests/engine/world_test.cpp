@@ -771,6 +771,25 @@ TEST_F(WorldTest, ARendererIsPaintedAgainOnlyWhenWhatItPaintsByChanges) {
     EXPECT_TRUE(std::ranges::equal(list_.Vertices(), projected));
 }
 
+/// A renderer with no points, such as a line of none, adds an empty span, whose data may be no address at all.
+TEST(PaintKeyTest, TellsWhetherItWasFilledAsBeforeWithEmptySpansAmongTheValues) {
+    PaintKey key;
+    const std::vector<float> none;
+    const std::vector<float> some{1, 2};
+    const auto fill = [&](std::span<const float> first, float second) {
+        key.Restart();
+        key.Add(first);
+        key.Add(second);
+        return key.IsSame();
+    };
+    EXPECT_FALSE(fill(none, 1)) << "the first filling";
+    EXPECT_TRUE(fill(none, 1));
+    EXPECT_FALSE(fill(some, 1));
+    EXPECT_FALSE(fill(none, 1));
+    EXPECT_FALSE(fill(none, 2));
+    EXPECT_TRUE(fill(none, 2));
+}
+
 // A renderer kept from the frames before must show what it shows painted afresh, which a copy drawn once always is,
 // after any change to what it paints by.
 TEST_F(WorldTest, WhatARendererKeptFromTheFramesBeforeShowsIsWhatItShowsPaintedAfresh) {
