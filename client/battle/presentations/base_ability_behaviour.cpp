@@ -393,6 +393,36 @@ void BaseAbilityBehaviour::ForEachFollowUp(const WrapperPtr& evt, const ExtractR
     }
 }
 
+void BaseAbilityBehaviour::TakeDeathOfLatestBlow(std::vector<EventTarget>& records, const EntityHasDiedEvent& died,
+                                                 const WrapperPtr& wrapper) {
+    const std::int32_t id = IdOf(died.Entity);
+    if (EventTarget* t = LatestRecordOf(records, id)) {
+        t->deathEvent = wrapper;
+    } else {
+        records.push_back({.Id = id, .deathEvent = wrapper});
+    }
+    wrapper->isWithdrawn = true;
+}
+
+bool BaseAbilityBehaviour::TakeChangeOfLatestBlow(std::vector<EventTarget>& records, const WrapperPtr& wrapper,
+                                                  const std::string& abilityId) {
+    const AnyOf<IEvent>& event = wrapper->evt;
+    if (const auto* hp = event.As<EntityHitPointsChangedEvent>()) {
+        if (!IsByAbility(hp->ChangeSource, abilityId)) return true;
+        if (EventTarget* t = LatestRecordOf(records, IdOf(hp->Entity))) t->HitPoints = hp->Delta;
+    } else if (const auto* armor = event.As<EntityArmorPointsChangedEvent>()) {
+        if (!IsByAbility(armor->ChangeSource, abilityId)) return true;
+        if (EventTarget* t = LatestRecordOf(records, IdOf(armor->Entity))) t->ArmorPoints = armor->Delta;
+    } else if (const auto* applied = event.As<EffectIsAppliedEvent>()) {
+        if (!IsByAbility(applied->Source, abilityId)) return true;
+        if (EventTarget* t = LatestRecordOf(records, IdOf(applied->Target))) t->appliedEffects.push_back(*applied);
+    } else {
+        return false;
+    }
+    wrapper->isWithdrawn = true;
+    return true;
+}
+
 bool BaseAbilityBehaviour::RollFailed(const WrapperPtr& evt, const std::string& abilityId) const {
     const EventQueueHandler* queue = Queue();
     if (!queue || !evt) return false;

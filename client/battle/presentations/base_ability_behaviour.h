@@ -22,6 +22,7 @@
 namespace scorvex {
 
 struct AbilityTemplate;
+struct EntityHasDiedEvent;
 class GameLog;
 class EventQueueHandler;
 
@@ -154,6 +155,15 @@ protected:
     /// The last record of the entity, or null: in a gathering of one record per blow, a change belongs to the latest
     /// blow at its entity.
     static EventTarget* LatestRecordOf(std::vector<EventTarget>& records, std::int32_t id);
+    /// In such a gathering: a death goes to the latest record of its entity, or to a record of its own, and leaves the
+    /// queue.
+    static void TakeDeathOfLatestBlow(std::vector<EventTarget>& records, const EntityHasDiedEvent& died,
+                                      const WrapperPtr& wrapper);
+    /// In such a gathering: a change of points or an applied effect that the ability `abilityId` made goes to the
+    /// latest record of its entity and leaves the queue. Answers whether `wrapper` holds one of those kinds, whoever
+    /// made it.
+    static bool TakeChangeOfLatestBlow(std::vector<EventTarget>& records, const WrapperPtr& wrapper,
+                                       const std::string& abilityId);
     /// The main target, the targets, those passed by, and the target cell; the use becomes the active one.
     virtual void InitializeAbilityParams();
     using Entities = std::vector<engine::Handle<IDynamicObject>>;

@@ -44,21 +44,15 @@ std::shared_ptr<ExtractResult<EventTarget>> MultiAttackAbilityBehaviour::Extract
     std::vector<EventTarget>& shots = result->targets;
     // The latest record of an entity: a shot's changes belong to that shot alone.
     const auto latest = [&shots](std::int32_t id) { return LatestRecordOf(shots, id); };
-    // What another ability of the fighter does in the same command (a heal of its gang for the kill, say) is that
-    // ability's own to show.
-    const auto ofThisAbility = [&abilityId](const IdentityRef& source) { return IsByAbility(source, abilityId); };
 
     // A withdrawn wrapper of the command still counts, since the queue keeps it until the frame ends.
     ForEachFollowUp(evt, *result, from, true, [&](const WrapperPtr& wrapper) {
+        // What another ability of the fighter does in the same command (a heal of its gang for the kill, say) is that
+        // ability's own to show.
+        if (TakeChangeOfLatestBlow(shots, wrapper, abilityId)) return;
         const AnyOf<IEvent>& event = wrapper->evt;
         if (const auto* died = event.As<EntityHasDiedEvent>()) {
-            const std::int32_t id = IdOf(died->Entity);
-            if (EventTarget* t = latest(id)) {
-                t->deathEvent = wrapper;
-            } else {
-                shots.push_back({.Id = id, .deathEvent = wrapper});
-            }
-            wrapper->isWithdrawn = true;
+            TakeDeathOfLatestBlow(shots, *died, wrapper);
         } else if (const auto* hit = event.As<ShotHitTargetEvent>()) {
             shots.push_back(
                 {.Id = IdOf(hit->Target), .IsCriticalStrike = hit->IsCriticalStrike, .position = hit->TargetPosition});
@@ -68,18 +62,6 @@ std::shared_ptr<ExtractResult<EventTarget>> MultiAttackAbilityBehaviour::Extract
             wrapper->isWithdrawn = true;
         } else if (const auto* critical = event.As<ShotCriticalStrikeTargetEvent>()) {
             if (EventTarget* t = latest(IdOf(critical->Target))) t->IsCriticalStrike = true;
-            wrapper->isWithdrawn = true;
-        } else if (const auto* hp = event.As<EntityHitPointsChangedEvent>()) {
-            if (!ofThisAbility(hp->ChangeSource)) return;
-            if (EventTarget* t = latest(IdOf(hp->Entity))) t->HitPoints = hp->Delta;
-            wrapper->isWithdrawn = true;
-        } else if (const auto* armor = event.As<EntityArmorPointsChangedEvent>()) {
-            if (!ofThisAbility(armor->ChangeSource)) return;
-            if (EventTarget* t = latest(IdOf(armor->Entity))) t->ArmorPoints = armor->Delta;
-            wrapper->isWithdrawn = true;
-        } else if (const auto* applied = event.As<EffectIsAppliedEvent>()) {
-            if (!ofThisAbility(applied->Source)) return;
-            if (EventTarget* t = latest(IdOf(applied->Target))) t->appliedEffects.push_back(*applied);
             wrapper->isWithdrawn = true;
         } else if (const auto* status = event.As<EntityStatusEffectsChangedEvent>()) {
             if (EventTarget* t = latest(IdOf(status->Entity))) t->statusEffects.push_back(*status);
