@@ -129,9 +129,8 @@ std::shared_ptr<ExtractResult<EventTarget>> BaseAbilityBehaviour::ExtractAbility
 
     if (RollFailed(evt, abilityId)) return nullptr;
 
-    const auto own = std::ranges::find(events, evt);
-    std::size_t index =
-        own != events.end() && !evt->isWithdrawn ? static_cast<std::size_t>(own - events.begin()) + 1 : 0;
+    // A use that has left the queue reads it from the start.
+    const std::size_t from = evt->isWithdrawn ? 0 : AfterEntryOf(events, evt);
 
     // In the order first met; the ids give their place in `order`.
     std::vector<EventTarget> order;
@@ -156,45 +155,34 @@ std::shared_ptr<ExtractResult<EventTarget>> BaseAbilityBehaviour::ExtractAbility
     };
     const auto ofThisAbility = [&abilityId](const IdentityRef& source) { return IsByAbility(source, abilityId); };
 
-    // By position, reading the length afresh: starting a change of points or magazine may touch the queue.
-    for (; index < events.size(); ++index) {
-        const WrapperPtr wrapper = events[index];
-        if (!wrapper || wrapper->isWithdrawn || wrapper->sourceId != evt->sourceId ||
-            wrapper->commandId != evt->commandId) {
-            continue;
-        }
+    ForEachFollowUp(evt, *result, from, false, [&](const WrapperPtr& wrapper) {
         const AnyOf<IEvent>& event = wrapper->evt;
-        if (const auto* done = event.As<AbilityHasBeenUsedEvent>()) {
-            if (OrEmpty(done->AbilityTemplateId) == abilityId && wrapper->targetId == result->mainTargetId) {
-                isSuccessful = done->Successfull;
-                break;
-            }
-        } else if (const auto* died = event.As<EntityHasDiedEvent>()) {
-            if (!ofThisAbility(died->DamageSource)) continue;
+        if (const auto* died = event.As<EntityHasDiedEvent>()) {
+            if (!ofThisAbility(died->DamageSource)) return;
             if (EventTarget* t = onScreen(IdOf(died->Entity))) t->deathEvent = wrapper;
             wrapper->isWithdrawn = true;
         } else if (const auto* hit = event.As<ShotHitTargetEvent>()) {
-            if (OrEmpty(hit->AbilityTemplateId) != abilityId) continue;
+            if (OrEmpty(hit->AbilityTemplateId) != abilityId) return;
             anywhere(IdOf(hit->Target), hit->TargetPosition).IsCriticalStrike = hit->IsCriticalStrike;
             wrapper->isWithdrawn = true;
         } else if (const auto* miss = event.As<ShotMissTargetEvent>()) {
-            if (OrEmpty(miss->AbilityTemplateId) != abilityId) continue;
+            if (OrEmpty(miss->AbilityTemplateId) != abilityId) return;
             anywhere(IdOf(miss->Target), miss->TargetPosition).IsMissing = true;
             wrapper->isWithdrawn = true;
         } else if (const auto* critical = event.As<ShotCriticalStrikeTargetEvent>()) {
-            if (OrEmpty(critical->AbilityTemplateId) != abilityId) continue;
+            if (OrEmpty(critical->AbilityTemplateId) != abilityId) return;
             anywhere(IdOf(critical->Target), critical->TargetPosition).IsCriticalStrike = true;
             wrapper->isWithdrawn = true;
         } else if (const auto* hp = event.As<EntityHitPointsChangedEvent>()) {
-            if (!ofThisAbility(hp->ChangeSource)) continue;
+            if (!ofThisAbility(hp->ChangeSource)) return;
             if (EventTarget* t = onScreen(IdOf(hp->Entity))) t->HitPoints += hp->Delta;
             wrapper->isWithdrawn = true;
         } else if (const auto* armor = event.As<EntityArmorPointsChangedEvent>()) {
-            if (!ofThisAbility(armor->ChangeSource)) continue;
+            if (!ofThisAbility(armor->ChangeSource)) return;
             if (EventTarget* t = onScreen(IdOf(armor->Entity))) t->ArmorPoints += armor->Delta;
             wrapper->isWithdrawn = true;
         } else if (const auto* applied = event.As<EffectIsAppliedEvent>()) {
-            if (!ofThisAbility(applied->Source)) continue;
+            if (!ofThisAbility(applied->Source)) return;
             const bool takenBack = std::ranges::any_of(events, [&](const WrapperPtr& w) {
                 const auto* back = w ? w->evt.As<EffectIsWithdrawedEvent>() : nullptr;
                 return back && w->commandId == wrapper->commandId && w->targetId == wrapper->targetId &&
@@ -205,7 +193,7 @@ std::shared_ptr<ExtractResult<EventTarget>> BaseAbilityBehaviour::ExtractAbility
             }
             wrapper->isWithdrawn = true;
         } else if (const auto* status = event.As<EntityStatusEffectsChangedEvent>()) {
-            if (!ofThisAbility(status->ChangeSource)) continue;
+            if (!ofThisAbility(status->ChangeSource)) return;
             if (EventTarget* t = onScreen(IdOf(status->Entity))) t->statusEffects.push_back(*status);
             wrapper->isWithdrawn = true;
         } else if (const auto* points = event.As<EntityActionPointsChangedEvent>()) {
@@ -213,7 +201,7 @@ std::shared_ptr<ExtractResult<EventTarget>> BaseAbilityBehaviour::ExtractAbility
         } else if (const auto* shots = event.As<EntityWeaponMagazineShotsChangedEvent>()) {
             if (ofThisAbility(shots->ChangeSource)) queue->AddEventToExecute(wrapper);
         }
-    }
+    });
     result->targets = std::move(order);
     return result;
 }
@@ -374,6 +362,65 @@ EventTarget* BaseAbilityBehaviour::LatestRecordOf(std::vector<EventTarget>& reco
         if (t->Id == id) return &*t;
     }
     return nullptr;
+}
+
+std::size_t BaseAbilityBehaviour::AfterEntryOf(const std::vector<WrapperPtr>& events, const WrapperPtr& evt) {
+    const auto own = std::ranges::find(events, evt);
+    return own != events.end() ? static_cast<std::size_t>(own - events.begin()) + 1 : 0;
+}
+
+void BaseAbilityBehaviour::ForEachFollowUp(const WrapperPtr& evt, const ExtractResult<EventTarget>& gathered,
+                                           std::size_t from, bool withdrawnToo,
+                                           const std::function<void(const WrapperPtr&)>& each) {
+    EventQueueHandler* queue = Queue();
+    if (!queue || !evt) return;
+    const std::vector<WrapperPtr>& events = queue->events;
+    for (std::size_t index = from; index < events.size(); ++index) {
+        const WrapperPtr wrapper = events[index];
+        if (!wrapper || (wrapper->isWithdrawn && !withdrawnToo) || wrapper->sourceId != evt->sourceId ||
+            wrapper->commandId != evt->commandId) {
+            continue;
+        }
+        if (const auto* done = wrapper->evt.As<AbilityHasBeenUsedEvent>()) {
+            if (OrEmpty(done->AbilityTemplateId) == gathered.abilityTemplateId &&
+                wrapper->targetId == gathered.mainTargetId) {
+                isSuccessful = done->Successfull;
+                return;
+            }
+            continue;
+        }
+        each(wrapper);
+    }
+}
+
+void BaseAbilityBehaviour::TakeDeathOfLatestBlow(std::vector<EventTarget>& records, const EntityHasDiedEvent& died,
+                                                 const WrapperPtr& wrapper) {
+    const std::int32_t id = IdOf(died.Entity);
+    if (EventTarget* t = LatestRecordOf(records, id)) {
+        t->deathEvent = wrapper;
+    } else {
+        records.push_back({.Id = id, .deathEvent = wrapper});
+    }
+    wrapper->isWithdrawn = true;
+}
+
+bool BaseAbilityBehaviour::TakeChangeOfLatestBlow(std::vector<EventTarget>& records, const WrapperPtr& wrapper,
+                                                  const std::string& abilityId) {
+    const AnyOf<IEvent>& event = wrapper->evt;
+    if (const auto* hp = event.As<EntityHitPointsChangedEvent>()) {
+        if (!IsByAbility(hp->ChangeSource, abilityId)) return true;
+        if (EventTarget* t = LatestRecordOf(records, IdOf(hp->Entity))) t->HitPoints = hp->Delta;
+    } else if (const auto* armor = event.As<EntityArmorPointsChangedEvent>()) {
+        if (!IsByAbility(armor->ChangeSource, abilityId)) return true;
+        if (EventTarget* t = LatestRecordOf(records, IdOf(armor->Entity))) t->ArmorPoints = armor->Delta;
+    } else if (const auto* applied = event.As<EffectIsAppliedEvent>()) {
+        if (!IsByAbility(applied->Source, abilityId)) return true;
+        if (EventTarget* t = LatestRecordOf(records, IdOf(applied->Target))) t->appliedEffects.push_back(*applied);
+    } else {
+        return false;
+    }
+    wrapper->isWithdrawn = true;
+    return true;
 }
 
 bool BaseAbilityBehaviour::RollFailed(const WrapperPtr& evt, const std::string& abilityId) const {

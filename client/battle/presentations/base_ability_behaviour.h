@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 namespace scorvex {
 
 struct AbilityTemplate;
+struct EntityHasDiedEvent;
 class GameLog;
 class EventQueueHandler;
 
@@ -139,12 +141,29 @@ protected:
     virtual std::shared_ptr<ExtractResult<EventTarget>> ExtractAbilityEffects(const WrapperPtr& evt);
     /// The queue holds a failed roll of the use's ability by the same user.
     bool RollFailed(const WrapperPtr& evt, const std::string& abilityId) const;
+    /// Where the follow-up events of `evt` start in `events`: just after its entry, or at the start without one.
+    static std::size_t AfterEntryOf(const std::vector<WrapperPtr>& events, const WrapperPtr& evt);
+    /// Hands `each` the follow-up events of the use `evt` in the queue, in order from `from`: those of the same user
+    /// and command, withdrawn ones only with `withdrawnToo`, up to the ability's own "has been used" at the main
+    /// target of `gathered`, which ends them and gives `isSuccessful`. By position, reading the length afresh, since
+    /// `each` may touch the queue.
+    void ForEachFollowUp(const WrapperPtr& evt, const ExtractResult<EventTarget>& gathered, std::size_t from,
+                         bool withdrawnToo, const std::function<void(const WrapperPtr&)>& each);
     /// Whether a follow-up event with that source was made by the ability `abilityId`, rather than by another ability
     /// of the same fighter in the same command.
     static bool IsByAbility(const IdentityRef& source, const std::string& abilityId);
     /// The last record of the entity, or null: in a gathering of one record per blow, a change belongs to the latest
     /// blow at its entity.
     static EventTarget* LatestRecordOf(std::vector<EventTarget>& records, std::int32_t id);
+    /// In such a gathering: a death goes to the latest record of its entity, or to a record of its own, and leaves the
+    /// queue.
+    static void TakeDeathOfLatestBlow(std::vector<EventTarget>& records, const EntityHasDiedEvent& died,
+                                      const WrapperPtr& wrapper);
+    /// In such a gathering: a change of points or an applied effect that the ability `abilityId` made goes to the
+    /// latest record of its entity and leaves the queue. Answers whether `wrapper` holds one of those kinds, whoever
+    /// made it.
+    static bool TakeChangeOfLatestBlow(std::vector<EventTarget>& records, const WrapperPtr& wrapper,
+                                       const std::string& abilityId);
     /// The main target, the targets, those passed by, and the target cell; the use becomes the active one.
     virtual void InitializeAbilityParams();
     using Entities = std::vector<engine::Handle<IDynamicObject>>;

@@ -10,6 +10,30 @@ namespace scorvex {
 
 SCORVEX_COMPONENT(DeferredDeathAbilityBehaviour, BaseAbilityBehaviour)
 
+void HookDeathOf(EventQueueHandler& queue, std::int32_t ownerId, std::function<SequencePtr(const WrapperPtr&)> play) {
+    queue.ReplaceActionOnExecute(
+        [ownerId](const WrapperPtr& e) { return e->Holds<EntityHasDiedEvent>() && e->targetId == ownerId; },
+        std::move(play));
+}
+
+WrapperPtr FindWaitingUse(const EventQueueHandler& queue, const WrapperPtr& death, std::int32_t ownerId,
+                          const std::string& abilityId) {
+    for (const WrapperPtr& w : queue.events) {
+        const auto* used = w && !w->isWithdrawn ? w->evt.As<AbilityIsUsedEvent>() : nullptr;
+        if (used && w->linkId == death->linkId && OrEmpty(used->AbilityTemplateId) == abilityId &&
+            w->sourceId == ownerId) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+SequencePtr HeldBackDeath(const WrapperPtr& death) {
+    auto nothing = std::make_shared<SequenceOfAction>();
+    nothing->SetEvent(death);
+    return nothing;
+}
+
 void DeferredDeathAbilityBehaviour::OnCreated() {
     BaseAbilityBehaviour::OnCreated();
     // A template, loaded without an owner, registers nothing.
@@ -34,28 +58,14 @@ SequencePtr DeferredDeathAbilityBehaviour::DeferredDeath(const WrapperPtr& e) {
     queue->RemoveEvent(use);
     // Its sequence, built now, ends with the death.
     queue->AddEventToExecute(use);
-    return Nothing(e);
+    return HeldBackDeath(e);
 }
 
 WrapperPtr DeferredDeathAbilityBehaviour::FindWaitingUse(const WrapperPtr& death, const std::string& abilityId) const {
     const EventQueueHandler* queue = Queue();
     const IDynamicObject* owner = Owner();
     if (!queue || !death || !owner || !owner->model()) return nullptr;
-    const std::int32_t ownerId = owner->model()->Id;
-    for (const WrapperPtr& w : queue->events) {
-        const auto* used = w && !w->isWithdrawn ? w->evt.As<AbilityIsUsedEvent>() : nullptr;
-        if (used && w->linkId == death->linkId && OrEmpty(used->AbilityTemplateId) == abilityId &&
-            w->sourceId == ownerId) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
-SequencePtr DeferredDeathAbilityBehaviour::Nothing(const WrapperPtr& death) {
-    auto nothing = std::make_shared<SequenceOfAction>();
-    nothing->SetEvent(death);
-    return nothing;
+    return scorvex::FindWaitingUse(*queue, death, owner->model()->Id, abilityId);
 }
 
 void DeferredDeathAbilityBehaviour::AppendDeferredDeath(SequenceOfAction& sequence) {

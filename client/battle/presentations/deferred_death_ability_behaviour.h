@@ -1,10 +1,23 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "client/battle/presentations/base_ability_behaviour.h"
 
 namespace scorvex {
+
+// What every presentation that holds its owner's death back for a use shares, whichever class it derives from.
+
+/// Hands the death of the entity `ownerId`, when it comes up in the queue, to `play`, once.
+void HookDeathOf(EventQueueHandler& queue, std::int32_t ownerId, std::function<SequencePtr(const WrapperPtr&)> play);
+/// The first waiting use of the ability `abilityId` by the entity `ownerId` under the link of `death`; none without
+/// one.
+WrapperPtr FindWaitingUse(const EventQueueHandler& queue, const WrapperPtr& death, std::int32_t ownerId,
+                          const std::string& abilityId);
+/// The entry of `death`, played by nothing of its own: its steps are held back for the use.
+SequencePtr HeldBackDeath(const WrapperPtr& death);
 
 /// The common part of the presentations of entities that blow up as they die. The queue may hold the owner's death
 /// ahead of the blast that the death sets off, under one link; played as it stands, the death would take the owner
@@ -31,8 +44,6 @@ protected:
 
     /// The first waiting use of that ability by the owner under the death's link.
     WrapperPtr FindWaitingUse(const WrapperPtr& death, const std::string& abilityId) const;
-    /// The death's entry, played by nothing of its own.
-    static SequencePtr Nothing(const WrapperPtr& death);
     /// Appends the held-back death, with its completion callbacks, and forgets it.
     void AppendDeferredDeath(SequenceOfAction& sequence);
 

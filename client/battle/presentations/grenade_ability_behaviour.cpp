@@ -2,6 +2,7 @@
 
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/presentations/ability_props.h"
+#include "client/battle/presentations/deferred_death_ability_behaviour.h"
 #include "client/battle/scene/pool.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/services/sound/sound_manager.h"
@@ -121,11 +122,10 @@ void GrenadeSuicideAbilityBehaviour::OnCreated() {
     EventQueueHandler* queue = Queue();
     const IDynamicObject* owner = Owner();
     if (!queue || !owner || !owner->model()) return;
-    const std::int32_t ownerId = owner->model()->Id;
-    const engine::Handle<GrenadeSuicideAbilityBehaviour> self(this);
-    queue->ReplaceActionOnExecute(
-        [ownerId](const WrapperPtr& e) { return e->Holds<EntityHasDiedEvent>() && e->targetId == ownerId; },
-        [self](const WrapperPtr& e) -> SequencePtr { return self ? self->DeferredDeath(e) : e->GetActions(); });
+    HookDeathOf(*queue, owner->model()->Id,
+                [self = engine::Handle<GrenadeSuicideAbilityBehaviour>(this)](const WrapperPtr& e) -> SequencePtr {
+                    return self ? self->DeferredDeath(e) : e->GetActions();
+                });
 }
 
 SequencePtr GrenadeSuicideAbilityBehaviour::DeferredDeath(const WrapperPtr& e) {
@@ -147,22 +147,13 @@ SequencePtr GrenadeSuicideAbilityBehaviour::DeferredDeath(const WrapperPtr& e) {
     if (!grenade || grenade->TemplateId != "ItemGrenadeF1" || !grenade->HasCharges()) {
         return e->GetActions();
     }
-    for (const WrapperPtr& w : queue->events) {
-        const auto* used = w && !w->isWithdrawn ? w->evt.As<AbilityIsUsedEvent>() : nullptr;
-        if (!used || w->linkId != e->linkId || OrEmpty(used->AbilityTemplateId) != "ExplosivesExpert" ||
-            w->sourceId != ownerId) {
-            continue;
-        }
-        _deferredDeath = e->GetActions();
-        _deferredDeath->SetEvent(e);
-        const WrapperPtr found = w;
-        queue->RemoveEvent(found);
-        queue->AddEventToExecute(found);
-        auto nothing = std::make_shared<SequenceOfAction>();
-        nothing->SetEvent(e);
-        return nothing;
-    }
-    return e->GetActions();
+    const WrapperPtr use = FindWaitingUse(*queue, e, ownerId, "ExplosivesExpert");
+    if (!use) return e->GetActions();
+    _deferredDeath = e->GetActions();
+    _deferredDeath->SetEvent(e);
+    queue->RemoveEvent(use);
+    queue->AddEventToExecute(use);
+    return HeldBackDeath(e);
 }
 
 SequencePtr GrenadeSuicideAbilityBehaviour::Use(const WrapperPtr& evt) {

@@ -84,8 +84,6 @@ std::shared_ptr<ExtractResult<EventTarget>> LiquidNitrogenAbilityBehaviour::Extr
     });
     if (failed) return nullptr;
 
-    const auto own = std::ranges::find(events, evnt);
-    std::size_t index = own != events.end() ? static_cast<std::size_t>(own - events.begin()) + 1 : 0;
     std::vector<EventTarget> order;
     const auto target = [&order](const IdentityRef& entity) -> EventTarget& {
         const std::int32_t id = EventQueueHandler::GetEntityID(entity);
@@ -96,20 +94,9 @@ std::shared_ptr<ExtractResult<EventTarget>> LiquidNitrogenAbilityBehaviour::Extr
         return order.back();
     };
 
-    // By position, reading the length afresh: starting a change of points or magazine may touch the queue.
-    for (; index < events.size(); ++index) {
-        const WrapperPtr wrapper = events[index];
-        if (!wrapper || wrapper->isWithdrawn || wrapper->commandId != evnt->commandId ||
-            wrapper->sourceId != evnt->sourceId) {
-            continue;
-        }
+    ForEachFollowUp(evnt, *result, AfterEntryOf(events, evnt), false, [&](const WrapperPtr& wrapper) {
         const AnyOf<IEvent>& event = wrapper->evt;
-        if (const auto* done = event.As<AbilityHasBeenUsedEvent>()) {
-            if (OrEmpty(done->AbilityTemplateId) == abilityId && wrapper->targetId == result->mainTargetId) {
-                isSuccessful = done->Successfull;
-                break;
-            }
-        } else if (const auto* died = event.As<EntityHasDiedEvent>()) {
+        if (const auto* died = event.As<EntityHasDiedEvent>()) {
             target(died->Entity).deathEvent = wrapper;
             wrapper->isWithdrawn = true;
         } else if (const auto* hp = event.As<EntityHitPointsChangedEvent>()) {
@@ -127,7 +114,7 @@ std::shared_ptr<ExtractResult<EventTarget>> LiquidNitrogenAbilityBehaviour::Extr
         } else if (event.Is<EntityActionPointsChangedEvent>() || event.Is<EntityWeaponMagazineShotsChangedEvent>()) {
             queue->AddEventToExecute(wrapper);
         }
-    }
+    });
     result->targets = std::move(order);
     return result;
 }

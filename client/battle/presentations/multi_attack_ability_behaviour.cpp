@@ -39,35 +39,20 @@ std::shared_ptr<ExtractResult<EventTarget>> MultiAttackAbilityBehaviour::Extract
     // Another fighter's failed roll of the same ability says nothing of this use.
     if (RollFailed(evt, abilityId)) return nullptr;
 
-    const auto own = std::ranges::find(events, evt);
-    std::size_t index = own != events.end() ? static_cast<std::size_t>(own - events.begin()) + 1 : 0;
+    const std::size_t from = AfterEntryOf(events, evt);
 
     std::vector<EventTarget>& shots = result->targets;
     // The latest record of an entity: a shot's changes belong to that shot alone.
     const auto latest = [&shots](std::int32_t id) { return LatestRecordOf(shots, id); };
-    // What another ability of the fighter does in the same command (a heal of its gang for the kill, say) is that
-    // ability's own to show.
-    const auto ofThisAbility = [&abilityId](const IdentityRef& source) { return IsByAbility(source, abilityId); };
 
-    // By position, reading the length afresh: starting a change of points or magazine may touch the queue. A
-    // withdrawn wrapper of the command still counts, since the queue keeps it until the frame ends.
-    for (; index < events.size(); ++index) {
-        const WrapperPtr wrapper = events[index];
-        if (!wrapper || wrapper->sourceId != evt->sourceId || wrapper->commandId != evt->commandId) continue;
+    // A withdrawn wrapper of the command still counts, since the queue keeps it until the frame ends.
+    ForEachFollowUp(evt, *result, from, true, [&](const WrapperPtr& wrapper) {
+        // What another ability of the fighter does in the same command (a heal of its gang for the kill, say) is that
+        // ability's own to show.
+        if (TakeChangeOfLatestBlow(shots, wrapper, abilityId)) return;
         const AnyOf<IEvent>& event = wrapper->evt;
-        if (const auto* done = event.As<AbilityHasBeenUsedEvent>()) {
-            if (OrEmpty(done->AbilityTemplateId) == abilityId && wrapper->targetId == result->mainTargetId) {
-                isSuccessful = done->Successfull;
-                break;
-            }
-        } else if (const auto* died = event.As<EntityHasDiedEvent>()) {
-            const std::int32_t id = IdOf(died->Entity);
-            if (EventTarget* t = latest(id)) {
-                t->deathEvent = wrapper;
-            } else {
-                shots.push_back({.Id = id, .deathEvent = wrapper});
-            }
-            wrapper->isWithdrawn = true;
+        if (const auto* died = event.As<EntityHasDiedEvent>()) {
+            TakeDeathOfLatestBlow(shots, *died, wrapper);
         } else if (const auto* hit = event.As<ShotHitTargetEvent>()) {
             shots.push_back(
                 {.Id = IdOf(hit->Target), .IsCriticalStrike = hit->IsCriticalStrike, .position = hit->TargetPosition});
@@ -78,18 +63,6 @@ std::shared_ptr<ExtractResult<EventTarget>> MultiAttackAbilityBehaviour::Extract
         } else if (const auto* critical = event.As<ShotCriticalStrikeTargetEvent>()) {
             if (EventTarget* t = latest(IdOf(critical->Target))) t->IsCriticalStrike = true;
             wrapper->isWithdrawn = true;
-        } else if (const auto* hp = event.As<EntityHitPointsChangedEvent>()) {
-            if (!ofThisAbility(hp->ChangeSource)) continue;
-            if (EventTarget* t = latest(IdOf(hp->Entity))) t->HitPoints = hp->Delta;
-            wrapper->isWithdrawn = true;
-        } else if (const auto* armor = event.As<EntityArmorPointsChangedEvent>()) {
-            if (!ofThisAbility(armor->ChangeSource)) continue;
-            if (EventTarget* t = latest(IdOf(armor->Entity))) t->ArmorPoints = armor->Delta;
-            wrapper->isWithdrawn = true;
-        } else if (const auto* applied = event.As<EffectIsAppliedEvent>()) {
-            if (!ofThisAbility(applied->Source)) continue;
-            if (EventTarget* t = latest(IdOf(applied->Target))) t->appliedEffects.push_back(*applied);
-            wrapper->isWithdrawn = true;
         } else if (const auto* status = event.As<EntityStatusEffectsChangedEvent>()) {
             if (EventTarget* t = latest(IdOf(status->Entity))) t->statusEffects.push_back(*status);
             wrapper->isWithdrawn = true;
@@ -97,7 +70,7 @@ std::shared_ptr<ExtractResult<EventTarget>> MultiAttackAbilityBehaviour::Extract
             // Played beside the ability; one that already plays is not started twice.
             if (!wrapper->isWithdrawn) queue->AddEventToExecute(wrapper);
         }
-    }
+    });
     return result;
 }
 

@@ -28,10 +28,7 @@ HammerAbilityBehaviour::HammerAbilityBehaviour() {
 
 SequencePtr HammerAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
     if (!Open(true)) return actions;
-    actions->Add(RotateToTargetImmediately());
-    actions->Add(StartAbilityAnimation());
-    actions->Add(Suspend("wait"));
-    actions->Add(RestoreBaseWeapon());
+    AddAnimationSteps(Facing::ToTarget, AnimationStart{});
     return actions;
 }
 

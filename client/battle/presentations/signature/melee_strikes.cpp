@@ -160,61 +160,29 @@ std::shared_ptr<ExtractResult<EventTarget>> DoublePunchAbilityBehaviour::Extract
 
     // One entry per blow, in the order they happened; the changes go to the latest entry of their entity.
     std::vector<EventTarget>& order = result->targets;
-    const auto latest = [&order](std::int32_t id) { return LatestRecordOf(order, id); };
-    // What another ability of the fighter does in the same command (a heal for the kill, say) is its own to show.
-    const auto ofThisAbility = [&result](const IdentityRef& source) {
-        return IsByAbility(source, result->abilityTemplateId);
-    };
-    const auto own = std::ranges::find(events, evt);
-    // By position, reading the length afresh: starting a change of points or magazine may touch the queue.
-    for (std::size_t index = own == events.end() ? 0 : static_cast<std::size_t>(own - events.begin()) + 1;
-         index < events.size(); ++index) {
-        const WrapperPtr wrapper = events[index];
-        if (!wrapper || wrapper->sourceId != evt->sourceId || wrapper->commandId != evt->commandId) continue;
+    const std::string& abilityId = result->abilityTemplateId;
+    ForEachFollowUp(evt, *result, AfterEntryOf(events, evt), true, [&](const WrapperPtr& wrapper) {
+        // What another ability of the fighter does in the same command (a heal for the kill, say) is its own to show.
+        if (TakeChangeOfLatestBlow(order, wrapper, abilityId)) return;
         const AnyOf<IEvent>& event = wrapper->evt;
-        if (const auto* done = event.As<AbilityHasBeenUsedEvent>()) {
-            if (OrEmpty(done->AbilityTemplateId) == result->abilityTemplateId &&
-                wrapper->targetId == result->mainTargetId) {
-                isSuccessful = done->Successfull;
-                break;
-            }
-        } else if (const auto* died = event.As<EntityHasDiedEvent>()) {
-            if (!ofThisAbility(died->DamageSource)) continue;
-            const std::int32_t id = IdOf(died->Entity);
-            if (EventTarget* t = latest(id)) {
-                t->deathEvent = wrapper;
-            } else {
-                order.push_back({.Id = id, .deathEvent = wrapper});
-            }
-            wrapper->isWithdrawn = true;
+        if (const auto* died = event.As<EntityHasDiedEvent>()) {
+            if (IsByAbility(died->DamageSource, abilityId)) TakeDeathOfLatestBlow(order, *died, wrapper);
         } else if (const auto* hit = event.As<ShotHitTargetEvent>()) {
-            if (OrEmpty(hit->AbilityTemplateId) != result->abilityTemplateId) continue;
+            if (OrEmpty(hit->AbilityTemplateId) != abilityId) return;
             order.push_back(
                 {.Id = IdOf(hit->Target), .IsCriticalStrike = hit->IsCriticalStrike, .position = hit->TargetPosition});
             wrapper->isWithdrawn = true;
         } else if (const auto* miss = event.As<ShotMissTargetEvent>()) {
-            if (OrEmpty(miss->AbilityTemplateId) != result->abilityTemplateId) continue;
+            if (OrEmpty(miss->AbilityTemplateId) != abilityId) return;
             order.push_back({.Id = IdOf(miss->Target), .IsMissing = true, .position = miss->TargetPosition});
             wrapper->isWithdrawn = true;
         } else if (const auto* critical = event.As<ShotCriticalStrikeTargetEvent>()) {
-            if (OrEmpty(critical->AbilityTemplateId) != result->abilityTemplateId) continue;
-            wrapper->isWithdrawn = true;
-        } else if (const auto* hp = event.As<EntityHitPointsChangedEvent>()) {
-            if (!ofThisAbility(hp->ChangeSource)) continue;
-            if (EventTarget* t = latest(IdOf(hp->Entity))) t->HitPoints = hp->Delta;
-            wrapper->isWithdrawn = true;
-        } else if (const auto* armor = event.As<EntityArmorPointsChangedEvent>()) {
-            if (!ofThisAbility(armor->ChangeSource)) continue;
-            if (EventTarget* t = latest(IdOf(armor->Entity))) t->ArmorPoints = armor->Delta;
-            wrapper->isWithdrawn = true;
-        } else if (const auto* applied = event.As<EffectIsAppliedEvent>()) {
-            if (!ofThisAbility(applied->Source)) continue;
-            if (EventTarget* t = latest(IdOf(applied->Target))) t->appliedEffects.push_back(*applied);
+            if (OrEmpty(critical->AbilityTemplateId) != abilityId) return;
             wrapper->isWithdrawn = true;
         } else if (event.As<EntityActionPointsChangedEvent>() || event.As<EntityWeaponMagazineShotsChangedEvent>()) {
             queue->AddEventToExecute(wrapper);
         }
-    }
+    });
     return result;
 }
 

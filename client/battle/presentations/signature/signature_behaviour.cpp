@@ -68,9 +68,9 @@ QAction SignatureAbilityBehaviour::StartAbilityAnimation(AnimationStart parts) {
     });
 }
 
-void SignatureAbilityBehaviour::AddAnimationSteps(Facing facing) {
+void SignatureAbilityBehaviour::AddAnimationSteps(Facing facing, AnimationStart parts) {
     if (facing == Facing::ToTarget) actions->Add(RotateToTargetImmediately());
-    actions->Add(StartAbilityAnimation({.diagonal = false, .shot = false}));
+    actions->Add(StartAbilityAnimation(parts));
     actions->Add(Suspend("wait"));
     actions->Add(RestoreBaseWeapon());
 }

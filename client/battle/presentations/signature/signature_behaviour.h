@@ -13,10 +13,7 @@ namespace scorvex {
 ///
 ///     SequencePtr GetCustomAbilityBehaviour(const WrapperPtr&) override {
 ///         if (!Open(true)) return actions;                  // the opening alone, without a living target
-///         actions->Add(RotateToTargetImmediately());
-///         actions->Add(StartAbilityAnimation());
-///         actions->Add(Suspend("wait"));                    // until the animation's last handler
-///         actions->Add(RestoreBaseWeapon());
+///         AddAnimationSteps(Facing::ToTarget, AnimationStart{});  // "wait" holds until the animation's last handler
 ///         return actions;
 ///     }
 ///     void OnHummerHit() {
@@ -88,10 +85,12 @@ protected:
 
     /// Whether `card` first turns at once to its target.
     enum class Facing { AsItStands, ToTarget };
-    /// The steps of a look that the ability's animation plays alone: `card` takes the animation (which fires its
-    /// "Shot") with its weapon hidden, without the diagonal stance, the sequence waits until a handler lets go of
-    /// "wait", and the weapon comes back.
-    void AddAnimationSteps(Facing facing);
+    /// The steps of a look that the ability's animation plays: `card` takes the animation as `parts` says, the
+    /// sequence waits until a handler lets go of "wait", and the weapon comes back.
+    void AddAnimationSteps(Facing facing, AnimationStart parts);
+    /// The same for a look that the ability's animation plays alone: it fires its own "Shot", with the weapon hidden
+    /// and without the diagonal stance.
+    void AddAnimationSteps(Facing facing) { AddAnimationSteps(facing, {.diagonal = false, .shot = false}); }
 
     /// The step that gives `card` the ability's animation (which fires its "Shot") and hides its weapon, with a copy of
     /// `prop`, a field of this presentation, set down where `card` stands as the use's prop.

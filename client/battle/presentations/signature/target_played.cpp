@@ -160,10 +160,7 @@ BloodLotusAbilityBehaviour::BloodLotusAbilityBehaviour() {
 
 SequencePtr BloodLotusAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) {
     if (!Open(true)) return actions;
-    actions->Add(RotateToTargetImmediately());
-    actions->Add(StartAbilityAnimation());
-    actions->Add(Suspend("wait"));
-    actions->Add(RestoreBaseWeapon());
+    AddAnimationSteps(Facing::ToTarget, AnimationStart{});
     return actions;
 }
 
