@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/scene/scene.h"
 #include "engine/templates/field_reader.h"
 
 namespace scorvex::engine {
@@ -19,6 +20,7 @@ class BoundClip::Track {
 public:
     Track(const AnimationClip& clip, const AnimationClip::Track& track, Node& origin)
         : track_(track), node_(ResolveNode(origin, track.Target)), reader_(clip.Origin, &*node_) {
+        bareNode_ = node_.Get();
         const std::vector<std::string> path = Split(track.Property, '.');
         std::span<const std::string> rest = std::span(path).subspan(1);
         if (!BindToNode(path.front())) rest = BindToComponent(path.front(), rest);
@@ -26,8 +28,10 @@ public:
         for (const AnimationClip::Key& key : track.Keys) values_.push_back(ReadKey(key.Value));
     }
 
-    void Apply(float seconds, float weight) {
-        if (!node_ || (type_ && !component_)) return;
+    /// With `known`, the scene's structure is as it was when this last found whether its targets are there.
+    void Apply(float seconds, float weight, bool known) {
+        if (!known) there_ = node_ && (!type_ || component_);
+        if (!there_) return;
         const auto& keys = track_.Keys;
         const auto next = std::ranges::upper_bound(keys, seconds, {}, &AnimationClip::Key::Time);
         const auto index = static_cast<std::size_t>(std::max<std::ptrdiff_t>(next - keys.begin() - 1, 0));
@@ -43,7 +47,7 @@ public:
         // A whole rotation set outright leaves the node as the same value would leave it again: a bone that holds
         // still is not turned back and forth between angles and a rotation every frame.
         const bool outright = target_ == Target::Rotation && count_ == 3 && weight >= 1;
-        if (outright && held_ && held_->first == value && held_->second == node_->LocalRotation()) return;
+        if (outright && held_ && held_->first == value && held_->second == bareNode_->LocalRotation()) return;
         Blend(value, weight);
         if (outright) {
             held_.emplace(value, node_->LocalRotation());
@@ -167,6 +171,10 @@ private:
 
     const AnimationClip::Track& track_;
     Handle<Node> node_;
+    /// The node of `node_`, for use while it is known to be there.
+    Node* bareNode_ = nullptr;
+    /// Whether the node and the component that it animates were there when last asked.
+    bool there_ = false;
     FieldReader reader_;
     Target target_ = Target::Field;
     const ComponentType* type_ = nullptr;
@@ -196,8 +204,14 @@ void BoundClip::Check(const AnimationClip& clip, Node& origin) {
     for (const AnimationClip::Track& track : clip.Tracks) Track(clip, track, origin);
 }
 
+// Nothing ends without changing the scene's structure: while it stays the same, each track's targets are there or
+// not as they were when last asked. A track may run hooks, so each asks anew once it changes.
 void BoundClip::Apply(float seconds, float weight) {
-    for (const auto& track : tracks_) track->Apply(seconds, weight);
+    const Scene& scene = Scene::Current();
+    const std::uint64_t before = scene.StructureVersion();
+    for (const auto& track : tracks_) track->Apply(seconds, weight, checkedAt_ == scene.StructureVersion());
+    checkedAt_.reset();
+    if (scene.StructureVersion() == before) checkedAt_ = before;
 }
 
 void BoundClip::Rewind() {

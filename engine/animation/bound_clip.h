@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/animation/clip.h"
@@ -31,6 +33,8 @@ private:
 
     AssetRef<AnimationClip> clip_;
     std::vector<std::unique_ptr<Track>> tracks_;
+    /// The scene's structure when every track last found whether its targets are there.
+    std::optional<std::uint64_t> checkedAt_;
 };
 
 }  // namespace scorvex::engine

@@ -123,9 +123,12 @@ void CutOutFigure::OnLateUpdate() {
         facesLeft_ = Dot(facing, viewRight) < 0;
     }
     // Switching a sprite on or off changes the scene's structure: the parts are found again in the next frame, and
-    // a hook that it runs cannot leave a part here that has gone.
+    // a hook that it runs cannot leave a part here that has gone. Nothing ends without changing the structure, so
+    // while it is as the parts were found in, all of them are there still.
+    const Scene& scene = Scene::Current();
     for (const Part& part : Parts()) {
-        if (part.Part->IsAlive() && part.Sprite && part.Sprite->IsAlive()) {
+        const bool found = scene.StructureVersion() == partsVersion_;
+        if (part.Sprite && (found || (part.Part->IsAlive() && part.Sprite->IsAlive()))) {
             Pose(*part.Part, *part.Sprite, *part.Figure, seen_, facesLeft_, viewForward, viewRight);
         }
     }

@@ -429,6 +429,9 @@ private:
         Vec3 BackLightDirection;
         /// Where it lies stays the same while the renderers are numbered anew, as the runs of a frame point into it.
         std::unique_ptr<Frame> Made = std::make_unique<Frame>();
+        /// How many shapes `Made` holds, kept here so that a renderer that painted nothing new is run without
+        /// reading its polygons.
+        std::uint32_t MadeShapes = 0;
         /// Given anew whenever `Made` is painted, so that the same number stands for the same polygons.
         std::uint64_t MadeSerial = 0;
         /// What the still world's split found of `Made`, once asked.
@@ -446,6 +449,8 @@ private:
         View Last;
         /// Raised whenever the camera's view changes.
         std::uint64_t ViewSerial = 0;
+        /// The places among the renderers of the entries of the last step, in the order they were drawn.
+        std::vector<std::uint32_t> Order;
     };
 
     void ProjectCamera(Camera& camera, Frame& frame, Keeping& keeping, std::span<Renderer* const> renderers,
@@ -493,15 +498,9 @@ private:
             const auto last = static_cast<std::uint32_t>(renderers.size() + index);
             entries_.push_back({queue, order, distance, last, 0, 0, last, copy.Source.Get(), &copy});
         }
-        std::ranges::sort(entries_, [](const Entry& a, const Entry& b) {
-            if (a.Queue != b.Queue) return a.Queue < b.Queue;
-            if (a.Order != b.Order) return a.Order < b.Order;
-            if (a.Distance != b.Distance) return a.Distance > b.Distance;
-            if (a.Group != b.Group) return a.Group < b.Group;
-            if (a.InnerOrder != b.InnerOrder) return a.InnerOrder < b.InnerOrder;
-            if (a.InnerDistance != b.InnerDistance) return a.InnerDistance > b.InnerDistance;
-            return a.SceneIndex < b.SceneIndex;
-        });
+        if (!KeepOrder(keeping.Order)) std::ranges::sort(entries_, DrawsBefore);
+        keeping.Order.clear();
+        for (const Entry& entry : entries_) keeping.Order.push_back(entry.SceneIndex);
 
         for (const Entry& entry : entries_) {
             const auto begin = static_cast<std::uint32_t>(frame.Shapes.size());
@@ -525,14 +524,16 @@ private:
                         kept.Made->Clear();
                         Flush(*kept.Made);
                         kept.Painted = true;
+                        kept.MadeShapes = static_cast<std::uint32_t>(kept.Made->Shapes.size());
                         kept.MadeSerial = ++madeSerial_;
                         kept.Looks = look_;
                         kept.BackLight = BackLightColor;
                         kept.BackLightDirection = BackLightDirection;
                         kept.Measured = false;
                     }
-                    const auto count = static_cast<std::uint32_t>(kept.Made->Shapes.size());
-                    if (count > 0) frame.Runs.push_back({entry.Source, 0, count, entry.SceneIndex, kept.Made.get()});
+                    if (kept.MadeShapes > 0) {
+                        frame.Runs.push_back({entry.Source, 0, kept.MadeShapes, entry.SceneIndex, kept.Made.get()});
+                    }
                     continue;
                 }
             }
@@ -541,6 +542,40 @@ private:
         }
         // The frame has its copies; the pictures of the last renderer are not held past it.
         scratch_.Clear();
+    }
+
+    /// The order in which entries are drawn. No two entries are equal in it, so there is only one sorted order.
+    static bool DrawsBefore(const Entry& a, const Entry& b) {
+        if (a.Queue != b.Queue) return a.Queue < b.Queue;
+        if (a.Order != b.Order) return a.Order < b.Order;
+        if (a.Distance != b.Distance) return a.Distance > b.Distance;
+        if (a.Group != b.Group) return a.Group < b.Group;
+        if (a.InnerOrder != b.InnerOrder) return a.InnerOrder < b.InnerOrder;
+        if (a.InnerDistance != b.InnerDistance) return a.InnerDistance > b.InnerDistance;
+        return a.SceneIndex < b.SceneIndex;
+    }
+
+    /// Puts the entries in `order`, the places among the renderers in the order of the last frame, when that holds
+    /// the same entries and is still sorted: in a battle at rest it almost always is, and checking it costs one pass
+    /// where sorting costs many. Entries with a distance that is no number are left to the sort.
+    bool KeepOrder(const std::vector<std::uint32_t>& order) {
+        if (order.size() != entries_.size()) return false;
+        constexpr std::uint32_t None = std::numeric_limits<std::uint32_t>::max();
+        placeOf_.clear();
+        for (std::uint32_t i = 0; i < entries_.size(); ++i) {
+            const Entry& entry = entries_[i];
+            if (std::isnan(entry.Distance) || std::isnan(entry.InnerDistance)) return false;
+            if (entry.SceneIndex >= placeOf_.size()) placeOf_.resize(entry.SceneIndex + 1, None);
+            placeOf_[entry.SceneIndex] = i;
+        }
+        ordered_.clear();
+        for (const std::uint32_t index : order) {
+            if (index >= placeOf_.size() || placeOf_[index] == None) return false;
+            ordered_.push_back(entries_[std::exchange(placeOf_[index], None)]);
+        }
+        if (!std::ranges::is_sorted(ordered_, DrawsBefore)) return false;
+        entries_.swap(ordered_);
+        return true;
     }
 
     /// Brings `kept` up to date with how `renderer` stands now: where it lies and whether the camera sees it are
@@ -1065,6 +1100,9 @@ private:
     /// What renderers that are gone kept, which the frames of this step may point into.
     std::vector<std::unique_ptr<Frame>> retired_;
     std::vector<Entry> entries_;
+    /// Scratch of `KeepOrder`: where each renderer's entry lies, and the entries in the last order.
+    std::vector<std::uint32_t> placeOf_;
+    std::vector<Entry> ordered_;
     std::vector<Vertex> corners_;
     std::vector<Vertex> trimmed_;
     std::vector<Vertex> cut_;

@@ -254,6 +254,12 @@ TEST_F(AnimatorTest, AHeldRotationIsSetAgainOnceAnythingElseTurnsTheNodeOrTheCli
     EXPECT_NEAR(yaw(), 60, 0.01f);
     bound.Apply(3);
     EXPECT_NEAR(yaw(), 90, 0.01f);
+    // Once the node has gone, the clip goes on without it.
+    hand_->DestroyNow();
+    Step();
+    bound.Apply(3.5f);
+    bound.Apply(4);
+    EXPECT_FALSE(hand_);
 }
 
 }  // namespace

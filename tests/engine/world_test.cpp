@@ -252,13 +252,22 @@ TEST_F(WorldTest, RenderersDrawByQueueThenOrderThenFarthestFirstThenSceneOrder) 
         {"000004", 2000, -1, 3}, {"000005", 1999, 0, 0},  {"000006", 1002, 5, 0},
         {"000007", 3000, 0, 0},  {"000008", 2000, 1, -2}, {"000009", 2000, 0, 2.5f},
     };
+    std::vector<Decal*> squares;
     for (const Case& entry : cases) {
         Decal& square = Square(entry.Color, {0, entry.Height, 0}, *Color::FromHex(entry.Color));
         square.RenderQueue = entry.Queue;
         square.SortingOrder = entry.Order;
+        squares.push_back(&square);
     }
     EXPECT_THAT(DrawnColors(), testing::ElementsAre("000006", "000005", "000004", "000002", "000003", "000001",
                                                     "000009", "000008", "000007"));
+    // In a later frame of the same renderers, one that moved farther or went to a later queue takes its new place.
+    squares[0]->GetNode().SetLocalPosition({0, -3, 0});
+    squares[4]->RenderQueue = 3001;
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_THAT(DrawnColors(), testing::ElementsAre("000006", "000004", "000001", "000002", "000003", "000009",
+                                                        "000008", "000007", "000005"));
+    }
 
     // A sorting group sorts as one by its node, and its members by their own order within it.
     for (Node* node : std::vector<Node*>(Scene::Current().Roots().begin(), Scene::Current().Roots().end())) {

@@ -200,13 +200,15 @@ Vec3 GridIndication::ProjectToCameraPlane(const engine::Camera& camera, Vec3 poi
     return point - forward * engine::Dot(point - eye, forward);
 }
 
-GridIndication::SceneryCover GridIndication::SceneryCoverNow(const engine::Camera& camera, Map3D& map) const {
-    SceneryCover cover{.map = &map,
-                       .structure = engine::Scene::Current().StructureVersion(),
-                       .layer = engine::Layers::NameToLayer("World"),
-                       .side = 0.3f * map.Tiles.tileSize(),
-                       .eye = camera.GetNode().LocalToWorld()};
-    if (cover.layer < 0) return cover;
+void GridIndication::SceneryCoverNow(const engine::Camera& camera, Map3D& map, SceneryCover& cover) const {
+    cover.map = &map;
+    cover.structure = engine::Scene::Current().StructureVersion();
+    cover.layer = engine::Layers::NameToLayer("World");
+    cover.side = 0.3f * map.Tiles.tileSize();
+    cover.eye = camera.GetNode().LocalToWorld();
+    cover.figures.clear();
+    cover.shapes.clear();
+    if (cover.layer < 0) return;
     for (const auto& entry : view_->allEntities) {
         const IDynamicObject* figure = entry.object.Get();
         if (!figure || !figure->GetNode().IsActive()) continue;
@@ -227,21 +229,21 @@ GridIndication::SceneryCover GridIndication::SceneryCoverNow(const engine::Camer
         }
         cover.shapes.push_back(shape);
     }
-    return cover;
 }
 
 void GridIndication::UpdateStaticObjects(const engine::Camera& camera) {
     Map3D* map = view_->mapGrid.Get();
     if (!map) return;
     map->ObjectInWorldUnoverlapByCharacter();
-    SceneryCover cover = SceneryCoverNow(camera, *map);
-    if (cover == coverFrom_) {
+    // Worked out into the same storage each frame: at rest it is the same as the last time.
+    SceneryCoverNow(camera, *map, coverNow_);
+    if (coverNow_ == coverFrom_) {
         for (const auto& fading : covering_) {
             if (fading) fading->IsHaveOverlapByCharacter = true;
         }
         return;
     }
-    coverFrom_ = std::move(cover);
+    std::swap(coverFrom_, coverNow_);
     covering_.clear();
     if (coverFrom_.layer < 0) return;
     for (const auto& [figure, at] : coverFrom_.figures) {

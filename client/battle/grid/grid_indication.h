@@ -158,10 +158,12 @@ private:
         std::vector<CoverShape> shapes;
         bool operator==(const SceneryCover&) const = default;
     };
-    SceneryCover SceneryCoverNow(const engine::Camera& camera, Map3D& map) const;
+    /// Fills `cover` with what the marks would be worked out from now.
+    void SceneryCoverNow(const engine::Camera& camera, Map3D& map, SceneryCover& cover) const;
 
     TacticalViewBase* view_;
     SceneryCover coverFrom_;
+    SceneryCover coverNow_;
     std::vector<engine::Handle<ChangeOpacity>> covering_;
     std::optional<Zone> _lastImpactZone;
     engine::Handle<engine::LineRenderer> _lineOfPath;
