@@ -11,6 +11,9 @@
 namespace scorvex::engine {
 namespace {
 
+/// From GL_EXT_texture_format_BGRA8888.
+constexpr GLenum BgraFormat = 0x80E1;
+
 constexpr const char* VertexSource = R"(#version 300 es
 uniform vec4 projection;
 layout(location = 0) in vec2 position;
@@ -73,21 +76,58 @@ constexpr float LeastRunPixels = 64 * 64;
 /// How far, in pixels, a corner may lie from where it would show its texel on a pixel.
 constexpr float Snap = 1.0f / 64;
 
-/// Whether a triangle shows the texels of a texture of `texels` one to a pixel, upright or upside down, each centred
-/// on a pixel, so that filtering would read each texel alone.
-bool Coincides(std::span<const Vertex> vertices, const std::uint32_t* corners, Vec2 texels) {
+/// Where a triangle shows the texels of a texture of `texels` one to a pixel, each centred on a pixel, so that
+/// filtering would read each texel alone: the offset that takes a pixel's column to its texel's, and the sum that takes
+/// it to its row's, where the rows go down the target as in a render texture, or the offset, where they go up.
+struct Placement {
+    Vec2 Offset;
+    bool RowsDown = false;
+
+    bool operator==(const Placement&) const = default;
+};
+
+std::optional<Placement> PlacementOf(std::span<const Vertex> vertices, const std::uint32_t* corners, Vec2 texels) {
     for (const float up : {1.0f, -1.0f}) {
         const auto offset = [&](std::uint32_t corner) {
             const Vertex& vertex = vertices[corner];
             return Vec2{vertex.Position.X - vertex.Uv.X * texels.X, vertex.Position.Y + up * vertex.Uv.Y * texels.Y};
         };
         const Vec2 first = offset(corners[0]);
-        if (Distance(first, {std::round(first.X), std::round(first.Y)}) <= Snap &&
-            Distance(offset(corners[1]), first) <= Snap && Distance(offset(corners[2]), first) <= Snap) {
-            return true;
+        const Vec2 rounded{std::round(first.X), std::round(first.Y)};
+        if (Distance(first, rounded) <= Snap && Distance(offset(corners[1]), first) <= Snap &&
+            Distance(offset(corners[2]), first) <= Snap) {
+            return Placement{rounded, up > 0};
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+/// Whether a triangle shows the texels of a texture of `texels` one to a pixel, upright or upside down.
+bool Coincides(std::span<const Vertex> vertices, const std::uint32_t* corners, Vec2 texels) {
+    return PlacementOf(vertices, corners, texels).has_value();
+}
+
+/// Whether the convex polygon of the indices `fan`, less `base`, holds the rectangle from `low` to `high`: a polygon is
+/// a fan of triangles that share its first corner, each starting where the last ended.
+bool Holds(std::span<const Vertex> vertices, std::span<const std::uint32_t> fan, std::uint32_t base, Vec2 low,
+           Vec2 high) {
+    const auto at = [&](std::size_t i) { return vertices[fan[i] - base].Position; };
+    std::vector<Vec2> polygon{at(0), at(1), at(2)};
+    for (std::size_t i = 3; i + 2 < fan.size() && fan[i] == fan[0] && fan[i + 1] == fan[i - 1]; i += 3) {
+        polygon.push_back(at(i + 2));
+    }
+    float twiceArea = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) twiceArea += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    const float turn = twiceArea > 0 ? 1.0f : -1.0f;
+    // A convex polygon holds the rectangle when it holds its corners; every pixel centre then lies half a pixel inside.
+    for (const Vec2 corner : {low, Vec2{high.X, low.Y}, high, Vec2{low.X, high.Y}}) {
+        const Vec2* previous = &polygon.back();
+        for (const Vec2& next : polygon) {
+            if (!(turn * Cross(next - *previous, corner - *previous) >= 0)) return false;
+            previous = &next;
+        }
+    }
+    return true;
 }
 
 /// The pixels of a triangle, or at most those of its bounds that lie in `box`: a run drawn within a small piece of the
@@ -165,6 +205,9 @@ Drawer::Drawer()
     DescribeAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, Rgba));
     DescribeAttribute(3, 1, GL_FLOAT, offsetof(Vertex, Grey));
     glDisable(GL_DITHER);
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    bgraTargets_ =
+        extensions && std::string_view(extensions).find("GL_EXT_texture_format_BGRA8888") != std::string_view::npos;
 }
 
 Drawer::~Drawer() {
@@ -219,6 +262,13 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target ? Upload(target).Framebuffer : 0);
+    if (target) {
+        Resident& drawn = residents_.at(target.get());
+        ++drawn.Drawn;
+        drawn.DrawnAt = windowDraws_;
+    } else {
+        ++windowDraws_;
+    }
     if (target && std::ranges::find(touched_, target.get()) == touched_.end()) touched_.push_back(target.get());
     const Vec2 size = lists.front()->TargetSize();
     glViewport(0, 0, static_cast<GLsizei>(size.X), static_cast<GLsizei>(size.Y));
@@ -230,8 +280,9 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
     const std::array<float, 4> projection{2 / size.X, up * 2 / size.Y, -1, -up};
+    const PixelBox whole{0, 0, static_cast<int>(size.X), static_cast<int>(size.Y)};
     // The parts of one list after another, the first of them `cleared` already.
-    const auto drawParts = [&](std::span<const Part> parts, std::uint32_t cleared) {
+    const auto drawParts = [&](const DrawList& list, std::span<const Part> parts, std::uint32_t cleared) {
         for (const Part& part : parts) {
             // A list that masks starts on a clear stencil.
             if (part.From != cleared && Masks(*lists[part.From])) {
@@ -239,6 +290,10 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
                 Clear(false, true, std::nullopt);
             }
             cleared = part.From;
+            if (!target &&
+                CopiesInto(part, list.Vertices(), list.Indices().subspan(part.First, part.Count), 0, whole)) {
+                continue;
+            }
             Apply(part, projection);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.Count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
@@ -259,7 +314,7 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
             ApplyStencil({});
             const bool hidden = !parts_.empty() && Hides(list, parts_.front(), size);
             Clear(i == 0 && ClearsColour(list, background) && !hidden, Masks(list), background);
-            drawParts(parts_, 0);
+            drawParts(list, parts_, 0);
             ApplyStencil({});
         }
         if (!target) touched_.clear();
@@ -316,9 +371,15 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
             Clear(step.ClearsColour, step.ClearsStencil, background);
             return;
         }
-        Apply(*step.Drawn, projection);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(step.Drawn->Count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(step.Drawn->First * sizeof(std::uint32_t)));
+        const Part& part = *step.Drawn;
+        if (!target &&
+            CopiesInto(part, lists[part.From]->Vertices(), std::span(selected_).subspan(part.First, part.Count),
+                       offsets_[part.From], pieces[step.Piece].Box)) {
+            return;
+        }
+        Apply(part, projection);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.Count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
     };
     const auto sameState = [&](const Step& a, const Step& b) {
         if (!a.Drawn || !b.Drawn) return !a.Drawn && !b.Drawn;
@@ -484,26 +545,131 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
 
 bool Drawer::Hides(const DrawList& list, const Part& part, Vec2 size) {
     if (!part.Opaque || part.Drawn->Masking != Stencil{}) return false;
-    // A polygon is a fan of triangles that share its first corner, each starting where the last ended.
-    const std::span<const Vertex> vertices = list.Vertices();
-    const std::span<const std::uint32_t> indices = list.Indices();
-    const std::uint32_t* fan = &indices[part.First];
-    std::vector<Vec2> polygon{vertices[fan[0]].Position, vertices[fan[1]].Position, vertices[fan[2]].Position};
-    for (std::uint32_t at = 3; at + 2 < part.Count && fan[at] == fan[0] && fan[at + 1] == fan[at - 1]; at += 3) {
-        polygon.push_back(vertices[fan[at + 2]].Position);
+    return Holds(list.Vertices(), list.Indices().subspan(part.First, part.Count), 0, {0, 0}, size);
+}
+
+bool Drawer::CopiesInto(const Part& part, std::span<const Vertex> vertices, std::span<const std::uint32_t> corners,
+                        std::uint32_t base, const PixelBox& box) {
+    const Batch& batch = *part.Drawn;
+    const Texture* const texture = batch.Held.get();
+    if (corners.size() != 6 || !texture || texture->Usage != Texture::Use::Target || part.Reads == Reading::None ||
+        batch.Masking != Stencil{} || (batch.Look.Blended && !part.Opaque)) {
+        return false;
     }
-    float twiceArea = 0;
-    for (std::size_t i = 0; i < polygon.size(); ++i) twiceArea += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
-    const float turn = twiceArea > 0 ? 1.0f : -1.0f;
-    // A convex polygon holds the target when it holds its corners; every pixel centre then lies half a pixel inside.
-    for (const Vec2 corner : {Vec2{0, 0}, Vec2{size.X, 0}, size, Vec2{0, size.Y}}) {
-        const Vec2* previous = &polygon.back();
-        for (const Vec2& next : polygon) {
-            if (!(turn * Cross(next - *previous, corner - *previous) >= 0)) return false;
-            previous = &next;
-        }
+    constexpr std::array<std::uint8_t, 4> White{255, 255, 255, 255};
+    for (const std::uint32_t corner : corners) {
+        const Vertex& vertex = vertices[corner - base];
+        if (vertex.Rgba != White || vertex.Grey != 0) return false;
     }
+    const Vec2 texels{static_cast<float>(texture->Width), static_cast<float>(texture->Height)};
+    std::array<std::uint32_t, 6> local{};
+    std::ranges::transform(corners, local.begin(), [&](std::uint32_t corner) { return corner - base; });
+    const std::optional<Placement> placed = PlacementOf(vertices, &local[0], texels);
+    const Vec2 low{static_cast<float>(box.Left), static_cast<float>(box.Bottom)};
+    const Vec2 high{static_cast<float>(box.Right), static_cast<float>(box.Top)};
+    if (!placed || PlacementOf(vertices, &local[3], texels) != placed || !Holds(vertices, corners, base, low, high)) {
+        return false;
+    }
+    const int column = static_cast<int>(placed->Offset.X);
+    const int rows = static_cast<int>(placed->Offset.Y);
+    const int left = box.Left - column;
+    const int right = box.Right - column;
+    // The rows of the texture that the box shows, from the pixel row y: `rows - y - 1` where they go down the window,
+    // `y - rows` where they go up.
+    const int first = placed->RowsDown ? rows - box.Top : box.Bottom - rows;
+    const int last = placed->RowsDown ? rows - box.Bottom : box.Top - rows;
+    if (left < 0 || right > texture->Width || first < 0 || last > texture->Height) return false;
+    Resident& resident = residents_.at(texture);
+    if (!resident.Bgra && !Reorder(resident, texture->Width, texture->Height)) return false;
+    // The software renderer copies into the window fast only where the copy turns the rows over, as it does for a
+    // texture whose rows go down the window. One whose rows go up is copied from a copy of it turned over, made once
+    // it has kept still for a frame, so that one drawn into at every frame is never turned over for nothing.
+    unsigned from = resident.Framebuffer;
+    if (!placed->RowsDown) {
+        if (resident.Mirrored != resident.Drawn && resident.DrawnAt + 1 >= windowDraws_) return false;
+        from = Mirror(resident, texture->Width, texture->Height);
+        if (from == 0) return false;
+    }
+    ApplyStencil({});
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    if (placed->RowsDown) {
+        glBlitFramebuffer(left, last, right, first, box.Left, box.Bottom, box.Right, box.Top, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    } else {
+        const int height = texture->Height;
+        glBlitFramebuffer(left, height - first, right, height - last, box.Left, box.Bottom, box.Right, box.Top,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return true;
+}
+
+bool Drawer::Reorder(Resident& resident, int width, int height) {
+    if (!bgraTargets_) return false;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    applied_.Texture = name;
+    glTexImage2D(GL_TEXTURE_2D, 0, BgraFormat, width, height, 0, BgraFormat, GL_UNSIGNED_BYTE, nullptr);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, resident.DepthStencil);
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        // The renderer does not draw into textures of that order.
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &name);
+        bgraTargets_ = false;
+        return false;
+    }
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resident.Framebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &resident.Framebuffer);
+    glDeleteTextures(1, &resident.Name);
+    resident.Name = name;
+    resident.Framebuffer = framebuffer;
+    resident.Bgra = true;
+    return true;
+}
+
+unsigned Drawer::Mirror(Resident& resident, int width, int height) {
+    if (resident.MirrorFramebuffer == 0) {
+        if (!bgraTargets_) return 0;
+        glGenTextures(1, &resident.Mirror);
+        glBindTexture(GL_TEXTURE_2D, resident.Mirror);
+        applied_.Texture = resident.Mirror;
+        glTexImage2D(GL_TEXTURE_2D, 0, BgraFormat, width, height, 0, BgraFormat, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &resident.MirrorFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resident.MirrorFramebuffer);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resident.Mirror, 0);
+        const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (!complete) {
+            glDeleteFramebuffers(1, &resident.MirrorFramebuffer);
+            glDeleteTextures(1, &resident.Mirror);
+            resident.Mirror = resident.MirrorFramebuffer = 0;
+            bgraTargets_ = false;
+            return 0;
+        }
+        resident.Mirrored = resident.Drawn - 1;
+    }
+    if (resident.Mirrored != resident.Drawn) {
+        const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resident.Framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resident.MirrorFramebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        if (scissored) glEnable(GL_SCISSOR_TEST);
+        resident.Mirrored = resident.Drawn;
+    }
+    return resident.MirrorFramebuffer;
 }
 
 Drawer::State Drawer::StateOf(const Part& part) const {
@@ -588,6 +754,10 @@ const Drawer::Resident& Drawer::Upload(const std::shared_ptr<Texture>& texture) 
     if (texture->HasPatches() && std::ranges::find(touched_, texture.get()) == touched_.end()) {
         touched_.push_back(texture.get());
     }
+    if (texture->HasPatches()) {
+        ++resident.Drawn;
+        resident.DrawnAt = windowDraws_;
+    }
     for (const Texture::Patch& patch : texture->TakePatches()) {
         // Opaque once written whole with opaque texels, as long as what is written after is opaque too.
         const bool whole =
@@ -596,8 +766,14 @@ const Drawer::Resident& Drawer::Upload(const std::shared_ptr<Texture>& texture) 
             resident.Opaque = IsOpaque(patch.Pixels);
         }
         glBindTexture(GL_TEXTURE_2D, resident.Name);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, patch.X, patch.Y, patch.Width, patch.Height, GL_RGBA, GL_UNSIGNED_BYTE,
-                        patch.Pixels.data());
+        const std::uint8_t* pixels = patch.Pixels.data();
+        if (resident.Bgra) {
+            swapped_.assign(patch.Pixels.begin(), patch.Pixels.end());
+            for (std::size_t i = 0; i + 3 < swapped_.size(); i += 4) std::swap(swapped_[i], swapped_[i + 2]);
+            pixels = swapped_.data();
+        }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, patch.X, patch.Y, patch.Width, patch.Height,
+                        resident.Bgra ? BgraFormat : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
     return resident;
 }
@@ -643,6 +819,8 @@ void Drawer::ReleaseUnused() {
 }
 
 void Drawer::Resident::Release() {
+    glDeleteFramebuffers(1, &MirrorFramebuffer);
+    glDeleteTextures(1, &Mirror);
     glDeleteFramebuffers(1, &Framebuffer);
     glDeleteRenderbuffers(1, &DepthStencil);
     glDeleteTextures(1, &Name);

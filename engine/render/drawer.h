@@ -76,6 +76,15 @@ private:
         unsigned DepthStencil = 0;
         /// Whether every texel is known to be opaque: written, all of it, with nothing but opaque texels.
         bool Opaque = false;
+        /// Whether it holds blue, green and red in that order, as a render texture copied into the window does.
+        bool Bgra = false;
+        /// How many times it has been drawn into or written, and the count of draws into the window then.
+        std::uint64_t Drawn = 0;
+        std::uint64_t DrawnAt = 0;
+        /// A copy of a render texture turned upside down, and the count of `Drawn` that it copies.
+        unsigned Mirror = 0;
+        unsigned MirrorFramebuffer = 0;
+        std::uint64_t Mirrored = 0;
 
         void Release();
     };
@@ -121,6 +130,18 @@ private:
     void UploadIndices(std::span<const std::uint32_t> indices);
     /// Whether the first polygon of the part covers every pixel of a target of that size with opaque colour.
     static bool Hides(const DrawList& list, const Part& part, Vec2 size);
+    /// Copies the part's render texture into `box` of the window, rather than drawing it there, where the part shows
+    /// it unchanged and texel for pixel, either way up, over all of the box; answers whether it did. `corners` are the
+    /// part's indices, of `vertices` from `base` on.
+    bool CopiesInto(const Part& part, std::span<const Vertex> vertices, std::span<const std::uint32_t> corners,
+                    std::uint32_t base, const PixelBox& box);
+    /// Makes the resident render texture hold its channels in the window's order, keeping its pixels: the software
+    /// renderer copies such a texture into the window by rows of memory, at a small share of what drawing it costs,
+    /// and reads it back slower. Answers whether it could.
+    bool Reorder(Resident& resident, int width, int height);
+    /// The framebuffer of the resident render texture's copy turned upside down, as it is now, or none where the
+    /// renderer cannot make one.
+    unsigned Mirror(Resident& resident, int width, int height);
     State StateOf(const Part& part) const;
     void Apply(const Part& part, const std::array<float, 4>& projection);
     /// Sets the stencil test and what it writes, and whether colour is written.
@@ -153,6 +174,12 @@ private:
     unsigned filtered_ = 0;
     unsigned unfiltered_ = 0;
     std::unordered_map<const Texture*, Resident> residents_;
+    /// Whether render textures may hold their channels in the order of the window's.
+    bool bgraTargets_ = false;
+    /// How many times the window has been drawn into.
+    std::uint64_t windowDraws_ = 0;
+    /// Texels of a patch in that order.
+    std::vector<std::uint8_t> swapped_;
     Applied applied_;
     /// A clear of a piece where there is no part, or a part drawn there.
     struct Step {

@@ -1777,6 +1777,67 @@ TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
     }
 }
 
+// A render texture shown on the window texel for pixel and unchanged, either way up, shows there what a picture of the
+// same texels would: whole and by areas, in boxes that it covers and in boxes that it only reaches into, and again
+// once it is drawn into anew.
+TEST_F(DrawingTest, ARenderTextureShownTexelForPixelShowsWhatAPictureOfItWould) {
+    Window& window =
+        Engine::Current().AddService<Window>(WindowOptions{.Width = 256, .Height = 128, .Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto target = std::make_shared<Texture>(96, 64, Texture::Use::Target);
+    // Paints the texture with squares in colours of their own, and answers a picture of the same texels.
+    const auto paint = [&](std::uint8_t blue) {
+        DrawList list;
+        list.Reset({96, 64});
+        list.Use(nullptr);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const Vec2 low{static_cast<float>(x * 8), static_cast<float>(y * 8)};
+                AddQuad(list, low, low + Vec2{8, 8},
+                        {static_cast<std::uint8_t>(x * 20), static_cast<std::uint8_t>(y * 30), blue, 255});
+            }
+        }
+        drawer.Draw(list, target, Color::Black());
+        auto picture = std::make_shared<Texture>(96, 64);
+        picture->Write({.Width = 96, .Height = 64, .Pixels = drawer.Read(target)->Pixels});
+        return picture;
+    };
+    // The texture over (40, 24) to (136, 88) of the window, its first row at the bottom or at the top.
+    const auto shown = [&](const std::shared_ptr<Texture>& texture, bool firstRowDown,
+                           std::span<const PixelBox> areas) {
+        DrawList list;
+        list.Reset({256, 128});
+        list.Use(texture, false, false);
+        const float bottom = firstRowDown ? 1 : 0;
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        const std::array<Vertex, 4> corners{{{{40, 24}, {0, bottom}, white},
+                                             {{136, 24}, {1, bottom}, white},
+                                             {{136, 88}, {1, 1 - bottom}, white},
+                                             {{40, 88}, {0, 1 - bottom}, white}}};
+        list.Add(corners);
+        drawer.Draw(DrawList{}, nullptr, Color{0, 1, 0, 1});
+        drawer.Draw(list, nullptr, Color{0.2f, 0.3f, 0.4f, 1}, areas);
+        return drawer.ReadWindow(256, 128)->Pixels;
+    };
+    const std::vector<PixelBox> cuts[] = {
+        {},
+        {{0, 0, 256, 128}},
+        {{40, 24, 136, 88}},
+        {{50, 30, 100, 80}, {100, 30, 136, 31}},
+        {{30, 20, 60, 50}, {60, 50, 140, 90}},
+    };
+    for (const std::uint8_t blue : {90, 200}) {
+        const auto picture = paint(blue);
+        for (const bool firstRowDown : {false, true}) {
+            for (const std::vector<PixelBox>& areas : cuts) {
+                EXPECT_TRUE(shown(target, firstRowDown, areas) == shown(picture, firstRowDown, areas))
+                    << "blue " << int{blue} << (firstRowDown ? ", first row down, " : ", first row up, ")
+                    << areas.size() << " areas";
+            }
+        }
+    }
+}
+
 // The drawer keeps the vertices of the lists that it drew last and writes again only those that it does not hold: a
 // list that grew since keeps its serial, and one drawn after another moves over where that one lay.
 TEST_F(DrawingTest, ListsThatGrowOrTakeEachOthersPlaceDrawWhatTheyHoldNow) {
