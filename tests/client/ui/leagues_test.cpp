@@ -100,116 +100,51 @@ TEST_F(LeagueChangeTest, APromotionRaisesTheNewBadgeOverTheOldAndClosesToTheHub)
     EXPECT_EQ(Animation(), nullptr) << "the animation object goes with the screen";
 }
 
-// The burst behind the badge is drawn as a fan that reaches only as far as its rays: every pixel where the whole
-// picture would show any colour lies in the fan, turned or not and at any size, and the fan leaves out much of the
-// square.
-TEST_F(LeagueChangeTest, TheBurstOfRaysIsDrawnOnlyWhereItsPictureShows) {
+// The burst's rays are drawn in flat colour, and look as the picture of them did: the same pixels inside the rays and
+// around them, turned or not and at either size, and only their edges a little crisper. Frames drawn by their changes
+// show what frames drawn whole do.
+TEST_F(LeagueChangeTest, TheFlatBurstLooksAsItsPictureDidWhileItTurns) {
     Change("Gold3", "Platinum");
     Pass(3);
-    auto* rays = Ui.Find("Stage/Rays").GetComponent<UiBurstRays>();
-    ASSERT_NE(rays, nullptr);
-    const engine::Picture& picture = *rays->Picture;
-    const int width = picture.Width;
-    const int height = picture.Height;
-    ASSERT_GT(width, 0);
-    // Whether the filtered picture shows any colour at a point of it, in texels from its top left corner.
-    const auto shows = [&](engine::Vec2 at) {
-        const int left = static_cast<int>(std::floor(at.X - 0.5f));
-        const int top = static_cast<int>(std::floor(at.Y - 0.5f));
-        for (int y = top; y <= top + 1; ++y) {
-            for (int x = left; x <= left + 1; ++x) {
-                const int cx = std::clamp(x, 0, width - 1);
-                const int cy = std::clamp(y, 0, height - 1);
-                if (picture.Pixels[(static_cast<std::size_t>(cy) * width + cx) * 4 + 3] != 0) return true;
-            }
-        }
-        return false;
-    };
-    const auto inside = [](std::span<const engine::Vertex> vertices, std::span<const std::uint32_t> indices,
-                           engine::Vec2 point) {
-        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const engine::Vec2 a = vertices[indices[i]].Position;
-            const engine::Vec2 b = vertices[indices[i + 1]].Position;
-            const engine::Vec2 c = vertices[indices[i + 2]].Position;
-            const float ab = engine::Cross(b - a, point - a);
-            const float bc = engine::Cross(c - b, point - b);
-            const float ca = engine::Cross(a - c, point - c);
-            if ((ab >= 0 && bc >= 0 && ca >= 0) || (ab <= 0 && bc <= 0 && ca <= 0)) return true;
-        }
-        return false;
-    };
-    engine::Atlas atlas;
-    for (const auto& [degrees, scale] : {std::pair{0.0f, 1.0f}, {17.0f, 0.667f}, {45.0f, 1.5f}, {100.0f, 0.2f}}) {
-        engine::DrawList list;
-        list.Reset({1000, 1000});
-        engine::Painter painter(list, atlas);
-        const float radians = degrees * std::numbers::pi_v<float> / 180;
-        painter.Transform = {.Right = engine::Vec2{std::cos(radians), std::sin(radians)} * scale,
-                             .Up = engine::Vec2{-std::sin(radians), std::cos(radians)} * scale,
-                             .Origin = {500, 500}};
-        const engine::Rect area{{-300, -300}, {300, 300}};
-        rays->Draw(painter, area);
-        const auto vertices = list.Vertices();
-        const auto indices = list.Indices();
-        ASSERT_FALSE(indices.empty());
-        int missed = 0;
-        int shown = 0;
-        int inFan = 0;
-        int inSquare = 0;
-        for (int y = 0; y < 1000; y += 3) {
-            for (int x = 0; x < 1000; x += 3) {
-                const engine::Vec2 pixel{x + 0.5f, y + 0.5f};
-                const engine::Vec2 local = painter.Transform.Undo(pixel);
-                if (!area.Contains(local)) continue;
-                ++inSquare;
-                const bool covered = inside(vertices, indices, pixel);
-                inFan += covered;
-                const engine::Vec2 texel{(local.X - area.Min.X) / area.Width() * width,
-                                         (area.Max.Y - local.Y) / area.Height() * height};
-                if (shows(texel)) {
-                    ++shown;
-                    missed += !covered;
-                }
-            }
-        }
-        EXPECT_GT(shown, 0) << degrees;
-        EXPECT_EQ(missed, 0) << degrees << " degrees at " << scale;
-        // Shown small, a few triangles over all of the square cost less than many about the rays.
-        if (scale >= 0.5f) EXPECT_LT(inFan, inSquare * 3 / 4) << degrees << " degrees at " << scale;
-        EXPECT_LE(indices.size() / 3, 96U) << degrees << " degrees at " << scale;
-    }
-}
-
-// Turning, the fan shows the pixels that the whole picture would, and a frame drawn by its changes those of one drawn
-// whole.
-TEST_F(LeagueChangeTest, TheTurningBurstLooksAsTheWholePictureWould) {
-    Change("Gold3", "Platinum");
-    Pass(3);
-    auto* rays = Ui.Find("Stage/Rays").GetComponent<UiBurstRays>();
-    ASSERT_NE(rays, nullptr);
+    engine::Node& node = Ui.Find("Stage/Rays");
+    auto& rays = *node.GetComponent<UiBurstRays>();
+    // The picture that the burst was drawn from, tinted as it was, in the same box.
+    auto& picture = node.AddComponent<engine::Image>();
+    picture.Picture = engine::Assets::Current().Load<engine::Picture>("UI/Icons/Leagues/Rays");
+    picture.Color = engine::Theme::Current()->FindColor("paper").value().WithAlpha(0.4f);
+    picture.BlocksPointer = false;
+    const engine::Color flat = rays.Color;
     for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080)}) {
         Ui.Resize(width, height);
         for (int turn = 0; turn < 3; ++turn) {
             Ui.Step(7);
-            rays->Fit = engine::ImageFit::Contain;
-            const auto fan = Ui.Capture();
-            // A square picture stretched over its square box is the same quad, drawn whole.
-            rays->Fit = engine::ImageFit::Stretch;
-            const auto whole = Ui.Capture();
-            rays->Fit = engine::ImageFit::Contain;
-            ASSERT_EQ(fan->Pixels.size(), whole->Pixels.size());
-            int apart = 0;
-            int most = 0;
-            for (std::size_t i = 0; i < fan->Pixels.size(); ++i) {
-                const int by = std::abs(fan->Pixels[i] - whole->Pixels[i]);
-                apart += by > 0;
-                most = std::max(most, by);
+            picture.Color.A = 0;
+            rays.Color = flat;
+            const auto drawn = Ui.Capture();
+            picture.Color.A = 0.4f;
+            rays.Color = engine::Color::Clear();
+            const auto before = Ui.Capture();
+            rays.Color = flat;
+            ASSERT_EQ(drawn->Pixels.size(), before->Pixels.size());
+            // The picture's edges are soft over a few pixels where the flat ones fade over one, and only there may
+            // pixels be apart, few of them by much: a ray a degree out of place or a colour a little off is apart
+            // all along its edges or all over it.
+            std::int64_t apart = 0;
+            std::int64_t farApart = 0;
+            for (std::size_t i = 0; i + 3 < drawn->Pixels.size(); i += 4) {
+                int by = 0;
+                for (std::size_t channel = 0; channel < 3; ++channel)
+                    by = std::max(by, std::abs(drawn->Pixels[i + channel] - before->Pixels[i + channel]));
+                apart += by > 2;
+                farApart += by > 24;
             }
-            EXPECT_LE(most, 1) << width << "x" << height << ", " << apart << " bytes apart";
-            EXPECT_LT(apart, 1000) << width << "x" << height;
+            const std::int64_t pixels = std::int64_t{width} * height;
+            EXPECT_LT(apart, pixels * 4 / 100) << width << "x" << height << " turn " << turn;
+            EXPECT_LT(farApart, pixels * 5 / 1000) << width << "x" << height << " turn " << turn;
         }
         // The dim is opaque in the colours that it would show at 80% over the empty window.
         auto& shade = *Ui.Find("Shade").GetComponent<engine::Plate>();
+        picture.Color.A = 0;
         const auto opaque = Ui.Capture();
         const auto [color, endColor] = std::pair(shade.Color, shade.EndColor);
         const auto theme = engine::Theme::Current();
@@ -219,9 +154,38 @@ TEST_F(LeagueChangeTest, TheTurningBurstLooksAsTheWholePictureWould) {
         shade.Color = color;
         shade.EndColor = endColor;
         EXPECT_TRUE(opaque->Pixels == translucent->Pixels) << width << "x" << height;
-        const auto drawn = Ui.DrawByChanges(60, 20);
-        EXPECT_GT(drawn.Shown, 50) << "the rays turn in every frame";
-        EXPECT_EQ(drawn.MostApart, 0) << width << "x" << height;
+        const auto changes = Ui.DrawByChanges(60, 20);
+        EXPECT_GT(changes.Shown, 50) << "the rays turn in every frame";
+        EXPECT_EQ(changes.MostApart, 0) << width << "x" << height;
+    }
+}
+
+// A burst of no rays, of rays of no width or reach, or in a box of no size draws nothing and fails nothing; one too
+// small for its edges to fade draws only its rays.
+TEST_F(LeagueChangeTest, ABurstThatCannotShowDrawsNothing) {
+    UiBurstRays rays;
+    rays.Color = engine::Color::White();
+    engine::Atlas atlas;
+    struct Case {
+        int Rays;
+        float Width;
+        float Reach;
+        engine::Rect Area;
+        std::size_t Triangles;
+    };
+    const engine::Rect box{{-300, -300}, {300, 300}};
+    for (const Case& each :
+         {Case{12, 12, 0.978f, box, 12 + 12 * 3 * 2}, Case{0, 12, 1, box, 0}, Case{12, 0, 1, box, 0},
+          Case{12, 12, 0, box, 0}, Case{12, 12, 1, {}, 0}, Case{12, 12, 1, {{-1, -1}, {1, 1}}, 12}}) {
+        rays.Rays = each.Rays;
+        rays.Width = each.Width;
+        rays.Reach = each.Reach;
+        engine::DrawList list;
+        list.Reset({1000, 1000});
+        engine::Painter painter(list, atlas);
+        painter.Transform.Origin = {500, 500};
+        rays.Draw(painter, each.Area);
+        EXPECT_EQ(list.Indices().size() / 3, each.Triangles) << each.Rays << " rays of " << each.Width;
     }
 }
 
