@@ -526,12 +526,21 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
         return way;
     };
     const std::size_t before = parts_.size();
-    const auto add = [&](std::uint32_t begin, std::uint32_t stop, Way way) {
-        if (parts_.size() > before && parts_.back().Reads == way.Reads && parts_.back().Opaque == way.Opaque &&
-            parts_.back().Greys == way.Greys && parts_.back().Flat == way.Flat) {
-            parts_.back().Count += stop - begin;
+    // Runs too small for a call of their own join the runs next to them under the batch's way, and that call is drawn
+    // with the least that all of its triangles need: the same call, with the cheaper shader and no blending where
+    // none of them asks for it.
+    Way joined;
+    const auto add = [&](std::uint32_t begin, std::uint32_t stop, Way way, Way needs) {
+        if (parts_.size() > before && joined == way) {
+            Part& part = parts_.back();
+            part.Count += stop - begin;
+            if (part.Reads != needs.Reads) part.Reads = Reading::AsBatch;
+            part.Opaque = part.Opaque && needs.Opaque;
+            part.Greys = part.Greys || needs.Greys;
+            part.Flat = part.Flat && needs.Flat;
         } else {
-            parts_.push_back({&batch, begin, stop - begin, way.Reads, way.Opaque, way.Greys, from, way.Flat});
+            parts_.push_back({&batch, begin, stop - begin, needs.Reads, needs.Opaque, needs.Greys, from, needs.Flat});
+            joined = way;
         }
     };
     for (std::uint32_t i = first; i < end;) {
@@ -539,7 +548,7 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
         const Way way = wayOf(i);
         float pixels = 0;
         for (; i < end && wayOf(i) == way; i += 3) pixels += PixelsWithin(vertices, &indices[i], within);
-        add(start, i, pixels < LeastRunPixels ? Way{} : way);
+        add(start, i, pixels < LeastRunPixels ? Way{} : way, way);
     }
 }
 

@@ -1733,6 +1733,15 @@ TEST_F(DrawingTest, TrianglesWhoseCornersDifferInColourStillMixThem) {
         {"unblended, upwards", {192, 192}},
     };
     for (const auto& [what, point] : mixed) EXPECT_TRUE(mixes(point)) << what << ": " << test::PixelAt(*frame, point);
+
+    // By small areas, where the triangles of one colour and those that mix are drawn together, in one call each.
+    drawer.Draw(DrawList{}, target, Color::Black());
+    std::vector<PixelBox> tiles;
+    for (int y = 0; y < 256; y += 32) {
+        for (int x = 0; x < 384; x += 32) tiles.push_back({x, y, x + 32, y + 32});
+    }
+    drawer.Draw(list, target, Color::Black(), tiles);
+    EXPECT_TRUE(drawer.Read(target)->Pixels == frame->Pixels);
 }
 
 // Two lists drawn together by areas draw what they draw whole, however the target is cut into areas: what each area
