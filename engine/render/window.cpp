@@ -109,6 +109,10 @@ constexpr int MostChangingCanvasFrames = 2;
 /// smaller one.
 constexpr float LeastOccludingPixels = 32 * 32;
 
+/// How many frames in a row the canvases of the screen must change, while the same triangles at their start keep
+/// still, before those go into a texture of their own: coming to it draws the screen whole once.
+constexpr int QuietStartFrames = 15;
+
 /// Boxes drawn in a frame go to the display as one that holds them all where that adds no more than this share of the
 /// window's pixels: a battle whose fighters stir in two places took 8.7-10.2% of a core at 1280x720 shown in one box,
 /// against 10.1-10.5% in two, while the display spent 0.1% of a core more.
@@ -522,10 +526,9 @@ void Window::Compose(std::vector<Layer>& layers) {
         addWorld(screen, Background);
     }
     screen.HasCameras = false;
-    if (!UpdateCanvasesApart(screenCanvases_, screen.HasWorld && !screenCovered_)) {
-        // Canvases drawn anew trade lists with the layer; the list that they are given next is drawn over whole.
-        if (screen.List.Serial() != screenCanvases_.Serial()) std::swap(screen.List, screenCanvases_);
-    } else {
+    const bool alone = !screen.HasWorld;
+    if (UpdateCanvasesApart(screenCanvases_, !alone && !screenCovered_)) {
+        UpdateStillStart(screenCanvases_, false);
         // The texture's layer comes before the screen's, which shows it in one quad over the world.
         const std::size_t at = used - 1;
         Layer& canvases = layerFor(stillCanvases_);
@@ -545,6 +548,34 @@ void Window::Compose(std::vector<Layer>& layers) {
         CopyUnlessHeld(canvases.List, turnedOver_);
         CopyUnlessHeld(shown.List, showsApart_);
         std::swap(layers[at], layers[used - 1]);
+    } else if (UpdateStillStart(screenCanvases_, alone)) {
+        if (overFrom_ != screenCanvases_.Serial()) {
+            // The texture, texel for pixel and unblended over the whole screen, and then the rest.
+            const Vec2 size = screenCanvases_.TargetSize();
+            overStillStart_.Reset(size);
+            overStillStart_.Use(stillStart_, false, false);
+            const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+            const std::array<Vertex, 4> quad{{{{0, 0}, {0, 0}, white},
+                                              {{size.X, 0}, {1, 0}, white},
+                                              {size, {1, 1}, white},
+                                              {{0, size.Y}, {0, 1}, white}}};
+            overStillStart_.Add(quad);
+            DrawnPiece rest;
+            screenCanvases_.CopySince(screenCanvases_.At(stillTriangles_ * 3), rest);
+            overStillStart_.Add(rest);
+            overFrom_ = screenCanvases_.Serial();
+        }
+        // The texture's layer comes before the screen's.
+        const std::size_t at = used - 1;
+        Layer& start = layerFor(stillStart_);
+        start.HasCanvases = true;
+        start.World.Reset({});
+        CopyUnlessHeld(start.List, stillStartList_);
+        CopyUnlessHeld(layers[at].List, overStillStart_);
+        std::swap(layers[at], layers[used - 1]);
+    } else if (screen.List.Serial() != screenCanvases_.Serial()) {
+        // Canvases drawn anew trade lists with the layer; the list that they are given next is drawn over whole.
+        std::swap(screen.List, screenCanvases_);
     }
     layers.resize(used);
 }
@@ -693,6 +724,56 @@ bool Window::UpdateCanvasesApart(const DrawList& list, bool overWorld) {
         canvasesApart_ = false;
     }
     return canvasesApart_;
+}
+
+bool Window::UpdateStillStart(const DrawList& list, bool alone) {
+    const Vec2 size = list.TargetSize();
+    const int width = static_cast<int>(size.X);
+    const int height = static_cast<int>(size.Y);
+    // Only a window that draws its changes gains by it, and only where an opaque polygon hides all that comes before
+    // it: the texture then holds what the screen would.
+    if (!keepsStillCanvases_ || !alone || !list.IsCovered() || width <= 0 || height <= 0 ||
+        static_cast<float>(width) != size.X || static_cast<float>(height) != size.Y) {
+        startApart_ = false;
+        stillTriangles_ = 0;
+        stillStartFrames_ = 0;
+        if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
+        return false;
+    }
+    if (list.Serial() == canvasesBefore_.Serial()) return startApart_;
+    const std::size_t alike = canvasesBefore_.IsCovered() && canvasesBefore_.TargetSize() == size
+                                  ? Damage::AlikeAtStart(canvasesBefore_, list)
+                                  : 0;
+    canvasesBefore_ = list;
+    if (startApart_ && alike >= stillTriangles_) return true;
+    startApart_ = false;
+    // The start holds at least the polygon that covers the screen, and draws no mask that the rest might test.
+    const std::span<const std::uint32_t> indices = list.Indices();
+    std::size_t cover = 3;
+    while (cover + 3 <= indices.size() && indices[cover] == indices[0] && indices[cover + 1] == indices[cover - 1])
+        cover += 3;
+    const bool masks = std::ranges::any_of(
+        list.Batches(), [&](const Batch& batch) { return batch.FirstIndex < alike * 3 && batch.Masking != Stencil{}; });
+    if (alike * 3 < cover || masks) {
+        stillTriangles_ = 0;
+        stillStartFrames_ = 0;
+        return false;
+    }
+    stillStartFrames_ = alike == stillTriangles_ ? stillStartFrames_ + 1 : 0;
+    stillTriangles_ = alike;
+    if (stillStartFrames_ < QuietStartFrames) return false;
+    startApart_ = true;
+    if (!stillStart_ || stillStart_->Width != width || stillStart_->Height != height) {
+        stillStart_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
+    }
+    // Turned over, so that a quad shows the texture texel for pixel on the very pixels that the list would draw.
+    DrawnPiece start;
+    list.CopyUntil(list.At(stillTriangles_ * 3), start);
+    stillStartList_.Reset(size);
+    stillStartList_.Add(start);
+    stillStartList_.TurnOver();
+    overFrom_ = 0;
+    return true;
 }
 
 const Window::Layer& Window::CanvasesOf(const std::vector<Layer>& layers) const {
