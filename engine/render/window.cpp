@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -211,6 +212,118 @@ private:
     CopySubBuffer copy_ = nullptr;
     std::vector<PixelBox> shown_;
 };
+
+/// Adds to `screen` the quads that show `texture`, which holds what `drawn` draws turned over, texel for pixel and
+/// blended, over the cells of the screen that the triangles of `drawn` reach.
+void ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& texture, DrawList& screen) {
+    const Vec2 size = drawn.TargetSize();
+    const std::span<const Vertex> vertices = drawn.Vertices();
+    const std::span<const std::uint32_t> indices = drawn.Indices();
+    const int columns = (static_cast<int>(size.X) + CanvasCell - 1) / CanvasCell;
+    const int rows = (static_cast<int>(size.Y) + CanvasCell - 1) / CanvasCell;
+    std::vector<bool> reached(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    const auto cellOf = [](float at, int count) {
+        return std::clamp(static_cast<int>(std::floor(at / CanvasCell)), 0, count - 1);
+    };
+    for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
+        const Vec2 a = vertices[indices[at]].Position;
+        const Vec2 b = vertices[indices[at + 1]].Position;
+        const Vec2 c = vertices[indices[at + 2]].Position;
+        const int left = cellOf(std::min({a.X, b.X, c.X}), columns);
+        const int right = cellOf(std::max({a.X, b.X, c.X}), columns);
+        const int bottom = cellOf(std::min({a.Y, b.Y, c.Y}), rows);
+        const int top = cellOf(std::max({a.Y, b.Y, c.Y}), rows);
+        for (int row = bottom; row <= top; ++row) {
+            for (int column = left; column <= right; ++column)
+                reached[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + column] = true;
+        }
+    }
+    screen.Use(texture, true, false);
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    const auto show = [&](int fromColumn, int toColumn, int fromRow, int toRow) {
+        const float left = static_cast<float>(fromColumn * CanvasCell);
+        const float right = std::min(static_cast<float>(toColumn * CanvasCell), size.X);
+        const float bottom = static_cast<float>(fromRow * CanvasCell);
+        const float top = std::min(static_cast<float>(toRow * CanvasCell), size.Y);
+        const std::array<Vertex, 4> quad{{{{left, bottom}, {left / size.X, bottom / size.Y}, white},
+                                          {{right, bottom}, {right / size.X, bottom / size.Y}, white},
+                                          {{right, top}, {right / size.X, top / size.Y}, white},
+                                          {{left, top}, {left / size.X, top / size.Y}, white}}};
+        screen.Add(quad);
+    };
+    // Each run of reached cells in a row goes on as one rectangle through the rows above that have the same run.
+    struct Run {
+        int From;
+        int To;
+        int FirstRow;
+    };
+    std::vector<Run> open;
+    std::vector<Run> next;
+    for (int row = 0; row <= rows; ++row) {
+        next.clear();
+        for (int column = 0; row < rows && column < columns;) {
+            const auto isReached = [&](int at) {
+                return reached[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + at];
+            };
+            if (!isReached(column)) {
+                ++column;
+                continue;
+            }
+            const int from = column;
+            while (column < columns && isReached(column)) ++column;
+            const auto same =
+                std::ranges::find_if(open, [&](const Run& run) { return run.From == from && run.To == column; });
+            next.push_back({from, column, same == open.end() ? row : same->FirstRow});
+            if (same != open.end()) same->To = -1;
+        }
+        for (const Run& run : open) {
+            if (run.To >= 0) show(run.From, run.To, run.FirstRow, row);
+        }
+        std::swap(open, next);
+    }
+}
+
+/// How many triangles at the ends of both lists, up to `most`, draw alike: the same corners, in batches of the same
+/// way, each as many triangles from the end.
+std::size_t AlikeAtEnd(const DrawList& before, const DrawList& now, std::size_t most) {
+    const std::span<const std::uint32_t> beforeIndices = before.Indices();
+    const std::span<const std::uint32_t> nowIndices = now.Indices();
+    const std::span<const Batch> beforeBatches = before.Batches();
+    const std::span<const Batch> nowBatches = now.Batches();
+    most = std::min({most, beforeIndices.size() / 3, nowIndices.size() / 3});
+    std::size_t beforeBatch = beforeBatches.size();
+    std::size_t nowBatch = nowBatches.size();
+    std::size_t triangles = 0;
+    for (; triangles < most; ++triangles) {
+        const std::size_t was = beforeIndices.size() - 3 * (triangles + 1);
+        const std::size_t is = nowIndices.size() - 3 * (triangles + 1);
+        while (beforeBatch > 0 && beforeBatches[beforeBatch - 1].FirstIndex > was) --beforeBatch;
+        while (nowBatch > 0 && nowBatches[nowBatch - 1].FirstIndex > is) --nowBatch;
+        if (beforeBatch == 0 || nowBatch == 0) break;
+        const Batch& a = beforeBatches[beforeBatch - 1];
+        const Batch& b = nowBatches[nowBatch - 1];
+        if (a.Look != b.Look || a.Masking != b.Masking) break;
+        bool same = true;
+        for (std::size_t corner = 0; corner < 3 && same; ++corner) {
+            same = std::memcmp(&before.Vertices()[beforeIndices[was + corner]],
+                               &now.Vertices()[nowIndices[is + corner]], sizeof(Vertex)) == 0;
+        }
+        if (!same) break;
+    }
+    return triangles;
+}
+
+/// Leaves out the last `indices` of what `piece` holds.
+void DropLast(DrawnPiece& piece, std::size_t indices) {
+    piece.Indices.resize(piece.Indices.size() - indices);
+    while (indices > 0 && !piece.Runs.empty()) {
+        DrawnPiece::Run& run = piece.Runs.back();
+        const auto taken = static_cast<std::uint32_t>(std::min<std::size_t>(run.IndexCount, indices));
+        run.IndexCount -= taken;
+        indices -= taken;
+        if (run.IndexCount == 0) piece.Runs.pop_back();
+    }
+}
 
 }  // namespace
 
@@ -562,17 +675,25 @@ void Window::Compose(std::vector<Layer>& layers) {
             overStillStart_.Add(quad);
             DrawnPiece rest;
             screenCanvases_.CopySince(screenCanvases_.At(stillTriangles_ * 3), rest);
+            DropLast(rest, keptEnd_ * 3);
             overStillStart_.Add(rest);
+            if (keptEnd_ > 0) overStillStart_.Add(showsEnd_);
             overFrom_ = screenCanvases_.Serial();
         }
-        // The texture's layer comes before the screen's.
+        // The textures' layers come before the screen's.
         const std::size_t at = used - 1;
-        Layer& start = layerFor(stillStart_);
-        start.HasCanvases = true;
-        start.World.Reset({});
-        CopyUnlessHeld(start.List, stillStartList_);
+        const auto addTexture = [&](const std::shared_ptr<Texture>& texture, const DrawList& list) {
+            Layer& layer = layerFor(texture);
+            layer.HasCanvases = true;
+            layer.World.Reset({});
+            CopyUnlessHeld(layer.List, list);
+        };
+        addTexture(stillStart_, stillStartList_);
+        if (keptEnd_ > 0) addTexture(stillEnd_, stillEndList_);
         CopyUnlessHeld(layers[at].List, overStillStart_);
-        std::swap(layers[at], layers[used - 1]);
+        std::rotate(layers.begin() + static_cast<std::ptrdiff_t>(at),
+                    layers.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                    layers.begin() + static_cast<std::ptrdiff_t>(used));
     } else if (screen.List.Serial() != screenCanvases_.Serial()) {
         // Canvases drawn anew trade lists with the layer; the list that they are given next is drawn over whole.
         std::swap(screen.List, screenCanvases_);
@@ -634,68 +755,7 @@ void Window::ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const
     // The texture shows over the cells of the screen that the canvases' triangles reach, texel for pixel. Elsewhere
     // it is clear, and blending it there would change no pixel; a box around an idling figure where no canvas lies
     // draws one layer less.
-    const int columns = (static_cast<int>(size.X) + CanvasCell - 1) / CanvasCell;
-    const int rows = (static_cast<int>(size.Y) + CanvasCell - 1) / CanvasCell;
-    std::vector<bool> reached(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-    const auto cellOf = [](float at, int count) {
-        return std::clamp(static_cast<int>(std::floor(at / CanvasCell)), 0, count - 1);
-    };
-    for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
-        const Vec2 a = vertices[indices[at]].Position;
-        const Vec2 b = vertices[indices[at + 1]].Position;
-        const Vec2 c = vertices[indices[at + 2]].Position;
-        const int left = cellOf(std::min({a.X, b.X, c.X}), columns);
-        const int right = cellOf(std::max({a.X, b.X, c.X}), columns);
-        const int bottom = cellOf(std::min({a.Y, b.Y, c.Y}), rows);
-        const int top = cellOf(std::max({a.Y, b.Y, c.Y}), rows);
-        for (int row = bottom; row <= top; ++row) {
-            for (int column = left; column <= right; ++column)
-                reached[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + column] = true;
-        }
-    }
-    screen.Use(stillCanvases_, true, false);
-    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
-    const auto show = [&](int fromColumn, int toColumn, int fromRow, int toRow) {
-        const float left = static_cast<float>(fromColumn * CanvasCell);
-        const float right = std::min(static_cast<float>(toColumn * CanvasCell), size.X);
-        const float bottom = static_cast<float>(fromRow * CanvasCell);
-        const float top = std::min(static_cast<float>(toRow * CanvasCell), size.Y);
-        const std::array<Vertex, 4> quad{{{{left, bottom}, {left / size.X, bottom / size.Y}, white},
-                                          {{right, bottom}, {right / size.X, bottom / size.Y}, white},
-                                          {{right, top}, {right / size.X, top / size.Y}, white},
-                                          {{left, top}, {left / size.X, top / size.Y}, white}}};
-        screen.Add(quad);
-    };
-    // Each run of reached cells in a row goes on as one rectangle through the rows above that have the same run.
-    struct Run {
-        int From;
-        int To;
-        int FirstRow;
-    };
-    std::vector<Run> open;
-    std::vector<Run> next;
-    for (int row = 0; row <= rows; ++row) {
-        next.clear();
-        for (int column = 0; row < rows && column < columns;) {
-            const auto isReached = [&](int at) {
-                return reached[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + at];
-            };
-            if (!isReached(column)) {
-                ++column;
-                continue;
-            }
-            const int from = column;
-            while (column < columns && isReached(column)) ++column;
-            const auto same =
-                std::ranges::find_if(open, [&](const Run& run) { return run.From == from && run.To == column; });
-            next.push_back({from, column, same == open.end() ? row : same->FirstRow});
-            if (same != open.end()) same->To = -1;
-        }
-        for (const Run& run : open) {
-            if (run.To >= 0) show(run.From, run.To, run.FirstRow, row);
-        }
-        std::swap(open, next);
-    }
+    ShowOverCells(canvases, stillCanvases_, screen);
 }
 
 bool Window::UpdateCanvasesApart(const DrawList& list, bool overWorld) {
@@ -735,44 +795,79 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
     if (!keepsStillCanvases_ || !alone || !list.IsCovered() || width <= 0 || height <= 0 ||
         static_cast<float>(width) != size.X || static_cast<float>(height) != size.Y) {
         startApart_ = false;
-        stillTriangles_ = 0;
-        stillStartFrames_ = 0;
+        stillTriangles_ = endTriangles_ = keptEnd_ = 0;
+        stillStartFrames_ = stillEndFrames_ = 0;
         if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
         return false;
     }
     if (list.Serial() == canvasesBefore_.Serial()) return startApart_;
-    const std::size_t alike = canvasesBefore_.IsCovered() && canvasesBefore_.TargetSize() == size
-                                  ? Damage::AlikeAtStart(canvasesBefore_, list)
-                                  : 0;
+    const bool comparable = canvasesBefore_.IsCovered() && canvasesBefore_.TargetSize() == size;
+    const std::size_t alike = comparable ? Damage::AlikeAtStart(canvasesBefore_, list) : 0;
+    const std::size_t triangles = std::min(list.Indices().size(), canvasesBefore_.Indices().size()) / 3;
+    const std::size_t alikeAtEnd =
+        comparable && alike < triangles ? AlikeAtEnd(canvasesBefore_, list, triangles - alike) : 0;
+    // A list made again as it was changes nothing.
+    const bool same = comparable && list.Indices().size() == canvasesBefore_.Indices().size() && alike == triangles;
     canvasesBefore_ = list;
-    if (startApart_ && alike >= stillTriangles_) return true;
-    startApart_ = false;
-    // The start holds at least the polygon that covers the screen, and draws no mask that the rest might test.
+    if (same) return startApart_;
     const std::span<const std::uint32_t> indices = list.Indices();
-    std::size_t cover = 3;
-    while (cover + 3 <= indices.size() && indices[cover] == indices[0] && indices[cover + 1] == indices[cover - 1])
-        cover += 3;
-    const bool masks = std::ranges::any_of(
-        list.Batches(), [&](const Batch& batch) { return batch.FirstIndex < alike * 3 && batch.Masking != Stencil{}; });
-    if (alike * 3 < cover || masks) {
-        stillTriangles_ = 0;
-        stillStartFrames_ = 0;
-        return false;
+    const auto masks = [&](std::size_t from, std::size_t to) {
+        return std::ranges::any_of(list.Batches(), [&](const Batch& batch) {
+            return batch.FirstIndex < to && batch.FirstIndex + batch.IndexCount > from && batch.Masking != Stencil{};
+        });
+    };
+    stillEndFrames_ = alikeAtEnd == endTriangles_ ? stillEndFrames_ + 1 : 0;
+    endTriangles_ = alikeAtEnd;
+    // A change among the first triangles draws them into the screen again.
+    if (startApart_ && alike < stillTriangles_) startApart_ = false;
+    if (!startApart_) {
+        keptEnd_ = 0;
+        // The start holds at least the polygon that covers the screen, and draws no mask that the rest might test.
+        std::size_t cover = 3;
+        while (cover + 3 <= indices.size() && indices[cover] == indices[0] && indices[cover + 1] == indices[cover - 1])
+            cover += 3;
+        if (alike * 3 < cover || masks(0, alike * 3)) {
+            stillTriangles_ = 0;
+            stillStartFrames_ = 0;
+            return false;
+        }
+        stillStartFrames_ = alike == stillTriangles_ ? stillStartFrames_ + 1 : 0;
+        stillTriangles_ = alike;
+        if (stillStartFrames_ < QuietStartFrames) return false;
+        startApart_ = true;
+        if (!stillStart_ || stillStart_->Width != width || stillStart_->Height != height) {
+            stillStart_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
+        }
+        // Turned over, so that a quad shows the texture texel for pixel on the very pixels that the list would draw.
+        DrawnPiece start;
+        list.CopyUntil(list.At(stillTriangles_ * 3), start);
+        stillStartList_.Reset(size);
+        stillStartList_.Add(start);
+        stillStartList_.TurnOver();
+        overFrom_ = 0;
     }
-    stillStartFrames_ = alike == stillTriangles_ ? stillStartFrames_ + 1 : 0;
-    stillTriangles_ = alike;
-    if (stillStartFrames_ < QuietStartFrames) return false;
-    startApart_ = true;
-    if (!stillStart_ || stillStart_->Width != width || stillStart_->Height != height) {
-        stillStart_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
+    // The last triangles go apart too once they have kept still as long, and come back among the rest when they change.
+    if (alikeAtEnd < keptEnd_) {
+        keptEnd_ = 0;
+        overFrom_ = 0;
     }
-    // Turned over, so that a quad shows the texture texel for pixel on the very pixels that the list would draw.
-    DrawnPiece start;
-    list.CopyUntil(list.At(stillTriangles_ * 3), start);
-    stillStartList_.Reset(size);
-    stillStartList_.Add(start);
-    stillStartList_.TurnOver();
-    overFrom_ = 0;
+    const std::size_t endFrom = indices.size() - endTriangles_ * 3;
+    if (keptEnd_ != endTriangles_ && stillEndFrames_ >= QuietStartFrames && !masks(endFrom, indices.size())) {
+        keptEnd_ = endTriangles_;
+        overFrom_ = 0;
+        if (!stillEnd_ || stillEnd_->Width != width || stillEnd_->Height != height) {
+            stillEnd_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
+        }
+        DrawnPiece end;
+        list.CopySince(list.At(endFrom), end);
+        stillEndList_.Reset(size);
+        stillEndList_.Add(end);
+        DrawList shows;
+        shows.Reset(size);
+        ShowOverCells(stillEndList_, stillEnd_, shows);
+        shows.CopyUntil(shows.At(shows.Indices().size()), showsEnd_);
+        stillEndList_.TurnOver();
+    }
     return true;
 }
 

@@ -182,6 +182,15 @@ private:
     DrawList canvasesBefore_;
     std::size_t stillTriangles_ = 0;
     int stillStartFrames_ = 0;
+    /// While the start is apart, the last triangles that keep still as long over those that change: their texture,
+    /// shown blended over the cells of the screen that they reach, what draws them there and the quads that show it;
+    /// how many triangles at the end kept still, for how many frames in a row, and how many of them are apart.
+    std::shared_ptr<Texture> stillEnd_;
+    DrawList stillEndList_;
+    DrawnPiece showsEnd_;
+    std::size_t endTriangles_ = 0;
+    std::size_t keptEnd_ = 0;
+    int stillEndFrames_ = 0;
     bool startApart_ = false;
     bool keepsStillCanvases_ = false;
     bool canvasesApart_ = false;

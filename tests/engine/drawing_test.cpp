@@ -1228,9 +1228,10 @@ Canvas: {sortingOrder: 2}
 }
 
 // Under a shape that turns in every frame, the opaque backdrop and what else comes before the shape keep still, and go
-// into a texture of their own that each frame copies into what it draws. Every frame shows what drawing the canvases
-// into the screen themselves gives: as the shape turns, when something over it changes, and when the backdrop changes
-// and the screen draws it again until it keeps still once more.
+// into a texture of their own that each frame copies into what it draws; what comes after it goes into another, shown
+// over it. Every frame shows what drawing the canvases into the screen themselves gives: as the shape turns, when
+// something over it changes, and when the backdrop changes and the screen draws it again until it keeps still once
+// more.
 TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives) {
     Show(R"(
 /Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
@@ -1259,9 +1260,12 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
         window.KeepStillCanvases(true);
         return whole;
     };
+    // Once the glow over what turns has kept still as long, the screen shows it from a texture of its own too: a few
+    // quads where it draws some hundred triangles.
     const auto keptApart = [&](const char* what) {
         for (int i = 0; i < 20; ++i) frame();
         ASSERT_TRUE(window.StartKeptApart()) << what;
+        EXPECT_LT(window.LastFrame().Indices().size() / 3, 40u) << what;
         for (int i = 0; i < 3; ++i) {
             const auto changed = frame();
             ASSERT_TRUE(window.ShownAreas()) << what << ": only what turned is drawn";

@@ -160,8 +160,9 @@ TEST_F(LeagueChangeTest, TheFlatBurstLooksAsItsPictureDidWhileItTurns) {
         EXPECT_GT(changes.Shown, 50) << "the rays turn in every frame";
         EXPECT_EQ(changes.MostApart, 0) << width << "x" << height;
 
-        // As in the game's window, the dim goes into a texture of its own under the turning rays: the frames look as
-        // those that draw it into the screen.
+        // As in the game's window, the dim goes into a texture of its own under the turning rays, and what lies over
+        // them into another: the frames look as those that draw it all into the screen, but for rounding where the
+        // glow, the badge and the texts over the rays were blended together before they go over them.
         auto& window = Dereference(engine::Engine::Current().FindService<engine::Window>());
         window.KeepStillCanvases(true);
         const auto apart = Ui.DrawByChanges(60, 20);
@@ -171,7 +172,12 @@ TEST_F(LeagueChangeTest, TheFlatBurstLooksAsItsPictureDidWhileItTurns) {
         window.KeepStillCanvases(false);
         window.MarkFrameDirty();
         window.Present();
-        EXPECT_TRUE(kept->Pixels == window.ReadShown()->Pixels) << width << "x" << height;
+        const auto drawnIn = window.ReadShown();
+        ASSERT_EQ(kept->Pixels.size(), drawnIn->Pixels.size());
+        int most = 0;
+        for (std::size_t i = 0; i < kept->Pixels.size(); ++i)
+            most = std::max(most, std::abs(kept->Pixels[i] - drawnIn->Pixels[i]));
+        EXPECT_LE(most, 1) << width << "x" << height;
     }
 }
 
