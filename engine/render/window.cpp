@@ -315,6 +315,7 @@ std::size_t AlikeAtEnd(const DrawList& before, const DrawList& now, std::size_t 
 
 /// Leaves out the last `indices` of what `piece` holds.
 void DropLast(DrawnPiece& piece, std::size_t indices) {
+    indices = std::min(indices, piece.Indices.size());
     piece.Indices.resize(piece.Indices.size() - indices);
     while (indices > 0 && !piece.Runs.empty()) {
         DrawnPiece::Run& run = piece.Runs.back();
@@ -798,6 +799,16 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         stillTriangles_ = endTriangles_ = keptEnd_ = 0;
         stillStartFrames_ = stillEndFrames_ = 0;
         if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
+        // Two textures of the screen's size are worth keeping only for a screen that may use them again soon.
+        if (stillStart_ || stillEnd_) {
+            stillStart_.reset();
+            stillEnd_.reset();
+            stillStartList_.Reset({});
+            stillEndList_.Reset({});
+            overStillStart_.Reset({});
+            showsEnd_ = {};
+            overFrom_ = 0;
+        }
         return false;
     }
     if (list.Serial() == canvasesBefore_.Serial()) return startApart_;
