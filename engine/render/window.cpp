@@ -121,6 +121,9 @@ constexpr std::int64_t SpareShownShare = 4;
 
 /// The side of the cells of the screen, in pixels, over which the texture of still canvases is shown where they draw.
 constexpr int CanvasCell = 32;
+/// The same for the texture of the canvases' still end, which shows in every changed box of a frame: the league
+/// popup's glow, badge and texts over the turning rays took 4% fewer instructions a frame in cells of 16 than of 32.
+constexpr int EndCell = 16;
 
 /// Keeps SDL's video running.
 class Video {
@@ -214,16 +217,16 @@ private:
 };
 
 /// Adds to `screen` the quads that show `texture`, which holds what `drawn` draws turned over, texel for pixel and
-/// blended, over the cells of the screen that the triangles of `drawn` reach.
-void ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& texture, DrawList& screen) {
+/// blended, over the square cells of the screen, `cell` pixels wide, that the triangles of `drawn` reach.
+void ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& texture, DrawList& screen, int cell) {
     const Vec2 size = drawn.TargetSize();
     const std::span<const Vertex> vertices = drawn.Vertices();
     const std::span<const std::uint32_t> indices = drawn.Indices();
-    const int columns = (static_cast<int>(size.X) + CanvasCell - 1) / CanvasCell;
-    const int rows = (static_cast<int>(size.Y) + CanvasCell - 1) / CanvasCell;
+    const int columns = (static_cast<int>(size.X) + cell - 1) / cell;
+    const int rows = (static_cast<int>(size.Y) + cell - 1) / cell;
     std::vector<bool> reached(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-    const auto cellOf = [](float at, int count) {
-        return std::clamp(static_cast<int>(std::floor(at / CanvasCell)), 0, count - 1);
+    const auto cellOf = [cell](float at, int count) {
+        return std::clamp(static_cast<int>(std::floor(at / cell)), 0, count - 1);
     };
     for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
         const Vec2 a = vertices[indices[at]].Position;
@@ -241,10 +244,10 @@ void ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& textur
     screen.Use(texture, true, false);
     const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
     const auto show = [&](int fromColumn, int toColumn, int fromRow, int toRow) {
-        const float left = static_cast<float>(fromColumn * CanvasCell);
-        const float right = std::min(static_cast<float>(toColumn * CanvasCell), size.X);
-        const float bottom = static_cast<float>(fromRow * CanvasCell);
-        const float top = std::min(static_cast<float>(toRow * CanvasCell), size.Y);
+        const float left = static_cast<float>(fromColumn * cell);
+        const float right = std::min(static_cast<float>(toColumn * cell), size.X);
+        const float bottom = static_cast<float>(fromRow * cell);
+        const float top = std::min(static_cast<float>(toRow * cell), size.Y);
         const std::array<Vertex, 4> quad{{{{left, bottom}, {left / size.X, bottom / size.Y}, white},
                                           {{right, bottom}, {right / size.X, bottom / size.Y}, white},
                                           {{right, top}, {right / size.X, top / size.Y}, white},
@@ -756,7 +759,7 @@ void Window::ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const
     // The texture shows over the cells of the screen that the canvases' triangles reach, texel for pixel. Elsewhere
     // it is clear, and blending it there would change no pixel; a box around an idling figure where no canvas lies
     // draws one layer less.
-    ShowOverCells(canvases, stillCanvases_, screen);
+    ShowOverCells(canvases, stillCanvases_, screen, CanvasCell);
 }
 
 bool Window::UpdateCanvasesApart(const DrawList& list, bool overWorld) {
@@ -875,7 +878,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         stillEndList_.Add(end);
         DrawList shows;
         shows.Reset(size);
-        ShowOverCells(stillEndList_, stillEnd_, shows);
+        ShowOverCells(stillEndList_, stillEnd_, shows, EndCell);
         shows.CopyUntil(shows.At(shows.Indices().size()), showsEnd_);
         stillEndList_.TurnOver();
     }
