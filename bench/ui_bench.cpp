@@ -1,6 +1,10 @@
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -185,7 +189,8 @@ BENCHMARK(HubPresented)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealT
 
 /// The change of league over the city's hub at 1280x720, from Bronze to Bronze II, once its badge has landed.
 struct League final : test::HubFixture {
-    League() {
+    /// On a window of the display where `shown`, as the game opens it; otherwise on one that needs no display.
+    explicit League(bool shown = false) {
         Components()
             .Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator, UiBurstRays, LeagueUnlockedCell,
                  LeagueUnlockReelScroll, PlaycardCardElement, UiItemCardElement, CarCardElement>();
@@ -201,6 +206,7 @@ struct League final : test::HubFixture {
         MessageBroker::Ui.Publish(event);
         Settle();
         Pass(3);
+        if (shown) Engine::Current().AddService<Window>(WindowOptions{"League", 1280, 720});
         Ui.Capture();
     }
     void TestBody() override {}
@@ -236,6 +242,48 @@ void LeaguePresented(benchmark::State& state) {
     state.counters["pixels_a_frame"] = static_cast<double>(pixels) / frames;
 }
 BENCHMARK(LeaguePresented)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// The same popup as the game shows it on a window of the display (run it on one of the software renderer, such as
+/// `xvfb-run -s "-screen 0 1920x1080x24"`): 30 frames a second, each waited for until its time comes, for ten seconds
+/// after two seconds of frames to settle in. `cpu_percent` is the share of a processor that the whole program took
+/// meanwhile, the renderer's threads and the waits included, and `pixels_a_frame` the pixels of the boxes shown.
+void LeagueShown(benchmark::State& state) {
+    std::unique_ptr<League> league;
+    try {
+        league = std::make_unique<League>(true);
+    } catch (const std::exception& failure) {
+        state.SkipWithError((std::string(failure.what()) + "; run it on a display, such as xvfb-run's").c_str());
+        return;
+    }
+    Window& window = *Engine::Current().FindService<Window>();
+    constexpr float FrameSeconds = 1.0f / 30;
+    const auto frame = std::chrono::microseconds(1'000'000 / 30);
+    for (int i = 0; i < 60; ++i) Engine::Current().Step(FrameSeconds);
+    std::int64_t pixels = 0;
+    std::int64_t frames = 0;
+    std::int64_t shown = 0;
+    const double cpu = ProcessSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    auto next = start;
+    for (auto _ : state) {
+        const std::int64_t before = window.FramesShown();
+        Engine::Current().Step(FrameSeconds);
+        if (window.FramesShown() != before) {
+            ++shown;
+            const auto& areas = window.ShownAreas();
+            if (!areas) pixels += std::int64_t{1280} * 720;
+            for (const PixelBox& box : areas.value_or(std::vector<PixelBox>{})) pixels += box.Area();
+        }
+        ++frames;
+        next += frame;
+        std::this_thread::sleep_until(next);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["cpu_percent"] = (ProcessSeconds() - cpu) / seconds * 100;
+    state.counters["shown_per_second"] = static_cast<double>(shown) * 30 / static_cast<double>(frames);
+    state.counters["pixels_a_frame"] = static_cast<double>(pixels) / static_cast<double>(frames);
+}
+BENCHMARK(LeagueShown)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace scorvex::engine

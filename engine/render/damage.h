@@ -92,6 +92,11 @@ public:
     /// rim in sixteen boxes as in twenty-four.
     static constexpr std::size_t MostBoxes = 32;
 
+    /// How many triangles at the start of both lists are drawn alike, down to their bytes: a list made again from the
+    /// pieces of the frame before holds the same bytes wherever it draws the same, so that a change at its end costs
+    /// a compare of bytes rather than a look at each triangle.
+    static std::size_t AlikeAtStart(const DrawList& before, const DrawList& now);
+
 private:
     /// A triangle of a frame, by its list, its batch and its first index, with the hash of its list's triangles.
     /// `Segment` counts the lists up to its own, the first aside, whose first triangles were left out as alike.
@@ -113,10 +118,6 @@ private:
     /// hashes in `hashes` of those lists as they are now, which are kept from `kept` where it has them.
     static void Collect(std::span<const DrawList* const> lists, std::span<const std::size_t> skipped,
                         std::vector<Triangle>& triangles, std::vector<Hashes>& hashes, std::vector<Hashes>* kept);
-    /// How many triangles at the start of both lists are drawn alike, down to their bytes: a list made again from the
-    /// pieces of the frame before holds the same bytes wherever it draws the same, so that a change at its end costs
-    /// a compare of bytes rather than a look at each triangle.
-    static std::size_t AlikeAtStart(const DrawList& before, const DrawList& now);
     static bool Same(const Triangle& a, const Triangle& b);
     /// Whether the triangles before from `before` and those of now from `now` are the same for a few steps, or to
     /// the end of either.

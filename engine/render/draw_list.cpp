@@ -117,6 +117,33 @@ void DrawList::CopySince(const Mark& from, DrawnPiece& piece) const {
     piece.Texture = texture_;
 }
 
+DrawList::Mark DrawList::At(std::size_t index) const {
+    index = std::min(index, indices_.size());
+    // A polygon's triangles all start at its first corner, which may come before the mark.
+    const auto rest = std::span(indices_).subspan(index);
+    const std::size_t firstVertex = rest.empty() ? vertices_.size() : *std::ranges::min_element(rest);
+    return {covers_, firstVertex, index};
+}
+
+void DrawList::CopyUntil(const Mark& to, DrawnPiece& piece) const {
+    const std::size_t end = to.Covers == covers_ ? std::min(to.Indices, indices_.size()) : 0;
+    const auto taken = std::span(indices_).first(end);
+    piece.Covers = covered_;
+    piece.Indices.assign(taken.begin(), taken.end());
+    const std::size_t vertices = taken.empty() ? 0 : std::size_t{*std::ranges::max_element(taken)} + 1;
+    piece.Vertices.assign(vertices_.begin(), vertices_.begin() + static_cast<std::ptrdiff_t>(vertices));
+    piece.Runs.clear();
+    piece.Look = {};
+    piece.Texture = nullptr;
+    for (const Batch& batch : batches_) {
+        if (batch.FirstIndex >= end) break;
+        const std::uint32_t count = std::min<std::uint32_t>(batch.IndexCount, end - batch.FirstIndex);
+        piece.Runs.push_back({batch.Look, batch.Masking, batch.Held, count});
+        piece.Look = batch.Look;
+        piece.Texture = batch.Held;
+    }
+}
+
 void DrawList::Add(const DrawnPiece& piece) {
     if (piece.Covers) Cover();
     if (!piece.Indices.empty()) {

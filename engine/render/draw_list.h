@@ -122,7 +122,11 @@ public:
         std::size_t Indices = 0;
     };
     Mark Here() const { return {covers_, vertices_.size(), indices_.size()}; }
+    /// The place before the triangle whose first index is `index`, which may lie inside a polygon.
+    Mark At(std::size_t index) const;
     void CopySince(const Mark& from, DrawnPiece& piece) const;
+    /// Takes what was added before `to` into `piece`, which covers all before it where the list does.
+    void CopyUntil(const Mark& to, DrawnPiece& piece) const;
     /// Adds what `piece` holds as adding its polygons again would, where the clip and the mask are those it was drawn
     /// with and the list uses what it used then.
     void Add(const DrawnPiece& piece);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -109,6 +110,10 @@ constexpr int MostChangingCanvasFrames = 2;
 /// smaller one.
 constexpr float LeastOccludingPixels = 32 * 32;
 
+/// How many frames in a row the canvases of the screen must change, while the same triangles at their start keep
+/// still, before those go into a texture of their own: coming to it draws the screen whole once.
+constexpr int QuietStartFrames = 15;
+
 /// Boxes drawn in a frame go to the display as one that holds them all where that adds no more than this share of the
 /// window's pixels: a battle whose fighters stir in two places took 8.7-10.2% of a core at 1280x720 shown in one box,
 /// against 10.1-10.5% in two, while the display spent 0.1% of a core more.
@@ -116,6 +121,9 @@ constexpr std::int64_t SpareShownShare = 4;
 
 /// The side of the cells of the screen, in pixels, over which the texture of still canvases is shown where they draw.
 constexpr int CanvasCell = 32;
+/// The same for the texture of the canvases' still end, which shows in every changed box of a frame: the league
+/// popup's glow, badge and texts over the turning rays took 4% fewer instructions a frame in cells of 16 than of 32.
+constexpr int EndCell = 16;
 
 /// Keeps SDL's video running.
 class Video {
@@ -207,6 +215,119 @@ private:
     CopySubBuffer copy_ = nullptr;
     std::vector<PixelBox> shown_;
 };
+
+/// Adds to `screen` the quads that show `texture`, which holds what `drawn` draws turned over, texel for pixel and
+/// blended, over the square cells of the screen, `cell` pixels wide, that the triangles of `drawn` reach.
+void ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& texture, DrawList& screen, int cell) {
+    const Vec2 size = drawn.TargetSize();
+    const std::span<const Vertex> vertices = drawn.Vertices();
+    const std::span<const std::uint32_t> indices = drawn.Indices();
+    const int columns = (static_cast<int>(size.X) + cell - 1) / cell;
+    const int rows = (static_cast<int>(size.Y) + cell - 1) / cell;
+    std::vector<bool> reached(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    const auto cellOf = [cell](float at, int count) {
+        return std::clamp(static_cast<int>(std::floor(at / cell)), 0, count - 1);
+    };
+    for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
+        const Vec2 a = vertices[indices[at]].Position;
+        const Vec2 b = vertices[indices[at + 1]].Position;
+        const Vec2 c = vertices[indices[at + 2]].Position;
+        const int left = cellOf(std::min({a.X, b.X, c.X}), columns);
+        const int right = cellOf(std::max({a.X, b.X, c.X}), columns);
+        const int bottom = cellOf(std::min({a.Y, b.Y, c.Y}), rows);
+        const int top = cellOf(std::max({a.Y, b.Y, c.Y}), rows);
+        for (int row = bottom; row <= top; ++row) {
+            for (int column = left; column <= right; ++column)
+                reached[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + column] = true;
+        }
+    }
+    screen.Use(texture, true, false);
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    const auto show = [&](int fromColumn, int toColumn, int fromRow, int toRow) {
+        const float left = static_cast<float>(fromColumn * cell);
+        const float right = std::min(static_cast<float>(toColumn * cell), size.X);
+        const float bottom = static_cast<float>(fromRow * cell);
+        const float top = std::min(static_cast<float>(toRow * cell), size.Y);
+        const std::array<Vertex, 4> quad{{{{left, bottom}, {left / size.X, bottom / size.Y}, white},
+                                          {{right, bottom}, {right / size.X, bottom / size.Y}, white},
+                                          {{right, top}, {right / size.X, top / size.Y}, white},
+                                          {{left, top}, {left / size.X, top / size.Y}, white}}};
+        screen.Add(quad);
+    };
+    // Each run of reached cells in a row goes on as one rectangle through the rows above that have the same run.
+    struct Run {
+        int From;
+        int To;
+        int FirstRow;
+    };
+    std::vector<Run> open;
+    std::vector<Run> next;
+    for (int row = 0; row <= rows; ++row) {
+        next.clear();
+        for (int column = 0; row < rows && column < columns;) {
+            const auto isReached = [&](int at) {
+                return reached[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + at];
+            };
+            if (!isReached(column)) {
+                ++column;
+                continue;
+            }
+            const int from = column;
+            while (column < columns && isReached(column)) ++column;
+            const auto same =
+                std::ranges::find_if(open, [&](const Run& run) { return run.From == from && run.To == column; });
+            next.push_back({from, column, same == open.end() ? row : same->FirstRow});
+            if (same != open.end()) same->To = -1;
+        }
+        for (const Run& run : open) {
+            if (run.To >= 0) show(run.From, run.To, run.FirstRow, row);
+        }
+        std::swap(open, next);
+    }
+}
+
+/// How many triangles at the ends of both lists, up to `most`, draw alike: the same corners, in batches of the same
+/// way, each as many triangles from the end.
+std::size_t AlikeAtEnd(const DrawList& before, const DrawList& now, std::size_t most) {
+    const std::span<const std::uint32_t> beforeIndices = before.Indices();
+    const std::span<const std::uint32_t> nowIndices = now.Indices();
+    const std::span<const Batch> beforeBatches = before.Batches();
+    const std::span<const Batch> nowBatches = now.Batches();
+    most = std::min({most, beforeIndices.size() / 3, nowIndices.size() / 3});
+    std::size_t beforeBatch = beforeBatches.size();
+    std::size_t nowBatch = nowBatches.size();
+    std::size_t triangles = 0;
+    for (; triangles < most; ++triangles) {
+        const std::size_t was = beforeIndices.size() - 3 * (triangles + 1);
+        const std::size_t is = nowIndices.size() - 3 * (triangles + 1);
+        while (beforeBatch > 0 && beforeBatches[beforeBatch - 1].FirstIndex > was) --beforeBatch;
+        while (nowBatch > 0 && nowBatches[nowBatch - 1].FirstIndex > is) --nowBatch;
+        if (beforeBatch == 0 || nowBatch == 0) break;
+        const Batch& a = beforeBatches[beforeBatch - 1];
+        const Batch& b = nowBatches[nowBatch - 1];
+        if (a.Look != b.Look || a.Masking != b.Masking) break;
+        bool same = true;
+        for (std::size_t corner = 0; corner < 3 && same; ++corner) {
+            same = std::memcmp(&before.Vertices()[beforeIndices[was + corner]],
+                               &now.Vertices()[nowIndices[is + corner]], sizeof(Vertex)) == 0;
+        }
+        if (!same) break;
+    }
+    return triangles;
+}
+
+/// Leaves out the last `indices` of what `piece` holds.
+void DropLast(DrawnPiece& piece, std::size_t indices) {
+    indices = std::min(indices, piece.Indices.size());
+    piece.Indices.resize(piece.Indices.size() - indices);
+    while (indices > 0 && !piece.Runs.empty()) {
+        DrawnPiece::Run& run = piece.Runs.back();
+        const auto taken = static_cast<std::uint32_t>(std::min<std::size_t>(run.IndexCount, indices));
+        run.IndexCount -= taken;
+        indices -= taken;
+        if (run.IndexCount == 0) piece.Runs.pop_back();
+    }
+}
 
 }  // namespace
 
@@ -522,10 +643,9 @@ void Window::Compose(std::vector<Layer>& layers) {
         addWorld(screen, Background);
     }
     screen.HasCameras = false;
-    if (!UpdateCanvasesApart(screenCanvases_, screen.HasWorld && !screenCovered_)) {
-        // Canvases drawn anew trade lists with the layer; the list that they are given next is drawn over whole.
-        if (screen.List.Serial() != screenCanvases_.Serial()) std::swap(screen.List, screenCanvases_);
-    } else {
+    const bool alone = !screen.HasWorld;
+    if (UpdateCanvasesApart(screenCanvases_, !alone && !screenCovered_)) {
+        UpdateStillStart(screenCanvases_, false);
         // The texture's layer comes before the screen's, which shows it in one quad over the world.
         const std::size_t at = used - 1;
         Layer& canvases = layerFor(stillCanvases_);
@@ -545,6 +665,42 @@ void Window::Compose(std::vector<Layer>& layers) {
         CopyUnlessHeld(canvases.List, turnedOver_);
         CopyUnlessHeld(shown.List, showsApart_);
         std::swap(layers[at], layers[used - 1]);
+    } else if (UpdateStillStart(screenCanvases_, alone)) {
+        if (overFrom_ != screenCanvases_.Serial()) {
+            // The texture, texel for pixel and unblended over the whole screen, and then the rest.
+            const Vec2 size = screenCanvases_.TargetSize();
+            overStillStart_.Reset(size);
+            overStillStart_.Use(stillStart_, false, false);
+            const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+            const std::array<Vertex, 4> quad{{{{0, 0}, {0, 0}, white},
+                                              {{size.X, 0}, {1, 0}, white},
+                                              {size, {1, 1}, white},
+                                              {{0, size.Y}, {0, 1}, white}}};
+            overStillStart_.Add(quad);
+            DrawnPiece rest;
+            screenCanvases_.CopySince(screenCanvases_.At(stillTriangles_ * 3), rest);
+            DropLast(rest, keptEnd_ * 3);
+            overStillStart_.Add(rest);
+            if (keptEnd_ > 0) overStillStart_.Add(showsEnd_);
+            overFrom_ = screenCanvases_.Serial();
+        }
+        // The textures' layers come before the screen's.
+        const std::size_t at = used - 1;
+        const auto addTexture = [&](const std::shared_ptr<Texture>& texture, const DrawList& list) {
+            Layer& layer = layerFor(texture);
+            layer.HasCanvases = true;
+            layer.World.Reset({});
+            CopyUnlessHeld(layer.List, list);
+        };
+        addTexture(stillStart_, stillStartList_);
+        if (keptEnd_ > 0) addTexture(stillEnd_, stillEndList_);
+        CopyUnlessHeld(layers[at].List, overStillStart_);
+        std::rotate(layers.begin() + static_cast<std::ptrdiff_t>(at),
+                    layers.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                    layers.begin() + static_cast<std::ptrdiff_t>(used));
+    } else if (screen.List.Serial() != screenCanvases_.Serial()) {
+        // Canvases drawn anew trade lists with the layer; the list that they are given next is drawn over whole.
+        std::swap(screen.List, screenCanvases_);
     }
     layers.resize(used);
 }
@@ -603,68 +759,7 @@ void Window::ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const
     // The texture shows over the cells of the screen that the canvases' triangles reach, texel for pixel. Elsewhere
     // it is clear, and blending it there would change no pixel; a box around an idling figure where no canvas lies
     // draws one layer less.
-    const int columns = (static_cast<int>(size.X) + CanvasCell - 1) / CanvasCell;
-    const int rows = (static_cast<int>(size.Y) + CanvasCell - 1) / CanvasCell;
-    std::vector<bool> reached(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-    const auto cellOf = [](float at, int count) {
-        return std::clamp(static_cast<int>(std::floor(at / CanvasCell)), 0, count - 1);
-    };
-    for (std::size_t at = 0; at + 2 < indices.size(); at += 3) {
-        const Vec2 a = vertices[indices[at]].Position;
-        const Vec2 b = vertices[indices[at + 1]].Position;
-        const Vec2 c = vertices[indices[at + 2]].Position;
-        const int left = cellOf(std::min({a.X, b.X, c.X}), columns);
-        const int right = cellOf(std::max({a.X, b.X, c.X}), columns);
-        const int bottom = cellOf(std::min({a.Y, b.Y, c.Y}), rows);
-        const int top = cellOf(std::max({a.Y, b.Y, c.Y}), rows);
-        for (int row = bottom; row <= top; ++row) {
-            for (int column = left; column <= right; ++column)
-                reached[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + column] = true;
-        }
-    }
-    screen.Use(stillCanvases_, true, false);
-    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
-    const auto show = [&](int fromColumn, int toColumn, int fromRow, int toRow) {
-        const float left = static_cast<float>(fromColumn * CanvasCell);
-        const float right = std::min(static_cast<float>(toColumn * CanvasCell), size.X);
-        const float bottom = static_cast<float>(fromRow * CanvasCell);
-        const float top = std::min(static_cast<float>(toRow * CanvasCell), size.Y);
-        const std::array<Vertex, 4> quad{{{{left, bottom}, {left / size.X, bottom / size.Y}, white},
-                                          {{right, bottom}, {right / size.X, bottom / size.Y}, white},
-                                          {{right, top}, {right / size.X, top / size.Y}, white},
-                                          {{left, top}, {left / size.X, top / size.Y}, white}}};
-        screen.Add(quad);
-    };
-    // Each run of reached cells in a row goes on as one rectangle through the rows above that have the same run.
-    struct Run {
-        int From;
-        int To;
-        int FirstRow;
-    };
-    std::vector<Run> open;
-    std::vector<Run> next;
-    for (int row = 0; row <= rows; ++row) {
-        next.clear();
-        for (int column = 0; row < rows && column < columns;) {
-            const auto isReached = [&](int at) {
-                return reached[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + at];
-            };
-            if (!isReached(column)) {
-                ++column;
-                continue;
-            }
-            const int from = column;
-            while (column < columns && isReached(column)) ++column;
-            const auto same =
-                std::ranges::find_if(open, [&](const Run& run) { return run.From == from && run.To == column; });
-            next.push_back({from, column, same == open.end() ? row : same->FirstRow});
-            if (same != open.end()) same->To = -1;
-        }
-        for (const Run& run : open) {
-            if (run.To >= 0) show(run.From, run.To, run.FirstRow, row);
-        }
-        std::swap(open, next);
-    }
+    ShowOverCells(canvases, stillCanvases_, screen, CanvasCell);
 }
 
 bool Window::UpdateCanvasesApart(const DrawList& list, bool overWorld) {
@@ -693,6 +788,101 @@ bool Window::UpdateCanvasesApart(const DrawList& list, bool overWorld) {
         canvasesApart_ = false;
     }
     return canvasesApart_;
+}
+
+bool Window::UpdateStillStart(const DrawList& list, bool alone) {
+    const Vec2 size = list.TargetSize();
+    const int width = static_cast<int>(size.X);
+    const int height = static_cast<int>(size.Y);
+    // Only a window that draws its changes gains by it, and only where an opaque polygon hides all that comes before
+    // it: the texture then holds what the screen would.
+    if (!keepsStillCanvases_ || !alone || !list.IsCovered() || width <= 0 || height <= 0 ||
+        static_cast<float>(width) != size.X || static_cast<float>(height) != size.Y) {
+        startApart_ = false;
+        stillTriangles_ = endTriangles_ = keptEnd_ = 0;
+        stillStartFrames_ = stillEndFrames_ = 0;
+        if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
+        // Two textures of the screen's size are worth keeping only for a screen that may use them again soon.
+        if (stillStart_ || stillEnd_) {
+            stillStart_.reset();
+            stillEnd_.reset();
+            stillStartList_.Reset({});
+            stillEndList_.Reset({});
+            overStillStart_.Reset({});
+            showsEnd_ = {};
+            overFrom_ = 0;
+        }
+        return false;
+    }
+    if (list.Serial() == canvasesBefore_.Serial()) return startApart_;
+    const bool comparable = canvasesBefore_.IsCovered() && canvasesBefore_.TargetSize() == size;
+    const std::size_t alike = comparable ? Damage::AlikeAtStart(canvasesBefore_, list) : 0;
+    const std::size_t triangles = std::min(list.Indices().size(), canvasesBefore_.Indices().size()) / 3;
+    const std::size_t alikeAtEnd =
+        comparable && alike < triangles ? AlikeAtEnd(canvasesBefore_, list, triangles - alike) : 0;
+    // A list made again as it was changes nothing.
+    const bool same = comparable && list.Indices().size() == canvasesBefore_.Indices().size() && alike == triangles;
+    canvasesBefore_ = list;
+    if (same) return startApart_;
+    const std::span<const std::uint32_t> indices = list.Indices();
+    const auto masks = [&](std::size_t from, std::size_t to) {
+        return std::ranges::any_of(list.Batches(), [&](const Batch& batch) {
+            return batch.FirstIndex < to && batch.FirstIndex + batch.IndexCount > from && batch.Masking != Stencil{};
+        });
+    };
+    stillEndFrames_ = alikeAtEnd == endTriangles_ ? stillEndFrames_ + 1 : 0;
+    endTriangles_ = alikeAtEnd;
+    // A change among the first triangles draws them into the screen again.
+    if (startApart_ && alike < stillTriangles_) startApart_ = false;
+    if (!startApart_) {
+        keptEnd_ = 0;
+        // The start holds at least the polygon that covers the screen, and draws no mask that the rest might test.
+        std::size_t cover = 3;
+        while (cover + 3 <= indices.size() && indices[cover] == indices[0] && indices[cover + 1] == indices[cover - 1])
+            cover += 3;
+        if (alike * 3 < cover || masks(0, alike * 3)) {
+            stillTriangles_ = 0;
+            stillStartFrames_ = 0;
+            return false;
+        }
+        stillStartFrames_ = alike == stillTriangles_ ? stillStartFrames_ + 1 : 0;
+        stillTriangles_ = alike;
+        if (stillStartFrames_ < QuietStartFrames) return false;
+        startApart_ = true;
+        if (!stillStart_ || stillStart_->Width != width || stillStart_->Height != height) {
+            stillStart_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
+        }
+        // Turned over, so that a quad shows the texture texel for pixel on the very pixels that the list would draw.
+        DrawnPiece start;
+        list.CopyUntil(list.At(stillTriangles_ * 3), start);
+        stillStartList_.Reset(size);
+        stillStartList_.Add(start);
+        stillStartList_.TurnOver();
+        overFrom_ = 0;
+    }
+    // The last triangles go apart too once they have kept still as long, and come back among the rest when they change.
+    if (alikeAtEnd < keptEnd_) {
+        keptEnd_ = 0;
+        overFrom_ = 0;
+    }
+    const std::size_t endFrom = indices.size() - endTriangles_ * 3;
+    if (keptEnd_ != endTriangles_ && stillEndFrames_ >= QuietStartFrames && !masks(endFrom, indices.size())) {
+        keptEnd_ = endTriangles_;
+        overFrom_ = 0;
+        if (!stillEnd_ || stillEnd_->Width != width || stillEnd_->Height != height) {
+            stillEnd_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
+        }
+        DrawnPiece end;
+        list.CopySince(list.At(endFrom), end);
+        stillEndList_.Reset(size);
+        stillEndList_.Add(end);
+        DrawList shows;
+        shows.Reset(size);
+        ShowOverCells(stillEndList_, stillEnd_, shows, EndCell);
+        shows.CopyUntil(shows.At(shows.Indices().size()), showsEnd_);
+        stillEndList_.TurnOver();
+    }
+    return true;
 }
 
 const Window::Layer& Window::CanvasesOf(const std::vector<Layer>& layers) const {

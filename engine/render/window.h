@@ -66,6 +66,10 @@ public:
     void KeepStillCanvases(bool keep) { keepsStillCanvases_ = keep; }
     /// Whether the frame composed last showed the canvases of the screen from that texture.
     bool CanvasesKeptApart() const { return canvasesApart_; }
+    /// Whether the frame composed last showed the first triangles of the screen's canvases from a texture of their
+    /// own, as it does while they keep still under others that change, over no world; only where it keeps still
+    /// canvases apart too.
+    bool StartKeptApart() const { return startApart_; }
     /// Where the frame shown last was drawn: none when it was drawn whole.
     const std::optional<std::vector<PixelBox>>& ShownAreas() const { return shownAreas_; }
 
@@ -100,6 +104,10 @@ private:
     static void CopyUnlessHeld(DrawList& list, const DrawList& from);
     /// Fills the screen's list with what shows `canvases` from their texture over the world.
     void ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const;
+    /// Whether the first triangles of the screen's canvases, as `list` holds them, go into a texture of their own that
+    /// the screen shows under the rest of them: while those keep still under triangles that change, over no world
+    /// (`alone`) and from an opaque polygon over the whole screen on. Counts the frames for it.
+    bool UpdateStillStart(const DrawList& list, bool alone);
     /// The layer that holds what the screen's canvases draw.
     const Layer& CanvasesOf(const std::vector<Layer>& layers) const;
     bool ShowsNothingNew(const std::vector<Layer>& layers) const;
@@ -163,6 +171,27 @@ private:
     DrawList showsApart_;
     std::uint64_t apartFrom_ = 0;
     const Texture* apartTexture_ = nullptr;
+    /// While the first triangles of the screen's canvases keep still under others that change, as a burst of rays
+    /// turns over a still backdrop: their texture, what draws them there, and what the screen draws, the texture and
+    /// then the rest, with the serial of the list that it was made from. The canvases as they drew last tell how many
+    /// triangles at their start kept still, and for how many frames in a row.
+    std::shared_ptr<Texture> stillStart_;
+    DrawList stillStartList_;
+    DrawList overStillStart_;
+    std::uint64_t overFrom_ = 0;
+    DrawList canvasesBefore_;
+    std::size_t stillTriangles_ = 0;
+    int stillStartFrames_ = 0;
+    /// While the start is apart, the last triangles that keep still as long over those that change: their texture,
+    /// shown blended over the cells of the screen that they reach, what draws them there and the quads that show it;
+    /// how many triangles at the end kept still, for how many frames in a row, and how many of them are apart.
+    std::shared_ptr<Texture> stillEnd_;
+    DrawList stillEndList_;
+    DrawnPiece showsEnd_;
+    std::size_t endTriangles_ = 0;
+    std::size_t keptEnd_ = 0;
+    int stillEndFrames_ = 0;
+    bool startApart_ = false;
     bool keepsStillCanvases_ = false;
     bool canvasesApart_ = false;
     std::uint64_t canvasSerial_ = 0;

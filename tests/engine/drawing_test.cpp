@@ -1227,6 +1227,108 @@ Canvas: {sortingOrder: 2}
     EXPECT_EQ(list.Serial(), serial);
 }
 
+// Under a shape that turns in every frame, the opaque backdrop and what else comes before the shape keep still, and go
+// into a texture of their own that each frame copies into what it draws; what comes after it goes into another, shown
+// over it. Every frame shows what drawing the canvases into the screen themselves gives: as the shape turns, when
+// something over it changes, and when the backdrop changes and the screen draws it again until it keeps still once
+// more.
+TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives) {
+    Show(R"(
+/Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
+/Card: {Box: {bottomLeft: [80, 80, 120, 90]}, Plate: {color: 30a0ff 50%, cut: 12}}
+/Spinner: {Box: {bottomLeft: [300, 150, 200, 200]}, Plate: {color: ffcc00 40%, cut: 40}}
+/Glow: {Box: {bottomLeft: [350, 200, 100, 100]}, Plate: {color: ffffff 30%, radius: 50}}
+)");
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    window.KeepStillCanvases(true);
+    Node& spinner = Ui.Find("Spinner");
+    int steps = 0;
+    const auto frame = [&] {
+        spinner.SetLocalRotation(Quat::AngleAxis(0.01f * static_cast<float>(++steps), Vec3::Forward()));
+        Ui.Step();
+        EXPECT_TRUE(window.Present());
+        return window.ReadShown();
+    };
+    // The same frame drawn whole into the screen, with nothing kept apart, and then kept apart again.
+    const auto drawnIn = [&] {
+        window.KeepStillCanvases(false);
+        window.MarkFrameDirty();
+        window.Present();
+        const auto whole = window.ReadShown();
+        EXPECT_FALSE(window.StartKeptApart());
+        window.KeepStillCanvases(true);
+        return whole;
+    };
+    // Once the glow over what turns has kept still as long, the screen shows it from a texture of its own too: a few
+    // quads where it draws some hundred triangles.
+    const auto keptApart = [&](const char* what) {
+        for (int i = 0; i < 20; ++i) frame();
+        ASSERT_TRUE(window.StartKeptApart()) << what;
+        EXPECT_LT(window.LastFrame().Indices().size() / 3, 40u) << what;
+        for (int i = 0; i < 3; ++i) {
+            const auto changed = frame();
+            ASSERT_TRUE(window.ShownAreas()) << what << ": only what turned is drawn";
+            window.MarkFrameDirty();
+            window.Present();
+            EXPECT_TRUE(changed->Pixels == window.ReadShown()->Pixels) << what << ", frame " << i;
+            EXPECT_TRUE(window.StartKeptApart()) << what << ", frame " << i;
+        }
+        const auto kept = frame();
+        EXPECT_TRUE(kept->Pixels == drawnIn()->Pixels) << what;
+        for (int i = 0; i < 20; ++i) frame();
+        ASSERT_TRUE(window.StartKeptApart()) << what << ", again";
+    };
+    keptApart("turning");
+
+    // Each change is drawn at once; the start stays apart only while it is the same.
+    const std::tuple<const char*, std::function<void()>, bool> changes[] = {
+        {"over what turns", [&] { Get<Plate>("Glow").Color = *Color::FromHex("ff00004d"); }, true},
+        {"the backdrop", [&] { Get<Plate>("Backdrop").EndColor = *Color::FromHex("206040"); }, false},
+        {"before what turns", [&] { Box::Of(Ui.Find("Card")).Position = {90, 70}; }, false},
+    };
+    for (const auto& [what, change, staysApart] : changes) {
+        change();
+        const auto changed = frame();
+        EXPECT_EQ(window.StartKeptApart(), staysApart) << what;
+        EXPECT_TRUE(changed->Pixels == drawnIn()->Pixels) << what;
+        keptApart(what);
+    }
+}
+
+// A list taken apart anywhere, even inside a polygon, and put together again draws the same triangles.
+TEST(DrawListTest, AListTakenApartAtATriangleGoesTogetherAgain) {
+    DrawList list;
+    list.Reset({100, 100});
+    list.Use(nullptr, false);
+    AddQuad(list, {0, 0}, {100, 100}, {10, 20, 30, 255});
+    list.Use(nullptr);
+    const Vertex hexagon[] = {{.Position = {50, 10}, .Rgba = {255, 0, 0, 255}}, {.Position = {80, 30}},
+                              {.Position = {80, 70}, .Rgba = {0, 255, 0, 255}}, {.Position = {50, 90}},
+                              {.Position = {20, 70}, .Rgba = {0, 0, 255, 255}}, {.Position = {20, 30}}};
+    list.Add(hexagon);
+    AddSquare(list, {5, 5}, {255, 255, 255, 128});
+    const auto corners = [](const DrawList& of) {
+        std::vector<Vertex> drawn;
+        for (const std::uint32_t index : of.Indices()) drawn.push_back(of.Vertices()[index]);
+        return drawn;
+    };
+    for (std::size_t triangles = 0; triangles <= list.Indices().size() / 3; ++triangles) {
+        const DrawList::Mark at = list.At(triangles * 3);
+        DrawnPiece before;
+        DrawnPiece after;
+        list.CopyUntil(at, before);
+        list.CopySince(at, after);
+        DrawList together;
+        together.Reset(list.TargetSize());
+        together.Add(before);
+        together.Add(after);
+        EXPECT_EQ(corners(together), corners(list)) << "apart after " << triangles << " triangles";
+        EXPECT_TRUE(together.IsCovered()) << triangles;
+        EXPECT_EQ(together.Batches().size(), list.Batches().size()) << triangles;
+    }
+}
+
 // A list that holds the kept one is given back untouched; one changed since it was given gets the kept one again.
 TEST_F(DrawingTest, AListGivenAgainIsLeftAsItIsOnlyWhileItHoldsTheKeptOne) {
     Show(R"(

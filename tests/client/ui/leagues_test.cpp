@@ -24,7 +24,9 @@
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/assets/assets.h"
+#include "engine/core/engine.h"
 #include "engine/render/atlas.h"
+#include "engine/render/window.h"
 #include "engine/templates/theme.h"
 #include "engine/ui/painter.h"
 #include "shared/data/battle/abilities.h"
@@ -157,6 +159,25 @@ TEST_F(LeagueChangeTest, TheFlatBurstLooksAsItsPictureDidWhileItTurns) {
         const auto changes = Ui.DrawByChanges(60, 20);
         EXPECT_GT(changes.Shown, 50) << "the rays turn in every frame";
         EXPECT_EQ(changes.MostApart, 0) << width << "x" << height;
+
+        // As in the game's window, the dim goes into a texture of its own under the turning rays, and what lies over
+        // them into another: the frames look as those that draw it all into the screen, but for rounding where the
+        // glow, the badge and the texts over the rays were blended together before they go over them.
+        auto& window = Dereference(engine::Engine::Current().FindService<engine::Window>());
+        window.KeepStillCanvases(true);
+        const auto apart = Ui.DrawByChanges(60, 20);
+        EXPECT_TRUE(window.StartKeptApart()) << width << "x" << height;
+        EXPECT_EQ(apart.MostApart, 0) << width << "x" << height;
+        const auto kept = window.ReadShown();
+        window.KeepStillCanvases(false);
+        window.MarkFrameDirty();
+        window.Present();
+        const auto drawnIn = window.ReadShown();
+        ASSERT_EQ(kept->Pixels.size(), drawnIn->Pixels.size());
+        int most = 0;
+        for (std::size_t i = 0; i < kept->Pixels.size(); ++i)
+            most = std::max(most, std::abs(kept->Pixels[i] - drawnIn->Pixels[i]));
+        EXPECT_LE(most, 1) << width << "x" << height;
     }
 }
 
