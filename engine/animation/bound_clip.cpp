@@ -15,6 +15,12 @@
 #include "engine/templates/field_reader.h"
 
 namespace scorvex::engine {
+namespace {
+
+/// How many tracks ahead a clip asks for what it reads of them.
+constexpr std::size_t Lookahead = 2;
+
+}  // namespace
 
 class BoundClip::Track {
 public:
@@ -25,25 +31,47 @@ public:
         std::span<const std::string> rest = std::span(path).subspan(1);
         if (!BindToNode(path.front())) rest = BindToComponent(path.front(), rest);
         SelectChannel(rest);
-        for (const AnimationClip::Key& key : track.Keys) values_.push_back(ReadKey(key.Value));
+        for (const AnimationClip::Key& key : track.Keys) {
+            values_.push_back(ReadKey(key.Value));
+            times_.push_back(key.Time);
+            approaches_.push_back(key.Approach);
+        }
+        // Between equal values every ease gives the same value again, to the bit.
+        constant_ = count_ > 0 && std::ranges::all_of(values_, [&](const Channels& value) {
+                        return std::memcmp(value.data(), values_.front().data(), sizeof(Channels)) == 0;
+                    });
+    }
+
+    /// Asks for the memory that `Apply` reads: first the track's own, then, once that is at hand, what it points to.
+    void PrefetchSelf() const {
+        const auto* first = reinterpret_cast<const char*>(this);
+        for (std::size_t offset = 0; offset < sizeof(Track); offset += 64) __builtin_prefetch(first + offset);
+    }
+    void PrefetchTargets(bool known) const {
+        if (known && there_) bareNode_->Prefetch();
+        if (!constant_) __builtin_prefetch(times_.data());
+        __builtin_prefetch(values_.data());
     }
 
     /// With `known`, the scene's structure is as it was when this last found whether its targets are there.
     void Apply(float seconds, float weight, bool known) {
         if (!known) there_ = node_ && (!type_ || component_);
         if (!there_) return;
-        const auto& keys = track_.Keys;
-        const auto next = std::ranges::upper_bound(keys, seconds, {}, &AnimationClip::Key::Time);
-        const auto index = static_cast<std::size_t>(std::max<std::ptrdiff_t>(next - keys.begin() - 1, 0));
-        if (count_ == 0) {
-            if (weight >= 1 && std::exchange(lastStep_, index) != index) Step(index);
-            return;
+        Channels value = values_.front();
+        if (!constant_) {
+            const auto next = std::ranges::upper_bound(times_, seconds);
+            const auto after = static_cast<std::size_t>(next - times_.begin());
+            const std::size_t index = after > 0 ? after - 1 : 0;
+            if (count_ == 0) {
+                if (weight >= 1 && std::exchange(lastStep_, index) != index) Step(index);
+                return;
+            }
+            const bool between = after > 0 && after < times_.size();
+            const float t =
+                between ? Evaluate(approaches_[after], InverseLerp(times_[index], times_[after], seconds)) : 0;
+            value = values_[index];
+            for (std::size_t i = 0; between && i < count_; ++i) value[i] = std::lerp(value[i], values_[after][i], t);
         }
-
-        const bool between = next != keys.begin() && next != keys.end();
-        const float t = between ? Evaluate(next->Approach, InverseLerp(keys[index].Time, next->Time, seconds)) : 0;
-        Channels value = values_[index];
-        for (std::size_t i = 0; between && i < count_; ++i) value[i] = std::lerp(value[i], values_[index + 1][i], t);
         // A whole rotation set outright leaves the node as the same value would leave it again: a bone that holds
         // still is not turned back and forth between angles and a rotation every frame.
         const bool outright = target_ == Target::Rotation && count_ == 3 && weight >= 1;
@@ -187,6 +215,11 @@ private:
     std::size_t first_ = 0;
     std::size_t count_ = 0;
     std::vector<Channels> values_;
+    /// The keys' times and eases side by side, as every frame searches and reads them: the keys themselves are large.
+    std::vector<float> times_;
+    std::vector<Ease> approaches_;
+    /// Whether every key holds the same value, as most of a pose's bones do through a clip.
+    bool constant_ = false;
     std::optional<std::size_t> lastStep_;
     /// The last whole rotation set outright, and the node's rotation that it left.
     std::optional<std::pair<Channels, Quat>> held_;
@@ -209,7 +242,15 @@ void BoundClip::Check(const AnimationClip& clip, Node& origin) {
 void BoundClip::Apply(float seconds, float weight) {
     const Scene& scene = Scene::Current();
     const std::uint64_t before = scene.StructureVersion();
-    for (const auto& track : tracks_) track->Apply(seconds, weight, checkedAt_ == scene.StructureVersion());
+    // Each track and what it animates lie apart in memory, and a frame finds most of them as they were: asking for
+    // them a few tracks ahead has them at hand when their turn comes.
+    for (std::size_t i = 0; i < tracks_.size(); ++i) {
+        if (i + 2 * Lookahead < tracks_.size()) tracks_[i + 2 * Lookahead]->PrefetchSelf();
+        if (i + Lookahead < tracks_.size()) {
+            tracks_[i + Lookahead]->PrefetchTargets(checkedAt_ == scene.StructureVersion());
+        }
+        tracks_[i]->Apply(seconds, weight, checkedAt_ == scene.StructureVersion());
+    }
     checkedAt_.reset();
     if (scene.StructureVersion() == before) checkedAt_ = before;
 }

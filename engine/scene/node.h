@@ -102,6 +102,14 @@ public:
     void LookAt(Vec3 target, Vec3 up = Vec3::Up());
     /// Cached until this node or an ancestor moves.
     const Mat4& LocalToWorld() const;
+    /// Asks the processor for what a walk over many nodes reads of this one, its layer, its turn and its place in the
+    /// world, before it is read.
+    void Prefetch() const {
+        __builtin_prefetch(&layer_);
+        __builtin_prefetch(&localRotation_);
+        __builtin_prefetch(&localToWorld_);
+        __builtin_prefetch(&worldIsStale_);
+    }
     /// The inverse of `LocalToWorld`, cached alike.
     const Mat4& WorldToLocal() const;
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }

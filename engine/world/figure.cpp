@@ -18,6 +18,9 @@ constexpr float ShortestAlong = 0.35f;
 /// The distance towards the viewer between parts one `Depth` apart, in world units.
 constexpr float DepthStep = 0.01f;
 
+/// How many parts ahead a figure asks for what it reads of them.
+constexpr std::size_t Lookahead = 2;
+
 Vec3 Flat(Vec3 vector) { return {vector.X, 0, vector.Z}; }
 
 /// `vector` in the plane of the screen.
@@ -90,6 +93,16 @@ void Pose(FigurePart& part, SpriteRenderer& renderer, const Node& figure, CutOut
 
 }  // namespace
 
+void CutOutFigure::Prefetch(const Part& part) {
+    const auto bytes = [](const void* at, std::size_t count) {
+        for (std::size_t offset = 0; offset < count; offset += 64) {
+            __builtin_prefetch(static_cast<const char*>(at) + offset);
+        }
+    };
+    bytes(part.Part, sizeof(FigurePart));
+    if (part.Sprite) bytes(part.Sprite, sizeof(SpriteRenderer));
+}
+
 const std::vector<CutOutFigure::Part>& CutOutFigure::Parts() {
     const std::uint64_t version = Scene::Current().StructureVersion();
     if (partsVersion_ == version) return parts_;
@@ -126,8 +139,16 @@ void CutOutFigure::OnLateUpdate() {
     // a hook that it runs cannot leave a part here that has gone. Nothing ends without changing the structure, so
     // while it is as the parts were found in, all of them are there still.
     const Scene& scene = Scene::Current();
-    for (const Part& part : Parts()) {
+    const std::vector<Part>& parts = Parts();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Part& part = parts[i];
         const bool found = scene.StructureVersion() == partsVersion_;
+        // A part, its sprite and its node lie apart in memory: while all are known to be there, those of a few parts
+        // ahead are asked for, so that they are at hand when their turn comes.
+        if (found) {
+            if (i + 2 * Lookahead < parts.size()) Prefetch(parts[i + 2 * Lookahead]);
+            if (i + Lookahead < parts.size()) parts[i + Lookahead].Part->GetNode().Prefetch();
+        }
         if (part.Sprite && (found || (part.Part->IsAlive() && part.Sprite->IsAlive()))) {
             Pose(*part.Part, *part.Sprite, *part.Figure, seen_, facesLeft_, viewForward, viewRight);
         }

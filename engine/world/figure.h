@@ -57,6 +57,8 @@ private:
 
     /// The parts below the node in the order they are posed, found again whenever the scene's structure changes.
     const std::vector<Part>& Parts();
+    /// Asks for what posing a part reads of it and of its sprite, ahead of reading it.
+    static void Prefetch(const Part& part);
 
     View seen_ = View::Front;
     bool facesLeft_ = false;

@@ -188,6 +188,16 @@ bool TrimToShown(std::vector<Vertex>& corners, const Rect& shows, std::vector<Ve
     return true;
 }
 
+/// How many renderers ahead the world pass asks for what it reads of them, and how much of each it reads.
+constexpr std::uint32_t Lookahead = 4;
+constexpr std::size_t RendererBytes = 256;
+
+/// Asks the processor to bring in `bytes` from `at`, ahead of reading them.
+void PrefetchBytes(const void* at, std::size_t bytes) {
+    const auto* first = static_cast<const char*>(at);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+}
+
 }  // namespace
 
 /// The sorting group that a renderer belongs to, and the scene index of the group's first renderer.
@@ -472,6 +482,16 @@ private:
 
         entries_.clear();
         for (std::uint32_t index = 0; index < renderers.size(); ++index) {
+            // Most of this loop waits on memory: each renderer, its node and what is kept of it lie apart, and
+            // almost all of them are only read and found as they were. Asking for those of a few renderers ahead
+            // has them at hand when their turn comes.
+            if (index + 2 * Lookahead < renderers.size()) {
+                PrefetchBytes(renderers[index + 2 * Lookahead], RendererBytes);
+            }
+            if (index + Lookahead < renderers.size()) {
+                renderers[index + Lookahead]->GetNode().Prefetch();
+                PrefetchBytes(&keeping.Kept[index + Lookahead], sizeof(Kept));
+            }
             Renderer& renderer = *renderers[index];
             if (!renderer.IsRunning() || (camera.CullingMask >> renderer.GetNode().Layer() & 1u) == 0) continue;
             const Kept& kept = Key(renderer, keeping.Kept[index], keeping.ViewSerial);

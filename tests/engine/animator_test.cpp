@@ -228,6 +228,30 @@ TEST_F(AnimatorTest, MistakesAreFoundWhenTheTemplateIsLoaded) {
     for (const auto& [yaml, message] : cases) EXPECT_THAT(test::FailureOf([&] { Build(yaml); }), HasSubstr(message));
 }
 
+// As most bones of a pose are: every key holds the same value.
+TEST_F(AnimatorTest, ABoneThatAClipHoldsStillThroughoutIsPutBackThereAtAnyTime) {
+    Build("states: {Go: {clip: Rise}}");
+    const auto clip = AnimationClip::Read(
+        Setting::Parse("/Hand: {rotation: {0: [0, 20, 0], 1: [0, 20, 0], 3: [0, 20, 0]}, position: {0: [1, 2, 3], "
+                       "2: {value: [1, 2, 3], ease: InQuad}}}",
+                       "still"),
+        "");
+    BoundClip bound(clip, animator_->GetNode());
+    for (const float seconds : {0.0f, 0.5f, 1.0f, 2.5f, 3.0f, 9.0f}) {
+        hand_->SetLocalRotation(Quat::FromEuler({0, -45, 0}));
+        hand_->SetLocalPosition({});
+        bound.Apply(seconds);
+        EXPECT_EQ(hand_->LocalRotation(), Quat::FromEuler({0, 20, 0})) << seconds;
+        EXPECT_EQ(hand_->LocalPosition(), (Vec3{1, 2, 3})) << seconds;
+        bound.Apply(seconds);
+        EXPECT_EQ(hand_->LocalRotation(), Quat::FromEuler({0, 20, 0})) << seconds;
+    }
+    // At half weight it moves half way from where it is.
+    hand_->SetLocalRotation(Quat::FromEuler({0, 0, 0}));
+    bound.Apply(1.5f, 0.5f);
+    EXPECT_NEAR(hand_->LocalRotation().Euler().Y, 10, 0.01f);
+}
+
 TEST_F(AnimatorTest, AHeldRotationIsSetAgainOnceAnythingElseTurnsTheNodeOrTheClipMovesOn) {
     Build("states: {Go: {clip: Rise}}");
     // Held at 30 degrees for a second, then turning to 90 by the second after.
