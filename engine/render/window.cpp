@@ -798,20 +798,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
     // it: the texture then holds what the screen would.
     if (!keepsStillCanvases_ || !alone || !list.IsCovered() || width <= 0 || height <= 0 ||
         static_cast<float>(width) != size.X || static_cast<float>(height) != size.Y) {
-        startApart_ = false;
-        stillTriangles_ = endTriangles_ = keptEnd_ = 0;
-        stillStartFrames_ = stillEndFrames_ = 0;
-        if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
-        // Two textures of the screen's size are worth keeping only for a screen that may use them again soon.
-        if (stillStart_ || stillEnd_) {
-            stillStart_.reset();
-            stillEnd_.reset();
-            stillStartList_.Reset({});
-            stillEndList_.Reset({});
-            overStillStart_.Reset({});
-            showsEnd_ = {};
-            overFrom_ = 0;
-        }
+        ForgetStillStart();
         return false;
     }
     if (list.Serial() == canvasesBefore_.Serial()) return startApart_;
@@ -830,7 +817,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
             return batch.FirstIndex < to && batch.FirstIndex + batch.IndexCount > from && batch.Masking != Stencil{};
         });
     };
-    stillEndFrames_ = alikeAtEnd == endTriangles_ ? stillEndFrames_ + 1 : 0;
+    stillEndFrames_ = alikeAtEnd == endTriangles_ ? std::min(stillEndFrames_ + 1, QuietStartFrames) : 0;
     endTriangles_ = alikeAtEnd;
     // A change among the first triangles draws them into the screen again.
     if (startApart_ && alike < stillTriangles_) startApart_ = false;
@@ -883,6 +870,23 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         stillEndList_.TurnOver();
     }
     return true;
+}
+
+void Window::ForgetStillStart() {
+    startApart_ = false;
+    stillTriangles_ = endTriangles_ = keptEnd_ = 0;
+    stillStartFrames_ = stillEndFrames_ = 0;
+    if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
+    // Two textures of the screen's size are worth keeping only for a screen that may use them again soon.
+    if (stillStart_ || stillEnd_) {
+        stillStart_.reset();
+        stillEnd_.reset();
+        stillStartList_.Reset({});
+        stillEndList_.Reset({});
+        overStillStart_.Reset({});
+        showsEnd_ = {};
+        overFrom_ = 0;
+    }
 }
 
 const Window::Layer& Window::CanvasesOf(const std::vector<Layer>& layers) const {

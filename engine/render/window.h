@@ -108,6 +108,8 @@ private:
     /// the screen shows under the rest of them: while those keep still under triangles that change, over no world
     /// (`alone`) and from an opaque polygon over the whole screen on. Counts the frames for it.
     bool UpdateStillStart(const DrawList& list, bool alone);
+    /// Counts no frames for it any more, and lets its textures go.
+    void ForgetStillStart();
     /// The layer that holds what the screen's canvases draw.
     const Layer& CanvasesOf(const std::vector<Layer>& layers) const;
     bool ShowsNothingNew(const std::vector<Layer>& layers) const;
