@@ -184,6 +184,10 @@ private:
     DrawList canvasesBefore_;
     std::size_t stillTriangles_ = 0;
     int stillStartFrames_ = 0;
+    /// For how many frames that changed the start has stayed apart since it went, and how many times as long as at
+    /// first it waits to go apart again, for one that went back soon.
+    int apartFrames_ = 0;
+    int slowStart_ = 1;
     /// While the start is apart, the last triangles that keep still as long over those that change: their texture,
     /// shown blended over the cells of the screen that they reach, what draws them there and the quads that show it;
     /// how many triangles at the end kept still, for how many frames in a row, and how many of them are apart.

@@ -2218,4 +2218,40 @@ TEST_F(DrawingTest, TheWidgetSheetFitsAtEverySize) {
 }
 
 }  // namespace
+// Going apart and back draws the screen whole twice, so a start that changes every so often soon stops going apart:
+// it draws hardly more than drawing the canvases into the screen themselves would.
+TEST_F(DrawingTest, AStartThatChangesEverySoOftenCostsLittleMoreThanDrawingItIn) {
+    Show(R"(
+/Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
+/Card: {Box: {bottomLeft: [80, 80, 120, 90]}, Plate: {color: 30a0ff 50%, cut: 12}}
+/Spinner: {Box: {bottomLeft: [300, 150, 200, 200]}, Plate: {color: ffcc00 40%, cut: 40}}
+/Glow: {Box: {bottomLeft: [350, 200, 100, 100]}, Plate: {color: ffffff 30%, radius: 50}}
+)");
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    Node& spinner = Ui.Find("Spinner");
+    for (const int every : {20, 30}) {
+        // The pixels drawn over 300 frames, and how many frames were drawn whole.
+        std::array<std::int64_t, 2> pixels{};
+        std::array<int, 2> whole{};
+        for (const bool keep : {false, true}) {
+            window.KeepStillCanvases(keep);
+            for (int i = 0; i < 300; ++i) {
+                spinner.SetLocalRotation(Quat::AngleAxis(0.01f * static_cast<float>(i), Vec3::Forward()));
+                if (i % every == every - 1) Box::Of(Ui.Find("Card")).Position = {80.0f + static_cast<float>(i % 7), 80};
+                Ui.Step();
+                window.Present();
+                const auto& areas = window.ShownAreas();
+                if (!areas) {
+                    ++whole[keep];
+                    pixels[keep] += std::int64_t{1000} * 500;
+                }
+                for (const PixelBox& box : areas.value_or(std::vector<PixelBox>{})) pixels[keep] += box.Area();
+            }
+        }
+        EXPECT_LE(whole[1], whole[0] + 4) << "every " << every;
+        EXPECT_LE(pixels[1], pixels[0] * 5 / 4) << "every " << every;
+    }
+}
+
 }  // namespace scorvex::engine
