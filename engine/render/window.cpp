@@ -113,6 +113,10 @@ constexpr float LeastOccludingPixels = 32 * 32;
 /// How many frames in a row the canvases of the screen must change, while the same triangles at their start keep
 /// still, before those go into a texture of their own: coming to it draws the screen whole once.
 constexpr int QuietStartFrames = 15;
+/// Going apart and back draws the screen whole twice. A start that changes again before it has stayed apart for as
+/// many frames as it took to go apart waits twice as long the next time, up to this many times as long: one that
+/// changed every 20 frames drew twice the pixels of the screen drawn without it.
+constexpr int MostSlowStart = 8;
 
 /// Boxes drawn in a frame go to the display as one that holds them all where that adds no more than this share of the
 /// window's pixels: a battle whose fighters stir in two places took 8.7-10.2% of a core at 1280x720 shown in one box,
@@ -798,20 +802,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
     // it: the texture then holds what the screen would.
     if (!keepsStillCanvases_ || !alone || !list.IsCovered() || width <= 0 || height <= 0 ||
         static_cast<float>(width) != size.X || static_cast<float>(height) != size.Y) {
-        startApart_ = false;
-        stillTriangles_ = endTriangles_ = keptEnd_ = 0;
-        stillStartFrames_ = stillEndFrames_ = 0;
-        if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
-        // Two textures of the screen's size are worth keeping only for a screen that may use them again soon.
-        if (stillStart_ || stillEnd_) {
-            stillStart_.reset();
-            stillEnd_.reset();
-            stillStartList_.Reset({});
-            stillEndList_.Reset({});
-            overStillStart_.Reset({});
-            showsEnd_ = {};
-            overFrom_ = 0;
-        }
+        ForgetStillStart();
         return false;
     }
     if (list.Serial() == canvasesBefore_.Serial()) return startApart_;
@@ -830,10 +821,14 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
             return batch.FirstIndex < to && batch.FirstIndex + batch.IndexCount > from && batch.Masking != Stencil{};
         });
     };
-    stillEndFrames_ = alikeAtEnd == endTriangles_ ? stillEndFrames_ + 1 : 0;
+    stillEndFrames_ = alikeAtEnd == endTriangles_ ? std::min(stillEndFrames_ + 1, QuietStartFrames) : 0;
     endTriangles_ = alikeAtEnd;
     // A change among the first triangles draws them into the screen again.
-    if (startApart_ && alike < stillTriangles_) startApart_ = false;
+    if (startApart_ && alike < stillTriangles_) {
+        startApart_ = false;
+        slowStart_ = apartFrames_ < QuietStartFrames * slowStart_ ? std::min(slowStart_ * 2, MostSlowStart) : 1;
+    }
+    if (startApart_) apartFrames_ = std::min(apartFrames_ + 1, QuietStartFrames * MostSlowStart);
     if (!startApart_) {
         keptEnd_ = 0;
         // The start holds at least the polygon that covers the screen, and draws no mask that the rest might test.
@@ -845,10 +840,12 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
             stillStartFrames_ = 0;
             return false;
         }
-        stillStartFrames_ = alike == stillTriangles_ ? stillStartFrames_ + 1 : 0;
+        stillStartFrames_ =
+            alike == stillTriangles_ ? std::min(stillStartFrames_ + 1, QuietStartFrames * MostSlowStart) : 0;
         stillTriangles_ = alike;
-        if (stillStartFrames_ < QuietStartFrames) return false;
+        if (stillStartFrames_ < QuietStartFrames * slowStart_) return false;
         startApart_ = true;
+        apartFrames_ = 0;
         if (!stillStart_ || stillStart_->Width != width || stillStart_->Height != height) {
             stillStart_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
         }
@@ -883,6 +880,24 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         stillEndList_.TurnOver();
     }
     return true;
+}
+
+void Window::ForgetStillStart() {
+    startApart_ = false;
+    stillTriangles_ = endTriangles_ = keptEnd_ = 0;
+    stillStartFrames_ = stillEndFrames_ = apartFrames_ = 0;
+    slowStart_ = 1;
+    if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
+    // Two textures of the screen's size are worth keeping only for a screen that may use them again soon.
+    if (stillStart_ || stillEnd_) {
+        stillStart_.reset();
+        stillEnd_.reset();
+        stillStartList_.Reset({});
+        stillEndList_.Reset({});
+        overStillStart_.Reset({});
+        showsEnd_ = {};
+        overFrom_ = 0;
+    }
 }
 
 const Window::Layer& Window::CanvasesOf(const std::vector<Layer>& layers) const {

@@ -108,6 +108,8 @@ private:
     /// the screen shows under the rest of them: while those keep still under triangles that change, over no world
     /// (`alone`) and from an opaque polygon over the whole screen on. Counts the frames for it.
     bool UpdateStillStart(const DrawList& list, bool alone);
+    /// Counts no frames for it any more, and lets its textures go.
+    void ForgetStillStart();
     /// The layer that holds what the screen's canvases draw.
     const Layer& CanvasesOf(const std::vector<Layer>& layers) const;
     bool ShowsNothingNew(const std::vector<Layer>& layers) const;
@@ -182,6 +184,10 @@ private:
     DrawList canvasesBefore_;
     std::size_t stillTriangles_ = 0;
     int stillStartFrames_ = 0;
+    /// For how many frames that changed the start has stayed apart since it went, and how many times as long as at
+    /// first it waits to go apart again, for one that went back soon.
+    int apartFrames_ = 0;
+    int slowStart_ = 1;
     /// While the start is apart, the last triangles that keep still as long over those that change: their texture,
     /// shown blended over the cells of the screen that they reach, what draws them there and the quads that show it;
     /// how many triangles at the end kept still, for how many frames in a row, and how many of them are apart.

@@ -1233,12 +1233,23 @@ Canvas: {sortingOrder: 2}
 // something over it changes, and when the backdrop changes and the screen draws it again until it keeps still once
 // more.
 TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives) {
+    const auto rendered = std::make_shared<Texture>(100, 100, Texture::Use::Target);
+    Show("/Top: {Box: {alongTop: 50}, Plate: ff0000}").GetComponent<Canvas>()->Target = rendered;
     Show(R"(
 /Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
 /Card: {Box: {bottomLeft: [80, 80, 120, 90]}, Plate: {color: 30a0ff 50%, cut: 12}}
+/View: {Box: {bottomLeft: [20, 300, 100, 100]}, Image: {}}
+/Video: {Box: {bottomLeft: [20, 20, 40, 40]}, Image: {}}
 /Spinner: {Box: {bottomLeft: [300, 150, 200, 200]}, Plate: {color: ffcc00 40%, cut: 40}}
 /Glow: {Box: {bottomLeft: [350, 200, 100, 100]}, Plate: {color: ffffff 30%, radius: 50}}
+/Sign: {Box: {bottomLeft: [455, 240, 30, 30]}, Image: {}}
 )");
+    Get<Image>("View").Texture = rendered;
+    const auto video = std::make_shared<Texture>(4, 4);
+    Get<Image>("Video").Texture = video;
+    const auto sign = std::make_shared<Texture>(4, 4);
+    sign->Write({.Width = 4, .Height = 4, .Pixels = std::vector<std::uint8_t>(64, 255)});
+    Get<Image>("Sign").Texture = sign;
     Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
     ASSERT_TRUE(window.DrawsChangesOnly());
     window.KeepStillCanvases(true);
@@ -1286,6 +1297,13 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
         {"over what turns", [&] { Get<Plate>("Glow").Color = *Color::FromHex("ff00004d"); }, true},
         {"the backdrop", [&] { Get<Plate>("Backdrop").EndColor = *Color::FromHex("206040"); }, false},
         {"before what turns", [&] { Box::Of(Ui.Find("Card")).Position = {90, 70}; }, false},
+        // Pixels that change where the lists cannot see them are drawn where they show, kept apart or not.
+        {"pixels written into a texture before what turns",
+         [&] { video->Write({.Width = 1, .Height = 1, .Pixels = {1, 2, 3, 255}}); }, true},
+        {"pixels written into a texture over what turns",
+         [&] { sign->Write({.Width = 1, .Height = 1, .Pixels = {0, 0, 255, 255}}); }, true},
+        {"a render texture shown before what turns", [&] { Get<Plate>("Top").Color = Color::White(); }, true},
+        {"a capture", [&] { Ui.Capture(); }, true},
     };
     for (const auto& [what, change, staysApart] : changes) {
         change();
@@ -1294,6 +1312,23 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
         EXPECT_TRUE(changed->Pixels == drawnIn()->Pixels) << what;
         keptApart(what);
     }
+
+    // A new size draws the screen whole, and the start goes apart again at that size. The glow's soft rim is kept in
+    // whole steps of a channel before it goes over the shape, which may round a pixel there a step the other way.
+    Ui.Resize(900, 450);
+    const auto resized = frame();
+    EXPECT_FALSE(window.StartKeptApart());
+    EXPECT_TRUE(resized->Pixels == drawnIn()->Pixels);
+    for (int i = 0; i < 20; ++i) frame();
+    ASSERT_TRUE(window.StartKeptApart());
+    const auto kept = frame();
+    ASSERT_TRUE(window.ShownAreas());
+    const auto whole = drawnIn();
+    ASSERT_EQ(kept->Pixels.size(), whole->Pixels.size());
+    int most = 0;
+    for (std::size_t i = 0; i < kept->Pixels.size(); ++i)
+        most = std::max(most, std::abs(kept->Pixels[i] - whole->Pixels[i]));
+    EXPECT_LE(most, 1);
 }
 
 // A list taken apart anywhere, even inside a polygon, and put together again draws the same triangles.
@@ -2183,4 +2218,40 @@ TEST_F(DrawingTest, TheWidgetSheetFitsAtEverySize) {
 }
 
 }  // namespace
+// Going apart and back draws the screen whole twice, so a start that changes every so often soon stops going apart:
+// it draws hardly more than drawing the canvases into the screen themselves would.
+TEST_F(DrawingTest, AStartThatChangesEverySoOftenCostsLittleMoreThanDrawingItIn) {
+    Show(R"(
+/Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
+/Card: {Box: {bottomLeft: [80, 80, 120, 90]}, Plate: {color: 30a0ff 50%, cut: 12}}
+/Spinner: {Box: {bottomLeft: [300, 150, 200, 200]}, Plate: {color: ffcc00 40%, cut: 40}}
+/Glow: {Box: {bottomLeft: [350, 200, 100, 100]}, Plate: {color: ffffff 30%, radius: 50}}
+)");
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    Node& spinner = Ui.Find("Spinner");
+    for (const int every : {20, 30}) {
+        // The pixels drawn over 300 frames, and how many frames were drawn whole.
+        std::array<std::int64_t, 2> pixels{};
+        std::array<int, 2> whole{};
+        for (const bool keep : {false, true}) {
+            window.KeepStillCanvases(keep);
+            for (int i = 0; i < 300; ++i) {
+                spinner.SetLocalRotation(Quat::AngleAxis(0.01f * static_cast<float>(i), Vec3::Forward()));
+                if (i % every == every - 1) Box::Of(Ui.Find("Card")).Position = {80.0f + static_cast<float>(i % 7), 80};
+                Ui.Step();
+                window.Present();
+                const auto& areas = window.ShownAreas();
+                if (!areas) {
+                    ++whole[keep];
+                    pixels[keep] += std::int64_t{1000} * 500;
+                }
+                for (const PixelBox& box : areas.value_or(std::vector<PixelBox>{})) pixels[keep] += box.Area();
+            }
+        }
+        EXPECT_LE(whole[1], whole[0] + 4) << "every " << every;
+        EXPECT_LE(pixels[1], pixels[0] * 5 / 4) << "every " << every;
+    }
+}
+
 }  // namespace scorvex::engine
