@@ -73,6 +73,16 @@ void DrawList::Use(const std::shared_ptr<Texture>& texture, bool blended, bool f
     material_ = {texture.get(), blended, filtered};
 }
 
+void DrawList::AddTexelForPixel(Vec2 low, Vec2 high) {
+    const Vec2 size = TargetSize();
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    const std::array<Vertex, 4> quad{{{low, {low.X / size.X, low.Y / size.Y}, white},
+                                      {{high.X, low.Y}, {high.X / size.X, low.Y / size.Y}, white},
+                                      {high, {high.X / size.X, high.Y / size.Y}, white},
+                                      {{low.X, high.Y}, {low.X / size.X, high.Y / size.Y}, white}}};
+    Add(quad);
+}
+
 void DrawList::Add(std::span<const Vertex> polygon) {
     // Clear colour blended over changes no pixel; a mask draws no colour, but marks the stencil.
     const auto isClear = [](const Vertex& corner) { return corner.Rgba == std::array<std::uint8_t, 4>{}; };

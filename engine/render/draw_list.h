@@ -109,6 +109,10 @@ public:
     /// Adds a convex polygon, less what lies outside `Clip`; a clear one blended over the rest adds nothing, and an
     /// unblended one over the whole target covers it.
     void Add(std::span<const Vertex> polygon);
+    /// Adds the rectangle from `low` to `high` in white, showing the texture in use texel for pixel where it is as
+    /// large as the target: the whole of it unless a corner is given.
+    void AddTexelForPixel(Vec2 low, Vec2 high);
+    void AddTexelForPixel() { AddTexelForPixel({}, TargetSize()); }
 
     /// Mirrors the triangles from the bottom of the target to its top. A render texture holds its top row first, so a
     /// list turned over there puts its pixels in the order of the screen's, where a quad shows them texel for pixel on

@@ -246,17 +246,10 @@ void ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& textur
         }
     }
     screen.Use(texture, true, false);
-    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
     const auto show = [&](int fromColumn, int toColumn, int fromRow, int toRow) {
-        const float left = static_cast<float>(fromColumn * cell);
-        const float right = std::min(static_cast<float>(toColumn * cell), size.X);
-        const float bottom = static_cast<float>(fromRow * cell);
-        const float top = std::min(static_cast<float>(toRow * cell), size.Y);
-        const std::array<Vertex, 4> quad{{{{left, bottom}, {left / size.X, bottom / size.Y}, white},
-                                          {{right, bottom}, {right / size.X, bottom / size.Y}, white},
-                                          {{right, top}, {right / size.X, top / size.Y}, white},
-                                          {{left, top}, {left / size.X, top / size.Y}, white}}};
-        screen.Add(quad);
+        screen.AddTexelForPixel({static_cast<float>(fromColumn * cell), static_cast<float>(fromRow * cell)},
+                                {std::min(static_cast<float>(toColumn * cell), size.X),
+                                 std::min(static_cast<float>(toRow * cell), size.Y)});
     };
     // Each run of reached cells in a row goes on as one rectangle through the rows above that have the same run.
     struct Run {
@@ -675,12 +668,7 @@ void Window::Compose(std::vector<Layer>& layers) {
             const Vec2 size = screenCanvases_.TargetSize();
             overStillStart_.Reset(size);
             overStillStart_.Use(stillStart_, false, false);
-            const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
-            const std::array<Vertex, 4> quad{{{{0, 0}, {0, 0}, white},
-                                              {{size.X, 0}, {1, 0}, white},
-                                              {size, {1, 1}, white},
-                                              {{0, size.Y}, {0, 1}, white}}};
-            overStillStart_.Add(quad);
+            overStillStart_.AddTexelForPixel();
             DrawnPiece rest;
             screenCanvases_.CopySince(screenCanvases_.At(stillTriangles_ * 3), rest);
             DropLast(rest, keptEnd_ * 3);

@@ -792,13 +792,7 @@ private:
     /// The still world under the rest of the screen, texel for pixel: its texture is upside down.
     void ShowStill(DrawList& list) const {
         list.Use(still_, false, false);
-        const Vec2 size = list.TargetSize();
-        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
-        const std::array<Vertex, 4> quad{{{{0, 0}, {0, 0}, white},
-                                          {{size.X, 0}, {1, 0}, white},
-                                          {size, {1, 1}, white},
-                                          {{0, size.Y}, {0, 1}, white}}};
-        list.Add(quad);
+        list.AddTexelForPixel();
     }
 
     void PaintCopy(const Once& copy) {
