@@ -221,8 +221,9 @@ private:
 };
 
 /// Adds to `screen` the quads that show `texture`, which holds what `drawn` draws turned over, texel for pixel and
-/// blended, over the square cells of the screen, `cell` pixels wide, that the triangles of `drawn` reach.
-void ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& texture, DrawList& screen, int cell) {
+/// blended, over the square cells of the screen, `cell` pixels wide, that the triangles of `drawn` reach; answers
+/// whether they reach every cell.
+bool ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& texture, DrawList& screen, int cell) {
     const Vec2 size = drawn.TargetSize();
     const std::span<const Vertex> vertices = drawn.Vertices();
     const std::span<const std::uint32_t> indices = drawn.Indices();
@@ -281,6 +282,7 @@ void ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& textur
         }
         std::swap(open, next);
     }
+    return std::ranges::all_of(reached, std::identity{});
 }
 
 /// How many triangles at the ends of both lists, up to `most`, draw alike: the same corners, in batches of the same
@@ -811,6 +813,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
     };
     stillEndFrames_ = alikeAtEnd == endTriangles_ ? std::min(stillEndFrames_ + 1, QuietStartFrames) : 0;
     endTriangles_ = alikeAtEnd;
+    if (stillEndFrames_ == 0) endSpansScreen_ = false;
     // A change among the first triangles draws them into the screen again.
     if (startApart_ && alike < stillTriangles_) {
         startApart_ = false;
@@ -851,19 +854,27 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         overFrom_ = 0;
     }
     const std::size_t endFrom = indices.size() - endTriangles_ * 3;
-    if (keptEnd_ != endTriangles_ && stillEndFrames_ >= QuietStartFrames && !masks(endFrom, indices.size())) {
-        keptEnd_ = endTriangles_;
-        overFrom_ = 0;
-        if (!stillEnd_ || stillEnd_->Width != width || stillEnd_->Height != height) {
-            stillEnd_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
-        }
+    if (keptEnd_ != endTriangles_ && !endSpansScreen_ && stillEndFrames_ >= QuietStartFrames &&
+        !masks(endFrom, indices.size())) {
         DrawnPiece end;
         list.CopySince(list.At(endFrom), end);
-        stillEndList_.Reset(size);
-        stillEndList_.Add(end);
+        DrawList endList;
+        endList.Reset(size);
+        endList.Add(end);
+        const bool sized = stillEnd_ && stillEnd_->Width == width && stillEnd_->Height == height;
+        const std::shared_ptr<Texture> texture =
+            sized ? stillEnd_ : std::make_shared<Texture>(width, height, Texture::Use::Target);
         DrawList shows;
         shows.Reset(size);
-        ShowOverCells(stillEndList_, stillEnd_, shows, EndCell);
+        // An end that reaches every cell, as a dim over the whole screen does, would be blended over every box that
+        // changes in place of being drawn there, which spares nothing, and going apart or back would draw the whole
+        // screen: it stays among the rest until it changes.
+        endSpansScreen_ = ShowOverCells(endList, texture, shows, EndCell);
+        if (endSpansScreen_) return true;
+        keptEnd_ = endTriangles_;
+        overFrom_ = 0;
+        stillEnd_ = texture;
+        stillEndList_ = std::move(endList);
         shows.CopyUntil(shows.At(shows.Indices().size()), showsEnd_);
         stillEndList_.TurnOver();
     }
@@ -875,6 +886,7 @@ void Window::ForgetStillStart() {
     stillTriangles_ = endTriangles_ = keptEnd_ = 0;
     stillStartFrames_ = stillEndFrames_ = apartFrames_ = 0;
     slowStart_ = 1;
+    endSpansScreen_ = false;
     if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
     // Two textures of the screen's size are worth keeping only for a screen that may use them again soon.
     if (stillStart_ || stillEnd_) {

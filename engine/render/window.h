@@ -190,13 +190,15 @@ private:
     int slowStart_ = 1;
     /// While the start is apart, the last triangles that keep still as long over those that change: their texture,
     /// shown blended over the cells of the screen that they reach, what draws them there and the quads that show it;
-    /// how many triangles at the end kept still, for how many frames in a row, and how many of them are apart.
+    /// how many triangles at the end kept still, for how many frames in a row, and how many of them are apart; and
+    /// whether those that keep still reach every cell of the screen, which keeps them among the rest.
     std::shared_ptr<Texture> stillEnd_;
     DrawList stillEndList_;
     DrawnPiece showsEnd_;
     std::size_t endTriangles_ = 0;
     std::size_t keptEnd_ = 0;
     int stillEndFrames_ = 0;
+    bool endSpansScreen_ = false;
     bool startApart_ = false;
     bool keepsStillCanvases_ = false;
     bool canvasesApart_ = false;

@@ -2254,4 +2254,57 @@ TEST_F(DrawingTest, AStartThatChangesEverySoOftenCostsLittleMoreThanDrawingItIn)
     }
 }
 
+// The still end over what changes goes apart too, but one that changes every so often soon stops going apart, and one
+// that reaches every cell of the screen, as a dim over it does, stays among the rest: going apart and back would draw
+// the screen whole.
+TEST_F(DrawingTest, AStillEndThatChangesOrSpansTheScreenCostsLittleMoreThanDrawingItIn) {
+    Show(R"(
+/Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
+/Spinner: {Box: {bottomLeft: [300, 150, 200, 200]}, Plate: {color: ffcc00 40%, cut: 40}}
+/Dim: {Plate: 00000099}
+/Notice: {Box: {bottomLeft: [600, 300, 160, 60]}, Plate: {color: 202030, cut: 10}}
+/Mark: {Box: {bottomLeft: [620, 310, 20, 20]}, Plate: ffffff}
+)");
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    Node& spinner = Ui.Find("Spinner");
+    Node& dimmed = Ui.Find("Dim");
+    // The textures of the screen's canvases that the screen shows.
+    const auto kept = [&] {
+        return std::ranges::count_if(window.LastFrame().Batches(), [](const Batch& batch) {
+            return batch.Held && batch.Held->Usage == Texture::Use::Target;
+        });
+    };
+    for (const bool dim : {false, true}) {
+        dimmed.SetActive(dim);
+        for (const int every : {20, 30, 0}) {
+            // The pixels drawn over 300 frames, and how many frames were drawn whole.
+            std::array<std::int64_t, 2> pixels{};
+            std::array<int, 2> whole{};
+            for (const bool keep : {false, true}) {
+                window.KeepStillCanvases(keep);
+                for (int i = 0; i < 300; ++i) {
+                    spinner.SetLocalRotation(Quat::AngleAxis(0.01f * static_cast<float>(i), Vec3::Forward()));
+                    if (every > 0 && i % every == every - 1) {
+                        Get<Plate>("Mark").Color = i / every % 2 ? Color::White() : *Color::FromHex("ff0000");
+                    }
+                    Ui.Step();
+                    window.Present();
+                    const auto& areas = window.ShownAreas();
+                    if (!areas) {
+                        ++whole[keep];
+                        pixels[keep] += std::int64_t{1000} * 500;
+                    }
+                    for (const PixelBox& box : areas.value_or(std::vector<PixelBox>{})) pixels[keep] += box.Area();
+                }
+                EXPECT_TRUE(window.StartKeptApart() == keep) << "dim " << dim << ", every " << every;
+            }
+            EXPECT_LE(whole[1], whole[0] + 4) << "dim " << dim << ", every " << every;
+            EXPECT_LE(pixels[1], pixels[0] * 5 / 4) << "dim " << dim << ", every " << every;
+            // A notice that keeps still goes apart alone; over a dim, it stays in the screen's list with it.
+            if (every == 0) EXPECT_EQ(kept(), dim ? 1 : 2) << "dim " << dim;
+        }
+    }
+}
+
 }  // namespace scorvex::engine
