@@ -117,6 +117,11 @@ constexpr int QuietStartFrames = 15;
 /// many frames as it took to go apart waits twice as long the next time, up to this many times as long: one that
 /// changed every 20 frames drew twice the pixels of the screen drawn without it.
 constexpr int MostSlowStart = 8;
+/// Each box that the kept start is copied into costs a copy of its own where drawing the start there would cost little
+/// more: the start goes apart only where the frames shown while it waited changed at least this share of the screen
+/// on the whole. The league popup's turning rays change 37% of it, and the popup took 10.3% of a core apart against
+/// 11.8%; the before-battle screen's turning marks change 3.5%, and it took 0.5-0.8 points more apart than not.
+constexpr std::int64_t LeastChangedShare = 8;
 
 /// Boxes drawn in a frame go to the display as one that holds them all where that adds no more than this share of the
 /// window's pixels: a battle whose fighters stir in two places took 8.7-10.2% of a core at 1280x720 shown in one box,
@@ -834,7 +839,22 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         stillStartFrames_ =
             alike == stillTriangles_ ? std::min(stillStartFrames_ + 1, QuietStartFrames * MostSlowStart) : 0;
         stillTriangles_ = alike;
+        // The pixels of each frame shown since the start kept still, the whole screen for one shown whole.
+        if (stillStartFrames_ == 0) waitedPixels_ = 0;
+        if (stillStartFrames_ >= 2) {
+            const std::int64_t screen = std::int64_t{width} * height;
+            std::int64_t shown = shownAreas_ ? 0 : screen;
+            if (shownAreas_) {
+                for (const PixelBox& box : *shownAreas_) shown += box.Area();
+            }
+            waitedPixels_ += std::min(shown, screen);
+        }
         if (stillStartFrames_ < QuietStartFrames * slowStart_) return false;
+        if (waitedPixels_ * LeastChangedShare < std::int64_t{width} * height * (stillStartFrames_ - 1)) {
+            stillStartFrames_ = 0;
+            waitedPixels_ = 0;
+            return false;
+        }
         startApart_ = true;
         apartFrames_ = 0;
         if (!stillStart_ || stillStart_->Width != width || stillStart_->Height != height) {
@@ -885,6 +905,7 @@ void Window::ForgetStillStart() {
     startApart_ = false;
     stillTriangles_ = endTriangles_ = keptEnd_ = 0;
     stillStartFrames_ = stillEndFrames_ = apartFrames_ = 0;
+    waitedPixels_ = 0;
     slowStart_ = 1;
     endSpansScreen_ = false;
     if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});

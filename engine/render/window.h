@@ -188,6 +188,9 @@ private:
     /// first it waits to go apart again, for one that went back soon.
     int apartFrames_ = 0;
     int slowStart_ = 1;
+    /// The pixels shown in the frames since the start last changed, which tell whether keeping it apart would spare
+    /// more than its copies cost.
+    std::int64_t waitedPixels_ = 0;
     /// While the start is apart, the last triangles that keep still as long over those that change: their texture,
     /// shown blended over the cells of the screen that they reach, what draws them there and the quads that show it;
     /// how many triangles at the end kept still, for how many frames in a row, and how many of them are apart; and

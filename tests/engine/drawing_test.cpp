@@ -1240,7 +1240,7 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
 /Card: {Box: {bottomLeft: [80, 80, 120, 90]}, Plate: {color: 30a0ff 50%, cut: 12}}
 /View: {Box: {bottomLeft: [20, 300, 100, 100]}, Image: {}}
 /Video: {Box: {bottomLeft: [20, 20, 40, 40]}, Image: {}}
-/Spinner: {Box: {bottomLeft: [300, 150, 200, 200]}, Plate: {color: ffcc00 40%, cut: 40}}
+/Spinner: {Box: {bottomLeft: [200, 50, 400, 400]}, Plate: {color: ffcc00 40%, cut: 40}}
 /Glow: {Box: {bottomLeft: [350, 200, 100, 100]}, Plate: {color: ffffff 30%, radius: 50}}
 /Sign: {Box: {bottomLeft: [455, 240, 30, 30]}, Image: {}}
 )");
@@ -2224,7 +2224,7 @@ TEST_F(DrawingTest, AStartThatChangesEverySoOftenCostsLittleMoreThanDrawingItIn)
     Show(R"(
 /Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
 /Card: {Box: {bottomLeft: [80, 80, 120, 90]}, Plate: {color: 30a0ff 50%, cut: 12}}
-/Spinner: {Box: {bottomLeft: [300, 150, 200, 200]}, Plate: {color: ffcc00 40%, cut: 40}}
+/Spinner: {Box: {bottomLeft: [200, 50, 400, 400]}, Plate: {color: ffcc00 40%, cut: 40}}
 /Glow: {Box: {bottomLeft: [350, 200, 100, 100]}, Plate: {color: ffffff 30%, radius: 50}}
 )");
     Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
@@ -2260,10 +2260,10 @@ TEST_F(DrawingTest, AStartThatChangesEverySoOftenCostsLittleMoreThanDrawingItIn)
 TEST_F(DrawingTest, AStillEndThatChangesOrSpansTheScreenCostsLittleMoreThanDrawingItIn) {
     Show(R"(
 /Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
-/Spinner: {Box: {bottomLeft: [300, 150, 200, 200]}, Plate: {color: ffcc00 40%, cut: 40}}
+/Spinner: {Box: {bottomLeft: [200, 50, 400, 400]}, Plate: {color: ffcc00 40%, cut: 40}}
 /Dim: {Plate: 00000099}
-/Notice: {Box: {bottomLeft: [600, 300, 160, 60]}, Plate: {color: 202030, cut: 10}}
-/Mark: {Box: {bottomLeft: [620, 310, 20, 20]}, Plate: ffffff}
+/Notice: {Box: {bottomLeft: [760, 400, 160, 60]}, Plate: {color: 202030, cut: 10}}
+/Mark: {Box: {bottomLeft: [780, 410, 20, 20]}, Plate: ffffff}
 )");
     Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
     ASSERT_TRUE(window.DrawsChangesOnly());
@@ -2304,6 +2304,29 @@ TEST_F(DrawingTest, AStillEndThatChangesOrSpansTheScreenCostsLittleMoreThanDrawi
             // A notice that keeps still goes apart alone; over a dim, it stays in the screen's list with it.
             if (every == 0) EXPECT_EQ(kept(), dim ? 1 : 2) << "dim " << dim;
         }
+    }
+}
+
+// Each box that a kept start is copied into costs a copy, which spares little where the boxes are small: the start
+// goes apart under what changes only where that changes a good share of the screen.
+TEST_F(DrawingTest, AStartGoesApartOnlyUnderChangesLargeEnoughToGainByIt) {
+    Show(R"(
+/Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
+/Spinner: {Box: {bottomLeft: [480, 230, 40, 40]}, Plate: {color: ffcc00 40%, cut: 4}}
+)");
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    window.KeepStillCanvases(true);
+    Node& spinner = Ui.Find("Spinner");
+    int steps = 0;
+    for (const auto& [scale, apart] : {std::pair(1.0f, false), std::pair(10.0f, true)}) {
+        spinner.SetLocalScale(Vec3::One() * scale);
+        for (int i = 0; i < 40; ++i) {
+            spinner.SetLocalRotation(Quat::AngleAxis(0.01f * static_cast<float>(++steps), Vec3::Forward()));
+            Ui.Step();
+            window.Present();
+        }
+        EXPECT_EQ(window.StartKeptApart(), apart) << "scaled " << scale;
     }
 }
 
