@@ -326,6 +326,29 @@ void DropLast(DrawnPiece& piece, std::size_t indices) {
     }
 }
 
+/// Makes what `piece` draws go beneath the texels of `over`, a texture of a target of `size` that shows it texel for
+/// pixel, for a target that shows those texels over what lies under the piece already; answers whether it could,
+/// which it can only for plain colour, blended and unmasked.
+bool PutBeneath(DrawnPiece& piece, const std::shared_ptr<Texture>& over, Vec2 size) {
+    std::size_t at = 0;
+    for (const DrawnPiece::Run& run : piece.Runs) {
+        if (!run.Look.Blended || run.Masking != Stencil{}) return false;
+        if (run.Look.Pixels) {
+            if (!run.Held || !run.Held->HasWhiteCorner) return false;
+            for (std::size_t i = at; i < at + run.IndexCount; ++i) {
+                if (piece.Vertices[piece.Indices[i]].Uv != Atlas::WhiteUv) return false;
+            }
+        }
+        at += run.IndexCount;
+    }
+    for (DrawnPiece::Run& run : piece.Runs) {
+        run.Look = {.Pixels = over.get(), .Blended = true, .Filtered = false, .Beneath = true};
+        run.Held = over;
+    }
+    for (Vertex& vertex : piece.Vertices) vertex.Uv = {vertex.Position.X / size.X, vertex.Position.Y / size.Y};
+    return true;
+}
+
 }  // namespace
 
 /// The window itself with its context, and the translation of its events.
@@ -664,16 +687,19 @@ void Window::Compose(std::vector<Layer>& layers) {
         std::swap(layers[at], layers[used - 1]);
     } else if (UpdateStillStart(screenCanvases_, alone)) {
         if (overFrom_ != screenCanvases_.Serial()) {
-            // The texture, texel for pixel and unblended over the whole screen, and then the rest.
+            // The texture, texel for pixel and unblended over the whole screen, and then the rest. Where the end is
+            // apart too and the rest is plain colour, the texture holds the end over the start and the rest goes
+            // beneath the end's texels: a changed box then shades only what changes in it, not the end over all of it.
             const Vec2 size = screenCanvases_.TargetSize();
             overStillStart_.Reset(size);
-            overStillStart_.Use(stillStart_, false, false);
-            overStillStart_.AddTexelForPixel();
             DrawnPiece rest;
             screenCanvases_.CopySince(screenCanvases_.At(stillTriangles_ * 3), rest);
             DropLast(rest, keptEnd_ * 3);
+            beneathEnd_ = keptEnd_ > 0 && PutBeneath(rest, stillEnd_, size);
+            overStillStart_.Use(beneathEnd_ ? stillBoth_ : stillStart_, false, false);
+            overStillStart_.AddTexelForPixel();
             overStillStart_.Add(rest);
-            if (keptEnd_ > 0) overStillStart_.Add(showsEnd_);
+            if (keptEnd_ > 0 && !beneathEnd_) overStillStart_.Add(showsEnd_);
             overFrom_ = screenCanvases_.Serial();
         }
         // The textures' layers come before the screen's.
@@ -684,8 +710,9 @@ void Window::Compose(std::vector<Layer>& layers) {
             layer.World.Reset({});
             CopyUnlessHeld(layer.List, list);
         };
-        addTexture(stillStart_, stillStartList_);
+        if (!beneathEnd_) addTexture(stillStart_, stillStartList_);
         if (keptEnd_ > 0) addTexture(stillEnd_, stillEndList_);
+        if (beneathEnd_) addTexture(stillBoth_, stillBothList_);
         CopyUnlessHeld(layers[at].List, overStillStart_);
         std::rotate(layers.begin() + static_cast<std::ptrdiff_t>(at),
                     layers.begin() + static_cast<std::ptrdiff_t>(at) + 1,
@@ -861,6 +888,15 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         list.CopySince(list.At(endFrom), end);
         stillEndList_.Reset(size);
         stillEndList_.Add(end);
+        if (!stillBoth_ || stillBoth_->Width != width || stillBoth_->Height != height) {
+            stillBoth_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
+        }
+        DrawnPiece start;
+        list.CopyUntil(list.At(stillTriangles_ * 3), start);
+        stillBothList_.Reset(size);
+        stillBothList_.Add(start);
+        stillBothList_.Add(end);
+        stillBothList_.TurnOver();
         DrawList shows;
         shows.Reset(size);
         ShowOverCells(stillEndList_, stillEnd_, shows, EndCell);
@@ -877,11 +913,14 @@ void Window::ForgetStillStart() {
     slowStart_ = 1;
     if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
     // Two textures of the screen's size are worth keeping only for a screen that may use them again soon.
+    beneathEnd_ = false;
     if (stillStart_ || stillEnd_) {
         stillStart_.reset();
         stillEnd_.reset();
+        stillBoth_.reset();
         stillStartList_.Reset({});
         stillEndList_.Reset({});
+        stillBothList_.Reset({});
         overStillStart_.Reset({});
         showsEnd_ = {};
         overFrom_ = 0;

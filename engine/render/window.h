@@ -197,6 +197,11 @@ private:
     std::size_t endTriangles_ = 0;
     std::size_t keptEnd_ = 0;
     int stillEndFrames_ = 0;
+    /// While the end is apart: the start with the end over it, in a texture of its own, and what draws it there; and
+    /// whether the screen shows that, with the triangles between them drawn beneath the end's texels.
+    std::shared_ptr<Texture> stillBoth_;
+    DrawList stillBothList_;
+    bool beneathEnd_ = false;
     bool startApart_ = false;
     bool keepsStillCanvases_ = false;
     bool canvasesApart_ = false;

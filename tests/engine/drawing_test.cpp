@@ -1228,10 +1228,11 @@ Canvas: {sortingOrder: 2}
 }
 
 // Under a shape that turns in every frame, the opaque backdrop and what else comes before the shape keep still, and go
-// into a texture of their own that each frame copies into what it draws; what comes after it goes into another, shown
-// over it. Every frame shows what drawing the canvases into the screen themselves gives: as the shape turns, when
-// something over it changes, and when the backdrop changes and the screen draws it again until it keeps still once
-// more.
+// into a texture of their own that each frame copies into what it draws; what comes after it goes into another, and
+// the two together into a third, which each frame copies in then, drawing the shape beneath the texels of what comes
+// after it. Every frame shows what drawing the canvases into the screen themselves gives, within a step of a channel:
+// as the shape turns, when something over it changes, and when the backdrop changes and the screen draws it again until
+// it keeps still once more.
 TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives) {
     const auto rendered = std::make_shared<Texture>(100, 100, Texture::Use::Target);
     Show("/Top: {Box: {alongTop: 50}, Plate: ff0000}").GetComponent<Canvas>()->Target = rendered;
@@ -1261,6 +1262,14 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
         EXPECT_TRUE(window.Present());
         return window.ReadShown();
     };
+    // How far apart two pictures of the same size are, in steps of a channel at the most.
+    const auto apart = [](const Picture& a, const Picture& b) {
+        EXPECT_EQ(a.Pixels.size(), b.Pixels.size());
+        int most = 0;
+        for (std::size_t i = 0; i < std::min(a.Pixels.size(), b.Pixels.size()); ++i)
+            most = std::max(most, std::abs(a.Pixels[i] - b.Pixels[i]));
+        return a.Pixels.size() == b.Pixels.size() ? most : 255;
+    };
     // The same frame drawn whole into the screen, with nothing kept apart, and then kept apart again.
     const auto drawnIn = [&] {
         window.KeepStillCanvases(false);
@@ -1285,8 +1294,13 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
             EXPECT_TRUE(changed->Pixels == window.ReadShown()->Pixels) << what << ", frame " << i;
             EXPECT_TRUE(window.StartKeptApart()) << what << ", frame " << i;
         }
+        // What turns is drawn beneath the texels of the glow, over the start with the glow, which may round a step of
+        // a channel the other way where the glow lies over it.
         const auto kept = frame();
-        EXPECT_TRUE(kept->Pixels == drawnIn()->Pixels) << what;
+        EXPECT_TRUE(std::ranges::any_of(window.LastFrame().Batches(), [](const Batch& batch) {
+            return batch.Look.Beneath;
+        })) << what;
+        EXPECT_LE(apart(*kept, *drawnIn()), 1) << what;
         for (int i = 0; i < 20; ++i) frame();
         ASSERT_TRUE(window.StartKeptApart()) << what << ", again";
     };
@@ -1309,7 +1323,7 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
         change();
         const auto changed = frame();
         EXPECT_EQ(window.StartKeptApart(), staysApart) << what;
-        EXPECT_TRUE(changed->Pixels == drawnIn()->Pixels) << what;
+        EXPECT_LE(apart(*changed, *drawnIn()), staysApart ? 1 : 0) << what;
         keptApart(what);
     }
 
@@ -1323,12 +1337,7 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
     ASSERT_TRUE(window.StartKeptApart());
     const auto kept = frame();
     ASSERT_TRUE(window.ShownAreas());
-    const auto whole = drawnIn();
-    ASSERT_EQ(kept->Pixels.size(), whole->Pixels.size());
-    int most = 0;
-    for (std::size_t i = 0; i < kept->Pixels.size(); ++i)
-        most = std::max(most, std::abs(kept->Pixels[i] - whole->Pixels[i]));
-    EXPECT_LE(most, 1);
+    EXPECT_LE(apart(*kept, *drawnIn()), 1);
 }
 
 // A list taken apart anywhere, even inside a polygon, and put together again draws the same triangles.
