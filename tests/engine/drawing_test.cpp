@@ -1340,6 +1340,43 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
     EXPECT_LE(apart(*kept, *drawnIn()), 1);
 }
 
+// What turns between a still start and end goes beneath the end's texels only where it is plain colour: a picture that
+// turns there is drawn as it is, with the end shown over it from its texture, and looks as drawing it all would.
+TEST_F(DrawingTest, OnlyPlainColourTurningBetweenAStillStartAndEndGoesBeneathTheEnd) {
+    Show(R"(
+/Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
+/Spinner: {Box: {bottomLeft: [300, 150, 200, 200]}, Image: {}}
+/Glow: {Box: {bottomLeft: [350, 200, 100, 100]}, Plate: {color: ffffff 30%, radius: 50}}
+)");
+    const auto picture = std::make_shared<Texture>(2, 2);
+    picture->Write({.Width = 2, .Height = 2, .Pixels = {200, 0, 0, 200, 0, 90, 0, 90, 0, 0, 255, 255, 40, 40, 40, 80}});
+    Get<Image>("Spinner").Texture = picture;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    window.KeepStillCanvases(true);
+    Node& spinner = Ui.Find("Spinner");
+    for (int step = 1; step <= 40; ++step) {
+        spinner.SetLocalRotation(Quat::AngleAxis(0.01f * static_cast<float>(step), Vec3::Forward()));
+        Ui.Step();
+        window.Present();
+    }
+    ASSERT_TRUE(window.StartKeptApart());
+    ASSERT_TRUE(window.ShownAreas());
+    // The glow's hundred triangles are a few quads that show its texture.
+    EXPECT_LT(window.LastFrame().Indices().size() / 3, 40u);
+    EXPECT_TRUE(
+        std::ranges::none_of(window.LastFrame().Batches(), [](const Batch& batch) { return batch.Look.Beneath; }));
+    const auto kept = window.ReadShown();
+    window.KeepStillCanvases(false);
+    window.MarkFrameDirty();
+    window.Present();
+    const auto whole = window.ReadShown();
+    ASSERT_EQ(kept->Pixels.size(), whole->Pixels.size());
+    int most = 0;
+    for (std::size_t i = 0; i < kept->Pixels.size(); ++i)
+        most = std::max(most, std::abs(kept->Pixels[i] - whole->Pixels[i]));
+    EXPECT_LE(most, 1);
+}
+
 // A list taken apart anywhere, even inside a polygon, and put together again draws the same triangles.
 TEST(DrawListTest, AListTakenApartAtATriangleGoesTogetherAgain) {
     DrawList list;
