@@ -201,6 +201,8 @@ private:
     /// whether the screen shows that, with the triangles between them drawn beneath the end's texels.
     std::shared_ptr<Texture> stillBoth_;
     DrawList stillBothList_;
+    /// Boxes that hold all of the end that is not clear.
+    std::vector<PixelBox> endReach_;
     bool beneathEnd_ = false;
     bool startApart_ = false;
     bool keepsStillCanvases_ = false;

@@ -1262,13 +1262,17 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
         EXPECT_TRUE(window.Present());
         return window.ReadShown();
     };
-    // How far apart two pictures of the same size are, in steps of a channel at the most.
-    const auto apart = [](const Picture& a, const Picture& b) {
-        EXPECT_EQ(a.Pixels.size(), b.Pixels.size());
-        int most = 0;
-        for (std::size_t i = 0; i < std::min(a.Pixels.size(), b.Pixels.size()); ++i)
-            most = std::max(most, std::abs(a.Pixels[i] - b.Pixels[i]));
-        return a.Pixels.size() == b.Pixels.size() ? most : 255;
+    // How far apart two pictures of the same size are, in steps of a channel, in all pixels but the `few` furthest
+    // apart: what turns goes beneath what lies over it only inside boxes that hold all of that, and is cut along their
+    // sides elsewhere, so a pixel whose middle lies right on its edge where a side cuts it may fall on the other side.
+    const auto apart = [](const Picture& a, const Picture& b, std::size_t few) {
+        if (a.Pixels.size() != b.Pixels.size()) return 255;
+        std::vector<int> by(a.Pixels.size() / 4);
+        for (std::size_t i = 0; i < a.Pixels.size(); ++i)
+            by[i / 4] = std::max(by[i / 4], std::abs(a.Pixels[i] - b.Pixels[i]));
+        if (few >= by.size()) return 0;
+        std::ranges::nth_element(by, by.begin() + static_cast<std::ptrdiff_t>(few), std::greater<>());
+        return by[few];
     };
     // The same frame drawn whole into the screen, with nothing kept apart, and then kept apart again.
     const auto drawnIn = [&] {
@@ -1300,7 +1304,7 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
         EXPECT_TRUE(std::ranges::any_of(window.LastFrame().Batches(), [](const Batch& batch) {
             return batch.Look.Beneath;
         })) << what;
-        EXPECT_LE(apart(*kept, *drawnIn()), 1) << what;
+        EXPECT_LE(apart(*kept, *drawnIn(), 4), 1) << what;
         for (int i = 0; i < 20; ++i) frame();
         ASSERT_TRUE(window.StartKeptApart()) << what << ", again";
     };
@@ -1323,7 +1327,7 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
         change();
         const auto changed = frame();
         EXPECT_EQ(window.StartKeptApart(), staysApart) << what;
-        EXPECT_LE(apart(*changed, *drawnIn()), staysApart ? 1 : 0) << what;
+        EXPECT_LE(apart(*changed, *drawnIn(), staysApart ? 4 : 0), staysApart ? 1 : 0) << what;
         keptApart(what);
     }
 
@@ -1337,7 +1341,7 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
     ASSERT_TRUE(window.StartKeptApart());
     const auto kept = frame();
     ASSERT_TRUE(window.ShownAreas());
-    EXPECT_LE(apart(*kept, *drawnIn()), 1);
+    EXPECT_LE(apart(*kept, *drawnIn(), 4), 1);
 }
 
 // What turns between a still start and end goes beneath the end's texels only where it is plain colour: a picture that

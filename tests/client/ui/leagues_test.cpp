@@ -163,8 +163,9 @@ TEST_F(LeagueChangeTest, TheFlatBurstLooksAsItsPictureDidWhileItTurns) {
         // As in the game's window, the dim goes into a texture of its own under the turning rays, and what lies over
         // them into another, and both together into a third that the rays are drawn over, beneath the texels of what
         // lies over them: the frames look as those that draw it all into the screen, but for rounding where the glow,
-        // the badge and the texts over the rays were blended together before they go over them, and where the rays
-        // then go beneath them.
+        // the badge and the texts over the rays were blended together before they go over them, where the rays then
+        // go beneath them, and at a few pixels right on a ray's edge where it is cut into what goes beneath them and
+        // what does not.
         auto& window = Dereference(engine::Engine::Current().FindService<engine::Window>());
         window.KeepStillCanvases(true);
         const auto apart = Ui.DrawByChanges(60, 20);
