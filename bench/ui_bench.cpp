@@ -187,15 +187,15 @@ void HubPresented(benchmark::State& state) {
 }
 BENCHMARK(HubPresented)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// The change of league over the city's hub at 1280x720, from Bronze to Bronze II, once its badge has landed.
+/// The change of league over the city's hub, from Bronze to Bronze II, once its badge has landed.
 struct League final : test::HubFixture {
     /// On a window of the display where `shown`, as the game opens it; otherwise on one that needs no display.
-    explicit League(bool shown = false) {
+    explicit League(bool shown = false, int width = 1280, int height = 720) {
         Components()
             .Add<UiLeagueChangedCanvas, UiLeagueAnimation, UiLeagueAnimator, UiBurstRays, LeagueUnlockedCell,
                  LeagueUnlockReelScroll, PlaycardCardElement, UiItemCardElement, CarCardElement>();
         States.Add<UiLeagueChangedState>();
-        Ui.Resize(1280, 720);
+        Ui.Resize(width, height);
         EnterHub();
         if (!Core().ItemsCache) Core().ItemsCache = std::make_shared<ItemsCache>(Core());
         Core().ItemsCache->FillData();
@@ -206,7 +206,7 @@ struct League final : test::HubFixture {
         MessageBroker::Ui.Publish(event);
         Settle();
         Pass(3);
-        if (shown) Engine::Current().AddService<Window>(WindowOptions{"League", 1280, 720});
+        if (shown) Engine::Current().AddService<Window>(WindowOptions{"League", width, height});
         Ui.Capture();
     }
     void TestBody() override {}
@@ -244,13 +244,14 @@ void LeaguePresented(benchmark::State& state) {
 BENCHMARK(LeaguePresented)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The same popup as the game shows it on a window of the display (run it on one of the software renderer, such as
-/// `xvfb-run -s "-screen 0 1920x1080x24"`): 30 frames a second, each waited for until its time comes, for ten seconds
-/// after two seconds of frames to settle in. `cpu_percent` is the share of a processor that the whole program took
-/// meanwhile, the renderer's threads and the waits included, and `pixels_a_frame` the pixels of the boxes shown.
+/// `xvfb-run -s "-screen 0 1920x1080x24"`), as wide and high as the arguments say: 30 frames a second, each waited for
+/// until its time comes, for ten seconds after two seconds of frames to settle in. `cpu_percent` is the share of a
+/// processor that the whole program took meanwhile, the renderer's threads and the waits included, and `pixels_a_frame`
+/// the pixels of the boxes shown.
 void LeagueShown(benchmark::State& state) {
     std::unique_ptr<League> league;
     try {
-        league = std::make_unique<League>(true);
+        league = std::make_unique<League>(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     } catch (const std::exception& failure) {
         state.SkipWithError((std::string(failure.what()) + "; run it on a display, such as xvfb-run's").c_str());
         return;
@@ -271,7 +272,7 @@ void LeagueShown(benchmark::State& state) {
         if (window.FramesShown() != before) {
             ++shown;
             const auto& areas = window.ShownAreas();
-            if (!areas) pixels += std::int64_t{1280} * 720;
+            if (!areas) pixels += state.range(0) * state.range(1);
             for (const PixelBox& box : areas.value_or(std::vector<PixelBox>{})) pixels += box.Area();
         }
         ++frames;
@@ -283,7 +284,12 @@ void LeagueShown(benchmark::State& state) {
     state.counters["shown_per_second"] = static_cast<double>(shown) * 30 / static_cast<double>(frames);
     state.counters["pixels_a_frame"] = static_cast<double>(pixels) / static_cast<double>(frames);
 }
-BENCHMARK(LeagueShown)->Iterations(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(LeagueShown)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace scorvex::engine

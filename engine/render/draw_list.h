@@ -47,6 +47,10 @@ struct Material {
     bool Blended = true;
     /// Off where texels and pixels coincide, which is much cheaper on a software renderer.
     bool Filtered = true;
+    /// The texels lie over the triangles rather than tinting them, and the target shows them over what lies under the
+    /// triangles already: blended, a triangle then gives the pixels that drawing it before the texels would have. It
+    /// reads the texture texel for pixel, unfiltered, and its corners are white or plain colour.
+    bool Beneath = false;
 
     friend bool operator==(const Material&, const Material&) = default;
 };

@@ -44,6 +44,12 @@ constexpr const char* NotFading = "vec4 faded(vec4 c) { return c; }\n";
 
 constexpr const char* PlainBody = "void main() { result = faded(color); }";
 constexpr const char* TexturedBody = "void main() { result = faded(texture(pixels, uv) * color); }";
+// Colour blended beneath texels that the target already shows over what lies under it: with texels e over a pixel
+// p, drawing c over p and then e gives e + (1 - e.a) (c + (1 - c.a) p), which is this blended over e + (1 - e.a) p.
+constexpr const char* BeneathBody =
+    "void main() { vec4 c = faded(color); vec4 e = texture(pixels, uv); result = vec4(c.a * e.rgb + (1.0 - e.a) * "
+    "c.rgb, "
+    "c.a); }";
 constexpr const char* MaskingBody = "void main() { if (texture(pixels, uv).a < 0.5) discard; result = color; }";
 
 void Attach(GLuint program, GLenum kind, const std::string& source) {
@@ -191,7 +197,11 @@ Drawer::Drawer()
       plainFlat_(Link(PlainBody, true, true)),
       texturedFlat_(Link(TexturedBody, true, true)),
       plainFlatInColour_(Link(PlainBody, false, true)),
-      texturedFlatInColour_(Link(TexturedBody, false, true)) {
+      texturedFlatInColour_(Link(TexturedBody, false, true)),
+      beneath_(Link(BeneathBody)),
+      beneathInColour_(Link(BeneathBody, false)),
+      beneathFlat_(Link(BeneathBody, true, true)),
+      beneathFlatInColour_(Link(BeneathBody, false, true)) {
     filtered_ = MakeSampler(GL_LINEAR);
     unfiltered_ = MakeSampler(GL_NEAREST);
     glGenVertexArrays(1, &vertexArray_);
@@ -212,8 +222,9 @@ Drawer::Drawer()
 
 Drawer::~Drawer() {
     for (auto& [texture, resident] : residents_) resident.Release();
-    for (const Program& program : {plain_, textured_, masking_, plainInColour_, texturedInColour_, plainFlat_,
-                                   texturedFlat_, plainFlatInColour_, texturedFlatInColour_}) {
+    for (const Program& program :
+         {plain_, textured_, masking_, plainInColour_, texturedInColour_, plainFlat_, texturedFlat_, plainFlatInColour_,
+          texturedFlatInColour_, beneath_, beneathInColour_, beneathFlat_, beneathFlatInColour_}) {
         glDeleteProgram(program.Name);
     }
     glDeleteSamplers(1, &filtered_);
@@ -486,7 +497,7 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
     const bool opaqueTexels = batch.Held && residents_.at(batch.Look.Pixels).Opaque;
     const bool mayHide = batch.Look.Blended && (white || opaqueTexels || !batch.Held);
     const std::span<const Vertex> vertices = list.Vertices();
-    if ((!white && !filtered && !mayHide) || batch.Masking.Write != StencilWrite::None) {
+    if ((!white && !filtered && !mayHide) || batch.Masking.Write != StencilWrite::None || batch.Look.Beneath) {
         // Such as a texture shown texel for pixel over the screen: the renderer spares the shading of each pixel that
         // the fading would cost.
         const bool greys = std::ranges::any_of(indices.subspan(first, count),
@@ -690,7 +701,9 @@ Drawer::State Drawer::StateOf(const Part& part) const {
         part.Flat ? (part.Greys ? plainFlat_ : plainFlatInColour_) : (part.Greys ? plain_ : plainInColour_);
     const Program& textured =
         part.Flat ? (part.Greys ? texturedFlat_ : texturedFlatInColour_) : (part.Greys ? textured_ : texturedInColour_);
-    state.Program = !reads ? &plain : masks ? &masking_ : &textured;
+    const Program& beneath =
+        part.Flat ? (part.Greys ? beneathFlat_ : beneathFlatInColour_) : (part.Greys ? beneath_ : beneathInColour_);
+    state.Program = !reads ? &plain : masks ? &masking_ : batch.Look.Beneath ? &beneath : &textured;
     if (reads) {
         state.Texture = residents_.at(batch.Look.Pixels).Name;
         state.Sampler = batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_;

@@ -158,6 +158,11 @@ private:
     Program texturedFlat_;
     Program plainFlatInColour_;
     Program texturedFlatInColour_;
+    /// Triangles drawn beneath texels that the target shows already, in those four ways.
+    Program beneath_;
+    Program beneathInColour_;
+    Program beneathFlat_;
+    Program beneathFlatInColour_;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;

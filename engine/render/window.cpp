@@ -133,6 +133,8 @@ constexpr int CanvasCell = 32;
 /// The same for the texture of the canvases' still end, which shows in every changed box of a frame: the league
 /// popup's glow, badge and texts over the turning rays took 4% fewer instructions a frame in cells of 16 than of 32.
 constexpr int EndCell = 16;
+/// How many pixels joining two of the boxes that the end reaches may add, for fewer cuts of what goes beneath it.
+constexpr std::int64_t EndReachSpare = 64 * 64;
 
 /// Keeps SDL's video running.
 class Video {
@@ -225,10 +227,9 @@ private:
     std::vector<PixelBox> shown_;
 };
 
-/// Adds to `screen` the quads that show `texture`, which holds what `drawn` draws turned over, texel for pixel and
-/// blended, over the square cells of the screen, `cell` pixels wide, that the triangles of `drawn` reach; answers
-/// whether they reach every cell.
-bool ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& texture, DrawList& screen, int cell) {
+/// The square cells of the target, `cell` pixels wide, that the triangles of `drawn` reach, as rectangles that do not
+/// overlap: each run of reached cells in a row goes on through the rows above that have the same run.
+std::vector<PixelBox> CellsReached(const DrawList& drawn, int cell) {
     const Vec2 size = drawn.TargetSize();
     const std::span<const Vertex> vertices = drawn.Vertices();
     const std::span<const std::uint32_t> indices = drawn.Indices();
@@ -251,13 +252,11 @@ bool ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& textur
                 reached[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + column] = true;
         }
     }
-    screen.Use(texture, true, false);
-    const auto show = [&](int fromColumn, int toColumn, int fromRow, int toRow) {
-        screen.AddTexelForPixel({static_cast<float>(fromColumn * cell), static_cast<float>(fromRow * cell)},
-                                {std::min(static_cast<float>(toColumn * cell), size.X),
-                                 std::min(static_cast<float>(toRow * cell), size.Y)});
+    std::vector<PixelBox> boxes;
+    const auto add = [&](int fromColumn, int toColumn, int fromRow, int toRow) {
+        boxes.push_back({fromColumn * cell, fromRow * cell, std::min(toColumn * cell, static_cast<int>(size.X)),
+                         std::min(toRow * cell, static_cast<int>(size.Y))});
     };
-    // Each run of reached cells in a row goes on as one rectangle through the rows above that have the same run.
     struct Run {
         int From;
         int To;
@@ -283,11 +282,27 @@ bool ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& textur
             if (same != open.end()) same->To = -1;
         }
         for (const Run& run : open) {
-            if (run.To >= 0) show(run.From, run.To, run.FirstRow, row);
+            if (run.To >= 0) add(run.From, run.To, run.FirstRow, row);
         }
         std::swap(open, next);
     }
-    return std::ranges::all_of(reached, std::identity{});
+    return boxes;
+}
+
+/// Adds to `screen` the quads that show `texture`, which holds what is drawn turned over, texel for pixel and blended,
+/// over `boxes`.
+void ShowOver(std::span<const PixelBox> boxes, const std::shared_ptr<Texture>& texture, DrawList& screen) {
+    screen.Use(texture, true, false);
+    for (const PixelBox& box : boxes) {
+        screen.AddTexelForPixel({static_cast<float>(box.Left), static_cast<float>(box.Bottom)},
+                                {static_cast<float>(box.Right), static_cast<float>(box.Top)});
+    }
+}
+
+/// Adds to `screen` the quads that show `texture`, which holds what `drawn` draws turned over, texel for pixel and
+/// blended, over the square cells of the screen, `cell` pixels wide, that the triangles of `drawn` reach.
+void ShowOverCells(const DrawList& drawn, const std::shared_ptr<Texture>& texture, DrawList& screen, int cell) {
+    ShowOver(CellsReached(drawn, cell), texture, screen);
 }
 
 /// How many triangles at the ends of both lists, up to `most`, draw alike: the same corners, in batches of the same
@@ -331,6 +346,127 @@ void DropLast(DrawnPiece& piece, std::size_t indices) {
         indices -= taken;
         if (run.IndexCount == 0) piece.Runs.pop_back();
     }
+}
+
+/// What lies of a convex polygon on one side of an upright line at `x == at`, or a level one at `y == at`: below it
+/// where `below`, above it otherwise; with the colours and texels of the corners carried to where an edge is cut.
+std::vector<Vertex> SideOf(std::span<const Vertex> polygon, bool level, float at, bool below) {
+    std::vector<Vertex> kept;
+    const auto depth = [&](const Vertex& corner) {
+        const float from = (level ? corner.Position.Y : corner.Position.X) - at;
+        return below ? -from : from;
+    };
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vertex& a = polygon[i];
+        const Vertex& b = polygon[(i + 1) % polygon.size()];
+        const float da = depth(a);
+        const float db = depth(b);
+        if (da >= 0) kept.push_back(a);
+        if ((da >= 0) == (db >= 0)) continue;
+        const float t = da / (da - db);
+        Vertex cut{.Position = a.Position + (b.Position - a.Position) * t,
+                   .Uv = a.Uv + (b.Uv - a.Uv) * t,
+                   .Grey = a.Grey + (b.Grey - a.Grey) * t};
+        for (std::size_t channel = 0; channel < 4; ++channel) {
+            cut.Rgba[channel] = static_cast<std::uint8_t>(
+                std::lround(static_cast<float>(a.Rgba[channel]) +
+                            (static_cast<float>(b.Rgba[channel]) - static_cast<float>(a.Rgba[channel])) * t));
+        }
+        kept.push_back(cut);
+    }
+    if (kept.size() < 3) kept.clear();
+    return kept;
+}
+
+/// Makes what `piece` draws go beneath the texels of `over`, a texture of a target of `size` that shows it texel for
+/// pixel, for a target that shows those texels over what lies under the piece already; answers whether it could,
+/// which it can only for plain colour, blended and unmasked. Only the parts of its polygons inside `under`, boxes that
+/// hold all that the texture does not leave clear, go beneath it: elsewhere plain colour is drawn
+/// as it was, which costs the software renderer much less than reading a texel for each pixel. Those parts come after
+/// the rest, which never overlaps them, so every pixel still gets its triangles in their order.
+bool PutBeneath(DrawnPiece& piece, const std::shared_ptr<Texture>& over, Vec2 size, std::span<const PixelBox> under) {
+    std::size_t at = 0;
+    for (const DrawnPiece::Run& run : piece.Runs) {
+        if (!run.Look.Blended || run.Masking != Stencil{}) return false;
+        if (run.Look.Pixels) {
+            if (!run.Held || !run.Held->HasWhiteCorner) return false;
+            for (std::size_t i = at; i < at + run.IndexCount; ++i) {
+                if (piece.Vertices[piece.Indices[i]].Uv != Atlas::WhiteUv) return false;
+            }
+        }
+        at += run.IndexCount;
+    }
+    using Polygon = std::vector<Vertex>;
+    DrawnPiece split{.Covers = piece.Covers, .Look = piece.Look, .Texture = piece.Texture};
+    const auto add = [&](const Polygon& polygon) {
+        const auto first = static_cast<std::uint32_t>(split.Vertices.size());
+        split.Vertices.insert(split.Vertices.end(), polygon.begin(), polygon.end());
+        for (std::uint32_t corner = 1; corner + 1 < polygon.size(); ++corner) {
+            split.Indices.insert(split.Indices.end(), {first, first + corner, first + corner + 1});
+            split.Runs.back().IndexCount += 3;
+        }
+    };
+    std::vector<Polygon> beneath;
+    std::vector<Polygon> outside;
+    std::vector<Polygon> left;
+    at = 0;
+    for (const DrawnPiece::Run& run : piece.Runs) {
+        split.Runs.push_back({run.Look, run.Masking, run.Held, 0});
+        const std::size_t end = at + run.IndexCount;
+        // A polygon is a fan of triangles that share its first corner, each starting where the last ended.
+        for (std::size_t first = at; first + 2 < end;) {
+            std::size_t next = first + 3;
+            while (next + 2 < end && piece.Indices[next] == piece.Indices[first] &&
+                   piece.Indices[next + 1] == piece.Indices[next - 1]) {
+                next += 3;
+            }
+            Polygon polygon{piece.Vertices[piece.Indices[first]], piece.Vertices[piece.Indices[first + 1]]};
+            for (std::size_t corner = first; corner < next; corner += 3)
+                polygon.push_back(piece.Vertices[piece.Indices[corner + 2]]);
+            first = next;
+            outside.assign(1, std::move(polygon));
+            for (const PixelBox& box : under) {
+                left.clear();
+                for (Polygon& part : outside) {
+                    const auto [low, high] =
+                        std::ranges::minmax(part, {}, [](const Vertex& corner) { return corner.Position.X; });
+                    const auto [bottom, top] =
+                        std::ranges::minmax(part, {}, [](const Vertex& corner) { return corner.Position.Y; });
+                    if (high.Position.X <= static_cast<float>(box.Left) ||
+                        low.Position.X >= static_cast<float>(box.Right) ||
+                        top.Position.Y <= static_cast<float>(box.Bottom) ||
+                        bottom.Position.Y >= static_cast<float>(box.Top)) {
+                        left.push_back(std::move(part));
+                        continue;
+                    }
+                    // What lies beyond each side of the box, and then what is left inside it.
+                    const std::tuple<bool, int, bool> sides[] = {{false, box.Left, true},
+                                                                 {false, box.Right, false},
+                                                                 {true, box.Bottom, true},
+                                                                 {true, box.Top, false}};
+                    Polygon rest = std::move(part);
+                    for (const auto& [level, line, below] : sides) {
+                        Polygon beyond = SideOf(rest, level, static_cast<float>(line), below);
+                        if (!beyond.empty()) left.push_back(std::move(beyond));
+                        rest = SideOf(rest, level, static_cast<float>(line), !below);
+                        if (rest.empty()) break;
+                    }
+                    if (!rest.empty()) beneath.push_back(std::move(rest));
+                }
+                std::swap(outside, left);
+            }
+            for (const Polygon& part : outside) add(part);
+        }
+        at = end;
+    }
+    split.Runs.push_back({{.Pixels = over.get(), .Blended = true, .Filtered = false, .Beneath = true}, {}, over, 0});
+    for (Polygon& part : beneath) {
+        for (Vertex& corner : part) corner.Uv = {corner.Position.X / size.X, corner.Position.Y / size.Y};
+        add(part);
+    }
+    std::erase_if(split.Runs, [](const DrawnPiece::Run& run) { return run.IndexCount == 0; });
+    piece = std::move(split);
+    return true;
 }
 
 }  // namespace
@@ -671,16 +807,19 @@ void Window::Compose(std::vector<Layer>& layers) {
         std::swap(layers[at], layers[used - 1]);
     } else if (UpdateStillStart(screenCanvases_, alone)) {
         if (overFrom_ != screenCanvases_.Serial()) {
-            // The texture, texel for pixel and unblended over the whole screen, and then the rest.
+            // The texture, texel for pixel and unblended over the whole screen, and then the rest. Where the end is
+            // apart too and the rest is plain colour, the texture holds the end over the start and the rest goes
+            // beneath the end's texels: a changed box then shades only what changes in it, not the end over all of it.
             const Vec2 size = screenCanvases_.TargetSize();
             overStillStart_.Reset(size);
-            overStillStart_.Use(stillStart_, false, false);
-            overStillStart_.AddTexelForPixel();
             DrawnPiece rest;
             screenCanvases_.CopySince(screenCanvases_.At(stillTriangles_ * 3), rest);
             DropLast(rest, keptEnd_ * 3);
+            beneathEnd_ = keptEnd_ > 0 && PutBeneath(rest, stillEnd_, size, endReach_);
+            overStillStart_.Use(beneathEnd_ ? stillBoth_ : stillStart_, false, false);
+            overStillStart_.AddTexelForPixel();
             overStillStart_.Add(rest);
-            if (keptEnd_ > 0) overStillStart_.Add(showsEnd_);
+            if (keptEnd_ > 0 && !beneathEnd_) overStillStart_.Add(showsEnd_);
             overFrom_ = screenCanvases_.Serial();
         }
         // The textures' layers come before the screen's.
@@ -691,8 +830,9 @@ void Window::Compose(std::vector<Layer>& layers) {
             layer.World.Reset({});
             CopyUnlessHeld(layer.List, list);
         };
-        addTexture(stillStart_, stillStartList_);
+        if (!beneathEnd_) addTexture(stillStart_, stillStartList_);
         if (keptEnd_ > 0) addTexture(stillEnd_, stillEndList_);
+        if (beneathEnd_) addTexture(stillBoth_, stillBothList_);
         CopyUnlessHeld(layers[at].List, overStillStart_);
         std::rotate(layers.begin() + static_cast<std::ptrdiff_t>(at),
                     layers.begin() + static_cast<std::ptrdiff_t>(at) + 1,
@@ -881,20 +1021,36 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         DrawList endList;
         endList.Reset(size);
         endList.Add(end);
-        const bool sized = stillEnd_ && stillEnd_->Width == width && stillEnd_->Height == height;
-        const std::shared_ptr<Texture> texture =
-            sized ? stillEnd_ : std::make_shared<Texture>(width, height, Texture::Use::Target);
-        DrawList shows;
-        shows.Reset(size);
+        std::vector<PixelBox> reach = CellsReached(endList, EndCell);
         // An end that reaches every cell, as a dim over the whole screen does, would be blended over every box that
         // changes in place of being drawn there, which spares nothing, and going apart or back would draw the whole
         // screen: it stays among the rest until it changes.
-        endSpansScreen_ = ShowOverCells(endList, texture, shows, EndCell);
+        std::int64_t reached = 0;
+        for (const PixelBox& box : reach) reached += box.Area();
+        endSpansScreen_ = reached >= std::int64_t{width} * height;
         if (endSpansScreen_) return true;
         keptEnd_ = endTriangles_;
         overFrom_ = 0;
-        stillEnd_ = texture;
+        if (!stillEnd_ || stillEnd_->Width != width || stillEnd_->Height != height) {
+            stillEnd_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
+        }
         stillEndList_ = std::move(endList);
+        if (!stillBoth_ || stillBoth_->Width != width || stillBoth_->Height != height) {
+            stillBoth_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
+        }
+        DrawnPiece start;
+        list.CopyUntil(list.At(stillTriangles_ * 3), start);
+        stillBothList_.Reset(size);
+        stillBothList_.Add(start);
+        stillBothList_.Add(end);
+        stillBothList_.TurnOver();
+        DrawList shows;
+        shows.Reset(size);
+        ShowOver(reach, stillEnd_, shows);
+        // Few boxes, each a little larger: a polygon beneath the end is cut at every side of every box that it
+        // crosses.
+        endReach_ = std::move(reach);
+        JoinClose(endReach_, EndReachSpare);
         shows.CopyUntil(shows.At(shows.Indices().size()), showsEnd_);
         stillEndList_.TurnOver();
     }
@@ -909,12 +1065,16 @@ void Window::ForgetStillStart() {
     slowStart_ = 1;
     endSpansScreen_ = false;
     if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
-    // Two textures of the screen's size are worth keeping only for a screen that may use them again soon.
+    beneathEnd_ = false;
+    endReach_.clear();
+    // Textures of the screen's size are worth keeping only for a screen that may use them again soon.
     if (stillStart_ || stillEnd_) {
         stillStart_.reset();
         stillEnd_.reset();
+        stillBoth_.reset();
         stillStartList_.Reset({});
         stillEndList_.Reset({});
+        stillBothList_.Reset({});
         overStillStart_.Reset({});
         showsEnd_ = {};
         overFrom_ = 0;

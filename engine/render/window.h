@@ -202,6 +202,13 @@ private:
     std::size_t keptEnd_ = 0;
     int stillEndFrames_ = 0;
     bool endSpansScreen_ = false;
+    /// While the end is apart: the start with the end over it, in a texture of its own, and what draws it there; and
+    /// whether the screen shows that, with the triangles between them drawn beneath the end's texels.
+    std::shared_ptr<Texture> stillBoth_;
+    DrawList stillBothList_;
+    /// Boxes that hold all of the end that is not clear.
+    std::vector<PixelBox> endReach_;
+    bool beneathEnd_ = false;
     bool startApart_ = false;
     bool keepsStillCanvases_ = false;
     bool canvasesApart_ = false;

@@ -1228,10 +1228,11 @@ Canvas: {sortingOrder: 2}
 }
 
 // Under a shape that turns in every frame, the opaque backdrop and what else comes before the shape keep still, and go
-// into a texture of their own that each frame copies into what it draws; what comes after it goes into another, shown
-// over it. Every frame shows what drawing the canvases into the screen themselves gives: as the shape turns, when
-// something over it changes, and when the backdrop changes and the screen draws it again until it keeps still once
-// more.
+// into a texture of their own that each frame copies into what it draws; what comes after it goes into another, and
+// the two together into a third, which each frame copies in then, drawing the shape beneath the texels of what comes
+// after it. Every frame shows what drawing the canvases into the screen themselves gives, within a step of a channel:
+// as the shape turns, when something over it changes, and when the backdrop changes and the screen draws it again until
+// it keeps still once more.
 TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives) {
     const auto rendered = std::make_shared<Texture>(100, 100, Texture::Use::Target);
     Show("/Top: {Box: {alongTop: 50}, Plate: ff0000}").GetComponent<Canvas>()->Target = rendered;
@@ -1261,6 +1262,18 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
         EXPECT_TRUE(window.Present());
         return window.ReadShown();
     };
+    // How far apart two pictures of the same size are, in steps of a channel, in all pixels but the `few` furthest
+    // apart: what turns goes beneath what lies over it only inside boxes that hold all of that, and is cut along their
+    // sides elsewhere, so a pixel whose middle lies right on its edge where a side cuts it may fall on the other side.
+    const auto apart = [](const Picture& a, const Picture& b, std::size_t few) {
+        if (a.Pixels.size() != b.Pixels.size()) return 255;
+        std::vector<int> by(a.Pixels.size() / 4);
+        for (std::size_t i = 0; i < a.Pixels.size(); ++i)
+            by[i / 4] = std::max(by[i / 4], std::abs(a.Pixels[i] - b.Pixels[i]));
+        if (few >= by.size()) return 0;
+        std::ranges::nth_element(by, by.begin() + static_cast<std::ptrdiff_t>(few), std::greater<>());
+        return by[few];
+    };
     // The same frame drawn whole into the screen, with nothing kept apart, and then kept apart again.
     const auto drawnIn = [&] {
         window.KeepStillCanvases(false);
@@ -1285,8 +1298,13 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
             EXPECT_TRUE(changed->Pixels == window.ReadShown()->Pixels) << what << ", frame " << i;
             EXPECT_TRUE(window.StartKeptApart()) << what << ", frame " << i;
         }
+        // What turns is drawn beneath the texels of the glow, over the start with the glow, which may round a step of
+        // a channel the other way where the glow lies over it.
         const auto kept = frame();
-        EXPECT_TRUE(kept->Pixels == drawnIn()->Pixels) << what;
+        EXPECT_TRUE(std::ranges::any_of(window.LastFrame().Batches(), [](const Batch& batch) {
+            return batch.Look.Beneath;
+        })) << what;
+        EXPECT_LE(apart(*kept, *drawnIn(), 4), 1) << what;
         for (int i = 0; i < 20; ++i) frame();
         ASSERT_TRUE(window.StartKeptApart()) << what << ", again";
     };
@@ -1309,7 +1327,7 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
         change();
         const auto changed = frame();
         EXPECT_EQ(window.StartKeptApart(), staysApart) << what;
-        EXPECT_TRUE(changed->Pixels == drawnIn()->Pixels) << what;
+        EXPECT_LE(apart(*changed, *drawnIn(), staysApart ? 4 : 0), staysApart ? 1 : 0) << what;
         keptApart(what);
     }
 
@@ -1323,7 +1341,39 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
     ASSERT_TRUE(window.StartKeptApart());
     const auto kept = frame();
     ASSERT_TRUE(window.ShownAreas());
-    const auto whole = drawnIn();
+    EXPECT_LE(apart(*kept, *drawnIn(), 4), 1);
+}
+
+// What turns between a still start and end goes beneath the end's texels only where it is plain colour: a picture that
+// turns there is drawn as it is, with the end shown over it from its texture, and looks as drawing it all would.
+TEST_F(DrawingTest, OnlyPlainColourTurningBetweenAStillStartAndEndGoesBeneathTheEnd) {
+    Show(R"(
+/Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
+/Spinner: {Box: {bottomLeft: [300, 150, 200, 200]}, Image: {}}
+/Glow: {Box: {bottomLeft: [350, 200, 100, 100]}, Plate: {color: ffffff 30%, radius: 50}}
+)");
+    const auto picture = std::make_shared<Texture>(2, 2);
+    picture->Write({.Width = 2, .Height = 2, .Pixels = {200, 0, 0, 200, 0, 90, 0, 90, 0, 0, 255, 255, 40, 40, 40, 80}});
+    Get<Image>("Spinner").Texture = picture;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    window.KeepStillCanvases(true);
+    Node& spinner = Ui.Find("Spinner");
+    for (int step = 1; step <= 40; ++step) {
+        spinner.SetLocalRotation(Quat::AngleAxis(0.01f * static_cast<float>(step), Vec3::Forward()));
+        Ui.Step();
+        window.Present();
+    }
+    ASSERT_TRUE(window.StartKeptApart());
+    ASSERT_TRUE(window.ShownAreas());
+    // The glow's hundred triangles are a few quads that show its texture.
+    EXPECT_LT(window.LastFrame().Indices().size() / 3, 40u);
+    EXPECT_TRUE(
+        std::ranges::none_of(window.LastFrame().Batches(), [](const Batch& batch) { return batch.Look.Beneath; }));
+    const auto kept = window.ReadShown();
+    window.KeepStillCanvases(false);
+    window.MarkFrameDirty();
+    window.Present();
+    const auto whole = window.ReadShown();
     ASSERT_EQ(kept->Pixels.size(), whole->Pixels.size());
     int most = 0;
     for (std::size_t i = 0; i < kept->Pixels.size(); ++i)

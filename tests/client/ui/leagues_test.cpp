@@ -161,8 +161,11 @@ TEST_F(LeagueChangeTest, TheFlatBurstLooksAsItsPictureDidWhileItTurns) {
         EXPECT_EQ(changes.MostApart, 0) << width << "x" << height;
 
         // As in the game's window, the dim goes into a texture of its own under the turning rays, and what lies over
-        // them into another: the frames look as those that draw it all into the screen, but for rounding where the
-        // glow, the badge and the texts over the rays were blended together before they go over them.
+        // them into another, and both together into a third that the rays are drawn over, beneath the texels of what
+        // lies over them: the frames look as those that draw it all into the screen, but for rounding where the glow,
+        // the badge and the texts over the rays were blended together before they go over them, where the rays then
+        // go beneath them, and at a few pixels right on a ray's edge where it is cut into what goes beneath them and
+        // what does not.
         auto& window = Dereference(engine::Engine::Current().FindService<engine::Window>());
         window.KeepStillCanvases(true);
         const auto apart = Ui.DrawByChanges(60, 20);
@@ -175,9 +178,14 @@ TEST_F(LeagueChangeTest, TheFlatBurstLooksAsItsPictureDidWhileItTurns) {
         const auto drawnIn = window.ReadShown();
         ASSERT_EQ(kept->Pixels.size(), drawnIn->Pixels.size());
         int most = 0;
-        for (std::size_t i = 0; i < kept->Pixels.size(); ++i)
-            most = std::max(most, std::abs(kept->Pixels[i] - drawnIn->Pixels[i]));
-        EXPECT_LE(most, 1) << width << "x" << height;
+        std::int64_t rounded = 0;
+        for (std::size_t i = 0; i < kept->Pixels.size(); ++i) {
+            const int by = std::abs(kept->Pixels[i] - drawnIn->Pixels[i]);
+            most = std::max(most, by);
+            rounded += by > 1;
+        }
+        EXPECT_LE(most, 2) << width << "x" << height;
+        EXPECT_LT(rounded, std::int64_t{width} * height / 1000) << width << "x" << height;
     }
 }
 
