@@ -956,7 +956,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
             return batch.FirstIndex < to && batch.FirstIndex + batch.IndexCount > from && batch.Masking != Stencil{};
         });
     };
-    stillEndFrames_ = alikeAtEnd == endTriangles_ ? std::min(stillEndFrames_ + 1, QuietStartFrames) : 0;
+    stillEndFrames_ = alikeAtEnd == endTriangles_ ? std::min(stillEndFrames_ + 1, QuietStartFrames * MostSlowStart) : 0;
     endTriangles_ = alikeAtEnd;
     if (stillEndFrames_ == 0) endSpansScreen_ = false;
     // A change among the first triangles draws them into the screen again.
@@ -1009,12 +1009,17 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         overFrom_ = 0;
     }
     // The last triangles go apart too once they have kept still as long, and come back among the rest when they change.
+    // Each time the end goes apart or back, what the screen copies its start from changes and the screen is drawn
+    // whole: one that changed again before it had kept still apart as long as it waited waits twice as long the next
+    // time, up to as many times as the start.
     if (alikeAtEnd < keptEnd_) {
+        slowEnd_ = endApartFrames_ < QuietStartFrames * slowEnd_ ? std::min(slowEnd_ * 2, MostSlowStart) : 1;
         keptEnd_ = 0;
         overFrom_ = 0;
     }
+    if (keptEnd_ > 0) endApartFrames_ = std::min(endApartFrames_ + 1, QuietStartFrames * MostSlowStart);
     const std::size_t endFrom = indices.size() - endTriangles_ * 3;
-    if (keptEnd_ != endTriangles_ && !endSpansScreen_ && stillEndFrames_ >= QuietStartFrames &&
+    if (keptEnd_ != endTriangles_ && !endSpansScreen_ && stillEndFrames_ >= QuietStartFrames * slowEnd_ &&
         !masks(endFrom, indices.size())) {
         DrawnPiece end;
         list.CopySince(list.At(endFrom), end);
@@ -1030,6 +1035,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         endSpansScreen_ = reached >= std::int64_t{width} * height;
         if (endSpansScreen_) return true;
         keptEnd_ = endTriangles_;
+        endApartFrames_ = 0;
         overFrom_ = 0;
         if (!stillEnd_ || stillEnd_->Width != width || stillEnd_->Height != height) {
             stillEnd_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
@@ -1060,9 +1066,9 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
 void Window::ForgetStillStart() {
     startApart_ = false;
     stillTriangles_ = endTriangles_ = keptEnd_ = 0;
-    stillStartFrames_ = stillEndFrames_ = apartFrames_ = 0;
+    stillStartFrames_ = stillEndFrames_ = apartFrames_ = endApartFrames_ = 0;
     waitedPixels_ = 0;
-    slowStart_ = 1;
+    slowStart_ = slowEnd_ = 1;
     endSpansScreen_ = false;
     if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
     beneathEnd_ = false;

@@ -70,6 +70,8 @@ public:
     /// own, as it does while they keep still under others that change, over no world; only where it keeps still
     /// canvases apart too.
     bool StartKeptApart() const { return startApart_; }
+    /// Whether the last triangles that keep still over what changes are kept apart from it too.
+    bool EndKeptApart() const { return keptEnd_ > 0; }
     /// Where the frame shown last was drawn: none when it was drawn whole.
     const std::optional<std::vector<PixelBox>>& ShownAreas() const { return shownAreas_; }
 
@@ -201,6 +203,9 @@ private:
     std::size_t endTriangles_ = 0;
     std::size_t keptEnd_ = 0;
     int stillEndFrames_ = 0;
+    /// How many frames the end has been apart, and how many times as long as at first it waits to go apart again.
+    int endApartFrames_ = 0;
+    int slowEnd_ = 1;
     bool endSpansScreen_ = false;
     /// While the end is apart: the start with the end over it, in a texture of its own, and what draws it there; and
     /// whether the screen shows that, with the triangles between them drawn beneath the end's texels.

@@ -1349,8 +1349,8 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
 TEST_F(DrawingTest, OnlyPlainColourTurningBetweenAStillStartAndEndGoesBeneathTheEnd) {
     Show(R"(
 /Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
-/Spinner: {Box: {bottomLeft: [300, 150, 200, 200]}, Image: {}}
-/Glow: {Box: {bottomLeft: [350, 200, 100, 100]}, Plate: {color: ffffff 30%, radius: 50}}
+/Spinner: {Box: {bottomLeft: [250, 50, 300, 300]}, Image: {}}
+/Glow: {Box: {bottomLeft: [350, 150, 100, 100]}, Plate: {color: ffffff 30%, radius: 50}}
 )");
     const auto picture = std::make_shared<Texture>(2, 2);
     picture->Write({.Width = 2, .Height = 2, .Pixels = {200, 0, 0, 200, 0, 90, 0, 90, 0, 0, 255, 255, 40, 40, 40, 80}});
@@ -2351,8 +2351,12 @@ TEST_F(DrawingTest, AStillEndThatChangesOrSpansTheScreenCostsLittleMoreThanDrawi
             }
             EXPECT_LE(whole[1], whole[0] + 4) << "dim " << dim << ", every " << every;
             EXPECT_LE(pixels[1], pixels[0] * 5 / 4) << "dim " << dim << ", every " << every;
-            // A notice that keeps still goes apart alone; over a dim, it stays in the screen's list with it.
-            if (every == 0) EXPECT_EQ(kept(), dim ? 1 : 2) << "dim " << dim;
+            // A notice that keeps still goes apart alone, held with the start in one texture under the plain spinner;
+            // over a dim, it stays in the screen's list with it.
+            if (every == 0) {
+                EXPECT_EQ(kept(), 1) << "dim " << dim;
+                EXPECT_EQ(window.EndKeptApart(), !dim) << "dim " << dim;
+            }
         }
     }
 }
