@@ -118,19 +118,21 @@ bool Coincides(std::span<const Vertex> vertices, const std::uint32_t* corners, V
 bool Holds(std::span<const Vertex> vertices, std::span<const std::uint32_t> fan, std::uint32_t base, Vec2 low,
            Vec2 high) {
     const auto at = [&](std::size_t i) { return vertices[fan[i] - base].Position; };
-    std::vector<Vec2> polygon{at(0), at(1), at(2)};
-    for (std::size_t i = 3; i + 2 < fan.size() && fan[i] == fan[0] && fan[i + 1] == fan[i - 1]; i += 3) {
-        polygon.push_back(at(i + 2));
-    }
+    // The polygon's corners are the first triangle's three and the last corner of each triangle of the fan after it,
+    // read where they lie rather than copied, as this is asked at every copy of a frame.
+    std::size_t corners = 3;
+    for (std::size_t i = 3; i + 2 < fan.size() && fan[i] == fan[0] && fan[i + 1] == fan[i - 1]; i += 3) ++corners;
+    const auto polygon = [&](std::size_t k) { return k < 3 ? at(k) : at(3 * k - 4); };
     float twiceArea = 0;
-    for (std::size_t i = 0; i < polygon.size(); ++i) twiceArea += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    for (std::size_t i = 0; i < corners; ++i) twiceArea += Cross(polygon(i), polygon((i + 1) % corners));
     const float turn = twiceArea > 0 ? 1.0f : -1.0f;
     // A convex polygon holds the rectangle when it holds its corners; every pixel centre then lies half a pixel inside.
     for (const Vec2 corner : {low, Vec2{high.X, low.Y}, high, Vec2{low.X, high.Y}}) {
-        const Vec2* previous = &polygon.back();
-        for (const Vec2& next : polygon) {
-            if (!(turn * Cross(next - *previous, corner - *previous) >= 0)) return false;
-            previous = &next;
+        Vec2 previous = polygon(corners - 1);
+        for (std::size_t i = 0; i < corners; ++i) {
+            const Vec2 next = polygon(i);
+            if (!(turn * Cross(next - previous, corner - previous) >= 0)) return false;
+            previous = next;
         }
     }
     return true;

@@ -209,6 +209,12 @@ bool CanvasTree::StartsLayer(const Entry& entry) { return entry.StartsCanvas && 
 
 std::vector<CanvasTree::Layer> CanvasTree::Layers(const Texture* target) {
     std::vector<Layer> layers;
+    FindLayers(target, layers);
+    return layers;
+}
+
+void CanvasTree::FindLayers(const Texture* target, std::vector<Layer>& layers) {
+    layers.clear();
     for (Root& root : roots_) {
         if (root.Entries.front().Within->Target.get() != target) continue;
         layers.push_back({&root, 0});
@@ -216,10 +222,14 @@ std::vector<CanvasTree::Layer> CanvasTree::Layers(const Texture* target) {
             if (StartsLayer(root.Entries[i])) layers.push_back({&root, i});
         }
     }
-    // Usually in order already; a stable sort would take room for itself in every call.
+    // Few, and usually in order or nearly: each moves down past those of a higher order before it, which keeps those
+    // of the same order as they came and, unlike a stable sort, takes no room for itself at every call.
     const auto order = [](const Layer& layer) { return layer.Tree->Entries[layer.First].Within->SortingOrder; };
-    if (!std::ranges::is_sorted(layers, {}, order)) std::ranges::stable_sort(layers, {}, order);
-    return layers;
+    for (std::size_t i = 1; i < layers.size(); ++i) {
+        for (std::size_t at = i; at > 0 && order(layers[at - 1]) > order(layers[at]); --at) {
+            std::swap(layers[at - 1], layers[at]);
+        }
+    }
 }
 
 std::vector<std::shared_ptr<Texture>> CanvasTree::Targets() {
@@ -545,7 +555,8 @@ bool LetsThroughAbove(const Entries& entries, std::size_t first) {
 std::vector<Node*> CanvasTree::HitsAt(Vec2 screenPoint, const Canvas* only) {
     UpdateIfStale();
     std::vector<Node*> hits;
-    for (const auto& [root, first] : Layers(nullptr)) {
+    FindLayers(nullptr, hitLayers_);
+    for (const auto& [root, first] : hitLayers_) {
         if (!LetsThroughAbove(root->Entries, first)) Hit(*root, first, screenPoint, only, hits);
     }
     std::ranges::reverse(hits);
@@ -556,8 +567,8 @@ std::vector<Node*> CanvasTree::HitsAt(Vec2 screenPoint, const Canvas* only) {
 // it, such as the shade of a dialogue: the search from the top ends there rather than walking every node below.
 Node* CanvasTree::TopHitAt(Vec2 screenPoint) {
     UpdateIfStale();
-    const std::vector<Layer> layers = Layers(nullptr);
-    for (const auto& [root, first] : std::views::reverse(layers)) {
+    FindLayers(nullptr, hitLayers_);
+    for (const auto& [root, first] : std::views::reverse(hitLayers_)) {
         if (LetsThroughAbove(root->Entries, first)) continue;
         if (Node* hit = LastHit(*root, first, screenPoint)) return hit;
     }

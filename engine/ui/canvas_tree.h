@@ -109,6 +109,7 @@ private:
     /// Moves every node to its place, and returns the watched boxes whose size changed.
     std::vector<Handle<Box>> Settle();
     std::vector<Layer> Layers(const Texture* target);
+    void FindLayers(const Texture* target, std::vector<Layer>& layers);
     static bool StartsLayer(const Entry& entry);
     static std::vector<HalfPlane> ClipPlanes(const Entry& entry, const Rect& area, const Affine& transform);
 
@@ -141,6 +142,8 @@ private:
     DrawnState layerReading_;
     /// The children of the entries that `LastHit` is in, a run for each.
     std::vector<std::size_t> children_;
+    /// The layers that a pointer is looked for in, kept for the next time: it is looked for a few times a frame.
+    std::vector<Layer> hitLayers_;
     int layoutCount_ = 0;
 };
 

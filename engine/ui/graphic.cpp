@@ -266,6 +266,7 @@ const std::vector<Vec2>& Plate::OutlineOf(const Rect& area, int steps, float sid
     const OutlineShape shape{.Cuts = {CutTopLeft, CutTopRight, CutBottomRight, CutBottomLeft}, .Rounded = Rounded};
     if (!(shape == keptShape_)) {
         kept_.clear();
+        nextKept_ = 0;
         keptShape_ = shape;
     }
     for (const KeptOutline& kept : kept_) {
@@ -273,9 +274,21 @@ const std::vector<Vec2>& Plate::OutlineOf(const Rect& area, int steps, float sid
             return kept.Points;
         }
     }
-    if (kept_.size() >= MostKept) kept_.clear();
     const Outline outline(*this, area, steps, sideInset, cutInset);
-    KeptOutline& made = kept_.emplace_back(area, steps, sideInset, cutInset);
+    // Once all are taken, the oldest makes way, in the room that it had: a plate that moves or grows at every frame
+    // builds its outlines anew each time without asking for memory.
+    KeptOutline* kept = nullptr;
+    if (kept_.size() < MostKept) {
+        kept = &kept_.emplace_back();
+    } else {
+        kept = &kept_[nextKept_];
+        nextKept_ = (nextKept_ + 1) % MostKept;
+    }
+    KeptOutline& made = *kept;
+    made.Area = area;
+    made.Steps = steps;
+    made.SideInset = sideInset;
+    made.CutInset = cutInset;
     made.Points.assign(outline.Points, outline.Points + outline.Count);
     return made.Points;
 }

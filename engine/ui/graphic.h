@@ -155,6 +155,8 @@ private:
 
     OutlineShape keptShape_;
     std::vector<KeptOutline> kept_;
+    /// The oldest of `kept_` once it is full.
+    std::size_t nextKept_ = 0;
 };
 
 }  // namespace scorvex::engine
