@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,6 +103,12 @@ public:
     void LookAt(Vec3 target, Vec3 up = Vec3::Up());
     /// Cached until this node or an ancestor moves.
     const Mat4& LocalToWorld() const;
+    /// Changes whenever `LocalToWorld` is worked out anew, and only then: while it stays the same, so does the matrix,
+    /// which lets a cache of what was made from it skip comparing matrices. No two nodes share one.
+    std::uint64_t WorldSerial() const {
+        LocalToWorld();
+        return worldSerial_;
+    }
     /// Asks the processor for what a walk over many nodes reads of this one, its layer, its turn and its place in the
     /// world, before it is read.
     void Prefetch() const {
@@ -211,6 +218,8 @@ private:
     mutable Mat4 worldToLocal_;
     /// Worked out with `localToWorld_`, and stale with it.
     mutable Quat rotation_;
+    mutable std::uint64_t worldSerial_ = 0;
+    static inline std::uint64_t lastWorldSerial_ = 0;
     mutable bool worldIsStale_ = true;
     mutable bool inverseIsStale_ = true;
 

@@ -432,6 +432,8 @@ private:
         bool Keyed = false;
         std::uint64_t ViewSerial = 0;
         Mat4 Placement;
+        /// The node's serial of `Placement`.
+        std::uint64_t PlacedSerial = 0;
         PaintKey State;
         Bounds World;
         bool Seen = false;
@@ -608,9 +610,13 @@ private:
         kept.State.Restart();
         const bool keyed = renderer.KeyPaint(kept.State);
         const bool sameState = kept.State.IsSame();
-        const Mat4& placement = renderer.GetNode().LocalToWorld();
-        if (keyed && sameState && kept.Keyed && kept.ViewSerial == viewSerial && kept.Placement == placement &&
-            kept.Source.Get() == &renderer) {
+        const Node& node = renderer.GetNode();
+        const std::uint64_t placed = node.WorldSerial();
+        const Mat4& placement = node.LocalToWorld();
+        // A node whose matrix was not worked out anew lies where it lay.
+        if (keyed && sameState && kept.Keyed && kept.ViewSerial == viewSerial &&
+            (kept.PlacedSerial == placed || kept.Placement == placement) && kept.Source.Get() == &renderer) {
+            kept.PlacedSerial = placed;
             return kept;
         }
         if (kept.Source.Get() != &renderer) {
@@ -620,6 +626,7 @@ private:
         kept.Keyed = keyed;
         kept.ViewSerial = viewSerial;
         kept.Placement = placement;
+        kept.PlacedSerial = placed;
         kept.Painted = false;
         kept.Measured = false;
         kept.Made->Clear();

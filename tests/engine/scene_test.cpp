@@ -1,5 +1,6 @@
 #include "engine/scene/scene.h"
 
+#include <cstdint>
 #include <random>
 #include <thread>
 
@@ -289,10 +290,19 @@ TEST_F(SceneTest, AWorldRotationFollowsEveryChangeAboveIt) {
     };
     for (const auto& [name, change] : changes) {
         static_cast<void>(leaf.Rotation());
+        // Its serial tells that its matrix was worked out anew.
+        const std::uint64_t serial = leaf.WorldSerial();
         change();
         EXPECT_EQ(leaf.Rotation(), product()) << name;
         EXPECT_LT(Distance(leaf.Forward(), product() * Vec3::Forward()), 1e-6f) << name;
+        EXPECT_NE(leaf.WorldSerial(), serial) << name;
     }
+    // Setting what a node holds already leaves its matrix, and its serial, as they were.
+    const std::uint64_t serial = leaf.WorldSerial();
+    leaf.SetLocalRotation(leaf.LocalRotation());
+    other.SetLocalPosition(other.LocalPosition());
+    EXPECT_EQ(leaf.WorldSerial(), serial);
+    EXPECT_NE(other.WorldSerial(), serial);
 }
 
 /// Notes the moves that its node tells of.
