@@ -103,9 +103,10 @@ public:
     void LookAt(Vec3 target, Vec3 up = Vec3::Up());
     /// Cached until this node or an ancestor moves.
     const Mat4& LocalToWorld() const;
-    /// Changes whenever `LocalToWorld` is worked out anew, and only then: while it stays the same, so does the matrix,
-    /// which lets a cache of what was made from it skip comparing matrices. No two nodes share one.
-    std::uint64_t WorldSerial() const {
+    /// Changes whenever `LocalToWorld` is worked out anew, and only then: while a node's serial stays the same, so does
+    /// its matrix, which lets a cache of what was made from it skip comparing matrices. Another node may have the same
+    /// serial.
+    std::uint32_t WorldSerial() const {
         LocalToWorld();
         return worldSerial_;
     }
@@ -218,8 +219,6 @@ private:
     mutable Mat4 worldToLocal_;
     /// Worked out with `localToWorld_`, and stale with it.
     mutable Quat rotation_;
-    mutable std::uint64_t worldSerial_ = 0;
-    static inline std::uint64_t lastWorldSerial_ = 0;
     mutable bool worldIsStale_ = true;
     mutable bool inverseIsStale_ = true;
 
@@ -230,6 +229,8 @@ private:
     bool isTemplate_ = false;
     /// The loaded scene that the tree belongs to; 0 when it outlives them all.
     int sceneId_ = 0;
+    /// Counts the times that `localToWorld_` was worked out, in room that the node has spare.
+    mutable std::uint32_t worldSerial_ = 0;
 };
 
 /// Copies a template or a live tree, name and local transform included. Handles that point into the original tree

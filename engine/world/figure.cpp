@@ -74,8 +74,8 @@ void CutOutFigure::Pose(FigurePart& part, SpriteRenderer& renderer, const Node& 
 
     // Most bones of a figure at rest keep their place in the world from one frame to the next, and so may the parts
     // that hang on them.
-    const std::uint64_t boneSerial = bone->WorldSerial();
-    const std::uint64_t figureSerial = part.Along ? figure.WorldSerial() : 0;
+    const std::uint32_t boneSerial = bone->WorldSerial();
+    const std::uint32_t figureSerial = part.Along ? figure.WorldSerial() : 0;
     const std::array<float, 13> from{
         viewForward.X,     viewForward.Y,  viewForward.Z,           viewRight.X,     viewRight.Y,
         viewRight.Z,       sprite->Size.X, sprite->Size.Y,          sprite->Pivot.X, sprite->Pivot.Y,

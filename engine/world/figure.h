@@ -52,8 +52,9 @@ private:
     /// What a part was last posed from, and what the pose left on it: while all of it stays the same, to the bit,
     /// posing the part again would give the same again.
     struct Posed {
-        std::uint64_t Bone = 0;
-        std::uint64_t Figure = 0;
+        /// The serials of the bone's place, and of the figure's where the part lies along its bone.
+        std::uint32_t Bone = 0;
+        std::uint32_t Figure = 0;
         std::array<float, 13> From{};
         std::array<float, 7> Left{};
         float Width = 0;

@@ -433,7 +433,7 @@ private:
         std::uint64_t ViewSerial = 0;
         Mat4 Placement;
         /// The node's serial of `Placement`.
-        std::uint64_t PlacedSerial = 0;
+        std::uint32_t PlacedSerial = 0;
         PaintKey State;
         Bounds World;
         bool Seen = false;
@@ -587,13 +587,13 @@ private:
     bool KeepOrder(const std::vector<std::uint32_t>& order) {
         if (order.size() != entries_.size()) return false;
         constexpr std::uint32_t None = std::numeric_limits<std::uint32_t>::max();
-        placeOf_.clear();
-        for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-            const Entry& entry = entries_[i];
+        std::uint32_t places = 0;
+        for (const Entry& entry : entries_) {
             if (std::isnan(entry.Distance) || std::isnan(entry.InnerDistance)) return false;
-            if (entry.SceneIndex >= placeOf_.size()) placeOf_.resize(entry.SceneIndex + 1, None);
-            placeOf_[entry.SceneIndex] = i;
+            places = std::max(places, entry.SceneIndex + 1);
         }
+        placeOf_.assign(places, None);
+        for (std::uint32_t i = 0; i < entries_.size(); ++i) placeOf_[entries_[i].SceneIndex] = i;
         ordered_.clear();
         for (const std::uint32_t index : order) {
             if (index >= placeOf_.size() || placeOf_[index] == None) return false;
@@ -611,7 +611,7 @@ private:
         const bool keyed = renderer.KeyPaint(kept.State);
         const bool sameState = kept.State.IsSame();
         const Node& node = renderer.GetNode();
-        const std::uint64_t placed = node.WorldSerial();
+        const std::uint32_t placed = node.WorldSerial();
         const Mat4& placement = node.LocalToWorld();
         // A node whose matrix was not worked out anew lies where it lay.
         if (keyed && sameState && kept.Keyed && kept.ViewSerial == viewSerial &&
