@@ -210,6 +210,7 @@ void Node::InvalidateWorld() {
 
 const Mat4& Node::LocalToWorld() const {
     if (std::exchange(worldIsStale_, false)) {
+        ++worldSerial_;
         const Mat4 local = Mat4::Compose(localPosition_, localRotation_, localScale_);
         if (parent_) {
             localToWorld_ = parent_->LocalToWorld() * local;

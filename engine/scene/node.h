@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -102,6 +103,13 @@ public:
     void LookAt(Vec3 target, Vec3 up = Vec3::Up());
     /// Cached until this node or an ancestor moves.
     const Mat4& LocalToWorld() const;
+    /// Changes whenever `LocalToWorld` is worked out anew, and only then: while a node's serial stays the same, so does
+    /// its matrix, which lets a cache of what was made from it skip comparing matrices. Another node may have the same
+    /// serial.
+    std::uint32_t WorldSerial() const {
+        LocalToWorld();
+        return worldSerial_;
+    }
     /// Asks the processor for what a walk over many nodes reads of this one, its layer, its turn and its place in the
     /// world, before it is read.
     void Prefetch() const {
@@ -221,6 +229,8 @@ private:
     bool isTemplate_ = false;
     /// The loaded scene that the tree belongs to; 0 when it outlives them all.
     int sceneId_ = 0;
+    /// Counts the times that `localToWorld_` was worked out, in room that the node has spare.
+    mutable std::uint32_t worldSerial_ = 0;
 };
 
 /// Copies a template or a live tree, name and local transform included. Handles that point into the original tree

@@ -1,6 +1,7 @@
 #include "engine/world/figure.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -35,9 +36,24 @@ const Node& FigureOf(const Node& node) {
     return *figure;
 }
 
-/// `figure` is the node that `FigureOf` finds for the part's node.
-void Pose(FigurePart& part, SpriteRenderer& renderer, const Node& figure, CutOutFigure::View view, bool facesLeft,
-          Vec3 viewForward, Vec3 viewRight) {
+/// What a pose leaves on a part's node.
+std::array<float, 7> LeftOn(const Node& node) {
+    const Vec3 at = node.LocalPosition();
+    const Quat turn = node.LocalRotation();
+    return {at.X, at.Y, at.Z, turn.X, turn.Y, turn.Z, turn.W};
+}
+
+/// Whether two runs of floats hold the same bits: a zero of the other sign, or a number that is none, may pose a part
+/// otherwise.
+template <std::size_t Count>
+bool SameBits(const std::array<float, Count>& a, const std::array<float, Count>& b) {
+    return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+}
+
+}  // namespace
+
+void CutOutFigure::Pose(FigurePart& part, SpriteRenderer& renderer, const Node& figure, View view, bool facesLeft,
+                        Vec3 viewForward, Vec3 viewRight, Posed& last) {
     SpriteRenderer* const sprite = &renderer;
     if (!part.FrontSize) part.FrontSize = sprite->Size;
     // A part that names no pictures of its own, such as a weapon or its flash, shows its sprite's from every side.
@@ -55,6 +71,24 @@ void Pose(FigurePart& part, SpriteRenderer& renderer, const Node& figure, CutOut
     Node& node = part.GetNode();
     const Node* bone = node.Parent();
     if (!bone) return;
+
+    // Most bones of a figure at rest keep their place in the world from one frame to the next, and so may the parts
+    // that hang on them.
+    const std::uint32_t boneSerial = bone->WorldSerial();
+    const std::uint32_t figureSerial = part.Along ? figure.WorldSerial() : 0;
+    const std::array<float, 13> from{
+        viewForward.X,     viewForward.Y,  viewForward.Z,           viewRight.X,     viewRight.Y,
+        viewRight.Z,       sprite->Size.X, sprite->Size.Y,          sprite->Pivot.X, sprite->Pivot.Y,
+        part.FrontSize->X, part.Depth,     part.Along ? 1.0f : 0.0f};
+    if (boneSerial == last.Bone && figureSerial == last.Figure && SameBits(from, last.From) &&
+        SameBits(LeftOn(node), last.Left)) {
+        if (part.Along) {
+            sprite->Size.X = last.Width;
+            sprite->FlipX = false;
+        }
+        return;
+    }
+
     Vec3 up;
     // Where the middle of the picture lies from the bone, in the world: it decides what is nearer the viewer.
     Vec3 middle;
@@ -89,9 +123,8 @@ void Pose(FigurePart& part, SpriteRenderer& renderer, const Node& figure, CutOut
     const Vec3 across = Flat(viewForward);
     const float reach = across.LengthSquared() > 1e-6f ? Dot(middle, across.Normalized()) : 0;
     node.SetPosition(bone->Position() + viewForward * (reach - part.Depth * DepthStep));
+    last = {.Bone = boneSerial, .Figure = figureSerial, .From = from, .Left = LeftOn(node), .Width = sprite->Size.X};
 }
-
-}  // namespace
 
 void CutOutFigure::Prefetch(const Part& part) {
     const auto bytes = [](const void* at, std::size_t count) {
@@ -103,7 +136,7 @@ void CutOutFigure::Prefetch(const Part& part) {
     if (part.Sprite) bytes(part.Sprite, sizeof(SpriteRenderer));
 }
 
-const std::vector<CutOutFigure::Part>& CutOutFigure::Parts() {
+std::vector<CutOutFigure::Part>& CutOutFigure::Parts() {
     const std::uint64_t version = Scene::Current().StructureVersion();
     if (partsVersion_ == version) return parts_;
     partsVersion_ = version;
@@ -139,9 +172,9 @@ void CutOutFigure::OnLateUpdate() {
     // a hook that it runs cannot leave a part here that has gone. Nothing ends without changing the structure, so
     // while it is as the parts were found in, all of them are there still.
     const Scene& scene = Scene::Current();
-    const std::vector<Part>& parts = Parts();
+    std::vector<Part>& parts = Parts();
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const Part& part = parts[i];
+        Part& part = parts[i];
         const bool found = scene.StructureVersion() == partsVersion_;
         // A part, its sprite and its node lie apart in memory: while all are known to be there, those of a few parts
         // ahead are asked for, so that they are at hand when their turn comes.
@@ -150,7 +183,7 @@ void CutOutFigure::OnLateUpdate() {
             if (i + Lookahead < parts.size()) parts[i + Lookahead].Part->GetNode().Prefetch();
         }
         if (part.Sprite && (found || (part.Part->IsAlive() && part.Sprite->IsAlive()))) {
-            Pose(*part.Part, *part.Sprite, *part.Figure, seen_, facesLeft_, viewForward, viewRight);
+            Pose(*part.Part, *part.Sprite, *part.Figure, seen_, facesLeft_, viewForward, viewRight, part.Last);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -48,15 +49,30 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    /// What a part was last posed from, and what the pose left on it: while all of it stays the same, to the bit,
+    /// posing the part again would give the same again.
+    struct Posed {
+        /// The serials of the bone's place, and of the figure's where the part lies along its bone.
+        std::uint32_t Bone = 0;
+        std::uint32_t Figure = 0;
+        std::array<float, 13> From{};
+        std::array<float, 7> Left{};
+        float Width = 0;
+    };
     struct Part {
         FigurePart* Part;
         SpriteRenderer* Sprite;
         /// The topmost node above it, itself included, that has a `CutOutFigure`.
         const Node* Figure;
+        Posed Last;
     };
 
     /// The parts below the node in the order they are posed, found again whenever the scene's structure changes.
-    const std::vector<Part>& Parts();
+    std::vector<Part>& Parts();
+    /// Turns `part` towards the viewer and shows the picture of `view`; `figure` is the topmost node above it that has
+    /// a `CutOutFigure`.
+    static void Pose(FigurePart& part, SpriteRenderer& renderer, const Node& figure, View view, bool facesLeft,
+                     Vec3 viewForward, Vec3 viewRight, Posed& last);
     /// Asks for what posing a part reads of it and of its sprite, ahead of reading it.
     static void Prefetch(const Part& part);
 

@@ -327,11 +327,15 @@ public:
     const std::shared_ptr<Texture>& Still() const { return still_; }
     const Frame& SplitFrame() const { return frames_[split_]; }
 
+    /// Fills `list` with the still world, at `size`, when `target` is its texture; false when it is not.
+    bool DrawStillInto(DrawList& list, Atlas& atlas, const Texture* target, Vec2 size) {
+        if (!IsSplit() || target != still_.get()) return false;
+        DrawStill(list, atlas, size);
+        return true;
+    }
+
+    /// `list` is reset to the target's size first.
     bool Draw(DrawList& list, Atlas& atlas, const Texture* target) {
-        if (IsSplit() && target == still_.get()) {
-            DrawStill(list, atlas);
-            return true;
-        }
         bool any = false;
         for (std::size_t i = 0; i < frames_.size(); ++i) {
             const Frame& frame = frames_[i];
@@ -428,6 +432,8 @@ private:
         bool Keyed = false;
         std::uint64_t ViewSerial = 0;
         Mat4 Placement;
+        /// The node's serial of `Placement`.
+        std::uint32_t PlacedSerial = 0;
         PaintKey State;
         Bounds World;
         bool Seen = false;
@@ -581,13 +587,13 @@ private:
     bool KeepOrder(const std::vector<std::uint32_t>& order) {
         if (order.size() != entries_.size()) return false;
         constexpr std::uint32_t None = std::numeric_limits<std::uint32_t>::max();
-        placeOf_.clear();
-        for (std::uint32_t i = 0; i < entries_.size(); ++i) {
-            const Entry& entry = entries_[i];
+        std::uint32_t places = 0;
+        for (const Entry& entry : entries_) {
             if (std::isnan(entry.Distance) || std::isnan(entry.InnerDistance)) return false;
-            if (entry.SceneIndex >= placeOf_.size()) placeOf_.resize(entry.SceneIndex + 1, None);
-            placeOf_[entry.SceneIndex] = i;
+            places = std::max(places, entry.SceneIndex + 1);
         }
+        placeOf_.assign(places, None);
+        for (std::uint32_t i = 0; i < entries_.size(); ++i) placeOf_[entries_[i].SceneIndex] = i;
         ordered_.clear();
         for (const std::uint32_t index : order) {
             if (index >= placeOf_.size() || placeOf_[index] == None) return false;
@@ -604,9 +610,13 @@ private:
         kept.State.Restart();
         const bool keyed = renderer.KeyPaint(kept.State);
         const bool sameState = kept.State.IsSame();
-        const Mat4& placement = renderer.GetNode().LocalToWorld();
-        if (keyed && sameState && kept.Keyed && kept.ViewSerial == viewSerial && kept.Placement == placement &&
-            kept.Source.Get() == &renderer) {
+        const Node& node = renderer.GetNode();
+        const std::uint32_t placed = node.WorldSerial();
+        const Mat4& placement = node.LocalToWorld();
+        // A node whose matrix was not worked out anew lies where it lay.
+        if (keyed && sameState && kept.Keyed && kept.ViewSerial == viewSerial &&
+            (kept.PlacedSerial == placed || kept.Placement == placement) && kept.Source.Get() == &renderer) {
+            kept.PlacedSerial = placed;
             return kept;
         }
         if (kept.Source.Get() != &renderer) {
@@ -616,6 +626,7 @@ private:
         kept.Keyed = keyed;
         kept.ViewSerial = viewSerial;
         kept.Placement = placement;
+        kept.PlacedSerial = placed;
         kept.Painted = false;
         kept.Measured = false;
         kept.Made->Clear();
@@ -654,8 +665,8 @@ private:
         ++splits_;
         const Frame& frame = *first;
         isStill_.assign(frame.Runs.size(), false);
-        over_.clear();
-        changing_.clear();
+        over_.Clear();
+        changing_.Clear();
         stillMade_.clear();
         stillKnown_ = true;
         std::vector<Kept>& kept = keeps_[split_].Kept;
@@ -681,11 +692,14 @@ private:
                     keptRun->Area = bounds;
                 }
             }
-            const auto overlaps = [&](const std::vector<Rect>& rects) {
-                return std::ranges::any_of(rects, [&](const Rect& over) {
-                    return bounds.Min.X <= over.Max.X && over.Min.X <= bounds.Max.X && bounds.Min.Y <= over.Max.Y &&
-                           over.Min.Y <= bounds.Max.Y;
-                });
+            const auto meets = [&](const Rect& other) {
+                return bounds.Min.X <= other.Max.X && other.Min.X <= bounds.Max.X && bounds.Min.Y <= other.Max.Y &&
+                       other.Min.Y <= bounds.Max.Y;
+            };
+            // What lies clear of all of them together, as most of the ground and the scenery lies clear of the
+            // figures, needs no look at each.
+            const auto overlaps = [&](const Spread& rects) {
+                return meets(rects.All) && std::ranges::any_of(rects.Each, meets);
             };
             bool same = false;
             bool still = false;
@@ -706,8 +720,8 @@ private:
                 }
                 continue;
             }
-            over_.push_back(bounds);
-            if (!same) changing_.push_back(bounds);
+            over_.Add(bounds);
+            if (!same) changing_.Add(bounds);
         }
         // While nothing keeps still, as while the camera moves, the screen draws the world as it is.
         if (std::ranges::find(isStill_, true) == isStill_.end()) split_ = NoSplit;
@@ -757,10 +771,11 @@ private:
         bounds.Max = bounds.Max + Vec2{1, 1};
     }
 
-    /// Fills `list` with the still world. While it is made of the very polygons that made the list before, which
-    /// draws from sprites that the atlas still holds where it held them, that list serves again: it is copied, and
-    /// keeps its serial, so that the window sees at once that the texture needs nothing drawn.
-    void DrawStill(DrawList& list, Atlas& atlas) {
+    /// Fills `list` with the still world, at `size`. While it is made of the very polygons that made the list before,
+    /// which draws from sprites that the atlas still holds where it held them, that list serves again: it is copied
+    /// unless `list` holds it already, and keeps its serial, so that the window sees at once that the texture needs
+    /// nothing drawn.
+    void DrawStill(DrawList& list, Atlas& atlas, Vec2 size) {
         StillDrawn& drawn = stillDrawn_;
         const auto stillHeld = [&](const StillDrawn::Used& used) {
             const Sprite& sprite = atlas.Get(used.Source, used.Size);
@@ -768,11 +783,12 @@ private:
         };
         // The sprites are asked for again, as drawing the list anew would, so that the atlas keeps them.
         if (stillKnown_ && drawn.Known && drawn.Made == stillMade_ && drawn.From == &atlas &&
-            drawn.Generation == atlas.Generation() && drawn.List.TargetSize() == list.TargetSize() &&
+            drawn.Generation == atlas.Generation() && drawn.List.TargetSize() == size &&
             std::ranges::all_of(drawn.Sprites, stillHeld)) {
-            list = drawn.List;
+            if (list.Serial() != drawn.List.Serial()) list = drawn.List;
             return;
         }
+        list.Reset(size);
         drawn.Sprites.clear();
         usedSprites_ = stillKnown_ ? &drawn.Sprites : nullptr;
         Emit(frames_[split_], list, atlas, Part::Still);
@@ -1017,6 +1033,10 @@ private:
         const Picture* lastPicture = nullptr;
         Vec2 lastShown;
         Vec2 lastSize;
+        // The size that the last picture was packed at, for its size and the size it was shown at.
+        int packedWidth = -1;
+        int packedHeight = -1;
+        Vec2 packed;
         const Sprite* sprite = nullptr;
         // What is opaque at the bottom of the list, the ground most of all, is drawn without blending, which costs
         // the software renderer far less.
@@ -1035,9 +1055,15 @@ private:
                 case Kind::Textured: list.Use(from.TextureOf(shape)); break;
                 case Kind::Pictured: {
                     const AssetRef<Picture>& picture = from.PictureOf(shape);
-                    // The copies that outline a polygon show its picture at its size, one after another.
-                    const bool same = picture.Get() == lastPicture && shape.PixelSize == lastShown;
-                    const Vec2 size = same ? lastSize : PackedSize(shape.PixelSize, *picture);
+                    // The copies that outline or rim a polygon show its picture, or its silhouette of the same
+                    // size, at its size, one after another.
+                    if (picture->Width != packedWidth || picture->Height != packedHeight ||
+                        shape.PixelSize != lastShown) {
+                        packed = PackedSize(shape.PixelSize, *picture);
+                        packedWidth = picture->Width;
+                        packedHeight = picture->Height;
+                    }
+                    const Vec2 size = packed;
                     if (picture.Get() != lastPicture || size != lastSize) {
                         sprite = &atlas.Get(picture, size);
                         lastPicture = picture.Get();
@@ -1142,9 +1168,28 @@ private:
     std::shared_ptr<Texture> still_;
     /// For each run of that camera's frame, whether it is drawn into the still world.
     std::vector<bool> isStill_;
+    /// Rectangles, and the least one that holds them all.
+    struct Spread {
+        std::vector<Rect> Each;
+        Rect All = Nothing();
+
+        static constexpr Rect Nothing() {
+            return {{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+                    {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
+        }
+        void Clear() {
+            Each.clear();
+            All = Nothing();
+        }
+        void Add(const Rect& rect) {
+            Each.push_back(rect);
+            All = {{std::min(All.Min.X, rect.Min.X), std::min(All.Min.Y, rect.Min.Y)},
+                   {std::max(All.Max.X, rect.Max.X), std::max(All.Max.Y, rect.Max.Y)}};
+        }
+    };
     /// Where what goes over the still world lies so far in the order of drawing, and what of it changed.
-    std::vector<Rect> over_;
-    std::vector<Rect> changing_;
+    Spread over_;
+    Spread changing_;
     std::int64_t splits_ = 0;
     /// The paintings that the still world is made of in this frame, in their order, and whether every part of it was
     /// kept from a painting.
@@ -1288,6 +1333,7 @@ bool WorldSystem::Draw(DrawList& list, Atlas& atlas, const Texture* target) {
     ProjectIfDue();
     const Vec2 size =
         target ? Vec2{static_cast<float>(target->Width), static_cast<float>(target->Height)} : Screen::Current().Size();
+    if (pass_->DrawStillInto(list, atlas, target, size)) return true;
     list.Reset(size);
     return pass_->Draw(list, atlas, target);
 }

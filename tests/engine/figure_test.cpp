@@ -1,5 +1,9 @@
 #include "engine/world/figure.h"
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "engine/world/camera.h"
@@ -139,6 +143,51 @@ TEST_F(FigureTest, PartsThatComeOrGoAreFoundInTheNextFrame) {
     Ui.Step();
     EXPECT_TRUE(facesViewer(cap));
     EXPECT_EQ(gun.LocalRotation(), Quat{});
+}
+
+TEST_F(FigureTest, APartPosedAgainIsWherePosingItAnewPutsIt) {
+    // What a pose leaves on a part, to the bit.
+    struct Left {
+        Vec3 Position;
+        Quat Rotation;
+        Vec2 Size;
+        bool operator==(const Left& other) const { return std::memcmp(this, &other, sizeof(Left)) == 0; }
+    };
+    const auto left = [&](const FigurePart& part) {
+        const Node& node = part.GetNode();
+        return Left{node.LocalPosition(), node.LocalRotation(), SpriteOf(part).Size};
+    };
+    Node& hand = *Gun->GetNode().Parent();
+    Node& eye = Camera::Main()->GetNode();
+    struct Change {
+        const char* What;
+        std::function<void()> Make;
+    };
+    const std::vector<Change> changes{
+        {"nothing", [] {}},
+        {"the shoulder turns", [&] { Shoulder->SetLocalRotation(Quat::FromEuler({-30, 10, 0})); }},
+        {"the hand moves", [&] { hand.SetLocalPosition({0.1f, -0.4f, 0.2f}); }},
+        {"the figure turns", [&] { Figure->GetNode().SetLocalRotation(Quat::FromEuler({0, 100, 0})); }},
+        {"the camera turns", [&] { eye.SetLocalRotation(Quat::FromEuler({35, 210, 0})); }},
+        {"a part goes deeper", [&] { Arm->Depth = 3; }},
+        {"a pivot moves", [&] { Gun->GetNode().GetComponent<SpriteRenderer>()->Pivot = {0.2f, 0.5f}; }},
+        {"a side grows", [&] { Arm->SideSize = {0.4f, 0.6f}; }},
+        {"a part's node is turned", [&] { Arm->GetNode().SetLocalRotation(Quat::FromEuler({0, 90, 0})); }},
+        {"a part's node is moved", [&] { Gun->GetNode().SetLocalPosition({1, 2, 3}); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.What);
+        Ui.Step();
+        change.Make();
+        Ui.Step();
+        const Left arm = left(*Arm);
+        const Left gun = left(*Gun);
+        // A node that comes and goes has the figure find its parts again, and pose each from the start.
+        Node::Create("Spare", &Figure->GetNode()).DestroyNow();
+        Ui.Step();
+        EXPECT_EQ(left(*Arm), arm);
+        EXPECT_EQ(left(*Gun), gun);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/scene/scene.h"
 
+#include <cstdint>
 #include <random>
 #include <thread>
 
@@ -289,10 +290,21 @@ TEST_F(SceneTest, AWorldRotationFollowsEveryChangeAboveIt) {
     };
     for (const auto& [name, change] : changes) {
         static_cast<void>(leaf.Rotation());
+        // Its serial tells that its matrix was worked out anew.
+        const std::uint32_t serial = leaf.WorldSerial();
         change();
         EXPECT_EQ(leaf.Rotation(), product()) << name;
         EXPECT_LT(Distance(leaf.Forward(), product() * Vec3::Forward()), 1e-6f) << name;
+        EXPECT_NE(leaf.WorldSerial(), serial) << name;
     }
+    // Setting what a node holds already leaves its matrix, and its serial, as they were, and so does moving a node
+    // that is not above it.
+    const std::uint32_t serial = leaf.WorldSerial();
+    const std::uint32_t otherSerial = other.WorldSerial();
+    leaf.SetLocalRotation(leaf.LocalRotation());
+    other.SetLocalPosition(other.LocalPosition() + Vec3{1, 0, 0});
+    EXPECT_EQ(leaf.WorldSerial(), serial);
+    EXPECT_NE(other.WorldSerial(), otherSerial);
 }
 
 /// Notes the moves that its node tells of.

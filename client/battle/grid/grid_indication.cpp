@@ -205,7 +205,8 @@ void GridIndication::SceneryCoverNow(const engine::Camera& camera, Map3D& map, S
     cover.structure = engine::Scene::Current().StructureVersion();
     cover.layer = engine::Layers::NameToLayer("World");
     cover.side = 0.3f * map.Tiles.tileSize();
-    cover.eye = camera.GetNode().LocalToWorld();
+    cover.eyeNode = &camera.GetNode();
+    cover.eye = camera.GetNode().WorldSerial();
     cover.figures.clear();
     cover.shapes.clear();
     if (cover.layer < 0) return;
@@ -218,7 +219,7 @@ void GridIndication::SceneryCoverNow(const engine::Camera& camera, Map3D& map, S
     // Only what a ray can hit: a shape that is switched on, not a trigger, on the layer.
     for (const engine::Collider* collider : engine::WorldSystem::Current().Colliders()) {
         if (!collider->IsRunning() || collider->IsTrigger || collider->GetNode().Layer() != cover.layer) continue;
-        CoverShape shape{.collider = collider, .placement = collider->GetNode().LocalToWorld()};
+        CoverShape shape{.collider = collider, .placed = collider->GetNode().WorldSerial()};
         if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
             shape.center = box->Center;
             shape.size = box->Size;

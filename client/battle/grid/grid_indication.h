@@ -17,6 +17,7 @@ namespace scorvex::engine {
 class Camera;
 class Collider;
 class LineRenderer;
+class Node;
 struct WorldMaterial;
 }  // namespace scorvex::engine
 
@@ -142,7 +143,8 @@ private:
     /// A shape that the rays over the figures could hit, as it was when they were cast.
     struct CoverShape {
         const engine::Collider* collider = nullptr;
-        engine::Mat4 placement;
+        /// The serial of its node's place in the world, which stays while the place does.
+        std::uint32_t placed = 0;
         engine::Vec3 center;
         engine::Vec3 size;
         bool operator==(const CoverShape&) const = default;
@@ -153,7 +155,9 @@ private:
         std::uint64_t structure = 0;
         int layer = -1;
         float side = 0;
-        engine::Mat4 eye;
+        /// The camera's node, and the serial of its place in the world.
+        const engine::Node* eyeNode = nullptr;
+        std::uint32_t eye = 0;
         std::vector<std::pair<const IDynamicObject*, engine::Vec3>> figures;
         std::vector<CoverShape> shapes;
         bool operator==(const SceneryCover&) const = default;
