@@ -70,6 +70,8 @@ public:
     /// own, as it does while they keep still under others that change, over no world; only where it keeps still
     /// canvases apart too.
     bool StartKeptApart() const { return startApart_; }
+    /// Whether a texture holds the still start alone, which it does only while the screen reads it.
+    bool HoldsStillStart() const { return stillStart_ != nullptr; }
     /// Where the frame shown last was drawn: none when it was drawn whole.
     const std::optional<std::vector<PixelBox>>& ShownAreas() const { return shownAreas_; }
 
