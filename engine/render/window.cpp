@@ -381,9 +381,9 @@ std::vector<Vertex> SideOf(std::span<const Vertex> polygon, bool level, float at
 /// Makes what `piece` draws go beneath the texels of `over`, a texture of a target of `size` that shows it texel for
 /// pixel, for a target that shows those texels over what lies under the piece already; answers whether it could,
 /// which it can only for plain colour, blended and unmasked. Only the parts of its polygons inside `under`, boxes that
-/// hold all that the texture does not leave clear, go beneath it: elsewhere plain colour is drawn
-/// as it was, which costs the software renderer much less than reading a texel for each pixel. Those parts come after
-/// the rest, which never overlaps them, so every pixel still gets its triangles in their order.
+/// hold all that the texture does not leave clear, go beneath it: elsewhere plain colour is drawn as it was, which
+/// costs the software renderer much less than reading a texel for each pixel. Those parts come after the rest, which
+/// never overlaps them, so every pixel still gets its triangles in their order.
 bool PutBeneath(DrawnPiece& piece, const std::shared_ptr<Texture>& over, Vec2 size, std::span<const PixelBox> under) {
     std::size_t at = 0;
     for (const DrawnPiece::Run& run : piece.Runs) {
@@ -816,6 +816,14 @@ void Window::Compose(std::vector<Layer>& layers) {
             screenCanvases_.CopySince(screenCanvases_.At(stillTriangles_ * 3), rest);
             DropLast(rest, keptEnd_ * 3);
             beneathEnd_ = keptEnd_ > 0 && PutBeneath(rest, stillEnd_, size, endReach_);
+            // The start alone is a texture of the screen's size that nothing reads while the end lies over it in the
+            // third one; made again when it is needed, it is drawn whole in that frame.
+            if (beneathEnd_) {
+                stillStart_.reset();
+            } else if (!stillStart_) {
+                stillStart_ =
+                    std::make_shared<Texture>(static_cast<int>(size.X), static_cast<int>(size.Y), Texture::Use::Target);
+            }
             overStillStart_.Use(beneathEnd_ ? stillBoth_ : stillStart_, false, false);
             overStillStart_.AddTexelForPixel();
             overStillStart_.Add(rest);

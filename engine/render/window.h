@@ -72,6 +72,8 @@ public:
     bool StartKeptApart() const { return startApart_; }
     /// Whether the last triangles that keep still over what changes are kept apart from it too.
     bool EndKeptApart() const { return keptEnd_ > 0; }
+    /// Whether a texture holds the still start alone, which it does only while the screen reads it.
+    bool HoldsStillStart() const { return stillStart_ != nullptr; }
     /// Where the frame shown last was drawn: none when it was drawn whole.
     const std::optional<std::vector<PixelBox>>& ShownAreas() const { return shownAreas_; }
 

@@ -1260,6 +1260,12 @@ TEST_F(DrawingTest, AStillStartKeptApartUnderWhatTurnsShowsWhatDrawingItAllGives
         spinner.SetLocalRotation(Quat::AngleAxis(0.01f * static_cast<float>(++steps), Vec3::Forward()));
         Ui.Step();
         EXPECT_TRUE(window.Present());
+        // While what turns goes beneath the end, the start alone is in no texture: the one with the end holds it.
+        if (window.StartKeptApart()) {
+            const bool beneath = std::ranges::any_of(window.LastFrame().Batches(),
+                                                     [](const Batch& batch) { return batch.Look.Beneath; });
+            EXPECT_NE(window.HoldsStillStart(), beneath) << "frame " << steps;
+        }
         return window.ReadShown();
     };
     // How far apart two pictures of the same size are, in steps of a channel, in all pixels but the `few` furthest
@@ -1369,6 +1375,7 @@ TEST_F(DrawingTest, OnlyPlainColourTurningBetweenAStillStartAndEndGoesBeneathThe
     EXPECT_LT(window.LastFrame().Indices().size() / 3, 40u);
     EXPECT_TRUE(
         std::ranges::none_of(window.LastFrame().Batches(), [](const Batch& batch) { return batch.Look.Beneath; }));
+    EXPECT_TRUE(window.HoldsStillStart());
     const auto kept = window.ReadShown();
     window.KeepStillCanvases(false);
     window.MarkFrameDirty();

@@ -185,7 +185,7 @@ TEST_F(LeagueChangeTest, TheFlatBurstLooksAsItsPictureDidWhileItTurns) {
             rounded += by > 1;
         }
         EXPECT_LE(most, 2) << width << "x" << height;
-        EXPECT_LT(rounded, std::int64_t{width} * height / 1000) << width << "x" << height;
+        EXPECT_LT(rounded, std::int64_t{width} * height / 10000) << width << "x" << height;
     }
 }
 
