@@ -2274,6 +2274,27 @@ TEST_F(DrawingTest, TheWidgetSheetFitsAtEverySize) {
     }
 }
 
+/// What `frames` frames cost a window of 1000x500: the pixels it showed, a frame drawn whole counting as the whole
+/// screen, and how many it drew whole. `step(i)` makes frame i's changes and steps the canvases.
+struct FramesShown {
+    std::int64_t Pixels = 0;
+    int Whole = 0;
+};
+FramesShown ShowFrames(Window& window, int frames, const std::function<void(int)>& step) {
+    FramesShown shown;
+    for (int i = 0; i < frames; ++i) {
+        step(i);
+        window.Present();
+        const auto& areas = window.ShownAreas();
+        if (!areas) {
+            ++shown.Whole;
+            shown.Pixels += std::int64_t{1000} * 500;
+        }
+        for (const PixelBox& box : areas.value_or(std::vector<PixelBox>{})) shown.Pixels += box.Area();
+    }
+    return shown;
+}
+
 }  // namespace
 // Going apart and back draws the screen whole twice, so a start that changes every so often soon stops going apart:
 // it draws hardly more than drawing the canvases into the screen themselves would.
@@ -2288,26 +2309,17 @@ TEST_F(DrawingTest, AStartThatChangesEverySoOftenCostsLittleMoreThanDrawingItIn)
     ASSERT_TRUE(window.DrawsChangesOnly());
     Node& spinner = Ui.Find("Spinner");
     for (const int every : {20, 30}) {
-        // The pixels drawn over 300 frames, and how many frames were drawn whole.
-        std::array<std::int64_t, 2> pixels{};
-        std::array<int, 2> whole{};
+        std::array<FramesShown, 2> shown{};
         for (const bool keep : {false, true}) {
             window.KeepStillCanvases(keep);
-            for (int i = 0; i < 300; ++i) {
+            shown[keep] = ShowFrames(window, 300, [&](int i) {
                 spinner.SetLocalRotation(Quat::AngleAxis(0.01f * static_cast<float>(i), Vec3::Forward()));
                 if (i % every == every - 1) Box::Of(Ui.Find("Card")).Position = {80.0f + static_cast<float>(i % 7), 80};
                 Ui.Step();
-                window.Present();
-                const auto& areas = window.ShownAreas();
-                if (!areas) {
-                    ++whole[keep];
-                    pixels[keep] += std::int64_t{1000} * 500;
-                }
-                for (const PixelBox& box : areas.value_or(std::vector<PixelBox>{})) pixels[keep] += box.Area();
-            }
+            });
         }
-        EXPECT_LE(whole[1], whole[0] + 4) << "every " << every;
-        EXPECT_LE(pixels[1], pixels[0] * 5 / 4) << "every " << every;
+        EXPECT_LE(shown[1].Whole, shown[0].Whole + 4) << "every " << every;
+        EXPECT_LE(shown[1].Pixels, shown[0].Pixels * 5 / 4) << "every " << every;
     }
 }
 
@@ -2335,29 +2347,20 @@ TEST_F(DrawingTest, AStillEndThatChangesOrSpansTheScreenCostsLittleMoreThanDrawi
     for (const bool dim : {false, true}) {
         dimmed.SetActive(dim);
         for (const int every : {20, 30, 0}) {
-            // The pixels drawn over 300 frames, and how many frames were drawn whole.
-            std::array<std::int64_t, 2> pixels{};
-            std::array<int, 2> whole{};
+            std::array<FramesShown, 2> shown{};
             for (const bool keep : {false, true}) {
                 window.KeepStillCanvases(keep);
-                for (int i = 0; i < 300; ++i) {
+                shown[keep] = ShowFrames(window, 300, [&](int i) {
                     spinner.SetLocalRotation(Quat::AngleAxis(0.01f * static_cast<float>(i), Vec3::Forward()));
                     if (every > 0 && i % every == every - 1) {
                         Get<Plate>("Mark").Color = i / every % 2 ? Color::White() : *Color::FromHex("ff0000");
                     }
                     Ui.Step();
-                    window.Present();
-                    const auto& areas = window.ShownAreas();
-                    if (!areas) {
-                        ++whole[keep];
-                        pixels[keep] += std::int64_t{1000} * 500;
-                    }
-                    for (const PixelBox& box : areas.value_or(std::vector<PixelBox>{})) pixels[keep] += box.Area();
-                }
+                });
                 EXPECT_TRUE(window.StartKeptApart() == keep) << "dim " << dim << ", every " << every;
             }
-            EXPECT_LE(whole[1], whole[0] + 4) << "dim " << dim << ", every " << every;
-            EXPECT_LE(pixels[1], pixels[0] * 5 / 4) << "dim " << dim << ", every " << every;
+            EXPECT_LE(shown[1].Whole, shown[0].Whole + 4) << "dim " << dim << ", every " << every;
+            EXPECT_LE(shown[1].Pixels, shown[0].Pixels * 5 / 4) << "dim " << dim << ", every " << every;
             // A notice that keeps still goes apart alone, held with the start in one texture under the plain spinner;
             // over a dim, it stays in the screen's list with it.
             if (every == 0) {
