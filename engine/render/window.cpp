@@ -289,6 +289,13 @@ std::vector<PixelBox> CellsReached(const DrawList& drawn, int cell) {
     return boxes;
 }
 
+/// Makes `texture` a render target of `width` by `height` unless it is one of that size already.
+void KeepTargetSized(std::shared_ptr<Texture>& texture, int width, int height) {
+    if (!texture || texture->Width != width || texture->Height != height) {
+        texture = std::make_shared<Texture>(width, height, Texture::Use::Target);
+    }
+}
+
 /// Adds to `screen` the quads that show `texture`, which holds what is drawn turned over, texel for pixel and blended,
 /// over `boxes`.
 void ShowOver(std::span<const PixelBox> boxes, const std::shared_ptr<Texture>& texture, DrawList& screen) {
@@ -820,9 +827,8 @@ void Window::Compose(std::vector<Layer>& layers) {
             // third one; made again when it is needed, it is drawn whole in that frame.
             if (beneathEnd_) {
                 stillStart_.reset();
-            } else if (!stillStart_) {
-                stillStart_ =
-                    std::make_shared<Texture>(static_cast<int>(size.X), static_cast<int>(size.Y), Texture::Use::Target);
+            } else {
+                KeepTargetSized(stillStart_, static_cast<int>(size.X), static_cast<int>(size.Y));
             }
             overStillStart_.Use(beneathEnd_ ? stillBoth_ : stillStart_, false, false);
             overStillStart_.AddTexelForPixel();
@@ -925,9 +931,7 @@ bool Window::UpdateCanvasesApart(const DrawList& list, bool overWorld) {
     }
     if (!canvasesApart_ && quietCanvasFrames_ >= QuietCanvasFrames) {
         canvasesApart_ = true;
-        if (!stillCanvases_ || stillCanvases_->Width != width || stillCanvases_->Height != height) {
-            stillCanvases_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
-        }
+        KeepTargetSized(stillCanvases_, width, height);
     }
     // Canvases that move draw into the screen themselves; what changes now and then is drawn by its changes there.
     if (canvasesApart_ && (changingCanvasFrames_ > MostChangingCanvasFrames || stillCanvases_->Width != width ||
@@ -1005,9 +1009,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         }
         startApart_ = true;
         apartFrames_ = 0;
-        if (!stillStart_ || stillStart_->Width != width || stillStart_->Height != height) {
-            stillStart_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
-        }
+        KeepTargetSized(stillStart_, width, height);
         // Turned over, so that a quad shows the texture texel for pixel on the very pixels that the list would draw.
         DrawnPiece start;
         list.CopyUntil(list.At(stillTriangles_ * 3), start);
@@ -1045,13 +1047,9 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         keptEnd_ = endTriangles_;
         endApartFrames_ = 0;
         overFrom_ = 0;
-        if (!stillEnd_ || stillEnd_->Width != width || stillEnd_->Height != height) {
-            stillEnd_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
-        }
+        KeepTargetSized(stillEnd_, width, height);
         stillEndList_ = std::move(endList);
-        if (!stillBoth_ || stillBoth_->Width != width || stillBoth_->Height != height) {
-            stillBoth_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
-        }
+        KeepTargetSized(stillBoth_, width, height);
         DrawnPiece start;
         list.CopyUntil(list.At(stillTriangles_ * 3), start);
         stillBothList_.Reset(size);
