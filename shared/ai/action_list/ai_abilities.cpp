@@ -154,8 +154,7 @@ bool Grenade(const AiAbilityWrapper& ability) {
 
     std::optional<Point> best;
     Headcount bestHit;
-    for (const Point cell :
-         environment.Tactical.Playcards.GetAbilityUsePoints(*ability.Ability, ability.Owner->Playcard)) {
+    for (const Point cell : environment.UsePoints(*ability.Ability, ability.Owner->Position())) {
         const auto hit = countIn(cell);
         if (!IsWorthTheBlast(hit) || (best && (hit.Enemies <= bestHit.Enemies || hit.Friends > bestHit.Friends)))
             continue;
