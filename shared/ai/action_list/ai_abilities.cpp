@@ -142,11 +142,20 @@ bool Grenade(const AiAbilityWrapper& ability) {
     const auto& blast =
         environment.GameData.GetAbilityTemplate(ability.Ability->TemplateId).ImpactZone->GetCachedZoneGenerator();
 
+    // Nobody moves while the cells are weighed, and a disc tells whom it holds without drawing its cells.
+    const auto enemies = environment.Enemies();
+    const auto countIn = [&](Point cell) {
+        const auto isInside = [&](const AiEntityWrapper* entity) {
+            return blast.Contains(cell, 0, entity->Position());
+        };
+        return Headcount{std::ranges::count_if(enemies, isInside),
+                         std::ranges::count_if(environment.Friends(), isInside)};
+    };
+
     std::optional<Point> best;
     Headcount bestHit;
-    for (const Point cell :
-         environment.Tactical.Playcards.GetAbilityUsePoints(*ability.Ability, ability.Owner->Playcard)) {
-        const auto hit = CountIn(blast(cell, 0), environment);
+    for (const Point cell : environment.UsePoints(*ability.Ability, ability.Owner->Position())) {
+        const auto hit = countIn(cell);
         if (!IsWorthTheBlast(hit) || (best && (hit.Enemies <= bestHit.Enemies || hit.Friends > bestHit.Friends)))
             continue;
         best = cell;

@@ -42,14 +42,13 @@ void AiEntityWrapper::Update() {
     if (isFriend_) {
         MovementRange = tactical.Get<MoveGraph>().GetMovementRange(Position(), Playcard.Movement()->GetMoveRange(1));
     }
-    AttackRange = tactical.Playcards.GetAbilityUsePointsFromPosition(*MainAttack.Ability, Position());
-    if (!isFriend_) ShelterPoint = tactical.Playcards.GetAbilityShelterPoint(*MainAttack.Ability, Position());
+    AttackRange = environment_.UsePoints(*MainAttack.Ability, Position());
+    if (!isFriend_) ShelterPoint = tactical.Playcards.GetShelterPoint(AttackRange, Position());
 }
 
 void AiEntityWrapper::Observe(const AiEntityWrapper& enemy) {
     if (AttackRange.Contains(enemy.Position())) CurrentTargets.Add(enemy.Playcard);
-    PotentialAttackPosition.Set(enemy.Playcard, environment_.Tactical.Playcards.GetAbilityUsePointsFromPosition(
-                                                    *MainAttack.Ability, enemy.Position()));
+    PotentialAttackPosition.Set(enemy.Playcard, environment_.UsePoints(*MainAttack.Ability, enemy.Position()));
 }
 
 void AiEntityWrapper::FillAbilities() {
@@ -102,7 +101,11 @@ bool AiEntityWrapper::UseAny(const std::vector<AiAbilityWrapper>& abilities) {
 
 AiEnvironment::AiEnvironment(const TacticalHelpers& tactical, TeamId teamId, const CommandExecutor& executor,
                              GameRandom& random)
-    : Tactical(tactical), GameData(tactical.Get<scorvex::GameData>()), Random(random), executor_(executor) {
+    : Tactical(tactical),
+      GameData(tactical.Get<scorvex::GameData>()),
+      Random(random),
+      executor_(executor),
+      reach_(tactical) {
     for (const BattleEntity playcard : tactical.Playcards.List({scorvex::tactical::PlaycardsFilter::IsNotDead})) {
         if (playcard.Side() == TeamId::Neutral) continue;
         const bool isFriend = playcard.Side() == teamId;
@@ -160,6 +163,7 @@ void AiEnvironment::UpdateFriends() {
 bool AiEnvironment::Execute(const Shared<Command>& command) const {
     if (!command->CheckCondition(Tactical)) return false;
     executor_(command);
+    reach_.OnCommandRun();
     return true;
 }
 

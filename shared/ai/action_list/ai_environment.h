@@ -5,6 +5,7 @@
 
 #include "base/dictionary.h"
 #include "shared/ai/action_list/ai_abilities.h"
+#include "shared/ai/reach_memory.h"
 #include "shared/data/values/game_random.h"
 #include "shared/world/tactical/tactical_helpers.h"
 
@@ -90,6 +91,11 @@ public:
     std::int32_t ActionPoint() const { return myTeam_.empty() ? 0 : myTeam_.front()->ActionPoint(); }
     bool HasActionPoint() const { return ActionPoint() > 0; }
 
+    /// `PlaycardsHelper::GetAbilityUsePointsFromPosition`.
+    Zone UsePoints(const Ability& ability, Point position) const {
+        return reach_.UsePointsFromPosition(ability, position);
+    }
+
     /// The damage that the visible enemies can deal on a cell.
     float DamageRank(Point cell) const { return damageRank_.GetValueOrDefault(cell); }
 
@@ -118,6 +124,7 @@ private:
     AiEntities otherTeam_;
     std::vector<Point> myTeamPositions_;  // when the turn began
     Dictionary<Point, float> damageRank_;
+    mutable ReachMemory reach_;  // gives the same answers as the world, only sooner
 };
 
 }  // namespace scorvex::ai::NewAi

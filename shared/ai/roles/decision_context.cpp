@@ -23,19 +23,6 @@ const typename Map::mapped_type& Remembered(Map& map, const typename Map::key_ty
     return found != map.end() ? found->second : map.emplace(key, make()).first->second;
 }
 
-/// The cells that a zone's ability can be aimed at from a position, as an earlier decision found them. They rest on
-/// nothing but the zone, the position, the layer and the grid's cells as that layer sees them.
-struct AimedCells {
-    ZoneGenerator Shape;
-    Point Position;
-    ZoneLayer Layer{};
-    std::vector<std::uint8_t> Grid;
-    Zone Cells;
-};
-
-/// Enough for the zones of both teams' fighters over a few turns.
-constexpr std::size_t KeptAimedCells = 64;
-
 Zone Intersection(const Zone& cells, const Zone& others) {
     const auto common = Where(cells, [&](Point cell) { return others.Contains(cell); });
     return {common.begin(), common.end()};
@@ -55,7 +42,8 @@ AiDecisionContext::AiDecisionContext(const TacticalHelpers& tactical, BattleEnti
     : Tactical(tactical),
       GameData(tactical.Get<scorvex::GameData>()),
       MoveGraph(tactical.Get<scorvex::MoveGraph>()),
-      Self(std::move(aiControlled)) {}
+      Self(std::move(aiControlled)),
+      reach_(tactical) {}
 
 const AiDecisionContext::SideLists& AiDecisionContext::Sides() {
     if (sides_) return *sides_;
@@ -138,77 +126,7 @@ Zone AiDecisionContext::EnsureGetAttackPoints(const BattleEntity& entity, Point 
     if (position == entity.Cell() && entityAttackPoint_.contains(entity)) return entityAttackPoint_.at(entity);
     const auto ability = AbilityHelper::GetWeaponAbility(entity, GameData);
     RequireNotNull(ability, "ability");
-    return UsePointsFromPosition(*ability, position);
-}
-
-Zone AiDecisionContext::UsePointsFromPosition(const Ability& ability, Point position) {
-    const auto type = GameData.GetAbilityTemplate(ability.TemplateId).Type;
-    if (type != AbilityType::Targeted && type != AbilityType::Ground)
-        return Tactical.Playcards.GetAbilityUsePointsFromPosition(ability, position);
-    const auto* shape = Tactical.Playcards.FindUseZone(ability);
-    if (!shape) return {};
-
-    // Kept for the thread, since every fighter of both teams asks it again on each of its turns.
-    thread_local std::vector<AimedCells> kept;
-    thread_local std::size_t next = 0;
-    const auto* grid = GridAsSeenOn(ability.UseZoneLayer);
-    if (!grid) return Tactical.Playcards.VisiblePartOf(shape, position, 0, ability.UseZoneLayer);
-    for (const auto& known : kept) {
-        if (known.Position == position && known.Layer == ability.UseZoneLayer && known.Shape == *shape &&
-            known.Grid == *grid) {
-            return known.Cells;
-        }
-    }
-    auto cells = SeenCells(*shape, position, ability.UseZoneLayer);
-    AimedCells found{*shape, position, ability.UseZoneLayer, *grid, cells};
-    if (kept.size() < KeptAimedCells) {
-        kept.push_back(std::move(found));
-    } else {
-        kept[next] = std::move(found);
-        next = (next + 1) % KeptAimedCells;
-    }
-    return cells;
-}
-
-// The cells of `PlaycardsHelper::VisiblePartOf`, in its order, for a caller that only reads them: a cell of the zone is
-// seen exactly when its own line from the position is free, so no cell needs the lines to the others.
-Zone AiDecisionContext::SeenCells(const ZoneGenerator& shape, Point position, ZoneLayer layer) const {
-    const Point start = MoveGraph.Clamp(position);
-    const auto drawn = shape(position, 0);
-    Zone seen;
-    seen.reserve(drawn.size());
-    for (const Point cell : drawn) {
-        if (MoveGraph.IsOutOfBounds(cell) || MoveGraph.IsLargeStaticObstacle(cell)) continue;
-        if (layer == ZoneLayer::Air || MoveGraph.CheckVisibility(start, cell, layer)) seen.Add(cell);
-    }
-    return seen;
-}
-
-// A fighter stands on a small dynamic obstacle, which blocks only movement: elsewhere its cell reads as clear, so that
-// fighters walking about leave the answers of the other layers as they were.
-const std::vector<std::uint8_t>* AiDecisionContext::GridAsSeenOn(ZoneLayer layer) {
-    auto& grid = grids_[layer];
-    if (grid.empty()) {
-        const auto width = MoveGraph.Width();
-        const auto height = MoveGraph.Height();
-        if (width > UINT8_MAX || height > UINT8_MAX) return nullptr;
-        grid.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 2);
-        grid.push_back(static_cast<std::uint8_t>(width));
-        grid.push_back(static_cast<std::uint8_t>(height));
-        for (std::int32_t y = 0; y < height; ++y) {
-            for (std::int32_t x = 0; x < width; ++x) {
-                auto state = static_cast<std::int32_t>(MoveGraph.GetState({x, y}));
-                if (state == static_cast<std::int32_t>(CellState::SmallDynamicObstacle) && layer != ZoneLayer::Movement)
-                    state = static_cast<std::int32_t>(CellState::Clear);
-                if (state < 0 || state > UINT8_MAX) {
-                    grid.clear();
-                    return nullptr;
-                }
-                grid.push_back(static_cast<std::uint8_t>(state));
-            }
-        }
-    }
-    return &grid;
+    return reach_.UsePointsFromPosition(*ability, position);
 }
 
 bool AiDecisionContext::CanAttackPointFrom(const BattleEntity& entity, Point position, Point target) {
@@ -379,7 +297,7 @@ CellState AiDecisionContext::GetObstacleAroudPoint(Point point, Point& coord) co
 
 void AiDecisionContext::OnCommandRun() {
     ForgetThreats();
-    grids_.clear();
+    reach_.OnCommandRun();
     moveCosts_.clear();
     actionPoints_.reset();
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "shared/ai/reach_memory.h"
 #include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_helpers.h"
 
@@ -154,14 +155,6 @@ private:
     float ThreatFrom(const BattleEntity& enemy, EnemyThreat& threat, Point point);
     std::optional<std::size_t> CellIndex(Point point) const;
     void ForgetThreats();
-    /// `GetAbilityUsePointsFromPosition`, given again from earlier decisions while the cells that decide it are the
-    /// same.
-    Zone UsePointsFromPosition(const Ability& ability, Point position);
-    Zone SeenCells(const ZoneGenerator& shape, Point position, ZoneLayer layer) const;
-    /// The sides of the grid and the states of its cells as far as sight on `layer` can tell them apart; null for a
-    /// grid that does not fit into bytes.
-    const std::vector<std::uint8_t>* GridAsSeenOn(ZoneLayer layer);
-
     std::optional<SideLists> sides_;
     std::optional<BattleEntities> enemiesForAttack_;
     std::optional<std::vector<MovePointRating>> ratings_;
@@ -177,7 +170,7 @@ private:
     std::vector<std::uint8_t> isCellRanked_;
     mutable std::unordered_map<std::int64_t, std::optional<std::int32_t>> moveCosts_;
     mutable std::optional<std::int32_t> actionPoints_;
-    std::unordered_map<ZoneLayer, std::vector<std::uint8_t>> grids_;
+    ReachMemory reach_;
 };
 
 }  // namespace scorvex::ai

@@ -176,8 +176,16 @@ Verdict EntityCanMoveIntoCell(const IServiceProvider& services, std::int32_t ent
     if (!entity || !entity->Position() || !entity->Movement() || !BattleEntity::FindTeamActivity(*entity, services)) {
         return CannotTell;
     }
-    const auto route = services.Get<MoveGraph>().GetMovementRoute(entity->Cell(), position);
-    return route && std::ssize(*route) - 1 <= entity->Movement()->GetMoveRange(1);
+    const auto& graph = services.Get<MoveGraph>();
+    const auto range = entity->Movement()->GetMoveRange(1);
+    // Every step of a route leads to one of the eight neighbours. A cell beyond that many steps is turned down without
+    // the search, which for a cell that cannot be reached at all would walk the whole grid.
+    const Point start = graph.Clamp(entity->Cell());
+    const auto axisDistance = [](std::int32_t a, std::int32_t b) { return std::abs(std::int64_t{a} - b); };
+    if (std::max(axisDistance(start.X, position.X), axisDistance(start.Y, position.Y)) > range) return false;
+
+    const auto route = graph.GetMovementRoute(start, position);
+    return route && std::ssize(*route) - 1 <= range;
 }
 
 Verdict EntityNotMovedInTurn(const IServiceProvider& services, std::int32_t entityId) {

@@ -65,8 +65,11 @@ Zone PlaycardsHelper::GetAbilityShelterPoint(const Ability& ability, const Battl
 }
 
 Zone PlaycardsHelper::GetAbilityShelterPoint(const Ability& ability, Point position) const {
+    return GetShelterPoint(GetAbilityUsePointsFromPosition(ability, position), position);
+}
+
+Zone PlaycardsHelper::GetShelterPoint(const Zone& aimable, Point position) const {
     const auto& graph = Services().Get<MoveGraph>();
-    const auto aimable = GetAbilityUsePointsFromPosition(ability, position);
     auto cells = graph.GetPointsNearStaticObstacles();
     cells.UnionWith(graph.GetPointsNearStaticObstaclesAngles());
     cells.RemoveWhere([&](Point cell) { return !aimable.Contains(cell); });

@@ -161,6 +161,8 @@ private:
     CellState& Cell(Point point) const { return (*cells_)[point.Y][point.X]; }
     bool Is(Point point, CellState state) const { return IsInBounds(point) && Cell(point) == state; }
     Node MakeNode(Point point) const;
+    /// Whether a step in that mode leads into `cell` from one of its neighbours.
+    bool HasEdgeInto(Point cell, MoveMode mode) const;
     template <class Cells>
     void TraceLines(Point start, const HashSet<Point>& destinationPoints, ZoneLayer layer, Cells& visible) const;
     template <class Cells>

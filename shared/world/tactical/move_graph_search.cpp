@@ -146,6 +146,13 @@ struct WaveNode {
 
 }  // namespace
 
+bool MoveGraph::HasEdgeInto(Point cell, MoveMode mode) const {
+    return std::ranges::any_of(GridSteps, [&](const GridStep& step) {
+        const Point from = cell - step.Offset;
+        return IsInBounds(from) && HasFlag(nodes_[IndexOf(from)].GetEdges(mode), step.Direction);
+    });
+}
+
 std::optional<Route> MoveGraph::GetMovementRoute(Point startingPoint, Point destinationPoint) const {
     return FindRoute(startingPoint, destinationPoint, MoveMode::Move);
 }
@@ -153,6 +160,8 @@ std::optional<Route> MoveGraph::GetMovementRoute(Point startingPoint, Point dest
 std::optional<Route> MoveGraph::FindRoute(Point startingPoint, Point destinationPoint, MoveMode mode) const {
     const Point start = Clamp(startingPoint);
     if (start == destinationPoint) return Route{start};
+    // The search would try every cell that it can reach before it gave up on one that no edge leads into.
+    if (!HasEdgeInto(destinationPoint, mode)) return std::nullopt;
 
     struct Visit {
         float BestDistance = std::numeric_limits<float>::infinity();

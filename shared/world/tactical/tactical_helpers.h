@@ -79,6 +79,8 @@ public:
     /// The cells that it can be aimed at but that lie behind cover.
     Zone GetAbilityShelterPoint(const Ability& ability, const BattleEntity& attacker) const;
     Zone GetAbilityShelterPoint(const Ability& ability, Point position) const;
+    /// The same, from the cells that it can be aimed at from `position`.
+    Zone GetShelterPoint(const Zone& aimable, Point position) const;
 
     /// Who it can be aimed at.
     std::vector<BattleEntity> GetAbilityTargets(const BattleEntity& playcard, const Shared<Ability>& ability) const;

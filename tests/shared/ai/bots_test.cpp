@@ -166,7 +166,7 @@ TEST_F(BotTest, KillCostCountsCoverAndNeedsAWeaponThatHarms) {
     EXPECT_EQ(GetTotalDamageAfterAttack(context, bot, open), std::nullopt);
 }
 
-// A bot takes the reach of a weapon from its earlier decisions, so each change to the grid that the weapon's line of
+// Both bots take the reach of a weapon from earlier decisions, so each change to the grid that the weapon's line of
 // sight can tell must show in the next one, and in the world's order of the cells.
 TEST_F(BotTest, TheReachFromACellFollowsEveryChangeOfTheGridThatItsSightCanTell) {
     const auto bot = Bot({.At = {0, 0}});
@@ -178,6 +178,8 @@ TEST_F(BotTest, TheReachFromACellFollowsEveryChangeOfTheGridThatItsSightCanTell)
         const auto world = battle_.Helpers().Playcards.GetAbilityUsePointsFromPosition(*weapon, from).ToVector();
         AiDecisionContext context(battle_.Helpers(), bot);
         EXPECT_EQ(context.EnsureGetAttackPoints(bot, from).ToVector(), world);
+        const NewAi::AiEnvironment environment(battle_.Helpers(), Team1, execute_, random_);
+        EXPECT_EQ(environment.UsePoints(*weapon, from).ToVector(), world);
         return world;
     };
 

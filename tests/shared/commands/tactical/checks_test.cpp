@@ -1,5 +1,7 @@
 #include "shared/commands/tactical/checks.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 
 #include "tests/support/world/battle_fixture.h"
@@ -62,6 +64,27 @@ TEST_F(ChecksTest, TargetsAndCellsMustBeInReachAndPassTheSelector) {
     EXPECT_EQ(AbilityTargetPointIsValid(services, 1, "Drop", {2, 1}), false);
     battle.Run(KillCommand(2));
     EXPECT_EQ(AbilityTargetPointIsValid(services, 1, "Drop", {2, 1}), true);
+}
+
+TEST(MoveCheck, AFighterReachesTheCellsWithinItsStepsAlongTheRouteNotAsTheCrowFlies) {
+    test::Battle battle("", "......\n......\n###...\n......\n......\n......");
+    battle.Spawn({.At = {1, 1}, .Speed = 3});
+    battle.Spawn({.Team = Team2, .At = {4, 2}});
+    battle.Start();
+
+    const std::pair<Point, bool> cases[] = {
+        {{4, 1}, true},
+        {{4, 4}, false},  // three rows down, but no step of the first can get past the wall
+        {{4, 0}, true},
+        {{1, 3}, false},  // two rows away, behind the wall
+        {{4, 2}, false},  // taken
+        {{1, 1}, true},
+        {{-1, 1}, false},
+        {{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}, false},
+    };
+    for (const auto& [cell, canMove] : cases) {
+        EXPECT_EQ(EntityCanMoveIntoCell(battle.Services, 1, cell), canMove) << cell.ToString();
+    }
 }
 
 }  // namespace

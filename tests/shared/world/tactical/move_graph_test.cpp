@@ -119,6 +119,19 @@ TEST(MoveGraph, RoutesGoAroundCorners) {
               (Points{{1, 2}, {2, 3}, {2, 4}, {2, 5}, {2, 6}, {3, 6}, {4, 6}, {4, 5}, {4, 4}, {4, 3}, {5, 2}}));
 }
 
+TEST(MoveGraph, RoutesEndWhereTheEdgesLeadUntilTheNextRebuild) {
+    auto graph = Drawn({"...", ".o.", "..."});
+    EXPECT_EQ(graph.GetMovementRoute({0, 0}, {1, 1}), std::nullopt);
+    graph.SetState({1, 1}, CellState::Clear);
+    EXPECT_EQ(graph.GetMovementRoute({0, 0}, {1, 1}), std::nullopt);
+    graph.Rebuild();
+    EXPECT_EQ(graph.GetMovementRoute({0, 0}, {1, 1}), (Points{{0, 0}, {1, 1}}));
+
+    graph.SetState({2, 2}, CellState::SmallDynamicObstacle);
+    EXPECT_EQ(graph.GetMovementRoute({0, 0}, {2, 2}), (Points{{0, 0}, {1, 1}, {2, 2}}));
+    EXPECT_EQ(graph.GetMovementRoute({0, 0}, {3, 2}), std::nullopt);
+}
+
 // The digest comes from a separate, unoptimised implementation. A change here breaks the replay of battles.
 TEST(MoveGraph, ChoiceAmongEqualRoutesNeverChanges) {
     std::minstd_rand random;
