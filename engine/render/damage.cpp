@@ -100,7 +100,7 @@ void Damage::Collect(std::span<const DrawList* const> lists, std::span<const std
 }
 
 std::size_t Damage::AlikeAtStart(const DrawList& before, const DrawList& now) {
-    static_assert(sizeof(Vertex) == 24, "corners compared as bytes have no padding");
+    static_assert(sizeof(Vertex) == 52, "corners compared as bytes have no padding");
     // Indices up to where the batches part: the same material and stencil over the same run of indices.
     const std::span<const Batch> beforeBatches = before.Batches();
     const std::span<const Batch> nowBatches = now.Batches();
@@ -146,13 +146,15 @@ namespace {
 /// As `==` on vertices, which compares the colour as four bytes apart.
 bool SameCorner(const Vertex& a, const Vertex& b) {
     return a.Position.X == b.Position.X && a.Position.Y == b.Position.Y && a.Uv.X == b.Uv.X && a.Uv.Y == b.Uv.Y &&
-           std::bit_cast<std::uint32_t>(a.Rgba) == std::bit_cast<std::uint32_t>(b.Rgba) && a.Grey == b.Grey;
+           std::bit_cast<std::uint32_t>(a.Rgba) == std::bit_cast<std::uint32_t>(b.Rgba) && a.Grey == b.Grey &&
+           std::bit_cast<std::uint32_t>(a.Rim) == std::bit_cast<std::uint32_t>(b.Rim) && a.RimShift == b.RimShift &&
+           a.Reads == b.Reads;
 }
 
 /// Whether two lists are equal, with their corners and indices compared as bytes, which costs a good deal less than
 /// corner by corner: lists of the same bytes draw the same, and a corner at -0 where it was at 0 only marks its place.
 bool SameBytes(const DrawList& a, const DrawList& b) {
-    static_assert(sizeof(Vertex) == 24, "corners compared as bytes have no padding");
+    static_assert(sizeof(Vertex) == 52, "corners compared as bytes have no padding");
     if (a.Serial() == b.Serial()) return true;
     const auto alike = [](auto x, auto y) {
         return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size_bytes()) == 0);
@@ -179,7 +181,7 @@ std::uint64_t Damage::HashOf(const Triangle& triangle) {
     const Batch& batch = *triangle.Drawn;
     std::uint64_t hash = MixHash(std::bit_cast<std::uintptr_t>(batch.Look.Pixels),
                                  (batch.Look.Blended ? 1u : 0u) | (batch.Look.Filtered ? 2u : 0u) |
-                                     std::uint64_t{batch.Masking.Level} << 8 |
+                                     (batch.Look.Rimmed ? 4u : 0u) | std::uint64_t{batch.Masking.Level} << 8 |
                                      std::uint64_t{static_cast<std::uint8_t>(batch.Masking.Write)} << 16);
     for (std::uint32_t corner = 0; corner < 3; ++corner) {
         hash = MixVertex(hash, triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]]);
@@ -293,7 +295,7 @@ bool Damage::SameFrom(std::size_t before, std::size_t now, std::size_t beforeEnd
 // Triangles of one batch take their indices in a row, and the corners of a row of polygons in a row too, so two such
 // rows that differ only in where their corners begin are compared a few at a time as bytes.
 bool Damage::SameChunk(std::size_t before, std::size_t now) const {
-    static_assert(sizeof(Vertex) == 24, "corners compared as bytes have no padding");
+    static_assert(sizeof(Vertex) == 52, "corners compared as bytes have no padding");
     const Triangle& a = before_[before];
     const Triangle& b = now_[now];
     if (before_[before + Chunk - 1].Drawn != a.Drawn || now_[now + Chunk - 1].Drawn != b.Drawn ||

@@ -17,14 +17,23 @@ constexpr std::uint64_t MixHash(std::uint64_t hash, std::uint64_t value) {
     return hash * 0xFF51AFD7ED558CCDULL;
 }
 
-/// Mixes all that a corner is drawn with into a hash: its place, its texel, its colour and its grey.
+/// Mixes all that a corner is drawn with into a hash: its place, its texel, its colour, its grey and its rim.
 inline std::uint64_t MixVertex(std::uint64_t hash, const Vertex& vertex) {
     hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Position.X)} << 32 |
                              std::bit_cast<std::uint32_t>(vertex.Position.Y));
     hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Uv.X)} << 32 |
                              std::bit_cast<std::uint32_t>(vertex.Uv.Y));
-    return MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Rgba)} << 32 |
+    hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Rgba)} << 32 |
                              std::bit_cast<std::uint32_t>(vertex.Grey));
+    // Most corners have no rim, and cost no more mixing.
+    if (vertex.Rim == std::array<std::uint8_t, 4>{}) return hash;
+    hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Rim)} << 32 |
+                             std::bit_cast<std::uint32_t>(vertex.RimShift.X));
+    hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.RimShift.Y)} << 32 |
+                             std::bit_cast<std::uint32_t>(vertex.Reads.Min.X));
+    hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(vertex.Reads.Min.Y)} << 32 |
+                             std::bit_cast<std::uint32_t>(vertex.Reads.Max.X));
+    return MixHash(hash, std::bit_cast<std::uint32_t>(vertex.Reads.Max.Y));
 }
 
 /// A rectangle of whole pixels, from the lower left corner of the target; `Right` and `Top` lie just outside it.

@@ -11,7 +11,7 @@ std::atomic<std::uint64_t> lastSerial{0};
 std::uint8_t ToByte(float channel) { return static_cast<std::uint8_t>(channel * 255 + 0.5f); }
 
 Vertex Between(const Vertex& a, const Vertex& b, float t) {
-    Vertex mixed{Lerp(a.Position, b.Position, t), Lerp(a.Uv, b.Uv, t), {}, a.Grey};
+    Vertex mixed{Lerp(a.Position, b.Position, t), Lerp(a.Uv, b.Uv, t), {}, a.Grey, a.Rim, a.RimShift, a.Reads};
     for (std::size_t i = 0; i < mixed.Rgba.size(); ++i)
         mixed.Rgba[i] = ToByte(Lerp<float>(a.Rgba[i], b.Rgba[i], t) / 255);
     return mixed;
@@ -68,9 +68,9 @@ void DrawList::Cover() {
     batches_.clear();
 }
 
-void DrawList::Use(const std::shared_ptr<Texture>& texture, bool blended, bool filtered) {
+void DrawList::Use(const std::shared_ptr<Texture>& texture, bool blended, bool filtered, bool rimmed) {
     if (material_.Pixels != texture.get()) texture_ = texture;
-    material_ = {texture.get(), blended, filtered};
+    material_ = {.Pixels = texture.get(), .Blended = blended, .Filtered = filtered, .Rimmed = rimmed};
 }
 
 void DrawList::AddTexelForPixel(Vec2 low, Vec2 high) {
@@ -85,7 +85,9 @@ void DrawList::AddTexelForPixel(Vec2 low, Vec2 high) {
 
 void DrawList::Add(std::span<const Vertex> polygon) {
     // Clear colour blended over changes no pixel; a mask draws no colour, but marks the stencil.
-    const auto isClear = [](const Vertex& corner) { return corner.Rgba == std::array<std::uint8_t, 4>{}; };
+    const auto isClear = [](const Vertex& corner) {
+        return corner.Rgba == std::array<std::uint8_t, 4>{} && corner.Rim == std::array<std::uint8_t, 4>{};
+    };
     if (material_.Blended && Masking.Write == StencilWrite::None && std::ranges::all_of(polygon, isClear)) return;
     polygon = Clipped(polygon);
     if (polygon.size() < 3) return;

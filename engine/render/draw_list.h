@@ -23,6 +23,12 @@ struct Vertex {
     std::array<std::uint8_t, 4> Rgba{};
     /// 1 takes all colour out.
     float Grey = 0;
+    /// For a picture drawn over its rim in one go (`Material::Rimmed`): the rim's colour, premultiplied; how far back
+    /// in the texture the rim reads the picture's coverage; and the part of the texture, lowest corner first, outside
+    /// which neither reads anything. The same at every corner of a polygon.
+    std::array<std::uint8_t, 4> Rim{};
+    Vec2 RimShift;
+    Rect Reads;
 
     friend bool operator==(const Vertex&, const Vertex&) = default;
 };
@@ -51,6 +57,10 @@ struct Material {
     /// triangles already: blended, a triangle then gives the pixels that drawing it before the texels would have. It
     /// reads the texture texel for pixel, unfiltered, and its corners are white or plain colour.
     bool Beneath = false;
+    /// Each pixel shows the texel under it over the rim that its corners give: their `Rim` colour times the coverage
+    /// that lies `RimShift` back in the texture. Drawing the rim and then the texels over it gives the same pixels, at
+    /// the cost of one polygon rather than two.
+    bool Rimmed = false;
 
     friend bool operator==(const Material&, const Material&) = default;
 };
@@ -109,7 +119,7 @@ public:
     /// Forgets what was added so far, because what follows covers it all.
     void Cover();
 
-    void Use(const std::shared_ptr<Texture>& texture, bool blended = true, bool filtered = true);
+    void Use(const std::shared_ptr<Texture>& texture, bool blended = true, bool filtered = true, bool rimmed = false);
     /// Adds a convex polygon, less what lies outside `Clip`; a clear one blended over the rest adds nothing, and an
     /// unblended one over the whole target covers it.
     void Add(std::span<const Vertex> polygon);

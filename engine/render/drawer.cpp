@@ -23,12 +23,22 @@ layout(location = 3) in float inGrey;
 out vec2 uv;
 COLOR out vec4 color;
 flat out float grey;
+RIMS_OUT
 void main() {
     gl_Position = vec4(position * projection.xy + projection.zw, 0.0, 1.0);
     uv = inUv;
     color = inColor;
     grey = inGrey;
+    RIMS_SET
 })";
+// What a part drawn over its rim takes from its corners, alike at all of them.
+constexpr const char* RimsOut = R"(layout(location = 4) in vec4 inRim;
+layout(location = 5) in vec2 inRimShift;
+layout(location = 6) in vec4 inReads;
+flat out vec4 rim;
+flat out vec2 rimShift;
+flat out vec4 reads;)";
+constexpr const char* RimsSet = "rim = inRim; rimShift = inRimShift; reads = inReads;";
 
 constexpr const char* FragmentStart = R"(#version 300 es
 precision highp float;
@@ -50,6 +60,18 @@ constexpr const char* BeneathBody =
     "void main() { vec4 c = faded(color); vec4 e = texture(pixels, uv); result = vec4(c.a * e.rgb + (1.0 - e.a) * "
     "c.rgb, "
     "c.a); }";
+// The texels over the rim, which is the rim's colour times the coverage `rimShift` back: blended, as drawing the rim
+// and then the texels over it would give. Neither reads beyond `reads`, where the texels of other pictures lie.
+constexpr const char* RimmedBody = R"(flat in vec4 rim;
+flat in vec2 rimShift;
+flat in vec4 reads;
+float within(vec2 at) { return step(reads.x, at.x) * step(reads.y, at.y) * step(at.x, reads.z) * step(at.y, reads.w); }
+void main() {
+    vec4 c = texture(pixels, uv) * color * within(uv);
+    vec2 back = uv - rimShift;
+    float r = texture(pixels, back).a * within(back);
+    result = faded(c + (1.0 - c.a) * r * rim);
+})";
 constexpr const char* MaskingBody = "void main() { if (texture(pixels, uv).a < 0.5) discard; result = color; }";
 
 void Attach(GLuint program, GLenum kind, const std::string& source) {
@@ -203,7 +225,11 @@ Drawer::Drawer()
       beneath_(Link(BeneathBody)),
       beneathInColour_(Link(BeneathBody, false)),
       beneathFlat_(Link(BeneathBody, true, true)),
-      beneathFlatInColour_(Link(BeneathBody, false, true)) {
+      beneathFlatInColour_(Link(BeneathBody, false, true)),
+      rimmed_(Link(RimmedBody, true, false, true)),
+      rimmedInColour_(Link(RimmedBody, false, false, true)),
+      rimmedFlat_(Link(RimmedBody, true, true, true)),
+      rimmedFlatInColour_(Link(RimmedBody, false, true, true)) {
     filtered_ = MakeSampler(GL_LINEAR);
     unfiltered_ = MakeSampler(GL_NEAREST);
     glGenVertexArrays(1, &vertexArray_);
@@ -216,6 +242,9 @@ Drawer::Drawer()
     DescribeAttribute(1, 2, GL_FLOAT, offsetof(Vertex, Uv));
     DescribeAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, Rgba));
     DescribeAttribute(3, 1, GL_FLOAT, offsetof(Vertex, Grey));
+    DescribeAttribute(4, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, Rim));
+    DescribeAttribute(5, 2, GL_FLOAT, offsetof(Vertex, RimShift));
+    DescribeAttribute(6, 4, GL_FLOAT, offsetof(Vertex, Reads));
     glDisable(GL_DITHER);
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     bgraTargets_ =
@@ -226,7 +255,8 @@ Drawer::~Drawer() {
     for (auto& [texture, resident] : residents_) resident.Release();
     for (const Program& program :
          {plain_, textured_, masking_, plainInColour_, texturedInColour_, plainFlat_, texturedFlat_, plainFlatInColour_,
-          texturedFlatInColour_, beneath_, beneathInColour_, beneathFlat_, beneathFlatInColour_}) {
+          texturedFlatInColour_, beneath_, beneathInColour_, beneathFlat_, beneathFlatInColour_, rimmed_,
+          rimmedInColour_, rimmedFlat_, rimmedFlatInColour_}) {
         glDeleteProgram(program.Name);
     }
     glDeleteSamplers(1, &filtered_);
@@ -236,14 +266,17 @@ Drawer::~Drawer() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-Drawer::Program Drawer::Link(const char* fragmentBody, bool greys, bool flat) {
+Drawer::Program Drawer::Link(const char* fragmentBody, bool greys, bool flat, bool rimmed) {
     const GLuint program = glCreateProgram();
     // A colour that is the same at every corner need not be mixed for each pixel, which costs a software renderer a
     // fifth of a battle's frame.
     const auto withColour = [&](std::string source) {
         return source.replace(source.find("COLOR"), 5, flat ? "flat" : "");
     };
-    Attach(program, GL_VERTEX_SHADER, withColour(VertexSource));
+    std::string vertex = withColour(VertexSource);
+    vertex.replace(vertex.find("RIMS_OUT"), 8, rimmed ? RimsOut : "");
+    vertex.replace(vertex.find("RIMS_SET"), 8, rimmed ? RimsSet : "");
+    Attach(program, GL_VERTEX_SHADER, vertex);
     Attach(program, GL_FRAGMENT_SHADER,
            withColour(std::string(FragmentStart) + (greys ? Fading : NotFading) + fragmentBody));
     glLinkProgram(program);
@@ -499,7 +532,8 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
     const bool opaqueTexels = batch.Held && residents_.at(batch.Look.Pixels).Opaque;
     const bool mayHide = batch.Look.Blended && (white || opaqueTexels || !batch.Held);
     const std::span<const Vertex> vertices = list.Vertices();
-    if ((!white && !filtered && !mayHide) || batch.Masking.Write != StencilWrite::None || batch.Look.Beneath) {
+    if ((!white && !filtered && !mayHide) || batch.Masking.Write != StencilWrite::None || batch.Look.Beneath ||
+        batch.Look.Rimmed) {
         // Such as a texture shown texel for pixel over the screen: the renderer spares the shading of each pixel that
         // the fading would cost.
         const bool greys = std::ranges::any_of(indices.subspan(first, count),
@@ -705,7 +739,13 @@ Drawer::State Drawer::StateOf(const Part& part) const {
         part.Flat ? (part.Greys ? texturedFlat_ : texturedFlatInColour_) : (part.Greys ? textured_ : texturedInColour_);
     const Program& beneath =
         part.Flat ? (part.Greys ? beneathFlat_ : beneathFlatInColour_) : (part.Greys ? beneath_ : beneathInColour_);
-    state.Program = !reads ? &plain : masks ? &masking_ : batch.Look.Beneath ? &beneath : &textured;
+    const Program& rimmed =
+        part.Flat ? (part.Greys ? rimmedFlat_ : rimmedFlatInColour_) : (part.Greys ? rimmed_ : rimmedInColour_);
+    state.Program = !reads               ? &plain
+                    : masks              ? &masking_
+                    : batch.Look.Beneath ? &beneath
+                    : batch.Look.Rimmed  ? &rimmed
+                                         : &textured;
     if (reads) {
         state.Texture = residents_.at(batch.Look.Pixels).Name;
         state.Sampler = batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_;

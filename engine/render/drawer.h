@@ -112,7 +112,7 @@ private:
         /// Whether each of its triangles has one colour at all its corners.
         bool Flat = false;
     };
-    static Program Link(const char* fragmentBody, bool greys = true, bool flat = false);
+    static Program Link(const char* fragmentBody, bool greys = true, bool flat = false, bool rimmed = false);
     /// Gathers the triangles of the lists that reach into each area, less those that an occluder hides there:
     /// `parts_` for one piece of `occlusion_` after another, ending at `ends_`, with their indices in `selected_`.
     void Select(std::span<const DrawList* const> lists, std::span<const PixelBox> areas,
@@ -163,6 +163,11 @@ private:
     Program beneathInColour_;
     Program beneathFlat_;
     Program beneathFlatInColour_;
+    /// Pictures drawn over their rims, in those four ways.
+    Program rimmed_;
+    Program rimmedInColour_;
+    Program rimmedFlat_;
+    Program rimmedFlatInColour_;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;

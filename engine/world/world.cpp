@@ -232,6 +232,11 @@ public:
         Font* Face = nullptr;
         std::uint32_t GlyphId = 0;
         Stencil Masking;
+        /// Drawn over its back-light rim in one go: the rim is its picture's coverage moved by `RimShift`, in pixels,
+        /// in `RimColor`.
+        bool Rimmed = false;
+        Vec2 RimShift;
+        std::array<std::uint8_t, 4> RimColor{};
     };
 
     struct Frame;
@@ -321,6 +326,8 @@ public:
 
     Color BackLightColor = Color::Clear();
     Vec3 BackLightDirection;
+    /// Whether a part of a figure is drawn over its rim as one polygon, where it can be, rather than after it.
+    bool JoinRims = true;
 
     /// Whether the screen's first camera has its still world in `Still()` in this frame.
     bool IsSplit() const { return KeepStill && split_ != NoSplit; }
@@ -443,6 +450,7 @@ private:
         Look Looks;
         Color BackLight;
         Vec3 BackLightDirection;
+        bool JoinedRims = false;
         /// Where it lies stays the same while the renderers are numbered anew, as the runs of a frame point into it.
         std::unique_ptr<Frame> Made = std::make_unique<Frame>();
         /// How many shapes `Made` holds, kept here so that a renderer that painted nothing new is run without
@@ -544,7 +552,7 @@ private:
                     Flush(frame);
                 } else {
                     if (!kept.Painted || !(kept.Looks == look_) || kept.BackLight != BackLightColor ||
-                        kept.BackLightDirection != BackLightDirection) {
+                        kept.BackLightDirection != BackLightDirection || kept.JoinedRims != JoinRims) {
                         scratch_.Clear();
                         entry.Source->Paint(*this);
                         kept.Made->Clear();
@@ -555,6 +563,7 @@ private:
                         kept.Looks = look_;
                         kept.BackLight = BackLightColor;
                         kept.BackLightDirection = BackLightDirection;
+                        kept.JoinedRims = JoinRims;
                         kept.Measured = false;
                     }
                     if (kept.MadeShapes > 0) {
@@ -750,11 +759,22 @@ private:
             hash = MixHash(hash, std::bit_cast<std::uintptr_t>(texture));
             hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(shape.PixelSize.X)} << 32 |
                                      std::bit_cast<std::uint32_t>(shape.PixelSize.Y));
+            if (shape.Rimmed) {
+                hash = MixHash(hash, std::uint64_t{std::bit_cast<std::uint32_t>(shape.RimShift.X)} << 32 |
+                                         std::bit_cast<std::uint32_t>(shape.RimShift.Y));
+                hash = MixHash(hash, std::bit_cast<std::uint32_t>(shape.RimColor));
+            }
             for (std::uint32_t i = shape.First; i < shape.First + shape.Count; ++i) {
                 const Vertex& vertex = from.Vertices[i];
                 plain = plain && std::isfinite(vertex.Position.X) && std::isfinite(vertex.Position.Y);
                 bounds.Min = {std::min(bounds.Min.X, vertex.Position.X), std::min(bounds.Min.Y, vertex.Position.Y)};
                 bounds.Max = {std::max(bounds.Max.X, vertex.Position.X), std::max(bounds.Max.Y, vertex.Position.Y)};
+                // Its rim reaches as far as its picture moved by the rim's shift.
+                if (shape.Rimmed) {
+                    const Vec2 moved = vertex.Position + shape.RimShift;
+                    bounds.Min = {std::min(bounds.Min.X, moved.X), std::min(bounds.Min.Y, moved.Y)};
+                    bounds.Max = {std::max(bounds.Max.X, moved.X), std::max(bounds.Max.Y, moved.Y)};
+                }
                 // A glyph is given by its pen, and its quad lies within twice its size of it.
                 if (shape.Type == Kind::Glyph) {
                     const Vec2 reach = shape.PixelSize * 2;
@@ -915,21 +935,113 @@ private:
             const auto color = Premultiplied(look_.OutlineColor.WithAlpha(look_.OutlineColor.A * look_.Opacity));
             for (const Vec2 step : OutlineSteps) Copy(frame, step * pixels, color, true);
         }
-        if (look_.BackLit) BackLight(frame);
+        const std::optional<Rim> rim = look_.BackLit ? BackLight() : std::nullopt;
+        const bool joined = rim && JoinRims && JoinsRim(painted);
+        if (rim && !joined) Copy(frame, rim->Shift, rim->Color, true);
+        const std::size_t parts = frame.Shapes.size();
         Copy(frame, {}, std::nullopt, false);
+        if (joined) {
+            Shape& part = frame.Shapes[parts];
+            part.Rimmed = true;
+            part.RimShift = rim->Shift;
+            part.RimColor = rim->Color;
+        }
         if (look_.Glows()) Copy(frame, {}, Additive(look_.Glow(), look_.Opacity), true);
     }
 
-    /// Behind a part of a figure, its silhouette moved towards where the back light comes from, in the light's colour:
-    /// the part's rim on that side.
-    void BackLight(Frame& frame) {
+    /// Behind a part of a figure, its silhouette moved towards where the back light comes from, in the light's colour.
+    struct Rim {
+        Vec2 Shift;
+        std::array<std::uint8_t, 4> Color;
+    };
+
+    /// The part's rim on the side where the back light comes from, if it shows one.
+    std::optional<Rim> BackLight() const {
         const Color light = BackLightColor;
-        if (light.A <= 0) return;
+        if (light.A <= 0) return std::nullopt;
         // The way it shines, across the camera's screen; one that shines straight at the camera rims nothing.
         const Vec2 across{Dot(BackLightDirection, view_.Right), Dot(BackLightDirection, view_.Up)};
-        if (across.Length() < 1e-4f) return;
-        const Vec2 shift = across * (-BackLightRim / view_.UnitsPerPixel / across.Length());
-        Copy(frame, shift, Premultiplied(light.WithAlpha(light.A * BackLightStrength * look_.Opacity)), true);
+        if (across.Length() < 1e-4f) return std::nullopt;
+        return Rim{across * (-BackLightRim / view_.UnitsPerPixel / across.Length()),
+                   Premultiplied(light.WithAlpha(light.A * BackLightStrength * look_.Opacity))};
+    }
+
+    /// Whether the renderer painted one polygon that can be drawn over its rim in one go: a quad of one colour that
+    /// spreads an upright rectangle of its picture flat over it, so that each pixel finds where it reads the picture,
+    /// and where the picture and its rim stop, from the corners alone. Of several polygons, every rim comes before
+    /// every one of them.
+    static bool JoinsRim(const Frame& painted) {
+        if (painted.Shapes.size() != 1) return false;
+        const Shape& shape = painted.Shapes.front();
+        if (shape.Type != Kind::Pictured || shape.Masking != Stencil{} || shape.Count != 4) return false;
+        const std::span<const Vertex> corners(&painted.Vertices[shape.First], shape.Count);
+        Rect uv{corners[0].Uv, corners[0].Uv};
+        for (const Vertex& corner : corners) {
+            if (corner.Rgba != corners[0].Rgba || corner.Grey != corners[0].Grey) return false;
+            if (!(corner.Uv.X >= 0 && corner.Uv.X <= 1 && corner.Uv.Y >= 0 && corner.Uv.Y <= 1)) return false;
+            uv.Min = {std::min(uv.Min.X, corner.Uv.X), std::min(uv.Min.Y, corner.Uv.Y)};
+            uv.Max = {std::max(uv.Max.X, corner.Uv.X), std::max(uv.Max.Y, corner.Uv.Y)};
+        }
+        if (uv.IsEmpty()) return false;
+        // Each corner on a corner of the rectangle, and each edge along one of its sides.
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const Vec2 at = corners[i].Uv;
+            const Vec2 next = corners[(i + 1) % corners.size()].Uv;
+            if ((at.X != uv.Min.X && at.X != uv.Max.X) || (at.Y != uv.Min.Y && at.Y != uv.Max.Y)) return false;
+            if ((at.X == next.X) == (at.Y == next.Y)) return false;
+        }
+        // One flat mapping from the picture to the screen serves every corner.
+        const Vec2 e1 = corners[1].Position - corners[0].Position;
+        const Vec2 e2 = corners[2].Position - corners[0].Position;
+        const Vec2 f1 = corners[1].Uv - corners[0].Uv;
+        const Vec2 f2 = corners[2].Uv - corners[0].Uv;
+        const float determinant = Cross(f1, f2);
+        if (std::abs(determinant) < 1e-9f) return false;
+        const Vec2 offset = corners[3].Uv - corners[0].Uv;
+        const Vec2 mapped =
+            corners[0].Position + e1 * (Cross(offset, f2) / determinant) + e2 * (Cross(f1, offset) / determinant);
+        constexpr float Slack = 1e-2f;
+        const Vec2 miss = mapped - corners[3].Position;
+        return std::abs(miss.X) <= Slack && std::abs(miss.Y) <= Slack;
+    }
+
+    /// Turns `corners_`, the polygon of a rimmed shape on its page, which spreads an upright rectangle of the page flat
+    /// over it, into one that covers it and its rim, with what the drawer needs to draw both. False where the polygon
+    /// has no area.
+    bool JoinRim(const Shape& shape) {
+        if (corners_.size() < 3) return false;
+        const Vertex first = corners_[0];
+        const Vec2 e1 = corners_[1].Position - first.Position;
+        const Vec2 e2 = corners_[2].Position - first.Position;
+        const Vec2 f1 = corners_[1].Uv - first.Uv;
+        const Vec2 f2 = corners_[2].Uv - first.Uv;
+        const float pixels = Cross(e1, e2);
+        const float texels = Cross(f1, f2);
+        if (!(std::abs(pixels) > 1e-6f) || !(std::abs(texels) > 1e-12f)) return false;
+        // The step across the page that the rim's shift makes on the screen.
+        const Vec2 shift = shape.RimShift;
+        const Vec2 back = f1 * (Cross(shift, e2) / pixels) + f2 * (Cross(e1, shift) / pixels);
+        Rect reads{first.Uv, first.Uv};
+        for (const Vertex& corner : corners_) {
+            reads.Min = {std::min(reads.Min.X, corner.Uv.X), std::min(reads.Min.Y, corner.Uv.Y)};
+            reads.Max = {std::max(reads.Max.X, corner.Uv.X), std::max(reads.Max.Y, corner.Uv.Y)};
+        }
+        // The rectangle of the page that holds the polygon's and its rim's, which is a quad on the screen: two
+        // triangles, where the least polygon round both takes four, for a pixel or two more at two of its corners.
+        const Rect covers{{std::min(reads.Min.X, reads.Min.X + back.X), std::min(reads.Min.Y, reads.Min.Y + back.Y)},
+                          {std::max(reads.Max.X, reads.Max.X + back.X), std::max(reads.Max.Y, reads.Max.Y + back.Y)}};
+        const auto at = [&](Vec2 uv) {
+            const Vec2 offset = uv - first.Uv;
+            Vertex corner = first;
+            corner.Position = first.Position + e1 * (Cross(offset, f2) / texels) + e2 * (Cross(f1, offset) / texels);
+            corner.Uv = uv;
+            corner.Rim = shape.RimColor;
+            corner.RimShift = back;
+            corner.Reads = reads;
+            return corner;
+        };
+        corners_ = {at(covers.Min), at({covers.Max.X, covers.Min.Y}), at(covers.Max), at({covers.Min.X, covers.Max.Y})};
+        return true;
     }
 
     /// Where in the frame's `Pictures` a copy of `shape` points: at its own picture, or at its silhouette.
@@ -1078,11 +1190,12 @@ private:
                         !TrimToShown(corners_, sprite->Shows, trimmed_, cut_)) {
                         return false;
                     }
-                    list.Use(sprite->Page);
+                    list.Use(sprite->Page, true, true, shape.Rimmed);
                     const Rect& uv = sprite->Uv;
                     for (Vertex& corner : corners_) {
                         corner.Uv = {Lerp(uv.Min.X, uv.Max.X, corner.Uv.X), Lerp(uv.Max.Y, uv.Min.Y, corner.Uv.Y)};
                     }
+                    if (shape.Rimmed && !JoinRim(shape)) return false;
                     break;
                 }
                 case Kind::Glyph:
@@ -1267,6 +1380,8 @@ void WorldSystem::SetBackLight(Color color, Vec3 direction) {
 Color WorldSystem::BackLightColor() const { return pass_->BackLightColor; }
 
 Vec3 WorldSystem::BackLightDirection() const { return pass_->BackLightDirection; }
+
+void WorldSystem::JoinRims(bool join) { pass_->JoinRims = join; }
 
 std::span<Camera* const> WorldSystem::Cameras() {
     Collect();

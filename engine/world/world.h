@@ -81,6 +81,9 @@ public:
     void SetBackLight(Color color, Vec3 direction);
     Color BackLightColor() const;
     Vec3 BackLightDirection() const;
+    /// Whether a part is drawn over its rim as one polygon where it can be, as it is unless told otherwise, or after
+    /// it, as two: the pictures are the same, and one polygon costs the renderer less.
+    void JoinRims(bool join);
 
     /// The white copies of pictures that outlines and glows are drawn with; each goes within some frames of its
     /// picture.

@@ -124,6 +124,24 @@ AssetRef<Picture> Solid(std::array<std::uint8_t, 4> rgba, int side = 8) {
     return picture;
 }
 
+/// Clear round a shape whose colours and coverage change from texel to texel, with a lone texel off its corner.
+AssetRef<Picture> Framed(int width, int height, bool markedOpaque = false) {
+    auto picture = std::make_shared<Picture>();
+    picture->Width = width;
+    picture->Height = height;
+    picture->IsOpaque = markedOpaque;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool inside = (x >= width / 4 && x < width * 3 / 4 && y >= height / 3 && y < height - 2) ||
+                                (x == width / 4 - 2 && y == height / 3 - 2);
+            const auto alpha = static_cast<std::uint8_t>(inside ? 120 + (x * 37 + y * 11) % 136 : 0);
+            const auto shade = [&](int seed) { return static_cast<std::uint8_t>((seed % 256) * alpha / 255); };
+            picture->Pixels.insert(picture->Pixels.end(), {shade(x * 40), shade(y * 30), shade(x * y * 7), alpha});
+        }
+    }
+    return AssetRef<Picture>(std::move(picture));
+}
+
 /// A picture of `side` pixels whose left half is `left` and whose right half is `right`.
 AssetRef<Picture> Halves(std::array<std::uint8_t, 4> left, std::array<std::uint8_t, 4> right, int side = 8) {
     auto picture = std::make_shared<Picture>();
@@ -419,6 +437,86 @@ TEST_F(WorldTest, TheBackLightRimsThePartsOfFiguresOnTheSideItComesFrom) {
     EXPECT_EQ(edges(-0.3f), std::tuple(background, std::string("ffffff"), background));
     world.SetBackLight(Color::Clear(), {-1, 0, 0});
     EXPECT_EQ(edges(-0.3f), std::tuple(background, std::string("ffffff"), background));
+}
+
+// A part drawn over its rim as one polygon looks as the rim and then the part drawn as two do: enlarged, reduced,
+// turned, scaled and mirrored, with clear texels round it or shown to its edges, beyond which it reads nothing of its
+// neighbours on the atlas, and where figures overlap, each part and rim over those before it.
+TEST_F(WorldTest, APartDrawnOverItsRimInOnePolygonLooksAsTheTwoDrawnApart) {
+    struct Case {
+        const char* Name;
+        Vec3 Position;
+        int Width;
+        int Height;
+        Vec2 Size;
+        float Turn;
+        Vec3 Scale;
+        bool Flip;
+    };
+    const Case cases[] = {
+        {"enlarged", {-6, 0, 1}, 12, 10, {3, 2.5f}, 0, {1, 1, 1}, false},
+        {"turned, scaled and mirrored", {-2, 0, -2}, 16, 20, {1.2f, 1.5f}, 33, {1.7f, 1.3f, 1}, true},
+        {"over the one before", {-1.6f, 0, -1.7f}, 16, 20, {1.2f, 1.5f}, -20, {1, 1, 1}, false},
+        {"reduced and turned", {5, 0, -2}, 80, 64, {1.1f, 0.8f}, -71, {1, 1, 1}, false},
+        // Shown out to its edges, where the next texels on the atlas are another picture's.
+        {"to its edges", {2, 0, 2}, 0, 0, {1.5f, 1.5f}, 15, {1, 1, 1}, false},
+    };
+    Decal& ground = Square("Ground", {}, *Color::FromHex("406080"));
+    ground.Size = {20, 10};
+    ground.RenderQueue = 1000;
+    int order = 0;
+    for (const Case& part : cases) {
+        Node& node = Node::Create(part.Name);
+        node.SetLocalPosition(part.Position);
+        node.SetLocalRotation(Quat::AngleAxis(part.Turn, Vec3::Up()) * Quat::FromEuler({90, 0, 0}));
+        node.SetLocalScale(part.Scale);
+        auto& sprite = node.AddComponent<SpriteRenderer>();
+        sprite.Sprite =
+            part.Width > 0 ? Framed(part.Width, part.Height) : Halves({150, 30, 30, 200}, {30, 90, 30, 255});
+        sprite.Size = part.Size;
+        sprite.FlipX = part.Flip;
+        sprite.SortingOrder = ++order;
+        node.AddComponent<FigurePart>();
+    }
+    Show("/Corner: {Box: {bottomLeft: [0, 0, 4, 4]}, Plate: ff00ff}");
+    auto& world = WorldSystem::Current();
+    const auto draw = [&](bool join) {
+        world.JoinRims(join);
+        Game.Step();
+        auto frame = Ui.Capture();
+        const DrawList& list = Dereference(Engine::Current().FindService<Window>()).LastWorld();
+        const bool rimmed = std::ranges::any_of(list.Batches(), [](const Batch& batch) { return batch.Look.Rimmed; });
+        return std::tuple(std::move(frame), list.Indices().size() / 3, rimmed);
+    };
+    const auto [unlit, unlitTriangles, unlitRimmed] = draw(true);
+    world.SetBackLight(*Color::FromHex("ffc080e0"), {-1, 0, 1});
+    const auto [apart, apartTriangles, apartRimmed] = draw(false);
+    const auto [joined, joinedTriangles, joinedRimmed] = draw(true);
+    EXPECT_FALSE(unlitRimmed);
+    EXPECT_FALSE(apartRimmed);
+    EXPECT_TRUE(joinedRimmed);
+    EXPECT_LT(joinedTriangles, apartTriangles);
+
+    ASSERT_EQ(apart->Pixels.size(), joined->Pixels.size());
+    // The two round each pixel to whole steps after each blend, and the one after its only blend, which now and then
+    // comes out a step further.
+    int rims = 0;
+    int twoSteps = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < apart->Pixels.size(); i += 4) {
+        bool rim = false;
+        int off = 0;
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            rim = rim || apart->Pixels[i + channel] != unlit->Pixels[i + channel];
+            off = std::max(off, std::abs(apart->Pixels[i + channel] - joined->Pixels[i + channel]));
+        }
+        rims += rim ? 1 : 0;
+        twoSteps += off > 1 ? 1 : 0;
+        most = std::max(most, off);
+    }
+    EXPECT_GT(rims, 2000) << "the rims show";
+    EXPECT_LE(most, 2);
+    EXPECT_LT(twoSteps, rims / 100);
 }
 
 TEST_F(WorldTest, AMaskMarksItsShapeForTheRenderersOfItsLayerAndIsWipedAfterTheWorld) {
@@ -1296,23 +1394,6 @@ TEST_F(WorldTest, WhatIsDrawnOverALabelStaysOverItWithTheStillWorldKeptApart) {
 // quad gives (which a picture marked opaque gets), with fewer of them filled, enlarged, reduced, turned and mirrored,
 // outlined and rimmed, whatever the filter reads at its edges.
 TEST_F(WorldTest, APictureIsDrawnOnlyWhereItCanShowAndLooksAsDrawnWhole) {
-    // Clear round a shape whose colours change from texel to texel, and a lone texel off its corner.
-    const auto framed = [](int width, int height, bool markedOpaque) {
-        auto picture = std::make_shared<Picture>();
-        picture->Width = width;
-        picture->Height = height;
-        picture->IsOpaque = markedOpaque;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const bool inside = (x >= width / 4 && x < width * 3 / 4 && y >= height / 3 && y < height - 2) ||
-                                    (x == width / 4 - 2 && y == height / 3 - 2);
-                const auto alpha = static_cast<std::uint8_t>(inside ? 120 + (x * 37 + y * 11) % 136 : 0);
-                const auto shade = [&](int seed) { return static_cast<std::uint8_t>((seed % 256) * alpha / 255); };
-                picture->Pixels.insert(picture->Pixels.end(), {shade(x * 40), shade(y * 30), shade(x * y * 7), alpha});
-            }
-        }
-        return AssetRef<Picture>(std::move(picture));
-    };
     struct Case {
         const char* Name;
         Vec3 Position;
@@ -1351,7 +1432,7 @@ TEST_F(WorldTest, APictureIsDrawnOnlyWhereItCanShowAndLooksAsDrawnWhole) {
     Show("/Corner: {Box: {bottomLeft: [0, 0, 4, 4]}, Plate: ff00ff}");
 
     const auto draw = [&](bool markedOpaque) {
-        for (auto [sprite, part] : sprites) sprite->Sprite = framed(part->Width, part->Height, markedOpaque);
+        for (auto [sprite, part] : sprites) sprite->Sprite = Framed(part->Width, part->Height, markedOpaque);
         Game.Step();
         auto frame = Ui.Capture();
         double filled = 0;
