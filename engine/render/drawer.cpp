@@ -373,12 +373,14 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     std::optional<std::uint32_t> scissored;
     const auto draw = [&](const Step& step) {
         if (scissored != step.Piece) {
+            DrawRun();
             const PixelBox& piece = pieces[step.Piece].Box;
             const int bottom = target ? static_cast<int>(size.Y) - piece.Top : piece.Bottom;
             glScissor(piece.Left, bottom, piece.Right - piece.Left, piece.Top - piece.Bottom);
             scissored = step.Piece;
         }
         if (!step.Drawn) {
+            DrawRun();
             // A clear writes only what the colour mask lets through.
             ApplyStencil({});
             Clear(step.ClearsColour, step.ClearsStencil, background);
@@ -390,9 +392,15 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
                        offsets_[part.From], pieces[step.Piece].Box)) {
             return;
         }
-        Apply(part, projection);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.Count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
+        // The parts that a piece draws one after another in one state lie one after another in the indices, and go in
+        // one call: each call costs the software renderer some thousands of instructions besides its triangles'.
+        const State state = StateOf(part);
+        if (run_.Count > 0 && (state != run_.Drawn || run_.First + run_.Count != part.First)) DrawRun();
+        if (run_.Count == 0) {
+            Apply(part, projection);
+            run_ = {state, part.First, 0};
+        }
+        run_.Count += part.Count;
     };
     const auto sameState = [&](const Step& a, const Step& b) {
         if (!a.Drawn || !b.Drawn) return !a.Drawn && !b.Drawn;
@@ -409,6 +417,7 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         }
         heads_.resize(kept);
     }
+    DrawRun();
     glDisable(GL_SCISSOR_TEST);
     ApplyStencil({});
     if (!target) touched_.clear();
@@ -601,6 +610,8 @@ bool Drawer::CopiesInto(const Part& part, std::span<const Vertex> vertices, std:
     const int first = placed->RowsDown ? rows - box.Top : box.Bottom - rows;
     const int last = placed->RowsDown ? rows - box.Bottom : box.Top - rows;
     if (left < 0 || right > texture->Width || first < 0 || last > texture->Height) return false;
+    // What was drawn before goes first, and the copy may set state of its own.
+    DrawRun();
     Resident& resident = residents_.at(texture);
     if (!resident.Bgra && !Reorder(resident, texture->Width, texture->Height)) return false;
     // The software renderer copies into the window fast only where the copy turns the rows over, as it does for a
@@ -741,6 +752,13 @@ void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
         applied_.Blends = state.Blends;
     }
     ApplyStencil(state.Masking);
+}
+
+void Drawer::DrawRun() {
+    if (run_.Count == 0) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run_.Count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(run_.First * sizeof(std::uint32_t)));
+    run_.Count = 0;
 }
 
 void Drawer::ApplyStencil(Stencil stencil) {
