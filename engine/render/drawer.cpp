@@ -92,6 +92,15 @@ struct Placement {
     bool operator==(const Placement&) const = default;
 };
 
+/// The whole number nearest to `x` where `x` lies near one, as the library's rounding gives it; only whether that lies
+/// within `Snap` of `x` tells. Every triangle drawn by areas asks it, and the library's call cost as much as the rest.
+float NearWhole(float x) {
+    // From 2^23 on every float is whole; below it, adding a half is exact enough for the cast to round.
+    constexpr float Whole = 8388608;
+    if (!(std::abs(x) < Whole)) return x;
+    return static_cast<float>(static_cast<std::int32_t>(x + (x < 0 ? -0.5f : 0.5f)));
+}
+
 std::optional<Placement> PlacementOf(std::span<const Vertex> vertices, const std::uint32_t* corners, Vec2 texels) {
     for (const float up : {1.0f, -1.0f}) {
         const auto offset = [&](std::uint32_t corner) {
@@ -99,7 +108,7 @@ std::optional<Placement> PlacementOf(std::span<const Vertex> vertices, const std
             return Vec2{vertex.Position.X - vertex.Uv.X * texels.X, vertex.Position.Y + up * vertex.Uv.Y * texels.Y};
         };
         const Vec2 first = offset(corners[0]);
-        const Vec2 rounded{std::round(first.X), std::round(first.Y)};
+        const Vec2 rounded{NearWhole(first.X), NearWhole(first.Y)};
         if (Distance(first, rounded) <= Snap && Distance(offset(corners[1]), first) <= Snap &&
             Distance(offset(corners[2]), first) <= Snap) {
             return Placement{rounded, up > 0};
