@@ -626,10 +626,11 @@ void Damage::MarkBounds(float left, float bottom, float right, float top) {
 // stars of four cards side by side, drawn as one strip, cost more than drawn as four boxes.
 void Damage::Add(PixelBox box) {
     // Most triangles that mark lie within a box that others marked before them, such as a figure's parts within the box
-    // of the figure: that box goes last, as the joining below would leave it, for a few compares.
-    for (PixelBox& held : boxes_) {
-        if (held.Left <= box.Left && held.Bottom <= box.Bottom && box.Right <= held.Right && box.Top <= held.Top) {
-            std::swap(held, boxes_.back());
+    // of the figure: that box goes last, as the joining below would leave it, and the next triangle looks there first.
+    // No two boxes overlap, so at most one holds it.
+    for (auto held = boxes_.rbegin(); held != boxes_.rend(); ++held) {
+        if (held->Left <= box.Left && held->Bottom <= box.Bottom && box.Right <= held->Right && box.Top <= held->Top) {
+            std::swap(*held, boxes_.back());
             return;
         }
     }

@@ -114,6 +114,15 @@ struct Placement {
     bool operator==(const Placement&) const = default;
 };
 
+/// The whole number nearest to `x` where `x` lies near one, as the library's rounding gives it; only whether that lies
+/// within `Snap` of `x` tells. Every triangle drawn by areas asks it, and the library's call cost as much as the rest.
+float NearWhole(float x) {
+    // From 2^23 on every float is whole; below it, adding a half is exact enough for the cast to round.
+    constexpr float Whole = 8388608;
+    if (!(std::abs(x) < Whole)) return x;
+    return static_cast<float>(static_cast<std::int32_t>(x + (x < 0 ? -0.5f : 0.5f)));
+}
+
 std::optional<Placement> PlacementOf(std::span<const Vertex> vertices, const std::uint32_t* corners, Vec2 texels) {
     for (const float up : {1.0f, -1.0f}) {
         const auto offset = [&](std::uint32_t corner) {
@@ -121,7 +130,7 @@ std::optional<Placement> PlacementOf(std::span<const Vertex> vertices, const std
             return Vec2{vertex.Position.X - vertex.Uv.X * texels.X, vertex.Position.Y + up * vertex.Uv.Y * texels.Y};
         };
         const Vec2 first = offset(corners[0]);
-        const Vec2 rounded{std::round(first.X), std::round(first.Y)};
+        const Vec2 rounded{NearWhole(first.X), NearWhole(first.Y)};
         if (Distance(first, rounded) <= Snap && Distance(offset(corners[1]), first) <= Snap &&
             Distance(offset(corners[2]), first) <= Snap) {
             return Placement{rounded, up > 0};
@@ -406,12 +415,14 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     std::optional<std::uint32_t> scissored;
     const auto draw = [&](const Step& step) {
         if (scissored != step.Piece) {
+            DrawRun();
             const PixelBox& piece = pieces[step.Piece].Box;
             const int bottom = target ? static_cast<int>(size.Y) - piece.Top : piece.Bottom;
             glScissor(piece.Left, bottom, piece.Right - piece.Left, piece.Top - piece.Bottom);
             scissored = step.Piece;
         }
         if (!step.Drawn) {
+            DrawRun();
             // A clear writes only what the colour mask lets through.
             ApplyStencil({});
             Clear(step.ClearsColour, step.ClearsStencil, background);
@@ -423,9 +434,15 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
                        offsets_[part.From], pieces[step.Piece].Box)) {
             return;
         }
-        Apply(part, projection);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.Count), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
+        // The parts that a piece draws one after another in one state lie one after another in the indices, and go in
+        // one call: each call costs the software renderer some thousands of instructions besides its triangles'.
+        const State state = StateOf(part);
+        if (run_.Count > 0 && (state != run_.Drawn || run_.First + run_.Count != part.First)) DrawRun();
+        if (run_.Count == 0) {
+            Apply(part, projection);
+            run_ = {state, part.First, 0};
+        }
+        run_.Count += part.Count;
     };
     const auto sameState = [&](const Step& a, const Step& b) {
         if (!a.Drawn || !b.Drawn) return !a.Drawn && !b.Drawn;
@@ -442,6 +459,7 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         }
         heads_.resize(kept);
     }
+    DrawRun();
     glDisable(GL_SCISSOR_TEST);
     ApplyStencil({});
     if (!target) touched_.clear();
@@ -635,6 +653,8 @@ bool Drawer::CopiesInto(const Part& part, std::span<const Vertex> vertices, std:
     const int first = placed->RowsDown ? rows - box.Top : box.Bottom - rows;
     const int last = placed->RowsDown ? rows - box.Bottom : box.Top - rows;
     if (left < 0 || right > texture->Width || first < 0 || last > texture->Height) return false;
+    // What was drawn before goes first, and the copy may set state of its own.
+    DrawRun();
     Resident& resident = residents_.at(texture);
     if (!resident.Bgra && !Reorder(resident, texture->Width, texture->Height)) return false;
     // The software renderer copies into the window fast only where the copy turns the rows over, as it does for a
@@ -781,6 +801,13 @@ void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
         applied_.Blends = state.Blends;
     }
     ApplyStencil(state.Masking);
+}
+
+void Drawer::DrawRun() {
+    if (run_.Count == 0) return;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run_.Count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(run_.First * sizeof(std::uint32_t)));
+    run_.Count = 0;
 }
 
 void Drawer::ApplyStencil(Stencil stencil) {

@@ -144,6 +144,8 @@ private:
     unsigned Mirror(Resident& resident, int width, int height);
     State StateOf(const Part& part) const;
     void Apply(const Part& part, const std::array<float, 4>& projection);
+    /// Draws the indices of the run that waits, if any, in the state applied for it.
+    void DrawRun();
     /// Sets the stencil test and what it writes, and whether colour is written.
     void ApplyStencil(Stencil stencil);
 
@@ -199,6 +201,13 @@ private:
         bool ClearsStencil = false;
     };
     std::vector<Step> steps_;
+    /// Indices of parts drawn one after another inside a piece, in the state that they share, not drawn yet.
+    struct Run {
+        State Drawn;
+        std::uint32_t First = 0;
+        std::uint32_t Count = 0;
+    };
+    Run run_;
     /// For each piece with steps left, where its next step is.
     std::vector<std::size_t> heads_;
     std::vector<Part> parts_;

@@ -1943,13 +1943,17 @@ TEST_F(DrawingTest, TrianglesWhoseCornersDifferInColourStillMixThem) {
 TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
     Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
     Drawer& drawer = window.GetDrawer();
-    // Under: a checker of opaque squares in colours of their own. Over: see-through squares that straddle them.
+    // Under: a checker of opaque squares in colours of their own. Over: see-through squares that straddle them, and
+    // on top more of them drawn alike, which an area may draw in one call with those under them.
     DrawList under;
     under.Reset({256, 256});
     under.Use(nullptr);
     DrawList over;
     over.Reset({256, 256});
     over.Use(nullptr);
+    DrawList top;
+    top.Reset({256, 256});
+    top.Use(nullptr);
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const Vec2 low{static_cast<float>(x * 32), static_cast<float>(y * 32)};
@@ -1959,9 +1963,13 @@ TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
                 AddQuad(over, low + Vec2{16, 16}, low + Vec2{48, 40},
                         {static_cast<std::uint8_t>(120 - y * 10), 0, 60, 128});
             }
+            if ((x + 2 * y) % 4 == 1) {
+                AddQuad(top, low + Vec2{8, 20}, low + Vec2{44, 36},
+                        {0, static_cast<std::uint8_t>(40 + x * 15), 90, 160});
+            }
         }
     }
-    const DrawList* const lists[] = {&under, &over};
+    const DrawList* const lists[] = {&under, &over, &top};
     const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
     const Color background{0.1f, 0.2f, 0.3f, 1};
     drawer.Draw(lists, target, background);
