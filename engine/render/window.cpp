@@ -6,6 +6,7 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <boost/container/small_vector.hpp>
 #include <dlfcn.h>
 #include <fmt/format.h>
 #include <link.h>
@@ -355,10 +356,14 @@ void DropLast(DrawnPiece& piece, std::size_t indices) {
     }
 }
 
+/// A convex polygon as it is cut along the sides of boxes. Those of the canvases have a few corners, and one is cut at
+/// every frame that a burst of rays turns: they are kept out of the heap.
+using CutPolygon = boost::container::small_vector<Vertex, 8>;
+
 /// What lies of a convex polygon on one side of an upright line at `x == at`, or a level one at `y == at`: below it
 /// where `below`, above it otherwise; with the colours and texels of the corners carried to where an edge is cut.
-std::vector<Vertex> SideOf(std::span<const Vertex> polygon, bool level, float at, bool below) {
-    std::vector<Vertex> kept;
+CutPolygon SideOf(std::span<const Vertex> polygon, bool level, float at, bool below) {
+    CutPolygon kept;
     const auto depth = [&](const Vertex& corner) {
         const float from = (level ? corner.Position.Y : corner.Position.X) - at;
         return below ? -from : from;
@@ -403,8 +408,12 @@ bool PutBeneath(DrawnPiece& piece, const std::shared_ptr<Texture>& over, Vec2 si
         }
         at += run.IndexCount;
     }
-    using Polygon = std::vector<Vertex>;
+    using Polygon = CutPolygon;
     DrawnPiece split{.Covers = piece.Covers, .Look = piece.Look, .Texture = piece.Texture};
+    // Cut polygons have a corner or two more than those that they were cut from.
+    split.Vertices.reserve(piece.Vertices.size() * 2);
+    split.Indices.reserve(piece.Indices.size() * 2);
+    split.Runs.reserve(piece.Runs.size() + 1);
     const auto add = [&](const Polygon& polygon) {
         const auto first = static_cast<std::uint32_t>(split.Vertices.size());
         split.Vertices.insert(split.Vertices.end(), polygon.begin(), polygon.end());
@@ -453,9 +462,9 @@ bool PutBeneath(DrawnPiece& piece, const std::shared_ptr<Texture>& over, Vec2 si
                                                                  {true, box.Top, false}};
                     Polygon rest = std::move(part);
                     for (const auto& [level, line, below] : sides) {
-                        Polygon beyond = SideOf(rest, level, static_cast<float>(line), below);
+                        Polygon beyond = SideOf({rest.data(), rest.size()}, level, static_cast<float>(line), below);
                         if (!beyond.empty()) left.push_back(std::move(beyond));
-                        rest = SideOf(rest, level, static_cast<float>(line), !below);
+                        rest = SideOf({rest.data(), rest.size()}, level, static_cast<float>(line), !below);
                         if (rest.empty()) break;
                     }
                     if (!rest.empty()) beneath.push_back(std::move(rest));
