@@ -157,6 +157,31 @@ AssetRef<Picture> Halves(std::array<std::uint8_t, 4> left, std::array<std::uint8
     return picture;
 }
 
+/// A part of a figure lying flat on the ground under the camera, turned about its axis, `Width` by `Height` texels.
+struct FlatPart {
+    const char* Name;
+    Vec3 Position;
+    int Width;
+    int Height;
+    Vec2 Size;
+    float Turn;
+    Vec3 Scale;
+    bool Flip;
+};
+
+/// Places `part` in the world, its picture left for the caller to give.
+SpriteRenderer& LayFlat(const FlatPart& part) {
+    Node& node = Node::Create(part.Name);
+    node.SetLocalPosition(part.Position);
+    node.SetLocalRotation(Quat::AngleAxis(part.Turn, Vec3::Up()) * Quat::FromEuler({90, 0, 0}));
+    node.SetLocalScale(part.Scale);
+    auto& sprite = node.AddComponent<SpriteRenderer>();
+    sprite.Size = part.Size;
+    sprite.FlipX = part.Flip;
+    node.AddComponent<FigurePart>();
+    return sprite;
+}
+
 /// Shows the next frame, drawn by its changes, and reads back what the window shows.
 std::shared_ptr<Picture> ShownNext(Window& window) {
     window.Present();
@@ -443,17 +468,7 @@ TEST_F(WorldTest, TheBackLightRimsThePartsOfFiguresOnTheSideItComesFrom) {
 // turned, scaled and mirrored, with clear texels round it or shown to its edges, beyond which it reads nothing of its
 // neighbours on the atlas, and where figures overlap, each part and rim over those before it.
 TEST_F(WorldTest, APartDrawnOverItsRimInOnePolygonLooksAsTheTwoDrawnApart) {
-    struct Case {
-        const char* Name;
-        Vec3 Position;
-        int Width;
-        int Height;
-        Vec2 Size;
-        float Turn;
-        Vec3 Scale;
-        bool Flip;
-    };
-    const Case cases[] = {
+    const FlatPart cases[] = {
         {"enlarged", {-6, 0, 1}, 12, 10, {3, 2.5f}, 0, {1, 1, 1}, false},
         {"turned, scaled and mirrored", {-2, 0, -2}, 16, 20, {1.2f, 1.5f}, 33, {1.7f, 1.3f, 1}, true},
         {"over the one before", {-1.6f, 0, -1.7f}, 16, 20, {1.2f, 1.5f}, -20, {1, 1, 1}, false},
@@ -465,18 +480,11 @@ TEST_F(WorldTest, APartDrawnOverItsRimInOnePolygonLooksAsTheTwoDrawnApart) {
     ground.Size = {20, 10};
     ground.RenderQueue = 1000;
     int order = 0;
-    for (const Case& part : cases) {
-        Node& node = Node::Create(part.Name);
-        node.SetLocalPosition(part.Position);
-        node.SetLocalRotation(Quat::AngleAxis(part.Turn, Vec3::Up()) * Quat::FromEuler({90, 0, 0}));
-        node.SetLocalScale(part.Scale);
-        auto& sprite = node.AddComponent<SpriteRenderer>();
+    for (const FlatPart& part : cases) {
+        auto& sprite = LayFlat(part);
         sprite.Sprite =
             part.Width > 0 ? Framed(part.Width, part.Height) : Halves({150, 30, 30, 200}, {30, 90, 30, 255});
-        sprite.Size = part.Size;
-        sprite.FlipX = part.Flip;
         sprite.SortingOrder = ++order;
-        node.AddComponent<FigurePart>();
     }
     Show("/Corner: {Box: {bottomLeft: [0, 0, 4, 4]}, Plate: ff00ff}");
     auto& world = WorldSystem::Current();
@@ -1394,17 +1402,7 @@ TEST_F(WorldTest, WhatIsDrawnOverALabelStaysOverItWithTheStillWorldKeptApart) {
 // quad gives (which a picture marked opaque gets), with fewer of them filled, enlarged, reduced, turned and mirrored,
 // outlined and rimmed, whatever the filter reads at its edges.
 TEST_F(WorldTest, APictureIsDrawnOnlyWhereItCanShowAndLooksAsDrawnWhole) {
-    struct Case {
-        const char* Name;
-        Vec3 Position;
-        int Width;
-        int Height;
-        Vec2 Size;
-        float Turn;
-        Vec3 Scale;
-        bool Flip;
-    };
-    const Case cases[] = {
+    const FlatPart cases[] = {
         {"enlarged", {-7, 0, 1}, 12, 10, {3, 2.5f}, 0, {1, 1, 1}, false},
         {"turned, scaled and mirrored", {-2, 0, -2}, 16, 20, {1.2f, 1.5f}, 33, {1.7f, 1.3f, 1}, true},
         {"reduced", {2, 0, 1}, 90, 70, {0.9f, 0.7f}, 0, {1, 1, 1}, false},
@@ -1413,19 +1411,11 @@ TEST_F(WorldTest, APictureIsDrawnOnlyWhereItCanShowAndLooksAsDrawnWhole) {
     Decal& ground = Square("Ground", {}, *Color::FromHex("406080"));
     ground.Size = {20, 10};
     ground.RenderQueue = 1000;
-    std::vector<std::pair<SpriteRenderer*, const Case*>> sprites;
-    for (const Case& part : cases) {
-        Node& node = Node::Create(part.Name);
-        node.SetLocalPosition(part.Position);
-        // Flat on the ground under the camera, turned about its axis.
-        node.SetLocalRotation(Quat::AngleAxis(part.Turn, Vec3::Up()) * Quat::FromEuler({90, 0, 0}));
-        node.SetLocalScale(part.Scale);
-        auto& sprite = node.AddComponent<SpriteRenderer>();
-        sprite.Size = part.Size;
-        sprite.FlipX = part.Flip;
+    std::vector<std::pair<SpriteRenderer*, const FlatPart*>> sprites;
+    for (const FlatPart& part : cases) {
+        auto& sprite = LayFlat(part);
         sprite.OutlineWidth = 0.05f;
         sprite.OutlineColor = *Color::FromHex("ffff00c0");
-        node.AddComponent<FigurePart>();
         sprites.emplace_back(&sprite, &part);
     }
     WorldSystem::Current().SetBackLight(*Color::FromHex("ff0000"), {-1, 0, 1});
