@@ -22,6 +22,7 @@
 #include "shared/data/battle/effects.h"
 #include "shared/data/battle/presentation.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/icon.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/data/values/dictionary_extensions.h"
@@ -40,6 +41,12 @@ const PlaycardEquipment* DefaultFor(const PlaycardTemplate& playcard, std::int32
         if (static_cast<std::int32_t>(piece.Slot) == index + 1) return &piece;
     }
     return nullptr;
+}
+
+/// A gang's badge; the data may leave out its icons or the small one of them.
+const Icon* SmallIconOf(const PlaycardSkinSet* set) {
+    const ItemIconSet* icons = set ? set->IconSet.Get() : nullptr;
+    return icons ? icons->Small.Get() : nullptr;
 }
 
 }  // namespace
@@ -142,8 +149,9 @@ void UiPlaycardParametersInfoCanvas::UpdatePlaycard() {
     const PlaycardSkinTemplate& skin = *card.CurrentSkinTemplate();
     playcardNameText_->Text = skin.Item->DisplayName.Value();
 
-    if (const PlaycardSkinSet* set = card.CurrentSkinSetTemplate(); set && set->IconSet) {
-        ShowWhenLoaded(*playcardGangIcon_, UiIconHelper::LoadAsync(*set->IconSet->Small, CacheType::AllTime)).Forget();
+    const PlaycardSkinSet* set = card.CurrentSkinSetTemplate();
+    if (const Icon* badge = SmallIconOf(set)) {
+        ShowWhenLoaded(*playcardGangIcon_, UiIconHelper::LoadAsync(*badge, CacheType::AllTime)).Forget();
         if (!set->UiColor.empty()) playcardGangIcon_->Color = UiColorHelper::GetColorByHexCode(set->UiColor);
     } else {
         ShowPicture(*playcardGangIcon_, UiResourcesHelper::TransparentSprite());
@@ -153,9 +161,8 @@ void UiPlaycardParametersInfoCanvas::UpdatePlaycard() {
     // The badge's plate and lock belong to a second gang: a fighter of one gang shows neither.
     secondTribeInfoButton_->GetNode().SetActive(second != nullptr);
     if (second) {
-        if (second->IconSet) {
-            ShowWhenLoaded(*secondSkinSetIcon_, UiIconHelper::LoadAsync(*second->IconSet->Small, CacheType::AllTime))
-                .Forget();
+        if (const Icon* badge = SmallIconOf(second)) {
+            ShowWhenLoaded(*secondSkinSetIcon_, UiIconHelper::LoadAsync(*badge, CacheType::AllTime)).Forget();
         }
         secondSkinSetLock_->SetActive(card.PlaycardComponent && card.PlaycardComponent->EquippedItems.size() <
                                                                     PlaycardTemplate::FULLY_EQUIPPED_ITEM_COUNT);

@@ -26,6 +26,7 @@
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/resources/resources.h"
 #include "client/ui/widgets/buy_button.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/card_lists.h"
@@ -36,6 +37,7 @@
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/icon.h"
 #include "shared/data/model/localization_string.h"
 #include "shared/data/strategy/campaign.h"
 #include "shared/data/strategy/items.h"
@@ -805,6 +807,34 @@ TEST_F(PlaycardViewsTest, TheWeaponInfoShowsTheDamageNowAndTheGainOfTheNextLevel
     Machine().MoveBack();
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+}
+
+TEST_F(PlaycardViewsTest, AGangWithoutASmallIconShowsNoBadgeAndTheFighterInFull) {
+    // The data may leave a gang's small icon out. The fighter shown before must not stay behind on the screen.
+    Player.Give({{"Nettle", 1}});
+    RefillCards();
+    OpenManagement("Nettle");
+    ASSERT_EQ(TextAt("UiPlaycardParametersInfoCanvas/Info/Name"), "Nettle");
+    Machine().MoveBack();
+    Settle();
+    const auto& ivan = *Core().ItemsCache->PlaycardCardsData.At("Ivan");
+    const PlaycardSkinSet* gang = ivan.CurrentSkinSetTemplate();
+    ASSERT_TRUE(gang && gang->IconSet && gang->IconSet->Small);
+    auto& small = const_cast<Embedded<Icon>&>(gang->IconSet->Small);
+    const Embedded<Icon> kept = small;
+    small = {};
+    OpenManagement("Ivan");
+    small = kept;
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+    EXPECT_EQ(Parameters().Playcard().get(), &ivan);
+    const auto& item = *ivan.CurrentSkinTemplate()->Item;
+    EXPECT_EQ(TextAt("UiPlaycardParametersInfoCanvas/Info/Name"), item.DisplayName.Value());
+    EXPECT_EQ(TextAt("UiPlaycardParametersInfoCanvas/Info/Description"), item.Description.Value());
+    EXPECT_EQ(TextAt("UiPlaycardParametersInfoCanvas/Stats/Damage/Value"), std::to_string(ivan.WeaponDamage()));
+    EXPECT_EQ(
+        Ui.Find("UiPlaycardParametersInfoCanvas/Picture/TribeInfoButton/Icon").GetComponent<engine::Image>()->Picture,
+        UiResourcesHelper::TransparentSprite());
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 }  // namespace

@@ -195,6 +195,26 @@ TEST_F(RaidsAndDebugTest, TheDebugMenuMadeDuringATutorialBattleTakesThePopupsOrd
     EXPECT_LT(cheats.EngineCanvas().SortingOrder, UiCanvasHelper::PopUpSortingOrder);
 }
 
+TEST_F(RaidsAndDebugTest, TheDebugMenuKeepsClearOfTheTestersLogsButtonAtEverySize) {
+    EnterHub();
+    Core().StrategyGameService.IsCheatsEnabled = true;
+    Machine().MoveToUiCheatsState();
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiCheatsState>());
+    // The top panel stands above the menu, so its logs button and readouts would hide the rows beneath them.
+    for (const auto& [width, height] : {std::pair{1920, 1080}, {1280, 720}, {1024, 768}, {900, 1400}}) {
+        Ui.Resize(width, height);
+        Ui.Step(5);
+        const auto menu = engine::Box::Of(Ui.Find("UiCheats/Panel")).ScreenArea();
+        for (const char* part : {"Testers/LogsButton", "Testers/LogsButton/Readouts"}) {
+            EXPECT_FALSE(menu.Overlaps(engine::Box::Of(Ui.Find(std::string("UiTopPanelCanvas/") + part)).ScreenArea()))
+                << part << " at " << width << "x" << height;
+        }
+        EXPECT_THAT(Ui.CutLabels(), testing::IsEmpty()) << width << "x" << height;
+        Ui.Screenshot(fmt::format("debug-menu-{}x{}", width, height));
+    }
+}
+
 TEST_F(RaidsAndDebugTest, TheDebugFilterShowsItsPromptInTheLanguageOfTheGame) {
     EnterHub("ru");
     Machine().MoveToUiCheatsState();
