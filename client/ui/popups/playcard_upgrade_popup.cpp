@@ -31,9 +31,8 @@ UiPopupData DescribeNextLevel(const PlaycardData& playcard, const CoreService& c
     }
 
     return UiPopupData()
-        .AddTitle(ToUiSpriteData(
-                      UiIconHelper::LoadOrTransparent(UiIconHelper::Find(skin.IconSet.Get(), &PlaycardIconSet::Small))),
-                  texts.PlaycardUpgradePopUpTitle(), skin.Item->DisplayName.Value())
+        .AddTitle(ToUiSpriteData(UiIconHelper::Load(*skin.IconSet->Small)), texts.PlaycardUpgradePopUpTitle(),
+                  skin.Item->DisplayName.Value())
         .AddParameter(ToUiSpriteData(icons.LevelSprite), texts.LevelPlayerParameterInfo(), level, level + 1)
         .AddParameter(ToUiSpriteData(icons.HitPointsSprite), texts.ParameterNameHitPointDescription(),
                       playcard.HitPoints(), nextHitPoints)
