@@ -115,9 +115,9 @@ void UiMainCanvas::UpdateProfile() {
 void UiMainCanvas::SetProgressWidth(float width) { nextLocationProgress_->GetBox().SetWidth(width); }
 
 void UiMainCanvas::ShowTribeIcon(const PlaycardSkinSet& tribe, bool big) {
-    if (!tribe.IconSet) return;
-    const auto& icon = big ? tribe.IconSet->Big : tribe.IconSet->Small;
-    AddLoadingCoroutine(ShowWhenLoaded(*nextLocationIcon_, UiIconHelper::LoadAsync(*icon, CacheType::AllTime)));
+    const Icon* icon = UiIconHelper::Find(tribe.IconSet.Get(), big ? &ItemIconSet::Big : &ItemIconSet::Small);
+    AddLoadingCoroutine(
+        ShowWhenLoaded(*nextLocationIcon_, UiIconHelper::LoadOrTransparentAsync(icon, CacheType::AllTime)));
 }
 
 void UiMainCanvas::UpdateNextLocation() {

@@ -109,7 +109,8 @@ void ItemSelectScreenInfoElement::SetData(const Shared<ItemData>& data) {
         default: UpdateBackGround(PlaycardEquipmentRarity::None); SetEmpty();
     }
     if (item.Type != ItemType::PlaycardSkin && item.IconSet) {
-        ShowWhenLoaded(*icon_, UiIconHelper::LoadAsync(*item.IconSet->Small, CacheType::City)).Forget();
+        ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(item.IconSet->Small.Get(), CacheType::City))
+            .Forget();
     }
     utilityDescriptionNamesLabel_->Text = "";
     utilityDescriptionValuesLabel_->Text = "";

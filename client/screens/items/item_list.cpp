@@ -40,7 +40,8 @@ void ItemListElement::SetData(const Shared<ItemData>& data) {
             ShowWhenLoaded(*icon_, UiIconHelper::LoadSmallIcon(skin)).Forget();
         }
     } else if (item->IconSet) {
-        ShowWhenLoaded(*icon_, UiIconHelper::LoadAsync(*item->IconSet->Small, CacheType::City)).Forget();
+        ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(item->IconSet->Small.Get(), CacheType::City))
+            .Forget();
     }
     nameLabel_->Text = item->DisplayName.Value();
     ShowCounts(data->ItemQuantity, item->UnlockGangLevel);
@@ -54,7 +55,10 @@ void ItemListElement::SetData(const Shared<CarData>& data) {
     itemData_ = nullptr;
     if (!data || !data->CarTemplate) return;
     const CarTemplate& car = *data->CarTemplate;
-    if (car.IconSet) ShowWhenLoaded(*icon_, UiIconHelper::LoadAsync(*car.IconSet->Small, CacheType::City)).Forget();
+    if (car.IconSet) {
+        ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(car.IconSet->Small.Get(), CacheType::City))
+            .Forget();
+    }
     nameLabel_->Text = data->CarName;
     ShowCounts(data->CarQuantity, car.Item ? car.Item->UnlockGangLevel : 0);
     ShowRarity(PlaycardEquipmentRarity::None);

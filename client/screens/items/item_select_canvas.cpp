@@ -416,10 +416,8 @@ std::vector<UiPopupData> UiItemSelectCanvas::EquipmentPages() const {
     const PlaycardEquipment& equipment = GameData().GetPlaycardEquipment(item.Id);
     const auto texts = Localization();
     const auto& icons = UiHelper<UiPopUpHelper>().Popup().PopupIcons();
-    UiSpriteData icon;
-    if (equipment.Item && equipment.Item->IconSet) {
-        icon = ToUiSpriteData(UiIconHelper::Load(*equipment.Item->IconSet->Small));
-    }
+    const UiSpriteData icon = ToUiSpriteData(UiIconHelper::LoadOrTransparent(
+        equipment.Item ? UiIconHelper::Find(equipment.Item->IconSet.Get(), &ItemIconSet::Small) : nullptr));
     const std::string rarity = TextOrEmpty(GameData(), EnumName(equipment.Rarity));
     const auto& playcard = StateParameters().PlaycardData.Value();
     const auto* component = playcard ? playcard->PlaycardComponent.get() : nullptr;
@@ -490,8 +488,8 @@ std::pair<std::vector<UiPopupData>, std::string> UiItemSelectCanvas::PurchasePag
     }
     if (!shopLot) throw ArgumentNullException("shopLot is null" + item.Id);
     const auto texts = Localization();
-    UiSpriteData icon;
-    if (item.IconSet) icon = ToUiSpriteData(UiIconHelper::Load(*item.IconSet->Small));
+    const UiSpriteData icon =
+        ToUiSpriteData(UiIconHelper::LoadOrTransparent(UiIconHelper::Find(item.IconSet.Get(), &ItemIconSet::Small)));
     UiPopupData one;
     UiPopupData ten;
     const AbilityTemplate* ability = nullptr;

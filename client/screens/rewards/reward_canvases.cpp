@@ -11,6 +11,7 @@
 #include "client/ui/helpers/reward_helper.h"
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/colors.h"
+#include "client/ui/resources/icons.h"
 #include "client/ui/widgets/reward_items.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
@@ -173,16 +174,18 @@ void UiRewardReceivedCanvas::AddReward(const Reward& reward) {
 
     std::string path;
     PlaycardEquipmentRarity rarity = PlaycardEquipmentRarity::None;
+    const Icon* icon = nullptr;
     if (const auto* car = gameData.FindCarTemplate(id)) {
-        path = car->IconSet->Small->Path;
+        icon = UiIconHelper::Find(car->IconSet.Get(), &CarIconSet::Small);
     } else if (const auto* skin = gameData.FindPlaycardSkinTemplate(id)) {
-        path = skin->IconSet->Small->Path;
+        icon = UiIconHelper::Find(skin->IconSet.Get(), &PlaycardIconSet::Small);
     } else if (const auto* equipment = gameData.FindPlaycardEquipment(id)) {
-        path = equipment->Item->IconSet->Small->Path;
+        icon = UiIconHelper::Find(equipment->Item->IconSet.Get(), &ItemIconSet::Small);
         rarity = equipment->Rarity;
     } else if (const auto* item = gameData.FindItemTemplate(id)) {
-        path = item->IconSet->Small->Path;
+        icon = UiIconHelper::Find(item->IconSet.Get(), &ItemIconSet::Small);
     }
+    if (icon) path = icon->Path;
     if (path.empty()) {
         // The line still tells the count, under the picture of a thing unknown.
         Log().WarnFormat("No picture for the reward {0}", id);

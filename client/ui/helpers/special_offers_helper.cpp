@@ -135,7 +135,9 @@ engine::Task<bool> UiSpecialOffersHelper::BuyForItems(const SpecialOffer& offer)
     const auto texts = GameData().LocalizationStrings();
     UiPopupData shortfall;
     shortfall.AddTitle(texts.PopUpNotEnoughMoneyToTitle())
-        .AddCurrency(ToUiSpriteData(UiIconHelper::Load(*cost.Item->IconSet->Small)), cost.Quantity)
+        .AddCurrency(ToUiSpriteData(UiIconHelper::LoadOrTransparent(
+                         UiIconHelper::Find(cost.Item->IconSet.Get(), &ItemIconSet::Small))),
+                     cost.Quantity)
         .AddOkButtonText(texts.PopUpNotEnoughMoneyToBank());
     co_await popups.ShowPopup(std::move(shortfall));
     co_return false;

@@ -92,7 +92,9 @@ engine::Task<> UiPopUpHelper::OfferBank(std::string itemId, std::int32_t realCos
     page.AddPopupMode(UiPopupMode::ShowImmediately)
         .AddTitle(texts.PopUpNotEnoughMoneyToTitle())
         .AddOkButtonText(texts.PopUpNotEnoughMoneyToBank())
-        .AddCurrency(ToUiSpriteData(UiIconHelper::Load(*item.IconSet->Small)), missing);
+        .AddCurrency(ToUiSpriteData(
+                         UiIconHelper::LoadOrTransparent(UiIconHelper::Find(item.IconSet.Get(), &ItemIconSet::Small))),
+                     missing);
     const UiPopupResult result = co_await ShowPopup(page);
     if (result.IsAccepted) UiService.UiStateMachine->MoveToUiBankState(BankModeSelling(itemId));
 }

@@ -116,6 +116,15 @@ PictureLoad LoadAsync(const Icon& icon, CacheType cacheType) {
     return UiResourcesHelper::LoadAsync(icon.Path, cacheType);
 }
 
+PictureRef LoadOrTransparent(const Icon* icon, CacheType cacheType) {
+    return icon ? Load(*icon, cacheType) : UiResourcesHelper::TransparentSprite();
+}
+
+PictureLoad LoadOrTransparentAsync(const Icon* icon, CacheType cacheType) {
+    if (!icon) return engine::CompletedTask(UiResourcesHelper::TransparentSprite());
+    return LoadAsync(*icon, cacheType);
+}
+
 bool IsIconValid(const PlaycardSkinTemplate* item) {
     if (!IconCheck().Has(item, "item")) return false;
     IconCheck check(fmt::format(" templateId:{} skinType: ", item->Id));

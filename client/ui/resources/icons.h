@@ -1,11 +1,11 @@
 #pragma once
 
 #include "client/ui/resources/resources.h"
+#include "shared/data/model/icon.h"
 #include "shared/data/strategy/strategy_enums.h"
 
 namespace scorvex {
 
-struct Icon;
 struct ItemTemplate;
 struct PlaycardIconSet;
 struct PlaycardSkinTemplate;
@@ -28,6 +28,15 @@ PictureLoad GetBigIcon(const ItemTemplate* item);
 
 PictureRef Load(const Icon& icon, CacheType cacheType = CacheType::None);
 PictureLoad LoadAsync(const Icon& icon, CacheType cacheType = CacheType::None);
+
+/// One size of an icon set, or null: the data may leave out a size, and an item, car or skin its whole set.
+template <class Set>
+const Icon* Find(const Set* set, Embedded<Icon> Set::* size) {
+    return set ? (set->*size).Get() : nullptr;
+}
+// An icon that `Find` may not have found: the transparent picture shows in its place.
+PictureRef LoadOrTransparent(const Icon* icon, CacheType cacheType = CacheType::None);
+PictureLoad LoadOrTransparentAsync(const Icon* icon, CacheType cacheType = CacheType::None);
 
 // Whether it has the sizes that screens need; each missing one is logged.
 bool IsIconValid(const PlaycardSkinTemplate* item);

@@ -33,16 +33,17 @@ void UiRewardItemElement::SetItemDrop(ItemType itemType, const std::string& item
     const scorvex::GameData& gameData = coreService.GameData();
     const Icon* small = nullptr;
     if (itemType == ItemType::Car) {
-        small = gameData.GetCarTemplate(itemTemplateId).IconSet->Small.Get();
+        small = UiIconHelper::Find(gameData.GetCarTemplate(itemTemplateId).IconSet.Get(), &CarIconSet::Small);
     } else if (itemType == ItemType::Playcard) {
         const auto& skin = UiPlaycardsHelper::GetDefaultSkin(gameData.GetPlaycardTemplate(itemTemplateId));
-        small = skin.IconSet->Small.Get();
+        small = UiIconHelper::Find(skin.IconSet.Get(), &PlaycardIconSet::Small);
     } else if (itemIconSet) {
         small = itemIconSet->Small.Get();
+    } else {
+        return;
     }
-    if (!small) return;
     load_.Stop();
-    load_ = ShowWhenLoaded(*icon_, UiIconHelper::LoadAsync(*small, CacheType::City));
+    load_ = ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(small, CacheType::City));
     load_.Forget();
 }
 

@@ -21,7 +21,8 @@ void UiSlotElement::ShowItem(const ItemTemplate& item) {
     lockImage_->SetEnabled(false);
     plusIcon_->SetEnabled(false);
     icon_->SetEnabled(true);
-    ShowWhenLoaded(*icon_, UiIconHelper::LoadAsync(*item.IconSet->Small));
+    ShowWhenLoaded(*icon_,
+                   UiIconHelper::LoadOrTransparentAsync(UiIconHelper::Find(item.IconSet.Get(), &ItemIconSet::Small)));
 }
 
 void UiModificationSlotElement::OnCreated() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -19,10 +20,13 @@
 #include "client/ui/models/view_records.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/popups/popup_helper.h"
+#include "client/ui/resources/resources.h"
 #include "engine/ui/box.h"
+#include "engine/ui/graphic.h"
 #include "shared/commands/strategy/shop_commands.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/icon.h"
 #include "shared/data/strategy/items.h"
 #include "tests/client/ui/training_fixture.h"
 
@@ -171,6 +175,45 @@ TEST_F(ItemSelectTest, TheBuyOfferShowsWhatThePurchaseChargesForOneAndForTen) {
     }
     Popups().Popup().TryToClose();
     Settle();
+}
+
+TEST_F(ItemSelectTest, AnItemWhoseSmallPictureTheDataLeavesOutIsShownAndOfferedWithABlankOne) {
+    OpenCapSlot();
+    struct Case {
+        const char* Name;
+        std::function<void()> Pick;
+        std::function<std::vector<UiPopupData>()> Offer;
+    };
+    const Case cases[] = {
+        {"a piece of equipment", [] {}, [&] { return Select().EquipmentPages(); }},
+        {"a utility for sale", [&] { Select().SetLoadType(ItemType::UtilityItem); },
+         [&] { return Select().PurchasePages().first; }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        test.Pick();
+        Select().NeedUpdateUi();
+        Settle();
+        ASSERT_TRUE(Select().SelectedItem().Item);
+        const ItemTemplate& item = *Select().SelectedItem().Item->ItemTemplate;
+        ASSERT_TRUE(item.IconSet && item.IconSet->Small);
+        auto& small = const_cast<Embedded<Icon>&>(item.IconSet->Small);
+        const Embedded<Icon> kept = small;
+        small = {};
+
+        std::vector<UiPopupData> pages;
+        EXPECT_NO_THROW(pages = test.Offer());
+        EXPECT_EQ(pages.size(), 2u);
+        for (const UiPopupData& page : pages) {
+            EXPECT_EQ(page.PopupTitleItemData.SpriteData.Sprite, UiResourcesHelper::TransparentSprite());
+        }
+        auto& picture = Ui.Find("UiItemSelectCanvas/Info/Picture/Icon").GetComponent<engine::Image>()->Picture;
+        picture = nullptr;
+        Select().NeedUpdateUi();
+        Settle();
+        EXPECT_EQ(picture, UiResourcesHelper::TransparentSprite());
+        small = kept;
+    }
 }
 
 TEST_F(ItemSelectTest, EveryLineThatATallerWindowOrAScrollBringsTakesAPressAndShowsThePick) {

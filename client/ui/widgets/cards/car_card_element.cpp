@@ -108,12 +108,15 @@ void CarCardElement::UpdateNewLabel() {
 void CarCardElement::UpdateIcon() {
     if (!carIcon_) return;
     const auto* car = currentCarData_->CarTemplate;
-    if (!car || !car->IconSet) return ShowPicture(*carIcon_, UiResourcesHelper::InvalidImage());
+    const bool big = sizeType_ == SizeType::Big;
+    // A big card shows the medium picture; either may be missing from the data.
+    const Icon* picture =
+        car ? UiIconHelper::Find(car->IconSet.Get(), big ? &CarIconSet::Medium : &CarIconSet::Small) : nullptr;
+    if (!picture) return ShowPicture(*carIcon_, UiResourcesHelper::InvalidImage());
     auto& icon = *carIcon_;
-    if (sizeType_ == SizeType::Big) {
+    if (big) {
         icon.GetNode().SetLocalScale({1, 1, 1});
-        AddLoadingCoroutine(
-            ShowWhenLoaded(icon, UiIconHelper::LoadAsync(*car->IconSet->Medium, CacheType::UiStateBranch)));
+        AddLoadingCoroutine(ShowWhenLoaded(icon, UiIconHelper::LoadAsync(*picture, CacheType::UiStateBranch)));
         return;
     }
     auto shown = [handle = engine::Handle<engine::Image>(icon)] {
@@ -121,8 +124,7 @@ void CarCardElement::UpdateIcon() {
         const float scale = SmallIconScale(static_cast<float>(handle->Picture->Width));
         handle->GetNode().SetLocalScale({scale, scale, 1});
     };
-    AddLoadingCoroutine(
-        ShowWhenLoaded(icon, UiIconHelper::LoadAsync(*car->IconSet->Small, CacheType::UiStateBranch), shown));
+    AddLoadingCoroutine(ShowWhenLoaded(icon, UiIconHelper::LoadAsync(*picture, CacheType::UiStateBranch), shown));
 }
 
 void CarCardElement::UpdateTexts() {

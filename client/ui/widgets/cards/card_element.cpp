@@ -358,9 +358,8 @@ void PlaycardCardElement::UpdateTribe() {
     }
     Collapse(*tribeContainer_, set == nullptr);
     if (!set) return;
-    if (const auto* icons = set->IconSet.Get()) {
-        AddLoadingCoroutine(ShowWhenLoaded(*tribeIcon_, UiIconHelper::LoadAsync(*icons->Small, CacheType::AllTime)));
-    }
+    const Icon* badge = UiIconHelper::Find(set->IconSet.Get(), &ItemIconSet::Small);
+    AddLoadingCoroutine(ShowWhenLoaded(*tribeIcon_, UiIconHelper::LoadOrTransparentAsync(badge, CacheType::AllTime)));
     tribeBack_->Color = UiColorHelper::GetColorByHexCode(set->UiColor);
     if (sizeType_ != SizeType::Big) tribeBack_->Grey = !currentPlayCardData_->Entity;
 }
