@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <unordered_map>
@@ -927,13 +928,20 @@ private:
         shape.First = static_cast<std::uint32_t>(scratch_.Vertices.size());
         shape.Masking = look_.Masking;
         if (corners.size() < 3) return shape;
+        // Most polygons have one colour at every corner, which the look turns into the same bytes each time.
+        const Color* lastTint = nullptr;
+        std::array<std::uint8_t, 4> rgba{};
         for (const WorldVertex& corner : corners) {
             const Vec3 shown = view_.ToScreen(corner.Position);
             if (!view_.Orthographic && shown.Z < view_.Near) {
                 scratch_.Vertices.resize(shape.First);
                 return shape;
             }
-            scratch_.Vertices.push_back({shown.XY(), corner.Uv, Premultiplied(look_.Apply(corner.Tint))});
+            if (!lastTint || std::memcmp(lastTint, &corner.Tint, sizeof(Color)) != 0) {
+                rgba = Premultiplied(look_.Apply(corner.Tint));
+                lastTint = &corner.Tint;
+            }
+            scratch_.Vertices.push_back({shown.XY(), corner.Uv, rgba});
         }
         shape.Count = static_cast<std::uint32_t>(corners.size());
         return shape;
