@@ -141,13 +141,20 @@ Bounds SpriteRenderer::WorldBounds() const {
 }
 
 bool SpriteRenderer::KeyPaint(PaintKey& key) const {
-    key.Add(Sprite.Get());
-    key.Add(Size);
-    key.Add(PixelsPerUnit);
-    key.Add(Pivot);
-    key.Add(Color);
-    key.Add(FlipX);
-    key.Add(Face);
+    // All of it in one run of bytes, which costs one compare where each value apart costs one of its own.
+    struct Painted {
+        const Picture* Shown;
+        Vec2 Size;
+        Vec2 Pivot;
+        engine::Color Tint;
+        float PixelsPerUnit;
+        Facing Face;
+        std::uint32_t Flipped;
+        std::uint32_t Unused;
+    };
+    static_assert(sizeof(Painted) == sizeof(void*) + 9 * sizeof(float) + 3 * sizeof(std::uint32_t),
+                  "the bytes compared hold no padding");
+    key.Add(Painted{Sprite.Get(), Size, Pivot, Color, PixelsPerUnit, Face, FlipX ? 1u : 0u, 0});
     return true;
 }
 

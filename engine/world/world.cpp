@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <tuple>
 #include <unordered_map>
@@ -101,6 +102,8 @@ bool SameView(const View& a, const View& b) {
            a.Orthographic == b.Orthographic && a.UnitsPerPixel == b.UnitsPerPixel && a.Near == b.Near &&
            a.Far == b.Far && a.Pixels == b.Pixels;
 }
+
+bool IsFinite(Vec3 point) { return std::isfinite(point.X) && std::isfinite(point.Y) && std::isfinite(point.Z); }
 
 /// Premultiplied bytes that add `glow`, times the coverage of what they are drawn with, to what lies below.
 std::array<std::uint8_t, 4> Additive(Color glow, float opacity) {
@@ -706,9 +709,19 @@ private:
                        other.Min.Y <= bounds.Max.Y;
             };
             // What lies clear of all of them together, as most of the ground and the scenery lies clear of the
-            // figures, needs no look at each.
+            // figures, needs no look at each; nor at those of a run of them that it lies clear of, as the parts of a
+            // figure come one after another.
             const auto overlaps = [&](const Spread& rects) {
-                return meets(rects.All) && std::ranges::any_of(rects.Each, meets);
+                if (!meets(rects.All)) return false;
+                for (std::size_t run = 0; run < rects.Runs.size(); ++run) {
+                    if (!meets(rects.Runs[run])) continue;
+                    const std::size_t first = run * Spread::RunLength;
+                    const std::size_t last = std::min(first + Spread::RunLength, rects.Each.size());
+                    for (std::size_t at = first; at < last; ++at) {
+                        if (meets(rects.Each[at])) return true;
+                    }
+                }
+                return false;
             };
             bool same = false;
             bool still = false;
@@ -801,10 +814,17 @@ private:
             const Sprite& sprite = atlas.Get(used.Source, used.Size);
             return sprite.Page.get() == used.Page && sprite.Uv == used.Uv && sprite.Shows == used.Shows;
         };
-        // The sprites are asked for again, as drawing the list anew would, so that the atlas keeps them.
-        if (stillKnown_ && drawn.Known && drawn.Made == stillMade_ && drawn.From == &atlas &&
-            drawn.Generation == atlas.Generation() && drawn.List.TargetSize() == size &&
-            std::ranges::all_of(drawn.Sprites, stillHeld)) {
+        // Sprites on the atlas's shared pages stay where they are while its generation does, and one on a page of
+        // its own is let go only after some seconds unasked: so the sprites are asked for again every so often, as
+        // drawing the list anew would, so that the atlas keeps them, and not in every frame.
+        const bool same = stillKnown_ && drawn.Known && drawn.Made == stillMade_ && drawn.From == &atlas &&
+                          drawn.Generation == atlas.Generation() && drawn.List.TargetSize() == size;
+        if (same && ++drawn.Unasked < StillAskFrames) {
+            if (list.Serial() != drawn.List.Serial()) list = drawn.List;
+            return;
+        }
+        drawn.Unasked = 0;
+        if (same && std::ranges::all_of(drawn.Sprites, stillHeld)) {
             if (list.Serial() != drawn.List.Serial()) list = drawn.List;
             return;
         }
@@ -865,6 +885,24 @@ private:
     }
 
     bool IsSeen(const Bounds& bounds) const {
+        // An orthographic camera maps the world flat onto its screen, and the box's corners on the screen lie about
+        // where its centre lands, as far out on each axis as its half size reaches along it.
+        if (view_.Orthographic && view_.UnitsPerPixel > 0 && IsFinite(bounds.Min) && IsFinite(bounds.Max)) {
+            const Vec3 size = bounds.Max - bounds.Min;
+            const Vec3 half{std::abs(size.X) * 0.5f, std::abs(size.Y) * 0.5f, std::abs(size.Z) * 0.5f};
+            const Vec3 centre = view_.ToScreen(bounds.Center());
+            const auto reach = [&](Vec3 axis) {
+                return std::abs(axis.X) * half.X + std::abs(axis.Y) * half.Y + std::abs(axis.Z) * half.Z;
+            };
+            const float across = reach(view_.Right) / view_.UnitsPerPixel;
+            const float up = reach(view_.Up) / view_.UnitsPerPixel;
+            const float deep = reach(view_.Forward);
+            if (std::isfinite(across) && std::isfinite(up) && std::isfinite(deep) && IsFinite(centre)) {
+                if (centre.Z + deep < view_.Near || centre.Z - deep > view_.Far) return false;
+                return centre.X + across >= 0 && centre.Y + up >= 0 && centre.X - across <= view_.Pixels.X &&
+                       centre.Y - up <= view_.Pixels.Y;
+            }
+        }
         Rect area{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
                   {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
         float nearest = std::numeric_limits<float>::max();
@@ -890,13 +928,20 @@ private:
         shape.First = static_cast<std::uint32_t>(scratch_.Vertices.size());
         shape.Masking = look_.Masking;
         if (corners.size() < 3) return shape;
+        // Most polygons have one colour at every corner, which the look turns into the same bytes each time.
+        const Color* lastTint = nullptr;
+        std::array<std::uint8_t, 4> rgba{};
         for (const WorldVertex& corner : corners) {
             const Vec3 shown = view_.ToScreen(corner.Position);
             if (!view_.Orthographic && shown.Z < view_.Near) {
                 scratch_.Vertices.resize(shape.First);
                 return shape;
             }
-            scratch_.Vertices.push_back({shown.XY(), corner.Uv, Premultiplied(look_.Apply(corner.Tint))});
+            if (!lastTint || std::memcmp(lastTint, &corner.Tint, sizeof(Color)) != 0) {
+                rgba = Premultiplied(look_.Apply(corner.Tint));
+                lastTint = &corner.Tint;
+            }
+            scratch_.Vertices.push_back({shown.XY(), corner.Uv, rgba});
         }
         shape.Count = static_cast<std::uint32_t>(corners.size());
         return shape;
@@ -1281,23 +1326,32 @@ private:
     std::shared_ptr<Texture> still_;
     /// For each run of that camera's frame, whether it is drawn into the still world.
     std::vector<bool> isStill_;
-    /// Rectangles, and the least one that holds them all.
+    /// Rectangles, the least one that holds them all, and the least one that holds each run of `RunLength` of them
+    /// in their order.
     struct Spread {
+        static constexpr std::size_t RunLength = 8;
         std::vector<Rect> Each;
+        std::vector<Rect> Runs;
         Rect All = Nothing();
 
         static constexpr Rect Nothing() {
             return {{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
                     {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
         }
+        static Rect Holding(const Rect& held, const Rect& rect) {
+            return {{std::min(held.Min.X, rect.Min.X), std::min(held.Min.Y, rect.Min.Y)},
+                    {std::max(held.Max.X, rect.Max.X), std::max(held.Max.Y, rect.Max.Y)}};
+        }
         void Clear() {
             Each.clear();
+            Runs.clear();
             All = Nothing();
         }
         void Add(const Rect& rect) {
+            if (Each.size() % RunLength == 0) Runs.push_back(Nothing());
             Each.push_back(rect);
-            All = {{std::min(All.Min.X, rect.Min.X), std::min(All.Min.Y, rect.Min.Y)},
-                   {std::max(All.Max.X, rect.Max.X), std::max(All.Max.Y, rect.Max.Y)}};
+            Runs.back() = Holding(Runs.back(), rect);
+            All = Holding(All, rect);
         }
     };
     /// Where what goes over the still world lies so far in the order of drawing, and what of it changed.
@@ -1324,7 +1378,10 @@ private:
         const Atlas* From = nullptr;
         std::uint64_t Generation = 0;
         std::vector<Used> Sprites;
+        /// The frames in a row that served the list again without asking the atlas for its sprites.
+        int Unasked = 0;
     };
+    static constexpr int StillAskFrames = 30;
     StillDrawn stillDrawn_;
     /// Where `Emit` notes the sprites that it draws from, while it draws the still world to be kept.
     std::vector<StillDrawn::Used>* usedSprites_ = nullptr;

@@ -341,6 +341,53 @@ TEST_F(WorldTest, RenderersDrawByQueueThenOrderThenFarthestFirstThenSceneOrder) 
     EXPECT_EQ(DrawnColors().size(), 7u);
 }
 
+TEST_F(WorldTest, WhatReachesOntoTheScreenBetweenItsClipsIsDrawnAndNothingElse) {
+    // The screen shows x from -10 to 10 and z from -5 to 5, between 0.1 and 1000 below the camera; each square reaches
+    // a unit from its middle along x and z.
+    struct Case {
+        const char* Color;
+        Vec3 Position;
+        bool Drawn;
+    };
+    const std::vector<Case> cases{
+        {"000001", {10.9f, 0, 0}, true},   {"000002", {11.1f, 0, 0}, false}, {"000003", {-10.9f, 0, 0}, true},
+        {"000004", {-11.1f, 0, 0}, false}, {"000005", {0, 0, 5.9f}, true},   {"000006", {0, 0, 6.1f}, false},
+        {"000007", {0, 0, -5.9f}, true},   {"000008", {0, 0, -6.1f}, false}, {"000009", {0, 9.8f, 0}, true},
+        {"00000a", {0, 9.95f, 0}, false},  {"00000b", {0, -989, 0}, true},   {"00000c", {0, -991, 0}, false},
+    };
+    const auto drawn = [&](const std::vector<Case>& among) {
+        std::vector<std::string> colors;
+        for (const Case& entry : among) {
+            if (entry.Drawn) colors.emplace_back(entry.Color);
+        }
+        return colors;
+    };
+    std::vector<Node*> squares;
+    for (const Case& entry : cases) {
+        squares.push_back(&Node::Create(entry.Color));
+        squares.back()->SetLocalPosition(entry.Position);
+        squares.back()->AddComponent<CountedSquare>().Tint = *Color::FromHex(entry.Color);
+    }
+    EXPECT_THAT(DrawnColors(), testing::UnorderedElementsAreArray(drawn(cases)));
+
+    // Turned about the way it looks, the camera's screen reaches along its own axes, and a square across its right
+    // edge reaches onto it by the square's reach along them.
+    for (Node* square : squares) square->DestroyNow();
+    View->GetNode().SetLocalRotation(Quat::FromEuler({90, 0, 0}) * Quat::AngleAxis(45, Vec3::Forward()));
+    const Vec3 right = View->GetNode().Rotation() * Vec3::Right();
+    const float reach = std::abs(right.X) + std::abs(right.Z);
+    const std::vector<Case> turned{{"000011", right * (10 + reach - 0.1f), true},
+                                   {"000012", right * (10 + reach + 0.1f), false},
+                                   {"000013", right * -(10 + reach - 0.1f), true},
+                                   {"000014", right * -(10 + reach + 0.1f), false}};
+    for (const Case& entry : turned) {
+        Node& node = Node::Create(entry.Color);
+        node.SetLocalPosition(entry.Position);
+        node.AddComponent<CountedSquare>().Tint = *Color::FromHex(entry.Color);
+    }
+    EXPECT_THAT(DrawnColors(), testing::UnorderedElementsAreArray(drawn(turned)));
+}
+
 TEST_F(WorldTest, SpritesFaceTheCameraOrStandUprightOrFollowTheirNode) {
     Node& camera = View->GetNode();
     camera.SetLocalPosition({-6, 6, -6});
