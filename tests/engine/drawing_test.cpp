@@ -2487,7 +2487,9 @@ TEST_F(DrawingTest, TrianglesReachingOutOfTheirAreasDrawOnlyInsideThemAsWhole) {
                 const std::size_t at = (static_cast<std::size_t>(255 - y) * 256 + static_cast<std::size_t>(x)) * 4;
                 const auto& shown = byAreas->Pixels;
                 if (!std::ranges::any_of(areas, holds)) {
-                    outside += !std::equal(&shown[at], &shown[at + 4], &green->Pixels[at]);
+                    const auto from = static_cast<std::ptrdiff_t>(at);
+                    outside +=
+                        !std::equal(shown.begin() + from, shown.begin() + from + 4, green->Pixels.begin() + from);
                     continue;
                 }
                 for (std::size_t channel = at; channel < at + 4; ++channel)
