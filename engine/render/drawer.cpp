@@ -182,6 +182,153 @@ float PixelsWithin(std::span<const Vertex> vertices, const std::uint32_t* corner
     return width > 0 && height > 0 ? std::min(area, width * height) : 0;
 }
 
+/// Whether two corners differ in no more than where they lie and what they read there.
+bool AlikeButPlaced(const Vertex& a, const Vertex& b) {
+    return a.Rgba == b.Rgba && a.Grey == b.Grey && a.Rim == b.Rim && a.RimShift == b.RimShift && a.Reads == b.Reads;
+}
+
+bool Within(Vec2 point, const PixelBox& box) {
+    return point.X >= static_cast<float>(box.Left) && point.X <= static_cast<float>(box.Right) &&
+           point.Y >= static_cast<float>(box.Bottom) && point.Y <= static_cast<float>(box.Top);
+}
+
+/// Where the triangles of `corners`, indices of `vertices`, lie within `box`: the indices of those wholly inside it,
+/// from `base` on, and polygons cut from the others, whose corners go to `cut` and are counted from `cutBase` on.
+/// Drawn without a scissor, they draw the pixels that they would under the box's scissor: its edges lie between pixel
+/// centres, and what a cut corner interpolates lies on the plane of its triangle. Colour is mixed in bytes, so a
+/// triangle whose corners differ in colour cannot be cut exactly, nor one with a corner that is no finite number:
+/// answers false, having added some, on the first such that reaches out of the box.
+bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corners, std::uint32_t base,
+           const PixelBox& box, std::uint32_t cutBase, std::vector<Vertex>& cut, std::vector<std::uint32_t>& indices) {
+    const float left = static_cast<float>(box.Left);
+    const float right = static_cast<float>(box.Right);
+    const float bottom = static_cast<float>(box.Bottom);
+    const float top = static_cast<float>(box.Top);
+    const auto add = [&](const Vertex& vertex) {
+        cut.push_back(vertex);
+        return cutBase + static_cast<std::uint32_t>(cut.size() - 1);
+    };
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
+        const Vertex& a = vertices[corners[i]];
+        const Vertex& b = vertices[corners[i + 1]];
+        const Vertex& c = vertices[corners[i + 2]];
+        const bool inside = Within(a.Position, box) && Within(b.Position, box) && Within(c.Position, box);
+        // A rectangle laid as two triangles from its first corner stays one, with its corners moved to the box: the
+        // renderer fills a rectangle faster than triangles of the same pixels.
+        if (i + 5 < corners.size() && corners[i + 3] == corners[i] && corners[i + 4] == corners[i + 2]) {
+            const Vertex& d = vertices[corners[i + 5]];
+            const std::array<const Vertex*, 4> quad{&a, &b, &c, &d};
+            const bool across = a.Position.Y == b.Position.Y && b.Position.X == c.Position.X &&
+                                c.Position.Y == d.Position.Y && d.Position.X == a.Position.X;
+            const bool upwards = a.Position.X == b.Position.X && b.Position.Y == c.Position.Y &&
+                                 c.Position.X == d.Position.X && d.Position.Y == a.Position.Y;
+            if ((across || upwards) && a.Uv + c.Uv == b.Uv + d.Uv && AlikeButPlaced(a, b) && AlikeButPlaced(a, c) &&
+                AlikeButPlaced(a, d) && std::isfinite(a.Position.X) && std::isfinite(a.Position.Y) &&
+                std::isfinite(c.Position.X) && std::isfinite(c.Position.Y)) {
+                if (inside && Within(d.Position, box)) {
+                    for (std::size_t k = i; k < i + 6; ++k) indices.push_back(base + corners[k]);
+                    i += 3;
+                    continue;
+                }
+                const float low = std::max(std::min(a.Position.X, c.Position.X), left);
+                const float high = std::min(std::max(a.Position.X, c.Position.X), right);
+                const float under = std::max(std::min(a.Position.Y, c.Position.Y), bottom);
+                const float over = std::min(std::max(a.Position.Y, c.Position.Y), top);
+                if (low < high && under < over) {
+                    std::array<std::uint32_t, 4> moved{};
+                    for (std::size_t k = 0; k < 4; ++k) {
+                        const Vertex& corner = *quad[k];
+                        // The corners beside it along the rows and along the columns.
+                        const Vertex& row = *quad[across ? k ^ 1 : 3 - k];
+                        const Vertex& column = *quad[across ? 3 - k : k ^ 1];
+                        Vertex placed = corner;
+                        placed.Position = {std::clamp(corner.Position.X, left, right),
+                                           std::clamp(corner.Position.Y, bottom, top)};
+                        if (placed.Position.X != corner.Position.X) {
+                            placed.Uv += (row.Uv - corner.Uv) * (placed.Position.X - corner.Position.X) /
+                                         (row.Position.X - corner.Position.X);
+                        }
+                        if (placed.Position.Y != corner.Position.Y) {
+                            placed.Uv += (column.Uv - corner.Uv) * (placed.Position.Y - corner.Position.Y) /
+                                         (column.Position.Y - corner.Position.Y);
+                        }
+                        moved[k] = add(placed);
+                    }
+                    for (const std::size_t k : {0, 1, 2, 0, 2, 3}) indices.push_back(moved[k]);
+                }
+                i += 3;
+                continue;
+            }
+        }
+        if (inside) {
+            for (std::size_t k = i; k < i + 3; ++k) indices.push_back(base + corners[k]);
+            continue;
+        }
+        if (a.Rgba != b.Rgba || a.Rgba != c.Rgba) return false;
+        // What the renderer makes of a corner that is no finite number is its own affair.
+        for (const Vertex* corner : {&a, &b, &c}) {
+            if (!std::isfinite(corner->Position.X) || !std::isfinite(corner->Position.Y)) return false;
+        }
+        // Cut by each side of the box in turn, each new corner found from the corner inside towards the one outside,
+        // so that an edge that two triangles share is cut at the same point in both. What a corner shows alike at
+        // all of the triangle's is taken from the one whose flat values the renderer uses, the last.
+        struct Corner {
+            Vec2 Position;
+            Vec2 Uv;
+        };
+        std::array<Corner, 8> polygon{{{a.Position, a.Uv}, {b.Position, b.Uv}, {c.Position, c.Uv}}};
+        std::array<Corner, 8> next{};
+        std::size_t count = 3;
+        const auto side = [&](int axis, float edge, bool keepsAbove) {
+            const auto along = [axis](Vec2 point) { return axis == 0 ? point.X : point.Y; };
+            const auto keeps = [&](const Corner& corner) {
+                return keepsAbove ? along(corner.Position) >= edge : along(corner.Position) <= edge;
+            };
+            // Multiplied before it is divided, a corner where an edge between whole or half pixels crosses the box at
+            // a whole or half pixel lies exactly there, as the corners of a cut plate's slanted edges do.
+            const auto crossing = [&](const Corner& in, const Corner& out) {
+                const float run = edge - along(in.Position);
+                const float span = along(out.Position) - along(in.Position);
+                Corner corner{in.Position + (out.Position - in.Position) * run / span,
+                              in.Uv + (out.Uv - in.Uv) * run / span};
+                (axis == 0 ? corner.Position.X : corner.Position.Y) = edge;
+                return corner;
+            };
+            std::size_t kept = 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                const Corner& previous = polygon[(k + count - 1) % count];
+                const Corner& now = polygon[k];
+                if (keeps(now)) {
+                    if (!keeps(previous)) next[kept++] = crossing(now, previous);
+                    next[kept++] = now;
+                } else if (keeps(previous)) {
+                    next[kept++] = crossing(previous, now);
+                }
+            }
+            polygon = next;
+            count = kept;
+        };
+        side(0, left, true);
+        if (count >= 3) side(0, right, false);
+        if (count >= 3) side(1, bottom, true);
+        if (count >= 3) side(1, top, false);
+        if (count < 3) continue;
+        const auto first = static_cast<std::uint32_t>(cut.size());
+        for (std::size_t k = 0; k < count; ++k) {
+            Vertex corner = c;
+            corner.Position = polygon[k].Position;
+            corner.Uv = polygon[k].Uv;
+            add(corner);
+        }
+        for (std::uint32_t k = 1; k + 1 < count; ++k) {
+            indices.push_back(cutBase + first);
+            indices.push_back(cutBase + first + k);
+            indices.push_back(cutBase + first + k + 1);
+        }
+    }
+    return true;
+}
+
 bool IsOpaque(std::span<const std::uint8_t> rgba) {
     for (std::size_t i = 3; i < rgba.size(); i += 4) {
         if (rgba[i] != 255) return false;
@@ -345,9 +492,12 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
                 Clear(false, true, std::nullopt);
             }
             cleared = part.From;
-            if (!target &&
-                CopiesInto(part, list.Vertices(), list.Indices().subspan(part.First, part.Count), 0, whole)) {
-                continue;
+            if (!target) {
+                if (const auto copy =
+                        CopyOf(part, list.Vertices(), list.Indices().subspan(part.First, part.Count), whole)) {
+                    Blit(*copy);
+                    continue;
+                }
             }
             Apply(part, projection);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.Count), GL_UNSIGNED_INT,
@@ -378,13 +528,7 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
 
     // Inside areas, each draws only the triangles that reach into it, from one buffer for all the lists.
     Select(lists, areas, before);
-    UploadVertices(lists);
-    for (const Part& part : parts_) {
-        if (part.From == 0) continue;
-        for (std::uint32_t i = part.First; i < part.First + part.Count; ++i) selected_[i] += offsets_[part.From];
-    }
-    UploadIndices(selected_);
-    glEnable(GL_SCISSOR_TEST);
+    PlaceVertices(lists);
     // What each piece draws, in its order: a clear, then its parts, each list that masks after a clear of the stencil.
     steps_.clear();
     std::size_t start = 0;
@@ -405,44 +549,64 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         }
     }
     // Pieces never overlap, so what one draws may come before or after what another draws. The state is set once for
-    // the next steps of every piece that take the same, rather than in each piece: a change of state costs the
-    // software renderer work at its next draw, and the casino's rim, twenty-four pieces of like parts, then changes it
-    // a few times a frame rather than at nearly every part.
+    // the next steps of every piece that take the same, rather than in each piece, and the triangles of those steps,
+    // cut to their pieces, go in one call with no scissor: a change of state or of the scissor costs the software
+    // renderer a copy of its state at its next draw, and each call some thousands of instructions besides its
+    // triangles'.
     heads_.clear();
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         if (i == 0 || steps_[i].Piece != steps_[i - 1].Piece) heads_.push_back(i);
     }
-    std::optional<std::uint32_t> scissored;
-    const auto draw = [&](const Step& step) {
-        if (scissored != step.Piece) {
-            DrawRun();
-            const PixelBox& piece = pieces[step.Piece].Box;
-            const int bottom = target ? static_cast<int>(size.Y) - piece.Top : piece.Bottom;
-            glScissor(piece.Left, bottom, piece.Right - piece.Left, piece.Top - piece.Bottom);
-            scissored = step.Piece;
-        }
+    operations_.clear();
+    drawn_.clear();
+    cut_.clear();
+    using Kind = Operation::Kind;
+    const auto plan = [&](const Step& step) {
+        const PixelBox& box = pieces[step.Piece].Box;
         if (!step.Drawn) {
-            DrawRun();
-            // A clear writes only what the colour mask lets through.
-            ApplyStencil({});
-            Clear(step.ClearsColour, step.ClearsStencil, background);
+            operations_.push_back({.Does = Kind::Clear,
+                                   .Piece = step.Piece,
+                                   .ClearsColour = step.ClearsColour,
+                                   .ClearsStencil = step.ClearsStencil});
             return;
         }
         const Part& part = *step.Drawn;
-        if (!target &&
-            CopiesInto(part, lists[part.From]->Vertices(), std::span(selected_).subspan(part.First, part.Count),
-                       offsets_[part.From], pieces[step.Piece].Box)) {
-            return;
+        const std::span<const Vertex> vertices = lists[part.From]->Vertices();
+        const std::span<const std::uint32_t> corners = std::span(selected_).subspan(part.First, part.Count);
+        if (!target) {
+            if (const auto copy = CopyOf(part, vertices, corners, box)) {
+                operations_.push_back({.Does = Kind::Copy, .Piece = step.Piece, .Copied = *copy});
+                return;
+            }
         }
-        // The parts that a piece draws one after another in one state lie one after another in the indices, and go in
-        // one call: each call costs the software renderer some thousands of instructions besides its triangles'.
+        const auto first = static_cast<std::uint32_t>(drawn_.size());
+        const std::size_t cutFirst = cut_.size();
+        const std::uint32_t base = offsets_[part.From];
+        const bool scissored = !CutTo(vertices, corners, base, box, offsets_.back(), cut_, drawn_);
+        if (scissored) {
+            // Drawn as it is under the piece's scissor.
+            drawn_.resize(first);
+            cut_.resize(cutFirst);
+            for (const std::uint32_t corner : corners) drawn_.push_back(base + corner);
+        }
+        const auto count = static_cast<std::uint32_t>(drawn_.size()) - first;
+        if (count == 0) return;
         const State state = StateOf(part);
-        if (run_.Count > 0 && (state != run_.Drawn || run_.First + run_.Count != part.First)) DrawRun();
-        if (run_.Count == 0) {
-            Apply(part, projection);
-            run_ = {state, part.First, 0};
+        if (!operations_.empty()) {
+            Operation& last = operations_.back();
+            if (last.Does == Kind::Draw && last.In == state && last.Scissored == scissored &&
+                (!scissored || last.Piece == step.Piece)) {
+                last.Count += count;
+                return;
+            }
         }
-        run_.Count += part.Count;
+        operations_.push_back({.Does = Kind::Draw,
+                               .Piece = step.Piece,
+                               .Drawn = &part,
+                               .In = state,
+                               .Scissored = scissored,
+                               .First = first,
+                               .Count = count});
     };
     const auto sameState = [&](const Step& a, const Step& b) {
         if (!a.Drawn || !b.Drawn) return !a.Drawn && !b.Drawn;
@@ -454,22 +618,62 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         for (std::size_t head : heads_) {
             const std::uint32_t piece = steps_[head].Piece;
             for (; head < steps_.size() && steps_[head].Piece == piece && sameState(steps_[head], leading); ++head)
-                draw(steps_[head]);
+                plan(steps_[head]);
             if (head < steps_.size() && steps_[head].Piece == piece) heads_[kept++] = head;
         }
         heads_.resize(kept);
     }
-    DrawRun();
-    glDisable(GL_SCISSOR_TEST);
+    UploadVertices(lists, cut_);
+    UploadIndices(drawn_);
+    // The piece that the scissor test is on for, if it is on.
+    std::optional<std::uint32_t> scissored;
+    const auto scissor = [&](std::optional<std::uint32_t> piece) {
+        if (scissored == piece) return;
+        if (!piece) {
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            if (!scissored) glEnable(GL_SCISSOR_TEST);
+            const PixelBox& box = pieces[*piece].Box;
+            const int bottom = target ? static_cast<int>(size.Y) - box.Top : box.Bottom;
+            glScissor(box.Left, bottom, box.Right - box.Left, box.Top - box.Bottom);
+        }
+        scissored = piece;
+    };
+    for (const Operation& operation : operations_) {
+        switch (operation.Does) {
+            case Kind::Clear:
+                scissor(operation.Piece);
+                // A clear writes only what the colour mask lets through.
+                ApplyStencil({});
+                Clear(operation.ClearsColour, operation.ClearsStencil, background);
+                break;
+            case Kind::Copy:
+                // A copy writes only its own box, and one under another piece's scissor would write nothing.
+                if (scissored && *scissored != operation.Piece) scissor(std::nullopt);
+                Blit(operation.Copied);
+                break;
+            case Kind::Draw:
+                scissor(operation.Scissored ? std::optional(operation.Piece) : std::nullopt);
+                Apply(*operation.Drawn, projection);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(operation.Count), GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(std::uintptr_t{operation.First} * sizeof(std::uint32_t)));
+                break;
+        }
+    }
+    scissor(std::nullopt);
     ApplyStencil({});
     if (!target) touched_.clear();
 }
 
-void Drawer::UploadVertices(std::span<const DrawList* const> lists) {
+void Drawer::PlaceVertices(std::span<const DrawList* const> lists) {
     offsets_.assign(1, 0);
     for (const DrawList* list : lists)
         offsets_.push_back(offsets_.back() + static_cast<std::uint32_t>(list->Vertices().size()));
-    const auto bytes = static_cast<std::ptrdiff_t>(offsets_.back()) * std::ptrdiff_t{sizeof(Vertex)};
+}
+
+void Drawer::UploadVertices(std::span<const DrawList* const> lists, std::span<const Vertex> cut) {
+    PlaceVertices(lists);
+    const auto bytes = static_cast<std::ptrdiff_t>(offsets_.back() + cut.size()) * std::ptrdiff_t{sizeof(Vertex)};
     if (bytes > vertexCapacity_) {
         // New storage holds nothing yet; it grows by half again, so that lists that grow a little do not make more.
         vertexCapacity_ = std::max(bytes, vertexCapacity_ + vertexCapacity_ / 2);
@@ -489,6 +693,10 @@ void Drawer::UploadVertices(std::span<const DrawList* const> lists) {
                             std::ssize(std::as_bytes(vertices.subspan(kept))), vertices.data() + kept);
         }
         held_[i] = now;
+    }
+    if (!cut.empty()) {
+        glBufferSubData(GL_ARRAY_BUFFER, std::ptrdiff_t{offsets_.back()} * std::ptrdiff_t{sizeof(Vertex)},
+                        std::ssize(std::as_bytes(cut)), cut.data());
     }
 }
 
@@ -622,27 +830,25 @@ bool Drawer::Hides(const DrawList& list, const Part& part, Vec2 size) {
     return Holds(list.Vertices(), list.Indices().subspan(part.First, part.Count), 0, {0, 0}, size);
 }
 
-bool Drawer::CopiesInto(const Part& part, std::span<const Vertex> vertices, std::span<const std::uint32_t> corners,
-                        std::uint32_t base, const PixelBox& box) {
+std::optional<Drawer::Copy> Drawer::CopyOf(const Part& part, std::span<const Vertex> vertices,
+                                           std::span<const std::uint32_t> corners, const PixelBox& box) {
     const Batch& batch = *part.Drawn;
     const Texture* const texture = batch.Held.get();
     if (corners.size() != 6 || !texture || texture->Usage != Texture::Use::Target || part.Reads == Reading::None ||
         batch.Masking != Stencil{} || (batch.Look.Blended && !part.Opaque)) {
-        return false;
+        return std::nullopt;
     }
     constexpr std::array<std::uint8_t, 4> White{255, 255, 255, 255};
     for (const std::uint32_t corner : corners) {
-        const Vertex& vertex = vertices[corner - base];
-        if (vertex.Rgba != White || vertex.Grey != 0) return false;
+        const Vertex& vertex = vertices[corner];
+        if (vertex.Rgba != White || vertex.Grey != 0) return std::nullopt;
     }
     const Vec2 texels{static_cast<float>(texture->Width), static_cast<float>(texture->Height)};
-    std::array<std::uint32_t, 6> local{};
-    std::ranges::transform(corners, local.begin(), [&](std::uint32_t corner) { return corner - base; });
-    const std::optional<Placement> placed = PlacementOf(vertices, &local[0], texels);
+    const std::optional<Placement> placed = PlacementOf(vertices, &corners[0], texels);
     const Vec2 low{static_cast<float>(box.Left), static_cast<float>(box.Bottom)};
     const Vec2 high{static_cast<float>(box.Right), static_cast<float>(box.Top)};
-    if (!placed || PlacementOf(vertices, &local[3], texels) != placed || !Holds(vertices, corners, base, low, high)) {
-        return false;
+    if (!placed || PlacementOf(vertices, &corners[3], texels) != placed || !Holds(vertices, corners, 0, low, high)) {
+        return std::nullopt;
     }
     const int column = static_cast<int>(placed->Offset.X);
     const int rows = static_cast<int>(placed->Offset.Y);
@@ -652,32 +858,30 @@ bool Drawer::CopiesInto(const Part& part, std::span<const Vertex> vertices, std:
     // `y - rows` where they go up.
     const int first = placed->RowsDown ? rows - box.Top : box.Bottom - rows;
     const int last = placed->RowsDown ? rows - box.Bottom : box.Top - rows;
-    if (left < 0 || right > texture->Width || first < 0 || last > texture->Height) return false;
-    // What was drawn before goes first, and the copy may set state of its own.
-    DrawRun();
+    if (left < 0 || right > texture->Width || first < 0 || last > texture->Height) return std::nullopt;
     Resident& resident = residents_.at(texture);
-    if (!resident.Bgra && !Reorder(resident, texture->Width, texture->Height)) return false;
+    if (!resident.Bgra && !Reorder(resident, texture->Width, texture->Height)) return std::nullopt;
     // The software renderer copies into the window fast only where the copy turns the rows over, as it does for a
     // texture whose rows go down the window. One whose rows go up is copied from a copy of it turned over, made once
     // it has kept still for a frame, so that one drawn into at every frame is never turned over for nothing.
     unsigned from = resident.Framebuffer;
     if (!placed->RowsDown) {
-        if (resident.Mirrored != resident.Drawn && resident.DrawnAt + 1 >= windowDraws_) return false;
+        if (resident.Mirrored != resident.Drawn && resident.DrawnAt + 1 >= windowDraws_) return std::nullopt;
         from = Mirror(resident, texture->Width, texture->Height);
-        if (from == 0) return false;
+        if (from == 0) return std::nullopt;
     }
+    if (placed->RowsDown) return Copy{from, {left, last, right, first}, box};
+    const int height = texture->Height;
+    return Copy{from, {left, height - first, right, height - last}, box};
+}
+
+void Drawer::Blit(const Copy& copy) {
     ApplyStencil({});
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    if (placed->RowsDown) {
-        glBlitFramebuffer(left, last, right, first, box.Left, box.Bottom, box.Right, box.Top, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-    } else {
-        const int height = texture->Height;
-        glBlitFramebuffer(left, height - first, right, height - last, box.Left, box.Bottom, box.Right, box.Top,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.From);
+    const auto& [left, bottom, right, top] = copy.Texels;
+    glBlitFramebuffer(left, bottom, right, top, copy.Box.Left, copy.Box.Bottom, copy.Box.Right, copy.Box.Top,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    return true;
 }
 
 bool Drawer::Reorder(Resident& resident, int width, int height) {
@@ -801,13 +1005,6 @@ void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
         applied_.Blends = state.Blends;
     }
     ApplyStencil(state.Masking);
-}
-
-void Drawer::DrawRun() {
-    if (run_.Count == 0) return;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run_.Count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(run_.First * sizeof(std::uint32_t)));
-    run_.Count = 0;
 }
 
 void Drawer::ApplyStencil(Stencil stencil) {

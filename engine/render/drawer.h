@@ -123,18 +123,28 @@ private:
     void AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices, std::uint32_t first,
                   std::uint32_t count, std::uint32_t from = 0, const PixelBox* within = nullptr);
     const Resident& Upload(const std::shared_ptr<Texture>& texture);
+    /// Where the vertices of each list start in the vertex buffer, one list after another: `offsets_`, whose last
+    /// is where the vertices that no list holds start.
+    void PlaceVertices(std::span<const DrawList* const> lists);
     /// Puts the vertices of the lists one after another in the vertex buffer, from `offsets_`, writing only those
-    /// that it does not hold there already: storage made anew each frame costs the software renderer more than
-    /// the bytes written into it.
-    void UploadVertices(std::span<const DrawList* const> lists);
+    /// that it does not hold there already, and `cut` after them: storage made anew each frame costs the software
+    /// renderer more than the bytes written into it.
+    void UploadVertices(std::span<const DrawList* const> lists, std::span<const Vertex> cut = {});
     void UploadIndices(std::span<const std::uint32_t> indices);
     /// Whether the first polygon of the part covers every pixel of a target of that size with opaque colour.
     static bool Hides(const DrawList& list, const Part& part, Vec2 size);
-    /// Copies the part's render texture into `box` of the window, rather than drawing it there, where the part shows
-    /// it unchanged and texel for pixel, either way up, over all of the box; answers whether it did. `corners` are the
-    /// part's indices, of `vertices` from `base` on.
-    bool CopiesInto(const Part& part, std::span<const Vertex> vertices, std::span<const std::uint32_t> corners,
-                    std::uint32_t base, const PixelBox& box);
+    /// A copy of a render texture's texels into a box of the window.
+    struct Copy {
+        unsigned From = 0;
+        std::array<int, 4> Texels{};
+        PixelBox Box;
+    };
+    /// How to copy the part's render texture into `box` of the window, rather than draw it there, where the part shows
+    /// it unchanged and texel for pixel, either way up, over all of the box; none where it cannot. `corners` are the
+    /// part's indices into `vertices`.
+    std::optional<Copy> CopyOf(const Part& part, std::span<const Vertex> vertices,
+                               std::span<const std::uint32_t> corners, const PixelBox& box);
+    void Blit(const Copy& copy);
     /// Makes the resident render texture hold its channels in the window's order, keeping its pixels: the software
     /// renderer copies such a texture into the window by rows of memory, at a small share of what drawing it costs,
     /// and reads it back slower. Answers whether it could.
@@ -144,8 +154,6 @@ private:
     unsigned Mirror(Resident& resident, int width, int height);
     State StateOf(const Part& part) const;
     void Apply(const Part& part, const std::array<float, 4>& projection);
-    /// Draws the indices of the run that waits, if any, in the state applied for it.
-    void DrawRun();
     /// Sets the stencil test and what it writes, and whether colour is written.
     void ApplyStencil(Stencil stencil);
 
@@ -201,13 +209,25 @@ private:
         bool ClearsStencil = false;
     };
     std::vector<Step> steps_;
-    /// Indices of parts drawn one after another inside a piece, in the state that they share, not drawn yet.
-    struct Run {
-        State Drawn;
+    /// What drawing by areas does, in its order: clears and copies within a piece, and calls that draw indices of
+    /// `drawn_` in one state, under the scissor of a piece only where they are not cut to their pieces.
+    struct Operation {
+        enum class Kind : std::uint8_t { Clear, Copy, Draw };
+        Kind Does = Kind::Draw;
+        std::uint32_t Piece = 0;
+        bool ClearsColour = false;
+        bool ClearsStencil = false;
+        Copy Copied;
+        const Part* Drawn = nullptr;
+        State In;
+        bool Scissored = false;
         std::uint32_t First = 0;
         std::uint32_t Count = 0;
     };
-    Run run_;
+    std::vector<Operation> operations_;
+    std::vector<std::uint32_t> drawn_;
+    /// The corners of triangles cut to their pieces, which the vertex buffer holds after the lists' own.
+    std::vector<Vertex> cut_;
     /// For each piece with steps left, where its next step is.
     std::vector<std::size_t> heads_;
     std::vector<Part> parts_;

@@ -2402,4 +2402,104 @@ TEST_F(DrawingTest, AStartGoesApartOnlyUnderChangesLargeEnoughToGainByIt) {
     }
 }
 
+// Triangles that reach out of an area are cut to it and drawn without its scissor, a state's triangles of every area
+// in one call: the pixels are those that drawing them whole gives, and no pixel outside the areas changes. Among them
+// a picture turned askew, a long sliver, a picture's rectangle, a triangle whose corners differ in colour and one whose
+// corners differ in grey, which the renderer takes from the last corner.
+TEST_F(DrawingTest, TrianglesReachingOutOfTheirAreasDrawOnlyInsideThemAsWhole) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    Atlas atlas;
+    const std::shared_ptr<Texture> page = atlas.PageLike(nullptr);
+    std::vector<std::uint8_t> texels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::array<std::uint8_t, 4> texel{
+                static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16),
+                static_cast<std::uint8_t>((x + y) % 2 ? 200 : 40), static_cast<std::uint8_t>(x < 2 ? 0 : 255)};
+            texels.insert(texels.end(), texel.begin(), texel.end());
+        }
+    }
+    page->Write({.X = 64, .Y = 64, .Width = 16, .Height = 16, .Pixels = texels});
+    const auto uv = [](float u, float v) {
+        return Vec2{(64 + 16 * u) / Atlas::PageSide, (64 + 16 * v) / Atlas::PageSide};
+    };
+    using Rgba = std::array<std::uint8_t, 4>;
+    const Rgba white{255, 255, 255, 255};
+    DrawList list;
+    list.Reset({256, 256});
+    list.Use(page);
+    const Vertex askew[] = {{{30, 12}, uv(0, 0), white},
+                            {{200, 40}, uv(1, 0), white},
+                            {{171, 210}, uv(1, 1), white},
+                            {{1, 182}, uv(0, 1), white}};
+    list.Add(askew);
+    const Rgba see{40, 120, 90, 160};
+    const Vertex sliver[] = {
+        {{3, 250}, Atlas::WhiteUv, see}, {{251, 5}, Atlas::WhiteUv, see}, {{253, 9}, Atlas::WhiteUv, see}};
+    list.Add(sliver);
+    const Vertex rectangle[] = {{{70, 90}, uv(0, 0), white},
+                                {{190, 90}, uv(1, 0), white},
+                                {{190, 150}, uv(1, 1), white},
+                                {{70, 150}, uv(0, 1), white}};
+    list.Add(rectangle);
+    const Vertex mixed[] = {{{20, 20}, Atlas::WhiteUv, {255, 0, 0, 255}},
+                            {{120, 30}, Atlas::WhiteUv, {0, 0, 255, 255}},
+                            {{60, 110}, Atlas::WhiteUv, {0, 200, 0, 255}}};
+    list.Add(mixed);
+    const Rgba orange{250, 140, 20, 255};
+    const Vertex greyed[] = {{{140, 150}, Atlas::WhiteUv, orange, 0},
+                             {{240, 150}, Atlas::WhiteUv, orange, 0},
+                             {{190, 200}, Atlas::WhiteUv, orange, 1}};
+    list.Add(greyed);
+    ASSERT_EQ(list.Batches().size(), 1u);
+
+    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+    const Color background{0.1f, 0.2f, 0.3f, 1};
+    drawer.Draw(list, target, background);
+    const auto whole = drawer.Read(target);
+    // The greyed triangle is grey all over, as its last corner says.
+    const std::string grey = test::PixelAt(*whole, {190, 170});
+    EXPECT_EQ(grey, grey.substr(0, 2) + grey.substr(0, 2) + grey.substr(0, 2));
+
+    std::vector<PixelBox> tiles;
+    for (int y = 0; y < 256; y += 29) {
+        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
+    }
+    const std::vector<PixelBox> cuts[] = {
+        tiles,
+        {{0, 0, 256, 101}, {0, 101, 256, 256}},
+        {{25, 15, 90, 70}, {90, 60, 180, 200}, {150, 200, 240, 256}},
+    };
+    for (const std::vector<PixelBox>& areas : cuts) {
+        drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
+        const auto green = drawer.Read(target);
+        drawer.Draw(list, target, background, areas);
+        const auto byAreas = drawer.Read(target);
+        int outside = 0;
+        int largest = 0;
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                const auto holds = [&](const PixelBox& box) {
+                    return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
+                };
+                // The picture holds its top row first.
+                const std::size_t at = (static_cast<std::size_t>(255 - y) * 256 + static_cast<std::size_t>(x)) * 4;
+                const auto& shown = byAreas->Pixels;
+                if (!std::ranges::any_of(areas, holds)) {
+                    const auto from = static_cast<std::ptrdiff_t>(at);
+                    outside +=
+                        !std::equal(shown.begin() + from, shown.begin() + from + 4, green->Pixels.begin() + from);
+                    continue;
+                }
+                for (std::size_t channel = at; channel < at + 4; ++channel)
+                    largest = std::max(largest, std::abs(shown[channel] - whole->Pixels[channel]));
+            }
+        }
+        EXPECT_EQ(outside, 0) << areas.size() << " areas";
+        // A corner cut from a picture's edge reads it where the whole one would, but for a rounding.
+        EXPECT_LE(largest, 1) << areas.size() << " areas";
+    }
+}
+
 }  // namespace scorvex::engine
