@@ -123,7 +123,9 @@ void UiGangPlaycardInfoCanvas::SetData() {
 
     if (const PlaycardSkinSet* skinSet = card.CurrentSkinSetTemplate()) {
         if (skinSet->IconSet) {
-            ShowWhenLoaded(*tribeIcon_, UiIconHelper::LoadAsync(*skinSet->IconSet->Small, CacheType::City)).Forget();
+            ShowWhenLoaded(*tribeIcon_,
+                           UiIconHelper::LoadOrTransparentAsync(skinSet->IconSet->Small.Get(), CacheType::City))
+                .Forget();
         }
         if (!skinSet->UiColor.empty()) tribeIcon_->Color = UiColorHelper::GetColorByHexCode(skinSet->UiColor);
     }
@@ -131,7 +133,8 @@ void UiGangPlaycardInfoCanvas::SetData() {
     secondTribeInfoButton_->GetNode().SetActive(second != nullptr);
     if (second) {
         if (second->IconSet) {
-            ShowWhenLoaded(*secondTribeIcon_, UiIconHelper::LoadAsync(*second->IconSet->Small, CacheType::AllTime))
+            ShowWhenLoaded(*secondTribeIcon_,
+                           UiIconHelper::LoadOrTransparentAsync(second->IconSet->Small.Get(), CacheType::AllTime))
                 .Forget();
         }
         secondTribeLock_->SetActive(IsSecondTribeLocked());

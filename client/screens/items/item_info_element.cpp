@@ -139,7 +139,9 @@ void ItemSelectScreenInfoElement::SetData(const Shared<CarData>& data) {
     itemUsesCountLabel_->Text = "";
     itemQuantityLabel_->Text = Format("{0}x", data->CarQuantity);
     if (data->CarTemplate && data->CarTemplate->IconSet) {
-        ShowWhenLoaded(*icon_, UiIconHelper::LoadAsync(*data->CarTemplate->IconSet->Big, CacheType::City)).Forget();
+        ShowWhenLoaded(*icon_,
+                       UiIconHelper::LoadOrTransparentAsync(data->CarTemplate->IconSet->Big.Get(), CacheType::City))
+            .Forget();
     }
     const auto* chosen = StateParameters().CarTemplate.Value();
     const bool isChosen = chosen && data->CarTemplate && chosen->Id == data->CarTemplate->Id;

@@ -100,8 +100,8 @@ void UiLeagueReward::SetCase() {
     rewardItemsPool_->Reset();
     leaugueCaseTitle_->Text = currentLeague_->RewardCaseName.Value();
     if (caseIcon_ && currentLeague_->RewardCaseIconSet) {
-        AddLoadingCoroutine(
-            ShowWhenLoaded(*caseIcon_, UiIconHelper::LoadAsync(*currentLeague_->RewardCaseIconSet->Big)));
+        AddLoadingCoroutine(ShowWhenLoaded(
+            *caseIcon_, UiIconHelper::LoadOrTransparentAsync(currentLeague_->RewardCaseIconSet->Big.Get())));
     }
     const bool talents = UiTalentsHelper::IsTalentsAvailable(GameData(), GameWorld());
     for (const auto& drop : currentLeague_->CaseRewards) {

@@ -89,7 +89,9 @@ void PlaycardInfoSlot::SetEmpty(const PlaycardEquipment* defaultItemTemplate, st
     SetRarity(PlaycardEquipmentRarity::None);
     icon_->GetNode().SetActive(defaultItemTemplate != nullptr);
     if (defaultItemTemplate) {
-        ShowWhenLoaded(*icon_, UiIconHelper::LoadAsync(*defaultItemTemplate->Item->IconSet->Small, CacheType::City))
+        ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(
+                                   UiIconHelper::Find(defaultItemTemplate->Item->IconSet.Get(), &ItemIconSet::Small),
+                                   CacheType::City))
             .Forget();
         icon_->Grey = true;
         icon_->Color = engine::Color(1, 1, 1, EmptyAlpha);
@@ -101,7 +103,10 @@ void PlaycardInfoSlot::ShowEquipment(const PlaycardEquipment* equipment) {
     playcardEquipment_ = equipment;
     icon_->GetNode().SetActive(equipment != nullptr);
     if (!equipment) return SetRarity(PlaycardEquipmentRarity::None);
-    ShowWhenLoaded(*icon_, UiIconHelper::LoadAsync(*equipment->Item->IconSet->Small, CacheType::City)).Forget();
+    ShowWhenLoaded(*icon_,
+                   UiIconHelper::LoadOrTransparentAsync(
+                       UiIconHelper::Find(equipment->Item->IconSet.Get(), &ItemIconSet::Small), CacheType::City))
+        .Forget();
     icon_->Grey = false;
     icon_->Color = engine::Color::White();
     slotId_ = IndexOf(*equipment);
@@ -218,7 +223,8 @@ engine::Task<> PlaycardInfoSlot::OnClicked() {
         const PlaycardEquipment* piece = GameData().FindPlaycardEquipment(EquipmentIdOf(*process));
         UiPopupData page;
         if (piece) {
-            page.AddTitle(ToUiSpriteData(UiIconHelper::Load(*piece->Item->IconSet->Small)),
+            page.AddTitle(ToUiSpriteData(UiIconHelper::LoadOrTransparent(
+                              UiIconHelper::Find(piece->Item->IconSet.Get(), &ItemIconSet::Small))),
                           texts.PlaycardEquipmentInstantTitle(), piece->Item->DisplayName.Value(),
                           RarityName(GameData(), piece->Rarity));
         } else {

@@ -77,11 +77,13 @@ void UiCarRewardCanvas::LoadIcon(const CarTemplate& car) {
     const auto* cached = CoreService().ItemsCache->CarCardsData.Find(car.Id);
     const CarTemplate& shown = cached && (*cached)->CarTemplate ? *(*cached)->CarTemplate : car;
     icon_.Stop();
-    icon_ = ShowWhenLoaded(*carIcon_, UiIconHelper::LoadAsync(*shown.IconSet->Big), [this] {
-        const auto& picture = carIcon_->Picture;
-        const float scale = IconScale(picture ? picture->Width : 512);
-        carIcon_->GetNode().SetLocalScale({scale, scale, 1});
-    });
+    icon_ = ShowWhenLoaded(
+        *carIcon_, UiIconHelper::LoadOrTransparentAsync(UiIconHelper::Find(shown.IconSet.Get(), &CarIconSet::Big)),
+        [this] {
+            const auto& picture = carIcon_->Picture;
+            const float scale = IconScale(picture ? picture->Width : 512);
+            carIcon_->GetNode().SetLocalScale({scale, scale, 1});
+        });
     AddLoadingCoroutine(icon_);
 }
 

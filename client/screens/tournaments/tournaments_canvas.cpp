@@ -166,7 +166,9 @@ void UiTournamentsCanvas::UpdateTournamentIcon() {
     const auto& item = *rewards.front().Item;
     const auto* car = item.Type == ItemType::Car ? GameData().FindCarTemplate(item.Id) : nullptr;
     if (!car) return Log().Error("No car reward set");
-    ShowPicture(*tournamentGuarentedRewardIcon_, UiIconHelper::Load(*car->IconSet->Big, CacheType::City));
+    ShowPicture(
+        *tournamentGuarentedRewardIcon_,
+        UiIconHelper::LoadOrTransparent(UiIconHelper::Find(car->IconSet.Get(), &CarIconSet::Big), CacheType::City));
 }
 
 void UiTournamentsCanvas::UpdateTournamentProgress() {

@@ -90,8 +90,9 @@ void RewardHelper::OnEvent(const CommandExecutedEvent& executed) {
     }
     for (const auto& opened : cases) {
         const auto& caseTemplate = GameData().GetCaseTemplate(opened.CaseTemplateId);
+        const Icon* icon = UiIconHelper::Find(caseTemplate.Item->IconSet.Get(), &ItemIconSet::Big);
         casesWithRewardsToShow_.push_back(
-            {caseTemplate.Id, caseTemplate.Item->IconSet->Big->Path, opened.Content, newPlaycards});
+            {caseTemplate.Id, icon ? icon->Path : std::string(), opened.Content, newPlaycards});
     }
     if (cases.empty()) {
         ShowReward(EventsOf<ItemsChangedEvent>(executed));

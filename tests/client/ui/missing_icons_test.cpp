@@ -9,17 +9,29 @@
 #include <gmock/gmock.h>
 
 #include "client/app/application.h"
+#include "client/core/services/analytics/analytics_helper.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/screen_events.h"
+#include "client/net/bus/world_events.h"
+#include "client/screens/gang/playcard_info_canvas.h"
 #include "client/screens/hub/hub_canvas.h"
+#include "client/screens/hub/hub_state.h"
+#include "client/screens/items/item_info_element.h"
 #include "client/screens/items/item_list.h"
+#include "client/screens/items/item_select_canvas.h"
+#include "client/screens/playcard/equipment_slot.h"
 #include "client/screens/rewards/reward_states.h"
 #include "client/screens/rewards/rewards_registration.h"
 #include "client/ui/framework/ui_canvas.h"
+#include "client/ui/helpers/process_helper.h"
 #include "client/ui/helpers/reward_helper.h"
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/view_records.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "client/ui/popups/popup_data.h"
+#include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
@@ -27,14 +39,20 @@
 #include "client/ui/widgets/slots.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/graphic.h"
+#include "shared/commands/execution_context.h"
+#include "shared/commands/strategy/case_commands.h"
 #include "shared/commands/strategy/item_commands.h"
+#include "shared/commands/strategy/training_commands.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/icon.h"
 #include "shared/data/strategy/cars.h"
+#include "shared/data/strategy/cases.h"
 #include "shared/data/strategy/items.h"
+#include "shared/data/strategy/leagues.h"
 #include "shared/data/strategy/playcards.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/weapons.h"
+#include "shared/events/process_events.h"
 #include "tests/support/client/hub_fixture.h"
 
 namespace scorvex {
@@ -95,6 +113,7 @@ UiTestIconsCanvas:
     Box: {size: 96}
     UiRewardItemElement: {icon: Icon}
     /Icon: {Image: {}}
+  /IconsEquipment: {include: Playcard/EquipmentSlot}
 )");
     }
 
@@ -102,15 +121,17 @@ UiTestIconsCanvas:
     T& Widget(std::string_view path) {
         return *Ui.Find(path).GetComponent<T>();
     }
-    engine::Image& ImageAt(std::string_view path) {
+    /// Null where the screen that holds the picture has not opened yet.
+    engine::Image* TryImageAt(std::string_view path) {
         // The popup's pictures are there while it is hidden, too.
         constexpr std::string_view popup = "UiPopupCanvas/";
         engine::Node* node =
             path.starts_with(popup)
                 ? Canvases().FindCanvas<UiPopupCanvas>()->GetNode().FindChild(std::string(path.substr(popup.size())))
-                : &Ui.Find(path);
-        return *Dereference(node).GetComponent<engine::Image>();
+                : Ui.TryFind(path);
+        return node ? node->GetComponent<engine::Image>() : nullptr;
     }
+    engine::Image& ImageAt(std::string_view path) { return Dereference(TryImageAt(path)); }
     void HoldOnly(const std::string& itemId, std::int32_t count) {
         auto change = std::make_shared<ItemTransactionCommand>();
         change->ItemChanges.Ensure().Add(itemId, count - Player.World().Strategy().Items.GetQuantity(itemId));
@@ -141,6 +162,16 @@ TEST_F(MissingIconsTest, EachScreenOpensWithAStandInWhereTheDataLeavesAPictureOu
     ASSERT_NE(offer, nullptr);
     const ItemTemplate& price = *offer->SpecialOfferPurchase->Cost->Item;
     HoldOnly(price.Id, 0);
+    const PlaycardEquipment& piece = *Dereference(ivan->PlaycardTemplate).Items.begin();
+    const League& league = Dereference(data.FindLeague("Gold2"));
+    auto season = std::make_shared<UiSeasonFinishedEvent>();
+    season->seasonId = "Winter2026";
+    season->leagueId = league.Id;
+    season->place = 3;
+    season->reward = std::make_shared<ItemsWithQuantity>(ItemsWithQuantity{{"Money", 100}});
+    auto& gangPanel = Canvases().CreateCanvas<UiGangPlaycardInfoCanvas>();
+    auto& selectScreen = Canvases().CreateCanvas<UiItemSelectCanvas>();
+    Settle();
     std::vector<const Embedded<Icon>*> gangBadges;
     for (const PlaycardSkinSet& set : data.GetPlaycardSkinSets()) {
         if (set.IconSet) gangBadges.push_back(&set.IconSet->Small);
@@ -192,6 +223,45 @@ TEST_F(MissingIconsTest, EachScreenOpensWithAStandInWhereTheDataLeavesAPictureOu
          "IconsDrop/Icon",
          blank},
         {"the hub's next district", gangBadges, [&] { Main().UpdateNextLocation(); }, "NextLocationIcon", blank},
+        {"the gang panel's badges", gangBadges,
+         [&] {
+             Machine().Parameters.PlaycardData.Set(ivan);
+             gangPanel.SetData();
+         },
+         "UiGangPlaycardInfoCanvas/TribeInfoButton/Icon", blank},
+        {"an empty equipment slot, its piece greyed",
+         {&piece.Item->IconSet->Small},
+         [&] {
+             auto& slot = Widget<PlaycardInfoSlot>("IconsEquipment");
+             slot.SetPlaycard(ivan);
+             slot.SetEmpty(&piece, 0);
+         },
+         "IconsEquipment/Icon",
+         blank},
+        {"an equipment slot with its piece",
+         {&piece.Item->IconSet->Small},
+         [&] { Widget<PlaycardInfoSlot>("IconsEquipment").SetData(piece); },
+         "IconsEquipment/Icon",
+         blank},
+        {"a car in the item select panel",
+         {&vanIcons.Big},
+         [&] {
+             Dereference(selectScreen.GetNode().FindChild("Info"))
+                 .GetComponent<ItemSelectScreenInfoElement>()
+                 ->SetData(van);
+         },
+         "UiItemSelectCanvas/Info/Picture/Icon",
+         blank},
+        {"a car just won",
+         {&vanIcons.Big},
+         [&] { Machine().MoveToUiCarRewardState(van->CarTemplate); },
+         "UiCarRewardCanvas/Stage/Car/Icon",
+         blank},
+        {"the case of a league's season",
+         {&league.RewardCaseIconSet->Big},
+         [&] { Machine().MoveToUiLeagueRewardState(season); },
+         "UiLeagueReward/Window/Stage/Case",
+         blank},
         {"the shortfall of a currency",
          {&money.IconSet->Small},
          [&] { Popups().ShowNotEnoughMoney("Money", 1000000); },
@@ -206,16 +276,68 @@ TEST_F(MissingIconsTest, EachScreenOpensWithAStandInWhereTheDataLeavesAPictureOu
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
         LeftOut missing(test.Missing);
-        ImageAt(test.Picture).Picture = nullptr;
+        if (engine::Image* image = TryImageAt(test.Picture)) image->Picture = nullptr;
         EXPECT_NO_THROW(test.Open());
         Settle();
         EXPECT_EQ(ImageAt(test.Picture).Picture, test.StandIn);
-        if (Canvases().FindCanvas<UiPopupCanvas>()->IsShown()) {
+        if (Canvases().FindCanvas<UiPopupCanvas>()->IsShown() || !Machine().IsCurrentState<UiMainState>()) {
             Machine().MoveBack();
             Settle();
         }
         EXPECT_THAT(TakeErrors(), testing::IsEmpty());
     }
+
+    // The offer to speed up a fitting still names its piece.
+    {
+        Player.Give({{"MarksmanCap", 1}, {"RealMoney", 500}, {"Money", 5000}});
+        auto& items = Player.Helpers().Items;
+        const auto idOf = [&](std::string_view templateId) { return items.GetItem(items.List(templateId).First()).Id; };
+        Player.Run(StartPlaycardEquippingCommand(idOf("Ivan"), idOf("MarksmanCap"), false));
+        Pass(60);
+        Core().ItemsCache->FillData();
+        const Shared<PlaycardData> fitted = Core().ItemsCache->PlaycardCardsData.At("Ivan");
+        auto& processHelper = Core().UiService.UiHelper<ProcessHelper>();
+        processHelper.AfterAllLoaded();
+        const auto processes = processHelper.GetPlaycardEquipmentProcesses(fitted->PlaycardComponent->Id);
+        ASSERT_EQ(processes.size(), 1u);
+        const PlaycardEquipment& cap = data.GetPlaycardEquipment("MarksmanCap");
+        LeftOut missing({&cap.Item->IconSet->Small});
+        auto& slot = Widget<PlaycardInfoSlot>("IconsEquipment");
+        slot.SetPlaycard(fitted);
+        slot.SetData(processes.front());
+        // A tap, as the screen that holds the slot passes it on.
+        slot.OnClicked().Forget();
+        Settle();
+        ASSERT_TRUE(Canvases().FindCanvas<UiPopupCanvas>()->IsShown());
+        const UiPopupTitleItemData& title = Popups().Popup().CurrentPopupData().PopupTitleItemData;
+        EXPECT_EQ(title.FirstRow, cap.Item->DisplayName.Value());
+        EXPECT_EQ(title.SpriteData.Sprite, blank);
+        Machine().MoveBack();
+        Settle();
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+
+    // An opened case whose own picture is left out still shows what it held.
+    {
+        const CaseTemplate& gold = data.GetCaseTemplate("GoldCase");
+        LeftOut missing({&gold.Item->IconSet->Big});
+        // What a command earned is counted before it is shown.
+        if (!Core().UiService.FindUiHelper<AnalyticsHelper>()) Core().UiService.AddUiHelper<AnalyticsHelper>();
+        auto command = std::make_shared<OpenCaseCommand>();
+        ExecutionContext context(command, Player.Services, Player.World().Time, Player.World().Revision());
+        context.Raise(
+            CaseWasOpenedEvent{.CaseTemplateId = Text(gold.Id),
+                               .Content = std::make_shared<ItemsWithQuantity>(ItemsWithQuantity{{"Money", 7}})});
+        const Shared<ExecutionContext> shared(std::shared_ptr<ExecutionContext>(&context, [](ExecutionContext*) {}));
+        EXPECT_NO_THROW(
+            MessageBroker::StrategyCommand.Publish(CommandExecutedEvent(CommandExecutedArgs(command, shared))));
+        Settle();
+        ASSERT_TRUE(Machine().IsCurrentState<UiRewardState>());
+        EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("7"));
+        Machine().MoveBack();
+        Settle();
+    }
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 
     // A reward line keeps its count, under the picture of a thing unknown.
     {

@@ -1,5 +1,7 @@
 // The tournament screen.
 
+#include "shared/data/strategy/tournaments.h"
+
 #include <gmock/gmock.h>
 
 #include "client/core/accounts/account_info.h"
@@ -9,8 +11,13 @@
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/resources/resources.h"
 #include "engine/ui/box.h"
+#include "engine/ui/graphic.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/icon.h"
+#include "shared/data/strategy/cars.h"
+#include "shared/data/strategy/rewards.h"
 #include "shared/data/strategy/shop.h"
 #include "tests/client/ui/training_fixture.h"
 
@@ -95,6 +102,34 @@ TEST_F(TournamentsTest, BetweenRoundsTheResultsAreCountedAndAfterTheEndOnlyTheNo
     EXPECT_FALSE(Shown("Round/Timer"));
     EXPECT_FALSE(Shown("Shop"));
     Ui.Screenshot("tournaments-none");
+}
+
+TEST_F(TournamentsTest, AGuaranteedCarThatTheDataLeavesWithoutItsBigPictureShowsABlankOne) {
+    // A car in the case's place, as the data may set; its big picture left out.
+    const GameData& data = *Player.Data;
+    const CarTemplate& van = data.GetCarTemplate("Van");
+    ItemWithQuantity prize;
+    prize.Item = van.Item.Get();
+    prize.Quantity = 1;
+    // Put back at the end, since the game data is shared by the tests.
+    struct Altered {
+        ReadOnlyList<ItemWithQuantity>& Rewards;
+        Embedded<Icon>& Big;
+        const ReadOnlyList<ItemWithQuantity> KeptRewards = Rewards;
+        const Embedded<Icon> KeptBig = Big;
+        ~Altered() {
+            Big = KeptBig;
+            Rewards = KeptRewards;
+        }
+    } altered{const_cast<ReadOnlyList<ItemWithQuantity>&>(data.TournamentSettings().OverrideRewards),
+              const_cast<Embedded<Icon>&>(van.IconSet->Big)};
+    altered.Rewards = {&prize};
+    altered.Big = {};
+
+    Open("2026-10-03T12:00:00");
+    EXPECT_EQ(Ui.Find("UiTournamentsCanvas/Round/Case/Icon").GetComponent<engine::Image>()->Picture,
+              UiResourcesHelper::TransparentSprite());
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(TournamentsTest, AWaitingPrizeTakesThePlaceOfTheRound) {
