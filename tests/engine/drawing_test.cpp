@@ -2502,4 +2502,55 @@ TEST_F(DrawingTest, TrianglesReachingOutOfTheirAreasDrawOnlyInsideThemAsWhole) {
     }
 }
 
+namespace {
+
+/// How many pixels of `areas` drawn by areas differ from the whole drawing of `list` into a target of 256 by 256.
+int DifferingWithin(Drawer& drawer, const DrawList& list, std::span<const PixelBox> areas) {
+    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+    const Color background{0.1f, 0.2f, 0.3f, 1};
+    drawer.Draw(list, target, background);
+    const auto whole = drawer.Read(target);
+    drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
+    drawer.Draw(list, target, background, areas);
+    const auto byAreas = drawer.Read(target);
+    int differing = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const auto holds = [&](const PixelBox& box) {
+                return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
+            };
+            if (!std::ranges::any_of(areas, holds)) continue;
+            const auto at = static_cast<std::ptrdiff_t>((static_cast<std::size_t>(255 - y) * 256 + x) * 4);
+            differing +=
+                !std::equal(byAreas->Pixels.begin() + at, byAreas->Pixels.begin() + at + 4, whole->Pixels.begin() + at);
+        }
+    }
+    return differing;
+}
+
+}  // namespace
+
+// Edges between whole pixels pass exactly through pixel centres at some slopes, where the renderer's rule for such
+// centres decides; cut where the edge crosses an area at no whole or half pixel, they draw those pixels as whole.
+TEST_F(DrawingTest, EdgesThroughPixelCentresCutToAreasDrawTheirPixelsAsWhole) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    Atlas atlas;
+    const std::shared_ptr<Texture> page = atlas.PageLike(nullptr);
+    const std::array<std::uint8_t, 4> see{40, 120, 90, 160};
+    std::vector<PixelBox> tiles;
+    for (int y = 0; y < 256; y += 29) {
+        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
+    }
+    for (const Vec2 far : {Vec2{220, 30}, Vec2{210, 40}, Vec2{30, 240}, Vec2{250, 250}}) {
+        DrawList list;
+        list.Reset({256, 256});
+        list.Use(page);
+        const Vertex slanted[] = {
+            {{0, 10}, Atlas::WhiteUv, see}, {far, Atlas::WhiteUv, see}, {{3, 200}, Atlas::WhiteUv, see}};
+        list.Add(slanted);
+        EXPECT_EQ(DifferingWithin(drawer, list, tiles), 0) << far.X << "," << far.Y;
+    }
+}
+
 }  // namespace scorvex::engine
