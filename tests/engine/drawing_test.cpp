@@ -2504,8 +2504,9 @@ TEST_F(DrawingTest, TrianglesReachingOutOfTheirAreasDrawOnlyInsideThemAsWhole) {
 
 namespace {
 
-/// How many pixels of `areas` drawn by areas differ from the whole drawing of `list` into a target of 256 by 256.
-int DifferingWithin(Drawer& drawer, const DrawList& list, std::span<const PixelBox> areas) {
+/// How many pixels of `areas` drawn by areas differ by more than `steps` in a channel from the whole drawing of `list`
+/// into a target of 256 by 256.
+int DifferingWithin(Drawer& drawer, const DrawList& list, std::span<const PixelBox> areas, int steps = 0) {
     const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
     const Color background{0.1f, 0.2f, 0.3f, 1};
     drawer.Draw(list, target, background);
@@ -2522,7 +2523,8 @@ int DifferingWithin(Drawer& drawer, const DrawList& list, std::span<const PixelB
             if (!std::ranges::any_of(areas, holds)) continue;
             const auto at = static_cast<std::ptrdiff_t>((static_cast<std::size_t>(255 - y) * 256 + x) * 4);
             differing +=
-                !std::equal(byAreas->Pixels.begin() + at, byAreas->Pixels.begin() + at + 4, whole->Pixels.begin() + at);
+                !std::equal(byAreas->Pixels.begin() + at, byAreas->Pixels.begin() + at + 4, whole->Pixels.begin() + at,
+                            [&](int a, int b) { return std::abs(a - b) <= steps; });
         }
     }
     return differing;
@@ -2550,6 +2552,57 @@ TEST_F(DrawingTest, EdgesThroughPixelCentresCutToAreasDrawTheirPixelsAsWhole) {
             {{0, 10}, Atlas::WhiteUv, see}, {far, Atlas::WhiteUv, see}, {{3, 200}, Atlas::WhiteUv, see}};
         list.Add(slanted);
         EXPECT_EQ(DifferingWithin(drawer, list, tiles), 0) << far.X << "," << far.Y;
+    }
+}
+
+// A rectangle laid as two triangles is moved to the areas' edges however its picture lies on it, and one whose
+// picture is no parallelogram is cut as two triangles: each shows in the areas what it shows whole.
+TEST_F(DrawingTest, RectanglesCutToAreasShowTheirPicturesAsWhole) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    Atlas atlas;
+    const std::shared_ptr<Texture> page = atlas.PageLike(nullptr);
+    std::vector<std::uint8_t> texels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::array<std::uint8_t, 4> texel{static_cast<std::uint8_t>(x * 16),
+                                                    static_cast<std::uint8_t>(y * 16),
+                                                    static_cast<std::uint8_t>((x + y) % 2 ? 200 : 40), 255};
+            texels.insert(texels.end(), texel.begin(), texel.end());
+        }
+    }
+    page->Write({.X = 64, .Y = 64, .Width = 16, .Height = 16, .Pixels = texels});
+    const auto uv = [](float u, float v) {
+        return Vec2{(64 + 16 * u) / Atlas::PageSide, (64 + 16 * v) / Atlas::PageSide};
+    };
+    std::vector<PixelBox> tiles;
+    for (int y = 0; y < 256; y += 29) {
+        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
+    }
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    struct Case {
+        const char* Name;
+        std::array<Vec2, 4> Positions;
+        std::array<Vec2, 4> Uvs;
+    };
+    const std::array<Vec2, 4> across{{{20, 30}, {230, 30}, {230, 220}, {20, 220}}};
+    const Case cases[] = {
+        {"upright", across, {uv(0, 0), uv(1, 0), uv(1, 1), uv(0, 1)}},
+        {"mirrored", {{{230, 30}, {20, 30}, {20, 220}, {230, 220}}}, {uv(0, 0), uv(1, 0), uv(1, 1), uv(0, 1)}},
+        {"turned", across, {uv(0, 1), uv(0, 0), uv(1, 0), uv(1, 1)}},
+        {"laid upwards", {{{20, 30}, {20, 220}, {230, 220}, {230, 30}}}, {uv(0, 0), uv(0, 1), uv(1, 1), uv(1, 0)}},
+        {"sheared", across, {uv(0, 0), uv(1, 0.25f), uv(1, 1.25f), uv(0, 1)}},
+        {"no parallelogram", across, {uv(0, 0), uv(1, 0), uv(0.75f, 1), uv(0.25f, 1)}},
+    };
+    for (const Case& shown : cases) {
+        DrawList list;
+        list.Reset({256, 256});
+        list.Use(page);
+        std::array<Vertex, 4> corners{};
+        for (std::size_t k = 0; k < 4; ++k) corners[k] = {shown.Positions[k], shown.Uvs[k], white};
+        list.Add(corners);
+        // A corner moved along a picture's edge reads it where the whole one would, but for a rounding.
+        EXPECT_EQ(DifferingWithin(drawer, list, tiles, 1), 0) << shown.Name;
     }
 }
 
