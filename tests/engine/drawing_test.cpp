@@ -2606,4 +2606,76 @@ TEST_F(DrawingTest, RectanglesCutToAreasShowTheirPicturesAsWhole) {
     }
 }
 
+// Lists that mask, drawn together by areas, each start on a clear stencil in every area, however the areas' steps
+// are joined into calls: what one list marks masks nothing of the next.
+TEST_F(DrawingTest, ListsThatMaskDrawnTogetherByAreasMaskAsWhole) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto masking = [](DrawList& list, Vec2 centre, float reach, std::array<std::uint8_t, 4> rgba) {
+        list.Reset({256, 256});
+        list.Use(nullptr);
+        list.Masking = {1, StencilWrite::Set};
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        const Vertex diamond[] = {{centre + Vec2{0, -reach}, {}, white},
+                                  {centre + Vec2{reach, 0}, {}, white},
+                                  {centre + Vec2{0, reach}, {}, white},
+                                  {centre + Vec2{-reach, 0}, {}, white}};
+        list.Add(diamond);
+        list.Masking = {1};
+        AddQuad(list, {0, 0}, {256, 256}, rgba);
+        list.Masking = {};
+    };
+    DrawList under;
+    under.Reset({256, 256});
+    under.Use(nullptr);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const Vec2 low{static_cast<float>(x * 32), static_cast<float>(y * 32)};
+            AddQuad(under, low, low + Vec2{32, 32},
+                    {static_cast<std::uint8_t>(x * 32), static_cast<std::uint8_t>(y * 32), 200, 255});
+        }
+    }
+    DrawList over;
+    masking(over, {100, 120}, 90, {200, 30, 30, 255});
+    DrawList top;
+    masking(top, {170, 110}, 70, {0, 40, 160, 160});
+    const DrawList* const lists[] = {&under, &over, &top};
+    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+    const Color background{0.1f, 0.2f, 0.3f, 1};
+    drawer.Draw(lists, target, background);
+    const auto whole = drawer.Read(target);
+    // The first list's square under the first mask only, and under the second only.
+    EXPECT_EQ(test::PixelAt(*whole, {30, 256 - 120}), "c81e1e");
+    EXPECT_NE(test::PixelAt(*whole, {225, 256 - 110}), test::PixelAt(*whole, {30, 256 - 120}));
+
+    std::vector<PixelBox> tiles;
+    for (int y = 0; y < 256; y += 29) {
+        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
+    }
+    const std::vector<PixelBox> cuts[] = {
+        tiles,
+        {{0, 0, 256, 101}, {0, 101, 256, 256}},
+        {{25, 15, 90, 70}, {90, 60, 180, 200}, {150, 200, 240, 256}},
+    };
+    for (const std::vector<PixelBox>& areas : cuts) {
+        drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
+        const auto green = drawer.Read(target);
+        drawer.Draw(lists, target, background, areas);
+        const auto byAreas = drawer.Read(target);
+        int differing = 0;
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                const auto holds = [&](const PixelBox& box) {
+                    return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
+                };
+                const auto at = static_cast<std::ptrdiff_t>((static_cast<std::size_t>(255 - y) * 256 + x) * 4);
+                const auto& expected = std::ranges::any_of(areas, holds) ? whole->Pixels : green->Pixels;
+                differing +=
+                    !std::equal(byAreas->Pixels.begin() + at, byAreas->Pixels.begin() + at + 4, expected.begin() + at);
+            }
+        }
+        EXPECT_EQ(differing, 0) << areas.size() << " areas";
+    }
+}
+
 }  // namespace scorvex::engine
