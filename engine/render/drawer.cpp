@@ -187,6 +187,13 @@ bool AlikeButPlaced(const Vertex& a, const Vertex& b) {
     return a.Rgba == b.Rgba && a.Grey == b.Grey && a.Rim == b.Rim && a.RimShift == b.RimShift && a.Reads == b.Reads;
 }
 
+/// Whether a point lies on the grid of 1/256 pixel on which the renderer places corners. An edge between two such
+/// corners may pass exactly through pixel centres, where the rule for centres on an edge decides which pixels it draws.
+bool OnCornerGrid(Vec2 point) {
+    const auto on = [](float x) { return x * 256 == std::floor(x * 256); };
+    return on(point.X) && on(point.Y);
+}
+
 bool Within(Vec2 point, const PixelBox& box) {
     return point.X >= static_cast<float>(box.Left) && point.X <= static_cast<float>(box.Right) &&
            point.Y >= static_cast<float>(box.Bottom) && point.Y <= static_cast<float>(box.Top);
@@ -196,7 +203,8 @@ bool Within(Vec2 point, const PixelBox& box) {
 /// from `base` on, and polygons cut from the others, whose corners go to `cut` and are counted from `cutBase` on.
 /// Drawn without a scissor, they draw the pixels that they would under the box's scissor: its edges lie between pixel
 /// centres, and what a cut corner interpolates lies on the plane of its triangle. Colour is mixed in bytes, so a
-/// triangle whose corners differ in colour cannot be cut exactly, nor one with a corner that is no finite number:
+/// triangle whose corners differ in colour cannot be cut exactly, nor one with a corner that is no finite number, nor
+/// one whose edge between corners on the renderer's grid is cut where the renderer cannot place a corner on it:
 /// answers false, having added some, on the first such that reaches out of the box.
 bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corners, std::uint32_t base,
            const PixelBox& box, std::uint32_t cutBase, std::vector<Vertex>& cut, std::vector<std::uint32_t>& indices) {
@@ -279,6 +287,9 @@ bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corn
         std::array<Corner, 8> polygon{{{a.Position, a.Uv}, {b.Position, b.Uv}, {c.Position, c.Uv}}};
         std::array<Corner, 8> next{};
         std::size_t count = 3;
+        // Whether a cut corner of an edge between corners on the renderer's grid lies off the edge or off the grid: the
+        // renderer would then take the pixel centres on the edge, or a hair beside it, otherwise than for the whole.
+        bool moved = false;
         const auto side = [&](int axis, float edge, bool keepsAbove) {
             const auto along = [axis](Vec2 point) { return axis == 0 ? point.X : point.Y; };
             const auto keeps = [&](const Corner& corner) {
@@ -292,6 +303,14 @@ bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corn
                 Corner corner{in.Position + (out.Position - in.Position) * run / span,
                               in.Uv + (out.Uv - in.Uv) * run / span};
                 (axis == 0 ? corner.Position.X : corner.Position.Y) = edge;
+                if (OnCornerGrid(in.Position) && OnCornerGrid(out.Position)) {
+                    // Exact in doubles for the differences of such floats.
+                    const auto across = [](Vec2 a, Vec2 b, Vec2 c) {
+                        return (double{b.X} - a.X) * (double{c.Y} - a.Y) - (double{b.Y} - a.Y) * (double{c.X} - a.X);
+                    };
+                    moved = moved || !OnCornerGrid(corner.Position) ||
+                            across(in.Position, out.Position, corner.Position) != 0;
+                }
                 return corner;
             };
             std::size_t kept = 0;
@@ -312,6 +331,7 @@ bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corn
         if (count >= 3) side(0, right, false);
         if (count >= 3) side(1, bottom, true);
         if (count >= 3) side(1, top, false);
+        if (moved) return false;
         if (count < 3) continue;
         const auto first = static_cast<std::uint32_t>(cut.size());
         for (std::size_t k = 0; k < count; ++k) {

@@ -2502,4 +2502,180 @@ TEST_F(DrawingTest, TrianglesReachingOutOfTheirAreasDrawOnlyInsideThemAsWhole) {
     }
 }
 
+namespace {
+
+/// How many pixels of `areas` drawn by areas differ by more than `steps` in a channel from the whole drawing of `list`
+/// into a target of 256 by 256.
+int DifferingWithin(Drawer& drawer, const DrawList& list, std::span<const PixelBox> areas, int steps = 0) {
+    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+    const Color background{0.1f, 0.2f, 0.3f, 1};
+    drawer.Draw(list, target, background);
+    const auto whole = drawer.Read(target);
+    drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
+    drawer.Draw(list, target, background, areas);
+    const auto byAreas = drawer.Read(target);
+    int differing = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const auto holds = [&](const PixelBox& box) {
+                return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
+            };
+            if (!std::ranges::any_of(areas, holds)) continue;
+            const auto at = static_cast<std::ptrdiff_t>((static_cast<std::size_t>(255 - y) * 256 + x) * 4);
+            differing +=
+                !std::equal(byAreas->Pixels.begin() + at, byAreas->Pixels.begin() + at + 4, whole->Pixels.begin() + at,
+                            [&](int a, int b) { return std::abs(a - b) <= steps; });
+        }
+    }
+    return differing;
+}
+
+}  // namespace
+
+// Edges between whole pixels pass exactly through pixel centres at some slopes, where the renderer's rule for such
+// centres decides; cut where the edge crosses an area at no whole or half pixel, they draw those pixels as whole.
+TEST_F(DrawingTest, EdgesThroughPixelCentresCutToAreasDrawTheirPixelsAsWhole) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    Atlas atlas;
+    const std::shared_ptr<Texture> page = atlas.PageLike(nullptr);
+    const std::array<std::uint8_t, 4> see{40, 120, 90, 160};
+    std::vector<PixelBox> tiles;
+    for (int y = 0; y < 256; y += 29) {
+        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
+    }
+    for (const Vec2 far : {Vec2{220, 30}, Vec2{210, 40}, Vec2{30, 240}, Vec2{250, 250}}) {
+        DrawList list;
+        list.Reset({256, 256});
+        list.Use(page);
+        const Vertex slanted[] = {
+            {{0, 10}, Atlas::WhiteUv, see}, {far, Atlas::WhiteUv, see}, {{3, 200}, Atlas::WhiteUv, see}};
+        list.Add(slanted);
+        EXPECT_EQ(DifferingWithin(drawer, list, tiles), 0) << far.X << "," << far.Y;
+    }
+}
+
+// A rectangle laid as two triangles is moved to the areas' edges however its picture lies on it, and one whose
+// picture is no parallelogram is cut as two triangles: each shows in the areas what it shows whole.
+TEST_F(DrawingTest, RectanglesCutToAreasShowTheirPicturesAsWhole) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    Atlas atlas;
+    const std::shared_ptr<Texture> page = atlas.PageLike(nullptr);
+    std::vector<std::uint8_t> texels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::array<std::uint8_t, 4> texel{static_cast<std::uint8_t>(x * 16),
+                                                    static_cast<std::uint8_t>(y * 16),
+                                                    static_cast<std::uint8_t>((x + y) % 2 ? 200 : 40), 255};
+            texels.insert(texels.end(), texel.begin(), texel.end());
+        }
+    }
+    page->Write({.X = 64, .Y = 64, .Width = 16, .Height = 16, .Pixels = texels});
+    const auto uv = [](float u, float v) {
+        return Vec2{(64 + 16 * u) / Atlas::PageSide, (64 + 16 * v) / Atlas::PageSide};
+    };
+    std::vector<PixelBox> tiles;
+    for (int y = 0; y < 256; y += 29) {
+        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
+    }
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    struct Case {
+        const char* Name;
+        std::array<Vec2, 4> Positions;
+        std::array<Vec2, 4> Uvs;
+    };
+    const std::array<Vec2, 4> across{{{20, 30}, {230, 30}, {230, 220}, {20, 220}}};
+    const Case cases[] = {
+        {"upright", across, {uv(0, 0), uv(1, 0), uv(1, 1), uv(0, 1)}},
+        {"mirrored", {{{230, 30}, {20, 30}, {20, 220}, {230, 220}}}, {uv(0, 0), uv(1, 0), uv(1, 1), uv(0, 1)}},
+        {"turned", across, {uv(0, 1), uv(0, 0), uv(1, 0), uv(1, 1)}},
+        {"laid upwards", {{{20, 30}, {20, 220}, {230, 220}, {230, 30}}}, {uv(0, 0), uv(0, 1), uv(1, 1), uv(1, 0)}},
+        {"sheared", across, {uv(0, 0), uv(1, 0.25f), uv(1, 1.25f), uv(0, 1)}},
+        {"no parallelogram", across, {uv(0, 0), uv(1, 0), uv(0.75f, 1), uv(0.25f, 1)}},
+    };
+    for (const Case& shown : cases) {
+        DrawList list;
+        list.Reset({256, 256});
+        list.Use(page);
+        std::array<Vertex, 4> corners{};
+        for (std::size_t k = 0; k < 4; ++k) corners[k] = {shown.Positions[k], shown.Uvs[k], white};
+        list.Add(corners);
+        // A corner moved along a picture's edge reads it where the whole one would, but for a rounding.
+        EXPECT_EQ(DifferingWithin(drawer, list, tiles, 1), 0) << shown.Name;
+    }
+}
+
+// Lists that mask, drawn together by areas, each start on a clear stencil in every area, however the areas' steps
+// are joined into calls: what one list marks masks nothing of the next.
+TEST_F(DrawingTest, ListsThatMaskDrawnTogetherByAreasMaskAsWhole) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto masking = [](DrawList& list, Vec2 centre, float reach, std::array<std::uint8_t, 4> rgba) {
+        list.Reset({256, 256});
+        list.Use(nullptr);
+        list.Masking = {1, StencilWrite::Set};
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        const Vertex diamond[] = {{centre + Vec2{0, -reach}, {}, white},
+                                  {centre + Vec2{reach, 0}, {}, white},
+                                  {centre + Vec2{0, reach}, {}, white},
+                                  {centre + Vec2{-reach, 0}, {}, white}};
+        list.Add(diamond);
+        list.Masking = {1};
+        AddQuad(list, {0, 0}, {256, 256}, rgba);
+        list.Masking = {};
+    };
+    DrawList under;
+    under.Reset({256, 256});
+    under.Use(nullptr);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const Vec2 low{static_cast<float>(x * 32), static_cast<float>(y * 32)};
+            AddQuad(under, low, low + Vec2{32, 32},
+                    {static_cast<std::uint8_t>(x * 32), static_cast<std::uint8_t>(y * 32), 200, 255});
+        }
+    }
+    DrawList over;
+    masking(over, {100, 120}, 90, {200, 30, 30, 255});
+    DrawList top;
+    masking(top, {170, 110}, 70, {0, 40, 160, 160});
+    const DrawList* const lists[] = {&under, &over, &top};
+    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+    const Color background{0.1f, 0.2f, 0.3f, 1};
+    drawer.Draw(lists, target, background);
+    const auto whole = drawer.Read(target);
+    // The first list's square under the first mask only, and under the second only.
+    EXPECT_EQ(test::PixelAt(*whole, {30, 256 - 120}), "c81e1e");
+    EXPECT_NE(test::PixelAt(*whole, {225, 256 - 110}), test::PixelAt(*whole, {30, 256 - 120}));
+
+    std::vector<PixelBox> tiles;
+    for (int y = 0; y < 256; y += 29) {
+        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
+    }
+    const std::vector<PixelBox> cuts[] = {
+        tiles,
+        {{0, 0, 256, 101}, {0, 101, 256, 256}},
+        {{25, 15, 90, 70}, {90, 60, 180, 200}, {150, 200, 240, 256}},
+    };
+    for (const std::vector<PixelBox>& areas : cuts) {
+        drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
+        const auto green = drawer.Read(target);
+        drawer.Draw(lists, target, background, areas);
+        const auto byAreas = drawer.Read(target);
+        int differing = 0;
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                const auto holds = [&](const PixelBox& box) {
+                    return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
+                };
+                const auto at = static_cast<std::ptrdiff_t>((static_cast<std::size_t>(255 - y) * 256 + x) * 4);
+                const auto& expected = std::ranges::any_of(areas, holds) ? whole->Pixels : green->Pixels;
+                differing +=
+                    !std::equal(byAreas->Pixels.begin() + at, byAreas->Pixels.begin() + at + 4, expected.begin() + at);
+            }
+        }
+        EXPECT_EQ(differing, 0) << areas.size() << " areas";
+    }
+}
+
 }  // namespace scorvex::engine
