@@ -347,8 +347,9 @@ TEST_F(ServiceScreensTest, TheWaitingSpinnerTurnsWithoutDrawingTheScreenAgain) {
     Ui.Capture();
     Ui.Step();
     ASSERT_NE(spinner->Stage()->Target, nullptr);
-    // The spinner's box is 48 units, 32 pixels at this size; the texture holds its diagonal.
-    EXPECT_EQ(spinner->Stage()->Target->Width, 48);
+    // The spinner's box is 48 units, 32 pixels at this size; its glyph is round, so the texture holds the box and a
+    // pixel on each side for filtering, not the diagonal that the box's corners sweep.
+    EXPECT_EQ(spinner->Stage()->Target->Width, 34);
     // The screen's own list stays as it was while the spinner turns in its texture.
     auto* window = engine::Engine::Current().FindService<engine::Window>();
     ASSERT_NE(window, nullptr);
@@ -361,7 +362,26 @@ TEST_F(ServiceScreensTest, TheWaitingSpinnerTurnsWithoutDrawingTheScreenAgain) {
     EXPECT_GT(drawn.Shown, 50) << "it turns in every frame";
     EXPECT_GE(drawn.Compared, 3);
     EXPECT_EQ(drawn.MostApart, 0);
-    EXPECT_LT(drawn.Drawn / std::max(drawn.Shown - drawn.Whole, 1), 60 * 60);
+    EXPECT_LE(drawn.Drawn / std::max(drawn.Shown - drawn.Whole, 1), 36 * 36);
+
+    // Held at the turn where its corners reach farthest out, the glyph shows the same in the box-sized texture as in
+    // one that holds the diagonal.
+    engine::Node* turning = spinner->Stage()->GetNode().FindChild("Turning");
+    ASSERT_NE(turning, nullptr);
+    turning->GetComponent<engine::Animator>()->SetEnabled(false);
+    turning->SetLocalRotation(engine::Quat::AngleAxis(45, engine::Vec3::Forward()));
+    Ui.Step(2);
+    Ui.Capture();
+    Ui.Step();
+    const auto inBox = Ui.Capture();
+    spinner->Round = false;
+    Ui.Step(2);
+    Ui.Capture();
+    Ui.Step();
+    ASSERT_EQ(spinner->Stage()->Target->Width, 48);
+    const auto inDiagonal = Ui.Capture();
+    ASSERT_EQ(inBox->Pixels.size(), inDiagonal->Pixels.size());
+    EXPECT_TRUE(inBox->Pixels == inDiagonal->Pixels);
 
     MessageBroker::Ui.Publish(UiConnectionStateChangedEvent{.ConnectionState = ConnectionState::Connected});
     Ui.Step(2);
