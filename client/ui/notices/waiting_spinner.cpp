@@ -1,5 +1,6 @@
 #include "client/ui/notices/waiting_spinner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/fields.h"
@@ -12,7 +13,7 @@ namespace scorvex {
 
 using namespace engine;
 
-SCORVEX_COMPONENT(UiWaitingSpinner, engine::Graphic)
+SCORVEX_COMPONENT(UiWaitingSpinner, engine::Graphic, Round)
 
 Canvas* UiWaitingSpinner::Stage() const { return stage_ ? &*stage_ : nullptr; }
 
@@ -57,8 +58,10 @@ void UiWaitingSpinner::OnDestroyed() {
 void UiWaitingSpinner::Draw(Painter& painter, const Rect& area) {
     const Vec2 scale = painter.Scale();
     const Vec2 pixels{area.Width() * scale.X, area.Height() * scale.Y};
-    // Room for the box's corners as it turns, and a pixel for the edges that filtering blends in.
-    wanted_ = static_cast<int>(std::ceil(std::hypot(pixels.X, pixels.Y))) + 2;
+    // Room for the box's corners as it turns, unless they are clear, and a pixel for the edges that filtering blends
+    // in.
+    const float reach = Round ? std::max(pixels.X, pixels.Y) : std::hypot(pixels.X, pixels.Y);
+    wanted_ = static_cast<int>(std::ceil(reach)) + 2;
     shownSize_ = pixels;
     if (!target_ || side_ <= 0 || !painter.Transform.IsUpright() || Color.A <= 0) return;
     // The texture's pixels on whole pixels of the screen, about the box's middle.
@@ -77,6 +80,7 @@ bool UiWaitingSpinner::AddDrawnState(DrawnState& state) const {
     Graphic::AddDrawnState(state);
     state.Add(target_.get());
     state.Add(side_);
+    state.Add(Round);
     return true;
 }
 

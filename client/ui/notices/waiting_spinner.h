@@ -22,6 +22,10 @@ public:
 
     UiWaitingSpinner() { BlocksPointer = false; }
 
+    /// Whether the turning part shows nothing outside the circle that its box holds, as a round glyph does: then the
+    /// texture needs only the box's side, since the corners that turn out of it are clear, and not its diagonal.
+    bool Round = false;
+
     void Draw(engine::Painter& painter, const engine::Rect& area) override;
     bool AddDrawnState(engine::DrawnState& state) const override;
 
@@ -38,8 +42,8 @@ private:
     engine::Handle<engine::Canvas> stage_;
     engine::Handle<engine::Node> turning_;
     std::shared_ptr<engine::Texture> target_;
-    /// The side of the texture in pixels, which the box's diagonal needs as the part turns, and that asked for by the
-    /// last frame drawn.
+    /// The side of the texture in pixels, which the box's diagonal needs as the part turns (its side where it is
+    /// round), and that asked for by the last frame drawn.
     int side_ = 0;
     int wanted_ = 0;
     engine::Vec2 shownSize_;

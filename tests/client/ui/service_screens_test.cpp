@@ -15,6 +15,7 @@
 #include "client/ui/notices/waiting_spinner.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/widgets/fitters.h"
+#include "engine/animation/animator.h"
 #include "engine/core/engine.h"
 #include "engine/device/device.h"
 #include "engine/render/texture.h"
@@ -224,12 +225,50 @@ TEST_F(ServiceScreensTest, TheMatchmakingPanelKeepsTheSearchLookButDisablesTheBu
     EXPECT_FALSE(Ui.Find("BattleButton").GetComponent<engine::Button>()->Interactable);
 
     // The spinner turns in its place beside the button, not about a corner and over it.
-    auto& spinner = engine::Box::Of(Ui.Find("TimeSpinner"));
+    auto& spinner = engine::Box::Of(Ui.Find("TimeSpinner/Turning"));
     const engine::Vec2 middle = spinner.ScreenArea().Center();
     for (int frame = 0; frame < 20; ++frame) {
         Ui.Step();
         EXPECT_LT(Distance(spinner.ScreenArea().Center(), middle), 1) << "frame " << frame;
     }
+}
+
+// A turn of the search's spinner redraws its box and the growing bar, not the larger square that the corners of the
+// glyph's box sweep; drawn so, the frames match those drawn whole.
+TEST_F(ServiceScreensTest, TheSearchSpinnerRedrawsOnlyItsOwnBoxAsItTurns) {
+    Ui.Resize(1280, 720);
+    auto& panel = Canvas<UiMatchmakerCanvas>();
+    panel.SetSearchingView();
+    Ui.Step(3);
+    // The spinner's box is 96 units, 64 pixels at this size; the bar's is not turned. Each with a pixel more on every
+    // side for rounding.
+    const engine::Rect bar = engine::Box::Of(Ui.Find("TimeAnimationObject")).ScreenArea();
+    const auto pixels = [](float width, float height) { return static_cast<std::int64_t>((width + 2) * (height + 2)); };
+    const UiDriver::ChangesDrawn drawn = Ui.DrawByChanges(45);
+    EXPECT_GT(drawn.Shown, 40) << "it turns in every frame";
+    EXPECT_GE(drawn.Compared, 2);
+    EXPECT_EQ(drawn.MostApart, 0);
+    EXPECT_LE(drawn.Drawn / std::max(drawn.Shown - drawn.Whole, 1), pixels(64, 64) + pixels(bar.Width(), bar.Height()));
+
+    // Held at the turn where the corners of the glyph's box reach farthest out, the box cuts off nothing that shows.
+    engine::Node& turning = Ui.Find("TimeSpinner/Turning");
+    turning.GetComponent<engine::Animator>()->SetEnabled(false);
+    Ui.Find("TimeAnimationObject").SetActive(false);
+    turning.SetLocalRotation(engine::Quat::AngleAxis(45, engine::Vec3::Forward()));
+    Ui.Step();
+    const auto clipped = Ui.Capture();
+    auto* window = engine::Engine::Current().FindService<engine::Window>();
+    ASSERT_NE(window, nullptr);
+    const engine::DrawList clippedList = window->LastFrame();
+    Ui.Find("TimeSpinner").GetComponent<engine::Clip>()->SetEnabled(false);
+    Ui.Step();
+    const auto whole = Ui.Capture();
+    ASSERT_FALSE(window->LastFrame() == clippedList) << "the glyph is drawn without the clip";
+    ASSERT_EQ(clipped->Pixels.size(), whole->Pixels.size());
+    // Cut into more triangles, a few pixels may round the other way.
+    int apart = 0;
+    for (std::size_t i = 0; i < whole->Pixels.size(); ++i) apart += std::abs(whole->Pixels[i] - clipped->Pixels[i]) > 1;
+    EXPECT_EQ(apart, 0);
 }
 
 TEST_F(ServiceScreensTest, TheMatchmakingPanelWritesItsViewAgainInANewLanguage) {
@@ -308,8 +347,9 @@ TEST_F(ServiceScreensTest, TheWaitingSpinnerTurnsWithoutDrawingTheScreenAgain) {
     Ui.Capture();
     Ui.Step();
     ASSERT_NE(spinner->Stage()->Target, nullptr);
-    // The spinner's box is 48 units, 32 pixels at this size; the texture holds its diagonal.
-    EXPECT_EQ(spinner->Stage()->Target->Width, 48);
+    // The spinner's box is 48 units, 32 pixels at this size; its glyph is round, so the texture holds the box and a
+    // pixel on each side for filtering, not the diagonal that the box's corners sweep.
+    EXPECT_EQ(spinner->Stage()->Target->Width, 34);
     // The screen's own list stays as it was while the spinner turns in its texture.
     auto* window = engine::Engine::Current().FindService<engine::Window>();
     ASSERT_NE(window, nullptr);
@@ -322,7 +362,26 @@ TEST_F(ServiceScreensTest, TheWaitingSpinnerTurnsWithoutDrawingTheScreenAgain) {
     EXPECT_GT(drawn.Shown, 50) << "it turns in every frame";
     EXPECT_GE(drawn.Compared, 3);
     EXPECT_EQ(drawn.MostApart, 0);
-    EXPECT_LT(drawn.Drawn / std::max(drawn.Shown - drawn.Whole, 1), 60 * 60);
+    EXPECT_LE(drawn.Drawn / std::max(drawn.Shown - drawn.Whole, 1), 36 * 36);
+
+    // Held at the turn where its corners reach farthest out, the glyph shows the same in the box-sized texture as in
+    // one that holds the diagonal.
+    engine::Node* turning = spinner->Stage()->GetNode().FindChild("Turning");
+    ASSERT_NE(turning, nullptr);
+    turning->GetComponent<engine::Animator>()->SetEnabled(false);
+    turning->SetLocalRotation(engine::Quat::AngleAxis(45, engine::Vec3::Forward()));
+    Ui.Step(2);
+    Ui.Capture();
+    Ui.Step();
+    const auto inBox = Ui.Capture();
+    spinner->Round = false;
+    Ui.Step(2);
+    Ui.Capture();
+    Ui.Step();
+    ASSERT_EQ(spinner->Stage()->Target->Width, 48);
+    const auto inDiagonal = Ui.Capture();
+    ASSERT_EQ(inBox->Pixels.size(), inDiagonal->Pixels.size());
+    EXPECT_TRUE(inBox->Pixels == inDiagonal->Pixels);
 
     MessageBroker::Ui.Publish(UiConnectionStateChangedEvent{.ConnectionState = ConnectionState::Connected});
     Ui.Step(2);
