@@ -360,6 +360,33 @@ void DropLast(DrawnPiece& piece, std::size_t indices) {
 /// every frame that a burst of rays turns: they are kept out of the heap.
 using CutPolygon = boost::container::small_vector<Vertex, 8>;
 
+/// Where the edge from `a` to `b` crosses an upright line at `x == at`, or a level one at `y == at`, with the colours
+/// and texels of its ends carried there. Polygons that share the edge go along it in turn, one from each end: the
+/// point is worked out from the same end for both, so that they meet there to the bit and no pixel centre falls
+/// between them or under both.
+Vertex CutOf(const Vertex& a, const Vertex& b, bool level, float at) {
+    const auto before = [](const Vertex& one, const Vertex& other) {
+        return one.Position.X < other.Position.X ||
+               (one.Position.X == other.Position.X && one.Position.Y < other.Position.Y);
+    };
+    const Vertex& from = before(b, a) ? b : a;
+    const Vertex& to = before(b, a) ? a : b;
+    const float df = (level ? from.Position.Y : from.Position.X) - at;
+    const float dt = (level ? to.Position.Y : to.Position.X) - at;
+    const float t = df / (df - dt);
+    Vertex cut{.Position = from.Position + (to.Position - from.Position) * t,
+               .Uv = from.Uv + (to.Uv - from.Uv) * t,
+               .Grey = from.Grey + (to.Grey - from.Grey) * t};
+    // On the line itself, as the polygons on either side of it are cut there.
+    (level ? cut.Position.Y : cut.Position.X) = at;
+    for (std::size_t channel = 0; channel < 4; ++channel) {
+        cut.Rgba[channel] = static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(from.Rgba[channel]) +
+                        (static_cast<float>(to.Rgba[channel]) - static_cast<float>(from.Rgba[channel])) * t));
+    }
+    return cut;
+}
+
 /// What lies of a convex polygon on one side of an upright line at `x == at`, or a level one at `y == at`: below it
 /// where `below`, above it otherwise; with the colours and texels of the corners carried to where an edge is cut.
 CutPolygon SideOf(std::span<const Vertex> polygon, bool level, float at, bool below) {
@@ -375,16 +402,7 @@ CutPolygon SideOf(std::span<const Vertex> polygon, bool level, float at, bool be
         const float db = depth(b);
         if (da >= 0) kept.push_back(a);
         if ((da >= 0) == (db >= 0)) continue;
-        const float t = da / (da - db);
-        Vertex cut{.Position = a.Position + (b.Position - a.Position) * t,
-                   .Uv = a.Uv + (b.Uv - a.Uv) * t,
-                   .Grey = a.Grey + (b.Grey - a.Grey) * t};
-        for (std::size_t channel = 0; channel < 4; ++channel) {
-            cut.Rgba[channel] = static_cast<std::uint8_t>(
-                std::lround(static_cast<float>(a.Rgba[channel]) +
-                            (static_cast<float>(b.Rgba[channel]) - static_cast<float>(a.Rgba[channel])) * t));
-        }
-        kept.push_back(cut);
+        kept.push_back(CutOf(a, b, level, at));
     }
     if (kept.size() < 3) kept.clear();
     return kept;
@@ -422,13 +440,12 @@ bool PutBeneath(DrawnPiece& piece, const std::shared_ptr<Texture>& over, Vec2 si
             split.Runs.back().IndexCount += 3;
         }
     };
-    std::vector<Polygon> beneath;
-    std::vector<Polygon> outside;
-    std::vector<Polygon> left;
+    // The polygons of the piece in their order, each with its run.
+    std::vector<Polygon> polygons;
+    std::vector<std::size_t> runOf;
     at = 0;
-    for (const DrawnPiece::Run& run : piece.Runs) {
-        split.Runs.push_back({run.Look, run.Masking, run.Held, 0});
-        const std::size_t end = at + run.IndexCount;
+    for (std::size_t run = 0; run < piece.Runs.size(); ++run) {
+        const std::size_t end = at + piece.Runs[run].IndexCount;
         // A polygon is a fan of triangles that share its first corner, each starting where the last ended.
         for (std::size_t first = at; first + 2 < end;) {
             std::size_t next = first + 3;
@@ -436,44 +453,86 @@ bool PutBeneath(DrawnPiece& piece, const std::shared_ptr<Texture>& over, Vec2 si
                    piece.Indices[next + 1] == piece.Indices[next - 1]) {
                 next += 3;
             }
-            Polygon polygon{piece.Vertices[piece.Indices[first]], piece.Vertices[piece.Indices[first + 1]]};
+            Polygon& polygon = polygons.emplace_back(
+                Polygon{piece.Vertices[piece.Indices[first]], piece.Vertices[piece.Indices[first + 1]]});
             for (std::size_t corner = first; corner < next; corner += 3)
                 polygon.push_back(piece.Vertices[piece.Indices[corner + 2]]);
+            runOf.push_back(run);
             first = next;
-            outside.assign(1, std::move(polygon));
-            for (const PixelBox& box : under) {
-                left.clear();
-                for (Polygon& part : outside) {
-                    const auto [low, high] =
-                        std::ranges::minmax(part, {}, [](const Vertex& corner) { return corner.Position.X; });
-                    const auto [bottom, top] =
-                        std::ranges::minmax(part, {}, [](const Vertex& corner) { return corner.Position.Y; });
-                    if (high.Position.X <= static_cast<float>(box.Left) ||
-                        low.Position.X >= static_cast<float>(box.Right) ||
-                        top.Position.Y <= static_cast<float>(box.Bottom) ||
-                        bottom.Position.Y >= static_cast<float>(box.Top)) {
-                        left.push_back(std::move(part));
-                        continue;
-                    }
-                    // What lies beyond each side of the box, and then what is left inside it.
-                    const std::tuple<bool, int, bool> sides[] = {{false, box.Left, true},
-                                                                 {false, box.Right, false},
-                                                                 {true, box.Bottom, true},
-                                                                 {true, box.Top, false}};
-                    Polygon rest = std::move(part);
-                    for (const auto& [level, line, below] : sides) {
-                        Polygon beyond = SideOf({rest.data(), rest.size()}, level, static_cast<float>(line), below);
-                        if (!beyond.empty()) left.push_back(std::move(beyond));
-                        rest = SideOf({rest.data(), rest.size()}, level, static_cast<float>(line), !below);
-                        if (rest.empty()) break;
-                    }
-                    if (!rest.empty()) beneath.push_back(std::move(rest));
-                }
-                std::swap(outside, left);
-            }
-            for (const Polygon& part : outside) add(part);
         }
         at = end;
+    }
+    // Polygons that meet at a corner make one mesh, as a ray's inside and its faded edges do. A line that cuts one of
+    // them adds a corner on the edges that it crosses, which the polygon on the other side of such an edge must get
+    // too: without it the edge is two there and one beyond, and the renderer, rounding each corner to its grid, leaves
+    // a pixel centre that lies between them undrawn or draws it twice. So a box cuts every polygon of a mesh that it
+    // reaches, or none.
+    std::vector<std::uint32_t> mesh(polygons.size());
+    for (std::uint32_t i = 0; i < mesh.size(); ++i) mesh[i] = i;
+    const auto meshOf = [&](std::uint32_t i) {
+        while (mesh[i] != i) i = mesh[i] = mesh[mesh[i]];
+        return i;
+    };
+    struct Corner {
+        Vec2 At;
+        std::uint32_t Polygon;
+    };
+    std::vector<Corner> corners;
+    for (std::uint32_t i = 0; i < polygons.size(); ++i) {
+        for (const Vertex& corner : polygons[i]) corners.push_back({corner.Position, i});
+    }
+    std::ranges::sort(corners, [](const Corner& a, const Corner& b) {
+        return a.At.X < b.At.X || (a.At.X == b.At.X && a.At.Y < b.At.Y);
+    });
+    for (std::size_t i = 1; i < corners.size(); ++i) {
+        if (corners[i].At == corners[i - 1].At) mesh[meshOf(corners[i].Polygon)] = meshOf(corners[i - 1].Polygon);
+    }
+    // What is left of each polygon outside the boxes so far, with the polygon that it is of.
+    std::vector<std::pair<Polygon, std::uint32_t>> outside;
+    std::vector<std::pair<Polygon, std::uint32_t>> left;
+    std::vector<Polygon> beneath;
+    std::vector<bool> reached(polygons.size());
+    outside.reserve(polygons.size());
+    for (std::uint32_t i = 0; i < polygons.size(); ++i) outside.emplace_back(std::move(polygons[i]), i);
+    for (const PixelBox& box : under) {
+        reached.assign(polygons.size(), false);
+        for (const auto& [part, of] : outside) {
+            const auto [low, high] =
+                std::ranges::minmax(part, {}, [](const Vertex& corner) { return corner.Position.X; });
+            const auto [bottom, top] =
+                std::ranges::minmax(part, {}, [](const Vertex& corner) { return corner.Position.Y; });
+            if (high.Position.X > static_cast<float>(box.Left) && low.Position.X < static_cast<float>(box.Right) &&
+                top.Position.Y > static_cast<float>(box.Bottom) && bottom.Position.Y < static_cast<float>(box.Top)) {
+                reached[meshOf(of)] = true;
+            }
+        }
+        left.clear();
+        for (auto& [part, of] : outside) {
+            if (!reached[meshOf(of)]) {
+                left.emplace_back(std::move(part), of);
+                continue;
+            }
+            // What lies beyond each side of the box, and then what is left inside it.
+            const std::tuple<bool, int, bool> sides[] = {
+                {false, box.Left, true}, {false, box.Right, false}, {true, box.Bottom, true}, {true, box.Top, false}};
+            Polygon rest = std::move(part);
+            for (const auto& [level, line, below] : sides) {
+                Polygon beyond = SideOf({rest.data(), rest.size()}, level, static_cast<float>(line), below);
+                if (!beyond.empty()) left.emplace_back(std::move(beyond), of);
+                rest = SideOf({rest.data(), rest.size()}, level, static_cast<float>(line), !below);
+                if (rest.empty()) break;
+            }
+            if (!rest.empty()) beneath.push_back(std::move(rest));
+        }
+        std::swap(outside, left);
+    }
+    // Each polygon's parts in its place among the others, where the cuts of later boxes put them after theirs.
+    std::ranges::stable_sort(outside, {}, &std::pair<Polygon, std::uint32_t>::second);
+    std::size_t next = 0;
+    for (std::size_t run = 0; run < piece.Runs.size(); ++run) {
+        const DrawnPiece::Run& was = piece.Runs[run];
+        split.Runs.push_back({was.Look, was.Masking, was.Held, 0});
+        for (; next < outside.size() && runOf[outside[next].second] == run; ++next) add(outside[next].first);
     }
     split.Runs.push_back({{.Pixels = over.get(), .Blended = true, .Filtered = false, .Beneath = true}, {}, over, 0});
     for (Polygon& part : beneath) {

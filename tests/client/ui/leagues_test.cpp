@@ -26,9 +26,11 @@
 #include "engine/assets/assets.h"
 #include "engine/core/engine.h"
 #include "engine/render/atlas.h"
+#include "engine/render/drawer.h"
 #include "engine/render/window.h"
 #include "engine/templates/theme.h"
 #include "engine/ui/painter.h"
+#include "engine/ui/ui_system.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/strategy/cars.h"
 #include "shared/data/strategy/items.h"
@@ -186,6 +188,49 @@ TEST_F(LeagueChangeTest, TheFlatBurstLooksAsItsPictureDidWhileItTurns) {
         }
         EXPECT_LE(most, 2) << width << "x" << height;
         EXPECT_LT(rounded, std::int64_t{width} * height / 10000) << width << "x" << height;
+    }
+}
+
+// While the rays turn beneath the still glow, badge and texts, each frame drawn by its changes shows what the canvases
+// drawn whole show, through the 30 degrees of turn that bring each ray where the next one was. The rays are cut along
+// the boxes that go beneath those, and a ray's inside and its faded edges share their edges: one cut where the other
+// is not left a pixel centre right on the edge undrawn, in one frame of seven to ten.
+TEST_F(LeagueChangeTest, TheRaysCutBeneathWhatLiesOverThemLeaveNoPixelUndrawn) {
+    // A window as large as the larger screen serves both: a smaller one is drawn in its lower left corner.
+    ASSERT_EQ(engine::Engine::Current().FindService<engine::Window>(), nullptr);
+    auto& window = engine::Engine::Current().AddService<engine::Window>(
+        engine::WindowOptions{.Width = 1920, .Height = 1080, .Offscreen = true});
+    Change("Bronze", "Bronze2");
+    Pass(3);
+    const auto frame = [&] {
+        engine::Engine::Current().Step(1.0f / 30);
+        return window.Present();
+    };
+    engine::Atlas atlas;
+    engine::DrawList whole;
+    for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080)}) {
+        Ui.Resize(width, height);
+        window.KeepStillCanvases(true);
+        for (int i = 0; i < 120 && !(window.StartKeptApart() && window.EndKeptApart()); ++i) frame();
+        ASSERT_TRUE(window.StartKeptApart() && window.EndKeptApart()) << width << "x" << height;
+        const auto target = std::make_shared<engine::Texture>(width, height, engine::Texture::Use::Target);
+        int byChanges = 0;
+        for (int turn = 0; turn < 50; ++turn) {
+            byChanges += frame() && window.ShownAreas().has_value();
+            const auto shown = window.ReadShown();
+            atlas.BeginFrame();
+            engine::UiSystem::Current().Draw(whole, atlas);
+            window.GetDrawer().Draw(whole, target, engine::Color::Black());
+            const auto drawn = window.GetDrawer().Read(target);
+            ASSERT_EQ(shown->Pixels.size(), drawn->Pixels.size());
+            // Where the tips of the rays meet under the glow, blending them beneath it rounds a step further.
+            int most = 0;
+            for (std::size_t i = 0; i < shown->Pixels.size(); ++i) {
+                if (i % 4 != 3) most = std::max(most, std::abs(shown->Pixels[i] - drawn->Pixels[i]));
+            }
+            EXPECT_LE(most, 3) << width << "x" << height << " frame " << turn;
+        }
+        EXPECT_GE(byChanges, 45) << width << "x" << height;
     }
 }
 
