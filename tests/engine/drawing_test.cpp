@@ -2402,6 +2402,61 @@ TEST_F(DrawingTest, AStartGoesApartOnlyUnderChangesLargeEnoughToGainByIt) {
     }
 }
 
+namespace {
+
+/// Boxes of 37 by 29 pixels side by side over a target of 256 by 256, those at its right and top edges narrower.
+std::vector<PixelBox> Tiles() {
+    std::vector<PixelBox> tiles;
+    for (int y = 0; y < 256; y += 29) {
+        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
+    }
+    return tiles;
+}
+
+/// Areas of a target of 256 by 256 to draw by: tiles over all of it, two halves, and three boxes apart.
+std::vector<std::vector<PixelBox>> AreaCuts() {
+    return {
+        Tiles(), {{0, 0, 256, 101}, {0, 101, 256, 256}}, {{25, 15, 90, 70}, {90, 60, 180, 200}, {150, 200, 240, 256}}};
+}
+
+/// Of `lists` drawn by `areas` over a target of 256 by 256 that holds green: the pixels outside the areas that
+/// changed, and the most that a channel inside them differs from the lists drawn whole.
+struct DrawnByAreas {
+    int Outside = 0;
+    int Largest = 0;
+};
+
+DrawnByAreas DrawByAreas(Drawer& drawer, std::span<const DrawList* const> lists, std::span<const PixelBox> areas) {
+    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+    const Color background{0.1f, 0.2f, 0.3f, 1};
+    drawer.Draw(lists, target, background);
+    const auto whole = drawer.Read(target);
+    drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
+    const auto green = drawer.Read(target);
+    drawer.Draw(lists, target, background, areas);
+    const auto byAreas = drawer.Read(target);
+    DrawnByAreas drawn;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const auto holds = [&](const PixelBox& box) {
+                return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
+            };
+            // The picture holds its top row first.
+            const auto at = static_cast<std::ptrdiff_t>((static_cast<std::size_t>(255 - y) * 256 + x) * 4);
+            const auto& shown = byAreas->Pixels;
+            if (!std::ranges::any_of(areas, holds)) {
+                drawn.Outside += !std::equal(shown.begin() + at, shown.begin() + at + 4, green->Pixels.begin() + at);
+                continue;
+            }
+            for (std::ptrdiff_t channel = at; channel < at + 4; ++channel)
+                drawn.Largest = std::max(drawn.Largest, std::abs(shown[channel] - whole->Pixels[channel]));
+        }
+    }
+    return drawn;
+}
+
+}  // namespace
+
 // Triangles that reach out of an area are cut to it and drawn without its scissor, a state's triangles of every area
 // in one call: the pixels are those that drawing them whole gives, and no pixel outside the areas changes. Among them
 // a picture turned askew, a long sliver, a picture's rectangle, a triangle whose corners differ in colour and one whose
@@ -2462,75 +2517,14 @@ TEST_F(DrawingTest, TrianglesReachingOutOfTheirAreasDrawOnlyInsideThemAsWhole) {
     const std::string grey = test::PixelAt(*whole, {190, 170});
     EXPECT_EQ(grey, grey.substr(0, 2) + grey.substr(0, 2) + grey.substr(0, 2));
 
-    std::vector<PixelBox> tiles;
-    for (int y = 0; y < 256; y += 29) {
-        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
-    }
-    const std::vector<PixelBox> cuts[] = {
-        tiles,
-        {{0, 0, 256, 101}, {0, 101, 256, 256}},
-        {{25, 15, 90, 70}, {90, 60, 180, 200}, {150, 200, 240, 256}},
-    };
-    for (const std::vector<PixelBox>& areas : cuts) {
-        drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
-        const auto green = drawer.Read(target);
-        drawer.Draw(list, target, background, areas);
-        const auto byAreas = drawer.Read(target);
-        int outside = 0;
-        int largest = 0;
-        for (int y = 0; y < 256; ++y) {
-            for (int x = 0; x < 256; ++x) {
-                const auto holds = [&](const PixelBox& box) {
-                    return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
-                };
-                // The picture holds its top row first.
-                const std::size_t at = (static_cast<std::size_t>(255 - y) * 256 + static_cast<std::size_t>(x)) * 4;
-                const auto& shown = byAreas->Pixels;
-                if (!std::ranges::any_of(areas, holds)) {
-                    const auto from = static_cast<std::ptrdiff_t>(at);
-                    outside +=
-                        !std::equal(shown.begin() + from, shown.begin() + from + 4, green->Pixels.begin() + from);
-                    continue;
-                }
-                for (std::size_t channel = at; channel < at + 4; ++channel)
-                    largest = std::max(largest, std::abs(shown[channel] - whole->Pixels[channel]));
-            }
-        }
-        EXPECT_EQ(outside, 0) << areas.size() << " areas";
+    const DrawList* const alone[] = {&list};
+    for (const std::vector<PixelBox>& areas : AreaCuts()) {
+        const DrawnByAreas drawn = DrawByAreas(drawer, alone, areas);
+        EXPECT_EQ(drawn.Outside, 0) << areas.size() << " areas";
         // A corner cut from a picture's edge reads it where the whole one would, but for a rounding.
-        EXPECT_LE(largest, 1) << areas.size() << " areas";
+        EXPECT_LE(drawn.Largest, 1) << areas.size() << " areas";
     }
 }
-
-namespace {
-
-/// How many pixels of `areas` drawn by areas differ by more than `steps` in a channel from the whole drawing of `list`
-/// into a target of 256 by 256.
-int DifferingWithin(Drawer& drawer, const DrawList& list, std::span<const PixelBox> areas, int steps = 0) {
-    const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
-    const Color background{0.1f, 0.2f, 0.3f, 1};
-    drawer.Draw(list, target, background);
-    const auto whole = drawer.Read(target);
-    drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
-    drawer.Draw(list, target, background, areas);
-    const auto byAreas = drawer.Read(target);
-    int differing = 0;
-    for (int y = 0; y < 256; ++y) {
-        for (int x = 0; x < 256; ++x) {
-            const auto holds = [&](const PixelBox& box) {
-                return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
-            };
-            if (!std::ranges::any_of(areas, holds)) continue;
-            const auto at = static_cast<std::ptrdiff_t>((static_cast<std::size_t>(255 - y) * 256 + x) * 4);
-            differing +=
-                !std::equal(byAreas->Pixels.begin() + at, byAreas->Pixels.begin() + at + 4, whole->Pixels.begin() + at,
-                            [&](int a, int b) { return std::abs(a - b) <= steps; });
-        }
-    }
-    return differing;
-}
-
-}  // namespace
 
 // Edges between whole pixels pass exactly through pixel centres at some slopes, where the renderer's rule for such
 // centres decides; cut where the edge crosses an area at no whole or half pixel, they draw those pixels as whole.
@@ -2540,10 +2534,7 @@ TEST_F(DrawingTest, EdgesThroughPixelCentresCutToAreasDrawTheirPixelsAsWhole) {
     Atlas atlas;
     const std::shared_ptr<Texture> page = atlas.PageLike(nullptr);
     const std::array<std::uint8_t, 4> see{40, 120, 90, 160};
-    std::vector<PixelBox> tiles;
-    for (int y = 0; y < 256; y += 29) {
-        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
-    }
+    const std::vector<PixelBox> tiles = Tiles();
     for (const Vec2 far : {Vec2{220, 30}, Vec2{210, 40}, Vec2{30, 240}, Vec2{250, 250}}) {
         DrawList list;
         list.Reset({256, 256});
@@ -2551,7 +2542,8 @@ TEST_F(DrawingTest, EdgesThroughPixelCentresCutToAreasDrawTheirPixelsAsWhole) {
         const Vertex slanted[] = {
             {{0, 10}, Atlas::WhiteUv, see}, {far, Atlas::WhiteUv, see}, {{3, 200}, Atlas::WhiteUv, see}};
         list.Add(slanted);
-        EXPECT_EQ(DifferingWithin(drawer, list, tiles), 0) << far.X << "," << far.Y;
+        const DrawList* const alone[] = {&list};
+        EXPECT_EQ(DrawByAreas(drawer, alone, tiles).Largest, 0) << far.X << "," << far.Y;
     }
 }
 
@@ -2575,10 +2567,7 @@ TEST_F(DrawingTest, RectanglesCutToAreasShowTheirPicturesAsWhole) {
     const auto uv = [](float u, float v) {
         return Vec2{(64 + 16 * u) / Atlas::PageSide, (64 + 16 * v) / Atlas::PageSide};
     };
-    std::vector<PixelBox> tiles;
-    for (int y = 0; y < 256; y += 29) {
-        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
-    }
+    const std::vector<PixelBox> tiles = Tiles();
     const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
     struct Case {
         const char* Name;
@@ -2602,7 +2591,8 @@ TEST_F(DrawingTest, RectanglesCutToAreasShowTheirPicturesAsWhole) {
         for (std::size_t k = 0; k < 4; ++k) corners[k] = {shown.Positions[k], shown.Uvs[k], white};
         list.Add(corners);
         // A corner moved along a picture's edge reads it where the whole one would, but for a rounding.
-        EXPECT_EQ(DifferingWithin(drawer, list, tiles, 1), 0) << shown.Name;
+        const DrawList* const alone[] = {&list};
+        EXPECT_LE(DrawByAreas(drawer, alone, tiles).Largest, 1) << shown.Name;
     }
 }
 
@@ -2648,33 +2638,10 @@ TEST_F(DrawingTest, ListsThatMaskDrawnTogetherByAreasMaskAsWhole) {
     EXPECT_EQ(test::PixelAt(*whole, {30, 256 - 120}), "c81e1e");
     EXPECT_NE(test::PixelAt(*whole, {225, 256 - 110}), test::PixelAt(*whole, {30, 256 - 120}));
 
-    std::vector<PixelBox> tiles;
-    for (int y = 0; y < 256; y += 29) {
-        for (int x = 0; x < 256; x += 37) tiles.push_back({x, y, std::min(x + 37, 256), std::min(y + 29, 256)});
-    }
-    const std::vector<PixelBox> cuts[] = {
-        tiles,
-        {{0, 0, 256, 101}, {0, 101, 256, 256}},
-        {{25, 15, 90, 70}, {90, 60, 180, 200}, {150, 200, 240, 256}},
-    };
-    for (const std::vector<PixelBox>& areas : cuts) {
-        drawer.Draw(DrawList{}, target, Color{0, 1, 0, 1});
-        const auto green = drawer.Read(target);
-        drawer.Draw(lists, target, background, areas);
-        const auto byAreas = drawer.Read(target);
-        int differing = 0;
-        for (int y = 0; y < 256; ++y) {
-            for (int x = 0; x < 256; ++x) {
-                const auto holds = [&](const PixelBox& box) {
-                    return x >= box.Left && x < box.Right && y >= box.Bottom && y < box.Top;
-                };
-                const auto at = static_cast<std::ptrdiff_t>((static_cast<std::size_t>(255 - y) * 256 + x) * 4);
-                const auto& expected = std::ranges::any_of(areas, holds) ? whole->Pixels : green->Pixels;
-                differing +=
-                    !std::equal(byAreas->Pixels.begin() + at, byAreas->Pixels.begin() + at + 4, expected.begin() + at);
-            }
-        }
-        EXPECT_EQ(differing, 0) << areas.size() << " areas";
+    for (const std::vector<PixelBox>& areas : AreaCuts()) {
+        const DrawnByAreas drawn = DrawByAreas(drawer, lists, areas);
+        EXPECT_EQ(drawn.Outside, 0) << areas.size() << " areas";
+        EXPECT_EQ(drawn.Largest, 0) << areas.size() << " areas";
     }
 }
 
