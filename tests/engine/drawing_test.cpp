@@ -2455,6 +2455,24 @@ DrawnByAreas DrawByAreas(Drawer& drawer, std::span<const DrawList* const> lists,
     return drawn;
 }
 
+/// Writes a picture of 16 by 16 texels at (64, 64) of an atlas page, its colour changing along each axis over a
+/// checker of light and dark, its first `clear` columns clear.
+void WriteChecker(Texture& page, int clear) {
+    std::vector<std::uint8_t> texels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const std::array<std::uint8_t, 4> texel{
+                static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16),
+                static_cast<std::uint8_t>((x + y) % 2 ? 200 : 40), static_cast<std::uint8_t>(x < clear ? 0 : 255)};
+            texels.insert(texels.end(), texel.begin(), texel.end());
+        }
+    }
+    page.Write({.X = 64, .Y = 64, .Width = 16, .Height = 16, .Pixels = texels});
+}
+
+/// Where a point (u, v) of that picture, each from 0 to 1, lies on its page.
+Vec2 CheckerUv(float u, float v) { return Vec2{(64 + 16 * u) / Atlas::PageSide, (64 + 16 * v) / Atlas::PageSide}; }
+
 }  // namespace
 
 // Triangles that reach out of an area are cut to it and drawn without its scissor, a state's triangles of every area
@@ -2466,19 +2484,8 @@ TEST_F(DrawingTest, TrianglesReachingOutOfTheirAreasDrawOnlyInsideThemAsWhole) {
     Drawer& drawer = window.GetDrawer();
     Atlas atlas;
     const std::shared_ptr<Texture> page = atlas.PageLike(nullptr);
-    std::vector<std::uint8_t> texels;
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const std::array<std::uint8_t, 4> texel{
-                static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16),
-                static_cast<std::uint8_t>((x + y) % 2 ? 200 : 40), static_cast<std::uint8_t>(x < 2 ? 0 : 255)};
-            texels.insert(texels.end(), texel.begin(), texel.end());
-        }
-    }
-    page->Write({.X = 64, .Y = 64, .Width = 16, .Height = 16, .Pixels = texels});
-    const auto uv = [](float u, float v) {
-        return Vec2{(64 + 16 * u) / Atlas::PageSide, (64 + 16 * v) / Atlas::PageSide};
-    };
+    WriteChecker(*page, 2);
+    const auto uv = CheckerUv;
     using Rgba = std::array<std::uint8_t, 4>;
     const Rgba white{255, 255, 255, 255};
     DrawList list;
@@ -2554,19 +2561,8 @@ TEST_F(DrawingTest, RectanglesCutToAreasShowTheirPicturesAsWhole) {
     Drawer& drawer = window.GetDrawer();
     Atlas atlas;
     const std::shared_ptr<Texture> page = atlas.PageLike(nullptr);
-    std::vector<std::uint8_t> texels;
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const std::array<std::uint8_t, 4> texel{static_cast<std::uint8_t>(x * 16),
-                                                    static_cast<std::uint8_t>(y * 16),
-                                                    static_cast<std::uint8_t>((x + y) % 2 ? 200 : 40), 255};
-            texels.insert(texels.end(), texel.begin(), texel.end());
-        }
-    }
-    page->Write({.X = 64, .Y = 64, .Width = 16, .Height = 16, .Pixels = texels});
-    const auto uv = [](float u, float v) {
-        return Vec2{(64 + 16 * u) / Atlas::PageSide, (64 + 16 * v) / Atlas::PageSide};
-    };
+    WriteChecker(*page, 0);
+    const auto uv = CheckerUv;
     const std::vector<PixelBox> tiles = Tiles();
     const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
     struct Case {
