@@ -1938,6 +1938,23 @@ TEST_F(DrawingTest, TrianglesWhoseCornersDifferInColourStillMixThem) {
     EXPECT_TRUE(drawer.Read(target)->Pixels == frame->Pixels);
 }
 
+namespace {
+
+/// Lays a target of 256 by 256 with eight by eight opaque squares, each in a colour of its own.
+void AddSquares(DrawList& list) {
+    list.Reset({256, 256});
+    list.Use(nullptr);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const Vec2 low{static_cast<float>(x * 32), static_cast<float>(y * 32)};
+            AddQuad(list, low, low + Vec2{32, 32},
+                    {static_cast<std::uint8_t>(x * 32), static_cast<std::uint8_t>(y * 32), 200, 255});
+        }
+    }
+}
+
+}  // namespace
+
 // Two lists drawn together by areas draw what they draw whole, however the target is cut into areas: what each area
 // draws stays in it and in its order, while the areas take turns to draw their parts of a kind.
 TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
@@ -1946,8 +1963,7 @@ TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
     // Under: a checker of opaque squares in colours of their own. Over: see-through squares that straddle them, and
     // on top more of them drawn alike, which an area may draw in one call with those under them.
     DrawList under;
-    under.Reset({256, 256});
-    under.Use(nullptr);
+    AddSquares(under);
     DrawList over;
     over.Reset({256, 256});
     over.Use(nullptr);
@@ -1957,8 +1973,6 @@ TEST_F(DrawingTest, ListsDrawnTogetherByAreasDrawAsWhole) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const Vec2 low{static_cast<float>(x * 32), static_cast<float>(y * 32)};
-            AddQuad(under, low, low + Vec2{32, 32},
-                    {static_cast<std::uint8_t>(x * 32), static_cast<std::uint8_t>(y * 32), 200, 255});
             if ((x + y) % 3 == 0) {
                 AddQuad(over, low + Vec2{16, 16}, low + Vec2{48, 40},
                         {static_cast<std::uint8_t>(120 - y * 10), 0, 60, 128});
@@ -2612,15 +2626,7 @@ TEST_F(DrawingTest, ListsThatMaskDrawnTogetherByAreasMaskAsWhole) {
         list.Masking = {};
     };
     DrawList under;
-    under.Reset({256, 256});
-    under.Use(nullptr);
-    for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) {
-            const Vec2 low{static_cast<float>(x * 32), static_cast<float>(y * 32)};
-            AddQuad(under, low, low + Vec2{32, 32},
-                    {static_cast<std::uint8_t>(x * 32), static_cast<std::uint8_t>(y * 32), 200, 255});
-        }
-    }
+    AddSquares(under);
     DrawList over;
     masking(over, {100, 120}, 90, {200, 30, 30, 255});
     DrawList top;
