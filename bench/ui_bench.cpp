@@ -6,7 +6,9 @@
 #include <string>
 #include <thread>
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include "client/net/bus/message_broker.h"
@@ -25,6 +27,7 @@
 #include "engine/render/drawer.h"
 #include "engine/render/window.h"
 #include "engine/ui/label.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/client/hub_fixture.h"
@@ -206,7 +209,13 @@ struct League final : test::HubFixture {
         MessageBroker::Ui.Publish(event);
         Settle();
         Pass(3);
-        if (shown) Engine::Current().AddService<Window>(WindowOptions{"League", width, height});
+        if (shown) {
+            // A window that needs no display, as the benchmarks before this one in the process open, leaves SDL on
+            // its offscreen driver: a window opened after it would land there, on a small screen of its own that it
+            // shrinks to fit, and not on the display.
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+            Engine::Current().AddService<Window>(WindowOptions{"League", width, height});
+        }
         Ui.Capture();
     }
     void TestBody() override {}
@@ -254,6 +263,14 @@ void LeagueShown(benchmark::State& state) {
         league = std::make_unique<League>(true, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     } catch (const std::exception& failure) {
         state.SkipWithError((std::string(failure.what()) + "; run it on a display, such as xvfb-run's").c_str());
+        return;
+    }
+    const Screen& screen = Screen::Current();
+    if (screen.Width != state.range(0) || screen.Height != state.range(1)) {
+        state.SkipWithError(
+            fmt::format("The window is {}x{}, not the size asked for; run it on a display that holds it", screen.Width,
+                        screen.Height)
+                .c_str());
         return;
     }
     Window& window = *Engine::Current().FindService<Window>();

@@ -360,6 +360,24 @@ TEST_F(PlaycardScreenTest, AFighterInTrainingIsToldSoWithANoticeToAcknowledgeAnd
     EXPECT_FALSE(notice.Price);
 }
 
+TEST_F(PlaycardScreenTest, ASlotWithNoPieceThatWouldFitItIsEmptyWithNoPicture) {
+    // Game data may leave a slot of a fighter without a piece; the other slots and the screen stay as they are.
+    RefillCards();
+    OpenManagement("Ivan");
+    auto& slot = *Parameters().Slots()[4];
+    const PlaycardEquipment& piece = Dereference(Player.Data->FindPlaycardEquipment("MarksmanWatch"));
+    slot.SetData(piece);
+    ASSERT_TRUE(slot.GetNode().FindChild("Icon")->IsActiveSelf());
+    ASSERT_TRUE(slot.GetNode().FindChild("Rarity")->IsActiveSelf());
+    EXPECT_NO_THROW(slot.SetEmpty(nullptr, 4));
+    EXPECT_TRUE(slot.IsEmpty());
+    EXPECT_EQ(slot.SlotId(), 4);
+    EXPECT_EQ(slot.Equipment(), nullptr);
+    EXPECT_FALSE(slot.GetNode().FindChild("Icon")->IsActiveSelf()) << "the piece shown before is gone";
+    EXPECT_FALSE(slot.GetNode().FindChild("Rarity")->IsActiveSelf());
+    EXPECT_TRUE(Parameters().Slots()[0]->GetNode().FindChild("Icon")->IsActiveSelf()) << "the cap that would fit";
+}
+
 TEST_F(PlaycardScreenTest, AnEmptySlotWithNothingToFitInItSaysSoAndStaysOnTheScreen) {
     RefillCards();
     OpenManagement("Ivan");

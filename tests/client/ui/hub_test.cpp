@@ -105,11 +105,11 @@ TEST_F(HubTest, TopPanelAdaptsToTheStateThatEntersIt) {
         panel.EnterToState(*each.State);
         const auto name = each.State->Name();
         EXPECT_EQ(shown("BackButton"), each.Back) << name;
-        EXPECT_EQ(shown("CenterPanel"), each.Currencies) << name;
-        EXPECT_EQ(shown("CenterPanel/DronesButton"), each.Drones) << name;
-        EXPECT_EQ(shown("CenterPanel/MoneyButton"), each.Money) << name;
-        EXPECT_EQ(shown("CenterPanel/TournamentMoneyButton"), each.TournamentMoney) << name;
-        EXPECT_FALSE(shown("Testers/CheatsButton")) << name;
+        EXPECT_EQ(shown("RightEnd/CenterPanel"), each.Currencies) << name;
+        EXPECT_EQ(shown("RightEnd/CenterPanel/DronesButton"), each.Drones) << name;
+        EXPECT_EQ(shown("RightEnd/CenterPanel/MoneyButton"), each.Money) << name;
+        EXPECT_EQ(shown("RightEnd/CenterPanel/TournamentMoneyButton"), each.TournamentMoney) << name;
+        EXPECT_FALSE(shown("RightEnd/Testers/CheatsButton")) << name;
     }
     panel.EnterToState(Machine().GetState<UiMainState>());
 }
@@ -127,9 +127,9 @@ TEST_F(HubWithTournamentTest, TheTournamentsTopPanelShowsTheChipsHeld) {
         return Dereference(panel.GetNode().FindChild(part)).IsActiveSelf();
     };
     panel.EnterToState(Machine().GetState<UiTournamentState>());
-    EXPECT_TRUE(shown("CenterPanel")) << "the tournament leads to the bank";
-    EXPECT_TRUE(shown("CenterPanel/TournamentMoneyButton"));
-    EXPECT_FALSE(shown("CenterPanel/MoneyButton"));
+    EXPECT_TRUE(shown("RightEnd/CenterPanel")) << "the tournament leads to the bank";
+    EXPECT_TRUE(shown("RightEnd/CenterPanel/TournamentMoneyButton"));
+    EXPECT_FALSE(shown("RightEnd/CenterPanel/MoneyButton"));
     panel.EnterToState(Machine().GetState<UiMainState>());
 }
 

@@ -10,6 +10,7 @@
 #include "client/screens/tournaments/tournaments_canvas.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
+#include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/resources.h"
 #include "engine/ui/box.h"
@@ -17,6 +18,7 @@
 #include "shared/data/game_data.h"
 #include "shared/data/model/icon.h"
 #include "shared/data/strategy/cars.h"
+#include "shared/data/strategy/cases.h"
 #include "shared/data/strategy/rewards.h"
 #include "shared/data/strategy/shop.h"
 #include "tests/client/ui/training_fixture.h"
@@ -102,6 +104,16 @@ TEST_F(TournamentsTest, BetweenRoundsTheResultsAreCountedAndAfterTheEndOnlyTheNo
     EXPECT_FALSE(Shown("Round/Timer"));
     EXPECT_FALSE(Shown("Shop"));
     Ui.Screenshot("tournaments-none");
+}
+
+TEST_F(TournamentsTest, WithNoCarInItsPlaceTheGuaranteedRewardShowsTheCaseThatItGives) {
+    ASSERT_TRUE(Player.Data->TournamentSettings().OverrideRewards.empty()) << "the game's own data";
+    Open("2026-10-03T12:00:00");
+    const auto& tournamentCase = *Player.Data->TournamentSettings().TournamentCase->Item;
+    const auto& shown = Ui.Find("UiTournamentsCanvas/Round/Case/Icon").GetComponent<engine::Image>()->Picture;
+    EXPECT_NE(shown, UiResourcesHelper::InvalidImage()) << "no missing picture where the case stands";
+    EXPECT_EQ(shown, UiIconHelper::Load(*tournamentCase.IconSet->Big));
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(TournamentsTest, AGuaranteedCarThatTheDataLeavesWithoutItsBigPictureShowsABlankOne) {

@@ -19,6 +19,7 @@
 #include "engine/templates/theme.h"
 #include "engine/ui/box.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/screen.h"
@@ -285,6 +286,20 @@ std::vector<std::string> UiDriver::CutLabels() const {
         if (label->Placed(label->GetBox().Size()).IsCut) cut.push_back(label->GetNode().Path() + ": " + label->Text);
     }
     return cut;
+}
+
+std::vector<std::string> UiDriver::Covering(Node& node) const {
+    const Rect area = Box::Of(node).ScreenArea();
+    std::vector<std::string> found;
+    for (Node* other : VisibleNodes()) {
+        if (other->IsWithin(node) || node.IsWithin(*other)) continue;
+        const auto* label = other->GetComponent<Label>();
+        const auto* button = other->GetComponent<Button>();
+        const bool control = (button && button->IsEnabled()) || (label && label->IsEnabled() && !label->Text.empty());
+        Box* box = other->GetComponent<Box>();
+        if (control && box && box->ScreenArea().Overlaps(area)) found.push_back(other->Path());
+    }
+    return found;
 }
 
 std::string PixelAt(const Picture& frame, Vec2 point) {

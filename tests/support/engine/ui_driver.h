@@ -67,6 +67,9 @@ public:
     std::vector<std::string> VisibleTexts() const;
     /// The visible labels that end in an ellipsis, as "path: text".
     std::vector<std::string> CutLabels() const;
+    /// The visible buttons and labels with text that share pixels with the node's box, other than those within it
+    /// or around it, as paths: what it hides or is hidden by.
+    std::vector<std::string> Covering(engine::Node& node) const;
 
 private:
     std::function<void()> step_;
