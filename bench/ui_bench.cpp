@@ -6,7 +6,6 @@
 #include <string>
 #include <thread>
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -209,13 +208,7 @@ struct League final : test::HubFixture {
         MessageBroker::Ui.Publish(event);
         Settle();
         Pass(3);
-        if (shown) {
-            // A window that needs no display, as the benchmarks before this one in the process open, leaves SDL on
-            // its offscreen driver: a window opened after it would land there, on a small screen of its own that it
-            // shrinks to fit, and not on the display.
-            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-            Engine::Current().AddService<Window>(WindowOptions{"League", width, height});
-        }
+        if (shown) Engine::Current().AddService<Window>(WindowOptions{"League", width, height});
         Ui.Capture();
     }
     void TestBody() override {}

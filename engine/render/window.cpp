@@ -143,7 +143,12 @@ public:
     explicit Video(bool offscreen) {
         // Before the first context, which reads it; setenv leaves a value that is already there.
         setenv("LP_NUM_THREADS", SoftwareRendererThreads, 0);
-        if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // A window for the display, opened after one without it, must not land on the driver that one chose.
+        if (offscreen) {
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        } else {
+            SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        }
         // A test must still die of the signal that is meant to end it.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, offscreen ? "1" : "0");
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
