@@ -1,6 +1,8 @@
 #include "engine/render/drawer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <GLES3/gl3.h>
 #include <fmt/format.h>
@@ -198,6 +200,8 @@ bool Within(Vec2 point, const PixelBox& box) {
     return point.X >= static_cast<float>(box.Left) && point.X <= static_cast<float>(box.Right) &&
            point.Y >= static_cast<float>(box.Bottom) && point.Y <= static_cast<float>(box.Top);
 }
+
+bool Within(const Rect& bounds, const PixelBox& box) { return Within(bounds.Min, box) && Within(bounds.Max, box); }
 
 /// Where the triangles of `corners`, indices of `vertices`, lie within `box`: the indices of those wholly inside it,
 /// from `base` on, and polygons cut from the others, whose corners go to `cut` and are counted from `cutBase` on.
@@ -735,7 +739,12 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
     parts_.clear();
     ends_.clear();
     occlusion_.Start();
-    for (const PixelBox& area : areas) {
+    // A frame's pieces are few, and the areas take them in turn: the largest, where a card's plate may hide the most,
+    // go first, before a few thin boxes of a ring's edges beside it take them all. The areas do not overlap, so the
+    // order that they are drawn in changes no pixel.
+    largestFirst_.assign(areas.begin(), areas.end());
+    std::ranges::stable_sort(largestFirst_, std::greater{}, &PixelBox::Area);
+    for (const PixelBox& area : largestFirst_) {
         const std::size_t firstPiece = occlusion_.Pieces().size();
         occlusion_.CutArea(lists, area, before, touched_);
         const std::span<const Occlusion::Reaching> reaching = occlusion_.Triangles();
@@ -756,6 +765,10 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
                     const Occlusion::Reaching& triangle = reaching[i];
                     if (!kept && Occlusion::TurnOf(from, triangle.First) < piece.From) continue;
                     if (!whole && !Occlusion::Reaches(triangle.Bounds, piece.Box)) continue;
+                    if (!Within(triangle.Bounds, piece.Box) &&
+                        !Occlusion::Touches(lists[from]->Vertices(), &indices[triangle.First], piece.Box)) {
+                        continue;
+                    }
                     selected_.push_back(indices[triangle.First]);
                     selected_.push_back(indices[triangle.First + 1]);
                     selected_.push_back(indices[triangle.First + 2]);

@@ -233,6 +233,8 @@ private:
     std::vector<Part> parts_;
     std::vector<std::size_t> ends_;
     std::vector<std::uint32_t> selected_;
+    /// The areas of a frame, largest first.
+    std::vector<PixelBox> largestFirst_;
     Occlusion occlusion_;
     std::vector<std::uint32_t> offsets_;
     /// The textures written, or drawn into, since the window was last drawn.

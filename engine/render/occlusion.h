@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -68,6 +69,29 @@ public:
         return bounds.Max.X > static_cast<float>(box.Left) && bounds.Min.X < static_cast<float>(box.Right) &&
                bounds.Max.Y > static_cast<float>(box.Bottom) && bounds.Min.Y < static_cast<float>(box.Top);
     }
+    /// Whether the triangle may draw a pixel of the box: false only where a line between them keeps the triangle
+    /// clear of every pixel centre in it, as a thin slant edge that `Reaches` by its bounds alone often does. A
+    /// corner that is no finite number answers true, as the renderer's making of it is its own affair.
+    static bool Touches(std::span<const Vertex> vertices, const std::uint32_t* corners, const PixelBox& box) {
+        // The centres of the box's pixels, a little widened for the renderer's grid of subpixels.
+        constexpr float Margin = 0.5f - 1.0f / 16;
+        const Vec2 low{static_cast<float>(box.Left) + Margin, static_cast<float>(box.Bottom) + Margin};
+        const Vec2 high{static_cast<float>(box.Right) - Margin, static_cast<float>(box.Top) - Margin};
+        const std::array<Vec2, 3> corner{vertices[corners[0]].Position, vertices[corners[1]].Position,
+                                         vertices[corners[2]].Position};
+        const float turn = Cross(corner[1] - corner[0], corner[2] - corner[0]);
+        if (!std::isfinite(turn)) return true;
+        if (turn == 0) return false;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const Vec2 from = corner[i];
+            const Vec2 edge = corner[(i + 1) % 3] - from;
+            // The corner of the box farthest inside this edge: when even that lies outside, so does the whole box.
+            const Vec2 inward = turn > 0 ? Vec2{-edge.Y, edge.X} : Vec2{edge.Y, -edge.X};
+            const Vec2 farthest{inward.X > 0 ? high.X : low.X, inward.Y > 0 ? high.Y : low.Y};
+            if (inward.X * (farthest.X - from.X) + inward.Y * (farthest.Y - from.Y) < 0) return false;
+        }
+        return true;
+    }
     static Rect BoundsOf(std::span<const Vertex> vertices, const std::uint32_t* corners) {
         const Vec2 a = vertices[corners[0]].Position;
         const Vec2 b = vertices[corners[1]].Position;
@@ -87,7 +111,9 @@ public:
 
 private:
     static constexpr int MostCuts = 3;
-    static constexpr std::size_t MostPieces = 16;
+    /// The pieces of all areas go to the renderer in one call for each state, so a piece costs its pass over the
+    /// triangles that reach it, and little more: a ring's edges and the cards that they lie over take a few dozen.
+    static constexpr std::size_t MostPieces = 32;
     /// How many triangles in a row share bounds that an area is tested against before their own.
     static constexpr std::uint32_t RunLength = 32;
     /// How many starts the bounds of a list are kept for after they were last asked for.

@@ -450,6 +450,33 @@ TEST(OcclusionTest, ABoxThatAPlateHidesWholeIsDrawnFromThePlateOnHoweverSmall) {
     }
 }
 
+// A triangle whose bounds reach into a box but that covers no pixel centre of it, as the thin slant bands of a ring do
+// beside its box, is left out of the box; one that covers a single centre in a corner of it, or lies on it in either
+// turn, is not, and neither is one that the renderer would make something of its own of.
+TEST(OcclusionTest, ATriangleReachingABoxByItsBoundsAloneDrawsNothingThere) {
+    const PixelBox box{10, 10, 20, 20};
+    struct Case {
+        const char* what;
+        std::array<Vec2, 3> corners;
+        bool touches;
+    };
+    constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{"a slant past its corner", {{{0, 15}, {15, 0}, {2, 17}}}, false},
+                          Case{"the same the other way round", {{{2, 17}, {15, 0}, {0, 15}}}, false},
+                          Case{"a slant over its corner pixel", {{{0, 21.2f}, {21.2f, 0}, {0, 0}}}, true},
+                          Case{"one just short of that pixel's centre", {{{0, 20.8f}, {20.8f, 0}, {0, 0}}}, false},
+                          Case{"a sliver across it", {{{0, 0}, {30, 30}, {30, 29}}}, true},
+                          Case{"one inside", {{{12, 12}, {18, 12}, {15, 18}}}, true},
+                          Case{"one around it", {{{-100, -100}, {100, -100}, {0, 100}}}, true},
+                          Case{"a line through it", {{{0, 0}, {15, 15}, {30, 30}}}, false},
+                          Case{"a corner that is no number", {{{0, 0}, {Nan, 0}, {2, 17}}}, true}}) {
+        std::vector<Vertex> vertices;
+        for (const Vec2 corner : c.corners) vertices.push_back({.Position = corner});
+        const std::uint32_t corners[] = {0, 1, 2};
+        EXPECT_EQ(Occlusion::Touches(vertices, corners, box), c.touches) << c.what;
+    }
+}
+
 // Lists of the same serial are taken as equal unseen, and a list that holds one already is not copied again: a copy
 // keeps the serial only while neither it nor the list it came from changes.
 TEST(DrawListTest, ACopyKeepsItsSerialUntilEitherListChanges) {
