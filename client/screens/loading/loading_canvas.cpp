@@ -12,6 +12,7 @@
 #include "client/ui/framework/ui_state.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/widgets/localization_setter.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/controls.h"
@@ -186,6 +187,10 @@ void UiLoadingCanvas::ShowMessage() {
 }
 
 void UiLoadingCanvas::UpdateLocalization() {
+    // The canvas lives on after start-up, so its built-in labels (the support button's) follow the language too.
+    for (auto* setter : GetNode().GetComponentsInChildren<UiLocalizationSetter>(engine::Search::IncludeInactive)) {
+        setter->SetPrecompiledText();
+    }
     // The message shown stays, in the new language.
     if (messageIndex_ > 0) ShowMessage();
 }

@@ -30,8 +30,11 @@ void UiStateMachine::MoveToUiGlobalMapState(const LocationMap* locationMap) {
 }
 
 void UiStateMachine::MoveToUiBankState(BankMode bankMode, const SpecialOffer* specialOffer) {
-    Parameters.BankMode.SetSilently(bankMode);
     Parameters.SpecialOffer.SetSilently(specialOffer);
+    // The open bank would refuse a move to itself; it follows the page parameter instead, so the currency buttons
+    // above it still turn it to their page.
+    if (IsCurrentState<UiBankState>()) return Parameters.BankMode.SetForced(bankMode);
+    Parameters.BankMode.SetSilently(bankMode);
     NamedMove<UiBankState>();
 }
 

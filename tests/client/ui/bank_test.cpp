@@ -129,6 +129,24 @@ TEST_F(BankTest, TabsListTheirLotsInTheirOrderAndKeepTheListsOnceBuilt) {
     EXPECT_EQ(Machine().Parameters.BankMode.Value(), BankMode::Vip);
 }
 
+TEST_F(BankTest, TheCurrencyButtonsAboveTheOpenBankTurnItToTheirPage) {
+    OpenBank(BankMode::Gold);
+    for (const auto& [button, mode, lots] : {std::tuple{"CenterPanel/DronesButton", BankMode::Drones, 4},
+                                             std::tuple{"CenterPanel/MoneyButton", BankMode::Bucks, 5},
+                                             std::tuple{"CenterPanel/GoldButton", BankMode::Gold, 5}}) {
+        Ui.Click(button);
+        Settle();
+        EXPECT_TRUE(Machine().IsCurrentState<UiBankState>()) << button;
+        EXPECT_EQ(Bank().CurrentBankMode(), mode) << button;
+        EXPECT_EQ(Machine().Parameters.BankMode.Value(), mode) << button;
+        EXPECT_EQ(Bank().ItemsScroll().Count(), lots) << button;
+    }
+    // Turning pages is no move: one back press leaves the bank.
+    Machine().MoveBack();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
+}
+
 TEST_F(BankTest, LotsWithoutGoodsAreLeftOut) {
     EnterHub();
     ShopLot bare;

@@ -180,13 +180,19 @@ TEST_F(ServiceScreensTest, TheLoadingScreensMessageIsWrittenAgainInANewLanguage)
         }
         return texts;
     };
+    const auto support = [] {
+        return Node("UiLoadingCanvas/ContactSupportButton/Text").GetComponent<engine::Label>()->Text;
+    };
     EXPECT_THAT(titles(), testing::Each(std::string("Cleaning guns")));
+    EXPECT_EQ(support(), "Contact Support");
     languages.SetCurrentLanguage("ru-RU", false);
     loading.OnLanguageChanged();
     EXPECT_THAT(titles(), testing::Each(std::string("Чистим стволы"))) << "the same message, not the next";
+    EXPECT_EQ(support(), "Написать в поддержку") << "the support button follows the language, hidden or not";
     languages.SetCurrentLanguage("en-US", false);
     loading.OnLanguageChanged();
     EXPECT_THAT(titles(), testing::Each(std::string("Cleaning guns")));
+    EXPECT_EQ(support(), "Contact Support");
 }
 
 TEST_F(ServiceScreensTest, TheBundleWindowCountsMegabytesUpToTheWholeAndThenShowsItsInitText) {

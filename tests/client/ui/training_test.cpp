@@ -199,6 +199,11 @@ TEST_F(TrainingScreenTest, ARunningTrainingCountsDownAndThenWaitsToBeCollected) 
     Pass(2);
     EXPECT_THAT(Looks(), ElementsAre("complete", "locked", "locked", "locked"));
     Ui.Screenshot("training-complete");
+    // The collect plate sits beside the portrait and inside its slot.
+    const auto area = [&](std::string_view path) { return engine::Box::Of(Ui.Find(path)).ScreenArea(); };
+    const engine::Rect plate = area("Slot1/PlaycardBlock/Complete");
+    EXPECT_LE(plate.Max.X, area("Slot1").Max.X);
+    EXPECT_GE(plate.Min.X, area("Slot1/PlaycardBlock/Portrait").Max.X);
 
     // Offline, the tap reaches the command, which is refused; the training stays.
     Ui.Click("Slot1");
