@@ -924,6 +924,19 @@ void Window::Compose(std::vector<Layer>& layers) {
         std::rotate(layers.begin() + static_cast<std::ptrdiff_t>(at),
                     layers.begin() + static_cast<std::ptrdiff_t>(at) + 1,
                     layers.begin() + static_cast<std::ptrdiff_t>(used));
+    } else if (keptUnder_.Update(screenCanvases_, keepsStillCanvases_ && alone, [this](const Texture& texture) {
+                   return std::ranges::find(redrawn_, &texture, &Redrawn::Target) != redrawn_.end();
+               })) {
+        // The texture's layer comes before the screen's, which shows it under what changes; their lists trade places
+        // with the layers, as above.
+        const std::size_t at = used - 1;
+        Layer& under = layerFor(keptUnder_.Target());
+        under.HasCanvases = true;
+        under.World.Reset({});
+        std::swap(under.List, layers[at].List);
+        CopyUnlessHeld(under.List, keptUnder_.Under());
+        CopyUnlessHeld(layers[at].List, keptUnder_.Over());
+        std::swap(layers[at], layers[used - 1]);
     } else if (screen.List.Serial() != screenCanvases_.Serial()) {
         // Canvases drawn anew trade lists with the layer; the list that they are given next is drawn over whole.
         std::swap(screen.List, screenCanvases_);

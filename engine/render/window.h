@@ -11,6 +11,7 @@
 #include "engine/render/atlas.h"
 #include "engine/render/damage.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/kept_under.h"
 
 namespace scorvex::engine {
 
@@ -216,6 +217,8 @@ private:
     /// Boxes that hold all of the end that is not clear.
     std::vector<PixelBox> endReach_;
     bool beneathEnd_ = false;
+    /// What keeps still under the render textures that the screen shows, over no world.
+    KeptUnder keptUnder_;
     bool startApart_ = false;
     bool keepsStillCanvases_ = false;
     bool canvasesApart_ = false;

@@ -1448,6 +1448,113 @@ TEST(DrawListTest, AListTakenApartAtATriangleGoesTogetherAgain) {
     }
 }
 
+// Cards over a still backdrop show a render texture that is drawn anew in every frame, as a shimmer. Once that has gone
+// on for a while, what lies still under the texture, the other cards and the panel after them among it, is copied from
+// a texture of its own, and the screen draws only the texture's quads and what lies over them. Every frame shows what
+// drawing the canvases into the screen gives, within a step of a channel: as the texture changes, when something under
+// it or over it changes now and then, and when something changes in frame after frame and the screen draws it all
+// again.
+TEST_F(DrawingTest, WhatKeepsStillUnderAChangingRenderTextureIsCopiedFromATextureOfItsOwn) {
+    const auto rendered = std::make_shared<Texture>(64, 64, Texture::Use::Target);
+    Show("/Band: {Box: {bottomLeft: [0, 0, 8, 64]}, Plate: {color: ffffff 60%, gradient: right, endColor: clear}}")
+        .GetComponent<Canvas>()
+        ->Target = rendered;
+    Show(R"(
+/Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
+/Left:
+  Box: {bottomLeft: [100, 100, 200, 260]}
+  Plate: {color: 30a0ff, cut: 12}
+  /Halo: {Box: {fill: 20}, Plate: {color: ffffff 20%, radius: 80}}
+  /Shine: {Box: {fill: 10}, Image: {}}
+  /Name: {Box: {alongBottom: 40}, Plate: {color: 000000 60%}}
+/Right:
+  Box: {bottomLeft: [400, 100, 200, 260]}
+  Plate: {color: a0ff30, cut: 12}
+  /Shine: {Box: {fill: 10}, Image: {}}
+  /Name: {Box: {alongBottom: 40}, Plate: {color: 000000 60%}}
+/Panel: {Box: {bottomLeft: [700, 100, 200, 300]}, Plate: {color: 808080 70%, cut: 20}}
+)");
+    Get<Image>("Left/Shine").Texture = rendered;
+    Get<Image>("Right/Shine").Texture = rendered;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    window.KeepStillCanvases(true);
+    int steps = 0;
+    const auto frame = [&] {
+        Box::Of(Ui.Find("Band")).Position = {static_cast<float>(++steps % 7) * 8, 0};
+        Ui.Step();
+        EXPECT_TRUE(window.Present());
+        return window.ReadShown();
+    };
+    // The screen starts with a texture of its own size, copied texel for pixel.
+    const auto keptApart = [&] {
+        const std::span<const Batch> batches = window.LastFrame().Batches();
+        return !batches.empty() && batches.front().Held && batches.front().Held->Usage == Texture::Use::Target &&
+               batches.front().Held->Width == Screen::Current().Width && !batches.front().Look.Blended;
+    };
+    const auto drawnIn = [&] {
+        window.KeepStillCanvases(false);
+        window.MarkFrameDirty();
+        window.Present();
+        const auto whole = window.ReadShown();
+        EXPECT_FALSE(keptApart());
+        window.KeepStillCanvases(true);
+        return whole;
+    };
+    frame();
+    const std::size_t triangles = window.LastFrame().Indices().size() / 3;
+    // How far apart two pictures of the same size are, in steps of a channel: the texture holds the still triangles
+    // turned over, and a mirrored edge may round a step the other way.
+    const auto apart = [](const Picture& a, const Picture& b) {
+        if (a.Pixels.size() != b.Pixels.size()) return 255;
+        int most = 0;
+        for (std::size_t i = 0; i < a.Pixels.size(); ++i) most = std::max(most, std::abs(a.Pixels[i] - b.Pixels[i]));
+        return most;
+    };
+    // Each frame drawn by its changes shows what the same frame drawn whole does, and what drawing the canvases into
+    // the screen gives; that ends the split, which comes again once the shine has changed for as long.
+    const auto expectKeptApart = [&](const char* what) {
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 60; ++i) frame();
+            ASSERT_TRUE(keptApart()) << what;
+            // The backdrop, the right card under its shine and the panel are in the texture.
+            EXPECT_LT(window.LastFrame().Indices().size() / 3, triangles / 2) << what;
+            const auto changed = frame();
+            ASSERT_TRUE(window.ShownAreas()) << what << ": only what the shine changed is drawn";
+            window.MarkFrameDirty();
+            window.Present();
+            EXPECT_TRUE(changed->Pixels == window.ReadShown()->Pixels) << what << ", round " << round;
+            EXPECT_LE(apart(*changed, *drawnIn()), 1) << what << ", round " << round;
+        }
+        for (int i = 0; i < 60; ++i) frame();
+        ASSERT_TRUE(keptApart()) << what;
+    };
+    expectKeptApart("shining");
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"under the shine", [&] { Get<Plate>("Right").Color = *Color::FromHex("ff8000"); }},
+        {"over the shine", [&] { Get<Plate>("Left/Name").Color = *Color::FromHex("0000ff80"); }},
+        {"after the cards", [&] { Box::Of(Ui.Find("Panel")).Position = {690, 110}; }},
+        {"the shine's tint", [&] { Get<Image>("Right/Shine").Color = *Color::FromHex("80ff80"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        const auto changed = frame();
+        EXPECT_TRUE(keptApart()) << what << ": a change now and then splits the canvases again";
+        EXPECT_LE(apart(*changed, *drawnIn()), 1) << what;
+        expectKeptApart(what);
+    }
+    // Canvases that change in frame after frame are drawn into the screen as they are.
+    for (int i = 0; i < 4; ++i) {
+        Get<Plate>("Panel").Color = Color{static_cast<float>(i) / 4, 0, 0, 1};
+        frame();
+    }
+    EXPECT_FALSE(keptApart());
+    const auto changed = frame();
+    EXPECT_TRUE(changed->Pixels == drawnIn()->Pixels);
+    expectKeptApart("changed for a while");
+}
+
 // A list that holds the kept one is given back untouched; one changed since it was given gets the kept one again.
 TEST_F(DrawingTest, AListGivenAgainIsLeftAsItIsOnlyWhileItHoldsTheKeptOne) {
     Show(R"(

@@ -20,6 +20,8 @@
 #include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "engine/animation/controller.h"
+#include "engine/core/engine.h"
+#include "engine/render/window.h"
 #include "engine/text/markup.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/battle/bots.h"
@@ -192,6 +194,32 @@ TEST_F(BattleFlowTest, ThePreparationFollowsTheSquadAndNeverShowsAFighterWhoLeft
     MessageBroker::Strategy.Publish(PlaycardAddedToSquadEvent{.PlaycardItemId = itemId, .SquadOrdinalNumber = 4});
     EXPECT_THAT(SquadNames(), ElementsAre(full[0], full[1], full[2], full[3]));
     ExpectDrawnByChangesAsWhole("the squad before a battle");
+    // As in the game's window, the still layers under the cards' shimmer are copied into each changed box from a
+    // texture of their own: the frames look as those drawn whole, and as those that draw every layer into the screen
+    // but for rounding where an edge falls the other way in the texture, which holds them turned over: a step of a
+    // channel, two at a few pixels where blended layers meet there.
+    auto& window = Dereference(engine::Engine::Current().FindService<engine::Window>());
+    window.KeepStillCanvases(true);
+    ExpectDrawnByChangesAsWhole("the squad before a battle, its still layers kept apart");
+    const std::span<const engine::Batch> batches = window.LastFrame().Batches();
+    ASSERT_FALSE(batches.empty());
+    EXPECT_TRUE(batches.front().Held && batches.front().Held->Usage == engine::Texture::Use::Target &&
+                !batches.front().Look.Blended);
+    const auto kept = window.ReadShown();
+    window.KeepStillCanvases(false);
+    window.MarkFrameDirty();
+    window.Present();
+    const auto drawnIn = window.ReadShown();
+    ASSERT_EQ(kept->Pixels.size(), drawnIn->Pixels.size());
+    int most = 0;
+    std::int64_t rounded = 0;
+    for (std::size_t i = 0; i < kept->Pixels.size(); ++i) {
+        const int by = std::abs(kept->Pixels[i] - drawnIn->Pixels[i]);
+        most = std::max(most, by);
+        rounded += by > 1;
+    }
+    EXPECT_LE(most, 2);
+    EXPECT_LT(rounded, 1280 * 720 / 10000);
 
     // While the server shuts down, the battle button only says no.
     Core().MatchmakerService.IsServerInShutdownState = true;
