@@ -621,10 +621,64 @@ void Damage::MarkBounds(float left, float bottom, float right, float top) {
     if (!box.IsEmpty()) Add(box);
 }
 
-// Boxes that overlap, or whose union holds no pixel that neither holds, become one; so the boxes never overlap. On the
-// software renderer a pass over a small box costs less than the pixels between two boxes, even two close ones: the
-// stars of four cards side by side, drawn as one strip, cost more than drawn as four boxes.
+// The boxes never overlap. Two become one where their union holds no pixel that neither holds, and where they overlap
+// and it adds few such pixels; otherwise only what lies outside the other is added, in up to four boxes around it, so
+// that a change that merely touches another, as a breathing ring under a figure touches the figures beside it, does
+// not draw all the ground between them. Each box costs a pass of its own, so an overlap that adds little is joined.
 void Damage::Add(PixelBox box) {
+    for (auto held = boxes_.rbegin(); held != boxes_.rend(); ++held) {
+        if (held->Left <= box.Left && held->Bottom <= box.Bottom && box.Right <= held->Right && box.Top <= held->Top) {
+            std::swap(*held, boxes_.back());
+            return;
+        }
+    }
+    pending_.assign(1, box);
+    while (!pending_.empty()) {
+        const PixelBox next = pending_.back();
+        pending_.pop_back();
+        bool placed = false;
+        for (std::size_t i = 0; i < boxes_.size() && !placed; ++i) {
+            const PixelBox held = boxes_[i];
+            const PixelBox common{std::max(next.Left, held.Left), std::max(next.Bottom, held.Bottom),
+                                  std::min(next.Right, held.Right), std::min(next.Top, held.Top)};
+            if (common == next) {
+                placed = true;
+                break;
+            }
+            // One that it holds goes, and it looks again at those left.
+            if (common == held) {
+                boxes_[i] = boxes_.back();
+                boxes_.pop_back();
+                i = static_cast<std::size_t>(-1);
+                continue;
+            }
+            const std::int64_t shared = common.IsEmpty() ? 0 : common.Area();
+            const PixelBox joined = next.Union(held);
+            const std::int64_t waste = joined.Area() - next.Area() - held.Area() + shared;
+            if (waste <= 0 || (shared > 0 && waste <= LeastSplitWaste)) {
+                // Joined boxes grow and only join others, so this ends.
+                boxes_[i] = boxes_.back();
+                boxes_.pop_back();
+                AddJoining(joined);
+                placed = true;
+            } else if (!common.IsEmpty()) {
+                // Each part is smaller than the box that it is of, so this ends too.
+                if (next.Left < held.Left) pending_.push_back({next.Left, next.Bottom, held.Left, next.Top});
+                if (next.Right > held.Right) pending_.push_back({held.Right, next.Bottom, next.Right, next.Top});
+                if (next.Bottom < held.Bottom)
+                    pending_.push_back({common.Left, next.Bottom, common.Right, held.Bottom});
+                if (next.Top > held.Top) pending_.push_back({common.Left, held.Top, common.Right, next.Top});
+                placed = true;
+            }
+        }
+        if (!placed) boxes_.push_back(next);
+    }
+}
+
+// Boxes that overlap, or whose union holds no pixel that neither holds, become one. On the software renderer a pass
+// over a small box costs less than the pixels between two boxes, even two close ones: the stars of four cards side by
+// side, drawn as one strip, cost more than drawn as four boxes.
+void Damage::AddJoining(PixelBox box) {
     // Most triangles that mark lie within a box that others marked before them, such as a figure's parts within the box
     // of the figure: that box goes last, as the joining below would leave it, and the next triangle looks there first.
     // No two boxes overlap, so at most one holds it.
@@ -659,7 +713,7 @@ void Damage::MergeDown() {
         const PixelBox joined = boxes_[closest.First].Union(boxes_[closest.Second]);
         boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(closest.Second));
         boxes_.erase(boxes_.begin() + static_cast<std::ptrdiff_t>(closest.First));
-        Add(joined);
+        AddJoining(joined);
     }
 }
 

@@ -155,6 +155,8 @@ private:
     /// Marks the pixels that touch `bounds`, a box in pixels, within the target.
     void MarkBounds(float left, float bottom, float right, float top);
     void Add(PixelBox box);
+    /// Adds the box, joined with every box that it meets, again and again: the boxes only grow and become fewer.
+    void AddJoining(PixelBox box);
     void MergeDown();
 
     PixelBox whole_;
@@ -188,6 +190,12 @@ private:
     std::vector<std::uint32_t> leftNow_;
     std::vector<PixelBox> boxes_;
     std::vector<PixelBox> found_;
+    /// The parts of a box that `Add` has yet to place.
+    std::vector<PixelBox> pending_;
+    /// How many pixels that neither holds the union of two boxes that meet may add before the second is cut around
+    /// the first instead: a battle at rest, whose figures' boxes its rings joined, drew 85k pixels a frame in place
+    /// of 96k.
+    static constexpr std::int64_t LeastSplitWaste = 2048;
     /// An opaque convex polygon that both frames draw the same: its corners in `coverCorners_`, and the index of its
     /// first triangle in each frame.
     struct Cover {

@@ -620,6 +620,50 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
     }
 }
 
+// Changes that overlap much are drawn in the box that holds them both; ones that only touch at a corner are drawn in
+// boxes that hold only their own pixels, and ones apart stay apart. The boxes never overlap.
+TEST(DamageTest, ChangesThatOverlapLittleAreDrawnWithoutWhatLiesBetweenThem) {
+    const auto listOf = [](const std::vector<PixelBox>& rects, std::uint8_t red) {
+        DrawList list;
+        list.Reset({400, 200});
+        for (const PixelBox& rect : rects) {
+            const std::array<std::uint8_t, 4> color{red, 0, 0, 255};
+            const auto at = [](int x, int y) { return Vec2{static_cast<float>(x), static_cast<float>(y)}; };
+            const Vertex quad[] = {{.Position = at(rect.Left, rect.Bottom), .Rgba = color},
+                                   {.Position = at(rect.Right, rect.Bottom), .Rgba = color},
+                                   {.Position = at(rect.Right, rect.Top), .Rgba = color},
+                                   {.Position = at(rect.Left, rect.Top), .Rgba = color}};
+            list.Add(quad);
+        }
+        return list;
+    };
+    const struct {
+        const char* What;
+        std::vector<PixelBox> Changed;
+        std::vector<PixelBox> Areas;
+    } cases[] = {
+        {"overlapping much", {{0, 0, 60, 60}, {10, 10, 70, 70}}, {{0, 0, 70, 70}}},
+        {"touching at a corner",
+         {{0, 0, 60, 60}, {50, 50, 110, 110}},
+         {{0, 0, 60, 60}, {50, 60, 60, 110}, {60, 50, 110, 110}}},
+        {"apart", {{0, 0, 60, 60}, {62, 0, 122, 60}}, {{0, 0, 60, 60}, {62, 0, 122, 60}}},
+        {"side by side", {{0, 0, 60, 60}, {60, 0, 120, 60}}, {{0, 0, 120, 60}}},
+    };
+    Damage damage;
+    for (const auto& c : cases) {
+        // Each rectangle changes its colour.
+        const DrawList before = listOf(c.Changed, 1);
+        const DrawList now = listOf(c.Changed, 2);
+        const DrawList* was[] = {&before};
+        const DrawList* is[] = {&now};
+        const auto areas = damage.Between(was, is, {400, 200}, [](const Texture&) { return Damage::Rewrite{}; });
+        EXPECT_EQ(Sorted(areas), Sorted(c.Areas)) << c.What;
+        for (std::size_t a = 0; a < areas.size(); ++a) {
+            for (std::size_t b = a + 1; b < areas.size(); ++b) EXPECT_FALSE(areas[a].Overlaps(areas[b])) << c.What;
+        }
+    }
+}
+
 TEST(DamageTest, WhatChangesUnderAnOpaquePlateThatStaysTheSameMarksNothing) {
     // Quads in the order drawn, and whether each is blended.
     struct Quad {
