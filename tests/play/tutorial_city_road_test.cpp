@@ -18,6 +18,7 @@
 #include "client/screens/hub/hub_state.h"
 #include "client/screens/hub/location_map/location_map_canvas.h"
 #include "client/screens/hub/location_map/mission_on_map.h"
+#include "client/screens/leagues/league_changed_state.h"
 #include "client/screens/matchmaking/matchmaker_canvas.h"
 #include "client/screens/missions/mission_briefing_state.h"
 #include "client/screens/playcard/playcard_states.h"
@@ -410,6 +411,63 @@ TEST_F(TutorialCityRoad, TheCityStepsLeadFromTheTrainingToTheFirstBattleAgainstA
         return Machine().IsCurrentState<UiBattleMatchmakingState>() || Machine().IsCurrentState<UiBattleLoadingState>();
     });
     ExpectNoErrors("the second battle against a player");
+}
+
+TEST_F(TutorialCityRoad, TheFirstBattleAgainstAPlayerLeftByClosingTheGameIsNamedALossWhoseNoticeLeadsBackToTheLesson) {
+    game.StartFrom(CheckedInState(AtTheTraining));
+    StartAgainInTheCity();
+    ReadTheDialogue("tutorial-city-restart-missions-completed");
+    PressLiftedOn<UiMainState>("StartTraining");
+    PressLiftedOn<UiTrainingState>("StartTraining");
+    PressLiftedOn<UiTrainingState>("StartTraining");
+    game.WaitUntil("Vovev's training", [&] { return !StartTraining::IsTrainingAvailable(game.Core()); });
+    ReadTheDialogue("tutorial-city-restart-training-started");
+    PressLiftedOn<UiTrainingState>("StartPvpMission");
+    PressLiftedOn<UiMainState>("StartPvpMission");
+    ReadTheDialogue("tutorial-city-restart-pvp-dialogue");
+    PressLiftedOn<UiBattlePrepareState>("StartPvpMission");
+    game.WaitUntil(
+        "the battle against a player",
+        [&] {
+            return Machine().IsCurrentState<UiBattleState>() &&
+                   Machine().GetState<UiBattleState>().IsInteractable.Value();
+        },
+        120);
+    game.Settle();
+    ExpectNoErrors("the battle against a player");
+
+    // The window is closed, and the local server goes with it; the next start finds the battle gone.
+    game.Quit();
+    game.StopServer();
+    game.StartServer();
+    game.LogIn();
+    PlayTheTutorial();
+    game.WaitUntil("the wait for the battle", [&] { return Machine().IsCurrentState<UiWaitBattleState>(); }, 120);
+    game.WaitUntil("the notice", [&] { return game.TryFind("UiPopupCanvas/Window") != nullptr; }, 30);
+    game.Settle();
+    EXPECT_EQ(StepName(), "StartPvpMission");
+    EXPECT_FALSE(Director().IsBlocked()) << "the lesson's shade lies over the notice";
+    player.Shoot("tutorial-city-pvp-lost-by-restart");
+
+    // Its button takes the press, and the city's lesson leads to the next battle again.
+    game.Click("UiPopupCanvas/Buttons/OkButton");
+    // A loss that moves the gang to another league tells of that first.
+    game.WaitUntil(
+        "the city",
+        [&] { return Machine().IsCurrentState<UiMainState>() || Machine().IsCurrentState<UiLeagueChangedState>(); },
+        30);
+    game.Settle();
+    if (Machine().IsCurrentState<UiLeagueChangedState>()) {
+        game.Wait(4);
+        game.Click("UiLeagueChangedCanvas/FullScreenClose");
+        game.Settle();
+    }
+    ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
+    player.CloseWelcomeWindows();
+    EXPECT_EQ(StepName(), "StartPvpMission");
+    WaitForLifted("StartPvpMission");
+    EXPECT_EQ(Overlay().WrappedElement(), &Overlay().GetRect<UiMatchmakerCanvas>("battleButton"));
+    ExpectNoErrors("the way back");
 }
 
 }  // namespace

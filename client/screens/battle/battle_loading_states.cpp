@@ -418,6 +418,9 @@ engine::Task<> UiWaitBattleState::TellTheLossThenMoveToMain(BattleCompletedEvent
             description += Format("\n{0}: {1}", texts.RewardScoreTitle(), change);
         }
     }
+    // The city tutorial blocks the screen while a move to this one is under way and draws nothing over a battle's
+    // screens: its shade would be left over the notice, which then could not be answered.
+    UiService().Layer.HideTutorialOverlay();
     co_await UiHelper<UiPopUpHelper>().ShowNotification(texts.BattleResultsLose(), description,
                                                         texts.BackToMainButton());
     isTellingTheEnd_ = false;

@@ -482,6 +482,7 @@ TEST_F(BattleFlowTest, ABattleThatTheServerCountedAsLostWhileItWasWaitedForIsNam
     Settle();
     EXPECT_FALSE(Popups().Popup().IsShown());
 
+    const int hidden = Tutorial.OverlayHidden;
     Shared<ItemsWithQuantity> cost = ItemsWithQuantity();
     (*cost)["Score"] = -12;
     MessageBroker::Strategy.Publish(BattleCompletedEvent{
@@ -491,6 +492,7 @@ TEST_F(BattleFlowTest, ABattleThatTheServerCountedAsLostWhileItWasWaitedForIsNam
     Settle();
     const auto texts = Player.Data->LocalizationStrings();
     ASSERT_TRUE(Popups().Popup().IsShown());
+    EXPECT_EQ(Tutorial.OverlayHidden, hidden + 1) << "a lesson's shade is left over the notice";
     const UiPopupData notice = Popups().Popup().CurrentPopupData();
     EXPECT_EQ(notice.Title, texts.BattleResultsLose());
     EXPECT_THAT(notice.PopupDescriptionData.Text, testing::StartsWith(texts.BattleLostWhileAway()));
