@@ -208,8 +208,8 @@ protected:
         game.WaitUntil("the city after the battle", [&] { return Machine().IsCurrentState<UiMainState>(); }, 120);
         game.Settle();
     }
-    /// Gives the battle against a player up once it has begun, and goes on from its defeat's screens to the city.
-    void LoseTheBattle() {
+    /// Waits until the battle against a player has begun and the player may act in it.
+    void WaitForTheBattleAgainstAPlayer() {
         game.WaitUntil(
             "the battle against a player",
             [&] {
@@ -218,6 +218,10 @@ protected:
             },
             120);
         game.Settle();
+    }
+    /// Gives the battle against a player up once it has begun, and goes on from its defeat's screens to the city.
+    void LoseTheBattle() {
+        WaitForTheBattleAgainstAPlayer();
         auto& tactical = game.Core().TacticalGameService;
         SurrenderCommand surrender;
         surrender.Team = tactical.PlayerTeam;
@@ -426,14 +430,7 @@ TEST_F(TutorialCityRoad, TheFirstBattleAgainstAPlayerLeftByClosingTheGameIsNamed
     PressLiftedOn<UiMainState>("StartPvpMission");
     ReadTheDialogue("tutorial-city-restart-pvp-dialogue");
     PressLiftedOn<UiBattlePrepareState>("StartPvpMission");
-    game.WaitUntil(
-        "the battle against a player",
-        [&] {
-            return Machine().IsCurrentState<UiBattleState>() &&
-                   Machine().GetState<UiBattleState>().IsInteractable.Value();
-        },
-        120);
-    game.Settle();
+    WaitForTheBattleAgainstAPlayer();
     ExpectNoErrors("the battle against a player");
 
     // The window is closed, and the local server goes with it; the next start finds the battle gone.

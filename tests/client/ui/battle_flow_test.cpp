@@ -205,21 +205,9 @@ TEST_F(BattleFlowTest, ThePreparationFollowsTheSquadAndNeverShowsAFighterWhoLeft
     ASSERT_FALSE(batches.empty());
     EXPECT_TRUE(batches.front().Held && batches.front().Held->Usage == engine::Texture::Use::Target &&
                 !batches.front().Look.Blended);
-    const auto kept = window.ReadShown();
-    window.KeepStillCanvases(false);
-    window.MarkFrameDirty();
-    window.Present();
-    const auto drawnIn = window.ReadShown();
-    ASSERT_EQ(kept->Pixels.size(), drawnIn->Pixels.size());
-    int most = 0;
-    std::int64_t rounded = 0;
-    for (std::size_t i = 0; i < kept->Pixels.size(); ++i) {
-        const int by = std::abs(kept->Pixels[i] - drawnIn->Pixels[i]);
-        most = std::max(most, by);
-        rounded += by > 1;
-    }
-    EXPECT_LE(most, 2);
-    EXPECT_LT(rounded, 1280 * 720 / 10000);
+    const auto apart = test::UiDriver::CompareKeptApart();
+    EXPECT_LE(apart.Most, 2);
+    EXPECT_LT(apart.Rounded, 1280 * 720 / 10000);
 
     // While the server shuts down, the battle button only says no.
     Core().MatchmakerService.IsServerInShutdownState = true;

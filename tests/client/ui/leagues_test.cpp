@@ -173,21 +173,9 @@ TEST_F(LeagueChangeTest, TheFlatBurstLooksAsItsPictureDidWhileItTurns) {
         const auto apart = Ui.DrawByChanges(60, 20);
         EXPECT_TRUE(window.StartKeptApart()) << width << "x" << height;
         EXPECT_EQ(apart.MostApart, 0) << width << "x" << height;
-        const auto kept = window.ReadShown();
-        window.KeepStillCanvases(false);
-        window.MarkFrameDirty();
-        window.Present();
-        const auto drawnIn = window.ReadShown();
-        ASSERT_EQ(kept->Pixels.size(), drawnIn->Pixels.size());
-        int most = 0;
-        std::int64_t rounded = 0;
-        for (std::size_t i = 0; i < kept->Pixels.size(); ++i) {
-            const int by = std::abs(kept->Pixels[i] - drawnIn->Pixels[i]);
-            most = std::max(most, by);
-            rounded += by > 1;
-        }
-        EXPECT_LE(most, 2) << width << "x" << height;
-        EXPECT_LT(rounded, std::int64_t{width} * height / 10000) << width << "x" << height;
+        const auto compared = test::UiDriver::CompareKeptApart();
+        EXPECT_LE(compared.Most, 2) << width << "x" << height;
+        EXPECT_LT(compared.Rounded, std::int64_t{width} * height / 10000) << width << "x" << height;
     }
 }
 

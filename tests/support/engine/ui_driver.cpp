@@ -211,6 +211,23 @@ std::shared_ptr<Picture> UiDriver::Capture() {
     return window->Capture();
 }
 
+UiDriver::KeptApart UiDriver::CompareKeptApart() {
+    Window& window = Dereference(Engine::Current().FindService<Window>());
+    const auto kept = window.ReadShown();
+    window.KeepStillCanvases(false);
+    window.MarkFrameDirty();
+    window.Present();
+    const auto drawnIn = window.ReadShown();
+    KeptApart apart;
+    if (kept->Pixels.size() != drawnIn->Pixels.size()) return {.Most = 255, .Rounded = 0};
+    for (std::size_t i = 0; i < kept->Pixels.size(); ++i) {
+        const int by = std::abs(kept->Pixels[i] - drawnIn->Pixels[i]);
+        apart.Most = std::max(apart.Most, by);
+        apart.Rounded += by > 1;
+    }
+    return apart;
+}
+
 UiDriver::ChangesDrawn UiDriver::DrawByChanges(int frames, int every) {
     Window* window = Engine::Current().FindService<Window>();
     if (!window) window = &Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});

@@ -63,6 +63,14 @@ public:
     /// Runs `frames` frames on a window that draws only what changes in each, and compares every `every`th frame
     /// with the same frame drawn whole.
     ChangesDrawn DrawByChanges(int frames, int every = 15);
+    /// How the frame shown last, drawn with the window's still canvases kept apart, compares with the same frame drawn
+    /// again with every layer in the screen: the most that a channel differs, and how many channels differ by more
+    /// than a step. It leaves the window drawing every layer in the screen.
+    struct KeptApart {
+        int Most = 0;
+        std::int64_t Rounded = 0;
+    };
+    static KeptApart CompareKeptApart();
     /// The texts of all visible labels, in the order of the scene.
     std::vector<std::string> VisibleTexts() const;
     /// The visible labels that end in an ellipsis, as "path: text".
