@@ -761,12 +761,26 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
                 const bool kept = batch.Masking.Write != StencilWrite::None;
                 const auto first = static_cast<std::uint32_t>(selected_.size());
                 const std::span<const std::uint32_t> indices = lists[from]->Indices();
+                // A triangle that cannot draw in the piece is left out, but for half of a rectangle whose other half
+                // can: the rectangle, whole, is copied into the piece from its render texture or moved to the piece's
+                // edges, where a lone triangle of it is drawn as a triangle.
+                const std::size_t run = i;
+                const auto touches = [&](std::size_t k) {
+                    return Within(reaching[k].Bounds, piece.Box) ||
+                           Occlusion::Touches(lists[from]->Vertices(), &indices[reaching[k].First], piece.Box);
+                };
+                const auto halves = [&](std::size_t k, std::size_t other) {
+                    if (other < run || other >= reaching.size() || reaching[other].Drawn != &batch) return false;
+                    const std::uint32_t* earlier = &indices[reaching[std::min(k, other)].First];
+                    const std::uint32_t* later = &indices[reaching[std::max(k, other)].First];
+                    return later == earlier + 3 && later[0] == earlier[0] && later[1] == earlier[2];
+                };
                 for (; i < reaching.size() && reaching[i].Drawn == &batch; ++i) {
                     const Occlusion::Reaching& triangle = reaching[i];
                     if (!kept && Occlusion::TurnOf(from, triangle.First) < piece.From) continue;
                     if (!whole && !Occlusion::Reaches(triangle.Bounds, piece.Box)) continue;
-                    if (!Within(triangle.Bounds, piece.Box) &&
-                        !Occlusion::Touches(lists[from]->Vertices(), &indices[triangle.First], piece.Box)) {
+                    if (!touches(i) && !(i > run && halves(i, i - 1) && touches(i - 1)) &&
+                        !(halves(i, i + 1) && touches(i + 1))) {
                         continue;
                     }
                     selected_.push_back(indices[triangle.First]);
@@ -909,6 +923,7 @@ std::optional<Drawer::Copy> Drawer::CopyOf(const Part& part, std::span<const Ver
 }
 
 void Drawer::Blit(const Copy& copy) {
+    ++boxesCopied_;
     ApplyStencil({});
     glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.From);
     const auto& [left, bottom, right, top] = copy.Texels;

@@ -41,6 +41,8 @@ public:
     std::shared_ptr<Picture> ReadWindow(int width, int height);
     /// Frees the memory of textures that nobody holds any more.
     void ReleaseUnused();
+    /// How many boxes of the window it has filled with a render texture's texels by copying them rather than drawing.
+    std::uint64_t BoxesCopied() const { return boxesCopied_; }
 
 private:
     struct Program {
@@ -198,6 +200,7 @@ private:
     bool bgraTargets_ = false;
     /// How many times the window has been drawn into.
     std::uint64_t windowDraws_ = 0;
+    std::uint64_t boxesCopied_ = 0;
     /// Texels of a patch in that order.
     std::vector<std::uint8_t> swapped_;
     Applied applied_;

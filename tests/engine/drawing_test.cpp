@@ -2238,6 +2238,12 @@ TEST_F(DrawingTest, ARenderTextureShownTexelForPixelShowsWhatAPictureOfItWould) 
                     << areas.size() << " areas";
             }
         }
+        // A box that lies wholly on one side of the rectangle's diagonal is copied all the same, though the triangle
+        // on the other side draws nothing in it.
+        const std::uint64_t copied = drawer.BoxesCopied();
+        const PixelBox beside[] = {{110, 26, 134, 40}};
+        EXPECT_TRUE(shown(target, true, beside) == shown(picture, true, beside)) << "blue " << int{blue};
+        EXPECT_EQ(drawer.BoxesCopied(), copied + 1) << "blue " << int{blue};
     }
 }
 
