@@ -518,10 +518,12 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
         return true;
     };
     // Opaque colour over the texels of a texture that has opaque blocks replaces what lies under it where it reads
-    // only those, as a plate over a head does over the head's top.
+    // only those, as a plate over a head does over the head's top. A rimmed polygon reads nothing past its part of
+    // the texture, which may leave out some of a block.
     const auto mayReadOpaque = [&](const Triangle& triangle) {
         const Batch& batch = *triangle.Drawn;
-        if (batch.Masking != Stencil{} || batch.Look.Beneath || !batch.Held || batch.Held->OpaqueBlocks.empty()) {
+        if (batch.Masking != Stencil{} || batch.Look.Beneath || batch.Look.Rimmed || !batch.Held ||
+            batch.Held->OpaqueBlocks.empty()) {
             return false;
         }
         for (std::uint32_t at = 0; at < 3; ++at) {
@@ -551,6 +553,21 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
         coverCorners_.push_back(corner(first, 0).Position);
         coverCorners_.push_back(corner(first, 1).Position);
         for (std::size_t at = i; at < end; ++at) coverCorners_.push_back(corner(now_[at], 2).Position);
+        // Most polygons of pictures are small, as glyphs are, and are left before their texels are looked up.
+        const auto isLarge = [&] {
+            Vec2 low = coverCorners_[firstCorner];
+            Vec2 high = low;
+            for (std::size_t at = firstCorner; at < coverCorners_.size(); ++at) {
+                low = {std::min(low.X, coverCorners_[at].X), std::min(low.Y, coverCorners_[at].Y)};
+                high = {std::max(high.X, coverCorners_[at].X), std::max(high.Y, coverCorners_[at].Y)};
+            }
+            return (high.X - low.X) * (high.Y - low.Y) >= static_cast<float>(LeastCover);
+        };
+        if (!plain && !isLarge()) {
+            coverCorners_.resize(firstCorner);
+            i = end;
+            continue;
+        }
         if (!plain) {
             const Texture& texture = *first.Drawn->Held;
             const Vec2 size{static_cast<float>(texture.Width), static_cast<float>(texture.Height)};
