@@ -1,5 +1,6 @@
 #include "engine/render/atlas.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "engine/text/font.h"
@@ -129,6 +130,42 @@ Rect ShownPart(const Texture::Patch& patch) {
     return {{u0, v0}, {u1, v1}};
 }
 
+/// The largest rectangle of `patch` whose texels are all opaque; empty when none is.
+Texture::Block OpaquePart(const Texture::Patch& patch) {
+    // Row by row, how many opaque texels each column has in a row up to it, and the widest rectangle on those heights.
+    std::vector<int> heights(static_cast<std::size_t>(patch.Width) + 1, 0);
+    std::vector<int> rising;
+    Texture::Block best;
+    const std::uint8_t* texel = patch.Pixels.data();
+    for (int y = 0; y < patch.Height; ++y) {
+        for (int x = 0; x < patch.Width; ++x, texel += Channels) heights[x] = texel[3] == 255 ? heights[x] + 1 : 0;
+        rising.clear();
+        for (int x = 0; x <= patch.Width; ++x) {
+            while (!rising.empty() && heights[rising.back()] >= heights[x]) {
+                const int height = heights[rising.back()];
+                rising.pop_back();
+                const int left = rising.empty() ? 0 : rising.back() + 1;
+                if ((x - left) * height > best.Width * best.Height) best = {left, y + 1 - height, x - left, height};
+            }
+            rising.push_back(x);
+        }
+    }
+    return best;
+}
+
+/// Notes on the sprite's page that its opaque part is, where that lies at `origin`, and one texel further where it
+/// meets the picture's edge, as a read there takes the edge's texels again.
+void NoteOpaque(const Sprite& sprite, Texture::Block block, int width, int height, int originX, int originY) {
+    if (!sprite.Page || block.Width <= 0 || block.Height <= 0) return;
+    const int right = block.X + block.Width;
+    const int bottom = block.Y + block.Height;
+    block.X = originX + block.X - (block.X == 0 ? 1 : 0);
+    block.Y = originY + block.Y - (block.Y == 0 ? 1 : 0);
+    block.Width = originX + right + (right == width ? 1 : 0) - block.X;
+    block.Height = originY + bottom + (bottom == height ? 1 : 0) - block.Y;
+    sprite.Page->OpaqueBlocks.push_back(block);
+}
+
 Sprite Alone(Texture::Patch patch) {
     Sprite sprite{.Page = std::make_shared<Texture>(patch.Width, patch.Height),
                   .Size = {static_cast<float>(patch.Width), static_cast<float>(patch.Height)},
@@ -170,9 +207,15 @@ const Sprite& Atlas::Get(const AssetRef<Picture>& picture, Vec2 pixelSize) {
     if (entry.Source.expired()) {
         Texture::Patch patch = Reduce(*picture, width, height);
         const Rect shows = picture->IsOpaque ? Rect{{0, 0}, {1, 1}} : ShownPart(patch);
+        const Texture::Block opaque = OpaquePart(patch);
         const bool isLarge = width * height > LargestSharedArea || std::max(width, height) > LongestSharedSide;
         entry = {picture.Pointer(), isLarge ? Alone(std::move(patch)) : Pack(WithRepeatedEdge(patch))};
         entry.Packed.Shows = shows;
+        // A packed picture's texels start a texel in from its padded patch.
+        const Rect& uv = entry.Packed.Uv;
+        const int originX = isLarge ? 0 : static_cast<int>(std::lround(uv.Min.X * PageSide));
+        const int originY = isLarge ? 0 : static_cast<int>(std::lround(uv.Max.Y * PageSide));
+        NoteOpaque(entry.Packed, opaque, width, height, originX, originY);
     }
     entry.LastUsed = frame_;
     return entry.Packed;

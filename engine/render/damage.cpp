@@ -258,10 +258,10 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
     FindCovers(same_);
     // One that changed places must lie under such a polygon in both frames.
     for (std::size_t i = head; i < nowEnd; ++i) {
-        if (markedNow_[i] && !IsCovered(now_[i], static_cast<std::uint32_t>(i), partner_[i - head])) Mark(now_[i]);
+        if (markedNow_[i]) MarkUncovered(now_[i], static_cast<std::uint32_t>(i), partner_[i - head]);
     }
     for (std::size_t i = head; i < beforeEnd; ++i) {
-        if (!matched_[i - head] && !IsCovered(before_[i], None, static_cast<std::uint32_t>(i))) Mark(before_[i]);
+        if (!matched_[i - head]) MarkUncovered(before_[i], None, static_cast<std::uint32_t>(i));
     }
     // Every list, the same or not, shows what was written since into the textures that it draws.
     for (const DrawList* list : now) {
@@ -414,11 +414,94 @@ void Damage::MatchLeftOver(std::size_t from) {
     }
 }
 
+namespace {
+
+/// Whether the convex polygon that turns the way `turn` gives holds the point, its edges included.
+bool Holds(std::span<const Vec2> corners, float turn, Vec2 point) {
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const float side = Cross(corners[(i + 1) % corners.size()] - corners[i], point - corners[i]);
+        if (turn > 0 ? side < 0 : side > 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Damage::ReadsOnlyOpaque(const Texture& texture, std::span<const Vec2> positions, std::span<const Vec2> texels) {
+    // One flat mapping from the texture to the target serves every corner, so that a cut along texels is a straight
+    // line on the target too.
+    const Vec2 e1 = positions[1] - positions[0];
+    const Vec2 e2 = positions[2] - positions[0];
+    const Vec2 f1 = texels[1] - texels[0];
+    const Vec2 f2 = texels[2] - texels[0];
+    const float determinant = Cross(f1, f2);
+    if (!(std::abs(determinant) > 1e-6f) || !std::isfinite(determinant)) return false;
+    constexpr float Slack = 1e-2f;
+    Vec2 low = texels[0];
+    Vec2 high = texels[0];
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        if (!std::isfinite(texels[i].X) || !std::isfinite(texels[i].Y)) return false;
+        low = {std::min(low.X, texels[i].X), std::min(low.Y, texels[i].Y)};
+        high = {std::max(high.X, texels[i].X), std::max(high.Y, texels[i].Y)};
+        if (i < 3) continue;
+        const Vec2 offset = texels[i] - texels[0];
+        const Vec2 miss = positions[0] + e1 * (Cross(offset, f2) / determinant) +
+                          e2 * (Cross(f1, offset) / determinant) - positions[i];
+        if (!(std::abs(miss.X) <= Slack && std::abs(miss.Y) <= Slack)) return false;
+    }
+    // A filtered read takes in the texels within half a texel of where it reads; a whole one is left for the
+    // renderer's rounding.
+    constexpr float Reach = 1;
+    const auto within = [&](const Texture::Block& block) {
+        return std::array{static_cast<float>(block.X) + Reach, static_cast<float>(block.Y) + Reach,
+                          static_cast<float>(block.X + block.Width) - Reach,
+                          static_cast<float>(block.Y + block.Height) - Reach};
+    };
+    const auto found = std::ranges::find_if(texture.OpaqueBlocks, [&](const Texture::Block& block) {
+        const auto [left, top, right, bottom] = within(block);
+        return left < right && top < bottom && low.X < right && high.X > left && low.Y < bottom && high.Y > top;
+    });
+    if (found == texture.OpaqueBlocks.end()) return false;
+    const auto [left, top, right, bottom] = within(*found);
+    cut_.clear();
+    for (std::size_t i = 0; i < positions.size(); ++i) cut_.push_back({positions[i], texels[i]});
+    // The polygon less what lies past each edge of the block, in texels.
+    const std::array<std::pair<int, float>, 4> edges{{{0, left}, {1, top}, {2, right}, {3, bottom}}};
+    for (const auto& [edge, bound] : edges) {
+        const auto depth = [&](const std::pair<Vec2, Vec2>& corner) {
+            const Vec2 at = corner.second;
+            switch (edge) {
+                case 0: return at.X - bound;
+                case 1: return at.Y - bound;
+                case 2: return bound - at.X;
+                default: return bound - at.Y;
+            }
+        };
+        cutScratch_.clear();
+        for (std::size_t i = 0; i < cut_.size(); ++i) {
+            const auto& from = cut_[(i + cut_.size() - 1) % cut_.size()];
+            const auto& to = cut_[i];
+            const float a = depth(from);
+            const float b = depth(to);
+            if ((a >= 0) != (b >= 0)) {
+                const float t = a / (a - b);
+                cutScratch_.push_back(
+                    {LerpUnclamped(from.first, to.first, t), LerpUnclamped(from.second, to.second, t)});
+            }
+            if (b >= 0) cutScratch_.push_back(to);
+        }
+        cut_.swap(cutScratch_);
+        if (cut_.size() < 3) return false;
+    }
+    for (const auto& corner : cut_) coverCorners_.push_back(corner.first);
+    return true;
+}
+
 void Damage::FindCovers(std::span<const std::uint32_t> same) {
     covers_.clear();
     coverCorners_.clear();
     // Smaller polygons seldom hide a change, and each costs a look for every triangle that changed.
-    constexpr std::int64_t LeastCover = 32 * 32;
+    constexpr std::int64_t LeastCover = 24 * 24;
     const auto corner = [&](const Triangle& triangle, std::uint32_t at) -> const Vertex& {
         return triangle.List->Vertices()[triangle.List->Indices()[triangle.First + at]];
     };
@@ -434,9 +517,24 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
         }
         return true;
     };
+    // Opaque colour over the texels of a texture that has opaque blocks replaces what lies under it where it reads
+    // only those, as a plate over a head does over the head's top. A rimmed polygon reads nothing past its part of
+    // the texture, which may leave out some of a block.
+    const auto mayReadOpaque = [&](const Triangle& triangle) {
+        const Batch& batch = *triangle.Drawn;
+        if (batch.Masking != Stencil{} || batch.Look.Beneath || batch.Look.Rimmed || !batch.Held ||
+            batch.Held->OpaqueBlocks.empty()) {
+            return false;
+        }
+        for (std::uint32_t at = 0; at < 3; ++at) {
+            if (corner(triangle, at).Rgba[3] != 255) return false;
+        }
+        return true;
+    };
     for (std::size_t i = 0; i < now_.size();) {
         const Triangle& first = now_[i];
-        if (same[i] == None || !isOpaque(first)) {
+        const bool plain = same[i] != None && isOpaque(first);
+        if (same[i] == None || (!plain && !mayReadOpaque(first))) {
             ++i;
             continue;
         }
@@ -447,25 +545,71 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
                same[end] != None && same[end] == same[end - 1] + 1 && now_[end].First == now_[end - 1].First + 3) {
             const std::uint32_t* next = &first.List->Indices()[now_[end].First];
             const std::uint32_t* last = next - 3;
-            if (next[0] != start[0] || next[1] != last[2] || !isOpaque(now_[end])) break;
+            if (next[0] != start[0] || next[1] != last[2] || !(plain ? isOpaque(now_[end]) : mayReadOpaque(now_[end])))
+                break;
             ++end;
         }
         const auto firstCorner = static_cast<std::uint32_t>(coverCorners_.size());
         coverCorners_.push_back(corner(first, 0).Position);
         coverCorners_.push_back(corner(first, 1).Position);
         for (std::size_t at = i; at < end; ++at) coverCorners_.push_back(corner(now_[at], 2).Position);
+        // Most polygons of pictures are small, as glyphs are, and are left before their texels are looked up.
+        const auto isLarge = [&] {
+            Vec2 low = coverCorners_[firstCorner];
+            Vec2 high = low;
+            for (std::size_t at = firstCorner; at < coverCorners_.size(); ++at) {
+                low = {std::min(low.X, coverCorners_[at].X), std::min(low.Y, coverCorners_[at].Y)};
+                high = {std::max(high.X, coverCorners_[at].X), std::max(high.Y, coverCorners_[at].Y)};
+            }
+            return (high.X - low.X) * (high.Y - low.Y) >= static_cast<float>(LeastCover);
+        };
+        if (!plain && !isLarge()) {
+            coverCorners_.resize(firstCorner);
+            i = end;
+            continue;
+        }
+        if (!plain) {
+            const Texture& texture = *first.Drawn->Held;
+            const Vec2 size{static_cast<float>(texture.Width), static_cast<float>(texture.Height)};
+            texels_.clear();
+            const auto texelOf = [&](const Vertex& vertex) { return Vec2{vertex.Uv.X * size.X, vertex.Uv.Y * size.Y}; };
+            texels_.push_back(texelOf(corner(first, 0)));
+            texels_.push_back(texelOf(corner(first, 1)));
+            for (std::size_t at = i; at < end; ++at) texels_.push_back(texelOf(corner(now_[at], 2)));
+            positions_.assign(coverCorners_.begin() + firstCorner, coverCorners_.end());
+            coverCorners_.resize(firstCorner);
+            if (!ReadsOnlyOpaque(texture, positions_, texels_)) {
+                i = end;
+                continue;
+            }
+        }
         Cover cover{static_cast<std::uint32_t>(i), same[i], firstCorner,
                     static_cast<std::uint32_t>(coverCorners_.size()) - firstCorner};
-        Vec2 low = coverCorners_[firstCorner];
+        const std::span<const Vec2> corners(&coverCorners_[firstCorner], cover.Corners);
+        Vec2 low = corners.front();
         Vec2 high = low;
-        for (std::uint32_t at = firstCorner; at < firstCorner + cover.Corners; ++at) {
-            low = {std::min(low.X, coverCorners_[at].X), std::min(low.Y, coverCorners_[at].Y)};
-            high = {std::max(high.X, coverCorners_[at].X), std::max(high.Y, coverCorners_[at].Y)};
+        for (const Vec2 at : corners) {
+            low = {std::min(low.X, at.X), std::min(low.Y, at.Y)};
+            high = {std::max(high.X, at.X), std::max(high.Y, at.Y)};
+        }
+        for (std::size_t at = 0; at < corners.size() && cover.Turn == 0; ++at) {
+            cover.Turn = Cross(corners[(at + 1) % corners.size()] - corners[at],
+                               corners[(at + 2) % corners.size()] - corners[at]);
         }
         cover.Bounds = {static_cast<int>(std::ceil(low.X)), static_cast<int>(std::ceil(low.Y)),
                         static_cast<int>(std::floor(high.X)), static_cast<int>(std::floor(high.Y))};
         if (std::isfinite(low.X) && std::isfinite(low.Y) && std::isfinite(high.X) && std::isfinite(high.Y) &&
-            !cover.Bounds.IsEmpty() && cover.Bounds.Area() >= LeastCover) {
+            std::isfinite(cover.Turn) && cover.Turn != 0 && !cover.Bounds.IsEmpty() &&
+            cover.Bounds.Area() >= LeastCover) {
+            // The whole pixels within its bounds lie within it when it is upright, as most plates are.
+            const PixelBox& box = cover.Bounds;
+            const auto holds = [&](int x, int y) {
+                return Holds(corners, cover.Turn, {static_cast<float>(x), static_cast<float>(y)});
+            };
+            if (holds(box.Left, box.Bottom) && holds(box.Right, box.Bottom) && holds(box.Right, box.Top) &&
+                holds(box.Left, box.Top)) {
+                cover.Inner = box;
+            }
             covers_.push_back(cover);
         } else {
             coverCorners_.resize(firstCorner);
@@ -474,48 +618,68 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
     }
 }
 
-bool Damage::IsCovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) const {
+void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) {
+    Rect bounds = BoundsOf(triangle);
     // A mask under the polygon may still tell what shows over it.
-    if (covers_.empty() || triangle.Drawn->Masking.Write != StencilWrite::None) return false;
-    const Rect bounds = BoundsOf(triangle);
-    if (!std::isfinite(bounds.Min.X) || !std::isfinite(bounds.Min.Y) || !std::isfinite(bounds.Max.X) ||
-        !std::isfinite(bounds.Max.Y)) {
-        return false;
+    if (covers_.empty() || triangle.Drawn->Masking.Write != StencilWrite::None || !std::isfinite(bounds.Min.X) ||
+        !std::isfinite(bounds.Min.Y) || !std::isfinite(bounds.Max.X) || !std::isfinite(bounds.Max.Y)) {
+        return MarkBounds(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y);
     }
     // The pixels that it touches, and one more all round, lest the renderer's rounding of either edge tell.
-    const float low[2] = {std::floor(bounds.Min.X) - 1, std::floor(bounds.Min.Y) - 1};
-    const float high[2] = {std::ceil(bounds.Max.X) + 1, std::ceil(bounds.Max.Y) + 1};
-    for (const Cover& cover : covers_) {
-        if ((now != None && cover.Now <= now) || (before != None && cover.Before <= before)) continue;
-        if (low[0] < static_cast<float>(cover.Bounds.Left) || low[1] < static_cast<float>(cover.Bounds.Bottom) ||
-            high[0] > static_cast<float>(cover.Bounds.Right) || high[1] > static_cast<float>(cover.Bounds.Top)) {
-            continue;
-        }
-        // The box lies within the convex polygon when its four corners lie on the inner side of every edge, whichever
-        // way the polygon turns.
-        const std::span<const Vec2> corners(&coverCorners_[cover.FirstCorner], cover.Corners);
-        float turn = 0;
-        for (std::size_t i = 0; i < corners.size() && turn == 0; ++i) {
-            turn =
-                Cross(corners[(i + 1) % corners.size()] - corners[i], corners[(i + 2) % corners.size()] - corners[i]);
-        }
-        if (turn == 0) continue;
-        bool inside = true;
-        for (std::size_t i = 0; i < corners.size() && inside; ++i) {
-            const Vec2 from = corners[i];
-            const Vec2 along = corners[(i + 1) % corners.size()] - from;
-            for (const Vec2 point :
-                 {Vec2{low[0], low[1]}, Vec2{high[0], low[1]}, Vec2{high[0], high[1]}, Vec2{low[0], high[1]}}) {
-                const float side = Cross(along, point - from);
-                if (turn > 0 ? side < 0 : side > 0) {
-                    inside = false;
-                    break;
+    float low[2] = {std::floor(bounds.Min.X) - 1, std::floor(bounds.Min.Y) - 1};
+    float high[2] = {std::ceil(bounds.Max.X) + 1, std::ceil(bounds.Max.Y) + 1};
+    // A polygon that holds a band of those pixels all across one side leaves only the rest to change, which another
+    // may cover in turn.
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (const Cover& cover : covers_) {
+            if ((now != None && cover.Now <= now) || (before != None && cover.Before <= before)) continue;
+            const PixelBox& box = cover.Bounds;
+            if (high[0] <= static_cast<float>(box.Left) || low[0] >= static_cast<float>(box.Right) ||
+                high[1] <= static_cast<float>(box.Bottom) || low[1] >= static_cast<float>(box.Top)) {
+                continue;
+            }
+            const std::span<const Vec2> corners(&coverCorners_[cover.FirstCorner], cover.Corners);
+            if (low[0] >= static_cast<float>(box.Left) && low[1] >= static_cast<float>(box.Bottom) &&
+                high[0] <= static_cast<float>(box.Right) && high[1] <= static_cast<float>(box.Top) &&
+                Holds(corners, cover.Turn, {low[0], low[1]}) && Holds(corners, cover.Turn, {high[0], low[1]}) &&
+                Holds(corners, cover.Turn, {high[0], high[1]}) && Holds(corners, cover.Turn, {low[0], high[1]})) {
+                return;
+            }
+            if (cover.Inner.IsEmpty()) continue;
+            const float left = static_cast<float>(cover.Inner.Left);
+            const float bottom = static_cast<float>(cover.Inner.Bottom);
+            const float right = static_cast<float>(cover.Inner.Right);
+            const float top = static_cast<float>(cover.Inner.Top);
+            // Where the band is cut off, its edge lies between whole pixels, and needs none more.
+            if (left <= low[0] && right >= high[0]) {
+                if (bottom <= low[1] && top > low[1]) {
+                    low[1] = top;
+                    bounds.Min.Y = std::max(bounds.Min.Y, top);
+                    cut = true;
+                }
+                if (top >= high[1] && bottom < high[1]) {
+                    high[1] = bottom;
+                    bounds.Max.Y = std::min(bounds.Max.Y, bottom);
+                    cut = true;
                 }
             }
+            if (bottom <= low[1] && top >= high[1]) {
+                if (left <= low[0] && right > low[0]) {
+                    low[0] = right;
+                    bounds.Min.X = std::max(bounds.Min.X, right);
+                    cut = true;
+                }
+                if (right >= high[0] && left < high[0]) {
+                    high[0] = left;
+                    bounds.Max.X = std::min(bounds.Max.X, left);
+                    cut = true;
+                }
+            }
+            if (cut && (!(bounds.Min.X < bounds.Max.X) || !(bounds.Min.Y < bounds.Max.Y))) return;
         }
-        if (inside) return true;
     }
-    return false;
+    MarkBounds(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y);
 }
 
 Rect Damage::BoundsOf(const Triangle& triangle) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/math/rect.h"
@@ -144,9 +145,13 @@ private:
     /// opaque colour, with where they come in each frame's order; `same` tells the triangles of now that are the same
     /// and in their place, by the index before of each.
     void FindCovers(std::span<const std::uint32_t> same);
-    /// Whether a polygon of `covers_` covers all of the triangle's bounds, and comes after it in now and in the frame
-    /// before, where it is at those indices, or `None` in a frame that does not draw it.
-    bool IsCovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) const;
+    /// Cuts the polygon of `positions` on a texture, with its texels there in `texels`, down to where it reads only
+    /// the texels of one of the texture's opaque blocks, into `coverCorners_`; false where nothing is left of it, or
+    /// where one flat mapping of the texture does not serve all of it.
+    bool ReadsOnlyOpaque(const Texture& texture, std::span<const Vec2> positions, std::span<const Vec2> texels);
+    /// Marks the triangle's bounds less what polygons of `covers_` hide of them: those that come after it in now and
+    /// in the frame before, where it is at those indices, or `None` in a frame that does not draw it.
+    void MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before);
     /// The least box, in pixels, that holds the triangle's corners.
     static Rect BoundsOf(const Triangle& triangle);
     void Mark(const Triangle& triangle);
@@ -203,10 +208,19 @@ private:
         std::uint32_t Before = 0;
         std::uint32_t FirstCorner = 0;
         std::uint32_t Corners = 0;
+        /// The whole pixels within the least box round it, and those that it holds, where they are the same.
         PixelBox Bounds;
+        PixelBox Inner;
+        /// Which way it turns: positive for counter-clockwise.
+        float Turn = 0;
     };
     std::vector<Cover> covers_;
     std::vector<Vec2> coverCorners_;
+    /// Scratch of the covers that read texels.
+    std::vector<Vec2> positions_;
+    std::vector<Vec2> texels_;
+    std::vector<std::pair<Vec2, Vec2>> cut_;
+    std::vector<std::pair<Vec2, Vec2>> cutScratch_;
     std::vector<std::uint32_t> same_;
     std::vector<bool> markedNow_;
 };

@@ -39,6 +39,16 @@ public:
     /// Whether the texels about `Atlas::WhiteUv` are opaque white for good, so that a triangle that samples only there
     /// draws its plain colour.
     bool HasWhiteCorner = false;
+    /// A rectangle of texels, counted from the top left corner as patches are.
+    struct Block {
+        int X = 0;
+        int Y = 0;
+        int Width = 0;
+        int Height = 0;
+    };
+    /// Where every texel is opaque for good, so that a filtered read that takes in texels only from one of them gives
+    /// an opaque colour. A read past the texture's edge takes the edge's texels, so a block may reach a texel past it.
+    std::vector<Block> OpaqueBlocks;
 
 private:
     std::vector<Patch> pending_;

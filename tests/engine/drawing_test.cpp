@@ -664,7 +664,7 @@ TEST(DamageTest, ChangesThatOverlapLittleAreDrawnWithoutWhatLiesBetweenThem) {
     }
 }
 
-TEST(DamageTest, WhatChangesUnderAnOpaquePlateThatStaysTheSameMarksNothing) {
+TEST(DamageTest, WhatChangesUnderOpaquePlatesThatStayTheSameMarksOnlyWhatTheyLeaveShowing) {
     // Quads in the order drawn, and whether each is blended.
     struct Quad {
         Vec2 Low;
@@ -685,7 +685,7 @@ TEST(DamageTest, WhatChangesUnderAnOpaquePlateThatStaysTheSameMarksNothing) {
     const Quad plate{{60, 10}, {160, 90}, {0, 0, 200, 255}};
     const Quad seeThrough{{60, 10}, {160, 90}, {0, 0, 100, 128}};
     const Quad unblended{{60, 10}, {160, 90}, {0, 0, 200, 255}, false};
-    const Quad small{{65, 15}, {90, 40}, {0, 0, 200, 255}};
+    const Quad small{{65, 15}, {85, 35}, {0, 0, 200, 255}};
     struct Case {
         const char* what;
         std::vector<Quad> before;
@@ -705,7 +705,21 @@ TEST(DamageTest, WhatChangesUnderAnOpaquePlateThatStaysTheSameMarksNothing) {
         {"a move out from under its edge",
          {square({70, 20}, 1), plate},
          {square({155, 20}, 1), plate},
-         {{155, 20, 165, 30}}},
+         {{160, 20, 165, 30}}},
+        {"a move out from under its top",
+         {square({70, 20}, 1), plate},
+         {square({70, 85}, 1), plate},
+         {{70, 90, 80, 95}}},
+        // Neither of two plates that meet covers it, nor cuts it at a corner, but the two together cover all of it.
+        {"a move under two plates one over the other",
+         {square({70, 20}, 1), plate, {{60, 89}, {160, 99}, plate.Rgba}},
+         {square({70, 86}, 1), plate, {{60, 89}, {160, 99}, plate.Rgba}},
+         {}},
+        // What it covers there lies across no whole side.
+        {"a move out past its corner",
+         {square({70, 20}, 1), plate},
+         {square({155, 85}, 1), plate},
+         {{155, 85, 165, 95}}},
         {"something gone from over it", {plate, square({70, 20}, 1)}, {plate}, {{70, 20, 80, 30}}},
         {"a colour under one too small to be worth a look",
          {square({70, 20}, 1), small},
@@ -832,6 +846,83 @@ TEST_F(DrawingTest, AnOpaquePictureReplacesWhatLiesUnderItAndOnlyThat) {
     const auto frame = draw(-8, 1);
     EXPECT_EQ(test::PixelAt(*frame, {32, 2}), "c82828");
     EXPECT_EQ(test::PixelAt(*frame, {32, 61}), "0000ff");
+}
+
+// A plate drawn from a picture, as the plates over the fighters' heads are, hides what moves under it where its texels
+// are opaque: the changes that peek out of it are drawn, and what it hides is not, whatever the picture's size. Where
+// it cuts a corner, or is see-through, what lies under it shows, and is drawn as it changes.
+TEST_F(DrawingTest, WhatMovesUnderAPicturedPlateIsDrawnOnlyWhereItShows) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    // A dark plate of 80 by 12 texels, its top left corner cut off clear.
+    const auto plate = std::make_shared<Picture>();
+    plate->Width = 80;
+    plate->Height = 12;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 80; ++x) {
+            const bool cut = x + y < 5;
+            for (const std::uint8_t channel : {20, 18, 31, 255}) plate->Pixels.push_back(cut ? 0 : channel);
+        }
+    }
+    struct Case {
+        const char* What;
+        Vec2 Size;
+        std::uint8_t Alpha;
+        /// The head's lower left corner before and now, a 10-pixel square of changing colour.
+        Vec2 Before;
+        Vec2 Now;
+        /// How many pixels the areas found may hold at the most.
+        std::int64_t Most;
+    };
+    const Case cases[] = {
+        {"a move under it", {80, 12}, 255, {80, 51}, {85, 51}, 0},
+        {"a move out from under its bottom", {80, 12}, 255, {80, 51}, {80, 45}, 10 * 6},
+        {"a move under it drawn larger", {160, 24}, 255, {90, 55}, {120, 52}, 0},
+        {"a move under its cut corner", {80, 12}, 255, {71, 51}, {72, 51}, 5 * 10},
+        {"a move under it see-through", {80, 12}, 200, {80, 51}, {85, 51}, 15 * 10},
+    };
+    const Color background{0.1f, 0.2f, 0.3f, 1};
+    for (const Case& c : cases) {
+        Atlas atlas;
+        const Sprite& sprite = atlas.Get(AssetRef<Picture>(plate), c.Size);
+        const auto frame = [&](Vec2 head, std::uint8_t red) {
+            DrawList list;
+            list.Reset({256, 256});
+            list.Use(sprite.Page);
+            AddSquare(list, head, {red, 90, 40, 255});
+            const Vec2 low{70, 50};
+            const Vec2 high = low + c.Size;
+            const std::array<std::uint8_t, 4> tint{c.Alpha, c.Alpha, c.Alpha, c.Alpha};
+            const Rect& uv = sprite.Uv;
+            const Vertex corners[] = {{low, uv.Min, tint},
+                                      {{high.X, low.Y}, {uv.Max.X, uv.Min.Y}, tint},
+                                      {high, uv.Max, tint},
+                                      {{low.X, high.Y}, {uv.Min.X, uv.Max.Y}, tint}};
+            list.Add(corners);
+            return list;
+        };
+        DrawList before = frame(c.Before, 200);
+        DrawList now = frame(c.Now, 120);
+        // The head is plain colour on the plate's page, so both lie in one batch as they would in the world's list.
+        ASSERT_EQ(now.Batches().size(), 1u) << c.What;
+        const DrawList* was[] = {&before};
+        const DrawList* is[] = {&now};
+        Damage damage;
+        const auto found = damage.Between(was, is, {256, 256}, [](const Texture&) { return Damage::Rewrite{}; });
+        const std::vector<PixelBox> areas(found.begin(), found.end());
+        std::int64_t pixels = 0;
+        for (const PixelBox& area : areas) pixels += area.Area();
+        EXPECT_LE(pixels, c.Most) << c.What;
+
+        const auto target = std::make_shared<Texture>(256, 256, Texture::Use::Target);
+        drawer.Draw(now, target, background);
+        const auto whole = drawer.Read(target);
+        drawer.Draw(before, target, background);
+        // No areas would draw it whole.
+        if (!areas.empty()) drawer.Draw(now, target, background, areas);
+        const auto changed = drawer.Read(target);
+        EXPECT_EQ(PixelsChangedWithin(*whole, *changed, {}, c.What), 0) << c.What;
+    }
 }
 
 // Between the first change and the last, triangles may have come or gone before others that changed, or in the midst
