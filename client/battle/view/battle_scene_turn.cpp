@@ -89,6 +89,9 @@ void BattleSceneController::EndTurn(float delayBeforeEndTurn) {
     Log().Info("endTurn isReady?");
     if (!isReady) return;
     Log().Info("endTurn isReady!");
+    // This client's end of the turn on show has yet to play: a press meanwhile, or the end that an action leaving no
+    // points calls for, is for that turn, and would end the next one, which the world may have begun already.
+    if (_waitEndTurn) return Log().Info("endTurn is on its way");
     auto command = std::make_shared<EndTurnCommand>();
     command->Team = CurrentTeamID;
     if (commands_ && commands_->Check(*command) && commands_->TryExecute(Shared<TacticalCommand>(command))) {

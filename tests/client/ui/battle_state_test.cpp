@@ -752,6 +752,61 @@ TEST_F(BattleStateTest, ActionPointsCountOnlyOnThePlayersTurnAndOnlyAWalkSpendsT
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 
+TEST_F(BattleStateTest, AnEndOfTurnNotYetShownEndsNoLaterTurnAndTheTurnShownNextEndsAsAsked) {
+    EnterBattleState();
+    auto& state = State();
+    ASSERT_TRUE(state.IsMineTurnNow.Value());
+    const auto ends = [&] {
+        return std::ranges::count_if(Sink().executed, [](const std::string& command) {
+            return command.starts_with(EndTurnCommand(TeamId::Team1).ShortName());
+        });
+    };
+    const auto playerHasTheTurn = [&] { return TeamsFilter::HasTurn(Battle->Helpers().Teams.Get(TeamId::Team1)); };
+
+    Hud().endTurnButtonReactiveCommand.Execute();
+    ASSERT_EQ(ends(), 1);
+    // The opponent's turn is over before the view has shown the end of the player's, as when a bot plays at once.
+    Battle->Run(EndTurnCommand(TeamId::Team2));
+    ASSERT_TRUE(playerHasTheTurn());
+    // Meanwhile the view still shows the turn that has ended: a second press, and the end of an action's show with
+    // no points left, which ends a turn by itself, belong to that turn, and not to the one after.
+    Hud().endTurnButtonReactiveCommand.Execute();
+    MessageBroker::Tactical.Publish(ActionPointsChangedEvent{.Team = TeamId::Team1, .ActionPoints = 0});
+    MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = true, .timeInSeconds = 5});
+    Engine.Step(1, 1.0f / 30);
+    EXPECT_EQ(ends(), 1) << testing::PrintToString(Sink().executed);
+    EXPECT_TRUE(playerHasTheTurn());
+
+    // Once the view has shown both ends, the player's new turn ends when asked.
+    Quiet();
+    ASSERT_TRUE(state.IsMineTurnNow.Value());
+    Hud().endTurnButtonReactiveCommand.Execute();
+    EXPECT_EQ(ends(), 2);
+    EXPECT_FALSE(playerHasTheTurn());
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
+TEST_F(BattleStateTest, AfterTheWorldIsReloadedTheTurnItShowsEndsWhenAsked) {
+    EnterBattleState();
+    const auto ends = [&] {
+        return std::ranges::count_if(Sink().executed, [](const std::string& command) {
+            return command.starts_with(EndTurnCommand(TeamId::Team1).ShortName());
+        });
+    };
+    Hud().endTurnButtonReactiveCommand.Execute();
+    ASSERT_EQ(ends(), 1);
+    Battle->Run(EndTurnCommand(TeamId::Team2));
+    // A reload, as a heartbeat of another revision brings, shows the world's own turn: the player's, and no end of
+    // it is awaited any more.
+    MessageBroker::Tactical.Publish(TacticalGameWorldStateEvent{});
+    Quiet();
+    ASSERT_EQ(View().CurrentTeamID, TeamId::Team1);
+    ASSERT_TRUE(State().IsMineTurnNow.Value());
+    Hud().endTurnButtonReactiveCommand.Execute();
+    EXPECT_EQ(ends(), 2);
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
 TEST_F(BattleStateTest, TheStatusPopupTellsAStatusNameKindAndEffectInItsColourAndCloses) {
     struct Case {
         EffectStatus status;
