@@ -881,8 +881,9 @@ std::optional<Drawer::Copy> Drawer::CopyOf(const Part& part, std::span<const Ver
                                            std::span<const std::uint32_t> corners, const PixelBox& box) {
     const Batch& batch = *part.Drawn;
     const Texture* const texture = batch.Held.get();
-    if (corners.size() != 6 || !texture || texture->Usage != Texture::Use::Target || part.Reads == Reading::None ||
-        batch.Masking != Stencil{} || (batch.Look.Blended && !part.Opaque)) {
+    // A quad, or one of its triangles alone: a box on one side of the quad's diagonal reaches only that one.
+    if ((corners.size() != 6 && corners.size() != 3) || !texture || texture->Usage != Texture::Use::Target ||
+        part.Reads == Reading::None || batch.Masking != Stencil{} || (batch.Look.Blended && !part.Opaque)) {
         return std::nullopt;
     }
     constexpr std::array<std::uint8_t, 4> White{255, 255, 255, 255};
@@ -894,7 +895,8 @@ std::optional<Drawer::Copy> Drawer::CopyOf(const Part& part, std::span<const Ver
     const std::optional<Placement> placed = PlacementOf(vertices, &corners[0], texels);
     const Vec2 low{static_cast<float>(box.Left), static_cast<float>(box.Bottom)};
     const Vec2 high{static_cast<float>(box.Right), static_cast<float>(box.Top)};
-    if (!placed || PlacementOf(vertices, &corners[3], texels) != placed || !Holds(vertices, corners, 0, low, high)) {
+    if (!placed || (corners.size() == 6 && PlacementOf(vertices, &corners[3], texels) != placed) ||
+        !Holds(vertices, corners, 0, low, high)) {
         return std::nullopt;
     }
     const int column = static_cast<int>(placed->Offset.X);

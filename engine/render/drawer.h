@@ -143,7 +143,7 @@ private:
     };
     /// How to copy the part's render texture into `box` of the window, rather than draw it there, where the part shows
     /// it unchanged and texel for pixel, either way up, over all of the box; none where it cannot. `corners` are the
-    /// part's indices into `vertices`.
+    /// part's indices into `vertices`: a quad, or a triangle of one that holds the box alone.
     std::optional<Copy> CopyOf(const Part& part, std::span<const Vertex> vertices,
                                std::span<const std::uint32_t> corners, const PixelBox& box);
     void Blit(const Copy& copy);
