@@ -302,11 +302,13 @@ bool Occlusion::DrawsAsBefore(const Piece& piece, std::span<const DrawList* cons
     // Most often it keeps its place in the list, or moves a little as what comes before it grows or shrinks.
     const std::span<const Batch> batches = was.Batches();
     const auto count = static_cast<std::int64_t>(was.Indices().size());
-    for (std::int64_t step = 0; !start; step += 3) {
-        bool inside = false;
-        for (const std::int64_t first : {std::int64_t{now->First} - step, std::int64_t{now->First} + step}) {
+    // The list before may end before where the triangle lies now: the search then starts from its last triangle, and
+    // goes on while either way may still come to one of it.
+    const auto place = static_cast<std::int64_t>(now->First);
+    for (std::int64_t step = std::max<std::int64_t>(0, place - (count - 3));
+         !start && (place - step >= 0 || place + step < count); step += 3) {
+        for (const std::int64_t first : {place - step, place + step}) {
             if (first < 0 || first >= count) continue;
-            inside = true;
             if (!sameCorners(*lists[list], now->First, was, static_cast<std::uint32_t>(first))) continue;
             const auto after =
                 std::ranges::upper_bound(batches, static_cast<std::uint32_t>(first), {}, &Batch::FirstIndex);
@@ -318,7 +320,6 @@ bool Occlusion::DrawsAsBefore(const Piece& piece, std::span<const DrawList* cons
                 break;
             }
         }
-        if (!inside) break;
     }
     if (!start) return false;
     const auto isWritten = [&](const Batch& batch) {

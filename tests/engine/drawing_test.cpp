@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <span>
 
 #include "engine/device/files.h"
@@ -447,6 +448,43 @@ TEST(OcclusionTest, ABoxThatAPlateHidesWholeIsDrawnFromThePlateOnHoweverSmall) {
         ASSERT_EQ(occlusion.Pieces().size(), 1u) << c.what;
         EXPECT_EQ(occlusion.Pieces()[0].Box, c.area) << c.what;
         EXPECT_EQ(occlusion.Pieces()[0].From, c.from) << c.what;
+    }
+}
+
+// A box that an opaque plate hides is left as the target shows it while the plate and what lies over it are drawn as
+// before, wherever the plate now lies in its list: even past the end of the list drawn before, as when more is drawn
+// under it.
+TEST(OcclusionTest, WhatAPlateHidesIsKeptWhereverThePlateNowLiesInItsList) {
+    const auto make = [](int under, float plateLeft) {
+        auto list = std::make_unique<DrawList>();
+        list->Reset({200, 200});
+        list->Use(nullptr, false);
+        AddQuad(*list, {0, 0}, {200, 200}, {0, 0, 255, 255});
+        for (int i = 0; i < under; ++i) {
+            const float at = 10 + 4 * static_cast<float>(i);
+            AddQuad(*list, {at, 170}, {at + 2, 180}, {255, 0, 0, 255});
+        }
+        AddQuad(*list, {plateLeft, 50}, {plateLeft + 100, 150}, {0, 255, 0, 255});
+        return list;
+    };
+    const auto was = make(0, 50);
+    struct Case {
+        const char* what;
+        int under;
+        float plateLeft;
+        bool kept;
+    };
+    for (const Case& c : {Case{"the same", 0, 50, true}, Case{"with more under it", 1, 50, true},
+                          Case{"with much more under it", 6, 50, true}, Case{"moved", 0, 52, false}}) {
+        const auto now = make(c.under, c.plateLeft);
+        const DrawList* const lists[] = {now.get()};
+        const DrawList* const before[] = {was.get()};
+        Occlusion occlusion;
+        occlusion.Start();
+        occlusion.CutArea(lists, {60, 60, 140, 140}, before, {});
+        ASSERT_EQ(occlusion.Pieces().size(), 1u) << c.what;
+        EXPECT_TRUE(occlusion.Pieces()[0].Hidden) << c.what;
+        EXPECT_EQ(occlusion.Pieces()[0].Kept, c.kept) << c.what;
     }
 }
 
