@@ -647,32 +647,22 @@ void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uin
                 return;
             }
             if (cover.Inner.IsEmpty()) continue;
-            const float left = static_cast<float>(cover.Inner.Left);
-            const float bottom = static_cast<float>(cover.Inner.Bottom);
-            const float right = static_cast<float>(cover.Inner.Right);
-            const float top = static_cast<float>(cover.Inner.Top);
-            // Where the band is cut off, its edge lies between whole pixels, and needs none more.
-            if (left <= low[0] && right >= high[0]) {
-                if (bottom <= low[1] && top > low[1]) {
-                    low[1] = top;
-                    bounds.Min.Y = std::max(bounds.Min.Y, top);
+            const float innerLow[2] = {static_cast<float>(cover.Inner.Left), static_cast<float>(cover.Inner.Bottom)};
+            const float innerHigh[2] = {static_cast<float>(cover.Inner.Right), static_cast<float>(cover.Inner.Top)};
+            const auto along = [](Vec2& point, int axis) -> float& { return axis == 0 ? point.X : point.Y; };
+            // Where the band is cut off, its edge lies between whole pixels, and needs none more. Rows first, then
+            // columns of what the rows leave.
+            for (const int axis : {1, 0}) {
+                const int across = 1 - axis;
+                if (innerLow[across] > low[across] || innerHigh[across] < high[across]) continue;
+                if (innerLow[axis] <= low[axis] && innerHigh[axis] > low[axis]) {
+                    low[axis] = innerHigh[axis];
+                    along(bounds.Min, axis) = std::max(along(bounds.Min, axis), innerHigh[axis]);
                     cut = true;
                 }
-                if (top >= high[1] && bottom < high[1]) {
-                    high[1] = bottom;
-                    bounds.Max.Y = std::min(bounds.Max.Y, bottom);
-                    cut = true;
-                }
-            }
-            if (bottom <= low[1] && top >= high[1]) {
-                if (left <= low[0] && right > low[0]) {
-                    low[0] = right;
-                    bounds.Min.X = std::max(bounds.Min.X, right);
-                    cut = true;
-                }
-                if (right >= high[0] && left < high[0]) {
-                    high[0] = left;
-                    bounds.Max.X = std::min(bounds.Max.X, left);
+                if (innerHigh[axis] >= high[axis] && innerLow[axis] < high[axis]) {
+                    high[axis] = innerLow[axis];
+                    along(bounds.Max, axis) = std::min(along(bounds.Max, axis), innerLow[axis]);
                     cut = true;
                 }
             }
