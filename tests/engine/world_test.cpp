@@ -464,6 +464,40 @@ TEST_F(WorldTest, TheSoftwareRendererDrawsBoxesDecalsAndLooksUnderTheCanvases) {
     EXPECT_LE(Engine::Current().FindService<Window>()->LastWorld().Batches().size(), 1u);
 }
 
+// A decal lies on the ground as its node is turned and scaled, as other drawn nodes follow theirs: a ring that
+// breathes by its scale grows and shrinks on the screen, and each of its changes marks all that it reaches.
+TEST_F(WorldTest, ADecalSpreadsAsItsNodeIsScaledAndItsChangesMarkAllThatItReaches) {
+    Decal& ground = Square("Ground", {}, *Color::FromHex("406080"));
+    ground.Size = {20, 10};
+    ground.RenderQueue = 1000;
+    Decal& ring = Square("Ring", {1, 0, 0}, *Color::FromHex("ffff00"));
+    Node& node = ring.GetNode();
+    // Turned a quarter: its width runs along world z, up the screen, and its height along x.
+    node.SetLocalRotation(Quat::AngleAxis(90, Vec3::Up()));
+    node.SetLocalScale({2, 1, 0.5f});
+
+    const auto at = [&](Vec3 world) { return View->WorldToScreenPoint(world).XY(); };
+    Ui.Capture();
+    Window& window = Dereference(Engine::Current().FindService<Window>());
+    Ui.Step();
+    const auto frame = ShownWhole(window);
+    EXPECT_EQ(test::PixelAt(*frame, at({1, 0, 0})), "ffff00");
+    EXPECT_EQ(test::PixelAt(*frame, at({1, 0, 0.9f})), "ffff00") << "twice as wide";
+    EXPECT_EQ(test::PixelAt(*frame, at({1, 0, -0.9f})), "ffff00") << "twice as wide";
+    EXPECT_EQ(test::PixelAt(*frame, at({1.4f, 0, 0})), "406080") << "half as high";
+    EXPECT_EQ(test::PixelAt(*frame, at({0.6f, 0, 0})), "406080") << "half as high";
+
+    WorldSystem& world = WorldSystem::Current();
+    world.KeepStillWorld(true);
+    for (int step = 0; step < 48; ++step) {
+        const float breath = 1 + 0.3f * std::sin(static_cast<float>(step) * 0.7f);
+        node.SetLocalScale({breath, 1, breath});
+        Ui.Step();
+        const auto shown = ShownNext(window);
+        ASSERT_TRUE(shown->Pixels == ShownWhole(window, &world)->Pixels) << "at scale " << breath;
+    }
+}
+
 TEST_F(WorldTest, TheBackLightRimsThePartsOfFiguresOnTheSideItComesFrom) {
     // 500 pixels to a unit: the rim is some pixels wide.
     View->OrthographicSize = 0.5f;
