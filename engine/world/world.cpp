@@ -943,6 +943,15 @@ private:
             }
             scratch_.Vertices.push_back({shown.XY(), corner.Uv, rgba});
         }
+        // A polygon drawn down to a point, as one hidden by a scale of nothing is, fills no pixel; nor do its
+        // outline, rim and glow, which are copies of it moved. Left in, it would cost its triangles, and go in and
+        // out of the still world, which is drawn anew each time, as something that changes reaches that point.
+        const std::span<const Vertex> placed(&scratch_.Vertices[shape.First], corners.size());
+        if (std::ranges::all_of(placed,
+                                [&](const Vertex& vertex) { return vertex.Position == placed.front().Position; })) {
+            scratch_.Vertices.resize(shape.First);
+            return shape;
+        }
         shape.Count = static_cast<std::uint32_t>(corners.size());
         return shape;
     }

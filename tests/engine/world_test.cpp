@@ -486,6 +486,8 @@ TEST_F(WorldTest, ADecalSpreadsAsItsNodeIsScaledAndItsChangesMarkAllThatItReache
     EXPECT_EQ(test::PixelAt(*frame, at({1, 0, -0.9f})), "ffff00") << "twice as wide";
     EXPECT_EQ(test::PixelAt(*frame, at({1.4f, 0, 0})), "406080") << "half as high";
     EXPECT_EQ(test::PixelAt(*frame, at({0.6f, 0, 0})), "406080") << "half as high";
+    node.SetLocalScale({0, 1, 0});
+    EXPECT_EQ(DrawnColors(), std::vector<std::string>{"406080"}) << "scaled to nothing, it draws nothing";
 
     WorldSystem& world = WorldSystem::Current();
     world.KeepStillWorld(true);
