@@ -91,15 +91,16 @@ Bounds PlaneBounds(const Plane& plane) {
     return BoundsOf(corners);
 }
 
-/// The decal's picture lies on the ground, turned with its node's yaw; its top points forward.
+/// The decal's picture lies on the ground, turned with its node's yaw and stretched by its scale across and along;
+/// its top points forward.
 Plane DecalPlane(const Decal& decal, const Mat4& matrix) {
-    const Vec3 forward = NormalizedOr(
-        {matrix.TransformVector(Vec3::Forward()).X, 0, matrix.TransformVector(Vec3::Forward()).Z}, Vec3::Forward());
+    const Vec3 ahead = matrix.TransformVector(Vec3::Forward());
+    const Vec3 forward = NormalizedOr({ahead.X, 0, ahead.Z}, Vec3::Forward());
     const Vec3 right{forward.Z, 0, -forward.X};
     // A hair above the ground, so that it is not lost in it when a camera looks along it.
     const Vec3 centre = matrix.Translation() + Vec3{0, 0.005f, 0};
-    const Vec3 across = right * decal.Size.X;
-    const Vec3 along = forward * decal.Size.Y;
+    const Vec3 across = right * (decal.Size.X * matrix.TransformVector(Vec3::Right()).Length());
+    const Vec3 along = forward * (decal.Size.Y * ahead.Length());
     return {centre - across * 0.5f + along * 0.5f, across, along * -1};
 }
 

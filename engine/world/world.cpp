@@ -115,6 +115,10 @@ std::array<std::uint8_t, 4> Additive(Color glow, float opacity) {
 /// still world, a second at the game's pace: a camera that moves by fits and starts does not send the world there and
 /// back.
 constexpr int QuietFrames = 30;
+/// A renderer that what changes around it took back out of the still world soon after it went in, as a breathing ring
+/// does to what it reaches at its largest only, waits twice as long before it goes in again, up to this many times as
+/// long: each way costs the still world drawn anew.
+constexpr int MostQuietWaits = 8;
 
 /// Pictures are packed at a few sizes only, so that a zooming camera does not fill the atlas.
 Vec2 PackedSize(Vec2 shown, const Picture& picture) {
@@ -432,6 +436,9 @@ private:
         std::uint64_t Hash = 0;
         std::int64_t Seen = -2;
         int Frames = 0;
+        /// How many times `QuietFrames` it waits, and for how many frames in a row it has been still.
+        int Waits = 1;
+        int Still = 0;
     };
 
     /// How a renderer was projected for a camera, kept while everything that it paints by stays the same: its
@@ -730,8 +737,16 @@ private:
                 same = plain && quiet.Seen == splits_ - 1 && quiet.Hash == hash;
                 quiet.Hash = hash;
                 quiet.Seen = splits_;
-                quiet.Frames = same && !overlaps(changing_) ? std::min(quiet.Frames + 1, QuietFrames) : 0;
-                still = quiet.Frames >= QuietFrames && !overlaps(over_);
+                const int wait = QuietFrames * quiet.Waits;
+                quiet.Frames = same && !overlaps(changing_) ? std::min(quiet.Frames + 1, wait) : 0;
+                still = quiet.Frames >= wait && !overlaps(over_);
+                if (still) {
+                    quiet.Still = std::min(quiet.Still + 1, wait);
+                } else if (quiet.Still > 0) {
+                    // What changes around it counts, not a change of its own or of the view.
+                    if (same) quiet.Waits = quiet.Still < wait ? std::min(quiet.Waits * 2, MostQuietWaits) : 1;
+                    quiet.Still = 0;
+                }
             }
             if (still) {
                 isStill_[index] = true;
@@ -942,6 +957,15 @@ private:
                 lastTint = &corner.Tint;
             }
             scratch_.Vertices.push_back({shown.XY(), corner.Uv, rgba});
+        }
+        // A polygon drawn down to a point, as one hidden by a scale of nothing is, fills no pixel; nor do its
+        // outline, rim and glow, which are copies of it moved. Left in, it would cost its triangles, and go in and
+        // out of the still world, which is drawn anew each time, as something that changes reaches that point.
+        const std::span<const Vertex> placed(&scratch_.Vertices[shape.First], corners.size());
+        if (std::ranges::all_of(placed,
+                                [&](const Vertex& vertex) { return vertex.Position == placed.front().Position; })) {
+            scratch_.Vertices.resize(shape.First);
+            return shape;
         }
         shape.Count = static_cast<std::uint32_t>(corners.size());
         return shape;

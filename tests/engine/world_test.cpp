@@ -464,6 +464,76 @@ TEST_F(WorldTest, TheSoftwareRendererDrawsBoxesDecalsAndLooksUnderTheCanvases) {
     EXPECT_LE(Engine::Current().FindService<Window>()->LastWorld().Batches().size(), 1u);
 }
 
+// A decal lies on the ground as its node is turned and scaled, as other drawn nodes follow theirs: a ring that
+// breathes by its scale grows and shrinks on the screen, and each of its changes marks all that it reaches.
+TEST_F(WorldTest, ADecalSpreadsAsItsNodeIsScaledAndItsChangesMarkAllThatItReaches) {
+    Decal& ground = Square("Ground", {}, *Color::FromHex("406080"));
+    ground.Size = {20, 10};
+    ground.RenderQueue = 1000;
+    Decal& ring = Square("Ring", {1, 0, 0}, *Color::FromHex("ffff00"));
+    Node& node = ring.GetNode();
+    // Turned a quarter: its width runs along world z, up the screen, and its height along x.
+    node.SetLocalRotation(Quat::AngleAxis(90, Vec3::Up()));
+    node.SetLocalScale({2, 1, 0.5f});
+
+    const auto at = [&](Vec3 world) { return View->WorldToScreenPoint(world).XY(); };
+    Ui.Capture();
+    Window& window = Dereference(Engine::Current().FindService<Window>());
+    Ui.Step();
+    const auto frame = ShownWhole(window);
+    EXPECT_EQ(test::PixelAt(*frame, at({1, 0, 0})), "ffff00");
+    EXPECT_EQ(test::PixelAt(*frame, at({1, 0, 0.9f})), "ffff00") << "twice as wide";
+    EXPECT_EQ(test::PixelAt(*frame, at({1, 0, -0.9f})), "ffff00") << "twice as wide";
+    EXPECT_EQ(test::PixelAt(*frame, at({1.4f, 0, 0})), "406080") << "half as high";
+    EXPECT_EQ(test::PixelAt(*frame, at({0.6f, 0, 0})), "406080") << "half as high";
+    node.SetLocalScale({0, 1, 0});
+    EXPECT_EQ(DrawnColors(), std::vector<std::string>{"406080"}) << "scaled to nothing, it draws nothing";
+
+    WorldSystem& world = WorldSystem::Current();
+    world.KeepStillWorld(true);
+    for (int step = 0; step < 48; ++step) {
+        const float breath = 1 + 0.3f * std::sin(static_cast<float>(step) * 0.7f);
+        node.SetLocalScale({breath, 1, breath});
+        Ui.Step();
+        const auto shown = ShownNext(window);
+        ASSERT_TRUE(shown->Pixels == ShownWhole(window, &world)->Pixels) << "at scale " << breath;
+    }
+}
+
+// What a breathing ring reaches only at its largest goes into the still world while the ring is smaller and comes out
+// as it grows; once it came out soon after it went in, it keeps out rather than going in and out with each breath,
+// which draws the still world anew each way.
+TEST_F(WorldTest, WhatABreathingRingReachesAtItsLargestKeepsOutOfTheStillWorld) {
+    Decal& ground = Square("Ground", {}, *Color::FromHex("406080"));
+    ground.Size = {20, 10};
+    ground.RenderQueue = 1000;
+    Decal& ring = Square("Ring", {}, *Color::FromHex("ffff00"));
+    Square("Beside", {1.2f, 0, 0}, *Color::FromHex("ff0000")).SortingOrder = 1;
+
+    Ui.Capture();
+    Window& window = Dereference(Engine::Current().FindService<Window>());
+    WorldSystem& world = WorldSystem::Current();
+    world.KeepStillWorld(true);
+    constexpr int Breath = 48;
+    int step = 0;
+    const auto frame = [&] {
+        const float scale = 1.2f + 0.2f * std::sin(static_cast<float>(++step) * 2 * Pi / Breath);
+        ring.GetNode().SetLocalScale({scale, 1, scale});
+        Ui.Step();
+        return ShownNext(window);
+    };
+    std::vector<std::size_t> moving;
+    for (int i = 0; i < 6 * Breath; ++i) {
+        frame();
+        moving.push_back(window.LastWorld().Indices().size() / 3);
+    }
+    int changes = 0;
+    for (std::size_t i = 3 * Breath; i < moving.size(); ++i) changes += moving[i] != moving[i - 1] ? 1 : 0;
+    EXPECT_EQ(changes, 0) << "what lies beside the ring goes in and out of the still world";
+    EXPECT_EQ(moving.back(), 6u) << "the still world's texture, the ring and what lies beside it";
+    EXPECT_TRUE(frame()->Pixels == ShownWhole(window, &world)->Pixels);
+}
+
 TEST_F(WorldTest, TheBackLightRimsThePartsOfFiguresOnTheSideItComesFrom) {
     // 500 pixels to a unit: the rim is some pixels wide.
     View->OrthographicSize = 0.5f;
