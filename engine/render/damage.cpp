@@ -22,6 +22,11 @@ struct Closest {
     std::int64_t Waste = std::numeric_limits<std::int64_t>::max();
 };
 
+/// Whether a gap of a pixel or more lies between the boxes along either axis.
+bool IsApart(const PixelBox& a, const PixelBox& b) {
+    return a.Right < b.Left || b.Right < a.Left || a.Top < b.Bottom || b.Top < a.Bottom;
+}
+
 Closest ClosestOf(const std::vector<PixelBox>& boxes) {
     Closest closest;
     for (std::size_t a = 0; a < boxes.size(); ++a) {
@@ -616,6 +621,73 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
         }
         i = end;
     }
+    PlaceCovers();
+}
+
+// Every triangle that marks looks for the covers that its bounds meet, and most meet none: so each column and each
+// row of a coarse grid over the target holds a set of the covers that reach it, and a triangle looks only at those in
+// both the columns and the rows that it reaches. A cover reaches the cells of all points of its bounds, and so does a
+// triangle, with what lies past the target in the cells at its edges: any two that meet share a column and a row.
+// The sets of each run of cells a power of two long are kept too, so that those of any run are the union of two.
+void Damage::PlaceCovers() {
+    coverWords_ = (covers_.size() + 63) / 64;
+    const std::size_t level = CoverCells * coverWords_;
+    coverColumns_.assign(CoverLevels * level, 0);
+    coverRows_.assign(CoverLevels * level, 0);
+    // Cells of a power of two pixels, so that finding one costs a shift.
+    cellShift_ = 0;
+    while (std::max(whole_.Right - 1, whole_.Top - 1) >> cellShift_ >= CoverCells) ++cellShift_;
+    const int last = (CoverCells - 1) << cellShift_;
+    const auto cell = [&](int at) { return static_cast<std::size_t>(std::clamp(at, 0, last) >> cellShift_); };
+    for (std::size_t k = 0; k < covers_.size(); ++k) {
+        const PixelBox& box = covers_[k].Bounds;
+        const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+        for (std::size_t column = cell(box.Left); column <= cell(box.Right); ++column) {
+            coverColumns_[column * coverWords_ + k / 64] |= bit;
+        }
+        for (std::size_t row = cell(box.Bottom); row <= cell(box.Top); ++row) {
+            coverRows_[row * coverWords_ + k / 64] |= bit;
+        }
+    }
+    for (std::size_t up = 1; up < CoverLevels; ++up) {
+        const std::size_t half = std::size_t{1} << (up - 1);
+        for (std::size_t at = 0; at + 2 * half <= CoverCells; ++at) {
+            for (std::size_t word = 0; word < coverWords_; ++word) {
+                const std::size_t from = (up - 1) * level + at * coverWords_ + word;
+                coverColumns_[from + level] = coverColumns_[from] | coverColumns_[from + half * coverWords_];
+                coverRows_[from + level] = coverRows_[from] | coverRows_[from + half * coverWords_];
+            }
+        }
+    }
+}
+
+void Damage::FindNearCovers(const float low[2], const float high[2]) {
+    nearCovers_.clear();
+    // Clamped as floats first: the bounds may lie far outside the target.
+    const auto last = static_cast<float>((CoverCells - 1) << cellShift_);
+    const auto cell = [&](float at) {
+        return static_cast<std::size_t>(static_cast<int>(std::clamp(at, 0.0f, last)) >> cellShift_);
+    };
+    const std::size_t level = CoverCells * coverWords_;
+    // The two runs of a power of two cells that together span those from `first` to `end`.
+    const auto spanned = [&](const std::vector<std::uint64_t>& sets, std::size_t first, std::size_t end,
+                             std::size_t word) {
+        const auto up = static_cast<std::size_t>(std::bit_width(end - first + 1) - 1);
+        const std::size_t at = up * level + word;
+        return sets[at + first * coverWords_] | sets[at + (end + 1 - (std::size_t{1} << up)) * coverWords_];
+    };
+    const std::size_t firstColumn = cell(low[0]);
+    const std::size_t lastColumn = cell(high[0]);
+    const std::size_t firstRow = cell(low[1]);
+    const std::size_t lastRow = cell(high[1]);
+    for (std::size_t word = 0; word < coverWords_; ++word) {
+        for (std::uint64_t near =
+                 spanned(coverColumns_, firstColumn, lastColumn, word) & spanned(coverRows_, firstRow, lastRow, word);
+             near != 0; near &= near - 1) {
+            nearCovers_.push_back(
+                static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(near))));
+        }
+    }
 }
 
 void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) {
@@ -629,10 +701,13 @@ void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uin
     float low[2] = {std::floor(bounds.Min.X) - 1, std::floor(bounds.Min.Y) - 1};
     float high[2] = {std::ceil(bounds.Max.X) + 1, std::ceil(bounds.Max.Y) + 1};
     // A polygon that holds a band of those pixels all across one side leaves only the rest to change, which another
-    // may cover in turn.
+    // may cover in turn. Cutting only shrinks the bounds, so the covers that they met at first are all that they meet.
+    FindNearCovers(low, high);
+    if (nearCovers_.empty()) return MarkBounds(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y);
     for (bool cut = true; cut;) {
         cut = false;
-        for (const Cover& cover : covers_) {
+        for (const std::uint32_t near : nearCovers_) {
+            const Cover& cover = covers_[near];
             if ((now != None && cover.Now <= now) || (before != None && cover.Before <= before)) continue;
             const PixelBox& box = cover.Bounds;
             if (high[0] <= static_cast<float>(box.Left) || low[0] >= static_cast<float>(box.Right) ||
@@ -793,6 +868,8 @@ void Damage::Add(PixelBox box) {
         bool placed = false;
         for (std::size_t i = 0; i < boxes_.size() && !placed; ++i) {
             const PixelBox held = boxes_[i];
+            // A box with a gap between it and this one shares no pixel with it, and their union adds pixels.
+            if (IsApart(next, held)) continue;
             const PixelBox common{std::max(next.Left, held.Left), std::max(next.Bottom, held.Bottom),
                                   std::min(next.Right, held.Right), std::min(next.Top, held.Top)};
             if (common == next) {
@@ -843,6 +920,10 @@ void Damage::AddJoining(PixelBox box) {
         }
     }
     for (std::size_t i = 0; i < boxes_.size();) {
+        if (IsApart(box, boxes_[i])) {
+            ++i;
+            continue;
+        }
         const PixelBox joined = box.Union(boxes_[i]);
         if (box.Overlaps(boxes_[i]) || joined.Area() <= box.Area() + boxes_[i].Area()) {
             // One that holds it already joins no other, as no two of the boxes do; it goes last, as joined.
