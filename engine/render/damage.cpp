@@ -188,8 +188,21 @@ std::uint64_t Damage::HashOf(const Triangle& triangle) {
                                  (batch.Look.Blended ? 1u : 0u) | (batch.Look.Filtered ? 2u : 0u) |
                                      (batch.Look.Rimmed ? 4u : 0u) | std::uint64_t{batch.Masking.Level} << 8 |
                                      std::uint64_t{static_cast<std::uint8_t>(batch.Masking.Write)} << 16);
+    // The corners as the words of their bytes, two by two through a wide product folded in half: a hash only picks
+    // the triangles that `Same` then compares, so it takes all that a corner holds at the least cost.
+    static_assert(sizeof(Vertex) == 52, "corners hashed as bytes have no padding");
+    const auto fold = [](std::uint64_t a, std::uint64_t b) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+        return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+    };
     for (std::uint32_t corner = 0; corner < 3; ++corner) {
-        hash = MixVertex(hash, triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]]);
+        std::array<std::uint64_t, 7> words{};
+        std::memcpy(words.data(), &triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]],
+                    sizeof(Vertex));
+        hash = fold(hash ^ words[0] ^ 0xA0761D6478BD642FULL, words[1] ^ 0xE7037ED1A0B428DBULL);
+        hash = fold(hash ^ words[2] ^ 0x8EBC6AF09C88C6E3ULL, words[3] ^ 0x589965CC75374CC3ULL);
+        hash = fold(hash ^ words[4] ^ 0x1D8E4E27C47D124FULL, words[5] ^ 0xA0761D6478BD642FULL);
+        hash = fold(hash ^ words[6] ^ 0xE7037ED1A0B428DBULL, 0x8EBC6AF09C88C6E3ULL);
     }
     *triangle.Hash = hash;
     return hash;
@@ -583,7 +596,7 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
             for (std::size_t at = i; at < end; ++at) texels_.push_back(texelOf(corner(now_[at], 2)));
             positions_.assign(coverCorners_.begin() + firstCorner, coverCorners_.end());
             coverCorners_.resize(firstCorner);
-            if (!ReadsOnlyOpaque(texture, positions_, texels_)) {
+            if (!ReadsOnlyOpaqueAsBefore(first.Drawn->Held)) {
                 i = end;
                 continue;
             }
@@ -622,6 +635,44 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
         i = end;
     }
     PlaceCovers();
+    // What no frame asked for since the one before is let go.
+    std::erase_if(opaqueCuts_, [&](const OpaqueCut& cut) { return cut.Asked + 1 < coverFinds_; });
+    ++coverFinds_;
+}
+
+// A cover that reads a texture is cut by the same polygon of the same texels in most frames, as a plate is while it
+// stays: its cut is kept with all that it was made from. A texture only gains opaque blocks, so while it has as many
+// as then, the same blocks are there.
+bool Damage::ReadsOnlyOpaqueAsBefore(const std::shared_ptr<Texture>& texture) {
+    const auto sameBits = [](std::span<const Vec2> a, std::span<const Vec2> b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+    };
+    const auto isSame = [&](const OpaqueCut& cut) {
+        return cut.Blocks == texture->OpaqueBlocks.size() && sameBits(cut.Positions, positions_) &&
+               sameBits(cut.Texels, texels_) && !cut.Of.owner_before(texture) && !texture.owner_before(cut.Of);
+    };
+    // The polygons come in the order of the frame before, so the search starts after the last one found.
+    for (std::size_t step = 0; step < opaqueCuts_.size(); ++step) {
+        const std::size_t at = (nextCut_ + step) % opaqueCuts_.size();
+        OpaqueCut& cut = opaqueCuts_[at];
+        if (!isSame(cut)) continue;
+        cut.Asked = coverFinds_;
+        nextCut_ = at + 1;
+        coverCorners_.insert(coverCorners_.end(), cut.Corners.begin(), cut.Corners.end());
+        return cut.Reads;
+    }
+    const std::size_t firstCorner = coverCorners_.size();
+    const bool reads = ReadsOnlyOpaque(*texture, positions_, texels_);
+    if (opaqueCuts_.size() < MostOpaqueCuts) {
+        opaqueCuts_.push_back({texture,
+                               texture->OpaqueBlocks.size(),
+                               positions_,
+                               texels_,
+                               reads,
+                               {coverCorners_.begin() + static_cast<std::ptrdiff_t>(firstCorner), coverCorners_.end()},
+                               coverFinds_});
+    }
+    return reads;
 }
 
 // Every triangle that marks looks for the covers that its bounds meet, and most meet none: so each column and each

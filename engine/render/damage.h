@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -149,6 +150,8 @@ private:
     /// the texels of one of the texture's opaque blocks, into `coverCorners_`; false where nothing is left of it, or
     /// where one flat mapping of the texture does not serve all of it.
     bool ReadsOnlyOpaque(const Texture& texture, std::span<const Vec2> positions, std::span<const Vec2> texels);
+    /// As `ReadsOnlyOpaque` of `positions_` and `texels_`, but what it found for the same before is used again.
+    bool ReadsOnlyOpaqueAsBefore(const std::shared_ptr<Texture>& texture);
     /// Marks the triangle's bounds less what polygons of `covers_` hide of them: those that come after it in now and
     /// in the frame before, where it is at those indices, or `None` in a frame that does not draw it.
     void MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before);
@@ -231,6 +234,21 @@ private:
     std::vector<std::uint64_t> coverColumns_;
     std::vector<std::uint64_t> coverRows_;
     std::vector<std::uint32_t> nearCovers_;
+    /// What `ReadsOnlyOpaque` found of a polygon on a texture with so many opaque blocks, and when it was last asked
+    /// for, by the count of `FindCovers`.
+    struct OpaqueCut {
+        std::weak_ptr<Texture> Of;
+        std::size_t Blocks = 0;
+        std::vector<Vec2> Positions;
+        std::vector<Vec2> Texels;
+        bool Reads = false;
+        std::vector<Vec2> Corners;
+        std::uint64_t Asked = 0;
+    };
+    static constexpr std::size_t MostOpaqueCuts = 256;
+    std::vector<OpaqueCut> opaqueCuts_;
+    std::uint64_t coverFinds_ = 0;
+    std::size_t nextCut_ = 0;
     /// Scratch of the covers that read texels.
     std::vector<Vec2> positions_;
     std::vector<Vec2> texels_;
