@@ -22,6 +22,11 @@ struct Closest {
     std::int64_t Waste = std::numeric_limits<std::int64_t>::max();
 };
 
+/// Whether a gap of a pixel or more lies between the boxes along either axis.
+bool IsApart(const PixelBox& a, const PixelBox& b) {
+    return a.Right < b.Left || b.Right < a.Left || a.Top < b.Bottom || b.Top < a.Bottom;
+}
+
 Closest ClosestOf(const std::vector<PixelBox>& boxes) {
     Closest closest;
     for (std::size_t a = 0; a < boxes.size(); ++a) {
@@ -183,8 +188,21 @@ std::uint64_t Damage::HashOf(const Triangle& triangle) {
                                  (batch.Look.Blended ? 1u : 0u) | (batch.Look.Filtered ? 2u : 0u) |
                                      (batch.Look.Rimmed ? 4u : 0u) | std::uint64_t{batch.Masking.Level} << 8 |
                                      std::uint64_t{static_cast<std::uint8_t>(batch.Masking.Write)} << 16);
+    // The corners as the words of their bytes, two by two through a wide product folded in half: a hash only picks
+    // the triangles that `Same` then compares, so it takes all that a corner holds at the least cost.
+    static_assert(sizeof(Vertex) == 52, "corners hashed as bytes have no padding");
+    const auto fold = [](std::uint64_t a, std::uint64_t b) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+        return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+    };
     for (std::uint32_t corner = 0; corner < 3; ++corner) {
-        hash = MixVertex(hash, triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]]);
+        std::array<std::uint64_t, 7> words{};
+        std::memcpy(words.data(), &triangle.List->Vertices()[triangle.List->Indices()[triangle.First + corner]],
+                    sizeof(Vertex));
+        hash = fold(hash ^ words[0] ^ 0xA0761D6478BD642FULL, words[1] ^ 0xE7037ED1A0B428DBULL);
+        hash = fold(hash ^ words[2] ^ 0x8EBC6AF09C88C6E3ULL, words[3] ^ 0x589965CC75374CC3ULL);
+        hash = fold(hash ^ words[4] ^ 0x1D8E4E27C47D124FULL, words[5] ^ 0xA0761D6478BD642FULL);
+        hash = fold(hash ^ words[6] ^ 0xE7037ED1A0B428DBULL, 0x8EBC6AF09C88C6E3ULL);
     }
     *triangle.Hash = hash;
     return hash;
@@ -578,7 +596,7 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
             for (std::size_t at = i; at < end; ++at) texels_.push_back(texelOf(corner(now_[at], 2)));
             positions_.assign(coverCorners_.begin() + firstCorner, coverCorners_.end());
             coverCorners_.resize(firstCorner);
-            if (!ReadsOnlyOpaque(texture, positions_, texels_)) {
+            if (!ReadsOnlyOpaqueAsBefore(first.Drawn->Held)) {
                 i = end;
                 continue;
             }
@@ -616,6 +634,111 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
         }
         i = end;
     }
+    PlaceCovers();
+    // What no frame asked for since the one before is let go.
+    std::erase_if(opaqueCuts_, [&](const OpaqueCut& cut) { return cut.Asked + 1 < coverFinds_; });
+    ++coverFinds_;
+}
+
+// A cover that reads a texture is cut by the same polygon of the same texels in most frames, as a plate is while it
+// stays: its cut is kept with all that it was made from. A texture only gains opaque blocks, so while it has as many
+// as then, the same blocks are there.
+bool Damage::ReadsOnlyOpaqueAsBefore(const std::shared_ptr<Texture>& texture) {
+    const auto sameBits = [](std::span<const Vec2> a, std::span<const Vec2> b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+    };
+    const auto isSame = [&](const OpaqueCut& cut) {
+        return cut.Blocks == texture->OpaqueBlocks.size() && sameBits(cut.Positions, positions_) &&
+               sameBits(cut.Texels, texels_) && !cut.Of.owner_before(texture) && !texture.owner_before(cut.Of);
+    };
+    // The polygons come in the order of the frame before, so the search starts after the last one found.
+    for (std::size_t step = 0; step < opaqueCuts_.size(); ++step) {
+        const std::size_t at = (nextCut_ + step) % opaqueCuts_.size();
+        OpaqueCut& cut = opaqueCuts_[at];
+        if (!isSame(cut)) continue;
+        cut.Asked = coverFinds_;
+        nextCut_ = at + 1;
+        coverCorners_.insert(coverCorners_.end(), cut.Corners.begin(), cut.Corners.end());
+        return cut.Reads;
+    }
+    const std::size_t firstCorner = coverCorners_.size();
+    const bool reads = ReadsOnlyOpaque(*texture, positions_, texels_);
+    if (opaqueCuts_.size() < MostOpaqueCuts) {
+        opaqueCuts_.push_back({texture,
+                               texture->OpaqueBlocks.size(),
+                               positions_,
+                               texels_,
+                               reads,
+                               {coverCorners_.begin() + static_cast<std::ptrdiff_t>(firstCorner), coverCorners_.end()},
+                               coverFinds_});
+    }
+    return reads;
+}
+
+// Every triangle that marks looks for the covers that its bounds meet, and most meet none: so each column and each
+// row of a coarse grid over the target holds a set of the covers that reach it, and a triangle looks only at those in
+// both the columns and the rows that it reaches. A cover reaches the cells of all points of its bounds, and so does a
+// triangle, with what lies past the target in the cells at its edges: any two that meet share a column and a row.
+// The sets of each run of cells a power of two long are kept too, so that those of any run are the union of two.
+void Damage::PlaceCovers() {
+    coverWords_ = (covers_.size() + 63) / 64;
+    const std::size_t level = CoverCells * coverWords_;
+    coverColumns_.assign(CoverLevels * level, 0);
+    coverRows_.assign(CoverLevels * level, 0);
+    // Cells of a power of two pixels, so that finding one costs a shift.
+    cellShift_ = 0;
+    while (std::max(whole_.Right - 1, whole_.Top - 1) >> cellShift_ >= CoverCells) ++cellShift_;
+    const int last = (CoverCells - 1) << cellShift_;
+    const auto cell = [&](int at) { return static_cast<std::size_t>(std::clamp(at, 0, last) >> cellShift_); };
+    for (std::size_t k = 0; k < covers_.size(); ++k) {
+        const PixelBox& box = covers_[k].Bounds;
+        const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+        for (std::size_t column = cell(box.Left); column <= cell(box.Right); ++column) {
+            coverColumns_[column * coverWords_ + k / 64] |= bit;
+        }
+        for (std::size_t row = cell(box.Bottom); row <= cell(box.Top); ++row) {
+            coverRows_[row * coverWords_ + k / 64] |= bit;
+        }
+    }
+    for (std::size_t up = 1; up < CoverLevels; ++up) {
+        const std::size_t half = std::size_t{1} << (up - 1);
+        for (std::size_t at = 0; at + 2 * half <= CoverCells; ++at) {
+            for (std::size_t word = 0; word < coverWords_; ++word) {
+                const std::size_t from = (up - 1) * level + at * coverWords_ + word;
+                coverColumns_[from + level] = coverColumns_[from] | coverColumns_[from + half * coverWords_];
+                coverRows_[from + level] = coverRows_[from] | coverRows_[from + half * coverWords_];
+            }
+        }
+    }
+}
+
+void Damage::FindNearCovers(const float low[2], const float high[2]) {
+    nearCovers_.clear();
+    // Clamped as floats first: the bounds may lie far outside the target.
+    const auto last = static_cast<float>((CoverCells - 1) << cellShift_);
+    const auto cell = [&](float at) {
+        return static_cast<std::size_t>(static_cast<int>(std::clamp(at, 0.0f, last)) >> cellShift_);
+    };
+    const std::size_t level = CoverCells * coverWords_;
+    // The two runs of a power of two cells that together span those from `first` to `end`.
+    const auto spanned = [&](const std::vector<std::uint64_t>& sets, std::size_t first, std::size_t end,
+                             std::size_t word) {
+        const auto up = static_cast<std::size_t>(std::bit_width(end - first + 1) - 1);
+        const std::size_t at = up * level + word;
+        return sets[at + first * coverWords_] | sets[at + (end + 1 - (std::size_t{1} << up)) * coverWords_];
+    };
+    const std::size_t firstColumn = cell(low[0]);
+    const std::size_t lastColumn = cell(high[0]);
+    const std::size_t firstRow = cell(low[1]);
+    const std::size_t lastRow = cell(high[1]);
+    for (std::size_t word = 0; word < coverWords_; ++word) {
+        for (std::uint64_t near =
+                 spanned(coverColumns_, firstColumn, lastColumn, word) & spanned(coverRows_, firstRow, lastRow, word);
+             near != 0; near &= near - 1) {
+            nearCovers_.push_back(
+                static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(near))));
+        }
+    }
 }
 
 void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) {
@@ -629,10 +752,13 @@ void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uin
     float low[2] = {std::floor(bounds.Min.X) - 1, std::floor(bounds.Min.Y) - 1};
     float high[2] = {std::ceil(bounds.Max.X) + 1, std::ceil(bounds.Max.Y) + 1};
     // A polygon that holds a band of those pixels all across one side leaves only the rest to change, which another
-    // may cover in turn.
+    // may cover in turn. Cutting only shrinks the bounds, so the covers that they met at first are all that they meet.
+    FindNearCovers(low, high);
+    if (nearCovers_.empty()) return MarkBounds(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y);
     for (bool cut = true; cut;) {
         cut = false;
-        for (const Cover& cover : covers_) {
+        for (const std::uint32_t near : nearCovers_) {
+            const Cover& cover = covers_[near];
             if ((now != None && cover.Now <= now) || (before != None && cover.Before <= before)) continue;
             const PixelBox& box = cover.Bounds;
             if (high[0] <= static_cast<float>(box.Left) || low[0] >= static_cast<float>(box.Right) ||
@@ -793,6 +919,8 @@ void Damage::Add(PixelBox box) {
         bool placed = false;
         for (std::size_t i = 0; i < boxes_.size() && !placed; ++i) {
             const PixelBox held = boxes_[i];
+            // A box with a gap between it and this one shares no pixel with it, and their union adds pixels.
+            if (IsApart(next, held)) continue;
             const PixelBox common{std::max(next.Left, held.Left), std::max(next.Bottom, held.Bottom),
                                   std::min(next.Right, held.Right), std::min(next.Top, held.Top)};
             if (common == next) {
@@ -843,6 +971,10 @@ void Damage::AddJoining(PixelBox box) {
         }
     }
     for (std::size_t i = 0; i < boxes_.size();) {
+        if (IsApart(box, boxes_[i])) {
+            ++i;
+            continue;
+        }
         const PixelBox joined = box.Union(boxes_[i]);
         if (box.Overlaps(boxes_[i]) || joined.Area() <= box.Area() + boxes_[i].Area()) {
             // One that holds it already joins no other, as no two of the boxes do; it goes last, as joined.

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -149,9 +150,16 @@ private:
     /// the texels of one of the texture's opaque blocks, into `coverCorners_`; false where nothing is left of it, or
     /// where one flat mapping of the texture does not serve all of it.
     bool ReadsOnlyOpaque(const Texture& texture, std::span<const Vec2> positions, std::span<const Vec2> texels);
+    /// As `ReadsOnlyOpaque` of `positions_` and `texels_`, but what it found for the same before is used again.
+    bool ReadsOnlyOpaqueAsBefore(const std::shared_ptr<Texture>& texture);
     /// Marks the triangle's bounds less what polygons of `covers_` hide of them: those that come after it in now and
     /// in the frame before, where it is at those indices, or `None` in a frame that does not draw it.
     void MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before);
+    /// Files each of `covers_` under the columns and rows of the target's grid of cells that its bounds reach.
+    void PlaceCovers();
+    /// Finds, into `nearCovers_` in their order, the covers filed under a column and a row that the box of pixels
+    /// from `low` to `high` reaches: all that it may meet, and few others.
+    void FindNearCovers(const float low[2], const float high[2]);
     /// The least box, in pixels, that holds the triangle's corners.
     static Rect BoundsOf(const Triangle& triangle);
     void Mark(const Triangle& triangle);
@@ -216,6 +224,31 @@ private:
     };
     std::vector<Cover> covers_;
     std::vector<Vec2> coverCorners_;
+    /// The target's columns and rows of cells, of `1 << cellShift_` pixels, each with a set of the covers that reach
+    /// it, in `coverWords_` words of 64 covers; then, a level up, the sets of each two cells from each on, of each
+    /// four, and so on up to all of them.
+    static constexpr int CoverCells = 64;
+    static constexpr std::size_t CoverLevels = 7;
+    int cellShift_ = 0;
+    std::size_t coverWords_ = 0;
+    std::vector<std::uint64_t> coverColumns_;
+    std::vector<std::uint64_t> coverRows_;
+    std::vector<std::uint32_t> nearCovers_;
+    /// What `ReadsOnlyOpaque` found of a polygon on a texture with so many opaque blocks, and when it was last asked
+    /// for, by the count of `FindCovers`.
+    struct OpaqueCut {
+        std::weak_ptr<Texture> Of;
+        std::size_t Blocks = 0;
+        std::vector<Vec2> Positions;
+        std::vector<Vec2> Texels;
+        bool Reads = false;
+        std::vector<Vec2> Corners;
+        std::uint64_t Asked = 0;
+    };
+    static constexpr std::size_t MostOpaqueCuts = 256;
+    std::vector<OpaqueCut> opaqueCuts_;
+    std::uint64_t coverFinds_ = 0;
+    std::size_t nextCut_ = 0;
     /// Scratch of the covers that read texels.
     std::vector<Vec2> positions_;
     std::vector<Vec2> texels_;

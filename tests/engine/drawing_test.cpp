@@ -779,6 +779,89 @@ TEST(DamageTest, WhatChangesUnderOpaquePlatesThatStayTheSameMarksOnlyWhatTheyLea
     }
 }
 
+// Each change looks only at the plates near it: among many, it is still hidden by the one over it, whichever that is,
+// and cut by the one whose edge it crosses.
+TEST(DamageTest, AmongManyPlatesEachChangeIsHiddenOrCutByTheOnesOverIt) {
+    // Eighty plates of 40 pixels, ten to a row, over a square of 10 that comes first.
+    const auto plateAt = [](int k) {
+        return Vec2{static_cast<float>(100 * (k % 10) + 20), static_cast<float>(80 * (k / 10) + 20)};
+    };
+    const auto listOf = [&](Vec2 square) {
+        DrawList list;
+        list.Reset({1200, 700});
+        list.Use(nullptr);
+        AddQuad(list, square, square + Vec2{10, 10}, {1, 0, 0, 255});
+        for (int k = 0; k < 80; ++k) AddQuad(list, plateAt(k), plateAt(k) + Vec2{40, 40}, {0, 0, 200, 255});
+        return list;
+    };
+    const auto under = [&](int k) { return plateAt(k) + Vec2{15, 15}; };
+    const struct {
+        const char* What;
+        Vec2 Before;
+        Vec2 Now;
+        std::vector<PixelBox> Areas;
+    } cases[] = {
+        {"from under one of the first plates to under one of the last", under(2), under(75), {}},
+        {"from under a plate into the open", under(70), {1150, 650}, {{1150, 650, 1160, 660}}},
+        {"out past the edge of a late plate", under(77), plateAt(77) + Vec2{35, 15}, {{760, 595, 765, 605}}},
+    };
+    Damage damage;
+    for (const auto& c : cases) {
+        const DrawList before = listOf(c.Before);
+        const DrawList now = listOf(c.Now);
+        const DrawList* was[] = {&before};
+        const DrawList* is[] = {&now};
+        const auto areas = damage.Between(was, is, {1200, 700}, [](const Texture&) { return Damage::Rewrite{}; });
+        EXPECT_EQ(Sorted(areas), c.Areas) << c.What;
+    }
+}
+
+// A plate that reads only opaque texels of its texture hides what changes under it, found again in every frame from
+// the very texture that it reads, with the opaque blocks that it has then.
+TEST(DamageTest, APlateOfOpaqueTexelsHidesChangesUnderItWhileItsTextureIsOpaqueThere) {
+    const auto opaque = std::make_shared<Texture>(64, 64);
+    opaque->OpaqueBlocks.push_back({0, 0, 64, 64});
+    // Opaque at first only in a corner that the plate does not read.
+    const auto later = std::make_shared<Texture>(64, 64);
+    later->OpaqueBlocks.push_back({0, 0, 4, 4});
+    const auto listOf = [](Vec2 square, const std::shared_ptr<Texture>& texture) {
+        DrawList list;
+        list.Reset({200, 100});
+        list.Use(nullptr);
+        AddSquare(list, square, {1, 0, 0, 255});
+        list.Use(texture);
+        const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+        const Vertex plate[] = {{.Position = {60, 10}, .Uv = {0.125f, 0.125f}, .Rgba = white},
+                                {.Position = {160, 10}, .Uv = {0.875f, 0.125f}, .Rgba = white},
+                                {.Position = {160, 90}, .Uv = {0.875f, 0.875f}, .Rgba = white},
+                                {.Position = {60, 90}, .Uv = {0.125f, 0.875f}, .Rgba = white}};
+        list.Add(plate);
+        return list;
+    };
+    const std::vector<PixelBox> both{{70, 20, 80, 30}, {90, 40, 100, 50}};
+    const struct {
+        const char* What;
+        std::shared_ptr<Texture> Read;
+        bool GainsBlock;
+        std::vector<PixelBox> Areas;
+    } cases[] = {
+        {"a texture opaque there", opaque, false, {}},
+        {"the same again", opaque, false, {}},
+        {"the same plate of a texture not opaque there", later, false, both},
+        {"that texture once it has them", later, true, {}},
+    };
+    Damage damage;
+    for (const auto& c : cases) {
+        if (c.GainsBlock) c.Read->OpaqueBlocks.push_back({0, 0, 64, 64});
+        const DrawList before = listOf({70, 20}, c.Read);
+        const DrawList now = listOf({90, 40}, c.Read);
+        const DrawList* was[] = {&before};
+        const DrawList* is[] = {&now};
+        const auto areas = damage.Between(was, is, {200, 100}, [](const Texture&) { return Damage::Rewrite{}; });
+        EXPECT_EQ(Sorted(areas), c.Areas) << c.What;
+    }
+}
+
 TEST(DamageTest, BoxesCloseTogetherAreJoinedWhileTheirUnionAddsFewPixels) {
     struct Case {
         const char* what;
