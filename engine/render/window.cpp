@@ -691,6 +691,88 @@ std::optional<std::array<std::array<float, 3>, 4>> EvenColourOf(const DrawnPiece
     }
     return colour;
 }
+
+/// Boxes of whole pixels where the triangles of `end` surely leave every pixel opaque, whatever lay under them: where
+/// an upright picture drawn at full strength reads only texels of an opaque block of its texture. Nothing under them
+/// shows there.
+std::vector<PixelBox> OpaqueOf(const DrawnPiece& end) {
+    // Smaller ones spare less than the cuts along them cost.
+    constexpr int Least = 32;
+    std::vector<PixelBox> boxes;
+    std::size_t at = 0;
+    for (const DrawnPiece::Run& run : end.Runs) {
+        const std::size_t stop = at + run.IndexCount;
+        const Texture* texture = run.Held.get();
+        const bool reads = texture && run.Masking == Stencil{} && !run.Look.Beneath && !run.Look.Rimmed &&
+                           !run.Look.Shaped && !texture->OpaqueBlocks.empty();
+        for (std::size_t first = at; reads && first + 5 < stop;) {
+            // A quad of two triangles that share its first corner.
+            const std::uint32_t* corner = &end.Indices[first];
+            if (corner[3] != corner[0] || corner[4] != corner[2]) {
+                first += 3;
+                continue;
+            }
+            const std::array<const Vertex*, 4> quad{&end.Vertices[corner[0]], &end.Vertices[corner[1]],
+                                                    &end.Vertices[corner[2]], &end.Vertices[corner[5]]};
+            first += 6;
+            Vec2 low = quad[0]->Position;
+            Vec2 high = low;
+            for (const Vertex* vertex : quad) {
+                low = {std::min(low.X, vertex->Position.X), std::min(low.Y, vertex->Position.Y)};
+                high = {std::max(high.X, vertex->Position.X), std::max(high.Y, vertex->Position.Y)};
+            }
+            if (!((high.X - low.X) >= Least && (high.Y - low.Y) >= Least)) continue;
+            // Upright: each corner at a side of the box, each column of corners at one texel column and each row at
+            // one texel row.
+            std::optional<float> left;
+            std::optional<float> right;
+            std::optional<float> bottom;
+            std::optional<float> top;
+            bool upright = true;
+            const Vec2 texels{static_cast<float>(texture->Width), static_cast<float>(texture->Height)};
+            for (const Vertex* vertex : quad) {
+                const Vec2 texel{vertex->Uv.X * texels.X, vertex->Uv.Y * texels.Y};
+                const auto place = [&](std::optional<float>& side, float value) {
+                    if (side && *side != value) upright = false;
+                    side = value;
+                };
+                if (vertex->Position.X == low.X)
+                    place(left, texel.X);
+                else if (vertex->Position.X == high.X)
+                    place(right, texel.X);
+                else
+                    upright = false;
+                if (vertex->Position.Y == low.Y)
+                    place(bottom, texel.Y);
+                else if (vertex->Position.Y == high.Y)
+                    place(top, texel.Y);
+                else
+                    upright = false;
+                if (vertex->Rgba[3] != 255) upright = false;
+            }
+            if (!upright || !left || !right || !bottom || !top || *left == *right || *bottom == *top) continue;
+            const auto xOf = [&](float u) { return low.X + (u - *left) / (*right - *left) * (high.X - low.X); };
+            const auto yOf = [&](float v) { return low.Y + (v - *bottom) / (*top - *bottom) * (high.Y - low.Y); };
+            for (const Texture::Block& block : texture->OpaqueBlocks) {
+                // A filtered read takes in the texels within half a texel of it, and a whole one is left for rounding.
+                const float blockLeft = static_cast<float>(block.X) + 1;
+                const float blockRight = static_cast<float>(block.X + block.Width) - 1;
+                const float blockTop = static_cast<float>(block.Y) + 1;
+                const float blockBottom = static_cast<float>(block.Y + block.Height) - 1;
+                if (!(blockLeft < blockRight && blockTop < blockBottom)) continue;
+                const auto [x0, x1] = std::minmax({xOf(blockLeft), xOf(blockRight)});
+                const auto [y0, y1] = std::minmax({yOf(blockTop), yOf(blockBottom)});
+                const PixelBox box{static_cast<int>(std::ceil(std::max(x0, low.X))),
+                                   static_cast<int>(std::ceil(std::max(y0, low.Y))),
+                                   static_cast<int>(std::floor(std::min(x1, high.X))),
+                                   static_cast<int>(std::floor(std::min(y1, high.Y)))};
+                if (box.Right - box.Left >= Least && box.Top - box.Bottom >= Least) boxes.push_back(box);
+            }
+        }
+        at = stop;
+    }
+    return boxes;
+}
 }  // namespace
 
 /// The window itself with its context, and the translation of its events.
@@ -1316,6 +1398,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         // Few boxes, each a little larger: a polygon beneath the end is cut at every side of every box that it
         // crosses.
         endReach_ = std::move(reach);
+        endOpaque_ = OpaqueOf(end);
         JoinClose(endReach_, EndReachSpare);
         shows.CopyUntil(shows.At(shows.Indices().size()), showsEnd_);
         stillEndList_.TurnOver();
@@ -1538,8 +1621,9 @@ bool Window::DrawFringes(Vec2 size) {
                 if (!beyond.empty()) parts.push_back(std::move(beyond));
             }
         }
-        // Less the boxes where shapes meet, and apart where the end may show.
+        // Less the boxes where shapes meet and where the end is opaque, and apart where the end may show.
         cut(parts, fringeBoxes_, nullptr);
+        cut(parts, endOpaque_, nullptr);
         underEnd.clear();
         cut(parts, endReach_, &underEnd);
         for (const Outline& part : parts) add(part, fringes_[i], false);
@@ -1568,6 +1652,7 @@ void Window::ForgetStillStart() {
     if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
     beneathEnd_ = false;
     endReach_.clear();
+    endOpaque_.clear();
     // Textures of the screen's size are worth keeping only for a screen that may use them again soon.
     if (stillStart_ || stillEnd_) {
         stillStart_.reset();

@@ -220,6 +220,8 @@ private:
     DrawList stillBothList_;
     /// Boxes that hold all of the end that is not clear.
     std::vector<PixelBox> endReach_;
+    /// Boxes where the end is opaque, whatever lies under it.
+    std::vector<PixelBox> endOpaque_;
     bool beneathEnd_ = false;
     /// A shape of plain colour whose edges fade out over a pixel, as the triangles drawn beneath the end draw a turning
     /// ray: the corners where the fade ends and where the colour is whole, and for each edge how far in a point lies,

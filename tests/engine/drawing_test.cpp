@@ -1592,14 +1592,16 @@ TEST_F(DrawingTest, OnlyPlainColourTurningBetweenAStillStartAndEndGoesBeneathThe
 // a frame then draws only there, from the textures of the end and of the start with the end over it, or from the
 // start's colour where that changes evenly across the screen, and where two shapes meet as the lists draw them. Every
 // frame shows what drawing it whole gives, but for rounding: over a backdrop with a picture on it, and over the
-// backdrop alone.
+// backdrop alone, with an opaque picture over them where nothing under it shows.
 TEST_F(DrawingTest, ShapesTurningBetweenAStillStartAndEndAreDrawnOnlyNearTheirEdges) {
+    Game.Mount({{"assets/badge.png", PictureOf({"r"}, 64)->Encode()}});
     Show(R"(
 /Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
 /Mark: {Box: {bottomLeft: [40, 40, 60, 60]}, Image: {}}
 /One: {Box: {bottomLeft: [200, 100, 240, 240]}, Plate: {color: ffcc00 40%}}
 /Two: {Box: {bottomLeft: [400, 120, 200, 200]}, Plate: {color: 30a0ff 50%}}
 /Glow: {Box: {bottomLeft: [330, 160, 160, 160]}, Plate: {color: ffffff 30%, radius: 80}}
+/Badge: {Box: {bottomLeft: [380, 190, 100, 100]}, Image: {picture: badge}}
 )");
     const auto mark = std::make_shared<Texture>(2, 2);
     mark->Write({.Width = 2, .Height = 2, .Pixels = {200, 0, 0, 255, 0, 90, 0, 255, 0, 0, 255, 255, 40, 40, 40, 255}});
