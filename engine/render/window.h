@@ -239,12 +239,13 @@ private:
     /// of the frame composed last, and `fringeBoxes_` with where shapes meet, which the lists draw as they are; answers
     /// whether it could.
     bool DrawFringes(Vec2 size);
-    /// While the rays between the start and the end are such shapes: those of the frame composed last and of the frame
-    /// on screen, each with what they lie between, 0 for none; what redraws the pixels that change between them, the
-    /// boxes where shapes meet, and the boxes of all that it draws.
     /// Where the start is one opaque polygon over the screen whose colour changes evenly across it, that colour, for
     /// each of red, green, blue and alpha as a x + b y + c: the shapes are then drawn over it without reading it.
     std::optional<std::array<std::array<float, 3>, 4>> startColour_;
+    /// While the rays between the start and the end are such shapes: those of the frame composed last and of the frame
+    /// on screen, each with what they lie between, 0 for none; what redraws the pixels that change between them, the
+    /// boxes where shapes meet, the boxes of all that it draws, and the indices of its parts where the end is clear
+    /// while it is made. Whether the frame being drawn, and the one shown last, drew the shapes so.
     std::vector<Fringe> fringes_;
     std::vector<Fringe> shownFringes_;
     std::uint64_t fringesOver_ = 0;
