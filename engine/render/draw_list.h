@@ -61,6 +61,15 @@ struct Material {
     /// that lies `RimShift` back in the texture. Drawing the rim and then the texels over it gives the same pixels, at
     /// the cost of one polygon rather than two.
     bool Rimmed = false;
+    /// Plain colour over a convex shape whose edges fade out over a pixel: each corner's `Reads` holds how far in it
+    /// lies from up to four of the shape's edges, 0 where the fade ends and 1 where the colour is whole, and each pixel
+    /// takes the colour that far in, or none, beneath the texels of `Pixels`, which lie over `Under`. The pixel is
+    /// written as those texels with the colour between them would show it, whatever the target held, so a pixel drawn
+    /// twice or by any of the triangles over it comes out the same. With no `Under`, what lies under the end is an
+    /// opaque colour that changes evenly, given at each corner in `Uv` (red, green) and `RimShift` (blue, alpha); with
+    /// no `Pixels`, there is no end. Both are read texel for pixel.
+    bool Shaped = false;
+    Texture* Under = nullptr;
 
     friend bool operator==(const Material&, const Material&) = default;
 };

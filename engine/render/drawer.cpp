@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include <GLES3/gl3.h>
 #include <fmt/format.h>
@@ -73,6 +74,54 @@ void main() {
     vec2 back = uv - rimShift;
     float r = texture(pixels, back).a * within(back);
     result = faded(c + (1.0 - c.a) * r * rim);
+})";
+// Plain colour over a convex shape whose edges fade over a pixel, the colour taken as far in as the pixel lies from the
+// nearest edge, beneath the texels `e` of the end that the target shows over what lies under it, `p`: written whole,
+// as drawing it blended beneath `e` over a target that held `e` over `p` would leave the pixel. What lies under comes
+// from a texture that holds the end over it, or, where it is an opaque colour that changes evenly across the target,
+// from the corners; there may be no end.
+constexpr const char* ShapedVertex = R"(#version 300 es
+uniform vec4 projection;
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 inUnder;
+layout(location = 2) in vec4 inColor;
+layout(location = 5) in vec2 inUnderBlue;
+layout(location = 6) in vec4 inInside;
+flat out vec4 color;
+out vec4 under;
+out vec4 inside;
+void main() {
+    gl_Position = vec4(position * projection.xy + projection.zw, 0.0, 1.0);
+    color = inColor;
+    under = vec4(inUnder, inUnderBlue);
+    inside = inInside;
+})";
+constexpr const char* ShapedFragment = R"(precision highp float;
+uniform highp sampler2D pixels;
+uniform highp sampler2D below;
+flat in vec4 color;
+in vec4 under;
+in vec4 inside;
+out vec4 result;
+void main() {
+    vec4 c = color * clamp(min(min(inside.x, inside.y), min(inside.z, inside.w)), 0.0, 1.0);
+    ivec2 at = ivec2(gl_FragCoord.xy);
+#ifdef END
+    vec4 e = texelFetch(pixels, at, 0);
+#ifdef BELOW
+    vec4 p = texelFetch(below, at, 0);
+    result = vec4(c.a * e.rgb + (1.0 - e.a) * c.rgb + (1.0 - c.a) * p.rgb, c.a + (1.0 - c.a) * p.a);
+#else
+    result = e + (1.0 - e.a) * (c + (1.0 - c.a) * under);
+#endif
+#else
+#ifdef BELOW
+    vec4 p = texelFetch(below, at, 0);
+#else
+    vec4 p = under;
+#endif
+    result = c + (1.0 - c.a) * p;
+#endif
 })";
 constexpr const char* MaskingBody = "void main() { if (texture(pixels, uv).a < 0.5) discard; result = color; }";
 
@@ -409,7 +458,11 @@ Drawer::Drawer()
       rimmed_(Link(RimmedBody, true, false, true)),
       rimmedInColour_(Link(RimmedBody, false, false, true)),
       rimmedFlat_(Link(RimmedBody, true, true, true)),
-      rimmedFlatInColour_(Link(RimmedBody, false, true, true)) {
+      rimmedFlatInColour_(Link(RimmedBody, false, true, true)),
+      shaped_(LinkShaped(true, true)),
+      shapedOverColour_(LinkShaped(true, false)),
+      shapedUnder_(LinkShaped(false, true)),
+      shapedOnColour_(LinkShaped(false, false)) {
     filtered_ = MakeSampler(GL_LINEAR);
     unfiltered_ = MakeSampler(GL_NEAREST);
     glGenVertexArrays(1, &vertexArray_);
@@ -433,10 +486,27 @@ Drawer::Drawer()
 
 Drawer::~Drawer() {
     for (auto& [texture, resident] : residents_) resident.Release();
-    for (const Program& program :
-         {plain_, textured_, masking_, plainInColour_, texturedInColour_, plainFlat_, texturedFlat_, plainFlatInColour_,
-          texturedFlatInColour_, beneath_, beneathInColour_, beneathFlat_, beneathFlatInColour_, rimmed_,
-          rimmedInColour_, rimmedFlat_, rimmedFlatInColour_}) {
+    for (const Program& program : {plain_,
+                                   textured_,
+                                   masking_,
+                                   plainInColour_,
+                                   texturedInColour_,
+                                   plainFlat_,
+                                   texturedFlat_,
+                                   plainFlatInColour_,
+                                   texturedFlatInColour_,
+                                   beneath_,
+                                   beneathInColour_,
+                                   beneathFlat_,
+                                   beneathFlatInColour_,
+                                   rimmed_,
+                                   rimmedInColour_,
+                                   rimmedFlat_,
+                                   rimmedFlatInColour_,
+                                   shaped_,
+                                   shapedOverColour_,
+                                   shapedUnder_,
+                                   shapedOnColour_}) {
         glDeleteProgram(program.Name);
     }
     glDeleteSamplers(1, &filtered_);
@@ -467,6 +537,27 @@ Drawer::Program Drawer::Link(const char* fragmentBody, bool greys, bool flat, bo
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
         throw InvalidOperationException(fmt::format("A shader does not build: {}", log));
     }
+    return {program, glGetUniformLocation(program, "projection")};
+}
+
+Drawer::Program Drawer::LinkShaped(bool end, bool below) {
+    const GLuint program = glCreateProgram();
+    Attach(program, GL_VERTEX_SHADER, ShapedVertex);
+    Attach(program, GL_FRAGMENT_SHADER,
+           std::string("#version 300 es\n") + (end ? "#define END\n" : "") + (below ? "#define BELOW\n" : "") +
+               ShapedFragment);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = "";
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        throw InvalidOperationException(fmt::format("A shader does not build: {}", log));
+    }
+    // What lies under the end reads from the second unit.
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "below"), 1);
+    glUseProgram(0);
     return {program, glGetUniformLocation(program, "projection")};
 }
 
@@ -806,7 +897,7 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
     const bool mayHide = batch.Look.Blended && (white || opaqueTexels || !batch.Held);
     const std::span<const Vertex> vertices = list.Vertices();
     if ((!white && !filtered && !mayHide) || batch.Masking.Write != StencilWrite::None || batch.Look.Beneath ||
-        batch.Look.Rimmed) {
+        batch.Look.Rimmed || batch.Look.Shaped) {
         // Such as a texture shown texel for pixel over the screen: the renderer spares the shading of each pixel that
         // the fading would cost.
         const bool greys = std::ranges::any_of(indices.subspan(first, count),
@@ -883,7 +974,8 @@ std::optional<Drawer::Copy> Drawer::CopyOf(const Part& part, std::span<const Ver
     const Texture* const texture = batch.Held.get();
     // A quad, or one of its triangles alone: a box on one side of the quad's diagonal reaches only that one.
     if ((corners.size() != 6 && corners.size() != 3) || !texture || texture->Usage != Texture::Use::Target ||
-        part.Reads == Reading::None || batch.Masking != Stencil{} || (batch.Look.Blended && !part.Opaque)) {
+        part.Reads == Reading::None || batch.Masking != Stencil{} || (batch.Look.Blended && !part.Opaque) ||
+        batch.Look.Shaped) {
         return std::nullopt;
     }
     constexpr std::array<std::uint8_t, 4> White{255, 255, 255, 255};
@@ -1015,6 +1107,16 @@ Drawer::State Drawer::StateOf(const Part& part) const {
         part.Flat ? (part.Greys ? beneathFlat_ : beneathFlatInColour_) : (part.Greys ? beneath_ : beneathInColour_);
     const Program& rimmed =
         part.Flat ? (part.Greys ? rimmedFlat_ : rimmedFlatInColour_) : (part.Greys ? rimmed_ : rimmedInColour_);
+    if (batch.Look.Shaped) {
+        const bool end = batch.Look.Pixels != nullptr;
+        const bool below = batch.Look.Under != nullptr;
+        state.Program = end ? (below ? &shaped_ : &shapedOverColour_) : (below ? &shapedUnder_ : &shapedOnColour_);
+        if (end) state.Texture = residents_.at(batch.Look.Pixels).Name;
+        if (below) state.Under = residents_.at(batch.Look.Under).Name;
+        state.Sampler = unfiltered_;
+        state.Masking = batch.Masking;
+        return state;
+    }
     state.Program = !reads               ? &plain
                     : masks              ? &masking_
                     : batch.Look.Beneath ? &beneath
@@ -1049,6 +1151,13 @@ void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
             glBindSampler(0, state.Sampler);
             applied_.Sampler = state.Sampler;
         }
+    }
+    if (state.Under != 0 && applied_.Under != state.Under) {
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, state.Under);
+        glBindSampler(1, unfiltered_);
+        glActiveTexture(GL_TEXTURE0);
+        applied_.Under = state.Under;
     }
     if (applied_.Blends != state.Blends) {
         Switch(GL_BLEND, state.Blends);

@@ -57,6 +57,7 @@ private:
         unsigned Program = 0;
         unsigned Texture = 0;
         unsigned Sampler = 0;
+        unsigned Under = 0;
         std::optional<bool> Blends;
         std::optional<Stencil> Masking;
     };
@@ -66,6 +67,8 @@ private:
         /// None where it reads no texture.
         unsigned Texture = 0;
         unsigned Sampler = 0;
+        /// The texture under `Texture` that a shaped part reads too, none for the others.
+        unsigned Under = 0;
         bool Blends = false;
         Stencil Masking;
 
@@ -115,6 +118,7 @@ private:
         bool Flat = false;
     };
     static Program Link(const char* fragmentBody, bool greys = true, bool flat = false, bool rimmed = false);
+    static Program LinkShaped(bool end, bool below);
     /// Gathers the triangles of the lists that reach into each area, less those that an occluder hides there:
     /// `parts_` for one piece of `occlusion_` after another, ending at `ends_`, with their indices in `selected_`.
     void Select(std::span<const DrawList* const> lists, std::span<const PixelBox> areas,
@@ -180,6 +184,12 @@ private:
     Program rimmedInColour_;
     Program rimmedFlat_;
     Program rimmedFlatInColour_;
+    /// Shaped colour beneath the end over a texture of what lies under it, or over colour given at the corners; and
+    /// the same with no end.
+    Program shaped_;
+    Program shapedOverColour_;
+    Program shapedUnder_;
+    Program shapedOnColour_;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;

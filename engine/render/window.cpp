@@ -549,6 +549,230 @@ bool PutBeneath(DrawnPiece& piece, const std::shared_ptr<Texture>& over, Vec2 si
     return true;
 }
 
+/// A convex polygon of the shapes that turn beneath the end, as it is cut: a few corners, kept out of the heap.
+using Outline = boost::container::small_vector<Vec2, 12>;
+
+/// Twice the area of the polygon, positive where it turns counter-clockwise.
+float TurnOf(std::span<const Vec2> polygon) {
+    float turn = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) turn += Cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+    return turn;
+}
+
+/// What lies of a convex polygon where `a x + b y + c` is at least 0 (`inside`) or below it.
+Outline SideOfLine(std::span<const Vec2> polygon, const std::array<float, 3>& line, bool inside) {
+    Outline kept;
+    const auto depth = [&](Vec2 at) {
+        const float value = line[0] * at.X + line[1] * at.Y + line[2];
+        return inside ? value : -value;
+    };
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vec2 a = polygon[i];
+        const Vec2 b = polygon[(i + 1) % polygon.size()];
+        const float da = depth(a);
+        const float db = depth(b);
+        if (da >= 0) kept.push_back(a);
+        if ((da >= 0) == (db >= 0)) continue;
+        Vec2 cut = a + (b - a) * (da / (da - db));
+        // On an upright or level line itself, which the pixel centres never lie on.
+        if (line[1] == 0) cut.X = -line[2] / line[0];
+        if (line[0] == 0) cut.Y = -line[2] / line[1];
+        kept.push_back(cut);
+    }
+    if (kept.size() < 3) kept.clear();
+    return kept;
+}
+
+/// The lines along the edges of a convex polygon, each at least 0 inside it.
+boost::container::small_vector<std::array<float, 3>, 12> EdgesOf(std::span<const Vec2> polygon) {
+    boost::container::small_vector<std::array<float, 3>, 12> edges;
+    const float turn = TurnOf(polygon) >= 0 ? 1.0f : -1.0f;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Vec2 a = polygon[i];
+        const Vec2 b = polygon[(i + 1) % polygon.size()];
+        // Cross(b - a, p - a) >= 0 on the left of the edge, inside a polygon that turns counter-clockwise.
+        const float x = -(b.Y - a.Y) * turn;
+        const float y = (b.X - a.X) * turn;
+        edges.push_back({x, y, -(x * a.X + y * a.Y)});
+    }
+    return edges;
+}
+
+/// What two convex polygons share.
+Outline Common(std::span<const Vec2> polygon, std::span<const Vec2> other) {
+    Outline common(polygon.begin(), polygon.end());
+    for (const auto& edge : EdgesOf(other)) {
+        common = SideOfLine(common, edge, true);
+        if (common.empty()) break;
+    }
+    return common;
+}
+
+/// The least convex polygon that holds all the points, counter-clockwise.
+Outline HullOf(Outline points) {
+    std::ranges::sort(points, [](Vec2 a, Vec2 b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
+    Outline hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t start = hull.size();
+        for (const Vec2 point : points) {
+            while (hull.size() >= start + 2 &&
+                   Cross(hull[hull.size() - 1] - hull[hull.size() - 2], point - hull[hull.size() - 2]) <= 0) {
+                hull.pop_back();
+            }
+            hull.push_back(point);
+        }
+        hull.pop_back();
+        std::ranges::reverse(points);
+    }
+    if (hull.size() < 3) hull.clear();
+    return hull;
+}
+
+/// The least box of whole pixels that holds the polygon, within `size`.
+PixelBox PixelsOf(std::span<const Vec2> polygon, Vec2 size) {
+    float left = size.X;
+    float bottom = size.Y;
+    float right = 0;
+    float top = 0;
+    for (const Vec2 corner : polygon) {
+        left = std::min(left, corner.X);
+        bottom = std::min(bottom, corner.Y);
+        right = std::max(right, corner.X);
+        top = std::max(top, corner.Y);
+    }
+    const auto within = [](float value, float high) { return std::clamp(value, 0.0f, high); };
+    return {static_cast<int>(std::floor(within(left, size.X))), static_cast<int>(std::floor(within(bottom, size.Y))),
+            static_cast<int>(std::ceil(within(right, size.X))), static_cast<int>(std::ceil(within(top, size.Y)))};
+}
+
+/// The colour of a start that is one opaque polygon of plain colour whose colour changes evenly across it, as a
+/// gradient does: for each channel, a x + b y + c, from 0 to 1.
+std::optional<std::array<std::array<float, 3>, 4>> EvenColourOf(const DrawnPiece& start) {
+    if (start.Runs.size() != 1 || start.Vertices.size() < 3) return std::nullopt;
+    const DrawnPiece::Run& run = start.Runs.front();
+    if (run.Look.Blended || run.Look.Beneath || run.Look.Rimmed || run.Look.Shaped || run.Masking != Stencil{})
+        return std::nullopt;
+    // One fan of triangles over all the corners.
+    const std::size_t corners = start.Vertices.size();
+    if (start.Indices.size() != 3 * (corners - 2)) return std::nullopt;
+    for (std::size_t i = 0; i + 2 < corners; ++i) {
+        if (start.Indices[3 * i] != 0 || start.Indices[3 * i + 1] != i + 1 || start.Indices[3 * i + 2] != i + 2)
+            return std::nullopt;
+    }
+    for (const Vertex& corner : start.Vertices) {
+        if (corner.Grey != 0 || corner.Rgba[3] != 255) return std::nullopt;
+        if (run.Look.Pixels && (!run.Held || !run.Held->HasWhiteCorner || corner.Uv != Atlas::WhiteUv))
+            return std::nullopt;
+    }
+    // The plane of each channel through three corners that do not lie on a line, which every corner must lie on.
+    const Vec2 a = start.Vertices[0].Position;
+    std::size_t second = 1;
+    std::size_t third = 0;
+    for (std::size_t i = 2; i < corners && third == 0; ++i) {
+        if (std::abs(Cross(start.Vertices[second].Position - a, start.Vertices[i].Position - a)) > 1) third = i;
+    }
+    if (third == 0) return std::nullopt;
+    const Vec2 ab = start.Vertices[second].Position - a;
+    const Vec2 ac = start.Vertices[third].Position - a;
+    const float determinant = Cross(ab, ac);
+    std::array<std::array<float, 3>, 4> colour{};
+    for (std::size_t channel = 0; channel < 4; ++channel) {
+        const auto value = [&](std::size_t at) { return static_cast<float>(start.Vertices[at].Rgba[channel]) / 255; };
+        const float dab = value(second) - value(0);
+        const float dac = value(third) - value(0);
+        // Solve d = gx * dx + gy * dy along both sides.
+        const float gx = (dab * ac.Y - dac * ab.Y) / determinant;
+        const float gy = (ab.X * dac - ac.X * dab) / determinant;
+        colour[channel] = {gx, gy, value(0) - gx * a.X - gy * a.Y};
+        for (std::size_t at = 0; at < corners; ++at) {
+            const Vec2 p = start.Vertices[at].Position;
+            if (std::abs(gx * p.X + gy * p.Y + colour[channel][2] - value(at)) > 0.25f / 255) return std::nullopt;
+        }
+    }
+    return colour;
+}
+
+/// Boxes of whole pixels where the triangles of `end` surely leave every pixel opaque, whatever lay under them: where
+/// an upright picture drawn at full strength reads only texels of an opaque block of its texture. Nothing under them
+/// shows there.
+std::vector<PixelBox> OpaqueOf(const DrawnPiece& end) {
+    // Smaller ones spare less than the cuts along them cost.
+    constexpr int Least = 32;
+    std::vector<PixelBox> boxes;
+    std::size_t at = 0;
+    for (const DrawnPiece::Run& run : end.Runs) {
+        const std::size_t stop = at + run.IndexCount;
+        const Texture* texture = run.Held.get();
+        const bool reads = texture && run.Masking == Stencil{} && !run.Look.Beneath && !run.Look.Rimmed &&
+                           !run.Look.Shaped && !texture->OpaqueBlocks.empty();
+        for (std::size_t first = at; reads && first + 5 < stop;) {
+            // A quad of two triangles that share its first corner.
+            const std::uint32_t* corner = &end.Indices[first];
+            if (corner[3] != corner[0] || corner[4] != corner[2]) {
+                first += 3;
+                continue;
+            }
+            const std::array<const Vertex*, 4> quad{&end.Vertices[corner[0]], &end.Vertices[corner[1]],
+                                                    &end.Vertices[corner[2]], &end.Vertices[corner[5]]};
+            first += 6;
+            Vec2 low = quad[0]->Position;
+            Vec2 high = low;
+            for (const Vertex* vertex : quad) {
+                low = {std::min(low.X, vertex->Position.X), std::min(low.Y, vertex->Position.Y)};
+                high = {std::max(high.X, vertex->Position.X), std::max(high.Y, vertex->Position.Y)};
+            }
+            if (!((high.X - low.X) >= Least && (high.Y - low.Y) >= Least)) continue;
+            // Upright: each corner at a side of the box, each column of corners at one texel column and each row at
+            // one texel row.
+            std::optional<float> left;
+            std::optional<float> right;
+            std::optional<float> bottom;
+            std::optional<float> top;
+            bool upright = true;
+            const Vec2 texels{static_cast<float>(texture->Width), static_cast<float>(texture->Height)};
+            for (const Vertex* vertex : quad) {
+                const Vec2 texel{vertex->Uv.X * texels.X, vertex->Uv.Y * texels.Y};
+                const auto place = [&](std::optional<float>& side, float value) {
+                    if (side && *side != value) upright = false;
+                    side = value;
+                };
+                if (vertex->Position.X == low.X)
+                    place(left, texel.X);
+                else if (vertex->Position.X == high.X)
+                    place(right, texel.X);
+                else
+                    upright = false;
+                if (vertex->Position.Y == low.Y)
+                    place(bottom, texel.Y);
+                else if (vertex->Position.Y == high.Y)
+                    place(top, texel.Y);
+                else
+                    upright = false;
+                if (vertex->Rgba[3] != 255) upright = false;
+            }
+            if (!upright || !left || !right || !bottom || !top || *left == *right || *bottom == *top) continue;
+            const auto xOf = [&](float u) { return low.X + (u - *left) / (*right - *left) * (high.X - low.X); };
+            const auto yOf = [&](float v) { return low.Y + (v - *bottom) / (*top - *bottom) * (high.Y - low.Y); };
+            for (const Texture::Block& block : texture->OpaqueBlocks) {
+                // A filtered read takes in the texels within half a texel of it, and a whole one is left for rounding.
+                const float blockLeft = static_cast<float>(block.X) + 1;
+                const float blockRight = static_cast<float>(block.X + block.Width) - 1;
+                const float blockTop = static_cast<float>(block.Y) + 1;
+                const float blockBottom = static_cast<float>(block.Y + block.Height) - 1;
+                if (!(blockLeft < blockRight && blockTop < blockBottom)) continue;
+                const auto [x0, x1] = std::minmax({xOf(blockLeft), xOf(blockRight)});
+                const auto [y0, y1] = std::minmax({yOf(blockTop), yOf(blockBottom)});
+                const PixelBox box{static_cast<int>(std::ceil(std::max(x0, low.X))),
+                                   static_cast<int>(std::ceil(std::max(y0, low.Y))),
+                                   static_cast<int>(std::floor(std::min(x1, high.X))),
+                                   static_cast<int>(std::floor(std::min(y1, high.Y)))};
+                if (box.Right - box.Left >= Least && box.Top - box.Bottom >= Least) boxes.push_back(box);
+            }
+        }
+        at = stop;
+    }
+    return boxes;
+}
 }  // namespace
 
 /// The window itself with its context, and the translation of its events.
@@ -781,6 +1005,9 @@ bool Window::Present() {
     }
     shownBackground_ = Background;
     ++framesShown_;
+    drewEdges_ = std::exchange(drawsEdges_, false);
+    shownFringesOver_ = fringesOver_;
+    if (fringesOver_ != 0) shownFringes_.assign(fringes_.begin(), fringes_.end());
     shown_.swap(next_);
     last_ = &shown_.back();
     lastCanvases_ = &CanvasesOf(shown_);
@@ -865,6 +1092,7 @@ void Window::Compose(std::vector<Layer>& layers) {
     screen.HasCameras = false;
     const bool alone = !screen.HasWorld;
     if (UpdateCanvasesApart(screenCanvases_, !alone && !screenCovered_)) {
+        fringesOver_ = 0;
         UpdateStillStart(screenCanvases_, false);
         // The texture's layer comes before the screen's, which shows it in one quad over the world.
         const std::size_t at = used - 1;
@@ -895,7 +1123,24 @@ void Window::Compose(std::vector<Layer>& layers) {
             DrawnPiece rest;
             screenCanvases_.CopySince(screenCanvases_.At(stillTriangles_ * 3), rest);
             DropLast(rest, keptEnd_ * 3);
+            // Shapes whose edges fade, such as turning rays, change only near their edges: the frames between two
+            // of them need only those pixels drawn, from the textures of the end and of the start with the end over
+            // it, where the shapes lie as they did.
+            const bool fringed = keptEnd_ > 0 && FindFringes(rest, fringes_);
             beneathEnd_ = keptEnd_ > 0 && PutBeneath(rest, stillEnd_, size, endReach_);
+            fringesOver_ = 0;
+            if (fringed && beneathEnd_) {
+                // What the shapes lie between: the textures of the end and of the start with it, as drawn, and the
+                // size.
+                for (const std::uint64_t value :
+                     {std::uint64_t{reinterpret_cast<std::uintptr_t>(stillBoth_.get())}, stillBothList_.Serial(),
+                      std::uint64_t{reinterpret_cast<std::uintptr_t>(stillEnd_.get())}, stillEndList_.Serial(),
+                      std::uint64_t{std::bit_cast<std::uint32_t>(size.X)} << 32 |
+                          std::bit_cast<std::uint32_t>(size.Y)}) {
+                    fringesOver_ = MixHash(fringesOver_, value);
+                }
+                fringesOver_ = std::max<std::uint64_t>(fringesOver_, 1);
+            }
             // The start alone is a texture of the screen's size that nothing reads while the end lies over it in the
             // third one; made again when it is needed, it is drawn whole in that frame.
             if (beneathEnd_) {
@@ -937,9 +1182,13 @@ void Window::Compose(std::vector<Layer>& layers) {
         CopyUnlessHeld(under.List, keptUnder_.Under());
         CopyUnlessHeld(layers[at].List, keptUnder_.Over());
         std::swap(layers[at], layers[used - 1]);
+        fringesOver_ = 0;
     } else if (screen.List.Serial() != screenCanvases_.Serial()) {
         // Canvases drawn anew trade lists with the layer; the list that they are given next is drawn over whole.
         std::swap(screen.List, screenCanvases_);
+        fringesOver_ = 0;
+    } else {
+        fringesOver_ = 0;
     }
     layers.resize(used);
 }
@@ -1099,6 +1348,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         // Turned over, so that a quad shows the texture texel for pixel on the very pixels that the list would draw.
         DrawnPiece start;
         list.CopyUntil(list.At(stillTriangles_ * 3), start);
+        startColour_ = EvenColourOf(start);
         stillStartList_.Reset(size);
         stillStartList_.Add(start);
         stillStartList_.TurnOver();
@@ -1148,6 +1398,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         // Few boxes, each a little larger: a polygon beneath the end is cut at every side of every box that it
         // crosses.
         endReach_ = std::move(reach);
+        endOpaque_ = OpaqueOf(end);
         JoinClose(endReach_, EndReachSpare);
         shows.CopyUntil(shows.At(shows.Indices().size()), showsEnd_);
         stillEndList_.TurnOver();
@@ -1155,8 +1406,244 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
     return true;
 }
 
+bool Window::FindFringes(const DrawnPiece& rest, std::vector<Fringe>& fringes) {
+    fringes.clear();
+    std::size_t at = 0;
+    for (const DrawnPiece::Run& run : rest.Runs) {
+        if (!run.Look.Blended || run.Masking != Stencil{} || run.Look.Beneath || run.Look.Rimmed || run.Look.Shaped)
+            return false;
+        for (std::size_t i = at; i < at + run.IndexCount; ++i) {
+            const Vertex& corner = rest.Vertices[rest.Indices[i]];
+            if (corner.Grey != 0) return false;
+            if (run.Look.Pixels && (!run.Held || !run.Held->HasWhiteCorner || corner.Uv != Atlas::WhiteUv))
+                return false;
+        }
+        at += run.IndexCount;
+    }
+    // The polygons, each a fan of triangles that share its first corner.
+    struct Polygon {
+        boost::container::small_vector<const Vertex*, 4> Corners;
+        bool Taken = false;
+    };
+    boost::container::small_vector<Polygon, 64> polygons;
+    for (std::size_t first = 0; first + 2 < rest.Indices.size();) {
+        std::size_t next = first + 3;
+        while (next + 2 < rest.Indices.size() && rest.Indices[next] == rest.Indices[first] &&
+               rest.Indices[next + 1] == rest.Indices[next - 1]) {
+            next += 3;
+        }
+        Polygon& polygon = polygons.emplace_back();
+        polygon.Corners.push_back(&rest.Vertices[rest.Indices[first]]);
+        polygon.Corners.push_back(&rest.Vertices[rest.Indices[first + 1]]);
+        for (std::size_t corner = first; corner < next; corner += 3)
+            polygon.Corners.push_back(&rest.Vertices[rest.Indices[corner + 2]]);
+        if (polygon.Corners.size() > 4) return false;
+        first = next;
+    }
+    const std::array<std::uint8_t, 4> clear{};
+    for (Polygon& body : polygons) {
+        if (body.Taken) continue;
+        const std::array<std::uint8_t, 4> rgba = body.Corners.front()->Rgba;
+        if (rgba[3] == 0 || std::ranges::any_of(body.Corners, [&](const Vertex* at) { return at->Rgba != rgba; }))
+            continue;
+        body.Taken = true;
+        Fringe& fringe = fringes.emplace_back();
+        fringe.Corners = body.Corners.size();
+        fringe.Rgba = rgba;
+        for (std::size_t i = 0; i < fringe.Corners; ++i) fringe.Inner[i] = body.Corners[i]->Position;
+        // Each edge fades over a quad from the edge, in the colour, to where the fade ends, clear.
+        for (std::size_t i = 0; i < fringe.Corners; ++i) {
+            const Vec2 from = fringe.Inner[i];
+            const Vec2 to = fringe.Inner[(i + 1) % fringe.Corners];
+            const auto fade = std::ranges::find_if(polygons, [&](const Polygon& quad) {
+                if (quad.Taken || quad.Corners.size() != 4) return false;
+                return quad.Corners[0]->Rgba == clear && quad.Corners[1]->Rgba == clear &&
+                       quad.Corners[2]->Rgba == rgba && quad.Corners[3]->Rgba == rgba &&
+                       quad.Corners[2]->Position == to && quad.Corners[3]->Position == from;
+            });
+            if (fade == polygons.end()) return false;
+            fade->Taken = true;
+            const Vec2 outerFrom = fade->Corners[0]->Position;
+            const Vec2 outerTo = fade->Corners[1]->Position;
+            if (i > 0 && fringe.Outer[i] != outerFrom) return false;
+            fringe.Outer[i] = outerFrom;
+            if (i + 1 < fringe.Corners) {
+                fringe.Outer[i + 1] = outerTo;
+            } else if (outerTo != fringe.Outer[0]) {
+                return false;
+            }
+            // 0 along the outer side of the quad and 1 along its inner side, which lie side by side.
+            const Vec2 along = outerTo - outerFrom;
+            const float length = along.Length();
+            if (!(length > 0)) return false;
+            const Vec2 normal{-along.Y / length, along.X / length};
+            const float width = Dot(normal, from - outerFrom);
+            const float widthTo = Dot(normal, to - outerFrom);
+            if (!(std::abs(width) > 1e-3f) || std::abs(width - widthTo) > 1e-3f * std::abs(width) + 1e-4f) return false;
+            fringe.Inside[i] = {normal.X / width, normal.Y / width, -Dot(normal, outerFrom) / width};
+        }
+    }
+    return !fringes.empty() && std::ranges::all_of(polygons, &Polygon::Taken);
+}
+
+bool Window::DrawFringes(Vec2 size) {
+    if (fringes_.size() != shownFringes_.size()) return false;
+    // Where each shape changes: wherever either frame fades it or only one of them shows it, within the least convex
+    // polygon that holds both, less where both show its colour whole.
+    struct Change {
+        Outline Hull;
+        Outline Whole;
+        PixelBox Box;
+    };
+    boost::container::small_vector<Change, 16> changes;
+    for (std::size_t i = 0; i < fringes_.size(); ++i) {
+        const Fringe& now = fringes_[i];
+        const Fringe& was = shownFringes_[i];
+        if (now.Corners != was.Corners || now.Rgba != was.Rgba) return false;
+        Outline corners;
+        for (std::size_t corner = 0; corner < now.Corners; ++corner) {
+            corners.push_back(now.Outer[corner]);
+            corners.push_back(was.Outer[corner]);
+        }
+        Change& change = changes.emplace_back();
+        change.Hull = HullOf(std::move(corners));
+        if (change.Hull.empty()) return false;
+        change.Whole = Common(std::span(now.Inner.data(), now.Corners), std::span(was.Inner.data(), was.Corners));
+        change.Box = PixelsOf(change.Hull, size);
+    }
+    // Where two of them meet, each pixel takes both: such boxes are drawn as the lists draw them.
+    fringeBoxes_.clear();
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        for (std::size_t j = i + 1; j < changes.size(); ++j) {
+            if (!changes[i].Box.Overlaps(changes[j].Box)) continue;
+            const Outline common = Common(changes[i].Hull, changes[j].Hull);
+            if (common.empty()) continue;
+            PixelBox box = PixelsOf(common, size);
+            box = {std::max(box.Left - 1, 0), std::max(box.Bottom - 1, 0), std::min(box.Right + 1, int(size.X)),
+                   std::min(box.Top + 1, int(size.Y))};
+            if (!box.IsEmpty()) fringeBoxes_.push_back(box);
+        }
+    }
+    // Boxes that overlap become one, so that none is drawn twice.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < fringeBoxes_.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < fringeBoxes_.size() && !joined; ++j) {
+                if (!fringeBoxes_[i].Overlaps(fringeBoxes_[j])) continue;
+                fringeBoxes_[i] = fringeBoxes_[i].Union(fringeBoxes_[j]);
+                fringeBoxes_.erase(fringeBoxes_.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+        }
+    }
+    fringeAreas_ = fringeBoxes_;
+    // Where the end is clear, nothing of it need be read; under it, what lies there comes from the texture that holds
+    // the end over it, or from the start's colour where that changes evenly.
+    const Material beneath{.Pixels = stillEnd_.get(),
+                           .Blended = false,
+                           .Filtered = false,
+                           .Shaped = true,
+                           .Under = startColour_ ? nullptr : stillBoth_.get()};
+    Material bare = beneath;
+    bare.Pixels = nullptr;
+    DrawnPiece piece{.Look = beneath, .Texture = stillEnd_};
+    piece.Runs.push_back({bare, {}, nullptr, 0});
+    piece.Runs.push_back({beneath, {}, stillEnd_, 0});
+    std::vector<std::uint32_t>& outside = fringeIndices_;
+    outside.clear();
+    const auto add = [&](const Outline& part, const Fringe& fringe, bool underEnd) {
+        const auto first = static_cast<std::uint32_t>(piece.Vertices.size());
+        for (const Vec2 at : part) {
+            Vertex& corner = piece.Vertices.emplace_back();
+            corner.Position = at;
+            corner.Rgba = fringe.Rgba;
+            if (startColour_) {
+                std::array<float, 4> under{};
+                for (std::size_t channel = 0; channel < 4; ++channel) {
+                    const auto& [a, b, c] = (*startColour_)[channel];
+                    under[channel] = a * at.X + b * at.Y + c;
+                }
+                corner.Uv = {under[0], under[1]};
+                corner.RimShift = {under[2], under[3]};
+            }
+            std::array<float, 4> inside{2, 2, 2, 2};
+            for (std::size_t edge = 0; edge < fringe.Corners; ++edge) {
+                const auto& [a, b, c] = fringe.Inside[edge];
+                inside[edge] = a * at.X + b * at.Y + c;
+            }
+            corner.Reads = {{inside[0], inside[1]}, {inside[2], inside[3]}};
+        }
+        std::vector<std::uint32_t>& into = underEnd ? piece.Indices : outside;
+        for (std::uint32_t corner = 1; corner + 1 < part.size(); ++corner)
+            into.insert(into.end(), {first, first + corner, first + corner + 1});
+        fringeAreas_.push_back(PixelsOf(part, size));
+    };
+    // Cuts each of `parts` along the boxes, into `within` and what is left outside them.
+    boost::container::small_vector<Outline, 16> left;
+    const auto cut = [&](boost::container::small_vector<Outline, 16>& parts, std::span<const PixelBox> boxes,
+                         boost::container::small_vector<Outline, 16>* within) {
+        for (const PixelBox& box : boxes) {
+            left.clear();
+            for (Outline& part : parts) {
+                if (!PixelsOf(part, size).Overlaps(box)) {
+                    left.push_back(std::move(part));
+                    continue;
+                }
+                const std::array<std::array<float, 3>, 4> sides{{{1, 0, -static_cast<float>(box.Left)},
+                                                                 {-1, 0, static_cast<float>(box.Right)},
+                                                                 {0, 1, -static_cast<float>(box.Bottom)},
+                                                                 {0, -1, static_cast<float>(box.Top)}}};
+                Outline inside = std::move(part);
+                for (const auto& side : sides) {
+                    Outline beyond = SideOfLine(inside, side, false);
+                    if (!beyond.empty()) left.push_back(std::move(beyond));
+                    inside = SideOfLine(inside, side, true);
+                    if (inside.empty()) break;
+                }
+                if (within && !inside.empty()) within->push_back(std::move(inside));
+            }
+            std::swap(parts, left);
+        }
+    };
+    boost::container::small_vector<Outline, 16> parts;
+    boost::container::small_vector<Outline, 16> underEnd;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        // The hull less where the colour is whole in both: what lies beyond each of the edges of that, which overlap
+        // near its corners. Parts cut one after another along lines that are neither upright nor level would meet
+        // along edges that one of them has a corner on and the other not, where a pixel centre right on the edge may
+        // fall between them; a pixel of two parts is written the same by both.
+        parts.clear();
+        if (changes[i].Whole.empty()) {
+            parts.push_back(changes[i].Hull);
+        } else {
+            for (const auto& edge : EdgesOf(changes[i].Whole)) {
+                Outline beyond = SideOfLine(changes[i].Hull, edge, false);
+                if (!beyond.empty()) parts.push_back(std::move(beyond));
+            }
+        }
+        // Less the boxes where shapes meet and where the end is opaque, and apart where the end may show.
+        cut(parts, fringeBoxes_, nullptr);
+        cut(parts, endOpaque_, nullptr);
+        underEnd.clear();
+        cut(parts, endReach_, &underEnd);
+        for (const Outline& part : parts) add(part, fringes_[i], false);
+        for (const Outline& part : underEnd) add(part, fringes_[i], true);
+    }
+    // The parts where the end is clear first.
+    piece.Runs[0].IndexCount = static_cast<std::uint32_t>(outside.size());
+    piece.Runs[1].IndexCount = static_cast<std::uint32_t>(piece.Indices.size());
+    piece.Indices.insert(piece.Indices.begin(), outside.begin(), outside.end());
+    std::erase_if(piece.Runs, [](const DrawnPiece::Run& run) { return run.IndexCount == 0; });
+    std::erase_if(fringeAreas_, [](const PixelBox& box) { return box.IsEmpty(); });
+    fringeList_.Reset(size);
+    fringeList_.Add(piece);
+    return true;
+}
+
 void Window::ForgetStillStart() {
     startApart_ = false;
+    startColour_.reset();
+    fringesOver_ = 0;
     stillTriangles_ = endTriangles_ = keptEnd_ = 0;
     stillStartFrames_ = stillEndFrames_ = apartFrames_ = endApartFrames_ = 0;
     waitedPixels_ = 0;
@@ -1165,6 +1652,7 @@ void Window::ForgetStillStart() {
     if (!canvasesBefore_.Indices().empty()) canvasesBefore_.Reset({});
     beneathEnd_ = false;
     endReach_.clear();
+    endOpaque_.clear();
     // Textures of the screen's size are worth keeping only for a screen that may use them again soon.
     if (stillStart_ || stillEnd_) {
         stillStart_.reset();
@@ -1319,6 +1807,23 @@ std::optional<std::span<const PixelBox>> Window::Render(const std::vector<Layer>
     // The render textures that are drawn anew, which the screen may show.
     const bool byChanges = before && !before->empty();
     if (byChanges) FindRedrawnTextures(layers, *before);
+    // Where only the shapes beneath the end changed, as rays turn, only the pixels near their edges are drawn: where
+    // two shapes meet as the lists draw them, and elsewhere from the textures of the end and of what lies under it.
+    if (byChanges && screenKept && !screenTarget && fringesOver_ != 0 && fringesOver_ == shownFringesOver_ &&
+        redrawn_.empty() && shownBackground_ == Background && layers.size() == before->size() &&
+        std::equal(layers.begin(), layers.end() - 1, before->begin()) &&
+        layers.back().List.TargetSize() == before->back().List.TargetSize() &&
+        DrawFringes(layers.back().List.TargetSize())) {
+        if (!fringeBoxes_.empty()) {
+            const DrawList* const now[] = {&layers.back().List};
+            const DrawList* const shown[] = {&before->back().List};
+            drawer_->Draw(now, nullptr, Background, fringeBoxes_, shown);
+        }
+        drawer_->Draw(fringeList_, nullptr, std::nullopt);
+        drawer_->ReleaseUnused();
+        drawsEdges_ = true;
+        return std::span<const PixelBox>(fringeAreas_);
+    }
     const std::optional<std::span<const PixelBox>> areas =
         byChanges && screenKept ? ChangedAreas(layers, *before) : std::nullopt;
     // A render texture keeps its pixels from the frame before, and gets only its changes; it is drawn whole otherwise.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -75,6 +76,9 @@ public:
     bool EndKeptApart() const { return keptEnd_ > 0; }
     /// Whether a texture holds the still start alone, which it does only while the screen reads it.
     bool HoldsStillStart() const { return stillStart_ != nullptr; }
+    /// Whether the frame shown last drew, of shapes of plain colour whose edges fade out that turn between a still
+    /// start and end, only the pixels near their edges.
+    bool DrewEdgesOnly() const { return drewEdges_; }
     /// Where the frame shown last was drawn: none when it was drawn whole.
     const std::optional<std::vector<PixelBox>>& ShownAreas() const { return shownAreas_; }
 
@@ -216,7 +220,42 @@ private:
     DrawList stillBothList_;
     /// Boxes that hold all of the end that is not clear.
     std::vector<PixelBox> endReach_;
+    /// Boxes where the end is opaque, whatever lies under it.
+    std::vector<PixelBox> endOpaque_;
     bool beneathEnd_ = false;
+    /// A shape of plain colour whose edges fade out over a pixel, as the triangles drawn beneath the end draw a turning
+    /// ray: the corners where the fade ends and where the colour is whole, and for each edge how far in a point lies,
+    /// 0 where the fade ends and 1 where the colour is whole, as a x + b y + c.
+    struct Fringe {
+        std::size_t Corners = 0;
+        std::array<Vec2, 4> Outer;
+        std::array<Vec2, 4> Inner;
+        std::array<std::array<float, 3>, 4> Inside;
+        std::array<std::uint8_t, 4> Rgba{};
+    };
+    /// Whether the triangles of `rest` are all such shapes, each with its faded edges, and which: into `fringes`.
+    static bool FindFringes(const DrawnPiece& rest, std::vector<Fringe>& fringes);
+    /// Fills `fringeList_` with what draws the pixels that change where the shapes of the frame on screen become those
+    /// of the frame composed last, and `fringeBoxes_` with where shapes meet, which the lists draw as they are; answers
+    /// whether it could.
+    bool DrawFringes(Vec2 size);
+    /// Where the start is one opaque polygon over the screen whose colour changes evenly across it, that colour, for
+    /// each of red, green, blue and alpha as a x + b y + c: the shapes are then drawn over it without reading it.
+    std::optional<std::array<std::array<float, 3>, 4>> startColour_;
+    /// While the rays between the start and the end are such shapes: those of the frame composed last and of the frame
+    /// on screen, each with what they lie between, 0 for none; what redraws the pixels that change between them, the
+    /// boxes where shapes meet, the boxes of all that it draws, and the indices of its parts where the end is clear
+    /// while it is made. Whether the frame being drawn, and the one shown last, drew the shapes so.
+    std::vector<Fringe> fringes_;
+    std::vector<Fringe> shownFringes_;
+    std::uint64_t fringesOver_ = 0;
+    std::uint64_t shownFringesOver_ = 0;
+    DrawList fringeList_;
+    std::vector<PixelBox> fringeBoxes_;
+    std::vector<PixelBox> fringeAreas_;
+    std::vector<std::uint32_t> fringeIndices_;
+    bool drawsEdges_ = false;
+    bool drewEdges_ = false;
     /// What keeps still under the render textures that the screen shows, over no world.
     KeptUnder keptUnder_;
     bool startApart_ = false;

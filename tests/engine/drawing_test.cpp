@@ -1671,6 +1671,64 @@ TEST_F(DrawingTest, OnlyPlainColourTurningBetweenAStillStartAndEndGoesBeneathThe
     EXPECT_LE(most, 1);
 }
 
+// Shapes of plain colour whose edges fade out, turning between a still start and end, change only near their edges:
+// a frame then draws only there, from the textures of the end and of the start with the end over it, or from the
+// start's colour where that changes evenly across the screen, and where two shapes meet as the lists draw them. Every
+// frame shows what drawing it whole gives, but for rounding: over a backdrop with a picture on it, and over the
+// backdrop alone, with an opaque picture over them where nothing under it shows.
+TEST_F(DrawingTest, ShapesTurningBetweenAStillStartAndEndAreDrawnOnlyNearTheirEdges) {
+    Game.Mount({{"assets/badge.png", PictureOf({"r"}, 64)->Encode()}});
+    Show(R"(
+/Backdrop: {Plate: {color: 203040, gradient: down, endColor: 604020}}
+/Mark: {Box: {bottomLeft: [40, 40, 60, 60]}, Image: {}}
+/One: {Box: {bottomLeft: [200, 100, 240, 240]}, Plate: {color: ffcc00 40%}}
+/Two: {Box: {bottomLeft: [400, 120, 200, 200]}, Plate: {color: 30a0ff 50%}}
+/Glow: {Box: {bottomLeft: [330, 160, 160, 160]}, Plate: {color: ffffff 30%, radius: 80}}
+/Badge: {Box: {bottomLeft: [380, 190, 100, 100]}, Image: {picture: badge}}
+)");
+    const auto mark = std::make_shared<Texture>(2, 2);
+    mark->Write({.Width = 2, .Height = 2, .Pixels = {200, 0, 0, 255, 0, 90, 0, 255, 0, 0, 255, 255, 40, 40, 40, 255}});
+    Get<Image>("Mark").Texture = mark;
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    window.KeepStillCanvases(true);
+    int steps = 0;
+    const auto frame = [&] {
+        ++steps;
+        Ui.Find("One").SetLocalRotation(Quat::AngleAxis(0.01f * static_cast<float>(steps), Vec3::Forward()));
+        Ui.Find("Two").SetLocalRotation(Quat::AngleAxis(-0.013f * static_cast<float>(steps), Vec3::Forward()));
+        Ui.Step();
+        EXPECT_TRUE(window.Present());
+    };
+    for (const bool picture : {true, false}) {
+        Ui.Find("Mark").SetActive(picture);
+        for (int i = 0; i < 60; ++i) frame();
+        ASSERT_TRUE(window.StartKeptApart() && window.EndKeptApart()) << "picture " << picture;
+        int byEdges = 0;
+        for (int i = 0; i < 24; ++i) {
+            frame();
+            byEdges += window.DrewEdgesOnly();
+            if (i % 4 != 3) continue;
+            const auto changed = window.ReadShown();
+            window.MarkFrameDirty();
+            window.Present();
+            EXPECT_FALSE(window.DrewEdgesOnly());
+            const auto whole = window.ReadShown();
+            ASSERT_EQ(changed->Pixels.size(), whole->Pixels.size());
+            int most = 0;
+            for (std::size_t at = 0; at < changed->Pixels.size(); ++at)
+                most = std::max(most, std::abs(changed->Pixels[at] - whole->Pixels[at]));
+            EXPECT_LE(most, 2) << "picture " << picture << ", frame " << i;
+        }
+        EXPECT_EQ(byEdges, 24) << "picture " << picture;
+    }
+    // Shapes of another colour in each frame change all over.
+    for (int i = 0; i < 3; ++i) {
+        Get<Plate>("One").Color.A = 0.3f + 0.05f * static_cast<float>(i);
+        frame();
+        EXPECT_FALSE(window.DrewEdgesOnly()) << i;
+    }
+}
+
 // A list taken apart anywhere, even inside a polygon, and put together again draws the same triangles.
 TEST(DrawListTest, AListTakenApartAtATriangleGoesTogetherAgain) {
     DrawList list;

@@ -182,7 +182,9 @@ TEST_F(LeagueChangeTest, TheFlatBurstLooksAsItsPictureDidWhileItTurns) {
 // While the rays turn beneath the still glow, badge and texts, each frame drawn by its changes shows what the canvases
 // drawn whole show, through the 30 degrees of turn that bring each ray where the next one was. The rays are cut along
 // the boxes that go beneath those, and a ray's inside and its faded edges share their edges: one cut where the other
-// is not left a pixel centre right on the edge undrawn, in one frame of seven to ten.
+// is not left a pixel centre right on the edge undrawn, in one frame of seven to ten. Such frames draw only the pixels
+// near the rays' edges, where parts of them meet along lines that are neither upright nor level: a pixel centre right
+// on such a line was left as it was in one frame of ten.
 TEST_F(LeagueChangeTest, TheRaysCutBeneathWhatLiesOverThemLeaveNoPixelUndrawn) {
     // A window as large as the larger screen serves both: a smaller one is drawn in its lower left corner.
     ASSERT_EQ(engine::Engine::Current().FindService<engine::Window>(), nullptr);
@@ -199,12 +201,16 @@ TEST_F(LeagueChangeTest, TheRaysCutBeneathWhatLiesOverThemLeaveNoPixelUndrawn) {
     for (const auto& [width, height] : {std::pair(1280, 720), std::pair(1920, 1080)}) {
         Ui.Resize(width, height);
         window.KeepStillCanvases(true);
+        // A new size draws the screen whole, and its textures are made again at that size.
+        frame();
         for (int i = 0; i < 120 && !(window.StartKeptApart() && window.EndKeptApart()); ++i) frame();
         ASSERT_TRUE(window.StartKeptApart() && window.EndKeptApart()) << width << "x" << height;
         const auto target = std::make_shared<engine::Texture>(width, height, engine::Texture::Use::Target);
         int byChanges = 0;
+        int byEdges = 0;
         for (int turn = 0; turn < 50; ++turn) {
             byChanges += frame() && window.ShownAreas().has_value();
+            byEdges += window.DrewEdgesOnly();
             const auto shown = window.ReadShown();
             atlas.BeginFrame();
             engine::UiSystem::Current().Draw(whole, atlas);
@@ -219,6 +225,7 @@ TEST_F(LeagueChangeTest, TheRaysCutBeneathWhatLiesOverThemLeaveNoPixelUndrawn) {
             EXPECT_LE(most, 3) << width << "x" << height << " frame " << turn;
         }
         EXPECT_GE(byChanges, 45) << width << "x" << height;
+        EXPECT_GE(byEdges, 45) << width << "x" << height;
     }
 }
 
