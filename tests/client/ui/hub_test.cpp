@@ -7,6 +7,7 @@
 #include "client/net/bus/world_events.h"
 #include "client/net/logging/memory_logs.h"
 #include "client/screens/background/background_canvas.h"
+#include "client/screens/bank/bank_states.h"
 #include "client/screens/hub/city_widgets.h"
 #include "client/screens/hub/hub_canvas.h"
 #include "client/screens/hub/hub_registration.h"
@@ -114,13 +115,17 @@ TEST_F(HubTest, TopPanelAdaptsToTheStateThatEntersIt) {
     panel.EnterToState(Machine().GetState<UiMainState>());
 }
 
-/// With the tournament's screen, which the top panel shows with the tournament's chips in place of the cash.
+/// With the tournament's screen, which the top panel shows with the tournament's chips in place of the cash, and the
+/// information screen of a lot, which its shop opens.
 class HubWithTournamentTest : public HubFixture {
 protected:
-    HubWithTournamentTest() { States.Add<UiTournamentState>(); }
+    HubWithTournamentTest() {
+        States.Add<UiTournamentState>();
+        States.Add<UiBankItemInfoState>();
+    }
 };
 
-TEST_F(HubWithTournamentTest, TheTournamentsTopPanelShowsTheChipsHeld) {
+TEST_F(HubWithTournamentTest, OnlyTheTournamentsTopPanelShowsTheChipsHeld) {
     EnterHub();
     auto& panel = TopPanel();
     const auto shown = [&](std::string_view part) {
@@ -130,6 +135,12 @@ TEST_F(HubWithTournamentTest, TheTournamentsTopPanelShowsTheChipsHeld) {
     EXPECT_TRUE(shown("RightEnd/CenterPanel")) << "the tournament leads to the bank";
     EXPECT_TRUE(shown("RightEnd/CenterPanel/TournamentMoneyButton"));
     EXPECT_FALSE(shown("RightEnd/CenterPanel/MoneyButton"));
+    // A lot opened from the tournament's shop is shown as any bank lot: drones and cash, the chips left to the
+    // tournament's own screen.
+    panel.EnterToState(Machine().GetState<UiBankItemInfoState>());
+    EXPECT_TRUE(shown("RightEnd/CenterPanel/DronesButton"));
+    EXPECT_TRUE(shown("RightEnd/CenterPanel/MoneyButton"));
+    EXPECT_FALSE(shown("RightEnd/CenterPanel/TournamentMoneyButton"));
     panel.EnterToState(Machine().GetState<UiMainState>());
 }
 

@@ -148,6 +148,10 @@ TEST_F(ItemSelectTest, TheBuyOfferShowsWhatThePurchaseChargesForOneAndForTen) {
     ASSERT_TRUE(Select().SelectedItem().Item) << "the first sold utility is picked";
     const auto shown = Select().SelectedItem();
     Ui.Screenshot("item-select-utility");
+    // The panel gives the count held, none here, and offers the purchase, whose price its offer shows.
+    EXPECT_EQ(TextAt("UiItemSelectCanvas/Info/Picture/Quantity"), "0x");
+    EXPECT_NE(Ui.TryFind("UiItemSelectCanvas/Info/Actions/BuyButton"), nullptr);
+    EXPECT_EQ(Ui.TryFind("UiItemSelectCanvas/Info/Actions/SelectButton"), nullptr);
 
     // The list scrolls and its elements show other records; the panel's record stays the picked one.
     Select().Scroll().UpdateSelection(Select().Scroll().Count() - 1, true);

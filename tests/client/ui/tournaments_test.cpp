@@ -53,6 +53,8 @@ TEST_F(TournamentsTest, ARunningRoundCountsDownAndAsksThePlayerToJoinAGroup) {
     EXPECT_EQ(TextAt("Rating/Message/Text"), Strings().TournamentNotInGroupText());
     EXPECT_EQ(TextAt("Round/Progress/Label"), "0/50");
     EXPECT_TRUE(Shown("Shop/Timer/Value"));
+    EXPECT_EQ(TextAt("Shop/Timer/Value"), "2147:59:00") << "the shop closes at the end of the season's last day, "
+                                                           "counted in whole hours";
 
     std::vector<std::string> lots;
     for (const auto* lot : Screen().BankLots()) lots.push_back(lot->Id);
