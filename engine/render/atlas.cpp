@@ -153,8 +153,9 @@ Texture::Block OpaquePart(const Texture::Patch& patch) {
     return best;
 }
 
-/// Notes on the sprite's page that its opaque part is, where that lies at `origin`, and one texel further where it
-/// meets the picture's edge, as a read there takes the edge's texels again.
+/// Notes on the sprite's page where the opaque part of its picture lies, the picture's top left texel lying at
+/// `origin`, and one texel further where the part meets the picture's edge, as a read there takes the edge's texels
+/// again.
 void NoteOpaque(const Sprite& sprite, Texture::Block block, int width, int height, int originX, int originY) {
     if (!sprite.Page || block.Width <= 0 || block.Height <= 0) return;
     const int right = block.X + block.Width;

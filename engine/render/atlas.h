@@ -50,6 +50,7 @@ public:
     /// A page for plain shapes: `current` if that is one, so that the batch goes on.
     const std::shared_ptr<Texture>& PageLike(const Texture* current);
 
+    /// How many shared pages there are; only tests ask.
     std::size_t PageCount() const { return pages_.size(); }
     /// Changes whenever the pages are started afresh, and with them every sprite.
     std::uint64_t Generation() const { return generation_; }

@@ -124,6 +124,7 @@ class DrawList {
 public:
     DrawList();
 
+    /// Empties the list for a target of `targetSize`, with no clip and no mask, in plain colour.
     void Reset(Vec2 targetSize);
     /// Forgets what was added so far, because what follows covers it all.
     void Cover();
@@ -151,6 +152,7 @@ public:
     Mark Here() const { return {covers_, vertices_.size(), indices_.size()}; }
     /// The place before the triangle whose first index is `index`, which may lie inside a polygon.
     Mark At(std::size_t index) const;
+    /// Takes what was added since `from` into `piece`: all that the list holds where it was covered since.
     void CopySince(const Mark& from, DrawnPiece& piece) const;
     /// Takes what was added before `to` into `piece`, which covers all before it where the list does.
     void CopyUntil(const Mark& to, DrawnPiece& piece) const;

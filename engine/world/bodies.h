@@ -113,7 +113,7 @@ public:
     std::uint32_t StaticLayers = ~0u;
     std::optional<float> Floor;
 
-    /// How many fixed steps have run since the world began.
+    /// How many fixed steps have run since the world began. Only tests ask, to see how many a frame runs.
     std::uint64_t Steps() const { return steps_; }
 
     /// Takes the bodies and joints as they now are and moves them by `seconds`. The world's physics step calls it.

@@ -335,6 +335,9 @@ public:
     Vec3 BackLightDirection;
     /// Whether a part of a figure is drawn over its rim as one polygon, where it can be, rather than after it.
     bool JoinRims = true;
+    /// Whether `Split` keeps the still world of the screen's first camera apart, as `WorldSystem::KeepStillWorld`
+    /// asks.
+    bool KeepStill = false;
 
     /// Whether the screen's first camera has its still world in `Still()` in this frame.
     bool IsSplit() const { return KeepStill && split_ != NoSplit; }
@@ -369,8 +372,6 @@ public:
         }
         return any;
     }
-
-    bool KeepStill = false;
 
     /// Moves what was kept for each renderer to its place among `after`, the renderers now, from among `before`.
     void Renumber(std::span<Renderer* const> before, std::span<Renderer* const> after) {
@@ -503,7 +504,19 @@ private:
             ++keeping.ViewSerial;
         }
         keeping.Kept.resize(renderers.size());
+        Gather(camera, keeping, renderers, groups, once);
+        if (!KeepOrder(keeping.Order)) std::ranges::sort(entries_, DrawsBefore);
+        keeping.Order.clear();
+        for (const Entry& entry : entries_) keeping.Order.push_back(entry.SceneIndex);
+        for (const Entry& entry : entries_) PaintEntry(entry, frame, keeping);
+        // The frame has its copies; the pictures of the last renderer are not held past it.
+        scratch_.Clear();
+    }
 
+    /// Fills `entries_` with the running renderers that the camera sees, in the order of the scene, and the copies
+    /// drawn once through it.
+    void Gather(Camera& camera, Keeping& keeping, std::span<Renderer* const> renderers,
+                std::span<const Grouping> groups, std::span<const Once> once) {
         entries_.clear();
         for (std::uint32_t index = 0; index < renderers.size(); ++index) {
             // Most of this loop waits on memory: each renderer, its node and what is kept of it lie apart, and
@@ -542,51 +555,48 @@ private:
             const auto last = static_cast<std::uint32_t>(renderers.size() + index);
             entries_.push_back({queue, order, distance, last, 0, 0, last, copy.Source.Get(), &copy});
         }
-        if (!KeepOrder(keeping.Order)) std::ranges::sort(entries_, DrawsBefore);
-        keeping.Order.clear();
-        for (const Entry& entry : entries_) keeping.Order.push_back(entry.SceneIndex);
+    }
 
-        for (const Entry& entry : entries_) {
-            const auto begin = static_cast<std::uint32_t>(frame.Shapes.size());
-            relocated_ = false;
-            if (entry.Copy) {
-                scratch_.Clear();
-                PaintCopy(*entry.Copy);
-                Flush(frame);
-            } else {
-                look_ = Look::Of(*entry.Source, entry.Source->lit_, entry.Source->isFigurePart_);
-                Kept& kept = keeping.Kept[entry.SceneIndex];
-                if (!kept.Keyed) {
+    /// Adds to `frame` the run of one entry: a keyed renderer's from what it kept, painted again where nothing is kept
+    /// for its key or its look, the back light or the joining of rims changed; any other renderer, and a copy,
+    /// painted into the frame itself.
+    void PaintEntry(const Entry& entry, Frame& frame, Keeping& keeping) {
+        const auto begin = static_cast<std::uint32_t>(frame.Shapes.size());
+        relocated_ = false;
+        if (entry.Copy) {
+            scratch_.Clear();
+            PaintCopy(*entry.Copy);
+            Flush(frame);
+        } else {
+            look_ = Look::Of(*entry.Source, entry.Source->lit_, entry.Source->isFigurePart_);
+            Kept& kept = keeping.Kept[entry.SceneIndex];
+            if (kept.Keyed) {
+                if (!kept.Painted || !(kept.Looks == look_) || kept.BackLight != BackLightColor ||
+                    kept.BackLightDirection != BackLightDirection || kept.JoinedRims != JoinRims) {
                     scratch_.Clear();
                     entry.Source->Paint(*this);
-                    Flush(frame);
-                } else {
-                    if (!kept.Painted || !(kept.Looks == look_) || kept.BackLight != BackLightColor ||
-                        kept.BackLightDirection != BackLightDirection || kept.JoinedRims != JoinRims) {
-                        scratch_.Clear();
-                        entry.Source->Paint(*this);
-                        kept.Made->Clear();
-                        Flush(*kept.Made);
-                        kept.Painted = true;
-                        kept.MadeShapes = static_cast<std::uint32_t>(kept.Made->Shapes.size());
-                        kept.MadeSerial = ++madeSerial_;
-                        kept.Looks = look_;
-                        kept.BackLight = BackLightColor;
-                        kept.BackLightDirection = BackLightDirection;
-                        kept.JoinedRims = JoinRims;
-                        kept.Measured = false;
-                    }
-                    if (kept.MadeShapes > 0) {
-                        frame.Runs.push_back({entry.Source, 0, kept.MadeShapes, entry.SceneIndex, kept.Made.get()});
-                    }
-                    continue;
+                    kept.Made->Clear();
+                    Flush(*kept.Made);
+                    kept.Painted = true;
+                    kept.MadeShapes = static_cast<std::uint32_t>(kept.Made->Shapes.size());
+                    kept.MadeSerial = ++madeSerial_;
+                    kept.Looks = look_;
+                    kept.BackLight = BackLightColor;
+                    kept.BackLightDirection = BackLightDirection;
+                    kept.JoinedRims = JoinRims;
+                    kept.Measured = false;
                 }
+                if (kept.MadeShapes > 0) {
+                    frame.Runs.push_back({entry.Source, 0, kept.MadeShapes, entry.SceneIndex, kept.Made.get()});
+                }
+                return;
             }
-            const auto end = static_cast<std::uint32_t>(frame.Shapes.size());
-            if (end > begin) frame.Runs.push_back({entry.Copy ? nullptr : entry.Source, begin, end, entry.SceneIndex});
+            scratch_.Clear();
+            entry.Source->Paint(*this);
+            Flush(frame);
         }
-        // The frame has its copies; the pictures of the last renderer are not held past it.
-        scratch_.Clear();
+        const auto end = static_cast<std::uint32_t>(frame.Shapes.size());
+        if (end > begin) frame.Runs.push_back({entry.Copy ? nullptr : entry.Source, begin, end, entry.SceneIndex});
     }
 
     /// The order in which entries are drawn. No two entries are equal in it, so there is only one sorted order.
@@ -711,25 +721,6 @@ private:
                     keptRun->Area = bounds;
                 }
             }
-            const auto meets = [&](const Rect& other) {
-                return bounds.Min.X <= other.Max.X && other.Min.X <= bounds.Max.X && bounds.Min.Y <= other.Max.Y &&
-                       other.Min.Y <= bounds.Max.Y;
-            };
-            // What lies clear of all of them together, as most of the ground and the scenery lies clear of the
-            // figures, needs no look at each; nor at those of a run of them that it lies clear of, as the parts of a
-            // figure come one after another.
-            const auto overlaps = [&](const Spread& rects) {
-                if (!meets(rects.All)) return false;
-                for (std::size_t run = 0; run < rects.Runs.size(); ++run) {
-                    if (!meets(rects.Runs[run])) continue;
-                    const std::size_t first = run * Spread::RunLength;
-                    const std::size_t last = std::min(first + Spread::RunLength, rects.Each.size());
-                    for (std::size_t at = first; at < last; ++at) {
-                        if (meets(rects.Each[at])) return true;
-                    }
-                }
-                return false;
-            };
             bool same = false;
             bool still = false;
             if (run.Source) {
@@ -738,8 +729,8 @@ private:
                 quiet.Hash = hash;
                 quiet.Seen = splits_;
                 const int wait = QuietFrames * quiet.Waits;
-                quiet.Frames = same && !overlaps(changing_) ? std::min(quiet.Frames + 1, wait) : 0;
-                still = quiet.Frames >= wait && !overlaps(over_);
+                quiet.Frames = same && !changing_.Overlaps(bounds) ? std::min(quiet.Frames + 1, wait) : 0;
+                still = quiet.Frames >= wait && !over_.Overlaps(bounds);
                 if (still) {
                     quiet.Still = std::min(quiet.Still + 1, wait);
                 } else if (quiet.Still > 0) {
@@ -773,8 +764,7 @@ private:
         const Frame& from = ShapesOf(frame, run);
         plain = run.Source != nullptr;
         hash = run.End - run.Begin;
-        bounds = {{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
-                  {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
+        bounds = Spread::Nothing();
         for (std::uint32_t index = run.Begin; index < run.End; ++index) {
             const Shape& shape = from.Shapes[index];
             // What it draws only where a mask lets it, or from a texture that may change under it, or as glyphs
@@ -1376,6 +1366,25 @@ private:
             Each.push_back(rect);
             Runs.back() = Holding(Runs.back(), rect);
             All = Holding(All, rect);
+        }
+        /// Whether `rect` meets any of them, edges included. What lies clear of all of them together, as most of the
+        /// ground and the scenery lies clear of the figures, needs no look at each; nor at those of a run of them
+        /// that it lies clear of, as the parts of a figure come one after another.
+        bool Overlaps(const Rect& rect) const {
+            const auto meets = [&](const Rect& other) {
+                return rect.Min.X <= other.Max.X && other.Min.X <= rect.Max.X && rect.Min.Y <= other.Max.Y &&
+                       other.Min.Y <= rect.Max.Y;
+            };
+            if (!meets(All)) return false;
+            for (std::size_t run = 0; run < Runs.size(); ++run) {
+                if (!meets(Runs[run])) continue;
+                const std::size_t first = run * RunLength;
+                const std::size_t last = std::min(first + RunLength, Each.size());
+                for (std::size_t at = first; at < last; ++at) {
+                    if (meets(Each[at])) return true;
+                }
+            }
+            return false;
         }
     };
     /// Where what goes over the still world lies so far in the order of drawing, and what of it changed.

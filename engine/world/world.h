@@ -82,11 +82,12 @@ public:
     Color BackLightColor() const;
     Vec3 BackLightDirection() const;
     /// Whether a part is drawn over its rim as one polygon where it can be, as it is unless told otherwise, or after
-    /// it, as two: the pictures are the same, and one polygon costs the renderer less.
+    /// it, as two: the pictures are the same, and one polygon costs the renderer less. The game never turns it off;
+    /// tests do, to compare the two.
     void JoinRims(bool join);
 
-    /// The white copies of pictures that outlines and glows are drawn with; each goes within some frames of its
-    /// picture.
+    /// How many white copies of pictures, which outlines and glows are drawn with, are held; each goes within some
+    /// frames of its picture. Only tests ask, to see that they go.
     std::size_t SilhouetteCount();
 
 private:
