@@ -134,6 +134,18 @@ void Attach(GLuint program, GLenum kind, const std::string& source) {
     glDeleteShader(shader);
 }
 
+/// Links the program of the shaders attached to it, or fails with what the driver says.
+void LinkOrFail(GLuint program) {
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[1024] = "";
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        throw InvalidOperationException(fmt::format("A shader does not build: {}", log));
+    }
+}
+
 GLuint MakeSampler(GLint filter) {
     GLuint sampler = 0;
     glGenSamplers(1, &sampler);
@@ -529,14 +541,7 @@ Drawer::Program Drawer::Link(const char* fragmentBody, bool greys, bool flat, bo
     Attach(program, GL_VERTEX_SHADER, vertex);
     Attach(program, GL_FRAGMENT_SHADER,
            withColour(std::string(FragmentStart) + (greys ? Fading : NotFading) + fragmentBody));
-    glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = "";
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        throw InvalidOperationException(fmt::format("A shader does not build: {}", log));
-    }
+    LinkOrFail(program);
     return {program, glGetUniformLocation(program, "projection")};
 }
 
@@ -546,14 +551,7 @@ Drawer::Program Drawer::LinkShaped(bool end, bool below) {
     Attach(program, GL_FRAGMENT_SHADER,
            std::string("#version 300 es\n") + (end ? "#define END\n" : "") + (below ? "#define BELOW\n" : "") +
                ShapedFragment);
-    glLinkProgram(program);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char log[1024] = "";
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        throw InvalidOperationException(fmt::format("A shader does not build: {}", log));
-    }
+    LinkOrFail(program);
     // What lies under the end reads from the second unit.
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "below"), 1);
