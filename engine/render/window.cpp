@@ -233,6 +233,51 @@ private:
     std::vector<PixelBox> shown_;
 };
 
+/// Tells whether an X display has events for the program, where the window's context is a GLX one. Pumping the events
+/// reads the display's connection several times over in every frame, a tenth of what a battle at rest costs the game
+/// itself; one read tells whether there is anything to pump.
+class EventWatch {
+public:
+    /// For the context that is current; one that is no GLX context on an X display is pumped in every frame.
+    static EventWatch ForCurrentContext() {
+        EventWatch watch;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::string_view(driver) != "x11") return watch;
+        void* glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
+        if (!glx) glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+        if (glx && x11) {
+            const auto display = reinterpret_cast<void* (*)()>(dlsym(glx, "glXGetCurrentDisplay"));
+            watch.display_ = display ? display() : nullptr;
+            watch.queued_ = reinterpret_cast<Queued>(dlsym(x11, "XEventsQueued"));
+        }
+        if (glx) dlclose(glx);
+        if (x11) dlclose(x11);
+        if (!watch.display_) watch.queued_ = nullptr;
+        return watch;
+    }
+
+    /// Whether to pump the events now: when the display has sent some, and every few frames besides, for the work that
+    /// the pump does of its own (focus that changes a moment after its event, signals, the screen saver).
+    bool ShouldPump() {
+        if (!queued_ || ++quietFrames_ >= MostQuietFrames || queued_(display_, QueuedAfterReading) > 0) {
+            quietFrames_ = 0;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    using Queued = int (*)(void*, int);
+    /// The events already read, and those that one read of the connection brings, without sending what waits to go.
+    static constexpr int QueuedAfterReading = 1;
+    static constexpr int MostQuietFrames = 8;
+
+    void* display_ = nullptr;
+    Queued queued_ = nullptr;
+    int quietFrames_ = 0;
+};
+
 /// The square cells of the target, `cell` pixels wide, that the triangles of `drawn` reach, as rectangles that do not
 /// overlap: each run of reached cells in a row goes on through the rows above that have the same run.
 std::vector<PixelBox> CellsReached(const DrawList& drawn, int cell) {
@@ -796,6 +841,7 @@ public:
         if (!context_) Fail("OpenGL ES 3 is not available");
         SDL_GL_SetSwapInterval(1);
         KeepLibrariesLoaded();
+        if (!offscreen_) eventWatch_ = EventWatch::ForCurrentContext();
         shownPixels_ = ShownPixels(SeesPixelsKept(true));
         TakeWayOfDrawing("");
     }
@@ -840,6 +886,8 @@ public:
         }
         return frame.Whole;
     }
+
+    bool ShouldPumpEvents() { return eventWatch_.ShouldPump(); }
 
     /// On a dense display the window has more pixels than the points that events are given in.
     void Measure(Screen& screen) {
@@ -960,6 +1008,7 @@ private:
     bool offscreen_;
     ShownPixels shownPixels_{false};
     AreaShower areaShower_;
+    EventWatch eventWatch_;
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window_{nullptr, SDL_DestroyWindow};
     std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> context_{nullptr, SDL_GL_DeleteContext};
     Vec2 pixels_;
@@ -979,7 +1028,7 @@ Window::Window(const WindowOptions& options)
 Window::~Window() = default;
 
 void Window::PumpEvents() {
-    SDL_PumpEvents();
+    if (surface_->ShouldPumpEvents()) SDL_PumpEvents();
     surface_->Measure(Screen::Current());
     // Taken from the queue without pumping it again, as polling would: each pump asks the display for its events,
     // which costs a flush and a read of its connection.
