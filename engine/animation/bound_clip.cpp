@@ -243,6 +243,10 @@ private:
     }
 
     void Blend(const Channels& value, float weight) {
+        // A whole rotation set outright needs nothing of the one before, and the node compares turns itself.
+        if (target_ == Target::Rotation && count_ == 3 && weight >= 1) {
+            return node_->SetLocalRotation(Quat::FromEuler({value[0], value[1], value[2]}));
+        }
         const Channels before = Current();
         Channels after = before;
         for (std::size_t i = 0; i < count_; ++i) {
