@@ -187,18 +187,26 @@ void Window::Compose(std::vector<Layer>& layers) {
     }
     screen.HasCameras = false;
     const bool alone = !screen.HasWorld;
+    // The layers of textures that the screen's canvases are kept in come before the screen's, which shows them.
+    const std::size_t at = used - 1;
+    const auto addKept = [&](const std::shared_ptr<Texture>& texture, const DrawList& list, bool tradesWithScreen) {
+        Layer& layer = layerFor(texture);
+        layer.HasCanvases = true;
+        // No camera draws there; a list left from another layer would make the frames differ.
+        layer.World.Reset({});
+        // The screen's layer goes last again below, so each list here is the one that its layer had two frames ago.
+        if (tradesWithScreen) std::swap(layer.List, layers[at].List);
+        CopyUnlessHeld(layer.List, list);
+    };
+    const auto putScreenLast = [&] {
+        std::rotate(layers.begin() + static_cast<std::ptrdiff_t>(at),
+                    layers.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                    layers.begin() + static_cast<std::ptrdiff_t>(used));
+    };
     if (UpdateCanvasesApart(screenCanvases_, !alone && !screenCovered_)) {
         fringesOver_ = 0;
         UpdateStillStart(screenCanvases_, false);
-        // The texture's layer comes before the screen's, which shows it in one quad over the world.
-        const std::size_t at = used - 1;
-        Layer& canvases = layerFor(stillCanvases_);
-        canvases.HasCanvases = true;
-        // No camera draws there; a list left from another layer would make the frames differ.
-        canvases.World.Reset({});
-        Layer& shown = layers[at];
-        // The layers trade places below, so each list here is the one that its layer had two frames ago.
-        std::swap(canvases.List, shown.List);
+        // The screen shows the texture in one quad over the world.
         if (apartFrom_ != screenCanvases_.Serial() || apartTexture_ != stillCanvases_.get()) {
             ShowCanvasesApart(screenCanvases_, showsApart_);
             turnedOver_ = screenCanvases_;
@@ -206,78 +214,23 @@ void Window::Compose(std::vector<Layer>& layers) {
             apartFrom_ = screenCanvases_.Serial();
             apartTexture_ = stillCanvases_.get();
         }
-        CopyUnlessHeld(canvases.List, turnedOver_);
-        CopyUnlessHeld(shown.List, showsApart_);
-        std::swap(layers[at], layers[used - 1]);
+        addKept(stillCanvases_, turnedOver_, true);
+        CopyUnlessHeld(layers[at].List, showsApart_);
+        putScreenLast();
     } else if (UpdateStillStart(screenCanvases_, alone)) {
-        if (overFrom_ != screenCanvases_.Serial()) {
-            // The texture, texel for pixel and unblended over the whole screen, and then the rest. Where the end is
-            // apart too and the rest is plain colour, the texture holds the end over the start and the rest goes
-            // beneath the end's texels: a changed box then shades only what changes in it, not the end over all of it.
-            const Vec2 size = screenCanvases_.TargetSize();
-            overStillStart_.Reset(size);
-            DrawnPiece rest;
-            screenCanvases_.CopySince(screenCanvases_.At(stillTriangles_ * 3), rest);
-            DropLast(rest, keptEnd_ * 3);
-            // Shapes whose edges fade, such as turning rays, change only near their edges: the frames between two
-            // of them need only those pixels drawn, from the textures of the end and of the start with the end over
-            // it, where the shapes lie as they did.
-            const bool fringed = keptEnd_ > 0 && FindFringes(rest, fringes_);
-            beneathEnd_ = keptEnd_ > 0 && PutBeneath(rest, stillEnd_, size, endReach_);
-            fringesOver_ = 0;
-            if (fringed && beneathEnd_) {
-                // What the shapes lie between: the textures of the end and of the start with it, as drawn, and the
-                // size.
-                for (const std::uint64_t value :
-                     {std::uint64_t{reinterpret_cast<std::uintptr_t>(stillBoth_.get())}, stillBothList_.Serial(),
-                      std::uint64_t{reinterpret_cast<std::uintptr_t>(stillEnd_.get())}, stillEndList_.Serial(),
-                      std::uint64_t{std::bit_cast<std::uint32_t>(size.X)} << 32 |
-                          std::bit_cast<std::uint32_t>(size.Y)}) {
-                    fringesOver_ = MixHash(fringesOver_, value);
-                }
-                fringesOver_ = std::max<std::uint64_t>(fringesOver_, 1);
-            }
-            // The start alone is a texture of the screen's size that nothing reads while the end lies over it in the
-            // third one; made again when it is needed, it is drawn whole in that frame.
-            if (beneathEnd_) {
-                stillStart_.reset();
-            } else {
-                KeepTargetSized(stillStart_, static_cast<int>(size.X), static_cast<int>(size.Y));
-            }
-            overStillStart_.Use(beneathEnd_ ? stillBoth_ : stillStart_, false, false);
-            overStillStart_.AddTexelForPixel();
-            overStillStart_.Add(rest);
-            if (keptEnd_ > 0 && !beneathEnd_) overStillStart_.Add(showsEnd_);
-            overFrom_ = screenCanvases_.Serial();
-        }
-        // The textures' layers come before the screen's.
-        const std::size_t at = used - 1;
-        const auto addTexture = [&](const std::shared_ptr<Texture>& texture, const DrawList& list) {
-            Layer& layer = layerFor(texture);
-            layer.HasCanvases = true;
-            layer.World.Reset({});
-            CopyUnlessHeld(layer.List, list);
-        };
-        if (!beneathEnd_) addTexture(stillStart_, stillStartList_);
-        if (keptEnd_ > 0) addTexture(stillEnd_, stillEndList_);
-        if (beneathEnd_) addTexture(stillBoth_, stillBothList_);
+        if (overFrom_ != screenCanvases_.Serial()) ShowStillStart(screenCanvases_);
+        if (!beneathEnd_) addKept(stillStart_, stillStartList_, false);
+        if (keptEnd_ > 0) addKept(stillEnd_, stillEndList_, false);
+        if (beneathEnd_) addKept(stillBoth_, stillBothList_, false);
         CopyUnlessHeld(layers[at].List, overStillStart_);
-        std::rotate(layers.begin() + static_cast<std::ptrdiff_t>(at),
-                    layers.begin() + static_cast<std::ptrdiff_t>(at) + 1,
-                    layers.begin() + static_cast<std::ptrdiff_t>(used));
+        putScreenLast();
     } else if (keptUnder_.Update(screenCanvases_, keepsStillCanvases_ && alone, [this](const Texture& texture) {
                    return std::ranges::find(redrawn_, &texture, &Redrawn::Target) != redrawn_.end();
                })) {
-        // The texture's layer comes before the screen's, which shows it under what changes; their lists trade places
-        // with the layers, as above.
-        const std::size_t at = used - 1;
-        Layer& under = layerFor(keptUnder_.Target());
-        under.HasCanvases = true;
-        under.World.Reset({});
-        std::swap(under.List, layers[at].List);
-        CopyUnlessHeld(under.List, keptUnder_.Under());
+        // The screen shows the texture under what changes.
+        addKept(keptUnder_.Target(), keptUnder_.Under(), true);
         CopyUnlessHeld(layers[at].List, keptUnder_.Over());
-        std::swap(layers[at], layers[used - 1]);
+        putScreenLast();
         fringesOver_ = 0;
     } else if (screen.List.Serial() != screenCanvases_.Serial()) {
         // Canvases drawn anew trade lists with the layer; the list that they are given next is drawn over whole.
@@ -287,6 +240,45 @@ void Window::Compose(std::vector<Layer>& layers) {
         fringesOver_ = 0;
     }
     layers.resize(used);
+}
+
+void Window::ShowStillStart(const DrawList& canvases) {
+    // The texture, texel for pixel and unblended over the whole screen, and then the rest. Where the end is apart too
+    // and the rest is plain colour, the texture holds the end over the start and the rest goes beneath the end's
+    // texels: a changed box then shades only what changes in it, not the end over all of it.
+    const Vec2 size = canvases.TargetSize();
+    overStillStart_.Reset(size);
+    DrawnPiece rest;
+    canvases.CopySince(canvases.At(stillTriangles_ * 3), rest);
+    DropLast(rest, keptEnd_ * 3);
+    // Shapes whose edges fade, such as turning rays, change only near their edges: the frames between two of them
+    // need only those pixels drawn, from the textures of the end and of the start with the end over it, where the
+    // shapes lie as they did.
+    const bool fringed = keptEnd_ > 0 && FindFringes(rest, fringes_);
+    beneathEnd_ = keptEnd_ > 0 && PutBeneath(rest, stillEnd_, size, endReach_);
+    fringesOver_ = 0;
+    if (fringed && beneathEnd_) {
+        // What the shapes lie between: the textures of the end and of the start with it, as drawn, and the size.
+        for (const std::uint64_t value :
+             {std::uint64_t{reinterpret_cast<std::uintptr_t>(stillBoth_.get())}, stillBothList_.Serial(),
+              std::uint64_t{reinterpret_cast<std::uintptr_t>(stillEnd_.get())}, stillEndList_.Serial(),
+              std::uint64_t{std::bit_cast<std::uint32_t>(size.X)} << 32 | std::bit_cast<std::uint32_t>(size.Y)}) {
+            fringesOver_ = MixHash(fringesOver_, value);
+        }
+        fringesOver_ = std::max<std::uint64_t>(fringesOver_, 1);
+    }
+    // The start alone is a texture of the screen's size that nothing reads while the end lies over it in the third
+    // one; made again when it is needed, it is drawn whole in that frame.
+    if (beneathEnd_) {
+        stillStart_.reset();
+    } else {
+        KeepTargetSized(stillStart_, static_cast<int>(size.X), static_cast<int>(size.Y));
+    }
+    overStillStart_.Use(beneathEnd_ ? stillBoth_ : stillStart_, false, false);
+    overStillStart_.AddTexelForPixel();
+    overStillStart_.Add(rest);
+    if (keptEnd_ > 0 && !beneathEnd_) overStillStart_.Add(showsEnd_);
+    overFrom_ = canvases.Serial();
 }
 
 void Window::CopyUnlessHeld(DrawList& list, const DrawList& from) {

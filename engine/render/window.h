@@ -119,6 +119,9 @@ private:
     bool UpdateStillStart(const DrawList& list, bool alone);
     /// Counts no frames for it any more, and lets its textures go.
     void ForgetStillStart();
+    /// Fills `overStillStart_` with what the screen draws over the still start of `canvases`: the texture of the start,
+    /// or of the start with the end over it, and then the rest.
+    void ShowStillStart(const DrawList& canvases);
     /// The layer that holds what the screen's canvases draw.
     const Layer& CanvasesOf(const std::vector<Layer>& layers) const;
     bool ShowsNothingNew(const std::vector<Layer>& layers) const;
