@@ -60,6 +60,13 @@ void KeepTargetSized(std::shared_ptr<Texture>& texture, int width, int height) {
     }
 }
 
+/// Whether a triangle among `from` to `to`, indices of `list`, draws a mask or is masked.
+bool Masks(const DrawList& list, std::size_t from, std::size_t to) {
+    return std::ranges::any_of(list.Batches(), [&](const Batch& batch) {
+        return batch.FirstIndex < to && batch.FirstIndex + batch.IndexCount > from && batch.Masking != Stencil{};
+    });
+}
+
 }  // namespace
 
 Window::Window(const WindowOptions& options)
@@ -204,8 +211,7 @@ void Window::Compose(std::vector<Layer>& layers) {
                     layers.begin() + static_cast<std::ptrdiff_t>(used));
     };
     if (UpdateCanvasesApart(screenCanvases_, !alone && !screenCovered_)) {
-        fringesOver_ = 0;
-        UpdateStillStart(screenCanvases_, false);
+        ForgetStillStart();
         // The screen shows the texture in one quad over the world.
         if (apartFrom_ != screenCanvases_.Serial() || apartTexture_ != stillCanvases_.get()) {
             ShowCanvasesApart(screenCanvases_, showsApart_);
@@ -386,11 +392,6 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
     canvasesBefore_ = list;
     if (same) return startApart_;
     const std::span<const std::uint32_t> indices = list.Indices();
-    const auto masks = [&](std::size_t from, std::size_t to) {
-        return std::ranges::any_of(list.Batches(), [&](const Batch& batch) {
-            return batch.FirstIndex < to && batch.FirstIndex + batch.IndexCount > from && batch.Masking != Stencil{};
-        });
-    };
     stillEndFrames_ = alikeAtEnd == endTriangles_ ? std::min(stillEndFrames_ + 1, QuietStartFrames * MostSlowStart) : 0;
     endTriangles_ = alikeAtEnd;
     if (stillEndFrames_ == 0) endSpansScreen_ = false;
@@ -406,7 +407,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         std::size_t cover = 3;
         while (cover + 3 <= indices.size() && indices[cover] == indices[0] && indices[cover + 1] == indices[cover - 1])
             cover += 3;
-        if (alike * 3 < cover || masks(0, alike * 3)) {
+        if (alike * 3 < cover || Masks(list, 0, alike * 3)) {
             stillTriangles_ = 0;
             stillStartFrames_ = 0;
             return false;
@@ -442,11 +443,20 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         stillStartList_.TurnOver();
         overFrom_ = 0;
     }
+    UpdateStillEnd(list);
+    return true;
+}
+
+void Window::UpdateStillEnd(const DrawList& list) {
+    const Vec2 size = list.TargetSize();
+    const int width = static_cast<int>(size.X);
+    const int height = static_cast<int>(size.Y);
+    const std::span<const std::uint32_t> indices = list.Indices();
     // The last triangles go apart too once they have kept still as long, and come back among the rest when they change.
     // Each time the end goes apart or back, what the screen copies its start from changes and the screen is drawn
     // whole: one that changed again before it had kept still apart as long as it waited waits twice as long the next
     // time, up to as many times as the start.
-    if (alikeAtEnd < keptEnd_) {
+    if (endTriangles_ < keptEnd_) {
         slowEnd_ = endApartFrames_ < QuietStartFrames * slowEnd_ ? std::min(slowEnd_ * 2, MostSlowStart) : 1;
         keptEnd_ = 0;
         overFrom_ = 0;
@@ -454,7 +464,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
     if (keptEnd_ > 0) endApartFrames_ = std::min(endApartFrames_ + 1, QuietStartFrames * MostSlowStart);
     const std::size_t endFrom = indices.size() - endTriangles_ * 3;
     if (keptEnd_ != endTriangles_ && !endSpansScreen_ && stillEndFrames_ >= QuietStartFrames * slowEnd_ &&
-        !masks(endFrom, indices.size())) {
+        !Masks(list, endFrom, indices.size())) {
         DrawnPiece end;
         list.CopySince(list.At(endFrom), end);
         DrawList endList;
@@ -467,7 +477,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         std::int64_t reached = 0;
         for (const PixelBox& box : reach) reached += box.Area();
         endSpansScreen_ = reached >= std::int64_t{width} * height;
-        if (endSpansScreen_) return true;
+        if (endSpansScreen_) return;
         keptEnd_ = endTriangles_;
         endApartFrames_ = 0;
         overFrom_ = 0;
@@ -491,7 +501,6 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
         shows.CopyUntil(shows.At(shows.Indices().size()), showsEnd_);
         stillEndList_.TurnOver();
     }
-    return true;
 }
 
 bool Window::FindFringes(const DrawnPiece& rest, std::vector<Fringe>& fringes) {

@@ -117,6 +117,9 @@ private:
     /// the screen shows under the rest of them: while those keep still under triangles that change, over no world
     /// (`alone`) and from an opaque polygon over the whole screen on. Counts the frames for it.
     bool UpdateStillStart(const DrawList& list, bool alone);
+    /// While the start is apart: puts the last triangles of `list`, once they have kept still as long, into a texture
+    /// of their own too, which the screen shows over what changes, and takes them back among the rest when they change.
+    void UpdateStillEnd(const DrawList& list);
     /// Counts no frames for it any more, and lets its textures go.
     void ForgetStillStart();
     /// Fills `overStillStart_` with what the screen draws over the still start of `canvases`: the texture of the start,
