@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -14,6 +15,11 @@ namespace scorvex::engine {
 
 /// Twice the signed area of the triangle that two vectors span; positive when `b` lies to the left of `a`.
 constexpr float Cross(Vec2 a, Vec2 b) { return a.X * b.Y - a.Y * b.X; }
+
+/// Whether `size` is a whole number of pixels each way, at least one: the size of a target that a texture can be.
+inline bool IsWholePixels(Vec2 size) {
+    return size.X >= 1 && size.Y >= 1 && std::floor(size.X) == size.X && std::floor(size.Y) == size.Y;
+}
 
 struct Vertex {
     /// In pixels from the lower left corner of the target.

@@ -36,8 +36,7 @@ void AddPolygon(const DrawList& list, const Batch& batch, std::uint32_t first, s
 
 bool KeptUnder::Update(const DrawList& list, bool allowed, const std::function<bool(const Texture&)>& redrawn) {
     const Vec2 size = list.TargetSize();
-    if (!allowed || !list.IsCovered() || !(size.X >= 1) || !(size.Y >= 1) || std::floor(size.X) != size.X ||
-        std::floor(size.Y) != size.Y) {
+    if (!allowed || !list.IsCovered() || !IsWholePixels(size)) {
         Forget();
         return false;
     }

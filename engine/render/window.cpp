@@ -346,18 +346,17 @@ void Window::ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const
 
 bool Window::UpdateCanvasesApart(const DrawList& list, bool overWorld) {
     const Vec2 size = list.TargetSize();
-    const int width = static_cast<int>(size.X);
-    const int height = static_cast<int>(size.Y);
     const bool same = list.Serial() == canvasSerial_;
     canvasSerial_ = list.Serial();
     quietCanvasFrames_ = same ? std::min(quietCanvasFrames_ + 1, QuietCanvasFrames) : 0;
     changingCanvasFrames_ = same ? 0 : changingCanvasFrames_ + 1;
     // Only a window that draws its changes gains by it, and only where the canvases lie over a world.
-    if (!keepsStillCanvases_ || !overWorld || list.Indices().empty() || width <= 0 || height <= 0 ||
-        static_cast<float>(width) != size.X || static_cast<float>(height) != size.Y) {
+    if (!keepsStillCanvases_ || !overWorld || list.Indices().empty() || !IsWholePixels(size)) {
         canvasesApart_ = false;
         return false;
     }
+    const int width = static_cast<int>(size.X);
+    const int height = static_cast<int>(size.Y);
     if (!canvasesApart_ && quietCanvasFrames_ >= QuietCanvasFrames) {
         canvasesApart_ = true;
         KeepTargetSized(stillCanvases_, width, height);
@@ -372,15 +371,14 @@ bool Window::UpdateCanvasesApart(const DrawList& list, bool overWorld) {
 
 bool Window::UpdateStillStart(const DrawList& list, bool alone) {
     const Vec2 size = list.TargetSize();
-    const int width = static_cast<int>(size.X);
-    const int height = static_cast<int>(size.Y);
     // Only a window that draws its changes gains by it, and only where an opaque polygon hides all that comes before
     // it: the texture then holds what the screen would.
-    if (!keepsStillCanvases_ || !alone || !list.IsCovered() || width <= 0 || height <= 0 ||
-        static_cast<float>(width) != size.X || static_cast<float>(height) != size.Y) {
+    if (!keepsStillCanvases_ || !alone || !list.IsCovered() || !IsWholePixels(size)) {
         ForgetStillStart();
         return false;
     }
+    const int width = static_cast<int>(size.X);
+    const int height = static_cast<int>(size.Y);
     if (list.Serial() == canvasesBefore_.Serial()) return startApart_;
     const bool comparable = canvasesBefore_.IsCovered() && canvasesBefore_.TargetSize() == size;
     const std::size_t alike = comparable ? Damage::AlikeAtStart(canvasesBefore_, list) : 0;
