@@ -557,13 +557,11 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
             continue;
         }
         // A polygon is added as a fan of triangles about its first corner, and any fan of it is a convex polygon.
-        const std::uint32_t* start = &first.List->Indices()[first.First];
         std::size_t end = i + 1;
         while (end < now_.size() && now_[end].List == first.List && now_[end].Drawn == first.Drawn &&
                same[end] != None && same[end] == same[end - 1] + 1 && now_[end].First == now_[end - 1].First + 3) {
-            const std::uint32_t* next = &first.List->Indices()[now_[end].First];
-            const std::uint32_t* last = next - 3;
-            if (next[0] != start[0] || next[1] != last[2] || !(plain ? isOpaque(now_[end]) : mayReadOpaque(now_[end])))
+            if (!GoesOnPolygon(first.List->Indices(), first.First, now_[end].First) ||
+                !(plain ? isOpaque(now_[end]) : mayReadOpaque(now_[end])))
                 break;
             ++end;
         }

@@ -207,15 +207,13 @@ bool Coincides(std::span<const Vertex> vertices, const std::uint32_t* corners, V
     return PlacementOf(vertices, corners, texels).has_value();
 }
 
-/// Whether the convex polygon of the indices `fan`, less `base`, holds the rectangle from `low` to `high`: a polygon is
-/// a fan of triangles that share its first corner, each starting where the last ended.
+/// Whether the convex polygon of the indices `fan`, less `base`, holds the rectangle from `low` to `high`.
 bool Holds(std::span<const Vertex> vertices, std::span<const std::uint32_t> fan, std::uint32_t base, Vec2 low,
            Vec2 high) {
     const auto at = [&](std::size_t i) { return vertices[fan[i] - base].Position; };
     // The polygon's corners are the first triangle's three and the last corner of each triangle of the fan after it,
     // read where they lie rather than copied, as this is asked at every copy of a frame.
-    std::size_t corners = 3;
-    for (std::size_t i = 3; i + 2 < fan.size() && fan[i] == fan[0] && fan[i + 1] == fan[i - 1]; i += 3) ++corners;
+    const std::size_t corners = PolygonEnd(fan, 0, fan.size()) / 3 + 2;
     const auto polygon = [&](std::size_t k) { return k < 3 ? at(k) : at(3 * k - 4); };
     float twiceArea = 0;
     for (std::size_t i = 0; i < corners; ++i) twiceArea += Cross(polygon(i), polygon((i + 1) % corners));
@@ -860,9 +858,9 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
                 };
                 const auto halves = [&](std::size_t k, std::size_t other) {
                     if (other < run || other >= reaching.size() || reaching[other].Drawn != &batch) return false;
-                    const std::uint32_t* earlier = &indices[reaching[std::min(k, other)].First];
-                    const std::uint32_t* later = &indices[reaching[std::max(k, other)].First];
-                    return later == earlier + 3 && later[0] == earlier[0] && later[1] == earlier[2];
+                    const std::uint32_t earlier = reaching[std::min(k, other)].First;
+                    const std::uint32_t later = reaching[std::max(k, other)].First;
+                    return later == earlier + 3 && GoesOnPolygon(indices, earlier, later);
                 };
                 for (; i < reaching.size() && reaching[i].Drawn == &batch; ++i) {
                     const Occlusion::Reaching& triangle = reaching[i];

@@ -132,8 +132,7 @@ void Occlusion::FindOccluders(std::span<const DrawList* const> lists) {
         std::size_t next = i + 1;
         while (next < reaching_.size() && reaching_[next].Drawn == &batch &&
                reaching_[next].First == reaching_[next - 1].First + 3 &&
-               indices[reaching_[next].First] == indices[head.First] &&
-               indices[reaching_[next].First + 1] == indices[reaching_[next - 1].First + 2]) {
+               GoesOnPolygon(indices, head.First, reaching_[next].First)) {
             ++next;
         }
         const std::size_t begin = std::exchange(i, next);

@@ -153,13 +153,8 @@ bool PutBeneath(DrawnPiece& piece, const std::shared_ptr<Texture>& over, Vec2 si
     at = 0;
     for (std::size_t run = 0; run < piece.Runs.size(); ++run) {
         const std::size_t end = at + piece.Runs[run].IndexCount;
-        // A polygon is a fan of triangles that share its first corner, each starting where the last ended.
         for (std::size_t first = at; first + 2 < end;) {
-            std::size_t next = first + 3;
-            while (next + 2 < end && piece.Indices[next] == piece.Indices[first] &&
-                   piece.Indices[next + 1] == piece.Indices[next - 1]) {
-                next += 3;
-            }
+            const std::size_t next = PolygonEnd(piece.Indices, first, end);
             Polygon& polygon = polygons.emplace_back(
                 Polygon{piece.Vertices[piece.Indices[first]], piece.Vertices[piece.Indices[first + 1]]});
             for (std::size_t corner = first; corner < next; corner += 3)

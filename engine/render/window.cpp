@@ -313,9 +313,7 @@ void Window::ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const
         };
         const std::uint32_t end = batch.FirstIndex + batch.IndexCount;
         for (std::uint32_t first = batch.FirstIndex; first < end;) {
-            // A polygon is a fan of triangles that share its first corner, each starting where the last ended.
-            std::uint32_t next = first + 3;
-            while (next < end && indices[next] == indices[first] && indices[next + 1] == indices[next - 1]) next += 3;
+            const auto next = static_cast<std::uint32_t>(PolygonEnd(indices, first, end));
             const std::uint32_t begin = std::exchange(first, next);
             const std::size_t corners = (next - begin) / 3 + 2;
             if (corners > polygon.size()) continue;
@@ -402,9 +400,7 @@ bool Window::UpdateStillStart(const DrawList& list, bool alone) {
     if (!startApart_) {
         keptEnd_ = 0;
         // The start holds at least the polygon that covers the screen, and draws no mask that the rest might test.
-        std::size_t cover = 3;
-        while (cover + 3 <= indices.size() && indices[cover] == indices[0] && indices[cover + 1] == indices[cover - 1])
-            cover += 3;
+        const std::size_t cover = PolygonEnd(indices, 0, indices.size());
         if (alike * 3 < cover || Masks(list, 0, alike * 3)) {
             stillTriangles_ = 0;
             stillStartFrames_ = 0;
@@ -515,18 +511,14 @@ bool Window::FindFringes(const DrawnPiece& rest, std::vector<Fringe>& fringes) {
         }
         at += run.IndexCount;
     }
-    // The polygons, each a fan of triangles that share its first corner.
+    // The polygons, in their order.
     struct Polygon {
         boost::container::small_vector<const Vertex*, 4> Corners;
         bool Taken = false;
     };
     boost::container::small_vector<Polygon, 64> polygons;
     for (std::size_t first = 0; first + 2 < rest.Indices.size();) {
-        std::size_t next = first + 3;
-        while (next + 2 < rest.Indices.size() && rest.Indices[next] == rest.Indices[first] &&
-               rest.Indices[next + 1] == rest.Indices[next - 1]) {
-            next += 3;
-        }
+        const std::size_t next = PolygonEnd(rest.Indices, first, rest.Indices.size());
         Polygon& polygon = polygons.emplace_back();
         polygon.Corners.push_back(&rest.Vertices[rest.Indices[first]]);
         polygon.Corners.push_back(&rest.Vertices[rest.Indices[first + 1]]);
