@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/render/atlas.h"
+#include "engine/render/occlusion.h"
 
 namespace scorvex::engine {
 namespace {
@@ -524,16 +524,8 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
         return triangle.List->Vertices()[triangle.List->Indices()[triangle.First + at]];
     };
     const auto isOpaque = [&](const Triangle& triangle) {
-        const Batch& batch = *triangle.Drawn;
-        if (batch.Masking != Stencil{}) return false;
-        if (!batch.Look.Blended) return true;
-        // Blended, only opaque colour that reads the white corner of a page, or no texture, replaces what lies under.
-        if (batch.Held && !batch.Held->HasWhiteCorner) return false;
-        for (std::uint32_t at = 0; at < 3; ++at) {
-            const Vertex& vertex = corner(triangle, at);
-            if (vertex.Rgba[3] != 255 || (batch.Held && vertex.Uv != Atlas::WhiteUv)) return false;
-        }
-        return true;
+        return Occlusion::IsOpaque(*triangle.Drawn, triangle.List->Vertices(),
+                                   &triangle.List->Indices()[triangle.First]);
     };
     // Opaque colour over the texels of a texture that has opaque blocks replaces what lies under it where it reads
     // only those, as a plate over a head does over the head's top. A rimmed polygon reads nothing past its part of

@@ -302,15 +302,6 @@ void Window::ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const
     const std::span<const Vertex> vertices = canvases.Vertices();
     const std::span<const std::uint32_t> indices = canvases.Indices();
     for (const Batch& batch : canvases.Batches()) {
-        if (batch.Masking != Stencil{}) continue;
-        const bool white = batch.Held && batch.Held->HasWhiteCorner;
-        if (batch.Look.Blended && batch.Held && !white) continue;
-        const auto isOpaque = [&](std::uint32_t at) {
-            if (!batch.Look.Blended) return true;
-            return (!batch.Held || Occlusion::IsPlain(vertices, &indices[at])) &&
-                   vertices[indices[at]].Rgba[3] == 255 && vertices[indices[at + 1]].Rgba[3] == 255 &&
-                   vertices[indices[at + 2]].Rgba[3] == 255;
-        };
         const std::uint32_t end = batch.FirstIndex + batch.IndexCount;
         for (std::uint32_t first = batch.FirstIndex; first < end;) {
             const auto next = static_cast<std::uint32_t>(PolygonEnd(indices, first, end));
@@ -320,7 +311,7 @@ void Window::ShowCanvasesApart(const DrawList& canvases, DrawList& screen) const
             float pixels = 0;
             bool opaque = true;
             for (std::uint32_t at = begin; at < next && opaque; at += 3) {
-                opaque = isOpaque(at);
+                opaque = Occlusion::IsOpaque(batch, vertices, &indices[at]);
                 pixels += Occlusion::AreaOf(vertices, &indices[at]);
             }
             if (!opaque || !(pixels >= LeastOccludingPixels)) continue;
