@@ -42,6 +42,7 @@ public:
     /// Frees the memory of textures that nobody holds any more.
     void ReleaseUnused();
     /// How many boxes of the window it has filled with a render texture's texels by copying them rather than drawing.
+    /// There for checks.
     std::uint64_t BoxesCopied() const { return boxesCopied_; }
 
 private:

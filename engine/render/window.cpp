@@ -185,9 +185,9 @@ void Window::Compose(std::vector<Layer>& layers) {
     ui.Draw(screenCanvases_, atlas_);
     // A world that the canvases cover wholly is neither projected nor drawn, from the next frame on; it is again in
     // the frame that they no longer cover it.
-    screenCovered_ = screenCanvases_.IsCovered();
-    if (world) world->CoverScreen(screenCovered_);
-    if (screenCovered_) {
+    const bool screenCovered = screenCanvases_.IsCovered();
+    if (world) world->CoverScreen(screenCovered);
+    if (screenCovered) {
         screen.World.Reset(screenCanvases_.TargetSize());
     } else {
         addWorld(screen, Background);
@@ -210,7 +210,7 @@ void Window::Compose(std::vector<Layer>& layers) {
                     layers.begin() + static_cast<std::ptrdiff_t>(at) + 1,
                     layers.begin() + static_cast<std::ptrdiff_t>(used));
     };
-    if (UpdateCanvasesApart(screenCanvases_, !alone && !screenCovered_)) {
+    if (UpdateCanvasesApart(screenCanvases_, !alone && !screenCovered)) {
         ForgetStillStart();
         // The screen shows the texture in one quad over the world.
         if (apartFrom_ != screenCanvases_.Serial() || apartTexture_ != stillCanvases_.get()) {
