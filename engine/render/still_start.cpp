@@ -328,22 +328,15 @@ std::vector<PixelBox> OpaqueOf(const DrawnPiece& end) {
             const Vec2 texels{static_cast<float>(texture->Width), static_cast<float>(texture->Height)};
             for (const Vertex* vertex : quad) {
                 const Vec2 texel{vertex->Uv.X * texels.X, vertex->Uv.Y * texels.Y};
-                const auto place = [&](std::optional<float>& side, float value) {
-                    if (side && *side != value) upright = false;
-                    side = value;
+                // At the low or the high side along one axis, whose texel it must share with the other corners there.
+                const auto place = [&](float at, float lowAt, float highAt, float value, std::optional<float>& lowSide,
+                                       std::optional<float>& highSide) {
+                    std::optional<float>* side = at == lowAt ? &lowSide : at == highAt ? &highSide : nullptr;
+                    if (!side || (*side && **side != value)) upright = false;
+                    if (side) *side = value;
                 };
-                if (vertex->Position.X == low.X)
-                    place(left, texel.X);
-                else if (vertex->Position.X == high.X)
-                    place(right, texel.X);
-                else
-                    upright = false;
-                if (vertex->Position.Y == low.Y)
-                    place(bottom, texel.Y);
-                else if (vertex->Position.Y == high.Y)
-                    place(top, texel.Y);
-                else
-                    upright = false;
+                place(vertex->Position.X, low.X, high.X, texel.X, left, right);
+                place(vertex->Position.Y, low.Y, high.Y, texel.Y, bottom, top);
                 if (vertex->Rgba[3] != 255) upright = false;
             }
             if (!upright || !left || !right || !bottom || !top || *left == *right || *bottom == *top) continue;
