@@ -593,6 +593,24 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
     const std::array<float, 4> projection{2 / size.X, up * 2 / size.Y, -1, -up};
+    if (areas.empty()) {
+        DrawWhole(lists, target, background, projection);
+    } else {
+        // Inside areas, each draws only the triangles that reach into it, from one buffer for all the lists.
+        Select(lists, areas, before);
+        PlaceVertices(lists);
+        PlanSteps(lists, background);
+        PlanOperations(lists, target);
+        UploadVertices(lists, cut_);
+        UploadIndices(drawn_);
+        RunOperations(target, size, background, projection);
+    }
+    if (!target) touched_.clear();
+}
+
+void Drawer::DrawWhole(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target,
+                       std::optional<Color> background, const std::array<float, 4>& projection) {
+    const Vec2 size = lists.front()->TargetSize();
     const PixelBox whole{0, 0, static_cast<int>(size.X), static_cast<int>(size.Y)};
     // The parts of one list after another, the first of them `cleared` already.
     const auto drawParts = [&](const DrawList& list, std::span<const Part> parts, std::uint32_t cleared) {
@@ -615,35 +633,27 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
                            reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
         }
     };
-
-    if (areas.empty()) {
-        for (std::size_t i = 0; i < lists.size(); ++i) {
-            const DrawList& list = *lists[i];
-            const DrawList* const alone[] = {&list};
-            UploadVertices(alone);
-            UploadIndices(list.Indices());
-            parts_.clear();
-            for (const Batch& batch : list.Batches())
-                AddParts(list, batch, list.Indices(), batch.FirstIndex, batch.IndexCount);
-            // A clear writes only what the mask of the last batch lets through. What the first polygon hides needs
-            // none.
-            ApplyStencil({});
-            const bool hidden = !parts_.empty() && Hides(list, parts_.front(), size);
-            Clear(i == 0 && ClearsColour(list, background) && !hidden, Masks(list), background);
-            drawParts(list, parts_, 0);
-            ApplyStencil({});
-        }
-        if (!target) touched_.clear();
-        return;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const DrawList& list = *lists[i];
+        const DrawList* const alone[] = {&list};
+        UploadVertices(alone);
+        UploadIndices(list.Indices());
+        parts_.clear();
+        for (const Batch& batch : list.Batches())
+            AddParts(list, batch, list.Indices(), batch.FirstIndex, batch.IndexCount);
+        // A clear writes only what the mask of the last batch lets through. What the first polygon hides needs none.
+        ApplyStencil({});
+        const bool hidden = !parts_.empty() && Hides(list, parts_.front(), size);
+        Clear(i == 0 && ClearsColour(list, background) && !hidden, Masks(list), background);
+        drawParts(list, parts_, 0);
+        ApplyStencil({});
     }
+}
 
-    // Inside areas, each draws only the triangles that reach into it, from one buffer for all the lists.
-    Select(lists, areas, before);
-    PlaceVertices(lists);
-    // What each piece draws, in its order: a clear, then its parts, each list that masks after a clear of the stencil.
+void Drawer::PlanSteps(std::span<const DrawList* const> lists, std::optional<Color> background) {
+    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
     steps_.clear();
     std::size_t start = 0;
-    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::size_t end = std::exchange(start, ends_[i]);
         if (pieces[i].Kept) continue;
@@ -659,6 +669,10 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
             steps_.push_back({piece, &part});
         }
     }
+}
+
+void Drawer::PlanOperations(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target) {
+    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
     // Pieces never overlap, so what one draws may come before or after what another draws. The state is set once for
     // the next steps of every piece that take the same, rather than in each piece, and the triangles of those steps,
     // cut to their pieces, go in one call with no scissor: a change of state or of the scissor costs the software
@@ -734,8 +748,12 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         }
         heads_.resize(kept);
     }
-    UploadVertices(lists, cut_);
-    UploadIndices(drawn_);
+}
+
+void Drawer::RunOperations(const std::shared_ptr<Texture>& target, Vec2 size, std::optional<Color> background,
+                           const std::array<float, 4>& projection) {
+    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
+    using Kind = Operation::Kind;
     // The piece that the scissor test is on for, if it is on.
     std::optional<std::uint32_t> scissored;
     const auto scissor = [&](std::optional<std::uint32_t> piece) {
@@ -773,7 +791,6 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     }
     scissor(std::nullopt);
     ApplyStencil({});
-    if (!target) touched_.clear();
 }
 
 void Drawer::PlaceVertices(std::span<const DrawList* const> lists) {
