@@ -81,7 +81,7 @@ Window::Window(const WindowOptions& options)
 Window::~Window() = default;
 
 void Window::PumpEvents() {
-    if (surface_->ShouldPumpEvents()) SDL_PumpEvents();
+    SDL_PumpEvents();
     surface_->Measure(Screen::Current());
     // Taken from the queue without pumping it again, as polling would: each pump asks the display for its events,
     // which costs a flush and a read of its connection.

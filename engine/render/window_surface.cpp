@@ -174,35 +174,6 @@ void AreaShower::Find(void* library) {
     copy_ = reinterpret_cast<CopySubBuffer>(lookup(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
 }
 
-EventWatch EventWatch::ForCurrentContext() {
-    EventWatch watch;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::string_view(driver) != "x11") return watch;
-    void* glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
-    if (!glx) glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (glx && x11) {
-        const auto display = reinterpret_cast<void* (*)()>(dlsym(glx, "glXGetCurrentDisplay"));
-        watch.display_ = display ? display() : nullptr;
-        watch.queued_ = reinterpret_cast<Queued>(dlsym(x11, "XEventsQueued"));
-    }
-    if (glx) dlclose(glx);
-    if (x11) dlclose(x11);
-    if (!watch.display_) watch.queued_ = nullptr;
-    return watch;
-}
-
-bool EventWatch::ShouldPump() {
-    // The events already read, and those that one read of the connection brings, without sending what waits to go.
-    constexpr int QueuedAfterReading = 1;
-    constexpr int MostQuietFrames = 8;
-    if (!queued_ || ++quietFrames_ >= MostQuietFrames || queued_(display_, QueuedAfterReading) > 0) {
-        quietFrames_ = 0;
-        return true;
-    }
-    return false;
-}
-
 Window::Surface::Surface(const WindowOptions& options) : video_(options.Offscreen), offscreen_(options.Offscreen) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -221,7 +192,6 @@ Window::Surface::Surface(const WindowOptions& options) : video_(options.Offscree
     if (!context_) Fail("OpenGL ES 3 is not available");
     SDL_GL_SetSwapInterval(1);
     KeepLibrariesLoaded();
-    if (!offscreen_) eventWatch_ = EventWatch::ForCurrentContext();
     shownPixels_ = ShownPixels(SeesPixelsKept(true));
     TakeWayOfDrawing("");
 }

@@ -52,26 +52,6 @@ private:
     std::vector<PixelBox> shown_;
 };
 
-/// Tells whether an X display has events for the program, where the window's context is a GLX one. Pumping the events
-/// reads the display's connection several times over in every frame, a tenth of what a battle at rest costs the game
-/// itself; one read tells whether there is anything to pump.
-class EventWatch {
-public:
-    /// For the context that is current; one that is no GLX context on an X display is pumped in every frame.
-    static EventWatch ForCurrentContext();
-
-    /// Whether to pump the events now: when the display has sent some, and every few frames besides, for the work that
-    /// the pump does of its own (focus that changes a moment after its event, signals, the screen saver).
-    bool ShouldPump();
-
-private:
-    using Queued = int (*)(void*, int);
-
-    void* display_ = nullptr;
-    Queued queued_ = nullptr;
-    int quietFrames_ = 0;
-};
-
 /// The window itself with its context, and the translation of its events.
 class Window::Surface {
 public:
@@ -96,8 +76,6 @@ public:
     /// have been misled, and answers whether the frame must be drawn whole.
     bool BeginFrame();
 
-    bool ShouldPumpEvents() { return eventWatch_.ShouldPump(); }
-
     /// On a dense display the window has more pixels than the points that events are given in.
     void Measure(Screen& screen);
 
@@ -121,7 +99,6 @@ private:
     bool offscreen_;
     ShownPixels shownPixels_{false};
     AreaShower areaShower_;
-    EventWatch eventWatch_;
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window_{nullptr, SDL_DestroyWindow};
     std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> context_{nullptr, SDL_GL_DeleteContext};
     Vec2 pixels_;
