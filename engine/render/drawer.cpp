@@ -14,6 +14,8 @@
 namespace scorvex::engine {
 namespace {
 
+static_assert((Atlas::PageSide & (Atlas::PageSide - 1)) == 0, "pages are read wrapping round");
+
 /// From GL_EXT_texture_format_BGRA8888.
 constexpr GLenum BgraFormat = 0x80E1;
 
@@ -158,13 +160,13 @@ void LinkOrFail(GLuint program) {
     }
 }
 
-GLuint MakeSampler(GLint filter) {
+GLuint MakeSampler(GLint filter, GLint wrap = GL_CLAMP_TO_EDGE) {
     GLuint sampler = 0;
     glGenSamplers(1, &sampler);
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
     return sampler;
 }
 
@@ -507,6 +509,7 @@ Drawer::Drawer()
       shapedUnder_(LinkShaped(false, true)),
       shapedOnColour_(LinkShaped(false, false)) {
     filtered_ = MakeSampler(GL_LINEAR);
+    filteredPage_ = MakeSampler(GL_LINEAR, GL_REPEAT);
     unfiltered_ = MakeSampler(GL_NEAREST);
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -553,6 +556,7 @@ Drawer::~Drawer() {
         glDeleteProgram(program.Name);
     }
     glDeleteSamplers(1, &filtered_);
+    glDeleteSamplers(1, &filteredPage_);
     glDeleteSamplers(1, &unfiltered_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
@@ -1170,7 +1174,8 @@ Drawer::State Drawer::StateOf(const Part& part) const {
                                          : &textured;
     if (reads) {
         state.Texture = residents_.at(batch.Look.Pixels).Name;
-        state.Sampler = batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_;
+        const bool filtered = batch.Look.Filtered && part.Reads != Reading::Unfiltered;
+        state.Sampler = !filtered ? unfiltered_ : batch.Look.Pixels->HasWhiteCorner ? filteredPage_ : filtered_;
     }
     state.Blends = batch.Look.Blended && !part.Opaque;
     state.Masking = batch.Masking;
