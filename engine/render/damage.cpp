@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/render/atlas.h"
+#include "engine/render/occlusion.h"
 
 namespace scorvex::engine {
 namespace {
@@ -524,16 +524,8 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
         return triangle.List->Vertices()[triangle.List->Indices()[triangle.First + at]];
     };
     const auto isOpaque = [&](const Triangle& triangle) {
-        const Batch& batch = *triangle.Drawn;
-        if (batch.Masking != Stencil{}) return false;
-        if (!batch.Look.Blended) return true;
-        // Blended, only opaque colour that reads the white corner of a page, or no texture, replaces what lies under.
-        if (batch.Held && !batch.Held->HasWhiteCorner) return false;
-        for (std::uint32_t at = 0; at < 3; ++at) {
-            const Vertex& vertex = corner(triangle, at);
-            if (vertex.Rgba[3] != 255 || (batch.Held && vertex.Uv != Atlas::WhiteUv)) return false;
-        }
-        return true;
+        return Occlusion::IsOpaque(*triangle.Drawn, triangle.List->Vertices(),
+                                   &triangle.List->Indices()[triangle.First]);
     };
     // Opaque colour over the texels of a texture that has opaque blocks replaces what lies under it where it reads
     // only those, as a plate over a head does over the head's top. A rimmed polygon reads nothing past its part of
@@ -557,13 +549,11 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
             continue;
         }
         // A polygon is added as a fan of triangles about its first corner, and any fan of it is a convex polygon.
-        const std::uint32_t* start = &first.List->Indices()[first.First];
         std::size_t end = i + 1;
         while (end < now_.size() && now_[end].List == first.List && now_[end].Drawn == first.Drawn &&
                same[end] != None && same[end] == same[end - 1] + 1 && now_[end].First == now_[end - 1].First + 3) {
-            const std::uint32_t* next = &first.List->Indices()[now_[end].First];
-            const std::uint32_t* last = next - 3;
-            if (next[0] != start[0] || next[1] != last[2] || !(plain ? isOpaque(now_[end]) : mayReadOpaque(now_[end])))
+            if (!GoesOnPolygon(first.List->Indices(), first.First, now_[end].First) ||
+                !(plain ? isOpaque(now_[end]) : mayReadOpaque(now_[end])))
                 break;
             ++end;
         }

@@ -207,15 +207,13 @@ bool Coincides(std::span<const Vertex> vertices, const std::uint32_t* corners, V
     return PlacementOf(vertices, corners, texels).has_value();
 }
 
-/// Whether the convex polygon of the indices `fan`, less `base`, holds the rectangle from `low` to `high`: a polygon is
-/// a fan of triangles that share its first corner, each starting where the last ended.
+/// Whether the convex polygon of the indices `fan`, less `base`, holds the rectangle from `low` to `high`.
 bool Holds(std::span<const Vertex> vertices, std::span<const std::uint32_t> fan, std::uint32_t base, Vec2 low,
            Vec2 high) {
     const auto at = [&](std::size_t i) { return vertices[fan[i] - base].Position; };
     // The polygon's corners are the first triangle's three and the last corner of each triangle of the fan after it,
     // read where they lie rather than copied, as this is asked at every copy of a frame.
-    std::size_t corners = 3;
-    for (std::size_t i = 3; i + 2 < fan.size() && fan[i] == fan[0] && fan[i + 1] == fan[i - 1]; i += 3) ++corners;
+    const std::size_t corners = PolygonEnd(fan, 0, fan.size()) / 3 + 2;
     const auto polygon = [&](std::size_t k) { return k < 3 ? at(k) : at(3 * k - 4); };
     float twiceArea = 0;
     for (std::size_t i = 0; i < corners; ++i) twiceArea += Cross(polygon(i), polygon((i + 1) % corners));
@@ -595,6 +593,24 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
     const std::array<float, 4> projection{2 / size.X, up * 2 / size.Y, -1, -up};
+    if (areas.empty()) {
+        DrawWhole(lists, target, background, projection);
+    } else {
+        // Inside areas, each draws only the triangles that reach into it, from one buffer for all the lists.
+        Select(lists, areas, before);
+        PlaceVertices(lists);
+        PlanSteps(lists, background);
+        PlanOperations(lists, target);
+        UploadVertices(lists, cut_);
+        UploadIndices(drawn_);
+        RunOperations(target, size, background, projection);
+    }
+    if (!target) touched_.clear();
+}
+
+void Drawer::DrawWhole(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target,
+                       std::optional<Color> background, const std::array<float, 4>& projection) {
+    const Vec2 size = lists.front()->TargetSize();
     const PixelBox whole{0, 0, static_cast<int>(size.X), static_cast<int>(size.Y)};
     // The parts of one list after another, the first of them `cleared` already.
     const auto drawParts = [&](const DrawList& list, std::span<const Part> parts, std::uint32_t cleared) {
@@ -617,35 +633,27 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
                            reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
         }
     };
-
-    if (areas.empty()) {
-        for (std::size_t i = 0; i < lists.size(); ++i) {
-            const DrawList& list = *lists[i];
-            const DrawList* const alone[] = {&list};
-            UploadVertices(alone);
-            UploadIndices(list.Indices());
-            parts_.clear();
-            for (const Batch& batch : list.Batches())
-                AddParts(list, batch, list.Indices(), batch.FirstIndex, batch.IndexCount);
-            // A clear writes only what the mask of the last batch lets through. What the first polygon hides needs
-            // none.
-            ApplyStencil({});
-            const bool hidden = !parts_.empty() && Hides(list, parts_.front(), size);
-            Clear(i == 0 && ClearsColour(list, background) && !hidden, Masks(list), background);
-            drawParts(list, parts_, 0);
-            ApplyStencil({});
-        }
-        if (!target) touched_.clear();
-        return;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const DrawList& list = *lists[i];
+        const DrawList* const alone[] = {&list};
+        UploadVertices(alone);
+        UploadIndices(list.Indices());
+        parts_.clear();
+        for (const Batch& batch : list.Batches())
+            AddParts(list, batch, list.Indices(), batch.FirstIndex, batch.IndexCount);
+        // A clear writes only what the mask of the last batch lets through. What the first polygon hides needs none.
+        ApplyStencil({});
+        const bool hidden = !parts_.empty() && Hides(list, parts_.front(), size);
+        Clear(i == 0 && ClearsColour(list, background) && !hidden, Masks(list), background);
+        drawParts(list, parts_, 0);
+        ApplyStencil({});
     }
+}
 
-    // Inside areas, each draws only the triangles that reach into it, from one buffer for all the lists.
-    Select(lists, areas, before);
-    PlaceVertices(lists);
-    // What each piece draws, in its order: a clear, then its parts, each list that masks after a clear of the stencil.
+void Drawer::PlanSteps(std::span<const DrawList* const> lists, std::optional<Color> background) {
+    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
     steps_.clear();
     std::size_t start = 0;
-    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::size_t end = std::exchange(start, ends_[i]);
         if (pieces[i].Kept) continue;
@@ -661,6 +669,10 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
             steps_.push_back({piece, &part});
         }
     }
+}
+
+void Drawer::PlanOperations(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target) {
+    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
     // Pieces never overlap, so what one draws may come before or after what another draws. The state is set once for
     // the next steps of every piece that take the same, rather than in each piece, and the triangles of those steps,
     // cut to their pieces, go in one call with no scissor: a change of state or of the scissor costs the software
@@ -736,8 +748,12 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         }
         heads_.resize(kept);
     }
-    UploadVertices(lists, cut_);
-    UploadIndices(drawn_);
+}
+
+void Drawer::RunOperations(const std::shared_ptr<Texture>& target, Vec2 size, std::optional<Color> background,
+                           const std::array<float, 4>& projection) {
+    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
+    using Kind = Operation::Kind;
     // The piece that the scissor test is on for, if it is on.
     std::optional<std::uint32_t> scissored;
     const auto scissor = [&](std::optional<std::uint32_t> piece) {
@@ -775,7 +791,6 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     }
     scissor(std::nullopt);
     ApplyStencil({});
-    if (!target) touched_.clear();
 }
 
 void Drawer::PlaceVertices(std::span<const DrawList* const> lists) {
@@ -860,9 +875,9 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
                 };
                 const auto halves = [&](std::size_t k, std::size_t other) {
                     if (other < run || other >= reaching.size() || reaching[other].Drawn != &batch) return false;
-                    const std::uint32_t* earlier = &indices[reaching[std::min(k, other)].First];
-                    const std::uint32_t* later = &indices[reaching[std::max(k, other)].First];
-                    return later == earlier + 3 && later[0] == earlier[0] && later[1] == earlier[2];
+                    const std::uint32_t earlier = reaching[std::min(k, other)].First;
+                    const std::uint32_t later = reaching[std::max(k, other)].First;
+                    return later == earlier + 3 && GoesOnPolygon(indices, earlier, later);
                 };
                 for (; i < reaching.size() && reaching[i].Drawn == &batch; ++i) {
                     const Occlusion::Reaching& triangle = reaching[i];

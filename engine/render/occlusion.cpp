@@ -132,24 +132,14 @@ void Occlusion::FindOccluders(std::span<const DrawList* const> lists) {
         std::size_t next = i + 1;
         while (next < reaching_.size() && reaching_[next].Drawn == &batch &&
                reaching_[next].First == reaching_[next - 1].First + 3 &&
-               indices[reaching_[next].First] == indices[head.First] &&
-               indices[reaching_[next].First + 1] == indices[reaching_[next - 1].First + 2]) {
+               GoesOnPolygon(indices, head.First, reaching_[next].First)) {
             ++next;
         }
         const std::size_t begin = std::exchange(i, next);
-        if (batch.Masking != Stencil{}) continue;
-        // Unblended, anything replaces what lay under it; blended, only an opaque colour that reads no texel.
-        const bool white = batch.Held && batch.Held->HasWhiteCorner;
-        const auto isOpaque = [&](std::uint32_t at) {
-            if (!batch.Look.Blended) return true;
-            if (batch.Held && !(white && IsPlain(vertices, &indices[at]))) return false;
-            return vertices[indices[at]].Rgba[3] == 255 && vertices[indices[at + 1]].Rgba[3] == 255 &&
-                   vertices[indices[at + 2]].Rgba[3] == 255;
-        };
         float pixels = 0;
         bool opaque = true;
         for (std::size_t k = begin; k < next && opaque; ++k) {
-            opaque = isOpaque(reaching_[k].First);
+            opaque = IsOpaque(batch, vertices, &indices[reaching_[k].First]);
             pixels += AreaOf(vertices, &indices[reaching_[k].First]);
         }
         // A corner that is no number, or lies infinitely far, leaves its triangles undrawn: they hide nothing.
