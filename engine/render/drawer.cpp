@@ -262,6 +262,132 @@ bool Within(Vec2 point, const PixelBox& box) {
 
 bool Within(const Rect& bounds, const PixelBox& box) { return Within(bounds.Min, box) && Within(bounds.Max, box); }
 
+/// Adds the rectangle of `quad`, whose first edge goes along a row where `across` and along a column otherwise, as
+/// much of it as lies within `box`: its corners moved to the box, with their texels, and its two triangles. Nothing
+/// where it lies outside.
+void AddRectangleWithin(const std::array<const Vertex*, 4>& quad, bool across, const PixelBox& box,
+                        std::uint32_t cutBase, std::vector<Vertex>& cut, std::vector<std::uint32_t>& indices) {
+    const float left = static_cast<float>(box.Left);
+    const float right = static_cast<float>(box.Right);
+    const float bottom = static_cast<float>(box.Bottom);
+    const float top = static_cast<float>(box.Top);
+    const Vertex& a = *quad[0];
+    const Vertex& c = *quad[2];
+    const auto add = [&](const Vertex& vertex) {
+        cut.push_back(vertex);
+        return cutBase + static_cast<std::uint32_t>(cut.size() - 1);
+    };
+    const float low = std::max(std::min(a.Position.X, c.Position.X), left);
+    const float high = std::min(std::max(a.Position.X, c.Position.X), right);
+    const float under = std::max(std::min(a.Position.Y, c.Position.Y), bottom);
+    const float over = std::min(std::max(a.Position.Y, c.Position.Y), top);
+    if (low < high && under < over) {
+        std::array<std::uint32_t, 4> moved{};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Vertex& corner = *quad[k];
+            // The corners beside it along the rows and along the columns.
+            const Vertex& row = *quad[across ? k ^ 1 : 3 - k];
+            const Vertex& column = *quad[across ? 3 - k : k ^ 1];
+            Vertex placed = corner;
+            placed.Position = {std::clamp(corner.Position.X, left, right), std::clamp(corner.Position.Y, bottom, top)};
+            if (placed.Position.X != corner.Position.X) {
+                placed.Uv += (row.Uv - corner.Uv) * (placed.Position.X - corner.Position.X) /
+                             (row.Position.X - corner.Position.X);
+            }
+            if (placed.Position.Y != corner.Position.Y) {
+                placed.Uv += (column.Uv - corner.Uv) * (placed.Position.Y - corner.Position.Y) /
+                             (column.Position.Y - corner.Position.Y);
+            }
+            moved[k] = add(placed);
+        }
+        for (const std::size_t k : {0, 1, 2, 0, 2, 3}) indices.push_back(moved[k]);
+    }
+}
+
+/// Adds what of the triangle lies within `box`, as a polygon cut by each side of the box in turn whose corners go to
+/// `cut`, counted from `cutBase` on; answers false, having added nothing, where it cannot be cut exactly.
+bool AddCutWithin(const Vertex& a, const Vertex& b, const Vertex& c, const PixelBox& box, std::uint32_t cutBase,
+                  std::vector<Vertex>& cut, std::vector<std::uint32_t>& indices) {
+    const float left = static_cast<float>(box.Left);
+    const float right = static_cast<float>(box.Right);
+    const float bottom = static_cast<float>(box.Bottom);
+    const float top = static_cast<float>(box.Top);
+    if (a.Rgba != b.Rgba || a.Rgba != c.Rgba) return false;
+    // What the renderer makes of a corner that is no finite number is its own affair.
+    for (const Vertex* corner : {&a, &b, &c}) {
+        if (!std::isfinite(corner->Position.X) || !std::isfinite(corner->Position.Y)) return false;
+    }
+    // Cut by each side of the box in turn, each new corner found from the corner inside towards the one outside, so
+    // that an edge that two triangles share is cut at the same point in both. What a corner shows alike at all of the
+    // triangle's is taken from the one whose flat values the renderer uses, the last.
+    struct Corner {
+        Vec2 Position;
+        Vec2 Uv;
+    };
+    std::array<Corner, 8> polygon{{{a.Position, a.Uv}, {b.Position, b.Uv}, {c.Position, c.Uv}}};
+    std::array<Corner, 8> next{};
+    std::size_t count = 3;
+    // Whether a cut corner of an edge between corners on the renderer's grid lies off the edge or off the grid: the
+    // renderer would then take the pixel centres on the edge, or a hair beside it, otherwise than for the whole.
+    bool moved = false;
+    const auto side = [&](int axis, float edge, bool keepsAbove) {
+        const auto along = [axis](Vec2 point) { return axis == 0 ? point.X : point.Y; };
+        const auto keeps = [&](const Corner& corner) {
+            return keepsAbove ? along(corner.Position) >= edge : along(corner.Position) <= edge;
+        };
+        // Multiplied before it is divided, a corner where an edge between whole or half pixels crosses the box at a
+        // whole or half pixel lies exactly there, as the corners of a cut plate's slanted edges do.
+        const auto crossing = [&](const Corner& in, const Corner& out) {
+            const float run = edge - along(in.Position);
+            const float span = along(out.Position) - along(in.Position);
+            Corner corner{in.Position + (out.Position - in.Position) * run / span,
+                          in.Uv + (out.Uv - in.Uv) * run / span};
+            (axis == 0 ? corner.Position.X : corner.Position.Y) = edge;
+            if (OnCornerGrid(in.Position) && OnCornerGrid(out.Position)) {
+                // Exact in doubles for the differences of such floats.
+                const auto across = [](Vec2 a, Vec2 b, Vec2 c) {
+                    return (double{b.X} - a.X) * (double{c.Y} - a.Y) - (double{b.Y} - a.Y) * (double{c.X} - a.X);
+                };
+                moved =
+                    moved || !OnCornerGrid(corner.Position) || across(in.Position, out.Position, corner.Position) != 0;
+            }
+            return corner;
+        };
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Corner& previous = polygon[(k + count - 1) % count];
+            const Corner& now = polygon[k];
+            if (keeps(now)) {
+                if (!keeps(previous)) next[kept++] = crossing(now, previous);
+                next[kept++] = now;
+            } else if (keeps(previous)) {
+                next[kept++] = crossing(previous, now);
+            }
+        }
+        polygon = next;
+        count = kept;
+    };
+    side(0, left, true);
+    if (count >= 3) side(0, right, false);
+    if (count >= 3) side(1, bottom, true);
+    if (count >= 3) side(1, top, false);
+    if (moved) return false;
+    if (count < 3) return true;
+    const auto first = static_cast<std::uint32_t>(cut.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        Vertex corner = c;
+        corner.Position = polygon[k].Position;
+        corner.Uv = polygon[k].Uv;
+        cut.push_back(corner);
+    }
+    for (std::uint32_t k = 1; k + 1 < count; ++k) {
+        indices.push_back(cutBase + first);
+        indices.push_back(cutBase + first + k);
+        indices.push_back(cutBase + first + k + 1);
+    }
+    return true;
+}
+
 /// Where the triangles of `corners`, indices of `vertices`, lie within `box`: the indices of those wholly inside it,
 /// from `base` on, and polygons cut from the others, whose corners go to `cut` and are counted from `cutBase` on.
 /// Drawn without a scissor, they draw the pixels that they would under the box's scissor: its edges lie between pixel
@@ -271,14 +397,6 @@ bool Within(const Rect& bounds, const PixelBox& box) { return Within(bounds.Min,
 /// answers false, having added some, on the first such that reaches out of the box.
 bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corners, std::uint32_t base,
            const PixelBox& box, std::uint32_t cutBase, std::vector<Vertex>& cut, std::vector<std::uint32_t>& indices) {
-    const float left = static_cast<float>(box.Left);
-    const float right = static_cast<float>(box.Right);
-    const float bottom = static_cast<float>(box.Bottom);
-    const float top = static_cast<float>(box.Top);
-    const auto add = [&](const Vertex& vertex) {
-        cut.push_back(vertex);
-        return cutBase + static_cast<std::uint32_t>(cut.size() - 1);
-    };
     for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
         const Vertex& a = vertices[corners[i]];
         const Vertex& b = vertices[corners[i + 1]];
@@ -301,32 +419,7 @@ bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corn
                     i += 3;
                     continue;
                 }
-                const float low = std::max(std::min(a.Position.X, c.Position.X), left);
-                const float high = std::min(std::max(a.Position.X, c.Position.X), right);
-                const float under = std::max(std::min(a.Position.Y, c.Position.Y), bottom);
-                const float over = std::min(std::max(a.Position.Y, c.Position.Y), top);
-                if (low < high && under < over) {
-                    std::array<std::uint32_t, 4> moved{};
-                    for (std::size_t k = 0; k < 4; ++k) {
-                        const Vertex& corner = *quad[k];
-                        // The corners beside it along the rows and along the columns.
-                        const Vertex& row = *quad[across ? k ^ 1 : 3 - k];
-                        const Vertex& column = *quad[across ? 3 - k : k ^ 1];
-                        Vertex placed = corner;
-                        placed.Position = {std::clamp(corner.Position.X, left, right),
-                                           std::clamp(corner.Position.Y, bottom, top)};
-                        if (placed.Position.X != corner.Position.X) {
-                            placed.Uv += (row.Uv - corner.Uv) * (placed.Position.X - corner.Position.X) /
-                                         (row.Position.X - corner.Position.X);
-                        }
-                        if (placed.Position.Y != corner.Position.Y) {
-                            placed.Uv += (column.Uv - corner.Uv) * (placed.Position.Y - corner.Position.Y) /
-                                         (column.Position.Y - corner.Position.Y);
-                        }
-                        moved[k] = add(placed);
-                    }
-                    for (const std::size_t k : {0, 1, 2, 0, 2, 3}) indices.push_back(moved[k]);
-                }
+                AddRectangleWithin(quad, across, box, cutBase, cut, indices);
                 i += 3;
                 continue;
             }
@@ -335,79 +428,7 @@ bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corn
             for (std::size_t k = i; k < i + 3; ++k) indices.push_back(base + corners[k]);
             continue;
         }
-        if (a.Rgba != b.Rgba || a.Rgba != c.Rgba) return false;
-        // What the renderer makes of a corner that is no finite number is its own affair.
-        for (const Vertex* corner : {&a, &b, &c}) {
-            if (!std::isfinite(corner->Position.X) || !std::isfinite(corner->Position.Y)) return false;
-        }
-        // Cut by each side of the box in turn, each new corner found from the corner inside towards the one outside,
-        // so that an edge that two triangles share is cut at the same point in both. What a corner shows alike at
-        // all of the triangle's is taken from the one whose flat values the renderer uses, the last.
-        struct Corner {
-            Vec2 Position;
-            Vec2 Uv;
-        };
-        std::array<Corner, 8> polygon{{{a.Position, a.Uv}, {b.Position, b.Uv}, {c.Position, c.Uv}}};
-        std::array<Corner, 8> next{};
-        std::size_t count = 3;
-        // Whether a cut corner of an edge between corners on the renderer's grid lies off the edge or off the grid: the
-        // renderer would then take the pixel centres on the edge, or a hair beside it, otherwise than for the whole.
-        bool moved = false;
-        const auto side = [&](int axis, float edge, bool keepsAbove) {
-            const auto along = [axis](Vec2 point) { return axis == 0 ? point.X : point.Y; };
-            const auto keeps = [&](const Corner& corner) {
-                return keepsAbove ? along(corner.Position) >= edge : along(corner.Position) <= edge;
-            };
-            // Multiplied before it is divided, a corner where an edge between whole or half pixels crosses the box at
-            // a whole or half pixel lies exactly there, as the corners of a cut plate's slanted edges do.
-            const auto crossing = [&](const Corner& in, const Corner& out) {
-                const float run = edge - along(in.Position);
-                const float span = along(out.Position) - along(in.Position);
-                Corner corner{in.Position + (out.Position - in.Position) * run / span,
-                              in.Uv + (out.Uv - in.Uv) * run / span};
-                (axis == 0 ? corner.Position.X : corner.Position.Y) = edge;
-                if (OnCornerGrid(in.Position) && OnCornerGrid(out.Position)) {
-                    // Exact in doubles for the differences of such floats.
-                    const auto across = [](Vec2 a, Vec2 b, Vec2 c) {
-                        return (double{b.X} - a.X) * (double{c.Y} - a.Y) - (double{b.Y} - a.Y) * (double{c.X} - a.X);
-                    };
-                    moved = moved || !OnCornerGrid(corner.Position) ||
-                            across(in.Position, out.Position, corner.Position) != 0;
-                }
-                return corner;
-            };
-            std::size_t kept = 0;
-            for (std::size_t k = 0; k < count; ++k) {
-                const Corner& previous = polygon[(k + count - 1) % count];
-                const Corner& now = polygon[k];
-                if (keeps(now)) {
-                    if (!keeps(previous)) next[kept++] = crossing(now, previous);
-                    next[kept++] = now;
-                } else if (keeps(previous)) {
-                    next[kept++] = crossing(previous, now);
-                }
-            }
-            polygon = next;
-            count = kept;
-        };
-        side(0, left, true);
-        if (count >= 3) side(0, right, false);
-        if (count >= 3) side(1, bottom, true);
-        if (count >= 3) side(1, top, false);
-        if (moved) return false;
-        if (count < 3) continue;
-        const auto first = static_cast<std::uint32_t>(cut.size());
-        for (std::size_t k = 0; k < count; ++k) {
-            Vertex corner = c;
-            corner.Position = polygon[k].Position;
-            corner.Uv = polygon[k].Uv;
-            add(corner);
-        }
-        for (std::uint32_t k = 1; k + 1 < count; ++k) {
-            indices.push_back(cutBase + first);
-            indices.push_back(cutBase + first + k);
-            indices.push_back(cutBase + first + k + 1);
-        }
+        if (!AddCutWithin(a, b, c, box, cutBase, cut, indices)) return false;
     }
     return true;
 }

@@ -1,8 +1,8 @@
 #include "engine/render/window.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+#include <bit>
+#include <cmath>
 
 #include <SDL.h>
 #include <boost/container/small_vector.hpp>
@@ -12,7 +12,6 @@
 #include "engine/render/drawer.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/polygon_cuts.h"
-#include "engine/render/shown_pixels.h"
 #include "engine/render/still_start.h"
 #include "engine/render/window_surface.h"
 #include "engine/ui/input.h"
