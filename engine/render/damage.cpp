@@ -739,7 +739,7 @@ void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uin
     // Covers only ever take pixels away from the bounds, so bounds within a box marked already add nothing however
     // they are covered: most triangles of a figure that changes lie within the box of its parts marked before them,
     // and need no look at the covers near them.
-    if (HeldByBox(PixelsOf(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y))) return;
+    if (HeldByBox(TouchedPixels(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y))) return;
     // A mask under the polygon may still tell what shows over it.
     if (covers_.empty() || triangle.Drawn->Masking.Write != StencilWrite::None || !std::isfinite(bounds.Min.X) ||
         !std::isfinite(bounds.Min.Y) || !std::isfinite(bounds.Max.X) || !std::isfinite(bounds.Max.Y)) {
@@ -880,7 +880,7 @@ void Damage::MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> 
     }
 }
 
-PixelBox Damage::PixelsOf(float left, float bottom, float right, float top) const {
+PixelBox Damage::TouchedPixels(float left, float bottom, float right, float top) const {
     // Clamped as floats first: a corner may lie far outside, or be no number at all. Within the target, a cast rounds
     // down as the floor does, and the ceiling is one more where that dropped a fraction; so every triangle costs no
     // call of the library's rounding.
@@ -897,7 +897,7 @@ PixelBox Damage::PixelsOf(float left, float bottom, float right, float top) cons
 }
 
 void Damage::MarkBounds(float left, float bottom, float right, float top) {
-    const PixelBox box = PixelsOf(left, bottom, right, top);
+    const PixelBox box = TouchedPixels(left, bottom, right, top);
     if (!box.IsEmpty()) Add(box);
 }
 
