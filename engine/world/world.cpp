@@ -1096,7 +1096,15 @@ private:
             corner.Reads = reads;
             return corner;
         };
-        corners_ = {at(covers.Min), at({covers.Max.X, covers.Min.Y}), at(covers.Max), at({covers.Min.X, covers.Max.Y})};
+        const std::array<Vertex, 4> around{at(covers.Min), at({covers.Max.X, covers.Min.Y}), at(covers.Max),
+                                           at({covers.Min.X, covers.Max.Y})};
+        // Its two triangles meet on the diagonal from its first corner, and the renderer shades the blocks of pixels
+        // along that for each of them: the diagonal that crosses fewer rows and columns costs less.
+        const auto across = [](Vec2 step) { return std::abs(step.X) + std::abs(step.Y); };
+        const std::size_t start =
+            across(around[3].Position - around[1].Position) < across(around[2].Position - around[0].Position) ? 1 : 0;
+        corners_.clear();
+        for (std::size_t i = 0; i < around.size(); ++i) corners_.push_back(around[(start + i) % around.size()]);
         return true;
     }
 
