@@ -7,13 +7,16 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/render/atlas.h"
+#include "engine/render/occlusion.h"
 
 namespace scorvex::engine {
 namespace {
 
 /// Past this share of the target a frame is drawn whole, which spares the passes.
 constexpr double WholeShare = 0.6;
+/// The least pixels of a polygon that may be a cover of changes: smaller ones seldom hide a change, and each costs a
+/// look for every triangle that changed.
+constexpr std::int64_t LeastCover = 24 * 24;
 
 /// The two boxes whose union adds the fewest pixels to them, and how many it adds.
 struct Closest {
@@ -518,22 +521,12 @@ bool Damage::ReadsOnlyOpaque(const Texture& texture, std::span<const Vec2> posit
 void Damage::FindCovers(std::span<const std::uint32_t> same) {
     covers_.clear();
     coverCorners_.clear();
-    // Smaller polygons seldom hide a change, and each costs a look for every triangle that changed.
-    constexpr std::int64_t LeastCover = 24 * 24;
     const auto corner = [&](const Triangle& triangle, std::uint32_t at) -> const Vertex& {
         return triangle.List->Vertices()[triangle.List->Indices()[triangle.First + at]];
     };
     const auto isOpaque = [&](const Triangle& triangle) {
-        const Batch& batch = *triangle.Drawn;
-        if (batch.Masking != Stencil{}) return false;
-        if (!batch.Look.Blended) return true;
-        // Blended, only opaque colour that reads the white corner of a page, or no texture, replaces what lies under.
-        if (batch.Held && !batch.Held->HasWhiteCorner) return false;
-        for (std::uint32_t at = 0; at < 3; ++at) {
-            const Vertex& vertex = corner(triangle, at);
-            if (vertex.Rgba[3] != 255 || (batch.Held && vertex.Uv != Atlas::WhiteUv)) return false;
-        }
-        return true;
+        return Occlusion::IsOpaque(*triangle.Drawn, triangle.List->Vertices(),
+                                   &triangle.List->Indices()[triangle.First]);
     };
     // Opaque colour over the texels of a texture that has opaque blocks replaces what lies under it where it reads
     // only those, as a plate over a head does over the head's top. A rimmed polygon reads nothing past its part of
@@ -557,13 +550,11 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
             continue;
         }
         // A polygon is added as a fan of triangles about its first corner, and any fan of it is a convex polygon.
-        const std::uint32_t* start = &first.List->Indices()[first.First];
         std::size_t end = i + 1;
         while (end < now_.size() && now_[end].List == first.List && now_[end].Drawn == first.Drawn &&
                same[end] != None && same[end] == same[end - 1] + 1 && now_[end].First == now_[end - 1].First + 3) {
-            const std::uint32_t* next = &first.List->Indices()[now_[end].First];
-            const std::uint32_t* last = next - 3;
-            if (next[0] != start[0] || next[1] != last[2] || !(plain ? isOpaque(now_[end]) : mayReadOpaque(now_[end])))
+            if (!GoesOnPolygon(first.List->Indices(), first.First, now_[end].First) ||
+                !(plain ? isOpaque(now_[end]) : mayReadOpaque(now_[end])))
                 break;
             ++end;
         }
@@ -601,43 +592,45 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
                 continue;
             }
         }
-        Cover cover{static_cast<std::uint32_t>(i), same[i], firstCorner,
-                    static_cast<std::uint32_t>(coverCorners_.size()) - firstCorner};
-        const std::span<const Vec2> corners(&coverCorners_[firstCorner], cover.Corners);
-        Vec2 low = corners.front();
-        Vec2 high = low;
-        for (const Vec2 at : corners) {
-            low = {std::min(low.X, at.X), std::min(low.Y, at.Y)};
-            high = {std::max(high.X, at.X), std::max(high.Y, at.Y)};
-        }
-        for (std::size_t at = 0; at < corners.size() && cover.Turn == 0; ++at) {
-            cover.Turn = Cross(corners[(at + 1) % corners.size()] - corners[at],
-                               corners[(at + 2) % corners.size()] - corners[at]);
-        }
-        cover.Bounds = {static_cast<int>(std::ceil(low.X)), static_cast<int>(std::ceil(low.Y)),
-                        static_cast<int>(std::floor(high.X)), static_cast<int>(std::floor(high.Y))};
-        if (std::isfinite(low.X) && std::isfinite(low.Y) && std::isfinite(high.X) && std::isfinite(high.Y) &&
-            std::isfinite(cover.Turn) && cover.Turn != 0 && !cover.Bounds.IsEmpty() &&
-            cover.Bounds.Area() >= LeastCover) {
-            // The whole pixels within its bounds lie within it when it is upright, as most plates are.
-            const PixelBox& box = cover.Bounds;
-            const auto holds = [&](int x, int y) {
-                return Holds(corners, cover.Turn, {static_cast<float>(x), static_cast<float>(y)});
-            };
-            if (holds(box.Left, box.Bottom) && holds(box.Right, box.Bottom) && holds(box.Right, box.Top) &&
-                holds(box.Left, box.Top)) {
-                cover.Inner = box;
-            }
-            covers_.push_back(cover);
-        } else {
-            coverCorners_.resize(firstCorner);
-        }
+        AddCover(static_cast<std::uint32_t>(i), same[i], firstCorner);
         i = end;
     }
     PlaceCovers();
     // What no frame asked for since the one before is let go.
     std::erase_if(opaqueCuts_, [&](const OpaqueCut& cut) { return cut.Asked + 1 < coverFinds_; });
     ++coverFinds_;
+}
+
+void Damage::AddCover(std::uint32_t now, std::uint32_t before, std::uint32_t firstCorner) {
+    Cover cover{now, before, firstCorner, static_cast<std::uint32_t>(coverCorners_.size()) - firstCorner};
+    const std::span<const Vec2> corners(&coverCorners_[firstCorner], cover.Corners);
+    Vec2 low = corners.front();
+    Vec2 high = low;
+    for (const Vec2 at : corners) {
+        low = {std::min(low.X, at.X), std::min(low.Y, at.Y)};
+        high = {std::max(high.X, at.X), std::max(high.Y, at.Y)};
+    }
+    for (std::size_t at = 0; at < corners.size() && cover.Turn == 0; ++at) {
+        cover.Turn =
+            Cross(corners[(at + 1) % corners.size()] - corners[at], corners[(at + 2) % corners.size()] - corners[at]);
+    }
+    cover.Bounds = {static_cast<int>(std::ceil(low.X)), static_cast<int>(std::ceil(low.Y)),
+                    static_cast<int>(std::floor(high.X)), static_cast<int>(std::floor(high.Y))};
+    if (std::isfinite(low.X) && std::isfinite(low.Y) && std::isfinite(high.X) && std::isfinite(high.Y) &&
+        std::isfinite(cover.Turn) && cover.Turn != 0 && !cover.Bounds.IsEmpty() && cover.Bounds.Area() >= LeastCover) {
+        // The whole pixels within its bounds lie within it when it is upright, as most plates are.
+        const PixelBox& box = cover.Bounds;
+        const auto holds = [&](int x, int y) {
+            return Holds(corners, cover.Turn, {static_cast<float>(x), static_cast<float>(y)});
+        };
+        if (holds(box.Left, box.Bottom) && holds(box.Right, box.Bottom) && holds(box.Right, box.Top) &&
+            holds(box.Left, box.Top)) {
+            cover.Inner = box;
+        }
+        covers_.push_back(cover);
+    } else {
+        coverCorners_.resize(firstCorner);
+    }
 }
 
 // A cover that reads a texture is cut by the same polygon of the same texels in most frames, as a plate is while it

@@ -146,6 +146,10 @@ private:
     /// opaque colour, with where they come in each frame's order; `same` tells the triangles of now that are the same
     /// and in their place, by the index before of each.
     void FindCovers(std::span<const std::uint32_t> same);
+    /// Adds to `covers_` the polygon whose corners `coverCorners_` holds from `firstCorner` on, whose first triangle
+    /// is at `now` and `before` in each frame, where it is of a good size and its corners are finite numbers; lets its
+    /// corners go otherwise.
+    void AddCover(std::uint32_t now, std::uint32_t before, std::uint32_t firstCorner);
     /// Cuts the polygon of `positions` on a texture, with its texels there in `texels`, down to where it reads only
     /// the texels of one of the texture's opaque blocks, into `coverCorners_`; false where nothing is left of it, or
     /// where one flat mapping of the texture does not serve all of it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -14,6 +15,26 @@ namespace scorvex::engine {
 
 /// Twice the signed area of the triangle that two vectors span; positive when `b` lies to the left of `a`.
 constexpr float Cross(Vec2 a, Vec2 b) { return a.X * b.Y - a.Y * b.X; }
+
+/// Whether `size` is a whole number of pixels each way, at least one: the size of a target that a texture can be.
+inline bool IsWholePixels(Vec2 size) {
+    return size.X >= 1 && size.Y >= 1 && std::floor(size.X) == size.X && std::floor(size.Y) == size.Y;
+}
+
+/// Whether the triangle whose first index is `at` goes on the polygon whose first triangle's is `first`, the one before
+/// it being of that polygon too: a list adds a convex polygon as a fan of triangles that share its first corner, each
+/// starting where the last ended.
+constexpr bool GoesOnPolygon(std::span<const std::uint32_t> indices, std::size_t first, std::size_t at) {
+    return indices[at] == indices[first] && indices[at + 1] == indices[at - 1];
+}
+
+/// Where the polygon whose first triangle's first index is `first` ends, among the indices before `end`: the first
+/// index past its last triangle.
+constexpr std::size_t PolygonEnd(std::span<const std::uint32_t> indices, std::size_t first, std::size_t end) {
+    std::size_t next = first + 3;
+    while (next + 2 < end && GoesOnPolygon(indices, first, next)) next += 3;
+    return next;
+}
 
 struct Vertex {
     /// In pixels from the lower left corner of the target.

@@ -207,15 +207,13 @@ bool Coincides(std::span<const Vertex> vertices, const std::uint32_t* corners, V
     return PlacementOf(vertices, corners, texels).has_value();
 }
 
-/// Whether the convex polygon of the indices `fan`, less `base`, holds the rectangle from `low` to `high`: a polygon is
-/// a fan of triangles that share its first corner, each starting where the last ended.
+/// Whether the convex polygon of the indices `fan`, less `base`, holds the rectangle from `low` to `high`.
 bool Holds(std::span<const Vertex> vertices, std::span<const std::uint32_t> fan, std::uint32_t base, Vec2 low,
            Vec2 high) {
     const auto at = [&](std::size_t i) { return vertices[fan[i] - base].Position; };
     // The polygon's corners are the first triangle's three and the last corner of each triangle of the fan after it,
     // read where they lie rather than copied, as this is asked at every copy of a frame.
-    std::size_t corners = 3;
-    for (std::size_t i = 3; i + 2 < fan.size() && fan[i] == fan[0] && fan[i + 1] == fan[i - 1]; i += 3) ++corners;
+    const std::size_t corners = PolygonEnd(fan, 0, fan.size()) / 3 + 2;
     const auto polygon = [&](std::size_t k) { return k < 3 ? at(k) : at(3 * k - 4); };
     float twiceArea = 0;
     for (std::size_t i = 0; i < corners; ++i) twiceArea += Cross(polygon(i), polygon((i + 1) % corners));
@@ -264,6 +262,132 @@ bool Within(Vec2 point, const PixelBox& box) {
 
 bool Within(const Rect& bounds, const PixelBox& box) { return Within(bounds.Min, box) && Within(bounds.Max, box); }
 
+/// Adds the rectangle of `quad`, whose first edge goes along a row where `across` and along a column otherwise, as
+/// much of it as lies within `box`: its corners moved to the box, with their texels, and its two triangles. Nothing
+/// where it lies outside.
+void AddRectangleWithin(const std::array<const Vertex*, 4>& quad, bool across, const PixelBox& box,
+                        std::uint32_t cutBase, std::vector<Vertex>& cut, std::vector<std::uint32_t>& indices) {
+    const float left = static_cast<float>(box.Left);
+    const float right = static_cast<float>(box.Right);
+    const float bottom = static_cast<float>(box.Bottom);
+    const float top = static_cast<float>(box.Top);
+    const Vertex& a = *quad[0];
+    const Vertex& c = *quad[2];
+    const auto add = [&](const Vertex& vertex) {
+        cut.push_back(vertex);
+        return cutBase + static_cast<std::uint32_t>(cut.size() - 1);
+    };
+    const float low = std::max(std::min(a.Position.X, c.Position.X), left);
+    const float high = std::min(std::max(a.Position.X, c.Position.X), right);
+    const float under = std::max(std::min(a.Position.Y, c.Position.Y), bottom);
+    const float over = std::min(std::max(a.Position.Y, c.Position.Y), top);
+    if (low < high && under < over) {
+        std::array<std::uint32_t, 4> moved{};
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Vertex& corner = *quad[k];
+            // The corners beside it along the rows and along the columns.
+            const Vertex& row = *quad[across ? k ^ 1 : 3 - k];
+            const Vertex& column = *quad[across ? 3 - k : k ^ 1];
+            Vertex placed = corner;
+            placed.Position = {std::clamp(corner.Position.X, left, right), std::clamp(corner.Position.Y, bottom, top)};
+            if (placed.Position.X != corner.Position.X) {
+                placed.Uv += (row.Uv - corner.Uv) * (placed.Position.X - corner.Position.X) /
+                             (row.Position.X - corner.Position.X);
+            }
+            if (placed.Position.Y != corner.Position.Y) {
+                placed.Uv += (column.Uv - corner.Uv) * (placed.Position.Y - corner.Position.Y) /
+                             (column.Position.Y - corner.Position.Y);
+            }
+            moved[k] = add(placed);
+        }
+        for (const std::size_t k : {0, 1, 2, 0, 2, 3}) indices.push_back(moved[k]);
+    }
+}
+
+/// Adds what of the triangle lies within `box`, as a polygon cut by each side of the box in turn whose corners go to
+/// `cut`, counted from `cutBase` on; answers false, having added nothing, where it cannot be cut exactly.
+bool AddCutWithin(const Vertex& a, const Vertex& b, const Vertex& c, const PixelBox& box, std::uint32_t cutBase,
+                  std::vector<Vertex>& cut, std::vector<std::uint32_t>& indices) {
+    const float left = static_cast<float>(box.Left);
+    const float right = static_cast<float>(box.Right);
+    const float bottom = static_cast<float>(box.Bottom);
+    const float top = static_cast<float>(box.Top);
+    if (a.Rgba != b.Rgba || a.Rgba != c.Rgba) return false;
+    // What the renderer makes of a corner that is no finite number is its own affair.
+    for (const Vertex* corner : {&a, &b, &c}) {
+        if (!std::isfinite(corner->Position.X) || !std::isfinite(corner->Position.Y)) return false;
+    }
+    // Cut by each side of the box in turn, each new corner found from the corner inside towards the one outside, so
+    // that an edge that two triangles share is cut at the same point in both. What a corner shows alike at all of the
+    // triangle's is taken from the one whose flat values the renderer uses, the last.
+    struct Corner {
+        Vec2 Position;
+        Vec2 Uv;
+    };
+    std::array<Corner, 8> polygon{{{a.Position, a.Uv}, {b.Position, b.Uv}, {c.Position, c.Uv}}};
+    std::array<Corner, 8> next{};
+    std::size_t count = 3;
+    // Whether a cut corner of an edge between corners on the renderer's grid lies off the edge or off the grid: the
+    // renderer would then take the pixel centres on the edge, or a hair beside it, otherwise than for the whole.
+    bool moved = false;
+    const auto side = [&](int axis, float edge, bool keepsAbove) {
+        const auto along = [axis](Vec2 point) { return axis == 0 ? point.X : point.Y; };
+        const auto keeps = [&](const Corner& corner) {
+            return keepsAbove ? along(corner.Position) >= edge : along(corner.Position) <= edge;
+        };
+        // Multiplied before it is divided, a corner where an edge between whole or half pixels crosses the box at a
+        // whole or half pixel lies exactly there, as the corners of a cut plate's slanted edges do.
+        const auto crossing = [&](const Corner& in, const Corner& out) {
+            const float run = edge - along(in.Position);
+            const float span = along(out.Position) - along(in.Position);
+            Corner corner{in.Position + (out.Position - in.Position) * run / span,
+                          in.Uv + (out.Uv - in.Uv) * run / span};
+            (axis == 0 ? corner.Position.X : corner.Position.Y) = edge;
+            if (OnCornerGrid(in.Position) && OnCornerGrid(out.Position)) {
+                // Exact in doubles for the differences of such floats.
+                const auto across = [](Vec2 a, Vec2 b, Vec2 c) {
+                    return (double{b.X} - a.X) * (double{c.Y} - a.Y) - (double{b.Y} - a.Y) * (double{c.X} - a.X);
+                };
+                moved =
+                    moved || !OnCornerGrid(corner.Position) || across(in.Position, out.Position, corner.Position) != 0;
+            }
+            return corner;
+        };
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < count; ++k) {
+            const Corner& previous = polygon[(k + count - 1) % count];
+            const Corner& now = polygon[k];
+            if (keeps(now)) {
+                if (!keeps(previous)) next[kept++] = crossing(now, previous);
+                next[kept++] = now;
+            } else if (keeps(previous)) {
+                next[kept++] = crossing(previous, now);
+            }
+        }
+        polygon = next;
+        count = kept;
+    };
+    side(0, left, true);
+    if (count >= 3) side(0, right, false);
+    if (count >= 3) side(1, bottom, true);
+    if (count >= 3) side(1, top, false);
+    if (moved) return false;
+    if (count < 3) return true;
+    const auto first = static_cast<std::uint32_t>(cut.size());
+    for (std::size_t k = 0; k < count; ++k) {
+        Vertex corner = c;
+        corner.Position = polygon[k].Position;
+        corner.Uv = polygon[k].Uv;
+        cut.push_back(corner);
+    }
+    for (std::uint32_t k = 1; k + 1 < count; ++k) {
+        indices.push_back(cutBase + first);
+        indices.push_back(cutBase + first + k);
+        indices.push_back(cutBase + first + k + 1);
+    }
+    return true;
+}
+
 /// Where the triangles of `corners`, indices of `vertices`, lie within `box`: the indices of those wholly inside it,
 /// from `base` on, and polygons cut from the others, whose corners go to `cut` and are counted from `cutBase` on.
 /// Drawn without a scissor, they draw the pixels that they would under the box's scissor: its edges lie between pixel
@@ -273,14 +397,6 @@ bool Within(const Rect& bounds, const PixelBox& box) { return Within(bounds.Min,
 /// answers false, having added some, on the first such that reaches out of the box.
 bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corners, std::uint32_t base,
            const PixelBox& box, std::uint32_t cutBase, std::vector<Vertex>& cut, std::vector<std::uint32_t>& indices) {
-    const float left = static_cast<float>(box.Left);
-    const float right = static_cast<float>(box.Right);
-    const float bottom = static_cast<float>(box.Bottom);
-    const float top = static_cast<float>(box.Top);
-    const auto add = [&](const Vertex& vertex) {
-        cut.push_back(vertex);
-        return cutBase + static_cast<std::uint32_t>(cut.size() - 1);
-    };
     for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
         const Vertex& a = vertices[corners[i]];
         const Vertex& b = vertices[corners[i + 1]];
@@ -303,32 +419,7 @@ bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corn
                     i += 3;
                     continue;
                 }
-                const float low = std::max(std::min(a.Position.X, c.Position.X), left);
-                const float high = std::min(std::max(a.Position.X, c.Position.X), right);
-                const float under = std::max(std::min(a.Position.Y, c.Position.Y), bottom);
-                const float over = std::min(std::max(a.Position.Y, c.Position.Y), top);
-                if (low < high && under < over) {
-                    std::array<std::uint32_t, 4> moved{};
-                    for (std::size_t k = 0; k < 4; ++k) {
-                        const Vertex& corner = *quad[k];
-                        // The corners beside it along the rows and along the columns.
-                        const Vertex& row = *quad[across ? k ^ 1 : 3 - k];
-                        const Vertex& column = *quad[across ? 3 - k : k ^ 1];
-                        Vertex placed = corner;
-                        placed.Position = {std::clamp(corner.Position.X, left, right),
-                                           std::clamp(corner.Position.Y, bottom, top)};
-                        if (placed.Position.X != corner.Position.X) {
-                            placed.Uv += (row.Uv - corner.Uv) * (placed.Position.X - corner.Position.X) /
-                                         (row.Position.X - corner.Position.X);
-                        }
-                        if (placed.Position.Y != corner.Position.Y) {
-                            placed.Uv += (column.Uv - corner.Uv) * (placed.Position.Y - corner.Position.Y) /
-                                         (column.Position.Y - corner.Position.Y);
-                        }
-                        moved[k] = add(placed);
-                    }
-                    for (const std::size_t k : {0, 1, 2, 0, 2, 3}) indices.push_back(moved[k]);
-                }
+                AddRectangleWithin(quad, across, box, cutBase, cut, indices);
                 i += 3;
                 continue;
             }
@@ -337,79 +428,7 @@ bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corn
             for (std::size_t k = i; k < i + 3; ++k) indices.push_back(base + corners[k]);
             continue;
         }
-        if (a.Rgba != b.Rgba || a.Rgba != c.Rgba) return false;
-        // What the renderer makes of a corner that is no finite number is its own affair.
-        for (const Vertex* corner : {&a, &b, &c}) {
-            if (!std::isfinite(corner->Position.X) || !std::isfinite(corner->Position.Y)) return false;
-        }
-        // Cut by each side of the box in turn, each new corner found from the corner inside towards the one outside,
-        // so that an edge that two triangles share is cut at the same point in both. What a corner shows alike at
-        // all of the triangle's is taken from the one whose flat values the renderer uses, the last.
-        struct Corner {
-            Vec2 Position;
-            Vec2 Uv;
-        };
-        std::array<Corner, 8> polygon{{{a.Position, a.Uv}, {b.Position, b.Uv}, {c.Position, c.Uv}}};
-        std::array<Corner, 8> next{};
-        std::size_t count = 3;
-        // Whether a cut corner of an edge between corners on the renderer's grid lies off the edge or off the grid: the
-        // renderer would then take the pixel centres on the edge, or a hair beside it, otherwise than for the whole.
-        bool moved = false;
-        const auto side = [&](int axis, float edge, bool keepsAbove) {
-            const auto along = [axis](Vec2 point) { return axis == 0 ? point.X : point.Y; };
-            const auto keeps = [&](const Corner& corner) {
-                return keepsAbove ? along(corner.Position) >= edge : along(corner.Position) <= edge;
-            };
-            // Multiplied before it is divided, a corner where an edge between whole or half pixels crosses the box at
-            // a whole or half pixel lies exactly there, as the corners of a cut plate's slanted edges do.
-            const auto crossing = [&](const Corner& in, const Corner& out) {
-                const float run = edge - along(in.Position);
-                const float span = along(out.Position) - along(in.Position);
-                Corner corner{in.Position + (out.Position - in.Position) * run / span,
-                              in.Uv + (out.Uv - in.Uv) * run / span};
-                (axis == 0 ? corner.Position.X : corner.Position.Y) = edge;
-                if (OnCornerGrid(in.Position) && OnCornerGrid(out.Position)) {
-                    // Exact in doubles for the differences of such floats.
-                    const auto across = [](Vec2 a, Vec2 b, Vec2 c) {
-                        return (double{b.X} - a.X) * (double{c.Y} - a.Y) - (double{b.Y} - a.Y) * (double{c.X} - a.X);
-                    };
-                    moved = moved || !OnCornerGrid(corner.Position) ||
-                            across(in.Position, out.Position, corner.Position) != 0;
-                }
-                return corner;
-            };
-            std::size_t kept = 0;
-            for (std::size_t k = 0; k < count; ++k) {
-                const Corner& previous = polygon[(k + count - 1) % count];
-                const Corner& now = polygon[k];
-                if (keeps(now)) {
-                    if (!keeps(previous)) next[kept++] = crossing(now, previous);
-                    next[kept++] = now;
-                } else if (keeps(previous)) {
-                    next[kept++] = crossing(previous, now);
-                }
-            }
-            polygon = next;
-            count = kept;
-        };
-        side(0, left, true);
-        if (count >= 3) side(0, right, false);
-        if (count >= 3) side(1, bottom, true);
-        if (count >= 3) side(1, top, false);
-        if (moved) return false;
-        if (count < 3) continue;
-        const auto first = static_cast<std::uint32_t>(cut.size());
-        for (std::size_t k = 0; k < count; ++k) {
-            Vertex corner = c;
-            corner.Position = polygon[k].Position;
-            corner.Uv = polygon[k].Uv;
-            add(corner);
-        }
-        for (std::uint32_t k = 1; k + 1 < count; ++k) {
-            indices.push_back(cutBase + first);
-            indices.push_back(cutBase + first + k);
-            indices.push_back(cutBase + first + k + 1);
-        }
+        if (!AddCutWithin(a, b, c, box, cutBase, cut, indices)) return false;
     }
     return true;
 }
@@ -595,6 +614,24 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
     const std::array<float, 4> projection{2 / size.X, up * 2 / size.Y, -1, -up};
+    if (areas.empty()) {
+        DrawWhole(lists, target, background, projection);
+    } else {
+        // Inside areas, each draws only the triangles that reach into it, from one buffer for all the lists.
+        Select(lists, areas, before);
+        PlaceVertices(lists);
+        PlanSteps(lists, background);
+        PlanOperations(lists, target);
+        UploadVertices(lists, cut_);
+        UploadIndices(drawn_);
+        RunOperations(target, size, background, projection);
+    }
+    if (!target) touched_.clear();
+}
+
+void Drawer::DrawWhole(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target,
+                       std::optional<Color> background, const std::array<float, 4>& projection) {
+    const Vec2 size = lists.front()->TargetSize();
     const PixelBox whole{0, 0, static_cast<int>(size.X), static_cast<int>(size.Y)};
     // The parts of one list after another, the first of them `cleared` already.
     const auto drawParts = [&](const DrawList& list, std::span<const Part> parts, std::uint32_t cleared) {
@@ -617,35 +654,27 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
                            reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
         }
     };
-
-    if (areas.empty()) {
-        for (std::size_t i = 0; i < lists.size(); ++i) {
-            const DrawList& list = *lists[i];
-            const DrawList* const alone[] = {&list};
-            UploadVertices(alone);
-            UploadIndices(list.Indices());
-            parts_.clear();
-            for (const Batch& batch : list.Batches())
-                AddParts(list, batch, list.Indices(), batch.FirstIndex, batch.IndexCount);
-            // A clear writes only what the mask of the last batch lets through. What the first polygon hides needs
-            // none.
-            ApplyStencil({});
-            const bool hidden = !parts_.empty() && Hides(list, parts_.front(), size);
-            Clear(i == 0 && ClearsColour(list, background) && !hidden, Masks(list), background);
-            drawParts(list, parts_, 0);
-            ApplyStencil({});
-        }
-        if (!target) touched_.clear();
-        return;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const DrawList& list = *lists[i];
+        const DrawList* const alone[] = {&list};
+        UploadVertices(alone);
+        UploadIndices(list.Indices());
+        parts_.clear();
+        for (const Batch& batch : list.Batches())
+            AddParts(list, batch, list.Indices(), batch.FirstIndex, batch.IndexCount);
+        // A clear writes only what the mask of the last batch lets through. What the first polygon hides needs none.
+        ApplyStencil({});
+        const bool hidden = !parts_.empty() && Hides(list, parts_.front(), size);
+        Clear(i == 0 && ClearsColour(list, background) && !hidden, Masks(list), background);
+        drawParts(list, parts_, 0);
+        ApplyStencil({});
     }
+}
 
-    // Inside areas, each draws only the triangles that reach into it, from one buffer for all the lists.
-    Select(lists, areas, before);
-    PlaceVertices(lists);
-    // What each piece draws, in its order: a clear, then its parts, each list that masks after a clear of the stencil.
+void Drawer::PlanSteps(std::span<const DrawList* const> lists, std::optional<Color> background) {
+    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
     steps_.clear();
     std::size_t start = 0;
-    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const std::size_t end = std::exchange(start, ends_[i]);
         if (pieces[i].Kept) continue;
@@ -661,6 +690,10 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
             steps_.push_back({piece, &part});
         }
     }
+}
+
+void Drawer::PlanOperations(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target) {
+    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
     // Pieces never overlap, so what one draws may come before or after what another draws. The state is set once for
     // the next steps of every piece that take the same, rather than in each piece, and the triangles of those steps,
     // cut to their pieces, go in one call with no scissor: a change of state or of the scissor costs the software
@@ -736,8 +769,12 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         }
         heads_.resize(kept);
     }
-    UploadVertices(lists, cut_);
-    UploadIndices(drawn_);
+}
+
+void Drawer::RunOperations(const std::shared_ptr<Texture>& target, Vec2 size, std::optional<Color> background,
+                           const std::array<float, 4>& projection) {
+    const std::span<const Occlusion::Piece> pieces = occlusion_.Pieces();
+    using Kind = Operation::Kind;
     // The piece that the scissor test is on for, if it is on.
     std::optional<std::uint32_t> scissored;
     const auto scissor = [&](std::optional<std::uint32_t> piece) {
@@ -775,7 +812,6 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     }
     scissor(std::nullopt);
     ApplyStencil({});
-    if (!target) touched_.clear();
 }
 
 void Drawer::PlaceVertices(std::span<const DrawList* const> lists) {
@@ -860,9 +896,9 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
                 };
                 const auto halves = [&](std::size_t k, std::size_t other) {
                     if (other < run || other >= reaching.size() || reaching[other].Drawn != &batch) return false;
-                    const std::uint32_t* earlier = &indices[reaching[std::min(k, other)].First];
-                    const std::uint32_t* later = &indices[reaching[std::max(k, other)].First];
-                    return later == earlier + 3 && later[0] == earlier[0] && later[1] == earlier[2];
+                    const std::uint32_t earlier = reaching[std::min(k, other)].First;
+                    const std::uint32_t later = reaching[std::max(k, other)].First;
+                    return later == earlier + 3 && GoesOnPolygon(indices, earlier, later);
                 };
                 for (; i < reaching.size() && reaching[i].Drawn == &batch; ++i) {
                     const Occlusion::Reaching& triangle = reaching[i];

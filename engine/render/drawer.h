@@ -42,6 +42,7 @@ public:
     /// Frees the memory of textures that nobody holds any more.
     void ReleaseUnused();
     /// How many boxes of the window it has filled with a render texture's texels by copying them rather than drawing.
+    /// There for checks.
     std::uint64_t BoxesCopied() const { return boxesCopied_; }
 
 private:
@@ -128,6 +129,19 @@ private:
     /// target, a run is long by the pixels that it covers there.
     void AddParts(const DrawList& list, const Batch& batch, std::span<const std::uint32_t> indices, std::uint32_t first,
                   std::uint32_t count, std::uint32_t from = 0, const PixelBox* within = nullptr);
+    /// Draws each list whole over the one before, from a buffer of its own, once the target is bound.
+    void DrawWhole(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target,
+                   std::optional<Color> background, const std::array<float, 4>& projection);
+    /// Fills `steps_` with what each piece that is not kept draws, in its order, once `Select` has gathered its
+    /// parts: a clear, then its parts, each list that masks after a clear of the stencil.
+    void PlanSteps(std::span<const DrawList* const> lists, std::optional<Color> background);
+    /// Fills `operations_` with what the steps do, copies and clears and calls of as many steps in one state as can
+    /// share one, and `drawn_` and `cut_` with the triangles of those calls, cut to their pieces where they can be.
+    void PlanOperations(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target);
+    /// Does the operations, once the buffers hold what they draw, each clear and call under its piece's scissor where
+    /// it needs one.
+    void RunOperations(const std::shared_ptr<Texture>& target, Vec2 size, std::optional<Color> background,
+                       const std::array<float, 4>& projection);
     const Resident& Upload(const std::shared_ptr<Texture>& texture);
     /// Where the vertices of each list start in the vertex buffer, one list after another: `offsets_`, whose last
     /// is where the vertices that no list holds start.

@@ -36,8 +36,7 @@ void AddPolygon(const DrawList& list, const Batch& batch, std::uint32_t first, s
 
 bool KeptUnder::Update(const DrawList& list, bool allowed, const std::function<bool(const Texture&)>& redrawn) {
     const Vec2 size = list.TargetSize();
-    if (!allowed || !list.IsCovered() || !(size.X >= 1) || !(size.Y >= 1) || std::floor(size.X) != size.X ||
-        std::floor(size.Y) != size.Y) {
+    if (!allowed || !list.IsCovered() || !IsWholePixels(size)) {
         Forget();
         return false;
     }
@@ -100,10 +99,7 @@ bool KeptUnder::Split(const DrawList& list) {
         const bool rendered = IsRendered(batch);
         const std::uint32_t end = batch.FirstIndex + batch.IndexCount;
         for (std::uint32_t first = batch.FirstIndex; first + 2 < end;) {
-            // A polygon is a fan of triangles that share its first corner, each starting where the last ended.
-            std::uint32_t next = first + 3;
-            while (next + 2 < end && indices[next] == indices[first] && indices[next + 1] == indices[next - 1])
-                next += 3;
+            const auto next = static_cast<std::uint32_t>(PolygonEnd(indices, first, end));
             Rect bounds{{Far, Far}, {-Far, -Far}};
             bool finite = true;
             for (std::uint32_t at = first; at < next; ++at) {

@@ -1,6 +1,7 @@
 #include "engine/render/occlusion.h"
 
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace scorvex::engine {
@@ -14,6 +15,41 @@ constexpr std::int64_t LeastHiddenShare = 4;
 /// How far inside an occluder's edges, in pixels, the centre of a pixel that it hides must lie, since the renderer
 /// moves corners to its own grid of subpixels.
 constexpr float Inset = 1.0f / 32;
+
+/// Whether the triangle of `a` whose first index is `first` has the corners of that of `b` whose first index is
+/// `other`.
+bool SameCorners(const DrawList& a, std::uint32_t first, const DrawList& b, std::uint32_t other) {
+    for (std::uint32_t corner = 0; corner < 3; ++corner) {
+        if (a.Vertices()[a.Indices()[first + corner]] != b.Vertices()[b.Indices()[other + corner]]) return false;
+    }
+    return true;
+}
+
+/// Where the triangle of `list` whose first index is `first`, drawn by `drawn`, comes in `was`: the first index there
+/// of a triangle with the same corners in a batch of the same look and mask, none where there is none. Most often it
+/// keeps its place in the list, or moves a little as what comes before it grows or shrinks, so the search goes both
+/// ways from that place.
+std::optional<std::uint32_t> PlaceBefore(const DrawList& list, std::uint32_t first, const Batch& drawn,
+                                         const DrawList& was) {
+    const std::span<const Batch> batches = was.Batches();
+    const auto count = static_cast<std::int64_t>(was.Indices().size());
+    // The list before may end before where the triangle lies now: the search then starts from its last triangle, and
+    // goes on while either way may still come to one of it.
+    const auto place = static_cast<std::int64_t>(first);
+    for (std::int64_t step = std::max<std::int64_t>(0, place - (count - 3)); place - step >= 0 || place + step < count;
+         step += 3) {
+        for (const std::int64_t other : {place - step, place + step}) {
+            if (other < 0 || other >= count) continue;
+            if (!SameCorners(list, first, was, static_cast<std::uint32_t>(other))) continue;
+            const auto after =
+                std::ranges::upper_bound(batches, static_cast<std::uint32_t>(other), {}, &Batch::FirstIndex);
+            if (after == batches.begin()) continue;
+            const auto batch = after - 1;
+            if (batch->Look == drawn.Look && batch->Masking == drawn.Masking) return static_cast<std::uint32_t>(other);
+        }
+    }
+    return std::nullopt;
+}
 
 /// The least and the most x where a horizontal line at `y` crosses the convex polygon; empty when it misses.
 std::pair<float, float> SliceAt(std::span<const Vec2> polygon, float y) {
@@ -132,24 +168,14 @@ void Occlusion::FindOccluders(std::span<const DrawList* const> lists) {
         std::size_t next = i + 1;
         while (next < reaching_.size() && reaching_[next].Drawn == &batch &&
                reaching_[next].First == reaching_[next - 1].First + 3 &&
-               indices[reaching_[next].First] == indices[head.First] &&
-               indices[reaching_[next].First + 1] == indices[reaching_[next - 1].First + 2]) {
+               GoesOnPolygon(indices, head.First, reaching_[next].First)) {
             ++next;
         }
         const std::size_t begin = std::exchange(i, next);
-        if (batch.Masking != Stencil{}) continue;
-        // Unblended, anything replaces what lay under it; blended, only an opaque colour that reads no texel.
-        const bool white = batch.Held && batch.Held->HasWhiteCorner;
-        const auto isOpaque = [&](std::uint32_t at) {
-            if (!batch.Look.Blended) return true;
-            if (batch.Held && !(white && IsPlain(vertices, &indices[at]))) return false;
-            return vertices[indices[at]].Rgba[3] == 255 && vertices[indices[at + 1]].Rgba[3] == 255 &&
-                   vertices[indices[at + 2]].Rgba[3] == 255;
-        };
         float pixels = 0;
         bool opaque = true;
         for (std::size_t k = begin; k < next && opaque; ++k) {
-            opaque = isOpaque(reaching_[k].First);
+            opaque = IsOpaque(batch, vertices, &indices[reaching_[k].First]);
             pixels += AreaOf(vertices, &indices[reaching_[k].First]);
         }
         // A corner that is no number, or lies infinitely far, leaves its triangles undrawn: they hide nothing.
@@ -276,12 +302,6 @@ bool Occlusion::DrawsAsBefore(const Piece& piece, std::span<const DrawList* cons
                               std::span<const DrawList* const> before, std::span<const Texture* const> written) {
     if (before.size() != lists.size()) return false;
     // The triangles over the piece now, from the occluder on.
-    const auto sameCorners = [](const DrawList& a, std::uint32_t first, const DrawList& b, std::uint32_t other) {
-        for (std::uint32_t corner = 0; corner < 3; ++corner) {
-            if (a.Vertices()[a.Indices()[first + corner]] != b.Vertices()[b.Indices()[other + corner]]) return false;
-        }
-        return true;
-    };
     std::size_t next = 0;
     const auto nextNow = [&]() -> const Reaching* {
         for (; next < reaching_.size(); ++next) {
@@ -296,32 +316,9 @@ bool Occlusion::DrawsAsBefore(const Piece& piece, std::span<const DrawList* cons
     if (!now) return false;
     // Where the same triangle comes before, everything after it must be the same too.
     const std::uint32_t list = now->From;
-    const DrawList& was = *before[list];
-    const Batch* start = nullptr;
-    std::uint32_t at = 0;
-    // Most often it keeps its place in the list, or moves a little as what comes before it grows or shrinks.
-    const std::span<const Batch> batches = was.Batches();
-    const auto count = static_cast<std::int64_t>(was.Indices().size());
-    // The list before may end before where the triangle lies now: the search then starts from its last triangle, and
-    // goes on while either way may still come to one of it.
-    const auto place = static_cast<std::int64_t>(now->First);
-    for (std::int64_t step = std::max<std::int64_t>(0, place - (count - 3));
-         !start && (place - step >= 0 || place + step < count); step += 3) {
-        for (const std::int64_t first : {place - step, place + step}) {
-            if (first < 0 || first >= count) continue;
-            if (!sameCorners(*lists[list], now->First, was, static_cast<std::uint32_t>(first))) continue;
-            const auto after =
-                std::ranges::upper_bound(batches, static_cast<std::uint32_t>(first), {}, &Batch::FirstIndex);
-            if (after == batches.begin()) continue;
-            const auto batch = after - 1;
-            if (batch->Look == now->Drawn->Look && batch->Masking == now->Drawn->Masking) {
-                start = &*batch;
-                at = static_cast<std::uint32_t>(first);
-                break;
-            }
-        }
-    }
-    if (!start) return false;
+    const std::optional<std::uint32_t> placed = PlaceBefore(*lists[list], now->First, *now->Drawn, *before[list]);
+    if (!placed) return false;
+    const std::uint32_t at = *placed;
     const auto isWritten = [&](const Batch& batch) {
         return batch.Held && std::ranges::find(written, batch.Held.get()) != written.end();
     };
@@ -348,7 +345,7 @@ bool Occlusion::DrawsAsBefore(const Piece& piece, std::span<const DrawList* cons
                 if (!Reaches(measured.Triangles[first / 3], piece.Box)) continue;
                 // A mask depends on what drew the stencil before the occluder, and a texture on what wrote it.
                 if (!now || now->From != from || now->Drawn->Masking != Stencil{} || batch.Masking != Stencil{} ||
-                    now->Drawn->Look != batch.Look || !sameCorners(*lists[from], now->First, earlier, first) ||
+                    now->Drawn->Look != batch.Look || !SameCorners(*lists[from], now->First, earlier, first) ||
                     isWritten(batch)) {
                     return false;
                 }

@@ -108,6 +108,16 @@ public:
         return vertices[corners[0]].Uv == Atlas::WhiteUv && vertices[corners[1]].Uv == Atlas::WhiteUv &&
                vertices[corners[2]].Uv == Atlas::WhiteUv;
     }
+    /// Whether a triangle of `batch` draws opaque colour whatever lies under it: unblended, anything replaces what lay
+    /// there; blended, only opaque colour that reads no texture, or nothing but the white corner of its page. One that
+    /// masks or is masked never does.
+    static bool IsOpaque(const Batch& batch, std::span<const Vertex> vertices, const std::uint32_t* corners) {
+        if (batch.Masking != Stencil{}) return false;
+        if (!batch.Look.Blended) return true;
+        if (batch.Held && !(batch.Held->HasWhiteCorner && IsPlain(vertices, corners))) return false;
+        return vertices[corners[0]].Rgba[3] == 255 && vertices[corners[1]].Rgba[3] == 255 &&
+               vertices[corners[2]].Rgba[3] == 255;
+    }
 
 private:
     static constexpr int MostCuts = 3;

@@ -43,43 +43,44 @@ public:
     /// Draws the frame on screen and shows it, unless it would show what is there already; answers whether it did.
     /// The window does this at the end of every frame; an offscreen one leaves it to its owner.
     bool Present();
+    /// The drawer that draws the frames. There for checks and benches.
     Drawer& GetDrawer() const { return *drawer_; }
     /// What was drawn last over the world, on screen or for `Capture`: the canvases, turned over while they are kept
     /// in a texture of their own.
     const DrawList& LastFrame() const { return lastCanvases_->List; }
-    /// The world that was drawn last under the canvases of the screen.
+    /// The world that was drawn last under the canvases of the screen. There for checks and benches.
     const DrawList& LastWorld() const { return last_->World; }
 
     /// Asks for this frame to be drawn and shown even if its draw lists are those of the frame on screen: for pixels
     /// that change where the lists cannot see them. Anything may raise it, at any point of a frame; written textures
     /// and a changed window raise it themselves.
     void MarkFrameDirty() { frameDirty_ = true; }
-    /// How many frames have been drawn on screen and shown.
+    /// How many frames have been drawn on screen and shown. There for checks and benches.
     std::int64_t FramesShown() const { return framesShown_; }
     /// Whether a frame draws only what changed since the last, since the window keeps what it shows. A window that
     /// found at its start that it does not looks again once it keeps still, and may find that it does.
     bool DrawsChangesOnly() const;
-    /// What the window shows, read back: only where it keeps what it shows.
+    /// What the window shows, read back: only where it keeps what it shows. There for checks.
     std::shared_ptr<Picture> ReadShown();
     /// Lets the canvases of the screen keep their pixels in a texture of their own, while they keep still over a world
     /// that does not: a frame drawn by its changes then shows them in one layer over what changed in the world, in
     /// place of every triangle of theirs there. A window that keeps what it shows does it unless told otherwise; an
     /// offscreen one leaves it to its owner.
     void KeepStillCanvases(bool keep) { keepsStillCanvases_ = keep; }
-    /// Whether the frame composed last showed the canvases of the screen from that texture.
+    /// Whether the frame composed last showed the canvases of the screen from that texture. There for checks.
     bool CanvasesKeptApart() const { return canvasesApart_; }
     /// Whether the frame composed last showed the first triangles of the screen's canvases from a texture of their
     /// own, as it does while they keep still under others that change, over no world; only where it keeps still
-    /// canvases apart too.
+    /// canvases apart too. There for checks.
     bool StartKeptApart() const { return startApart_; }
-    /// Whether the last triangles that keep still over what changes are kept apart from it too.
+    /// Whether the last triangles that keep still over what changes are kept apart from it too. There for checks.
     bool EndKeptApart() const { return keptEnd_ > 0; }
-    /// Whether a texture holds the still start alone, which it does only while the screen reads it.
+    /// Whether a texture holds the still start alone, which it does only while the screen reads it. There for checks.
     bool HoldsStillStart() const { return stillStart_ != nullptr; }
     /// Whether the frame shown last drew, of shapes of plain colour whose edges fade out that turn between a still
-    /// start and end, only the pixels near their edges.
+    /// start and end, only the pixels near their edges. There for checks.
     bool DrewEdgesOnly() const { return drewEdges_; }
-    /// Where the frame shown last was drawn: none when it was drawn whole.
+    /// Where the frame shown last was drawn: none when it was drawn whole. There for checks and benches.
     const std::optional<std::vector<PixelBox>>& ShownAreas() const { return shownAreas_; }
 
     /// Shows where no canvas draws.
@@ -117,8 +118,14 @@ private:
     /// the screen shows under the rest of them: while those keep still under triangles that change, over no world
     /// (`alone`) and from an opaque polygon over the whole screen on. Counts the frames for it.
     bool UpdateStillStart(const DrawList& list, bool alone);
+    /// While the start is apart: puts the last triangles of `list`, once they have kept still as long, into a texture
+    /// of their own too, which the screen shows over what changes, and takes them back among the rest when they change.
+    void UpdateStillEnd(const DrawList& list);
     /// Counts no frames for it any more, and lets its textures go.
     void ForgetStillStart();
+    /// Fills `overStillStart_` with what the screen draws over the still start of `canvases`: the texture of the start,
+    /// or of the start with the end over it, and then the rest.
+    void ShowStillStart(const DrawList& canvases);
     /// The layer that holds what the screen's canvases draw.
     const Layer& CanvasesOf(const std::vector<Layer>& layers) const;
     bool ShowsNothingNew(const std::vector<Layer>& layers) const;
@@ -154,8 +161,6 @@ private:
     std::vector<std::shared_ptr<Texture>> captureTargets_;
     Layer empty_;
     Color shownBackground_ = Color::Black();
-    /// Whether the canvases covered the whole screen in the last frame composed.
-    bool screenCovered_ = false;
     Damage damage_;
     /// A render texture that is drawn anew in this frame: only in `Areas`, or whole when there are none. Its pixels
     /// change only in `Changed`, or anywhere when there are none.
@@ -169,11 +174,18 @@ private:
     std::vector<std::pair<const Texture*, std::vector<PixelBox>>> patched_;
     /// What finds the changes in each render texture, which keeps what it worked out for the next frame.
     std::vector<std::pair<const Texture*, std::unique_ptr<Damage>>> textureDamage_;
+    /// The layer drawn last, on screen or for `Capture`, and the one of it that holds the screen's canvases.
     const Layer* last_ = &empty_;
     const Layer* lastCanvases_ = &empty_;
-    /// The canvases of the screen, while they keep still over a world that does not, with the serial of their list
-    /// and for how many frames in a row it has been the same, or changed.
+    /// Whether the canvases of the screen may keep their pixels in a texture of their own, and whether the frame
+    /// composed last showed them from it; the texture, while they keep still over a world that does not; and the serial
+    /// of their list, with for how many frames in a row it has been the same, or changed.
+    bool keepsStillCanvases_ = false;
+    bool canvasesApart_ = false;
     std::shared_ptr<Texture> stillCanvases_;
+    std::uint64_t canvasSerial_ = 0;
+    int quietCanvasFrames_ = 0;
+    int changingCanvasFrames_ = 0;
     /// What the canvases of the screen drew last, unless the screen's layer took it; and, while they are kept apart,
     /// that list turned over and what shows their texture on the screen, with the serial of the list and the texture
     /// that those were made for.
@@ -183,9 +195,10 @@ private:
     std::uint64_t apartFrom_ = 0;
     const Texture* apartTexture_ = nullptr;
     /// While the first triangles of the screen's canvases keep still under others that change, as a burst of rays
-    /// turns over a still backdrop: their texture, what draws them there, and what the screen draws, the texture and
-    /// then the rest, with the serial of the list that it was made from. The canvases as they drew last tell how many
-    /// triangles at their start kept still, and for how many frames in a row.
+    /// turns over a still backdrop: whether they are apart, their texture, what draws them there, and what the screen
+    /// draws, the texture and then the rest, with the serial of the list that it was made from. The canvases as they
+    /// drew last tell how many triangles at their start kept still, and for how many frames in a row.
+    bool startApart_ = false;
     std::shared_ptr<Texture> stillStart_;
     DrawList stillStartList_;
     DrawList overStillStart_;
@@ -218,11 +231,11 @@ private:
     /// whether the screen shows that, with the triangles between them drawn beneath the end's texels.
     std::shared_ptr<Texture> stillBoth_;
     DrawList stillBothList_;
+    bool beneathEnd_ = false;
     /// Boxes that hold all of the end that is not clear.
     std::vector<PixelBox> endReach_;
     /// Boxes where the end is opaque, whatever lies under it.
     std::vector<PixelBox> endOpaque_;
-    bool beneathEnd_ = false;
     /// A shape of plain colour whose edges fade out over a pixel, as the triangles drawn beneath the end draw a turning
     /// ray: the corners where the fade ends and where the colour is whole, and for each edge how far in a point lies,
     /// 0 where the fade ends and 1 where the colour is whole, as a x + b y + c.
@@ -258,12 +271,6 @@ private:
     bool drewEdges_ = false;
     /// What keeps still under the render textures that the screen shows, over no world.
     KeptUnder keptUnder_;
-    bool startApart_ = false;
-    bool keepsStillCanvases_ = false;
-    bool canvasesApart_ = false;
-    std::uint64_t canvasSerial_ = 0;
-    int quietCanvasFrames_ = 0;
-    int changingCanvasFrames_ = 0;
     bool frameDirty_ = true;
     std::int64_t framesShown_ = 0;
     std::optional<std::vector<PixelBox>> shownAreas_;

@@ -682,12 +682,9 @@ private:
         const auto first =
             std::ranges::find_if(frames_, [](const Frame& frame) { return frame.Viewer && !frame.Target; });
         if (first == frames_.end() || !first->Clears || first->Pixels != screen) return;
+        if (!IsWholePixels(screen)) return;
         const int width = static_cast<int>(screen.X);
         const int height = static_cast<int>(screen.Y);
-        if (width <= 0 || height <= 0 || static_cast<float>(width) != screen.X ||
-            static_cast<float>(height) != screen.Y) {
-            return;
-        }
         if (!still_ || still_->Width != width || still_->Height != height) {
             still_ = std::make_shared<Texture>(width, height, Texture::Use::Target);
         }
