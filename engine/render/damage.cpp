@@ -736,6 +736,10 @@ void Damage::FindNearCovers(const float low[2], const float high[2]) {
 
 void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before) {
     Rect bounds = BoundsOf(triangle);
+    // Covers only ever take pixels away from the bounds, so bounds within a box marked already add nothing however
+    // they are covered: most triangles of a figure that changes lie within the box of its parts marked before them,
+    // and need no look at the covers near them.
+    if (HeldByBox(TouchedPixels(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y))) return;
     // A mask under the polygon may still tell what shows over it.
     if (covers_.empty() || triangle.Drawn->Masking.Write != StencilWrite::None || !std::isfinite(bounds.Min.X) ||
         !std::isfinite(bounds.Min.Y) || !std::isfinite(bounds.Max.X) || !std::isfinite(bounds.Max.Y)) {
@@ -876,7 +880,7 @@ void Damage::MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> 
     }
 }
 
-void Damage::MarkBounds(float left, float bottom, float right, float top) {
+PixelBox Damage::TouchedPixels(float left, float bottom, float right, float top) const {
     // Clamped as floats first: a corner may lie far outside, or be no number at all. Within the target, a cast rounds
     // down as the floor does, and the ceiling is one more where that dropped a fraction; so every triangle costs no
     // call of the library's rounding.
@@ -889,9 +893,23 @@ void Damage::MarkBounds(float left, float bottom, float right, float top) {
         const auto whole = static_cast<int>(within);
         return static_cast<float>(whole) < within ? whole + 1 : whole;
     };
-    const PixelBox box{down(left, whole_.Right), down(bottom, whole_.Top), up(right, whole_.Right),
-                       up(top, whole_.Top)};
+    return {down(left, whole_.Right), down(bottom, whole_.Top), up(right, whole_.Right), up(top, whole_.Top)};
+}
+
+void Damage::MarkBounds(float left, float bottom, float right, float top) {
+    const PixelBox box = TouchedPixels(left, bottom, right, top);
     if (!box.IsEmpty()) Add(box);
+}
+
+bool Damage::HeldByBox(const PixelBox& box) {
+    // No two boxes overlap, so at most one holds it; it goes last, where the next box looks first, as `Add` leaves it.
+    for (auto held = boxes_.rbegin(); held != boxes_.rend(); ++held) {
+        if (held->Left <= box.Left && held->Bottom <= box.Bottom && box.Right <= held->Right && box.Top <= held->Top) {
+            std::swap(*held, boxes_.back());
+            return true;
+        }
+    }
+    return false;
 }
 
 // The boxes never overlap. Two become one where their union holds no pixel that neither holds, and where they overlap
@@ -899,12 +917,7 @@ void Damage::MarkBounds(float left, float bottom, float right, float top) {
 // that a change that merely touches another, as a breathing ring under a figure touches the figures beside it, does
 // not draw all the ground between them. Each box costs a pass of its own, so an overlap that adds little is joined.
 void Damage::Add(PixelBox box) {
-    for (auto held = boxes_.rbegin(); held != boxes_.rend(); ++held) {
-        if (held->Left <= box.Left && held->Bottom <= box.Bottom && box.Right <= held->Right && box.Top <= held->Top) {
-            std::swap(*held, boxes_.back());
-            return;
-        }
-    }
+    if (HeldByBox(box)) return;
     pending_.assign(1, box);
     while (!pending_.empty()) {
         const PixelBox next = pending_.back();

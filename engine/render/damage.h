@@ -169,8 +169,12 @@ private:
     void Mark(const Triangle& triangle);
     /// Marks where texels of `areas` of the triangle's texture may show in it.
     void MarkWhereShown(const Triangle& triangle, std::span<const PixelBox> areas);
+    /// The pixels that touch a box in pixels, within the target.
+    PixelBox TouchedPixels(float left, float bottom, float right, float top) const;
     /// Marks the pixels that touch `bounds`, a box in pixels, within the target.
     void MarkBounds(float left, float bottom, float right, float top);
+    /// Whether a box marked already holds `box`, which it then puts last among them.
+    bool HeldByBox(const PixelBox& box);
     void Add(PixelBox box);
     /// Adds the box, joined with every box that it meets, again and again: the boxes only grow and become fewer.
     void AddJoining(PixelBox box);

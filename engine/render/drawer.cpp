@@ -14,6 +14,8 @@
 namespace scorvex::engine {
 namespace {
 
+static_assert((Atlas::PageSide & (Atlas::PageSide - 1)) == 0, "pages are read wrapping round");
+
 /// From GL_EXT_texture_format_BGRA8888.
 constexpr GLenum BgraFormat = 0x80E1;
 
@@ -40,8 +42,16 @@ layout(location = 5) in vec2 inRimShift;
 layout(location = 6) in vec4 inReads;
 flat out vec4 rim;
 flat out vec2 rimShift;
-flat out vec4 reads;)";
-constexpr const char* RimsSet = "rim = inRim; rimShift = inRimShift; reads = inReads;";
+flat out vec2 facing;
+flat out vec4 bounds;)";
+// The polygon covers no more than the rectangle of the page that the part reads, `inReads`, and that rectangle moved by
+// the rim's shift: a pixel lies beyond the part only past the sides that the shift moves towards, and beyond the rim
+// only past the others. Across and down the page, `facing` is the way the shift goes, and `bounds` how far `uv`
+// turned that way may go within the part, then how far `uv` turned back may go within the rim.
+constexpr const char* RimsSet = R"(rim = inRim; rimShift = inRimShift;
+    facing = vec2(inRimShift.x < 0.0 ? -1.0 : 1.0, inRimShift.y < 0.0 ? -1.0 : 1.0);
+    bounds = vec4(max(facing * inReads.xy, facing * inReads.zw),
+                  max(-facing * (inReads.xy + inRimShift), -facing * (inReads.zw + inRimShift)));)";
 
 constexpr const char* FragmentStart = R"(#version 300 es
 precision highp float;
@@ -64,15 +74,19 @@ constexpr const char* BeneathBody =
     "c.rgb, "
     "c.a); }";
 // The texels over the rim, which is the rim's colour times the coverage `rimShift` back: blended, as drawing the rim
-// and then the texels over it would give. Neither reads beyond `reads`, where the texels of other pictures lie.
+// and then the texels over it would give. Neither takes what it reads beyond the part's rectangle, where the texels of
+// other pictures lie; each compares only the two sides of it that the polygon reaches past, all four in one step.
 constexpr const char* RimmedBody = R"(flat in vec4 rim;
 flat in vec2 rimShift;
-flat in vec4 reads;
-float within(vec2 at) { return step(reads.x, at.x) * step(reads.y, at.y) * step(at.x, reads.z) * step(at.y, reads.w); }
+flat in vec2 facing;
+flat in vec4 bounds;
 void main() {
-    vec4 c = texture(pixels, uv) * color * within(uv);
-    vec2 back = uv - rimShift;
-    float r = texture(pixels, back).a * within(back);
+    vec4 c = texture(pixels, uv) * color;
+    float r = texture(pixels, uv - rimShift).a;
+    vec2 toward = uv * facing;
+    bvec4 inside = lessThanEqual(vec4(toward, -toward), bounds);
+    c = inside.x && inside.y ? c : vec4(0.0);
+    r = inside.z && inside.w ? r : 0.0;
     result = faded(c + (1.0 - c.a) * r * rim);
 })";
 // Plain colour over a convex shape whose edges fade over a pixel, the colour taken as far in as the pixel lies from the
@@ -146,13 +160,13 @@ void LinkOrFail(GLuint program) {
     }
 }
 
-GLuint MakeSampler(GLint filter) {
+GLuint MakeSampler(GLint filter, GLint wrap = GL_CLAMP_TO_EDGE) {
     GLuint sampler = 0;
     glGenSamplers(1, &sampler);
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
     return sampler;
 }
 
@@ -495,6 +509,7 @@ Drawer::Drawer()
       shapedUnder_(LinkShaped(false, true)),
       shapedOnColour_(LinkShaped(false, false)) {
     filtered_ = MakeSampler(GL_LINEAR);
+    filteredPage_ = MakeSampler(GL_LINEAR, GL_REPEAT);
     unfiltered_ = MakeSampler(GL_NEAREST);
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -541,6 +556,7 @@ Drawer::~Drawer() {
         glDeleteProgram(program.Name);
     }
     glDeleteSamplers(1, &filtered_);
+    glDeleteSamplers(1, &filteredPage_);
     glDeleteSamplers(1, &unfiltered_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteBuffers(1, &indexBuffer_);
@@ -1158,7 +1174,8 @@ Drawer::State Drawer::StateOf(const Part& part) const {
                                          : &textured;
     if (reads) {
         state.Texture = residents_.at(batch.Look.Pixels).Name;
-        state.Sampler = batch.Look.Filtered && part.Reads != Reading::Unfiltered ? filtered_ : unfiltered_;
+        const bool filtered = batch.Look.Filtered && part.Reads != Reading::Unfiltered;
+        state.Sampler = !filtered ? unfiltered_ : batch.Look.Pixels->HasWhiteCorner ? filteredPage_ : filtered_;
     }
     state.Blends = batch.Look.Blended && !part.Opaque;
     state.Masking = batch.Masking;

@@ -218,6 +218,10 @@ private:
     };
     std::vector<Held> held_;
     unsigned filtered_ = 0;
+    /// For the atlas's pages, whose sides are a power of two, where the software renderer wraps a read round the
+    /// texture for less than it keeps one to the edge. Nothing drawn from a page reads past its edge: each picture and
+    /// glyph on it has a texel round it, and what the rim of a part reads beyond that it does not take.
+    unsigned filteredPage_ = 0;
     unsigned unfiltered_ = 0;
     std::unordered_map<const Texture*, Resident> residents_;
     /// Whether render textures may hold their channels in the order of the window's.

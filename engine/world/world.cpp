@@ -20,6 +20,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/world/bodies.h"
 #include "engine/world/figure.h"
+#include "engine/world/held_parts.h"
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "engine/world/view.h"
@@ -1096,7 +1097,15 @@ private:
             corner.Reads = reads;
             return corner;
         };
-        corners_ = {at(covers.Min), at({covers.Max.X, covers.Min.Y}), at(covers.Max), at({covers.Min.X, covers.Max.Y})};
+        const std::array<Vertex, 4> around{at(covers.Min), at({covers.Max.X, covers.Min.Y}), at(covers.Max),
+                                           at({covers.Min.X, covers.Max.Y})};
+        // Its two triangles meet on the diagonal from its first corner, and the renderer shades the blocks of pixels
+        // along that for each of them: the diagonal that crosses fewer rows and columns costs less.
+        const auto across = [](Vec2 step) { return std::abs(step.X) + std::abs(step.Y); };
+        const std::size_t start =
+            across(around[3].Position - around[1].Position) < across(around[2].Position - around[0].Position) ? 1 : 0;
+        corners_.clear();
+        for (std::size_t i = 0; i < around.size(); ++i) corners_.push_back(around[(start + i) % around.size()]);
         return true;
     }
 
@@ -1189,15 +1198,19 @@ private:
         const auto isWanted = [&](std::size_t run) {
             return part == Part::All || isStill_[run] == (part == Part::Still);
         };
-        // The shapes of the wanted runs, in the frame's order, each with what holds it.
+        // The shapes of the wanted runs, in the frame's order, each with what holds it, its renderer and its place
+        // among the renderer's shapes.
         const auto eachShape = [&](const auto& call) {
             for (std::size_t index = 0; index < frame.Runs.size(); ++index) {
                 if (!isWanted(index)) continue;
                 const Run& run = frame.Runs[index];
                 const Frame& from = ShapesOf(frame, run);
-                for (std::uint32_t at = run.Begin; at < run.End; ++at) call(from, from.Shapes[at]);
+                for (std::uint32_t at = run.Begin; at < run.End; ++at) {
+                    call(from, from.Shapes[at], run.Source, at - run.Begin);
+                }
             }
         };
+        HeldParts* held = HeldFor(frame, part);
         const Picture* lastPicture = nullptr;
         Vec2 lastShown;
         Vec2 lastSize;
@@ -1210,9 +1223,10 @@ private:
         // the software renderer far less.
         bool isBottom = list.Vertices().empty();
         // The shape's corners into `corners_`, on its picture's page; false when there is nothing to draw.
-        const auto prepare = [&](const Frame& from, const Shape& shape) {
+        const auto prepare = [&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth) {
             const Vertex* source = &from.Vertices[shape.First];
             corners_.assign(source, source + shape.Count);
+            if (held && painter) held->Place(painter, nth, HeldLook(from, shape), corners_);
             isBottom = isBottom && shape.Type == Kind::Plain && shape.Masking == Stencil{} &&
                        std::ranges::all_of(corners_, [](const Vertex& corner) { return corner.Rgba[3] == 255; });
             switch (shape.Type) {
@@ -1254,10 +1268,12 @@ private:
                     if (shape.Rimmed && !JoinRim(shape)) return false;
                     break;
                 }
-                case Kind::Glyph:
+                case Kind::Glyph: {
                     lastPicture = nullptr;
-                    if (!EmitGlyph(shape, *source, list, atlas)) return false;
+                    const Vertex pen = corners_.front();
+                    if (!EmitGlyph(shape, pen, list, atlas)) return false;
                     break;
+                }
             }
             return true;
         };
@@ -1265,8 +1281,8 @@ private:
         // The still world is drawn upside down into its texture, which the drawer turns over, so that its edges
         // fall on the same pixels as on the screen.
         const float height = list.TargetSize().Y;
-        eachShape([&](const Frame& from, const Shape& shape) {
-            if (!prepare(from, shape)) return;
+        eachShape([&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth) {
+            if (!prepare(from, shape, painter, nth)) return;
             if (part == Part::Still) {
                 for (Vertex& corner : corners_) corner.Position.Y = height - corner.Position.Y;
             }
@@ -1276,13 +1292,39 @@ private:
         });
         // The masks are wiped where they were drawn, so that what comes after the world finds the stencil clear.
         if (marked) {
-            eachShape([&](const Frame& from, const Shape& shape) {
-                if (shape.Masking.Write != StencilWrite::Set || !prepare(from, shape)) return;
+            eachShape([&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth) {
+                if (shape.Masking.Write != StencilWrite::Set || !prepare(from, shape, painter, nth)) return;
                 list.Masking = {0, StencilWrite::Set};
                 list.Add(corners_);
             });
         }
         list.Masking = {};
+    }
+
+    /// Where the parts of `frame` were last drawn, while a window that draws only what changed shows it; the still
+    /// world is drawn where its parts are.
+    HeldParts* HeldFor(const Frame& frame, Part part) {
+        if (!KeepStill || part == Part::Still || frames_.empty()) return nullptr;
+        const auto index = static_cast<std::size_t>(&frame - frames_.data());
+        held_.resize(frames_.size());
+        held_[index].Begin(steps_, frame.Viewer.Get(), frame.Target.get(), keeps_[index].ViewSerial);
+        return &held_[index];
+    }
+
+    /// All of a shape that must stay the same for it to be held.
+    static HeldParts::Look HeldLook(const Frame& from, const Shape& shape) {
+        const void* shows = shape.Type == Kind::Pictured   ? static_cast<const void*>(from.PictureOf(shape).Get())
+                            : shape.Type == Kind::Textured ? static_cast<const void*>(from.TextureOf(shape).get())
+                                                           : static_cast<const void*>(shape.Face);
+        const bool glyph = shape.Type == Kind::Glyph;
+        return {static_cast<std::uint8_t>(shape.Type),
+                shows,
+                glyph ? shape.GlyphId : 0,
+                glyph ? shape.PixelSize : Vec2{},
+                shape.Masking,
+                shape.Rimmed,
+                shape.RimShift,
+                shape.RimColor};
     }
 
     bool EmitGlyph(const Shape& shape, const Vertex& pen, DrawList& list, Atlas& atlas) {
@@ -1306,6 +1348,8 @@ private:
 
     std::vector<Frame> frames_;
     std::vector<Keeping> keeps_;
+    /// For each frame, where its parts were last drawn.
+    std::vector<HeldParts> held_;
     /// What renderers that are gone kept, which the frames of this step may point into.
     std::vector<std::unique_ptr<Frame>> retired_;
     std::vector<Entry> entries_;

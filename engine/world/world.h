@@ -58,7 +58,8 @@ public:
     /// drawn before them that changes, or lies over something that does, overlaps. The screen's list shows that
     /// texture under the rest, in place of them, so that a frame drawn by its changes draws one texel each where it
     /// drew the ground, the grid and what stands on it. The picture stays the same. A window that keeps what it
-    /// shows asks for it.
+    /// shows asks for it. The parts of the rest that moved by less than `HeldParts::Reach` from where they were last
+    /// drawn are drawn there again, so that a figure that idles is drawn anew only as its motion adds up.
     void KeepStillWorld(bool keep);
     /// While opaque canvases cover the whole screen, the cameras that draw into it are left out of the projections,
     /// and `Draw` and `Targets` have nothing of them, nor of the still world: what nobody sees costs nothing. Those

@@ -1,0 +1,287 @@
+// Parts of the world that move by far less than a pixel a frame are drawn where they were last drawn until their
+// motion adds up, and then where they are.
+
+#include "engine/world/held_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "engine/render/atlas.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene.h"
+#include "engine/world/camera.h"
+#include "engine/world/figure.h"
+#include "engine/world/shapes.h"
+#include "engine/world/view.h"
+#include "engine/world/world.h"
+#include "tests/engine/ui_fixture.h"
+
+namespace scorvex::engine {
+namespace {
+
+/// An opaque picture of one colour.
+AssetRef<Picture> Solid() {
+    auto picture = std::make_shared<Picture>();
+    picture->Width = picture->Height = 8;
+    picture->IsOpaque = true;
+    for (int i = 0; i < 8 * 8; ++i) picture->Pixels.insert(picture->Pixels.end(), {200, 100, 50, 255});
+    return AssetRef<Picture>(std::move(picture));
+}
+
+/// A square of `side` corners at `x`, 0, in white over a texel of the middle of a picture.
+std::vector<Vertex> Square(float x, float side = 10) {
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    return {{{x, 0}, {0, 0}, white}, {{x + side, 0}, {1, 0}, white}, {{x + side, side}, {1, 1}, white}};
+}
+
+TEST(HeldPartsTest, APartIsHeldWhileItsCornersStayWithinReachOfWhereTheyWereDrawn) {
+    HeldParts held;
+    const int source = 0;
+    const HeldParts::Look look{.Kind = 1, .Shows = &source};
+    std::uint64_t step = 0;
+    // Drawn at `x` in a step of its own: the left edge where it is drawn.
+    const auto drawnAt = [&](float x, const HeldParts::Look& as) {
+        held.Begin(++step, &held, nullptr, 1);
+        auto corners = Square(x);
+        held.Place(&source, 0, as, corners);
+        return corners.front().Position.X;
+    };
+    EXPECT_EQ(drawnAt(100, look), 100) << "first drawn where it is";
+    // A tenth of a pixel a frame: held twice, then drawn where it is once it is a quarter pixel or more away.
+    EXPECT_EQ(drawnAt(100.1f, look), 100);
+    EXPECT_EQ(drawnAt(100.2f, look), 100);
+    EXPECT_EQ(drawnAt(100.3f, look), 100.3f) << "the motion added up";
+    EXPECT_EQ(drawnAt(100.2f, look), 100.3f) << "held where it was drawn last";
+    EXPECT_EQ(drawnAt(101, look), 101) << "moved past the reach in one step";
+    EXPECT_TRUE(std::isnan(drawnAt(std::numeric_limits<float>::quiet_NaN(), look))) << "no number is held";
+    EXPECT_EQ(drawnAt(100.1f, look), 100.1f);
+
+    // Anything else about it that changed draws it where it is.
+    const int other = 0;
+    const std::pair<const char*, std::function<std::vector<Vertex>()>> changes[] = {
+        {"a colour",
+         [] {
+             auto c = Square(50.1f);
+             c[1].Rgba = {255, 0, 0, 255};
+             return c;
+         }},
+        {"a texel",
+         [] {
+             auto c = Square(50.1f);
+             c[2].Uv = {1, 0.9f};
+             return c;
+         }},
+        {"grey",
+         [] {
+             auto c = Square(50.1f);
+             for (Vertex& v : c) v.Grey = 1;
+             return c;
+         }},
+        {"a corner more",
+         [] {
+             auto c = Square(50.1f);
+             c.push_back({{50.1f, 10}, {0, 1}, c[0].Rgba});
+             return c;
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        drawnAt(50, look);
+        held.Begin(++step, &held, nullptr, 1);
+        auto corners = change();
+        held.Place(&source, 0, look, corners);
+        EXPECT_EQ(corners.front().Position.X, 50.1f) << what;
+    }
+    const std::pair<const char*, HeldParts::Look> looks[] = {
+        {"another picture", {.Kind = 1, .Shows = &other}},
+        {"a mask", {.Kind = 1, .Shows = &source, .Masking = {1, StencilWrite::None}}},
+        {"a rim", {.Kind = 1, .Shows = &source, .Rimmed = true, .RimShift = {1, 0}, .RimColor = {9, 9, 9, 9}}},
+    };
+    for (const auto& [what, changed] : looks) {
+        drawnAt(50, look);
+        EXPECT_EQ(drawnAt(50.1f, changed), 50.1f) << what;
+    }
+}
+
+TEST(HeldPartsTest, ADrawingAgainInTheSameStepPlacesItsPartsAsTheFirstAndANewViewHoldsNothing) {
+    HeldParts held;
+    const int first = 0;
+    const int second = 0;
+    const HeldParts::Look look{.Kind = 1, .Shows = &first};
+    // The parts of two renderers, the second's drawn first in some steps, and a new one before both in others.
+    const auto draw = [&](std::uint64_t step, std::uint64_t view, float x, bool swapped) {
+        held.Begin(step, &held, nullptr, view);
+        std::vector<float> drawn;
+        const int newcomer = 0;
+        if (swapped) {
+            auto corners = Square(x + 500);
+            held.Place(&newcomer, 0, look, corners);
+        }
+        for (const int* source : swapped ? std::array{&second, &first} : std::array{&first, &second}) {
+            for (std::uint32_t part = 0; part < 2; ++part) {
+                auto corners = Square(x + (source == &first ? 0 : 100) + 20 * static_cast<float>(part));
+                held.Place(source, part, look, corners);
+                drawn.push_back(corners.front().Position.X);
+            }
+        }
+        if (swapped) std::ranges::rotate(drawn, drawn.begin() + 2);
+        return drawn;
+    };
+    const std::vector<float> atRest{10, 30, 110, 130};
+    EXPECT_EQ(draw(1, 1, 10, false), atRest);
+    EXPECT_EQ(draw(2, 1, 10.1f, true), atRest) << "found in another order";
+    EXPECT_EQ(held.HeldCount(), 4u);
+    EXPECT_EQ(draw(2, 1, 10.1f, false), atRest) << "drawn again in the same step";
+    EXPECT_EQ(draw(3, 1, 10.2f, false), atRest);
+    EXPECT_EQ(draw(4, 2, 10.2f, false), (std::vector<float>{10.2f, 30.2f, 110.2f, 130.2f})) << "a new view";
+    EXPECT_EQ(held.HeldCount(), 0u);
+}
+
+/// The screen of 1000 by 500 pixels seen by a camera that looks straight down from above the origin, 50 pixels to a
+/// unit, with a part on the ground that can drift.
+class HeldWorldTest : public test::UiTest {
+protected:
+    HeldWorldTest() {
+        Node& node = Node::Create("Camera");
+        node.SetLocalPosition({0, 10, 0});
+        node.SetLocalRotation(Quat::FromEuler({90, 0, 0}));
+        View = &node.AddComponent<Camera>();
+        View->OrthographicSize = 5;
+        View->Background = Color::FromBytes(0x10, 0x20, 0x30);
+        Node& part = Node::Create("Part");
+        Part = &part.AddComponent<Decal>();
+        Part->Color = *Color::FromHex("ffc040");
+    }
+
+    /// Where the left edge of the part is drawn in the next frame, and where it is in it.
+    std::pair<float, float> Next() {
+        Game.Step();
+        WorldSystem::Current().Draw(list_, atlas_);
+        float drawn = std::numeric_limits<float>::max();
+        for (const Vertex& corner : list_.Vertices()) drawn = std::min(drawn, corner.Position.X);
+        const Vec3 edge = Part->GetNode().Position() - Vec3{Part->Size.X / 2, 0, 0};
+        return {drawn, View::Of(*View).ToScreen(edge).X};
+    }
+    /// Moves the part along by `pixels`.
+    void Drift(float pixels) {
+        Node& node = Part->GetNode();
+        node.SetLocalPosition(node.LocalPosition() + Vec3{pixels / 50, 0, 0});
+    }
+
+    Camera* View = nullptr;
+    Decal* Part = nullptr;
+    Atlas atlas_;
+    DrawList list_;
+};
+
+TEST_F(HeldWorldTest, APartDriftingFarBelowAPixelShowsInStepsThatAreNeverLateByMoreThanTheReach) {
+    WorldSystem& world = WorldSystem::Current();
+    world.KeepStillWorld(true);
+    Next();
+    float last = Next().first;
+    int steps = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        Drift(0.07f);
+        const auto [drawn, is] = Next();
+        EXPECT_LE(std::abs(drawn - is), HeldParts::Reach) << "frame " << frame;
+        EXPECT_GE(drawn, last) << "frame " << frame;
+        if (drawn != last) ++steps;
+        last = drawn;
+    }
+    // 4.2 pixels in steps of a little more than a quarter each.
+    EXPECT_GE(steps, 12);
+    EXPECT_LE(steps, 16);
+
+    // Held a little behind, then changed otherwise: drawn where it is.
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a colour", [&] { Part->Color = *Color::FromHex("ffc041"); }},
+        {"the camera moved", [&] { View->GetNode().SetLocalPosition({0.001f, 10, 0}); }},
+        {"a picture", [&] { Part->Sprite = Solid(); }},
+        {"the screen's size", [&] { Ui.Resize(1000, 501); }},
+    };
+    for (const auto& [what, change] : changes) {
+        Drift(1);
+        Next();
+        Drift(0.1f);
+        Next();
+        Drift(0.1f);
+        const auto [held, was] = Next();
+        ASSERT_GT(std::abs(held - was), 0.15f) << what << ": held";
+        change();
+        const auto [drawn, is] = Next();
+        EXPECT_NEAR(drawn, is, 1e-3f) << what;
+    }
+
+    // A window that draws every frame whole holds nothing.
+    world.KeepStillWorld(false);
+    Next();
+    Drift(0.1f);
+    const auto [drawn, is] = Next();
+    EXPECT_NEAR(drawn, is, 1e-3f);
+}
+
+// A frame drawn by its changes shows what the same frame drawn whole shows, while parts drift, some held and some
+// drawn where they are, over a still world.
+TEST_F(HeldWorldTest, FramesDrawnByTheirChangesShowWhatTheyShowDrawnWhole) {
+    auto checks = std::make_shared<Picture>();
+    checks->Width = checks->Height = 16;
+    for (int i = 0; i < 16 * 16; ++i) {
+        const auto shade = static_cast<std::uint8_t>((i / 16 + i % 16) % 2 ? 220 : 40);
+        checks->Pixels.insert(checks->Pixels.end(), {shade, static_cast<std::uint8_t>(255 - shade), 90, 255});
+    }
+    Node& groundNode = Node::Create("Ground");
+    auto& ground = groundNode.AddComponent<Decal>();
+    ground.Size = {18, 9};
+    ground.RenderQueue = 1000;
+    Part->Sprite = AssetRef<Picture>(checks);
+    Part->Size = {2, 2};
+    // A cut-out part, rimmed by the back light, turning slowly, and a part that walks fast.
+    Node& figure = Node::Create("Figure");
+    figure.SetLocalPosition({-3, 0.1f, 1});
+    figure.SetLocalRotation(Quat::FromEuler({90, 0, 0}));
+    auto& sprite = figure.AddComponent<SpriteRenderer>();
+    sprite.Sprite = AssetRef<Picture>(checks);
+    sprite.Size = {1.5f, 2};
+    figure.AddComponent<FigurePart>();
+    WorldSystem& world = WorldSystem::Current();
+    world.SetBackLight(*Color::FromHex("ffe0a0"), {1, -1, -1});
+    Node& walkerNode = Node::Create("Walker");
+    auto& walker = walkerNode.AddComponent<Decal>();
+    walker.Color = *Color::FromHex("40ff80");
+    walker.SortingOrder = 1;
+
+    Ui.Capture();
+    Window& window = Dereference(Engine::Current().FindService<Window>());
+    world.KeepStillWorld(true);
+    int held = 0;
+    float lastEdge = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        const float t = static_cast<float>(frame);
+        Drift(0.06f);
+        figure.SetLocalRotation(Quat::AngleAxis(0.002f * t, Vec3::Up()) * Quat::FromEuler({90, 0, 0}));
+        walkerNode.SetLocalPosition({4 * std::sin(t * 0.15f), 0, -2});
+        Ui.Step();
+        window.Present();
+        const auto shown = window.ReadShown();
+        // The part's left edge: the white corners off the still world's quad, with no rim.
+        float edge = std::numeric_limits<float>::max();
+        for (const Vertex& corner : window.LastWorld().Vertices()) {
+            if (corner.Rgba == std::array<std::uint8_t, 4>{255, 255, 255, 255} &&
+                corner.Rim == std::array<std::uint8_t, 4>{} && corner.Position.X > 10) {
+                edge = std::min(edge, corner.Position.X);
+            }
+        }
+        if (edge == lastEdge) ++held;
+        lastEdge = edge;
+        if (frame % 3 != 0) continue;
+        // The same frame drawn whole.
+        window.MarkFrameDirty();
+        window.Present();
+        EXPECT_TRUE(shown->Pixels == window.ReadShown()->Pixels) << "frame " << frame;
+    }
+    EXPECT_GT(held, 40) << "the drifting part was held";
+}
+
+}  // namespace
+}  // namespace scorvex::engine
