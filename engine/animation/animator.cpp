@@ -100,6 +100,12 @@ void Animator::Prepare() {
         LayerBehaviours& behaviours = behaviours_.emplace_back();
         for (const State& state : layer.States) behaviours.States.push_back(instantiate(state.Behaviours));
         for (const auto& group : layer.Groups) behaviours.Groups.push_back(instantiate(group.Behaviours));
+        for (std::size_t i = 0; i < layer.States.size(); ++i) {
+            behaviours.Called.push_back(!behaviours.States[i].empty() ||
+                                        std::ranges::any_of(layer.States[i].Groups, [&](std::size_t group) {
+                                            return !behaviours.Groups[group].empty();
+                                        }));
+        }
     }
 }
 
@@ -303,9 +309,13 @@ void Animator::FinishMotion() {
         const LayerRun& run = layers_[layer];
         const std::optional<Playback> next = run.Next;
         const Playback current = run.Current;
-        CallBehaviours(layer, current.StateIndex, &StateBehaviour::OnStateMove, Describe(layer, current));
+        if (HasBehaviours(layer, current.StateIndex)) {
+            CallBehaviours(layer, current.StateIndex, &StateBehaviour::OnStateMove, Describe(layer, current));
+        }
         if (!IsAlive() || restarts != restarts_) return;
-        if (next) CallBehaviours(layer, next->StateIndex, &StateBehaviour::OnStateMove, Describe(layer, *next));
+        if (next && HasBehaviours(layer, next->StateIndex)) {
+            CallBehaviours(layer, next->StateIndex, &StateBehaviour::OnStateMove, Describe(layer, *next));
+        }
         if (!IsAlive() || restarts != restarts_) return;
     }
     if (Moved.HasListeners()) return Moved.Raise();
@@ -313,7 +323,7 @@ void Animator::FinishMotion() {
 }
 
 bool Animator::CallBehaviours(int layer, std::size_t stateIndex, BehaviourCall call, const StateInfo& info) {
-    if (behaviours_.empty()) return true;
+    if (!HasBehaviours(layer, stateIndex)) return true;
     const Interruption interruption(*this, layer);
     std::vector<std::shared_ptr<StateBehaviour>> called = behaviours_[layer].States[stateIndex];
     for (const std::size_t group : StateOf(layer, {stateIndex}).Groups) {
@@ -481,7 +491,7 @@ void Animator::MoveOn(int layer, Playback& playback, double seconds, float weigh
     if (state.RootMotion && motionWeight > 0) motion_ += MotionOf(state, from, to, seconds) * motionWeight;
     Show(state, playback, weight);
     if (state.Clip && to > from && !interruption.HasHappened()) RaiseEvents(layer, *state.Clip, from, to, includeStart);
-    if (!interruption.HasHappened()) {
+    if (!interruption.HasHappened() && HasBehaviours(layer, playback.StateIndex)) {
         CallBehaviours(layer, playback.StateIndex, &StateBehaviour::OnStateUpdate, Describe(layer, playback));
     }
 }

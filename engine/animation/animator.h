@@ -170,6 +170,8 @@ private:
     struct LayerBehaviours {
         std::vector<std::vector<std::shared_ptr<StateBehaviour>>> States;
         std::vector<std::vector<std::shared_ptr<StateBehaviour>>> Groups;
+        /// Whether a state, or a group that holds it, has any behaviour: most have none, and are asked every frame.
+        std::vector<bool> Called;
     };
 
     using BehaviourCall = void (StateBehaviour::*)(Animator&, const StateInfo&, int);
@@ -194,6 +196,9 @@ private:
     void MoveOn(int layer, Playback& playback, double seconds, float weight, float motionWeight);
     Vec3 MotionOf(const State& state, double from, double to, double seconds) const;
     void FinishMotion();
+    bool HasBehaviours(int layer, std::size_t stateIndex) const {
+        return !behaviours_.empty() && behaviours_[layer].Called[stateIndex];
+    }
     /// Calls the behaviours of a state, and those of its groups, unless the layer moves on meanwhile.
     bool CallBehaviours(int layer, std::size_t stateIndex, BehaviourCall call, const StateInfo& info);
     bool EnterGroups(int layer, std::optional<std::size_t> from, std::size_t to);

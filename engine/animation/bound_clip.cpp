@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
+#include <ranges>
 #include <utility>
 
 #include <fmt/format.h>
@@ -21,6 +23,37 @@ namespace {
 constexpr std::size_t Lookahead = 2;
 
 }  // namespace
+
+/// The values of a target as a track left them, bit for bit: a node's place, turn or scale, or a component's floats.
+struct BoundClip::Left {
+    enum class Kind : std::uint8_t { Position, Rotation, Scale, Field };
+
+    /// Null while the track has to be applied in full.
+    const Node* Holder = nullptr;
+    /// For a field, its floats, which live while the scene's structure stays the same.
+    const float* Field = nullptr;
+    Kind Of = Kind::Position;
+    std::uint8_t Width = 0;
+    std::array<float, 4> Values{};
+
+    /// What the target holds now, in the same form.
+    std::array<float, 4> Now() const {
+        std::array<float, 4> now{};
+        switch (Of) {
+            case Kind::Position: return Spread(Holder->LocalPosition());
+            case Kind::Scale: return Spread(Holder->LocalScale());
+            case Kind::Rotation: {
+                const Quat turn = Holder->LocalRotation();
+                return {turn.X, turn.Y, turn.Z, turn.W};
+            }
+            case Kind::Field: std::memcpy(now.data(), Field, Width * sizeof(float)); break;
+        }
+        return now;
+    }
+    bool StillThere() const { return Holder && std::memcmp(Now().data(), Values.data(), sizeof Values) == 0; }
+
+    static std::array<float, 4> Spread(Vec3 v) { return {v.X, v.Y, v.Z, 0}; }
+};
 
 class BoundClip::Track {
 public:
@@ -85,6 +118,39 @@ public:
     }
 
     void Rewind() { lastStep_.reset(); }
+
+    /// Notes in `left` what the last `Apply` left on the target, where applying the track again at full weight would
+    /// change nothing while the target holds just that: the track holds one value throughout, the target shows it, and
+    /// every number there is finite (a blend from a number that is none would give another).
+    void Leave(Left& left, float weight) const {
+        left.Holder = nullptr;
+        if (!constant_ || !there_ || weight < 1 || count_ == 0) return;
+        const Channels& value = values_.front();
+        switch (target_) {
+            case Target::Position: left.Of = Left::Kind::Position; break;
+            case Target::Scale: left.Of = Left::Kind::Scale; break;
+            case Target::Rotation:
+                // Only a whole rotation set outright comes back as the same value, by `held_`.
+                if (count_ != 3 || !held_ || held_->first != value || held_->second != bareNode_->LocalRotation())
+                    return;
+                left.Of = Left::Kind::Rotation;
+                break;
+            case Target::Field:
+                left.Of = Left::Kind::Field;
+                left.Field = reinterpret_cast<const float*>(FieldOf(*component_).Address);
+                left.Width = static_cast<std::uint8_t>(width_);
+                break;
+            case Target::Active:
+            case Target::Enabled: return;
+        }
+        left.Holder = bareNode_;
+        left.Values = left.Now();
+        const bool shown = target_ == Target::Rotation ||
+                           std::ranges::all_of(std::views::iota(std::size_t{0}, count_),
+                                               [&](std::size_t i) { return left.Values[first_ + i] == value[i]; });
+        if (!shown || !std::ranges::all_of(left.Values, [](float v) { return std::isfinite(v); }))
+            left.Holder = nullptr;
+    }
 
 private:
     using Channels = std::array<float, 4>;
@@ -177,6 +243,10 @@ private:
     }
 
     void Blend(const Channels& value, float weight) {
+        // A whole rotation set outright needs nothing of the one before, and the node compares turns itself.
+        if (target_ == Target::Rotation && count_ == 3 && weight >= 1) {
+            return node_->SetLocalRotation(Quat::FromEuler({value[0], value[1], value[2]}));
+        }
         const Channels before = Current();
         Channels after = before;
         for (std::size_t i = 0; i < count_; ++i) {
@@ -229,6 +299,7 @@ BoundClip::BoundClip(AssetRef<AnimationClip> clip, Node& origin) : clip_(std::mo
     for (const AnimationClip::Track& track : clip_->Tracks) {
         RunGuarded("An animation", [&] { tracks_.push_back(std::make_unique<Track>(*clip_, track, origin)); });
     }
+    left_.resize(tracks_.size());
 }
 
 BoundClip::~BoundClip() = default;
@@ -244,12 +315,19 @@ void BoundClip::Apply(float seconds, float weight) {
     const std::uint64_t before = scene.StructureVersion();
     // Each track and what it animates lie apart in memory, and a frame finds most of them as they were: asking for
     // them a few tracks ahead has them at hand when their turn comes.
+    // While the structure stays as it was when every track last left its note, the targets that the notes name are
+    // there still.
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
-        if (i + 2 * Lookahead < tracks_.size()) tracks_[i + 2 * Lookahead]->PrefetchSelf();
-        if (i + Lookahead < tracks_.size()) {
-            tracks_[i + Lookahead]->PrefetchTargets(checkedAt_ == scene.StructureVersion());
+        const bool known = checkedAt_ == scene.StructureVersion();
+        if (known && weight >= 1 && left_[i].StillThere()) continue;
+        if (i + 2 * Lookahead < tracks_.size() && !left_[i + 2 * Lookahead].Holder) {
+            tracks_[i + 2 * Lookahead]->PrefetchSelf();
         }
-        tracks_[i]->Apply(seconds, weight, checkedAt_ == scene.StructureVersion());
+        if (i + Lookahead < tracks_.size() && !left_[i + Lookahead].Holder) {
+            tracks_[i + Lookahead]->PrefetchTargets(known);
+        }
+        tracks_[i]->Apply(seconds, weight, known);
+        tracks_[i]->Leave(left_[i], weight);
     }
     checkedAt_.reset();
     if (scene.StructureVersion() == before) checkedAt_ = before;
@@ -257,6 +335,7 @@ void BoundClip::Apply(float seconds, float weight) {
 
 void BoundClip::Rewind() {
     for (const auto& track : tracks_) track->Rewind();
+    for (Left& left : left_) left.Holder = nullptr;
 }
 
 }  // namespace scorvex::engine

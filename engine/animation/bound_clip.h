@@ -30,9 +30,14 @@ public:
 
 private:
     class Track;
+    struct Left;
 
     AssetRef<AnimationClip> clip_;
     std::vector<std::unique_ptr<Track>> tracks_;
+    /// Beside each track, what it left on its target when applying it again would change nothing while the target
+    /// holds just that: a pose's bones mostly hold still through a clip, and a frame sees that they still do without
+    /// reaching for the tracks and their keys, which lie apart in memory.
+    std::vector<Left> left_;
     /// The scene's structure when every track last found whether its targets are there.
     std::optional<std::uint64_t> checkedAt_;
 };

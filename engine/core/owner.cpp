@@ -1,6 +1,8 @@
 #include "engine/core/owner.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "base/failures.h"
 #include "engine/core/handle.h"
@@ -9,7 +11,24 @@
 namespace scorvex::engine {
 
 Owner::Owner() {
-    Lifetime::Slot* slot = freeSlots_ ? std::exchange(freeSlots_, freeSlots_->NextFree) : new Lifetime::Slot;
+    // Fresh slots are handed out from blocks, so that the slots of owners made one after another, as the parts of a
+    // template's copy are, lie side by side: a frame that asks a list of them whether they are alive reads few cache
+    // lines. Like the slots, the blocks are never freed.
+    constexpr std::size_t SlotsABlock = 256;
+    static Lifetime::Slot* next = nullptr;
+    static std::size_t left = 0;
+    Lifetime::Slot* slot = freeSlots_;
+    if (slot) {
+        freeSlots_ = slot->NextFree;
+    } else {
+        if (left == 0) {
+            static auto* const blocks = new std::vector<std::unique_ptr<Lifetime::Slot[]>>();
+            next = blocks->emplace_back(std::make_unique<Lifetime::Slot[]>(SlotsABlock)).get();
+            left = SlotsABlock;
+        }
+        --left;
+        slot = next++;
+    }
     slot->Occupant = this;
     lifetime_.slot_ = slot;
     lifetime_.generation_ = slot->Generation;

@@ -86,6 +86,7 @@ void Component::CatchUp() {
     if (shouldRun == running_) return;
     running_ = shouldRun;
     if (running_) node_->scene_.Enlist(*this);
+    if (!running_ && listed_) node_->scene_.listsHaveGaps_ = true;
     Call(running_ ? &Component::OnEnabled : &Component::OnDisabled);
 }
 

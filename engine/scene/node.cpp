@@ -1,6 +1,8 @@
 #include "engine/scene/node.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -12,6 +14,34 @@ namespace scorvex::engine {
 namespace {
 
 float DivideOrKeep(float value, float divisor) { return divisor == 0 ? value : value / divisor; }
+
+/// The inverse of a matrix that only scales, turns and moves, as a node's does: its 3x3 part inverted by cofactors and
+/// the move undone, a fraction of the work of a general inverse, which a figure's parts ask of their bones every frame.
+/// A part that collapses space gives what `Mat4::Inverse` gives.
+Mat4 InverseOfPlacement(const Mat4& matrix) {
+    const std::array<float, 16>& m = matrix.M;
+    if (m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return matrix.Inverse();
+    // Column by column: m[column * 4 + row].
+    const float c00 = m[5] * m[10] - m[9] * m[6];
+    const float c01 = m[9] * m[2] - m[1] * m[10];
+    const float c02 = m[1] * m[6] - m[5] * m[2];
+    const float determinant = m[0] * c00 + m[4] * c01 + m[8] * c02;
+    if (!std::isnormal(determinant)) return matrix.Inverse();
+    const float c10 = m[8] * m[6] - m[4] * m[10];
+    const float c11 = m[0] * m[10] - m[8] * m[2];
+    const float c12 = m[4] * m[2] - m[0] * m[6];
+    const float c20 = m[4] * m[9] - m[8] * m[5];
+    const float c21 = m[8] * m[1] - m[0] * m[9];
+    const float c22 = m[0] * m[5] - m[4] * m[1];
+    const float r = 1 / determinant;
+    Mat4 inverse;
+    inverse.M = {c00 * r, c01 * r, c02 * r, 0, c10 * r, c11 * r, c12 * r, 0, c20 * r, c21 * r, c22 * r, 0, 0, 0, 0, 1};
+    const Vec3 move = inverse.TransformVector(matrix.Translation());
+    inverse.M[12] = -move.X;
+    inverse.M[13] = -move.Y;
+    inverse.M[14] = -move.Z;
+    return inverse;
+}
 
 }  // namespace
 
@@ -225,7 +255,7 @@ const Mat4& Node::LocalToWorld() const {
 
 const Mat4& Node::WorldToLocal() const {
     const Mat4& matrix = LocalToWorld();
-    if (std::exchange(inverseIsStale_, false)) worldToLocal_ = matrix.Inverse();
+    if (std::exchange(inverseIsStale_, false)) worldToLocal_ = InverseOfPlacement(matrix);
     return worldToLocal_;
 }
 

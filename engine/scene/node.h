@@ -204,33 +204,34 @@ private:
     void SpreadActive(std::vector<Handle<Component>>& affected);
     void Bury();
 
-    Scene& scene_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // What walks over many nodes read of each every frame (the tree, the flags, the layer and the transform) comes
+    // first and together, so that a node touched in passing costs the processor as few cache lines as can be.
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
     std::vector<Component*> components_;
-
+    mutable bool worldIsStale_ = true;
+    mutable bool inverseIsStale_ = true;
+    bool activeSelf_ = true;
+    bool active_ = false;
+    int layer_ = 0;
+    /// Counts the times that `localToWorld_` was worked out.
+    mutable std::uint32_t worldSerial_ = 0;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_ = Vec3::One();
-    mutable Mat4 localToWorld_;
-    mutable Mat4 worldToLocal_;
     /// Worked out with `localToWorld_`, and stale with it.
     mutable Quat rotation_;
-    mutable bool worldIsStale_ = true;
-    mutable bool inverseIsStale_ = true;
+    mutable Mat4 localToWorld_;
+    mutable Mat4 worldToLocal_;
 
-    bool activeSelf_ = true;
-    bool active_ = false;
+    Scene& scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     bool leaving_ = false;
     // These two count on roots only.
     bool isTemplate_ = false;
     /// The loaded scene that the tree belongs to; 0 when it outlives them all.
     int sceneId_ = 0;
-    /// Counts the times that `localToWorld_` was worked out, in room that the node has spare.
-    mutable std::uint32_t worldSerial_ = 0;
 };
 
 /// Copies a template or a live tree, name and local transform included. Handles that point into the original tree

@@ -117,6 +117,7 @@ void Scene::Adopt(std::unique_ptr<Owner> object) {
 void Scene::Retire(const Owner& object) {
     retired_.push_back(std::move(objects_.extract(&object).mapped()));
     ++structureVersion_;
+    listsHaveGaps_ = true;
 }
 
 void Scene::DestroyDoomed() {
@@ -162,8 +163,10 @@ void Scene::RunUpdates() {
         if (component && !component->running_) component->listed_ = false;
         return !component || !component->listed_;
     };
-    std::erase_if(updating_, stopped);
-    std::erase_if(lateUpdating_, stopped);
+    if (std::exchange(listsHaveGaps_, false)) {
+        std::erase_if(updating_, stopped);
+        std::erase_if(lateUpdating_, stopped);
+    }
     RunOnStarted(updating_, &Component::OnUpdate);
 }
 

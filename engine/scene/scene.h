@@ -101,6 +101,9 @@ private:
     std::vector<Handle<Component>> unstarted_;
     std::vector<Handle<Node>> doomedNodes_;
     std::vector<Handle<Component>> doomedComponents_;
+    /// A listed component has stopped running, or an object has ended, since the lists were last swept: until then
+    /// every entry in them is still there and running.
+    bool listsHaveGaps_ = false;
     std::uint64_t structureVersion_ = 0;
 
     /// What a search of every root found, good while the structure version that it was made at holds.

@@ -233,18 +233,28 @@ TEST_F(AnimatorTest, ABoneThatAClipHoldsStillThroughoutIsPutBackThereAtAnyTime) 
     Build("states: {Go: {clip: Rise}}");
     const auto clip = AnimationClip::Read(
         Setting::Parse("/Hand: {rotation: {0: [0, 20, 0], 1: [0, 20, 0], 3: [0, 20, 0]}, position: {0: [1, 2, 3], "
-                       "2: {value: [1, 2, 3], ease: InQuad}}}",
+                       "2: {value: [1, 2, 3], ease: InQuad}}}\n/Arm: {position.y: {0: 7, 3: 7}}\n"
+                       "Lamp.level: {0: 4, 2: 4}",
                        "still"),
         "");
     BoundClip bound(clip, animator_->GetNode());
+    Node& arm = *animator_->GetNode().FindChild("Arm");
     for (const float seconds : {0.0f, 0.5f, 1.0f, 2.5f, 3.0f, 9.0f}) {
+        // Whatever else has moved them since, or only the parts that the clip leaves alone.
         hand_->SetLocalRotation(Quat::FromEuler({0, -45, 0}));
         hand_->SetLocalPosition({});
+        arm.SetLocalPosition({seconds, 0, 0});
+        lamp_->Level = seconds;
         bound.Apply(seconds);
         EXPECT_EQ(hand_->LocalRotation(), Quat::FromEuler({0, 20, 0})) << seconds;
         EXPECT_EQ(hand_->LocalPosition(), (Vec3{1, 2, 3})) << seconds;
+        EXPECT_EQ(arm.LocalPosition(), (Vec3{seconds, 7, 0})) << seconds;
+        EXPECT_EQ(lamp_->Level, 4) << seconds;
         bound.Apply(seconds);
         EXPECT_EQ(hand_->LocalRotation(), Quat::FromEuler({0, 20, 0})) << seconds;
+        arm.SetLocalPosition({-1, 0, 0});
+        bound.Apply(seconds);
+        EXPECT_EQ(arm.LocalPosition(), (Vec3{-1, 7, 0})) << seconds;
     }
     // At half weight it moves half way from where it is.
     hand_->SetLocalRotation(Quat::FromEuler({0, 0, 0}));

@@ -248,6 +248,15 @@ TEST_F(SceneTest, TransformsComposeAndFollowTheirParents) {
     parent.SetLocalRotation(Quat::FromEuler({0, 90, 0}));
     expectNear(child.Position(), {12, 0, 0});
     expectNear(child.InverseTransformPoint({14, 0, 0}), {0, 0, 1});
+    // Turned under a parent that is scaled unevenly, a node's matrix shears, and its inverse still undoes it.
+    Node& leaf = Node::Create("leaf", &child);
+    leaf.SetLocalScale({1, 3, 0.5f});
+    leaf.SetLocalRotation(Quat::FromEuler({30, 0, 45}));
+    Node& tip = Node::Create("tip", &leaf);
+    tip.SetLocalRotation(Quat::FromEuler({0, 60, 10}));
+    tip.SetLocalPosition({1, -2, 4});
+    expectNear(tip.InverseTransformPoint(tip.TransformPoint({0.5f, 7, -3})), {0.5f, 7, -3});
+    expectNear(tip.InverseTransformPoint(leaf.TransformPoint({1, -2, 4})), {});
 
     child.SetParentInPlace(nullptr);
     expectNear(child.LocalPosition(), {12, 0, 0});

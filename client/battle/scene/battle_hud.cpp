@@ -146,6 +146,17 @@ void BattleHUD::ShiftHolder() {
     iconHolder->SetLocalPosition(arrowShown ? lowered + Vec3{0.35f, 0, 0} : lowered);
 }
 
+BattleHUD::Sighting BattleHUD::SightingFrom(const engine::Camera& camera) const {
+    const Node& eye = camera.GetNode();
+    return {.eye = &eye,
+            .eyePlaced = eye.WorldSerial(),
+            .placed = GetNode().WorldSerial(),
+            .orthographic = camera.Orthographic,
+            .orthographicSize = camera.OrthographicSize,
+            .fieldOfView = camera.FieldOfView,
+            .pixels = camera.PixelSize()};
+}
+
 void BattleHUD::KeepInsideTheTop(const engine::Camera& camera) {
     if (!started_ || !iconHolder) return;
     // What rises highest: a floating mark goes 0.3 above the slot and its plate reaches 0.18 above that; the line of
@@ -153,6 +164,9 @@ void BattleHUD::KeepInsideTheTop(const engine::Camera& camera) {
     constexpr float FloatReach = 0.5f;
     constexpr float TextReach = 0.12f;
     const float reach = std::max(defPosIconHolder.Y + FloatReach, textInfo ? defPosTextInfo.Y + TextReach : 0.0f);
+    const std::pair<Sighting, float> from{SightingFrom(camera), reach};
+    if (from == dropFrom_) return;
+    dropFrom_ = from;
     const Node& node = GetNode();
     const Vec3 base = camera.WorldToScreenPoint(node.TransformPoint(Vec3{}));
     const float perUnit = camera.WorldToScreenPoint(node.TransformPoint(Vec3{0, 1, 0})).Y - base.Y;
@@ -173,19 +187,24 @@ void BattleHUD::KeepOutOf(const engine::Camera& camera, std::span<const engine::
     constexpr engine::Vec2 BarsMax{0.45f, 0.17f};
     bool isCovered = false;
     if (!covered.empty()) {
-        const Node& node = GetNode();
-        engine::Rect bars{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
-                          {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
-        bool isInFront = true;
-        for (const engine::Vec2 corner :
-             {BarsMin, BarsMax, engine::Vec2{BarsMin.X, BarsMax.Y}, engine::Vec2{BarsMax.X, BarsMin.Y}}) {
-            const Vec3 point = camera.WorldToScreenPoint(node.TransformPoint(Vec3{corner.X, corner.Y, 0}));
-            isInFront = isInFront && point.Z > 0;
-            bars.Min = {std::min(bars.Min.X, point.X), std::min(bars.Min.Y, point.Y)};
-            bars.Max = {std::max(bars.Max.X, point.X), std::max(bars.Max.Y, point.Y)};
+        if (const Sighting from = SightingFrom(camera); from != barsFrom_) {
+            barsFrom_ = from;
+            const Node& node = GetNode();
+            engine::Rect bars{{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+                              {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()}};
+            bool isInFront = true;
+            for (const engine::Vec2 corner :
+                 {BarsMin, BarsMax, engine::Vec2{BarsMin.X, BarsMax.Y}, engine::Vec2{BarsMax.X, BarsMin.Y}}) {
+                const Vec3 point = camera.WorldToScreenPoint(node.TransformPoint(Vec3{corner.X, corner.Y, 0}));
+                isInFront = isInFront && point.Z > 0;
+                bars.Min = {std::min(bars.Min.X, point.X), std::min(bars.Min.Y, point.Y)};
+                bars.Max = {std::max(bars.Max.X, point.X), std::max(bars.Max.Y, point.Y)};
+            }
+            bars_ = bars;
+            barsInFront_ = isInFront;
         }
-        isCovered =
-            isInFront && std::ranges::any_of(covered, [&](const engine::Rect& area) { return area.Overlaps(bars); });
+        isCovered = barsInFront_ &&
+                    std::ranges::any_of(covered, [&](const engine::Rect& area) { return area.Overlaps(bars_); });
     }
     if (isCovered == covered_) return;
     covered_ = isCovered;

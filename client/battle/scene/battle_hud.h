@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "client/battle/entities/character_animation.h"
@@ -254,6 +256,20 @@ private:
     void ShiftHolder();
     HUDElementView* FirstIcon() const { return _currentIcon.empty() ? nullptr : _currentIcon.front(); }
 
+    /// What the panel's place on the screen follows: the camera's place and projection, and the panel's own place.
+    /// While it stays the same, so does every point of the panel on the screen.
+    struct Sighting {
+        const engine::Node* eye = nullptr;
+        std::uint32_t eyePlaced = 0;
+        std::uint32_t placed = 0;
+        bool orthographic = true;
+        float orthographicSize = 0;
+        float fieldOfView = 0;
+        engine::Vec2 pixels;
+        bool operator==(const Sighting&) const = default;
+    };
+    Sighting SightingFrom(const engine::Camera& camera) const;
+
     std::vector<HUDElementView*> _currentIcon;
     std::vector<engine::Handle<engine::Node>> queueOfElements;
     HUDSelectionArrow* arrow = nullptr;
@@ -261,6 +277,11 @@ private:
     engine::Vec3 defPosTextInfo;
     float edgeDrop_ = 0;
     bool covered_ = false;
+    /// What the drop and the bars' area on the screen were last worked out from.
+    std::optional<std::pair<Sighting, float>> dropFrom_;
+    std::optional<Sighting> barsFrom_;
+    engine::Rect bars_;
+    bool barsInFront_ = false;
     bool isShowArrow = false;
     bool _isVisible = true;
     bool started_ = false;

@@ -257,13 +257,19 @@ TEST_F(BattleHudTest, NearTheTopOfTheScreenWhatRisesOverTheHeadComesDownOntoIt) 
     const auto top = [&](const Node& node, float reach) {
         return camera.WorldToScreenPoint(node.TransformPoint(Vec3{0, reach, 0})).Y;
     };
-    // In the middle of the screen, as the template has it; then the view turns until the head is near its top edge,
-    // and back.
-    for (const float lift : {1.8f, -2.8f, 1.8f}) {
+    // In the middle of the screen, as the template has it; then the view moves until the head is near its top edge,
+    // and back; then it comes near the edge as the camera zooms in, without moving, and back.
+    struct View {
+        float lift;
+        float size;
+        bool nearTheTop;
+    };
+    for (const auto [lift, size, nearTheTop] :
+         {View{1.8f, 5, false}, View{-2.8f, 5, true}, View{0, 5, false}, View{0, 2.2f, true}, View{1.8f, 5, false}}) {
         eye.SetLocalPosition({0, lift, -10});
+        eye.GetComponent<engine::Camera>()->OrthographicSize = size;
         Game.Step();
-        const bool nearTheTop = lift < 0;
-        EXPECT_EQ(hud.EdgeDrop() > 0, nearTheTop) << lift;
+        EXPECT_EQ(hud.EdgeDrop() > 0, nearTheTop) << lift << " " << size;
         EXPECT_LE(top(*hud.iconHolder, 0.5f), camera.PixelSize().Y + 0.5f) << "a rising mark and its plate";
         EXPECT_LE(top(hud.textInfo->GetNode(), 0.12f), camera.PixelSize().Y + 0.5f) << "the line of text";
         if (!nearTheTop) {
