@@ -18,8 +18,11 @@ road_properties(TIMEOUT 300 ${play-tests_TESTS})
 # side like the rest.
 road_properties(COST 900
     PlayTest.ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel
-    PlayTest.APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeAndWinsByPlay
     CampaignRoad.ACampaignMissionIsStartedOnTheServerFoughtOutOnTheHudAndItsRewardCollectedOnTheMap
     NewcomerTest.StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo
     NewcomerTest.GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgainstAPlayerToTheEndOfTheTutorial
     TutorialCityRoad.TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSecondToTheTraining)
+
+# The patient player's road reads the clock at each turn's start to the second: on a machine busy with every other
+# test, a turn now and then started with seconds fewer than it does alone, so it runs alone.
+road_properties(RUN_SERIAL TRUE PlayTest.APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeAndWinsByPlay)
