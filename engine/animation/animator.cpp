@@ -310,7 +310,8 @@ void Animator::Advance(float seconds) {
 
 void Animator::FinishMotion() {
     Node& node = GetNode();
-    deltaPosition_ = node.Rotation() * motion_;
+    // Most states carry their node nowhere, and then there is nothing to turn.
+    deltaPosition_ = motion_ == Vec3{} ? Vec3{} : node.Rotation() * motion_;
     rootPosition_ = node.Position() + deltaPosition_;
     const std::uint64_t restarts = restarts_;
     for (int layer = 0; layer < static_cast<int>(layers_.size()); ++layer) {
