@@ -476,6 +476,9 @@ private:
         std::uint64_t Hash = 0;
         Rect Area;
         Quiet Quiet;
+        /// Tags what the renderer adds to the lists of its camera, frame after frame, so that the damage pass finds
+        /// its triangles of the frame before at once; given when first asked for.
+        std::uint64_t Tag = 0;
     };
 
     /// What is kept of the renderers for the camera of one frame, by their place among the renderers.
@@ -652,6 +655,7 @@ private:
         if (kept.Source.Get() != &renderer) {
             kept.Source = &renderer;
             kept.Quiet = {};
+            kept.Tag = 0;
         }
         kept.Keyed = keyed;
         kept.ViewSerial = viewSerial;
@@ -1281,7 +1285,7 @@ private:
         // The still world is drawn upside down into its texture, which the drawer turns over, so that its edges
         // fall on the same pixels as on the screen.
         const float height = list.TargetSize().Y;
-        eachShape([&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth) {
+        const auto draw = [&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth) {
             if (!prepare(from, shape, painter, nth)) return;
             if (part == Part::Still) {
                 for (Vertex& corner : corners_) corner.Position.Y = height - corner.Position.Y;
@@ -1289,7 +1293,27 @@ private:
             list.Masking = shape.Masking;
             list.Add(corners_);
             marked = marked || shape.Masking.Write == StencilWrite::Set;
-        });
+        };
+        // What each renderer adds is tagged as its own, which the damage pass compares with what the same tag held in
+        // the frame before as a whole.
+        const auto frameIndex = static_cast<std::size_t>(&frame - frames_.data());
+        std::vector<Kept>* kept =
+            part != Part::Still && &frame >= frames_.data() && frameIndex < frames_.size() && frameIndex < keeps_.size()
+                ? &keeps_[frameIndex].Kept
+                : nullptr;
+        for (std::size_t index = 0; index < frame.Runs.size(); ++index) {
+            if (!isWanted(index)) continue;
+            const Run& run = frame.Runs[index];
+            const Frame& from = ShapesOf(frame, run);
+            const DrawList::Mark start = list.Here();
+            for (std::uint32_t at = run.Begin; at < run.End; ++at)
+                draw(from, from.Shapes[at], run.Source, at - run.Begin);
+            if (kept && run.Source && run.Slot < kept->size()) {
+                std::uint64_t& tag = (*kept)[run.Slot].Tag;
+                if (tag == 0) tag = NewSpanTag();
+                list.Tag(tag, start);
+            }
+        }
         // The masks are wiped where they were drawn, so that what comes after the world finds the stencil clear.
         if (marked) {
             eachShape([&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth) {
