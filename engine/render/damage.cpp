@@ -802,6 +802,8 @@ bool Damage::ReadsOnlyOpaqueAsBefore(const std::shared_ptr<Texture>& texture) {
 // The sets of each run of cells a power of two long are kept too, so that those of any run are the union of two.
 void Damage::PlaceCovers() {
     coverWords_ = (covers_.size() + 63) / 64;
+    // With no covers, nothing looks for them.
+    if (covers_.empty()) return;
     const std::size_t level = CoverCells * coverWords_;
     coverColumns_.assign(CoverLevels * level, 0);
     coverRows_.assign(CoverLevels * level, 0);
