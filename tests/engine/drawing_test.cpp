@@ -588,15 +588,24 @@ TEST(DamageTest, BoxesGoToTheDisplayAsOneOnlyWhereThatAddsFewPixels) {
 
 TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
     const auto texture = std::make_shared<Texture>(4, 4);
+    const auto other = std::make_shared<Texture>(4, 4);
     // Squares of 10 pixels by their lower left corners, in the order drawn; the textured one is marked by a colour.
+    // Tagged, each is tagged by its place in the order, as a renderer tags what it adds frame after frame: what
+    // changed under the same tag is found all the same.
     using Squares = std::vector<std::pair<Vec2, std::uint8_t>>;
-    const auto listOf = [&](const Squares& squares) {
+    std::vector<std::uint64_t> tags;
+    const auto listOf = [&](const Squares& squares, bool tagged, const std::shared_ptr<Texture>& textured) {
         DrawList list;
         list.Reset({200, 100});
-        for (const auto& [at, red] : squares) {
-            list.Use(red == 9 ? texture : nullptr);
+        for (std::size_t i = 0; i < squares.size(); ++i) {
+            const auto& [at, red] = squares[i];
+            list.Use(red == 9 ? textured : nullptr);
             const std::array<std::uint8_t, 4> color{red, 0, 0, 255};
+            const DrawList::Mark start = list.Here();
             AddSquare(list, at, color);
+            if (!tagged) continue;
+            while (tags.size() <= i) tags.push_back(NewSpanTag());
+            list.Tag(tags[i], start);
         }
         return list;
     };
@@ -646,15 +655,26 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
         {"changes side by side", row, recoloured, false, eachOfThem},
     };
     Damage damage;
-    for (const Case& c : cases) {
-        const DrawList before = listOf(c.before);
-        const DrawList now = listOf(c.now);
+    for (const bool tagged : {false, true}) {
+        for (const Case& c : cases) {
+            const DrawList before = listOf(c.before, tagged, texture);
+            const DrawList now = listOf(c.now, tagged, texture);
+            const DrawList* was[] = {&before};
+            const DrawList* is[] = {&now};
+            const auto areas = damage.Between(was, is, {200, 100}, [&](const Texture&) {
+                return Damage::Rewrite{c.written ? Damage::Rewrite::Kind::Anywhere : Damage::Rewrite::Kind::None};
+            });
+            EXPECT_EQ(Sorted(areas), c.areas) << c.what << (tagged ? ", tagged" : "");
+        }
+        // The same corners drawn from another texture.
+        const Squares squares{{{0, 0}, 1}, {{50, 50}, 9}};
+        const DrawList before = listOf(squares, tagged, texture);
+        const DrawList now = listOf(squares, tagged, other);
         const DrawList* was[] = {&before};
         const DrawList* is[] = {&now};
-        const auto areas = damage.Between(was, is, {200, 100}, [&](const Texture&) {
-            return Damage::Rewrite{c.written ? Damage::Rewrite::Kind::Anywhere : Damage::Rewrite::Kind::None};
-        });
-        EXPECT_EQ(Sorted(areas), c.areas) << c.what;
+        const auto areas = damage.Between(was, is, {200, 100}, [](const Texture&) { return Damage::Rewrite{}; });
+        const std::vector<PixelBox> square{{50, 50, 60, 60}};
+        EXPECT_EQ(Sorted(areas), square) << (tagged ? "tagged" : "untagged");
     }
 }
 
