@@ -2537,6 +2537,58 @@ TEST_F(DrawingTest, ARenderTextureShownTexelForPixelShowsWhatAPictureOfItWould) 
     }
 }
 
+// A small picture between two rimmed parts of a box is drawn in their call, with no rim, and shows there what it shows
+// drawn in a call of its own, as a frame drawn whole draws it; a large one keeps its call.
+TEST_F(DrawingTest, ASmallPictureBetweenRimmedPartsIsDrawnInTheirCallAsItWouldInItsOwn) {
+    Window& window =
+        Engine::Current().AddService<Window>(WindowOptions{.Width = 128, .Height = 128, .Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    // Opaque white in a clear ring of texels, half covered in between.
+    auto picture = std::make_shared<Texture>(16, 16);
+    Texture::Patch texels{.Width = 16, .Height = 16, .Pixels = std::vector<std::uint8_t>(16 * 16 * 4)};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            std::uint8_t* at = &texels.Pixels[static_cast<std::size_t>(y * 16 + x) * 4];
+            const bool inside = x >= 3 && x < 13 && y >= 3 && y < 13;
+            const bool edge = !inside && x >= 2 && x < 14 && y >= 2 && y < 14;
+            const std::uint8_t alpha = inside ? 255 : edge ? 128 : 0;
+            std::fill_n(at, 4, alpha);
+        }
+    }
+    picture->Write(std::move(texels));
+    const auto quad = [](DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba, bool rimmed) {
+        std::array<Vertex, 4> corners{{{low, {0, 0}, rgba},
+                                       {{high.X, low.Y}, {1, 0}, rgba},
+                                       {high, {1, 1}, rgba},
+                                       {{low.X, high.Y}, {0, 1}, rgba}}};
+        for (Vertex& corner : corners) {
+            if (!rimmed) continue;
+            corner.Rim = {0, 0, 160, 160};
+            corner.RimShift = {0.125f, -0.0625f};
+            corner.Reads = {{0, 0}, {1, 1}};
+        }
+        list.Add(corners);
+    };
+    for (const float side : {24.0f, 100.0f}) {
+        DrawList list;
+        list.Reset({128, 128});
+        list.Use(picture, true, true, true);
+        quad(list, {10, 12}, {60, 70}, {255, 255, 255, 255}, true);
+        list.Use(picture, true, true, false);
+        quad(list, {20, 30}, Vec2{20, 30} + Vec2{side, side}, {0, 200, 0, 200}, false);
+        list.Use(picture, true, true, true);
+        quad(list, {36, 20}, {104, 90}, {255, 255, 255, 255}, true);
+        drawer.Draw(list, nullptr, Color::Black());
+        const auto whole = drawer.ReadWindow(128, 128);
+        drawer.Draw(DrawList{}, nullptr, Color{0, 1, 0, 1});
+        const std::uint64_t calls = drawer.CallsMade();
+        const PixelBox all[] = {{0, 0, 128, 128}};
+        drawer.Draw(list, nullptr, Color::Black(), all);
+        EXPECT_EQ(drawer.CallsMade() - calls, side < 64 ? 1u : 3u) << side;
+        EXPECT_TRUE(drawer.ReadWindow(128, 128)->Pixels == whole->Pixels) << side;
+    }
+}
+
 // The drawer keeps the vertices of the lists that it drew last and writes again only those that it does not hold: a
 // list that grew since keeps its serial, and one drawn after another moves over where that one lay.
 TEST_F(DrawingTest, ListsThatGrowOrTakeEachOthersPlaceDrawWhatTheyHoldNow) {
