@@ -73,6 +73,8 @@ void Animator::SetController(AssetRef<AnimationController> controller) {
         controller_ && controller && !layers_.empty() && &controller_->Original() == &controller->Original();
     controller_ = std::move(controller);
     boundClips_.clear();
+    // The transitions found open belong to the controller that played.
+    ++parametersChanged_;
     if (keepsStates) return Evaluate();
     Restart();
 }
@@ -171,7 +173,13 @@ double Animator::Get(NameHash name) const {
 void Animator::Set(NameHash name, double value) {
     Prepare();
     const auto index = controller_ ? controller_->FindParameter(name) : std::nullopt;
-    if (index) parameters_[*index] = std::isfinite(value) ? value : 0;
+    if (index) SetParameter(*index, std::isfinite(value) ? value : 0);
+}
+
+void Animator::SetParameter(std::size_t index, double value) {
+    if (parameters_[index] == value) return;
+    parameters_[index] = value;
+    ++parametersChanged_;
 }
 
 // Commands
@@ -302,7 +310,8 @@ void Animator::Advance(float seconds) {
 
 void Animator::FinishMotion() {
     Node& node = GetNode();
-    deltaPosition_ = node.Rotation() * motion_;
+    // Most states carry their node nowhere, and then there is nothing to turn.
+    deltaPosition_ = motion_ == Vec3{} ? Vec3{} : node.Rotation() * motion_;
     rootPosition_ = node.Position() + deltaPosition_;
     const std::uint64_t restarts = restarts_;
     for (int layer = 0; layer < static_cast<int>(layers_.size()); ++layer) {
@@ -368,7 +377,7 @@ void Animator::AdvanceLayer(int layer, double seconds) {
 
         for (const auto& condition : transition->Conditions) {
             const std::size_t index = condition.ParameterIndex;
-            if (controller_->Parameters[index].Type == ParameterType::Trigger) parameters_[index] = 0;
+            if (controller_->Parameters[index].Type == ParameterType::Trigger) SetParameter(index, 0);
         }
         const std::uint64_t restarts = restarts_;
         Enter(layer, {transition->To}, transition->Fade, transition->Name);
@@ -399,28 +408,37 @@ void Animator::AdvanceFade(int layer, double seconds) {
 }
 
 /// The transition that comes due first within `seconds`, and how long it is until then.
-std::pair<const Animator::Transition*, double> Animator::FindTransition(int layer, double seconds) const {
-    const Playback& current = layers_[layer].Current;
-    std::pair<const Transition*, double> first{nullptr, Never};
-    const auto consider = [&](const Transition& transition) {
-        const auto holds = [&](const auto& condition) {
-            return condition.Holds(parameters_[condition.ParameterIndex]);
+std::pair<const Animator::Transition*, double> Animator::FindTransition(int layer, double seconds) {
+    LayerRun& run = layers_[layer];
+    const Playback& current = run.Current;
+    // Most frames change no parameter, and then only the exits' delays are worked out again.
+    if (run.OpenIn != &*controller_ || run.OpenFrom != current.StateIndex || run.OpenAt != parametersChanged_) {
+        run.OpenIn = &*controller_;
+        run.OpenFrom = current.StateIndex;
+        run.OpenAt = parametersChanged_;
+        run.Open.clear();
+        const auto consider = [&](const Transition& transition) {
+            const auto holds = [&](const auto& condition) {
+                return condition.Holds(parameters_[condition.ParameterIndex]);
+            };
+            if (std::ranges::all_of(transition.Conditions, holds)) run.Open.push_back(&transition);
         };
-        if (!std::ranges::all_of(transition.Conditions, holds)) return;
-        const double delay = transition.ExitTime ? SecondsUntilExit(layer, *transition.ExitTime) : 0;
-        if (delay <= seconds + Slack && delay < first.second) first = {&transition, delay};
-    };
-    const auto isTrigger = [&](const auto& condition) {
-        return controller_->Parameters[condition.ParameterIndex].Type == ParameterType::Trigger;
-    };
-
-    for (const Transition& transition : controller_->Layers[layer].AnyTransitions) {
-        // A lasting condition would restart its own state in every frame.
-        if (transition.To != current.StateIndex || std::ranges::any_of(transition.Conditions, isTrigger)) {
-            consider(transition);
+        const auto isTrigger = [&](const auto& condition) {
+            return controller_->Parameters[condition.ParameterIndex].Type == ParameterType::Trigger;
+        };
+        for (const Transition& transition : controller_->Layers[layer].AnyTransitions) {
+            // A lasting condition would restart its own state in every frame.
+            if (transition.To != current.StateIndex || std::ranges::any_of(transition.Conditions, isTrigger)) {
+                consider(transition);
+            }
         }
+        std::ranges::for_each(StateOf(layer, current).Transitions, consider);
     }
-    std::ranges::for_each(StateOf(layer, current).Transitions, consider);
+    std::pair<const Transition*, double> first{nullptr, Never};
+    for (const Transition* transition : run.Open) {
+        const double delay = transition->ExitTime ? SecondsUntilExit(layer, *transition->ExitTime) : 0;
+        if (delay <= seconds + Slack && delay < first.second) first = {transition, delay};
+    }
     return first;
 }
 

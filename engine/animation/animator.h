@@ -155,6 +155,12 @@ private:
         std::uint64_t Entries = 0;
         /// Whether the behaviours of the current state have heard that it was entered.
         bool HasEntered = false;
+        /// The transitions out of the current state whose conditions held when they were last looked at, in the order
+        /// they are searched: they hold the same while the controller, the state and the parameters stay.
+        std::vector<const Transition*> Open;
+        const AnimationController* OpenIn = nullptr;
+        std::size_t OpenFrom = 0;
+        std::uint64_t OpenAt = 0;
     };
 
     /// Callbacks may start another state, or controller, in the middle of a step, which then has to give way.
@@ -190,7 +196,9 @@ private:
 
     void AdvanceLayer(int layer, double seconds);
     void AdvanceFade(int layer, double seconds);
-    std::pair<const Transition*, double> FindTransition(int layer, double seconds) const;
+    std::pair<const Transition*, double> FindTransition(int layer, double seconds);
+    /// Sets a parameter's value by its index.
+    void SetParameter(std::size_t index, double value);
     double SecondsUntilExit(int layer, float exitTime) const;
     void Enter(int layer, Playback playback, float fade, std::string name);
     void MoveOn(int layer, Playback& playback, double seconds, float weight, float motionWeight);
@@ -210,6 +218,8 @@ private:
     AssetRef<AnimationController> controller_;
     std::vector<LayerRun> layers_;
     std::vector<double> parameters_;
+    /// Counts the changes of `parameters_`.
+    std::uint64_t parametersChanged_ = 0;
     std::vector<std::shared_ptr<BoundClip>> boundClips_;
     std::vector<LayerBehaviours> behaviours_;
     std::map<std::string, std::vector<Listener>, std::less<>> listeners_;

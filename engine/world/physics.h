@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
     /// The distance along `ray` to the shape, if it is hit.
     virtual std::optional<float> Intersect(const Ray& ray) const = 0;
     virtual Bounds WorldBounds() const = 0;
+    /// The numbers that the shape is made of in its node's space: with the node's place they are all that
+    /// `Intersect` and `WorldBounds` read.
+    virtual std::array<float, 6> Shape() const = 0;
 
 protected:
     void OnEnabled() override;
@@ -48,6 +52,7 @@ public:
 
     std::optional<float> Intersect(const Ray& ray) const override;
     Bounds WorldBounds() const override;
+    std::array<float, 6> Shape() const override { return {Center.X, Center.Y, Center.Z, Size.X, Size.Y, Size.Z}; }
 };
 
 /// Components on a collider's node hear of the pointer: the world's answer to the interface's pointer listeners. The

@@ -1735,6 +1735,37 @@ bool Overlap(const Bounds& a, const Bounds& b) {
 
 }  // namespace
 
+Collider* WorldSystem::PointedAt(const Ray& ray) {
+    const std::span<Collider* const> colliders = Colliders();
+    const std::array<float, 6> cast{ray.Origin.X,    ray.Origin.Y,    ray.Origin.Z,
+                                    ray.Direction.X, ray.Direction.Y, ray.Direction.Z};
+    // Bit for bit: a zero of the other sign, or a number that is none, may meet another.
+    const auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    PointerCast& last = pointer_;
+    last.Now.clear();
+    for (const Collider* collider : colliders) {
+        const Node& node = collider->GetNode();
+        last.Now.push_back({.Hittable = collider->IsRunning() && !collider->IsTrigger,
+                            .Layer = node.Layer(),
+                            .Placed = node.WorldSerial(),
+                            .Shape = collider->Shape()});
+    }
+    // Every collider found now is as it was, and the structure stays, so the one met then is there still.
+    const bool again =
+        last.Colliders == collected_ && same(last.Ray, cast) && last.Now.size() == last.Shapes.size() &&
+        std::equal(
+            last.Now.begin(), last.Now.end(), last.Shapes.begin(), [&](const ColliderAt& a, const ColliderAt& b) {
+                return a.Hittable == b.Hittable && a.Layer == b.Layer && a.Placed == b.Placed && same(a.Shape, b.Shape);
+            });
+    if (again) return last.Met;
+    const auto hit = physics::Raycast(ray, std::numeric_limits<float>::infinity());
+    last.Ray = cast;
+    last.Colliders = collected_;
+    std::swap(last.Shapes, last.Now);
+    last.Met = hit ? hit->HitCollider.Get() : nullptr;
+    return last.Met;
+}
+
 void WorldSystem::RunPhysics() {
     dynamics_->Simulate(Time::Delta());
 
@@ -1743,11 +1774,8 @@ void WorldSystem::RunPhysics() {
     if (Input* input = Engine::Current().FindService<Input>()) {
         auto* ui = Engine::Current().FindService<UiSystem>();
         Camera* camera = Camera::Main();
-        if (camera && !(ui && ui->IsPointerOverUi())) {
-            const auto hit = physics::Raycast(camera->ScreenPointToRay(input->PointerPosition()),
-                                              std::numeric_limits<float>::infinity());
-            if (hit) hovered = hit->HitCollider.Get();
-        }
+        if (camera && !(ui && ui->IsPointerOverUi()))
+            hovered = PointedAt(camera->ScreenPointToRay(input->PointerPosition()));
     }
     if (hovered_.Get() != hovered) {
         const Handle<Collider> left = std::exchange(hovered_, hovered);

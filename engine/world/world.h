@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@ class Dynamics;
 class Font;
 class Light;
 struct Mesh;
+struct Ray;
 class Renderer;
 class Texture;
 struct WorldMaterial;
@@ -99,6 +101,8 @@ private:
 
     void Collect();
     void ProjectIfDue();
+    /// The nearest collider that the pointer's ray meets.
+    Collider* PointedAt(const Ray& ray);
 
     std::unique_ptr<Pass> pass_;
     std::unique_ptr<Dynamics> dynamics_;
@@ -118,6 +122,23 @@ private:
     std::vector<Once> dueOnce_;
 
     // The pointer and the triggers.
+    /// A collider as the pointer's ray last met it or passed it by.
+    struct ColliderAt {
+        bool Hittable = false;
+        int Layer = 0;
+        std::uint32_t Placed = 0;
+        std::array<float, 6> Shape{};
+    };
+    /// The pointer's last ray, the colliders as it found them and the one it met: while the ray stays where it was and
+    /// so do the colliders, it meets the same one again.
+    struct PointerCast {
+        std::array<float, 6> Ray{};
+        std::uint64_t Colliders = ~std::uint64_t{0};
+        std::vector<ColliderAt> Shapes;
+        std::vector<ColliderAt> Now;
+        Collider* Met = nullptr;
+    };
+    PointerCast pointer_;
     Handle<Collider> hovered_;
     std::vector<std::pair<Handle<Collider>, Handle<Collider>>> touching_;
     std::vector<std::pair<Handle<Collider>, Handle<Collider>>> touchingNow_;

@@ -151,6 +151,31 @@ any: {to: Closed, when: Out}
     EXPECT_TRUE(IsIn("Closed"));
 }
 
+// The transitions open from a state are looked for again only once a parameter changes: a trigger that a transition
+// uses up is such a change, and a state that restarts itself on a trigger does so once for each time it is set.
+TEST_F(AnimatorTest, ATriggerUsedUpClosesItsTransitionUntilItIsSetAgain) {
+    Build(R"(
+parameters: {Again: trigger, Up: bool}
+states:
+  Idle: {clip: Rise, transitions: {to: Lifted, when: Up}}
+  Lifted:
+any: {to: Idle, when: Again}
+)");
+    int entries = 0;
+    animator_->StateEntered.Connect(*animator_, [&](int, const StateInfo&) { ++entries; });
+    Step(2);
+    animator_->SetTrigger("Again");
+    Step(3);
+    EXPECT_EQ(entries, 1);
+    animator_->SetTrigger("Again");
+    Step(2);
+    EXPECT_EQ(entries, 2);
+    EXPECT_TRUE(IsIn("Idle"));
+    animator_->SetBool("Up", true);
+    Step();
+    EXPECT_TRUE(IsIn("Lifted"));
+}
+
 TEST_F(AnimatorTest, StatesArePlayedByNameOrHashFromAnyTime) {
     Build(R"(
 states: {Idle: , DefaultIn: {clip: Rise}}

@@ -1264,6 +1264,34 @@ TEST_F(WorldTest, ThePointerEntersAndLeavesCollidersButNotThroughTheInterface) {
     EXPECT_THAT(listener.Heard, testing::ElementsAre("enter", "exit"));
 }
 
+// A pointer that keeps still meets what it met before only while that keeps its place and shape, and each change of a
+// collider under it is seen.
+TEST_F(WorldTest, APointerThatKeepsStillLeavesAColliderThatChangesUnderIt) {
+    Node& carrier = Node::Create("Carrier");
+    BoxCollider& crate = Box("Crate", {2, 0, 0}, "World");
+    crate.GetNode().SetParent(&carrier);
+    auto& listener = crate.GetNode().AddComponent<WorldListener>();
+    Ui.MoveTo({600, 250});
+    Game.Step(2);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"carried away", [&] { carrier.SetLocalPosition({0, 0, 40}); }},
+        {"carried back", [&] { carrier.SetLocalPosition({}); }},
+        {"moved off its node", [&] { crate.Center = {0, 0, 40}; }},
+        {"stretched back over it", [&] { crate.Size = {1, 1, 100}; }},
+        {"shrunk", [&] { crate.Size = {1, 1, 1}; }},
+        {"moved back", [&] { crate.Center = {}; }},
+        {"made a trigger", [&] { crate.IsTrigger = true; }},
+        {"made solid", [&] { crate.IsTrigger = false; }},
+    };
+    std::vector<std::string> heard{"enter"};
+    for (const auto& [change, make] : changes) {
+        make();
+        Game.Step();
+        heard.push_back(heard.back() == "enter" ? "exit" : "enter");
+        EXPECT_EQ(listener.Heard, heard) << change;
+    }
+}
+
 TEST_F(WorldTest, TriggersHearWhatEntersAndLeavesThem) {
     BoxCollider& zone = Box("Zone", {0, 0, 0}, "World");
     zone.IsTrigger = true;
