@@ -17,6 +17,7 @@
 #include "engine/world/view.h"
 #include "engine/world/world.h"
 #include "tests/engine/ui_fixture.h"
+#include "tests/support/engine/top_down_camera.h"
 
 namespace scorvex::engine {
 namespace {
@@ -138,17 +139,11 @@ TEST(HeldPartsTest, ADrawingAgainInTheSameStepPlacesItsPartsAsTheFirstAndANewVie
     EXPECT_EQ(held.HeldCount(), 0u);
 }
 
-/// The screen of 1000 by 500 pixels seen by a camera that looks straight down from above the origin, 50 pixels to a
-/// unit, with a part on the ground that can drift.
+/// The screen seen from straight above, with a part on the ground that can drift.
 class HeldWorldTest : public test::UiTest {
 protected:
     HeldWorldTest() {
-        Node& node = Node::Create("Camera");
-        node.SetLocalPosition({0, 10, 0});
-        node.SetLocalRotation(Quat::FromEuler({90, 0, 0}));
-        View = &node.AddComponent<Camera>();
-        View->OrthographicSize = 5;
-        View->Background = Color::FromBytes(0x10, 0x20, 0x30);
+        View = &test::TopDownCamera();
         Node& part = Node::Create("Part");
         Part = &part.AddComponent<Decal>();
         Part->Color = *Color::FromHex("ffc040");

@@ -15,6 +15,7 @@
 #include "engine/world/physics.h"
 #include "engine/world/shapes.h"
 #include "tests/engine/ui_fixture.h"
+#include "tests/support/engine/top_down_camera.h"
 
 namespace scorvex::engine {
 namespace {
@@ -198,8 +199,7 @@ std::shared_ptr<Picture> ShownWhole(Window& window, WorldSystem* world = nullptr
     return shown;
 }
 
-/// The screen of 1000 by 500 pixels seen by a camera that looks straight down from above the origin, 50 pixels to
-/// a unit: world x runs along the screen's x, and world z up the screen.
+/// The screen seen from straight above (`TopDownCamera`).
 class WorldTest : public test::UiTest {
 protected:
     WorldTest() {
@@ -207,12 +207,7 @@ protected:
         Layers::Name(9, "DynamicObjects");
         Layers::Name(10, "Characters");
         Layers::Name(11, "RaycastGround");
-        Node& node = Node::Create("Camera");
-        node.SetLocalPosition({0, 10, 0});
-        node.SetLocalRotation(Quat::FromEuler({90, 0, 0}));
-        View = &node.AddComponent<Camera>();
-        View->OrthographicSize = 5;
-        View->Background = Color::FromBytes(0x10, 0x20, 0x30);
+        View = &test::TopDownCamera();
     }
 
     /// A plain square on the ground, which draws one polygon in its colour.
