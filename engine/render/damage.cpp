@@ -75,11 +75,14 @@ std::vector<PixelBox> JoinedForShowing(std::span<const PixelBox> boxes, std::int
 }
 
 void Damage::Collect(std::span<const DrawList* const> lists, std::span<const std::size_t> skipped,
-                     std::vector<Triangle>& triangles, std::vector<Hashes>& hashes, std::vector<Hashes>* kept) {
+                     std::vector<Triangle>& triangles, std::vector<Hashes>& hashes, std::vector<Hashes>* kept,
+                     std::vector<std::size_t>& starts) {
     triangles.clear();
     hashes.resize(lists.size());
+    starts.clear();
     std::uint32_t segment = 0;
     for (std::size_t i = 0; i < lists.size(); ++i) {
+        starts.push_back(triangles.size());
         const DrawList* list = lists[i];
         Hashes& hashed = hashes[i];
         hashed.Of.clear();
@@ -105,6 +108,7 @@ void Damage::Collect(std::span<const DrawList* const> lists, std::span<const std
             }
         }
     }
+    starts.push_back(triangles.size());
 }
 
 std::size_t Damage::AlikeAtStart(const DrawList& before, const DrawList& now) {
@@ -234,8 +238,8 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
         alike_.push_back(AlikeAtStart(*beforeBetween[i], *nowBetween[i]));
     }
     // The lists before were those of now last time, unless they have changed since.
-    Collect(beforeBetween, alike_, before_, hashedBefore_, &hashedNow_);
-    Collect(nowBetween, alike_, now_, hashedNow_, nullptr);
+    Collect(beforeBetween, alike_, before_, hashedBefore_, &hashedNow_, beforeStarts_);
+    Collect(nowBetween, alike_, now_, hashedNow_, nullptr, nowStarts_);
 
     // Most of a frame is usually as it was at both ends of its lists.
     const auto sameAt = [&](std::size_t was, std::size_t is) {
@@ -253,7 +257,7 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
     // side by side pair those, and what is left takes the same triangles before by hash.
     const std::size_t beforeEnd = before_.size() - tail;
     const std::size_t nowEnd = now_.size() - tail;
-    WalkSideBySide(head, beforeEnd, nowEnd);
+    if (!PairTagged(beforeBetween, nowBetween, head, beforeEnd, nowEnd)) WalkSideBySide(head, beforeEnd, nowEnd);
     MatchLeftOver(head);
     // A triangle of now that came, or that now comes before one that came after it, and so may now lie under it or
     // over it, marks its bounds; so does every triangle before that went, and one that moved past the start of a list
@@ -344,8 +348,131 @@ void Damage::WalkSideBySide(std::size_t from, std::size_t beforeEnd, std::size_t
     matched_.assign(beforeEnd - from, false);
     leftBefore_.clear();
     leftNow_.clear();
-    std::size_t before = from;
-    std::size_t now = from;
+    WalkFrom(from, from, from, beforeEnd, nowEnd);
+}
+
+namespace {
+
+/// Whether the stretch `a` of `first` draws what the stretch `b` of `second` does: the same corners as bytes, in
+/// triangles of the same corners in turn, of batches of the same look and mask. `x` and `y` are batches of each list
+/// at or before those that hold the stretches' first triangles, left at those.
+bool SameStretch(const DrawList& first, const Span& a, const Batch*& x, const DrawList& second, const Span& b,
+                 const Batch*& y) {
+    static_assert(sizeof(Vertex) == 52, "corners compared as bytes have no padding");
+    if (a.IndexCount != b.IndexCount || a.VertexCount != b.VertexCount) return false;
+    if (std::memcmp(&first.Vertices()[a.FirstVertex], &second.Vertices()[b.FirstVertex],
+                    std::size_t{a.VertexCount} * sizeof(Vertex)) != 0) {
+        return false;
+    }
+    const std::uint32_t* aIndex = &first.Indices()[a.FirstIndex];
+    const std::uint32_t* bIndex = &second.Indices()[b.FirstIndex];
+    if (a.FirstVertex == b.FirstVertex) {
+        if (std::memcmp(aIndex, bIndex, std::size_t{a.IndexCount} * sizeof(std::uint32_t)) != 0) return false;
+    } else {
+        bool along = true;
+        for (std::uint32_t at = 0; at < a.IndexCount; ++at)
+            along &= aIndex[at] - a.FirstVertex == bIndex[at] - b.FirstVertex;
+        if (!along) return false;
+    }
+    // The indices of a list point among its corners, and those of the stretch among its own: so do the other's.
+    const auto holding = [](const Batch*& batch, const DrawList& list, std::uint32_t index) {
+        const Batch* last = list.Batches().data() + list.Batches().size() - 1;
+        while (batch < last && batch->FirstIndex + batch->IndexCount <= index) ++batch;
+    };
+    holding(x, first, a.FirstIndex);
+    holding(y, second, b.FirstIndex);
+    // The batches over each, from the one that holds its first triangle, part at the same places and draw alike.
+    const Batch* xAt = x;
+    const Batch* yAt = y;
+    for (std::uint32_t at = 0; at < a.IndexCount;) {
+        if (xAt->Look != yAt->Look || xAt->Masking != yAt->Masking) return false;
+        const std::uint32_t xEnd = xAt->FirstIndex + xAt->IndexCount - a.FirstIndex;
+        const std::uint32_t yEnd = yAt->FirstIndex + yAt->IndexCount - b.FirstIndex;
+        if (std::min(xEnd, a.IndexCount) != std::min(yEnd, b.IndexCount)) return false;
+        at = xEnd;
+        ++xAt;
+        ++yAt;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Damage::PairTagged(std::span<const DrawList* const> before, std::span<const DrawList* const> now, std::size_t from,
+                        std::size_t beforeEnd, std::size_t nowEnd) {
+    const std::size_t lists = std::min(before.size(), now.size());
+    bool tagged = false;
+    for (std::size_t i = 0; i < lists && !tagged; ++i) {
+        tagged = !before[i]->Spans().empty() && !now[i]->Spans().empty();
+    }
+    if (!tagged) return false;
+    partner_.assign(nowEnd - from, None);
+    matched_.assign(beforeEnd - from, false);
+    leftBefore_.clear();
+    leftNow_.clear();
+    for (std::size_t i = 0; i < lists; ++i) {
+        const DrawList& was = *before[i];
+        const DrawList& is = *now[i];
+        // The triangles of the list among those of each frame, within those left to pair.
+        const std::size_t beforeFirst = std::clamp(beforeStarts_[i], from, beforeEnd);
+        const std::size_t beforeLast = std::clamp(beforeStarts_[i + 1], from, beforeEnd);
+        const std::size_t nowFirst = std::clamp(nowStarts_[i], from, nowEnd);
+        const std::size_t nowLast = std::clamp(nowStarts_[i + 1], from, nowEnd);
+        if (was.Spans().empty() || is.Spans().empty()) {
+            WalkFrom(from, beforeFirst, nowFirst, beforeLast, nowLast);
+            continue;
+        }
+        // The first triangles, alike in both, were left out of each frame's.
+        const std::size_t skipped = alike_[i];
+        const std::span<const Span> beforeSpans = was.Spans();
+        std::size_t next = 0;
+        const Batch* wasBatch = was.Batches().data();
+        const Batch* isBatch = is.Batches().data();
+        for (const Span& span : is.Spans()) {
+            std::size_t found = next;
+            while (found < beforeSpans.size() && found < next + TagReach && beforeSpans[found].Tag != span.Tag) ++found;
+            if (found == beforeSpans.size() || beforeSpans[found].Tag != span.Tag) continue;
+            next = found + 1;
+            const Span& other = beforeSpans[found];
+            // Stretches that came out of their order look for their batches from the start.
+            if (wasBatch->FirstIndex > other.FirstIndex) wasBatch = was.Batches().data();
+            if (isBatch->FirstIndex > span.FirstIndex) isBatch = is.Batches().data();
+            if (!SameStretch(was, other, wasBatch, is, span, isBatch)) continue;
+            // Triangle k of each stretch, at these places among the triangles of its frame.
+            const auto wasAt = static_cast<std::ptrdiff_t>(beforeStarts_[i] + other.FirstIndex / 3) -
+                               static_cast<std::ptrdiff_t>(skipped);
+            const auto isAt =
+                static_cast<std::ptrdiff_t>(nowStarts_[i] + span.FirstIndex / 3) - static_cast<std::ptrdiff_t>(skipped);
+            const auto low = std::max({std::ptrdiff_t{0}, static_cast<std::ptrdiff_t>(beforeFirst) - wasAt,
+                                       static_cast<std::ptrdiff_t>(nowFirst) - isAt});
+            const auto high = std::min({static_cast<std::ptrdiff_t>(span.IndexCount / 3),
+                                        static_cast<std::ptrdiff_t>(beforeLast) - wasAt,
+                                        static_cast<std::ptrdiff_t>(nowLast) - isAt});
+            for (std::ptrdiff_t k = low; k < high; ++k) {
+                const auto b = static_cast<std::size_t>(wasAt + k);
+                const auto n = static_cast<std::size_t>(isAt + k);
+                if (matched_[b - from] || partner_[n - from] != None) continue;
+                partner_[n - from] = static_cast<std::uint32_t>(b);
+                matched_[b - from] = true;
+            }
+        }
+    }
+    // What is left, of tagged lists and untagged alike, is paired by hash.
+    leftBefore_.clear();
+    leftNow_.clear();
+    for (auto left = std::ranges::find(matched_, std::uint8_t{0}); left != matched_.end();
+         left = std::find(left + 1, matched_.end(), std::uint8_t{0})) {
+        leftBefore_.push_back(static_cast<std::uint32_t>(from + static_cast<std::size_t>(left - matched_.begin())));
+    }
+    for (auto left = std::ranges::find(partner_, None); left != partner_.end();
+         left = std::find(left + 1, partner_.end(), None)) {
+        leftNow_.push_back(static_cast<std::uint32_t>(from + static_cast<std::size_t>(left - partner_.begin())));
+    }
+    return true;
+}
+
+void Damage::WalkFrom(std::size_t from, std::size_t before, std::size_t now, std::size_t beforeEnd,
+                      std::size_t nowEnd) {
     // Where the frames part ways, they go on side by side, as where a shape changed. Where triangles came or went,
     // what is left of them differs in length: every few steps apart, the frames are looked at as far on as the lengths
     // differ, and each time that they have gone apart fourfold as long, all steps ahead up to as many again, for where
@@ -675,6 +802,8 @@ bool Damage::ReadsOnlyOpaqueAsBefore(const std::shared_ptr<Texture>& texture) {
 // The sets of each run of cells a power of two long are kept too, so that those of any run are the union of two.
 void Damage::PlaceCovers() {
     coverWords_ = (covers_.size() + 63) / 64;
+    // With no covers, nothing looks for them.
+    if (covers_.empty()) return;
     const std::size_t level = CoverCells * coverWords_;
     coverColumns_.assign(CoverLevels * level, 0);
     coverRows_.assign(CoverLevels * level, 0);

@@ -127,8 +127,10 @@ private:
 
     /// Collects the triangles of `lists`, but for the first `skipped[i]` of each list i that it counts, with the
     /// hashes in `hashes` of those lists as they are now, which are kept from `kept` where it has them.
+    /// `starts` gets where each list's triangles start among them, and where the last one's end.
     static void Collect(std::span<const DrawList* const> lists, std::span<const std::size_t> skipped,
-                        std::vector<Triangle>& triangles, std::vector<Hashes>& hashes, std::vector<Hashes>* kept);
+                        std::vector<Triangle>& triangles, std::vector<Hashes>& hashes, std::vector<Hashes>* kept,
+                        std::vector<std::size_t>& starts);
     static bool Same(const Triangle& a, const Triangle& b);
     /// Whether the triangles before from `before` and those of now from `now` are the same for a few steps, or to
     /// the end of either.
@@ -139,6 +141,14 @@ private:
     /// Pairs the same triangles of both frames between `from` and the ends, as they come side by side, and leaves the
     /// others in `leftBefore_` and `leftNow_`.
     void WalkSideBySide(std::size_t from, std::size_t beforeEnd, std::size_t nowEnd);
+    /// As `WalkSideBySide`, but from `before` and `now` on, with what it pairs placed as from `from`, and nothing
+    /// cleared first.
+    void WalkFrom(std::size_t from, std::size_t before, std::size_t now, std::size_t beforeEnd, std::size_t nowEnd);
+    /// Where both frames tag stretches of a list at the same place, pairs the triangles of those of the same tag that
+    /// draw the same, between `from` and the ends, and walks the other lists side by side; then leaves the triangles
+    /// unpaired in `leftBefore_` and `leftNow_`. False, having done nothing, where no list is tagged in both frames.
+    bool PairTagged(std::span<const DrawList* const> before, std::span<const DrawList* const> now, std::size_t from,
+                    std::size_t beforeEnd, std::size_t nowEnd);
     /// Pairs those left over with the same triangles wherever they lie.
     void MatchLeftOver(std::size_t from);
     static std::uint64_t HashOf(const Triangle& triangle);
@@ -206,7 +216,7 @@ private:
     /// From the first triangle that is not the same at the start: the triangle before that each of now took, or
     /// `None`, and whether each triangle before was taken.
     std::vector<std::uint32_t> partner_;
-    std::vector<bool> matched_;
+    std::vector<std::uint8_t> matched_;
     std::vector<std::uint32_t> leftBefore_;
     std::vector<std::uint32_t> leftNow_;
     std::vector<PixelBox> boxes_;
@@ -264,6 +274,12 @@ private:
     std::vector<std::pair<Vec2, Vec2>> cutScratch_;
     std::vector<std::uint32_t> same_;
     std::vector<bool> markedNow_;
+    /// Where each list's triangles start in `before_` and `now_`.
+    std::vector<std::size_t> beforeStarts_;
+    std::vector<std::size_t> nowStarts_;
+    /// How far ahead among the stretches before one of now looks for its tag: stretches come in the same order as a
+    /// rule, with a few come or gone between.
+    static constexpr std::size_t TagReach = 8;
 };
 
 }  // namespace scorvex::engine

@@ -7,6 +7,7 @@ namespace scorvex::engine {
 namespace {
 
 std::atomic<std::uint64_t> lastSerial{0};
+std::atomic<std::uint64_t> lastSpanTag{0};
 
 std::uint8_t ToByte(float channel) { return static_cast<std::uint8_t>(channel * 255 + 0.5f); }
 
@@ -24,6 +25,8 @@ std::array<std::uint8_t, 4> Premultiplied(Color color) {
     return {ToByte(Clamp01(color.R) * alpha), ToByte(Clamp01(color.G) * alpha), ToByte(Clamp01(color.B) * alpha),
             ToByte(alpha)};
 }
+
+std::uint64_t NewSpanTag() { return ++lastSpanTag; }
 
 DrawList::SerialOf::SerialOf() : Value(++lastSerial) {}
 
@@ -66,6 +69,7 @@ void DrawList::Cover() {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    spans_.clear();
 }
 
 void DrawList::Use(const std::shared_ptr<Texture>& texture, bool blended, bool filtered, bool rimmed) {
@@ -180,9 +184,17 @@ void DrawList::Add(const DrawnPiece& piece) {
     texture_ = piece.Texture;
 }
 
+void DrawList::Tag(std::uint64_t tag, const Mark& from) {
+    if (from.Covers != covers_ || from.Indices >= indices_.size()) return;
+    spans_.push_back(
+        {tag, static_cast<std::uint32_t>(from.Indices), static_cast<std::uint32_t>(indices_.size() - from.Indices),
+         static_cast<std::uint32_t>(from.Vertices), static_cast<std::uint32_t>(vertices_.size() - from.Vertices)});
+}
+
 void DrawList::TurnOver() {
-    // Its corners are no longer those that were added since the serial was given.
+    // Its corners are no longer those that were added since the serial was given, nor those that were tagged.
     serial_.Renew();
+    spans_.clear();
     for (Vertex& vertex : vertices_) vertex.Position.Y = targetSize_.Y - vertex.Position.Y;
     for (HalfPlane& plane : Clip) {
         plane.Origin.Y = targetSize_.Y - plane.Origin.Y;

@@ -139,6 +139,20 @@ struct DrawnPiece {
     std::shared_ptr<Texture> Texture;
 };
 
+/// A stretch of a list's triangles that its maker tagged as what one of its parts added, as a renderer of the world
+/// adds its polygons frame after frame: a frame compared with the one before finds where each part's triangles lie
+/// in both at once, and compares those as a whole rather than one by one.
+struct Span {
+    std::uint64_t Tag = 0;
+    std::uint32_t FirstIndex = 0;
+    std::uint32_t IndexCount = 0;
+    std::uint32_t FirstVertex = 0;
+    std::uint32_t VertexCount = 0;
+};
+
+/// A tag that no span has had.
+std::uint64_t NewSpanTag();
+
 /// The triangles of one frame, back to front, in as few batches as their order allows. Shapes are clipped as they are
 /// added, so clipping never costs a draw call.
 class DrawList {
@@ -180,6 +194,11 @@ public:
     /// Adds what `piece` holds as adding its polygons again would, where the clip and the mask are those it was drawn
     /// with and the list uses what it used then.
     void Add(const DrawnPiece& piece);
+    /// Tags what was added since `from`, unless the list was covered since or nothing was added.
+    void Tag(std::uint64_t tag, const Mark& from);
+    /// The stretches tagged, in the order of the list, none of them overlapping. Covering the list or turning it over
+    /// forgets them.
+    std::span<const Span> Spans() const { return spans_; }
 
     Stencil Masking;
     std::vector<HalfPlane> Clip;
@@ -236,6 +255,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Batch> batches_;
+    std::vector<Span> spans_;
     std::vector<Vertex> kept_;
     std::vector<Vertex> scratch_;
 };

@@ -178,6 +178,10 @@ void DescribeAttribute(GLuint index, GLint count, GLenum type, std::size_t offse
 /// A run of triangles that read their texture more cheaply than their batch is drawn by a call of its own only when it
 /// covers this many pixels: a call costs more than reading the texture over a small area.
 constexpr float LeastRunPixels = 64 * 64;
+/// How many pixels a textured part may cover to be drawn with no rim in the rimmed state of the parts around it.
+constexpr float MostUnrimmedPixels = 64 * 64;
+/// Reads of a part drawn with no rim that bound nothing it reads.
+constexpr float Unbounded = 1e6f;
 /// How far, in pixels, a corner may lie from where it would show its texel on a pixel.
 constexpr float Snap = 1.0f / 64;
 
@@ -666,6 +670,7 @@ void Drawer::DrawWhole(std::span<const DrawList* const> lists, const std::shared
                 }
             }
             Apply(part, projection);
+            ++callsMade_;
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.Count), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(part.First * sizeof(std::uint32_t)));
         }
@@ -700,11 +705,49 @@ void Drawer::PlanSteps(std::span<const DrawList* const> lists, std::optional<Col
         const bool stencil = Masks(*lists.front());
         if (colour || stencil) steps_.push_back({piece, nullptr, colour, stencil});
         std::uint32_t cleared = 0;
+        const std::size_t first = steps_.size();
         for (const Part& part : std::span(parts_).subspan(end, ends_[i] - end)) {
             if (part.From != cleared && Masks(*lists[part.From])) steps_.push_back({piece, nullptr, false, true});
             cleared = part.From;
-            steps_.push_back({piece, &part});
+            steps_.push_back({.Piece = piece, .Drawn = &part, .In = StateOf(part)});
         }
+        JoinBetweenRims(lists, first, pieces[i].Box);
+    }
+}
+
+bool Drawer::DrawsAlikeRimmed(const State& between, const State& rimmed) const {
+    // The rimmed programs draw the picture times the colour, over the rim times its coverage: with a clear rim and
+    // reads that bound nothing, that is the textured program of the same kind's colour.
+    const std::array<std::pair<const Program*, const Program*>, 4> kinds{
+        {{&textured_, &rimmed_},
+         {&texturedInColour_, &rimmedInColour_},
+         {&texturedFlat_, &rimmedFlat_},
+         {&texturedFlatInColour_, &rimmedFlatInColour_}}};
+    const bool kin = std::ranges::any_of(
+        kinds, [&](const auto& kind) { return kind.first == between.Program && kind.second == rimmed.Program; });
+    return kin && between.Texture == rimmed.Texture && between.Sampler == rimmed.Sampler &&
+           between.Blends == rimmed.Blends && between.Masking == rimmed.Masking && between.Under == rimmed.Under;
+}
+
+void Drawer::JoinBetweenRims(std::span<const DrawList* const> lists, std::size_t first, const PixelBox& box) {
+    for (std::size_t k = first + 1; k + 1 < steps_.size(); ++k) {
+        Step& step = steps_[k];
+        const Step& before = steps_[k - 1];
+        const Step& after = steps_[k + 1];
+        if (!step.Drawn || !before.Drawn || !after.Drawn || before.In != after.In || step.In == before.In ||
+            !DrawsAlikeRimmed(step.In, before.In)) {
+            continue;
+        }
+        // Drawn rimmed, each of its pixels reads the picture twice, which costs less than a call only over a few
+        // pixels.
+        const Part& part = *step.Drawn;
+        const std::span<const Vertex> vertices = lists[part.From]->Vertices();
+        float pixels = 0;
+        for (std::uint32_t at = part.First; at + 2 < part.First + part.Count; at += 3)
+            pixels += PixelsWithin(vertices, &selected_[at], &box);
+        if (!(pixels <= MostUnrimmedPixels)) continue;
+        step.In = before.In;
+        step.WithoutRim = true;
     }
 }
 
@@ -733,9 +776,27 @@ void Drawer::PlanOperations(std::span<const DrawList* const> lists, const std::s
             return;
         }
         const Part& part = *step.Drawn;
-        const std::span<const Vertex> vertices = lists[part.From]->Vertices();
-        const std::span<const std::uint32_t> corners = std::span(selected_).subspan(part.First, part.Count);
-        if (!target) {
+        std::span<const Vertex> vertices = lists[part.From]->Vertices();
+        std::span<const std::uint32_t> corners = std::span(selected_).subspan(part.First, part.Count);
+        std::uint32_t base = offsets_[part.From];
+        if (step.WithoutRim) {
+            // Its corners anew, with a clear rim that reads as far as the page goes, after the lists' own.
+            unrimmed_.clear();
+            unrimmedCorners_.clear();
+            for (const std::uint32_t corner : corners) {
+                Vertex vertex = vertices[corner];
+                vertex.Rim = {};
+                vertex.RimShift = {};
+                vertex.Reads = {{-Unbounded, -Unbounded}, {Unbounded, Unbounded}};
+                unrimmedCorners_.push_back(static_cast<std::uint32_t>(unrimmed_.size()));
+                unrimmed_.push_back(vertex);
+            }
+            base = offsets_.back() + static_cast<std::uint32_t>(cut_.size());
+            cut_.insert(cut_.end(), unrimmed_.begin(), unrimmed_.end());
+            vertices = unrimmed_;
+            corners = unrimmedCorners_;
+        }
+        if (!target && !step.WithoutRim) {
             if (const auto copy = CopyOf(part, vertices, corners, box)) {
                 operations_.push_back({.Does = Kind::Copy, .Piece = step.Piece, .Copied = *copy});
                 return;
@@ -743,7 +804,6 @@ void Drawer::PlanOperations(std::span<const DrawList* const> lists, const std::s
         }
         const auto first = static_cast<std::uint32_t>(drawn_.size());
         const std::size_t cutFirst = cut_.size();
-        const std::uint32_t base = offsets_[part.From];
         const bool scissored = !CutTo(vertices, corners, base, box, offsets_.back(), cut_, drawn_);
         if (scissored) {
             // Drawn as it is under the piece's scissor.
@@ -753,7 +813,7 @@ void Drawer::PlanOperations(std::span<const DrawList* const> lists, const std::s
         }
         const auto count = static_cast<std::uint32_t>(drawn_.size()) - first;
         if (count == 0) return;
-        const State state = StateOf(part);
+        const State& state = step.In;
         if (!operations_.empty()) {
             Operation& last = operations_.back();
             if (last.Does == Kind::Draw && last.In == state && last.Scissored == scissored &&
@@ -772,7 +832,7 @@ void Drawer::PlanOperations(std::span<const DrawList* const> lists, const std::s
     };
     const auto sameState = [&](const Step& a, const Step& b) {
         if (!a.Drawn || !b.Drawn) return !a.Drawn && !b.Drawn;
-        return StateOf(*a.Drawn) == StateOf(*b.Drawn);
+        return a.In == b.In;
     };
     while (!heads_.empty()) {
         const Step leading = steps_[heads_.front()];
@@ -820,7 +880,8 @@ void Drawer::RunOperations(const std::shared_ptr<Texture>& target, Vec2 size, st
                 break;
             case Kind::Draw:
                 scissor(operation.Scissored ? std::optional(operation.Piece) : std::nullopt);
-                Apply(*operation.Drawn, projection);
+                Apply(operation.In, projection);
+                ++callsMade_;
                 glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(operation.Count), GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(std::uintptr_t{operation.First} * sizeof(std::uint32_t)));
                 break;
@@ -1182,8 +1243,9 @@ Drawer::State Drawer::StateOf(const Part& part) const {
     return state;
 }
 
-void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) {
-    const State state = StateOf(part);
+void Drawer::Apply(const Part& part, const std::array<float, 4>& projection) { Apply(StateOf(part), projection); }
+
+void Drawer::Apply(const State& state, const std::array<float, 4>& projection) {
     const Program& program = *state.Program;
     if (applied_.Program != program.Name) {
         glUseProgram(program.Name);

@@ -44,6 +44,8 @@ public:
     /// How many boxes of the window it has filled with a render texture's texels by copying them rather than drawing.
     /// There for checks.
     std::uint64_t BoxesCopied() const { return boxesCopied_; }
+    /// How many calls it has made that draw triangles. There for checks.
+    std::uint64_t CallsMade() const { return callsMade_; }
 
 private:
     struct Program {
@@ -174,6 +176,7 @@ private:
     unsigned Mirror(Resident& resident, int width, int height);
     State StateOf(const Part& part) const;
     void Apply(const Part& part, const std::array<float, 4>& projection);
+    void Apply(const State& state, const std::array<float, 4>& projection);
     /// Sets the stencil test and what it writes, and whether colour is written.
     void ApplyStencil(Stencil stencil);
 
@@ -229,6 +232,7 @@ private:
     /// How many times the window has been drawn into.
     std::uint64_t windowDraws_ = 0;
     std::uint64_t boxesCopied_ = 0;
+    std::uint64_t callsMade_ = 0;
     /// Texels of a patch in that order.
     std::vector<std::uint8_t> swapped_;
     Applied applied_;
@@ -238,7 +242,15 @@ private:
         const Part* Drawn = nullptr;
         bool ClearsColour = false;
         bool ClearsStencil = false;
+        /// The state that the part draws in, and whether that is the rimmed one of the parts around it, with no rim.
+        State In;
+        bool WithoutRim = false;
     };
+    /// Lets a small textured part between two rimmed ones of its piece draw in their state, with no rim, which draws
+    /// its pixels alike: the three then go in one call.
+    void JoinBetweenRims(std::span<const DrawList* const> lists, std::size_t first, const PixelBox& box);
+    /// Whether parts in the state `between` draw the same pixels in the rimmed state `rimmed`, given no rim.
+    bool DrawsAlikeRimmed(const State& between, const State& rimmed) const;
     std::vector<Step> steps_;
     /// What drawing by areas does, in its order: clears and copies within a piece, and calls that draw indices of
     /// `drawn_` in one state, under the scissor of a piece only where they are not cut to their pieces.
@@ -259,6 +271,9 @@ private:
     std::vector<std::uint32_t> drawn_;
     /// The corners of triangles cut to their pieces, which the vertex buffer holds after the lists' own.
     std::vector<Vertex> cut_;
+    /// The corners of a part drawn with no rim, and its triangles' indices into them.
+    std::vector<Vertex> unrimmed_;
+    std::vector<std::uint32_t> unrimmedCorners_;
     /// For each piece with steps left, where its next step is.
     std::vector<std::size_t> heads_;
     std::vector<Part> parts_;

@@ -17,7 +17,7 @@ SCORVEX_COMPONENT(MeshRenderer, Renderer, Texture)
 SCORVEX_COMPONENT(BoxProp, Renderer, Size, Top, Left, Right, Face, FaceEnd, FaceWidth)
 SCORVEX_COMPONENT(LineRenderer, Renderer, Points, UseWorldSpace, StartWidth, EndWidth, StartColor, EndColor, Texture,
                   TextureTiling)
-SCORVEX_COMPONENT(Decal, Renderer, Sprite, Size, Color, Soft)
+SCORVEX_COMPONENT(Decal, Renderer, Sprite, Size, Color, Soft, Band)
 SCORVEX_COMPONENT(WorldLabel, Renderer, Text, Font, Bold, UpperCase, Color, Height)
 SCORVEX_COMPONENT(Light, Component, Color, Range, Intensity)
 SCORVEX_COMPONENT(SortingGroup, Component, SortingOrder)

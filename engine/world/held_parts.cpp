@@ -1,5 +1,6 @@
 #include "engine/world/held_parts.h"
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <utility>
@@ -20,6 +21,7 @@ void HeldParts::Begin(std::uint64_t step, const void* viewer, const void* target
     now_.Clear();
     next_ = 0;
     held_ = 0;
+    metSource_ = nullptr;
     if (viewer != viewer_ || target != target_ || viewSerial != viewSerial_) {
         viewer_ = viewer;
         target_ = target;
@@ -65,10 +67,30 @@ void HeldParts::Place(const void* source, std::uint32_t index, const Look& look,
         }
         return true;
     };
+    placed_.resize(corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) placed_[i].Was = corners[i].Position;
     if (holds()) {
         for (std::size_t i = 0; i < corners.size(); ++i) corners[i].Position = last_.Corners[was->First + i].Position;
         ++held_;
     }
+    if (source != metSource_) {
+        metSource_ = source;
+        first_.clear();
+        lastMet_.clear();
+    }
+    // Where this part and one that it meets were drawn apart, a corner that both have goes where that one put it.
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        for (const std::vector<Met>* met : {&lastMet_, &first_}) {
+            const auto shared = std::ranges::find_if(*met, [&](const Met& m) { return m.Was == placed_[i].Was; });
+            if (shared != met->end()) {
+                corners[i].Position = shared->Went;
+                break;
+            }
+        }
+        placed_[i].Went = corners[i].Position;
+    }
+    if (first_.empty()) first_ = placed_;
+    std::swap(lastMet_, placed_);
     now_.Items.push_back({source, index, look, static_cast<std::uint32_t>(now_.Corners.size()),
                           static_cast<std::uint32_t>(corners.size())});
     now_.Corners.insert(now_.Corners.end(), corners.begin(), corners.end());

@@ -19,6 +19,10 @@ namespace scorvex::engine {
 /// by more than `Reach`, and never stops or slows: a tenth of a pixel a frame shows as a step of about a quarter pixel
 /// every few frames.
 ///
+/// A corner that a part shares with the part of the same renderer drawn just before it, or with its first, as the
+/// pieces of a ring or the faces of a box share their edges, goes where that part put it, so that the two still meet
+/// when one of them is held and the other is not.
+///
 /// Every drawing of one step places its parts alike, against what the step before drew, so that a frame drawn whole
 /// shows what the same frame drawn by its changes shows. A camera whose view or target changed holds nothing.
 class HeldParts {
@@ -91,6 +95,16 @@ private:
     const void* target_ = nullptr;
     std::uint64_t viewSerial_ = 0;
     std::size_t held_ = 0;
+    /// Where the corners of the first and of the last part of the renderer drawn last were, and where they went, for
+    /// the next part of the same renderer to meet them.
+    struct Met {
+        Vec2 Was;
+        Vec2 Went;
+    };
+    const void* metSource_ = nullptr;
+    std::vector<Met> first_;
+    std::vector<Met> lastMet_;
+    std::vector<Met> placed_;
 };
 
 }  // namespace scorvex::engine

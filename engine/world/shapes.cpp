@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "base/text.h"
 #include "engine/text/font.h"
@@ -362,8 +363,72 @@ bool LineRenderer::KeyPaint(PaintKey& key) const {
 
 // Decals
 
+namespace {
+
+/// How far what a picture shows may spread as it is packed and filtered, in its texels or in pixels, the more of them.
+constexpr float BandSpread = 2;
+
+/// The four pieces of the band of `plane`'s picture between a circle of `band.X` about its middle, inside which it is
+/// clear, and a circle of `band.Y` beyond which it is clear but at the middles of its sides (half its width being 1):
+/// a square hole within the one and an outline of twelve corners round the other, with a short stretch of each side of
+/// the picture about its middle. None where that would spare few pixels. The spread of what the picture of `texels`
+/// across shows is added to each side, where `sight` shows it the smallest.
+std::vector<std::array<WorldVertex, 6>> BandPieces(const Plane& plane, const View& sight, Vec2 band, float texels,
+                                                   Color color) {
+    if (!sight.Orthographic) return {};
+    const Vec3 origin = sight.ToScreen(plane.Origin);
+    const Vec2 across = sight.ToScreen(plane.Origin + plane.Right).XY() - origin.XY();
+    const Vec2 along = sight.ToScreen(plane.Origin + plane.Up).XY() - origin.XY();
+    // The least stretch of the picture on the screen, in pixels over its whole width.
+    const float sum = across.LengthSquared() + along.LengthSquared();
+    const float area = across.X * along.Y - across.Y * along.X;
+    const float least = std::sqrt(std::max(0.0f, (sum - std::sqrt(std::max(0.0f, sum * sum - 4 * area * area))) / 2));
+    if (!(least > 0)) return {};
+    const float spread = BandSpread * 2 / std::min(least, std::max(texels, 1.0f));
+    const float hole = (band.X - spread) / std::sqrt(2.0f);
+    const float outer = band.Y + spread;
+    const float side = spread;
+    if (!(hole > 0.25f) || !(outer < 1) || !(side < hole)) return {};
+    // The outline's corner at (c, c) lies where its side from (1, side) comes as near the middle as `outer`: the
+    // further in the corner, the nearer the side.
+    const auto reach = [&](float c) { return c * (1 - side) / std::sqrt((c - 1) * (c - 1) + (c - side) * (c - side)); };
+    float low = hole;
+    float high = 1;
+    for (int step = 0; step < 24; ++step) {
+        const float middle = (low + high) / 2;
+        (reach(middle) < outer ? low : high) = middle;
+    }
+    const float corner = high;
+    // From the middle, across and up the picture, to its place on the plane and its coordinates, down from its top.
+    const auto at = [&](Vec2 point) {
+        const float u = (point.X + 1) / 2;
+        const float up = (point.Y + 1) / 2;
+        return WorldVertex{plane.Origin + plane.Right * u + plane.Up * up, {u, 1 - up}, color};
+    };
+    // The piece on the right, anticlockwise, then the others turned a quarter at a time.
+    const std::array<Vec2, 6> right{Vec2{corner, -corner}, Vec2{1, -side},   Vec2{1, side},
+                                    Vec2{corner, corner},  Vec2{hole, hole}, Vec2{hole, -hole}};
+    std::vector<std::array<WorldVertex, 6>> pieces(4);
+    for (std::size_t k = 0; k < 4; ++k) {
+        for (std::size_t i = 0; i < right.size(); ++i) {
+            Vec2 point = right[i];
+            for (std::size_t turn = 0; turn < k; ++turn) point = {-point.Y, point.X};
+            pieces[k][i] = at(point);
+        }
+    }
+    return pieces;
+}
+
+}  // namespace
+
 void Decal::Paint(WorldPainter& painter) const {
-    const auto corners = Quad(DecalPlane(*this, painter.Placement(GetNode())), Color);
+    const Plane plane = DecalPlane(*this, painter.Placement(GetNode()));
+    if (Sprite && Band.X > 0) {
+        const auto pieces = BandPieces(plane, painter.Sight(), Band, static_cast<float>(Sprite->Width), Color);
+        for (const auto& piece : pieces) painter.Polygon(piece, Sprite);
+        if (!pieces.empty()) return;
+    }
+    const auto corners = Quad(plane, Color);
     painter.Polygon(corners, Sprite || !Soft ? Sprite : SoftSpot());
 }
 
@@ -398,6 +463,7 @@ bool Decal::KeyPaint(PaintKey& key) const {
     key.Add(Size);
     key.Add(Color);
     key.Add(Soft);
+    key.Add(Band);
     return true;
 }
 

@@ -137,6 +137,12 @@ public:
     engine::Color Color = engine::Color::White();
     /// Without a picture: a soft round spot rather than a plain square.
     bool Soft = false;
+    /// For a picture that is clear within a circle about its middle, and beyond a wider circle but where it reaches
+    /// the middles of its sides, as a ring is: the radii of those circles, half the picture's width being 1. Only the
+    /// band between is drawn, in four pieces, which spares the software renderer the clear pixels' shading, most of a
+    /// ring's, and the window the ground and figures within the ring when the ring alone changes. None, or a decal
+    /// shown too small for the band to spare much, draws the whole picture.
+    Vec2 Band;
 
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;

@@ -443,6 +443,27 @@ private:
         int Still = 0;
     };
 
+    /// A pictured polygon fitted to its sprite: cut to what the sprite shows, onto its page, and joined to its rim. A
+    /// polygon held on the same corners, painted alike and shown from the same sprite comes to the same again, as
+    /// the parts of an idling figure do frame after frame.
+    struct Fitted {
+        bool Known = false;
+        // What it came of: its corners once held, its look, and the sprite that its size on the screen chose.
+        std::vector<Vertex> Placed;
+        const Picture* Shows = nullptr;
+        Stencil Masking;
+        bool Rimmed = false;
+        Vec2 RimShift;
+        std::array<std::uint8_t, 4> RimColor{};
+        const Texture* Page = nullptr;
+        Rect Uv;
+        Rect SpriteShows;
+        // What it came to: whether it set the list to use its page, and the corners that it adds, if any.
+        bool Used = false;
+        bool Added = false;
+        std::vector<Vertex> Corners;
+    };
+
     /// How a renderer was projected for a camera, kept while everything that it paints by stays the same: its
     /// place, its camera's view, what its `KeyPaint` gives and its look.
     struct Kept {
@@ -476,6 +497,11 @@ private:
         std::uint64_t Hash = 0;
         Rect Area;
         Quiet Quiet;
+        /// Tags what the renderer adds to the lists of its camera, frame after frame, so that the damage pass finds
+        /// its triangles of the frame before at once; given when first asked for.
+        std::uint64_t Tag = 0;
+        /// What each of its pictured polygons came to when it was last fitted to its sprite, once asked.
+        std::unique_ptr<std::vector<Fitted>> Fits;
     };
 
     /// What is kept of the renderers for the camera of one frame, by their place among the renderers.
@@ -652,6 +678,7 @@ private:
         if (kept.Source.Get() != &renderer) {
             kept.Source = &renderer;
             kept.Quiet = {};
+            kept.Tag = 0;
         }
         kept.Keyed = keyed;
         kept.ViewSerial = viewSerial;
@@ -1222,8 +1249,51 @@ private:
         // What is opaque at the bottom of the list, the ground most of all, is drawn without blending, which costs
         // the software renderer far less.
         bool isBottom = list.Vertices().empty();
+        // The corners of a pictured shape, placed, onto its sprite's page, with the list set to use that: false when
+        // nothing of it is drawn. What was fitted alike before is taken as it came out then.
+        const auto fit = [&](const Shape& shape, const AssetRef<Picture>& picture, Fitted* fitted) {
+            if (fitted && fitted->Known && fitted->Shows == picture.Get() && fitted->Masking == shape.Masking &&
+                fitted->Rimmed == shape.Rimmed && fitted->RimShift == shape.RimShift &&
+                fitted->RimColor == shape.RimColor && fitted->Page == sprite->Page.get() && fitted->Uv == sprite->Uv &&
+                fitted->SpriteShows == sprite->Shows && fitted->Placed.size() == corners_.size() &&
+                std::memcmp(fitted->Placed.data(), corners_.data(), corners_.size() * sizeof(Vertex)) == 0) {
+                if (fitted->Used) list.Use(sprite->Page, true, true, shape.Rimmed);
+                if (fitted->Added) corners_.assign(fitted->Corners.begin(), fitted->Corners.end());
+                return fitted->Added;
+            }
+            if (fitted) {
+                fitted->Known = true;
+                fitted->Placed.assign(corners_.begin(), corners_.end());
+                fitted->Shows = picture.Get();
+                fitted->Masking = shape.Masking;
+                fitted->Rimmed = shape.Rimmed;
+                fitted->RimShift = shape.RimShift;
+                fitted->RimColor = shape.RimColor;
+                fitted->Page = sprite->Page.get();
+                fitted->Uv = sprite->Uv;
+                fitted->SpriteShows = sprite->Shows;
+                fitted->Used = fitted->Added = false;
+            }
+            if (!sprite->Page) return false;
+            if (shape.Masking.Write == StencilWrite::None && !TrimToShown(corners_, sprite->Shows, trimmed_, cut_)) {
+                return false;
+            }
+            list.Use(sprite->Page, true, true, shape.Rimmed);
+            if (fitted) fitted->Used = true;
+            const Rect& uv = sprite->Uv;
+            for (Vertex& corner : corners_) {
+                corner.Uv = {Lerp(uv.Min.X, uv.Max.X, corner.Uv.X), Lerp(uv.Max.Y, uv.Min.Y, corner.Uv.Y)};
+            }
+            if (shape.Rimmed && !JoinRim(shape)) return false;
+            if (fitted) {
+                fitted->Added = true;
+                fitted->Corners.assign(corners_.begin(), corners_.end());
+            }
+            return true;
+        };
         // The shape's corners into `corners_`, on its picture's page; false when there is nothing to draw.
-        const auto prepare = [&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth) {
+        const auto prepare = [&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth,
+                                 std::vector<Fitted>* fits) {
             const Vertex* source = &from.Vertices[shape.First];
             corners_.assign(source, source + shape.Count);
             if (held && painter) held->Place(painter, nth, HeldLook(from, shape), corners_);
@@ -1255,17 +1325,7 @@ private:
                         }
                     }
                     lastShown = shape.PixelSize;
-                    if (!sprite->Page) return false;
-                    if (shape.Masking.Write == StencilWrite::None &&
-                        !TrimToShown(corners_, sprite->Shows, trimmed_, cut_)) {
-                        return false;
-                    }
-                    list.Use(sprite->Page, true, true, shape.Rimmed);
-                    const Rect& uv = sprite->Uv;
-                    for (Vertex& corner : corners_) {
-                        corner.Uv = {Lerp(uv.Min.X, uv.Max.X, corner.Uv.X), Lerp(uv.Max.Y, uv.Min.Y, corner.Uv.Y)};
-                    }
-                    if (shape.Rimmed && !JoinRim(shape)) return false;
+                    if (!fit(shape, picture, fits && nth < fits->size() ? &(*fits)[nth] : nullptr)) return false;
                     break;
                 }
                 case Kind::Glyph: {
@@ -1281,19 +1341,49 @@ private:
         // The still world is drawn upside down into its texture, which the drawer turns over, so that its edges
         // fall on the same pixels as on the screen.
         const float height = list.TargetSize().Y;
-        eachShape([&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth) {
-            if (!prepare(from, shape, painter, nth)) return;
+        const auto draw = [&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth,
+                              std::vector<Fitted>* fits) {
+            if (!prepare(from, shape, painter, nth, fits)) return;
             if (part == Part::Still) {
                 for (Vertex& corner : corners_) corner.Position.Y = height - corner.Position.Y;
             }
             list.Masking = shape.Masking;
             list.Add(corners_);
             marked = marked || shape.Masking.Write == StencilWrite::Set;
-        });
+        };
+        // What each renderer adds is tagged as its own, which the damage pass compares with what the same tag held in
+        // the frame before as a whole.
+        const auto frameIndex = static_cast<std::size_t>(&frame - frames_.data());
+        std::vector<Kept>* kept =
+            part != Part::Still && &frame >= frames_.data() && frameIndex < frames_.size() && frameIndex < keeps_.size()
+                ? &keeps_[frameIndex].Kept
+                : nullptr;
+        for (std::size_t index = 0; index < frame.Runs.size(); ++index) {
+            if (!isWanted(index)) continue;
+            const Run& run = frame.Runs[index];
+            const Frame& from = ShapesOf(frame, run);
+            const DrawList::Mark start = list.Here();
+            const bool keeps = kept && run.Source && run.Slot < kept->size();
+            std::vector<Fitted>* fits = nullptr;
+            if (keeps) {
+                std::unique_ptr<std::vector<Fitted>>& fitted = (*kept)[run.Slot].Fits;
+                if (!fitted) fitted = std::make_unique<std::vector<Fitted>>();
+                if (fitted->size() < run.End - run.Begin) fitted->resize(run.End - run.Begin);
+                fits = fitted.get();
+            }
+            for (std::uint32_t at = run.Begin; at < run.End; ++at) {
+                draw(from, from.Shapes[at], run.Source, at - run.Begin, fits);
+            }
+            if (keeps) {
+                std::uint64_t& tag = (*kept)[run.Slot].Tag;
+                if (tag == 0) tag = NewSpanTag();
+                list.Tag(tag, start);
+            }
+        }
         // The masks are wiped where they were drawn, so that what comes after the world finds the stencil clear.
         if (marked) {
             eachShape([&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth) {
-                if (shape.Masking.Write != StencilWrite::Set || !prepare(from, shape, painter, nth)) return;
+                if (shape.Masking.Write != StencilWrite::Set || !prepare(from, shape, painter, nth, nullptr)) return;
                 list.Masking = {0, StencilWrite::Set};
                 list.Add(corners_);
             });

@@ -588,15 +588,24 @@ TEST(DamageTest, BoxesGoToTheDisplayAsOneOnlyWhereThatAddsFewPixels) {
 
 TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
     const auto texture = std::make_shared<Texture>(4, 4);
+    const auto other = std::make_shared<Texture>(4, 4);
     // Squares of 10 pixels by their lower left corners, in the order drawn; the textured one is marked by a colour.
+    // Tagged, each is tagged by its place in the order, as a renderer tags what it adds frame after frame: what
+    // changed under the same tag is found all the same.
     using Squares = std::vector<std::pair<Vec2, std::uint8_t>>;
-    const auto listOf = [&](const Squares& squares) {
+    std::vector<std::uint64_t> tags;
+    const auto listOf = [&](const Squares& squares, bool tagged, const std::shared_ptr<Texture>& textured) {
         DrawList list;
         list.Reset({200, 100});
-        for (const auto& [at, red] : squares) {
-            list.Use(red == 9 ? texture : nullptr);
+        for (std::size_t i = 0; i < squares.size(); ++i) {
+            const auto& [at, red] = squares[i];
+            list.Use(red == 9 ? textured : nullptr);
             const std::array<std::uint8_t, 4> color{red, 0, 0, 255};
+            const DrawList::Mark start = list.Here();
             AddSquare(list, at, color);
+            if (!tagged) continue;
+            while (tags.size() <= i) tags.push_back(NewSpanTag());
+            list.Tag(tags[i], start);
         }
         return list;
     };
@@ -646,15 +655,26 @@ TEST(DamageTest, OnlyWhatWentCameMovedOrChangedPlacesIsDrawnAgain) {
         {"changes side by side", row, recoloured, false, eachOfThem},
     };
     Damage damage;
-    for (const Case& c : cases) {
-        const DrawList before = listOf(c.before);
-        const DrawList now = listOf(c.now);
+    for (const bool tagged : {false, true}) {
+        for (const Case& c : cases) {
+            const DrawList before = listOf(c.before, tagged, texture);
+            const DrawList now = listOf(c.now, tagged, texture);
+            const DrawList* was[] = {&before};
+            const DrawList* is[] = {&now};
+            const auto areas = damage.Between(was, is, {200, 100}, [&](const Texture&) {
+                return Damage::Rewrite{c.written ? Damage::Rewrite::Kind::Anywhere : Damage::Rewrite::Kind::None};
+            });
+            EXPECT_EQ(Sorted(areas), c.areas) << c.what << (tagged ? ", tagged" : "");
+        }
+        // The same corners drawn from another texture.
+        const Squares squares{{{0, 0}, 1}, {{50, 50}, 9}};
+        const DrawList before = listOf(squares, tagged, texture);
+        const DrawList now = listOf(squares, tagged, other);
         const DrawList* was[] = {&before};
         const DrawList* is[] = {&now};
-        const auto areas = damage.Between(was, is, {200, 100}, [&](const Texture&) {
-            return Damage::Rewrite{c.written ? Damage::Rewrite::Kind::Anywhere : Damage::Rewrite::Kind::None};
-        });
-        EXPECT_EQ(Sorted(areas), c.areas) << c.what;
+        const auto areas = damage.Between(was, is, {200, 100}, [](const Texture&) { return Damage::Rewrite{}; });
+        const std::vector<PixelBox> square{{50, 50, 60, 60}};
+        EXPECT_EQ(Sorted(areas), square) << (tagged ? "tagged" : "untagged");
     }
 }
 
@@ -2527,6 +2547,58 @@ TEST_F(DrawingTest, ARenderTextureShownTexelForPixelShowsWhatAPictureOfItWould) 
         const PixelBox beside[] = {{110, 26, 134, 40}};
         EXPECT_TRUE(shown(target, true, beside) == shown(picture, true, beside)) << "blue " << int{blue};
         EXPECT_EQ(drawer.BoxesCopied(), copied + 1) << "blue " << int{blue};
+    }
+}
+
+// A small picture between two rimmed parts of a box is drawn in their call, with no rim, and shows there what it shows
+// drawn in a call of its own, as a frame drawn whole draws it; a large one keeps its call.
+TEST_F(DrawingTest, ASmallPictureBetweenRimmedPartsIsDrawnInTheirCallAsItWouldInItsOwn) {
+    Window& window =
+        Engine::Current().AddService<Window>(WindowOptions{.Width = 128, .Height = 128, .Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    // Opaque white in a clear ring of texels, half covered in between.
+    auto picture = std::make_shared<Texture>(16, 16);
+    Texture::Patch texels{.Width = 16, .Height = 16, .Pixels = std::vector<std::uint8_t>(16 * 16 * 4)};
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            std::uint8_t* at = &texels.Pixels[static_cast<std::size_t>(y * 16 + x) * 4];
+            const bool inside = x >= 3 && x < 13 && y >= 3 && y < 13;
+            const bool edge = !inside && x >= 2 && x < 14 && y >= 2 && y < 14;
+            const std::uint8_t alpha = inside ? 255 : edge ? 128 : 0;
+            std::fill_n(at, 4, alpha);
+        }
+    }
+    picture->Write(std::move(texels));
+    const auto quad = [](DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba, bool rimmed) {
+        std::array<Vertex, 4> corners{{{low, {0, 0}, rgba},
+                                       {{high.X, low.Y}, {1, 0}, rgba},
+                                       {high, {1, 1}, rgba},
+                                       {{low.X, high.Y}, {0, 1}, rgba}}};
+        for (Vertex& corner : corners) {
+            if (!rimmed) continue;
+            corner.Rim = {0, 0, 160, 160};
+            corner.RimShift = {0.125f, -0.0625f};
+            corner.Reads = {{0, 0}, {1, 1}};
+        }
+        list.Add(corners);
+    };
+    for (const float side : {24.0f, 100.0f}) {
+        DrawList list;
+        list.Reset({128, 128});
+        list.Use(picture, true, true, true);
+        quad(list, {10, 12}, {60, 70}, {255, 255, 255, 255}, true);
+        list.Use(picture, true, true, false);
+        quad(list, {20, 30}, Vec2{20, 30} + Vec2{side, side}, {0, 200, 0, 200}, false);
+        list.Use(picture, true, true, true);
+        quad(list, {36, 20}, {104, 90}, {255, 255, 255, 255}, true);
+        drawer.Draw(list, nullptr, Color::Black());
+        const auto whole = drawer.ReadWindow(128, 128);
+        drawer.Draw(DrawList{}, nullptr, Color{0, 1, 0, 1});
+        const std::uint64_t calls = drawer.CallsMade();
+        const PixelBox all[] = {{0, 0, 128, 128}};
+        drawer.Draw(list, nullptr, Color::Black(), all);
+        EXPECT_EQ(drawer.CallsMade() - calls, side < 64 ? 1u : 3u) << side;
+        EXPECT_TRUE(drawer.ReadWindow(128, 128)->Pixels == whole->Pixels) << side;
     }
 }
 

@@ -216,6 +216,33 @@ TEST_F(HeldWorldTest, APartDriftingFarBelowAPixelShowsInStepsThatAreNeverLateByM
     EXPECT_NEAR(drawn, is, 1e-3f);
 }
 
+// The pieces of a ring's band share their edges: stretched slowly one way, the pieces at its sides would be drawn where
+// they are while those at its top and bottom are held, and the pieces still meet.
+TEST_F(HeldWorldTest, PiecesOfOneRendererThatShareCornersStillMeetWhenOneIsHeld) {
+    auto picture = std::make_shared<Picture>();
+    picture->Width = picture->Height = 64;
+    picture->Pixels.assign(64 * 64 * 4, 255);
+    Part->Sprite = AssetRef<Picture>(std::move(picture));
+    Part->Size = {4, 4};
+    Part->Band = {0.7f, 0.9f};
+    WorldSystem::Current().KeepStillWorld(true);
+    Next();
+    int apart = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        Part->Size.X += 0.002f;
+        Next();
+        const auto corners = list_.Vertices();
+        ASSERT_GT(corners.size(), 8u) << "drawn as its band";
+        for (const Vertex& a : corners) {
+            for (const Vertex& b : corners) {
+                const float gap = (a.Position - b.Position).Length();
+                if (gap > 0 && gap < 0.3f) ++apart;
+            }
+        }
+    }
+    EXPECT_EQ(apart, 0) << "corners that the pieces share drawn apart";
+}
+
 // A frame drawn by its changes shows what the same frame drawn whole shows, while parts drift, some held and some
 // drawn where they are, over a still world.
 TEST_F(HeldWorldTest, FramesDrawnByTheirChangesShowWhatTheyShowDrawnWhole) {

@@ -495,6 +495,95 @@ TEST_F(WorldTest, ADecalSpreadsAsItsNodeIsScaledAndItsChangesMarkAllThatItReache
     }
 }
 
+/// A ring of `side` texels: clear within 0.72 of its half width and beyond 0.9 but for a notch at the middle of each
+/// side that reaches the edge, its edges smoothed over a texel and its colour changing from texel to texel.
+AssetRef<Picture> Ring(int side) {
+    auto picture = std::make_shared<Picture>();
+    picture->Width = side;
+    picture->Height = side;
+    const float half = static_cast<float>(side) / 2;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const Vec2 at{(static_cast<float>(x) + 0.5f - half) / half, (static_cast<float>(y) + 0.5f - half) / half};
+            const float r = at.Length();
+            const float texel = 1 / half;
+            float cover = std::clamp(std::min(r - 0.72f, 0.9f - r) / texel + 0.5f, 0.0f, 1.0f);
+            // The notches: from the edge, narrowing out to nothing there, in to 0.84 with a half width of 0.125.
+            const float along = std::max(std::abs(at.X), std::abs(at.Y));
+            const float off = std::min(std::abs(at.X), std::abs(at.Y));
+            if (along > 0.84f && off < 0.125f * (1 - along) / 0.16f) cover = 1;
+            const auto alpha = static_cast<std::uint8_t>(std::lround(cover * 255));
+            const auto shade = [&](int seed) { return static_cast<std::uint8_t>((seed % 256) * alpha / 255); };
+            picture->Pixels.insert(picture->Pixels.end(),
+                                   {shade(x * 9), shade(255 - y * 5), shade(128 + x * y), alpha});
+        }
+    }
+    return AssetRef<Picture>(std::move(picture));
+}
+
+// A decal whose picture is a ring is drawn as the band that shows, which fills a good deal fewer pixels than its whole
+// picture; each pixel is as the whole picture leaves it, however the decal is turned, stretched and sized, and one too
+// small for the band to spare much is drawn whole.
+TEST_F(WorldTest, ARingsDecalDrawnAsItsBandLooksAsItsWholePicture) {
+    struct Case {
+        float Turn;
+        Vec3 Scale;
+        float Size;
+        int Texels;
+        bool Banded;
+    };
+    const std::vector<Case> cases{
+        {0, {1, 1, 1}, 4, 128, true}, {45, {1.3f, 1, 0.7f}, 3, 128, true}, {30, {1, 1, 1}, 1.2f, 128, true},
+        {10, {1, 1, 1}, 2, 64, true}, {0, {1, 1, 1}, 0.3f, 128, false},
+    };
+    Decal& ground = Square("Ground", {}, *Color::FromHex("406080"));
+    ground.Size = {20, 10};
+    ground.RenderQueue = 1000;
+    for (const Case& entry : cases) {
+        Decal& ring = Square("Ring", {0.3f, 0, 0.2f}, *Color::FromHex("e0ffc0c0"));
+        ring.Sprite = Ring(entry.Texels);
+        ring.Size = {entry.Size, entry.Size};
+        ring.Band = {0.72f, 0.9f};
+        ring.GetNode().SetLocalRotation(Quat::AngleAxis(entry.Turn, Vec3::Up()));
+        ring.GetNode().SetLocalScale(entry.Scale);
+        // The pixels that the ring's polygons fill.
+        const auto filled = [&] {
+            Game.Step();
+            WorldSystem::Current().Draw(list_, atlas_);
+            float area = 0;
+            const auto vertices = list_.Vertices();
+            const auto indices = list_.Indices();
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+                const Vertex& a = vertices[indices[i]];
+                if (a.Rgba == Premultiplied(ground.Color)) continue;
+                area += std::abs(Cross(vertices[indices[i + 1]].Position - a.Position,
+                                       vertices[indices[i + 2]].Position - a.Position)) /
+                        2;
+            }
+            return area;
+        };
+        Game.Step();
+        const auto banded = Ui.Capture();
+        const float bandArea = filled();
+        ring.Band = {};
+        Game.Step();
+        const auto whole = Ui.Capture();
+        const float wholeArea = filled();
+        ASSERT_EQ(banded->Pixels.size(), whole->Pixels.size());
+        int most = 0;
+        for (std::size_t i = 0; i < whole->Pixels.size(); ++i)
+            most = std::max(most, std::abs(banded->Pixels[i] - whole->Pixels[i]));
+        // But for the rounding of where a pixel reads its picture along the seams between the pieces.
+        EXPECT_LE(most, 2) << "turned " << entry.Turn << ", " << entry.Size << " wide";
+        if (entry.Banded) {
+            EXPECT_LT(bandArea, wholeArea * 0.7f) << "turned " << entry.Turn << ", " << entry.Size << " wide";
+        } else {
+            EXPECT_FLOAT_EQ(bandArea, wholeArea) << entry.Size << " wide";
+        }
+        ring.GetNode().DestroyNow();
+    }
+}
+
 // What a breathing ring reaches only at its largest goes into the still world while the ring is smaller and comes out
 // as it grows; once it came out soon after it went in, it keeps out rather than going in and out with each breath,
 // which draws the still world anew each way.

@@ -2,6 +2,8 @@
 // through the camera's picture, and pictures of a battle on every map with the fighter's move range, a previewed route,
 // its attack's outline and an impact zone on the grid, left in the build folder under screenshots/grid/.
 
+#include <utility>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
@@ -18,6 +20,7 @@
 #include "engine/device/files.h"
 #include "engine/render/window.h"
 #include "engine/scene/layers.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/input.h"
 #include "engine/ui/screen.h"
 #include "engine/world/camera.h"
@@ -373,6 +376,44 @@ TEST_F(BattleGroundTest, AMirroredMapPutsEveryPropInItsMirroredPlace) {
             EXPECT_NEAR(back.Z, before.Z, 0.01f);
         }
         scene.DestroyNow();
+    }
+}
+
+// The rings under the fighters are drawn as the band of their picture that shows, and look as their whole picture
+// does: what their band leaves out of it is clear.
+TEST_F(BattleGroundTest, TheRingsUnderTheFightersLookAsTheirWholePictures) {
+    const content::LocationGrid location = Maps().front();
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}}) {
+        engine::Node& scene = Open(location, width, height);
+        Fight fight(location);
+        const Point from = ClearNear(
+            location, {static_cast<int>(location.Rows.front().size()) / 2, static_cast<int>(location.Rows.size()) / 2});
+        Indicate(scene, fight, from, location);
+        scene.FindChild("CameraControl")->GetComponent<CameraControl>()->Focus(std::vector<Point>{from});
+        Game.Step(20, 1 / 30.f);
+        auto* window = engine::Engine::Current().FindService<engine::Window>();
+        if (!window)
+            window = &engine::Engine::Current().AddService<engine::Window>(engine::WindowOptions{.Offscreen = true});
+        const auto banded = window->Capture();
+        std::vector<std::pair<engine::Decal*, Vec2>> bands;
+        for (engine::Decal* decal : engine::Scene::Current().FindComponents<engine::Decal>()) {
+            if (decal->Band.X > 0) bands.emplace_back(decal, std::exchange(decal->Band, Vec2{}));
+        }
+        EXPECT_GE(bands.size(), 2u) << "the rings under both fighters";
+        // A step that takes no time, in which the world finds the rings changed.
+        Game.Step(1, 0);
+        const auto whole = window->Capture();
+        ASSERT_EQ(banded->Pixels.size(), whole->Pixels.size());
+        int most = 0;
+        for (std::size_t i = 0; i < whole->Pixels.size(); ++i) {
+            most = std::max(most, std::abs(banded->Pixels[i] - whole->Pixels[i]));
+        }
+        EXPECT_LE(most, 2) << width << "x" << height;
+        for (const auto& [decal, band] : bands) decal->Band = band;
+        scene.Destroy();
+        fight.hero->GetNode().Destroy();
+        fight.thug->GetNode().Destroy();
+        Game.Step(1, 1 / 30.f);
     }
 }
 
