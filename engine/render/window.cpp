@@ -222,6 +222,16 @@ void Window::Compose(std::vector<Layer>& layers) {
         addKept(stillCanvases_, turnedOver_, true);
         CopyUnlessHeld(layers[at].List, showsApart_);
         putScreenLast();
+    } else if (keptUnder_.Update(screenCanvases_, keepsStillCanvases_ && alone, [this](const Texture& texture) {
+                   return std::ranges::find(redrawn_, &texture, &Redrawn::Target) != redrawn_.end();
+               })) {
+        // The screen shows the texture under what changes. Canvases that keep still over render textures drawn anew
+        // keep all but those and what lies over them so, which a still start kept since they last changed does not:
+        // it gives way.
+        ForgetStillStart();
+        addKept(keptUnder_.Target(), keptUnder_.Under(), true);
+        CopyUnlessHeld(layers[at].List, keptUnder_.Over());
+        putScreenLast();
     } else if (UpdateStillStart(screenCanvases_, alone)) {
         if (overFrom_ != screenCanvases_.Serial()) ShowStillStart(screenCanvases_);
         if (!beneathEnd_) addKept(stillStart_, stillStartList_, false);
@@ -229,14 +239,6 @@ void Window::Compose(std::vector<Layer>& layers) {
         if (beneathEnd_) addKept(stillBoth_, stillBothList_, false);
         CopyUnlessHeld(layers[at].List, overStillStart_);
         putScreenLast();
-    } else if (keptUnder_.Update(screenCanvases_, keepsStillCanvases_ && alone, [this](const Texture& texture) {
-                   return std::ranges::find(redrawn_, &texture, &Redrawn::Target) != redrawn_.end();
-               })) {
-        // The screen shows the texture under what changes.
-        addKept(keptUnder_.Target(), keptUnder_.Under(), true);
-        CopyUnlessHeld(layers[at].List, keptUnder_.Over());
-        putScreenLast();
-        fringesOver_ = 0;
     } else if (screen.List.Serial() != screenCanvases_.Serial()) {
         // Canvases drawn anew trade lists with the layer; the list that they are given next is drawn over whole.
         std::swap(screen.List, screenCanvases_);

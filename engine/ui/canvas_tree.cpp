@@ -1,5 +1,6 @@
 #include "engine/ui/canvas_tree.h"
 
+#include <algorithm>
 #include <ranges>
 
 #include "engine/core/log.h"
@@ -575,9 +576,21 @@ Node* CanvasTree::TopHitAt(Vec2 screenPoint) {
     return nullptr;
 }
 
+bool CanvasTree::TakesNoInput(const Root& root, std::size_t index) {
+    const Entry& entry = root.Entries[index];
+    if (entry.Within->TakesInput) return false;
+    const auto within = std::ranges::upper_bound(root.Canvases, index);
+    return std::none_of(within, root.Canvases.end(), [&](std::size_t canvas) {
+        return canvas < entry.End && root.Entries[canvas].Within->TakesInput;
+    });
+}
+
 Node* CanvasTree::LastHit(const Root& root, std::size_t index, Vec2 point) {
     const Entry& entry = root.Entries[index];
     if (LetsThrough(entry)) return nullptr;
+    // A screen that takes no input, as while the game waits for its server, is not walked node by node in every frame
+    // only to find that nothing in it may be hit.
+    if (entry.StartsCanvas && TakesNoInput(root, index)) return nullptr;
 
     // As `Hit` decides, but the children, which lie over the node, come first, the last of them first.
     const bool blocks = entry.IsInteractive || std::ranges::any_of(entry.Graphics, &Graphic::BlocksPointer);
@@ -605,6 +618,7 @@ Node* CanvasTree::LastHit(const Root& root, std::size_t index, Vec2 point) {
 void CanvasTree::Hit(const Root& root, std::size_t index, Vec2 point, const Canvas* only, std::vector<Node*>& hits) {
     const Entry& entry = root.Entries[index];
     if (LetsThrough(entry)) return;
+    if (entry.StartsCanvas && TakesNoInput(root, index)) return;
 
     const bool blocks = entry.IsInteractive || std::ranges::any_of(entry.Graphics, &Graphic::BlocksPointer);
     if (blocks || entry.Clipper || entry.Masker) {

@@ -128,6 +128,9 @@ private:
     static void DrawGraphics(Painter& painter, const Entry& entry, Color tint, bool grey, const Rect& visible);
     static void WriteMask(Painter& painter, const Entry& entry, Stencil stencil, const Rect& visible);
     static void Hit(const Root& root, std::size_t index, Vec2 point, const Canvas* only, std::vector<Node*>& hits);
+    /// Whether neither the canvas of the entry at `index` nor any that starts below it takes input: then nothing from
+    /// there down is hit.
+    static bool TakesNoInput(const Root& root, std::size_t index);
     /// The last node from `index` on, in drawing order, that `Hit` would find.
     Node* LastHit(const Root& root, std::size_t index, Vec2 point);
 

@@ -13,10 +13,20 @@ bool Snapshot::Update(std::size_t& offset, const std::string& text) {
 
 bool Snapshot::UpdateBytes(std::size_t& offset, const void* bytes, std::size_t size) {
     const std::size_t start = std::exchange(offset, offset + size);
-    if (offset <= bytes_.size() && std::memcmp(bytes_.data() + start, bytes, size) == 0) return false;
-    if (offset > bytes_.size()) bytes_.resize(offset);
-    std::memcpy(bytes_.data() + start, bytes, size);
+    char* kept = size_ <= InPlace ? inPlace_ : bytes_.data();
+    if (offset <= size_ && std::memcmp(kept + start, bytes, size) == 0) return false;
+    if (offset > size_) kept = Grow(offset);
+    std::memcpy(kept + start, bytes, size);
     return true;
+}
+
+char* Snapshot::Grow(std::size_t size) {
+    if (size > InPlace) {
+        if (size_ <= InPlace) bytes_.assign(inPlace_, size_);
+        bytes_.resize(size);
+    }
+    size_ = size;
+    return size_ <= InPlace ? inPlace_ : bytes_.data();
 }
 
 bool Element::TakeLayoutChange() {

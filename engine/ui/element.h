@@ -56,7 +56,14 @@ private:
     }
     bool Update(std::size_t& offset, const std::string& text);
     bool UpdateBytes(std::size_t& offset, const void* bytes, std::size_t size);
+    /// Makes room for `size` bytes, keeping those there.
+    char* Grow(std::size_t size);
 
+    /// Layout asks every element in every frame whether it changed: the few values of most are kept in place, beside
+    /// the element's own fields, rather than in memory of their own.
+    static constexpr std::size_t InPlace = 48;
+    std::size_t size_ = 0;
+    char inPlace_[InPlace];
     std::string bytes_;
 };
 

@@ -1887,6 +1887,19 @@ TEST_F(DrawingTest, WhatKeepsStillUnderAChangingRenderTextureIsCopiedFromATextur
     const auto changed = frame();
     EXPECT_TRUE(changed->Pixels == drawnIn()->Pixels);
     expectKeptApart("changed for a while");
+
+    // What changes at the end long enough keeps the start apart; once that keeps still too, all that lies under the
+    // shine is kept, and not only what came before the change.
+    for (int i = 0; i < 40; ++i) {
+        Get<Plate>("Panel").Color = Color{0, static_cast<float>(i % 8) / 8, 0, 1};
+        frame();
+    }
+    ASSERT_TRUE(window.StartKeptApart());
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_TRUE(keptApart());
+    EXPECT_FALSE(window.StartKeptApart());
+    EXPECT_FALSE(window.HoldsStillStart());
+    expectKeptApart("after a still start");
 }
 
 // A list that holds the kept one is given back untouched; one changed since it was given gets the kept one again.

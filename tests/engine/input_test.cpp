@@ -91,6 +91,24 @@ TEST_F(InputTest, TheTopmostVisibleThingIsHit) {
     popup.TakesInput = true;
     popup.SetEnabled(false);
     EXPECT_EQ(HitAt({50, 50}), "Wide");
+
+    // What a canvas that takes no input holds lets the pointer through, but for a canvas within it that takes input,
+    // lifted or not.
+    Canvas& dimmed = *Show(R"(
+Canvas: {sortingOrder: 6, scaling: none}
+/Shade: {Plate: clear}
+/Inner: {Box: {bottomLeft: [0, 0, 100, 100]}, Canvas: {}, /Face: {Plate: white}}
+/Raised: {Box: {bottomLeft: [0, 200, 100, 100]}, Canvas: {overrideSorting: true, sortingOrder: 8}, /Top: {Plate: white}}
+)")
+                          .GetComponent<Canvas>();
+    dimmed.TakesInput = false;
+    EXPECT_EQ(HitAt({50, 50}), "Face");
+    EXPECT_EQ(HitAt({50, 250}), "Top");
+    EXPECT_EQ(HitAt({150, 50}), "Back");
+    Get<Canvas>("Inner").TakesInput = false;
+    Get<Canvas>("Raised").TakesInput = false;
+    EXPECT_EQ(HitAt({50, 50}), "Wide");
+    EXPECT_EQ(HitAt({50, 250}), "Back");
 }
 
 // The pointer's hit is searched from the top down; it must be the topmost of all the nodes that stop the pointer there,

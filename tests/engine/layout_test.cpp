@@ -163,6 +163,24 @@ TEST_F(LayoutTest, NothingIsLaidOutOrShapedWithoutAChange) {
     EXPECT_EQ(label.ShapeCount(), 2);
 }
 
+// What an element last saw is kept in place while it is short and elsewhere once it is long, and either way a change is
+// seen once and a value seen before is no change.
+TEST_F(LayoutTest, TextIsShapedAgainOnceForEachChangeLongOrShort) {
+    Show("/Text: {Label: Hi}");
+    Label& label = Get<Label>("Text");
+    const std::string longer(80, 'a');
+    const std::pair<std::string, int> texts[] = {
+        {"Hi", 0}, {longer, 1}, {longer, 0}, {longer + "b", 1},    {longer, 1},        {"Hi", 1},
+        {"Hi", 0}, {"Ho", 1},   {"", 1},     {longer + longer, 1}, {"Hello there", 1}, {"Hello there", 0},
+    };
+    for (const auto& [text, shapes] : texts) {
+        const int before = label.ShapeCount();
+        label.Text = text;
+        Ui.Step(2);
+        EXPECT_EQ(label.ShapeCount() - before, shapes) << text;
+    }
+}
+
 // Elements that layout does not depend on drop out of the walk after one frame; those beside them must stay in it.
 TEST_F(LayoutTest, EveryLayoutInputIsSeenAfterQuietFrames) {
     Show(R"(
