@@ -447,17 +447,23 @@ private:
     /// polygon held on the same corners, painted alike and shown from the same sprite comes to the same again, as
     /// the parts of an idling figure do frame after frame.
     struct Fitted {
+        /// What fitting reads besides the corners: the shape's look and the sprite that its size on the screen chose.
+        /// One struct, so that what is compared and what is kept cannot part.
+        struct Of {
+            const Picture* Shows = nullptr;
+            Stencil Masking;
+            bool Rimmed = false;
+            Vec2 RimShift;
+            std::array<std::uint8_t, 4> RimColor{};
+            const Texture* Page = nullptr;
+            Rect Uv;
+            Rect SpriteShows;
+            friend bool operator==(const Of&, const Of&) = default;
+        };
         bool Known = false;
-        // What it came of: its corners once held, its look, and the sprite that its size on the screen chose.
+        // What it came of: its corners once held, and the rest.
         std::vector<Vertex> Placed;
-        const Picture* Shows = nullptr;
-        Stencil Masking;
-        bool Rimmed = false;
-        Vec2 RimShift;
-        std::array<std::uint8_t, 4> RimColor{};
-        const Texture* Page = nullptr;
-        Rect Uv;
-        Rect SpriteShows;
+        Of From;
         // What it came to: whether it set the list to use its page, and the corners that it adds, if any.
         bool Used = false;
         bool Added = false;
@@ -1252,10 +1258,15 @@ private:
         // The corners of a pictured shape, placed, onto its sprite's page, with the list set to use that: false when
         // nothing of it is drawn. What was fitted alike before is taken as it came out then.
         const auto fit = [&](const Shape& shape, const AssetRef<Picture>& picture, Fitted* fitted) {
-            if (fitted && fitted->Known && fitted->Shows == picture.Get() && fitted->Masking == shape.Masking &&
-                fitted->Rimmed == shape.Rimmed && fitted->RimShift == shape.RimShift &&
-                fitted->RimColor == shape.RimColor && fitted->Page == sprite->Page.get() && fitted->Uv == sprite->Uv &&
-                fitted->SpriteShows == sprite->Shows && fitted->Placed.size() == corners_.size() &&
+            const Fitted::Of of{.Shows = picture.Get(),
+                                .Masking = shape.Masking,
+                                .Rimmed = shape.Rimmed,
+                                .RimShift = shape.RimShift,
+                                .RimColor = shape.RimColor,
+                                .Page = sprite->Page.get(),
+                                .Uv = sprite->Uv,
+                                .SpriteShows = sprite->Shows};
+            if (fitted && fitted->Known && fitted->From == of && fitted->Placed.size() == corners_.size() &&
                 std::memcmp(fitted->Placed.data(), corners_.data(), corners_.size() * sizeof(Vertex)) == 0) {
                 if (fitted->Used) list.Use(sprite->Page, true, true, shape.Rimmed);
                 if (fitted->Added) corners_.assign(fitted->Corners.begin(), fitted->Corners.end());
@@ -1264,14 +1275,7 @@ private:
             if (fitted) {
                 fitted->Known = true;
                 fitted->Placed.assign(corners_.begin(), corners_.end());
-                fitted->Shows = picture.Get();
-                fitted->Masking = shape.Masking;
-                fitted->Rimmed = shape.Rimmed;
-                fitted->RimShift = shape.RimShift;
-                fitted->RimColor = shape.RimColor;
-                fitted->Page = sprite->Page.get();
-                fitted->Uv = sprite->Uv;
-                fitted->SpriteShows = sprite->Shows;
+                fitted->From = of;
                 fitted->Used = fitted->Added = false;
             }
             if (!sprite->Page) return false;
