@@ -745,10 +745,10 @@ private:
     }
 
     /// Whether what `kept` holds of the renderer, painted with its node at `kept.Placement`, is drawn now as it
-    /// would be if painted anew with its node at `placement`: when every part of it was held where it was drawn
-    /// before, and no corner can have moved on the screen since by so much more that it would not be held again. The
-    /// bound on that goes by how far the node moved and how far its corners lie from it; it holds for a camera that
-    /// maps the world flat onto its screen, which each drawing of the last step placed the parts for.
+    /// would be if painted anew with its node at `placement`: when the last step drew it, and each of its corners
+    /// lies so near where that drawing put it, however its node moved since, that it is held there again. How far a
+    /// corner can have moved goes by how far the node moved and how far its corners lie from it, through a camera
+    /// that maps the world flat onto its screen.
     bool IsHeldStill(const Renderer& renderer, const Kept& kept, const Mat4& placement) const {
         // Room for the rounding of the projection, which the bound leaves out.
         constexpr float Rounding = 0.02f;
