@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace scorvex::engine {
@@ -32,11 +34,20 @@ void HeldParts::Begin(std::uint64_t step, const void* viewer, const void* target
 }
 
 const HeldParts::Item* HeldParts::Find(const void* source, std::uint32_t index) {
-    if (next_ < last_.Items.size()) {
-        const Item& item = last_.Items[next_];
-        if (item.Source == source && item.Index == index) {
-            ++next_;
-            return &item;
+    // Parts that trade places in the order of drawing, as those at about the same depth do when they move, are found
+    // near the next one.
+    const std::size_t from = next_ > NearParts ? next_ - NearParts : 0;
+    const std::size_t to = std::min(next_ + NearParts, last_.Items.size());
+    for (std::size_t at = next_; at < to; ++at) {
+        if (last_.Items[at].Source == source && last_.Items[at].Index == index) {
+            next_ = at + 1;
+            return &last_.Items[at];
+        }
+    }
+    for (std::size_t at = from; at < std::min(next_, to); ++at) {
+        if (last_.Items[at].Source == source && last_.Items[at].Index == index) {
+            next_ = at + 1;
+            return &last_.Items[at];
         }
     }
     if (!indexed_) {
@@ -52,7 +63,7 @@ const HeldParts::Item* HeldParts::Find(const void* source, std::uint32_t index) 
     return &last_.Items[found->second];
 }
 
-void HeldParts::Place(const void* source, std::uint32_t index, const Look& look, std::span<Vertex> corners) {
+float HeldParts::Place(const void* source, std::uint32_t index, const Look& look, std::span<Vertex> corners) {
     const Item* was = Find(source, index);
     const auto holds = [&] {
         if (!was || !(was->Looks == look) || was->Count != corners.size()) return false;
@@ -73,11 +84,7 @@ void HeldParts::Place(const void* source, std::uint32_t index, const Look& look,
         for (std::size_t i = 0; i < corners.size(); ++i) corners[i].Position = last_.Corners[was->First + i].Position;
         ++held_;
     }
-    if (source != metSource_) {
-        metSource_ = source;
-        first_.clear();
-        lastMet_.clear();
-    }
+    Meet(source);
     // Where this part and one that it meets were drawn apart, a corner that both have goes where that one put it.
     for (std::size_t i = 0; i < corners.size(); ++i) {
         for (const std::vector<Met>* met : {&lastMet_, &first_}) {
@@ -89,11 +96,47 @@ void HeldParts::Place(const void* source, std::uint32_t index, const Look& look,
         }
         placed_[i].Went = corners[i].Position;
     }
-    if (first_.empty()) first_ = placed_;
+    return Note(source, index, look, corners);
+}
+
+std::optional<float> HeldParts::PlaceAgain(const void* source, std::uint32_t index, const Look& look,
+                                           std::span<Vertex> corners) {
+    const Item* was = Find(source, index);
+    if (!was || !(was->Looks == look) || was->Count != corners.size()) return std::nullopt;
+    Meet(source);
+    placed_.resize(corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        placed_[i] = {corners[i].Position, last_.Corners[was->First + i].Position};
+        corners[i].Position = placed_[i].Went;
+    }
+    ++held_;
+    return Note(source, index, look, corners);
+}
+
+void HeldParts::Meet(const void* source) {
+    if (source != metSource_) {
+        metSource_ = source;
+        metParts_ = 0;
+        first_.clear();
+        lastMet_.clear();
+    } else if (metParts_ == 1) {
+        // Most renderers paint one part: the first one's corners are kept once a second one may meet them.
+        first_ = lastMet_;
+    }
+}
+
+float HeldParts::Note(const void* source, std::uint32_t index, const Look& look, std::span<const Vertex> corners) {
+    float farthest = 0;
+    for (const Met& corner : placed_) {
+        const float moved = (corner.Went - corner.Was).Length();
+        farthest = std::isfinite(moved) ? std::max(farthest, moved) : std::numeric_limits<float>::infinity();
+    }
+    ++metParts_;
     std::swap(lastMet_, placed_);
     now_.Items.push_back({source, index, look, static_cast<std::uint32_t>(now_.Corners.size()),
                           static_cast<std::uint32_t>(corners.size())});
     now_.Corners.insert(now_.Corners.end(), corners.begin(), corners.end());
+    return farthest;
 }
 
 }  // namespace scorvex::engine

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -49,8 +50,15 @@ public:
     /// its view is the one of `viewSerial`.
     void Begin(std::uint64_t step, const void* viewer, const void* target, std::uint64_t viewSerial);
     /// Moves `corners`, those of the part `index` of what `source` paints, back to where they were last drawn if each
-    /// of them lies within `Reach` of there and all else is as it was; and notes where the part is drawn now.
-    void Place(const void* source, std::uint32_t index, const Look& look, std::span<Vertex> corners);
+    /// of them lies within `Reach` of there and all else is as it was; and notes where the part is drawn now. Returns
+    /// how far it moved the farthest corner (infinity where one is no number): a part given again within `Reach` less
+    /// that of every corner of where it was given is held again.
+    float Place(const void* source, std::uint32_t index, const Look& look, std::span<Vertex> corners);
+    /// Places a part as `Place` does, where the caller knows that its corners and look are given as they were in the
+    /// drawing before, which placed it: it goes where that drawing put it, as `Place` would put it, without looking
+    /// at each corner. Nothing is placed, and none is returned, where that drawing has no such part.
+    std::optional<float> PlaceAgain(const void* source, std::uint32_t index, const Look& look,
+                                    std::span<Vertex> corners);
     /// How many parts the drawing so far put where they were last drawn.
     std::size_t HeldCount() const { return held_; }
 
@@ -81,13 +89,19 @@ private:
 
     /// What the step before drew of the part, if it did.
     const Item* Find(const void* source, std::uint32_t index);
+    /// Starts on a part of `source`, which meets the corners of the parts of the same source before it.
+    void Meet(const void* source);
+    /// Notes where the part is drawn now, and where its corners were given and went, for the next part of the same
+    /// source to meet them; returns how far the farthest corner went.
+    float Note(const void* source, std::uint32_t index, const Look& look, std::span<const Vertex> corners);
 
     /// What the last step that drew drew, and what this one draws.
     Drawn last_;
     Drawn now_;
     /// The parts come in the same order from frame to frame as a rule: the next one of `last_` is looked at first,
-    /// and only once that misses are its parts found by their key.
+    /// then those up to `NearParts` before or after it, and only once those miss are its parts found by their key.
     std::size_t next_ = 0;
+    static constexpr std::size_t NearParts = 8;
     std::unordered_map<Key, std::uint32_t, KeyHash> where_;
     bool indexed_ = false;
     std::uint64_t step_ = ~std::uint64_t{0};
@@ -102,6 +116,7 @@ private:
         Vec2 Went;
     };
     const void* metSource_ = nullptr;
+    std::size_t metParts_ = 0;
     std::vector<Met> first_;
     std::vector<Met> lastMet_;
     std::vector<Met> placed_;

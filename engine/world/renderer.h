@@ -153,6 +153,12 @@ public:
         static_cast<void>(key);
         return false;
     }
+    /// For a keyed renderer each of whose corners is a point of its node carried by the node's matrix, with all else
+    /// that it paints the same wherever the node lies: how far from the node's origin its corners lie at most, in the
+    /// node's own units. The world pass then keeps what it projected while the node moves by so little that no corner
+    /// can be farther than `HeldParts::Reach` from where it was drawn, as a figure's parts move while it idles. Below
+    /// zero for any other renderer.
+    virtual float CornerReach() const { return -1; }
     /// The look fields and the tint of the lights near it, as the world pass applies them to every corner.
     Color ApplyLook(Color color) const;
 

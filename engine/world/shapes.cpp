@@ -160,6 +160,15 @@ bool SpriteRenderer::KeyPaint(PaintKey& key) const {
     return true;
 }
 
+float SpriteRenderer::CornerReach() const {
+    if (Face != Facing::None) return -1;
+    // Its corners lie at the pivot's distance from each edge, times its size, from its node.
+    const Vec2 size = ShownSize();
+    const Vec2 far{std::max(std::abs(Pivot.X), std::abs(1 - Pivot.X)) * std::abs(size.X),
+                   std::max(std::abs(Pivot.Y), std::abs(1 - Pivot.Y)) * std::abs(size.Y)};
+    return far.Length();
+}
+
 // Meshes
 
 const MeshRenderer::Made& MeshRenderer::Refresh() const {

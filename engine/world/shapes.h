@@ -40,6 +40,8 @@ public:
     void Paint(WorldPainter& painter) const override;
     Bounds WorldBounds() const override;
     bool KeyPaint(PaintKey& key) const override;
+    /// Its corners move with its node only while it faces as its node is turned.
+    float CornerReach() const override;
     /// In world units.
     Vec2 ShownSize() const;
 };

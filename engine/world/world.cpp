@@ -121,13 +121,21 @@ constexpr int QuietFrames = 30;
 /// long: each way costs the still world drawn anew.
 constexpr int MostQuietWaits = 8;
 
-/// Pictures are packed at a few sizes only, so that a zooming camera does not fill the atlas.
-Vec2 PackedSize(Vec2 shown, const Picture& picture) {
+/// Pictures are packed at a few sizes only, so that a zooming camera does not fill the atlas: the native size, or one
+/// smaller by a whole number of quarter octaves. The number, or none for the native size: it never falls as `shown`
+/// grows, and once none it stays none.
+std::optional<float> PackingSteps(Vec2 shown, const Picture& picture) {
     const Vec2 native{static_cast<float>(picture.Width), static_cast<float>(picture.Height)};
     const float wanted = std::max(shown.X / std::max(native.X, 1.0f), shown.Y / std::max(native.Y, 1.0f));
-    if (!(wanted < 1)) return native;
-    const float steps = std::ceil(std::log2(std::max(wanted, 1e-3f)) * 4) / 4;
-    const float scale = std::exp2(steps);
+    if (!(wanted < 1)) return std::nullopt;
+    return std::ceil(std::log2(std::max(wanted, 1e-3f)) * 4);
+}
+
+Vec2 PackedSize(Vec2 shown, const Picture& picture) {
+    const Vec2 native{static_cast<float>(picture.Width), static_cast<float>(picture.Height)};
+    const std::optional<float> steps = PackingSteps(shown, picture);
+    if (!steps) return native;
+    const float scale = std::exp2(*steps / 4);
     return {std::max(1.0f, std::round(native.X * scale)), std::max(1.0f, std::round(native.Y * scale))};
 }
 
@@ -477,9 +485,15 @@ private:
         /// Whether the key below holds for the source and the view of `ViewSerial`.
         bool Keyed = false;
         std::uint64_t ViewSerial = 0;
+        /// Where its node lay when `Made` was painted, or when it was keyed without painting.
         Mat4 Placement;
         /// The node's serial of `Placement`.
         std::uint32_t PlacedSerial = 0;
+        /// Where its node lay when it was last keyed, and the node's serial then.
+        Mat4 LastPlacement;
+        std::uint32_t LastSerial = ~std::uint32_t{0};
+        /// Whether its node moved in this step while `Made` was kept, as painted at `Placement`.
+        bool Shifted = false;
         PaintKey State;
         Bounds World;
         bool Seen = false;
@@ -508,6 +522,13 @@ private:
         std::uint64_t Tag = 0;
         /// What each of its pictured polygons came to when it was last fitted to its sprite, once asked.
         std::unique_ptr<std::vector<Fitted>> Fits;
+        /// How far the parts of `Made` were drawn, at most, from where they were projected, by the drawing of the
+        /// step `DrawnStep` into `DrawnInto` that held them where they were drawn before; infinity while unknown.
+        float DrawnApart = std::numeric_limits<float>::infinity();
+        std::int64_t DrawnStep = -1;
+        const Texture* DrawnInto = nullptr;
+        /// The `MadeSerial` of what that drawing drew.
+        std::uint64_t DrawnSerial = 0;
     };
 
     /// What is kept of the renderers for the camera of one frame, by their place among the renderers.
@@ -618,6 +639,11 @@ private:
                     kept.BackLightDirection = BackLightDirection;
                     kept.JoinedRims = JoinRims;
                     kept.Measured = false;
+                    // Painted where its node lies now, which may be away from where it was keyed.
+                    const Node& node = entry.Source->GetNode();
+                    kept.Placement = node.LocalToWorld();
+                    kept.PlacedSerial = node.WorldSerial();
+                    kept.DrawnApart = std::numeric_limits<float>::infinity();
                 }
                 if (kept.MadeShapes > 0) {
                     frame.Runs.push_back({entry.Source, 0, kept.MadeShapes, entry.SceneIndex, kept.Made.get()});
@@ -667,7 +693,8 @@ private:
     }
 
     /// Brings `kept` up to date with how `renderer` stands now: where it lies and whether the camera sees it are
-    /// worked out again only when its key changed, and what it painted is let go then.
+    /// worked out again only when its key changed or it moved, and what it painted is let go when its key changed
+    /// or it moved by more than its drawing would hold.
     const Kept& Key(Renderer& renderer, Kept& kept, std::uint64_t viewSerial) {
         kept.State.Restart();
         const bool keyed = renderer.KeyPaint(kept.State);
@@ -676,10 +703,22 @@ private:
         const std::uint32_t placed = node.WorldSerial();
         const Mat4& placement = node.LocalToWorld();
         // A node whose matrix was not worked out anew lies where it lay.
-        if (keyed && sameState && kept.Keyed && kept.ViewSerial == viewSerial &&
-            (kept.PlacedSerial == placed || kept.Placement == placement) && kept.Source.Get() == &renderer) {
-            kept.PlacedSerial = placed;
-            return kept;
+        const bool moved = placed != kept.LastSerial && !(kept.LastPlacement == placement);
+        if (placed != kept.LastSerial) {
+            kept.LastSerial = placed;
+            kept.LastPlacement = placement;
+        }
+        kept.Shifted = false;
+        if (keyed && sameState && kept.Keyed && kept.ViewSerial == viewSerial && kept.Source.Get() == &renderer) {
+            if (kept.PlacedSerial == placed || kept.Placement == placement) {
+                kept.PlacedSerial = placed;
+                return kept;
+            }
+            if (moved && IsHeldStill(renderer, kept, placement)) {
+                kept.Shifted = true;
+                Locate(renderer, kept);
+                return kept;
+            }
         }
         if (kept.Source.Get() != &renderer) {
             kept.Source = &renderer;
@@ -693,10 +732,83 @@ private:
         kept.Painted = false;
         kept.Measured = false;
         kept.Made->Clear();
+        kept.DrawnApart = std::numeric_limits<float>::infinity();
+        Locate(renderer, kept);
+        return kept;
+    }
+
+    /// Where the renderer lies now, whether the camera sees it and how far it is.
+    void Locate(const Renderer& renderer, Kept& kept) const {
         kept.World = renderer.WorldBounds();
         kept.Seen = IsSeen(kept.World);
         kept.Distance = view_.DistanceTo(kept.World.Center());
-        return kept;
+    }
+
+    /// Whether what `kept` holds of the renderer, painted with its node at `kept.Placement`, is drawn now as it
+    /// would be if painted anew with its node at `placement`: when the last step drew it, and each of its corners
+    /// lies so near where that drawing put it, however its node moved since, that it is held there again. How far a
+    /// corner can have moved goes by how far the node moved and how far its corners lie from it, through a camera
+    /// that maps the world flat onto its screen.
+    bool IsHeldStill(const Renderer& renderer, const Kept& kept, const Mat4& placement) const {
+        // Room for the rounding of the projection, which the bound leaves out.
+        constexpr float Rounding = 0.02f;
+        if (!KeepStill || !kept.Painted || !view_.Orthographic || !(view_.UnitsPerPixel > 0)) return false;
+        if (kept.DrawnStep != steps_ - 1 || kept.DrawnInto != camera_->Target.get()) return false;
+        const float reach = renderer.CornerReach();
+        if (!(reach >= 0)) return false;
+        const float shift = ScreenShift(kept.Placement, placement, reach);
+        return shift + kept.DrawnApart <= HeldParts::Reach - Rounding && SizesStay(*kept.Made, shift);
+    }
+
+    /// How far on the screen, in pixels, a corner within `reach` of its node's origin can have moved at most as the
+    /// node went from `from` to `to`: as far as its origin moved across the screen, and as far as the change of its
+    /// axes, seen across the screen, can carry a point at `reach`.
+    float ScreenShift(const Mat4& from, const Mat4& to, float reach) const {
+        const auto across = [&](int column) {
+            const Vec3 change{to.M[4 * column] - from.M[4 * column], to.M[4 * column + 1] - from.M[4 * column + 1],
+                              to.M[4 * column + 2] - from.M[4 * column + 2]};
+            return Vec2{Dot(change, view_.Right), Dot(change, view_.Up)};
+        };
+        // The change of the axes as a map from the node's space to the screen's; its largest stretch is the root of
+        // the larger eigenvalue of its product with its own transpose, [[a, b], [b, c]].
+        float a = 0;
+        float b = 0;
+        float c = 0;
+        for (int column = 0; column < 3; ++column) {
+            const Vec2 axis = across(column);
+            a += axis.X * axis.X;
+            b += axis.X * axis.Y;
+            c += axis.Y * axis.Y;
+        }
+        const float half = (a - c) / 2;
+        const float stretch = std::sqrt(std::max((a + c) / 2 + std::sqrt(half * half + b * b), 0.0f));
+        const float shift = (across(3).Length() + stretch * reach) / view_.UnitsPerPixel;
+        return std::isfinite(shift) ? shift : std::numeric_limits<float>::infinity();
+    }
+
+    /// Whether every shape of `made` is one whose drawing goes by its corners alone, none of them a mask, and each of
+    /// its pictures would still be drawn from the same sprite with each corner moved by up to `shift` pixels: the
+    /// size that a picture is packed at goes by the size that it is shown at.
+    static bool SizesStay(const Frame& made, float shift) {
+        for (const Shape& shape : made.Shapes) {
+            if ((shape.Type != Kind::Plain && shape.Type != Kind::Pictured) || WritesMask(shape.Masking)) return false;
+            if (shape.Type != Kind::Pictured || shape.Count < 3) continue;
+            const Vertex* corners = &made.Vertices[shape.First];
+            const Vec2 f1 = corners[1].Uv - corners[0].Uv;
+            const Vec2 f2 = corners[2].Uv - corners[0].Uv;
+            const float determinant = std::abs(Cross(f1, f2));
+            // Shown at its native size whatever its corners do.
+            if (determinant < 1e-9f) continue;
+            // Each edge changes by twice the shift at most, and the size along each way of the picture with them.
+            const Vec2 change{2 * shift * (std::abs(f1.Y) + std::abs(f2.Y)) / determinant,
+                              2 * shift * (std::abs(f1.X) + std::abs(f2.X)) / determinant};
+            const Picture& picture = *made.PictureOf(shape);
+            const Vec2 least{std::max(shape.PixelSize.X - change.X, 0.0f),
+                             std::max(shape.PixelSize.Y - change.Y, 0.0f)};
+            // The packing goes with the shown size: the same at both ends, the same between them.
+            if (PackingSteps(least, picture) != PackingSteps(shape.PixelSize + change, picture)) return false;
+        }
+        return true;
     }
 
     /// Forgets the silhouettes of pictures that are gone.
@@ -756,7 +868,8 @@ private:
             bool still = false;
             if (run.Source) {
                 Quiet& quiet = kept[run.Slot].Quiet;
-                same = plain && quiet.Seen == splits_ - 1 && quiet.Hash == hash;
+                // One that moved paints anew, whether or not its drawing held what it kept.
+                same = plain && quiet.Seen == splits_ - 1 && quiet.Hash == hash && !kept[run.Slot].Shifted;
                 quiet.Hash = hash;
                 quiet.Seen = splits_;
                 const int wait = QuietFrames * quiet.Waits;
@@ -1244,6 +1357,10 @@ private:
             }
         };
         HeldParts* held = HeldFor(frame, part);
+        // How far the run drawn last was drawn from where it was projected, and whether it is drawn from the very
+        // polygons that the drawing of the step before placed.
+        float drawnApart = 0;
+        bool asBefore = false;
         const Picture* lastPicture = nullptr;
         Vec2 lastShown;
         Vec2 lastSize;
@@ -1300,7 +1417,12 @@ private:
                                  std::vector<Fitted>* fits) {
             const Vertex* source = &from.Vertices[shape.First];
             corners_.assign(source, source + shape.Count);
-            if (held && painter) held->Place(painter, nth, HeldLook(from, shape), corners_);
+            if (held && painter) {
+                const HeldParts::Look look = HeldLook(from, shape);
+                const std::optional<float> again =
+                    asBefore ? held->PlaceAgain(painter, nth, look, corners_) : std::nullopt;
+                drawnApart = std::max(drawnApart, again ? *again : held->Place(painter, nth, look, corners_));
+            }
             isBottom = isBottom && shape.Type == Kind::Plain && shape.Masking == Stencil{} &&
                        std::ranges::all_of(corners_, [](const Vertex& corner) { return corner.Rgba[3] == 255; });
             switch (shape.Type) {
@@ -1375,15 +1497,24 @@ private:
                 if (fitted->size() < run.End - run.Begin) fitted->resize(run.End - run.Begin);
                 fits = fitted.get();
             }
+            drawnApart = 0;
+            asBefore = keeps && held && IsDrawnAsBefore((*kept)[run.Slot], run, frame);
             for (std::uint32_t at = run.Begin; at < run.End; ++at) {
                 draw(from, from.Shapes[at], run.Source, at - run.Begin, fits);
             }
             if (keeps) {
-                std::uint64_t& tag = (*kept)[run.Slot].Tag;
-                if (tag == 0) tag = NewSpanTag();
-                list.Tag(tag, start);
+                Kept& keptRun = (*kept)[run.Slot];
+                if (keptRun.Tag == 0) keptRun.Tag = NewSpanTag();
+                list.Tag(keptRun.Tag, start);
+                if (held && run.From == keptRun.Made.get()) {
+                    keptRun.DrawnApart = drawnApart;
+                    keptRun.DrawnStep = steps_;
+                    keptRun.DrawnInto = frame.Target.get();
+                    keptRun.DrawnSerial = keptRun.MadeSerial;
+                }
             }
         }
+        asBefore = false;
         // The masks are wiped where they were drawn, so that what comes after the world finds the stencil clear.
         if (marked) {
             eachShape([&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth) {
@@ -1404,6 +1535,17 @@ private:
         held_[index].Begin(steps_, frame.Viewer.Get(), frame.Target.get(), keeps_[index].ViewSerial);
         return &held_[index];
     }
+
+    /// Whether `run` of `frame` shows the very polygons that the drawing of the step before drew of its renderer,
+    /// into the same target, none of them a mask: its parts then go where that drawing put them.
+    bool IsDrawnAsBefore(const Kept& kept, const Run& run, const Frame& frame) const {
+        return run.From == kept.Made.get() && kept.Painted && kept.DrawnStep == steps_ - 1 &&
+               kept.DrawnSerial == kept.MadeSerial && kept.DrawnInto == frame.Target.get() &&
+               !WritesMask(kept.Looks.Masking);
+    }
+
+    /// A mask is drawn twice, the second time to wipe it, which places its parts again.
+    static bool WritesMask(Stencil masking) { return masking.Write == StencilWrite::Set; }
 
     /// All of a shape that must stay the same for it to be held.
     static HeldParts::Look HeldLook(const Frame& from, const Shape& shape) {

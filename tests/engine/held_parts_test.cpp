@@ -10,6 +10,7 @@
 
 #include "engine/render/atlas.h"
 #include "engine/render/window.h"
+#include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/world/camera.h"
 #include "engine/world/figure.h"
@@ -36,6 +37,40 @@ std::vector<Vertex> Square(float x, float side = 10) {
     const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
     return {{{x, 0}, {0, 0}, white}, {{x + side, 0}, {1, 0}, white}, {{x + side, side}, {1, 1}, white}};
 }
+
+/// A square of two units on the ground whose corners are points of its node, turned and moved with it, which names
+/// what it paints by and counts how often a camera projects it.
+class TurningSquare final : public Renderer {
+public:
+    static const RecordType& Table();
+
+    static constexpr std::array<Vec3, 4> Corners{{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}};
+
+    void Paint(WorldPainter& painter) const override {
+        ++Painted;
+        const Mat4 placement = painter.Placement(GetNode());
+        std::array<WorldVertex, 4> corners;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            corners[i] = {
+                placement.TransformPoint(Corners[i]), {i == 1 || i == 2 ? 1.0f : 0.0f, i < 2 ? 1.0f : 0.0f}, Shade};
+        }
+        painter.Polygon(corners);
+    }
+    Bounds WorldBounds() const override {
+        const Vec3 at = GetNode().Position();
+        return {at - Vec3{2, 2, 2}, at + Vec3{2, 2, 2}};
+    }
+    bool KeyPaint(PaintKey& key) const override {
+        key.Add(Shade);
+        return true;
+    }
+    float CornerReach() const override { return std::sqrt(2.0f); }
+
+    Color Shade = *Color::FromHex("3080ff");
+    mutable int Painted = 0;
+};
+
+SCORVEX_COMPONENT(TurningSquare, Renderer)
 
 TEST(HeldPartsTest, APartIsHeldWhileItsCornersStayWithinReachOfWhereTheyWereDrawn) {
     HeldParts held;
@@ -214,6 +249,95 @@ TEST_F(HeldWorldTest, APartDriftingFarBelowAPixelShowsInStepsThatAreNeverLateByM
     Drift(0.1f);
     const auto [drawn, is] = Next();
     EXPECT_NEAR(drawn, is, 1e-3f);
+}
+
+// What a renderer projected serves again while its node moves by so little that its drawing would hold it still; it
+// is projected anew once its motion could add up to the reach, and at once when anything else changes.
+TEST_F(HeldWorldTest, ARendererHeldWhereItWasDrawnIsProjectedAgainOnlyOnceItsMotionCouldShow) {
+    Node& node = Node::Create("Square");
+    node.SetLocalPosition({-2, 0, 0});
+    auto& square = node.AddComponent<TurningSquare>();
+    WorldSystem& world = WorldSystem::Current();
+    world.KeepStillWorld(true);
+    // How far the square's corners are drawn, at most, from where they are in the next frame.
+    const auto lag = [&] {
+        Game.Step();
+        WorldSystem::Current().Draw(list_, atlas_);
+        const auto shade = Premultiplied(square.Shade);
+        const engine::View view = engine::View::Of(*View);
+        float farthest = 0;
+        for (const Vec3& corner : TurningSquare::Corners) {
+            const Vec2 is = view.ToScreen(node.LocalToWorld().TransformPoint(corner)).XY();
+            float nearest = std::numeric_limits<float>::max();
+            for (const Vertex& drawn : list_.Vertices()) {
+                if (drawn.Rgba == shade) nearest = std::min(nearest, (drawn.Position - is).Length());
+            }
+            farthest = std::max(farthest, nearest);
+        }
+        return farthest;
+    };
+    // Turning and moving a few hundredths of a pixel a frame at its corners.
+    const auto creep = [&](float turn, float pixels) {
+        node.SetLocalRotation(Quat::AngleAxis(turn, Vec3::Up()) * node.LocalRotation());
+        node.SetLocalPosition(node.LocalPosition() + Vec3{pixels / 50, 0, 0});
+    };
+    lag();
+    lag();
+    const int before = square.Painted;
+    for (int frame = 0; frame < 60; ++frame) {
+        creep(0.02f, 0.02f);
+        EXPECT_LE(lag(), HeldParts::Reach) << "frame " << frame;
+    }
+    const int painted = square.Painted - before;
+    EXPECT_LT(painted, 30) << "projected again for motion that its drawing held";
+    EXPECT_GE(painted, 4) << "its motion added up";
+
+    // Held a little behind, then changed otherwise: drawn where it is.
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"its shade", [&] { square.Shade = *Color::FromHex("3080fe"); }},
+        {"the camera moved", [&] { View->GetNode().SetLocalPosition({0.001f, 10, 0}); }},
+        {"the screen's size", [&] { Ui.Resize(1000, 501); }},
+        {"a window that draws whole", [&] { world.KeepStillWorld(false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        world.KeepStillWorld(true);
+        creep(0, 1);
+        lag();
+        creep(0.05f, 0.05f);
+        lag();
+        creep(0.05f, 0.05f);
+        ASSERT_GT(lag(), 0.05f) << what << ": held";
+        change();
+        EXPECT_LT(lag(), 1e-3f) << what;
+    }
+}
+
+// A sprite that faces as its node is turned paints its corners within its reach of its node, and the farthest at it;
+// one that turns to the camera names none.
+TEST_F(HeldWorldTest, ASpritesCornersLieWithinItsReachOfItsNode) {
+    Node& node = Node::Create("Sprite");
+    node.SetLocalPosition({1, 0, 1});
+    node.SetLocalRotation(Quat::AngleAxis(30, Vec3::Up()) * Quat::FromEuler({90, 0, 0}));
+    auto& sprite = node.AddComponent<SpriteRenderer>();
+    sprite.Sprite = Solid();
+    const std::pair<Vec2, Vec2> shapes[] = {
+        {{0.5f, 0}, {2, 3}}, {{0, 0}, {1, 1}}, {{1.2f, -0.3f}, {3, 0.5f}}, {{0.5f, 0.5f}, {4, 2}}};
+    for (const auto& [pivot, size] : shapes) {
+        sprite.Pivot = pivot;
+        sprite.Size = size;
+        Game.Step();
+        WorldSystem::Current().Draw(list_, atlas_);
+        const Vec2 at = View::Of(*View).ToScreen(node.Position()).XY();
+        float farthest = 0;
+        for (const Vertex& corner : list_.Vertices()) {
+            if (corner.Rgba == std::array<std::uint8_t, 4>{255, 255, 255, 255}) {
+                farthest = std::max(farthest, (corner.Position - at).Length());
+            }
+        }
+        EXPECT_NEAR(farthest / 50, sprite.CornerReach(), 1e-3f) << pivot.X << " " << pivot.Y;
+    }
+    sprite.Face = Facing::Camera;
+    EXPECT_LT(sprite.CornerReach(), 0);
 }
 
 // The pieces of a ring's band share their edges: stretched slowly one way, the pieces at its sides would be drawn where
