@@ -530,6 +530,10 @@ TEST_F(SceneTest, AClassIsCalledForTheUpdatesThatItHasOfItsOwn) {
     EXPECT_EQ(hooks(ComponentTypeOf<MarkedProbe>()), std::pair(true, true));
     // A class that some other way makes does not say, and so has both.
     EXPECT_EQ(hooks(ComponentType(typeid(Quiet), &Quiet::Table, nullptr)), std::pair(true, true));
+    // Only a class that hears of its node's changes is told of them.
+    EXPECT_TRUE(ComponentTypeOf<MoveCounter>().Hooks.NodeChanged);
+    EXPECT_FALSE(ComponentTypeOf<UpdatingBoth>().Hooks.NodeChanged);
+    EXPECT_FALSE(ComponentTypeOf<MarkedProbe>().Hooks.NodeChanged);
 }
 
 // Those that are called keep the order in which they began to run, as a single list of them all would.
