@@ -20,11 +20,12 @@ namespace scorvex::engine {
 
 class Setting;
 
-/// Which hooks of every frame a component class has of its own. The scene calls a hook only on components whose class
-/// has it, since the others would do nothing.
+/// Which hooks of every frame, and of every change to its node, a component class has of its own. The scene and the
+/// node call a hook only on components whose class has it, since the others would do nothing.
 struct FrameHooks {
     bool Update = true;
     bool LateUpdate = true;
+    bool NodeChanged = true;
 };
 
 /// What templates and copies need to know of a component class.
@@ -130,6 +131,9 @@ private:
     template <class T>
     static constexpr bool LeavesLateUpdate =
         requires { requires std::same_as<decltype(&T::OnLateUpdate), decltype(&Component::OnLateUpdate)>; };
+    template <class T>
+    static constexpr bool LeavesNodeChanged =
+        requires { requires std::same_as<decltype(&T::OnNodeChanged), decltype(&Component::OnNodeChanged)>; };
 
     template <class... Arguments>
     void Call(void (Component::*hook)(Arguments...), Arguments... arguments) {
@@ -161,7 +165,9 @@ template <class T>
 const ComponentType& ComponentTypeOf() {
     static const ComponentType type(
         typeid(T), &T::Table, []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
-        FrameHooks{.Update = !Component::LeavesUpdate<T>, .LateUpdate = !Component::LeavesLateUpdate<T>});
+        FrameHooks{.Update = !Component::LeavesUpdate<T>,
+                   .LateUpdate = !Component::LeavesLateUpdate<T>,
+                   .NodeChanged = !Component::LeavesNodeChanged<T>});
     return type;
 }
 

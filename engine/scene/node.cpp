@@ -61,7 +61,10 @@ void Node::RequireAlive() const {
 void Node::Notify(NodeChange change) {
     if (change != NodeChange::Moved) ++scene_.structureVersion_;
     if (components_.empty() || (!active_ && IsTemplate())) return;
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->Call(&Component::OnNodeChanged, change);
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* const component = components_[i];
+        if (component->type_->Hooks.NodeChanged) component->Call(&Component::OnNodeChanged, change);
+    }
 }
 
 void Node::SetLayer(int layer) {

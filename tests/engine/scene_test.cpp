@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/failures.h"
 #include "engine/core/time.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
@@ -434,6 +435,40 @@ TEST_F(SceneTest, ListenersEndWithTheirOwnersEvenWhileASignalIsRaised) {
     EXPECT_THAT(heard, ElementsAre(5));
 }
 
+// Raised again from within, a signal calls those that were there when each raise began; a listener that a call
+// removes is not called after it, one that a call adds waits for the next raise, and a failure leaves the signal whole.
+TEST_F(SceneTest, ASignalRaisedWithinARaiseKeepsEachRaisesListeners) {
+    Signal<int> signal;
+    Node& a = Node::Create("a");
+    Node& b = Node::Create("b");
+    Node& late = Node::Create("late");
+    std::vector<std::string> heard;
+    signal.Connect(a, [&](int depth) {
+        heard.push_back(fmt::format("a{}", depth));
+        if (depth == 0) {
+            signal.Connect(late, [&](int again) { heard.push_back(fmt::format("late{}", again)); });
+            signal.Raise(1);
+        }
+    });
+    signal.Connect(b, [&](int depth) {
+        heard.push_back(fmt::format("b{}", depth));
+        if (depth == 1) signal.Disconnect(b);
+    });
+    signal.Connect(a, [&](int depth) {
+        heard.push_back(fmt::format("c{}", depth));
+        if (depth == 2) throw InvalidOperationException("no");
+    });
+    signal.Raise(0);
+    EXPECT_THAT(heard, ElementsAre("a0", "a1", "b1", "c1", "late1", "c0"));
+    EXPECT_THROW(signal.Raise(2), InvalidOperationException);
+    heard.clear();
+    signal.Raise(3);
+    EXPECT_THAT(heard, ElementsAre("a3", "c3", "late3"));
+    signal.Disconnect(a);
+    signal.Disconnect(late);
+    EXPECT_FALSE(signal.HasListeners());
+}
+
 TEST_F(SceneTest, RunningEndsWithQuitAndTellsOfPauses) {
     MakeProbe("a").React = [](std::string_view hook) {
         if (hook == "update") Engine::Current().SetPaused(true);
@@ -495,6 +530,10 @@ TEST_F(SceneTest, AClassIsCalledForTheUpdatesThatItHasOfItsOwn) {
     EXPECT_EQ(hooks(ComponentTypeOf<MarkedProbe>()), std::pair(true, true));
     // A class that some other way makes does not say, and so has both.
     EXPECT_EQ(hooks(ComponentType(typeid(Quiet), &Quiet::Table, nullptr)), std::pair(true, true));
+    // Only a class that hears of its node's changes is told of them.
+    EXPECT_TRUE(ComponentTypeOf<MoveCounter>().Hooks.NodeChanged);
+    EXPECT_FALSE(ComponentTypeOf<UpdatingBoth>().Hooks.NodeChanged);
+    EXPECT_FALSE(ComponentTypeOf<MarkedProbe>().Hooks.NodeChanged);
 }
 
 // Those that are called keep the order in which they began to run, as a single list of them all would.

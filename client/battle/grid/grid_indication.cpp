@@ -1,5 +1,7 @@
 #include "client/battle/grid/grid_indication.h"
 
+#include <algorithm>
+
 #include "client/battle/entities/contracts.h"
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/grid/tile_3d.h"
@@ -235,18 +237,18 @@ void GridIndication::SceneryCoverNow(const engine::Camera& camera, Map3D& map, S
 void GridIndication::UpdateStaticObjects(const engine::Camera& camera) {
     Map3D* map = view_->mapGrid.Get();
     if (!map) return;
-    map->ObjectInWorldUnoverlapByCharacter();
-    // Worked out into the same storage each frame: at rest it is the same as the last time.
+    // Worked out into the same storage each frame: at rest it is the same as the last time, and the marks hold.
     SceneryCoverNow(camera, *map, coverNow_);
-    if (coverNow_ == coverFrom_) {
-        for (const auto& fading : covering_) {
-            if (fading) fading->IsHaveOverlapByCharacter = true;
-        }
-        return;
-    }
+    if (coverNow_ == coverFrom_) return;
     std::swap(coverFrom_, coverNow_);
-    covering_.clear();
-    if (coverFrom_.layer < 0) return;
+    std::vector<engine::Handle<ChangeOpacity>> uncovered = std::exchange(covering_, {});
+    if (coverFrom_.layer >= 0) CastCoverRays(camera);
+    for (const auto& fading : uncovered) {
+        if (fading && std::ranges::find(covering_, fading) == covering_.end()) fading->SetOverlapByCharacter(false);
+    }
+}
+
+void GridIndication::CastCoverRays(const engine::Camera& camera) {
     for (const auto& [figure, at] : coverFrom_.figures) {
         const float side = coverFrom_.side;
         for (const Vec3 point : {at + Vec3{side, 0, -side}, at - Vec3{side, 0, -side}}) {
@@ -257,7 +259,7 @@ void GridIndication::UpdateStaticObjects(const engine::Camera& camera) {
                  engine::physics::RaycastAll({origin, towards.Normalized()}, 2000, 1u << coverFrom_.layer, 2)) {
                 engine::Node* node = hit.HitNode();
                 if (auto* fading = node ? node->GetComponent<ChangeOpacity>() : nullptr) {
-                    fading->IsHaveOverlapByCharacter = true;
+                    fading->SetOverlapByCharacter(true);
                     covering_.emplace_back(*fading);
                 }
             }

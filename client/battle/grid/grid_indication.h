@@ -98,9 +98,10 @@ public:
     /// playcard and the target stand on animated tiles.
     void UpdateTileUnderCharacters();
 
-    /// Marks the scenery on the "World" layer that covers a figure on the camera's picture, so that it fades this
-    /// frame: two rays along the view through each figure, a little either side of it. Run every frame; the rays are
-    /// cast again only when the camera, a figure, the scenery's shapes or the scene's structure have changed.
+    /// Marks the scenery on the "World" layer that covers a figure on the camera's picture, so that it fades, and
+    /// unmarks what no longer does: two rays along the view through each figure, a little either side of it. Run every
+    /// frame; the rays are cast again only when the camera, a figure, the scenery's shapes or the scene's structure
+    /// have changed.
     void UpdateStaticObjects(const engine::Camera& camera);
     /// The foot of `point` on the plane through the camera across its view.
     static engine::Vec3 ProjectToCameraPlane(const engine::Camera& camera, engine::Vec3 point);
@@ -164,6 +165,8 @@ private:
     };
     /// Fills `cover` with what the marks would be worked out from now.
     void SceneryCoverNow(const engine::Camera& camera, Map3D& map, SceneryCover& cover) const;
+    /// Marks the scenery that the rays over the figures of `coverFrom_` meet, and lists it in `covering_`.
+    void CastCoverRays(const engine::Camera& camera);
 
     TacticalViewBase* view_;
     SceneryCover coverFrom_;

@@ -79,7 +79,6 @@ public:
     /// Finds the static objects and the fading objects under the map's node.
     void InitObjects();
     void InverseObjects(bool inverse);
-    void ObjectInWorldUnoverlapByCharacter();
     const std::vector<engine::Handle<StaticObject>>& objectsInWorld() const { return objectsInWorld_; }
     const std::vector<engine::Handle<ChangeOpacity>>& opacityObjectsInWorld() const { return opacityObjectsInWorld_; }
 

@@ -117,12 +117,14 @@ engine::Task<> StaticObject::PlaceShield(Vec3 point) {
     safeIcon_->SetActive(true);
 }
 
-void ChangeOpacity::OnFirstFrame() {
-    _render = GetComponent<engine::Renderer>();
-    spriteRenderer = GetComponent<engine::SpriteRenderer>();
+void ChangeOpacity::Set(bool& flag, bool value) {
+    flag = value;
+    Overlap();
 }
 
+// A switched-off prop keeps its colour, and takes the flags' when it is switched on again.
 void ChangeOpacity::Overlap() {
+    if (!IsRunning()) return;
     const bool overlapped = IsHaveOverlapByCharacter || IsHaveOverlapByMouse;
     if (overlapped == IsTransparency) return;
     IsTransparency = overlapped;
@@ -132,11 +134,11 @@ void ChangeOpacity::Overlap() {
 void ChangeOpacity::OnColorUpdated(engine::Color color) {
     currentColor = color;
     ++applied_;
-    if (spriteRenderer) {
-        spriteRenderer->Color = color;
-    } else if (_render) {
-        _render->Tint = color.WithAlpha(1);
-        _render->Opacity = color.A;
+    if (auto* sprite = GetComponent<engine::SpriteRenderer>()) {
+        sprite->Color = color;
+    } else if (auto* renderer = GetComponent<engine::Renderer>()) {
+        renderer->Tint = color.WithAlpha(1);
+        renderer->Opacity = color.A;
     }
 }
 

@@ -56,7 +56,8 @@ private:
     bool _isInverseWorld = false;
 };
 
-/// Turns a prop half transparent while a fighter stands behind it or the pointer rests on it.
+/// Turns a prop half transparent while a fighter stands behind it or the pointer rests on it. Its colour changes when
+/// one of the two changes, so that a prop that stays as it is costs no frame anything.
 class ChangeOpacity final : public engine::Component, public engine::IWorldPointerListener {
 public:
     static const RecordType& Table();
@@ -68,6 +69,8 @@ public:
     bool IsHaveOverlapByMouse = false;
     bool IsTransparency = false;
 
+    /// A fighter stands behind the prop, or no longer does.
+    void SetOverlapByCharacter(bool overlapped) { Set(IsHaveOverlapByCharacter, overlapped); }
     /// Applies the colour that the flags call for, when it changes.
     void Overlap();
     void OnColorUpdated(engine::Color color);
@@ -76,13 +79,11 @@ public:
     int applied() const { return applied_; }
 
 private:
-    void OnFirstFrame() override;
-    void OnUpdate() override { Overlap(); }
-    void OnPointerEnter() override { IsHaveOverlapByMouse = true; }
-    void OnPointerExit() override { IsHaveOverlapByMouse = false; }
+    void OnEnabled() override { Overlap(); }
+    void OnPointerEnter() override { Set(IsHaveOverlapByMouse, true); }
+    void OnPointerExit() override { Set(IsHaveOverlapByMouse, false); }
+    void Set(bool& flag, bool value);
 
-    engine::SpriteRenderer* spriteRenderer = nullptr;
-    engine::Renderer* _render = nullptr;
     int applied_ = 0;
 };
 

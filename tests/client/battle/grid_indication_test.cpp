@@ -343,13 +343,18 @@ TEST_F(GridIndicationTest, TheSceneryBetweenTheCameraAndAFigureFadesAndOnlyWhile
         EXPECT_EQ(near.IsHaveOverlapByCharacter, nearCovers) << name;
         EXPECT_EQ(far.IsHaveOverlapByCharacter, farCovers) << name;
         EXPECT_FALSE(beside.IsHaveOverlapByCharacter) << name;
+        // The props take their colours at once, without waiting for a frame.
+        EXPECT_EQ(near.IsTransparency, nearCovers) << name;
+        EXPECT_EQ(far.IsTransparency, farCovers) << name;
     }
 
     // Once the figure has walked off, every mark of the earlier frame is gone.
     hero->GetNode().SetPosition({-30, 0, 0});
     indication.UpdateStaticObjects(camera);
-    for (const ChangeOpacity* fading : {&near, &far, &beside, &elsewhere})
+    for (const ChangeOpacity* fading : {&near, &far, &beside, &elsewhere}) {
         EXPECT_FALSE(fading->IsHaveOverlapByCharacter);
+        EXPECT_FALSE(fading->IsTransparency);
+    }
 }
 
 constexpr auto Guns = R"(
