@@ -200,7 +200,7 @@ void Window::Surface::Swap() { SDL_GL_SwapWindow(window_.get()); }
 
 void Window::Surface::Show(std::span<const PixelBox> boxes) {
     if (!areaShower_.IsReady()) return Swap();
-    glFlush();
+    // The copy flushes what was drawn before it copies.
     const std::int64_t pixels = static_cast<std::int64_t>(pixels_.X) * static_cast<std::int64_t>(pixels_.Y);
     areaShower_.Show(JoinedForShowing(boxes, pixels / SpareShownShare));
 }
