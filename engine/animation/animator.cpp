@@ -290,6 +290,13 @@ Quat Animator::RootRotation() const { return GetNode().Rotation(); }
 // Stepping
 
 void Animator::Advance(float seconds) {
+    // Icons and flashes that show a single still pose make up most animators, and their steps change nothing.
+    if (settled_ && *settled_ == Now() && !Moved.HasListeners()) {
+        motion_ = deltaPosition_ = {};
+        rootPosition_ = GetNode().Position() + deltaPosition_;
+        return;
+    }
+    settled_.reset();
     Prepare();
     const double scaled = seconds * Speed > 0 ? seconds * Speed : 0;
     motion_ = {};
@@ -305,7 +312,37 @@ void Animator::Advance(float seconds) {
         }
     }
     for (int layer = 0; layer < static_cast<int>(layers_.size()) && IsAlive(); ++layer) AdvanceLayer(layer, scaled);
-    if (IsAlive() && controller_ == controller) FinishMotion();
+    if (!IsAlive() || controller_ != controller) return;
+    FinishMotion();
+    if (IsAlive() && RestsInEveryLayer()) settled_ = Now();
+}
+
+Animator::Settled Animator::Now() const {
+    std::uint64_t entries = 0;
+    for (const LayerRun& run : layers_) entries += run.Entries;
+    return {
+        .In = controller_.Get(), .ParametersChanged = parametersChanged_, .Restarts = restarts_, .Entries = entries};
+}
+
+bool Animator::RestsIn(int layer) const {
+    const LayerRun& run = layers_[layer];
+    const State& state = StateOf(layer, run.Current);
+    // The transitions found open are those of this state and these parameters, and one that is open would have been
+    // taken at once from a state that lasts no time.
+    const bool openKnown =
+        run.OpenIn == &*controller_ && run.OpenFrom == run.Current.StateIndex && run.OpenAt == parametersChanged_;
+    const bool shown = !state.Clip || run.Current.ShownAt;
+    return run.HasEntered && !run.Next && openKnown && run.Open.empty() && shown && run.Current.Time >= 1 &&
+           LengthOf(state) == 0 && !state.TimeParameter && !state.RootMotion &&
+           !HasBehaviours(layer, run.Current.StateIndex);
+}
+
+bool Animator::RestsInEveryLayer() const {
+    if (!controller_ || layers_.empty() || motion_ != Vec3{}) return false;
+    for (int layer = 0; layer < static_cast<int>(layers_.size()); ++layer) {
+        if (!RestsIn(layer)) return false;
+    }
+    return true;
 }
 
 void Animator::FinishMotion() {
@@ -365,6 +402,7 @@ bool Animator::EnterGroups(int layer, std::optional<std::size_t> from, std::size
 
 // A step is cut at each transition, so that no event past the exit is raised and no time is lost to the next state.
 void Animator::AdvanceLayer(int layer, double seconds) {
+    if (RestsIn(layer)) return;
     for (int hop = 0; hop < MaxTransitionsPerStep; ++hop) {
         if (layers_[layer].Next) return AdvanceFade(layer, seconds);
 

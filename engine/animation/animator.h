@@ -166,6 +166,16 @@ private:
     /// Callbacks may start another state, or controller, in the middle of a step, which then has to give way.
     class Interruption;
 
+    /// What may set an animator going again once every layer rests (`RestsIn`): such a layer stays where it is, step
+    /// after step, and raises nothing, until the controller, a parameter, a restart or an entered state changes.
+    struct Settled {
+        const AnimationController* In = nullptr;
+        std::uint64_t ParametersChanged = 0;
+        std::uint64_t Restarts = 0;
+        std::uint64_t Entries = 0;
+        friend bool operator==(const Settled&, const Settled&) = default;
+    };
+
     struct Listener {
         Lifetime Life;
         const engine::Owner* Keeper;
@@ -204,6 +214,11 @@ private:
     void MoveOn(int layer, Playback& playback, double seconds, float weight, float motionWeight);
     Vec3 MotionOf(const State& state, double from, double to, double seconds) const;
     void FinishMotion();
+    Settled Now() const;
+    /// Whether a step would leave the layer as it is and raise nothing: it rests in a state that lasts no time, with no
+    /// fade, no transition open, no behaviour and no root motion.
+    bool RestsIn(int layer) const;
+    bool RestsInEveryLayer() const;
     bool HasBehaviours(int layer, std::size_t stateIndex) const {
         return !behaviours_.empty() && behaviours_[layer].Called[stateIndex];
     }
@@ -227,6 +242,8 @@ private:
     Vec3 deltaPosition_;
     Vec3 rootPosition_;
     std::uint64_t restarts_ = 0;
+    /// Set by a step that left every layer at rest.
+    std::optional<Settled> settled_;
 };
 
 }  // namespace scorvex::engine

@@ -1,7 +1,7 @@
 #include "engine/world/figure.h"
 
+#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
@@ -47,13 +47,29 @@ std::array<float, 7> LeftOn(const Node& node) {
 /// otherwise.
 template <std::size_t Count>
 bool SameBits(const std::array<float, Count>& a, const std::array<float, Count>& b) {
-    return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+    // Folded by hand, which the compiler does in a few vector steps, where `memcmp` of an odd length is a call.
+    const auto x = std::bit_cast<std::array<std::uint32_t, Count>>(a);
+    const auto y = std::bit_cast<std::array<std::uint32_t, Count>>(b);
+    std::uint32_t differ = 0;
+    for (std::size_t i = 0; i < Count; ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
 }
 
 }  // namespace
 
+CutOutFigure::Eye CutOutFigure::EyeOf(const Node& camera) {
+    Eye eye{.Forward = camera.Forward(), .Right = camera.Rotation() * Vec3::Right()};
+    eye.ScreenUp = Cross(eye.Forward, eye.Right).Normalized();
+    const Vec3 rises = OnScreen(Vec3::Up(), eye.Forward);
+    if (rises.LengthSquared() > 1e-6f) eye.Rises = rises.Length();
+    const Vec3 across = Flat(eye.Forward);
+    eye.LooksAcross = across.LengthSquared() > 1e-6f;
+    if (eye.LooksAcross) eye.Across = across.Normalized();
+    return eye;
+}
+
 void CutOutFigure::Pose(FigurePart& part, SpriteRenderer& renderer, const Node& figure, View view, bool facesLeft,
-                        Vec3 viewForward, Vec3 viewRight, Posed& last) {
+                        const Eye& eye, Posed& last) {
     SpriteRenderer* const sprite = &renderer;
     if (!part.FrontSize) part.FrontSize = sprite->Size;
     // A part that names no pictures of its own, such as a weapon or its flash, shows its sprite's from every side.
@@ -64,7 +80,8 @@ void CutOutFigure::Pose(FigurePart& part, SpriteRenderer& renderer, const Node& 
                                                                            : part.Side;
     if (turns) sprite->SetEnabled(static_cast<bool>(picture));
     if (!picture) return;
-    sprite->Sprite = picture;
+    // A copy of a picture counts its holders, in memory of its own: most frames show the same.
+    if (sprite->Sprite != picture) sprite->Sprite = picture;
     sprite->Size = view == CutOutFigure::View::Side && part.SideSize.X > 0 ? part.SideSize : *part.FrontSize;
     sprite->FlipX = view == CutOutFigure::View::Side && facesLeft;
 
@@ -76,6 +93,8 @@ void CutOutFigure::Pose(FigurePart& part, SpriteRenderer& renderer, const Node& 
     // that hang on them.
     const std::uint32_t boneSerial = bone->WorldSerial();
     const std::uint32_t figureSerial = part.Along ? figure.WorldSerial() : 0;
+    const Vec3 viewForward = eye.Forward;
+    const Vec3 viewRight = eye.Right;
     const std::array<float, 13> from{
         viewForward.X,     viewForward.Y,  viewForward.Z,           viewRight.X,     viewRight.Y,
         viewRight.Z,       sprite->Size.X, sprite->Size.Y,          sprite->Pivot.X, sprite->Pivot.Y,
@@ -99,10 +118,7 @@ void CutOutFigure::Pose(FigurePart& part, SpriteRenderer& renderer, const Node& 
         // or one aimed away stand over the head. Aimed straight at the viewer, it is short, and out to the figure's
         // own side.
         const Vec3 forward = bone->Forward();
-        const Vec3 screenUp = Cross(viewForward, viewRight).Normalized();
-        const Vec3 rises = OnScreen(Vec3::Up(), viewForward);
-        Vec3 along = viewRight * Dot(forward, viewRight) +
-                     screenUp * (forward.Y * (rises.LengthSquared() > 1e-6f ? rises.Length() : 1));
+        Vec3 along = viewRight * Dot(forward, viewRight) + eye.ScreenUp * (forward.Y * eye.Rises);
         const float length = along.Length();
         const float outwards = Dot(figure.Rotation() * Vec3::Right(), viewRight) < 0 ? -1.f : 1.f;
         along = length > 0.05f ? along * (1 / length) : viewRight * outwards;
@@ -120,8 +136,7 @@ void CutOutFigure::Pose(FigurePart& part, SpriteRenderer& renderer, const Node& 
     // Moving a part along the line of sight keeps its place on the screen and changes only what it covers: a limb
     // that reaches away from the viewer goes behind the body, one that reaches out towards it in front.
     // What is nearer is what is nearer across the ground: how high a part hangs does not put it in front.
-    const Vec3 across = Flat(viewForward);
-    const float reach = across.LengthSquared() > 1e-6f ? Dot(middle, across.Normalized()) : 0;
+    const float reach = eye.LooksAcross ? Dot(middle, eye.Across) : 0;
     node.SetPosition(bone->Position() + viewForward * (reach - part.Depth * DepthStep));
     last = {.Bone = boneSerial, .Figure = figureSerial, .From = from, .Left = LeftOn(node), .Width = sprite->Size.X};
 }
@@ -157,9 +172,9 @@ std::vector<CutOutFigure::Part>& CutOutFigure::Parts() {
 void CutOutFigure::OnLateUpdate() {
     const Camera* camera = Camera::Main();
     if (!camera) return;
-    const Node& eye = camera->GetNode();
-    const Vec3 viewForward = eye.Forward();
-    const Vec3 viewRight = eye.Rotation() * Vec3::Right();
+    const Eye eye = EyeOf(camera->GetNode());
+    const Vec3 viewForward = eye.Forward;
+    const Vec3 viewRight = eye.Right;
     const Vec3 toViewer = Flat(viewForward * -1);
     const Vec3 facing = Flat(GetNode().Forward());
     if (toViewer.LengthSquared() > 1e-6f && facing.LengthSquared() > 1e-6f) {
@@ -183,7 +198,7 @@ void CutOutFigure::OnLateUpdate() {
             if (i + Lookahead < parts.size()) parts[i + Lookahead].Part->GetNode().Prefetch();
         }
         if (part.Sprite && (found || (part.Part->IsAlive() && part.Sprite->IsAlive()))) {
-            Pose(*part.Part, *part.Sprite, *part.Figure, seen_, facesLeft_, viewForward, viewRight, part.Last);
+            Pose(*part.Part, *part.Sprite, *part.Figure, seen_, facesLeft_, eye, part.Last);
         }
     }
 }

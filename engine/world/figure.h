@@ -67,12 +67,26 @@ private:
         Posed Last;
     };
 
+    /// What posing reads of the main camera, the same for every part of a frame.
+    struct Eye {
+        Vec3 Forward;
+        Vec3 Right;
+        /// Up the screen, of unit length.
+        Vec3 ScreenUp;
+        /// How far up the screen the world's up reaches, or 1 when the camera looks straight down.
+        float Rises = 1;
+        /// Whether the line of sight runs across the ground at all, and its way across it, of unit length.
+        bool LooksAcross = false;
+        Vec3 Across;
+    };
+
+    static Eye EyeOf(const Node& camera);
     /// The parts below the node in the order they are posed, found again whenever the scene's structure changes.
     std::vector<Part>& Parts();
     /// Turns `part` towards the viewer and shows the picture of `view`; `figure` is the topmost node above it that has
     /// a `CutOutFigure`.
     static void Pose(FigurePart& part, SpriteRenderer& renderer, const Node& figure, View view, bool facesLeft,
-                     Vec3 viewForward, Vec3 viewRight, Posed& last);
+                     const Eye& eye, Posed& last);
     /// Asks for what posing a part reads of it and of its sprite, ahead of reading it.
     static void Prefetch(const Part& part);
 

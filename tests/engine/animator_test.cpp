@@ -321,5 +321,46 @@ TEST_F(AnimatorTest, AHeldRotationIsSetAgainOnceAnythingElseTurnsTheNodeOrTheCli
     EXPECT_FALSE(hand_);
 }
 
+// A state that lasts no time, with nothing open out of it, stays as it is from step to step; whatever could move it on
+// still does, and what a step tells of the animator stays true.
+TEST_F(AnimatorTest, AnAnimatorAtRestGoesOnForWhateverCouldMoveItOn) {
+    Build(R"(
+parameters: {Go: trigger, Stop: trigger}
+states:
+  Still: {transitions: {to: Rising, when: Go}}
+  Rising: {clip: Rise, transitions: {to: Still, when: Stop}}
+)");
+    int entries = 0;
+    animator_->StateEntered.Connect(*animator_, [&](int, const StateInfo&) { ++entries; });
+    Step(3);
+    EXPECT_TRUE(IsIn("Still"));
+    animator_->GetNode().SetLocalPosition({3, 0, 0});
+    Step();
+    EXPECT_EQ(animator_->RootPosition(), (Vec3{3, 0, 0}));
+    int moves = 0;
+    animator_->Moved.Connect(*animator_, [&] { ++moves; });
+    Step(2);
+    EXPECT_EQ(moves, 2) << "a listener of its motion hears every step";
+
+    animator_->SetTrigger("Go");
+    Step(1, 0.5f);
+    EXPECT_TRUE(IsIn("Rising"));
+    EXPECT_FLOAT_EQ(lamp_->Level, 5);
+    animator_->SetTrigger("Stop");
+    Step(2);
+    EXPECT_TRUE(IsIn("Still"));
+    animator_->Play("Rising");
+    Step(1, 0.25f);
+    EXPECT_FLOAT_EQ(lamp_->Level, 2.5f) << "a state played from outside";
+    animator_->SetTrigger("Stop");
+    Step(2);
+    animator_->GetNode().SetActive(false);
+    animator_->GetNode().SetActive(true);
+    animator_->SetTrigger("Go");
+    Step();
+    EXPECT_TRUE(IsIn("Rising")) << "after a restart";
+    EXPECT_EQ(entries, 5);
+}
+
 }  // namespace
 }  // namespace scorvex::engine
