@@ -435,6 +435,29 @@ TEST_F(SceneTest, ListenersEndWithTheirOwnersEvenWhileASignalIsRaised) {
     EXPECT_THAT(heard, ElementsAre(5));
 }
 
+// Destroyed by a listener of a raise within a raise, a signal calls no one after it in either, and the listeners
+// whose calls are under way outlive them.
+TEST_F(SceneTest, ASignalDestroyedWithinARaiseWithinARaiseStopsBoth) {
+    auto signal = std::make_unique<Signal<int>>();
+    Node& owner = Node::Create("owner");
+    std::vector<std::string> heard;
+    const auto noted = std::make_shared<std::string>("outer");
+    signal->Connect(owner, [&, noted](int depth) {
+        if (depth == 0) signal->Raise(1);
+        heard.push_back(fmt::format("{}{}", *noted, depth));
+    });
+    signal->Connect(owner, [&, noted](int depth) {
+        if (depth == 1) signal.reset();
+        heard.push_back(fmt::format("gone{}", depth));
+        heard.push_back(*noted);
+    });
+    signal->Connect(owner, [&](int depth) { heard.push_back(fmt::format("late{}", depth)); });
+    signal->Raise(0);
+    EXPECT_FALSE(signal);
+    EXPECT_THAT(heard, ElementsAre("outer1", "gone1", "outer", "outer0"));
+    EXPECT_EQ(noted.use_count(), 1);
+}
+
 // Raised again from within, a signal calls those that were there when each raise began; a listener that a call
 // removes is not called after it, one that a call adds waits for the next raise, and a failure leaves the signal whole.
 TEST_F(SceneTest, ASignalRaisedWithinARaiseKeepsEachRaisesListeners) {

@@ -355,6 +355,15 @@ TEST_F(GridIndicationTest, TheSceneryBetweenTheCameraAndAFigureFadesAndOnlyWhile
         EXPECT_FALSE(fading->IsHaveOverlapByCharacter);
         EXPECT_FALSE(fading->IsTransparency);
     }
+
+    // A prop switched off while the figure comes back behind it keeps its colour, and fades once switched on.
+    near.SetEnabled(false);
+    hero->GetNode().SetPosition({0, 0, 0});
+    indication.UpdateStaticObjects(camera);
+    EXPECT_TRUE(near.IsHaveOverlapByCharacter);
+    EXPECT_FALSE(near.IsTransparency);
+    near.SetEnabled(true);
+    EXPECT_TRUE(near.IsTransparency);
 }
 
 constexpr auto Guns = R"(
