@@ -317,9 +317,11 @@ void BoundClip::Apply(float seconds, float weight) {
     // them a few tracks ahead has them at hand when their turn comes.
     // While the structure stays as it was when every track last left its note, the targets that the notes name are
     // there still.
+    // Only applying a track can change the structure, so it is looked at again only after one has been applied.
+    bool known = checkedAt_ == before;
+    const bool whole = weight >= 1;
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
-        const bool known = checkedAt_ == scene.StructureVersion();
-        if (known && weight >= 1 && left_[i].StillThere()) continue;
+        if (known && whole && left_[i].StillThere()) continue;
         if (i + 2 * Lookahead < tracks_.size() && !left_[i + 2 * Lookahead].Holder) {
             tracks_[i + 2 * Lookahead]->PrefetchSelf();
         }
@@ -328,6 +330,7 @@ void BoundClip::Apply(float seconds, float weight) {
         }
         tracks_[i]->Apply(seconds, weight, known);
         tracks_[i]->Leave(left_[i], weight);
+        known = checkedAt_ == scene.StructureVersion();
     }
     checkedAt_.reset();
     if (scene.StructureVersion() == before) checkedAt_ = before;

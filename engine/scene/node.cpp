@@ -241,19 +241,17 @@ void Node::InvalidateWorld() {
     for (Node* child : children_) child->InvalidateWorld();
 }
 
-const Mat4& Node::LocalToWorld() const {
-    if (std::exchange(worldIsStale_, false)) {
-        ++worldSerial_;
-        const Mat4 local = Mat4::Compose(localPosition_, localRotation_, localScale_);
-        if (parent_) {
-            localToWorld_ = parent_->LocalToWorld() * local;
-            rotation_ = parent_->rotation_ * localRotation_;
-        } else {
-            localToWorld_ = local;
-            rotation_ = localRotation_;
-        }
+void Node::RefreshWorld() const {
+    worldIsStale_ = false;
+    ++worldSerial_;
+    const Mat4 local = Mat4::Compose(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        localToWorld_ = parent_->LocalToWorld() * local;
+        rotation_ = parent_->rotation_ * localRotation_;
+    } else {
+        localToWorld_ = local;
+        rotation_ = localRotation_;
     }
-    return localToWorld_;
 }
 
 const Mat4& Node::WorldToLocal() const {
@@ -274,11 +272,6 @@ void Node::SetLocalRotation(Quat rotation) {
 
 void Node::SetLocalScale(Vec3 scale) {
     if (std::exchange(localScale_, scale) != scale) InvalidateWorld();
-}
-
-Quat Node::Rotation() const {
-    LocalToWorld();
-    return rotation_;
 }
 
 Vec3 Node::WorldScale() const { return parent_ ? parent_->WorldScale() * localScale_ : localScale_; }

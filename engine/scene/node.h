@@ -94,15 +94,22 @@ public:
     void SetLocalScale(Vec3 scale);
     Vec3 Position() const { return LocalToWorld().Translation(); }
     /// The product of the local rotations from the root down, cached with `LocalToWorld`.
-    Quat Rotation() const;
+    Quat Rotation() const {
+        LocalToWorld();
+        return rotation_;
+    }
     /// The product of the local scales from the root down.
     Vec3 WorldScale() const;
     void SetPosition(Vec3 position);
     void SetRotation(Quat rotation);
     Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
     void LookAt(Vec3 target, Vec3 up = Vec3::Up());
-    /// Cached until this node or an ancestor moves.
-    const Mat4& LocalToWorld() const;
+    /// Cached until this node or an ancestor moves. Asked of most nodes many times a frame, and mostly cached, so only
+    /// working it out anew is a call.
+    const Mat4& LocalToWorld() const {
+        if (worldIsStale_) RefreshWorld();
+        return localToWorld_;
+    }
     /// Changes whenever `LocalToWorld` is worked out anew, and only then: while a node's serial stays the same, so does
     /// its matrix, which lets a cache of what was made from it skip comparing matrices. Another node may have the same
     /// serial.
@@ -200,6 +207,7 @@ private:
     void RequireAlive() const;
     void Notify(NodeChange change);
     void InvalidateWorld();
+    void RefreshWorld() const;
     void RefreshActive();
     void SpreadActive(std::vector<Handle<Component>>& affected);
     void Bury();

@@ -68,6 +68,17 @@ CutOutFigure::Eye CutOutFigure::EyeOf(const Node& camera) {
     return eye;
 }
 
+const CutOutFigure::Eye& CutOutFigure::EyeFrom(const Node& camera) {
+    const Quat turn = camera.Rotation();
+    // Compared bit for bit: a zero of the other sign may give another eye.
+    const auto bits = [](Quat q) { return std::bit_cast<std::array<float, 4>>(q); };
+    if (!eyeTurn_ || !SameBits(bits(*eyeTurn_), bits(turn))) {
+        eye_ = EyeOf(camera);
+        eyeTurn_ = turn;
+    }
+    return eye_;
+}
+
 void CutOutFigure::Pose(FigurePart& part, SpriteRenderer& renderer, const Node& figure, View view, bool facesLeft,
                         const Eye& eye, Posed& last) {
     SpriteRenderer* const sprite = &renderer;
@@ -172,7 +183,7 @@ std::vector<CutOutFigure::Part>& CutOutFigure::Parts() {
 void CutOutFigure::OnLateUpdate() {
     const Camera* camera = Camera::Main();
     if (!camera) return;
-    const Eye eye = EyeOf(camera->GetNode());
+    const Eye& eye = EyeFrom(camera->GetNode());
     const Vec3 viewForward = eye.Forward;
     const Vec3 viewRight = eye.Right;
     const Vec3 toViewer = Flat(viewForward * -1);

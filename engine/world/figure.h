@@ -7,6 +7,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/picture.h"
+#include "engine/math/transform.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
 
@@ -81,6 +82,8 @@ private:
     };
 
     static Eye EyeOf(const Node& camera);
+    /// The eye of the camera, worked out again only when the camera has turned: it depends on nothing else.
+    const Eye& EyeFrom(const Node& camera);
     /// The parts below the node in the order they are posed, found again whenever the scene's structure changes.
     std::vector<Part>& Parts();
     /// Turns `part` towards the viewer and shows the picture of `view`; `figure` is the topmost node above it that has
@@ -92,6 +95,9 @@ private:
 
     View seen_ = View::Front;
     bool facesLeft_ = false;
+    /// The camera's turn that `eye_` was worked out from.
+    std::optional<Quat> eyeTurn_;
+    Eye eye_;
     std::vector<Part> parts_;
     std::optional<std::uint64_t> partsVersion_;
 };

@@ -145,6 +145,35 @@ TEST_F(FigureTest, PartsThatComeOrGoAreFoundInTheNextFrame) {
     EXPECT_EQ(gun.LocalRotation(), Quat{});
 }
 
+TEST_F(FigureTest, EveryPartTurnsWithTheCameraWhenItTurnsBackAndForth) {
+    Node& eye = Camera::Main()->GetNode();
+    const Quat start = eye.LocalRotation();
+    // Back to a turn seen before, and to one that differs only in the sign of a zero, the parts follow as well.
+    const std::vector<Quat> turns{Quat::FromEuler({35, 210, 0}), start,           Quat::FromEuler({60, 120, 0}), start,
+                                  Quat{-0.0f, 0, 0, 1},          Quat{0, 0, 0, 1}};
+    for (const Quat& turn : turns) {
+        eye.SetLocalRotation(turn);
+        Ui.Step();
+        for (const FigurePart* part : {Arm, Gun}) {
+            const Vec3 forward = part->GetNode().Forward();
+            EXPECT_NEAR(Distance(forward, eye.Forward()), 0, 1e-4f) << part->GetNode().Name();
+        }
+        // A copy, which knows nothing of the frames before, poses its parts just so, to the bit.
+        Node& copy = Instantiate(Figure->GetNode());
+        Ui.Step();
+        const auto same = [](const Node& a, const Node& b) {
+            const Quat x = a.LocalRotation();
+            const Quat y = b.LocalRotation();
+            const Vec3 p = a.LocalPosition();
+            const Vec3 q = b.LocalPosition();
+            return std::memcmp(&x, &y, sizeof x) == 0 && std::memcmp(&p, &q, sizeof p) == 0;
+        };
+        EXPECT_TRUE(same(Arm->GetNode(), *copy.FindChild("Shoulder/Arm")));
+        EXPECT_TRUE(same(Gun->GetNode(), *copy.FindChild("Shoulder/Hand/Gun")));
+        copy.DestroyNow();
+    }
+}
+
 TEST_F(FigureTest, APartPosedAgainIsWherePosingItAnewPutsIt) {
     // What a pose leaves on a part, to the bit.
     struct Left {

@@ -202,47 +202,82 @@ Vec3 GridIndication::ProjectToCameraPlane(const engine::Camera& camera, Vec3 poi
     return point - forward * engine::Dot(point - eye, forward);
 }
 
-void GridIndication::SceneryCoverNow(const engine::Camera& camera, Map3D& map, SceneryCover& cover) const {
-    cover.map = &map;
-    cover.structure = engine::Scene::Current().StructureVersion();
-    cover.layer = engine::Layers::NameToLayer("World");
-    cover.side = 0.3f * map.Tiles.tileSize();
-    cover.eyeNode = &camera.GetNode();
-    cover.eye = camera.GetNode().WorldSerial();
-    cover.figures.clear();
-    cover.shapes.clear();
-    if (cover.layer < 0) return;
+GridIndication::CoverBasis GridIndication::CoverBasisNow(const engine::Camera& camera, const Map3D& map) const {
+    return {.map = &map,
+            .structure = engine::Scene::Current().StructureVersion(),
+            .layer = engine::Layers::NameToLayer("World"),
+            .side = 0.3f * map.Tiles.tileSize(),
+            .eyeNode = &camera.GetNode(),
+            .eye = camera.GetNode().WorldSerial()};
+}
+
+template <class Figure, class Shape>
+bool GridIndication::WalkCover(int layer, Figure&& figure, Shape&& shape) const {
     for (const auto& entry : view_->allEntities) {
-        const IDynamicObject* figure = entry.object.Get();
-        if (!figure || !figure->GetNode().IsActive()) continue;
-        if (const DynamicObjectModel* model = figure->model(); model && model->data && model->data->IsStuff()) continue;
-        cover.figures.emplace_back(figure, figure->GetNode().Position());
+        const IDynamicObject* found = entry.object.Get();
+        if (!found || !found->GetNode().IsActive()) continue;
+        if (const DynamicObjectModel* model = found->model(); model && model->data && model->data->IsStuff()) continue;
+        if (!figure(found, found->GetNode().Position())) return false;
     }
     // Only what a ray can hit: a shape that is switched on, not a trigger, on the layer.
     for (const engine::Collider* collider : engine::WorldSystem::Current().Colliders()) {
-        if (!collider->IsRunning() || collider->IsTrigger || collider->GetNode().Layer() != cover.layer) continue;
-        CoverShape shape{.collider = collider, .placed = collider->GetNode().WorldSerial()};
+        if (!collider->IsRunning() || collider->IsTrigger || collider->GetNode().Layer() != layer) continue;
+        CoverShape found{.collider = collider, .placed = collider->GetNode().WorldSerial()};
         if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
-            shape.center = box->Center;
-            shape.size = box->Size;
+            found.center = box->Center;
+            found.size = box->Size;
         } else {
             const engine::Bounds bounds = collider->WorldBounds();
-            shape.center = bounds.Min;
-            shape.size = bounds.Max;
+            found.center = bounds.Min;
+            found.size = bounds.Max;
         }
-        cover.shapes.push_back(shape);
+        if (!shape(found)) return false;
     }
+    return true;
+}
+
+// Each piece is compared as it is found, and the walk stops at the first that differs: at rest it finds none, and
+// writes nothing.
+bool GridIndication::CoverHolds(const CoverBasis& basis) const {
+    if (basis != coverFrom_.basis) return false;
+    if (basis.layer < 0) return true;
+    std::size_t figures = 0;
+    std::size_t shapes = 0;
+    const bool same = WalkCover(
+        basis.layer,
+        [&](const IDynamicObject* figure, Vec3 at) {
+            return figures < coverFrom_.figures.size() && coverFrom_.figures[figures++] == std::pair{figure, at};
+        },
+        [&](const CoverShape& shape) {
+            return shapes < coverFrom_.shapes.size() && coverFrom_.shapes[shapes++] == shape;
+        });
+    return same && figures == coverFrom_.figures.size() && shapes == coverFrom_.shapes.size();
 }
 
 void GridIndication::UpdateStaticObjects(const engine::Camera& camera) {
     Map3D* map = view_->mapGrid.Get();
     if (!map) return;
-    // Worked out into the same storage each frame: at rest it is the same as the last time, and the marks hold.
-    SceneryCoverNow(camera, *map, coverNow_);
-    if (coverNow_ == coverFrom_) return;
-    std::swap(coverFrom_, coverNow_);
+    // At rest what the marks would be worked out from is what they were, and they hold.
+    const CoverBasis basis = CoverBasisNow(camera, *map);
+    if (CoverHolds(basis)) return;
+    // Made again in the same storage, which a walking figure needs every frame.
+    coverFrom_.basis = basis;
+    coverFrom_.figures.clear();
+    coverFrom_.shapes.clear();
+    if (basis.layer >= 0) {
+        WalkCover(
+            basis.layer,
+            [&](const IDynamicObject* figure, Vec3 at) {
+                coverFrom_.figures.emplace_back(figure, at);
+                return true;
+            },
+            [&](const CoverShape& shape) {
+                coverFrom_.shapes.push_back(shape);
+                return true;
+            });
+    }
     std::vector<engine::Handle<ChangeOpacity>> uncovered = std::exchange(covering_, {});
-    if (coverFrom_.layer >= 0) CastCoverRays(camera);
+    if (coverFrom_.basis.layer >= 0) CastCoverRays(camera);
     for (const auto& fading : uncovered) {
         if (fading && std::ranges::find(covering_, fading) == covering_.end()) fading->SetOverlapByCharacter(false);
     }
@@ -250,13 +285,13 @@ void GridIndication::UpdateStaticObjects(const engine::Camera& camera) {
 
 void GridIndication::CastCoverRays(const engine::Camera& camera) {
     for (const auto& [figure, at] : coverFrom_.figures) {
-        const float side = coverFrom_.side;
+        const float side = coverFrom_.basis.side;
         for (const Vec3 point : {at + Vec3{side, 0, -side}, at - Vec3{side, 0, -side}}) {
             const Vec3 origin = ProjectToCameraPlane(camera, point);
             const Vec3 towards = point - origin;
             if (towards.Length() < 1e-6f) continue;
             for (const engine::RaycastHit& hit :
-                 engine::physics::RaycastAll({origin, towards.Normalized()}, 2000, 1u << coverFrom_.layer, 2)) {
+                 engine::physics::RaycastAll({origin, towards.Normalized()}, 2000, 1u << coverFrom_.basis.layer, 2)) {
                 engine::Node* node = hit.HitNode();
                 if (auto* fading = node ? node->GetComponent<ChangeOpacity>() : nullptr) {
                     fading->SetOverlapByCharacter(true);

@@ -150,8 +150,8 @@ private:
         engine::Vec3 size;
         bool operator==(const CoverShape&) const = default;
     };
-    /// What the scenery's marks were worked out from, and the scenery that they covered the figures with.
-    struct SceneryCover {
+    /// The camera, the map and the layer that the scenery's marks were worked out from.
+    struct CoverBasis {
         const Map3D* map = nullptr;
         std::uint64_t structure = 0;
         int layer = -1;
@@ -159,18 +159,26 @@ private:
         /// The camera's node, and the serial of its place in the world.
         const engine::Node* eyeNode = nullptr;
         std::uint32_t eye = 0;
+        bool operator==(const CoverBasis&) const = default;
+    };
+    /// What the scenery's marks were worked out from, and the scenery that they covered the figures with.
+    struct SceneryCover {
+        CoverBasis basis;
         std::vector<std::pair<const IDynamicObject*, engine::Vec3>> figures;
         std::vector<CoverShape> shapes;
-        bool operator==(const SceneryCover&) const = default;
     };
-    /// Fills `cover` with what the marks would be worked out from now.
-    void SceneryCoverNow(const engine::Camera& camera, Map3D& map, SceneryCover& cover) const;
+    CoverBasis CoverBasisNow(const engine::Camera& camera, const Map3D& map) const;
+    /// Hands each figure and each shape that the marks would be worked out from now, in order, to `figure` and
+    /// `shape`, until one of them answers false; answers whether none did.
+    template <class Figure, class Shape>
+    bool WalkCover(int layer, Figure&& figure, Shape&& shape) const;
+    /// Whether the marks hold: what they would be worked out from now is what they were worked out from.
+    bool CoverHolds(const CoverBasis& basis) const;
     /// Marks the scenery that the rays over the figures of `coverFrom_` meet, and lists it in `covering_`.
     void CastCoverRays(const engine::Camera& camera);
 
     TacticalViewBase* view_;
     SceneryCover coverFrom_;
-    SceneryCover coverNow_;
     std::vector<engine::Handle<ChangeOpacity>> covering_;
     std::optional<Zone> _lastImpactZone;
     engine::Handle<engine::LineRenderer> _lineOfPath;
