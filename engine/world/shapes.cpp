@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "base/text.h"
@@ -377,13 +378,25 @@ namespace {
 /// How far what a picture shows may spread as it is packed and filtered, in its texels or in pixels, the more of them.
 constexpr float BandSpread = 2;
 
+/// How many corners of the outline round the band's outer circle lie in each quarter, besides the stretches of the
+/// sides. An outline that keeps out of the picture's clear corners leaves a battle at rest a sixth fewer pixels to
+/// redraw than one whose corners reach into them; more corners would hug the band closer still, but each costs a
+/// triangle, and pieces of sixteen corners drawn as quads cost a frame's main thread a tenth more for no fewer pixels.
+constexpr int BandCornersAQuarter = 2;
+
+/// The band's four pieces, of `Corners` corners each; none where that is 0.
+struct BandShape {
+    std::array<std::array<WorldVertex, BandCornersAQuarter + 5>, 4> Pieces;
+    std::size_t Corners = 0;
+};
+
 /// The four pieces of the band of `plane`'s picture between a circle of `band.X` about its middle, inside which it is
 /// clear, and a circle of `band.Y` beyond which it is clear but at the middles of its sides (half its width being 1):
-/// a square hole within the one and an outline of twelve corners round the other, with a short stretch of each side of
-/// the picture about its middle. None where that would spare few pixels. The spread of what the picture of `texels`
-/// across shows is added to each side, where `sight` shows it the smallest.
-std::vector<std::array<WorldVertex, 6>> BandPieces(const Plane& plane, const View& sight, Vec2 band, float texels,
-                                                   Color color) {
+/// a square hole within the one and an outline round the other of a polygon whose sides touch it, with a short stretch
+/// of each side of the picture about its middle, where one piece ends and the next begins. None where that would spare
+/// few pixels. The spread of what the picture of `texels` across shows is added to each side, where `sight` shows it
+/// the smallest.
+BandShape BandPieces(const Plane& plane, const View& sight, Vec2 band, float texels, Color color) {
     if (!sight.Orthographic) return {};
     const Vec3 origin = sight.ToScreen(plane.Origin);
     const Vec2 across = sight.ToScreen(plane.Origin + plane.Right).XY() - origin.XY();
@@ -394,38 +407,66 @@ std::vector<std::array<WorldVertex, 6>> BandPieces(const Plane& plane, const Vie
     const float least = std::sqrt(std::max(0.0f, (sum - std::sqrt(std::max(0.0f, sum * sum - 4 * area * area))) / 2));
     if (!(least > 0)) return {};
     const float spread = BandSpread * 2 / std::min(least, std::max(texels, 1.0f));
-    const float hole = (band.X - spread) / std::sqrt(2.0f);
+    const float hole = band.X - spread;
     const float outer = band.Y + spread;
     const float side = spread;
-    if (!(hole > 0.25f) || !(outer < 1) || !(side < hole)) return {};
-    // The outline's corner at (c, c) lies where its side from (1, side) comes as near the middle as `outer`: the
-    // further in the corner, the nearer the side.
-    const auto reach = [&](float c) { return c * (1 - side) / std::sqrt((c - 1) * (c - 1) + (c - side) * (c - side)); };
-    float low = hole;
-    float high = 1;
-    for (int step = 0; step < 24; ++step) {
-        const float middle = (low + high) / 2;
-        (reach(middle) < outer ? low : high) = middle;
+    if (!(hole / std::sqrt(2.0f) > 0.25f) || !(outer < 1) || !(side * std::sqrt(2.0f) < hole)) return {};
+    // The outline from the right side's middle stretch to the top's: the polygon's corners between, as far out as
+    // lets its sides touch the outer circle, none of them beyond a side of the picture as `outer` < 1, less any that
+    // the stretches leave within the outline.
+    constexpr float Step = std::numbers::pi_v<float> / 2 / BandCornersAQuarter;
+    const float far = outer / std::cos(Step / 2);
+    std::array<Vec2, BandCornersAQuarter + 3> outline;
+    std::size_t corners = 0;
+    outline[corners++] = {1, -side};
+    outline[corners++] = {1, side};
+    for (int k = 0; k < BandCornersAQuarter; ++k) {
+        const float angle = (static_cast<float>(k) + 0.5f) * Step;
+        outline[corners++] = {far * std::cos(angle), far * std::sin(angle)};
     }
-    const float corner = high;
+    outline[corners++] = {side, 1};
+    // Whether the outline turns left at a corner, as it must to stay convex.
+    const auto turnsLeft = [&](std::size_t i) {
+        const Vec2 in = outline[i] - outline[i - 1];
+        const Vec2 out = outline[i + 1] - outline[i];
+        return in.X * out.Y - in.Y * out.X > 0;
+    };
+    for (std::size_t i = 2; i + 2 < corners;) {
+        if (turnsLeft(i)) {
+            ++i;
+            continue;
+        }
+        std::move(outline.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                  outline.begin() + static_cast<std::ptrdiff_t>(corners),
+                  outline.begin() + static_cast<std::ptrdiff_t>(i));
+        --corners;
+        // The corner before may now be one that the outline does not need.
+        i = std::max<std::size_t>(2, i - 1);
+    }
     // From the middle, across and up the picture, to its place on the plane and its coordinates, down from its top.
     const auto at = [&](Vec2 point) {
         const float u = (point.X + 1) / 2;
         const float up = (point.Y + 1) / 2;
         return WorldVertex{plane.Origin + plane.Right * u + plane.Up * up, {u, 1 - up}, color};
     };
-    // The piece on the right, anticlockwise, then the others turned a quarter at a time.
-    const std::array<Vec2, 6> right{Vec2{corner, -corner}, Vec2{1, -side},   Vec2{1, side},
-                                    Vec2{corner, corner},  Vec2{hole, hole}, Vec2{hole, -hole}};
-    std::vector<std::array<WorldVertex, 6>> pieces(4);
-    for (std::size_t k = 0; k < 4; ++k) {
-        for (std::size_t i = 0; i < right.size(); ++i) {
-            Vec2 point = right[i];
+    // The piece from the right side's middle to the top's, anticlockwise, its ends on the hole's corners that lie on
+    // the lines from the middle, so that the pieces share their corners; then the others turned a quarter at a time.
+    const auto hollow = [&](Vec2 point) { return point * (hole / point.Length()); };
+    std::array<Vec2, BandCornersAQuarter + 5> piece;
+    std::size_t count = 0;
+    piece[count++] = hollow(outline[0]);
+    for (std::size_t i = 0; i < corners; ++i) piece[count++] = outline[i];
+    piece[count++] = hollow(outline[corners - 1]);
+    BandShape shape;
+    shape.Corners = count;
+    for (std::size_t k = 0; k < shape.Pieces.size(); ++k) {
+        for (std::size_t i = 0; i < count; ++i) {
+            Vec2 point = piece[i];
             for (std::size_t turn = 0; turn < k; ++turn) point = {-point.Y, point.X};
-            pieces[k][i] = at(point);
+            shape.Pieces[k][i] = at(point);
         }
     }
-    return pieces;
+    return shape;
 }
 
 }  // namespace
@@ -433,9 +474,11 @@ std::vector<std::array<WorldVertex, 6>> BandPieces(const Plane& plane, const Vie
 void Decal::Paint(WorldPainter& painter) const {
     const Plane plane = DecalPlane(*this, painter.Placement(GetNode()));
     if (Sprite && Band.X > 0) {
-        const auto pieces = BandPieces(plane, painter.Sight(), Band, static_cast<float>(Sprite->Width), Color);
-        for (const auto& piece : pieces) painter.Polygon(piece, Sprite);
-        if (!pieces.empty()) return;
+        const BandShape shape = BandPieces(plane, painter.Sight(), Band, static_cast<float>(Sprite->Width), Color);
+        for (const auto& piece : shape.Pieces) {
+            if (shape.Corners > 0) painter.Polygon(std::span(piece.data(), shape.Corners), Sprite);
+        }
+        if (shape.Corners > 0) return;
     }
     const auto corners = Quad(plane, Color);
     painter.Polygon(corners, Sprite || !Soft ? Sprite : SoftSpot());

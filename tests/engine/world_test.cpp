@@ -533,8 +533,8 @@ TEST_F(WorldTest, ARingsDecalDrawnAsItsBandLooksAsItsWholePicture) {
         bool Banded;
     };
     const std::vector<Case> cases{
-        {0, {1, 1, 1}, 4, 128, true}, {45, {1.3f, 1, 0.7f}, 3, 128, true}, {30, {1, 1, 1}, 1.2f, 128, true},
-        {10, {1, 1, 1}, 2, 64, true}, {0, {1, 1, 1}, 0.3f, 128, false},
+        {0, {1, 1, 1}, 4, 128, true}, {45, {1.3f, 1, 0.7f}, 3, 128, true},   {30, {1, 1, 1}, 1.2f, 128, true},
+        {10, {1, 1, 1}, 2, 64, true}, {60, {0.8f, 1, 1.4f}, 1.5f, 64, true}, {0, {1, 1, 1}, 0.3f, 128, false},
     };
     Decal& ground = Square("Ground", {}, *Color::FromHex("406080"));
     ground.Size = {20, 10};
