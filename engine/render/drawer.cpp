@@ -280,6 +280,13 @@ bool Within(Vec2 point, const PixelBox& box) {
 
 bool Within(const Rect& bounds, const PixelBox& box) { return Within(bounds.Min, box) && Within(bounds.Max, box); }
 
+/// Whether every corner of the triangles from `first` to `end` of `corners`, indices of `vertices`, lies within `box`.
+bool AllWithin(std::span<const Vertex> vertices, std::span<const std::uint32_t> corners, std::size_t first,
+               std::size_t end, const PixelBox& box) {
+    return std::ranges::all_of(corners.subspan(first, end - first),
+                               [&](std::uint32_t corner) { return Within(vertices[corner].Position, box); });
+}
+
 /// Adds the rectangle of `quad`, whose first edge goes along a row where `across` and along a column otherwise, as
 /// much of it as lies within `box`: its corners moved to the box, with their texels, and its two triangles. Nothing
 /// where it lies outside.
@@ -322,29 +329,42 @@ void AddRectangleWithin(const std::array<const Vertex*, 4>& quad, bool across, c
     }
 }
 
-/// Adds what of the triangle lies within `box`, as a polygon cut by each side of the box in turn whose corners go to
-/// `cut`, counted from `cutBase` on; answers false, having added nothing, where it cannot be cut exactly.
-bool AddCutWithin(const Vertex& a, const Vertex& b, const Vertex& c, const PixelBox& box, std::uint32_t cutBase,
+/// The most corners of a polygon that is cut to a box in one piece; one of more is cut triangle by triangle.
+constexpr std::size_t MostCutCorners = 12;
+
+/// Adds what of the convex polygon of `corners` lies within `box`, as a polygon cut by each side of the box in turn
+/// whose corners go to `cut`, counted from `cutBase` on; answers false, having added nothing, where it cannot be cut
+/// exactly. Its corners must show alike all that they do not interpolate.
+bool AddCutWithin(std::span<const Vertex* const> corners, const PixelBox& box, std::uint32_t cutBase,
                   std::vector<Vertex>& cut, std::vector<std::uint32_t>& indices) {
     const float left = static_cast<float>(box.Left);
     const float right = static_cast<float>(box.Right);
     const float bottom = static_cast<float>(box.Bottom);
     const float top = static_cast<float>(box.Top);
-    if (a.Rgba != b.Rgba || a.Rgba != c.Rgba) return false;
     // What the renderer makes of a corner that is no finite number is its own affair.
-    for (const Vertex* corner : {&a, &b, &c}) {
+    for (const Vertex* corner : corners) {
+        if (corner->Rgba != corners.front()->Rgba) return false;
         if (!std::isfinite(corner->Position.X) || !std::isfinite(corner->Position.Y)) return false;
     }
     // Cut by each side of the box in turn, each new corner found from the corner inside towards the one outside, so
-    // that an edge that two triangles share is cut at the same point in both. What a corner shows alike at all of the
-    // triangle's is taken from the one whose flat values the renderer uses, the last.
+    // that an edge that two polygons share is cut at the same point in both. What a corner shows alike at all of the
+    // polygon's is taken from the one whose flat values the renderer uses, the last.
     struct Corner {
         Vec2 Position;
         Vec2 Uv;
     };
-    std::array<Corner, 8> polygon{{{a.Position, a.Uv}, {b.Position, b.Uv}, {c.Position, c.Uv}}};
-    std::array<Corner, 8> next{};
-    std::size_t count = 3;
+    // Each side adds a corner at most. The polygon cut so far and the one that a side cuts from it trade places.
+    std::array<std::array<Corner, MostCutCorners + 4>, 2> polygons;
+    Corner* polygon = polygons[0].data();
+    Corner* next = polygons[1].data();
+    std::size_t count = corners.size();
+    Rect bounds{corners.front()->Position, corners.front()->Position};
+    for (std::size_t k = 0; k < count; ++k) {
+        const Vec2 position = corners[k]->Position;
+        polygon[k] = {position, corners[k]->Uv};
+        bounds = {{std::min(bounds.Min.X, position.X), std::min(bounds.Min.Y, position.Y)},
+                  {std::max(bounds.Max.X, position.X), std::max(bounds.Max.Y, position.Y)}};
+    }
     // Whether a cut corner of an edge between corners on the renderer's grid lies off the edge or off the grid: the
     // renderer would then take the pixel centres on the edge, or a hair beside it, otherwise than for the whole.
     bool moved = false;
@@ -353,6 +373,8 @@ bool AddCutWithin(const Vertex& a, const Vertex& b, const Vertex& c, const Pixel
         const auto keeps = [&](const Corner& corner) {
             return keepsAbove ? along(corner.Position) >= edge : along(corner.Position) <= edge;
         };
+        // A side that the bounds lie within keeps the polygon as it is.
+        if (keepsAbove ? along(bounds.Min) >= edge : along(bounds.Max) <= edge) return;
         // Multiplied before it is divided, a corner where an edge between whole or half pixels crosses the box at a
         // whole or half pixel lies exactly there, as the corners of a cut plate's slanted edges do.
         const auto crossing = [&](const Corner& in, const Corner& out) {
@@ -372,17 +394,21 @@ bool AddCutWithin(const Vertex& a, const Vertex& b, const Vertex& c, const Pixel
             return corner;
         };
         std::size_t kept = 0;
+        const Corner* previous = &polygon[count - 1];
+        bool keptPrevious = keeps(*previous);
         for (std::size_t k = 0; k < count; ++k) {
-            const Corner& previous = polygon[(k + count - 1) % count];
             const Corner& now = polygon[k];
-            if (keeps(now)) {
-                if (!keeps(previous)) next[kept++] = crossing(now, previous);
+            const bool keptNow = keeps(now);
+            if (keptNow) {
+                if (!keptPrevious) next[kept++] = crossing(now, *previous);
                 next[kept++] = now;
-            } else if (keeps(previous)) {
-                next[kept++] = crossing(previous, now);
+            } else if (keptPrevious) {
+                next[kept++] = crossing(*previous, now);
             }
+            previous = &now;
+            keptPrevious = keptNow;
         }
-        polygon = next;
+        std::swap(polygon, next);
         count = kept;
     };
     side(0, left, true);
@@ -393,7 +419,7 @@ bool AddCutWithin(const Vertex& a, const Vertex& b, const Vertex& c, const Pixel
     if (count < 3) return true;
     const auto first = static_cast<std::uint32_t>(cut.size());
     for (std::size_t k = 0; k < count; ++k) {
-        Vertex corner = c;
+        Vertex corner = *corners.back();
         corner.Position = polygon[k].Position;
         corner.Uv = polygon[k].Uv;
         cut.push_back(corner);
@@ -406,15 +432,52 @@ bool AddCutWithin(const Vertex& a, const Vertex& b, const Vertex& c, const Pixel
     return true;
 }
 
+/// How far, in texels, the corners of a polygon may lie off the plane of its first triangle's texels for its triangles
+/// to be taken as one, cut to a box in one piece: each pixel then reads what it read, but for rounding.
+constexpr double FlatTexels = 1.0 / 256;
+
+/// Whether the corners of the polygon whose triangles are `corners`, indices of `vertices`, show the texels of a
+/// texture of `texels` on one plane, as those of a flat picture do, and alike all that they do not interpolate.
+bool IsFlatPolygon(std::span<const Vertex> vertices, std::span<const std::uint32_t> corners, Vec2 texels) {
+    const Vertex& a = vertices[corners[0]];
+    const Vertex& b = vertices[corners[1]];
+    const Vertex& c = vertices[corners[2]];
+    // The texels at a point as a + s (b - a) + t (c - a), in doubles.
+    const double ux = double{b.Position.X} - a.Position.X;
+    const double uy = double{b.Position.Y} - a.Position.Y;
+    const double vx = double{c.Position.X} - a.Position.X;
+    const double vy = double{c.Position.Y} - a.Position.Y;
+    const double turn = ux * vy - uy * vx;
+    if (!(std::abs(turn) > 0)) return false;
+    double most = 0;
+    // The corners after the first triangle's are the last of each triangle after it.
+    for (std::size_t at = 5; at < corners.size(); at += 3) {
+        const Vertex& d = vertices[corners[at]];
+        if (!AlikeButPlaced(a, d) || d.Rgba != a.Rgba) return false;
+        const double dx = double{d.Position.X} - a.Position.X;
+        const double dy = double{d.Position.Y} - a.Position.Y;
+        const double s = (dx * vy - dy * vx) / turn;
+        const double t = (ux * dy - uy * dx) / turn;
+        const double x = a.Uv.X + s * (double{b.Uv.X} - a.Uv.X) + t * (double{c.Uv.X} - a.Uv.X);
+        const double y = a.Uv.Y + s * (double{b.Uv.Y} - a.Uv.Y) + t * (double{c.Uv.Y} - a.Uv.Y);
+        most = std::max({most, std::abs(x - d.Uv.X) * texels.X, std::abs(y - d.Uv.Y) * texels.Y});
+    }
+    return AlikeButPlaced(a, b) && AlikeButPlaced(a, c) && most <= FlatTexels;
+}
+
 /// Where the triangles of `corners`, indices of `vertices`, lie within `box`: the indices of those wholly inside it,
 /// from `base` on, and polygons cut from the others, whose corners go to `cut` and are counted from `cutBase` on.
 /// Drawn without a scissor, they draw the pixels that they would under the box's scissor: its edges lie between pixel
 /// centres, and what a cut corner interpolates lies on the plane of its triangle. Colour is mixed in bytes, so a
 /// triangle whose corners differ in colour cannot be cut exactly, nor one with a corner that is no finite number, nor
 /// one whose edge between corners on the renderer's grid is cut where the renderer cannot place a corner on it:
-/// answers false, having added some, on the first such that reaches out of the box.
+/// answers false, having added some, on the first such that reaches out of the box. `texels` is the size of the texture
+/// that they read.
 bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corners, std::uint32_t base,
-           const PixelBox& box, std::uint32_t cutBase, std::vector<Vertex>& cut, std::vector<std::uint32_t>& indices) {
+           const PixelBox& box, Vec2 texels, std::uint32_t cutBase, std::vector<Vertex>& cut,
+           std::vector<std::uint32_t>& indices) {
+    // The end of the last polygon looked at: the triangles before it that are left are cut one by one.
+    std::size_t alone = 0;
     for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
         const Vertex& a = vertices[corners[i]];
         const Vertex& b = vertices[corners[i + 1]];
@@ -442,11 +505,28 @@ bool CutTo(std::span<const Vertex> vertices, std::span<const std::uint32_t> corn
                 continue;
             }
         }
+        // A polygon whose triangles show their texels on one plane is cut in one piece, into fewer triangles than its
+        // triangles cut one by one, each of which the renderer sets up on its own.
+        if (i >= alone) {
+            alone = PolygonEnd(corners, i, corners.size());
+            if (alone > i + 3 && (alone - i) / 3 + 2 <= MostCutCorners &&
+                !AllWithin(vertices, corners, i, alone, box) &&
+                IsFlatPolygon(vertices, corners.subspan(i, alone - i), texels)) {
+                std::array<const Vertex*, MostCutCorners> polygon{&a, &b};
+                std::size_t count = 2;
+                for (std::size_t k = i + 2; k < alone; k += 3) polygon[count++] = &vertices[corners[k]];
+                if (AddCutWithin(std::span(polygon.data(), count), box, cutBase, cut, indices)) {
+                    i = alone - 3;
+                    continue;
+                }
+            }
+        }
         if (inside) {
             for (std::size_t k = i; k < i + 3; ++k) indices.push_back(base + corners[k]);
             continue;
         }
-        if (!AddCutWithin(a, b, c, box, cutBase, cut, indices)) return false;
+        const std::array<const Vertex*, 3> triangle{&a, &b, &c};
+        if (!AddCutWithin(triangle, box, cutBase, cut, indices)) return false;
     }
     return true;
 }
@@ -804,7 +884,11 @@ void Drawer::PlanOperations(std::span<const DrawList* const> lists, const std::s
         }
         const auto first = static_cast<std::uint32_t>(drawn_.size());
         const std::size_t cutFirst = cut_.size();
-        const bool scissored = !CutTo(vertices, corners, base, box, offsets_.back(), cut_, drawn_);
+        // Where it reads no texture its corners read the white corner of a page, if anything.
+        const Texture* const texture = part.Drawn->Held.get();
+        const Vec2 texels = texture ? Vec2{static_cast<float>(texture->Width), static_cast<float>(texture->Height)}
+                                    : Vec2{Atlas::PageSide, Atlas::PageSide};
+        const bool scissored = !CutTo(vertices, corners, base, box, texels, offsets_.back(), cut_, drawn_);
         if (scissored) {
             // Drawn as it is under the piece's scissor.
             drawn_.resize(first);

@@ -3145,6 +3145,51 @@ TEST_F(DrawingTest, RectanglesCutToAreasShowTheirPicturesAsWhole) {
     }
 }
 
+// A polygon whose picture lies flat on it is cut to each area in one piece, and one whose picture does not is cut
+// triangle by triangle: either shows in the areas what it shows whole, and nothing outside them.
+TEST_F(DrawingTest, PolygonsCutToAreasShowTheirPicturesAsWhole) {
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    Atlas atlas;
+    const std::shared_ptr<Texture> page = atlas.PageLike(nullptr);
+    WriteChecker(*page, 0);
+    const std::array<std::uint8_t, 4> white{255, 255, 255, 255};
+    // The picture spread over a parallelogram turned askew, of which each polygon takes a part.
+    const auto at = [](Vec2 uv) { return Vec2{40.37f, 20.61f} + Vec2{180, 40} * uv.X + Vec2{-50, 170} * uv.Y; };
+    struct Case {
+        const char* Name;
+        std::vector<Vec2> Shown;
+        /// Where the picture lies on the polygon, none for where the parallelogram puts it.
+        std::vector<Vec2> Moved;
+    };
+    const std::vector<Vec2> hexagon{{0.25f, 0}, {0.75f, 0}, {1, 0.5f}, {0.75f, 1}, {0.25f, 1}, {0, 0.5f}};
+    std::vector<Vec2> bent = hexagon;
+    bent[3] = {0.6f, 0.9f};
+    const Case cases[] = {
+        {"a flat hexagon", hexagon, {}},
+        {"a flat pentagon", {{0, 0}, {1, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}}, {}},
+        {"a bent hexagon", hexagon, bent},
+    };
+    for (const Case& shown : cases) {
+        DrawList list;
+        list.Reset({256, 256});
+        list.Use(page);
+        std::vector<Vertex> corners;
+        for (std::size_t k = 0; k < shown.Shown.size(); ++k) {
+            const Vec2 uv = shown.Moved.empty() ? shown.Shown[k] : shown.Moved[k];
+            corners.push_back({at(shown.Shown[k]), CheckerUv(uv.X, uv.Y), white});
+        }
+        list.Add(corners);
+        const DrawList* const alone[] = {&list};
+        for (const std::vector<PixelBox>& areas : AreaCuts()) {
+            const DrawnByAreas drawn = DrawByAreas(drawer, alone, areas);
+            EXPECT_EQ(drawn.Outside, 0) << shown.Name << ", " << areas.size() << " areas";
+            // A corner cut from a picture's edge reads it where the whole one would, but for a rounding.
+            EXPECT_LE(drawn.Largest, 1) << shown.Name << ", " << areas.size() << " areas";
+        }
+    }
+}
+
 // Lists that mask, drawn together by areas, each start on a clear stencil in every area, however the areas' steps
 // are joined into calls: what one list marks masks nothing of the next.
 TEST_F(DrawingTest, ListsThatMaskDrawnTogetherByAreasMaskAsWhole) {
