@@ -71,6 +71,14 @@ struct Look {
         const auto layer = static_cast<std::uint8_t>(std::min(renderer.MaskLayer, 255));
         return {layer, renderer.WritesMask ? StencilWrite::Set : StencilWrite::None};
     }
+    /// Whether it is the look of `renderer` with `lit` and `backLit`, as `Of` would give it: found without making it,
+    /// for the renderers whose look stays the same, as most do.
+    bool IsOf(const Renderer& renderer, Color lit, bool backLit) const {
+        return Queue == renderer.RenderQueue && Tint == renderer.Tint && Opacity == renderer.Opacity &&
+               Emission == renderer.Emission && OutlineWidth == renderer.OutlineWidth &&
+               OutlineColor == renderer.OutlineColor && Frozen == renderer.FrozenPower && Lit == lit &&
+               Masking == MaskingOf(renderer) && BackLit == backLit;
+    }
     static Look Of(const WorldMaterial& material, Color lit) {
         return {material.RenderQueue,  material.Tint,         material.Opacity,     material.Emission,
                 material.OutlineWidth, material.OutlineColor, material.FrozenPower, lit};
@@ -93,8 +101,6 @@ struct Look {
                 Emission.B * Emission.A + Ice.B * frozen, 0};
     }
     bool Glows() const { return (Emission.A > 0 && (Emission.R + Emission.G + Emission.B) > 0) || Frozen > 0; }
-
-    friend bool operator==(const Look&, const Look&) = default;
 };
 
 /// Whether two projections put every point on the same pixel.
@@ -662,11 +668,13 @@ private:
             PaintCopy(*entry.Copy);
             Flush(frame);
         } else {
-            look_ = Look::Of(*entry.Source, entry.Source->lit_, entry.Source->isFigurePart_);
+            const Renderer& source = *entry.Source;
             Kept& kept = keeping.Kept[entry.SceneIndex];
             if (kept.Keyed) {
-                if (!kept.Painted || !(kept.Looks == look_) || kept.BackLight != BackLightColor ||
-                    kept.BackLightDirection != BackLightDirection || kept.JoinedRims != JoinRims) {
+                if (!kept.Painted || !kept.Looks.IsOf(source, source.lit_, source.isFigurePart_) ||
+                    kept.BackLight != BackLightColor || kept.BackLightDirection != BackLightDirection ||
+                    kept.JoinedRims != JoinRims) {
+                    look_ = Look::Of(source, source.lit_, source.isFigurePart_);
                     scratch_.Clear();
                     entry.Source->Paint(*this);
                     kept.Made->Clear();
@@ -690,6 +698,7 @@ private:
                 }
                 return;
             }
+            look_ = Look::Of(source, source.lit_, source.isFigurePart_);
             scratch_.Clear();
             entry.Source->Paint(*this);
             Flush(frame);
