@@ -486,6 +486,18 @@ private:
         Vec2 PackedFrom{-1, -1};
         Vec2 PackedFor;
         Vec2 Packed;
+        /// The atlas of the sprite that it was last fitted to, the atlas's generation then, and whether the sprite lay
+        /// on a shared page, where it stays while the generation does.
+        const Atlas* On = nullptr;
+        std::uint64_t Generation = 0;
+        bool Shared = false;
+
+        /// Whether the sprite that it was last fitted to, for `picture` shown at `shown`, is where it was on `atlas`
+        /// without asking for it again.
+        bool StaysOn(const Atlas& atlas, const Picture* picture, Vec2 shown) const {
+            return Known && Shared && On == &atlas && Generation == atlas.Generation() && From.Shows == picture &&
+                   PackedFor == shown;
+        }
     };
 
     /// What fitting `shape`, of `picture`, to `sprite` reads besides its corners.
@@ -1425,6 +1437,11 @@ private:
         // nothing of it is drawn. What was fitted alike before is taken as it came out then.
         const auto fit = [&](const Shape& shape, const AssetRef<Picture>& picture, Fitted* fitted) {
             const Fitted::Of of = FitOf(shape, picture.Get(), *sprite);
+            if (fitted) {
+                fitted->On = &atlas;
+                fitted->Generation = atlas.Generation();
+                fitted->Shared = !sprite->IsAlone;
+            }
             if (fitted && fitted->Known && fitted->From == of && fitted->Placed.size() == corners_.size() &&
                 std::memcmp(fitted->Placed.data(), corners_.data(), corners_.size() * sizeof(Vertex)) == 0) {
                 if (fitted->Used) list.Use(sprite->Page, true, true, shape.Rimmed);
@@ -1598,11 +1615,13 @@ private:
             const Shape& shape = from.Shapes[at];
             if (shape.Type == Kind::Glyph) return false;
             if (shape.Type == Kind::Pictured) {
-                // Asked for as drawing it would, so that the atlas keeps it.
                 Fitted& fitted = (*kept.Fits)[at - run.Begin];
                 const AssetRef<Picture>& picture = from.PictureOf(shape);
-                const Sprite& sprite = atlas.Get(picture, PackedFor(fitted, shape.PixelSize, *picture));
-                if (!fitted.Known || !(fitted.From == FitOf(shape, picture.Get(), sprite))) return false;
+                // One on a page of its own is asked for as drawing it would, so that the atlas keeps it.
+                if (!fitted.StaysOn(atlas, picture.Get(), shape.PixelSize)) {
+                    const Sprite& sprite = atlas.Get(picture, PackedFor(fitted, shape.PixelSize, *picture));
+                    if (!fitted.Known || !(fitted.From == FitOf(shape, picture.Get(), sprite))) return false;
+                }
             }
             given_.push_back({HeldLook(from, shape), shape.Count});
         }
