@@ -410,6 +410,24 @@ TEST_F(HeldWorldTest, APartAddedAgainAsItWasDrawnFollowsItsSpriteOntoAnotherAtla
     const std::vector<const Texture*> now = pagesUsed();
     EXPECT_TRUE(std::ranges::find(now, other.PageLike(nullptr).get()) != now.end());
     EXPECT_TRUE(std::ranges::find(now, atlas_.PageLike(nullptr).get()) == now.end());
+
+    // What it paints by, and a move that shows, are drawn at once.
+    const auto corners = [&] {
+        std::vector<Vertex> part;
+        for (const Vertex& corner : list_.Vertices()) {
+            if (corner.Rgba != std::array<std::uint8_t, 4>{255, 255, 255, 255}) part.push_back(corner);
+        }
+        return part;
+    };
+    sprite.Color = *Color::FromHex("ff0000");
+    Next();
+    ASSERT_FALSE(corners().empty());
+    EXPECT_EQ(corners().front().Rgba, (std::array<std::uint8_t, 4>{255, 0, 0, 255})) << "its new colour";
+    const float left = corners().front().Position.X;
+    figure.SetLocalPosition(figure.LocalPosition() + Vec3{0.02f, 0, 0});
+    Next();
+    ASSERT_FALSE(corners().empty());
+    EXPECT_NEAR(corners().front().Position.X, left + 1, 0.01f) << "moved by a pixel";
 }
 
 TEST_F(HeldWorldTest, FramesDrawnByTheirChangesShowWhatTheyShowDrawnWhole) {
