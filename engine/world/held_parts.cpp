@@ -113,6 +113,36 @@ std::optional<float> HeldParts::PlaceAgain(const void* source, std::uint32_t ind
     return Note(source, index, look, corners);
 }
 
+bool HeldParts::PlaceAllAgain(const void* source, std::span<const Given> parts) {
+    if (parts.empty()) return true;
+    const Item* first = Find(source, 0);
+    if (!first) return false;
+    const auto at = static_cast<std::size_t>(first - last_.Items.data());
+    if (at + parts.size() > last_.Items.size()) return false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const Item& was = last_.Items[at + i];
+        if (was.Source != source || was.Index != i || !(was.Looks == parts[i].Looks) || was.Count != parts[i].Count) {
+            return false;
+        }
+    }
+    // The parts of a source are noted one after another, and their corners with them.
+    const std::uint32_t from = last_.Items[at].First;
+    const Item& end = last_.Items[at + parts.size() - 1];
+    const auto base = static_cast<std::uint32_t>(now_.Corners.size());
+    now_.Corners.insert(now_.Corners.end(), last_.Corners.begin() + from,
+                        last_.Corners.begin() + end.First + end.Count);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        Item item = last_.Items[at + i];
+        item.First = base + (item.First - from);
+        now_.Items.push_back(item);
+    }
+    next_ = at + parts.size();
+    held_ += parts.size();
+    // No part of another source meets these.
+    metSource_ = nullptr;
+    return true;
+}
+
 void HeldParts::Meet(const void* source) {
     if (source != metSource_) {
         metSource_ = source;

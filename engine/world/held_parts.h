@@ -59,6 +59,16 @@ public:
     /// at each corner. Nothing is placed, and none is returned, where that drawing has no such part.
     std::optional<float> PlaceAgain(const void* source, std::uint32_t index, const Look& look,
                                     std::span<Vertex> corners);
+    /// A part as it is given: its look and how many corners it has.
+    struct Given {
+        Look Looks;
+        std::uint32_t Count = 0;
+    };
+    /// Places every part of `source`, `parts` in their order from the first, as `PlaceAgain` places each where the
+    /// caller knows that they are given as they were in the drawing before, corners and all: they go where that
+    /// drawing put them, which is what it noted of them, in one copy. False, with nothing placed, where that drawing
+    /// has no such parts in a row.
+    bool PlaceAllAgain(const void* source, std::span<const Given> parts);
     /// How many parts the drawing so far put where they were last drawn.
     std::size_t HeldCount() const { return held_; }
 

@@ -71,6 +71,14 @@ struct Look {
         const auto layer = static_cast<std::uint8_t>(std::min(renderer.MaskLayer, 255));
         return {layer, renderer.WritesMask ? StencilWrite::Set : StencilWrite::None};
     }
+    /// Whether it is the look of `renderer` with `lit` and `backLit`, as `Of` would give it: found without making it,
+    /// for the renderers whose look stays the same, as most do.
+    bool IsOf(const Renderer& renderer, Color lit, bool backLit) const {
+        return Queue == renderer.RenderQueue && Tint == renderer.Tint && Opacity == renderer.Opacity &&
+               Emission == renderer.Emission && OutlineWidth == renderer.OutlineWidth &&
+               OutlineColor == renderer.OutlineColor && Frozen == renderer.FrozenPower && Lit == lit &&
+               Masking == MaskingOf(renderer) && BackLit == backLit;
+    }
     static Look Of(const WorldMaterial& material, Color lit) {
         return {material.RenderQueue,  material.Tint,         material.Opacity,     material.Emission,
                 material.OutlineWidth, material.OutlineColor, material.FrozenPower, lit};
@@ -93,8 +101,6 @@ struct Look {
                 Emission.B * Emission.A + Ice.B * frozen, 0};
     }
     bool Glows() const { return (Emission.A > 0 && (Emission.R + Emission.G + Emission.B) > 0) || Frozen > 0; }
-
-    friend bool operator==(const Look&, const Look&) = default;
 };
 
 /// Whether two projections put every point on the same pixel.
@@ -476,6 +482,56 @@ private:
         bool Used = false;
         bool Added = false;
         std::vector<Vertex> Corners;
+        /// The size that its picture was last packed at, for the picture's own size and the size that it was shown at.
+        Vec2 PackedFrom{-1, -1};
+        Vec2 PackedFor;
+        Vec2 Packed;
+        /// The atlas of the sprite that it was last fitted to, the atlas's generation then, and whether the sprite lay
+        /// on a shared page, where it stays while the generation does.
+        const Atlas* On = nullptr;
+        std::uint64_t Generation = 0;
+        bool Shared = false;
+
+        /// Whether the sprite that it was last fitted to, for `picture` shown at `shown`, is where it was on `atlas`
+        /// without asking for it again.
+        bool StaysOn(const Atlas& atlas, const Picture* picture, Vec2 shown) const {
+            return Known && Shared && On == &atlas && Generation == atlas.Generation() && From.Shows == picture &&
+                   PackedFor == shown;
+        }
+    };
+
+    /// What fitting `shape`, of `picture`, to `sprite` reads besides its corners.
+    static Fitted::Of FitOf(const Shape& shape, const Picture* picture, const Sprite& sprite) {
+        return {.Shows = picture,
+                .Masking = shape.Masking,
+                .Rimmed = shape.Rimmed,
+                .RimShift = shape.RimShift,
+                .RimColor = shape.RimColor,
+                .Page = sprite.Page.get(),
+                .Uv = sprite.Uv,
+                .SpriteShows = sprite.Shows};
+    }
+
+    /// The size that `picture` is packed at where it is shown at `shown`, worked out once for what `fitted` was last
+    /// fitted from.
+    static Vec2 PackedFor(Fitted& fitted, Vec2 shown, const Picture& picture) {
+        const Vec2 native{static_cast<float>(picture.Width), static_cast<float>(picture.Height)};
+        if (fitted.PackedFrom != native || fitted.PackedFor != shown) {
+            fitted.PackedFrom = native;
+            fitted.PackedFor = shown;
+            fitted.Packed = PackedSize(shown, picture);
+        }
+        return fitted.Packed;
+    }
+
+    /// What the drawing of a renderer's kept polygons added to a list, to be added again in one go while the very
+    /// polygons are drawn where that drawing put them, from the same sprites, after what left the list using what it
+    /// used then.
+    struct Emitted {
+        std::int64_t Step = -1;
+        const Texture* Into = nullptr;
+        Material Before;
+        DrawnPiece Piece;
     };
 
     /// How a renderer was projected for a camera, kept while everything that it paints by stays the same: its
@@ -529,6 +585,8 @@ private:
         const Texture* DrawnInto = nullptr;
         /// The `MadeSerial` of what that drawing drew.
         std::uint64_t DrawnSerial = 0;
+        /// What that drawing added to its list, once asked.
+        std::unique_ptr<Emitted> Added;
     };
 
     /// What is kept of the renderers for the camera of one frame, by their place among the renderers.
@@ -622,11 +680,13 @@ private:
             PaintCopy(*entry.Copy);
             Flush(frame);
         } else {
-            look_ = Look::Of(*entry.Source, entry.Source->lit_, entry.Source->isFigurePart_);
+            const Renderer& source = *entry.Source;
             Kept& kept = keeping.Kept[entry.SceneIndex];
             if (kept.Keyed) {
-                if (!kept.Painted || !(kept.Looks == look_) || kept.BackLight != BackLightColor ||
-                    kept.BackLightDirection != BackLightDirection || kept.JoinedRims != JoinRims) {
+                if (!kept.Painted || !kept.Looks.IsOf(source, source.lit_, source.isFigurePart_) ||
+                    kept.BackLight != BackLightColor || kept.BackLightDirection != BackLightDirection ||
+                    kept.JoinedRims != JoinRims) {
+                    look_ = Look::Of(source, source.lit_, source.isFigurePart_);
                     scratch_.Clear();
                     entry.Source->Paint(*this);
                     kept.Made->Clear();
@@ -650,6 +710,7 @@ private:
                 }
                 return;
             }
+            look_ = Look::Of(source, source.lit_, source.isFigurePart_);
             scratch_.Clear();
             entry.Source->Paint(*this);
             Flush(frame);
@@ -1375,14 +1436,12 @@ private:
         // The corners of a pictured shape, placed, onto its sprite's page, with the list set to use that: false when
         // nothing of it is drawn. What was fitted alike before is taken as it came out then.
         const auto fit = [&](const Shape& shape, const AssetRef<Picture>& picture, Fitted* fitted) {
-            const Fitted::Of of{.Shows = picture.Get(),
-                                .Masking = shape.Masking,
-                                .Rimmed = shape.Rimmed,
-                                .RimShift = shape.RimShift,
-                                .RimColor = shape.RimColor,
-                                .Page = sprite->Page.get(),
-                                .Uv = sprite->Uv,
-                                .SpriteShows = sprite->Shows};
+            const Fitted::Of of = FitOf(shape, picture.Get(), *sprite);
+            if (fitted) {
+                fitted->On = &atlas;
+                fitted->Generation = atlas.Generation();
+                fitted->Shared = !sprite->IsAlone;
+            }
             if (fitted && fitted->Known && fitted->From == of && fitted->Placed.size() == corners_.size() &&
                 std::memcmp(fitted->Placed.data(), corners_.data(), corners_.size() * sizeof(Vertex)) == 0) {
                 if (fitted->Used) list.Use(sprite->Page, true, true, shape.Rimmed);
@@ -1433,10 +1492,14 @@ private:
                 case Kind::Textured: list.Use(from.TextureOf(shape)); break;
                 case Kind::Pictured: {
                     const AssetRef<Picture>& picture = from.PictureOf(shape);
-                    // The copies that outline or rim a polygon show its picture, or its silhouette of the same
-                    // size, at its size, one after another.
-                    if (picture->Width != packedWidth || picture->Height != packedHeight ||
-                        shape.PixelSize != lastShown) {
+                    Fitted* fitted = fits && nth < fits->size() ? &(*fits)[nth] : nullptr;
+                    if (fitted) {
+                        packed = PackedFor(*fitted, shape.PixelSize, *picture);
+                        packedWidth = -1;
+                    } else if (picture->Width != packedWidth || picture->Height != packedHeight ||
+                               shape.PixelSize != lastShown) {
+                        // The copies that outline or rim a polygon show its picture, or its silhouette of the same
+                        // size, at its size, one after another.
                         packed = PackedSize(shape.PixelSize, *picture);
                         packedWidth = picture->Width;
                         packedHeight = picture->Height;
@@ -1451,7 +1514,7 @@ private:
                         }
                     }
                     lastShown = shape.PixelSize;
-                    if (!fit(shape, picture, fits && nth < fits->size() ? &(*fits)[nth] : nullptr)) return false;
+                    if (!fit(shape, picture, fitted)) return false;
                     break;
                 }
                 case Kind::Glyph: {
@@ -1464,12 +1527,15 @@ private:
             return true;
         };
         bool marked = false;
+        // Whether the last shape drawn was added to the list, which then uses what it set.
+        bool added = false;
         // The still world is drawn upside down into its texture, which the drawer turns over, so that its edges
         // fall on the same pixels as on the screen.
         const float height = list.TargetSize().Y;
         const auto draw = [&](const Frame& from, const Shape& shape, const Renderer* painter, std::uint32_t nth,
                               std::vector<Fitted>* fits) {
-            if (!prepare(from, shape, painter, nth, fits)) return;
+            added = prepare(from, shape, painter, nth, fits);
+            if (!added) return;
             if (part == Part::Still) {
                 for (Vertex& corner : corners_) corner.Position.Y = height - corner.Position.Y;
             }
@@ -1499,7 +1565,11 @@ private:
             }
             drawnApart = 0;
             asBefore = keeps && held && IsDrawnAsBefore((*kept)[run.Slot], run, frame);
-            for (std::uint32_t at = run.Begin; at < run.End; ++at) {
+            const Material before = list.CurrentLook();
+            const bool onBottom = isBottom;
+            const bool again = asBefore && !isBottom && AddAgain((*kept)[run.Slot], run, frame, list, atlas, *held);
+            added = false;
+            for (std::uint32_t at = run.Begin; at < run.End && !again; ++at) {
                 draw(from, from.Shapes[at], run.Source, at - run.Begin, fits);
             }
             if (keeps) {
@@ -1507,10 +1577,12 @@ private:
                 if (keptRun.Tag == 0) keptRun.Tag = NewSpanTag();
                 list.Tag(keptRun.Tag, start);
                 if (held && run.From == keptRun.Made.get()) {
-                    keptRun.DrawnApart = drawnApart;
+                    // Added again, its parts went where they went before, as far from where they were projected.
+                    if (!again) keptRun.DrawnApart = drawnApart;
                     keptRun.DrawnStep = steps_;
                     keptRun.DrawnInto = frame.Target.get();
                     keptRun.DrawnSerial = keptRun.MadeSerial;
+                    NoteAdded(keptRun, again, !onBottom && added, before, start, list, frame.Target.get());
                 }
             }
         }
@@ -1524,6 +1596,57 @@ private:
             });
         }
         list.Masking = {};
+    }
+
+    /// Adds the run of `kept` as the drawing of the step before added it, where it shows the very polygons that that
+    /// drawing placed (`IsDrawnAsBefore`), which `held` puts where it put them: those corners fitted to the same
+    /// sprites come to the same triangles, and the list uses what it used then. False, with nothing added, where any
+    /// of that is not so.
+    bool AddAgain(const Kept& kept, const Run& run, const Frame& frame, DrawList& list, Atlas& atlas, HeldParts& held) {
+        const Emitted* emitted = kept.Added.get();
+        const std::uint32_t parts = run.End - run.Begin;
+        if (!emitted || emitted->Step != steps_ - 1 || emitted->Into != frame.Target.get() ||
+            !(emitted->Before == list.CurrentLook()) || !list.Clip.empty() || !kept.Fits || kept.Fits->size() < parts) {
+            return false;
+        }
+        const Frame& from = ShapesOf(frame, run);
+        given_.clear();
+        for (std::uint32_t at = run.Begin; at < run.End; ++at) {
+            const Shape& shape = from.Shapes[at];
+            if (shape.Type == Kind::Glyph) return false;
+            if (shape.Type == Kind::Pictured) {
+                Fitted& fitted = (*kept.Fits)[at - run.Begin];
+                const AssetRef<Picture>& picture = from.PictureOf(shape);
+                // One on a page of its own is asked for as drawing it would, so that the atlas keeps it.
+                if (!fitted.StaysOn(atlas, picture.Get(), shape.PixelSize)) {
+                    const Sprite& sprite = atlas.Get(picture, PackedFor(fitted, shape.PixelSize, *picture));
+                    if (!fitted.Known || !(fitted.From == FitOf(shape, picture.Get(), sprite))) return false;
+                }
+            }
+            given_.push_back({HeldLook(from, shape), shape.Count});
+        }
+        if (!held.PlaceAllAgain(run.Source, given_)) return false;
+        list.Add(emitted->Piece);
+        list.Masking = from.Shapes[run.End - 1].Masking;
+        return true;
+    }
+
+    /// Keeps what the drawing of `kept`'s polygons added to `list` since `start`, to be added again, where `whole`:
+    /// its last shape was added, which leaves the list using what that set, and nothing before the run was left on
+    /// the bottom of the list, which draws differently.
+    void NoteAdded(Kept& kept, bool again, bool whole, const Material& before, const DrawList::Mark& start,
+                   const DrawList& list, const Texture* into) {
+        if (!kept.Added) kept.Added = std::make_unique<Emitted>();
+        Emitted& emitted = *kept.Added;
+        if (again) {
+            emitted.Step = steps_;
+            return;
+        }
+        emitted.Step = whole && list.Clip.empty() ? steps_ : -1;
+        if (emitted.Step < 0) return;
+        emitted.Into = into;
+        emitted.Before = before;
+        list.CopySince(start, emitted.Piece);
     }
 
     /// Where the parts of `frame` were last drawn, while a window that draws only what changed shows it; the still
@@ -1589,6 +1712,8 @@ private:
     /// What renderers that are gone kept, which the frames of this step may point into.
     std::vector<std::unique_ptr<Frame>> retired_;
     std::vector<Entry> entries_;
+    /// Scratch of `AddAgain`: the parts of a run as they are given.
+    std::vector<HeldParts::Given> given_;
     /// Scratch of `KeepOrder`: where each renderer's entry lies, and the entries in the last order.
     std::vector<std::uint32_t> placeOf_;
     std::vector<Entry> ordered_;

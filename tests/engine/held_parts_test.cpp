@@ -369,6 +369,67 @@ TEST_F(HeldWorldTest, PiecesOfOneRendererThatShareCornersStillMeetWhenOneIsHeld)
 
 // A frame drawn by its changes shows what the same frame drawn whole shows, while parts drift, some held and some
 // drawn where they are, over a still world.
+// A part held where the frame before drew it adds what it added then in one go, which must still follow what it is
+// drawn from: its sprite, here on the pages of another atlas.
+TEST_F(HeldWorldTest, APartAddedAgainAsItWasDrawnFollowsItsSpriteOntoAnotherAtlas) {
+    // The ground goes into the still world, whose texture the list shows before the part.
+    Part->Sprite = Solid();
+    Part->Size = {18, 9};
+    Part->RenderQueue = 1000;
+    // A part of a figure, lying flat under the camera, that drifts.
+    Node& figure = Node::Create("Figure");
+    figure.SetLocalRotation(Quat::FromEuler({90, 0, 0}));
+    auto& sprite = figure.AddComponent<SpriteRenderer>();
+    sprite.Sprite = Solid();
+    sprite.Size = {2, 2};
+    const auto drift = [&] { figure.SetLocalPosition(figure.LocalPosition() + Vec3{0.0001f, 0, 0}); };
+    WorldSystem& world = WorldSystem::Current();
+    world.KeepStillWorld(true);
+    const auto pagesUsed = [&] {
+        std::vector<const Texture*> pages;
+        for (const Batch& batch : list_.Batches()) pages.push_back(batch.Look.Pixels);
+        return pages;
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        drift();
+        Next();
+    }
+    const std::vector<Vertex> drawn(list_.Vertices().begin(), list_.Vertices().end());
+    const std::vector<const Texture*> pages = pagesUsed();
+    ASSERT_TRUE(std::ranges::find(pages, atlas_.PageLike(nullptr).get()) != pages.end());
+    drift();
+    Next();
+    EXPECT_TRUE(std::ranges::equal(list_.Vertices(), drawn)) << "held where it was drawn";
+    EXPECT_EQ(pagesUsed(), pages);
+
+    Atlas other;
+    drift();
+    Game.Step();
+    world.Draw(list_, other);
+    EXPECT_TRUE(std::ranges::equal(list_.Vertices(), drawn, {}, &Vertex::Position, &Vertex::Position)) << "still held";
+    const std::vector<const Texture*> now = pagesUsed();
+    EXPECT_TRUE(std::ranges::find(now, other.PageLike(nullptr).get()) != now.end());
+    EXPECT_TRUE(std::ranges::find(now, atlas_.PageLike(nullptr).get()) == now.end());
+
+    // What it paints by, and a move that shows, are drawn at once.
+    const auto corners = [&] {
+        std::vector<Vertex> part;
+        for (const Vertex& corner : list_.Vertices()) {
+            if (corner.Rgba != std::array<std::uint8_t, 4>{255, 255, 255, 255}) part.push_back(corner);
+        }
+        return part;
+    };
+    sprite.Color = *Color::FromHex("ff0000");
+    Next();
+    ASSERT_FALSE(corners().empty());
+    EXPECT_EQ(corners().front().Rgba, (std::array<std::uint8_t, 4>{255, 0, 0, 255})) << "its new colour";
+    const float left = corners().front().Position.X;
+    figure.SetLocalPosition(figure.LocalPosition() + Vec3{0.02f, 0, 0});
+    Next();
+    ASSERT_FALSE(corners().empty());
+    EXPECT_NEAR(corners().front().Position.X, left + 1, 0.01f) << "moved by a pixel";
+}
+
 TEST_F(HeldWorldTest, FramesDrawnByTheirChangesShowWhatTheyShowDrawnWhole) {
     auto checks = std::make_shared<Picture>();
     checks->Width = checks->Height = 16;
