@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_tree.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ranges>
 
 #include "engine/core/log.h"
@@ -20,6 +21,8 @@ constexpr float Invisible = 0.5f / 255;
 /// How far, in pixels, a graphic may reach out of its box and still be sure to be drawn.
 constexpr Vec2 Overhang{32, 32};
 constexpr std::size_t MostTargetsKept = 64;
+/// A graphic filled from a side is drawn in two pieces, split at the last of so many steps that the fill reaches.
+constexpr float FillSteps = 16;
 
 template <class T>
 void Note(T*& slot, Element* element) {
@@ -56,9 +59,20 @@ void DrawFilled(Painter& painter, Graphic& graphic, const Rect& area) {
     if (amount == 1) return graphic.Draw(painter, area);
     if (amount == 0) return;
 
+    // Up to the last whole step and from there to the edge: as a bar grows, only the triangles of the last step
+    // change, and only they are drawn again.
     const auto upTo = [&](Vec2 start, Vec2 end, Vec2 along) {
         const Vec2 edge = Lerp(start, end, amount);
-        DrawWithin(painter, graphic, area, {painter.Transform.LeftOf(edge, edge + along)});
+        const float steps = std::floor(amount * FillSteps);
+        if (steps == 0) return DrawWithin(painter, graphic, area, {painter.Transform.LeftOf(edge, edge + along)});
+        const Vec2 step = Lerp(start, end, steps / FillSteps);
+        const HalfPlane before = painter.Transform.LeftOf(step, step + along);
+        DrawWithin(painter, graphic, area, {before});
+        // The other side of the very same line, so that the two pieces meet without a gap or an overlap.
+        if (steps < amount * FillSteps) {
+            DrawWithin(painter, graphic, area,
+                       {HalfPlane{before.Origin, -before.Direction}, painter.Transform.LeftOf(edge, edge + along)});
+        }
     };
     switch (graphic.FillFrom) {
         case FillFrom::Left: return upTo(area.Min, area.Max, {0, 1});

@@ -2152,6 +2152,41 @@ TEST_F(DrawingTest, ARenderTextureThatChangesALittleRedrawsALittle) {
     EXPECT_EQ(test::PixelAt(*changed, {120, 280}), "00ff00");
 }
 
+// A bar that grows is drawn in two pieces, up to the last step that it reaches and from there to its end, so that a
+// frame redraws only about its end, but where it passes a step. Drawn by its changes, it shows what drawing it whole
+// does, and its pieces meet without a seam: a translucent fill of one colour shows the same all along.
+TEST_F(DrawingTest, ABarThatGrowsRedrawsOnlyAboutItsEnd) {
+    Show(R"(
+/Back: {Box: {fill: 0}, Plate: {color: 203040}}
+/Bar: {Box: {bottomLeft: [100, 100, 800, 24]}, Plate: {color: 30a0ff 80%, cut: 6, fillAmount: 0.3}}
+)");
+    Window& window = Engine::Current().AddService<Window>(WindowOptions{.Offscreen = true});
+    ASSERT_TRUE(window.DrawsChangesOnly());
+    Ui.Step();
+    window.Present();
+    int small = 0;
+    for (int i = 1; i <= 40; ++i) {
+        // Three pixels a frame, and a step of fifty.
+        Get<Plate>("Bar").FillAmount = 0.3f + static_cast<float>(i) * 0.004f;
+        Ui.Step();
+        ASSERT_TRUE(window.Present());
+        const auto changed = window.ReadShown();
+        ASSERT_TRUE(window.ShownAreas()) << i;
+        std::int64_t area = 0;
+        for (const PixelBox& box : *window.ShownAreas()) area += box.Area();
+        if (area <= 24 * 60) ++small;
+        window.MarkFrameDirty();
+        ASSERT_TRUE(window.Present());
+        EXPECT_TRUE(changed->Pixels == window.ReadShown()->Pixels) << i;
+        const std::string fill = test::PixelAt(*changed, {110, 112});
+        for (float x = 111; x < 100 + 800 * Get<Plate>("Bar").FillAmount - 8; ++x) {
+            ASSERT_EQ(test::PixelAt(*changed, {x, 112}), fill) << "frame " << i << ", x " << x;
+        }
+    }
+    // The fill passes three steps of a sixteenth: 0.3125, 0.375 and 0.4375.
+    EXPECT_GE(small, 37);
+}
+
 // A text that brings new glyphs onto the page that every plate and picture draws from, and texels written into a
 // texture of its own, are drawn by their changes as a whole frame would draw them, and only about where they show.
 TEST_F(DrawingTest, TexelsWrittenIntoAPageOrATextureRedrawOnlyWhereTheyShow) {
