@@ -432,7 +432,7 @@ BandShape BandPieces(const Plane& plane, const View& sight, Vec2 band, float tex
         return in.X * out.Y - in.Y * out.X > 0;
     };
     // Every corner between the two stretches is looked at, the last of them too: a ring whose outer circle lies well
-    // within the picture, shown small, leaves the outline concave there once the corner before it is dropped.
+    // within the picture leaves the outline concave there once the corner before it is dropped.
     for (std::size_t i = 2; i + 1 < corners;) {
         if (turnsLeft(i)) {
             ++i;
