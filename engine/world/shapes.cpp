@@ -431,7 +431,9 @@ BandShape BandPieces(const Plane& plane, const View& sight, Vec2 band, float tex
         const Vec2 out = outline[i + 1] - outline[i];
         return in.X * out.Y - in.Y * out.X > 0;
     };
-    for (std::size_t i = 2; i + 2 < corners;) {
+    // Every corner between the two stretches is looked at, the last of them too: a ring whose outer circle lies well
+    // within the picture leaves the outline concave there once the corner before it is dropped.
+    for (std::size_t i = 2; i + 1 < corners;) {
         if (turnsLeft(i)) {
             ++i;
             continue;

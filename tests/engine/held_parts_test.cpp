@@ -367,8 +367,6 @@ TEST_F(HeldWorldTest, PiecesOfOneRendererThatShareCornersStillMeetWhenOneIsHeld)
     EXPECT_EQ(apart, 0) << "corners that the pieces share drawn apart";
 }
 
-// A frame drawn by its changes shows what the same frame drawn whole shows, while parts drift, some held and some
-// drawn where they are, over a still world.
 // A part held where the frame before drew it adds what it added then in one go, which must still follow what it is
 // drawn from: its sprite, here on the pages of another atlas.
 TEST_F(HeldWorldTest, APartAddedAgainAsItWasDrawnFollowsItsSpriteOntoAnotherAtlas) {
@@ -430,6 +428,8 @@ TEST_F(HeldWorldTest, APartAddedAgainAsItWasDrawnFollowsItsSpriteOntoAnotherAtla
     EXPECT_NEAR(corners().front().Position.X, left + 1, 0.01f) << "moved by a pixel";
 }
 
+// A frame drawn by its changes shows what the same frame drawn whole shows, while parts drift, some held and some
+// drawn where they are, over a still world.
 TEST_F(HeldWorldTest, FramesDrawnByTheirChangesShowWhatTheyShowDrawnWhole) {
     auto checks = std::make_shared<Picture>();
     checks->Width = checks->Height = 16;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/render/atlas.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/window.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/layers.h"
@@ -495,9 +496,9 @@ TEST_F(WorldTest, ADecalSpreadsAsItsNodeIsScaledAndItsChangesMarkAllThatItReache
     }
 }
 
-/// A ring of `side` texels: clear within 0.72 of its half width and beyond 0.9 but for a notch at the middle of each
-/// side that reaches the edge, its edges smoothed over a texel and its colour changing from texel to texel.
-AssetRef<Picture> Ring(int side) {
+/// A ring of `side` texels: clear within `band.X` of its half width and beyond `band.Y` but for a notch at the middle
+/// of each side that reaches the edge, its edges smoothed over a texel and its colour changing from texel to texel.
+AssetRef<Picture> Ring(int side, Vec2 band = {0.72f, 0.9f}) {
     auto picture = std::make_shared<Picture>();
     picture->Width = side;
     picture->Height = side;
@@ -507,7 +508,7 @@ AssetRef<Picture> Ring(int side) {
             const Vec2 at{(static_cast<float>(x) + 0.5f - half) / half, (static_cast<float>(y) + 0.5f - half) / half};
             const float r = at.Length();
             const float texel = 1 / half;
-            float cover = std::clamp(std::min(r - 0.72f, 0.9f - r) / texel + 0.5f, 0.0f, 1.0f);
+            float cover = std::clamp(std::min(r - band.X, band.Y - r) / texel + 0.5f, 0.0f, 1.0f);
             // The notches: from the edge, narrowing out to nothing there, in to 0.84 with a half width of 0.125.
             const float along = std::max(std::abs(at.X), std::abs(at.Y));
             const float off = std::min(std::abs(at.X), std::abs(at.Y));
@@ -531,21 +532,31 @@ TEST_F(WorldTest, ARingsDecalDrawnAsItsBandLooksAsItsWholePicture) {
         float Size;
         int Texels;
         bool Banded;
+        Vec2 Band{0.72f, 0.9f};
     };
+    // The last ring's band is narrow, well within its picture: the outline's corners between the stretches of the
+    // sides are those that the band's outer circle leaves out, the last of them too.
     const std::vector<Case> cases{
-        {0, {1, 1, 1}, 4, 128, true}, {45, {1.3f, 1, 0.7f}, 3, 128, true},   {30, {1, 1, 1}, 1.2f, 128, true},
-        {10, {1, 1, 1}, 2, 64, true}, {60, {0.8f, 1, 1.4f}, 1.5f, 64, true}, {0, {1, 1, 1}, 0.3f, 128, false},
+        {0, {1, 1, 1}, 4, 128, true},
+        {45, {1.3f, 1, 0.7f}, 3, 128, true},
+        {30, {1, 1, 1}, 1.2f, 128, true},
+        {10, {1, 1, 1}, 2, 64, true},
+        {60, {0.8f, 1, 1.4f}, 1.5f, 64, true},
+        {0, {1, 1, 1}, 0.3f, 128, false},
+        {0, {1, 1, 1}, 4, 128, true, {0.55f, 0.62f}},
     };
     Decal& ground = Square("Ground", {}, *Color::FromHex("406080"));
     ground.Size = {20, 10};
     ground.RenderQueue = 1000;
     for (const Case& entry : cases) {
         Decal& ring = Square("Ring", {0.3f, 0, 0.2f}, *Color::FromHex("e0ffc0c0"));
-        ring.Sprite = Ring(entry.Texels);
+        ring.Sprite = Ring(entry.Texels, entry.Band);
         ring.Size = {entry.Size, entry.Size};
-        ring.Band = {0.72f, 0.9f};
+        ring.Band = entry.Band;
         ring.GetNode().SetLocalRotation(Quat::AngleAxis(entry.Turn, Vec3::Up()));
         ring.GetNode().SetLocalScale(entry.Scale);
+        // The polygons that turn the other way at a corner, which the list and the drawer take to be convex.
+        int concave = 0;
         // The pixels that the ring's polygons fill.
         const auto filled = [&] {
             Game.Step();
@@ -559,6 +570,22 @@ TEST_F(WorldTest, ARingsDecalDrawnAsItsBandLooksAsItsWholePicture) {
                 area += std::abs(Cross(vertices[indices[i + 1]].Position - a.Position,
                                        vertices[indices[i + 2]].Position - a.Position)) /
                         2;
+            }
+            for (std::size_t first = 0; first + 2 < indices.size();) {
+                const std::size_t end = PolygonEnd(indices, first, indices.size());
+                std::vector<Vec2> corners{vertices[indices[first]].Position, vertices[indices[first + 1]].Position};
+                for (std::size_t k = first + 2; k < end; k += 3) corners.push_back(vertices[indices[k]].Position);
+                bool left = false;
+                bool right = false;
+                for (std::size_t k = 0; k < corners.size(); ++k) {
+                    const Vec2 in = corners[(k + 1) % corners.size()] - corners[k];
+                    const Vec2 out = corners[(k + 2) % corners.size()] - corners[(k + 1) % corners.size()];
+                    const float turn = Cross(in, out) / std::max(in.Length() * out.Length(), 1e-6f);
+                    left = left || turn > 1e-4f;
+                    right = right || turn < -1e-4f;
+                }
+                concave += left && right ? 1 : 0;
+                first = end;
             }
             return area;
         };
@@ -575,6 +602,7 @@ TEST_F(WorldTest, ARingsDecalDrawnAsItsBandLooksAsItsWholePicture) {
             most = std::max(most, std::abs(banded->Pixels[i] - whole->Pixels[i]));
         // But for the rounding of where a pixel reads its picture along the seams between the pieces.
         EXPECT_LE(most, 2) << "turned " << entry.Turn << ", " << entry.Size << " wide";
+        EXPECT_EQ(concave, 0) << "turned " << entry.Turn << ", " << entry.Size << " wide";
         if (entry.Banded) {
             EXPECT_LT(bandArea, wholeArea * 0.7f) << "turned " << entry.Turn << ", " << entry.Size << " wide";
         } else {
