@@ -128,23 +128,37 @@ const Occlusion::Measured& Occlusion::Measure(const DrawList& list) {
     return measured;
 }
 
+template <typename Visit>
+bool Occlusion::VisitReaching(const DrawList& list, const PixelBox& box, std::uint32_t from, Visit visit) {
+    const Measured& measured = Measure(list);
+    const std::span<const Batch> batches = list.Batches();
+    // The runs go across the batches, which are often shorter than a run: a run that misses the box is passed over
+    // whichever batches draw it, and the batch of each triangle that reaches it is found going on from the last.
+    auto batch = batches.begin();
+    const auto count = static_cast<std::uint32_t>(measured.Triangles.size());
+    for (std::uint32_t run = from / 3 / RunLength; run < measured.Runs.size(); ++run) {
+        if (!Reaches(measured.Runs[run], box)) continue;
+        const std::uint32_t end = std::min(count, (run + 1) * RunLength);
+        for (std::uint32_t triangle = std::max(from / 3, run * RunLength); triangle < end; ++triangle) {
+            const Rect& bounds = measured.Triangles[triangle];
+            if (!Reaches(bounds, box)) continue;
+            const std::uint32_t first = triangle * 3;
+            while (batch != batches.end() && batch->FirstIndex + batch->IndexCount <= first) ++batch;
+            if (batch == batches.end()) return true;
+            if (batch->FirstIndex <= first && !visit(*batch, first, bounds)) return false;
+        }
+    }
+    return true;
+}
+
 void Occlusion::CutArea(std::span<const DrawList* const> lists, const PixelBox& area,
                         std::span<const DrawList* const> before, std::span<const Texture* const> written) {
     reaching_.clear();
     for (std::uint32_t from = 0; from < lists.size(); ++from) {
-        const Measured& measured = Measure(*lists[from]);
-        for (const Batch& batch : lists[from]->Batches()) {
-            const std::uint32_t end = (batch.FirstIndex + batch.IndexCount) / 3;
-            for (std::uint32_t triangle = batch.FirstIndex / 3; triangle < end;) {
-                if (triangle % RunLength == 0 && !Reaches(measured.Runs[triangle / RunLength], area)) {
-                    triangle += RunLength;
-                    continue;
-                }
-                const Rect& bounds = measured.Triangles[triangle];
-                if (Reaches(bounds, area)) reaching_.push_back({&batch, from, triangle * 3, bounds});
-                ++triangle;
-            }
-        }
+        VisitReaching(*lists[from], area, 0, [&](const Batch& batch, std::uint32_t first, const Rect& bounds) {
+            reaching_.push_back({&batch, from, first, bounds});
+            return true;
+        });
     }
     FindOccluders(lists);
     const std::size_t firstPiece = pieces_.size();
@@ -332,17 +346,8 @@ bool Occlusion::DrawsAsBefore(const Piece& piece, std::span<const DrawList* cons
             }
             continue;
         }
-        const Measured& measured = Measure(earlier);
-        for (const Batch& batch : earlier.Batches()) {
-            const std::uint32_t end = batch.FirstIndex + batch.IndexCount;
-            if (from == list && end <= at) continue;
-            for (std::uint32_t first = from == list ? std::max(at, batch.FirstIndex) : batch.FirstIndex; first < end;
-                 first += 3) {
-                if (first / 3 % RunLength == 0 && !Reaches(measured.Runs[first / 3 / RunLength], piece.Box)) {
-                    first += 3 * (RunLength - 1);
-                    continue;
-                }
-                if (!Reaches(measured.Triangles[first / 3], piece.Box)) continue;
+        const bool same = VisitReaching(
+            earlier, piece.Box, from == list ? at : 0, [&](const Batch& batch, std::uint32_t first, const Rect&) {
                 // A mask depends on what drew the stencil before the occluder, and a texture on what wrote it.
                 if (!now || now->From != from || now->Drawn->Masking != Stencil{} || batch.Masking != Stencil{} ||
                     now->Drawn->Look != batch.Look || !SameCorners(*lists[from], now->First, earlier, first) ||
@@ -350,8 +355,9 @@ bool Occlusion::DrawsAsBefore(const Piece& piece, std::span<const DrawList* cons
                     return false;
                 }
                 now = nextNow();
-            }
-        }
+                return true;
+            });
+        if (!same) return false;
     }
     return now == nullptr;
 }

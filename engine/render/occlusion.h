@@ -125,7 +125,7 @@ private:
     /// triangles that reach it, and little more: a ring's edges and the cards that they lie over take a few dozen.
     static constexpr std::size_t MostPieces = 32;
     /// How many triangles in a row share bounds that an area is tested against before their own.
-    static constexpr std::uint32_t RunLength = 32;
+    static constexpr std::uint32_t RunLength = 8;
     /// How many starts the bounds of a list are kept for after they were last asked for.
     static constexpr std::uint64_t KeptStarts = 8;
 
@@ -138,6 +138,11 @@ private:
         std::vector<Rect> Runs;
     };
     const Measured& Measure(const DrawList& list);
+    /// Calls `visit(batch, first, bounds)` for each triangle of the list from the index `from` on whose bounds reach
+    /// into the box, in their order, passing over the runs that miss it, until `visit` answers false: then so does
+    /// this.
+    template <typename Visit>
+    bool VisitReaching(const DrawList& list, const PixelBox& box, std::uint32_t from, Visit visit);
 
     /// A convex polygon that draws opaque colour on every pixel inside it, whatever lay there before.
     struct Occluder {
