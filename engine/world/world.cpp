@@ -731,8 +731,9 @@ private:
     }
 
     /// Puts the entries in `order`, the places among the renderers in the order of the last frame, when that holds
-    /// the same entries and is still sorted: in a battle at rest it almost always is, and checking it costs one pass
-    /// where sorting costs many. Entries with a distance that is no number are left to the sort.
+    /// the same entries, and mends it where a few of them changed places: in a battle at rest it is almost always
+    /// still sorted, and checking it costs one pass where sorting costs many. Entries with a distance that is no
+    /// number are left to the sort.
     bool KeepOrder(const std::vector<std::uint32_t>& order) {
         if (order.size() != entries_.size()) return false;
         constexpr std::uint32_t None = std::numeric_limits<std::uint32_t>::max();
@@ -748,8 +749,27 @@ private:
             if (index >= placeOf_.size() || placeOf_[index] == None) return false;
             ordered_.push_back(entries_[std::exchange(placeOf_[index], None)]);
         }
-        if (!std::ranges::is_sorted(ordered_, DrawsBefore)) return false;
+        if (!MendOrder(ordered_)) return false;
         entries_.swap(ordered_);
+        return true;
+    }
+
+    /// Sorts `entries`, which mostly are in order already, by moving each that comes too late back to its place, as
+    /// two parts of an idling figure that pass each other do: that costs what moved. False, with the entries left in
+    /// some order, once more have moved than sorting them anew would cost.
+    static bool MendOrder(std::vector<Entry>& entries) {
+        std::size_t moves = 0;
+        for (std::size_t at = 1; at < entries.size(); ++at) {
+            if (!DrawsBefore(entries[at], entries[at - 1])) continue;
+            const Entry moving = entries[at];
+            std::size_t to = at;
+            do {
+                if (++moves > entries.size()) return false;
+                entries[to] = entries[to - 1];
+                --to;
+            } while (to > 0 && DrawsBefore(moving, entries[to - 1]));
+            entries[to] = moving;
+        }
         return true;
     }
 
