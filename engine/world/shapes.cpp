@@ -272,13 +272,18 @@ Bounds BoxProp::WorldBounds() const {
 }
 
 bool BoxProp::KeyPaint(PaintKey& key) const {
-    key.Add(Size);
-    key.Add(Top);
-    key.Add(Left);
-    key.Add(Right);
-    key.Add(Face.Get());
-    key.Add(FaceEnd.Get());
-    key.Add(FaceWidth);
+    // One run of bytes, as a sprite's.
+    struct Painted {
+        Vec3 Size;
+        engine::Color Top;
+        engine::Color Left;
+        engine::Color Right;
+        float FaceWidth;
+        const Picture* Face;
+        const Picture* FaceEnd;
+    };
+    static_assert(sizeof(Painted) == 16 * sizeof(float) + 2 * sizeof(void*), "the bytes compared hold no padding");
+    key.Add(Painted{Size, Top, Left, Right, FaceWidth, Face.Get(), FaceEnd.Get()});
     return true;
 }
 
@@ -513,11 +518,18 @@ const AssetRef<Picture>& SoftSpot() {
 Bounds Decal::WorldBounds() const { return PlaneBounds(DecalPlane(*this, GetNode().LocalToWorld())); }
 
 bool Decal::KeyPaint(PaintKey& key) const {
-    key.Add(Sprite.Get());
-    key.Add(Size);
-    key.Add(Color);
-    key.Add(Soft);
-    key.Add(Band);
+    // One run of bytes, as a sprite's.
+    struct Painted {
+        const Picture* Shown;
+        Vec2 Size;
+        engine::Color Color;
+        Vec2 Band;
+        std::uint32_t Soft;
+        std::uint32_t Unused;
+    };
+    static_assert(sizeof(Painted) == sizeof(void*) + 8 * sizeof(float) + 2 * sizeof(std::uint32_t),
+                  "the bytes compared hold no padding");
+    key.Add(Painted{Sprite.Get(), Size, Color, Band, Soft ? 1u : 0u, 0});
     return true;
 }
 
