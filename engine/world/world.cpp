@@ -1925,19 +1925,23 @@ std::span<Light* const> WorldSystem::Lights() {
 
 void WorldSystem::Project() {
     const std::span<Camera* const> cameras = Cameras();
-    for (Renderer* renderer : renderers_) {
-        Color lit = Color::White();
-        if (!lights_.empty() && renderer->IsRunning()) {
-            const Vec3 centre = renderer->WorldBounds().Center();
-            for (const Light* light : lights_) {
-                if (!light->IsRunning() || light->Range <= 0) continue;
-                const float distance = (light->GetNode().Position() - centre).Length();
-                const float strength = Clamp01(light->Intensity * (1 - distance / light->Range));
-                if (strength > 0) lit = lit * Lerp(Color::White(), light->Color.WithAlpha(1), strength);
+    // With no light about, each renderer's light stays white once the renderers found so far have all been set so.
+    if (!lights_.empty() || unlitFor_ != collected_) {
+        for (Renderer* renderer : renderers_) {
+            Color lit = Color::White();
+            if (!lights_.empty() && renderer->IsRunning()) {
+                const Vec3 centre = renderer->WorldBounds().Center();
+                for (const Light* light : lights_) {
+                    if (!light->IsRunning() || light->Range <= 0) continue;
+                    const float distance = (light->GetNode().Position() - centre).Length();
+                    const float strength = Clamp01(light->Intensity * (1 - distance / light->Range));
+                    if (strength > 0) lit = lit * Lerp(Color::White(), light->Color.WithAlpha(1), strength);
+                }
             }
+            renderer->lit_ = lit;
         }
-        renderer->lit_ = lit;
     }
+    unlitFor_ = lights_.empty() ? collected_ : ~std::uint64_t{0};
     projectionDue_ = false;
     // Projected again once uncovered, the screen's world has no still part in this step: its targets were given.
     pass_->Project(cameras, renderers_, groups_, dueOnce_, Screen::Current().Size(), !screenCovered_, !screenLeftOut_);

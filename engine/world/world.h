@@ -112,6 +112,8 @@ private:
     std::vector<Renderer*> renderers_;
     std::vector<Collider*> colliders_;
     std::vector<Light*> lights_;
+    /// The renderers found when they were last all given a white light, with no light about; none while there is one.
+    std::uint64_t unlitFor_ = ~std::uint64_t{0};
     std::vector<Grouping> groups_;
     std::vector<Once> once_;
     /// The cameras step asked for a projection that no one has needed yet, with what it was to draw once.

@@ -966,6 +966,9 @@ TEST_F(WorldTest, LooksLightsLabelsAndShadowsReachTheCorners) {
     light.AddComponent<Light>().Color = *Color::FromHex("ff0000");
     // Frozen adds its glow on top, with no coverage of its own.
     EXPECT_THAT(DrawnColors(), testing::ElementsAre("808080", "9edbff", "374d59", "ff0000"));
+    // What a light lit shows its own colours again once the light is gone.
+    light.DestroyNow();
+    EXPECT_THAT(DrawnColors(), testing::ElementsAre("808080", "9edbff", "374d59", "ffffff"));
 
     Node& label = Node::Create("Damage");
     label.SetLocalPosition({0, 0.5f, 3});
