@@ -3,11 +3,26 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <utility>
 
 namespace scorvex::engine {
+namespace {
+
+/// Whether two corners are the same texel, colour and all, but for where they lie: all the bytes after their places in
+/// one compare. Stricter than comparing the numbers only for zeros of either sign and for what is no number.
+bool SameButPlace(const Vertex& a, const Vertex& b) {
+    constexpr std::size_t After = offsetof(Vertex, Uv);
+    static_assert(offsetof(Vertex, Position) == 0 && After == sizeof(Vec2));
+    static_assert(sizeof(Vertex) == offsetof(Vertex, Reads) + sizeof(Rect), "no padding among the bytes compared");
+    return std::memcmp(reinterpret_cast<const char*>(&a) + After, reinterpret_cast<const char*>(&b) + After,
+                       sizeof(Vertex) - After) == 0;
+}
+
+}  // namespace
 
 std::size_t HeldParts::KeyHash::operator()(const Key& key) const {
     return std::hash<std::uintptr_t>()(std::bit_cast<std::uintptr_t>(key.Source) * 31 + key.Index);
@@ -69,10 +84,7 @@ float HeldParts::Place(const void* source, std::uint32_t index, const Look& look
         if (!was || !(was->Looks == look) || was->Count != corners.size()) return false;
         for (std::size_t i = 0; i < corners.size(); ++i) {
             const Vertex& drawn = last_.Corners[was->First + i];
-            // The same texel, colour and all, but for where it lies.
-            Vertex moved = corners[i];
-            moved.Position = drawn.Position;
-            if (!(moved == drawn)) return false;
+            if (!SameButPlace(corners[i], drawn)) return false;
             // Also false where either is no number.
             if (!((corners[i].Position - drawn.Position).LengthSquared() <= Reach * Reach)) return false;
         }

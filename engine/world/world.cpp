@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -45,6 +46,15 @@ constexpr std::array<Vec2, 8> OutlineSteps{{{1, 0},
                                             {0.7071f, -0.7071f},
                                             {-0.7071f, -0.7071f}}};
 
+/// Whether two values of a type without padding hold the same bytes: one compare of the lot, where comparing their
+/// numbers one by one takes a branch for each. Stricter than `==` only for zeros of either sign and for what is no
+/// number, which paint alike, so what it finds the same paints the same.
+template <class Value>
+bool SameBytes(const Value& a, const Value& b) {
+    static_assert(std::is_trivially_copyable_v<Value>);
+    return std::memcmp(&a, &b, sizeof(Value)) == 0;
+}
+
 /// The look of a renderer or a material, with the lights near it.
 struct Look {
     std::int32_t Queue = 2000;
@@ -74,10 +84,11 @@ struct Look {
     /// Whether it is the look of `renderer` with `lit` and `backLit`, as `Of` would give it: found without making it,
     /// for the renderers whose look stays the same, as most do.
     bool IsOf(const Renderer& renderer, Color lit, bool backLit) const {
-        return Queue == renderer.RenderQueue && Tint == renderer.Tint && Opacity == renderer.Opacity &&
-               Emission == renderer.Emission && OutlineWidth == renderer.OutlineWidth &&
-               OutlineColor == renderer.OutlineColor && Frozen == renderer.FrozenPower && Lit == lit &&
-               Masking == MaskingOf(renderer) && BackLit == backLit;
+        return Queue == renderer.RenderQueue && SameBytes(Tint, renderer.Tint) &&
+               SameBytes(Opacity, renderer.Opacity) && SameBytes(Emission, renderer.Emission) &&
+               SameBytes(OutlineWidth, renderer.OutlineWidth) && SameBytes(OutlineColor, renderer.OutlineColor) &&
+               SameBytes(Frozen, renderer.FrozenPower) && SameBytes(Lit, lit) && Masking == MaskingOf(renderer) &&
+               BackLit == backLit;
     }
     static Look Of(const WorldMaterial& material, Color lit) {
         return {material.RenderQueue,  material.Tint,         material.Opacity,     material.Emission,
@@ -137,13 +148,15 @@ std::optional<float> PackingSteps(Vec2 shown, const Picture& picture) {
     return std::ceil(std::log2(std::max(wanted, 1e-3f)) * 4);
 }
 
-Vec2 PackedSize(Vec2 shown, const Picture& picture) {
+/// The size that `picture` is packed at `steps` quarter octaves below its own, or at its own for none.
+Vec2 PackedAt(std::optional<float> steps, const Picture& picture) {
     const Vec2 native{static_cast<float>(picture.Width), static_cast<float>(picture.Height)};
-    const std::optional<float> steps = PackingSteps(shown, picture);
     if (!steps) return native;
     const float scale = std::exp2(*steps / 4);
     return {std::max(1.0f, std::round(native.X * scale)), std::max(1.0f, std::round(native.Y * scale))};
 }
+
+Vec2 PackedSize(Vec2 shown, const Picture& picture) { return PackedAt(PackingSteps(shown, picture), picture); }
 
 /// Cuts `corners`, a convex polygon with its picture's coordinates (0 to 1, down from the top), down to the part of
 /// the picture that can show, so that no pixel is filled where the picture is clear. The picture's place on each pixel
@@ -482,10 +495,12 @@ private:
         bool Used = false;
         bool Added = false;
         std::vector<Vertex> Corners;
-        /// The size that its picture was last packed at, for the picture's own size and the size that it was shown at.
+        /// The size that its picture was last packed at, for the picture's own size and the size that it was shown at,
+        /// and the packing's steps for that.
         Vec2 PackedFrom{-1, -1};
         Vec2 PackedFor;
         Vec2 Packed;
+        std::optional<float> PackedSteps;
         /// The atlas of the sprite that it was last fitted to, the atlas's generation then, and whether the sprite lay
         /// on a shared page, where it stays while the generation does.
         const Atlas* On = nullptr;
@@ -513,13 +528,16 @@ private:
     }
 
     /// The size that `picture` is packed at where it is shown at `shown`, worked out once for what `fitted` was last
-    /// fitted from.
+    /// fitted from. A part that moves is shown at a size that changes a little in every frame, and packed at the same
+    /// size while the packing's steps stay.
     static Vec2 PackedFor(Fitted& fitted, Vec2 shown, const Picture& picture) {
         const Vec2 native{static_cast<float>(picture.Width), static_cast<float>(picture.Height)};
         if (fitted.PackedFrom != native || fitted.PackedFor != shown) {
+            const std::optional<float> steps = PackingSteps(shown, picture);
+            if (fitted.PackedFrom != native || steps != fitted.PackedSteps) fitted.Packed = PackedAt(steps, picture);
             fitted.PackedFrom = native;
             fitted.PackedFor = shown;
-            fitted.Packed = PackedSize(shown, picture);
+            fitted.PackedSteps = steps;
         }
         return fitted.Packed;
     }
@@ -684,8 +702,8 @@ private:
             Kept& kept = keeping.Kept[entry.SceneIndex];
             if (kept.Keyed) {
                 if (!kept.Painted || !kept.Looks.IsOf(source, source.lit_, source.isFigurePart_) ||
-                    kept.BackLight != BackLightColor || kept.BackLightDirection != BackLightDirection ||
-                    kept.JoinedRims != JoinRims) {
+                    !SameBytes(kept.BackLight, BackLightColor) ||
+                    !SameBytes(kept.BackLightDirection, BackLightDirection) || kept.JoinedRims != JoinRims) {
                     look_ = Look::Of(source, source.lit_, source.isFigurePart_);
                     scratch_.Clear();
                     entry.Source->Paint(*this);
