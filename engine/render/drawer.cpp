@@ -711,6 +711,7 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // Uploads bound textures of their own, and the state is not known to be what the last call left.
     applied_ = {};
+    applied_.Reads = target ? residents_.at(target.get()).Framebuffer : 0;
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
     const std::array<float, 4> projection{2 / size.X, up * 2 / size.Y, -1, -up};
@@ -726,7 +727,12 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         UploadIndices(drawn_);
         RunOperations(target, size, background, projection);
     }
-    if (!target) touched_.clear();
+    // Copies into the window leave the framebuffer that they read from bound, rather than binding it and back for each
+    // box, which cost the software renderer a twentieth of each copy.
+    if (!target) {
+        ReadFrom(0);
+        touched_.clear();
+    }
 }
 
 void Drawer::DrawWhole(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target,
@@ -1214,11 +1220,16 @@ std::optional<Drawer::Copy> Drawer::CopyOf(const Part& part, std::span<const Ver
 void Drawer::Blit(const Copy& copy) {
     ++boxesCopied_;
     ApplyStencil({});
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.From);
+    ReadFrom(copy.From);
     const auto& [left, bottom, right, top] = copy.Texels;
     glBlitFramebuffer(left, bottom, right, top, copy.Box.Left, copy.Box.Bottom, copy.Box.Right, copy.Box.Top,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+void Drawer::ReadFrom(unsigned framebuffer) {
+    if (applied_.Reads == framebuffer) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    applied_.Reads = framebuffer;
 }
 
 bool Drawer::Reorder(Resident& resident, int width, int height) {
@@ -1247,6 +1258,7 @@ bool Drawer::Reorder(Resident& resident, int width, int height) {
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (scissored) glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    applied_.Reads = 0;
     glDeleteFramebuffers(1, &resident.Framebuffer);
     glDeleteTextures(1, &resident.Name);
     resident.Name = name;
@@ -1279,7 +1291,7 @@ unsigned Drawer::Mirror(Resident& resident, int width, int height) {
     if (resident.Mirrored != resident.Drawn) {
         const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resident.Framebuffer);
+        ReadFrom(resident.Framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resident.MirrorFramebuffer);
         glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -63,6 +63,8 @@ private:
         unsigned Under = 0;
         std::optional<bool> Blends;
         std::optional<Stencil> Masking;
+        /// The framebuffer bound for reading.
+        unsigned Reads = 0;
     };
     /// The state that a part draws in.
     struct State {
@@ -167,6 +169,8 @@ private:
     std::optional<Copy> CopyOf(const Part& part, std::span<const Vertex> vertices,
                                std::span<const std::uint32_t> corners, const PixelBox& box);
     void Blit(const Copy& copy);
+    /// Binds the framebuffer that copies read from, where another is bound.
+    void ReadFrom(unsigned framebuffer);
     /// Makes the resident render texture hold its channels in the window's order, keeping its pixels: the software
     /// renderer copies such a texture into the window by rows of memory, at a small share of what drawing it costs,
     /// and reads it back slower. Answers whether it could.
