@@ -924,8 +924,20 @@ void Drawer::PlanOperations(std::span<const DrawList* const> lists, const std::s
         if (!a.Drawn || !b.Drawn) return !a.Drawn && !b.Drawn;
         return a.In == b.In;
     };
+    // How many runs of steps in one state the piece of each step has left from it on.
+    runsLeft_.resize(steps_.size());
+    for (std::size_t i = steps_.size(); i-- > 0;) {
+        const bool last = i + 1 == steps_.size() || steps_[i + 1].Piece != steps_[i].Piece;
+        runsLeft_[i] = last ? 1 : runsLeft_[i + 1] + (sameState(steps_[i], steps_[i + 1]) ? 0 : 1);
+    }
     while (!heads_.empty()) {
-        const Step leading = steps_[heads_.front()];
+        // The piece with the most runs left leads, the first such where several have as many: the others' steps in
+        // its state go in the call with its own, where leading with another state would leave each of its runs to a
+        // call of its own, as a box around a figure with a picture under its rimmed parts and another over them would
+        // among boxes around figures with none under them.
+        const std::size_t lead =
+            *std::ranges::max_element(heads_, std::less{}, [&](std::size_t head) { return runsLeft_[head]; });
+        const Step leading = steps_[lead];
         std::size_t kept = 0;
         for (std::size_t head : heads_) {
             const std::uint32_t piece = steps_[head].Piece;

@@ -280,6 +280,8 @@ private:
     std::vector<std::uint32_t> unrimmedCorners_;
     /// For each piece with steps left, where its next step is.
     std::vector<std::size_t> heads_;
+    /// For each step, how many runs of steps in one state its piece has left from it on.
+    std::vector<std::uint32_t> runsLeft_;
     std::vector<Part> parts_;
     std::vector<std::size_t> ends_;
     std::vector<std::uint32_t> selected_;

@@ -2585,13 +2585,8 @@ TEST_F(DrawingTest, ARenderTextureShownTexelForPixelShowsWhatAPictureOfItWould) 
     }
 }
 
-// A small picture between two rimmed parts of a box is drawn in their call, with no rim, and shows there what it shows
-// drawn in a call of its own, as a frame drawn whole draws it; a large one keeps its call.
-TEST_F(DrawingTest, ASmallPictureBetweenRimmedPartsIsDrawnInTheirCallAsItWouldInItsOwn) {
-    Window& window =
-        Engine::Current().AddService<Window>(WindowOptions{.Width = 128, .Height = 128, .Offscreen = true});
-    Drawer& drawer = window.GetDrawer();
-    // Opaque white in a clear ring of texels, half covered in between.
+/// Opaque white in a clear ring of texels, half covered in between, for parts drawn over their rims.
+std::shared_ptr<Texture> RingedPicture() {
     auto picture = std::make_shared<Texture>(16, 16);
     Texture::Patch texels{.Width = 16, .Height = 16, .Pixels = std::vector<std::uint8_t>(16 * 16 * 4)};
     for (int y = 0; y < 16; ++y) {
@@ -2604,28 +2599,38 @@ TEST_F(DrawingTest, ASmallPictureBetweenRimmedPartsIsDrawnInTheirCallAsItWouldIn
         }
     }
     picture->Write(std::move(texels));
-    const auto quad = [](DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba, bool rimmed) {
-        std::array<Vertex, 4> corners{{{low, {0, 0}, rgba},
-                                       {{high.X, low.Y}, {1, 0}, rgba},
-                                       {high, {1, 1}, rgba},
-                                       {{low.X, high.Y}, {0, 1}, rgba}}};
-        for (Vertex& corner : corners) {
-            if (!rimmed) continue;
-            corner.Rim = {0, 0, 160, 160};
-            corner.RimShift = {0.125f, -0.0625f};
-            corner.Reads = {{0, 0}, {1, 1}};
-        }
-        list.Add(corners);
-    };
+    return picture;
+}
+
+/// Adds the whole picture of the list's batch over the rectangle from `low` to `high`, with a rim where `rimmed`.
+void AddPictureQuad(DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba, bool rimmed) {
+    std::array<Vertex, 4> corners{
+        {{low, {0, 0}, rgba}, {{high.X, low.Y}, {1, 0}, rgba}, {high, {1, 1}, rgba}, {{low.X, high.Y}, {0, 1}, rgba}}};
+    for (Vertex& corner : corners) {
+        if (!rimmed) continue;
+        corner.Rim = {0, 0, 160, 160};
+        corner.RimShift = {0.125f, -0.0625f};
+        corner.Reads = {{0, 0}, {1, 1}};
+    }
+    list.Add(corners);
+}
+
+// A small picture between two rimmed parts of a box is drawn in their call, with no rim, and shows there what it shows
+// drawn in a call of its own, as a frame drawn whole draws it; a large one keeps its call.
+TEST_F(DrawingTest, ASmallPictureBetweenRimmedPartsIsDrawnInTheirCallAsItWouldInItsOwn) {
+    Window& window =
+        Engine::Current().AddService<Window>(WindowOptions{.Width = 128, .Height = 128, .Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto picture = RingedPicture();
     for (const float side : {24.0f, 100.0f}) {
         DrawList list;
         list.Reset({128, 128});
         list.Use(picture, true, true, true);
-        quad(list, {10, 12}, {60, 70}, {255, 255, 255, 255}, true);
+        AddPictureQuad(list, {10, 12}, {60, 70}, {255, 255, 255, 255}, true);
         list.Use(picture, true, true, false);
-        quad(list, {20, 30}, Vec2{20, 30} + Vec2{side, side}, {0, 200, 0, 200}, false);
+        AddPictureQuad(list, {20, 30}, Vec2{20, 30} + Vec2{side, side}, {0, 200, 0, 200}, false);
         list.Use(picture, true, true, true);
-        quad(list, {36, 20}, {104, 90}, {255, 255, 255, 255}, true);
+        AddPictureQuad(list, {36, 20}, {104, 90}, {255, 255, 255, 255}, true);
         drawer.Draw(list, nullptr, Color::Black());
         const auto whole = drawer.ReadWindow(128, 128);
         drawer.Draw(DrawList{}, nullptr, Color{0, 1, 0, 1});
@@ -2634,6 +2639,39 @@ TEST_F(DrawingTest, ASmallPictureBetweenRimmedPartsIsDrawnInTheirCallAsItWouldIn
         drawer.Draw(list, nullptr, Color::Black(), all);
         EXPECT_EQ(drawer.CallsMade() - calls, side < 64 ? 1u : 3u) << side;
         EXPECT_TRUE(drawer.ReadWindow(128, 128)->Pixels == whole->Pixels) << side;
+    }
+}
+
+// Boxes around rimmed figures with a picture over each, one with a large picture under it too, take a call for the
+// pictures under, one for the rimmed parts and one for the pictures over, however the boxes are ordered, and show
+// what a frame drawn whole does.
+TEST_F(DrawingTest, BoxesWhoseStatesAlternateTakeACallForEachStateInTheOrderOfTheBoxWithMost) {
+    Window& window =
+        Engine::Current().AddService<Window>(WindowOptions{.Width = 128, .Height = 128, .Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto picture = RingedPicture();
+    DrawList list;
+    list.Reset({128, 128});
+    list.Use(picture, true, true, false);
+    AddPictureQuad(list, {70, 10}, {120, 110}, {0, 200, 0, 200}, false);
+    list.Use(picture, true, true, true);
+    AddPictureQuad(list, {10, 12}, {50, 60}, {255, 255, 255, 255}, true);
+    AddPictureQuad(list, {80, 30}, {110, 80}, {255, 255, 255, 255}, true);
+    list.Use(picture, true, true, false);
+    AddPictureQuad(list, {20, 20}, {40, 40}, {0, 0, 200, 200}, false);
+    AddPictureQuad(list, {90, 90}, {110, 110}, {0, 0, 200, 200}, false);
+    drawer.Draw(list, nullptr, Color::Black());
+    const auto whole = drawer.ReadWindow(128, 128);
+    for (const bool leftFirst : {true, false}) {
+        drawer.Draw(DrawList{}, nullptr, Color{0, 1, 0, 1});
+        const std::uint64_t calls = drawer.CallsMade();
+        const std::vector<PixelBox> left{{0, 0, 64, 128}};
+        const std::vector<PixelBox> right{{64, 0, 128, 128}};
+        std::vector<PixelBox> boxes = leftFirst ? left : right;
+        boxes.push_back(leftFirst ? right.front() : left.front());
+        drawer.Draw(list, nullptr, Color::Black(), boxes);
+        EXPECT_EQ(drawer.CallsMade() - calls, 3u) << leftFirst;
+        EXPECT_TRUE(drawer.ReadWindow(128, 128)->Pixels == whole->Pixels) << leftFirst;
     }
 }
 
