@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -722,7 +723,7 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         PlaceVertices(lists);
         PlanSteps(lists, background);
         PlanOperations(lists, target);
-        UploadVertices(lists, cut_);
+        UploadVertices(lists, cut_, before);
         UploadIndices(drawn_);
         RunOperations(target, size, background, projection);
     }
@@ -981,7 +982,31 @@ void Drawer::PlaceVertices(std::span<const DrawList* const> lists) {
         offsets_.push_back(offsets_.back() + static_cast<std::uint32_t>(list->Vertices().size()));
 }
 
-void Drawer::UploadVertices(std::span<const DrawList* const> lists, std::span<const Vertex> cut) {
+void Drawer::WriteChanged(std::span<const Vertex> vertices, std::span<const Vertex> held, std::uint32_t offset) {
+    static_assert(sizeof(Vertex) == 52, "corners compared as bytes have no padding");
+    // Each write costs the driver about what copying a stretch this long does, so stretches are compared, and written
+    // whole, that long.
+    constexpr std::size_t Stretch = 16;
+    const auto differs = [&](std::size_t at) {
+        const std::size_t end = std::min(held.size(), at + Stretch);
+        return std::memcmp(&vertices[at], &held[at], (end - at) * sizeof(Vertex)) != 0;
+    };
+    for (std::size_t at = 0; at < held.size();) {
+        const std::size_t first = at;
+        while (at < held.size() && differs(at)) at += Stretch;
+        if (at == first) {
+            at += Stretch;
+            continue;
+        }
+        const std::size_t end = std::min(held.size(), at);
+        glBufferSubData(GL_ARRAY_BUFFER,
+                        (std::ptrdiff_t{offset} + static_cast<std::ptrdiff_t>(first)) * std::ptrdiff_t{sizeof(Vertex)},
+                        std::ssize(std::as_bytes(vertices.subspan(first, end - first))), vertices.data() + first);
+    }
+}
+
+void Drawer::UploadVertices(std::span<const DrawList* const> lists, std::span<const Vertex> cut,
+                            std::span<const DrawList* const> before) {
     PlaceVertices(lists);
     const auto bytes = static_cast<std::ptrdiff_t>(offsets_.back() + cut.size()) * std::ptrdiff_t{sizeof(Vertex)};
     if (bytes > vertexCapacity_) {
@@ -996,8 +1021,15 @@ void Drawer::UploadVertices(std::span<const DrawList* const> lists, std::span<co
         const Held now{lists[i]->Serial(), offsets_[i], static_cast<std::uint32_t>(vertices.size())};
         // A list that kept its serial holds the vertices it held, and maybe more after them.
         const Held& was = held_[i];
-        const std::uint32_t kept =
+        std::uint32_t kept =
             was.Serial == now.Serial && was.Offset == now.Offset && was.Count <= now.Count ? was.Count : 0;
+        // A list drawn anew in the place of the one shown before it mostly holds the same corners, as a battle's
+        // world does from one frame to the next: only those that differ are written.
+        if (kept == 0 && i < before.size() && was.Count > 0 && was.Serial == before[i]->Serial() &&
+            was.Offset == now.Offset && was.Count <= before[i]->Vertices().size()) {
+            kept = std::min(was.Count, now.Count);
+            WriteChanged(vertices.first(kept), before[i]->Vertices().first(kept), now.Offset);
+        }
         if (kept < now.Count) {
             glBufferSubData(GL_ARRAY_BUFFER, std::ptrdiff_t{now.Offset + kept} * std::ptrdiff_t{sizeof(Vertex)},
                             std::ssize(std::as_bytes(vertices.subspan(kept))), vertices.data() + kept);

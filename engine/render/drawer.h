@@ -150,8 +150,12 @@ private:
     void PlaceVertices(std::span<const DrawList* const> lists);
     /// Puts the vertices of the lists one after another in the vertex buffer, from `offsets_`, writing only those
     /// that it does not hold there already, and `cut` after them: storage made anew each frame costs the software
-    /// renderer more than the bytes written into it.
-    void UploadVertices(std::span<const DrawList* const> lists, std::span<const Vertex> cut = {});
+    /// renderer more than the bytes written into it. Of a list drawn in the place of the one of `before` that the
+    /// buffer holds, only the vertices that differ are written.
+    void UploadVertices(std::span<const DrawList* const> lists, std::span<const Vertex> cut = {},
+                        std::span<const DrawList* const> before = {});
+    /// Writes the stretches of `vertices` that differ from `held`, which the buffer holds from `offset` on.
+    void WriteChanged(std::span<const Vertex> vertices, std::span<const Vertex> held, std::uint32_t offset);
     void UploadIndices(std::span<const std::uint32_t> indices);
     /// Whether the first polygon of the part covers every pixel of a target of that size with opaque colour.
     static bool Hides(const DrawList& list, const Part& part, Vec2 size);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <tuple>
 
 #include "engine/device/files.h"
 #include "engine/render/damage.h"
@@ -2689,6 +2690,35 @@ TEST_F(DrawingTest, ListsThatGrowOrTakeEachOthersPlaceDrawWhatTheyHoldNow) {
         },
         "a list drawn anew");
     EXPECT_EQ(test::PixelAt(*anew, {240, 10}), "5a5a5a");
+
+    // Drawn anew in the place of the list shown, which the buffer holds, a list is written only where it differs from
+    // that one: wherever that lies among its corners, and however many more or fewer it has.
+    const auto rows = [](int moved, int count) {
+        DrawList list;
+        list.Reset({256, 256});
+        list.Use(nullptr);
+        for (int i = 0; i < count; ++i) {
+            const float x = static_cast<float>(i % 8 * 32);
+            const float y = static_cast<float>(i / 8 * 40 + (i == moved ? 12 : 0));
+            AddQuad(list, {x, y}, {x + 24, y + 16}, {static_cast<std::uint8_t>(i * 5), 100, 200, 255});
+        }
+        return list;
+    };
+    for (const auto& [moved, count, what] : {std::tuple{13, 37, "a quad among the first"},
+                                             {36, 37, "the last quad, after the last whole stretch"},
+                                             {3, 45, "a list that grew"},
+                                             {20, 30, "a list that shrank"}}) {
+        const DrawList was = rows(-1, 37);
+        const DrawList now = rows(moved, count);
+        const DrawList* const shown[] = {&was};
+        const DrawList* const drawn[] = {&now};
+        drawer.Draw(shown, target, background, halves);
+        drawer.Draw(drawn, target, background, halves, shown);
+        const auto byAreas = drawer.Read(target);
+        // Made anew, the same list is written whole.
+        drawer.Draw(rows(moved, count), target, background);
+        EXPECT_TRUE(drawer.Read(target)->Pixels == byAreas->Pixels) << what;
+    }
 }
 
 // Under an opaque plate that, with what lies over it, is as the screen shows it, the screen is left as it is however
