@@ -330,6 +330,67 @@ void AddRectangleWithin(const std::array<const Vertex*, 4>& quad, bool across, c
     }
 }
 
+/// A corner of a polygon as it is cut: where it lies and what it reads there. Its fields are left unset until written,
+/// as the polygons of every cut are held in arrays larger than most of them need.
+struct CutCorner {
+    float X;
+    float Y;
+    float U;
+    float V;
+
+    Vec2 Position() const { return {X, Y}; }
+};
+
+/// Whether a cut corner of an edge between corners on the renderer's grid lies off the edge or off the grid: the
+/// renderer would then take the pixel centres on the edge, or a hair beside it, otherwise than for the whole.
+bool MovesOffTheEdge(Vec2 in, Vec2 out, Vec2 corner) {
+    if (!OnCornerGrid(in) || !OnCornerGrid(out)) return false;
+    // Exact in doubles for the differences of such floats.
+    const auto across = [](Vec2 a, Vec2 b, Vec2 c) {
+        return (double{b.X} - a.X) * (double{c.Y} - a.Y) - (double{b.Y} - a.Y) * (double{c.X} - a.X);
+    };
+    return !OnCornerGrid(corner) || across(in, out, corner) != 0;
+}
+
+/// What of the convex polygon of `count` corners lies on the side of the line where the coordinate `Axis` (0 for x)
+/// is `edge` that it keeps, above it where `KeepsAbove`, into `next`: answers how many corners that has. Each new
+/// corner is found from the corner inside towards the one outside, so that an edge that two polygons share is cut at
+/// the same point in both; `moved` turns true where one lies where the renderer would draw the edge otherwise.
+template <int Axis, bool KeepsAbove>
+std::size_t CutBySide(const CutCorner* polygon, std::size_t count, float edge, CutCorner* next, bool& moved) {
+    const auto along = [](const CutCorner& corner) { return Axis == 0 ? corner.X : corner.Y; };
+    const auto keeps = [&](const CutCorner& corner) {
+        return KeepsAbove ? along(corner) >= edge : along(corner) <= edge;
+    };
+    // Multiplied before it is divided, a corner where an edge between whole or half pixels crosses the box at a whole
+    // or half pixel lies exactly there, as the corners of a cut plate's slanted edges do.
+    const auto crossing = [&](const CutCorner& in, const CutCorner& out) {
+        const float run = edge - along(in);
+        const float span = along(out) - along(in);
+        CutCorner corner{in.X + (out.X - in.X) * run / span, in.Y + (out.Y - in.Y) * run / span,
+                         in.U + (out.U - in.U) * run / span, in.V + (out.V - in.V) * run / span};
+        (Axis == 0 ? corner.X : corner.Y) = edge;
+        moved = moved || MovesOffTheEdge(in.Position(), out.Position(), corner.Position());
+        return corner;
+    };
+    std::size_t kept = 0;
+    const CutCorner* previous = &polygon[count - 1];
+    bool keptPrevious = keeps(*previous);
+    for (std::size_t k = 0; k < count; ++k) {
+        const CutCorner& now = polygon[k];
+        const bool keptNow = keeps(now);
+        if (keptNow) {
+            if (!keptPrevious) next[kept++] = crossing(now, *previous);
+            next[kept++] = now;
+        } else if (keptPrevious) {
+            next[kept++] = crossing(*previous, now);
+        }
+        previous = &now;
+        keptPrevious = keptNow;
+    }
+    return kept;
+}
+
 /// The most corners of a polygon that is cut to a box in one piece; one of more is cut triangle by triangle.
 constexpr std::size_t MostCutCorners = 12;
 
@@ -347,83 +408,37 @@ bool AddCutWithin(std::span<const Vertex* const> corners, const PixelBox& box, s
         if (corner->Rgba != corners.front()->Rgba) return false;
         if (!std::isfinite(corner->Position.X) || !std::isfinite(corner->Position.Y)) return false;
     }
-    // Cut by each side of the box in turn, each new corner found from the corner inside towards the one outside, so
-    // that an edge that two polygons share is cut at the same point in both. What a corner shows alike at all of the
-    // polygon's is taken from the one whose flat values the renderer uses, the last.
-    struct Corner {
-        Vec2 Position;
-        Vec2 Uv;
-    };
-    // Each side adds a corner at most. The polygon cut so far and the one that a side cuts from it trade places.
-    std::array<std::array<Corner, MostCutCorners + 4>, 2> polygons;
-    Corner* polygon = polygons[0].data();
-    Corner* next = polygons[1].data();
+    // What a corner shows alike at all of the polygon's is taken from the one whose flat values the renderer uses, the
+    // last. Each side adds a corner at most. The polygon cut so far and the one that a side cuts from it trade places.
+    std::array<std::array<CutCorner, MostCutCorners + 4>, 2> polygons;
+    CutCorner* polygon = polygons[0].data();
+    CutCorner* next = polygons[1].data();
     std::size_t count = corners.size();
     Rect bounds{corners.front()->Position, corners.front()->Position};
     for (std::size_t k = 0; k < count; ++k) {
-        const Vec2 position = corners[k]->Position;
-        polygon[k] = {position, corners[k]->Uv};
-        bounds = {{std::min(bounds.Min.X, position.X), std::min(bounds.Min.Y, position.Y)},
-                  {std::max(bounds.Max.X, position.X), std::max(bounds.Max.Y, position.Y)}};
+        const Vertex& corner = *corners[k];
+        polygon[k] = {corner.Position.X, corner.Position.Y, corner.Uv.X, corner.Uv.Y};
+        bounds = {{std::min(bounds.Min.X, corner.Position.X), std::min(bounds.Min.Y, corner.Position.Y)},
+                  {std::max(bounds.Max.X, corner.Position.X), std::max(bounds.Max.Y, corner.Position.Y)}};
     }
-    // Whether a cut corner of an edge between corners on the renderer's grid lies off the edge or off the grid: the
-    // renderer would then take the pixel centres on the edge, or a hair beside it, otherwise than for the whole.
     bool moved = false;
-    const auto side = [&](int axis, float edge, bool keepsAbove) {
-        const auto along = [axis](Vec2 point) { return axis == 0 ? point.X : point.Y; };
-        const auto keeps = [&](const Corner& corner) {
-            return keepsAbove ? along(corner.Position) >= edge : along(corner.Position) <= edge;
-        };
-        // A side that the bounds lie within keeps the polygon as it is.
-        if (keepsAbove ? along(bounds.Min) >= edge : along(bounds.Max) <= edge) return;
-        // Multiplied before it is divided, a corner where an edge between whole or half pixels crosses the box at a
-        // whole or half pixel lies exactly there, as the corners of a cut plate's slanted edges do.
-        const auto crossing = [&](const Corner& in, const Corner& out) {
-            const float run = edge - along(in.Position);
-            const float span = along(out.Position) - along(in.Position);
-            Corner corner{in.Position + (out.Position - in.Position) * run / span,
-                          in.Uv + (out.Uv - in.Uv) * run / span};
-            (axis == 0 ? corner.Position.X : corner.Position.Y) = edge;
-            if (OnCornerGrid(in.Position) && OnCornerGrid(out.Position)) {
-                // Exact in doubles for the differences of such floats.
-                const auto across = [](Vec2 a, Vec2 b, Vec2 c) {
-                    return (double{b.X} - a.X) * (double{c.Y} - a.Y) - (double{b.Y} - a.Y) * (double{c.X} - a.X);
-                };
-                moved =
-                    moved || !OnCornerGrid(corner.Position) || across(in.Position, out.Position, corner.Position) != 0;
-            }
-            return corner;
-        };
-        std::size_t kept = 0;
-        const Corner* previous = &polygon[count - 1];
-        bool keptPrevious = keeps(*previous);
-        for (std::size_t k = 0; k < count; ++k) {
-            const Corner& now = polygon[k];
-            const bool keptNow = keeps(now);
-            if (keptNow) {
-                if (!keptPrevious) next[kept++] = crossing(now, *previous);
-                next[kept++] = now;
-            } else if (keptPrevious) {
-                next[kept++] = crossing(*previous, now);
-            }
-            previous = &now;
-            keptPrevious = keptNow;
-        }
+    // A side that the bounds lie within keeps the polygon as it is.
+    const auto side = [&](auto cutBySide, bool within, float edge) {
+        if (count < 3 || within) return;
+        count = cutBySide(polygon, count, edge, next, moved);
         std::swap(polygon, next);
-        count = kept;
     };
-    side(0, left, true);
-    if (count >= 3) side(0, right, false);
-    if (count >= 3) side(1, bottom, true);
-    if (count >= 3) side(1, top, false);
+    side(CutBySide<0, true>, bounds.Min.X >= left, left);
+    side(CutBySide<0, false>, bounds.Max.X <= right, right);
+    side(CutBySide<1, true>, bounds.Min.Y >= bottom, bottom);
+    side(CutBySide<1, false>, bounds.Max.Y <= top, top);
     if (moved) return false;
     if (count < 3) return true;
     const auto first = static_cast<std::uint32_t>(cut.size());
+    cut.resize(cut.size() + count, *corners.back());
     for (std::size_t k = 0; k < count; ++k) {
-        Vertex corner = *corners.back();
-        corner.Position = polygon[k].Position;
-        corner.Uv = polygon[k].Uv;
-        cut.push_back(corner);
+        cut[first + k].Position = polygon[k].Position();
+        cut[first + k].Uv = {polygon[k].U, polygon[k].V};
     }
     for (std::uint32_t k = 1; k + 1 < count; ++k) {
         indices.push_back(cutBase + first);
