@@ -1074,10 +1074,13 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
     occlusion_.Start();
     // A frame's pieces are few, and the areas take them in turn: the largest, where a card's plate may hide the most,
     // go first, before a few thin boxes of a ring's edges beside it take them all. The areas do not overlap, so the
-    // order that they are drawn in changes no pixel.
-    largestFirst_.assign(areas.begin(), areas.end());
-    std::ranges::stable_sort(largestFirst_, std::greater{}, &PixelBox::Area);
-    for (const PixelBox& area : largestFirst_) {
+    // order that they are drawn in changes no pixel. Areas of the same size keep their order, by where they lie among
+    // the frame's, rather than by a stable sort, which would take memory of its own at every frame.
+    largestFirst_.clear();
+    for (std::size_t i = 0; i < areas.size(); ++i) largestFirst_.emplace_back(-areas[i].Area(), i);
+    std::ranges::sort(largestFirst_);
+    for (const auto& [size, at] : largestFirst_) {
+        const PixelBox& area = areas[at];
         const std::size_t firstPiece = occlusion_.Pieces().size();
         occlusion_.CutArea(lists, area, before, touched_);
         const std::span<const Occlusion::Reaching> reaching = occlusion_.Triangles();
@@ -1196,12 +1199,17 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
             joined = way;
         }
     };
+    // Each triangle's way is worked out once: the one that ends a run starts the next.
+    Way way = count > 0 ? wayOf(first) : Way{};
     for (std::uint32_t i = first; i < end;) {
         const std::uint32_t start = i;
-        const Way way = wayOf(i);
+        const Way run = way;
         float pixels = 0;
-        for (; i < end && wayOf(i) == way; i += 3) pixels += PixelsWithin(vertices, &indices[i], within);
-        add(start, i, pixels < LeastRunPixels ? Way{} : way, way);
+        for (; i < end; i += 3) {
+            if (i > start && (way = wayOf(i)) != run) break;
+            pixels += PixelsWithin(vertices, &indices[i], within);
+        }
+        add(start, i, pixels < LeastRunPixels ? Way{} : run, run);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/picture.h"
@@ -283,8 +284,8 @@ private:
     std::vector<Part> parts_;
     std::vector<std::size_t> ends_;
     std::vector<std::uint32_t> selected_;
-    /// The areas of a frame, largest first.
-    std::vector<PixelBox> largestFirst_;
+    /// The areas of a frame, largest first: less their sizes, and where each lies among them.
+    std::vector<std::pair<std::int64_t, std::size_t>> largestFirst_;
     Occlusion occlusion_;
     std::vector<std::uint32_t> offsets_;
     /// The textures written, or drawn into, since the window was last drawn.
