@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/math/color.h"
+#include "engine/math/lanes.h"
 #include "engine/math/transform.h"
 
 namespace scorvex::engine {
@@ -19,6 +20,15 @@ Quat FromGlm(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
 
 Vec3 AnyPerpendicular(Vec3 direction) {
     return Cross(std::abs(direction.Y) < 0.9f ? Vec3::Up() : Vec3::Right(), direction).Normalized();
+}
+
+/// `v` turned by `rotation` as glm turns it: v + (uv * w + uuv) * 2, where uv is the rotation's axis across v.
+Lanes Turn(Quat rotation, Lanes v) {
+    const Lanes axis = LanesOf(Vec3{rotation.X, rotation.Y, rotation.Z});
+    const float w = rotation.W;
+    const Lanes uv = Cross(axis, v);
+    const Lanes uuv = Cross(axis, uv);
+    return v + ((uv * w) + uuv) * 2.0f;
 }
 
 }  // namespace
@@ -123,10 +133,22 @@ Vec3 Quat::Euler() const {
     return {wrap(std::asin(sinX)), wrap(std::atan2(m[2][0], m[2][2])), wrap(std::atan2(m[0][1], m[1][1]))};
 }
 
-Quat operator*(Quat a, Quat b) { return FromGlm(ToGlm(a) * ToGlm(b)); }
+Quat operator*(Quat a, Quat b) {
+    // glm's product, a lane for each of x, y, z and w: each sums its four products in glm's order, and a product that
+    // glm takes away is added with its sign turned, which gives the same bits.
+    const Lanes p{a.X, a.Y, a.Z, a.W};
+    const Lanes q{b.X, b.Y, b.Z, b.W};
+    const Lanes plus{1, 1, 1, -1};
+    const Lanes first = p.wwww * q;
+    const Lanes second = __builtin_shufflevector(p, p, 0, 1, 2, 0) * __builtin_shufflevector(q, q, 3, 3, 3, 0);
+    const Lanes third = __builtin_shufflevector(p, p, 1, 2, 0, 1) * __builtin_shufflevector(q, q, 2, 0, 1, 1);
+    const Lanes fourth = __builtin_shufflevector(p, p, 2, 0, 1, 2) * __builtin_shufflevector(q, q, 1, 2, 0, 2);
+    const Lanes product = ((first + second * plus) + third * plus) - fourth;
+    return {product.x, product.y, product.z, product.w};
+}
 
 Vec3 operator*(Quat rotation, Vec3 vector) {
-    const glm::vec3 turned = ToGlm(rotation) * ToGlm(vector);
+    const Lanes turned = Turn(rotation, LanesOf(vector));
     return {turned.x, turned.y, turned.z};
 }
 
@@ -136,10 +158,13 @@ Quat Slerp(Quat from, Quat to, float t) {
 
 Mat4 Mat4::Compose(Vec3 position, Quat rotation, Vec3 scale) {
     const bool turned = rotation != Quat{};
-    const Vec3 x = (turned ? rotation * Vec3::Right() : Vec3::Right()) * scale.X;
-    const Vec3 y = (turned ? rotation * Vec3::Up() : Vec3::Up()) * scale.Y;
-    const Vec3 z = (turned ? rotation * Vec3::Forward() : Vec3::Forward()) * scale.Z;
-    return {{x.X, x.Y, x.Z, 0, y.X, y.Y, y.Z, 0, z.X, z.Y, z.Z, 0, position.X, position.Y, position.Z, 1}};
+    const auto column = [&](Vec3 unit, float scaled) {
+        return (turned ? Turn(rotation, LanesOf(unit)) : LanesOf(unit)) * scaled;
+    };
+    const Lanes x = column(Vec3::Right(), scale.X);
+    const Lanes y = column(Vec3::Up(), scale.Y);
+    const Lanes z = column(Vec3::Forward(), scale.Z);
+    return {{x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, position.X, position.Y, position.Z, 1}};
 }
 
 Mat4 Mat4::Inverse() const {
@@ -152,12 +177,12 @@ Mat4 Mat4::Inverse() const {
 }
 
 Mat4 operator*(const Mat4& a, const Mat4& b) {
+    // Each column of the product sums a's columns by b's numbers in that column, a lane for each row.
+    const Lanes a0 = LanesOf(&a.M[0]), a1 = LanesOf(&a.M[4]), a2 = LanesOf(&a.M[8]), a3 = LanesOf(&a.M[12]);
     Mat4 product;
     for (std::size_t column = 0; column < 16; column += 4) {
-        for (std::size_t row = 0; row < 4; ++row) {
-            product.M[column + row] = a.M[row] * b.M[column] + a.M[4 + row] * b.M[column + 1] +
-                                      a.M[8 + row] * b.M[column + 2] + a.M[12 + row] * b.M[column + 3];
-        }
+        const Lanes sum = a0 * b.M[column] + a1 * b.M[column + 1] + a2 * b.M[column + 2] + a3 * b.M[column + 3];
+        std::memcpy(&product.M[column], &sum, sizeof sum);
     }
     return product;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "engine/render/occlusion.h"
 
@@ -237,9 +238,24 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
     for (std::size_t i = 0; i < std::min(beforeBetween.size(), nowBetween.size()); ++i) {
         alike_.push_back(AlikeAtStart(*beforeBetween[i], *nowBetween[i]));
     }
-    // The lists before were those of now last time, unless they have changed since.
-    Collect(beforeBetween, alike_, before_, hashedBefore_, &hashedNow_, beforeStarts_);
+    // The lists before were those of now last time, unless they have changed since; where the same first triangles of
+    // them are left out as then, their triangles are those collected of now then, hashes and all.
+    const auto wereNow = [&] {
+        const auto collected = [](const DrawList* list, const Hashes& hashed) {
+            return hashed.List == list && hashed.Serial == list->Serial();
+        };
+        return !beforeBetween.empty() && alike_ == alikeNow_ &&
+               std::ranges::equal(beforeBetween, hashedNow_, collected);
+    };
+    if (wereNow()) {
+        before_.swap(now_);
+        beforeStarts_.swap(nowStarts_);
+        hashedBefore_.swap(hashedNow_);
+    } else {
+        Collect(beforeBetween, alike_, before_, hashedBefore_, &hashedNow_, beforeStarts_);
+    }
     Collect(nowBetween, alike_, now_, hashedNow_, nullptr, nowStarts_);
+    alikeNow_ = alike_;
 
     // Most of a frame is usually as it was at both ends of its lists.
     const auto sameAt = [&](std::size_t was, std::size_t is) {
@@ -263,14 +279,14 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
     // over it, marks its bounds; so does every triangle before that went, and one that moved past the start of a list
     // whose first triangles were left out as alike, which it may now lie under or over.
     std::size_t latest = 0;
-    markedNow_.assign(now_.size(), false);
+    markedNow_.assign(now_.size(), 0);
     for (std::size_t i = head; i < nowEnd; ++i) {
         const std::uint32_t old = partner_[i - head];
         if (old == None) {
-            markedNow_[i] = true;
+            markedNow_[i] = 1;
             continue;
         }
-        if (old < latest || before_[old].Segment != now_[i].Segment) markedNow_[i] = true;
+        if (old < latest || before_[old].Segment != now_[i].Segment) markedNow_[i] = 1;
         latest = std::max<std::size_t>(latest, old);
     }
     // What changes under a polygon that both frames draw the same in opaque colour, such as the ring of a pointer
@@ -564,10 +580,16 @@ void Damage::MatchLeftOver(std::size_t from) {
 
 namespace {
 
+/// Whether the box, left, bottom, right and top, shares pixels with the box from `low` to `high`.
+bool Meets(const std::array<float, 4>& box, const float low[2], const float high[2]) {
+    return !(high[0] <= box[0] || low[0] >= box[2] || high[1] <= box[1] || low[1] >= box[3]);
+}
+
 /// Whether the convex polygon that turns the way `turn` gives holds the point, its edges included.
 bool Holds(std::span<const Vec2> corners, float turn, Vec2 point) {
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const float side = Cross(corners[(i + 1) % corners.size()] - corners[i], point - corners[i]);
+    // Each edge from the corner before, the last one's first: no division for the next corner.
+    for (std::size_t i = 0, last = corners.size() - 1; i < corners.size(); last = i++) {
+        const float side = Cross(corners[i] - corners[last], point - corners[last]);
         if (turn > 0 ? side < 0 : side > 0) return false;
     }
     return true;
@@ -714,12 +736,10 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
             for (std::size_t at = i; at < end; ++at) texels_.push_back(texelOf(corner(now_[at], 2)));
             positions_.assign(coverCorners_.begin() + firstCorner, coverCorners_.end());
             coverCorners_.resize(firstCorner);
-            if (!ReadsOnlyOpaqueAsBefore(first.Drawn->Held)) {
-                i = end;
-                continue;
-            }
         }
-        AddCover(static_cast<std::uint32_t>(i), same[i], firstCorner);
+        AddCover(static_cast<std::uint32_t>(i), same[i], firstCorner,
+                 plain ? Measured({coverCorners_.begin() + firstCorner, coverCorners_.end()})
+                       : OpaqueCoverAsBefore(first.Drawn->Held));
         i = end;
     }
     PlaceCovers();
@@ -728,9 +748,20 @@ void Damage::FindCovers(std::span<const std::uint32_t> same) {
     ++coverFinds_;
 }
 
-void Damage::AddCover(std::uint32_t now, std::uint32_t before, std::uint32_t firstCorner) {
-    Cover cover{now, before, firstCorner, static_cast<std::uint32_t>(coverCorners_.size()) - firstCorner};
-    const std::span<const Vec2> corners(&coverCorners_[firstCorner], cover.Corners);
+void Damage::AddCover(std::uint32_t now, std::uint32_t before, std::uint32_t firstCorner,
+                      const std::optional<Cover>& measured) {
+    if (!measured) {
+        coverCorners_.resize(firstCorner);
+        return;
+    }
+    Cover& cover = covers_.emplace_back(*measured);
+    cover.Now = now;
+    cover.Before = before;
+    cover.FirstCorner = firstCorner;
+}
+
+std::optional<Damage::Cover> Damage::Measured(std::span<const Vec2> corners) {
+    Cover cover{.Corners = static_cast<std::uint32_t>(corners.size())};
     Vec2 low = corners.front();
     Vec2 high = low;
     for (const Vec2 at : corners) {
@@ -754,16 +785,15 @@ void Damage::AddCover(std::uint32_t now, std::uint32_t before, std::uint32_t fir
             holds(box.Left, box.Top)) {
             cover.Inner = box;
         }
-        covers_.push_back(cover);
-    } else {
-        coverCorners_.resize(firstCorner);
+        return cover;
     }
+    return std::nullopt;
 }
 
 // A cover that reads a texture is cut by the same polygon of the same texels in most frames, as a plate is while it
 // stays: its cut is kept with all that it was made from. A texture only gains opaque blocks, so while it has as many
 // as then, the same blocks are there.
-bool Damage::ReadsOnlyOpaqueAsBefore(const std::shared_ptr<Texture>& texture) {
+std::optional<Damage::Cover> Damage::OpaqueCoverAsBefore(const std::shared_ptr<Texture>& texture) {
     const auto sameBits = [](std::span<const Vec2> a, std::span<const Vec2> b) {
         return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
     };
@@ -779,20 +809,23 @@ bool Damage::ReadsOnlyOpaqueAsBefore(const std::shared_ptr<Texture>& texture) {
         cut.Asked = coverFinds_;
         nextCut_ = at + 1;
         coverCorners_.insert(coverCorners_.end(), cut.Corners.begin(), cut.Corners.end());
-        return cut.Reads;
+        return cut.Measure;
     }
     const std::size_t firstCorner = coverCorners_.size();
     const bool reads = ReadsOnlyOpaque(*texture, positions_, texels_);
+    const std::span<const Vec2> corners(coverCorners_.begin() + static_cast<std::ptrdiff_t>(firstCorner),
+                                        coverCorners_.end());
+    const std::optional<Cover> measured = reads ? Measured(corners) : std::nullopt;
     if (opaqueCuts_.size() < MostOpaqueCuts) {
         opaqueCuts_.push_back({texture,
                                texture->OpaqueBlocks.size(),
                                positions_,
                                texels_,
-                               reads,
-                               {coverCorners_.begin() + static_cast<std::ptrdiff_t>(firstCorner), coverCorners_.end()},
+                               {corners.begin(), corners.end()},
+                               measured,
                                coverFinds_});
     }
-    return reads;
+    return measured;
 }
 
 // Every triangle that marks looks for the covers that its bounds meet, and most meet none: so each column and each
@@ -802,8 +835,14 @@ bool Damage::ReadsOnlyOpaqueAsBefore(const std::shared_ptr<Texture>& texture) {
 // The sets of each run of cells a power of two long are kept too, so that those of any run are the union of two.
 void Damage::PlaceCovers() {
     coverWords_ = (covers_.size() + 63) / 64;
-    // With no covers, nothing looks for them.
-    if (covers_.empty()) return;
+    coverBoxes_.clear();
+    for (const Cover& cover : covers_) {
+        const PixelBox& box = cover.Bounds;
+        coverBoxes_.push_back({static_cast<float>(box.Left), static_cast<float>(box.Bottom),
+                               static_cast<float>(box.Right), static_cast<float>(box.Top)});
+    }
+    // With no covers, nothing looks for them; a few are looked at each in turn.
+    if (covers_.size() <= FewCovers) return;
     const std::size_t level = CoverCells * coverWords_;
     coverColumns_.assign(CoverLevels * level, 0);
     coverRows_.assign(CoverLevels * level, 0);
@@ -836,6 +875,12 @@ void Damage::PlaceCovers() {
 
 void Damage::FindNearCovers(const float low[2], const float high[2]) {
     nearCovers_.clear();
+    if (covers_.size() <= FewCovers) {
+        for (std::size_t k = 0; k < covers_.size(); ++k) {
+            if (Meets(coverBoxes_[k], low, high)) nearCovers_.push_back(static_cast<std::uint32_t>(k));
+        }
+        return;
+    }
     // Clamped as floats first: the bounds may lie far outside the target.
     const auto last = static_cast<float>((CoverCells - 1) << cellShift_);
     const auto cell = [&](float at) {
@@ -868,11 +913,15 @@ void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uin
     // Covers only ever take pixels away from the bounds, so bounds within a box marked already add nothing however
     // they are covered: most triangles of a figure that changes lie within the box of its parts marked before them,
     // and need no look at the covers near them.
-    if (HeldByBox(TouchedPixels(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y))) return;
+    const PixelBox touched = TouchedPixels(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y);
+    if (HeldByBox(touched)) return;
+    // Cutting only shrinks what it touches, so nothing comes of one that touches no pixel; and where the bounds stay
+    // whole, they are placed as they are, as no box holds them.
+    if (touched.IsEmpty()) return;
     // A mask under the polygon may still tell what shows over it.
     if (covers_.empty() || triangle.Drawn->Masking.Write != StencilWrite::None || !std::isfinite(bounds.Min.X) ||
         !std::isfinite(bounds.Min.Y) || !std::isfinite(bounds.Max.X) || !std::isfinite(bounds.Max.Y)) {
-        return MarkBounds(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y);
+        return Place(touched);
     }
     // The pixels that it touches, and one more all round, lest the renderer's rounding of either edge tell.
     float low[2] = {std::floor(bounds.Min.X) - 1, std::floor(bounds.Min.Y) - 1};
@@ -880,17 +929,15 @@ void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uin
     // A polygon that holds a band of those pixels all across one side leaves only the rest to change, which another
     // may cover in turn. Cutting only shrinks the bounds, so the covers that they met at first are all that they meet.
     FindNearCovers(low, high);
-    if (nearCovers_.empty()) return MarkBounds(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y);
-    for (bool cut = true; cut;) {
+    if (nearCovers_.empty()) return Place(touched);
+    bool cutAny = false;
+    for (bool cut = true; cut; cutAny |= cut) {
         cut = false;
         for (const std::uint32_t near : nearCovers_) {
             const Cover& cover = covers_[near];
             if ((now != None && cover.Now <= now) || (before != None && cover.Before <= before)) continue;
+            if (!Meets(coverBoxes_[near], low, high)) continue;
             const PixelBox& box = cover.Bounds;
-            if (high[0] <= static_cast<float>(box.Left) || low[0] >= static_cast<float>(box.Right) ||
-                high[1] <= static_cast<float>(box.Bottom) || low[1] >= static_cast<float>(box.Top)) {
-                continue;
-            }
             const std::span<const Vec2> corners(&coverCorners_[cover.FirstCorner], cover.Corners);
             if (low[0] >= static_cast<float>(box.Left) && low[1] >= static_cast<float>(box.Bottom) &&
                 high[0] <= static_cast<float>(box.Right) && high[1] <= static_cast<float>(box.Top) &&
@@ -921,6 +968,7 @@ void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uin
             if (cut && (!(bounds.Min.X < bounds.Max.X) || !(bounds.Min.Y < bounds.Max.Y))) return;
         }
     }
+    if (!cutAny) return Place(touched);
     MarkBounds(bounds.Min.X, bounds.Min.Y, bounds.Max.X, bounds.Max.Y);
 }
 
@@ -1041,12 +1089,15 @@ bool Damage::HeldByBox(const PixelBox& box) {
     return false;
 }
 
+void Damage::Add(PixelBox box) {
+    if (!HeldByBox(box)) Place(box);
+}
+
 // The boxes never overlap. Two become one where their union holds no pixel that neither holds, and where they overlap
 // and it adds few such pixels; otherwise only what lies outside the other is added, in up to four boxes around it, so
 // that a change that merely touches another, as a breathing ring under a figure touches the figures beside it, does
 // not draw all the ground between them. Each box costs a pass of its own, so an overlap that adds little is joined.
-void Damage::Add(PixelBox box) {
-    if (HeldByBox(box)) return;
+void Damage::Place(PixelBox box) {
     pending_.assign(1, box);
     while (!pending_.empty()) {
         const PixelBox next = pending_.back();

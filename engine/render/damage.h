@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -156,23 +158,30 @@ private:
     /// opaque colour, with where they come in each frame's order; `same` tells the triangles of now that are the same
     /// and in their place, by the index before of each.
     void FindCovers(std::span<const std::uint32_t> same);
+    struct Cover;
     /// Adds to `covers_` the polygon whose corners `coverCorners_` holds from `firstCorner` on, whose first triangle
-    /// is at `now` and `before` in each frame, where it is of a good size and its corners are finite numbers; lets its
-    /// corners go otherwise.
-    void AddCover(std::uint32_t now, std::uint32_t before, std::uint32_t firstCorner);
+    /// is at `now` and `before` in each frame, as `Measured` of those corners gives it; lets its corners go where that
+    /// gives none.
+    void AddCover(std::uint32_t now, std::uint32_t before, std::uint32_t firstCorner,
+                  const std::optional<Cover>& measured);
+    /// A cover of the polygon of `corners`, but for its places in the frames and among `coverCorners_`, where it is of
+    /// a good size and its corners are finite numbers.
+    static std::optional<Cover> Measured(std::span<const Vec2> corners);
     /// Cuts the polygon of `positions` on a texture, with its texels there in `texels`, down to where it reads only
     /// the texels of one of the texture's opaque blocks, into `coverCorners_`; false where nothing is left of it, or
     /// where one flat mapping of the texture does not serve all of it.
     bool ReadsOnlyOpaque(const Texture& texture, std::span<const Vec2> positions, std::span<const Vec2> texels);
-    /// As `ReadsOnlyOpaque` of `positions_` and `texels_`, but what it found for the same before is used again.
-    bool ReadsOnlyOpaqueAsBefore(const std::shared_ptr<Texture>& texture);
+    /// The cover, `Measured`, that `ReadsOnlyOpaque` of `positions_` and `texels_` leaves in `coverCorners_`, or none
+    /// where it leaves nothing; what it found for the same before is used again.
+    std::optional<Cover> OpaqueCoverAsBefore(const std::shared_ptr<Texture>& texture);
     /// Marks the triangle's bounds less what polygons of `covers_` hide of them: those that come after it in now and
     /// in the frame before, where it is at those indices, or `None` in a frame that does not draw it.
     void MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before);
-    /// Files each of `covers_` under the columns and rows of the target's grid of cells that its bounds reach.
+    /// Notes the bounds of each of `covers_` in `coverBoxes_`, and, where they are more than a few, files each under
+    /// the columns and rows of the target's grid of cells that its bounds reach.
     void PlaceCovers();
     /// Finds, into `nearCovers_` in their order, the covers filed under a column and a row that the box of pixels
-    /// from `low` to `high` reaches: all that it may meet, and few others.
+    /// from `low` to `high` reaches, or those that it meets where they are few: all that it may meet, and few others.
     void FindNearCovers(const float low[2], const float high[2]);
     /// The least box, in pixels, that holds the triangle's corners.
     static Rect BoundsOf(const Triangle& triangle);
@@ -186,6 +195,8 @@ private:
     /// Whether a box marked already holds `box`, which it then puts last among them.
     bool HeldByBox(const PixelBox& box);
     void Add(PixelBox box);
+    /// As `Add`, of a box that no box marked holds.
+    void Place(PixelBox box);
     /// Adds the box, joined with every box that it meets, again and again: the boxes only grow and become fewer.
     void AddJoining(PixelBox box);
     void MergeDown();
@@ -212,6 +223,8 @@ private:
     std::vector<Slot> slots_;
     /// How many triangles at the start of each pair of lists between those the same are alike.
     std::vector<std::size_t> alike_;
+    /// What `alike_` held when the triangles of now were last collected.
+    std::vector<std::size_t> alikeNow_;
     std::vector<std::uint32_t> later_;
     /// From the first triangle that is not the same at the start: the triangle before that each of now took, or
     /// `None`, and whether each triangle before was taken.
@@ -241,11 +254,15 @@ private:
         float Turn = 0;
     };
     std::vector<Cover> covers_;
+    /// The bounds of each, as the numbers that boxes in pixels are compared with.
+    std::vector<std::array<float, 4>> coverBoxes_;
     std::vector<Vec2> coverCorners_;
     /// The target's columns and rows of cells, of `1 << cellShift_` pixels, each with a set of the covers that reach
     /// it, in `coverWords_` words of 64 covers; then, a level up, the sets of each two cells from each on, of each
     /// four, and so on up to all of them.
     static constexpr int CoverCells = 64;
+    /// Up to so many covers, a box looks at each of them, which costs less than filing them under the cells.
+    static constexpr std::size_t FewCovers = 64;
     static constexpr std::size_t CoverLevels = 7;
     int cellShift_ = 0;
     std::size_t coverWords_ = 0;
@@ -259,8 +276,8 @@ private:
         std::size_t Blocks = 0;
         std::vector<Vec2> Positions;
         std::vector<Vec2> Texels;
-        bool Reads = false;
         std::vector<Vec2> Corners;
+        std::optional<Cover> Measure;
         std::uint64_t Asked = 0;
     };
     static constexpr std::size_t MostOpaqueCuts = 256;
@@ -273,7 +290,8 @@ private:
     std::vector<std::pair<Vec2, Vec2>> cut_;
     std::vector<std::pair<Vec2, Vec2>> cutScratch_;
     std::vector<std::uint32_t> same_;
-    std::vector<bool> markedNow_;
+    /// A byte for each, which costs less to read and write than a bit.
+    std::vector<std::uint8_t> markedNow_;
     /// Where each list's triangles start in `before_` and `now_`.
     std::vector<std::size_t> beforeStarts_;
     std::vector<std::size_t> nowStarts_;

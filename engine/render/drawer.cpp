@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -329,6 +330,67 @@ void AddRectangleWithin(const std::array<const Vertex*, 4>& quad, bool across, c
     }
 }
 
+/// A corner of a polygon as it is cut: where it lies and what it reads there. Its fields are left unset until written,
+/// as the polygons of every cut are held in arrays larger than most of them need.
+struct CutCorner {
+    float X;
+    float Y;
+    float U;
+    float V;
+
+    Vec2 Position() const { return {X, Y}; }
+};
+
+/// Whether a cut corner of an edge between corners on the renderer's grid lies off the edge or off the grid: the
+/// renderer would then take the pixel centres on the edge, or a hair beside it, otherwise than for the whole.
+bool MovesOffTheEdge(Vec2 in, Vec2 out, Vec2 corner) {
+    if (!OnCornerGrid(in) || !OnCornerGrid(out)) return false;
+    // Exact in doubles for the differences of such floats.
+    const auto across = [](Vec2 a, Vec2 b, Vec2 c) {
+        return (double{b.X} - a.X) * (double{c.Y} - a.Y) - (double{b.Y} - a.Y) * (double{c.X} - a.X);
+    };
+    return !OnCornerGrid(corner) || across(in, out, corner) != 0;
+}
+
+/// What of the convex polygon of `count` corners lies on the side of the line where the coordinate `Axis` (0 for x)
+/// is `edge` that it keeps, above it where `KeepsAbove`, into `next`: answers how many corners that has. Each new
+/// corner is found from the corner inside towards the one outside, so that an edge that two polygons share is cut at
+/// the same point in both; `moved` turns true where one lies where the renderer would draw the edge otherwise.
+template <int Axis, bool KeepsAbove>
+std::size_t CutBySide(const CutCorner* polygon, std::size_t count, float edge, CutCorner* next, bool& moved) {
+    const auto along = [](const CutCorner& corner) { return Axis == 0 ? corner.X : corner.Y; };
+    const auto keeps = [&](const CutCorner& corner) {
+        return KeepsAbove ? along(corner) >= edge : along(corner) <= edge;
+    };
+    // Multiplied before it is divided, a corner where an edge between whole or half pixels crosses the box at a whole
+    // or half pixel lies exactly there, as the corners of a cut plate's slanted edges do.
+    const auto crossing = [&](const CutCorner& in, const CutCorner& out) {
+        const float run = edge - along(in);
+        const float span = along(out) - along(in);
+        CutCorner corner{in.X + (out.X - in.X) * run / span, in.Y + (out.Y - in.Y) * run / span,
+                         in.U + (out.U - in.U) * run / span, in.V + (out.V - in.V) * run / span};
+        (Axis == 0 ? corner.X : corner.Y) = edge;
+        moved = moved || MovesOffTheEdge(in.Position(), out.Position(), corner.Position());
+        return corner;
+    };
+    std::size_t kept = 0;
+    const CutCorner* previous = &polygon[count - 1];
+    bool keptPrevious = keeps(*previous);
+    for (std::size_t k = 0; k < count; ++k) {
+        const CutCorner& now = polygon[k];
+        const bool keptNow = keeps(now);
+        if (keptNow) {
+            if (!keptPrevious) next[kept++] = crossing(now, *previous);
+            next[kept++] = now;
+        } else if (keptPrevious) {
+            next[kept++] = crossing(*previous, now);
+        }
+        previous = &now;
+        keptPrevious = keptNow;
+    }
+    return kept;
+}
+
 /// The most corners of a polygon that is cut to a box in one piece; one of more is cut triangle by triangle.
 constexpr std::size_t MostCutCorners = 12;
 
@@ -346,83 +408,37 @@ bool AddCutWithin(std::span<const Vertex* const> corners, const PixelBox& box, s
         if (corner->Rgba != corners.front()->Rgba) return false;
         if (!std::isfinite(corner->Position.X) || !std::isfinite(corner->Position.Y)) return false;
     }
-    // Cut by each side of the box in turn, each new corner found from the corner inside towards the one outside, so
-    // that an edge that two polygons share is cut at the same point in both. What a corner shows alike at all of the
-    // polygon's is taken from the one whose flat values the renderer uses, the last.
-    struct Corner {
-        Vec2 Position;
-        Vec2 Uv;
-    };
-    // Each side adds a corner at most. The polygon cut so far and the one that a side cuts from it trade places.
-    std::array<std::array<Corner, MostCutCorners + 4>, 2> polygons;
-    Corner* polygon = polygons[0].data();
-    Corner* next = polygons[1].data();
+    // What a corner shows alike at all of the polygon's is taken from the one whose flat values the renderer uses, the
+    // last. Each side adds a corner at most. The polygon cut so far and the one that a side cuts from it trade places.
+    std::array<std::array<CutCorner, MostCutCorners + 4>, 2> polygons;
+    CutCorner* polygon = polygons[0].data();
+    CutCorner* next = polygons[1].data();
     std::size_t count = corners.size();
     Rect bounds{corners.front()->Position, corners.front()->Position};
     for (std::size_t k = 0; k < count; ++k) {
-        const Vec2 position = corners[k]->Position;
-        polygon[k] = {position, corners[k]->Uv};
-        bounds = {{std::min(bounds.Min.X, position.X), std::min(bounds.Min.Y, position.Y)},
-                  {std::max(bounds.Max.X, position.X), std::max(bounds.Max.Y, position.Y)}};
+        const Vertex& corner = *corners[k];
+        polygon[k] = {corner.Position.X, corner.Position.Y, corner.Uv.X, corner.Uv.Y};
+        bounds = {{std::min(bounds.Min.X, corner.Position.X), std::min(bounds.Min.Y, corner.Position.Y)},
+                  {std::max(bounds.Max.X, corner.Position.X), std::max(bounds.Max.Y, corner.Position.Y)}};
     }
-    // Whether a cut corner of an edge between corners on the renderer's grid lies off the edge or off the grid: the
-    // renderer would then take the pixel centres on the edge, or a hair beside it, otherwise than for the whole.
     bool moved = false;
-    const auto side = [&](int axis, float edge, bool keepsAbove) {
-        const auto along = [axis](Vec2 point) { return axis == 0 ? point.X : point.Y; };
-        const auto keeps = [&](const Corner& corner) {
-            return keepsAbove ? along(corner.Position) >= edge : along(corner.Position) <= edge;
-        };
-        // A side that the bounds lie within keeps the polygon as it is.
-        if (keepsAbove ? along(bounds.Min) >= edge : along(bounds.Max) <= edge) return;
-        // Multiplied before it is divided, a corner where an edge between whole or half pixels crosses the box at a
-        // whole or half pixel lies exactly there, as the corners of a cut plate's slanted edges do.
-        const auto crossing = [&](const Corner& in, const Corner& out) {
-            const float run = edge - along(in.Position);
-            const float span = along(out.Position) - along(in.Position);
-            Corner corner{in.Position + (out.Position - in.Position) * run / span,
-                          in.Uv + (out.Uv - in.Uv) * run / span};
-            (axis == 0 ? corner.Position.X : corner.Position.Y) = edge;
-            if (OnCornerGrid(in.Position) && OnCornerGrid(out.Position)) {
-                // Exact in doubles for the differences of such floats.
-                const auto across = [](Vec2 a, Vec2 b, Vec2 c) {
-                    return (double{b.X} - a.X) * (double{c.Y} - a.Y) - (double{b.Y} - a.Y) * (double{c.X} - a.X);
-                };
-                moved =
-                    moved || !OnCornerGrid(corner.Position) || across(in.Position, out.Position, corner.Position) != 0;
-            }
-            return corner;
-        };
-        std::size_t kept = 0;
-        const Corner* previous = &polygon[count - 1];
-        bool keptPrevious = keeps(*previous);
-        for (std::size_t k = 0; k < count; ++k) {
-            const Corner& now = polygon[k];
-            const bool keptNow = keeps(now);
-            if (keptNow) {
-                if (!keptPrevious) next[kept++] = crossing(now, *previous);
-                next[kept++] = now;
-            } else if (keptPrevious) {
-                next[kept++] = crossing(*previous, now);
-            }
-            previous = &now;
-            keptPrevious = keptNow;
-        }
+    // A side that the bounds lie within keeps the polygon as it is.
+    const auto side = [&](auto cutBySide, bool within, float edge) {
+        if (count < 3 || within) return;
+        count = cutBySide(polygon, count, edge, next, moved);
         std::swap(polygon, next);
-        count = kept;
     };
-    side(0, left, true);
-    if (count >= 3) side(0, right, false);
-    if (count >= 3) side(1, bottom, true);
-    if (count >= 3) side(1, top, false);
+    side(CutBySide<0, true>, bounds.Min.X >= left, left);
+    side(CutBySide<0, false>, bounds.Max.X <= right, right);
+    side(CutBySide<1, true>, bounds.Min.Y >= bottom, bottom);
+    side(CutBySide<1, false>, bounds.Max.Y <= top, top);
     if (moved) return false;
     if (count < 3) return true;
     const auto first = static_cast<std::uint32_t>(cut.size());
+    cut.resize(cut.size() + count, *corners.back());
     for (std::size_t k = 0; k < count; ++k) {
-        Vertex corner = *corners.back();
-        corner.Position = polygon[k].Position;
-        corner.Uv = polygon[k].Uv;
-        cut.push_back(corner);
+        cut[first + k].Position = polygon[k].Position();
+        cut[first + k].Uv = {polygon[k].U, polygon[k].V};
     }
     for (std::uint32_t k = 1; k + 1 < count; ++k) {
         indices.push_back(cutBase + first);
@@ -711,6 +727,7 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     // Uploads bound textures of their own, and the state is not known to be what the last call left.
     applied_ = {};
+    applied_.Reads = target ? residents_.at(target.get()).Framebuffer : 0;
     // A texture has its top row first, and a window its bottom row.
     const float up = target ? -1 : 1;
     const std::array<float, 4> projection{2 / size.X, up * 2 / size.Y, -1, -up};
@@ -722,11 +739,16 @@ void Drawer::Draw(std::span<const DrawList* const> lists, const std::shared_ptr<
         PlaceVertices(lists);
         PlanSteps(lists, background);
         PlanOperations(lists, target);
-        UploadVertices(lists, cut_);
+        UploadVertices(lists, cut_, before);
         UploadIndices(drawn_);
         RunOperations(target, size, background, projection);
     }
-    if (!target) touched_.clear();
+    // Copies into the window leave the framebuffer that they read from bound, rather than binding it and back for each
+    // box, which cost the software renderer a twentieth of each copy.
+    if (!target) {
+        ReadFrom(0);
+        touched_.clear();
+    }
 }
 
 void Drawer::DrawWhole(std::span<const DrawList* const> lists, const std::shared_ptr<Texture>& target,
@@ -918,8 +940,20 @@ void Drawer::PlanOperations(std::span<const DrawList* const> lists, const std::s
         if (!a.Drawn || !b.Drawn) return !a.Drawn && !b.Drawn;
         return a.In == b.In;
     };
+    // How many runs of steps in one state the piece of each step has left from it on.
+    runsLeft_.resize(steps_.size());
+    for (std::size_t i = steps_.size(); i-- > 0;) {
+        const bool last = i + 1 == steps_.size() || steps_[i + 1].Piece != steps_[i].Piece;
+        runsLeft_[i] = last ? 1 : runsLeft_[i + 1] + (sameState(steps_[i], steps_[i + 1]) ? 0 : 1);
+    }
     while (!heads_.empty()) {
-        const Step leading = steps_[heads_.front()];
+        // The piece with the most runs left leads, the first such where several have as many: the others' steps in
+        // its state go in the call with its own, where leading with another state would leave each of its runs to a
+        // call of its own, as a box around a figure with a picture under its rimmed parts and another over them would
+        // among boxes around figures with none under them.
+        const std::size_t lead =
+            *std::ranges::max_element(heads_, std::less{}, [&](std::size_t head) { return runsLeft_[head]; });
+        const Step leading = steps_[lead];
         std::size_t kept = 0;
         for (std::size_t head : heads_) {
             const std::uint32_t piece = steps_[head].Piece;
@@ -981,7 +1015,31 @@ void Drawer::PlaceVertices(std::span<const DrawList* const> lists) {
         offsets_.push_back(offsets_.back() + static_cast<std::uint32_t>(list->Vertices().size()));
 }
 
-void Drawer::UploadVertices(std::span<const DrawList* const> lists, std::span<const Vertex> cut) {
+void Drawer::WriteChanged(std::span<const Vertex> vertices, std::span<const Vertex> held, std::uint32_t offset) {
+    static_assert(sizeof(Vertex) == 52, "corners compared as bytes have no padding");
+    // Each write costs the driver about what copying a stretch this long does, so stretches are compared, and written
+    // whole, that long.
+    constexpr std::size_t Stretch = 16;
+    const auto differs = [&](std::size_t at) {
+        const std::size_t end = std::min(held.size(), at + Stretch);
+        return std::memcmp(&vertices[at], &held[at], (end - at) * sizeof(Vertex)) != 0;
+    };
+    for (std::size_t at = 0; at < held.size();) {
+        const std::size_t first = at;
+        while (at < held.size() && differs(at)) at += Stretch;
+        if (at == first) {
+            at += Stretch;
+            continue;
+        }
+        const std::size_t end = std::min(held.size(), at);
+        glBufferSubData(GL_ARRAY_BUFFER,
+                        (std::ptrdiff_t{offset} + static_cast<std::ptrdiff_t>(first)) * std::ptrdiff_t{sizeof(Vertex)},
+                        std::ssize(std::as_bytes(vertices.subspan(first, end - first))), vertices.data() + first);
+    }
+}
+
+void Drawer::UploadVertices(std::span<const DrawList* const> lists, std::span<const Vertex> cut,
+                            std::span<const DrawList* const> before) {
     PlaceVertices(lists);
     const auto bytes = static_cast<std::ptrdiff_t>(offsets_.back() + cut.size()) * std::ptrdiff_t{sizeof(Vertex)};
     if (bytes > vertexCapacity_) {
@@ -996,8 +1054,15 @@ void Drawer::UploadVertices(std::span<const DrawList* const> lists, std::span<co
         const Held now{lists[i]->Serial(), offsets_[i], static_cast<std::uint32_t>(vertices.size())};
         // A list that kept its serial holds the vertices it held, and maybe more after them.
         const Held& was = held_[i];
-        const std::uint32_t kept =
+        std::uint32_t kept =
             was.Serial == now.Serial && was.Offset == now.Offset && was.Count <= now.Count ? was.Count : 0;
+        // A list drawn anew in the place of the one shown before it mostly holds the same corners, as a battle's
+        // world does from one frame to the next: only those that differ are written.
+        if (kept == 0 && i < before.size() && was.Count > 0 && was.Serial == before[i]->Serial() &&
+            was.Offset == now.Offset && was.Count <= before[i]->Vertices().size()) {
+            kept = std::min(was.Count, now.Count);
+            WriteChanged(vertices.first(kept), before[i]->Vertices().first(kept), now.Offset);
+        }
         if (kept < now.Count) {
             glBufferSubData(GL_ARRAY_BUFFER, std::ptrdiff_t{now.Offset + kept} * std::ptrdiff_t{sizeof(Vertex)},
                             std::ssize(std::as_bytes(vertices.subspan(kept))), vertices.data() + kept);
@@ -1027,10 +1092,13 @@ void Drawer::Select(std::span<const DrawList* const> lists, std::span<const Pixe
     occlusion_.Start();
     // A frame's pieces are few, and the areas take them in turn: the largest, where a card's plate may hide the most,
     // go first, before a few thin boxes of a ring's edges beside it take them all. The areas do not overlap, so the
-    // order that they are drawn in changes no pixel.
-    largestFirst_.assign(areas.begin(), areas.end());
-    std::ranges::stable_sort(largestFirst_, std::greater{}, &PixelBox::Area);
-    for (const PixelBox& area : largestFirst_) {
+    // order that they are drawn in changes no pixel. Areas of the same size keep their order, by where they lie among
+    // the frame's, rather than by a stable sort, which would take memory of its own at every frame.
+    largestFirst_.clear();
+    for (std::size_t i = 0; i < areas.size(); ++i) largestFirst_.emplace_back(-areas[i].Area(), i);
+    std::ranges::sort(largestFirst_);
+    for (const auto& [size, at] : largestFirst_) {
+        const PixelBox& area = areas[at];
         const std::size_t firstPiece = occlusion_.Pieces().size();
         occlusion_.CutArea(lists, area, before, touched_);
         const std::span<const Occlusion::Reaching> reaching = occlusion_.Triangles();
@@ -1149,12 +1217,17 @@ void Drawer::AddParts(const DrawList& list, const Batch& batch, std::span<const 
             joined = way;
         }
     };
+    // Each triangle's way is worked out once: the one that ends a run starts the next.
+    Way way = count > 0 ? wayOf(first) : Way{};
     for (std::uint32_t i = first; i < end;) {
         const std::uint32_t start = i;
-        const Way way = wayOf(i);
+        const Way run = way;
         float pixels = 0;
-        for (; i < end && wayOf(i) == way; i += 3) pixels += PixelsWithin(vertices, &indices[i], within);
-        add(start, i, pixels < LeastRunPixels ? Way{} : way, way);
+        for (; i < end; i += 3) {
+            if (i > start && (way = wayOf(i)) != run) break;
+            pixels += PixelsWithin(vertices, &indices[i], within);
+        }
+        add(start, i, pixels < LeastRunPixels ? Way{} : run, run);
     }
 }
 
@@ -1214,11 +1287,16 @@ std::optional<Drawer::Copy> Drawer::CopyOf(const Part& part, std::span<const Ver
 void Drawer::Blit(const Copy& copy) {
     ++boxesCopied_;
     ApplyStencil({});
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy.From);
+    ReadFrom(copy.From);
     const auto& [left, bottom, right, top] = copy.Texels;
     glBlitFramebuffer(left, bottom, right, top, copy.Box.Left, copy.Box.Bottom, copy.Box.Right, copy.Box.Top,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+void Drawer::ReadFrom(unsigned framebuffer) {
+    if (applied_.Reads == framebuffer) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    applied_.Reads = framebuffer;
 }
 
 bool Drawer::Reorder(Resident& resident, int width, int height) {
@@ -1247,6 +1325,7 @@ bool Drawer::Reorder(Resident& resident, int width, int height) {
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (scissored) glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    applied_.Reads = 0;
     glDeleteFramebuffers(1, &resident.Framebuffer);
     glDeleteTextures(1, &resident.Name);
     resident.Name = name;
@@ -1279,7 +1358,7 @@ unsigned Drawer::Mirror(Resident& resident, int width, int height) {
     if (resident.Mirrored != resident.Drawn) {
         const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, resident.Framebuffer);
+        ReadFrom(resident.Framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resident.MirrorFramebuffer);
         glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

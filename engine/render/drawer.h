@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/picture.h"
@@ -63,6 +64,8 @@ private:
         unsigned Under = 0;
         std::optional<bool> Blends;
         std::optional<Stencil> Masking;
+        /// The framebuffer bound for reading.
+        unsigned Reads = 0;
     };
     /// The state that a part draws in.
     struct State {
@@ -150,8 +153,12 @@ private:
     void PlaceVertices(std::span<const DrawList* const> lists);
     /// Puts the vertices of the lists one after another in the vertex buffer, from `offsets_`, writing only those
     /// that it does not hold there already, and `cut` after them: storage made anew each frame costs the software
-    /// renderer more than the bytes written into it.
-    void UploadVertices(std::span<const DrawList* const> lists, std::span<const Vertex> cut = {});
+    /// renderer more than the bytes written into it. Of a list drawn in the place of the one of `before` that the
+    /// buffer holds, only the vertices that differ are written.
+    void UploadVertices(std::span<const DrawList* const> lists, std::span<const Vertex> cut = {},
+                        std::span<const DrawList* const> before = {});
+    /// Writes the stretches of `vertices` that differ from `held`, which the buffer holds from `offset` on.
+    void WriteChanged(std::span<const Vertex> vertices, std::span<const Vertex> held, std::uint32_t offset);
     void UploadIndices(std::span<const std::uint32_t> indices);
     /// Whether the first polygon of the part covers every pixel of a target of that size with opaque colour.
     static bool Hides(const DrawList& list, const Part& part, Vec2 size);
@@ -167,6 +174,8 @@ private:
     std::optional<Copy> CopyOf(const Part& part, std::span<const Vertex> vertices,
                                std::span<const std::uint32_t> corners, const PixelBox& box);
     void Blit(const Copy& copy);
+    /// Binds the framebuffer that copies read from, where another is bound.
+    void ReadFrom(unsigned framebuffer);
     /// Makes the resident render texture hold its channels in the window's order, keeping its pixels: the software
     /// renderer copies such a texture into the window by rows of memory, at a small share of what drawing it costs,
     /// and reads it back slower. Answers whether it could.
@@ -276,11 +285,13 @@ private:
     std::vector<std::uint32_t> unrimmedCorners_;
     /// For each piece with steps left, where its next step is.
     std::vector<std::size_t> heads_;
+    /// For each step, how many runs of steps in one state its piece has left from it on.
+    std::vector<std::uint32_t> runsLeft_;
     std::vector<Part> parts_;
     std::vector<std::size_t> ends_;
     std::vector<std::uint32_t> selected_;
-    /// The areas of a frame, largest first.
-    std::vector<PixelBox> largestFirst_;
+    /// The areas of a frame, largest first: less their sizes, and where each lies among them.
+    std::vector<std::pair<std::int64_t, std::size_t>> largestFirst_;
     Occlusion occlusion_;
     std::vector<std::uint32_t> offsets_;
     /// The textures written, or drawn into, since the window was last drawn.

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/failures.h"
+#include "engine/math/lanes.h"
 #include "engine/scene/layers.h"
 #include "engine/scene/scene.h"
 
@@ -21,25 +22,23 @@ float DivideOrKeep(float value, float divisor) { return divisor == 0 ? value : v
 Mat4 InverseOfPlacement(const Mat4& matrix) {
     const std::array<float, 16>& m = matrix.M;
     if (m[3] != 0 || m[7] != 0 || m[11] != 0 || m[15] != 1) return matrix.Inverse();
-    // Column by column: m[column * 4 + row].
-    const float c00 = m[5] * m[10] - m[9] * m[6];
-    const float c01 = m[9] * m[2] - m[1] * m[10];
-    const float c02 = m[1] * m[6] - m[5] * m[2];
-    const float determinant = m[0] * c00 + m[4] * c01 + m[8] * c02;
+    // The rows of the 3x3 part: the columns of its cofactors are the crosses of two rows each, which give every
+    // cofactor in the order of its written formula (m[5] * m[10] - m[9] * m[6] for the first).
+    const Lanes x{m[0], m[4], m[8], 0};
+    const Lanes y{m[1], m[5], m[9], 0};
+    const Lanes z{m[2], m[6], m[10], 0};
+    const Lanes first = Cross(y, z);
+    const Lanes across = x * first;
+    const float determinant = across.x + across.y + across.z;
     if (!std::isnormal(determinant)) return matrix.Inverse();
-    const float c10 = m[8] * m[6] - m[4] * m[10];
-    const float c11 = m[0] * m[10] - m[8] * m[2];
-    const float c12 = m[4] * m[2] - m[0] * m[6];
-    const float c20 = m[4] * m[9] - m[8] * m[5];
-    const float c21 = m[8] * m[1] - m[0] * m[9];
-    const float c22 = m[0] * m[5] - m[4] * m[1];
     const float r = 1 / determinant;
+    const Lanes column0 = first * r;
+    const Lanes column1 = Cross(z, x) * r;
+    const Lanes column2 = Cross(x, y) * r;
+    const Lanes undone = -(column0 * m[12] + column1 * m[13] + column2 * m[14]);
     Mat4 inverse;
-    inverse.M = {c00 * r, c01 * r, c02 * r, 0, c10 * r, c11 * r, c12 * r, 0, c20 * r, c21 * r, c22 * r, 0, 0, 0, 0, 1};
-    const Vec3 move = inverse.TransformVector(matrix.Translation());
-    inverse.M[12] = -move.X;
-    inverse.M[13] = -move.Y;
-    inverse.M[14] = -move.Z;
+    inverse.M = {column0.x, column0.y, column0.z, 0, column1.x, column1.y, column1.z, 0,
+                 column2.x, column2.y, column2.z, 0, undone.x,  undone.y,  undone.z,  1};
     return inverse;
 }
 

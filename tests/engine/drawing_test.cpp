@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <tuple>
 
 #include "engine/device/files.h"
 #include "engine/render/damage.h"
@@ -2585,13 +2586,8 @@ TEST_F(DrawingTest, ARenderTextureShownTexelForPixelShowsWhatAPictureOfItWould) 
     }
 }
 
-// A small picture between two rimmed parts of a box is drawn in their call, with no rim, and shows there what it shows
-// drawn in a call of its own, as a frame drawn whole draws it; a large one keeps its call.
-TEST_F(DrawingTest, ASmallPictureBetweenRimmedPartsIsDrawnInTheirCallAsItWouldInItsOwn) {
-    Window& window =
-        Engine::Current().AddService<Window>(WindowOptions{.Width = 128, .Height = 128, .Offscreen = true});
-    Drawer& drawer = window.GetDrawer();
-    // Opaque white in a clear ring of texels, half covered in between.
+/// Opaque white in a clear ring of texels, half covered in between, for parts drawn over their rims.
+std::shared_ptr<Texture> RingedPicture() {
     auto picture = std::make_shared<Texture>(16, 16);
     Texture::Patch texels{.Width = 16, .Height = 16, .Pixels = std::vector<std::uint8_t>(16 * 16 * 4)};
     for (int y = 0; y < 16; ++y) {
@@ -2604,28 +2600,38 @@ TEST_F(DrawingTest, ASmallPictureBetweenRimmedPartsIsDrawnInTheirCallAsItWouldIn
         }
     }
     picture->Write(std::move(texels));
-    const auto quad = [](DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba, bool rimmed) {
-        std::array<Vertex, 4> corners{{{low, {0, 0}, rgba},
-                                       {{high.X, low.Y}, {1, 0}, rgba},
-                                       {high, {1, 1}, rgba},
-                                       {{low.X, high.Y}, {0, 1}, rgba}}};
-        for (Vertex& corner : corners) {
-            if (!rimmed) continue;
-            corner.Rim = {0, 0, 160, 160};
-            corner.RimShift = {0.125f, -0.0625f};
-            corner.Reads = {{0, 0}, {1, 1}};
-        }
-        list.Add(corners);
-    };
+    return picture;
+}
+
+/// Adds the whole picture of the list's batch over the rectangle from `low` to `high`, with a rim where `rimmed`.
+void AddPictureQuad(DrawList& list, Vec2 low, Vec2 high, std::array<std::uint8_t, 4> rgba, bool rimmed) {
+    std::array<Vertex, 4> corners{
+        {{low, {0, 0}, rgba}, {{high.X, low.Y}, {1, 0}, rgba}, {high, {1, 1}, rgba}, {{low.X, high.Y}, {0, 1}, rgba}}};
+    for (Vertex& corner : corners) {
+        if (!rimmed) continue;
+        corner.Rim = {0, 0, 160, 160};
+        corner.RimShift = {0.125f, -0.0625f};
+        corner.Reads = {{0, 0}, {1, 1}};
+    }
+    list.Add(corners);
+}
+
+// A small picture between two rimmed parts of a box is drawn in their call, with no rim, and shows there what it shows
+// drawn in a call of its own, as a frame drawn whole draws it; a large one keeps its call.
+TEST_F(DrawingTest, ASmallPictureBetweenRimmedPartsIsDrawnInTheirCallAsItWouldInItsOwn) {
+    Window& window =
+        Engine::Current().AddService<Window>(WindowOptions{.Width = 128, .Height = 128, .Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto picture = RingedPicture();
     for (const float side : {24.0f, 100.0f}) {
         DrawList list;
         list.Reset({128, 128});
         list.Use(picture, true, true, true);
-        quad(list, {10, 12}, {60, 70}, {255, 255, 255, 255}, true);
+        AddPictureQuad(list, {10, 12}, {60, 70}, {255, 255, 255, 255}, true);
         list.Use(picture, true, true, false);
-        quad(list, {20, 30}, Vec2{20, 30} + Vec2{side, side}, {0, 200, 0, 200}, false);
+        AddPictureQuad(list, {20, 30}, Vec2{20, 30} + Vec2{side, side}, {0, 200, 0, 200}, false);
         list.Use(picture, true, true, true);
-        quad(list, {36, 20}, {104, 90}, {255, 255, 255, 255}, true);
+        AddPictureQuad(list, {36, 20}, {104, 90}, {255, 255, 255, 255}, true);
         drawer.Draw(list, nullptr, Color::Black());
         const auto whole = drawer.ReadWindow(128, 128);
         drawer.Draw(DrawList{}, nullptr, Color{0, 1, 0, 1});
@@ -2634,6 +2640,39 @@ TEST_F(DrawingTest, ASmallPictureBetweenRimmedPartsIsDrawnInTheirCallAsItWouldIn
         drawer.Draw(list, nullptr, Color::Black(), all);
         EXPECT_EQ(drawer.CallsMade() - calls, side < 64 ? 1u : 3u) << side;
         EXPECT_TRUE(drawer.ReadWindow(128, 128)->Pixels == whole->Pixels) << side;
+    }
+}
+
+// Boxes around rimmed figures with a picture over each, one with a large picture under it too, take a call for the
+// pictures under, one for the rimmed parts and one for the pictures over, however the boxes are ordered, and show
+// what a frame drawn whole does.
+TEST_F(DrawingTest, BoxesWhoseStatesAlternateTakeACallForEachStateInTheOrderOfTheBoxWithMost) {
+    Window& window =
+        Engine::Current().AddService<Window>(WindowOptions{.Width = 128, .Height = 128, .Offscreen = true});
+    Drawer& drawer = window.GetDrawer();
+    const auto picture = RingedPicture();
+    DrawList list;
+    list.Reset({128, 128});
+    list.Use(picture, true, true, false);
+    AddPictureQuad(list, {70, 10}, {120, 110}, {0, 200, 0, 200}, false);
+    list.Use(picture, true, true, true);
+    AddPictureQuad(list, {10, 12}, {50, 60}, {255, 255, 255, 255}, true);
+    AddPictureQuad(list, {80, 30}, {110, 80}, {255, 255, 255, 255}, true);
+    list.Use(picture, true, true, false);
+    AddPictureQuad(list, {20, 20}, {40, 40}, {0, 0, 200, 200}, false);
+    AddPictureQuad(list, {90, 90}, {110, 110}, {0, 0, 200, 200}, false);
+    drawer.Draw(list, nullptr, Color::Black());
+    const auto whole = drawer.ReadWindow(128, 128);
+    for (const bool leftFirst : {true, false}) {
+        drawer.Draw(DrawList{}, nullptr, Color{0, 1, 0, 1});
+        const std::uint64_t calls = drawer.CallsMade();
+        const std::vector<PixelBox> left{{0, 0, 64, 128}};
+        const std::vector<PixelBox> right{{64, 0, 128, 128}};
+        std::vector<PixelBox> boxes = leftFirst ? left : right;
+        boxes.push_back(leftFirst ? right.front() : left.front());
+        drawer.Draw(list, nullptr, Color::Black(), boxes);
+        EXPECT_EQ(drawer.CallsMade() - calls, 3u) << leftFirst;
+        EXPECT_TRUE(drawer.ReadWindow(128, 128)->Pixels == whole->Pixels) << leftFirst;
     }
 }
 
@@ -2689,6 +2728,35 @@ TEST_F(DrawingTest, ListsThatGrowOrTakeEachOthersPlaceDrawWhatTheyHoldNow) {
         },
         "a list drawn anew");
     EXPECT_EQ(test::PixelAt(*anew, {240, 10}), "5a5a5a");
+
+    // Drawn anew in the place of the list shown, which the buffer holds, a list is written only where it differs from
+    // that one: wherever that lies among its corners, and however many more or fewer it has.
+    const auto rows = [](int moved, int count) {
+        DrawList list;
+        list.Reset({256, 256});
+        list.Use(nullptr);
+        for (int i = 0; i < count; ++i) {
+            const float x = static_cast<float>(i % 8 * 32);
+            const float y = static_cast<float>(i / 8 * 40 + (i == moved ? 12 : 0));
+            AddQuad(list, {x, y}, {x + 24, y + 16}, {static_cast<std::uint8_t>(i * 5), 100, 200, 255});
+        }
+        return list;
+    };
+    for (const auto& [moved, count, what] : {std::tuple{13, 37, "a quad among the first"},
+                                             {36, 37, "the last quad, after the last whole stretch"},
+                                             {3, 45, "a list that grew"},
+                                             {20, 30, "a list that shrank"}}) {
+        const DrawList was = rows(-1, 37);
+        const DrawList now = rows(moved, count);
+        const DrawList* const shown[] = {&was};
+        const DrawList* const drawn[] = {&now};
+        drawer.Draw(shown, target, background, halves);
+        drawer.Draw(drawn, target, background, halves, shown);
+        const auto byAreas = drawer.Read(target);
+        // Made anew, the same list is written whole.
+        drawer.Draw(rows(moved, count), target, background);
+        EXPECT_TRUE(drawer.Read(target)->Pixels == byAreas->Pixels) << what;
+    }
 }
 
 // Under an opaque plate that, with what lies over it, is as the screen shows it, the screen is left as it is however

@@ -1,9 +1,12 @@
 #include "engine/scene/scene.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <thread>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gmock/gmock.h>
 
 #include "base/failures.h"
@@ -271,6 +274,44 @@ TEST_F(SceneTest, TransformsComposeAndFollowTheirParents) {
 
     parent.SetLocalScale({});
     expectNear(parent.InverseTransformPoint({1, 2, 3}), {});
+}
+
+// Caches of what was made from a node's place compare it bit for bit, so turning and composing give glm's numbers to
+// the last bit, zeros of either sign among them.
+TEST(TransformTest, TurnsAndProductsGiveGlmsNumbersToTheBit) {
+    const auto same = [](const auto& a, const auto& b) {
+        static_assert(sizeof a == sizeof b);
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-2, 2);
+    const std::array<float, 5> edges{0.0f, -0.0f, 1.0f, -1.0f, 1e-30f};
+    const auto any = [&] { return random() % 4 == 0 ? edges[random() % edges.size()] : spread(random); };
+    for (int i = 0; i < 2000; ++i) {
+        SCOPED_TRACE(i);
+        const Quat a{any(), any(), any(), any()};
+        const Quat b{any(), any(), any(), any()};
+        const Vec3 v{any(), any(), any()};
+        const glm::quat ga(a.W, a.X, a.Y, a.Z);
+        const glm::quat product = ga * glm::quat(b.W, b.X, b.Y, b.Z);
+        EXPECT_TRUE(same(a * b, Quat{product.x, product.y, product.z, product.w}));
+        const glm::vec3 turned = ga * glm::vec3(v.X, v.Y, v.Z);
+        EXPECT_TRUE(same(a * v, Vec3{turned.x, turned.y, turned.z}));
+
+        const Mat4 placed = Mat4::Compose(v, a, {any(), any(), any()});
+        Mat4 other;
+        for (float& number : other.M) number = any();
+        glm::mat4 left, right;
+        std::memcpy(&left, placed.M.data(), sizeof left);
+        std::memcpy(&right, other.M.data(), sizeof right);
+        EXPECT_TRUE(same(placed * other, left * right));
+    }
+    // A matrix's columns are its turned axes, scaled.
+    const Quat turn = Quat::FromEuler({30, 200, -45});
+    const Mat4 placed = Mat4::Compose({1, 2, 3}, turn, {2, -0.0f, 0.5f});
+    EXPECT_TRUE(same(Vec3{placed.M[0], placed.M[1], placed.M[2]}, turn * Vec3::Right() * 2));
+    EXPECT_TRUE(same(Vec3{placed.M[4], placed.M[5], placed.M[6]}, turn * Vec3::Up() * -0.0f));
+    EXPECT_TRUE(same(Vec3{placed.M[8], placed.M[9], placed.M[10]}, turn * Vec3::Forward() * 0.5f));
 }
 
 // The world rotation is kept from one call to the next, and must follow whatever turns or moves the node's branch.

@@ -1153,6 +1153,14 @@ TEST_F(WorldTest, WhatARendererKeptFromTheFramesBeforeShowsIsWhatItShowsPaintedA
         renderer.OutlineColor = *Color::FromHex("ffff00");
         return renderer;
     };
+    // Shown smaller than its picture, which is packed at a size that goes by the size it is shown at.
+    const auto large = [&](Node& node) -> Renderer& {
+        auto& renderer = node.AddComponent<SpriteRenderer>();
+        renderer.Sprite = Solid({255, 0, 0, 255}, 256);
+        renderer.Size = {1, 2};
+        renderer.Face = Facing::Camera;
+        return renderer;
+    };
     const auto box = [&](Node& node) -> Renderer& {
         auto& renderer = node.AddComponent<BoxProp>();
         renderer.Top = *Color::FromHex("00ff00");
@@ -1180,6 +1188,8 @@ TEST_F(WorldTest, WhatARendererKeptFromTheFramesBeforeShowsIsWhatItShowsPaintedA
         {"a sprite's colour", sprite,
          [&](Renderer& r) { static_cast<SpriteRenderer&>(r).Color = *Color::FromHex("808080"); }},
         {"a sprite's size", sprite, [&](Renderer& r) { static_cast<SpriteRenderer&>(r).Size = {2, 1}; }},
+        {"a large picture shown at half its size", large,
+         [&](Renderer& r) { static_cast<SpriteRenderer&>(r).Size = {0.5f, 1}; }},
         {"a sprite turned over", sprite, [&](Renderer& r) { static_cast<SpriteRenderer&>(r).FlipX = true; }},
         {"a sprite's outline", sprite, [&](Renderer& r) { r.OutlineColor = *Color::FromHex("00ffff"); }},
         {"a sprite's opacity", sprite, [&](Renderer& r) { r.Opacity = 0.5f; }},
