@@ -580,11 +580,6 @@ void Damage::MatchLeftOver(std::size_t from) {
 
 namespace {
 
-/// Whether the box, left, bottom, right and top, shares pixels with the box from `low` to `high`.
-bool Meets(const std::array<float, 4>& box, const float low[2], const float high[2]) {
-    return !(high[0] <= box[0] || low[0] >= box[2] || high[1] <= box[1] || low[1] >= box[3]);
-}
-
 /// Whether the convex polygon that turns the way `turn` gives holds the point, its edges included.
 bool Holds(std::span<const Vec2> corners, float turn, Vec2 point) {
     // Each edge from the corner before, the last one's first: no division for the next corner.
@@ -835,17 +830,15 @@ std::optional<Damage::Cover> Damage::OpaqueCoverAsBefore(const std::shared_ptr<T
 // The sets of each run of cells a power of two long are kept too, so that those of any run are the union of two.
 void Damage::PlaceCovers() {
     coverWords_ = (covers_.size() + 63) / 64;
-    coverBoxes_.clear();
-    for (const Cover& cover : covers_) {
-        const PixelBox& box = cover.Bounds;
-        coverBoxes_.push_back({static_cast<float>(box.Left), static_cast<float>(box.Bottom),
-                               static_cast<float>(box.Right), static_cast<float>(box.Top)});
-    }
-    // With no covers, nothing looks for them; a few are looked at each in turn.
-    if (covers_.size() <= FewCovers) return;
+    // With no covers, nothing looks for them.
+    if (covers_.empty()) return;
     const std::size_t level = CoverCells * coverWords_;
-    coverColumns_.assign(CoverLevels * level, 0);
-    coverRows_.assign(CoverLevels * level, 0);
+    // The levels up are filled when a box first asks for one: most boxes span a few cells.
+    coverColumns_.resize(CoverLevels * level);
+    coverRows_.resize(CoverLevels * level);
+    std::fill_n(coverColumns_.begin(), level, 0);
+    std::fill_n(coverRows_.begin(), level, 0);
+    coverLevels_ = 1;
     // Cells of a power of two pixels, so that finding one costs a shift.
     cellShift_ = 0;
     while (std::max(whole_.Right - 1, whole_.Top - 1) >> cellShift_ >= CoverCells) ++cellShift_;
@@ -861,7 +854,12 @@ void Damage::PlaceCovers() {
             coverRows_[row * coverWords_ + k / 64] |= bit;
         }
     }
-    for (std::size_t up = 1; up < CoverLevels; ++up) {
+}
+
+void Damage::PlaceCoversUpTo(std::size_t top) {
+    const std::size_t level = CoverCells * coverWords_;
+    for (; coverLevels_ <= top; ++coverLevels_) {
+        const std::size_t up = coverLevels_;
         const std::size_t half = std::size_t{1} << (up - 1);
         for (std::size_t at = 0; at + 2 * half <= CoverCells; ++at) {
             for (std::size_t word = 0; word < coverWords_; ++word) {
@@ -875,22 +873,19 @@ void Damage::PlaceCovers() {
 
 void Damage::FindNearCovers(const float low[2], const float high[2]) {
     nearCovers_.clear();
-    if (covers_.size() <= FewCovers) {
-        for (std::size_t k = 0; k < covers_.size(); ++k) {
-            if (Meets(coverBoxes_[k], low, high)) nearCovers_.push_back(static_cast<std::uint32_t>(k));
-        }
-        return;
-    }
     // Clamped as floats first: the bounds may lie far outside the target.
     const auto last = static_cast<float>((CoverCells - 1) << cellShift_);
     const auto cell = [&](float at) {
         return static_cast<std::size_t>(static_cast<int>(std::clamp(at, 0.0f, last)) >> cellShift_);
     };
     const std::size_t level = CoverCells * coverWords_;
-    // The two runs of a power of two cells that together span those from `first` to `end`.
+    // The level of the runs of a power of two cells, two of which span those from `first` to `end`.
+    const auto levelOf = [](std::size_t first, std::size_t end) {
+        return static_cast<std::size_t>(std::bit_width(end - first + 1) - 1);
+    };
     const auto spanned = [&](const std::vector<std::uint64_t>& sets, std::size_t first, std::size_t end,
                              std::size_t word) {
-        const auto up = static_cast<std::size_t>(std::bit_width(end - first + 1) - 1);
+        const std::size_t up = levelOf(first, end);
         const std::size_t at = up * level + word;
         return sets[at + first * coverWords_] | sets[at + (end + 1 - (std::size_t{1} << up)) * coverWords_];
     };
@@ -898,6 +893,7 @@ void Damage::FindNearCovers(const float low[2], const float high[2]) {
     const std::size_t lastColumn = cell(high[0]);
     const std::size_t firstRow = cell(low[1]);
     const std::size_t lastRow = cell(high[1]);
+    PlaceCoversUpTo(std::max(levelOf(firstColumn, lastColumn), levelOf(firstRow, lastRow)));
     for (std::size_t word = 0; word < coverWords_; ++word) {
         for (std::uint64_t near =
                  spanned(coverColumns_, firstColumn, lastColumn, word) & spanned(coverRows_, firstRow, lastRow, word);
@@ -936,8 +932,11 @@ void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uin
         for (const std::uint32_t near : nearCovers_) {
             const Cover& cover = covers_[near];
             if ((now != None && cover.Now <= now) || (before != None && cover.Before <= before)) continue;
-            if (!Meets(coverBoxes_[near], low, high)) continue;
             const PixelBox& box = cover.Bounds;
+            if (high[0] <= static_cast<float>(box.Left) || low[0] >= static_cast<float>(box.Right) ||
+                high[1] <= static_cast<float>(box.Bottom) || low[1] >= static_cast<float>(box.Top)) {
+                continue;
+            }
             const std::span<const Vec2> corners(&coverCorners_[cover.FirstCorner], cover.Corners);
             if (low[0] >= static_cast<float>(box.Left) && low[1] >= static_cast<float>(box.Bottom) &&
                 high[0] <= static_cast<float>(box.Right) && high[1] <= static_cast<float>(box.Top) &&

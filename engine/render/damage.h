@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -177,11 +176,12 @@ private:
     /// Marks the triangle's bounds less what polygons of `covers_` hide of them: those that come after it in now and
     /// in the frame before, where it is at those indices, or `None` in a frame that does not draw it.
     void MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uint32_t before);
-    /// Notes the bounds of each of `covers_` in `coverBoxes_`, and, where they are more than a few, files each under
-    /// the columns and rows of the target's grid of cells that its bounds reach.
+    /// Files each of `covers_` under the columns and rows of the target's grid of cells that its bounds reach.
     void PlaceCovers();
+    /// Fills the sets of the runs of cells of the levels up to `top` that are not filled yet.
+    void PlaceCoversUpTo(std::size_t top);
     /// Finds, into `nearCovers_` in their order, the covers filed under a column and a row that the box of pixels
-    /// from `low` to `high` reaches, or those that it meets where they are few: all that it may meet, and few others.
+    /// from `low` to `high` reaches: all that it may meet, and few others.
     void FindNearCovers(const float low[2], const float high[2]);
     /// The least box, in pixels, that holds the triangle's corners.
     static Rect BoundsOf(const Triangle& triangle);
@@ -254,18 +254,16 @@ private:
         float Turn = 0;
     };
     std::vector<Cover> covers_;
-    /// The bounds of each, as the numbers that boxes in pixels are compared with.
-    std::vector<std::array<float, 4>> coverBoxes_;
     std::vector<Vec2> coverCorners_;
     /// The target's columns and rows of cells, of `1 << cellShift_` pixels, each with a set of the covers that reach
     /// it, in `coverWords_` words of 64 covers; then, a level up, the sets of each two cells from each on, of each
     /// four, and so on up to all of them.
     static constexpr int CoverCells = 64;
-    /// Up to so many covers, a box looks at each of them, which costs less than filing them under the cells.
-    static constexpr std::size_t FewCovers = 64;
     static constexpr std::size_t CoverLevels = 7;
     int cellShift_ = 0;
     std::size_t coverWords_ = 0;
+    /// How many levels of the sets are filled, from the cells' own.
+    std::size_t coverLevels_ = 0;
     std::vector<std::uint64_t> coverColumns_;
     std::vector<std::uint64_t> coverRows_;
     std::vector<std::uint32_t> nearCovers_;

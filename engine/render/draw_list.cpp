@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 
 namespace scorvex::engine {
 namespace {
@@ -124,19 +123,14 @@ void DrawList::CopySince(const Mark& from, DrawnPiece& piece) const {
     for (std::size_t i = firstIndex; i < indices_.size(); ++i)
         piece.Indices.push_back(indices_[i] - static_cast<std::uint32_t>(firstVertex));
     piece.Runs.clear();
-    // What was added since lies in the last few batches, found from the end of the list.
-    auto batch = batches_.end();
-    while (batch != batches_.begin() &&
-           std::size_t{std::prev(batch)->FirstIndex} + std::prev(batch)->IndexCount > firstIndex) {
-        --batch;
-    }
-    for (; batch != batches_.end(); ++batch) {
-        const std::size_t end = std::size_t{batch->FirstIndex} + batch->IndexCount;
-        const std::size_t start = std::max<std::size_t>(batch->FirstIndex, firstIndex);
-        piece.Runs.push_back({batch->Look, batch->Masking, batch->Held, static_cast<std::uint32_t>(end - start)});
+    for (const Batch& batch : batches_) {
+        const std::size_t end = std::size_t{batch.FirstIndex} + batch.IndexCount;
+        if (end <= firstIndex) continue;
+        const std::size_t start = std::max<std::size_t>(batch.FirstIndex, firstIndex);
+        piece.Runs.push_back({batch.Look, batch.Masking, batch.Held, static_cast<std::uint32_t>(end - start)});
     }
     piece.Look = material_;
-    if (piece.Texture != texture_) piece.Texture = texture_;
+    piece.Texture = texture_;
 }
 
 DrawList::Mark DrawList::At(std::size_t index) const {

@@ -1235,6 +1235,9 @@ TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
     // The list of now last time, as it was, against one whose last square moved on.
     fill(first, {{0, 20}, {100, 50}, {190, 40}});
     EXPECT_EQ(between(two, one), (std::vector<PixelBox>{{190, 40, 200, 50}, {190, 80, 200, 90}}));
+    // The list of now last time, made anew with a square more after the same start, as the list before.
+    fill(first, {{0, 20}, {100, 50}, {190, 40}, {150, 10}});
+    EXPECT_EQ(between(one, two), (std::vector<PixelBox>{{150, 10, 160, 20}, {190, 40, 200, 50}, {190, 80, 200, 90}}));
 }
 
 // Texels written into a texture change the pixels of a triangle that shows them, and no others: where they land
