@@ -133,7 +133,8 @@ bool KeptUnder::UpdateApart(const DrawList& list, bool same, Alike alike) {
         const std::size_t kept = changingThen - std::min(changingThen, to - from);
         if (kept < count / LeastKeptShare || Split(list, since)) return true;
     } else if (++changingFrames_ <= MostChangingFrames &&
-               Split(list, {std::min(alike.Start, changingFrom_ / 3), std::min(alike.End, tail_ / 3)})) {
+               Split(list, changes_ ? Alike{std::min(alike.Start, changingFrom_ / 3), std::min(alike.End, tail_ / 3)}
+                                    : alike)) {
         // A change now and then, as of a counter's text, is split again with what changed before: the texture is
         // drawn anew only where its triangles changed, and the screen only where those show.
         return true;
@@ -207,6 +208,7 @@ bool KeptUnder::Split(const DrawList& list, Alike still) {
         }
     });
     if (coverChanges) return false;
+    changes_ = changingFrom_ != count;
     tail_ = count - changingTo;
     splitFrames_ = 0;
     still_ = AllAlike;

@@ -77,6 +77,8 @@ private:
     /// them, which whatever changes there must not overlap.
     std::size_t changingFrom_ = 0;
     std::size_t tail_ = 0;
+    /// Whether any polygon changed at the split.
+    bool changes_ = false;
     DrawnPiece overBefore_;
     DrawnPiece overAfter_;
     std::vector<Rect> keptAfter_;
