@@ -1882,19 +1882,40 @@ TEST_F(DrawingTest, WhatKeepsStillUnderAChangingRenderTextureIsCopiedFromATextur
         EXPECT_LE(apart(*changed, *drawnIn()), 1) << what;
         expectKeptApart(what);
     }
-    // Canvases that change in frame after frame are drawn into the screen as they are.
+    // What changes in frame after frame where it changed before, clear of the shine, as a bar that grows, stays split:
+    // it goes over the texture with the shine, and each frame looks as drawn whole.
+    for (int i = 0; i < 40; ++i) {
+        Get<Plate>("Panel").Color = Color{static_cast<float>(i % 8) / 8, 0, 0, 1};
+        const auto changed = frame();
+        ASSERT_TRUE(keptApart()) << i;
+        window.MarkFrameDirty();
+        window.Present();
+        EXPECT_TRUE(changed->Pixels == window.ReadShown()->Pixels) << i;
+    }
+    EXPECT_LE(apart(*frame(), *drawnIn()), 1) << "changing in frame after frame";
+    expectKeptApart("changed in frame after frame");
+    // A card that slides along in frame after frame comes to lie under the panel, which is drawn after it and was
+    // kept under the shine: the panel then goes over the texture too.
+    for (int i = 0; i < 14; ++i) {
+        Box::Of(Ui.Find("Right")).Position += Vec2{20, 0};
+        frame();
+    }
+    EXPECT_TRUE(keptApart());
+    EXPECT_LE(apart(*frame(), *drawnIn()), 1) << "slid under the panel";
+    expectKeptApart("slid under the panel");
+
+    // Canvases whose first polygon, under all, changes in frame after frame are drawn into the screen as they are.
     for (int i = 0; i < 4; ++i) {
-        Get<Plate>("Panel").Color = Color{static_cast<float>(i) / 4, 0, 0, 1};
+        Get<Plate>("Backdrop").Color = Color{static_cast<float>(i) / 4, 0, 0, 1};
         frame();
     }
     EXPECT_FALSE(keptApart());
     const auto changed = frame();
     EXPECT_TRUE(changed->Pixels == drawnIn()->Pixels);
-    expectKeptApart("changed for a while");
 
-    // What changes at the end long enough keeps the start apart; once that keeps still too, all that lies under the
-    // shine is kept, and not only what came before the change.
-    for (int i = 0; i < 40; ++i) {
+    // What changes at the end keeps the start apart, until the triangles under the shine have kept still for as long
+    // as the split waits; then all that lies under the shine is kept, and not only what came before the change.
+    for (int i = 0; i < 20; ++i) {
         Get<Plate>("Panel").Color = Color{0, static_cast<float>(i % 8) / 8, 0, 1};
         frame();
     }
