@@ -239,10 +239,12 @@ std::span<const PixelBox> Damage::Between(std::span<const DrawList* const> befor
         alike_.push_back(AlikeAtStart(*beforeBetween[i], *nowBetween[i]));
     }
     // The lists before were those of now last time, unless they have changed since; where the same first triangles of
-    // them are left out as then, their triangles are those collected of now then, hashes and all.
+    // them are left out as then, their triangles are those collected of now then, hashes and all. A list keeps its
+    // serial as it gains triangles, which its count of them tells.
     const auto wereNow = [&] {
         const auto collected = [](const DrawList* list, const Hashes& hashed) {
-            return hashed.List == list && hashed.Serial == list->Serial();
+            return hashed.List == list && hashed.Serial == list->Serial() &&
+                   hashed.Of.size() == list->Indices().size() / 3;
         };
         return !beforeBetween.empty() && alike_ == alikeNow_ &&
                std::ranges::equal(beforeBetween, hashedNow_, collected);

@@ -1238,6 +1238,17 @@ TEST(DamageTest, ListsThatTakeTurnsAreComparedAsTheyAreNow) {
     // The list of now last time, made anew with a square more after the same start, as the list before.
     fill(first, {{0, 20}, {100, 50}, {190, 40}, {150, 10}});
     EXPECT_EQ(between(one, two), (std::vector<PixelBox>{{150, 10, 160, 20}, {190, 40, 200, 50}, {190, 80, 200, 90}}));
+    // The list of now last time, grown since by squares in batches of their own, as the list before: the squares
+    // that it gained count among what went.
+    std::vector<PixelBox> gained;
+    for (int k = 0; k < 8; ++k) {
+        const Vec2 at{20.0f * static_cast<float>(k), 70};
+        second.Use(nullptr, k % 2 == 0);
+        AddSquare(second, at, {0, 0, 255, 255});
+        gained.push_back({static_cast<int>(at.X), 70, static_cast<int>(at.X) + 10, 80});
+    }
+    gained.insert(gained.end(), {{150, 10, 160, 20}, {190, 40, 200, 50}, {190, 80, 200, 90}});
+    EXPECT_EQ(between(two, one), Sorted(gained));
 }
 
 // Texels written into a texture change the pixels of a triangle that shows them, and no others: where they land
