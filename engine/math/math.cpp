@@ -22,15 +22,6 @@ Vec3 AnyPerpendicular(Vec3 direction) {
     return Cross(std::abs(direction.Y) < 0.9f ? Vec3::Up() : Vec3::Right(), direction).Normalized();
 }
 
-/// `v` turned by `rotation` as glm turns it: v + (uv * w + uuv) * 2, where uv is the rotation's axis across v.
-Lanes Turn(Quat rotation, Lanes v) {
-    const Lanes axis = LanesOf(Vec3{rotation.X, rotation.Y, rotation.Z});
-    const float w = rotation.W;
-    const Lanes uv = Cross(axis, v);
-    const Lanes uuv = Cross(axis, uv);
-    return v + ((uv * w) + uuv) * 2.0f;
-}
-
 }  // namespace
 
 float Repeat(float value, float length) {
@@ -133,19 +124,7 @@ Vec3 Quat::Euler() const {
     return {wrap(std::asin(sinX)), wrap(std::atan2(m[2][0], m[2][2])), wrap(std::atan2(m[0][1], m[1][1]))};
 }
 
-Quat operator*(Quat a, Quat b) {
-    // glm's product, a lane for each of x, y, z and w: each sums its four products in glm's order, and a product that
-    // glm takes away is added with its sign turned, which gives the same bits.
-    const Lanes p{a.X, a.Y, a.Z, a.W};
-    const Lanes q{b.X, b.Y, b.Z, b.W};
-    const Lanes plus{1, 1, 1, -1};
-    const Lanes first = p.wwww * q;
-    const Lanes second = __builtin_shufflevector(p, p, 0, 1, 2, 0) * __builtin_shufflevector(q, q, 3, 3, 3, 0);
-    const Lanes third = __builtin_shufflevector(p, p, 1, 2, 0, 1) * __builtin_shufflevector(q, q, 2, 0, 1, 1);
-    const Lanes fourth = __builtin_shufflevector(p, p, 2, 0, 1, 2) * __builtin_shufflevector(q, q, 1, 2, 0, 2);
-    const Lanes product = ((first + second * plus) + third * plus) - fourth;
-    return {product.x, product.y, product.z, product.w};
-}
+Quat operator*(Quat a, Quat b) { return Product(a, b); }
 
 Vec3 operator*(Quat rotation, Vec3 vector) {
     const Lanes turned = Turn(rotation, LanesOf(vector));
@@ -156,16 +135,7 @@ Quat Slerp(Quat from, Quat to, float t) {
     return FromGlm(glm::normalize(glm::slerp(ToGlm(from), ToGlm(to), Clamp01(t))));
 }
 
-Mat4 Mat4::Compose(Vec3 position, Quat rotation, Vec3 scale) {
-    const bool turned = rotation != Quat{};
-    const auto column = [&](Vec3 unit, float scaled) {
-        return (turned ? Turn(rotation, LanesOf(unit)) : LanesOf(unit)) * scaled;
-    };
-    const Lanes x = column(Vec3::Right(), scale.X);
-    const Lanes y = column(Vec3::Up(), scale.Y);
-    const Lanes z = column(Vec3::Forward(), scale.Z);
-    return {{x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, position.X, position.Y, position.Z, 1}};
-}
+Mat4 Mat4::Compose(Vec3 position, Quat rotation, Vec3 scale) { return Placement(position, rotation, scale); }
 
 Mat4 Mat4::Inverse() const {
     const glm::mat4 matrix = glm::make_mat4(M.data());
@@ -176,15 +146,6 @@ Mat4 Mat4::Inverse() const {
     return result;
 }
 
-Mat4 operator*(const Mat4& a, const Mat4& b) {
-    // Each column of the product sums a's columns by b's numbers in that column, a lane for each row.
-    const Lanes a0 = LanesOf(&a.M[0]), a1 = LanesOf(&a.M[4]), a2 = LanesOf(&a.M[8]), a3 = LanesOf(&a.M[12]);
-    Mat4 product;
-    for (std::size_t column = 0; column < 16; column += 4) {
-        const Lanes sum = a0 * b.M[column] + a1 * b.M[column + 1] + a2 * b.M[column + 2] + a3 * b.M[column + 3];
-        std::memcpy(&product.M[column], &sum, sizeof sum);
-    }
-    return product;
-}
+Mat4 operator*(const Mat4& a, const Mat4& b) { return Product(a, b); }
 
 }  // namespace scorvex::engine

@@ -243,10 +243,11 @@ void Node::InvalidateWorld() {
 void Node::RefreshWorld() const {
     worldIsStale_ = false;
     ++worldSerial_;
-    const Mat4 local = Mat4::Compose(localPosition_, localRotation_, localScale_);
+    // Worked out inline, as `Mat4::Compose` and the products would: most nodes that move in a frame are refreshed.
+    const Mat4 local = Placement(localPosition_, localRotation_, localScale_);
     if (parent_) {
-        localToWorld_ = parent_->LocalToWorld() * local;
-        rotation_ = parent_->rotation_ * localRotation_;
+        localToWorld_ = Product(parent_->LocalToWorld(), local);
+        rotation_ = Product(parent_->rotation_, localRotation_);
     } else {
         localToWorld_ = local;
         rotation_ = localRotation_;
@@ -280,7 +281,7 @@ void Node::SetPosition(Vec3 position) {
 }
 
 void Node::SetRotation(Quat rotation) {
-    SetLocalRotation(parent_ ? parent_->Rotation().Inverse() * rotation : rotation);
+    SetLocalRotation(parent_ ? Product(parent_->Rotation().Inverse(), rotation) : rotation);
 }
 
 void Node::LookAt(Vec3 target, Vec3 up) {
