@@ -849,20 +849,31 @@ private:
     /// corner can have moved goes by how far the node moved and how far its corners lie from it, through a camera
     /// that maps the world flat onto its screen.
     bool IsHeldStill(const Renderer& renderer, const Kept& kept, const Mat4& placement) const {
-        // Room for the rounding of the projection, which the bound leaves out.
+        // Room for the rounding of the projection, which the bound leaves out: of a corner's place, and of the
+        // difference of two corners, which lie close together.
         constexpr float Rounding = 0.02f;
+        constexpr float EdgeRounding = 1.0f / 512;
         if (!KeepStill || !kept.Painted || !view_.Orthographic || !(view_.UnitsPerPixel > 0)) return false;
         if (kept.DrawnStep != steps_ - 1 || kept.DrawnInto != camera_->Target.get()) return false;
         const float reach = renderer.CornerReach();
         if (!(reach >= 0)) return false;
-        const float shift = ScreenShift(kept.Placement, placement, reach);
-        return shift + kept.DrawnApart <= HeldParts::Reach - Rounding && SizesStay(*kept.Made, shift);
+        const ScreenMove move = ScreenShift(kept.Placement, placement, reach);
+        return move.Most() + kept.DrawnApart <= HeldParts::Reach - Rounding &&
+               SizesStay(*kept.Made, move.Turned + EdgeRounding);
     }
 
     /// How far on the screen, in pixels, a corner within `reach` of its node's origin can have moved at most as the
-    /// node went from `from` to `to`: as far as its origin moved across the screen, and as far as the change of its
-    /// axes, seen across the screen, can carry a point at `reach`.
-    float ScreenShift(const Mat4& from, const Mat4& to, float reach) const {
+    /// node went from one place to another: as far as its origin moved across the screen, which carries every corner
+    /// alike, and as far as the change of its axes, seen across the screen, can carry a point at `reach`, which is
+    /// all that can change the corners' places against each other. Both infinite where either is no number.
+    struct ScreenMove {
+        float Carried = 0;
+        float Turned = 0;
+
+        float Most() const { return Carried + Turned; }
+    };
+
+    ScreenMove ScreenShift(const Mat4& from, const Mat4& to, float reach) const {
         const auto across = [&](int column) {
             const Vec3 change{to.M[4 * column] - from.M[4 * column], to.M[4 * column + 1] - from.M[4 * column + 1],
                               to.M[4 * column + 2] - from.M[4 * column + 2]};
@@ -881,14 +892,18 @@ private:
         }
         const float half = (a - c) / 2;
         const float stretch = std::sqrt(std::max((a + c) / 2 + std::sqrt(half * half + b * b), 0.0f));
-        const float shift = (across(3).Length() + stretch * reach) / view_.UnitsPerPixel;
-        return std::isfinite(shift) ? shift : std::numeric_limits<float>::infinity();
+        const ScreenMove move{across(3).Length() / view_.UnitsPerPixel, stretch * reach / view_.UnitsPerPixel};
+        if (std::isfinite(move.Most())) return move;
+        constexpr float Far = std::numeric_limits<float>::infinity();
+        return {Far, Far};
     }
 
     /// Whether every shape of `made` is one whose drawing goes by its corners alone, none of them a mask, and each of
-    /// its pictures would still be drawn from the same sprite with each corner moved by up to `shift` pixels: the
-    /// size that a picture is packed at goes by the size that it is shown at.
-    static bool SizesStay(const Frame& made, float shift) {
+    /// its pictures would still be drawn from the same sprite with each corner moved against the others by up to
+    /// `turned` pixels, which changes each edge by twice that at most: the size that a picture is packed at goes by
+    /// the size that it is shown at, which goes by its edges alone, so a move that carries all its corners alike
+    /// leaves it as it is.
+    static bool SizesStay(const Frame& made, float turned) {
         for (const Shape& shape : made.Shapes) {
             if ((shape.Type != Kind::Plain && shape.Type != Kind::Pictured) || WritesMask(shape.Masking)) return false;
             if (shape.Type != Kind::Pictured || shape.Count < 3) continue;
@@ -898,9 +913,9 @@ private:
             const float determinant = std::abs(Cross(f1, f2));
             // Shown at its native size whatever its corners do.
             if (determinant < 1e-9f) continue;
-            // Each edge changes by twice the shift at most, and the size along each way of the picture with them.
-            const Vec2 change{2 * shift * (std::abs(f1.Y) + std::abs(f2.Y)) / determinant,
-                              2 * shift * (std::abs(f1.X) + std::abs(f2.X)) / determinant};
+            // The size along each way of the picture changes with the edges.
+            const Vec2 change{2 * turned * (std::abs(f1.Y) + std::abs(f2.Y)) / determinant,
+                              2 * turned * (std::abs(f1.X) + std::abs(f2.X)) / determinant};
             const Picture& picture = *made.PictureOf(shape);
             const Vec2 least{std::max(shape.PixelSize.X - change.X, 0.0f),
                              std::max(shape.PixelSize.Y - change.Y, 0.0f)};

@@ -428,6 +428,42 @@ TEST_F(HeldWorldTest, APartAddedAgainAsItWasDrawnFollowsItsSpriteOntoAnotherAtla
     EXPECT_NEAR(corners().front().Position.X, left + 1, 0.01f) << "moved by a pixel";
 }
 
+// A part shown just short of the size at which its picture is packed finer is held while it only moves, which
+// changes no size, and drawn from its picture packed anew as soon as it grows past that size, however little its
+// corners move.
+TEST_F(HeldWorldTest, APartThatOnlyMovesKeepsItsPackingAndOneThatGrowsPastItIsPackedAnew) {
+    auto picture = std::make_shared<Picture>();
+    picture->Width = picture->Height = 64;
+    picture->IsOpaque = true;
+    picture->Pixels.assign(std::size_t{64} * 64 * 4, 255);
+    Node& figure = Node::Create("Figure");
+    figure.SetLocalRotation(Quat::FromEuler({90, 0, 0}));
+    auto& sprite = figure.AddComponent<SpriteRenderer>();
+    sprite.Sprite = AssetRef<Picture>(std::move(picture));
+    // Shown at half its size, or more, it is packed at the next size up: here a fiftieth of a pixel short of that.
+    sprite.Size = {31.98f / 50, 31.98f / 50};
+    WorldSystem::Current().KeepStillWorld(true);
+    const auto corners = [&] {
+        std::vector<Vertex> part;
+        for (const Vertex& corner : list_.Vertices()) {
+            if (corner.Rgba == std::array<std::uint8_t, 4>{255, 255, 255, 255}) part.push_back(corner);
+        }
+        return part;
+    };
+    for (int frame = 0; frame < 3; ++frame) Next();
+    const std::vector<Vertex> before = corners();
+    ASSERT_FALSE(before.empty());
+    figure.SetLocalPosition(figure.LocalPosition() + Vec3{0.05f / 50, 0, 0});
+    Next();
+    EXPECT_EQ(corners(), before) << "held where it was drawn";
+
+    figure.SetLocalScale({32.03f / 31.98f, 32.03f / 31.98f, 1});
+    Next();
+    const std::vector<Vertex> grown = corners();
+    ASSERT_EQ(grown.size(), before.size());
+    EXPECT_FALSE(std::ranges::equal(grown, before, {}, &Vertex::Uv, &Vertex::Uv)) << "read from its new packing";
+}
+
 // A frame drawn by its changes shows what the same frame drawn whole shows, while parts drift, some held and some
 // drawn where they are, over a still world.
 TEST_F(HeldWorldTest, FramesDrawnByTheirChangesShowWhatTheyShowDrawnWhole) {
