@@ -119,9 +119,8 @@ void DrawList::CopySince(const Mark& from, DrawnPiece& piece) const {
     const std::size_t firstVertex = piece.Covers ? 0 : from.Vertices;
     const std::size_t firstIndex = piece.Covers ? 0 : from.Indices;
     piece.Vertices.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(firstVertex), vertices_.end());
-    piece.Indices.clear();
-    for (std::size_t i = firstIndex; i < indices_.size(); ++i)
-        piece.Indices.push_back(indices_[i] - static_cast<std::uint32_t>(firstVertex));
+    piece.Indices.assign(indices_.begin() + static_cast<std::ptrdiff_t>(firstIndex), indices_.end());
+    for (std::uint32_t& index : piece.Indices) index -= static_cast<std::uint32_t>(firstVertex);
     piece.Runs.clear();
     for (const Batch& batch : batches_) {
         const std::size_t end = std::size_t{batch.FirstIndex} + batch.IndexCount;
@@ -166,17 +165,16 @@ void DrawList::Add(const DrawnPiece& piece) {
         if (serial_.Shared) serial_.Renew();
         const auto first = static_cast<std::uint32_t>(vertices_.size());
         vertices_.insert(vertices_.end(), piece.Vertices.begin(), piece.Vertices.end());
-        const std::uint32_t* index = piece.Indices.data();
+        // The runs' triangles are the piece's indices in their order, all of them.
+        auto at = static_cast<std::uint32_t>(indices_.size());
+        indices_.insert(indices_.end(), piece.Indices.begin(), piece.Indices.end());
+        for (std::uint32_t& index : std::span(indices_).subspan(at)) index += first;
         for (const DrawnPiece::Run& run : piece.Runs) {
             // Joined to the batch before, as its first polygon would have been.
             if (batches_.empty() || batches_.back().Look != run.Look || batches_.back().Masking != run.Masking) {
-                batches_.push_back({run.Look, run.Masking, run.Held, static_cast<std::uint32_t>(indices_.size())});
+                batches_.push_back({run.Look, run.Masking, run.Held, at});
             }
-            const std::size_t at = indices_.size();
-            indices_.resize(at + run.IndexCount);
-            std::transform(index, index + run.IndexCount, indices_.begin() + static_cast<std::ptrdiff_t>(at),
-                           [first](std::uint32_t each) { return first + each; });
-            index += run.IndexCount;
+            at += run.IndexCount;
             batches_.back().IndexCount += run.IndexCount;
         }
     }

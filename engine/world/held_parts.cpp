@@ -97,8 +97,10 @@ float HeldParts::Place(const void* source, std::uint32_t index, const Look& look
         ++held_;
     }
     Meet(source);
-    // Where this part and one that it meets were drawn apart, a corner that both have goes where that one put it.
-    for (std::size_t i = 0; i < corners.size(); ++i) {
+    // Where this part and one that it meets were drawn apart, a corner that both have goes where that one put it. The
+    // first part of a source, as most are, meets none.
+    const bool meets = !lastMet_.empty() || !first_.empty();
+    for (std::size_t i = 0; i < corners.size() && meets; ++i) {
         for (const std::vector<Met>* met : {&lastMet_, &first_}) {
             const auto shared = std::ranges::find_if(*met, [&](const Met& m) { return m.Was == placed_[i].Was; });
             if (shared != met->end()) {
@@ -106,8 +108,8 @@ float HeldParts::Place(const void* source, std::uint32_t index, const Look& look
                 break;
             }
         }
-        placed_[i].Went = corners[i].Position;
     }
+    for (std::size_t i = 0; i < corners.size(); ++i) placed_[i].Went = corners[i].Position;
     return Note(source, index, look, corners);
 }
 

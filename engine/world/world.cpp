@@ -1475,6 +1475,9 @@ private:
         // polygons that the drawing of the step before placed.
         float drawnApart = 0;
         bool asBefore = false;
+        // Whether a part of the run drawn last was fitted anew, or drawn without being fitted: while none was, the run
+        // adds what it added when its parts were last fitted.
+        bool refitted = false;
         const Picture* lastPicture = nullptr;
         Vec2 lastShown;
         Vec2 lastSize;
@@ -1501,6 +1504,7 @@ private:
                 if (fitted->Added) corners_.assign(fitted->Corners.begin(), fitted->Corners.end());
                 return fitted->Added;
             }
+            refitted = true;
             if (fitted) {
                 fitted->Known = true;
                 fitted->Placed.assign(corners_.begin(), corners_.end());
@@ -1537,6 +1541,7 @@ private:
             }
             isBottom = isBottom && shape.Type == Kind::Plain && shape.Masking == Stencil{} &&
                        std::ranges::all_of(corners_, [](const Vertex& corner) { return corner.Rgba[3] == 255; });
+            refitted = refitted || shape.Type != Kind::Pictured || !fits || nth >= fits->size();
             switch (shape.Type) {
                 case Kind::Plain:
                     list.Use(atlas.PageLike(list.CurrentTexture().get()), !isBottom);
@@ -1617,6 +1622,7 @@ private:
                 fits = fitted.get();
             }
             drawnApart = 0;
+            refitted = false;
             asBefore = keeps && held && IsDrawnAsBefore((*kept)[run.Slot], run, frame);
             const Material before = list.CurrentLook();
             const bool onBottom = isBottom;
@@ -1635,7 +1641,16 @@ private:
                     keptRun.DrawnStep = steps_;
                     keptRun.DrawnInto = frame.Target.get();
                     keptRun.DrawnSerial = keptRun.MadeSerial;
-                    NoteAdded(keptRun, again, !onBottom && added, before, start, list, frame.Target.get());
+                    if (again) {
+                        // What it added stays kept for the next step.
+                        keptRun.Added->Step = steps_;
+                    } else {
+                        const bool whole = !onBottom && added;
+                        NoteAdded(keptRun, whole && !refitted, whole, before, start, list, frame.Target.get());
+                    }
+                } else if (refitted && keptRun.Added) {
+                    // What it added before no longer comes of its fits.
+                    keptRun.Added->Step = -1;
                 }
             }
         }
@@ -1686,12 +1701,15 @@ private:
 
     /// Keeps what the drawing of `kept`'s polygons added to `list` since `start`, to be added again, where `whole`:
     /// its last shape was added, which leaves the list using what that set, and nothing before the run was left on
-    /// the bottom of the list, which draws differently.
-    void NoteAdded(Kept& kept, bool again, bool whole, const Material& before, const DrawList::Mark& start,
+    /// the bottom of the list, which draws differently. Where `alike`, every part came out as it was last fitted: what
+    /// it added is what the drawing of the step before kept, where that was for the same target after what the list
+    /// used then, and is kept as it is.
+    void NoteAdded(Kept& kept, bool alike, bool whole, const Material& before, const DrawList::Mark& start,
                    const DrawList& list, const Texture* into) {
         if (!kept.Added) kept.Added = std::make_unique<Emitted>();
         Emitted& emitted = *kept.Added;
-        if (again) {
+        if (alike && emitted.Step == steps_ - 1 && emitted.Into == into && emitted.Before == before &&
+            list.Clip.empty()) {
             emitted.Step = steps_;
             return;
         }

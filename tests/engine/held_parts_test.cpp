@@ -409,6 +409,25 @@ TEST_F(HeldWorldTest, APartAddedAgainAsItWasDrawnFollowsItsSpriteOntoAnotherAtla
     EXPECT_TRUE(std::ranges::find(now, other.PageLike(nullptr).get()) != now.end());
     EXPECT_TRUE(std::ranges::find(now, atlas_.PageLike(nullptr).get()) == now.end());
 
+    // Painted anew in every frame, by a size that changes by far less than its drawing holds, it keeps what it added
+    // only while that still comes of its sprite.
+    const auto grow = [&] { sprite.Size.X += 0.0001f; };
+    for (Atlas* on : {&other, &other, &atlas_, &atlas_}) {
+        grow();
+        Game.Step();
+        world.Draw(list_, *on);
+    }
+    EXPECT_TRUE(std::ranges::equal(list_.Vertices(), drawn, {}, &Vertex::Position, &Vertex::Position)) << "still held";
+    EXPECT_EQ(pagesUsed(), pages) << "back on its pages";
+    // One that comes out otherwise, as in a new colour, is added again as it was painted last.
+    const auto shows = [&](std::array<std::uint8_t, 4> rgba) {
+        return std::ranges::any_of(list_.Vertices(), [&](const Vertex& corner) { return corner.Rgba == rgba; });
+    };
+    sprite.Color = *Color::FromHex("00ff00");
+    Next();
+    Next();
+    EXPECT_TRUE(shows({0, 255, 0, 255})) << "added again as it was painted last";
+
     // What it paints by, and a move that shows, are drawn at once.
     const auto corners = [&] {
         std::vector<Vertex> part;
