@@ -125,13 +125,6 @@ std::size_t Damage::AlikeAtStart(const DrawList& before, const DrawList& now) {
         indices = a.FirstIndex + std::min(a.IndexCount, b.IndexCount);
         if (a.IndexCount != b.IndexCount) break;
     }
-    const std::span<const std::uint32_t> beforeIndices = before.Indices();
-    const std::span<const std::uint32_t> nowIndices = now.Indices();
-    indices = static_cast<std::size_t>(std::mismatch(beforeIndices.begin(),
-                                                     beforeIndices.begin() + static_cast<std::ptrdiff_t>(indices),
-                                                     nowIndices.begin())
-                                           .first -
-                                       beforeIndices.begin());
     // Corners alike as bytes, compared a block at a time.
     const std::span<const Vertex> beforeCorners = before.Vertices();
     const std::span<const Vertex> nowCorners = now.Vertices();
@@ -143,15 +136,13 @@ std::size_t Damage::AlikeAtStart(const DrawList& before, const DrawList& now) {
         same += Block;
     }
     while (same < corners && std::memcmp(&beforeCorners[same], &nowCorners[same], sizeof(Vertex)) == 0) ++same;
-    // Triangles whose indices are alike and whose corners all lie among the alike ones.
-    std::size_t triangles = indices / 3;
-    for (std::size_t at = 0; at < triangles * 3; ++at) {
-        if (beforeIndices[at] >= same) {
-            triangles = at / 3;
-            break;
-        }
-    }
-    return triangles;
+    // Triangles whose indices are alike and whose corners all lie among the alike ones: the indices are compared only
+    // as far as the corners are alike, which is seldom far where a list changed.
+    const std::span<const std::uint32_t> beforeIndices = before.Indices();
+    const std::span<const std::uint32_t> nowIndices = now.Indices();
+    std::size_t at = 0;
+    while (at < indices && beforeIndices[at] == nowIndices[at] && beforeIndices[at] < same) ++at;
+    return at / 3;
 }
 
 namespace {
@@ -1099,7 +1090,8 @@ void Damage::Add(PixelBox box) {
 // that a change that merely touches another, as a breathing ring under a figure touches the figures beside it, does
 // not draw all the ground between them. Each box costs a pass of its own, so an overlap that adds little is joined.
 void Damage::Place(PixelBox box) {
-    pending_.assign(1, box);
+    pending_.clear();
+    pending_.push_back(box);
     while (!pending_.empty()) {
         const PixelBox next = pending_.back();
         pending_.pop_back();
