@@ -825,6 +825,7 @@ void Damage::PlaceCovers() {
     coverWords_ = (covers_.size() + 63) / 64;
     // With no covers, nothing looks for them.
     if (covers_.empty()) return;
+    lastCoverBefore_ = std::ranges::max(covers_, {}, &Cover::Before).Before;
     const std::size_t level = CoverCells * coverWords_;
     // The levels up are filled when a box first asks for one: most boxes span a few cells.
     coverColumns_.resize(CoverLevels * level);
@@ -907,9 +908,12 @@ void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uin
     // Cutting only shrinks what it touches, so nothing comes of one that touches no pixel; and where the bounds stay
     // whole, they are placed as they are, as no box holds them.
     if (touched.IsEmpty()) return;
-    // A mask under the polygon may still tell what shows over it.
-    if (covers_.empty() || triangle.Drawn->Masking.Write != StencilWrite::None || !std::isfinite(bounds.Min.X) ||
-        !std::isfinite(bounds.Min.Y) || !std::isfinite(bounds.Max.X) || !std::isfinite(bounds.Max.Y)) {
+    // A mask under the polygon may still tell what shows over it. Only a cover that comes after the triangle in both
+    // frames hides any of it, and there is none where it comes after the last cover of either.
+    if (covers_.empty() || (now != None && now >= covers_.back().Now) ||
+        (before != None && before >= lastCoverBefore_) || triangle.Drawn->Masking.Write != StencilWrite::None ||
+        !std::isfinite(bounds.Min.X) || !std::isfinite(bounds.Min.Y) || !std::isfinite(bounds.Max.X) ||
+        !std::isfinite(bounds.Max.Y)) {
         return Place(touched);
     }
     // The pixels that it touches, and one more all round, lest the renderer's rounding of either edge tell.
