@@ -125,13 +125,6 @@ std::size_t Damage::AlikeAtStart(const DrawList& before, const DrawList& now) {
         indices = a.FirstIndex + std::min(a.IndexCount, b.IndexCount);
         if (a.IndexCount != b.IndexCount) break;
     }
-    const std::span<const std::uint32_t> beforeIndices = before.Indices();
-    const std::span<const std::uint32_t> nowIndices = now.Indices();
-    indices = static_cast<std::size_t>(std::mismatch(beforeIndices.begin(),
-                                                     beforeIndices.begin() + static_cast<std::ptrdiff_t>(indices),
-                                                     nowIndices.begin())
-                                           .first -
-                                       beforeIndices.begin());
     // Corners alike as bytes, compared a block at a time.
     const std::span<const Vertex> beforeCorners = before.Vertices();
     const std::span<const Vertex> nowCorners = now.Vertices();
@@ -143,15 +136,13 @@ std::size_t Damage::AlikeAtStart(const DrawList& before, const DrawList& now) {
         same += Block;
     }
     while (same < corners && std::memcmp(&beforeCorners[same], &nowCorners[same], sizeof(Vertex)) == 0) ++same;
-    // Triangles whose indices are alike and whose corners all lie among the alike ones.
-    std::size_t triangles = indices / 3;
-    for (std::size_t at = 0; at < triangles * 3; ++at) {
-        if (beforeIndices[at] >= same) {
-            triangles = at / 3;
-            break;
-        }
-    }
-    return triangles;
+    // Triangles whose indices are alike and whose corners all lie among the alike ones: the indices are compared only
+    // as far as the corners are alike, which is seldom far where a list changed.
+    const std::span<const std::uint32_t> beforeIndices = before.Indices();
+    const std::span<const std::uint32_t> nowIndices = now.Indices();
+    std::size_t at = 0;
+    while (at < indices && beforeIndices[at] == nowIndices[at] && beforeIndices[at] < same) ++at;
+    return at / 3;
 }
 
 namespace {
@@ -834,6 +825,7 @@ void Damage::PlaceCovers() {
     coverWords_ = (covers_.size() + 63) / 64;
     // With no covers, nothing looks for them.
     if (covers_.empty()) return;
+    lastCoverBefore_ = std::ranges::max(covers_, {}, &Cover::Before).Before;
     const std::size_t level = CoverCells * coverWords_;
     // The levels up are filled when a box first asks for one: most boxes span a few cells.
     coverColumns_.resize(CoverLevels * level);
@@ -916,9 +908,12 @@ void Damage::MarkUncovered(const Triangle& triangle, std::uint32_t now, std::uin
     // Cutting only shrinks what it touches, so nothing comes of one that touches no pixel; and where the bounds stay
     // whole, they are placed as they are, as no box holds them.
     if (touched.IsEmpty()) return;
-    // A mask under the polygon may still tell what shows over it.
-    if (covers_.empty() || triangle.Drawn->Masking.Write != StencilWrite::None || !std::isfinite(bounds.Min.X) ||
-        !std::isfinite(bounds.Min.Y) || !std::isfinite(bounds.Max.X) || !std::isfinite(bounds.Max.Y)) {
+    // A mask under the polygon may still tell what shows over it. Only a cover that comes after the triangle in both
+    // frames hides any of it, and there is none where it comes after the last cover of either.
+    if (covers_.empty() || (now != None && now >= covers_.back().Now) ||
+        (before != None && before >= lastCoverBefore_) || triangle.Drawn->Masking.Write != StencilWrite::None ||
+        !std::isfinite(bounds.Min.X) || !std::isfinite(bounds.Min.Y) || !std::isfinite(bounds.Max.X) ||
+        !std::isfinite(bounds.Max.Y)) {
         return Place(touched);
     }
     // The pixels that it touches, and one more all round, lest the renderer's rounding of either edge tell.
@@ -1099,7 +1094,8 @@ void Damage::Add(PixelBox box) {
 // that a change that merely touches another, as a breathing ring under a figure touches the figures beside it, does
 // not draw all the ground between them. Each box costs a pass of its own, so an overlap that adds little is joined.
 void Damage::Place(PixelBox box) {
-    pending_.assign(1, box);
+    pending_.clear();
+    pending_.push_back(box);
     while (!pending_.empty()) {
         const PixelBox next = pending_.back();
         pending_.pop_back();

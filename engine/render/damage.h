@@ -254,6 +254,9 @@ private:
         float Turn = 0;
     };
     std::vector<Cover> covers_;
+    /// The latest place in the frame before of the first triangle of any of `covers_`; the covers come in the order
+    /// of now.
+    std::uint32_t lastCoverBefore_ = 0;
     std::vector<Vec2> coverCorners_;
     /// The target's columns and rows of cells, of `1 << cellShift_` pixels, each with a set of the covers that reach
     /// it, in `coverWords_` words of 64 covers; then, a level up, the sets of each two cells from each on, of each
