@@ -1475,8 +1475,9 @@ private:
         // polygons that the drawing of the step before placed.
         float drawnApart = 0;
         bool asBefore = false;
-        // Whether a part of the run drawn last was fitted anew, or drawn without being fitted: while none was, the run
-        // adds what it added when its parts were last fitted.
+        // Whether a part of the run drawn last was fitted anew, or drawn without being fitted, or the run has a part
+        // more or fewer than when its parts were last fitted: while none of that is so, the run adds what it added
+        // then.
         bool refitted = false;
         const Picture* lastPicture = nullptr;
         Vec2 lastShown;
@@ -1615,14 +1616,17 @@ private:
             const DrawList::Mark start = list.Here();
             const bool keeps = kept && run.Source && run.Slot < kept->size();
             std::vector<Fitted>* fits = nullptr;
+            drawnApart = 0;
+            refitted = false;
             if (keeps) {
                 std::unique_ptr<std::vector<Fitted>>& fitted = (*kept)[run.Slot].Fits;
                 if (!fitted) fitted = std::make_unique<std::vector<Fitted>>();
-                if (fitted->size() < run.End - run.Begin) fitted->resize(run.End - run.Begin);
+                // What it added then holds a part's triangles more or fewer, however alike the rest come out.
+                const std::size_t parts = run.End - run.Begin;
+                refitted = fitted->size() != parts;
+                fitted->resize(parts);
                 fits = fitted.get();
             }
-            drawnApart = 0;
-            refitted = false;
             asBefore = keeps && held && IsDrawnAsBefore((*kept)[run.Slot], run, frame);
             const Material before = list.CurrentLook();
             const bool onBottom = isBottom;

@@ -72,6 +72,39 @@ public:
 
 SCORVEX_COMPONENT(TurningSquare, Renderer)
 
+/// A row of squares of one unit on the ground, a unit apart, each a part of its own drawn from one picture, as many as
+/// `Count` names.
+class RowOfParts final : public Renderer {
+public:
+    static const RecordType& Table();
+
+    void Paint(WorldPainter& painter) const override {
+        const Mat4 placement = painter.Placement(GetNode());
+        const Color white = *Color::FromHex("ffffff");
+        for (int part = 0; part < Count; ++part) {
+            const auto x = static_cast<float>(2 * part);
+            const std::array<WorldVertex, 4> corners{{{placement.TransformPoint({x, 0, 0}), {0, 1}, white},
+                                                      {placement.TransformPoint({x + 1, 0, 0}), {1, 1}, white},
+                                                      {placement.TransformPoint({x + 1, 0, 1}), {1, 0}, white},
+                                                      {placement.TransformPoint({x, 0, 1}), {0, 0}, white}}};
+            painter.Polygon(corners, Shows);
+        }
+    }
+    Bounds WorldBounds() const override {
+        const Vec3 at = GetNode().Position();
+        return {at - Vec3{1, 1, 1}, at + Vec3{2.0f * static_cast<float>(Count), 1, 2}};
+    }
+    bool KeyPaint(PaintKey& key) const override {
+        key.Add(Count);
+        return true;
+    }
+
+    AssetRef<Picture> Shows = Solid();
+    int Count = 2;
+};
+
+SCORVEX_COMPONENT(RowOfParts, Renderer)
+
 TEST(HeldPartsTest, APartIsHeldWhileItsCornersStayWithinReachOfWhereTheyWereDrawn) {
     HeldParts held;
     const int source = 0;
@@ -481,6 +514,37 @@ TEST_F(HeldWorldTest, APartThatOnlyMovesKeepsItsPackingAndOneThatGrowsPastItIsPa
     const std::vector<Vertex> grown = corners();
     ASSERT_EQ(grown.size(), before.size());
     EXPECT_FALSE(std::ranges::equal(grown, before, {}, &Vertex::Uv, &Vertex::Uv)) << "read from its new packing";
+}
+
+// A renderer painted anew with a part fewer, the parts left held and fitted as before, shows no more the part it
+// dropped.
+TEST_F(HeldWorldTest, ARendererThatDropsAPartShowsItNoMore) {
+    // Over a picture on the ground, as a figure's parts are.
+    Part->Sprite = Solid();
+    Part->RenderQueue = 1000;
+    Node& node = Node::Create("Row");
+    auto& row = node.AddComponent<RowOfParts>();
+    WorldSystem::Current().KeepStillWorld(true);
+    const auto partsShown = [&] {
+        return std::ranges::count_if(list_.Vertices(), [](const Vertex& corner) {
+            return corner.Rgba == std::array<std::uint8_t, 4>{255, 255, 255, 255};
+        });
+    };
+    // It drifts far below a pixel a frame, so that it is painted anew in every frame and held where it was drawn.
+    const auto drift = [&] { node.SetLocalPosition(node.LocalPosition() + Vec3{0.0001f, 0, 0}); };
+    for (int frame = 0; frame < 4; ++frame) {
+        drift();
+        Next();
+    }
+    const auto two = partsShown();
+    ASSERT_GT(two, 0);
+    row.Count = 1;
+    drift();
+    Next();
+    EXPECT_EQ(partsShown() * 2, two) << "one part of two left";
+    // Kept as it was painted, it adds again what it added then.
+    Next();
+    EXPECT_EQ(partsShown() * 2, two) << "added again as it was painted last";
 }
 
 // A frame drawn by its changes shows what the same frame drawn whole shows, while parts drift, some held and some
