@@ -118,12 +118,12 @@ TEST(HeldPartsTest, APartIsHeldWhileItsCornersStayWithinReachOfWhereTheyWereDraw
         return corners.front().Position.X;
     };
     EXPECT_EQ(drawnAt(100, look), 100) << "first drawn where it is";
-    // A tenth of a pixel a frame: held twice, then drawn where it is once it is a quarter pixel or more away.
-    EXPECT_EQ(drawnAt(100.1f, look), 100);
+    // A fifth of a pixel a frame: held twice, then drawn where it is once it is more than half a pixel away.
     EXPECT_EQ(drawnAt(100.2f, look), 100);
-    EXPECT_EQ(drawnAt(100.3f, look), 100.3f) << "the motion added up";
-    EXPECT_EQ(drawnAt(100.2f, look), 100.3f) << "held where it was drawn last";
-    EXPECT_EQ(drawnAt(101, look), 101) << "moved past the reach in one step";
+    EXPECT_EQ(drawnAt(100.4f, look), 100);
+    EXPECT_EQ(drawnAt(100.6f, look), 100.6f) << "the motion added up";
+    EXPECT_EQ(drawnAt(100.4f, look), 100.6f) << "held where it was drawn last";
+    EXPECT_EQ(drawnAt(101.5f, look), 101.5f) << "moved past the reach in one step";
     EXPECT_TRUE(std::isnan(drawnAt(std::numeric_limits<float>::quiet_NaN(), look))) << "no number is held";
     EXPECT_EQ(drawnAt(100.1f, look), 100.1f);
 
@@ -252,9 +252,9 @@ TEST_F(HeldWorldTest, APartDriftingFarBelowAPixelShowsInStepsThatAreNeverLateByM
         if (drawn != last) ++steps;
         last = drawn;
     }
-    // 4.2 pixels in steps of a little more than a quarter each.
-    EXPECT_GE(steps, 12);
-    EXPECT_LE(steps, 16);
+    // 4.2 pixels in steps of a little more than half a pixel each.
+    EXPECT_GE(steps, 6);
+    EXPECT_LE(steps, 8);
 
     // Held a little behind, then changed otherwise: drawn where it is.
     const std::pair<const char*, std::function<void()>> changes[] = {

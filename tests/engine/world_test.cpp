@@ -1761,8 +1761,11 @@ TEST_F(WorldTest, AWorldThatOpaqueCanvasesCoverIsNotDrawnAndShowsAgainAtOnce) {
     WorldSystem& world = WorldSystem::Current();
     world.KeepStillWorld(true);
     int steps = 0;
+    // The walker goes to and fro five pixels a frame, much farther than a part is held where it was drawn, so that
+    // each frame drawn by its changes shows what the frame drawn whole with nothing held does.
     const auto frame = [&] {
-        walker.GetNode().SetLocalPosition({-3 + std::sin(static_cast<float>(++steps) * 0.3f), 0, 0});
+        const float pace = static_cast<float>(++steps % 40);
+        walker.GetNode().SetLocalPosition({-4 + 0.1f * std::min(pace, 40 - pace), 0, 0});
         Ui.Step();
         return ShownNext(window);
     };
