@@ -373,8 +373,8 @@ TEST_F(HeldWorldTest, ASpritesCornersLieWithinItsReachOfItsNode) {
     EXPECT_LT(sprite.CornerReach(), 0);
 }
 
-// The pieces of a ring's band share their edges: stretched slowly one way, the pieces at its sides would be drawn where
-// they are while those at its top and bottom are held, and the pieces still meet.
+// The pieces of a ring's band share their edges: stretched slowly one way from its left side, which stays put, the
+// pieces at its right would be drawn where they are while those at its left are held, and the pieces still meet.
 TEST_F(HeldWorldTest, PiecesOfOneRendererThatShareCornersStillMeetWhenOneIsHeld) {
     auto picture = std::make_shared<Picture>();
     picture->Width = picture->Height = 64;
@@ -387,13 +387,14 @@ TEST_F(HeldWorldTest, PiecesOfOneRendererThatShareCornersStillMeetWhenOneIsHeld)
     int apart = 0;
     for (int frame = 0; frame < 40; ++frame) {
         Part->Size.X += 0.002f;
+        Part->GetNode().SetLocalPosition(Part->GetNode().LocalPosition() + Vec3{0.001f, 0, 0});
         Next();
         const auto corners = list_.Vertices();
         ASSERT_GT(corners.size(), 8u) << "drawn as its band";
         for (const Vertex& a : corners) {
             for (const Vertex& b : corners) {
                 const float gap = (a.Position - b.Position).Length();
-                if (gap > 0 && gap < 0.3f) ++apart;
+                if (gap > 0 && gap < HeldParts::Reach + 0.1f) ++apart;
             }
         }
     }
