@@ -283,6 +283,10 @@ constexpr int SettledFrames = 150;
 /// share of the same window when it clears and shows the whole of itself 30 times a second (`empty_cpu_percent`,
 /// measured just before; `empty_shown` counts the empty frames that it showed of 300). `pixels_a_frame` counts the
 /// pixels of the boxes drawn, the whole window for a frame drawn whole.
+///
+/// At rest it is measured five times over, each time with an empty frame of its own, and the `empty_ratio` of the
+/// median row is the figure: on a machine shared with others the same build's share of a core at rest varied from 2.7%
+/// to 5.1% between runs, and its ratio from 0.88 to 1.61, where the median of thirty runs was 1.13.
 void BattlePresented(benchmark::State& state, Shown kind) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -394,7 +398,7 @@ void BattlePresented(benchmark::State& state, Shown kind) {
 void Sizes(benchmark::internal::Benchmark* bench) {
     bench->Args({1280, 720})->Args({1920, 1080})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 }
-BENCHMARK_CAPTURE(BattlePresented, Resting, Shown::Resting)->Apply(Sizes);
+BENCHMARK_CAPTURE(BattlePresented, Resting, Shown::Resting)->Apply(Sizes)->Repetitions(5);
 BENCHMARK_CAPTURE(BattlePresented, Panning, Shown::Panning)->Apply(Sizes);
 BENCHMARK_CAPTURE(BattlePresented, Blow, Shown::Blow)->Apply(Sizes);
 // At rest, with every frame drawn whole.
