@@ -42,7 +42,8 @@ TEST_F(PlayTest, APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeA
     const int turnTime = static_cast<int>(game.Core().GameData().BattleSettings().TurnTime.TotalSeconds());
     hud.Road = "patient";
     hud.SecondsBeforeEachPress = Thinking;
-    // A choice takes up to four presses; the squad ends its turn itself rather than let the time run out.
+    // A choice takes up to four presses, and none begins with less time than that left. The press that ends the turn
+    // may still come after the server has ended it on time, while the view shows it yet: the next turn is kept whole.
     hud.MinimumSecondsLeft = static_cast<int>(4 * Thinking + 5);
 
     // At the start of each of the squad's turns, once the bot's moves have played out, the clock shows the whole turn.

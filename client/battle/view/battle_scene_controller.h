@@ -175,6 +175,8 @@ public:
     std::int32_t currentRound = 1;
     std::int32_t firstTurnPlaycardId = 0;
     bool waitEndTurn() const { return _waitEndTurn; }
+    /// The world has gone past the turn on show.
+    bool IsTurnOnShowOver() const;
     float delayBeforeEndTurn() const { return _delayBeforeEndTurn; }
 
     // Reactions to the battle's events.

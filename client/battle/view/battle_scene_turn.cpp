@@ -92,6 +92,9 @@ void BattleSceneController::EndTurn(float delayBeforeEndTurn) {
     // This client's end of the turn on show has yet to play: a press meanwhile, or the end that an action leaving no
     // points calls for, is for that turn, and would end the next one, which the world may have begun already.
     if (_waitEndTurn) return Log().Info("endTurn is on its way");
+    // The server ends a turn whose time is up, and the world may have gone on to the player's next while the view
+    // still shows this one: a press now is for a turn that is over.
+    if (IsTurnOnShowOver()) return Log().Info("endTurn for a turn that is over");
     auto command = std::make_shared<EndTurnCommand>();
     command->Team = CurrentTeamID;
     if (commands_ && commands_->Check(*command) && commands_->TryExecute(Shared<TacticalCommand>(command))) {
@@ -105,6 +108,11 @@ void BattleSceneController::EndTurn(float delayBeforeEndTurn) {
         return;
     }
     Log().Warn("EndTurnCommand fail " + EnumName(CurrentTeamID));
+}
+
+bool BattleSceneController::IsTurnOnShowOver() const {
+    const scorvex::GameWorld* world = GameWorld();
+    return TurnOnShow && world && world->Tactical().Grid.GetMission().Turn != *TurnOnShow;
 }
 
 SequencePtr BattleSceneController::NewRound(const WrapperPtr& evt) {
@@ -158,6 +166,7 @@ SequencePtr BattleSceneController::OnEndOfTurnEvent(const WrapperPtr& e) {
         isUpdateTouchPosition = false;
         _lastMouseOverOrthoPosition = _resetPoint;
         CurrentTeamID = event.NextTeam;
+        TurnOnShow = event.NewTurnNumber;
         _waitEndTurn = false;
         indication_.HideMouseTile();
         indication_.HidePath();

@@ -68,6 +68,8 @@ engine::Task<> WorldSpawner::OnInitializeWorld() {
 
     auto& helpers = services_.Get<GameWorld>().Tactical();
     view_.CurrentTeamID = TeamId::Neutral;
+    const std::int32_t turn = helpers.Grid.GetMission().Turn;
+    view_.TurnOnShow = turn > 0 ? std::optional(turn) : std::nullopt;
     bool found = false;
     for (Entity& team : helpers.Teams.List()) {
         if (!team.HasComponent<EnabledComponent>()) continue;

@@ -498,6 +498,36 @@ TEST(BattleSceneControllerTest, TheEndOfATurnWaitsForANewRoundsBannerOnlyWhenThe
     EXPECT_EQ(view.CurrentPlaycard(), &fight.Figure(fight.hero));
 }
 
+TEST(BattleSceneControllerTest, APressOnEndTurnWhileTheViewShowsATurnThatIsOverDoesNotEndTheNext) {
+    SmallBattle fight;
+    Heard heard;
+    BattleSceneController& view = fight.View();
+    // The player's time ran out: the server ended the turn, and the opponent played its own out. The world has run
+    // both ends before the view has shown either.
+    for (const TeamId team : {TeamId::Team1, TeamId::Team2}) {
+        fight.battle.EndTurn();
+        const auto events = fight.battle.AllEvents();
+        PublishNextFrame(
+            Executed(fight.battle.Services, Shared<Command>(std::make_shared<EndTurnCommand>(team)), events),
+            MessageBroker::TacticalCommand, MessageBroker::Tactical);
+    }
+    ASSERT_EQ(fight.battle.TeamOnTurn(), TeamId::Team1);
+    ASSERT_EQ(view.CurrentTeamID, TeamId::Team1);
+
+    // Pressed at once, and again as the view begins to show the first end.
+    view.EndTurn(0);
+    fight.scene.engine.Step(2, 1.0f / 30);
+    view.EndTurn(0);
+    EXPECT_THAT(fight.sink.executed, testing::IsEmpty()) << "the press ended the turn after the one on show";
+    EXPECT_FALSE(view.waitEndTurn());
+
+    // Once both ends are shown, the turn on show is the world's, and a press ends it.
+    fight.scene.PlayOut(1.0f / 30);
+    ASSERT_THAT(heard.turns, testing::ElementsAre(TeamId::Team2, TeamId::Team1));
+    view.EndTurn(0);
+    EXPECT_THAT(fight.sink.executed, testing::ElementsAre("EndTurn, Team: Team1."));
+}
+
 TEST(BattleSceneControllerTest, AUseThatTookTheScreensInputGivesItBackWhenItEndsWhoeverHasTheTurnThen) {
     struct Case {
         const char* name;
