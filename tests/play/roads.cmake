@@ -22,7 +22,3 @@ road_properties(COST 900
     NewcomerTest.StartsAgainAtTheSecondBattleAndPlaysItToTheStoryVideo
     NewcomerTest.GoesOnAfterTheSecondBattleThroughTheTrainingAndABattleAgainstAPlayerToTheEndOfTheTutorial
     TutorialCityRoad.TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSecondToTheTraining)
-
-# The patient player's road reads the clock at each turn's start to the second: on a machine busy with every other
-# test, a turn now and then started with seconds fewer than it does alone, so it runs alone.
-road_properties(RUN_SERIAL TRUE PlayTest.APlayerWhoThinksTenSecondsBeforeEachPressHasEachTurnsWholeTimeAndWinsByPlay)
