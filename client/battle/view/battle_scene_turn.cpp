@@ -112,7 +112,7 @@ void BattleSceneController::EndTurn(float delayBeforeEndTurn) {
 
 bool BattleSceneController::IsTurnOnShowOver() const {
     const scorvex::GameWorld* world = GameWorld();
-    return TurnOnShow && world && world->Tactical().Grid.GetMission().Turn != *TurnOnShow;
+    return TurnOnShow && world && world->Tactical().Grid.GetMission().Turn > *TurnOnShow;
 }
 
 SequencePtr BattleSceneController::NewRound(const WrapperPtr& evt) {
@@ -166,7 +166,8 @@ SequencePtr BattleSceneController::OnEndOfTurnEvent(const WrapperPtr& e) {
         isUpdateTouchPosition = false;
         _lastMouseOverOrthoPosition = _resetPoint;
         CurrentTeamID = event.NextTeam;
-        TurnOnShow = event.NewTurnNumber;
+        // An end played again after the world was taken in anew may be older than the turn that it left on show.
+        TurnOnShow = std::max(TurnOnShow.value_or(event.NewTurnNumber), event.NewTurnNumber);
         _waitEndTurn = false;
         indication_.HideMouseTile();
         indication_.HidePath();

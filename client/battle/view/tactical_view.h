@@ -205,7 +205,7 @@ public:
 
     TeamId CurrentTeamID{};
     /// The number of the turn on show, as the world counts them: set when the view takes the world in after the battle
-    /// has begun, and as it shows each end of turn. The world may be turns ahead of it.
+    /// has begun, and raised as it shows each end of turn. The world may be turns ahead of it.
     std::optional<std::int32_t> TurnOnShow;
     bool IsSinglePlay = false;
     /// The view may play events and take input.

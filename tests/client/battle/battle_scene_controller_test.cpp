@@ -528,6 +528,31 @@ TEST(BattleSceneControllerTest, APressOnEndTurnWhileTheViewShowsATurnThatIsOverD
     EXPECT_THAT(fight.sink.executed, testing::ElementsAre("EndTurn, Team: Team1."));
 }
 
+TEST(BattleSceneControllerTest, AReloadShowsTheWorldsTurnThoughTheEndThatItPlaysAgainIsOlder) {
+    SmallBattle fight;
+    BattleSceneController& view = fight.View();
+    // Two ends reach the view; two more the client misses, and the reload brings the world past them all.
+    for (const TeamId team : {TeamId::Team1, TeamId::Team2}) {
+        fight.battle.EndTurn();
+        const auto events = fight.battle.AllEvents();
+        PublishNextFrame(
+            Executed(fight.battle.Services, Shared<Command>(std::make_shared<EndTurnCommand>(team)), events),
+            MessageBroker::TacticalCommand, MessageBroker::Tactical);
+    }
+    fight.scene.engine.Step(2, 1.0f / 30);
+    fight.battle.EndTurn();
+    fight.battle.EndTurn();
+    fight.battle.AllEvents();
+    ReplaceTheWorld(fight.battle);
+    fight.scene.PlayOut(1.0f / 30);
+    ASSERT_EQ(fight.battle.TeamOnTurn(), TeamId::Team1);
+    ASSERT_EQ(view.CurrentTeamID, TeamId::Team1);
+
+    // A press would end the world's turn, the one on show.
+    EXPECT_EQ(view.TurnOnShow, 5);
+    EXPECT_FALSE(view.IsTurnOnShowOver());
+}
+
 TEST(BattleSceneControllerTest, AUseThatTookTheScreensInputGivesItBackWhenItEndsWhoeverHasTheTurnThen) {
     struct Case {
         const char* name;
