@@ -368,6 +368,15 @@ struct SmallBattle {
     }
     BattleSceneController& View() const { return *scene.view; }
     PlayFigure& Figure(std::int32_t id) const { return *dynamic_cast<PlayFigure*>(View().GetEntityByID(id)); }
+    /// Ends the turn on the server once for each of those teams in turn, each end published as the battle room does.
+    void EndTurnsOnTheServer(std::initializer_list<TeamId> teams) {
+        for (const TeamId team : teams) {
+            battle.EndTurn();
+            const auto events = battle.AllEvents();
+            PublishNextFrame(Executed(battle.Services, Shared<Command>(std::make_shared<EndTurnCommand>(team)), events),
+                             MessageBroker::TacticalCommand, MessageBroker::Tactical);
+        }
+    }
     /// Plays the event as the queue would.
     void Play(AnyOf<IEvent> event) {
         auto* queue = View().EventsQueue();
@@ -504,13 +513,7 @@ TEST(BattleSceneControllerTest, APressOnEndTurnWhileTheViewShowsATurnThatIsOverD
     BattleSceneController& view = fight.View();
     // The player's time ran out: the server ended the turn, and the opponent played its own out. The world has run
     // both ends before the view has shown either.
-    for (const TeamId team : {TeamId::Team1, TeamId::Team2}) {
-        fight.battle.EndTurn();
-        const auto events = fight.battle.AllEvents();
-        PublishNextFrame(
-            Executed(fight.battle.Services, Shared<Command>(std::make_shared<EndTurnCommand>(team)), events),
-            MessageBroker::TacticalCommand, MessageBroker::Tactical);
-    }
+    fight.EndTurnsOnTheServer({TeamId::Team1, TeamId::Team2});
     ASSERT_EQ(fight.battle.TeamOnTurn(), TeamId::Team1);
     ASSERT_EQ(view.CurrentTeamID, TeamId::Team1);
 
@@ -532,13 +535,7 @@ TEST(BattleSceneControllerTest, AReloadShowsTheWorldsTurnThoughTheEndThatItPlays
     SmallBattle fight;
     BattleSceneController& view = fight.View();
     // Two ends reach the view; two more the client misses, and the reload brings the world past them all.
-    for (const TeamId team : {TeamId::Team1, TeamId::Team2}) {
-        fight.battle.EndTurn();
-        const auto events = fight.battle.AllEvents();
-        PublishNextFrame(
-            Executed(fight.battle.Services, Shared<Command>(std::make_shared<EndTurnCommand>(team)), events),
-            MessageBroker::TacticalCommand, MessageBroker::Tactical);
-    }
+    fight.EndTurnsOnTheServer({TeamId::Team1, TeamId::Team2});
     fight.scene.engine.Step(2, 1.0f / 30);
     fight.battle.EndTurn();
     fight.battle.EndTurn();
