@@ -534,7 +534,7 @@ TEST(BattleSceneControllerTest, APressOnEndTurnWhileTheViewShowsATurnThatIsOverD
 TEST(BattleSceneControllerTest, AReloadShowsTheWorldsTurnThoughTheEndThatItPlaysAgainIsOlder) {
     SmallBattle fight;
     BattleSceneController& view = fight.View();
-    // Two ends reach the view; two more the client misses, and the reload brings the world past them all.
+    // Two ends reach the view's queue; two more the client misses, and the reload brings the world past them all.
     fight.EndTurnsOnTheServer({TeamId::Team1, TeamId::Team2});
     fight.scene.engine.Step(2, 1.0f / 30);
     fight.battle.EndTurn();
@@ -545,7 +545,8 @@ TEST(BattleSceneControllerTest, AReloadShowsTheWorldsTurnThoughTheEndThatItPlays
     ASSERT_EQ(fight.battle.TeamOnTurn(), TeamId::Team1);
     ASSERT_EQ(view.CurrentTeamID, TeamId::Team1);
 
-    // A press would end the world's turn, the one on show.
+    // The end played again after the reload is older than the world: the turn on show stays the world's, and a press
+    // for it is let through.
     EXPECT_EQ(view.TurnOnShow, 5);
     EXPECT_FALSE(view.IsTurnOnShowOver());
 }
