@@ -103,10 +103,16 @@ bool Battle::Includes(std::string_view accountId) const {
     return std::ranges::count(sides_, accountId, &Side::AccountId) > 0;
 }
 
+// A session need never leave a room, so a battle that waited for its sessions to leave could be kept for good, and a
+// player could pile them up by starting and giving up one mission after another.
 bool Battle::IsSpent() const {
-    const auto isPresent = [&](const Side& side) { return realm_.Sessions.IsInRoom(side.AccountId, RoomId); };
+    const auto isDone = [](const Side& side) { return side.IsComputer || side.HasMovedOn; };
     if (phase_ != Phase::Over) return phase_ == Phase::Cancelled;
-    return clock_.Elapsed() > end_ + Afterglow && std::ranges::none_of(sides_, isPresent);
+    return clock_.Elapsed() > end_ + Afterglow || std::ranges::all_of(sides_, isDone);
+}
+
+void Battle::LetGo(std::string_view accountId) {
+    for (auto& side : sides_) side.HasMovedOn = side.HasMovedOn || side.AccountId == accountId;
 }
 
 TimeSpan Battle::LoadingTime() const {
@@ -410,6 +416,11 @@ Battle& Battles::StartMatch(const std::string& mapId, const std::map<std::string
 
 Battle& Battles::Open(const std::string& roomId, const std::string& mapId, std::array<Contender, 2> contenders) {
     ++realm_.Traffic.BattlesOpened;
+    for (auto& [id, battle] : battles_) {
+        for (const auto& contender : contenders) {
+            if (!contender.IsComputer) battle.LetGo(contender.AccountId);
+        }
+    }
     return battles_.try_emplace(roomId, realm_, players_, roomId, mapId, std::move(contenders)).first->second;
 }
 
@@ -466,7 +477,11 @@ bool Battles::ForfeitStranded(Player& player) {
 
 void Battles::Tick() {
     for (auto& [roomId, battle] : battles_) battle.Tick();
-    std::erase_if(battles_, [](const auto& entry) { return entry.second.IsSpent(); });
+    std::erase_if(battles_, [&](const auto& entry) {
+        if (!entry.second.IsSpent()) return false;
+        realm_.Sessions.Evict(entry.first);
+        return true;
+    });
 }
 
 }  // namespace scorvex::standin

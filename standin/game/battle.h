@@ -45,8 +45,11 @@ public:
     Phase CurrentPhase() const { return phase_; }
     bool IsRunning() const { return phase_ == Phase::Loading || phase_ == Phase::Playing; }
     bool Includes(std::string_view accountId) const;
-    /// It has ended, and its players have had their time to learn how.
+    /// It has been called off, or it has ended and each of its players has gone on to another battle or has had its
+    /// time to learn how, whether or not its sessions are still in the room.
     bool IsSpent() const;
+    /// The account has started another battle, and needs this one no longer once it is over.
+    void LetGo(std::string_view accountId);
     /// How long the players have to load it.
     TimeSpan LoadingTime() const;
 
@@ -64,6 +67,7 @@ private:
         /// The turns in a row that ran out with nothing done in them.
         std::int32_t SkippedTurns = 0;
         bool HasActed = false;
+        bool HasMovedOn = false;
         /// Where and under which number the side was last sent the battle for a refused command.
         struct {
             std::string SessionId;

@@ -11,7 +11,9 @@
 
 #include "base/encoding.h"
 #include "base/guid.h"
+#include "client/net/logging/memory_logs.h"
 #include "engine/core/owner.h"
+#include "shared/commands/tactical/turn_commands.h"
 #include "standin/storage/issue_reports.h"
 #include "tests/standin/loopback_socket.h"
 #include "tests/standin/raw_channel.h"
@@ -314,6 +316,48 @@ TEST_F(HostilePeer, ReportsWithinAQuota) {
     EXPECT_NE(report("first@box"), "");
     logs.Content.resize(100);
     EXPECT_EQ(report("first@box"), "");
+}
+
+/// The peer found that the first mission, started, readied and given up 1,000 times in 14 s, kept 68 KB a battle
+/// after its sockets had closed: a battle that was over was dropped only once no session was in its room, and a
+/// session need never leave. It goes once its player has started another, and a few minutes after its end in any case.
+TEST_F(HostilePeer, FinishedBattlesAreDroppedWhateverTheSessionsDo) {
+    auto& player = NewPlayer();
+    const auto giveUp = [&] {
+        Await(player.City->StartCampaignMission("TutorialMission1", player.Squad(), player.Car()));
+        Begin({&player});
+        player.Battle->CommandProcessor->Execute(SurrenderCommand(player.Team(), SurrenderReason::Leave));
+        Await(player.Battle->Resolution);
+        Sync(player);
+    };
+    const auto giveUpAndLeave = [&](int times) {
+        for (int count = 0; count < times; ++count) {
+            giveUp();
+            player.Battle->Dispose();
+        }
+        Pass(TimeSpan::FromSeconds(1));
+    };
+    // The client's log lines, in this process too, are left out.
+    const auto heldByServer = [] {
+        MemoryLogs::StartRun({});
+        return HeapInUse();
+    };
+    giveUpAndLeave(5);
+    const auto before = heldByServer();
+    giveUpAndLeave(30);
+    const auto after = heldByServer();
+    const auto held = after - std::min(before, after);
+    RecordProperty("HeldBy30Battles", std::to_string(held));
+    EXPECT_LT(held, 512u << 10) << "held by 30 more battles that are over";
+
+    // The last stays in its room, and is told when the battle has gone.
+    giveUp();
+    frameTime_ = TimeSpan::FromMilliseconds(500);
+    Pass(TimeSpan::FromMinutes(4));
+    EXPECT_FALSE(player.Battle->IsAbandoned());
+    Pass(TimeSpan::FromMinutes(2));
+    EXPECT_TRUE(player.Battle->IsAbandoned()) << "the battle is still there";
+    Await(player.City->RequestBattleRoom());
 }
 
 }  // namespace
