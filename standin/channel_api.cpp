@@ -3,6 +3,7 @@
 #include "base/wire.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "standin/rest_api.h"
+#include "standin/storage/shown_text.h"
 
 namespace scorvex::standin {
 namespace {
@@ -189,7 +190,7 @@ AnyRecord ChannelApi::OnService(const std::string& accountId, const std::string&
 
 AnyRecord ChannelApi::Rename(const std::string& accountId, const std::string& name) {
     const bool isFit = !name.empty() && IsValidUtf8(name) && CodePointCount(name) <= LongestName &&
-                       std::ranges::none_of(ToUtf32(name), IsControl);
+                       std::ranges::none_of(ToUtf32(name), IsUnseen);
     if (isFit) realm_.Storage.SetName(accountId, name);
     return SuccessResponse{.Success = isFit};
 }

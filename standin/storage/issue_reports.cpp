@@ -7,6 +7,7 @@
 #include "base/failures.h"
 #include "base/guid.h"
 #include "standin/game/hosted_world.h"
+#include "standin/storage/shown_text.h"
 
 namespace scorvex::standin {
 namespace {
@@ -64,7 +65,8 @@ std::string SaveIssueReport(const std::filesystem::path& reportsFolder, const Ht
     const auto folder = reportsFolder / id;
     std::filesystem::create_directories(folder);
 
-    auto report = fmt::format("Reporter: {}\nType: {}\n", request.Parameter("reporter"), request.Parameter("type"));
+    auto report = fmt::format("Reporter: {}\nType: {}\n", OnOneLine(request.Parameter("reporter")),
+                              OnOneLine(request.Parameter("type")));
     for (int number = 0; const auto& part : parts) {
         if (part.Headers.ends_with("; name=\"description\"")) {
             report += fmt::format("\n{}\n", UnescapeUriData(part.Content));

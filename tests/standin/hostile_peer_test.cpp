@@ -318,6 +318,38 @@ TEST_F(HostilePeer, ReportsWithinAQuota) {
     EXPECT_EQ(report("first@box"), "");
 }
 
+/// The peer found that a reporter's name with line breaks added lines of its own to the report, and that a player's
+/// name took characters that show nothing or turn the text around them. Such a name is refused as any unfit one is,
+/// and a reporter's name keeps to its line, with those characters written as their codes.
+TEST_F(HostilePeer, NamesTakeNoCharactersThatHideOrTurnText) {
+    auto& player = NewPlayer();
+    const struct {
+        std::string Name;
+        bool IsTaken;
+    } names[] = {
+        {"Łukasz Иван 李小龙 🙂", true},
+        {"Jose\u0301", true},  // a combining accent shows on its letter
+        {"Zero\u200Bwidth", false},
+        {"\u202Etxet", false},
+        {"\u2066isolated\u2069", false},
+        {"line\u2028break", false},
+        {"soft\u00ADhyphen", false},
+        {"\uFEFFmark", false},
+        {"tab\tbed", false},
+    };
+    for (const auto& [name, isTaken] : names) {
+        EXPECT_EQ(Await(player.Session->ChangeProfileName(name)).Success, isTaken) << name;
+    }
+    EXPECT_EQ(Await(player.Session->GetMyProfile()).Profile->Name, names[1].Name);
+
+    Await(player.Rest->SendIssueReport("me\r\nType: Forged\n\u2028Forged: yes", "Bug\nInjected", "Broken.", {}));
+    std::ifstream report(std::filesystem::directory_iterator(options_.DataFolder / "issues")->path() / "report.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(report, line) && !line.empty();) lines.push_back(line);
+    EXPECT_THAT(lines, testing::ElementsAre("Reporter: me\\u{000D}\\u{000A}Type: Forged\\u{000A}\\u{2028}Forged: yes",
+                                            "Type: Bug\\u{000A}Injected"));
+}
+
 /// The peer found that the first mission, started, readied and given up 1,000 times in 14 s, kept 68 KB a battle
 /// after its sockets had closed: a battle that was over was dropped only once no session was in its room, and a
 /// session need never leave. It goes once its player has started another, and a few minutes after its end in any case.
