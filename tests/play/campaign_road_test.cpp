@@ -32,7 +32,13 @@ protected:
     /// a picture of each screen on the way.
     void ChooseTheSquad(bool shoot) {
         LaunchWithCheats();
+        ASSERT_NO_FATAL_FAILURE(WinTheTutorialsMissions());
+        ASSERT_NO_FATAL_FAILURE(OpenTheNextMissionsSquad(shoot));
+        ASSERT_NO_FATAL_FAILURE(FillTheSquad(shoot));
+    }
 
+    /// The tutorial's missions are won, by its skip or else by the debug menu, and the hub is current.
+    void WinTheTutorialsMissions() {
         // The tutorial's missions are won, by its skip or else by the debug menu, so that the first district's mission
         // is on the map.
         player.Go("UiTopPanelCanvas/Testers/CheatsButton");
@@ -44,7 +50,11 @@ protected:
         }
         ASSERT_TRUE(IsAt<UiMainState>());
         ExpectNoErrors("tutorial won");
+    }
 
+    /// From the hub: the won mission's reward, if one waits, is collected on the map, which then offers the next
+    /// mission: its briefing, its dialogue, and its squad, which starts empty.
+    void OpenTheNextMissionsSquad(bool shoot) {
         // The won mission's reward is collected on the map, which then offers the next mission: its briefing, its
         // dialogue, and its squad, which starts empty.
         for (int round = 0; round < 4 && !IsAt<UiSingleSelectState>(); ++round) {
@@ -75,7 +85,11 @@ protected:
         EXPECT_FALSE(start.IsButtonShown());
         if (shoot) player.Shoot("campaign-squad-empty");
         ExpectNoErrors("campaign preparation");
+    }
 
+    /// Four fighters, each from its place's list, and a car through the car's own button.
+    void FillTheSquad(bool shoot) {
+        auto& start = game.Get<UiStartSingleBattleCanvas>();
         // Four fighters, each from its place's list, and a car.
         const std::vector<std::string> fighters = {"Ivan", "Ludmila", "Bishop", "VovevAvuvi"};
         for (std::size_t place = 0; place < fighters.size(); ++place) {
@@ -95,6 +109,90 @@ protected:
         EXPECT_TRUE(start.IsButtonShown()) << "the squad can go";
         if (shoot) player.Shoot("campaign-squad");
         ExpectNoErrors("campaign squad");
+    }
+
+    /// From the squad's screen: the start asks the server for the mission, which is fought out on the HUD, won, and
+    /// its reward collected on the map. `road` names the pictures.
+    void PlayTheMissionAndCollectItsReward(std::string_view road) {
+        // The start asks the server for the mission, which it starts with this squad.
+        player.Go("UiStartSingleBattleCanvas/BattleButton");
+        game.WaitUntil("the mission's battle", [&] { return player.World().Battle.Find() != nullptr; });
+        game.Settle();
+        player.ShootInPassing(fmt::format("{}-started", road));
+        ExpectNoErrors("mission started");
+
+        // The mission's battle loads on the map of the briefing.
+        game.WaitUntil("the mission's loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
+        game.Settle();
+        player.ShootInPassing(fmt::format("{}-loading", road));
+        auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
+        game.WaitUntil("the mission's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
+        ExpectNoErrors("mission loading");
+
+        // The mission is fought out on the HUD, each fighter's moves chosen as the game's bot chooses them.
+        game.WaitUntil("the mission's screen", [&] { return IsAt<UiBattleState>(); }, 60);
+        game.Settle();
+        hud.Quiet();
+        auto& state = hud.BattleScreen();
+        game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value(); }, 120);
+        hud.Quiet();
+        EXPECT_FALSE(game.TryFind("UiBattleStrategyCanvas/Timer")) << "a mission runs without a turn timer";
+        player.Shoot(fmt::format("{}-hud", road));
+        hud.Road = std::string(road);
+        HudPlayer::Played played;
+        int turns = 0;
+        for (; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !hud.IsAsGoodAsBeaten(); ++turns) {
+            hud.PlayTheTurnAsTheBotChooses(played);
+            if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
+            if (turns == 1) ShootTheHud(fmt::format("{}-turn", road));
+            hud.EndTheTurn();
+            if (!IsAt<UiBattleState>()) break;
+            if (!state.IsMissionFinished()) ExpectTheCardsAsTheRules();
+            ExpectNoErrors(fmt::format("the mission's turn {}", turns));
+        }
+        EXPECT_GT(played.Moves + played.Attacks, 0);
+        RecordProperty("ChoicesNotOnTheHud", played.Unplayed);
+        RecordProperty("Turns", turns);
+        if (IsAt<UiBattleState>()) {
+            const auto standing =
+                std::ranges::count_if(hud.Side(true), [](const BattleEntityRef& f) { return f->IsAlive(); });
+            RecordProperty("SquadStanding", static_cast<int>(standing));
+        }
+        WinByTheKeyUnlessWon();
+        game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
+        // The victory's title plays, then leads on by itself.
+        game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 10);
+        ShootTheEndTitle(fmt::format("{}-victory", road), "Victory");
+        game.Settle();
+        ASSERT_TRUE(IsAt<UiBattleRewardState>() || IsAt<UiBattleRewardStatePlaycardExperience>())
+            << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+        player.Shoot(fmt::format("{}-result", road));
+        ExpectNoErrors("the mission's result");
+        for (int screen = 1; screen < 8 && game.TryFind("UiSkipCanvas/Next"); ++screen) {
+            player.Go("UiSkipCanvas/Next");
+            if (game.TryFind("UiSkipCanvas/Next")) player.Shoot(fmt::format("{}-result-{}", road, screen));
+        }
+        BackInTheCity(road);
+        player.Shoot(fmt::format("{}-map-after", road));
+        ExpectNoErrors("the map again");
+
+        // The won mission's reward waits on the map.
+        bool collected = false;
+        for (engine::Node* mission : game.Find("UiLocationMapCanvas/Missions").Children()) {
+            auto* container = mission->FindChild("SingleContainer");
+            if (collected || !mission->IsActive() || !container || !container->IsActive()) continue;
+            game.Click(*container->FindChild("SelectButton"));
+            game.Settle();
+            if (IsAt<UiRewardState>()) {
+                player.Shoot(fmt::format("{}-mission-reward", road));
+                collected = player.CloseRewards() > 0;
+            }
+            while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+            }
+        }
+        EXPECT_TRUE(collected) << "the mission's reward";
+        player.Shoot(fmt::format("{}-map-collected", road));
+        ExpectNoErrors("the mission's reward");
     }
 };
 
@@ -168,86 +266,27 @@ TEST_F(CampaignRoad, ACampaignMissionsSquadIsChosenAndAnItemBoughtComparedAndFit
 
 TEST_F(CampaignRoad, ACampaignMissionIsStartedOnTheServerFoughtOutOnTheHudAndItsRewardCollectedOnTheMap) {
     ASSERT_NO_FATAL_FAILURE(ChooseTheSquad(false));
+    PlayTheMissionAndCollectItsReward("campaign");
+}
 
-    // The start asks the server for the mission, which it starts with this squad.
-    player.Go("UiStartSingleBattleCanvas/BattleButton");
-    game.WaitUntil("the mission's battle", [&] { return player.World().Battle.Find() != nullptr; });
-    game.Settle();
-    player.ShootInPassing("campaign-started");
-    ExpectNoErrors("mission started");
+TEST_F(CampaignRoad, AfterARestartAMissionsCarIsChosenThroughItsButtonAndTheMissionPlayedToItsReward) {
+    LaunchWithCheats();
+    ASSERT_NO_FATAL_FAILURE(WinTheTutorialsMissions());
+    game.Quit();
+    game.Launch({.Language = player.Language});
+    ReachHub("the start again");
 
-    // The mission's battle loads on the map of the briefing.
-    game.WaitUntil("the mission's loading", [&] { return IsAt<UiBattleLoadingState>(); }, 30);
-    game.Settle();
-    player.ShootInPassing("campaign-loading");
-    auto& loading = game.Core().UiService.UiStateMachine->GetState<UiBattleLoadingState>();
-    game.WaitUntil("the mission's start", [&] { return loading.Progress()->Progress() >= 0.99f; }, 120);
-    ExpectNoErrors("mission loading");
-
-    // The mission is fought out on the HUD, each fighter's moves chosen as the game's bot chooses them.
-    game.WaitUntil("the mission's screen", [&] { return IsAt<UiBattleState>(); }, 60);
-    game.Settle();
-    hud.Quiet();
-    auto& state = hud.BattleScreen();
-    game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value(); }, 120);
-    hud.Quiet();
-    EXPECT_FALSE(game.TryFind("UiBattleStrategyCanvas/Timer")) << "a mission runs without a turn timer";
-    player.Shoot("campaign-hud");
-    hud.Road = "campaign";
-    HudPlayer::Played played;
-    int turns = 0;
-    for (; turns < 30 && IsAt<UiBattleState>() && !state.IsMissionFinished() && !hud.IsAsGoodAsBeaten(); ++turns) {
-        hud.PlayTheTurnAsTheBotChooses(played);
-        if (!IsAt<UiBattleState>() || state.IsMissionFinished()) break;
-        if (turns == 1) ShootTheHud("campaign-turn");
-        hud.EndTheTurn();
-        if (!IsAt<UiBattleState>()) break;
-        if (!state.IsMissionFinished()) ExpectTheCardsAsTheRules();
-        ExpectNoErrors(fmt::format("the mission's turn {}", turns));
-    }
-    EXPECT_GT(played.Moves + played.Attacks, 0);
-    RecordProperty("ChoicesNotOnTheHud", played.Unplayed);
-    RecordProperty("Turns", turns);
-    if (IsAt<UiBattleState>()) {
-        const auto standing =
-            std::ranges::count_if(hud.Side(true), [](const BattleEntityRef& f) { return f->IsAlive(); });
-        RecordProperty("SquadStanding", static_cast<int>(standing));
-    }
-    WinByTheKeyUnlessWon();
-    game.WaitUntil("the mission's end", [&] { return !IsAt<UiBattleState>(); }, 60);
-    // The victory's title plays, then leads on by itself.
-    game.WaitUntil("the victory", [&] { return IsAt<UiBattleRewardState>(); }, 10);
-    ShootTheEndTitle("campaign-victory", "Victory");
-    game.Settle();
-    ASSERT_TRUE(IsAt<UiBattleRewardState>() || IsAt<UiBattleRewardStatePlaycardExperience>())
-        << game.Core().UiService.UiStateMachine->CurrentState()->Name();
-    player.Shoot("campaign-result");
-    ExpectNoErrors("the mission's result");
-    for (int screen = 1; screen < 8 && game.TryFind("UiSkipCanvas/Next"); ++screen) {
-        player.Go("UiSkipCanvas/Next");
-        if (game.TryFind("UiSkipCanvas/Next")) player.Shoot(fmt::format("campaign-result-{}", screen));
-    }
-    BackInTheCity("campaign");
-    player.Shoot("campaign-map-after");
-    ExpectNoErrors("the map again");
-
-    // The won mission's reward waits on the map.
-    bool collected = false;
-    for (engine::Node* mission : game.Find("UiLocationMapCanvas/Missions").Children()) {
-        auto* container = mission->FindChild("SingleContainer");
-        if (collected || !mission->IsActive() || !container || !container->IsActive()) continue;
-        game.Click(*container->FindChild("SelectButton"));
-        game.Settle();
-        if (IsAt<UiRewardState>()) {
-            player.Shoot("campaign-mission-reward");
-            collected = player.CloseRewards() > 0;
-        }
-        while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
-        }
-    }
-    EXPECT_TRUE(collected) << "the mission's reward";
-    player.Shoot("campaign-map-collected");
-    ExpectNoErrors("the mission's reward");
+    // A first visit of the squad's screen, left for the map; the second finds the car's button as the first did.
+    ASSERT_NO_FATAL_FAILURE(OpenTheNextMissionsSquad(false));
+    player.Go("UiBattlePrepareCanvas/Car/Picture/Button");
+    ASSERT_TRUE(IsAt<UiSingleCarSelectState>()) << "the car's button after a restart";
+    EXPECT_EQ(player.GoBack(), "");
+    ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>());
+    EXPECT_EQ(player.GoBack(), "");
+    ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+    ASSERT_NO_FATAL_FAILURE(OpenTheNextMissionsSquad(false));
+    ASSERT_NO_FATAL_FAILURE(FillTheSquad(false));
+    PlayTheMissionAndCollectItsReward("campaign-restart");
 }
 
 }  // namespace

@@ -167,6 +167,7 @@ void UiCharacterDialogue::ExitFromState(UiState&) {
 
 void UiCharacterDialogue::SetDialoguePath(const CharacterDialogue& dialogueTemplate,
                                           std::function<void(bool)> onFinishAction, bool playAnimation) {
+    ledOn_ = false;
     needToControlAnimationManually_ = playAnimation;
     if (playAnimation) {
         if (auto* animator = CanvasAnimator()) {
@@ -283,8 +284,9 @@ void UiCharacterDialogue::EachSecondUpdate() {
 }
 
 void UiCharacterDialogue::CloseDialogue(bool state) {
-    if (!IsShown()) return;
+    if (!IsShown() || ledOn_) return;
     if (EnteredBySingleDialogue()) {
+        ledOn_ = true;
         ActivateDialogFinishedCallback(std::exchange(dialogFinishedCallBack_, nullptr), state);
         return UiHelper<SingleCampaignHelper>().MissionDialogueFinished();
     }

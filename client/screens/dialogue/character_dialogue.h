@@ -120,6 +120,9 @@ private:
     bool closeByExternalActionOnly_ = false;
     bool continueHiddenForExternalClose_ = false;
     UiState* currentState_ = nullptr;
+    /// Set once a mission's dialogue has led on to the squad: the move's own state change, heard while the canvas is
+    /// still on show, must not build the squad a second time.
+    bool ledOn_ = false;
     bool needToControlAnimationManually_ = false;
     std::string currentBackgroundLocationId_;
 };

@@ -4,11 +4,15 @@
 #include <gmock/gmock.h>
 
 #include "client/app/application.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/screen_events.h"
 #include "client/screens/battle/single_battle_prepare_state.h"
+#include "client/screens/dialogue/dialogue_states.h"
 #include "client/screens/hub/hub_state.h"
 #include "client/screens/missions/mission_briefing_canvas.h"
 #include "client/screens/missions/mission_briefing_state.h"
 #include "client/screens/missions/reward_item_element.h"
+#include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/resources/language_helper.h"
 #include "shared/data/game_data.h"
@@ -28,6 +32,7 @@ protected:
         RegisterComponents(Components());
         States.Add<UiSingleSelectState>();
         States.Add<UiSingleBattlePrepareState>();
+        States.Add<UiSingleDialogueState>();
     }
 
     const CampaignMission& FirstAvailable() {
@@ -134,6 +139,29 @@ TEST_F(MissionBriefingTest, StartingAMissionWithoutADialogueGoesOnToItsSquad) {
     Machine().MoveBack();
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
+}
+
+TEST_F(MissionBriefingTest, AMissionsDialogueLeadsOnceToItsSquadWhichTheNextMovesKeep) {
+    EnterHub();
+    const auto& mission = FirstAvailable();
+    // Heard before the dialogue's own canvas hears it: the squad that the move to the squad's screen carries.
+    Shared<SquadData> carried;
+    engine::Owner listener;
+    MessageBroker::Ui.Receive<UiStateIsChangedEvent>().Subscribe(listener, [&](const UiStateIsChangedEvent& changed) {
+        if (changed.newState && changed.newState->IsExactly<UiSingleBattlePrepareState>())
+            carried = Machine().Parameters.SquadData.Value();
+    });
+    Machine().GetState<UiMainState>().PossibleRoutesSet.push_back(NameOfClass<UiSingleDialogueState>());
+    Core().UiService.UiHelper<SingleCampaignHelper>().NeeedToStartMission("Chapter01", mission.Id);
+    Machine().MoveToUiSingleDialogueState(&Player.Data->GetCharacterDialogue("Chapter01Start"));
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiSingleDialogueState>());
+    for (int tap = 0; tap < 20 && Machine().IsCurrentState<UiSingleDialogueState>(); ++tap) Ui.Click("NextButton");
+    ASSERT_TRUE(Machine().IsCurrentState<UiSingleBattlePrepareState>());
+    ASSERT_TRUE(carried);
+    EXPECT_EQ(Machine().Parameters.SquadData.Value(), carried) << "the squad is built once, as the dialogue ends";
+    Settle();
+    EXPECT_EQ(Machine().Parameters.SquadData.Value(), carried);
 }
 
 }  // namespace
