@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "client/core/core_service.h"
 #include "client/screens/debug/cheats_state.h"
 #include "client/screens/hub/location_map/mission_on_map.h"
 #include "client/screens/playcard/playcard_states.h"
@@ -12,6 +13,9 @@
 #include "client/screens/rewards/reward_states.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/reward_helper.h"
+#include "client/ui/popups/popup_blob.h"
+#include "client/ui/popups/popup_helper.h"
+#include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/raids.h"
@@ -130,6 +134,48 @@ TEST_F(PlayTest, ARaidIsStartedSpedUpAndCollectedOnTheRaidMapAfterTheDebugMenuOp
     EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid) << "collected, a raid may start";
     player.Shoot("raid-collected");
     ExpectNoErrors("raid");
+}
+
+TEST_F(PlayTest, TheDronesButtonSaysWhyARaidCannotStartAndOnceItCanStartsIt) {
+    game.Launch();
+    ReachHub("start");
+    player.OpenFromMenu("GlobalMapButton");
+    ASSERT_TRUE(IsAt<UiGlobalMapState>());
+    auto& map = game.Get<UiRaidMapCanvas>();
+    game.Click("UiRaidMapCanvas/Map/Road/Location1");
+    game.Step(3);
+    ASSERT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid);
+    EXPECT_EQ(map.LocationElement(0).StatusText(), "Raid available");
+
+    // A new gang holds drones, but not yet the district's gang: the press says so, and spends nothing.
+    const std::int32_t drones = Quantity("DroneCharge");
+    ASSERT_GT(drones, 0);
+    ASSERT_EQ(Quantity("Gang1"), 0);
+    const auto press = [&] {
+        game.Click("RaidElement/StartRaidContainer/SelectStarRaidButton");
+        game.Step(3);
+    };
+    press();
+    ASSERT_TRUE(PopUpBlob::IsOpened()) << "a bubble answers the press";
+    EXPECT_EQ(game.Core().UiService.UiHelper<UiPopUpHelper>().PopUpBlob->Text(),
+              game.Core().GameData().LocalizationStrings().CantUseDroneRaidLimitCap());
+    player.ShootReopened("raid-cannot-start", press);
+    game.WaitUntilSynced();
+    EXPECT_EQ(Quantity("DroneCharge"), drones);
+    EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::StartRaid);
+
+    // With the district's gang held, the same press sends a drone, and the raid runs.
+    game.Give({{"Gang1", 1}});
+    player.CloseRewards();
+    ASSERT_TRUE(IsAt<UiGlobalMapState>());
+    press();
+    game.WaitUntilSynced();
+    game.Wait(1);
+    EXPECT_EQ(Quantity("DroneCharge"), drones - 1);
+    EXPECT_EQ(map.RaidElement().CurrentMode(), MissionOnMapElement::Mode::Raid);
+    EXPECT_EQ(map.LocationElement(0).StatusText(), "Raid under way");
+    player.Shoot("raid-started-by-a-newcomer");
+    ExpectNoErrors("the drone's button");
 }
 
 }  // namespace
