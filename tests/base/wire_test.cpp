@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "tests/support/base/paths.h"
 #include "tests/support/base/sample_records.h"
@@ -128,6 +129,40 @@ TEST(Wire, ParsingMakesNoMoreValuesThanAllowed) {
     EXPECT_THROW(ParseMessagePack(map, 6), InvalidDataException);
     EXPECT_NO_THROW(ParseJson(ToJson(ParseMessagePack(map)), 7));
     EXPECT_THROW(ParseJson(ToJson(ParseMessagePack(map)), 6), InvalidDataException);
+}
+
+double ThreadSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+/// A text of 7.5 MiB of empty lists is 2.6 million values, and was read whole before they were counted: 0.15-0.32 s
+/// and a peak of 145-254 MB for each one that a peer sent. It is refused at its limit, for about what a text of as
+/// many values costs to read.
+TEST(Wire, ATextIsRefusedOnceItHasMadeTheValuesAllowed) {
+    constexpr std::size_t limit = 1 << 14;
+    const auto lists = [](std::size_t count) {
+        std::string text = "[";
+        for (std::size_t index = 0; index < count; ++index) text += index == 0 ? "[]" : ",[]";
+        return text + "]";
+    };
+    const auto small = lists(limit - 1), huge = lists(2'600'000);
+    const auto secondsFor = [&](const std::string& text) {
+        const double start = ThreadSeconds();
+        try {
+            EXPECT_EQ(ParseJson(text, limit).Get<ValueList>().size(), limit - 1);
+        } catch (const InvalidDataException& failure) {
+            EXPECT_STREQ(failure.what(), "The message holds too many values.");
+        }
+        return ThreadSeconds() - start;
+    };
+    secondsFor(small);  // the first pass warms the allocator
+    const double usual = secondsFor(small);
+    const double refused = secondsFor(huge);
+    RecordProperty("Seconds", fmt::format("{:.4f} to refuse, {:.4f} to read as many values", refused, usual));
+    EXPECT_LT(refused, 3 * usual + 0.005) << "seconds to refuse 2.6 million values, against " << usual;
 }
 
 TEST(Wire, AnIndependentCodecAgrees) {
