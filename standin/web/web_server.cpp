@@ -34,6 +34,8 @@ constexpr auto BodyTime = TimeSpan::FromSeconds(30);        // without a byte of
 constexpr auto AnswerTime = TimeSpan::FromSeconds(30);      // for the peer to take the answer
 constexpr auto ChannelSilence = TimeSpan::FromSeconds(60);  // a live client answers a ping every two seconds
 constexpr auto AcceptPause = TimeSpan::FromMilliseconds(100);
+/// What a WebSocket keeps of the room that its messages took, for the next: most of a client's fit in it.
+constexpr std::size_t MostKeptRoom = 64 << 10;
 /// Out of descriptors, this many connections that are not channels give up theirs, so that after the pause as many
 /// waiting ones get in.
 constexpr std::size_t AcceptBatch = 8;
@@ -145,6 +147,8 @@ private:
             Abort();
         }
         inbox_.clear();
+        // The room that a large message took goes back at once, or every connection would keep its largest.
+        if (inbox_.capacity() > MostKeptRoom) inbox_.shrink_to_fit();
     }
 
     void Write() {

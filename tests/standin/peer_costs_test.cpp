@@ -224,6 +224,38 @@ TEST_F(PeerCosts, FramesJustUnderTheLimitOfValuesCloseTheirConnection) {
     EXPECT_EQ(CountOf(live, MessageType::Response), static_cast<std::size_t>(api::MessageWindowSize));
 }
 
+/// 248 connections that had each sent one message of 7.5 MiB held 1.43 GB while they stayed open: each kept the room
+/// of the largest message that it had taken. It gives that back once the message has been read.
+TEST_F(PeerCosts, AConnectionGivesBackTheRoomOfALargeMessage) {
+    options_.Channel.BytesPerSecond = 1 << 30;  // the buffers alone are measured
+    auto& player = NewPlayer();
+    // Letters at random, which compress to little more than half.
+    std::string letters(6 * MiB, ' ');
+    std::ranges::generate(letters,
+                          [random = std::mt19937(3)]() mutable { return static_cast<char>('a' + random() % 26); });
+    const auto frame = api::EncodeEnvelope(
+        {.Destination = letters, .Type = MessageType::Pong, .Content = AnyRecord(api::PongResponse())});
+    letters = {};
+
+    std::vector<std::unique_ptr<RawChannel>> peers;  // the player's own client has the last of its sessions
+    for (int count = 0; count < 6; ++count) {
+        peers.push_back(
+            std::make_unique<RawChannel>(server_->Port(), player.Session->AuthToken, fmt::format("big{}", count)));
+        Deliver(*peers.back());
+    }
+    const auto before = HeapInUse();
+    for (auto& peer : peers) {
+        peer->SendFrame(frame);
+        Deliver(*peer);
+        ASSERT_TRUE(peer->IsOpen());
+    }
+    const auto held = HeapInUse() - std::min(before, HeapInUse());
+    RecordProperty("Held", std::to_string(held));
+    EXPECT_LT(held, 2 * MiB) << "held by 6 open connections that have each taken a message of " << frame.size()
+                             << " bytes";
+    Await(player.City->RequestBattleRoom());
+}
+
 /// Sessions outlast their connections for minutes and accounts are free, so sessions that each kept below their own
 /// limit held as much as a peer cared to open: 20 sessions of 3 MB held 60 MB, and a thousand accounts could hold
 /// 32 GB, eight sessions each. All of them together are held to a size: past it, those that hold the most are dropped,

@@ -72,6 +72,7 @@ public:
         Parse();
         if (isUpgraded_) pending_ += std::exchange(frames_, {});
         if (!pending_.empty()) pending_.erase(0, socket_.Send(pending_));
+        if (pending_.empty()) pending_.shrink_to_fit();  // so that what a test measures is the server's
         return isOpen_;
     }
 
