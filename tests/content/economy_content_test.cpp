@@ -230,16 +230,46 @@ TEST(ShippedContent, EverySchemaHasARecord) {
     }
 }
 
-TEST(ShippedContent, TheItemAccessorsNameExactlyItsItems) {
-    const Names named = {
+/// The ids that an accessor names, and those of the shipped records that it stands for.
+struct AccessorMembers {
+    std::string_view Schema;
+    Names Named;
+    Names Shipped;
+};
+
+template <class Record>
+Names ShippedIds() {
+    Names ids;
+    for (const auto& record : test::ShippedGameData().GetDocuments<Record>()) ids.push_back(record.Id);
+    return ids;
+}
+
+// The ability accessor names the abilities that the rules and the bots know, which the shipped data need not all have.
+TEST(ShippedContent, TheItemStuffAndTrackerAccessorsNameExactlyTheRecordsOfTheirSchemas) {
 #define SCORVEX_ID(id) #id,
+    const AccessorMembers accessors[] = {
+        {"ItemTemplate",
+         {
 #include "shared/data/accessors/item_ids.def"
-#undef SCORVEX_ID
+         },
+         ShippedIds<ItemTemplate>()},
+        {"StuffTemplate",
+         {
+#include "shared/data/accessors/stuff_ids.def"
+         },
+         ShippedIds<StuffTemplate>()},
+        {"Tracker",
+         {
+#include "shared/data/accessors/tracker_ids.def"
+         },
+         ShippedIds<Tracker>()},
     };
-    std::set<std::string> unnamed;
-    for (const auto& item : test::ShippedGameData().GetItemTemplates()) unnamed.insert(item.Id);
-    for (const auto& id : named) EXPECT_EQ(unnamed.erase(id), 1u) << id;
-    EXPECT_THAT(unnamed, IsEmpty());
+#undef SCORVEX_ID
+    for (const auto& [schema, named, shipped] : accessors) {
+        std::set<std::string> unnamed(shipped.begin(), shipped.end());
+        for (const auto& id : named) EXPECT_EQ(unnamed.erase(id), 1u) << schema << " " << id;
+        EXPECT_THAT(unnamed, IsEmpty()) << schema;
+    }
 }
 
 }  // namespace

@@ -44,10 +44,7 @@ class StuffTemplatesById {
 public:
     explicit StuffTemplatesById(const GameData& gameData) : gameData_(&gameData) {}
 
-    SCORVEX_ID(C4Charge)
-    SCORVEX_ID(GasBarrel)
-    SCORVEX_ID(PersonnelMine)
-    SCORVEX_ID(Springtrap)
+#include "shared/data/accessors/stuff_ids.def"
 };
 
 class TrackerById {
@@ -57,16 +54,7 @@ class TrackerById {
 public:
     explicit TrackerById(const GameData& gameData) : gameData_(&gameData) {}
 
-    SCORVEX_ID(DefeatTracker)
-    SCORVEX_ID(InAppPurchaseSpentCurrency)
-    SCORVEX_ID(InAppPurchases)
-    SCORVEX_ID(PveLoseSteak)
-    SCORVEX_ID(PveVictorySteak)
-    SCORVEX_ID(PvpLoseSteak)
-    SCORVEX_ID(PvpVictorySteak)
-    SCORVEX_ID(RaidsCompleted)
-    SCORVEX_ID(RaidsStarted)
-    SCORVEX_ID(VictoryTracker)
+#include "shared/data/accessors/tracker_ids.def"
 };
 
 #undef SCORVEX_ID
