@@ -54,10 +54,11 @@ __int128 RoundToEven(double value) {
     return static_cast<__int128>(value - std::remainder(value, 1.0));
 }
 
-/// JSON integers are strict: digits and, for a signed type, a leading minus.
+/// JSON integers are strict: digits and, for a signed type, a leading minus. No digits at all read as 0.
 template <class T>
 T ParseJsonInteger(std::string_view lexeme) {
     T value{};
+    if (lexeme.empty() || (std::is_signed_v<T> && lexeme == "-")) return value;
     const auto* const end = lexeme.data() + lexeme.size();
     const auto parsed = std::from_chars(lexeme.data(), end, value);
     if (parsed.ptr != end || parsed.ec == std::errc::invalid_argument) {

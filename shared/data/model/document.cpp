@@ -140,17 +140,34 @@ const Document& DocumentList::At(std::ptrdiff_t index) const {
     return *records_[static_cast<std::size_t>(index)];
 }
 
-std::int32_t DocumentList::IndexOf(const Document& record) const {
-    for (std::int32_t i = 0; i < Count(); ++i) {
-        if (At(i) == record) return i;
+std::int32_t DocumentList::IndexOf(const Document& record, std::int32_t index, std::int32_t count) const {
+    return FindIndexIn(index, count, [&](const Document& other) { return other == record; });
+}
+
+std::int32_t DocumentList::LastIndexOf(const Document& record, std::int32_t index, std::int32_t count) const {
+    if (empty()) return -1;
+    return FindLastIndexIn(index, count, [&](const Document& other) { return other == record; });
+}
+
+std::int32_t DocumentList::FindIndexIn(std::int32_t startIndex, std::int32_t count, Match match) const {
+    if (startIndex < 0 || startIndex > Count()) throw ArgumentOutOfRangeException("startIndex");
+    if (count < 0 || startIndex > Count() - count) throw ArgumentOutOfRangeException("count");
+    for (std::int32_t i = startIndex; i < startIndex + count; ++i) {
+        if (match(At(i))) return i;
     }
     return -1;
 }
 
-std::int32_t DocumentList::LastIndexOf(const Document& record) const {
-    std::int32_t i = Count() - 1;
-    while (i >= 0 && At(i) != record) --i;
-    return i;
+std::int32_t DocumentList::FindLastIndexIn(std::int32_t startIndex, std::int32_t count, Match match) const {
+    // An empty list is searched from -1, the position before its first record.
+    if (empty() ? startIndex != -1 : startIndex < 0 || startIndex >= Count()) {
+        throw ArgumentOutOfRangeException("startIndex");
+    }
+    if (count < 0 || startIndex - count + 1 < 0) throw ArgumentOutOfRangeException("count");
+    for (std::int32_t i = startIndex; i > startIndex - count; --i) {
+        if (match(At(i))) return i;
+    }
+    return -1;
 }
 
 void DocumentList::AssignReferences(ValueList ids) {

@@ -185,9 +185,21 @@ public:
     /// Throws for an index outside the list.
     const Document& At(std::ptrdiff_t index) const;
 
-    /// The position of the first record equal to `record`, or -1.
-    std::int32_t IndexOf(const Document& record) const;
-    std::int32_t LastIndexOf(const Document& record) const;
+    bool IsReadOnly() const { return true; }
+
+    /// The position of the first record equal to `record`, or -1; the search starts at `index` and looks at `count`
+    /// records. A range outside the list throws `ArgumentOutOfRangeException`.
+    std::int32_t IndexOf(const Document& record) const { return IndexOf(record, 0, Count()); }
+    std::int32_t IndexOf(const Document& record, std::int32_t index) const {
+        return IndexOf(record, index, Count() - index);
+    }
+    std::int32_t IndexOf(const Document& record, std::int32_t index, std::int32_t count) const;
+    /// The position of the last record equal to `record`, or -1, searching back from `index` over `count` records.
+    std::int32_t LastIndexOf(const Document& record) const { return LastIndexOf(record, Count() - 1, Count()); }
+    std::int32_t LastIndexOf(const Document& record, std::int32_t index) const {
+        return LastIndexOf(record, index, index + 1);
+    }
+    std::int32_t LastIndexOf(const Document& record, std::int32_t index, std::int32_t count) const;
     bool Contains(const Document& record) const { return IndexOf(record) >= 0; }
 
     /// Makes this a list of unresolved references, which reads as empty until `Resolve`.
@@ -198,6 +210,13 @@ public:
     std::size_t GetHashCode() const;
     /// Compares records, but only the ids of two lists of references, which may run in circles.
     friend bool operator==(const DocumentList& a, const DocumentList& b);
+
+protected:
+    using Match = FunctionRef<bool(const Document&)>;
+    /// The first position from `startIndex` on, within `count` records, that `match` accepts; or -1.
+    std::int32_t FindIndexIn(std::int32_t startIndex, std::int32_t count, Match match) const;
+    /// The last such position, searching back from `startIndex` over `count` records; or -1.
+    std::int32_t FindLastIndexIn(std::int32_t startIndex, std::int32_t count, Match match) const;
 
 private:
     std::vector<const Document*> records_;
@@ -295,8 +314,73 @@ public:
         return !Exists(std::not_fn(match));
     }
 
+    template <class Match>
+    std::int32_t FindIndex(Match match) const {
+        return FindIndex(0, Count(), match);
+    }
+    template <class Match>
+    std::int32_t FindIndex(std::int32_t startIndex, Match match) const {
+        return FindIndex(startIndex, Count() - startIndex, match);
+    }
+    template <class Match>
+    std::int32_t FindIndex(std::int32_t startIndex, std::int32_t count, Match match) const {
+        return this->FindIndexIn(startIndex, count, Typed(match));
+    }
+
+    template <class Match>
+    std::int32_t FindLastIndex(Match match) const {
+        return FindLastIndex(Count() - 1, Count(), match);
+    }
+    template <class Match>
+    std::int32_t FindLastIndex(std::int32_t startIndex, Match match) const {
+        return FindLastIndex(startIndex, startIndex + 1, match);
+    }
+    template <class Match>
+    std::int32_t FindLastIndex(std::int32_t startIndex, std::int32_t count, Match match) const {
+        return this->FindLastIndexIn(startIndex, count, Typed(match));
+    }
+
+    template <class Action>
+    void ForEach(Action action) const {
+        for (const T& record : *this) std::invoke(action, record);
+    }
+
+    /// Copies that the caller owns.
     std::vector<const T*> ToList() const {
         return FindAll([](const T&) { return true; });
+    }
+    std::vector<const T*> ToArray() const { return ToList(); }
+    /// Throws `ArgumentOutOfRangeException` for a range outside the list.
+    std::vector<const T*> GetRange(std::int32_t index, std::int32_t count) const {
+        std::vector<const T*> range;
+        this->FindIndexIn(index, count, [&](const Document& record) {
+            range.push_back(&static_cast<const T&>(record));
+            return false;
+        });
+        return range;
+    }
+    template <class Converter>
+    auto ConvertAll(Converter converter) const {
+        std::vector<std::decay_t<std::invoke_result_t<Converter, const T&>>> converted;
+        converted.reserve(size());
+        for (const T& record : *this) converted.push_back(std::invoke(converter, record));
+        return converted;
+    }
+    /// Writes every record from `arrayIndex` on; `array` must have room for them.
+    template <class Array>
+    void CopyTo(Array& array, std::size_t arrayIndex) const {
+        if (arrayIndex > std::size(array) || std::size(array) - arrayIndex < size()) {
+            throw ArgumentException("Destination array was not long enough.");
+        }
+        std::ranges::copy(ToList(), std::begin(array) + static_cast<std::ptrdiff_t>(arrayIndex));
+    }
+
+private:
+    template <class Match>
+    static auto Typed(Match& match) {
+        return [&match](const Document& record) {
+            return static_cast<bool>(std::invoke(match, static_cast<const T&>(record)));
+        };
     }
 };
 

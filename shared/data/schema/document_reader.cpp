@@ -32,7 +32,7 @@ std::int32_t DocumentReader::ReadGameData(const ValueMap* patch) {
         const std::string_view member = tokens_.ReadMember();
         if (member == "Collections") {
             ReadCollections(GetDocument(patch, "Collections"));
-            return changeNumber;
+            return changeNumber;  // the root reader stops here: members after "Collections" are never read
         }
         if (member == "ChangeNumber") {
             if (!tokens_.IsNull()) tokens_.ThrowIfNotValue();

@@ -63,16 +63,20 @@ DocumentList SortById(const Schema& schema, std::vector<const Document*> records
 
 DocumentIndex::DocumentIndex(const Schema& schema, const SchemaField& field, const DocumentList& sortedRecords)
     : schema_(&schema), field_(&field) {
-    records_.reserve(sortedRecords.size());
+    Dictionary<RecordKey, const Document*> records;
+    records.reserve(sortedRecords.size());
     for (const Document* record : sortedRecords.Records()) {
         const RecordKey key = &field == &schema.IdField() ? schema.IdOf(*record) : field.KeyIn(*record);
-        if (key != RecordKey()) records_.Set(key, record);
+        if (key != RecordKey()) records.Set(key, record);
     }
+    records_ = ReadOnlyDictionary<RecordKey, const Document*>::Create(std::move(records));
 }
 
 const Document* DocumentIndex::Find(const RecordKey& key) const {
     if (key == RecordKey()) throw ArgumentNullException(ToLower(field_->Name));
-    return records_.GetValueOrDefault(key);
+    const Document* record = nullptr;
+    records_.TryGetValue(key, record);
+    return record;
 }
 
 const Document& DocumentIndex::Get(const RecordKey& key) const {

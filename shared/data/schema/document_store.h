@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/dictionary.h"
+#include "shared/data/model/read_only_dictionary.h"
 #include "shared/data/schema/schema.h"
 
 namespace scorvex {
@@ -22,7 +23,7 @@ public:
 private:
     const Schema* schema_;
     const SchemaField* field_;
-    Dictionary<RecordKey, const Document*> records_;
+    ReadOnlyDictionary<RecordKey, const Document*> records_;
 };
 
 /// The secondary keys of the schema list, such as `LeagueByName`.

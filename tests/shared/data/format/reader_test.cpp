@@ -122,10 +122,13 @@ TEST(ReaderNode, JsonScalarsConvertStrictly) {
     EXPECT_TRUE(Json("5")->Node().AsBoolean());
     EXPECT_TRUE(Json("True")->Node().AsBoolean());
 
-    for (const auto* text : {"5.0", "+5", R"("-")", R"("")", R"(" 5")", R"("\x35")"}) {
+    EXPECT_EQ(Json(R"("-")")->Node().AsInt32(), 0);
+    EXPECT_EQ(Json(R"("-")")->Node().AsInt16(), 0);
+    for (const auto* text : {"5.0", "+5", R"("--")", R"("")", R"(" 5")", R"("\x35")"}) {
         EXPECT_THROW(Json(text)->Node().AsInt32(), FormatException) << text;
     }
     EXPECT_THROW(Json("-5")->Node().AsUInt32(), FormatException);
+    EXPECT_THROW(Json(R"("-")")->Node().AsUInt32(), FormatException);
     EXPECT_THROW(Json("15")->Node().AsBoolean(), FormatException);
     EXPECT_THROW(Json(R"("2026-03-01")")->Node().AsDateTime(), FormatException);
     EXPECT_THROW(Json("-40000")->Node().AsInt16(), OverflowException);

@@ -8,6 +8,7 @@
 #include "shared/data/model/icon.h"
 #include "shared/data/model/point.h"
 #include "shared/data/model/precompiled_strings.h"
+#include "shared/data/model/read_only_dictionary.h"
 #include "shared/data/schema/schema.h"
 
 namespace scorvex {
@@ -129,6 +130,90 @@ TEST(DocumentLinks, ThrowInPlaceOfLeadingNowhere) {
     EXPECT_THAT([&] { byNumber.Get(); },
                 testing::ThrowsMessage<InvalidOperationException>(
                     "Broken Icon reference with id 5. Consider calling Resolve() before using Value."));
+}
+
+TEST(ReadOnlyList, SearchesWithinARange) {
+    Icon icons[4];
+    for (int i = 0; i < 4; ++i) icons[i].Id = i % 2 ? "b" : "a";  // a b a b
+    const ReadOnlyList<Icon> list{&icons[0], &icons[1], &icons[2], &icons[3]};
+    const auto isB = [](const Icon& icon) { return icon.Id == "b"; };
+
+    EXPECT_EQ(list.IndexOf(icons[1]), 1);
+    EXPECT_EQ(list.IndexOf(icons[1], 2), 3);
+    EXPECT_EQ(list.IndexOf(icons[1], 2, 1), -1);
+    EXPECT_EQ(list.IndexOf(icons[1], 4), -1);
+    EXPECT_EQ(list.LastIndexOf(icons[0]), 2);
+    EXPECT_EQ(list.LastIndexOf(icons[0], 1), 0);
+    EXPECT_EQ(list.LastIndexOf(icons[0], 3, 1), -1);
+    EXPECT_EQ(list.FindIndex(isB), 1);
+    EXPECT_EQ(list.FindIndex(2, isB), 3);
+    EXPECT_EQ(list.FindIndex(1, 0, isB), -1);
+    EXPECT_EQ(list.FindLastIndex(isB), 3);
+    EXPECT_EQ(list.FindLastIndex(2, isB), 1);
+    EXPECT_EQ(list.FindLastIndex(2, 1, isB), -1);
+    EXPECT_EQ(ReadOnlyList<Icon>::Empty().FindLastIndex(isB), -1);
+    EXPECT_EQ(ReadOnlyList<Icon>::Empty().LastIndexOf(icons[0]), -1);
+
+    for (const auto& [start, count] : {std::pair{-1, 1}, {5, 0}, {2, 3}, {0, -1}}) {
+        EXPECT_THROW(list.FindIndex(start, count, isB), ArgumentOutOfRangeException) << start << "," << count;
+        EXPECT_THROW(list.GetRange(start, count), ArgumentOutOfRangeException) << start << "," << count;
+    }
+    for (const auto& [start, count] : {std::pair{4, 1}, {-1, 0}, {1, 3}, {1, -1}}) {
+        EXPECT_THROW(list.FindLastIndex(start, count, isB), ArgumentOutOfRangeException) << start << "," << count;
+    }
+}
+
+TEST(ReadOnlyList, CopiesWhatTheCallerOwns) {
+    Icon icons[3];
+    icons[0].Id = "x", icons[1].Id = "y", icons[2].Id = "z";
+    const ReadOnlyList<Icon> list{&icons[0], &icons[1], &icons[2]};
+
+    EXPECT_EQ(list.GetRange(1, 2), (std::vector<const Icon*>{&icons[1], &icons[2]}));
+    EXPECT_TRUE(list.GetRange(3, 0).empty());
+    EXPECT_EQ(list.ConvertAll([](const Icon& icon) { return icon.Id; }), (std::vector<std::string>{"x", "y", "z"}));
+    std::string walked;
+    list.ForEach([&](const Icon& icon) { walked += icon.Id; });
+    EXPECT_EQ(walked, "xyz");
+    auto copy = list.ToArray();
+    copy.pop_back();
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_TRUE(list.IsReadOnly());
+
+    std::vector<const Icon*> target(4);
+    list.CopyTo(target, 1);
+    EXPECT_EQ(target, (std::vector<const Icon*>{nullptr, &icons[0], &icons[1], &icons[2]}));
+    EXPECT_THROW(list.CopyTo(target, 2), ArgumentException);
+}
+
+TEST(ReadOnlyDictionary, ReadsWhatItWrapsAndComparesInOrder) {
+    using Wrapped = Dictionary<std::string, int>;
+    using Read = ReadOnlyDictionary<std::string, int>;
+    const Shared<const Wrapped> ab = Wrapped{{"a", 1}, {"b", 2}};
+    const Read dictionary(ab);
+
+    EXPECT_EQ(dictionary["b"], 2);
+    EXPECT_THROW(dictionary["c"], KeyNotFoundException);
+    int value = 7;
+    EXPECT_FALSE(dictionary.TryGetValue("c", value));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(dictionary.ContainsValue(2));
+    EXPECT_TRUE(dictionary.Contains({"a", 1}));
+    EXPECT_FALSE(dictionary.Contains({"a", 2}));
+    EXPECT_EQ(dictionary.Keys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(dictionary.ToString(), "2");
+
+    EXPECT_EQ(dictionary, Read(Wrapped{{"a", 1}, {"b", 2}}));
+    EXPECT_NE(dictionary, Read(Wrapped{{"b", 2}, {"a", 1}}));
+    EXPECT_EQ(dictionary, *ab);
+    EXPECT_NE(dictionary, (Wrapped{{"b", 2}, {"a", 1}}));
+    EXPECT_EQ(dictionary.GetHashCode(), Read(ab).GetHashCode());
+
+    const Read& empty = Read::Empty();
+    EXPECT_EQ(Read::Create(nullptr).GetHashCode(), empty.GetHashCode());
+    EXPECT_EQ(empty.Count(), 0);
+    EXPECT_FALSE(empty.ContainsKey("a"));
+    EXPECT_THROW(empty["a"], KeyNotFoundException);
+    EXPECT_EQ(Read::Create(Wrapped{}), empty);
 }
 
 }  // namespace
