@@ -149,7 +149,7 @@ std::int32_t DocumentList::LastIndexOf(const Document& record, std::int32_t inde
     return FindLastIndexIn(index, count, [&](const Document& other) { return other == record; });
 }
 
-std::int32_t DocumentList::FindIndexIn(std::int32_t startIndex, std::int32_t count, Match match) const {
+std::int32_t DocumentList::FindIndexIn(std::int32_t startIndex, std::int32_t count, RecordMatch match) const {
     if (startIndex < 0 || startIndex > Count()) throw ArgumentOutOfRangeException("startIndex");
     if (count < 0 || startIndex > Count() - count) throw ArgumentOutOfRangeException("count");
     for (std::int32_t i = startIndex; i < startIndex + count; ++i) {
@@ -158,7 +158,7 @@ std::int32_t DocumentList::FindIndexIn(std::int32_t startIndex, std::int32_t cou
     return -1;
 }
 
-std::int32_t DocumentList::FindLastIndexIn(std::int32_t startIndex, std::int32_t count, Match match) const {
+std::int32_t DocumentList::FindLastIndexIn(std::int32_t startIndex, std::int32_t count, RecordMatch match) const {
     // An empty list is searched from -1, the position before its first record.
     if (empty() ? startIndex != -1 : startIndex < 0 || startIndex >= Count()) {
         throw ArgumentOutOfRangeException("startIndex");

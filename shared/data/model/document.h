@@ -212,11 +212,11 @@ public:
     friend bool operator==(const DocumentList& a, const DocumentList& b);
 
 protected:
-    using Match = FunctionRef<bool(const Document&)>;
+    using RecordMatch = FunctionRef<bool(const Document&)>;
     /// The first position from `startIndex` on, within `count` records, that `match` accepts; or -1.
-    std::int32_t FindIndexIn(std::int32_t startIndex, std::int32_t count, Match match) const;
+    std::int32_t FindIndexIn(std::int32_t startIndex, std::int32_t count, RecordMatch match) const;
     /// The last such position, searching back from `startIndex` over `count` records; or -1.
-    std::int32_t FindLastIndexIn(std::int32_t startIndex, std::int32_t count, Match match) const;
+    std::int32_t FindLastIndexIn(std::int32_t startIndex, std::int32_t count, RecordMatch match) const;
 
 private:
     std::vector<const Document*> records_;
