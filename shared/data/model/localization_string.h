@@ -8,7 +8,7 @@ namespace scorvex {
 struct LocalizationString final : Document {
     std::string Id;
     LocalizedString Text;
-    std::string Comment;  ///< An editor's note.
+    std::optional<std::string> Comment;  ///< An editor's note; absent when the data gives none.
     bool Precompiled = false;
 };
 

@@ -90,6 +90,18 @@ TEST(Reading, IsLenientAboutWhatItDoesNotNeed) {
     EXPECT_EQ(data->GetRestrictions(1).LevelMax, std::nullopt);
 }
 
+TEST(Reading, KeepsAnAbsentTextApartFromAnEmptyOne) {
+    const auto data = LoadCollections(R"("LocalizationString": [
+        {"Id": "a", "Text": {"en-US": "A"}, "Precompiled": false},
+        {"Id": "b", "Text": {"en-US": "A"}, "Comment": null, "Precompiled": false},
+        {"Id": "c", "Text": {"en-US": "A"}, "Comment": "", "Precompiled": false}])");
+
+    EXPECT_EQ(data->GetLocalizationString("a").Comment, std::nullopt);
+    EXPECT_EQ(data->GetLocalizationString("b").Comment, std::nullopt);
+    EXPECT_EQ(data->GetLocalizationString("c").Comment, "");
+    EXPECT_EQ(data->GetLocalizationString("b").ToString(), "Id: b, Текст: A, Комментарии: , Precompiled: False");
+}
+
 TEST(Reading, StopsAtTheEndOfTheCollections) {
     const auto changeNumber = [](std::string_view json) {
         return GameData(json, DataFormat::Json, {.Validate = false}).ChangeNumber();
