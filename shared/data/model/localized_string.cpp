@@ -83,6 +83,11 @@ bool LocalizedString::Remove(std::string_view languageId) {
     return true;
 }
 
+bool LocalizedString::Remove(std::string_view languageId, const Text& text) {
+    ThrowIfReadOnly();
+    return Contains(languageId, text) && Remove(languageId);
+}
+
 void LocalizedString::Clear() {
     ThrowIfReadOnly();
     std::ranges::fill(values_, std::nullopt);
@@ -95,6 +100,7 @@ std::vector<std::string_view> LocalizedString::Keys() const {
 }
 
 std::size_t LocalizedString::GetHashCode() const {
+    // Folded like the equality, so that texts equal but for letter case hash alike.
     std::size_t sum = 0;
     for (const Text& text : values_) sum += IgnoreCaseHash()(OrEmpty(text));
     return sum;

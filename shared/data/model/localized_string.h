@@ -59,10 +59,19 @@ public:
     void Set(std::string_view languageId, OptionalText text);
     /// Forgets a language's text but keeps its id. False for an unknown id.
     bool Remove(std::string_view languageId);
+    /// Forgets the text only when it is the one given.
+    bool Remove(std::string_view languageId, const OptionalText& text);
     void Clear();
 
     std::size_t Count() const { return values_.size(); }
     bool ContainsKey(std::string_view languageId) const { return IndexOf(languageId).has_value(); }
+    /// False, and `text` absent, when the language is unknown or has no text.
+    bool TryGetValue(std::string_view languageId, OptionalText& text) const {
+        text = (*this)[languageId];
+        return text.has_value();
+    }
+    /// Whether the language's text is exactly `text`, letter case included; two absent texts are alike.
+    bool Contains(std::string_view languageId, const OptionalText& text) const { return (*this)[languageId] == text; }
     std::vector<std::string_view> Keys() const;
     const std::vector<OptionalText>& Values() const { return values_; }
 

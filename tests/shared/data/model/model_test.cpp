@@ -78,6 +78,17 @@ TEST(LocalizedString, KeepsNewLanguagesInOrder) {
     EXPECT_TRUE(text.Remove("PL-pl"));
     EXPECT_EQ(text["pl-PL"], std::nullopt);
     EXPECT_NE(text, EnglishAndRussian());
+
+    LocalizedString::OptionalText found = "stale";
+    EXPECT_FALSE(text.TryGetValue("pl-PL", found));
+    EXPECT_EQ(found, std::nullopt);
+    EXPECT_TRUE(text.TryGetValue("en-us", found));
+    EXPECT_EQ(found, "Hi");
+    EXPECT_TRUE(text.Contains("pl-PL", std::nullopt));
+    EXPECT_FALSE(text.Remove("en-US", "HI"));
+    EXPECT_TRUE(text.Remove("en-US", "Hi"));
+    EXPECT_EQ(text["en-US"], std::nullopt);
+    EXPECT_FALSE(text.Remove("xx-XX", std::nullopt));
 }
 
 TEST(LocalizedString, EqualityAndHashIgnoreCase) {
