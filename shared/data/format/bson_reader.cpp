@@ -162,9 +162,9 @@ private:
 
     ValueBox ReadBinary() {
         const auto size = Read<std::int32_t>();
-        const auto subtype = BsonBinaryType{Read<std::uint8_t>()};
         if (size > MaxBinaryLength) throw ReaderException::BinaryDataIsTooLong(*this, size, MaxBinaryLength);
         if (size < 0) throw ReaderException::ReadingBrokenDocument(*this, "negative size of binary data");
+        const auto subtype = BsonBinaryType{Read<std::uint8_t>()};
 
         const auto payload = [&](bool sizeFits) {
             if (!sizeFits) throw ReaderException::ReadingBrokenDocument(*this, "wrong size of binary data");

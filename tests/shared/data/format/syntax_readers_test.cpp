@@ -134,6 +134,9 @@ TEST(BsonReader, RefusesBrokenDocuments) {
             {"00000000 02 6100 01000001",
              "{ a: ! String literal is too long '16777217'. Maximum size is 16777216. @0:11"},
             {"00000000 05 6100 0F000000 04", "{ a: " + broken + "wrong size of binary data @0:12"},
+            {"00000000 05 6100 01000001 00",
+             "{ a: ! Binary data is too long '16777217'. Maximum size is 16777216. @0:11"},
+            {"00000000 05 6100 FFFFFFFF 00", "{ a: " + broken + "negative size of binary data @0:11"},
             {"00000000 09 6100 FFFFFFFFFFFFFF7F", "{ a: ! OverflowException"},
             {"00000000 09 6100 0000000000000100", "{ a: ! ArgumentOutOfRangeException"},
         });
