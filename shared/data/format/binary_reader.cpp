@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "shared/data/format/text_decoding.h"
 
 namespace scorvex {
@@ -16,9 +19,45 @@ std::uint64_t EndianBitConverter::FromBytes(Bytes bytes, std::size_t startIndex,
     return value;
 }
 
-StoredDecimal EndianBitConverter::ToDecimal(Bytes bytes) const {
-    const auto word = [&](std::size_t index) { return To<std::uint32_t>(bytes, index * 4); };
+StoredDecimal EndianBitConverter::ToDecimal(Bytes bytes, std::size_t startIndex) const {
+    const auto word = [&](std::size_t index) { return To<std::uint32_t>(bytes, startIndex + index * 4); };
     return StoredDecimal::FromWords({word(0), word(1), word(2), word(3)});
+}
+
+std::string EndianBitConverter::ToString(Bytes bytes, std::size_t startIndex, std::size_t length) {
+    if (startIndex > bytes.size()) throw ArgumentOutOfRangeException("startIndex");
+    if (length == std::dynamic_extent) length = bytes.size() - startIndex;
+    if (length > bytes.size() - startIndex) throw ArgumentOutOfRangeException("length");
+    return fmt::format("{:02X}", fmt::join(bytes.subspan(startIndex, length), "-"));
+}
+
+std::vector<std::uint8_t> EndianBitConverter::GetBytes(std::uint64_t value, std::size_t count) const {
+    std::vector<std::uint8_t> bytes(count);
+    CopyBytes(value, count, bytes, 0);
+    return bytes;
+}
+
+std::vector<std::uint8_t> EndianBitConverter::GetBytes(const StoredDecimal& value) const {
+    std::vector<std::uint8_t> bytes(16);
+    CopyBytes(value, bytes, 0);
+    return bytes;
+}
+
+void EndianBitConverter::CopyBytes(std::uint64_t value, std::size_t count, Buffer buffer, std::size_t index) const {
+    if (index > buffer.size() || count > buffer.size() - index) {
+        throw ArgumentOutOfRangeException("value", "Buffer not big enough for value");
+    }
+    for (std::size_t i = 0; i < count; ++i, value >>= 8) {
+        buffer[index + (IsLittleEndian() ? i : count - 1 - i)] = static_cast<std::uint8_t>(value);
+    }
+}
+
+void EndianBitConverter::CopyBytes(const StoredDecimal& value, Buffer buffer, std::size_t index) const {
+    const auto words = value.Words();
+    if (index > buffer.size() || buffer.size() - index < 4 * words.size()) {
+        throw ArgumentOutOfRangeException("value", "Buffer not big enough for value");
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) CopyBytes(words[i], 4, buffer, index + 4 * i);
 }
 
 DateTime EndianBitConverter::ToDateTime(Bytes bytes) const {

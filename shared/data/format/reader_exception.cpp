@@ -10,6 +10,11 @@ ReaderException::ReaderException(std::string message, const Reader& reader)
 ReaderException::ReaderException(std::string message, std::int32_t lineNumber, std::int32_t columnNumber)
     : Exception(std::move(message)), LineNumber(lineNumber), ColumnNumber(columnNumber) {}
 
+void ReaderException::Update(const Reader& reader) {
+    LineNumber = reader.LineNumber();
+    ColumnNumber = reader.ColumnNumber();
+}
+
 ReaderException ReaderException::UnexpectedEndOfStream(const Reader& reader) {
     return {"Unexpected end of stream.", reader};
 }
@@ -24,6 +29,10 @@ ReaderException ReaderException::UnexpectedToken(Reader& reader, std::initialize
     return {fmt::format("Expected one of there '{2}' but found '{0}'({1}).", ReaderTokenName(node.Token),
                         node.ValueType(), expected.empty() ? "<no tokens>" : expected),
             reader};
+}
+
+ReaderException ReaderException::UnknownEscapeSequence(std::string_view escape, const Reader& reader) {
+    return {fmt::format("An unknown escape sequence '{}'.", escape), reader};
 }
 
 ReaderException ReaderException::UnterminatedStringLiteral(const Reader& reader) {

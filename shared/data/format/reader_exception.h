@@ -22,8 +22,12 @@ public:
     ReaderException(std::string message, const Reader& reader);
     ReaderException(std::string message, std::int32_t lineNumber, std::int32_t columnNumber);
 
+    /// Takes the place where `reader` stands now.
+    void Update(const Reader& reader);
+
     static ReaderException UnexpectedEndOfStream(const Reader& reader);
     static ReaderException UnexpectedToken(Reader& reader, std::initializer_list<ReaderToken> expectedTokens);
+    static ReaderException UnknownEscapeSequence(std::string_view escape, const Reader& reader);
     static ReaderException UnterminatedStringLiteral(const Reader& reader);
     static ReaderException UnknownNotation(const Reader& reader, std::string_view notation);
     static ReaderException StringLiteralIsTooLong(const Reader& reader, std::int64_t size, std::int64_t maxSize);

@@ -40,6 +40,12 @@ StoredDecimal StoredDecimal::FromWords(const std::array<std::uint32_t, 4>& words
     return value;
 }
 
+std::array<std::uint32_t, 4> StoredDecimal::Words() const {
+    const auto word = [&](int shift) { return static_cast<std::uint32_t>(magnitude_ >> shift); };
+    const auto flags = static_cast<std::uint32_t>(scale_) << 16 | (negative_ ? 0x8000'0000U : 0U);
+    return {word(0), word(32), word(64), flags};
+}
+
 StoredDecimal StoredDecimal::Parse(std::string_view text) {
     StoredDecimal value;
     text = TrimView(text);

@@ -20,6 +20,8 @@ public:
     /// Digits with an optional point, group separators and a leading or trailing sign; no exponent.
     static StoredDecimal Parse(std::string_view text);
     static StoredDecimal FromDouble(double value, int significantDigits);
+    /// The words that `FromWords` takes.
+    std::array<std::uint32_t, 4> Words() const;
 
     /// The nearest whole number; halves go to the even neighbour.
     __int128 Rounded() const;

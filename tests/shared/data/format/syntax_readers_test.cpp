@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "shared/data/format/binary_reader.h"
 #include "tests/shared/data/format/token_text.h"
 
 namespace scorvex {
@@ -144,6 +145,42 @@ TEST(BsonReader, RefusesBrokenDocuments) {
     auto scopesInScopes = FromHex("00000000");
     for (int i = 0; i < 100'000; ++i) scopesInScopes += FromHex("0F 00 00000000 01000000 00 00000000");
     EXPECT_THAT(TokenText(DataFormat::Bson, scopesInScopes), testing::HasSubstr("nested more than 256 levels"));
+}
+
+TEST(EndianBitConverter, ReadsAndWritesInItsOwnOrder) {
+    using Bytes = std::vector<std::uint8_t>;
+    const Bytes bytes{1, 2, 3, 4, 5};
+    const auto& little = EndianBitConverter::Little;
+    const auto& big = EndianBitConverter::Big;
+    EXPECT_TRUE(little.IsLittleEndian());
+    EXPECT_FALSE(big.IsLittleEndian());
+    EXPECT_EQ(little.To<std::int32_t>(bytes), 67'305'985);
+    EXPECT_EQ(big.To<std::int32_t>(bytes), 16'909'060);
+    EXPECT_THROW(little.To<std::int32_t>(bytes, 2), ArgumentOutOfRangeException);
+    EXPECT_TRUE(little.To<bool>(bytes, 4));
+    EXPECT_EQ(big.To<char16_t>(bytes, 1), u'\x0203');
+    EXPECT_EQ(EndianBitConverter::ToString(bytes, 1, 3), "02-03-04");
+    EXPECT_EQ(EndianBitConverter::ToString(Bytes{0xAB}), "AB");
+    EXPECT_THROW(EndianBitConverter::ToString(bytes, 4, 2), ArgumentOutOfRangeException);
+
+    EXPECT_EQ(little.GetBytes(std::int32_t{0x01020304}), (Bytes{4, 3, 2, 1}));
+    EXPECT_EQ(big.GetBytes(std::int16_t{-2}), (Bytes{0xFF, 0xFE}));
+    EXPECT_EQ(big.GetBytes(true), Bytes{1});
+    EXPECT_EQ(little.GetBytes(0x0A0B0C, 2), (Bytes{0x0C, 0x0B}));
+    EXPECT_EQ(big.To<double>(big.GetBytes(2.5)), 2.5);
+    EXPECT_EQ(little.To<float>(little.GetBytes(-0.25f)), -0.25f);
+    const auto decimal = StoredDecimal::Parse("-1.50");
+    EXPECT_EQ(big.ToDecimal(big.GetBytes(decimal)).ToString(), "-1.50");
+    Bytes shifted(1);
+    std::ranges::copy(little.GetBytes(decimal), std::back_inserter(shifted));
+    EXPECT_EQ(little.ToDecimal(shifted, 1).ToString(), "-1.50");
+
+    Bytes buffer(4);
+    big.CopyBytes(std::uint16_t{0x0102}, buffer, 2);
+    EXPECT_EQ(buffer, (Bytes{0, 0, 1, 2}));
+    EXPECT_THAT([&] { big.CopyBytes(std::int32_t{1}, buffer, 1); },
+                testing::ThrowsMessage<ArgumentOutOfRangeException>(testing::HasSubstr("Buffer not big enough")));
+    EXPECT_THROW(little.CopyBytes(decimal, buffer, 0), ArgumentOutOfRangeException);
 }
 
 TEST(MessagePackReader, ReadsEveryFormat) {
