@@ -38,6 +38,8 @@ public:
 
     std::int32_t Count() const { return static_cast<std::int32_t>(Inner().size()); }
     bool IsReadOnly() const { return true; }
+    /// The key equality of what it wraps.
+    Equal Comparer() const { return Equal(); }
 
     /// Throws `KeyNotFoundException` for a key that it lacks.
     template <class Key>
