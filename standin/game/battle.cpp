@@ -68,7 +68,7 @@ Contender Contender::Of(const BotSetupTemplate& bot, const Realm& realm) {
     for (const auto& enemy : bot.Enemies)
         playcardItemIds.push_back(itemIdOf(helpers.Items.ListPlaycards(enemy.Playcard->Id)));
     return {.AccountId = ComputerAccountId,
-            .Name = bot.PlayerName,
+            .Name = OrEmpty(bot.PlayerName),
             .Score = helpers.Player.Score(),
             .Squad = BattleSquad::Of(helpers, playcardItemIds, itemIdOf(helpers.Items.ListCars(bot.Car->Id))),
             .IsComputer = true};

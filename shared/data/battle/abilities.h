@@ -19,7 +19,7 @@ struct AbilityTemplate final : Document {
     std::string Id;
     DocumentReference<AbilityPrefab> Prefab;
     DocumentReference<AbilityTemplate> BaseAbility;
-    std::string Group;  ///< Abilities of one group rest together; empty for none.
+    Text Group;  ///< Abilities of one group rest together; absent or empty for none.
     LocalizedString AbilityName;
     DocumentReference<AbilityIconSet> Icon;
     LocalizedString Description;

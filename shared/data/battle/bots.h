@@ -69,7 +69,7 @@ struct BotEnemyTemplate final : Document {
 /// A bot account: its name, rating, car and playcards.
 struct BotSetupTemplate final : Document {
     std::string Id;
-    std::string PlayerName;
+    Text PlayerName;
     std::int32_t InitialRating = 0;
     BotSetupTemplateProfileSelectorExpression ProfileSelector;  ///< The players that this bot suits.
     DocumentReference<CarTemplate> Car;

@@ -57,7 +57,7 @@ struct AbilityIconSet final : Document {
 /// The sound of using an ability. Like every sound event, it is played by its id.
 struct AnimationSoundEvent final : Document {
     std::string Id;
-    std::string Name;
+    Text Name;
 };
 
 /// The ambient sound of a location.

@@ -168,7 +168,7 @@ void AbilityApplier::AfterApply(ExecutionContext& context, bool successful) {
 
 void AbilityApplier::StartCooldowns(ExecutionContext& context) const {
     const auto& group = AbilityTemplate().Group;
-    if (group.empty()) return StartCooldown(Ability(), AbilityTemplate(), context);
+    if (IsNullOrEmpty(group)) return StartCooldown(Ability(), AbilityTemplate(), context);
 
     for (const auto& ability : *Source().Abilities()) {
         const auto& abilityTemplate = context.GameData().GetAbilityTemplate(ability->TemplateId);

@@ -73,6 +73,22 @@ TEST(AbilityTemplate, InheritsTheEffectsAndKindOfItsBases) {
     EXPECT_FALSE(root.IsAttackAbility(data->BattleSettings().AttackAbilities));
 }
 
+TEST(BattleRecords, TextsThatTheDataLeavesOutReadAsAbsentAndAnEmptyOneStaysEmpty) {
+    const auto data = LoadSmallGame(R"(
+        'AbilityTemplate': [{'Id': 'Loose'}, {'Id': 'Empty', 'Group': ''}, {'Id': 'Stance', 'Group': 'Stances'}],
+        'BotSetupTemplate': [{'Id': 'Nameless'}, {'Id': 'Named', 'PlayerName': 'Rook'}],
+        'AnimationSoundEvent': [{'Id': 'Quiet', 'Name': null}, {'Id': 'Shot', 'Name': 'shot'}])");
+
+    EXPECT_EQ(data->GetAbilityTemplate("Loose").Group, std::nullopt);
+    EXPECT_EQ(data->GetAbilityTemplate("Empty").Group, "");
+    EXPECT_EQ(data->GetAbilityTemplate("Stance").Group, "Stances");
+    EXPECT_NE(data->GetAbilityTemplate("Loose").Group, data->GetAbilityTemplate("Empty").Group);
+    EXPECT_EQ(data->GetBotSetupTemplate("Nameless").PlayerName, std::nullopt);
+    EXPECT_EQ(data->GetBotSetupTemplate("Named").PlayerName, "Rook");
+    EXPECT_EQ(data->GetAnimationSoundEvent("Quiet").Name, std::nullopt);
+    EXPECT_EQ(data->GetAnimationSoundEvent("Shot").Name, "shot");
+}
+
 TEST(AbilityTemplate, IsPassiveWithATriggerUnlessAimedAtTheGround) {
     const auto isPassive = [](AbilityType type, EntityEvent trigger) {
         AbilityTemplate ability;
