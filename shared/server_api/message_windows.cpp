@@ -20,6 +20,7 @@ MessageInQueue::MessageInQueue(std::int32_t size) : messages_(CheckedSize(size))
 bool MessageInQueue::TrySet(std::int32_t messageNumber, MessageEnvelope message) {
     if (!InBounds(messageNumber)) return false;
     auto& slot = SlotOf(messageNumber);
+    // A replaced envelope is not counted twice, so that the count stays the number held.
     if (!slot) ++count_;
     slot = std::move(message);
     return true;
@@ -68,7 +69,10 @@ const MessageEnvelope* MessageOutQueue::TryGet(std::int32_t messageNumber) const
 }
 
 void MessageOutQueue::PushHead(std::int32_t toMessageNumberInclusive) {
-    if (toMessageNumberInclusive < firstMessageNumber_) throw ArgumentOutOfRangeException("toMessageNumberInclusive");
+    if (toMessageNumberInclusive < firstMessageNumber_ ||
+        toMessageNumberInclusive - std::int64_t{firstMessageNumber_} >= std::ssize(messages_)) {
+        throw ArgumentOutOfRangeException("toMessageNumberInclusive");
+    }
     const auto last = std::min(toMessageNumberInclusive, lastMessageNumber_);
     while (firstMessageNumber_ < last) messages_[IndexOf(++firstMessageNumber_)] = {};
 }

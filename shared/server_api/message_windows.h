@@ -47,10 +47,10 @@ public:
     /// Null when no such number is held. The pointer lasts until the window next changes.
     const MessageEnvelope* TryGet(std::int32_t messageNumber) const;
 
-    /// Drops the envelopes up to a number, which must not be below `FirstMessageNumber()`. One that was never sent
-    /// counts as the last that was.
+    /// Drops the envelopes up to a number, which must not be below `FirstMessageNumber()` nor as far beyond it as
+    /// the window is long. One that was never sent counts as the last that was.
     void PushHead(std::int32_t toMessageNumberInclusive);
-    /// `PushHead` for a number from the peer, which may be stale.
+    /// `PushHead` for a number from the peer, which may be stale; one too far ahead throws as there.
     void Acknowledge(std::int32_t lastReceivedMessageNumber);
 
     /// The last number acknowledged; the window holds the ones after it.

@@ -36,7 +36,7 @@ TEST(ReceiveWindow, ReleasesInOrderAndRefusesRepeatsAndTheFarFuture) {
     EXPECT_EQ(window.LastMessageNumber(), 99);
 }
 
-TEST(SendWindow, GrowsAcrossTheWrapAndClampsAcknowledgements) {
+TEST(SendWindow, GrowsAcrossTheWrapAndClampsAcknowledgementsWithinItsLength) {
     MessageOutQueue window;
     for (int number = 1; number <= 70; ++number) window.Enqueue(Numbered(number));
     window.PushHead(60);
@@ -48,7 +48,11 @@ TEST(SendWindow, GrowsAcrossTheWrapAndClampsAcknowledgements) {
     EXPECT_THROW(window.PushHead(59), ArgumentOutOfRangeException);
     window.Acknowledge(-5);
     EXPECT_EQ(window.Count(), 100);
-    window.Acknowledge(INT32_MAX);
+    for (const auto tooFar : {210, INT32_MAX}) {
+        EXPECT_THROW(window.Acknowledge(tooFar), ArgumentOutOfRangeException) << tooFar;
+    }
+    EXPECT_EQ(window.Count(), 100);
+    window.Acknowledge(209);
     window.Enqueue(Numbered(161));
     EXPECT_EQ(window.ToString(), "count: 1, first: 160, last: 161, capacity: 150");
 }
