@@ -90,7 +90,9 @@ void MessageSender::OnTimeout() {
         log_.DebugFormat("Request '{0}' has been timed out. TimeoutException will be thrown.", entry.mapped());
         expired.push_back(entry.mapped().Completion);
     }
-    for (const auto& completion : expired) completion.TrySetFailed(TimeoutException());
+    // One failure serves every request that times out, as callers may compare it.
+    static const auto timedOut = std::make_exception_ptr(TimeoutException());
+    for (const auto& completion : expired) completion.TrySetFailed(timedOut);
 }
 
 void MessageSender::OnReset() { FailAll(std::make_exception_ptr(InvalidOperationException("Connection was lost."))); }

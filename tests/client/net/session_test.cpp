@@ -99,6 +99,7 @@ TEST_F(Session, RequestsEndByTimeOutResetOrDisposal) {
     Answer(sent[1], AnyRecord(api::AccountResponse()));
     EXPECT_THAT(FailureIn(first), HasSubstr("TimeoutException"));
     EXPECT_THAT(FailureIn(second), HasSubstr("TimeoutException"));
+    EXPECT_EQ(first.UnwrappedError(), second.UnwrappedError()) << "one time-out failure for all";
     EXPECT_THAT(MemoryLogs::Contents(), HasSubstr("has been timed out"));
 
     Reconnect();
