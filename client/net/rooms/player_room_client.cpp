@@ -100,20 +100,23 @@ void PlayerRoomClient::SendGameWorldUpdate(const WorldUpdate& update) {
                                .LogErrors();
 }
 
-void PlayerRoomClient::FlushWorldUpdates() {
+void PlayerRoomClient::FlushWorldUpdates(bool isLeaving) {
+    const auto send = [&](AnyRecord update) {
+        isLeaving ? SendLastEvent(std::move(update)) : SendEvent(std::move(update));
+    };
     const auto queue = std::exchange(worldUpdateSendQueue_, {});
-    if (queue.size() == 1) return SendEvent(queue.front());
+    if (queue.size() == 1) return send(queue.front());
     for (std::span rest(queue); !rest.empty();) {
         const auto batch = rest.first(std::min(rest.size(), MaxBatchSize));
         rest = rest.subspan(batch.size());
-        SendEvent(BatchGameWorldUpdatesRequest{.Updates = std::vector(batch.begin(), batch.end())});
+        send(BatchGameWorldUpdatesRequest{.Updates = std::vector(batch.begin(), batch.end())});
     }
 }
 
 void PlayerRoomClient::OnLeaving() {
     // The player has already seen these commands succeed.
     try {
-        FlushWorldUpdates();
+        FlushWorldUpdates(true);
     } catch (const Exception& failure) {
         log_.Warn("The last commands could not be sent.", failure);
     }

@@ -46,7 +46,7 @@ private:
     void OnUpdate(const api::player_room::GameWorldUpdateEvent& worldUpdate);
     void RequestWorldState();
     void OnWorldStateRequestCompleted(const Promise<api::SuccessResponse>& request);
-    void FlushWorldUpdates();
+    void FlushWorldUpdates(bool isLeaving = false);
 
     std::vector<api::player_room::GameWorldUpdateRequest> worldUpdateSendQueue_;
     std::optional<Promise<>> worldUpdateSendTask_;

@@ -38,16 +38,23 @@ MessageSender& RoomClient::Sender() const {
     return playerApi_->Sender();
 }
 
+void RoomClient::SendLastEvent(AnyRecord content) {
+    RequireNotNull(content, "content");
+    playerApi_->Sender().SendEvent(RoomId, std::move(content));
+}
+
 void RoomClient::ThrowIfAbandoned() const {
-    if (isAbandoned_) throw InvalidOperationException(className_ + " is abandoned and can't be used.");
+    if (IsAbandoned()) throw InvalidOperationException(className_ + " is abandoned and can't be used.");
 }
 
 void RoomClient::Dispose() {
-    if (isAbandoned_) return;
     const auto self = weak_from_this().lock();  // the session lets go of it on the way
-    OnLeaving();
-    isAbandoned_ = true;
-    playerApi_->Sender().SendEvent(Lobby, api::LeaveRoomRequest{.RoomId = RoomId});
+    const auto previous = state_.exchange(STATE_DISPOSED, std::memory_order_acq_rel);
+    if (previous == STATE_DISPOSED) return;
+    if (previous == STATE_LIVE) {
+        OnLeaving();
+        playerApi_->Sender().SendEvent(Lobby, api::LeaveRoomRequest{.RoomId = RoomId});
+    }
     Release();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "client/net/async/concurrent_signal.h"
 #include "client/net/session/message_sender.h"
 #include "engine/core/handle.h"
-#include "engine/core/signal.h"
 
 namespace scorvex {
 
@@ -15,13 +15,19 @@ public:
     /// Where rooms are joined, left and checked.
     static constexpr const char* Lobby = "Rooms";
 
+    // The states of a client. None of its own operations abandons it, but an abandoned client is treated as a
+    // disposed one, and leaves no room when it is disposed.
+    static constexpr std::int32_t STATE_LIVE = 0;
+    static constexpr std::int32_t STATE_ABANDONED = 1;
+    static constexpr std::int32_t STATE_DISPOSED = 2;
+
     const std::string RoomId;
-    /// Raised once.
-    engine::Signal<RoomClient&> Disposed;
+    /// Raised once. Any thread may connect to it.
+    ConcurrentSignal<RoomClient&> Disposed;
 
     /// True once it can no longer be used.
-    bool IsAbandoned() const { return isAbandoned_; }
-    /// Leaves the room.
+    bool IsAbandoned() const { return state_.load(std::memory_order_acquire) > STATE_LIVE; }
+    /// Leaves the room. Only the first call, from whichever thread, does anything.
     void Dispose();
 
     /// Publishes on the room's channel of the bus.
@@ -44,11 +50,12 @@ protected:
     virtual bool Handle(const AnyRecord& message) = 0;
     virtual void OnConnectionLost() {}
     virtual void OnConnectionEstablished() {}
-    /// The last chance to send something.
+    /// The last chance to send something, through `SendLastEvent`: the client takes no other sends by then.
     virtual void OnLeaving() {}
     virtual void Release();
 
     void ThrowIfAbandoned() const;
+    void SendLastEvent(AnyRecord content);
 
     const std::string className_;
     ILog& log_;
@@ -57,7 +64,7 @@ private:
     MessageSender& Sender() const;
 
     engine::Handle<PlayerApi> playerApi_;
-    bool isAbandoned_ = false;
+    std::atomic<std::int32_t> state_ = STATE_LIVE;
 };
 
 }  // namespace scorvex

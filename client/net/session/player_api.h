@@ -1,8 +1,8 @@
 #pragma once
 
+#include "client/net/async/concurrent_signal.h"
 #include "client/net/async/coroutine.h"
 #include "client/net/session/message_sender.h"
-#include "engine/core/signal.h"
 #include "shared/server_api/account_messages.h"
 
 namespace scorvex {
@@ -39,7 +39,8 @@ public:
     /// The transport of the first connection. Fails when the session is closed or disposed before there is one.
     const Promise<ConnectionTransport> InitialConnection;
 
-    using ConnectionSignal = engine::Signal<PlayerApi&, const ConnectionEventArgs&>;
+    /// Any thread may connect to these.
+    using ConnectionSignal = ConcurrentSignal<PlayerApi&, const ConnectionEventArgs&>;
     ConnectionSignal ConnectionEstablished;
     ConnectionSignal ConnectionLost;
     /// The server has ended the session, which disposes itself right after this.

@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include "client/net/bus/message_broker.h"
 #include "client/net/logging/memory_logs.h"
 #include "client/net/rooms/clan_room_client.h"
@@ -197,6 +200,31 @@ TEST_F(Session, ReportsTheLostConnectionAfterItsDisposal) {
     std::exchange(session_, nullptr)->Dispose();
     StepUntil([&] { return !session; });
     EXPECT_TRUE(isLost);
+}
+
+TEST_F(Session, AnyThreadMayListenForTheConnectionAndForTheEndOfARoom) {
+    constexpr int Threads = 8;
+    constexpr int PerThread = 200;
+    const auto room = Admit(session_->JoinMatchmakerAsync());
+    std::vector<engine::Owner> owners(Threads * PerThread);
+    std::atomic<int> lost = 0;
+    std::atomic<int> ended = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < Threads; ++thread) {
+            threads.emplace_back([&, thread] {
+                for (int i = thread * PerThread; i < (thread + 1) * PerThread; ++i) {
+                    session_->ConnectionLost.Connect(owners[i], [&](auto&, auto&) { ++lost; });
+                    room->Disposed.Connect(owners[i], [&](auto&) { ++ended; });
+                    if (i % 2 == 1) room->Disposed.Disconnect(owners[i]);
+                }
+            });
+        }
+    }
+    room->Dispose();
+    EXPECT_EQ(ended, Threads * PerThread / 2);
+    Reconnect();
+    EXPECT_EQ(lost, Threads * PerThread);
 }
 
 TEST_F(Session, MatchmakerSettlesItsTwoPromises) {
