@@ -34,7 +34,7 @@ WebSocketConnection::WebSocketConnection(std::shared_ptr<ChannelState> owner, co
       log_(GameLogManager::Default().GetLogger<WebSocketConnection>(LogGroup::Network)) {}
 
 Coroutine<> WebSocketConnection::WatchSocketAsync(std::shared_ptr<WebSocketConnection> self) {
-    while (self->isConnected_) {
+    while (self->IsConnected()) {
         for (const auto& event : self->webSocket_.TakeEvents()) self->Handle(event);
         co_yield NextPass;
     }
@@ -42,16 +42,16 @@ Coroutine<> WebSocketConnection::WatchSocketAsync(std::shared_ptr<WebSocketConne
 
 Coroutine<> WebSocketConnection::SendMessagesAsync(std::shared_ptr<WebSocketConnection> self) {
     co_yield self->opening_.IgnoreFault();
-    while (self->isConnected_) {
+    while (self->IsConnected()) {
         co_yield self->nextToSend_.emplace(self->SendQueue.DequeueAsync());
         // Each ping queues again what has gone out and the server has yet to confirm, behind what still waits. Copies
         // that it has confirmed since are passed over in the same step: sent one a step, they would hold up all that
         // follows them, and after a burst longer than the pause between two pings, hold it up for ever.
-        while (self->isConnected_ && self->IsAcknowledged(self->nextToSend_->GetResult())) {
+        while (self->IsConnected() && self->IsAcknowledged(self->nextToSend_->GetResult())) {
             const auto& next = self->nextToSend_.emplace(self->SendQueue.DequeueAsync());
             if (!next.IsCompleted() || next.HasErrors()) co_yield next;
         }
-        if (self->isConnected_) self->Send(std::exchange(self->nextToSend_, std::nullopt)->GetResult());
+        if (self->IsConnected()) self->Send(std::exchange(self->nextToSend_, std::nullopt)->GetResult());
     }
 }
 
@@ -60,7 +60,7 @@ bool WebSocketConnection::IsAcknowledged(const api::MessageEnvelope& envelope) c
 }
 
 void WebSocketConnection::FlushAndDisconnect() {
-    while (isConnected_) {
+    while (IsConnected()) {
         if (!nextToSend_) nextToSend_ = SendQueue.DequeueAsync();
         if (!nextToSend_->IsCompleted()) return Disconnect();
         Send(std::exchange(nextToSend_, std::nullopt)->GetResult());
@@ -126,7 +126,7 @@ void WebSocketConnection::OnMessage(const WebSocket::Event& event) {
 }
 
 void WebSocketConnection::Disconnect() {
-    if (!std::exchange(isConnected_, false)) return;
+    if (connectionState_.exchange(STATE_DISCONNECTED, std::memory_order_acq_rel) == STATE_DISCONNECTED) return;
     log_.InfoFormat("Disconnecting from '{0}'. Error: {1}", url_.WithoutQuery(),
                     error_ ? FailureMessage(error_) : "<no error>.");
     opening_.TrySetCompleted();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "client/net/channel/channel_state.h"
 #include "client/net/sockets/web_socket.h"
 
@@ -13,9 +15,12 @@ public:
     AsyncQueue<api::MessageEnvelope> SendQueue;
     AsyncQueue<api::MessageEnvelope> ReceiveQueue;
 
+    static constexpr std::int32_t STATE_CONNECTED = 0;
+    static constexpr std::int32_t STATE_DISCONNECTED = 1;
+
     /// Succeeds when the socket opens, and fails when it cannot.
     const Promise<>& Opening() const { return opening_; }
-    bool IsConnected() const { return isConnected_; }
+    bool IsConnected() const { return connectionState_.load(std::memory_order_acquire) == STATE_CONNECTED; }
     /// Whether an envelope of type `Close` has arrived.
     bool IsClosedFromServer() const { return isClosedFromServer_; }
     /// The highest number of an envelope of the channel's that has been handed to the socket; those above it still
@@ -24,7 +29,8 @@ public:
     /// The failure with which the socket ended, if it did.
     const std::exception_ptr& SocketError() const { return socketError_; }
 
-    /// Closes the socket and both queues, dropping what they hold.
+    /// Closes the socket and both queues, dropping what they hold. Only the first call, from whichever thread, does
+    /// anything.
     void Disconnect();
     /// First hands the socket everything in the send queue.
     void FlushAndDisconnect();
@@ -54,7 +60,7 @@ private:
     /// The last failure of the socket or of a send.
     std::exception_ptr error_;
     std::int32_t lastWrittenNumber_ = 0;
-    bool isConnected_ = true;
+    std::atomic<std::int32_t> connectionState_ = STATE_CONNECTED;
     bool isClosedFromServer_ = false;
 };
 
