@@ -11,7 +11,8 @@ namespace scorvex {
 /// Where every log line ends: the newest lines in memory, and all of them in "Logs/log_1.txt". The two runs before
 /// are kept as "log_2.txt" and "log_3.txt". The file is written through a buffer, which an error line and a second's
 /// wait flush, so that a crash leaves all but the last second's lines. Safe from any thread. Trouble with the files
-/// never reaches a caller: the lines then stay in memory only.
+/// never reaches a caller, since destructors log too, and a failure thrown from one would end the program: the lines
+/// then stay in memory only.
 class MemoryLogs {
 public:
     MemoryLogs() = delete;

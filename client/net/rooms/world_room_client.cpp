@@ -80,6 +80,8 @@ void WorldRoomClient::OnGameWorldState(const SerializableGameWorld& snapshot, Ti
     }
 
     Rebuild(snapshot);
+    // A battle too: left in Conflict or Error, it would pass over every update of the server until the player's own
+    // next command.
     ChangeSyncState(SyncState::Actual);
     AdvanceClockTo(gameTime);
     loadPromise_.TrySetCompleted();
