@@ -18,6 +18,11 @@ struct ApiResponse : IResponse {
 
     std::string ToString() const { return Message ? *Message : TextOf(Result); }
 
+    /// How the server answers: a result, or an error's text.
+    static ApiResponse Create(Shared<T> response, Text errorMessage) {
+        return {.Message = std::move(errorMessage), .Result = std::move(response)};
+    }
+
     static const RecordType& Table() {
         using Self = ApiResponse;
         static const RecordType table = RecordType::Of<Self>("ApiResponse")

@@ -1,13 +1,15 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "base/wire.h"
 #include "shared/server_api/account_messages.h"
 #include "shared/server_api/api_response.h"
 #include "shared/server_api/battle_room_messages.h"
+#include "shared/server_api/clan_messages.h"
 #include "shared/server_api/message_registry.h"
 #include "shared/server_api/operations_messages.h"
 #include "shared/server_api/player_room_messages.h"
 #include "shared/server_api/server_exception.h"
+#include "shared/server_api/web_api_messages.h"
 
 namespace scorvex::api {
 namespace {
@@ -70,8 +72,66 @@ TEST(Messages, TextFormsKeepSecretsOut) {
 TEST(Messages, RestReplyIsAResultOrAnError) {
     const auto failed = FromMessagePack<ApiResponse<SuccessResponse>>(ToMessagePack(CreateErrorResponse("No")));
     EXPECT_EQ(failed.ToChannelResponse().Get<ErrorResponse>().Message, "No");
-    const ApiResponse<PromoCodeResponse> passed{.Message = "", .Result = PromoCodeResponse{}};
+    const auto passed = ApiResponse<PromoCodeResponse>::Create(PromoCodeResponse{}, "");
     EXPECT_TRUE(passed.ToChannelResponse().Is<PromoCodeResponse>());
+}
+
+TEST(Messages, RecordsPrintTheirMembersInTheirOwnOrder) {
+    const std::pair<AnyRecord, std::string> cases[] = {
+        {AuthTokenValidationResponse{},
+         "AuthTokenValidationResponse, IsValid: False, Reason: , AccountId: , ExpirationTime: 00:00:00"},
+        {AuthenticateResponse{.AuthToken = "t", .AccountId = "a", .ExpirationTime = TimeSpan::FromSeconds(1)},
+         "AuthenticateResponse, AccountId: a, ExpirationTime: 00:00:01"},
+        {AccountInfo{.Id = "a"},
+         "AccountInfo, Id: a, Properties: , Credentials: , Roles: , LockState: , Created: 01/01/0001 00:00:00, "
+         "CustomState: "},
+        {AccountLockStateInfo{.Status = AccountLockStatus::Banned, .Message = "Cheat"},
+         "Banned, till: 01/01/0001 00:00:00, by: <none>, Cheat"},
+        {ArrayListResponse{.Values = std::vector<Text>{"a", {}, "c"}}, "ArrayListResponse, Values: a, , c"},
+        {ArrayListResponse{}, "ArrayListResponse, Values: <null>"},
+        {IssueReportInfo{
+             .Id = "7",
+             .Type = IssueReportType::Question,
+             .Description = "Why?",
+             .Attachments = std::vector<IssueReportAttachmentInfo>{{.FileName = "a.txt"}, {.FileName = "b.png"}}},
+         "7, reporter: , type: Question, attachments: a.txt, b.png, created: 01/01/0001 00:00:00, Why?"},
+        {IssueReportAttachmentInfo{.Id = "1", .FileName = "a.txt", .Size = 3, .MediaType = "text/plain"},
+         "1, name: a.txt, size: 3, media type: text/plain"},
+        {LoadTestInfo{.Id = "9", .Type = "login", .Status = LoadTestStatus::Running, .TotalRuns = 4},
+         "Load Test, type: login, id: 9, status: Running, start: 01/01/0001 00:00:00, end: 01/01/0001 00:00:00, "
+         "runs: 4"},
+    };
+    for (const auto& [record, text] : cases) EXPECT_EQ(record.ToString(), text);
+    EXPECT_THAT(AnyRecord(AdminAccountInfo{.Id = "a", .Nickname = "Ann", .Level = 3}).ToString(),
+                testing::StartsWith("AccountInfo, Id: a, Nickname: Ann, Properties: , Credentials: , Roles: , "
+                                    "LockState: , Created: 01/01/0001 00:00:00, Level: 3, CustomState: , Season: "));
+}
+
+TEST(Messages, RecordsAreEqualByMembersButCollectionsByIdentity) {
+    const SharedList<CredentialsInfo> credentials = std::vector<CredentialsInfo>{};
+    const auto account = [](SharedList<CredentialsInfo> list) {
+        return AnyRecord(AccountResponse{.Account = AccountInfo{.Id = "a", .Credentials = std::move(list)}});
+    };
+    EXPECT_EQ(account(credentials), account(credentials));
+    EXPECT_NE(account(credentials), account(std::vector<CredentialsInfo>{}));
+    EXPECT_NE(AnyRecord(AccountInfo{.Id = "a"}), AnyRecord(AdminAccountInfo{.Id = "a"}));
+
+    const auto issues = SharedList<IssueReportInfo>(std::vector<IssueReportInfo>{});
+    EXPECT_EQ(AnyRecord(IssueReportsResponse{.Issues = issues, .Total = 1}),
+              AnyRecord(IssueReportsResponse{.Issues = issues, .Total = 1}));
+    EXPECT_NE(AnyRecord(AccountsResponse{.Total = 1}), AnyRecord(AccountsResponse{.Total = 2}));
+
+    for (const AnyRecord& unset : std::initializer_list<AnyRecord>{
+             AccountResponse{}, AuthTokenValidationResponse{}, ClanCreateResponse{}, BackgroundTaskInfo{},
+             AdminAccountInfo{}, ClanJoinResponse{.JoinResult = ClanJoinResult::Success}}) {
+        EXPECT_EQ(unset.GetHashCode(), 0) << unset.ToString();
+    }
+    EXPECT_NE(AnyRecord(ClanCreateResponse{.CreationResult = ClanCreationResult::Error}).GetHashCode(), 0);
+}
+
+TEST(Messages, ARequestWithoutParametersCarriesUnused) {
+    EXPECT_EQ(ParseMessagePack(ToMessagePack(BattleRoomRequest{})).Get<ValueMap>().Keys(),
+              (std::vector<std::string>{"_type", "Unused"}));
 }
 
 TEST(ServerException, TellsTheSideAndEndsInOnePeriod) {
