@@ -178,6 +178,7 @@ std::string ReaderNode::AsString() const {
 }
 
 DateTime ReaderNode::AsDateTime() const {
+    // A date that the syntax stores as a date is taken as it is: its text form is not the data's form of dates.
     if (const auto* date = std::get_if<DateTime>(&Box)) return *date;
     if (const auto* date = std::get_if<StoredDateTimeOffset>(&Box)) return date->Utc();
     return DateTime::ParseExact(AsString(), "yyyy-MM-dd'T'HH:mm:ss.fff'Z'").WithKind(DateTimeKind::Utc);

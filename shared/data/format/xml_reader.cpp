@@ -209,6 +209,7 @@ private:
             return;
         }
 
+        // A second value in a member would be read as the name of the next member.
         if (HoldsOneValue(parent) && (parent.HasChild || parent.Text)) Refuse("Element", name);
         parent.HasChild = true;
         if (name == ValueElementName && !HoldsOneValue(parent)) {
