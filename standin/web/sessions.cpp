@@ -67,15 +67,15 @@ void Session::HoldEarly(const api::MessageEnvelope& envelope) {
     early_[envelope.Number] = std::move(frame);
 }
 
-std::optional<api::MessageEnvelope> Session::TakeEarly() {
+std::optional<api::MessageEnvelope> Session::TakeEarly(api::DecodeBudget& budget) {
     const auto next = early_.find(Incoming.LastMessageNumber() + 1);
     if (next == early_.end()) return std::nullopt;
     const auto frame = std::move(next->second);
     early_.erase(next);
     earlySize_ -= frame.size();
     pool_->Size -= frame.size();
-    // It was read once within the limits, and is its own encoding.
-    return api::DecodeEnvelope(frame);
+    // Many may wait, each of which was paid for when it came: together they would cost what no frame may.
+    return api::DecodeEnvelope(frame, &budget);
 }
 
 void Session::DropEarly() {

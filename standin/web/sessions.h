@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/clock.h"
+#include "shared/server_api/envelope_framing.h"
 #include "shared/server_api/message_windows.h"
 #include "standin/web/channel_limits.h"
 #include "standin/web/web_server.h"
@@ -69,8 +70,9 @@ public:
     /// Keeps an envelope that has come ahead of a missing one, while it fits in the limits. One that does not fit is
     /// dropped: the client sends it again once a ping tells it what has arrived.
     void HoldEarly(const api::MessageEnvelope& envelope);
-    /// The envelope that comes next in order, if it came early.
-    std::optional<api::MessageEnvelope> TakeEarly();
+    /// The envelope that comes next in order, if it came early. Reading it again costs as much of `budget` as it did
+    /// when it came.
+    std::optional<api::MessageEnvelope> TakeEarly(api::DecodeBudget& budget);
 
     /// Moves to a new WebSocket, or to polling for none. What is not acknowledged goes out again, and what came early
     /// is dropped, since the client sends it again.

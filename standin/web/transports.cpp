@@ -157,7 +157,9 @@ void Transports::Receive(Session& session, api::MessageEnvelope envelope) {
             auto& left = AllowanceOf(session.AccountId).Bytes;
             left -= std::min(left, session.MadeBytes() - made);
         }
-        if (auto early = session.TakeEarly()) session.Incoming.TrySet(early->Number, std::move(*early));
+        if (auto early = session.TakeEarly(AllowanceOf(session.AccountId))) {
+            session.Incoming.TrySet(early->Number, std::move(*early));
+        }
     }
 }
 

@@ -90,6 +90,40 @@ TEST_F(PeerCosts, EarlyMessagesWaitAsTheirBytesAndGoWithTheirSocket) {
     Await(player.City->RequestBattleRoom());
 }
 
+/// 20 accounts sent 25 early frames each of 240,000 nils, paced within their allowances, and the server froze for 4.0 s
+/// once their gaps filled: what had come early was read again all at once, outside the allowance. It is read against
+/// the same allowance as a frame that arrives, and the connection whose released frames go beyond it is closed.
+TEST_F(PeerCosts, EarlyMessagesReleasedTogetherAreSpentFromTheAllowance) {
+    auto& player = NewPlayer();
+    frameTime_ = TimeSpan::FromMilliseconds(500);
+    RawChannel peer(server_->Port(), player.Session->AuthToken, "paced");
+    Deliver(peer);
+    const api::MessageEnvelope pong{.Type = MessageType::Pong, .Content = AnyRecord(api::PongResponse())};
+    std::vector<double> arrivals;
+    for (std::int32_t number = 2; number <= 21; ++number) {
+        const auto frame = NilsFrame(number, 200'000);  // within the burst, and paid back within 4 s
+        Pass(TimeSpan::FromSeconds(4));
+        const double start = ThreadSeconds();
+        peer.SendFrame(frame);
+        peer.Send(pong);  // it answers pings, so that its channel stays
+        Deliver(peer);
+        arrivals.push_back(ThreadSeconds() - start);
+        ASSERT_TRUE(peer.IsOpen()) << number;
+    }
+    Pass(TimeSpan::FromSeconds(4));
+    const double start = ThreadSeconds();
+    peer.Send(RequestOf(1, "Rooms", AnyRecord(api::RoomStatusRequest{.RoomId = "Matchmaker"})));
+    Deliver(peer);
+    const double release = ThreadSeconds() - start;
+    std::ranges::sort(arrivals);
+    const double arrival = arrivals[arrivals.size() / 2];
+    RecordProperty("Seconds", fmt::format("{:.3f} to release 20 frames, {:.3f} for one to arrive", release, arrival));
+    EXPECT_LT(release, 3 * arrival + 0.01)
+        << "seconds to release 20 early frames, against " << arrival << " for one to arrive";
+    EXPECT_FALSE(peer.IsOpen());
+    Await(player.City->RequestBattleRoom());
+}
+
 /// The peer found that one session that acknowledged nothing held 662 MB of answers in 6.4 s. A session holds what
 /// it has not acknowledged up to a size, and is dropped past it; the player's other sessions go on.
 TEST_F(PeerCosts, ASessionThatAcknowledgesNothingIsDroppedAtItsLimit) {
