@@ -33,9 +33,11 @@ struct Server::Parts {
     RestApi Rest{Realm, Players, Options};
     ChannelApi Channel{Realm, Players, Battles, Matchmaker, Tournaments, PromoCodes};
     standin::Transports Transports{Sessions, Options.Channel, Log, std::bind_front(&ChannelApi::Receive, &Channel)};
+    // A connection holds no more for its peer than its session does, beside the frames that keep it alive.
     WebServer Web{Options.Port,
                   {std::bind_front(&Parts::Answer, this), std::bind_front(&Parts::Upgrade, this)},
-                  Options.MostConnections};
+                  Options.MostConnections,
+                  Options.Channel.MostUnacknowledgedBytes + (1 << 20)};
 
     HttpResponse Answer(const HttpRequest& request) {
         if (request.Method != "POST" || request.Path != "push") return Rest.Answer(request);

@@ -51,7 +51,8 @@ void Session::SendEvent(const std::string& roomId, AnyRecord event) {
 
 void Session::Acknowledge(std::int32_t lastReceivedMessageNumber) {
     unansweredPings_ = 0;
-    Outgoing.Acknowledge(lastReceivedMessageNumber);
+    CountWritten();
+    Outgoing.Acknowledge(std::min(lastReceivedMessageNumber, lastWritten_));
     Flush();
 }
 
@@ -86,9 +87,11 @@ void Session::DropEarly() {
 
 void Session::Attach(std::weak_ptr<IWebSocket> socket) {
     DropEarly();
+    CountWritten();  // the client may have read it before it lost the connection
+    unwritten_.clear();
     if (const auto old = socket_.lock()) old->Abort();
     socket_ = std::move(socket);
-    lastWritten_ = unansweredPings_ = 0;
+    lastQueued_ = unansweredPings_ = 0;
     sinceContact_.Restart();
     Flush();
     if (const auto current = socket_.lock()) Ping(*current);
@@ -113,6 +116,7 @@ void Session::Drop() {
 void Session::Tick() {
     const auto socket = socket_.lock();
     if (!socket) return DropEarly();
+    CountWritten();
     sinceContact_.Restart();
     if (unansweredPings_ >= MostUnansweredPings) return Attach({});
     if (sincePing_.Elapsed() >= PingPeriod) Ping(*socket);
@@ -123,9 +127,21 @@ bool Session::IsAbandoned() const { return isOverrun_ || sinceContact_.Elapsed()
 void Session::Flush() {
     const auto socket = socket_.lock();
     if (!socket) return;
-    lastWritten_ = std::max(lastWritten_, Outgoing.FirstMessageNumber());
+    lastQueued_ = std::max(lastQueued_, Outgoing.FirstMessageNumber());
     const auto last = Outgoing.FirstMessageNumber() + std::min(Outgoing.Count(), api::MessageWindowSize);
-    while (lastWritten_ < last) socket->Send(*Outgoing.TryGet(++lastWritten_));
+    while (lastQueued_ < last) {
+        ++lastQueued_;
+        unwritten_.emplace_back(socket->Send(*Outgoing.TryGet(lastQueued_)), lastQueued_);
+    }
+}
+
+void Session::CountWritten() {
+    const auto socket = socket_.lock();
+    if (!socket) return;
+    const auto written = socket->Written();
+    for (; !unwritten_.empty() && unwritten_.front().first <= written; unwritten_.pop_front()) {
+        lastWritten_ = std::max(lastWritten_, unwritten_.front().second);
+    }
 }
 
 void Session::Ping(IWebSocket& socket) {

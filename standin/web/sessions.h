@@ -65,7 +65,10 @@ public:
     /// What the envelopes sent to the client inflate to, together: about what making them has cost.
     std::size_t MadeBytes() const { return madeBytes_; }
     void SendEvent(const std::string& roomId, AnyRecord event);
+    /// Drops what the client has received, of what has been written to it: a client can have received nothing else.
     void Acknowledge(std::int32_t lastReceivedMessageNumber);
+    /// The envelopes up to this number have gone out in the answer to a poll.
+    void HandOut(std::int32_t lastMessageNumber) { lastWritten_ = std::max(lastWritten_, lastMessageNumber); }
 
     /// Keeps an envelope that has come ahead of a missing one, while it fits in the limits. One that does not fit is
     /// dropped: the client sends it again once a ping tells it what has arrived.
@@ -92,6 +95,8 @@ public:
 
 private:
     void Flush();
+    /// Takes note of what the socket has written since the last look.
+    void CountWritten();
     void Ping(IWebSocket& socket);
     void DropEarly();
 
@@ -101,6 +106,11 @@ private:
     std::size_t earlySize_ = 0;
     std::size_t madeBytes_ = 0;
     std::weak_ptr<IWebSocket> socket_;
+    /// The last number queued on the socket, and those of them that it has not been seen to write, each with its
+    /// place there.
+    std::int32_t lastQueued_ = 0;
+    std::deque<std::pair<std::uint64_t, std::int32_t>> unwritten_;
+    /// The last number that has been written to a socket or handed out in a poll.
     std::int32_t lastWritten_ = 0;
     std::int32_t unansweredPings_ = 0;
     Stopwatch sincePing_;

@@ -33,11 +33,15 @@ private:
     void Write(LogSeverity, std::string_view) override { HasSeenFault = true; }
 };
 
-HttpResponse AnswerPoll(const Session& session) {
+HttpResponse AnswerPoll(Session& session) {
     api::MultipartContent content(NullLog());
-    for (std::int32_t ahead = 1; ahead <= std::min(session.Outgoing.Count(), api::MessageWindowSize); ++ahead) {
-        if (!content.TryWriteFrame(*session.Outgoing.TryGet(session.Outgoing.FirstMessageNumber() + ahead))) break;
+    const auto first = session.Outgoing.FirstMessageNumber();
+    auto last = first;
+    while (last - first < std::min(session.Outgoing.Count(), api::MessageWindowSize) &&
+           content.TryWriteFrame(*session.Outgoing.TryGet(last + 1))) {
+        ++last;
     }
+    session.HandOut(last);
     content.EndWriteMessages();
     return {.ContentType = content.ContentTypeFor(session.Incoming.LastMessageNumber(), session.Id),
             .Body = std::string(ByteView(content.Body()).AsText())};

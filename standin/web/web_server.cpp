@@ -96,7 +96,8 @@ class WebSocketConnection final : public IWebSocket,
                                   public Tracked,
                                   public std::enable_shared_from_this<WebSocketConnection> {
 public:
-    explicit WebSocketConnection(asio::io_context& context) : stream_(context) {}
+    WebSocketConnection(asio::io_context& context, std::size_t mostUnwrittenBytes)
+        : stream_(context), mostUnwrittenBytes_(mostUnwrittenBytes) {}
 
     void Accept(Tcp::socket socket, const RawRequest& upgrade, FrameListener listener) {
         listener_ = std::move(listener);
@@ -111,11 +112,21 @@ public:
         });
     }
 
-    void Send(Bytes binaryFrame) override {
-        if (isClosing_) return;
+    std::uint64_t Send(Bytes binaryFrame) override {
+        constexpr auto never = std::numeric_limits<std::uint64_t>::max();
+        if (isClosing_) return never;
+        // A peer that does not read must not make the server hold what it sends it.
+        if (unwrittenBytes_ + binaryFrame.size() > mostUnwrittenBytes_) {
+            Abort();
+            return never;
+        }
+        unwrittenBytes_ += binaryFrame.size();
         outbox_.push_back(std::move(binaryFrame));
         if (outbox_.size() == 1) Write();
+        return written_ + outbox_.size();
     }
+
+    std::uint64_t Written() const override { return written_; }
 
     void Close() override {
         if (!std::exchange(isClosing_, true) && outbox_.empty()) Write();
@@ -156,6 +167,8 @@ private:
             stream_.async_write(asio::buffer(outbox_.front()),
                                 [self = shared_from_this()](ErrorCode error, std::size_t) {
                                     if (error) return self->Abort();
+                                    ++self->written_;
+                                    self->unwrittenBytes_ -= self->outbox_.front().size();
                                     self->outbox_.pop_front();
                                     self->Write();
                                 });
@@ -167,14 +180,22 @@ private:
     websocket::stream<Tcp::socket, false> stream_;
     boost::beast::flat_buffer inbox_;
     std::deque<Bytes> outbox_;  // the first is being written
+    std::size_t unwrittenBytes_ = 0;
+    const std::size_t mostUnwrittenBytes_;
+    std::uint64_t written_ = 0;
     FrameListener listener_;
     bool isClosing_ = false;
 };
 
 class HttpConnection final : public Tracked, public std::enable_shared_from_this<HttpConnection> {
 public:
-    HttpConnection(asio::io_context& context, Tcp::socket socket, const WebHandlers& handlers, Registry& registry)
-        : context_(context), socket_(std::move(socket)), handlers_(handlers), registry_(registry) {
+    HttpConnection(asio::io_context& context, Tcp::socket socket, const WebHandlers& handlers, Registry& registry,
+                   std::size_t mostUnwrittenBytes)
+        : context_(context),
+          socket_(std::move(socket)),
+          handlers_(handlers),
+          registry_(registry),
+          mostUnwrittenBytes_(mostUnwrittenBytes) {
         ErrorCode error;
         const auto remote = socket_.remote_endpoint(error);
         if (!error) remoteAddress_ = remote.address().to_string();
@@ -210,7 +231,7 @@ private:
             const auto request = Translate(raw, remoteAddress_);
             if (!websocket::is_upgrade(raw)) return Write(handlers_.Answer(request), raw);
 
-            const auto connection = std::make_shared<WebSocketConnection>(context_);
+            const auto connection = std::make_shared<WebSocketConnection>(context_, mostUnwrittenBytes_);
             auto listener = handlers_.Upgrade(request, connection);
             if (!listener) return Write({.Status = HttpStatus::Unauthorized}, raw);
             connection->Accept(std::move(socket_), raw, std::move(listener));
@@ -275,6 +296,7 @@ private:
     Tcp::socket socket_;
     const WebHandlers& handlers_;
     Registry& registry_;
+    const std::size_t mostUnwrittenBytes_;
     std::string remoteAddress_;
     boost::beast::flat_buffer buffer_;
     std::optional<http::request_parser<http::string_body>> parser_;
@@ -286,9 +308,10 @@ private:
 
 class WebServer::Listener {
 public:
-    Listener(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections)
+    Listener(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections, std::size_t mostUnwrittenBytes)
         : handlers_(std::move(handlers)),
           mostConnections_(mostConnections),
+          mostUnwrittenBytes_(mostUnwrittenBytes),
           acceptor_(context_, {asio::ip::address_v4::loopback(), port}) {
         KeepFromChildren(acceptor_);
         Accept();
@@ -322,8 +345,8 @@ private:
             socket.set_option(Tcp::no_delay(true), error);
             Sweep();
             if (connections_.size() >= mostConnections_) ShutIdlest(Tracked::Standing::Channel);
-            const auto connection =
-                std::make_shared<HttpConnection>(context_, std::move(socket), handlers_, connections_);
+            const auto connection = std::make_shared<HttpConnection>(context_, std::move(socket), handlers_,
+                                                                     connections_, mostUnwrittenBytes_);
             connections_.push_back(connection);
             connection->Read();
             Accept();
@@ -357,6 +380,7 @@ private:
 
     WebHandlers handlers_;
     const std::size_t mostConnections_;
+    const std::size_t mostUnwrittenBytes_;
     asio::io_context context_{1};
     /// While the accepts wait out a pause, the context may have no work at all; it must not stop for that, or it would
     /// never run the next accept.
@@ -367,8 +391,9 @@ private:
     TimeSpan nextAccept_;
 };
 
-WebServer::WebServer(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections) try
-    : listener_(std::make_unique<Listener>(port, std::move(handlers), mostConnections)) {
+WebServer::WebServer(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections,
+                     std::size_t mostUnwrittenBytes) try
+    : listener_(std::make_unique<Listener>(port, std::move(handlers), mostConnections, mostUnwrittenBytes)) {
 } catch (const boost::system::system_error& failure) {
     throw IOException(fmt::format("Cannot listen on port {}: {}.", port, failure.code().message()));
 }

@@ -63,7 +63,12 @@ struct HttpResponse {
 class IWebSocket {
 public:
     virtual ~IWebSocket() = default;
-    virtual void Send(Bytes binaryFrame) = 0;
+    /// Queues a frame, and answers its place among all that the connection has queued, from 1. A frame that will
+    /// never go out, since the connection is closing, has the largest place there is.
+    virtual std::uint64_t Send(Bytes binaryFrame) = 0;
+    /// How many of the frames, in the order of their places, have been written to the socket: the peer can have read
+    /// no others.
+    virtual std::uint64_t Written() const = 0;
     /// Ends the connection once what is queued has gone out. Nothing more is received.
     virtual void Close() = 0;
     /// Ends it at once.
@@ -82,11 +87,13 @@ struct WebHandlers {
 /// HTTP and WebSockets on the loopback interface. It calls its handlers only from `Poll`. A peer has a deadline for
 /// each step, by the game's clock: 10 s for a request's headers (from the connection or the previous answer), 30 s
 /// between two pieces of its body and as long between two pieces of the answer that it takes; a WebSocket that has sent
-/// nothing for 60 s is closed. Past `mostConnections`, connections make way for new ones: first those that have sent
-/// nothing, then those that have asked for something, and channels last; of each, the idlest first.
+/// nothing for 60 s is closed, as is one that holds more than `mostUnwrittenBytes` that its peer has not taken. Past
+/// `mostConnections`, connections make way for new ones: first those that have sent nothing, then those that have
+/// asked for something, and channels last; of each, the idlest first.
 class WebServer {
 public:
-    WebServer(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections = 256);
+    WebServer(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections = 256,
+              std::size_t mostUnwrittenBytes = 16 << 20);
     ~WebServer();
 
     std::uint16_t Port() const;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <random>
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include "tests/standin/loopback_socket.h"
 #include "tests/standin/raw_channel.h"
 #include "tests/standin/standin_fixture.h"
+#include "tests/support/base/manual_clock.h"
 
 namespace scorvex::test {
 namespace {
@@ -293,6 +295,39 @@ TEST_F(HostilePeer, AnswersThatThePeerDoesNotTakeHoldLittle) {
     EXPECT_EQ(Await(http.DownloadAsStream(server_->ContentAddress() + "bundle")).Body.size(), 8 * MiB);
     EXPECT_EQ(Await(http.DownloadAsStream(server_->Address() + "api/gameparameters/gamedata")).Body.size(),
               SmallGameJson().size() + 4 * MiB);
+}
+
+/// Whatever its users send, a WebSocket holds no more than its bound for a peer that does not read: past it, the
+/// connection is closed. A peer that reads takes everything.
+TEST(WebSocketBound, ClosesAConnectionThatHoldsTooMuchForAPeerThatDoesNotRead) {
+    const ManualClock clock;
+    std::string noise(64 << 10, ' ');
+    std::ranges::generate(noise, [random = std::mt19937(9)]() mutable { return static_cast<char>(random()); });
+    const auto answer = api::EncodeEnvelope(
+        {.Type = api::MessageType::Event, .Content = AnyRecord(api::ServerMessageEvent{.Message = noise})});
+    // Each frame that comes is answered with 64 KiB.
+    const auto upgrade = [&](const standin::HttpRequest&, std::weak_ptr<standin::IWebSocket> socket) {
+        return standin::FrameListener([&answer, socket](ByteView, bool) { socket.lock()->Send(answer); });
+    };
+    standin::WebServer server(0, {.Upgrade = upgrade}, 16, 1 << 20);
+    for (const bool reads : {true, false}) {
+        RawChannel peer(server.Port(), "token", "peer", reads ? 0 : 4096);
+        const auto poll = [&](int times) {
+            for (int step = 0; step < times; ++step) {
+                server.Poll(TimeSpan::FromMilliseconds(1));
+                peer.Pump();
+            }
+        };
+        for (int step = 0; step < 100 && peer.Received().empty(); ++step) poll(1);
+        if (!reads) peer.StopReading();
+        for (int count = 0; count < 100 && peer.Pump(); ++count) {
+            peer.Send({.Type = api::MessageType::Pong});
+            poll(4);
+        }
+        poll(20);
+        EXPECT_EQ(peer.IsOpen(), reads) << (reads ? "a peer that reads" : "a peer that does not");
+        if (reads) EXPECT_EQ(peer.Received().size(), 102u);  // the handshake's two frames and a hundred pongs
+    }
 }
 
 /// Reports need no token, so each account and each address has a quota an hour. A report with the client's whole log

@@ -24,8 +24,11 @@ public:
         return listener;
     }
 
-    static LoopbackSocket Connect(std::uint16_t port) {
+    /// With `receiveBuffer`, the kernel holds no more than about that much of what comes for it.
+    static LoopbackSocket Connect(std::uint16_t port, int receiveBuffer = 0) {
         LoopbackSocket client(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (receiveBuffer > 0)
+            setsockopt(client.descriptor_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         const auto address = AddressOf(port);
         Require(connect(client.descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address));
         return client;
@@ -56,11 +59,13 @@ public:
         return count > 0 || (count < 0 && errno == EAGAIN);
     }
 
-    /// Answers how much has gone out. What is sent to a peer that has gone counts as that.
-    std::size_t Send(std::string_view bytes) const {
+    /// Answers how much has gone out. What is sent to a peer that has gone counts as that, and sets `hasGone`.
+    std::size_t Send(std::string_view bytes, bool* hasGone = nullptr) const {
         const auto count = send(descriptor_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (count >= 0) return static_cast<std::size_t>(count);
-        return errno == EAGAIN ? 0 : bytes.size();
+        if (errno == EAGAIN) return 0;
+        if (hasGone) *hasGone = true;
+        return bytes.size();
     }
 
 private:

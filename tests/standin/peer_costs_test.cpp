@@ -150,6 +150,43 @@ TEST_F(PeerCosts, ASessionThatAcknowledgesNothingIsDroppedAtItsLimit) {
     Await(player.City->RequestBattleRoom());
 }
 
+/// 20 accounts that took nothing of what they were sent, behind a receive buffer of 4 KB, but acknowledged every
+/// number in their pongs, grew the server from 25 to 2,216 MB in 60 s: an acknowledgement emptied the session, and
+/// what waited for the socket had no bound. Only what has been written to the socket is acknowledged, so the session
+/// that the peer does not read reaches its limit and is dropped, with its connection.
+TEST_F(PeerCosts, AnAcknowledgementCoversOnlyWhatHasBeenWritten) {
+    options_.Channel.BytesPerSecond = 1 << 30;  // what waits for the peer alone is measured
+    options_.Channel.MostUnacknowledgedBytes = MiB;
+    auto& player = NewPlayer();
+    // Characters at random, which compress little: each answer is about 50 KB.
+    std::string state(60'000, ' ');
+    std::ranges::generate(state,
+                          [random = std::mt19937(5)]() mutable { return static_cast<char>(' ' + random() % 95); });
+    const ValueMap custom{{"TutorialStep", state}};
+    ASSERT_TRUE(Await(player.Session->SetCustomAccountState(custom)).Success);
+
+    const auto before = HeapInUse();
+    RawChannel peer(server_->Port(), player.Session->AuthToken, "blind", 4096);
+    Deliver(peer);
+    peer.StopReading();
+    const api::WebApiRequest get{.Method = "GET", .Action = "Get"};
+    std::int32_t number = 0;
+    std::size_t most = 0;
+    for (int step = 0; step < 200 && peer.Pump(); ++step) {
+        for (int count = 0; count < 10; ++count) peer.Send(RequestOf(++number, "account", AnyRecord(get)));
+        peer.Send({.Type = MessageType::Pong,
+                   .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = number + 1})});
+        Step();
+        most = std::max(most, HeapInUse() - std::min(before, HeapInUse()));
+    }
+    RecordProperty("Held", fmt::format("{} at most, for {} answers", most, number));
+    EXPECT_FALSE(peer.IsOpen()) << number << " answers";
+    EXPECT_LT(most, 6 * MiB) << "held at most for " << number << " answers that the peer has not read";
+
+    // A client that reads what it acknowledges keeps its channel.
+    EXPECT_EQ(*Await(player.Session->GetAccount()).Account->CustomState, custom);
+}
+
 /// A refused battle command brought the whole battle back each time, 65 KB, to a peer that acknowledged none of it.
 /// Only a command on the battle as it stands brings it, and again only once the client has acknowledged it.
 TEST_F(PeerCosts, ARefusedBattleCommandBringsTheBattleOnceUntilItIsAcknowledged) {
@@ -310,6 +347,8 @@ TEST(ChannelSessions, HoldNoMoreTogetherThanTheirLimitAndThoseThatHoldTheMostMak
         const auto session = sessions.Open(fmt::format("peer{}", account), "deaf");
         for (int count = 0; count < 3; ++count) send(*session);
         send(*live);
+        // Its client polls: an answer hands out what it holds, and the next poll acknowledges it.
+        live->HandOut(live->Outgoing.LastMessageNumber());
         live->Acknowledge(live->Outgoing.LastMessageNumber());
     }
     send(*live);

@@ -40,8 +40,9 @@ inline Bytes NilsFrame(std::int32_t number, std::uint32_t count) {
 /// A peer that speaks the channel by hand over one WebSocket. It acknowledges nothing unless it is told to.
 class RawChannel {
 public:
-    RawChannel(std::uint16_t port, const std::string& authToken, const std::string& connectionId = "raw")
-        : socket_(LoopbackSocket::Connect(port)) {
+    RawChannel(std::uint16_t port, const std::string& authToken, const std::string& connectionId = "raw",
+               int receiveBuffer = 0)
+        : socket_(LoopbackSocket::Connect(port, receiveBuffer)) {
         Write(
             fmt::format("GET /ws/?authToken={} HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                         "Sec-WebSocket-Key: AAAAAAAAAAAAAAAAAAAAAA==\r\nSec-WebSocket-Version: 13\r\n\r\n",
@@ -68,14 +69,19 @@ public:
     /// Sends what waits and reads what has come; false once the server has closed the connection. Frames wait for
     /// the answer to the upgrade, since the server reads nothing past the request before it.
     bool Pump() {
-        if (!socket_.Receive(received_)) isOpen_ = false;
+        if (isReading_ && !socket_.Receive(received_)) isOpen_ = false;
         Parse();
         if (isUpgraded_) pending_ += std::exchange(frames_, {});
-        if (!pending_.empty()) pending_.erase(0, socket_.Send(pending_));
+        bool hasGone = false;
+        if (!pending_.empty()) pending_.erase(0, socket_.Send(pending_, &hasGone));
+        if (hasGone) isOpen_ = false;
         if (pending_.empty()) pending_.shrink_to_fit();  // so that what a test measures is the server's
         return isOpen_;
     }
 
+    /// Takes nothing more of what the server sends. That the server has closed the connection shows only once a
+    /// frame cannot go out.
+    void StopReading() { isReading_ = false; }
     bool IsOpen() const { return isOpen_; }
     bool HasSentAll() const { return pending_.empty() && frames_.empty(); }
     /// Every envelope that the server has sent, in order.
@@ -126,6 +132,7 @@ private:
     std::size_t receivedBytes_ = 0;
     bool isUpgraded_ = false;
     bool isOpen_ = true;
+    bool isReading_ = true;
 };
 
 }  // namespace scorvex::test
