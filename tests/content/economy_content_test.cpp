@@ -69,6 +69,13 @@ public:
         Run(CompleteMultiplayerMatchCommand(Victory("MutiplayerQuay", type)));
     }
 
+    void PlayMatch(MissionCompletionStatus status) {
+        auto result = Victory("MutiplayerQuay", MissionVictoryType::Elimination);
+        result.CompletionStatus = status;
+        Run(StartMultiplayerMatchCommand("MutiplayerQuay", "room", ItemIds(SecondSquad), ItemId("Van")));
+        Run(CompleteMultiplayerMatchCommand(result));
+    }
+
     void WinMission(const std::string& missionId) {
         Run(StartCampaignMissionCommand(missionId, "room", ItemIds(SecondSquad), ItemId("Van")));
         Run(CompleteCampaignMissionCommand(Victory(missionId, MissionVictoryType::Elimination)));
@@ -188,6 +195,31 @@ TEST(ShippedEconomy, EveryLotAndProductCanBeBoughtAndEveryWheelSpun) {
         }
     }
     EXPECT_THAT(account.Log.Messages(LogSeverity::Error), IsEmpty());
+}
+
+// An offer that a run of battles brings is not offered again the moment it is bought, while that run goes on.
+TEST(ShippedEconomy, AnOfferBoughtForARunOfBattlesDoesNotComeStraightBack) {
+    struct Case {
+        std::string Offer;
+        std::int32_t GangLevel;
+        MissionCompletionStatus Battles;
+        int Count;
+    };
+    for (const auto& [offer, gangLevel, battles, count] :
+         {Case{"ComebackOffer", 8, MissionCompletionStatus::Defeat, 3},
+          Case{"HotStreakOffer", 14, MissionCompletionStatus::Victory, 5}}) {
+        ShippedAccount account;
+        account.FinishTutorialMissions();
+        for (int battle = 0; battle < count; ++battle) account.PlayMatch(battles);
+        account.Player().GangLevel = gangLevel;
+        account.Run(RefreshSpecialOfferCommand());
+        ASSERT_TRUE(account.Helpers().Shop.GetShop().ActiveSpecialOffers.Contains(offer)) << offer;
+        account.Give({{"RealMoney", 500}});
+        account.Run(AcceptSpecialOfferCommand(offer));
+        EXPECT_THAT(account.Helpers().Shop.GetPendingSpecialOffers(),
+                    testing::Not(testing::Contains(&account.Data->GetSpecialOffer(offer))))
+            << offer;
+    }
 }
 
 TEST(ShippedEconomy, EveryBotSetUpMakesAnAccount) {
