@@ -1,5 +1,7 @@
 // The city's commands over the shipped data: what a player is promised can be paid for, earned and collected.
 
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include <gmock/gmock.h>
@@ -18,8 +20,11 @@
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/battle/battle_records.h"
 #include "shared/data/schema/schema.h"
+#include "shared/data/strategy/items.h"
+#include "shared/data/strategy/purchases.h"
 #include "shared/data/strategy/strategy_records.h"
 #include "shared/events/mission_events.h"
+#include "tests/support/base/paths.h"
 #include "tests/support/world/shipped_content.h"
 #include "tests/support/world/strategy_fixture.h"
 
@@ -219,6 +224,31 @@ TEST(ShippedEconomy, AnOfferBoughtForARunOfBattlesDoesNotComeStraightBack) {
         EXPECT_THAT(account.Helpers().Shop.GetPendingSpecialOffers(),
                     testing::Not(testing::Contains(&account.Data->GetSpecialOffer(offer))))
             << offer;
+    }
+}
+
+// The picture of an offer, which its window shows before the purchase, names in each language what it holds.
+TEST(ShippedEconomy, EachOffersPictureNamesWhatItHoldsInEachLanguage) {
+    const GameData& data = test::ShippedGameData();
+    for (const SpecialOffer& offer : data.GetSpecialOffers()) {
+        std::ifstream file(test::SourcePath("content/assets/_Promo/" + offer.Id + ".svg"));
+        const std::string drawing{std::istreambuf_iterator<char>(file), {}};
+        const auto& goods = offer.InAppPurchase ? offer.InAppPurchase->Items : offer.SpecialOfferPurchase->Items;
+        ASSERT_FALSE(goods.empty()) << offer.Id;
+        for (const std::string language : {"en", "ru"}) {
+            const auto start = drawing.find(fmt::format(R"(<g data-language="{}">)", language));
+            ASSERT_NE(start, std::string::npos) << offer.Id << " " << language;
+            const std::string words = drawing.substr(start, drawing.find("</g>", start) - start);
+            for (const ItemWithQuantity& good : goods) {
+                const auto& name = good.Item->DisplayName[language == "en" ? "en-US" : "ru-RU"];
+                ASSERT_TRUE(name) << good.Item->Id;
+                EXPECT_THAT(words, testing::HasSubstr(*name)) << offer.Id << " " << language;
+                if (good.Quantity > 1) {
+                    EXPECT_THAT(words, testing::HasSubstr(fmt::format("×{}<", good.Quantity)))
+                        << offer.Id << " " << good.Item->Id;
+                }
+            }
+        }
     }
 }
 

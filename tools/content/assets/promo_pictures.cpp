@@ -42,6 +42,29 @@ std::string Compose(std::string_view backdrop, std::string_view drawing, std::st
                        Width, Height, density, backdrop, drawing);
 }
 
+/// The drawing as one language sees it: a group marked `data-language="xx"` stays only in the picture of that language,
+/// so that an offer can name what it holds in words. The hub's small button shows no words: `language` is empty there.
+std::string InLanguage(std::string drawing, std::string_view language, std::string_view shownAs) {
+    constexpr std::string_view Mark = "<g data-language=\"";
+    for (std::size_t start = drawing.find(Mark); start != std::string::npos; start = drawing.find(Mark, start)) {
+        const std::size_t name = start + Mark.size();
+        const std::size_t quote = drawing.find('"', name);
+        const std::size_t end = drawing.find("</g>", name);
+        if (quote == std::string::npos || end == std::string::npos || drawing.find("<g", name) < end) {
+            throw engine::ContentException(
+                fmt::format("{}: a group of words in a language is not closed, or holds "
+                            "another group",
+                            shownAs));
+        }
+        if (drawing.compare(name, quote - name, language) == 0) {
+            start = end;
+        } else {
+            drawing.erase(start, end + 4 - start);
+        }
+    }
+    return drawing;
+}
+
 bool WriteIfChanged(const fs::path& file, std::string_view bytes) {
     if (fs::is_regular_file(file) && fs::file_size(file) == bytes.size() && engine::ReadFile(file) == bytes) {
         return false;
@@ -69,11 +92,14 @@ int PackPromoPictures(const PromoPictureOptions& options) {
         const fs::path& file = entry.path();
         if (!entry.is_regular_file() || file.extension() != ".svg" || file.stem() == Backdrop) continue;
         const std::string drawing = read(file);
-        const std::string full = DrawSvg(Compose(backdrop, drawing, FullDensity), file.string()).Encode();
-        const std::string mini = DrawSvg(Compose(backdrop, drawing, MiniDensity), file.string()).Encode();
+        const std::string mini =
+            DrawSvg(Compose(backdrop, InLanguage(drawing, "", file.string()), MiniDensity), file.string()).Encode();
         const fs::path home = options.Output / "promo" / ToLower(file.stem().string());
         drawn.insert(home);
         for (const std::string& language : languages) {
+            const std::string full =
+                DrawSvg(Compose(backdrop, InLanguage(drawing, language, file.string()), FullDensity), file.string())
+                    .Encode();
             written += WriteIfChanged(home / (language + ".png"), full);
             written += WriteIfChanged(home / ("mini." + language + ".png"), mini);
         }

@@ -16,8 +16,9 @@ struct PromoPictureOptions {
 
 /// Draws the special offers' pictures that the content-delivery server hands out by offer and language:
 /// `promo/<offer>/<language>.png` for the offer's own window and `promo/<offer>/mini.<language>.png` for the hub's
-/// button, the names in lower case. Each offer's drawing is laid over the common backdrop; the pictures carry no words,
-/// so every language gets the same one. Returns how many files it wrote.
+/// button, the names in lower case. Each offer's drawing is laid over the common backdrop. The words of a drawing, what
+/// the offer holds, are in groups of their language (`<g data-language="en">`), which only that language's own
+/// picture shows; the small one shows none. Returns how many files it wrote.
 int PackPromoPictures(const PromoPictureOptions& options);
 
 }  // namespace scorvex::content
