@@ -11,6 +11,7 @@
 #include "client/core/session/connection_service.h"
 #include "client/ui/framework/game_action_marker.h"
 #include "client/ui/models/playcard_data.h"
+#include "client/ui/popups/popup_canvas.h"
 #include "client/ui/popups/popup_data.h"
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/colors.h"
@@ -301,6 +302,9 @@ void UiCommonBattleCanvas::ActionTypeChanged(ActionType actionType) {
     SelectActionType(actionType);
     const bool spectator = actionType == ActionType::Spectator;
     runAwayWanted_ = spectator && GameWorld().Strategy().Player.IsTutorialCompleted();
+    // A question asked in the enemy's turn is not left over the player's own, whose clock runs behind it: it is
+    // answered no.
+    if (!spectator && surrenderAsked_) UiHelper<UiPopUpHelper>().Popup().TryClose();
     ShowRunAwayButton();
     for (engine::Node* node : {&endTurnButton_->GetNode(), &zoomButton_->GetNode(), &*actionsContainer_,
                                &*executeContainer_, &*abilityContainer_}) {

@@ -424,6 +424,36 @@ TEST_F(BattleHudTest, SurrenderIsAskedFirstAndOnlyAYesGivesUp) {
         EXPECT_EQ(surrendered, expected) << answer;
         EXPECT_TRUE(Ui.TryFind("UiBattleStrategyCanvas/RunAway")) << "and comes back with the answer";
     }
+
+    // A question left open when the player's turn begins is answered no: the turn's clock runs behind it.
+    Ui.Click("UiBattleStrategyCanvas/RunAway");
+    Settle();
+    ASSERT_TRUE(popup.IsShown());
+    Model.IsMineTurnNow.Set(true);
+    Model.CurrentActionType.Set(ActionType::Move);
+    Settle();
+    EXPECT_FALSE(popup.IsShown());
+    EXPECT_EQ(surrendered, 1);
+
+    // It never stands where a control of the player's turn stood, so a press meant for one that comes late does not
+    // open it: at every shape of window.
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}, {900, 1400}}) {
+        Ui.Resize(width, height);
+        Model.CurrentActionType.Set(ActionType::Move);
+        Ui.Step(5);
+        std::vector<std::pair<const char*, engine::Rect>> controls;
+        for (const char* name : {"Zoom", "EndTurn", "Actions", "Execute"}) {
+            controls.emplace_back(name, engine::Box::Of(hud.Node(name)).ScreenArea());
+        }
+        Model.IsMineTurnNow.Set(false);
+        Model.CurrentActionType.Set(ActionType::Spectator);
+        Ui.Step(5);
+        const engine::Rect surrender = engine::Box::Of(hud.Node("RunAway")).ScreenArea();
+        for (const auto& [name, area] : controls) {
+            EXPECT_FALSE(surrender.Overlaps(area)) << name << " at " << width << "x" << height;
+        }
+        Model.IsMineTurnNow.Set(true);
+    }
 }
 
 }  // namespace
