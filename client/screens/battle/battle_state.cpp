@@ -273,10 +273,12 @@ void UiBattleState::OnExit() {
     // Whatever waits for the end of this mission ends with the visit: the next visit is another battle.
     if (endMission_) endMission_->Stop();
     if (finishing_) finishing_->Stop();
+    if (withoutTheRoom_) withoutTheRoom_->Stop();
     timer_.reset();
     updateTimer_.reset();
     endMission_.reset();
     finishing_.reset();
+    withoutTheRoom_.reset();
     Reset();
     if (auto* tutorialView = dynamic_cast<TutorialTacticalViewInstance*>(View())) tutorialView->Screen = nullptr;
     Tactical().TacticalViewInstance = {};

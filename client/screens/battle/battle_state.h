@@ -117,6 +117,7 @@ public:
     void CompleteMission(const Shared<BattleCompletedEvent>& completedEvent);
     engine::Task<> WaitToEndMission(float timeOut);
     engine::Task<> EndMissionAnyway();
+    engine::Task<> FinishWithoutTheRoom();
 
     // The values of the cards.
 
@@ -199,6 +200,7 @@ private:
     std::optional<engine::Task<>> updateTimer_;
     std::optional<engine::Task<>> endMission_;
     std::optional<engine::Task<>> finishing_;
+    std::optional<engine::Task<>> withoutTheRoom_;
     bool battleCompleteEventIsCome_ = false;
     bool isMissionFinished_ = false;
     Shared<BattleCompletedEvent> battleCompletedEvent_;

@@ -4,10 +4,12 @@
 #include <fmt/format.h>
 
 #include "base/build_parameters.h"
+#include "base/composite_format.h"
 #include "base/failures.h"
 #include "client/battle/entities/contracts.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/dynamic_object_model.h"
+#include "client/battle/view/event_queue_handler.h"
 #include "client/battle/view/tutorial_tactical_view.h"
 #include "client/core/cheats_helper.h"
 #include "client/core/core_service.h"
@@ -45,12 +47,20 @@
 #include "shared/events/mission_events.h"
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/world/game_world.h"
+#include "shared/world/strategy/items_helper.h"
 #include "shared/world/tactical/tactical_components.h"
 #include "shared/world/tactical/tactical_helpers.h"
 
 namespace scorvex {
 
 using namespace battle_state;
+
+namespace {
+
+/// How often a battle whose end the view has not reported looks again whether the view is done.
+constexpr float ReportAfterTheEndSeconds = 3.0f;
+
+}  // namespace
 
 // The events
 
@@ -64,8 +74,44 @@ void UiBattleState::OnCommandExecuted(const CommandExecutedEvent& event) {
 
 void UiBattleState::OnBattleCompleted(const BattleCompletedEvent& event) {
     battleCompletedEvent_ = std::make_shared<BattleCompletedEvent>(event);
-    if (battleCompleteEventIsCome_) CompleteMission(battleCompletedEvent_);
+    if (battleCompleteEventIsCome_) {
+        CompleteMission(battleCompletedEvent_);
+    } else if (!withoutTheRoom_ || withoutTheRoom_->IsDone()) {
+        withoutTheRoom_ = FinishWithoutTheRoom();
+    }
     TryToChangeActionType(ActionType::Spectator);
+}
+
+/// The view reports the end as it plays it out, from what the battle's room sends. A room that went with the
+/// connection sends nothing more, as when the server forgot the battle in a restart and counted it as lost when the
+/// game came back: the battle is finished without the report, and the player told why.
+engine::Task<> UiBattleState::FinishWithoutTheRoom() {
+    // Whatever the view has still to play comes first, and the report with it.
+    const auto isPlaying = [this] {
+        const auto* view = View();
+        const auto* queue = view ? view->EventsQueue() : nullptr;
+        return queue && (!queue->events.empty() || !queue->ActionsInProcess().empty());
+    };
+    do {
+        co_await engine::WaitSeconds(ReportAfterTheEndSeconds);
+    } while (isPlaying());
+    if (isMissionFinished_ || battleCompleteEventIsCome_ || !battleCompletedEvent_ || Tactical().ServiceProvider())
+        co_return;
+    isMissionFinished_ = true;
+    const auto event = battleCompletedEvent_;
+    const scorvex::GameWorld* world = BattleWorld();
+    const bool isDecided = world && world->Tactical().Teams.List({TeamsFilter::IsDefeated}).Any();
+    if (event->CompletionStatus == MissionCompletionStatus::Defeat && !isDecided) {
+        const auto& texts = Localization();
+        std::string description = texts.BattleLostWithTheServer();
+        if (event->Reward) {
+            if (const auto change = event->Reward->GetValueOrDefault(std::string(ItemIds::Score)); change != 0) {
+                description += Format("\n{0}: {1}", texts.RewardScoreTitle(), change);
+            }
+        }
+        co_await UiHelper<UiPopUpHelper>().ShowNotification(texts.BattleResultsLose(), description, texts.OkButton());
+    }
+    if (IsCurrentState()) MoveToUiBattleRewardState(event);
 }
 
 void UiBattleState::OnUiBattleComplete() {
