@@ -37,7 +37,7 @@ struct NPCTemplate final : Document {
 /// One weighted entry of a campaign mission's enemy draw.
 struct EnemyRollTemplate final : Document {
     std::int32_t Id = 0;
-    std::string DisplayName;
+    Text DisplayName;
     DocumentReference<NPCTemplate> Enemy_old;
     float RollChance = 0;
     std::int32_t Quantity = 0;  ///< The playcards that one draw of the entry spawns.

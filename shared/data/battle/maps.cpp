@@ -18,7 +18,8 @@ std::vector<Point> LocationZone::Cells() const {
 }
 
 std::vector<std::vector<CellState>> Location::DecodeGrid() const {
-    const Bytes states = HexConvert::ToBuffer(Grid);
+    // Square and column by column, as the battle's grid factory lays the cells out.
+    const Bytes states = HexConvert::ToBuffer(OrEmpty(Grid));
     if (Width < 1 || Height != Width || std::ssize(states) != std::int64_t{Width} * Height) {
         throw InvalidOperationException(
             fmt::format("Invalid grid width or height. Grid definition bytes length {}, width: {}, height: {}.",

@@ -36,8 +36,8 @@ struct LocationZone final : Document {
 
 /// The terrain of a battle.
 struct Location final : Document {
-    std::string Id;    ///< Also the name of the battle scene.
-    std::string Grid;  ///< Two hexadecimal digits per cell, column by column.
+    std::string Id;  ///< Also the name of the battle scene.
+    Text Grid;       ///< Two hexadecimal digits per cell, column by column.
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     ReadOnlyList<LocationZone> Zones;

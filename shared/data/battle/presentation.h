@@ -63,19 +63,19 @@ struct AnimationSoundEvent final : Document {
 /// The ambient sound of a location.
 struct SoundEventAmbient final : Document {
     std::string Id;
-    std::string Name;
+    Text Name;
 };
 
 /// A further sound of an ability.
 struct SoundEventAnimation final : Document {
     std::string Id;
-    std::string Name;
+    Text Name;
 };
 
 /// The sound of a weapon's shot.
 struct SoundEventWeaponShot final : Document {
     std::string Id;
-    std::string Name;
+    Text Name;
 };
 
 }  // namespace scorvex

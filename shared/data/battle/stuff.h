@@ -29,7 +29,7 @@ struct StuffTemplate final : Document {
 /// One weighted entry of the objects scattered at the start of a battle.
 struct StuffRollTemplate final : Document {
     std::int32_t Id = 0;
-    std::string DisplayName;
+    Text DisplayName;
     DocumentReference<StuffTemplate> Stuff;
     float RollChance = 0;
     std::int32_t Quantity = 0;  ///< The most objects that one draw of the entry places.

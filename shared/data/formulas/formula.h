@@ -158,6 +158,8 @@ public:
         GetExpression();
         return [this](Parameters... arguments) { return Invoke(arguments...); };
     }
+    /// The same function: bound trees are evaluated as they stand, so there is only one way to compile them.
+    Function Compile() const { return CompileAot(); }
 
 private:
     static expression::Slot Pass(std::int32_t value) { return expression::Slot::OfInteger(value); }

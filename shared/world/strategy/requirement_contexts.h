@@ -50,7 +50,7 @@ public:
     std::int32_t GetPlaycardLevel(const Text& playcardTemplateId) const;
     /// Exactly that level.
     bool HasPlaycardWithLevel(std::int32_t level) const;
-    /// 0 without playcards.
+    /// 0 without playcards, not a failure: offer conditions are run unguarded, and a player may have sold them all.
     std::int32_t GetMaxPlaycardLevel() const;
     bool IsSpecialOfferCompleted(const Text& specialOfferId) const;
 
@@ -75,6 +75,7 @@ public:
     /// Of the first campaign; absent without one.
     Text LastCampaignMissionId() const;
     bool WithoutSplitTests() const;
+    /// By the stored ids, so that a mission which the game data has lost does not fail the daily quests' refresh.
     bool HasCompletedMission(const Text& completedMissionId) const;
     bool InSplitTestGroup(const Text& splitTestGroupId) const;
     bool NotInSplitTest(std::string_view splitTestId) const;

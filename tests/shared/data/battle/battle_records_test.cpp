@@ -5,6 +5,7 @@
 #include "base/failures.h"
 #include "expression/parser.h"
 #include "expression/type_registry.h"
+#include "shared/data/format/reader_exception.h"
 #include "shared/data/formulas/cell_state.h"
 #include "shared/data/formulas/entity_events.h"
 #include "shared/data/schema/game_data_types.h"
@@ -77,7 +78,9 @@ TEST(BattleRecords, TextsThatTheDataLeavesOutReadAsAbsentAndAnEmptyOneStaysEmpty
     const auto data = LoadSmallGame(R"(
         'AbilityTemplate': [{'Id': 'Loose'}, {'Id': 'Empty', 'Group': ''}, {'Id': 'Stance', 'Group': 'Stances'}],
         'BotSetupTemplate': [{'Id': 'Nameless'}, {'Id': 'Named', 'PlayerName': 'Rook'}],
-        'AnimationSoundEvent': [{'Id': 'Quiet', 'Name': null}, {'Id': 'Shot', 'Name': 'shot'}])");
+        'AnimationSoundEvent': [{'Id': 'Quiet', 'Name': null}, {'Id': 'Shot', 'Name': 'shot'}],
+        'SoundEventAmbient': [{'Id': 'Harbour'}], 'Location': [{'Id': 'Yard', 'Width': 1, 'Height': 1}],
+        'StuffRollTemplate': [{'Id': 1}])");
 
     EXPECT_EQ(data->GetAbilityTemplate("Loose").Group, std::nullopt);
     EXPECT_EQ(data->GetAbilityTemplate("Empty").Group, "");
@@ -87,6 +90,11 @@ TEST(BattleRecords, TextsThatTheDataLeavesOutReadAsAbsentAndAnEmptyOneStaysEmpty
     EXPECT_EQ(data->GetBotSetupTemplate("Named").PlayerName, "Rook");
     EXPECT_EQ(data->GetAnimationSoundEvent("Quiet").Name, std::nullopt);
     EXPECT_EQ(data->GetAnimationSoundEvent("Shot").Name, "shot");
+    // A member that may not be null is still absent when the data leaves it out.
+    EXPECT_EQ(data->GetSoundEventAmbient("Harbour").Name, std::nullopt);
+    EXPECT_EQ(data->GetLocation("Yard").Grid, std::nullopt);
+    EXPECT_EQ(data->GetStuffRollTemplate(1).DisplayName, std::nullopt);
+    EXPECT_THROW(LoadSmallGame("'SoundEventAmbient': [{'Id': 'Harbour', 'Name': null}]"), ReaderException);
 }
 
 TEST(AbilityTemplate, IsPassiveWithATriggerUnlessAimedAtTheGround) {

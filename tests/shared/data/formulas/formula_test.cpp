@@ -38,6 +38,7 @@ TEST(Formula, TakesNamedParametersAndConvertsItsResult) {
         "(starCount * 10 + gangLevel) * leagueRewardMultiplier");
     EXPECT_EQ(reward.Invoke(3, 4, 0.5f), 17.0);
     EXPECT_EQ(reward.CompileAot()(1, 0, 2), 20.0);
+    EXPECT_EQ(reward.Compile()(1, 0, 2), 20.0);
     EXPECT_EQ(Bind<WeaponModificationsSettingsPreinstalledWeaponModificationsCountFormulaExpression>("rolledValue * 4")
                   .Invoke(0.7),
               2);
