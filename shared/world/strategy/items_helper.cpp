@@ -99,7 +99,7 @@ std::int32_t ItemsHelper::Sum(const EntityList& items) {
 }
 
 std::int32_t ItemsHelper::GetQuantity(std::string_view itemTemplateId) const {
-    return Stock(List(), [&](const ItemComponent& item) { return item.TemplateId == itemTemplateId; });
+    return Stock(List(itemTemplateId), [](const ItemComponent&) { return true; });
 }
 
 std::int32_t ItemsHelper::GetQuantity(ItemType itemType) const {
@@ -109,9 +109,8 @@ std::int32_t ItemsHelper::GetQuantity(ItemType itemType) const {
 }
 
 std::int32_t ItemsHelper::GetQuantityIgnoreFree(std::string_view itemTemplateId) const {
-    return Stock(List(), [&](const ItemComponent& item) {
-        return item.TemplateId == itemTemplateId && !HasFlag(item.Flags, ItemFlags::FreeGiven);
-    });
+    return Stock(List(itemTemplateId),
+                 [](const ItemComponent& item) { return !HasFlag(item.Flags, ItemFlags::FreeGiven); });
 }
 
 std::int32_t ItemsHelper::GetStorageCapacity(std::string_view itemTemplateId) const {
@@ -154,6 +153,7 @@ std::int32_t ItemsHelper::GetNextItemId() const {
 }
 
 std::int32_t ItemsHelper::GetPlaycardCap(const Entity& playcardEntity) const {
+    GetItem(playcardEntity);  // a playcard is an item first
     return GetPlaycardCapByLevel(GetPlaycard(playcardEntity).Level);
 }
 

@@ -53,6 +53,21 @@ TEST(ItemsHelper, CountsUnwornStacksAndKnowsTheUnlimitedOne) {
     EXPECT_THROW(items.GetItem(account.Helpers().Player.Get()), EntityNotInGroupArgumentException);
 }
 
+// Counting one template looks only at the records of that template; whatever else counts reads every record.
+TEST(ItemsHelper, CountsATemplatePastAnItemWithoutRecord) {
+    Account account;
+    const auto& items = account.Helpers().Items;
+    AddStack(account, "Money", 100);
+    auto& bare = account.World().World.CreateEntity(EntityWorldUtils::Groups::ITEM);
+    EXPECT_EQ(items.GetQuantity("Money"), 100);
+    EXPECT_EQ(items.GetQuantityIgnoreFree("Money"), 100);
+    EXPECT_THROW(items.GetQuantity(ItemType::Special), EntityMissingComponentException);
+    EXPECT_THROW(items.GetNextItemId(), EntityMissingComponentException);
+
+    bare.AddComponent(strategy::PlaycardComponent{.Level = 1});
+    EXPECT_THROW(items.GetPlaycardCap(bare), EntityMissingComponentException);
+}
+
 TEST(ItemsHelper, SharesOneStorageAmongCases) {
     Account account("CaseTemplate: [{Id: Steel, Kind: Steel}, {Id: Gold, Kind: Gold}, {Id: Gift, Kind: Daily}]");
     const auto& items = account.Helpers().Items;
