@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <utility>
 #include <vector>
+
+#include "base/failures.h"
 
 namespace scorvex {
 
@@ -34,23 +37,35 @@ public:
         std::size_t position_ = 0;
     };
 
+    /// The store makes its bags with room for 16 or 64 elements.
+    explicit Bag(std::size_t capacity = 16) : capacity_(capacity) {}
+
+    /// The positions that can be read; writing beyond them grows it.
+    std::size_t Capacity() const { return capacity_; }
     /// One past the highest position written, which is not the number of filled positions.
     std::size_t Count() const { return elements_.size(); }
     bool IsEmpty() const { return elements_.empty(); }
 
-    /// The element at a position; an empty one where nothing was written.
+    /// The element at a position below the capacity; an empty one where nothing was written.
     const T& Get(std::size_t index) const {
         static const T empty{};
+        if (index >= capacity_) throw ArgumentOutOfRangeException("index");
         return index < elements_.size() ? elements_[index] : empty;
     }
     const T& operator[](std::size_t index) const { return Get(index); }
 
+    /// Grows the capacity to twice the index where it is not below it. Writing an empty element never lowers `Count`.
     void Set(std::size_t index, T element) {
+        if (index >= capacity_) capacity_ = std::max(index * 2, index + 1);
         if (index >= elements_.size()) elements_.resize(index + 1);
         elements_[index] = std::move(element);
     }
 
-    void Add(T element) { elements_.push_back(std::move(element)); }
+    /// Grows a full bag by half its capacity, plus one.
+    void Add(T element) {
+        if (elements_.size() == capacity_) capacity_ = capacity_ * 3 / 2 + 1;
+        elements_.push_back(std::move(element));
+    }
 
     /// Removes the last occurrence of an element; the bag's last element takes its place.
     bool Remove(const T& element) {
@@ -76,6 +91,7 @@ public:
     std::default_sentinel_t end() const { return {}; }
 
 private:
+    std::size_t capacity_;
     std::vector<T> elements_;
 };
 

@@ -35,6 +35,7 @@ void RequireTag(std::string_view tag) {
 }  // namespace
 
 Entity& EntityManager::Create(std::optional<std::int64_t> uniqueId) {
+    // Checked before an entity is taken, so that a refused id neither loses a kept entity nor uses up an id.
     if (uniqueId && *uniqueId < 0) throw ArgumentException("UniqueId must be at least 0.", "value");
 
     auto* entity = removedAndAvailable_.RemoveLast();
@@ -63,6 +64,12 @@ Bag<Entity*> EntityManager::GetEntities(const BakedAspect& aspect) const {
         if (entity && aspect.Interests(*entity)) matches.Add(entity);
     }
     return matches;
+}
+
+const std::shared_ptr<void>& EntityManager::GetComponent(const Entity& entity, ComponentType componentType) const {
+    static const std::shared_ptr<void> none;
+    const auto& components = componentsByType_[componentType.Id];
+    return entity.slot_ < components.Capacity() ? components[entity.slot_] : none;
 }
 
 void EntityManager::AddComponent(Entity& entity, ComponentType componentType, std::shared_ptr<void> component) {
@@ -103,6 +110,7 @@ void GroupManager::Set(std::string_view group, Entity& entity) {
 }
 
 void GroupManager::Remove(Entity& entity) {
+    if (SlotOf(entity) >= groupByEntity_.Capacity()) return;
     auto* entry = groupByEntity_[SlotOf(entity)];
     if (!entry) return;
     groupByEntity_.Set(SlotOf(entity), nullptr);
@@ -110,6 +118,7 @@ void GroupManager::Remove(Entity& entity) {
 }
 
 std::string_view GroupManager::GetGroupOf(const Entity& entity) const {
+    if (SlotOf(entity) >= groupByEntity_.Capacity()) return {};
     const auto* entry = groupByEntity_[SlotOf(entity)];
     return entry ? std::string_view(entry->first) : std::string_view();
 }
@@ -144,6 +153,7 @@ std::string_view TagManager::GetTagOfEntity(const Entity& entity) const {
     return {};
 }
 
+// Every tag of the entity goes, since a tag left behind would name whatever entity reuses the object.
 void TagManager::Unregister(const Entity& entity) {
     std::erase_if(entityByTag_, [&](const auto& entry) { return entry.second == &entity; });
 }
@@ -182,6 +192,13 @@ void EntityWorld::RefreshEntity(Entity& entity) {
 }
 
 void EntityWorld::Update() {
+    const auto now = Clock::UtcNow();
+    const auto elapsed = now - std::exchange(dateTime_, now);
+    Update(elapsed.Ticks);
+}
+
+void EntityWorld::Update(std::int64_t deltaTicks) {
+    delta_ = deltaTicks;
     while (auto* entity = deleted_.RemoveLast()) {
         TagManager.Unregister(*entity);
         GroupManager.Remove(*entity);

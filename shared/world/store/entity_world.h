@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/clock.h"
 #include "shared/world/store/aspect.h"
 #include "shared/world/store/bag.h"
 #include "shared/world/store/entity.h"
@@ -35,9 +36,8 @@ public:
     Bag<Entity*> GetEntities(const BakedAspect& aspect) const;
 
     void AddComponent(Entity& entity, ComponentType componentType, std::shared_ptr<void> component);
-    const std::shared_ptr<void>& GetComponent(const Entity& entity, ComponentType componentType) const {
-        return componentsByType_[componentType.Id][entity.slot_];
-    }
+    /// Null where the entity has none of that type.
+    const std::shared_ptr<void>& GetComponent(const Entity& entity, ComponentType componentType) const;
     void RemoveComponent(Entity& entity, ComponentType componentType);
     std::vector<AnyComponent> GetComponents(const Entity& entity) const;
 
@@ -112,8 +112,12 @@ public:
     void DeleteEntity(Entity& entity);
     void RefreshEntity(Entity& entity);
 
-    /// Removes the deleted entities, the last queued first, and empties the refresh queue.
+    /// `Update(deltaTicks)` with the time since the last update, or since the world was made, by the device's clock.
     void Update();
+    /// Removes the deleted entities, the last queued first, and empties the refresh queue.
+    void Update(std::int64_t deltaTicks);
+    /// The ticks handed to the last update.
+    std::int64_t Delta() const { return delta_; }
 
     scorvex::ComponentTypeManager ComponentTypeManager;
     scorvex::EntityManager EntityManager{*this};
@@ -123,6 +127,8 @@ public:
 private:
     Bag<Entity*> deleted_;
     Bag<Entity*> refreshed_;
+    std::int64_t delta_ = 0;
+    DateTime dateTime_ = Clock::UtcNow();
 };
 
 /// Reads the components of one class without looking the class up each time.

@@ -4,6 +4,7 @@
 
 #include "shared/world/store/entity_world.h"
 #include "shared/world/tactical/tactical_components.h"
+#include "tests/support/base/manual_clock.h"
 #include "tests/support/world/failure_text.h"
 
 namespace scorvex {
@@ -168,6 +169,33 @@ TEST(EntityStore, RefusesBadNamesAndIds) {
     EXPECT_EQ(FailureText([&] { player.SetTag(""); }), "Tag must not be null or empty.");
     EXPECT_EQ(FailureText([&] { world.CreateEntity(""); }), "Group must not be null or empty.");
     EXPECT_EQ(FailureText([&] { world.CreateEntity(-1); }), "UniqueId must be at least 0.");
+}
+
+TEST(EntityStore, ABagGrowsWhereItIsWrittenAndReadsOnlyWithinItsCapacity) {
+    Bag<int> written;
+    written.Set(40, 7);
+    EXPECT_EQ(written.Capacity(), 80u);
+    EXPECT_EQ(written.Count(), 41u);
+    EXPECT_EQ(written[79], 0);
+    EXPECT_THROW(written.Get(80), ArgumentOutOfRangeException);
+
+    Bag<int> added;
+    for (int i = 0; i < 17; ++i) added.Add(i);
+    EXPECT_EQ(added.Capacity(), 25u);
+    EXPECT_EQ(Bag<int>(64).Capacity(), 64u);
+}
+
+TEST(EntityStore, AnUpdateTakesTheTimeSinceTheLastOne) {
+    ManualClock clock;
+    EntityWorld world;
+    clock.Advance(TimeSpan::FromSeconds(2));
+    world.Update();
+    EXPECT_EQ(world.Delta(), 20'000'000);
+    clock.Advance(TimeSpan::FromMilliseconds(5));
+    world.Update();
+    EXPECT_EQ(world.Delta(), 50'000);
+    world.Update(-3);
+    EXPECT_EQ(world.Delta(), -3);
 }
 
 }  // namespace
