@@ -43,6 +43,7 @@ void RequirementsBlock::Evaluate(const IServiceProvider& serviceProvider, Visito
             const auto verdict = requirement.CheckFunctionAdapter->Evaluate(serviceProvider);
             const bool passed = verdict.value_or(false);
             visit(requirement, passed);
+            // A guard that passed ends nothing, also when passed checks are recorded: the later ones still count.
             if (verdict == CannotTell || (!passed && requirement.CheckFailureBehavior == OnCheckFailure::Stop)) return;
         }
     }
@@ -80,6 +81,7 @@ std::string RequirementsBlock::ToString() const {
 
 RequirementsBlock::Pointer operator+(const RequirementsBlock::Pointer& b1, const RequirementsBlock::Pointer& b2) {
     if (!b1 || !b2) return b1 ? b1 : b2;
+    // A read-only block is the condition of every command without one, so nothing is chained onto it.
     b1->RequireWritable();
     if (b1->nextBlock_) throw InvalidOperationException("The first block is already linked to another block.");
     for (const auto* block = b2.get(); block; block = block->nextBlock_.get()) {

@@ -33,6 +33,7 @@ OrderedSet<std::string>& PlayerHelper::UnlockedItems() const {
 float PlayerHelper::GetLevelProgress() const {
     const auto* current = GameData().FindLevelTemplate(Level());
     const auto* next = GameData().FindLevelTemplate(WrappingAdd(Level(), 1));
+    // A level that the table lacks has no progress either.
     if (!current || !next || current->ExperienceForNextLevel < 1) return 0;
     return Clamp01(static_cast<float>(Experience()) / static_cast<float>(current->ExperienceForNextLevel));
 }

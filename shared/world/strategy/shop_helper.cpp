@@ -80,7 +80,7 @@ std::int64_t ShopHelper::CalculateNextGenerationCycleRewardTime(std::int64_t pre
 
 std::int64_t ShopHelper::CalculatePreviousGenerationCycleRewardTime(DateTime serverTime, TimeSpan gameTime,
                                                                     TimeSpan updatePeriod) const {
-    RequirePositive(updatePeriod);
+    RequirePositive(updatePeriod);  // stepping back by a period that is not positive would never end
     const auto renewalTime = GameData().ShopSettings().TimeUpdateCyclicalRewards;
     return PeriodBeforeLastRenewal(serverTime, gameTime, renewalTime, updatePeriod);
 }
