@@ -35,7 +35,7 @@ Entity& CreateMission(EntityWorld& world, const Map& map, TeamId roundEndingTeam
     GridComponent grid;
     grid.Width = map.Location->Width;
     grid.Height = map.Location->Height;
-    grid.Cells = map.Location->DecodeGrid();
+    grid.Cells = map.Location->DecodeGrid();  // before the entity is made, so that a bad grid leaves nothing behind
     tactical::MissionComponent mission{.MapId = map.Id, .WorldLevel = worldLevel, .RoundEndingTeam = roundEndingTeam};
     return world.Assemble({.Tag = Tags::GRID}, {std::move(grid), std::move(mission)});
 }
