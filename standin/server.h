@@ -35,7 +35,7 @@ struct ServerOptions {
     /// What the channels of a peer may cost.
     ChannelLimits Channel;
     /// Below the descriptors that a process has by default. Past it, connections make way for new ones: those that
-    /// have sent nothing first, and a signed-in channel last.
+    /// have sent nothing first, and a signed-in channel that has carried messages last.
     std::size_t MostConnections = 256;
     /// A rating answer holds the top of its league, at most this many rows of 256 bytes or so.
     std::size_t MostRatingRows = 1000;

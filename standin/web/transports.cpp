@@ -76,7 +76,10 @@ private:
         if (!session) throw InvalidDataException("No channel is open.");
 
         if (session->IsCarriedBy(socket.get())) {
-            if (envelope.Type != MessageType::Pong) return transports_.Receive(*session, std::move(envelope));
+            if (envelope.Type != MessageType::Pong) {
+                socket->MarkInUse();
+                return transports_.Receive(*session, std::move(envelope));
+            }
             return session->Acknowledge(ContentOf<api::PongResponse>(envelope).LastReceivedMessageNumber);
         }
         if (envelope.Type != MessageType::Ready) throw InvalidDataException("The handshake is not complete.");

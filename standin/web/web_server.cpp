@@ -44,7 +44,7 @@ constexpr std::size_t AcceptBatch = 8;
 class Tracked {
 public:
     /// What a connection has shown of itself; the lower make way first.
-    enum class Standing { Silent, Requesting, Channel };
+    enum class Standing { Silent, Requesting, Channel, ChannelInUse };
 
     virtual ~Tracked() = default;
     /// Closes at once; the connection goes when its pending operations have ended.
@@ -58,9 +58,13 @@ public:
     TimeSpan Since() const { return since_; }
     /// One step begins, which the peer has `span` to complete.
     void Expect(TimeSpan span) {
-        since_ = Clock::Monotonic();
-        deadline_ = since_ + span;
+        Touch();
+        Prolong(span);
     }
+    /// The peer has done what it had to, and is no longer idle.
+    void Touch() { since_ = Clock::Monotonic(); }
+    /// The peer has `span` from now for the step under way.
+    void Prolong(TimeSpan span) { deadline_ = Clock::Monotonic() + span; }
 
 private:
     TimeSpan since_;
@@ -140,11 +144,17 @@ public:
 
     void Shut() override { Abort(); }
 
+    void MarkInUse() override {
+        Rise(Standing::ChannelInUse);
+        Touch();
+    }
+
 private:
     void Read() {
         stream_.async_read(inbox_, [self = shared_from_this()](ErrorCode error, std::size_t) {
             if (error) return self->Abort();
-            self->Expect(ChannelSilence);
+            // Any frame keeps a channel open, but one in use is as idle as the last message that it carried.
+            self->Rank() == Standing::ChannelInUse ? self->Prolong(ChannelSilence) : self->Expect(ChannelSilence);
             self->Deliver();
             self->Read();
         });
@@ -337,14 +347,14 @@ private:
                 // Out of descriptors, most likely: idle connections give up their own, and the next try waits.
                 std::size_t shut = 0;
                 while (shut < AcceptBatch && ShutIdlest(Tracked::Standing::Requesting)) ++shut;
-                if (shut == 0) ShutIdlest(Tracked::Standing::Channel);
+                if (shut == 0) ShutIdlest(Tracked::Standing::ChannelInUse);
                 nextAccept_ = Clock::Monotonic() + AcceptPause;
                 return;
             }
             KeepFromChildren(socket);
             socket.set_option(Tcp::no_delay(true), error);
             Sweep();
-            if (connections_.size() >= mostConnections_) ShutIdlest(Tracked::Standing::Channel);
+            if (connections_.size() >= mostConnections_) ShutIdlest(Tracked::Standing::ChannelInUse);
             const auto connection = std::make_shared<HttpConnection>(context_, std::move(socket), handlers_,
                                                                      connections_, mostUnwrittenBytes_);
             connections_.push_back(connection);

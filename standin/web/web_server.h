@@ -69,6 +69,9 @@ public:
     /// How many of the frames, in the order of their places, have been written to the socket: the peer can have read
     /// no others.
     virtual std::uint64_t Written() const = 0;
+    /// The peer has sent a message of substance, not only kept the connection alive. Past the cap of connections, a
+    /// channel that has carried one makes way only after those that have not, and is as idle as its last such message.
+    virtual void MarkInUse() = 0;
     /// Ends the connection once what is queued has gone out. Nothing more is received.
     virtual void Close() = 0;
     /// Ends it at once.
@@ -89,7 +92,8 @@ struct WebHandlers {
 /// between two pieces of its body and as long between two pieces of the answer that it takes; a WebSocket that has sent
 /// nothing for 60 s is closed, as is one that holds more than `mostUnwrittenBytes` that its peer has not taken. Past
 /// `mostConnections`, connections make way for new ones: first those that have sent nothing, then those that have
-/// asked for something, and channels last; of each, the idlest first.
+/// asked for something, then channels that have only been kept alive, and channels in use last; of each, the idlest
+/// first.
 class WebServer {
 public:
     WebServer(std::uint16_t port, WebHandlers handlers, std::size_t mostConnections = 256,

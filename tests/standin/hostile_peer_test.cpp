@@ -123,6 +123,49 @@ TEST_F(HostilePeer, ASignedInChannelOutlastsConnectionsThatHaveSentNothing) {
     Await(player.City->RequestBattleRoom());
 }
 
+/// 33 free accounts held 264 channels that each sent a pong every 100 ms, and a client that answered pings and played
+/// was connected 50% of the time at a move a second: among channels the idlest went first, and a pong made a channel
+/// as fresh as a move. A channel that has carried a message makes way only after those that have only been kept alive.
+TEST_F(HostilePeer, APlayerWhoPlaysKeepsItsChannelAgainstChannelsThatOnlyPing) {
+    options_.MostConnections = 32;
+    auto& player = NewPlayer();
+    const engine::Owner listener;
+    bool isConnected = true;
+    player.Session->ConnectionLost.Connect(listener, [&](auto&, auto&) { isConnected = false; });
+    player.Session->ConnectionEstablished.Connect(listener, [&](auto&, auto&) { isConnected = true; });
+    std::vector<std::string> tokens;
+    for (int account = 0; account < 5; ++account) {
+        auto& device = NewDevice(server_->Port());
+        Register(device);
+        tokens.push_back(device.Session->AuthToken);
+    }
+
+    frameTime_ = TimeSpan::FromMilliseconds(100);
+    std::vector<std::unique_ptr<RawChannel>> pingers(35);  // seven for each account, beside its own client's
+    const api::MessageEnvelope pong{.Type = api::MessageType::Pong, .Content = AnyRecord(api::PongResponse())};
+    int connected = 0, reopened = 0;
+    constexpr int steps = 300;
+    for (int step = 0; step < steps; ++step) {
+        for (std::size_t index = 0; index < pingers.size(); ++index) {
+            auto& pinger = pingers[index];
+            if (pinger && pinger->Pump()) {
+                pinger->Send(pong);
+            } else {
+                reopened += pinger != nullptr;
+                pinger = std::make_unique<RawChannel>(server_->Port(), tokens[index % tokens.size()],
+                                                      Guid::NewGuid().ToString("N"));
+            }
+        }
+        if (step % 10 == 0) player.Session->GetAccount();  // a move a second
+        Step();
+        connected += isConnected;
+    }
+    RecordProperty("ConnectedSteps", fmt::format("{} of {}, {} channels opened again", connected, steps, reopened));
+    EXPECT_GT(reopened, 20) << "channels that only ping have made way";
+    EXPECT_GT(connected, steps * 95 / 100) << "steps of " << steps << " connected";
+    Await(player.City->RequestBattleRoom());
+}
+
 /// Seconds of this thread's processor time.
 double ThreadSeconds() {
     rusage usage{};
