@@ -134,6 +134,7 @@ TEST_F(HubWithTournamentTest, OnlyTheTournamentsTopPanelShowsTheChipsHeld) {
     panel.EnterToState(Machine().GetState<UiTournamentState>());
     EXPECT_TRUE(shown("RightEnd/CenterPanel")) << "the tournament leads to the bank";
     EXPECT_TRUE(shown("RightEnd/CenterPanel/TournamentMoneyButton"));
+    EXPECT_FALSE(shown("RightEnd/CenterPanel/TournamentMoneyButton/Add")) << "chips are won, not bought: no plus";
     EXPECT_FALSE(shown("RightEnd/CenterPanel/MoneyButton"));
     // A lot opened from the tournament's shop is shown as any bank lot: drones and cash, the chips left to the
     // tournament's own screen.
