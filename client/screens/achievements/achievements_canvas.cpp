@@ -358,14 +358,15 @@ void UiAchievementsCanvas::OnLateUpdate() {
     UpdateSelected(*currentSelectedAchievement_, currentSelectedAchievementStatus_);
 }
 
-// The chain is claimed in its order: a locked link says which one comes first, reached or not.
+// The chain is claimed in its order: a locked link beyond the current one names the link just before it, which opens
+// it.
 void UiAchievementsCanvas::UpdateLockedHint(AchievementStatus status) {
     const bool behind = status == AchievementStatus::Locked && currentIndex_ >= 0 && currentIndex_ < selectedIndex_ &&
-                        static_cast<std::size_t>(currentIndex_) < currentData_.size();
+                        static_cast<std::size_t>(selectedIndex_) <= currentData_.size();
     lockedHint_->GetNode().SetActive(behind);
     if (behind) {
-        const Achievement& current = *currentData_[static_cast<std::size_t>(currentIndex_)].Achievement;
-        lockedHint_->Text = Localization().AchievementLockedAfter(current.Title.Value());
+        const Achievement& before = *currentData_[static_cast<std::size_t>(selectedIndex_ - 1)].Achievement;
+        lockedHint_->Text = Localization().AchievementLockedAfter(before.Title.Value());
     }
 }
 

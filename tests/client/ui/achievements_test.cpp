@@ -178,6 +178,13 @@ TEST_F(AchievementsTest, ALinkReachedBehindTheCurrentOneSaysWhichToFinishFirst) 
     EXPECT_EQ(Screen().ProgressText(), fmt::format("{0}/{0}", all[1]->CountToComplete)) << "reached";
     EXPECT_EQ(Screen().LockedHint(), Player.Data->LocalizationStrings().AchievementLockedAfter(all[0]->Title.Value()));
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Screen().LockedHint()));
+    // One further down names the link just before it, not the current one.
+    Screen().ReelScroll().UpdateSelection(2);
+    Ui.Step(40);
+    ASSERT_EQ(Screen().SelectedIndex(), 2);
+    EXPECT_EQ(Screen().LockedHint(), Player.Data->LocalizationStrings().AchievementLockedAfter(all[1]->Title.Value()));
+    Screen().ReelScroll().UpdateSelection(1);
+    Ui.Step(40);
     for (const auto& [width, height] : {std::pair{1280, 720}, {900, 1400}}) {
         Ui.Resize(width, height);
         Ui.Step(5);
