@@ -22,6 +22,7 @@
 #include "shared/data/schema/schema.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/purchases.h"
+#include "shared/data/strategy/shop.h"
 #include "shared/data/strategy/strategy_records.h"
 #include "shared/events/mission_events.h"
 #include "tests/support/base/paths.h"
@@ -248,6 +249,20 @@ TEST(ShippedEconomy, EachOffersPictureNamesWhatItHoldsInEachLanguage) {
                         << offer.Id << " " << good.Item->Id;
                 }
             }
+        }
+    }
+}
+
+// The information screen of a lot that is not a case takes its title from the lot: each lot that the bank or the
+// tournament's shop opens there has one in each language.
+TEST(ShippedEconomy, EveryLotThatItsInformationScreenShowsHasATitle) {
+    for (const ShopLot& lot : test::ShippedGameData().GetShopLots()) {
+        if (lot.Shop == ShopType::Exchange || lot.Item->Type == ItemType::Case) continue;
+        const bool bank =
+            std::set<std::string>{"Money", "WeaponParts", "DroneCharge", "Premium1Day"}.contains(lot.Item->Id);
+        if (!bank && lot.Shop != ShopType::Event) continue;
+        for (const auto* language : {"en-US", "ru-RU"}) {
+            EXPECT_FALSE(IsNullOrEmpty(lot.NameOverride[language])) << lot.Id << " " << language;
         }
     }
 }
