@@ -180,7 +180,7 @@ RequirementsBlock SkipStartBotsCommand::GetCondition() const { return Requiremen
 
 void SkipStartBotsCommand::Commit(ExecutionContext& context) {
     const auto forcedBattles = context.GameData().MatchmakingSettings().GetForcedBotBattles();
-    if (forcedBattles.empty()) return;
+    if (forcedBattles.empty()) throw InvalidOperationException("MatchmakingSettings.ForcedBotBattles holds no number.");
 
     auto& tracker = context.Get<EventsTracker>();
     const auto victories = static_cast<std::int32_t>(tracker.GetCounterValue(VictoryTracker));
@@ -235,6 +235,7 @@ RequirementsBlock UpgradePlaycardCheatCommand::GetCondition() const {
 void UpgradePlaycardCheatCommand::Commit(ExecutionContext& context) {
     auto& playcard = context.Get<ItemsHelper>().GetPlaycard(PlaycardItemId);
     const auto originalLevel = playcard.Level;
+    // Levels start at 1: below it a playcard would have no level template to be read by.
     playcard.Level = std::max(1, std::min(Level, context.GameData().GetPlaycardLevelTemplates().Count()));
     context.Raise(PlaycardUpgradedEvent{.PlaycardItemId = PlaycardItemId,
                                         .PlaycardTemplateId = playcard.TemplateId,

@@ -110,11 +110,10 @@ void RemoveWeaponModificationCommand::Commit(ExecutionContext& context) {
     auto& weapon = context.Get<ItemsHelper>().GetWeapon(WeaponItemId);
     const auto& modificationId = WeaponModificationTemplateId.value();
 
+    // Paid for before it comes out, so that a failed payment leaves the weapon as it was.
+    if (IsPaid) Items::SubtractCost(ToItems(context.GameData().WeaponModificationsSettings().RemovalCost), context);
     weapon.WeaponModificationTemplateIds.Remove(modificationId);
-    if (IsPaid) {
-        Items::SubtractCost(ToItems(context.GameData().WeaponModificationsSettings().RemovalCost), context);
-        Items::AddItem(modificationId, 1, context);
-    }
+    if (IsPaid) Items::AddItem(modificationId, 1, context);
     context.Raise(WeaponModificationRemovedEvent{.WeaponItemId = WeaponItemId,
                                                  .WeaponTemplateId = weapon.TemplateId,
                                                  .WeaponModificationTemplateId = modificationId,

@@ -10,6 +10,7 @@ using namespace strategy;
 
 namespace {
 
+// The game data refuses a test that lists a group id twice, so the first match is the only one.
 const SplitTestGroup& GetGroup(const SplitTest& test, const std::string& groupId) {
     const auto* group = test.Groups.Find([&](const SplitTestGroup& candidate) { return candidate.Id == groupId; });
     if (!group) throw InvalidOperationException(Format("Split test '{0}' has no group '{1}'.", test.Id, groupId));
@@ -25,6 +26,7 @@ RequirementsBlock JoinToTestCommand::GetCondition() const {
         .Add<Check::TestIsExist>(Continue, TestId)
         .Add<Check::TestNotForceEnd>(Continue, TestId)
         .Add<Check::TestGroupIsExist>(Continue, TestId, GroupId)
+        // Checked here rather than left to the commit, which would have handed out the buffs before failing.
         .Add<Check::PlayerNotInTest>(Continue, TestId);
 }
 

@@ -135,6 +135,7 @@ bool AddPlaycard(const PlaycardTemplate& playcardTemplate, std::int32_t& quantit
             throw InvalidOperationException("Not enough items of type " + playcardTemplate.Id +
                                             ". For Playcards should left at least 1 item.");
         }
+        // Like any shortfall that the caller asked to absorb, a playcard that is not held gives up nothing.
         quantity = entity ? WrappingSubtract(1, held) : 0;
         if (!entity) return false;
     } else if (quantity > 0 && !options.IgnoreCap) {

@@ -84,6 +84,12 @@ TEST_F(Cheats, SetSlotsLeaguesAndTheCountOfFirstMatches) {
     EXPECT_EQ(tracker.GetCounterValue("VictoryTracker"), 0);
 }
 
+TEST_F(Cheats, CannotSkipFirstMatchesThatTheSettingsDoNotCount) {
+    Restart("MatchmakingSettings: {ForcedBotBattles: ' , '}");
+    EXPECT_EQ(FailureText([&] { SkipStartBotsCommand().Commit(*NewContext()); }),
+              "MatchmakingSettings.ForcedBotBattles holds no number.");
+}
+
 TEST_F(BotAccounts, WearOneOfEachItemAndPutAwayWhatTheyWore) {
     Give("Grenade", 4);
     Run(InitializeBotCommand("Rival"));
