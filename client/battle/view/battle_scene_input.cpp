@@ -132,8 +132,8 @@ void BattleSceneController::OnClickAtTile() {
 
 void BattleSceneController::ChoiceAsTarget(IDynamicObject* target) {
     IDynamicObject* previous = selectedEntity.Get();
-    if (taps_) taps_->ChoiceAsTarget(target && target->model() ? target->model()->Id : 0);
-    MarkTarget(target, previous);
+    const bool taken = taps_ && taps_->ChoiceAsTarget(target && target->model() ? target->model()->Id : 0);
+    MarkTarget(taken ? target : nullptr, previous);
 }
 
 void BattleSceneController::MarkTarget(IDynamicObject* target, IDynamicObject* previous) {

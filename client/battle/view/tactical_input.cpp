@@ -180,10 +180,16 @@ void TacticalInput::OnClickAtTile(const Click& click) {
     BattlePointSelected = proposed ? click.cell : NoPoint;
 }
 
-void TacticalInput::ChoiceAsTarget(std::int32_t targetId) {
+bool TacticalInput::ChoiceAsTarget(std::int32_t targetId) {
+    selectedTarget_ = 0;
+    if (targetId == 0) return false;
+    // A target chosen for the player, as an attack is armed, is offered only when the rules take it: a confirm lit for
+    // a shot that cannot be fired would fire nothing and say nothing.
+    auto command = AbilityCommand(ability_, targetId, {});
+    if (!command || !sink_.Check(*command)) return false;
     selectedTarget_ = targetId;
-    if (targetId == 0) return;
-    Propose(AbilityCommand(ability_, targetId, {}), targetId);
+    Propose(std::move(command), targetId);
+    return true;
 }
 
 void TacticalInput::ShowMessage(std::int32_t entityId, std::string text) {

@@ -70,8 +70,9 @@ public:
     /// Ability mode with the current fighter's ability of that template; nothing changes when it has none.
     void SetCurrentAbility(const std::string& abilityId);
     void SetLockMovement(bool value) { lockMovement_ = value; }
-    /// Proposes the current ability on the target; with none nothing is chosen.
-    void ChoiceAsTarget(std::int32_t targetId);
+    /// Proposes the current ability on the target when the rules take it; answers whether it did. With no target, or
+    /// one that the rules refuse, nothing is chosen.
+    bool ChoiceAsTarget(std::int32_t targetId);
     /// Runs the waiting proposal once (approved) or drops it; answers whether a command ran.
     bool OnConfirmed(bool isApproved);
     void CancelAction();

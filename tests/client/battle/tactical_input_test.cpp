@@ -189,6 +189,23 @@ TEST_F(TacticalInputTest, RefusedTargetsShowWhyAndProposeNothing) {
     EXPECT_TRUE(sink.executed.empty());
 }
 
+TEST_F(TacticalInputTest, ATargetChosenForThePlayerIsOfferedOnlyWhenTheRulesTakeIt) {
+    input.SetCurrentAbility("RangedAttack");
+    // Out of reach, or with the points spent: nothing waits for the confirm, which would fire nothing.
+    for (const bool spent : {false, true}) {
+        if (spent) battle.ActionPoints(TeamId::Team1) = 0;
+        EXPECT_FALSE(input.ChoiceAsTarget(spent ? thug : far));
+        EXPECT_FALSE(input.HasProposal()) << spent;
+        EXPECT_EQ(input.SelectedTarget(), 0);
+    }
+    EXPECT_THAT(proposals, testing::IsEmpty());
+    battle.ActionPoints(TeamId::Team1) = 4;
+    EXPECT_TRUE(input.ChoiceAsTarget(thug));
+    EXPECT_EQ(input.SelectedTarget(), thug);
+    EXPECT_THAT(proposals, testing::ElementsAre(thug));
+    EXPECT_TRUE(input.OnConfirmed(true));
+}
+
 TEST_F(TacticalInputTest, ATargetInReachThatTheRulesRefuseForAnotherReasonShowsNoMessage) {
     GridFigure::Show(fixture.View(), battle.Get(thug), true);
     battle.Run(ApplyStatusEffectCommand(thug, EffectStatus::Hidden, 2, EntityEvent::EndOfTurn));
