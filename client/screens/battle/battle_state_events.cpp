@@ -57,8 +57,9 @@ using namespace battle_state;
 
 namespace {
 
-/// How often a battle whose end the view has not reported looks again whether the view is done.
-constexpr float ReportAfterTheEndSeconds = 3.0f;
+/// How long a battle whose end the world has told waits for the view's report, as long as the other way round, and
+/// again for as long as the view still plays.
+constexpr float ReportAfterTheEndSeconds = 10.0f;
 
 }  // namespace
 
