@@ -167,8 +167,8 @@ void Matchmaker::MakeOffers() {
 bool Matchmaker::IsForcedBotBattle(const std::string& accountId) {
     const auto& tracker = players_.Get(accountId).Helpers().Player.EventsTracker();
     const std::int64_t battle = tracker.GetCounterValue(VictoryTracker) + tracker.GetCounterValue(DefeatTracker) + 1;
-    for (const auto& piece :
-         SplitAny(realm_.GameData.MatchmakingSettings().ForcedBotBattles, ", ", SplitOptions::RemoveEmptyEntries)) {
+    for (const auto& piece : SplitAny(OrEmpty(realm_.GameData.MatchmakingSettings().ForcedBotBattles), ", ",
+                                      SplitOptions::RemoveEmptyEntries)) {
         // As the client reads them: a battle from the first to the 31st, and nothing else.
         const auto number = TryParseNumber<std::int32_t>(piece);
         if (number && *number > 0 && *number < MaxForcedBotBattle && *number == battle) return true;

@@ -3,6 +3,7 @@
 
 #include "base/clock.h"
 #include "base/numerics.h"
+#include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/platform.h"
 #include "client/core/session/connection_service.h"
@@ -68,7 +69,7 @@ void UiCommonBattleCanvas::SetPlaycards(const std::vector<Shared<PlaycardData>>&
         if (const PlaycardSkinSet* tribe = data->CurrentSkinSetTemplate()) {
             engine::Color color = engine::Color::White();
             try {
-                color = UiColorHelper::GetColorByHexCode(tribe->UiColor);
+                color = UiColorHelper::GetColorByHexCode(OrEmpty(tribe->UiColor));
             } catch (const Exception& failure) {
                 Log().Warn(failure.what());
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/enums.h"
+#include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/screens/battle/battle_cards.h"
 #include "client/screens/battle/tribe_bonuses.h"
@@ -337,7 +338,7 @@ void UiBattlePlaycardInfoCanvas::UpdateStatusEffects() {
                 }
                 engine::Color color = engine::Color::White();
                 try {
-                    color = UiColorHelper::GetColorByHexCode(skinSet->UiColor);
+                    color = UiColorHelper::GetColorByHexCode(OrEmpty(skinSet->UiColor));
                 } catch (const Exception& failure) {
                     Log().Warn(failure.what());
                 }

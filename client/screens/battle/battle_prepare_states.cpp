@@ -162,7 +162,7 @@ std::bitset<32> UiBattleMatchmakingState::ReadForcedBotBattles(std::string_view 
 
 void UiBattleMatchmakingState::Initialize() {
     UiState::Initialize();
-    forcedBotBattles_ = ReadForcedBotBattles(GameData().MatchmakingSettings().ForcedBotBattles, Log());
+    forcedBotBattles_ = ReadForcedBotBattles(OrEmpty(GameData().MatchmakingSettings().ForcedBotBattles), Log());
 
     const auto lookForMissions = [this](const auto&) {
         if (IsCurrentState()) StrategyGameService().LookForStartedMissions();

@@ -1,6 +1,7 @@
 #include "client/screens/battle/battle_reward_states.h"
 
 #include "base/failures.h"
+#include "base/text.h"
 #include "client/core/services/analytics/analytics_helper.h"
 #include "client/core/services/sound/sound_manager.h"
 #include "client/core/ui_layer.h"
@@ -134,9 +135,9 @@ engine::Task<> UiBattleRewardChainState::Decide() {
     const CampaignMission* mission = gameData.HasCampaignMission(mapId) ? gameData.FindCampaignMission(mapId) : nullptr;
     if (mission && event->IsVictory()) {
         // A won mission's story comes next, and no tournament counts it.
-        if (!mission->FinishVideoComicsName.empty() && !videoWatched_) {
+        if (!IsNullOrEmpty(mission->FinishVideoComicsName) && !videoWatched_) {
             videoWatched_ = true;
-            co_return MoveToUiComicsState(mission->FinishVideoComicsName);
+            co_return MoveToUiComicsState(*mission->FinishVideoComicsName);
         }
         if (mission->FinishDialogue && !dialogWatched_) {
             dialogWatched_ = true;

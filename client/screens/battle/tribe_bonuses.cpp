@@ -22,7 +22,7 @@ SCORVEX_COMPONENT(UiBattlePrepareTribeBonuses, UiCanvasElement, tribeIcons_, tri
 std::vector<std::pair<std::string, std::vector<std::string>>> GetSkinSetEffectParameters(const PlaycardSkinSet& skinSet,
                                                                                          GameLog& log) {
     std::vector<std::pair<std::string, std::vector<std::string>>> parameters;
-    for (const std::string& entry : Split(skinSet.EffectInfos, ';')) {
+    for (const std::string& entry : Split(OrEmpty(skinSet.EffectInfos), ';')) {
         if (entry.empty()) continue;
         const auto dollar = entry.find('$');
         if (dollar == std::string::npos) {
@@ -87,7 +87,7 @@ void UiBattlePrepareTribeBonuses::UpdatePlaycardEquipped(const std::vector<Share
         if (members < 2) continue;
         engine::Color color = engine::Color::White();
         try {
-            color = UiColorHelper::GetColorByHexCode(tribe->UiColor);
+            color = UiColorHelper::GetColorByHexCode(OrEmpty(tribe->UiColor));
         } catch (const Exception& failure) {
             UiCanvas().Log().Warn(failure.what());
         }

@@ -46,7 +46,8 @@ void UiCheats::ShowPlayer() {
     const DateTime now = CoreService().ConnectionService.ServerTime;
 
     const auto forced =
-        SplitAny(GameData().MatchmakingSettings().ForcedBotBattles, ", ", SplitOptions::RemoveEmptyEntries).size();
+        SplitAny(OrEmpty(GameData().MatchmakingSettings().ForcedBotBattles), ", ", SplitOptions::RemoveEmptyEntries)
+            .size();
     const bool botsDone =
         world.Player.EventsTracker().GetCounterValue("VictoryTracker") >= static_cast<std::int64_t>(forced);
     currentData_.push_back({.Id = "Matchmaker bots",

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/ui/framework/state_machine.h"
@@ -127,7 +128,8 @@ void UiGangPlaycardInfoCanvas::SetData() {
                            UiIconHelper::LoadOrTransparentAsync(skinSet->IconSet->Small.Get(), CacheType::City))
                 .Forget();
         }
-        if (!skinSet->UiColor.empty()) tribeIcon_->Color = UiColorHelper::GetColorByHexCode(skinSet->UiColor);
+        if (!IsNullOrEmpty(skinSet->UiColor))
+            tribeIcon_->Color = UiColorHelper::GetColorByHexCode(OrEmpty(skinSet->UiColor));
     }
     const PlaycardSkinSet* second = card.SecondSkinSetTemplate();
     secondTribeInfoButton_->GetNode().SetActive(second != nullptr);
@@ -139,7 +141,7 @@ void UiGangPlaycardInfoCanvas::SetData() {
         }
         secondTribeLock_->SetActive(IsSecondTribeLocked());
         secondTribeIcon_->Color =
-            UiColorHelper::GetColorByHexCode(second->UiColor.empty() ? "000000" : second->UiColor);
+            UiColorHelper::GetColorByHexCode(IsNullOrEmpty(second->UiColor) ? "000000" : *second->UiColor);
     }
 
     const bool owned = IsOwned(card);

@@ -67,8 +67,8 @@ void UiMainCanvas::Initialize() {
     CloseLeftPanel();
     MessageBroker::Strategy.Receive<SpecialOfferUnlockedEvent>().Subscribe(
         *this, [this](const auto&) { UpdateSpecialOffer(); });
-    trainingButton_->GetNode().SetActive(GameData().TrainingSettings().Platforms.find(Platform::CurrentPlatform) !=
-                                         std::string::npos);
+    trainingButton_->GetNode().SetActive(
+        OrEmpty(GameData().TrainingSettings().Platforms).find(Platform::CurrentPlatform) != std::string::npos);
     try {
         AdsHelper::Init();
     } catch (const std::exception&) {
@@ -144,7 +144,7 @@ void UiMainCanvas::UpdateNextLocation() {
         break;
     }
     const auto tintBar = [&](const PlaycardSkinSet& set) {
-        Tint(*nextLocationProgress_, UiColorHelper::GetColorByHexCode(set.UiColor));
+        Tint(*nextLocationProgress_, UiColorHelper::GetColorByHexCode(OrEmpty(set.UiColor)));
         Tint(*nextLocationBackGround_, nextLocationProgress_->Color);
     };
     if (tribe) {

@@ -94,7 +94,7 @@ engine::Task<> UiInitializingState::MoveForward() {
 
 engine::Task<bool> UiInitializingState::IsTutorial() {
     if (GameWorld().Strategy().Player.IsTutorialCompleted()) co_return false;
-    if (GameData().TutorialSettings().Platforms.find(Platform::CurrentPlatform) == std::string::npos) {
+    if (OrEmpty(GameData().TutorialSettings().Platforms).find(Platform::CurrentPlatform) == std::string::npos) {
         co_await SkipTutorial();
         co_return false;
     }

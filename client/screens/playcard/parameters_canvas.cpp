@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/screens/playcard/ability_block.h"
 #include "client/screens/playcard/equipment_slot.h"
@@ -152,7 +153,8 @@ void UiPlaycardParametersInfoCanvas::UpdatePlaycard() {
     const PlaycardSkinSet* set = card.CurrentSkinSetTemplate();
     if (const Icon* badge = SmallIconOf(set)) {
         ShowWhenLoaded(*playcardGangIcon_, UiIconHelper::LoadAsync(*badge, CacheType::AllTime)).Forget();
-        if (!set->UiColor.empty()) playcardGangIcon_->Color = UiColorHelper::GetColorByHexCode(set->UiColor);
+        if (!IsNullOrEmpty(set->UiColor))
+            playcardGangIcon_->Color = UiColorHelper::GetColorByHexCode(OrEmpty(set->UiColor));
     } else {
         ShowPicture(*playcardGangIcon_, UiResourcesHelper::TransparentSprite());
     }
@@ -167,7 +169,7 @@ void UiPlaycardParametersInfoCanvas::UpdatePlaycard() {
         secondSkinSetLock_->SetActive(card.PlaycardComponent && card.PlaycardComponent->EquippedItems.size() <
                                                                     PlaycardTemplate::FULLY_EQUIPPED_ITEM_COUNT);
         secondSkinSetIcon_->Color =
-            UiColorHelper::GetColorByHexCode(second->UiColor.empty() ? "000000" : second->UiColor);
+            UiColorHelper::GetColorByHexCode(IsNullOrEmpty(second->UiColor) ? "000000" : *second->UiColor);
     }
     playcardDescription_->Text = skin.Item->Description.Value();
 

@@ -1,5 +1,6 @@
 #include "client/screens/rewards/reward_canvases.h"
 
+#include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/services/ads/ads_helper.h"
 #include "client/core/services/sound/sound_manager.h"
@@ -197,9 +198,11 @@ void UiRewardReceivedCanvas::AddReward(const Reward& reward) {
 engine::Color UiRewardReceivedCanvas::GetBackGround(PlaycardEquipmentRarity rarity) const {
     const ShopSettings& shop = GameData().ShopSettings();
     switch (rarity) {
-        case PlaycardEquipmentRarity::Common: return UiColorHelper::GetColorByHexCode(shop.CommonRarityUiColor);
-        case PlaycardEquipmentRarity::Uncommon: return UiColorHelper::GetColorByHexCode(shop.UnCommonRarityUiColor);
-        case PlaycardEquipmentRarity::Rare: return UiColorHelper::GetColorByHexCode(shop.RareRarityUiColor);
+        case PlaycardEquipmentRarity::Common:
+            return UiColorHelper::GetColorByHexCode(OrEmpty(shop.CommonRarityUiColor));
+        case PlaycardEquipmentRarity::Uncommon:
+            return UiColorHelper::GetColorByHexCode(OrEmpty(shop.UnCommonRarityUiColor));
+        case PlaycardEquipmentRarity::Rare: return UiColorHelper::GetColorByHexCode(OrEmpty(shop.RareRarityUiColor));
         case PlaycardEquipmentRarity::None: break;
     }
     return engine::Color::White();

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/popups/popup_canvas.h"
@@ -16,7 +17,7 @@ namespace scorvex {
 
 std::string UiPopUpHelper::GetTribeDescription(const PlaycardSkinSet& playcardSkinSet,
                                                const scorvex::GameData& gameData) {
-    if (playcardSkinSet.EffectInfos.empty()) return playcardSkinSet.SkinSetDescription.Value();
+    if (IsNullOrEmpty(playcardSkinSet.EffectInfos)) return playcardSkinSet.SkinSetDescription.Value();
     std::string text;
     for (const auto& info : playcardSkinSet.GetEffectInfos()) {
         const auto* label = gameData.FindLocalizationString(info.Label);
@@ -43,7 +44,7 @@ engine::Task<> UiPopUpHelper::ShowSkinSetInfo(Shared<PlaycardData> playcardData,
     const scorvex::GameData& gameData = GameData();
     const auto texts = gameData.LocalizationStrings();
     const auto color =
-        skinSet->UiColor.empty() ? engine::Color::White() : UiColorHelper::GetColorByHexCode(skinSet->UiColor);
+        IsNullOrEmpty(skinSet->UiColor) ? engine::Color::White() : UiColorHelper::GetColorByHexCode(*skinSet->UiColor);
     UiPopupData page;
     page.AddPopupMode(UiPopupMode::WithoutOkButton)
         .AddTitle(ToUiSpriteData(icon, color), texts.TribeInfoPopUpTitle(), skinSet->DisplayName.Value())

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text.h"
 #include "shared/data/model/document.h"
 #include "shared/data/strategy/rewards.h"
 
@@ -53,7 +54,7 @@ struct CampaignMission final : Document {
     DocumentReference<CampaignChapter> Chapter;
     std::int32_t RequiredGangLevel = 0;
     std::int32_t PlaycardExperience = 0;
-    std::string FinishVideoComicsName;
+    Text FinishVideoComicsName;
 };
 
 /// The missions after which features of the city open, each with its dialogue.
@@ -76,9 +77,9 @@ struct TutorialSettings final : Document {
     std::string Id;
     ReferenceList<CampaignMission> TutorialCampaignMissions;
     ReferenceList<CampaignMission> ComicsOnBattle;  ///< Missions that play a cut scene in place of the surrender.
-    std::string Platforms;                          ///< The tutorial runs on a platform whose name occurs in this text.
+    Text Platforms;                                 ///< The tutorial runs on a platform whose name occurs in this text.
     bool DisableBattleUi = false;
-    std::string IntroComicsName;
+    Text IntroComicsName;
 };
 
 }  // namespace scorvex

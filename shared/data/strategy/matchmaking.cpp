@@ -7,7 +7,7 @@ namespace scorvex {
 
 std::set<std::int32_t> MatchmakingSettings::GetForcedBotBattles() const {
     std::set<std::int32_t> ordinals;
-    for (const auto& piece : SplitAny(ForcedBotBattles, ", ", SplitOptions::RemoveEmptyEntries)) {
+    for (const auto& piece : SplitAny(OrEmpty(ForcedBotBattles), ", ", SplitOptions::RemoveEmptyEntries)) {
         ordinals.insert(ParseNumber<std::int32_t>(piece));
     }
     return ordinals;

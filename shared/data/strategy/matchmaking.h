@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "base/text.h"
 #include "base/time_span.h"
 #include "shared/data/model/document.h"
 
@@ -36,7 +37,7 @@ struct MatchmakingSettings final : Document {
     TimeSpan BattleJoinTimeout;
     TimeSpan BattleLoadTimeout;
     ReadOnlyList<MatchmakerSearchStage> SearchStages;
-    std::string ForcedBotBattles;  ///< Integers separated by commas or blanks.
+    Text ForcedBotBattles;  ///< Integers separated by commas or blanks.
 
     /// The ordinals, counted from 1, of a player's matches that are always played against a bot.
     /// A piece of the text that is no integer is a format failure.

@@ -35,7 +35,7 @@ TimeSpan PlaycardEquipmentSettings::GetTimeToEquip(PlaycardEquipmentRarity rarit
 
 std::vector<PlaycardSkinSet::EffectInfo> PlaycardSkinSet::GetEffectInfos() const {
     std::vector<EffectInfo> infos;
-    for (const auto& entry : Split(EffectInfos, ';')) {
+    for (const auto& entry : Split(OrEmpty(EffectInfos), ';')) {
         const auto labelAndValues = Split(entry, '$');
         if (labelAndValues.size() < 2) continue;
         const auto values = Split(labelAndValues[1], '/');

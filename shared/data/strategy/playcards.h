@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "base/time_span.h"
 #include "shared/data/model/document.h"
 #include "shared/data/model/icon.h"
@@ -113,8 +114,8 @@ struct PlaycardSkinSet final : Document {
     ReadOnlyList<AbilityTemplate> FourSkinBonuses;
     LocalizedString DisplayName;
     DocumentReference<ItemIconSet> IconSet;
-    std::string EffectInfos;  ///< "label$two/three/four;..."
-    std::string UiColor;      ///< RRGGBB or RRGGBBAA, optionally after "#" or "0x"
+    Text EffectInfos;  ///< "label$two/three/four;..."
+    Text UiColor;      ///< RRGGBB or RRGGBBAA, optionally after "#" or "0x"
     DocumentReference<PlaycardSkinEffectPrefab> EffectPrefab;
     LocalizedString SkinSetDescription;
 

@@ -22,7 +22,7 @@ struct InAppPurchase final : Document {
     std::int32_t OKPrice = 0;
     Text OKProductCode;
     std::int32_t VKPrice = 0;
-    std::string VKPhotoUrl;
+    Text VKPhotoUrl;
     TimeSpan VKCacheTime;
     Text VKItemId;
     float FBPrice = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/text.h"
 #include "base/time_span.h"
 #include "shared/data/formulas/formula_types.h"
 #include "shared/data/model/document.h"
@@ -32,9 +33,9 @@ struct ShopSettings final : Document {
     std::int32_t Id = 0;
     TimeSpan TimeUpdateCyclicalRewards;  ///< Time of day.
     ShopSettingsPlaycardDuplicateDropChanceFormulaExpression PlaycardDuplicateDropChanceFormula;
-    std::string CommonRarityUiColor;
-    std::string UnCommonRarityUiColor;
-    std::string RareRarityUiColor;
+    Text CommonRarityUiColor;
+    Text UnCommonRarityUiColor;
+    Text RareRarityUiColor;
 };
 
 }  // namespace scorvex

@@ -51,7 +51,7 @@ struct UserMarker final : Document {
 /// A segment of players.
 struct UserGroup final : Document {
     std::int32_t Id = 0;
-    std::string Name;
+    Text Name;
     UserGroupEntryConditionExpression EntryCondition;
     ReferenceList<UserMarker> Markers;
 };

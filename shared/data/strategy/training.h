@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text.h"
 #include "base/time_span.h"
 #include "shared/data/formulas/formula_types.h"
 #include "shared/data/model/document.h"
@@ -39,7 +40,7 @@ struct TrainingSettings final : Document {
     TrainingSettingsUnlockSlotRealMoneyCostFormulaExpression UnlockSlotRealMoneyCostFormula;
     std::int32_t NumberAdvertisementTrainingPerPeriod = 0;
     TimeSpan AdvertisementTrainingUpdatePeriod;
-    std::string Platforms;  ///< Training is offered on a platform whose name occurs in this text.
+    Text Platforms;  ///< Training is offered on a platform whose name occurs in this text.
 
     /// `ExperiencePerHour` as a divisor; fails unless it is positive.
     std::int32_t GetCheckedExperiencePerHour() const;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/text.h"
 #include "shared/data/formulas/formula_types.h"
 #include "shared/data/model/document.h"
 #include "shared/data/strategy/items.h"
@@ -20,7 +21,7 @@ struct WeaponPrefab;
 struct WeaponTemplate final : Document {
     std::string Id;
     DocumentReference<WeaponPrefab> Prefab;
-    std::string WeaponName;
+    Text WeaponName;
     Embedded<ItemTemplate> Item;
     WeaponType Type{};
     std::int32_t DamageHitPoints = 0;

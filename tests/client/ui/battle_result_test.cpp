@@ -381,7 +381,7 @@ TEST_F(BattleResultTest, AWonMissionTellsItsStoryOnceAndALostOneGoesToTheAdvice)
     Next();
     EXPECT_EQ(Current(), "UiComicsState");
     EXPECT_EQ(Machine().Parameters.ComicsName.Value(), "Chapter1");
-    mission.FinishVideoComicsName.clear();
+    mission.FinishVideoComicsName.reset();
     Machine().GetState<UiComicsState>().MoveToMain();
     Settle();
     Settle();

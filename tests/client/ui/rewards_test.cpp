@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "client/app/application.h"
 #include "client/core/core_service.h"
 #include "client/net/logging/game_log.h"
@@ -158,8 +159,9 @@ TEST_F(RewardsTest, EachRewardShowsTheColourOfItsRarity) {
         return fmt::format("{:02x}{:02x}{:02x}", std::lround(colour.R * 255), std::lround(colour.G * 255),
                            std::lround(colour.B * 255));
     };
-    EXPECT_THAT(colours,
-                ElementsAre("ffffff", hex(UiColorHelper::GetColorByHexCode(data.ShopSettings().RareRarityUiColor))));
+    EXPECT_THAT(
+        colours,
+        ElementsAre("ffffff", hex(UiColorHelper::GetColorByHexCode(OrEmpty(data.ShopSettings().RareRarityUiColor)))));
     Ui.Screenshot("reward-rarities");
 }
 

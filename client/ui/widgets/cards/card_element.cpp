@@ -360,7 +360,7 @@ void PlaycardCardElement::UpdateTribe() {
     if (!set) return;
     const Icon* badge = UiIconHelper::Find(set->IconSet.Get(), &ItemIconSet::Small);
     AddLoadingCoroutine(ShowWhenLoaded(*tribeIcon_, UiIconHelper::LoadOrTransparentAsync(badge, CacheType::AllTime)));
-    tribeBack_->Color = UiColorHelper::GetColorByHexCode(set->UiColor);
+    tribeBack_->Color = UiColorHelper::GetColorByHexCode(OrEmpty(set->UiColor));
     if (sizeType_ != SizeType::Big) tribeBack_->Grey = !currentPlayCardData_->Entity;
 }
 
@@ -454,7 +454,7 @@ void PlaycardExperienceElement::SetData(const PlaycardData& data, std::int32_t e
         if (const auto* icons = set->IconSet.Get(); icons && icons->Small) {
             AddLoadingCoroutine(ShowWhenLoaded(*tribeIcon_, UiIconHelper::LoadAsync(*icons->Small)));
         }
-        tribeContainer_->Color = UiColorHelper::GetColorByHexCode(set->UiColor);
+        tribeContainer_->Color = UiColorHelper::GetColorByHexCode(OrEmpty(set->UiColor));
     }
     AddLoadingCoroutine(ShowWhenLoaded(
         *weaponTypeIcon_, UiResourcesHelper::LoadUiEquipmentTypeIcon(EquipmentTypeOf(playcard.WeaponSpecialization))));

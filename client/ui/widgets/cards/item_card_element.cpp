@@ -40,9 +40,11 @@ SCORVEX_COMPONENT(UiItemCardElement, UiCardElement, itemNameLabel_, itemDescript
 engine::Color UiItemCardElement::RarityColor(const ShopSettings& shop, PlaycardEquipmentRarity rarity) {
     switch (rarity) {
         case PlaycardEquipmentRarity::None: return engine::Color::White();
-        case PlaycardEquipmentRarity::Common: return UiColorHelper::GetColorByHexCode(shop.CommonRarityUiColor);
-        case PlaycardEquipmentRarity::Uncommon: return UiColorHelper::GetColorByHexCode(shop.UnCommonRarityUiColor);
-        case PlaycardEquipmentRarity::Rare: return UiColorHelper::GetColorByHexCode(shop.RareRarityUiColor);
+        case PlaycardEquipmentRarity::Common:
+            return UiColorHelper::GetColorByHexCode(OrEmpty(shop.CommonRarityUiColor));
+        case PlaycardEquipmentRarity::Uncommon:
+            return UiColorHelper::GetColorByHexCode(OrEmpty(shop.UnCommonRarityUiColor));
+        case PlaycardEquipmentRarity::Rare: return UiColorHelper::GetColorByHexCode(OrEmpty(shop.RareRarityUiColor));
     }
     throw ArgumentOutOfRangeException("rarity");
 }

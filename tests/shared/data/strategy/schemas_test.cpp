@@ -1,7 +1,13 @@
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "base/failures.h"
+#include "base/text.h"
 #include "shared/data/format/data_format.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/strategy_records.h"
@@ -32,6 +38,56 @@ TEST(StrategySchemas, TextFormsUseTheSchemasLabels) {
     EXPECT_THAT(data.CampaignSettings().ToString(), HasSubstr("P V P Unlock Dialogue: "));
 }
 
+TEST(StrategySchemas, LabelsThatAreNoPropertyNameSplitIntoWords) {
+    const GameData data = Load(R"(
+        "ItemTemplate": [{"Id": "cash"}],
+        "WeaponTemplate": [{"Id": "colt", "IsPvp": true}],
+        "ItemDropSet": [{"Id": "set"}],
+        "ItemBonusTemplate": [{"Id": 1}],
+        "PlaycardIconSet": [{"Id": "look"}],
+        "PlaycardEquipmentSettings": [{"Id": 1}],
+        "ShopSettings": [{"Id": 1}],
+        "InAppPurchase": [{"Id": "gold"}],
+        "SpecialOffer": [{"Id": "deal"}],
+        "CampaignMission": [{"Id": "m1"}],
+        "CharacterDialogue": [{"Id": "talk"}],
+        "AdviceString": [{"Id": "tip"}],
+        "League": [{"Id": "Bronze", "MultiplayerRewardMultiplier": 1.5}],
+        "MatchmakingSettings": [{"Id": 1}])");
+
+    const std::pair<std::string, std::string_view> forms[] = {
+        {data.GetItemTemplate("cash").ToString(),
+         ", Name: , Description: , Icon Set: , Type: None, Unlock Level: 0, "
+         "Unlock Gang Level: 0, Unlock League: , Flags: None"},
+        {data.GetWeaponTemplate("colt").ToString(),
+         "Id: colt, Prefab Name: , Weapon Name: , Item: , Type: None, "
+         "Damage (Hit points): 0, MagazineSize: , Attack Cost: 0"},
+        {data.GetWeaponTemplate("colt").ToString(), ", Is Pvp?: True, Shot Sound: "},
+        {data.GetItemDropSet("set").ToString(), ", Drop Type: None"},
+        {data.GetItemBonusTemplate(1).ToString(), "Id: 1, DisplayName: , Owner Effects: 0"},
+        {data.GetPlaycardIconSet("look").ToString(), ", Big 9: , Big 10: "},
+        {data.PlaycardEquipmentSettings().ToString(), ", Cost Of Equip Un Common: , Cost Of Equip Rare: "},
+        {data.ShopSettings().ToString(),
+         ", Playcard's Duplicate Drop Chance Formula: , Common Rarity Ui Color: , "
+         "Un Common Rarity Ui Color: , Rare Rarity Ui Color: "},
+        {data.GetInAppPurchase("gold").ToString(),
+         ", OK Price: 0, OK Product Code: , VK Price: 0, VK Photo Url: , "
+         "VK Cache Time: 00:00:00, VK Item Id: , FB Price: 0, FB Product Id: , "
+         "Apple Product Id: , Google Product Id: , Quorin Product Id: , "
+         "Centro Bill Product Id: , Centro Bill Price: 0, Items: 0"},
+        {data.GetSpecialOffer("deal").ToString(), ", Is One Time?: False, Special Offer Purchase: , In App Purchase: "},
+        {data.GetCampaignMission("m1").ToString(), ", Max Enemies: 0, Enemies Level: 0"},
+        {data.GetCampaignMission("m1").ToString(), ", Requred Missions: 0, Start Dialogue: "},
+        {data.GetCampaignMission("m1").ToString(), ", Playcard Experience: 0, Finish Video Comics Name: "},
+        {data.GetCharacterDialogue("talk").ToString(), "Id: talk, Phrases in Dialogue: 0, Show Back Ground: False"},
+        {data.GetAdviceString("tip").ToString(), "Id: tip, Текст: "},
+        {data.GetLeague("Bronze").ToString(), ", First Entry Rewards: 0, Multiplayer Reward Multiplier: 1.5"},
+        {data.MatchmakingSettings().ToString(), ", Search Stages: 0, Forced Bot Battles: "},
+    };
+    for (const auto& [form, part] : forms) EXPECT_THAT(form, HasSubstr(std::string(part)));
+    EXPECT_THAT(data.GetLeague("Bronze").ToString(), testing::EndsWith("Multiplier: 1.5"));
+}
+
 TEST(StrategySchemas, EnumerationsAreReadAtTheirOwnWidths) {
     const GameData data = Load(R"(
         "PlaycardTemplate": [{"Id": "giant", "Class": 4294967297}],
@@ -49,6 +105,42 @@ TEST(StrategySchemas, OnlyRequiredMembersRefuseNull) {
                     HasSubstr("value of DocumentList type for required attribute 'Reward' in entity 'DailyQuest'")));
     EXPECT_THAT([] { Load(R"("UserMarker": [{"Id": null}])"); },
                 ThrowsMessage<Exception>(HasSubstr("value of Flags type for required attribute 'Id'")));
+}
+
+TEST(StrategySchemas, TextsThatTheDataLeavesOutReadAsAbsentAndAnEmptyOneStaysEmpty) {
+    const GameData data = Load(R"(
+        "WeaponTemplate": [{"Id": "fist"}, {"Id": "knife", "WeaponName": ""}],
+        "PlaycardSkinSet": [{"Id": "loners"}, {"Id": "dogs", "EffectInfos": "", "UiColor": "#FF0000"}],
+        "TrainingSettings": [{"Id": 1}],
+        "MatchmakingSettings": [{"Id": 1}],
+        "ShopSettings": [{"Id": 1, "CommonRarityUiColor": null, "RareRarityUiColor": "00FF00"}],
+        "InAppPurchase": [{"Id": "gold"}],
+        "UserGroup": [{"Id": 1, "Name": null}],
+        "CampaignMission": [{"Id": "m1"}],
+        "TutorialSettings": [{"Id": "t", "Platforms": "android"}])");
+
+    const std::pair<Text, Text> fields[] = {
+        {data.GetWeaponTemplate("fist").WeaponName, std::nullopt},
+        {data.GetWeaponTemplate("knife").WeaponName, ""},
+        {data.GetPlaycardSkinSet("loners").EffectInfos, std::nullopt},
+        {data.GetPlaycardSkinSet("loners").UiColor, std::nullopt},
+        {data.GetPlaycardSkinSet("dogs").EffectInfos, ""},
+        {data.GetPlaycardSkinSet("dogs").UiColor, "#FF0000"},
+        {data.TrainingSettings().Platforms, std::nullopt},
+        {data.MatchmakingSettings().ForcedBotBattles, std::nullopt},
+        {data.ShopSettings().CommonRarityUiColor, std::nullopt},
+        {data.ShopSettings().UnCommonRarityUiColor, std::nullopt},
+        {data.ShopSettings().RareRarityUiColor, "00FF00"},
+        {data.GetInAppPurchase("gold").VKPhotoUrl, std::nullopt},
+        {data.GetUserGroup(1).Name, std::nullopt},
+        {data.GetCampaignMission("m1").FinishVideoComicsName, std::nullopt},
+        {data.TutorialSettings().Platforms, "android"},
+        {data.TutorialSettings().IntroComicsName, std::nullopt},
+    };
+    for (std::size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(fields[i].first, fields[i].second) << "field " << i;
+    // An absent list of forced battles forces none, as an empty one does.
+    EXPECT_THAT(data.MatchmakingSettings().GetForcedBotBattles(), testing::IsEmpty());
+    EXPECT_THAT(data.GetPlaycardSkinSet("loners").GetEffectInfos(), testing::IsEmpty());
 }
 
 }  // namespace

@@ -71,10 +71,10 @@ bool IsColour(std::string_view text) {
 }
 
 void CheckTribe(const Inspection& in, const PlaycardSkinSet& tribe) {
-    in.Expect(IsColour(tribe.UiColor), tribe, "UiColor", "A UiColor has 6 or 8 hexadecimal digits.");
+    in.Expect(IsColour(OrEmpty(tribe.UiColor)), tribe, "UiColor", "A UiColor has 6 or 8 hexadecimal digits.");
     std::set<std::string> labels;
     for (const auto& info : tribe.GetEffectInfos()) labels.insert(info.Label);
-    in.Expect(labels.size() == Split(tribe.EffectInfos, ';', SplitOptions::RemoveEmptyEntries).size(), tribe,
+    in.Expect(labels.size() == Split(OrEmpty(tribe.EffectInfos), ';', SplitOptions::RemoveEmptyEntries).size(), tribe,
               "EffectInfos", "EffectInfos is 'label$two/three/four;...', with each label once.");
     std::vector<std::string> unnamed;
     for (const auto& playcard : tribe.Playcards) {

@@ -35,7 +35,7 @@ void CheckVersionAndLanguages(const Inspection& in) {
 template <class Settings>
 void CheckPlatform(const Inspection& in, std::string_view feature) {
     for (const auto& settings : in.Data.GetDocuments<Settings>()) {
-        in.Expect(Contains(settings.Platforms, OurPlatform), settings, "Platforms",
+        in.Expect(Contains(OrEmpty(settings.Platforms), OurPlatform), settings, "Platforms",
                   fmt::format("Without '{}' among the Platforms, {}.", OurPlatform, feature));
     }
 }
