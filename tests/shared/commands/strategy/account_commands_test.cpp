@@ -112,6 +112,20 @@ TEST(ItemCommands, ModificationsGoOnComeOffAndAreScrapped) {
     EXPECT_FALSE(account.Helpers().Items.List("Grip").Any());
 }
 
+TEST(ItemCommands, AModificationThatCouldNotBePaidForStaysInTheWeapon) {
+    Account account;
+    account.Give({{"Grip", 1}, {"Money", 400}});
+    const auto revolver = account.ItemId("Revolver");
+    account.Run(InstallWeaponModificationCommand(revolver, account.ItemId("Grip")));
+    EXPECT_EQ(FailureText([&] {
+                  account.Apply([&](ExecutionContext& context) {
+                      RemoveWeaponModificationCommand(revolver, "Grip", true).Commit(context);
+                  });
+              }),
+              "Not enough items of type RealMoney.");
+    EXPECT_TRUE(account.Helpers().Items.GetWeapon(revolver).WeaponModificationTemplateIds.Contains("Grip"));
+}
+
 TEST(ItemCommands, TransmutationDrawsATalentThatWasNotConsumed) {
     Account account;
     account.Give({{"Brave", 2}, {"Quick", 2}, {"Sly", 2}});
