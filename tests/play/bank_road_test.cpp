@@ -24,6 +24,7 @@ TEST_F(PlayTest, TheBankSellsForGoldAndInTheStoreAtThePricesItShows) {
     game.Click(BankCard("DroneCharge1"));
     game.Settle();
     ASSERT_TRUE(IsAt<UiBankItemInfoState>());
+    EXPECT_EQ(player.TextAt("UiShopLotItemInfoScreenCanvas/Panel/Name"), "Drone charge") << "the lot's title";
     player.Shoot("bank-info");
     const std::int32_t gold = Quantity("RealMoney");
     const std::int32_t charges = Quantity("DroneCharge");
