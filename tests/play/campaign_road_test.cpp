@@ -276,12 +276,20 @@ TEST_F(CampaignRoad, AfterARestartAMissionsCarIsChosenThroughItsButtonAndTheMiss
     game.Launch({.Language = player.Language});
     ReachHub("the start again");
 
-    // A first visit of the squad's screen, left for the map; the second finds the car's button as the first did.
+    // A first visit of the squad's screen, left for the map; the second finds the car's button as the first did. The
+    // button takes a press at every size of the window.
     ASSERT_NO_FATAL_FAILURE(OpenTheNextMissionsSquad(false));
-    player.Go("UiBattlePrepareCanvas/Car/Picture/Button");
-    ASSERT_TRUE(IsAt<UiSingleCarSelectState>()) << "the car's button after a restart";
-    EXPECT_EQ(player.GoBack(), "");
-    ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>());
+    for (const auto& [width, height] : Player::Sizes) {
+        game.Resize(width, height);
+        game.Settle();
+        player.Go("UiBattlePrepareCanvas/Car/Picture/Button");
+        ASSERT_TRUE(IsAt<UiSingleCarSelectState>())
+            << "the car's button after a restart, at " << width << "x" << height;
+        EXPECT_EQ(player.GoBack(), "");
+        ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>());
+    }
+    game.Resize(Player::Sizes[0].Width, Player::Sizes[0].Height);
+    game.Settle();
     EXPECT_EQ(player.GoBack(), "");
     ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
     ASSERT_NO_FATAL_FAILURE(OpenTheNextMissionsSquad(false));
