@@ -64,6 +64,7 @@ struct CampaignSettings final : Document {
     DocumentReference<CharacterDialogue> PVPUnlockDialogue;
     DocumentReference<CampaignMission> ArmoryUnlock;
     DocumentReference<CharacterDialogue> ArmoryUnlockDialogue;
+    /// Carried in the data only: the casino and its reminder offer free spins whatever became of this mission.
     DocumentReference<CampaignMission> CasinoFreeSpinUnlock;
     DocumentReference<CharacterDialogue> CasinoFreeSpinUnlockDialogue;
     DocumentReference<CampaignMission> InfromatorUnlock;
