@@ -77,6 +77,15 @@ public:
 
         /// Throws when `direction` is not exactly one direction, or leads off the grid.
         const Node& GetNeighbor(const MoveGraph& graph, Directions direction) const;
+        // Each throws when the node has no link that way.
+        const Node& GetTop(const MoveGraph& graph) const { return GetNeighbor(graph, Directions::Top); }
+        const Node& GetBottom(const MoveGraph& graph) const { return GetNeighbor(graph, Directions::Bottom); }
+        const Node& GetRight(const MoveGraph& graph) const { return GetNeighbor(graph, Directions::Right); }
+        const Node& GetLeft(const MoveGraph& graph) const { return GetNeighbor(graph, Directions::Left); }
+        const Node& GetTopRight(const MoveGraph& graph) const { return GetNeighbor(graph, Directions::TopRight); }
+        const Node& GetTopLeft(const MoveGraph& graph) const { return GetNeighbor(graph, Directions::TopLeft); }
+        const Node& GetBottomRight(const MoveGraph& graph) const { return GetNeighbor(graph, Directions::BottomRight); }
+        const Node& GetBottomLeft(const MoveGraph& graph) const { return GetNeighbor(graph, Directions::BottomLeft); }
         std::string ToString() const;
     };
 

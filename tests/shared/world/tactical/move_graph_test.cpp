@@ -48,6 +48,9 @@ TEST(MoveGraph, RefusesBadGridsAndCellsOutsideThem) {
     EXPECT_THROW((graph[{2, 0}]), IndexOutOfRangeException);
     EXPECT_THROW((graph[{0, 0}].GetNeighbor(graph, Top)), InvalidOperationException);
     EXPECT_THROW((graph[{0, 0}].GetNeighbor(graph, Right | Bottom)), ArgumentOutOfRangeException);
+    EXPECT_EQ(Point(graph[{0, 0}].GetBottomRight(graph)), Point(1, 1));
+    EXPECT_EQ(Point(graph[{1, 1}].GetTopLeft(graph).GetRight(graph)), Point(1, 0));
+    EXPECT_THROW((graph[{0, 0}].GetLeft(graph)), InvalidOperationException);
     EXPECT_THROW(graph.GetMovementRange({}, -1), ArgumentOutOfRangeException);
 }
 
