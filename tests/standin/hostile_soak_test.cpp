@@ -1,5 +1,7 @@
+#include <chrono>
 #include <deque>
 #include <fstream>
+#include <random>
 
 #include "base/guid.h"
 #include "shared/commands/journal.h"
@@ -42,15 +44,21 @@ struct Attack {
     std::function<void()> Stop;
 };
 
-/// Channels of the attacker's account, each opened again under a new id once the server has closed it.
+/// Channels of the attacker's account, each opened again under a new id once the server has closed it. Those that do
+/// not read take nothing after the upgrade, behind a receive buffer of 4 KB.
 class Channels {
 public:
-    Channels(std::uint16_t port, std::string authToken) : port_(port), authToken_(std::move(authToken)) {}
+    Channels(std::uint16_t port, std::string authToken, bool reads = true)
+        : port_(port), authToken_(std::move(authToken)), reads_(reads) {}
 
     /// The open channel, and whether it is new.
     std::pair<RawChannel&, bool> Current() {
         const bool isNew = !channel_ || !channel_->Pump();
-        if (isNew) channel_ = std::make_unique<RawChannel>(port_, authToken_, Guid::NewGuid().ToString("N"));
+        if (isNew) {
+            channel_ =
+                std::make_unique<RawChannel>(port_, authToken_, Guid::NewGuid().ToString("N"), reads_ ? 0 : 4096);
+            if (!reads_) channel_->StopReading();
+        }
         return {*channel_, isNew};
     }
     void Close() { channel_.reset(); }
@@ -58,16 +66,43 @@ public:
 private:
     std::uint16_t port_;
     std::string authToken_;
+    bool reads_;
     std::unique_ptr<RawChannel> channel_;
 };
+
+/// Characters at random of so many kinds, which compress the less the more kinds there are.
+std::string Noise(std::size_t size, int kinds) {
+    std::string noise(size, ' ');
+    std::ranges::generate(noise, [random = std::mt19937(11), kinds]() mutable {
+        return static_cast<char>('!' + random() % static_cast<unsigned>(kinds));
+    });
+    return noise;
+}
 
 class HostileSoak : public StandinFixture {};
 
 TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
+    options_.MostConnections = 64;  // which a few accounts reach
     auto& victim = NewPlayer();
     auto& attacker = NewPlayer();
     const auto port = server_->Port();
     Channels channels(port, attacker.Session->AuthToken);
+    Channels blind(port, attacker.Session->AuthToken, false);
+    std::deque<Channels> several;
+    for (int count = 0; count < 7; ++count) several.emplace_back(port, attacker.Session->AuthToken);
+    // Accounts whose channels only ping: seven each, beside its own client's.
+    std::vector<std::string> pingerTokens;
+    for (int account = 0; account < 9; ++account) {
+        auto& device = NewDevice(port);
+        Register(device);
+        pingerTokens.push_back(device.Session->AuthToken);
+    }
+    std::vector<std::unique_ptr<RawChannel>> pingers(7 * pingerTokens.size());
+    const api::MessageEnvelope pong{.Type = api::MessageType::Pong, .Content = AnyRecord(api::PongResponse())};
+    // A custom state that compresses little, which each `account/Get` brings.
+    const ValueMap customState{{"TutorialStep", Noise(60'000, 94)}};
+    ASSERT_TRUE(Await(attacker.Session->SetCustomAccountState(customState)).Success);
+    const api::WebApiRequest getAccount{.Method = "GET", .Action = "Get"};
 
     // What each attack sends, made once.
     std::vector<Bytes> early;  // numbered ahead of the first, which never comes
@@ -75,6 +110,15 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
         early.push_back(NilsFrame(number, 1 << 16));
     }
     const auto costly = NilsFrame(1, api::MostEnvelopeValues - 16);
+    std::vector<Bytes> paced;  // each within the allowance that a few seconds bring, ahead of the first
+    for (std::int32_t number = 2; number <= 4; ++number) paced.push_back(NilsFrame(number, 200'000));
+    std::size_t frames = 0;
+    const auto large = api::EncodeEnvelope({.Destination = Noise(15 * MiB / 2, 26),
+                                            .Type = api::MessageType::Pong,
+                                            .Content = AnyRecord(api::PongResponse())});
+    std::string lists = "[[]";
+    while (lists.size() < 15 * MiB / 2) lists += ",[]";
+    lists += "]";
     const std::string part(60'000, 'x');
     const auto reportBody =
         fmt::format("--b\r\nContent-Disposition: attachment; name=\"memorylogs.log\"\r\n\r\n{}\r\n\r\n--b--", part);
@@ -151,6 +195,59 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
              keepAtMost(64);
          },
          [&] { sockets.clear(); }},
+        {"blind acknowledgements",
+         [&] {
+             auto [channel, isNew] = blind.Current();
+             if (isNew) sent = 0;
+             for (int count = 0; count < 10; ++count) {
+                 channel.Send(RequestOf(static_cast<std::int32_t>(++sent), "account", AnyRecord(getAccount)));
+             }
+             channel.Send({.Type = api::MessageType::Pong,
+                           .Content = AnyRecord(
+                               api::PongResponse{.LastReceivedMessageNumber = static_cast<std::int32_t>(sent) + 1})});
+         },
+         [&] { blind.Close(); }},
+        {"early messages paced and released together",
+         [&] {
+             auto [channel, isNew] = channels.Current();
+             if (isNew) sent = frames = 0;
+             if (frames++ % 160 != 0) return;  // 3.2 s, which pays for one
+             if (sent < paced.size()) return channel.SendFrame(paced[sent++]);
+             channel.Send(RequestOf(1, "Rooms", AnyRecord(api::RoomStatusRequest{.RoomId = "Matchmaker"})));
+             channels.Close();
+         },
+         [&] { channels.Close(); }},
+        {"channels that only ping",
+         [&] {
+             for (std::size_t index = 0; index < pingers.size(); ++index) {
+                 auto& pinger = pingers[index];
+                 if (pinger && pinger->Pump()) {
+                     pinger->Send(pong);
+                 } else {
+                     pinger = std::make_unique<RawChannel>(port, pingerTokens[index % pingerTokens.size()],
+                                                           Guid::NewGuid().ToString("N"));
+                 }
+             }
+         },
+         [&] { std::ranges::fill(pingers, nullptr); }},
+        {"large messages",
+         [&] {
+             // Each channel sends one every 4 s, and pongs to stay open.
+             const auto slot = frames++ % 200;
+             for (std::size_t index = 0; index < several.size(); ++index) {
+                 auto [channel, isNew] = several[index].Current();
+                 slot == 25 * index ? channel.SendFrame(large) : channel.Send(pong);
+             }
+         },
+         [&] {
+             for (auto& each : several) each.Close();
+         }},
+        {"large text messages",
+         [&] {
+             auto [channel, isNew] = channels.Current();
+             if (frames++ % 50 == 0) channel.SendFrame(ByteView(lists), true);
+         },
+         [&] { channels.Close(); }},
     };
 
     const Attack* current = nullptr;
@@ -176,6 +273,7 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
     for (const auto& attack : attacks) {
         current = &attack;
         const Stopwatch watch;
+        const auto start = std::chrono::steady_clock::now();
         int battles = 0;
         while (watch.Elapsed() < AttackTime) {
             Search(victim);
@@ -194,7 +292,9 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
         }
         current = nullptr;
         attack.Stop();
-        RecordProperty(attack.Name, fmt::format("{} battles, {} MiB at most", battles, peak / MiB));
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        RecordProperty(attack.Name, fmt::format("{} battles, {} MiB at most, {:.1f} s of real time", battles,
+                                                peak / MiB, spent.count()));
         EXPECT_LT(peak, 200 * MiB) << "after " << attack.Name;
     }
     EXPECT_THAT(ServerErrors(), testing::IsEmpty());

@@ -54,10 +54,10 @@ public:
 
     void Send(const api::MessageEnvelope& envelope) { SendFrame(api::EncodeEnvelope(envelope)); }
 
-    /// A binary frame of the client's, with a mask of zeros.
-    void SendFrame(ByteView payload) {
+    /// A binary frame of the client's, or a text frame, with a mask of zeros.
+    void SendFrame(ByteView payload, bool isText = false) {
         const auto size = payload.size();
-        std::string header{'\x82'};
+        std::string header{isText ? '\x81' : '\x82'};
         // The length in its shortest form, as the protocol wants it.
         const int width = size < 126 ? 0 : size <= 0xffff ? 2 : 8;
         header += static_cast<char>(0x80 | (width == 0 ? size : width == 2 ? 126 : 127));
@@ -69,7 +69,7 @@ public:
     /// Sends what waits and reads what has come; false once the server has closed the connection. Frames wait for
     /// the answer to the upgrade, since the server reads nothing past the request before it.
     bool Pump() {
-        if (isReading_ && !socket_.Receive(received_)) isOpen_ = false;
+        if ((isReading_ || !isUpgraded_) && !socket_.Receive(received_)) isOpen_ = false;
         Parse();
         if (isUpgraded_) pending_ += std::exchange(frames_, {});
         bool hasGone = false;
@@ -79,8 +79,8 @@ public:
         return isOpen_;
     }
 
-    /// Takes nothing more of what the server sends. That the server has closed the connection shows only once a
-    /// frame cannot go out.
+    /// Takes nothing more of what the server sends, once it has answered the upgrade. That the server has closed the
+    /// connection shows only once a frame cannot go out.
     void StopReading() { isReading_ = false; }
     bool IsOpen() const { return isOpen_; }
     bool HasSentAll() const { return pending_.empty() && frames_.empty(); }
