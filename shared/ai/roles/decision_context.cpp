@@ -1,5 +1,6 @@
 #include "shared/ai/roles/decision_context.h"
 
+#include "base/composite_format.h"
 #include "base/numerics.h"
 #include "shared/ai/ability_helper.h"
 #include "shared/ai/playcard_helper.h"
@@ -102,7 +103,10 @@ Zone AiDecisionContext::FindPoints(AiActionPointSet pointSet) {
         case NearFriendsPoints:
             for (const auto& ally : Friends()) cells.UnionWith(MoveGraph.GetMovementRange(ally.Cell(), 1));
             return cells;
-        default: throw ArgumentOutOfRangeException("pointSet");
+        default:
+            throw ArgumentOutOfRangeException(
+                "pointSet", Format("The argument is out of the range of valid values. Actual value was {0}.",
+                                   static_cast<std::int32_t>(pointSet)));
     }
 }
 
@@ -247,6 +251,11 @@ std::optional<std::int32_t> AiDecisionContext::GetMovieCost(const BattleEntity& 
     const auto movement = moving.Movement();
     if (steps > movement->GetMoveRange(activity && activity->ActionPoints > 0 ? 1 : 0)) return std::nullopt;
     return CeilToInt(static_cast<float>(steps) / std::max(0.1f, movement->Speed));
+}
+
+std::optional<std::int32_t> AiDecisionContext::GetMovieCost(const MoveCommand& moveCommand) const {
+    const auto moving = BattleEntity::Find(moveCommand.StuffOrPlaycardId, Tactical);
+    return GetMovieCost(*moving, moveCommand.Position);
 }
 
 const std::optional<Route>& AiDecisionContext::GetMovementRoute(Point source, Point destination) {

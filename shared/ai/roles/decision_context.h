@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shared/ai/reach_memory.h"
+#include "shared/commands/tactical/turn_commands.h"
 #include "shared/world/tactical/move_graph.h"
 #include "shared/world/tactical/tactical_helpers.h"
 
@@ -91,6 +92,8 @@ public:
     /// The action points that a walk takes; absent when it is more than one move.
     std::optional<std::int32_t> GetMovieCost(const BattleEntity& moving, Point position) const;
     std::optional<std::int32_t> GetMovieCost(const BattleEntity& moving, const std::optional<Route>& path) const;
+    /// Of the command's walk. Throws when its mover is gone.
+    std::optional<std::int32_t> GetMovieCost(const MoveCommand& moveCommand) const;
     /// The route may run in either direction.
     const std::optional<Route>& GetMovementRoute(Point source, Point destination);
 

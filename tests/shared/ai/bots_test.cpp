@@ -3,6 +3,7 @@
 #include "shared/ai/action_list/ai_environment.h"
 #include "shared/ai/action_list/team_ai.h"
 #include "shared/ai/actors.h"
+#include "shared/ai/decision.h"
 #include "shared/ai/roles/roles.h"
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "tests/support/world/battle_fixture.h"
@@ -278,6 +279,47 @@ TEST_F(BotTest, TheListsMoveToTheLeastThreatenedCell) {
     EXPECT_FALSE(environment.MoveToSafePoint(view, {{0, 0}}));
     EXPECT_TRUE(environment.MoveToSafePoint(view, {{2, 1}, {2, 2}, {5, 1}}));
     EXPECT_EQ(bot.Cell(), (Point{2, 2}));
+}
+
+TEST_F(BotTest, AWalkCostsWhatOneMoveCoversAndAnUnknownSetOfCellsIsRefused) {
+    const auto quick = Bot({.At = {1, 1}, .Speed = 3});
+    const auto slow = Bot({.At = {1, 2}, .Speed = 2});
+    Enemy({9, 9});
+    battle_.Start();
+
+    AiDecisionContext context(battle_.Helpers(), quick);
+    const auto& fourCells = context.GetMovementRoute({1, 5}, {4, 5});
+    ASSERT_EQ(fourCells->size(), 4u);
+    EXPECT_EQ(context.GetMovieCost(quick, fourCells), 1);
+    EXPECT_EQ(context.GetMovieCost(slow, fourCells), std::nullopt) << "three steps are beyond a range of two";
+    EXPECT_EQ(context.GetMovieCost(MoveCommand(quick.Id(), Point{4, 1})), context.GetMovieCost(quick, {4, 1}));
+    EXPECT_EQ(context.GetMovieCost(MoveCommand(slow.Id(), Point{4, 2})), std::nullopt);
+
+    try {
+        context.GetPoints(static_cast<AiActionPointSet>(8));
+        ADD_FAILURE() << "no failure";
+    } catch (const ArgumentOutOfRangeException& failure) {
+        EXPECT_EQ(failure.ParamName(), "pointSet");
+        EXPECT_THAT(failure.Message(), testing::HasSubstr("Actual value was 8."));
+    }
+}
+
+TEST(DecisionTest, EqualForTheSameCommandObjectAndWeightButHashedWithoutTheCommand) {
+    const Shared<Command> move = std::make_shared<MoveCommand>(1, Point{2, 3});
+    const Shared<Command> sameMove = std::make_shared<MoveCommand>(1, Point{2, 3});
+    const Decision decision{"Advance", move, 0.5f};
+    EXPECT_EQ(decision, (Decision{"Advance", move, 0.5f}));
+    EXPECT_NE(decision, (Decision{"Advance", sameMove, 0.5f})) << "an equal command is another object";
+    EXPECT_NE(decision, (Decision{"advance", move, 0.5f}));
+    EXPECT_NE(decision, (Decision{"Advance", move, std::nextafter(0.5f, 1.0f)}));
+    EXPECT_EQ(decision.Hash(), (Decision{"Advance", sameMove, 0.5f}).Hash());
+
+    const auto infinite = std::numeric_limits<float>::infinity();
+    EXPECT_NE((Decision{"Advance", move, infinite}), (Decision{"Advance", move, infinite}));
+    EXPECT_EQ(Decision::Empty(), Decision());
+    EXPECT_NE(Decision::Empty(), (Decision{""})) << "an absent name is not an empty one";
+    EXPECT_EQ(Decision::Empty().Hash(), (Decision{""}).Hash());
+    EXPECT_EQ(decision.ToString(), "Action: Advance, Weight: 0.5, (" + move->ToString() + ")");
 }
 
 }  // namespace
