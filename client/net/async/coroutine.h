@@ -48,6 +48,13 @@ public:
     using promise_type = detail::RoutineFrame<T>;
 
     explicit Coroutine(const Promise<T>& outcome) : Promise<T>(outcome) {}
+
+    /// Whether it runs, and how it ended. Telling of a failure does not count as observing it.
+    std::string ToString() const {
+        if (!this->IsCompleted()) return "Coroutine, running";
+        const auto error = this->state_->PeekError();
+        return error ? "Coroutine, error: " + FailureAs<AggregateException>(error)->ToString() : "Coroutine, complete";
+    }
 };
 
 /// Ends once `timeToWait` has gone by on the wall clock since its first step.

@@ -126,6 +126,7 @@ TEST_F(Routines, WaitForWhatTheyYieldAndEndWithTheLastValue) {
     engine_.Step(2);
     EXPECT_EQ(trace, "start resumed end");
     EXPECT_EQ(routine.GetResult(), 7);
+    EXPECT_EQ(routine.ToString(), "Coroutine, complete");
     EXPECT_TRUE(source.IsDisposed());
 }
 
@@ -135,8 +136,11 @@ TEST_F(Routines, FailWithAYieldedPromiseAndWarnWhenNobodyLooks) {
     const auto routine = Relay(source, trace);
     Relay(Promise<int>::FromError(Broken("Read.")), ignored).ContinueWith([](const auto& done) { done.Error(); });
     const auto shielded = routine.IgnoreFault();
+    EXPECT_EQ(routine.ToString(), "Coroutine, running");
     engine_.Step(6);
 
+    EXPECT_THAT(routine.ToString(), testing::StartsWith("Coroutine, error: "));
+    EXPECT_THAT(routine.ToString(), HasSubstr("(Inner Exception #0) IOException: Unread.<---"));
     EXPECT_EQ(trace, "start end");
     EXPECT_EQ(routine.Error(), source.Error());
     EXPECT_NO_THROW(shielded.GetResult());
