@@ -89,6 +89,13 @@ void BattleSceneController::OnClickAtTile() {
     if (Cheats* cheats = _cheats.Get(); cheats && cheats->Click()) return;
     const Vec3 ortho = mapGrid->Tiles.ortho();
     TacticalInput::Click click{.cell = Vector3Extend::ToPoint(ortho)};
+    // A press on a standing figure is a press on the figure, whose cell takes no walk, and not on the ground behind it
+    // that the ray goes on to.
+    if (isMovement_) {
+        if (const IDynamicObject* figure = GetEntityByPointer(false); figure && !figure->IsDead()) {
+            click.cell = Vector3Extend::ToPoint(figure->orthoPosition());
+        }
+    }
     if (IDynamicObject* under = entityUnderPointer.Get(); under && under->model()) {
         click.entityId = under->model()->Id;
         click.entityVisible = under->Visible() && !under->IsInactive();

@@ -1,6 +1,8 @@
 // Taps on the camera's picture of a shipped map: a fighter moved, shooting, using an ability, ending its turn,
 // the cell and target that a tap leaves to the screens, a cancelled target, a shot that kills and the sounds.
 
+#include "engine/world/physics.h"
+#include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "tests/client/battle/scene_controller_fixture.h"
 
 namespace scorvex::test {
@@ -307,6 +309,64 @@ TEST_F(HeroAndThug, AFightersFootfallsAndItsIdlesAreHeard) {
     EXPECT_EQ(asked("IdleVictory", SoundsSection::Speech), idles + 1);
     logs.SetLogLevel(LogGroup::Sounds, level);
     engine.TakeLog();
+}
+
+}  // namespace
+}  // namespace scorvex::test
+
+namespace scorvex::test {
+namespace {
+
+TEST_F(HeroAndThug, APressOnAFigureInTheMoveModePlansNoWalkToTheGroundBehindIt) {
+    const engine::Camera& camera = *view->cameraController->mainCamera();
+    Map3D& map = *view->mapGrid;
+    const std::vector<Point> clear = ClearCells(content::ReadLocationGrids(SourcePath("content/data")).front());
+    const auto place = [&](std::int32_t id, Point cell) {
+        auto move = std::make_shared<ForceMoveCommand>();
+        move->StuffOrPlaycardId = id;
+        move->NewPosition = cell;
+        ASSERT_TRUE(sink->TryExecute(Shared<TacticalCommand>(std::move(move))));
+        Settle();
+    };
+    // The pointer goes down on the thug's chest, which the camera shows over the ground of a cell behind the thug's
+    // own: the ray through it, and the ground that it reaches, as a press takes them.
+    const auto pointAtTheChest = [&] {
+        const engine::Node& body = Dereference(view->GetEntityByID(thug)->GetNode().FindChild("Hit"));
+        const engine::Vec3 screen = camera.WorldToScreenPoint(body.TransformPoint(engine::Vec3{0, 1.2f, 0}));
+        view->ray = camera.ScreenPointToRay({screen.X, screen.Y});
+        const auto ground = engine::physics::Raycast(view->ray, 2000, map.physicGroundLayer);
+        if (!ground) return TacticalInput::NoPoint;
+        map.Tiles.PrepareCoords(view->GetNode().InverseTransformPoint(ground->Point));
+        return Vector3Extend::ToPoint(map.Tiles.ortho());
+    };
+    // The thug where the ground behind it is free, and the hero beside that ground, so that a walk there is taken.
+    std::optional<Point> behind;
+    for (const Point cell : clear) {
+        if (cell == battle->Get(hero).Cell()) continue;
+        place(thug, cell);
+        const Point ground = pointAtTheChest();
+        const auto beside = std::ranges::find_if(clear, [&](Point p) {
+            return p != cell && p != ground && std::abs(p.X - ground.X) + std::abs(p.Y - ground.Y) == 1;
+        });
+        if (ground == cell || std::ranges::find(clear, ground) == clear.end() || beside == clear.end()) continue;
+        place(hero, *beside);
+        if (!MoveCommand(hero, ground).CheckCondition(battle->Services)) continue;
+        behind = ground;
+        break;
+    }
+    ASSERT_TRUE(behind);
+    ASSERT_EQ(pointAtTheChest(), *behind);
+    ASSERT_EQ(view->GetEntityByPointer(false), view->GetEntityByID(thug));
+
+    view->OnClickAtTile();
+    EXPECT_FALSE(view->Taps().HasProposal()) << view->Taps().Proposal()->ToString();
+    EXPECT_EQ(view->Taps().BattlePointSelected, TacticalInput::NoPoint);
+    // The same ground, pressed from straight above where no figure stands between, takes the walk.
+    const engine::Vec3 above = scene->TransformPoint(map.Tiles.PointToUnit(*behind)) + engine::Vec3{0, 50, 0};
+    view->ray = engine::Ray{above, {0, -1, 0}};
+    ASSERT_EQ(view->GetEntityByPointer(false), nullptr);
+    view->OnClickAtTile();
+    EXPECT_TRUE(view->Taps().HasProposal());
 }
 
 }  // namespace
