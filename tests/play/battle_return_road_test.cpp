@@ -10,6 +10,7 @@
 #include "client/screens/battle/battle_prepare_states.h"
 #include "client/screens/battle/battle_state.h"
 #include "client/ui/framework/state_machine.h"
+#include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/world/game_world.h"
 #include "tests/play/play_fixture.h"
 
@@ -78,6 +79,49 @@ TEST_F(PlayTest, AGameQuitInTheMiddleOfABattleIsTakenBackIntoItAtTheNextStartAnd
     hud.Quiet();
     EXPECT_NE(player.TextAt("UiBattleAdditionalInfoCanvas/Round/Label"), round);
     ExpectNoErrors("the battle after the way back");
+}
+
+TEST_F(PlayTest, ABattleTakenBackAfterItsFirstFighterFellActsWithTheFighterThatItShowsAsChosen) {
+    LaunchWithCheats();
+    EnterABattle();
+    auto& state = hud.BattleScreen();
+    game.WaitUntil("my turn", [&] { return state.IsMineTurnNow.Value(); }, 180);
+    hud.Quiet();
+    // The first of the row falls, as to the testers' key, and the second is chosen.
+    const auto mine = hud.Side(true);
+    ASSERT_GE(mine.size(), 2u);
+    KillCommand kill;
+    kill.StuffOrPlaycardId = mine.front()->Id();
+    ASSERT_TRUE(game.Core().TacticalGameService.TryExecute(std::move(kill)));
+    game.WaitUntilSynced();
+    hud.Quiet();
+    ASSERT_TRUE(hud.SelectFighter(mine[1]->Id()));
+    ExpectNoErrors("the fall");
+
+    RestartIntoTheWaitForTheBattle();
+    game.WaitUntil("the battle's screen again", [&] { return IsAt<UiBattleState>(); }, 120);
+    game.Settle();
+    auto& again = hud.BattleScreen();
+    game.WaitUntil("my turn", [&] { return again.IsMineTurnNow.Value(); }, 120);
+    hud.Quiet();
+    player.Shoot("battle-back-after-a-fall");
+
+    // The card shown as chosen is the fighter whose actions the bar offers, and it stands.
+    const auto row = hud.Side(true);
+    const auto chosen = static_cast<std::size_t>(again.MyPlaycardSelection.Value());
+    ASSERT_LT(chosen, row.size());
+    const BattleEntityRef acting = again.CurrentSelectedBattleEntity.Value();
+    ASSERT_TRUE(acting);
+    EXPECT_EQ(acting->Id(), row[chosen]->Id());
+    EXPECT_TRUE(acting->IsAlive());
+    // A press on another standing fighter's card chooses that one.
+    for (const auto& fighter : row) {
+        if (!fighter->IsAlive() || fighter->Id() == acting->Id()) continue;
+        EXPECT_TRUE(hud.SelectFighter(fighter->Id()));
+        EXPECT_EQ(again.CurrentSelectedBattleEntity.Value()->Id(), fighter->Id());
+        break;
+    }
+    ExpectNoErrors("the way back");
 }
 
 TEST_F(PlayTest, AGameQuitWhileItsBattleLoadsIsTakenBackToTheBattleAtTheNextStart) {

@@ -152,10 +152,9 @@ void UiBattleState::SetValuesFromData(bool forceUpdate) {
     if (IsMineTurnNow.Value()) {
         const ICharacter* card = view ? view->CurrentPlaycard() : nullptr;
         if (card && card->model()) {
-            if (const auto index = MyIndexOf(card->model()->Id)) {
-                MyPlaycardSelection.SetForced(SelectionOf(*index));
-                SelectFirstAvailableActionForSelectedPlaycard();
-            }
+            // Applied whole, as the view's own choice is: the rebuild above chose the first of the row, who may have
+            // fallen, and a glow moved alone would leave the bar with that one's actions and the card unpressable.
+            if (const auto index = MyIndexOf(card->model()->Id)) PlaycardSelectionChanged(SelectionOf(*index), true);
         }
     }
     IsInteractable.Set(true);
