@@ -78,14 +78,26 @@ RestApi::RestApi(Realm& realm, Players& players, const ServerOptions& options)
       options_(options),
       gameData_(std::make_shared<const std::string>(options.GameData)) {}
 
-/// A failure travels as a reply with a message, since the client cannot read the body of an error status.
+/// A failure travels as a reply with a message, since the client cannot read the body of an error status. A file
+/// or the game data, which the client reads as it comes, has a status instead.
 HttpResponse RestApi::Answer(const HttpRequest& request) {
-    try {
-        return Route(request);
-    } catch (const std::exception& failure) {
-        realm_.Log.Warn(fmt::format("A request for {} is refused.", EscapeUriData(request.Path)), failure);
-        return Pack(api::ApiResponse<api::SuccessResponse>{.Message = failure.what()});
+    const auto& address = request.RemoteAddress;
+    if (restOfAddress_.Left(address) <= 0) {
+        if (request.Path.starts_with(DeliveryPrefix) || request.Path == "api/gameparameters/gamedata")
+            return {.Status = HttpStatus::TooMany};
+        return Pack(api::ApiResponse<api::SuccessResponse>{
+            .Message = "This address has asked too much of late. Try again in a few seconds."});
     }
+    auto answer = [&] {
+        try {
+            return Route(request);
+        } catch (const std::exception& failure) {
+            realm_.Log.Warn(fmt::format("A request for {} is refused.", EscapeUriData(request.Path)), failure);
+            return Pack(api::ApiResponse<api::SuccessResponse>{.Message = failure.what()});
+        }
+    }();
+    restOfAddress_.Spend(address, static_cast<double>(options_.RestRequestCost + answer.Body.size()));
+    return answer;
 }
 
 HttpResponse RestApi::Route(const HttpRequest& request) {
@@ -138,6 +150,10 @@ HttpResponse RestApi::SendFile(const fs::path& relative) const {
 }
 
 api::AuthenticateResponse RestApi::Register(const HttpRequest& request) {
+    if (registrationsOfAddress_.Left(request.RemoteAddress) < 1)
+        throw RefusalException("Too many accounts have been registered from this address. Try again later.");
+    if (registrationsOfAll_.Left({}) < 1)
+        throw RefusalException("The server takes no more accounts for now. Try again later.");
     const DeviceKey key{.Id = request.Parameter("keyId"),
                         .AccountId = Guid::NewGuid().ToString("N").substr(0, AccountIdLength),
                         .PublicKey = request.Parameter("rsaPublicKey")};
@@ -151,6 +167,8 @@ api::AuthenticateResponse RestApi::Register(const HttpRequest& request) {
         realm_.Storage.AddKey(key);
         token = IssueToken(key.AccountId);
     });
+    registrationsOfAddress_.Spend(request.RemoteAddress, 1);
+    registrationsOfAll_.Spend({}, 1);
     return {.AuthToken = ToBase64(token), .AccountId = key.AccountId, .ExpirationTime = TokenLifetime};
 }
 

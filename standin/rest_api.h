@@ -46,6 +46,9 @@ private:
     std::shared_ptr<const std::string> gameData_;
     std::shared_ptr<const std::string> compressedGameData_;  // made when first asked for
     IssueReportQuota reportQuota_;
+    Allowances registrationsOfAddress_{options_.RegistrationsOfAddress};
+    Allowances registrationsOfAll_{options_.RegistrationsOfAll};
+    Allowances restOfAddress_{options_.RestBytesOfAddress};
 };
 
 }  // namespace scorvex::standin

@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "shared/server_api/account_messages.h"
 #include "shared/server_api/web_api_messages.h"
+#include "standin/web/allowances.h"
 #include "standin/web/channel_limits.h"
 
 namespace scorvex {
@@ -39,6 +40,15 @@ struct ServerOptions {
     std::size_t MostConnections = 256;
     /// A rating answer holds the top of its league, at most this many rows of 256 bytes or so.
     std::size_t MostRatingRows = 1000;
+    /// How many accounts may be registered from one address, and from all of them together. Accounts are free, and
+    /// each that enters its city costs memory while it plays and disk for good.
+    Rate RegistrationsOfAddress{.PerSecond = 1.0 / 30, .Burst = 20};
+    Rate RegistrationsOfAll{.PerSecond = 0.5, .Burst = 200};
+    /// What the answers to the plain HTTP requests of one address may cost, as the bytes made for them, each of which
+    /// counts `RestRequestCost` besides. Files and the game data are only counted as requests, since they are not made
+    /// for the request.
+    Rate RestBytesOfAddress{.PerSecond = 2 << 20, .Burst = 8 << 20};
+    std::size_t RestRequestCost = 4 << 10;
 };
 
 /// The local stand-in for the game server. It has no thread of its own: everything happens inside `Step`, by the

@@ -345,7 +345,12 @@ void Battle::Reward(const Side& side, const Side& opponent) {
 void Battle::Cancel() {
     phase_ = Phase::Cancelled;
     for (const auto& side : sides_) Recall(side);
-    realm_.Sessions.Evict(RoomId);
+    TurnOut();
+}
+
+/// Only its players may join its room.
+void Battle::TurnOut() const {
+    for (const auto& side : sides_) realm_.Sessions.Evict(side.AccountId, RoomId);
 }
 
 /// A squad that cannot be freed now is freed at its player's next login.
@@ -479,7 +484,7 @@ void Battles::Tick() {
     for (auto& [roomId, battle] : battles_) battle.Tick();
     std::erase_if(battles_, [&](const auto& entry) {
         if (!entry.second.IsSpent()) return false;
-        realm_.Sessions.Evict(entry.first);
+        entry.second.TurnOut();
         return true;
     });
 }

@@ -59,6 +59,8 @@ public:
     void Accept(Session& session, const api::battle_room::GameWorldUpdateRequest& request);
     /// Runs the timers and the computer's turns. A battle that cannot go on is called off.
     void Tick();
+    /// Turns its players' sessions out of its room, and tells them so.
+    void TurnOut() const;
 
 private:
     struct Side : Contender {

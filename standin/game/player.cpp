@@ -16,6 +16,12 @@
 namespace scorvex::standin {
 namespace {
 
+/// How often the players who have gone are unloaded.
+constexpr auto SweepPeriod = TimeSpan::FromSeconds(1);
+/// The most worlds that are kept for players whose sessions have no connection. A world costs tens of kilobytes, and
+/// accounts are free.
+constexpr std::size_t MostAbsentWorlds = 256;
+
 /// The fighter that skipping the tutorial gives, to be upgraded at once.
 constexpr std::string_view TutorialSkipPlaycard = "Ivan";
 
@@ -239,9 +245,39 @@ void Player::Commit(const std::function<void()>& alsoStore) {
     }
 }
 
+Player& Players::Get(const std::string& accountId) {
+    if (const auto found = loaded_.find(accountId); found != loaded_.end()) return found->second.World;
+    auto& player = loaded_.try_emplace(accountId, realm_, accountId).first->second.World;
+    for (const auto& session : realm_.Sessions.Of(accountId)) {
+        const auto seat = session->Rooms.find(player.RoomId);
+        if (seat != session->Rooms.end() && seat->second == Session::Seat::Following) player.SendState(*session);
+    }
+    return player;
+}
+
 void Players::Tick() {
-    std::erase_if(loaded_,
-                  [&](const auto& entry) { return !realm_.Sessions.IsInRoom(entry.first, entry.second.RoomId); });
+    if (sinceSweep_.Elapsed() < SweepPeriod) return;
+    sinceSweep_.Restart();
+    std::vector<decltype(loaded_)::iterator> absent;
+    for (auto entry = loaded_.begin(); entry != loaded_.end();) {
+        const auto& accountId = entry->first;
+        const auto& roomId = entry->second.World.RoomId;
+        if (!realm_.Sessions.IsInRoom(accountId, roomId)) {
+            entry = loaded_.erase(entry);
+            continue;
+        }
+        if (realm_.Sessions.IsLiveIn(accountId, roomId)) {
+            entry->second.SinceLive.Restart();
+        } else {
+            absent.push_back(entry);
+        }
+        ++entry;
+    }
+    // A client back from a cut goes on with the world as it left it, unless a crowd of others has gone meanwhile.
+    if (absent.size() <= MostAbsentWorlds) return;
+    std::ranges::sort(absent, std::ranges::greater(),
+                      [](const auto& entry) { return entry->second.SinceLive.Elapsed(); });
+    for (auto entry = absent.begin(); entry != absent.end() - MostAbsentWorlds; ++entry) loaded_.erase(*entry);
 }
 
 }  // namespace scorvex::standin

@@ -54,16 +54,24 @@ class Players {
 public:
     explicit Players(Realm& realm) : realm_(realm) {}
 
-    /// The reference lasts until the next `Tick`.
-    Player& Get(const std::string& accountId) {
-        return loaded_.try_emplace(accountId, realm_, accountId).first->second;
-    }
-    /// Unloads those who have left their rooms.
+    /// The reference lasts until the next `Tick`. A world that is loaded again is sent to the sessions that followed
+    /// it, since loading may number its entities otherwise than their clients' copies.
+    Player& Get(const std::string& accountId);
+    /// Unloads, every second or so, those who have left their rooms, and those whose sessions in their rooms have
+    /// had no connection for the longest while more than a few hundred are so.
     void Tick();
 
 private:
+    struct Loaded {
+        Loaded(Realm& realm, const std::string& accountId) : World(realm, accountId) {}
+
+        Player World;
+        Stopwatch SinceLive;
+    };
+
     Realm& realm_;
-    std::map<std::string, Player> loaded_;
+    std::map<std::string, Loaded, std::less<>> loaded_;
+    Stopwatch sinceSweep_;
 };
 
 }  // namespace scorvex::standin

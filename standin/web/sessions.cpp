@@ -9,13 +9,18 @@ constexpr auto PingPeriod = TimeSpan::FromSeconds(2);
 /// Counted rather than timed, so that a machine that wakes from sleep drops nobody.
 constexpr std::int32_t MostUnansweredPings = 60;
 constexpr auto LongestAbsence = TimeSpan::FromMinutes(10);
+/// What a client takes to come back after a cut, with room to spare.
+constexpr auto ShortAbsence = TimeSpan::FromSeconds(30);
 constexpr std::ptrdiff_t MostSessionsOfAccount = 8;
+/// How often the sessions without a connection are seen to. Their timers count minutes.
+constexpr auto SweepPeriod = TimeSpan::FromSeconds(1);
 
 }  // namespace
 
 void SentFrames::Append(Bytes frame) {
     frame.shrink_to_fit();  // a compressor may leave much room
     size_ += frame.size();
+    if (total_) *total_ += frame.size();
     frames_.push_back(std::move(frame));
 }
 
@@ -28,6 +33,7 @@ void SentFrames::Acknowledge(std::int32_t lastReceivedMessageNumber) {
     const auto last = std::min(lastReceivedMessageNumber, LastMessageNumber());
     for (; first_ < last; ++first_) {
         size_ -= frames_.front().size();
+        if (total_) *total_ -= frames_.front().size();
         frames_.pop_front();
     }
 }
@@ -124,6 +130,10 @@ void Session::Tick() {
 
 bool Session::IsAbandoned() const { return isOverrun_ || sinceContact_.Elapsed() > LongestAbsence; }
 
+bool Session::IsLive() const {
+    return !IsAbandoned() && !isClosed_ && (!socket_.expired() || sinceContact_.Elapsed() <= ShortAbsence);
+}
+
 void Session::Flush() {
     const auto socket = socket_.lock();
     if (!socket) return;
@@ -153,59 +163,81 @@ void Session::Ping(IWebSocket& socket) {
 }
 
 std::shared_ptr<Session> Sessions::Open(const std::string& accountId, const std::string& id) {
-    const auto isOwn = [&](const auto& session) { return session->AccountId == accountId; };
-    if (std::ranges::count_if(sessions_, isOwn) >= MostSessionsOfAccount) {
-        const auto oldest = std::ranges::find_if(sessions_, isOwn);
+    if (std::ssize(Of(accountId)) >= MostSessionsOfAccount) {
+        const auto oldest = std::ranges::find(sessions_, Of(accountId).front());
         (*oldest)->Attach({});
+        Forget(**oldest);
+        std::erase(connected_, *oldest);
         sessions_.erase(oldest);
     }
-    return sessions_.emplace_back(std::make_shared<Session>(accountId, id, limits_, earlyPool_));
+    auto& session = sessions_.emplace_back(std::make_shared<Session>(accountId, id, limits_, earlyPool_));
+    accounts_[accountId].push_back(session);
+    connected_.push_back(session);
+    return session;
+}
+
+void Sessions::Forget(const Session& session) {
+    const auto account = accounts_.find(session.AccountId);
+    std::erase_if(account->second, [&](const auto& own) { return own.get() == &session; });
+    if (account->second.empty()) accounts_.erase(account);
+}
+
+std::span<const std::shared_ptr<Session>> Sessions::Of(std::string_view accountId) const {
+    const auto account = accounts_.find(accountId);
+    return account == accounts_.end() ? std::span<const std::shared_ptr<Session>>() : account->second;
 }
 
 std::shared_ptr<Session> Sessions::Find(std::string_view accountId, std::string_view id) const {
-    for (const auto& session : sessions_) {
-        if (session->AccountId == accountId && session->Id == id && !session->IsAbandoned()) return session;
+    for (const auto& session : Of(accountId)) {
+        if (session->Id == id && !session->IsAbandoned()) return session;
     }
     return nullptr;
 }
 
 void Sessions::CloseAllOf(std::string_view accountId) {
-    for (const auto& session : sessions_) {
-        if (session->AccountId == accountId) session->Close();
-    }
+    for (const auto& session : Of(accountId)) session->Close();
 }
 
 bool Sessions::IsInRoom(std::string_view accountId, std::string_view roomId) const {
-    return std::ranges::any_of(sessions_, [&](const auto& session) {
-        return session->AccountId == accountId && session->Rooms.contains(roomId);
-    });
+    return std::ranges::any_of(Of(accountId), [&](const auto& session) { return session->Rooms.contains(roomId); });
+}
+
+bool Sessions::IsLiveIn(std::string_view accountId, std::string_view roomId) const {
+    return std::ranges::any_of(
+        Of(accountId), [&](const auto& session) { return session->Rooms.contains(roomId) && session->IsLive(); });
 }
 
 void Sessions::Publish(std::string_view accountId, const std::string& roomId, const AnyRecord& event,
                        Session::Seat audience) const {
-    for (const auto& session : sessions_) {
+    for (const auto& session : Of(accountId)) {
         const auto seat = session->Rooms.find(roomId);
-        if (session->AccountId == accountId && seat != session->Rooms.end() && seat->second >= audience) {
+        if (seat != session->Rooms.end() && seat->second >= audience) {
             session->SendEvent(roomId, event);
         }
     }
 }
 
-void Sessions::Evict(const std::string& roomId) {
-    for (const auto& session : sessions_) {
+void Sessions::Evict(std::string_view accountId, const std::string& roomId) {
+    for (const auto& session : Of(accountId)) {
         if (session->Rooms.erase(roomId))
             session->SendEvent(roomId, api::DestinationUnavalableEvent{.Destination = roomId});
     }
 }
 
-std::size_t Sessions::UnacknowledgedBytes() const {
-    std::size_t size = 0;
-    for (const auto& session : sessions_) size += session->Outgoing.Size();
-    return size;
-}
+std::size_t Sessions::UnacknowledgedBytes() const { return earlyPool_->Unacknowledged; }
 
 void Sessions::Tick() {
-    for (const auto& session : sessions_) session->Tick();
+    const bool isSweep = sinceSweep_.Elapsed() >= SweepPeriod;
+    if (isSweep) {
+        sinceSweep_.Restart();
+        connected_.clear();
+        for (const auto& session : sessions_) {
+            session->Tick();
+            if (session->IsLive()) connected_.push_back(session);
+        }
+    } else {
+        for (const auto& session : connected_) session->Tick();
+    }
     if (auto held = UnacknowledgedBytes(); held > limits_.MostUnacknowledgedBytesOfAll) {
         // Of those that hold as much, the oldest goes first.
         auto largest = sessions_;
@@ -217,7 +249,13 @@ void Sessions::Tick() {
             (*session)->Drop();
         }
     }
-    std::erase_if(sessions_, [](const auto& session) { return session->IsAbandoned(); });
+    if (!isSweep) return;
+    std::erase_if(connected_, [](const auto& session) { return session->IsAbandoned(); });
+    std::erase_if(sessions_, [&](const auto& session) {
+        if (!session->IsAbandoned()) return false;
+        Forget(*session);
+        return true;
+    });
 }
 
 }  // namespace scorvex::standin

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ namespace scorvex::standin {
 /// The envelopes that have gone to a client and wait for its acknowledgement, as the frames that went.
 class SentFrames {
 public:
+    /// Counts what it holds also in `total`, when there is one, until it is destroyed.
+    explicit SentFrames(std::size_t* total = nullptr) : total_(total) {}
+    SentFrames(const SentFrames&) = delete;
+    SentFrames& operator=(const SentFrames&) = delete;
+    ~SentFrames() { Clear(); }
+
     void Append(Bytes frame);
     /// Null when no such number is held.
     const Bytes* TryGet(std::int32_t messageNumber) const;
@@ -34,11 +41,13 @@ private:
     std::deque<Bytes> frames_;
     std::int32_t first_ = 0;
     std::size_t size_ = 0;
+    std::size_t* total_;
 };
 
-/// What all sessions hold ahead of a gap, together.
+/// What all sessions hold ahead of a gap, together, and what they hold for their clients.
 struct EarlyPool {
     std::size_t Size = 0;
+    std::size_t Unacknowledged = 0;
 };
 
 /// The server's end of one message channel, which outlasts the connections that carry it.
@@ -48,7 +57,11 @@ public:
     enum class Seat { Joined, Following };
 
     Session(std::string accountId, std::string id, const ChannelLimits& limits, std::shared_ptr<EarlyPool> pool)
-        : AccountId(std::move(accountId)), Id(std::move(id)), limits_(limits), pool_(std::move(pool)) {}
+        : AccountId(std::move(accountId)),
+          Id(std::move(id)),
+          Outgoing(pool ? &pool->Unacknowledged : nullptr),
+          limits_(limits),
+          pool_(std::move(pool)) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session() { DropEarly(); }
@@ -92,6 +105,8 @@ public:
     /// Its client has been away too long, or has fallen too far behind, or it has been dropped. Nothing more goes
     /// out.
     bool IsAbandoned() const;
+    /// Its client is connected, or was a few seconds ago: it is still about, and may well come back at once.
+    bool IsLive() const;
 
 private:
     void Flush();
@@ -129,23 +144,35 @@ public:
     std::shared_ptr<Session> Find(std::string_view accountId, std::string_view id) const;
     void CloseAllOf(std::string_view accountId);
 
+    /// The account's sessions, the oldest first, until the next `Open` or `Tick`.
+    std::span<const std::shared_ptr<Session>> Of(std::string_view accountId) const;
     bool IsInRoom(std::string_view accountId, std::string_view roomId) const;
+    /// A session of the account is in the room, and is live.
+    bool IsLiveIn(std::string_view accountId, std::string_view roomId) const;
     /// What all sessions hold for their clients together.
     std::size_t UnacknowledgedBytes() const;
     /// Sends an event to the account's sessions in a room, or only to those that follow its world.
     void Publish(std::string_view accountId, const std::string& roomId, const AnyRecord& event,
                  Session::Seat audience = Session::Seat::Joined) const;
-    /// Turns everybody out of a room that has gone, and tells them so.
-    void Evict(const std::string& roomId);
+    /// Turns the account's sessions out of a room that has gone, and tells them so.
+    void Evict(std::string_view accountId, const std::string& roomId);
 
-    /// Keeps the channels alive, forgets the abandoned ones, and drops those that hold the most while all hold more
-    /// than their limit together.
+    /// Keeps the channels alive, and drops those that hold the most while all hold more than their limit together.
+    /// Those without a connection are seen to, and the abandoned ones forgotten, only every second or so, so that a
+    /// step costs as much however many clients have gone.
     void Tick();
 
 private:
+    void Forget(const Session& session);
+
     const ChannelLimits& limits_;
     std::shared_ptr<EarlyPool> earlyPool_ = std::make_shared<EarlyPool>();
     std::vector<std::shared_ptr<Session>> sessions_;  // the oldest first
+    /// The same by account, so that what is asked of one account costs as much however many there are.
+    std::map<std::string, std::vector<std::shared_ptr<Session>>, std::less<>> accounts_;
+    /// Those that had a connection at the last sweep, or have been opened since.
+    std::vector<std::shared_ptr<Session>> connected_;
+    Stopwatch sinceSweep_;
 };
 
 }  // namespace scorvex::standin

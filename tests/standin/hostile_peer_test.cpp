@@ -396,6 +396,36 @@ TEST_F(HostilePeer, ReportsWithinAQuota) {
     EXPECT_EQ(report("first@box"), "");
 }
 
+/// The peer found that one address registered 30,000 accounts and entered their cities in 114 s, which took 2.2 GB of
+/// memory and 622 MB of disk for good. An address may register so many accounts at once and more as time passes, and
+/// all addresses together, since a peer may take any of the loopback network's, so many more.
+TEST_F(HostilePeer, RegistrationsAreHeldToAnAllowanceOfTheAddressAndOfAll) {
+    options_.RegistrationsOfAll.Burst = 50;
+    StartServer();
+    const auto publicKey = RsaKeyPair::Generate().PublicKey;
+    const auto registrations = [&](std::uint32_t from) {
+        int count = 0;
+        for (; count < 100; ++count) {
+            const auto reply = RegisterAs(publicKey, from);
+            if (!reply.Result) return std::pair(count, OrEmpty(reply.Message));
+        }
+        return std::pair(count, std::string());
+    };
+    const auto [first, refusal] = registrations(0x7f000001);
+    EXPECT_EQ(first, 20);
+    EXPECT_THAT(refusal, testing::HasSubstr("Too many accounts have been registered from this address."));
+    const auto [second, ignored] = registrations(0x7f000002);
+    EXPECT_EQ(second, 20);
+    const auto [third, overall] = registrations(0x7f000003);
+    EXPECT_EQ(third, 10);
+    EXPECT_THAT(overall, testing::HasSubstr("The server takes no more accounts for now."));
+    EXPECT_EQ(server_->AccountIds().size(), 50u);
+
+    clock_.Advance(TimeSpan::FromSeconds(30));
+    EXPECT_TRUE(RegisterAs(publicKey, 0x7f000001).Result);
+    EXPECT_FALSE(RegisterAs(publicKey, 0x7f000001).Result);
+}
+
 /// The peer found that a reporter's name with line breaks added lines of its own to the report, and that a player's
 /// name took characters that show nothing or turn the text around them. Such a name is refused as any unfit one is,
 /// and a reporter's name keeps to its line, with those characters written as their codes.

@@ -34,6 +34,16 @@ public:
         return client;
     }
 
+    /// From any address of the loopback network, such as 127.0.0.2, which a peer may choose as freely.
+    static LoopbackSocket ConnectFrom(std::uint16_t port, std::uint32_t from) {
+        LoopbackSocket client(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        const sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(from)}};
+        Require(bind(client.descriptor_, reinterpret_cast<const sockaddr*>(&source), sizeof source));
+        const auto address = AddressOf(port);
+        Require(connect(client.descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+        return client;
+    }
+
     LoopbackSocket(LoopbackSocket&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
     ~LoopbackSocket() {
         if (descriptor_ >= 0) close(descriptor_);

@@ -10,6 +10,7 @@
 #include "shared/server_api/player_room_messages.h"
 #include "shared/server_api/web_api_messages.h"
 #include "standin/game/hosted_world.h"
+#include "standin/game/player.h"
 #include "standin/storage/issue_reports.h"
 #include "standin/storage/storage.h"
 #include "standin/web/sessions.h"
@@ -325,6 +326,68 @@ TEST_F(PeerCosts, AConnectionGivesBackTheRoomOfALargeMessage) {
     EXPECT_LT(held, 2 * MiB) << "held by 6 open connections that have each taken a message of " << frame.size()
                              << " bytes";
     Await(player.City->RequestBattleRoom());
+}
+
+/// The peer found that accounts that entered their cities and left kept their worlds loaded for the ten minutes that
+/// their sessions outlast their sockets, and that each step asked, for every loaded world, whether its player was in
+/// its room by looking through every session: after 30,000 had come and gone, a server that nobody sent anything to was
+/// busy for 8.5 minutes. A few hundred worlds are kept for players who have no connection, and a step costs as much
+/// however many have come and gone. Under the sanitizers a thousand come and go, in a release build 20,000.
+TEST_F(PeerCosts, AStepCostsAsMuchAfterThousandsHaveComeAndGoneAsWithTheTenWhoPlay) {
+#if defined(NDEBUG) && !__has_feature(address_sanitizer)
+    constexpr int gone = 20'000;
+#else
+    constexpr int gone = 1'000;
+#endif
+    options_.RegistrationsOfAddress = options_.RegistrationsOfAll = {.PerSecond = 0, .Burst = 1e9};
+    std::vector<Device*> players;
+    for (int count = 0; count < 10; ++count) players.push_back(&NewPlayer());
+    const auto secondsAStep = [&] {
+        const double start = ThreadSeconds();
+        for (int step = 0; step < 100; ++step) Step();  // two seconds, and so the rounds of every second
+        return (ThreadSeconds() - start) / 100;
+    };
+    const double few = secondsAStep();
+
+    // Each enters its city, acknowledges what it was sent and goes, in crowds of a hundred.
+    const auto publicKey = RsaKeyPair::Generate().PublicKey;
+    const auto before = HeapInUse();
+    for (int crowd = 0; crowd < gone / 100; ++crowd) {
+        std::vector<std::unique_ptr<RawChannel>> channels;
+        for (int count = 0; count < 100; ++count) {
+            const auto account = RegisterAs(publicKey).Result;
+            ASSERT_TRUE(account);
+            auto& channel = *channels.emplace_back(std::make_unique<RawChannel>(server_->Port(), *account->AuthToken));
+            const auto roomId = standin::Player::RoomIdOf(*account->AccountId);
+            channel.Send(RequestOf(1, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = roomId})));
+            channel.Send(RequestOf(2, roomId, AnyRecord(api::player_room::GameWorldStateRequest())));
+        }
+        for (auto& channel : channels) AwaitAnswers(*channel, 2);
+        for (auto& channel : channels) {
+            const auto last = std::ranges::max(channel->Received(), {}, &api::MessageEnvelope::Number).Number;
+            channel->Send({.Type = MessageType::Pong,
+                           .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = last})});
+            Deliver(*channel);
+        }
+    }
+    frameTime_ = TimeSpan::FromSeconds(5);
+    Pass(TimeSpan::FromMinutes(3));
+    frameTime_ = TimeSpan::FromMilliseconds(20);
+    const auto held = HeapInUse() - std::min(before, HeapInUse());
+    const double many = secondsAStep();
+    RecordProperty("SecondsAStep", fmt::format("{:.6f} with {} gone, {:.6f} with none", many, gone, few));
+    RecordProperty("HeldWhileTheirSessionsLast", std::to_string(held));
+    EXPECT_LT(many, 2 * few + 20e-6) << "seconds a step with " << gone << " gone, against " << few << " with none";
+    EXPECT_LT(held, 32 * MiB + gone * std::size_t{4 << 10}) << "held while the sessions of " << gone << " last";
+
+    // Once their sessions have gone too, what is left is what the ten hold.
+    frameTime_ = TimeSpan::FromSeconds(5);
+    Pass(TimeSpan::FromMinutes(8));
+    frameTime_ = TimeSpan::FromMilliseconds(20);
+    const auto left = HeapInUse() - std::min(before, HeapInUse());
+    RecordProperty("HeldAfterTheirSessions", std::to_string(left));
+    EXPECT_LT(left, 8 * MiB) << "held once the sessions of " << gone << " have gone";
+    for (auto* player : players) Await(player->City->RequestBattleRoom());
 }
 
 /// Sessions outlast their connections for minutes and accounts are free, so sessions that each kept below their own

@@ -7,6 +7,7 @@
 
 #include "base/encoding.h"
 #include "base/guid.h"
+#include "base/wire.h"
 #include "client/net/async/main_thread_context.h"
 #include "client/net/logging/game_log.h"
 #include "client/net/logging/memory_logs.h"
@@ -15,6 +16,7 @@
 #include "shared/world/tactical/tactical_helpers.h"
 #include "shared/world/world_formulas.h"
 #include "tests/shared/commands/strategy/economy_game.h"
+#include "tests/standin/loopback_socket.h"
 #include "tests/support/data/game_data_fixture.h"
 
 namespace scorvex::test {
@@ -259,6 +261,35 @@ void StandinFixture::Sync(Device& device) {
         return device.City->GetSyncState() == SyncState::Actual &&
                device.City->GameWorld->Revision() == server_->WorldRevision(device.Session->AccountId);
     });
+}
+
+std::string StandinFixture::Ask(std::string_view request, std::uint32_t from) {
+    const auto socket = LoopbackSocket::ConnectFrom(server_->Port(), from);
+    socket.Send(request);
+    std::string answer;
+    for (;;) {
+        const bool isOpen = socket.Receive(answer);
+        const auto end = answer.find("\r\n\r\n");
+        if (end != answer.npos) {
+            const auto headers = answer.substr(0, end);
+            const auto at = ToLower(headers).find("content-length:");
+            const auto size = at == headers.npos ? 0 : std::stoul(headers.substr(at + 15));
+            if (answer.size() >= end + 4 + size) return answer.substr(end + 4, size);
+        }
+        if (!isOpen) throw IOException("The server has closed the connection before it answered.");
+        Step();
+    }
+}
+
+api::ApiResponse<api::AuthenticateResponse> StandinFixture::RegisterAs(const std::string& publicKey,
+                                                                       std::uint32_t from) {
+    const auto answer = Ask(fmt::format("PUT /api/account?keyId={}&rsaPublicKey={} HTTP/1.1\r\nHost: x\r\n"
+                                        "Content-Length: 0\r\n\r\n",
+                                        Guid::NewGuid().ToString("N"), EscapeUriData(publicKey)),
+                            from);
+    auto reply = FromMessagePack<api::ApiResponse<api::AuthenticateResponse>>(answer);
+    if (reply.Result) tokens_.push_back(OrEmpty(reply.Result->AuthToken));
+    return reply;
 }
 
 void StandinFixture::Search(Device& device) { Await(device.Matchmaker->FindGame(api::MatchType::TwoPlayers)); }

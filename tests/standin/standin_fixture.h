@@ -8,6 +8,7 @@
 #include "client/net/rooms/player_room_client.h"
 #include "client/net/session/player_api.h"
 #include "shared/data/game_data.h"
+#include "shared/server_api/api_response.h"
 #include "shared/server_api/rsa_keys.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "standin/server.h"
@@ -87,6 +88,12 @@ protected:
     Device& NewPlayer();
     /// Waits until both ends of the player's world stand at one revision.
     void Sync(Device& device);
+
+    /// A request written by hand, from an address of the loopback network such as 0x7f000002; the body of the answer.
+    std::string Ask(std::string_view request, std::uint32_t from = 0x7f000001);
+    /// Registers an account as a peer may, under a new key id for a key that may serve many.
+    api::ApiResponse<api::AuthenticateResponse> RegisterAs(const std::string& publicKey,
+                                                           std::uint32_t from = 0x7f000001);
 
     void Search(Device& device);
     void AcceptMatch(Device& device);
