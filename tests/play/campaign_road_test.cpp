@@ -101,7 +101,7 @@ protected:
             player.Go("UiGangPlaycardInfoCanvas/Band/Actions/SelectButton");
             ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>()) << fighters[place];
         }
-        player.Go("UiBattlePrepareCanvas/Car/Picture/Button");
+        player.Go("UiBattlePrepareCanvas/Car/Button");
         ASSERT_TRUE(IsAt<UiSingleCarSelectState>());
         if (shoot) player.Shoot("campaign-car-choice");
         player.Go("UiItemSelectCanvas/Info/Actions/SelectButton");
@@ -276,23 +276,31 @@ TEST_F(CampaignRoad, AfterARestartAMissionsCarIsChosenThroughItsButtonAndTheMiss
     game.Launch({.Language = player.Language});
     ReachHub("the start again");
 
-    // A first visit of the squad's screen, left for the map; the second finds the car's button as the first did. The
-    // button takes a press at every size of the window.
+    // A first visit of the squad's screen: a car is chosen and its bonuses looked at, and the screen left for the map.
+    ASSERT_NO_FATAL_FAILURE(OpenTheNextMissionsSquad(false));
+    player.Go("UiBattlePrepareCanvas/Car/Button");
+    ASSERT_TRUE(IsAt<UiSingleCarSelectState>()) << "the car's button after a restart";
+    player.Go("UiItemSelectCanvas/Info/Actions/SelectButton");
+    ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>());
+    player.Go("UiBattlePrepareCanvas/Car/Mode");
+    EXPECT_TRUE(game.TryFind("UiBattlePrepareCanvas/Car/Description")) << "the car's bonuses";
+    player.Shoot("campaign-car-bonuses");
+    while (!IsAt<UiMainState>() && !player.GoBack().empty()) {
+    }
+    ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
+
+    // The second visit starts without a car, and the car's plus takes a press at every size of the window.
     ASSERT_NO_FATAL_FAILURE(OpenTheNextMissionsSquad(false));
     for (const auto& [width, height] : Player::Sizes) {
         game.Resize(width, height);
         game.Settle();
-        player.Go("UiBattlePrepareCanvas/Car/Picture/Button");
-        ASSERT_TRUE(IsAt<UiSingleCarSelectState>())
-            << "the car's button after a restart, at " << width << "x" << height;
+        player.Go("UiBattlePrepareCanvas/Car/Button");
+        ASSERT_TRUE(IsAt<UiSingleCarSelectState>()) << "the car's plus at " << width << "x" << height;
         EXPECT_EQ(player.GoBack(), "");
         ASSERT_TRUE(IsAt<UiSingleBattlePrepareState>());
     }
     game.Resize(Player::Sizes[0].Width, Player::Sizes[0].Height);
     game.Settle();
-    EXPECT_EQ(player.GoBack(), "");
-    ASSERT_TRUE(IsAt<UiMainState>()) << game.Core().UiService.UiStateMachine->CurrentState()->Name();
-    ASSERT_NO_FATAL_FAILURE(OpenTheNextMissionsSquad(false));
     ASSERT_NO_FATAL_FAILURE(FillTheSquad(false));
     PlayTheMissionAndCollectItsReward("campaign-restart");
 }

@@ -182,6 +182,24 @@ TEST_F(CampaignPrepareTest, TheCallToBattleShowsOnlyForFourOwnFightersOnceEachAn
     EXPECT_FALSE(Start().IsButtonShown()) << "no mission";
 }
 
+// The car's bonuses, once looked at, leave the plus of a later squad without a car working.
+TEST_F(CampaignPrepareTest, TheCarsPlusTakesAPressOnAVisitAfterTheCarsBonusesWereShown) {
+    Prepare("Mission01_1");
+    ChooseCar("Van");
+    Ui.Click("UiBattlePrepareCanvas/Car/Mode");
+    Settle();
+    ASSERT_TRUE(Ui.TryFind("UiBattlePrepareCanvas/Car/Description")) << "the bonuses are shown";
+    Machine().MoveBack();
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiMainState>());
+
+    Prepare("Mission01_1");
+    ASSERT_EQ(CampaignSquad().CarTemplate, nullptr) << "a new visit starts without a car";
+    Ui.ClickAt(Ui.CenterOf(Ui.Find("UiBattlePrepareCanvas/Car/Empty/Plus")));
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiSingleCarSelectState>()) << "the plus leads to the cars";
+}
+
 TEST_F(CampaignPrepareTest, FightersAndTheCarChosenForTheCampaignLeaveThePlayersOwnSquadAsItWas) {
     Prepare("Mission01_1");
     const auto ownSquad = OwnSquad();
