@@ -126,6 +126,10 @@ bool IsEnemyInGoals(const GameData& gameData, const BattleEntity& enemy, const G
     return playcard && std::ranges::count(goals, playcard->Class) > 0;
 }
 
+bool IsEnemyInGoals(const GameData& gameData, std::string_view templateId, const Goals& goals) {
+    return std::ranges::count(goals, gameData.GetPlaycardTemplate(templateId).Class) > 0;
+}
+
 EnemySelector GetEnemiesForGoal(Goals goals) {
     return [goals = std::move(goals)](Context& context) {
         return Where(context.Enemies(),

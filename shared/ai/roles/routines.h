@@ -25,6 +25,8 @@ using CellFilter = bool (*)(Context& context, const MovePointRating& rating);
 // Targets and costs: attack_routines.cpp.
 
 bool IsEnemyInGoals(const GameData& gameData, const BattleEntity& enemy, const Goals& goals);
+/// Throws when the game data has no playcard of that id.
+bool IsEnemyInGoals(const GameData& gameData, std::string_view templateId, const Goals& goals);
 EnemySelector GetEnemiesForGoal(Goals goals);
 BattleEntities AllEnemies(Context& context);
 BattleEntities GetEnemyInAttackZone(Context& context, const Goals& goals);

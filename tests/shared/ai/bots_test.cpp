@@ -304,6 +304,19 @@ TEST_F(BotTest, AWalkCostsWhatOneMoveCoversAndAnUnknownSetOfCellsIsRefused) {
     }
 }
 
+TEST_F(BotTest, AGoalIsAClassOfPlaycardAndAnUnknownPlaycardIdFails) {
+    const auto tank = Enemy({3, 1}, 100, "Tank");
+    const auto stranger = Enemy({3, 2}, 100, "Fighter");
+    const auto& gameData = battle_.Helpers().Get<GameData>();
+    const Goals heavy{PlaycardClass::Tank, PlaycardClass::Solder};
+    EXPECT_TRUE(IsEnemyInGoals(gameData, tank, heavy));
+    EXPECT_TRUE(IsEnemyInGoals(gameData, "Tank", heavy));
+    EXPECT_FALSE(IsEnemyInGoals(gameData, "Sniper", heavy));
+    EXPECT_FALSE(IsEnemyInGoals(gameData, tank, {}));
+    EXPECT_TRUE(IsEnemyInGoals(gameData, stranger, {PlaycardClass::None})) << "a playcard of no class";
+    EXPECT_THROW(IsEnemyInGoals(gameData, "Nobody", heavy), ArgumentException);
+}
+
 TEST(DecisionTest, EqualForTheSameCommandObjectAndWeightButHashedWithoutTheCommand) {
     const Shared<Command> move = std::make_shared<MoveCommand>(1, Point{2, 3});
     const Shared<Command> sameMove = std::make_shared<MoveCommand>(1, Point{2, 3});
