@@ -33,12 +33,25 @@ private:
     void Write(LogSeverity, std::string_view) override { HasSeenFault = true; }
 };
 
-HttpResponse AnswerPoll(Session& session) {
+/// What a session writes again when it is taken up anew: the window of what waits for the client.
+std::size_t WindowBytes(const Session& session) {
+    std::size_t size = 0;
+    for (std::int32_t ahead = 1; ahead <= std::min(session.Outgoing.Count(), api::MessageWindowSize); ++ahead) {
+        size += session.Outgoing.TryGet(session.Outgoing.FirstMessageNumber() + ahead)->size();
+    }
+    return size;
+}
+
+/// Each poll writes the window again, which is spent, frame by frame, from the account's allowance: a client that
+/// acknowledges what it takes only writes what is new.
+HttpResponse AnswerPoll(Session& session, std::size_t& allowance) {
     api::MultipartContent content(NullLog());
     const auto first = session.Outgoing.FirstMessageNumber();
     auto last = first;
-    while (last - first < std::min(session.Outgoing.Count(), api::MessageWindowSize) &&
-           content.TryWriteFrame(*session.Outgoing.TryGet(last + 1))) {
+    while (last - first < std::min(session.Outgoing.Count(), api::MessageWindowSize)) {
+        const auto& frame = *session.Outgoing.TryGet(last + 1);
+        if (frame.size() > allowance || !content.TryWriteFrame(frame)) break;
+        allowance -= frame.size();
         ++last;
     }
     session.HandOut(last);
@@ -84,6 +97,12 @@ private:
         }
         if (envelope.Type != MessageType::Ready) throw InvalidDataException("The handshake is not complete.");
         if (session->IsClosed()) return Dismiss(*socket);
+        // A channel taken up again writes what waits for its client once more, which a few bytes of a peer that
+        // comes back again and again must not make for nothing.
+        auto& left = transports_.AllowanceOf(accountId_).Bytes;
+        const auto rewritten = WindowBytes(*session);
+        if (rewritten > left) throw InvalidDataException("The channel is taken up again too often.");
+        left -= rewritten;
         socket->Send(api::EncodeEnvelope({.Type = MessageType::Ready}));
         session->Attach(socket_);
     }
@@ -128,7 +147,8 @@ HttpResponse Transports::Poll(const std::string& accountId, const HttpRequest& r
         if (session->Id == id) {
             for (auto& envelope : envelopes) Receive(*session, std::move(envelope));
         }
-        return session->IsClosed() ? HttpResponse{.Status = HttpStatus::Forbidden} : AnswerPoll(*session);
+        return session->IsClosed() ? HttpResponse{.Status = HttpStatus::Forbidden}
+                                   : AnswerPoll(*session, AllowanceOf(accountId).Bytes);
     } catch (const Exception& failure) {
         log_.Warn("A poll is malformed.", failure);
         return {.Status = HttpStatus::BadRequest};

@@ -15,6 +15,7 @@
 #include "client/net/logging/memory_logs.h"
 #include "engine/core/owner.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/server_api/profile_messages.h"
 #include "standin/storage/issue_reports.h"
 #include "tests/standin/loopback_socket.h"
 #include "tests/standin/raw_channel.h"
@@ -424,6 +425,33 @@ TEST_F(HostilePeer, RegistrationsAreHeldToAnAllowanceOfTheAddressAndOfAll) {
     clock_.Advance(TimeSpan::FromSeconds(30));
     EXPECT_TRUE(RegisterAs(publicKey, 0x7f000001).Result);
     EXPECT_FALSE(RegisterAs(publicKey, 0x7f000001).Result);
+}
+
+/// The peer found that 16 threads asking for the league's table, which needs no token and answers 256 KB, held the
+/// server at a whole core. What is made for the plain HTTP requests of an address is spent from its allowance, and one
+/// that has spent it is refused at little cost until it has filled again; other addresses are served meanwhile.
+TEST_F(HostilePeer, PlainRequestsAreHeldToTheAllowanceOfTheirAddress) {
+    options_.RestBytesOfAddress = {.PerSecond = 16 << 10, .Burst = 64 << 10};
+    StartServer();
+    frameTime_ = TimeSpan::Zero;  // nothing fills again while it asks
+    constexpr std::string_view ask = "GET /api/rating?seasonId=s&leagueId=l HTTP/1.1\r\nHost: x\r\n\r\n";
+    const auto answered = [&](std::uint32_t from) {
+        int count = 0;
+        for (; count < 100; ++count) {
+            const auto reply = FromMessagePack<api::ApiResponse<api::RatingsResponse>>(Ask(ask, from));
+            if (!reply.Result) {
+                EXPECT_THAT(OrEmpty(reply.Message), testing::HasSubstr("This address has asked too much of late."));
+                break;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(answered(0x7f000002), 16);
+    EXPECT_EQ(answered(0x7f000003), 16);
+    auto& device = NewDevice(server_->Port());
+    EXPECT_EQ(Await(device.Rest->GetServerStatus())->Mode, api::ServerMode::Running);
+    clock_.Advance(TimeSpan::FromSeconds(1));
+    EXPECT_THAT(answered(0x7f000002), testing::AllOf(testing::Ge(3), testing::Le(4))) << "a second later";
 }
 
 /// The peer found that a reporter's name with line breaks added lines of its own to the report, and that a player's

@@ -4,6 +4,7 @@
 
 #include "client/net/http/http_client.h"
 #include "shared/commands/journal.h"
+#include "shared/commands/strategy/shop_commands.h"
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/server_api/message_windows.h"
@@ -388,6 +389,39 @@ TEST_F(PeerCosts, AStepCostsAsMuchAfterThousandsHaveComeAndGoneAsWithTheTenWhoPl
     RecordProperty("HeldAfterTheirSessions", std::to_string(left));
     EXPECT_LT(left, 8 * MiB) << "held once the sessions of " << gone << " have gone";
     for (auto* player : players) Await(player->City->RequestBattleRoom());
+}
+
+/// A channel taken up again writes its window of what waits for the client once more: a peer that came back again and
+/// again with a few bytes had the server write its 100 held frames each time. The rewrite is spent from the account's
+/// allowance, and a connection that goes beyond it is closed.
+TEST_F(PeerCosts, AChannelTakenUpAgainAndAgainRewritesWithinTheAllowance) {
+    options_.Channel.BytesPerSecond = 64 << 10;
+    auto& player = NewPlayer();
+    const auto& accountId = player.Session->AccountId;
+    {
+        RawChannel peer(server_->Port(), player.Session->AuthToken, "held");
+        peer.Send(RequestOf(1, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = player.City->RoomId})));
+        peer.Send(RequestOf(2, player.City->RoomId, AnyRecord(api::player_room::GameWorldStateRequest())));
+        AwaitAnswers(peer, 2);
+        for (int count = 0; count < api::MessageWindowSize; ++count) {
+            server_->Execute(accountId, std::make_shared<PurchaseItemCommand>("Parts", 1));
+        }
+        Deliver(peer);
+    }
+    Pass(TimeSpan::FromSeconds(5));  // the allowance is full again
+    frameTime_ = TimeSpan::FromMilliseconds(1);
+    std::size_t written = 0, once = 0;
+    for (int time = 0; time < 200; ++time) {
+        RawChannel peer(server_->Port(), player.Session->AuthToken, "held");
+        for (int step = 0; step < 3 && peer.Pump(); ++step) Step();
+        written += peer.ReceivedBytes();
+        once = std::max(once, peer.ReceivedBytes());
+    }
+    RecordProperty("Written", fmt::format("{} bytes in 200 comebacks, {} at most in one", written, once));
+    EXPECT_GT(once, 4u << 10) << "the window held";
+    // The allowance's burst, and the little that it gains in the game time that passes.
+    EXPECT_LT(written, 512u << 10) << "written in 200 comebacks, each of up to " << once << " bytes";
+    Await(player.City->RequestBattleRoom());
 }
 
 /// Sessions outlast their connections for minutes and accounts are free, so sessions that each kept below their own
