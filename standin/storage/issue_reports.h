@@ -15,8 +15,9 @@ std::string SaveIssueReport(const std::filesystem::path& reportsFolder, const Ht
 /// How much may be reported in an hour, so that a peer, which needs no token to report, cannot fill the disk. A report
 /// counts against the account that its reporter names (the text before "@"), against the address that it comes from,
 /// and against all reports together. The client's largest report, its description with the lines of this run and of
-/// the previous one, fits several times into each. Only a report that is taken is remembered, so the quota holds at
-/// most `MostOfAll` entries of each kind.
+/// the previous one, fits several times into each. Every player of a local server comes from the loopback network, and
+/// a peer may take any of its addresses: the count of all is what 32 addresses must use up, not a handful. Only a
+/// report that is taken is remembered, so the quota holds at most `MostOfAll` entries of each kind.
 class IssueReportQuota {
 public:
     static constexpr TimeSpan Period = TimeSpan::FromHours(1);
@@ -24,7 +25,7 @@ public:
     static constexpr std::size_t MostBytesOfAccount = 32 << 20;
     static constexpr std::size_t MostOfAddress = 16;
     static constexpr std::size_t MostBytesOfAddress = 64 << 20;
-    static constexpr std::size_t MostOfAll = 64;
+    static constexpr std::size_t MostOfAll = 512;
     static constexpr std::size_t MostBytesOfAll = 128 << 20;
 
     /// Counts a report, or throws `RefusalException` when it would go beyond a quota.

@@ -454,6 +454,28 @@ TEST_F(HostilePeer, PlainRequestsAreHeldToTheAllowanceOfTheirAddress) {
     EXPECT_THAT(answered(0x7f000002), testing::AllOf(testing::Ge(3), testing::Le(4))) << "a second later";
 }
 
+/// The peer found that 64 tiny reports from 4 addresses of the loopback network, in 0.02 s, had every player's report
+/// refused for an hour. A few addresses use up only their own quotas.
+TEST_F(HostilePeer, ReportsFromAFewAddressesLeaveRoomForEveryoneElse) {
+    StartServer();
+    const std::string body = "--b\r\nContent-Disposition: form-data; name=\"description\"\r\n\r\nx\r\n\r\n--b--";
+    const auto report = [&](std::uint32_t from) {
+        const auto answer =
+            Ask(fmt::format("POST /api/issuereport?reporter={}@box&type=Bug HTTP/1.1\r\nHost: x\r\n"
+                            "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: {}\r\n\r\n{}",
+                            Guid::NewGuid().ToString("N"), body.size(), body),
+                from);
+        return FromMessagePack<api::ApiResponse<api::ReportIssueResponse>>(answer).Result != nullptr;
+    };
+    int taken = 0;
+    for (std::uint32_t from = 0x7f000002; from <= 0x7f000005; ++from) {
+        while (report(from)) ++taken;
+    }
+    EXPECT_EQ(taken, 64);
+    auto& player = NewDevice(server_->Port());
+    EXPECT_EQ(FailureIn(player.Rest->SendIssueReport("player@box", "Bug", "Broken.", {})), "");
+}
+
 /// The peer found that a reporter's name with line breaks added lines of its own to the report, and that a player's
 /// name took characters that show nothing or turn the text around them. Such a name is refused as any unfit one is,
 /// and a reporter's name keeps to its line, with those characters written as their codes.

@@ -639,7 +639,7 @@ TEST(IssueReportQuota, RemembersOnlyWhatItTakesAndCapsAllReporters) {
             EXPECT_THAT(refusal.what(), testing::HasSubstr("The server has taken too many reports."));
         }
     }
-    EXPECT_EQ(taken, standin::IssueReportQuota::MostOfAll);
+    EXPECT_EQ(taken, std::min(standin::IssueReportQuota::MostOfAll, standin::IssueReportQuota::MostBytesOfAll / MiB));
     EXPECT_LE(bytes, standin::IssueReportQuota::MostBytesOfAll);
 
     // A refused report costs as much at the end as at the start.
