@@ -87,21 +87,31 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
     auto& attacker = NewPlayer();
     const auto port = server_->Port();
     Channels channels(port, attacker.Session->AuthToken);
-    Channels blind(port, attacker.Session->AuthToken, false);
-    std::deque<Channels> several;
-    for (int count = 0; count < 7; ++count) several.emplace_back(port, attacker.Session->AuthToken);
-    // Accounts whose channels only ping: seven each, beside its own client's.
-    std::vector<std::string> pingerTokens;
+
+    // Accounts are free, and some attacks take several, each with an allowance of its own. Each has a custom state
+    // that compresses little, which each `account/Get` brings.
+    const ValueMap customState{{"TutorialStep", Noise(60'000, 94)}};
+    std::vector<std::string> accomplices;
     for (int account = 0; account < 9; ++account) {
         auto& device = NewDevice(port);
         Register(device);
-        pingerTokens.push_back(device.Session->AuthToken);
+        ASSERT_TRUE(Await(device.Session->SetCustomAccountState(customState)).Success);
+        accomplices.push_back(device.Session->AuthToken);
     }
-    std::vector<std::unique_ptr<RawChannel>> pingers(7 * pingerTokens.size());
+    const auto channelsOf = [&](std::size_t each, bool reads = true) {
+        std::deque<Channels> all;
+        for (std::size_t index = 0; index < each * accomplices.size(); ++index) {
+            all.emplace_back(port, accomplices[index % accomplices.size()], reads);
+        }
+        return all;
+    };
+    auto blind = channelsOf(1, false);
+    std::vector<std::int32_t> blindSent(blind.size());
+    auto several = channelsOf(3);
+    auto texts = channelsOf(1);
+    // Seven an account that only ping, beside its own client's channel.
+    std::vector<std::unique_ptr<RawChannel>> pingers(7 * accomplices.size());
     const api::MessageEnvelope pong{.Type = api::MessageType::Pong, .Content = AnyRecord(api::PongResponse())};
-    // A custom state that compresses little, which each `account/Get` brings.
-    const ValueMap customState{{"TutorialStep", Noise(60'000, 94)}};
-    ASSERT_TRUE(Await(attacker.Session->SetCustomAccountState(customState)).Success);
     const api::WebApiRequest getAccount{.Method = "GET", .Action = "Get"};
 
     // What each attack sends, made once.
@@ -197,16 +207,20 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
          [&] { sockets.clear(); }},
         {"blind acknowledgements",
          [&] {
-             auto [channel, isNew] = blind.Current();
-             if (isNew) sent = 0;
-             for (int count = 0; count < 10; ++count) {
-                 channel.Send(RequestOf(static_cast<std::int32_t>(++sent), "account", AnyRecord(getAccount)));
+             // An answer every other frame, 1.3 MB a second, stays within each account's allowance.
+             if (frames++ % 2 != 0) return;
+             for (std::size_t index = 0; index < blind.size(); ++index) {
+                 auto [channel, isNew] = blind[index].Current();
+                 auto& number = blindSent[index];
+                 if (isNew) number = 0;
+                 channel.Send(RequestOf(++number, "account", AnyRecord(getAccount)));
+                 channel.Send({.Type = api::MessageType::Pong,
+                               .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = number + 1})});
              }
-             channel.Send({.Type = api::MessageType::Pong,
-                           .Content = AnyRecord(
-                               api::PongResponse{.LastReceivedMessageNumber = static_cast<std::int32_t>(sent) + 1})});
          },
-         [&] { blind.Close(); }},
+         [&] {
+             for (auto& each : blind) each.Close();
+         }},
         {"early messages paced and released together",
          [&] {
              auto [channel, isNew] = channels.Current();
@@ -224,7 +238,7 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
                  if (pinger && pinger->Pump()) {
                      pinger->Send(pong);
                  } else {
-                     pinger = std::make_unique<RawChannel>(port, pingerTokens[index % pingerTokens.size()],
+                     pinger = std::make_unique<RawChannel>(port, accomplices[index % accomplices.size()],
                                                            Guid::NewGuid().ToString("N"));
                  }
              }
@@ -232,11 +246,13 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
          [&] { std::ranges::fill(pingers, nullptr); }},
         {"large messages",
          [&] {
-             // Each channel sends one every 4 s, and pongs to stay open.
-             const auto slot = frames++ % 200;
+             // One channel after another sends one, each account's 4 s apart, within its allowance; each pongs to
+             // stay open.
+             const auto slot = frames++ % 600;
              for (std::size_t index = 0; index < several.size(); ++index) {
                  auto [channel, isNew] = several[index].Current();
-                 slot == 25 * index ? channel.SendFrame(large) : channel.Send(pong);
+                 const auto turn = index % accomplices.size() * 7 + index / accomplices.size() * 200;
+                 slot == turn ? channel.SendFrame(large) : channel.Send(pong);
              }
          },
          [&] {
@@ -244,10 +260,15 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
          }},
         {"large text messages",
          [&] {
-             auto [channel, isNew] = channels.Current();
-             if (frames++ % 50 == 0) channel.SendFrame(ByteView(lists), true);
+             const auto slot = frames++ % 200;
+             for (std::size_t index = 0; index < texts.size(); ++index) {
+                 auto [channel, isNew] = texts[index].Current();
+                 if (slot == 20 * index) channel.SendFrame(ByteView(lists), true);
+             }
          },
-         [&] { channels.Close(); }},
+         [&] {
+             for (auto& each : texts) each.Close();
+         }},
     };
 
     const Attack* current = nullptr;
