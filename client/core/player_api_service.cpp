@@ -1,5 +1,7 @@
 #include "client/core/player_api_service.h"
 
+#include "base/class_name.h"
+#include "base/text.h"
 #include "client/core/session/strategy_game_instance.h"
 #include "client/net/logging/game_log.h"
 #include "client/net/rooms/player_room_client.h"
@@ -14,6 +16,12 @@ ILog& Log() { return GameLogManager::Default().GetLogger<PlayerApiService>(LogGr
 engine::Task<bool> Succeeds(Promise<api::SuccessResponse> request) {
     co_await request.LogErrors().IgnoreFault();
     co_return !request.HasErrors() && request.GetResult().Success;
+}
+
+template <class T>
+Promise<T> WithoutSession() {
+    return Promise<T>::FromError(
+        std::make_exception_ptr(InvalidOperationException("User is not authenticated on server.")));
 }
 
 }  // namespace
@@ -40,9 +48,17 @@ engine::Task<bool> PlayerApiService::ChangeProfileName(std::string newName) {
 }
 
 Promise<api::TournamentRatingResponse> PlayerApiService::RequestTournamentRating(TimeSpan timeout) {
+    if (!playerRoom_) return WithoutSession<api::TournamentRatingResponse>();
     return playerRoom_->RequestTournamentRating(timeout);
 }
 
-Promise<api::AccountResponse> PlayerApiService::DeleteAccount() { return PlayerApi->DeleteAccount(); }
+Promise<api::AccountResponse> PlayerApiService::DeleteAccount() {
+    if (!PlayerApi) return WithoutSession<api::AccountResponse>();
+    return PlayerApi->DeleteAccount();
+}
+
+bool PlayerApiService::GetService(ServiceRequest& request) const {
+    throw NotImplementedException(TrimEnd(ClassName(request.Type().PointerType()), "*"));
+}
 
 }  // namespace scorvex
