@@ -59,18 +59,14 @@ void DestroyBattleTemplates() { engine::Assets::Current().DestroyTemplatesIn("Ba
 
 std::string GetWeaponPrefabPath(const GameData& gameData, const std::string& weaponTemplateId) {
     if (weaponTemplateId.empty()) throw ArgumentNullException("weaponTemplateId");
-    const auto* weaponTemplate = gameData.FindWeaponTemplate(weaponTemplateId);
-    if (!weaponTemplate) throw Exception("Weapon Template not found");
-    const auto& prefab = weaponTemplate->Prefab;
+    const auto& prefab = gameData.GetWeaponTemplate(weaponTemplateId).Prefab;
     if (!prefab) throw Exception("Weapon Prefab: " + weaponTemplateId + " not found");
     return OrEmpty(prefab->FullPath);
 }
 
 Text GetAbilityPrefabPath(const GameData& gameData, const std::string& abilityTemplateId) {
     if (abilityTemplateId.empty()) throw ArgumentNullException("abilityTemplateId");
-    const auto* abilityTemplate = gameData.FindAbilityTemplate(abilityTemplateId);
-    if (!abilityTemplate) throw Exception("Ability Template not found");
-    const auto& prefab = abilityTemplate->Prefab;
+    const auto& prefab = gameData.GetAbilityTemplate(abilityTemplateId).Prefab;
     return prefab ? prefab->FullPath : std::nullopt;
 }
 

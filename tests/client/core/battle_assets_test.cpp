@@ -33,8 +33,9 @@ TEST(BattleAssets, NameTheObjectOfATemplateAndSayWhichIsMissing) {
         return std::string("no failure");
     };
     EXPECT_EQ(failure([&] { GetWeaponPrefabPath(*data, "Fist"); }), "Weapon Prefab: Fist not found");
-    EXPECT_EQ(failure([&] { GetWeaponPrefabPath(*data, "Axe"); }), "Weapon Template not found");
-    EXPECT_EQ(failure([&] { GetAbilityPrefabPath(*data, "Dance"); }), "Ability Template not found");
+    EXPECT_EQ(failure([&] { GetWeaponPrefabPath(*data, "Axe"); }), "Unable find WeaponTemplate with Id 'Axe'.")
+        << "the game data's own lookup failure";
+    EXPECT_EQ(failure([&] { GetAbilityPrefabPath(*data, "Dance"); }), "Unable find AbilityTemplate with Id 'Dance'.");
 }
 
 }  // namespace
