@@ -6,6 +6,8 @@
 #include "client/core/core_service.h"
 #include "client/core/services/analytics/analytics_helper.h"
 #include "client/core/ui_layer.h"
+#include "client/net/logging/game_log.h"
+#include "engine/tasks/task.h"
 #include "engine/ui/ui_system.h"
 
 namespace scorvex {
@@ -16,7 +18,14 @@ GameWorld& UiHelper::GameWorld() const { return *StrategyGameService().GameWorld
 const GameData& UiHelper::GameData() const { return CoreService.GameData(); }
 StrategyGameService& UiHelper::StrategyGameService() const { return CoreService.StrategyGameService; }
 
-UiService::UiService(scorvex::CoreService& service, IUiLayer& layer) : CoreService(service), Layer(layer) {}
+UiService::UiService(scorvex::CoreService& service, IUiLayer& layer)
+    : CoreService(service), Layer(layer), log_(GameLogManager::Default().GetLogger<UiService>(LogGroup::GameServices)) {
+    engine::UnobservedTaskFailure().Connect(*this, [this](const std::exception_ptr& e) { OnException(e); });
+}
+
+void UiService::OnException(const std::exception_ptr& e) {
+    if (log_.IsErrorEnabled()) log_.Error("async exception " + FailureTypeName(e) + " occured.", e);
+}
 
 void UiService::Initialize() { Layer.CreateRoots(*this); }
 

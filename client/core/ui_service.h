@@ -14,6 +14,7 @@
 namespace scorvex {
 
 class ComicsController;
+class ILog;
 class IUiLayer;
 class UiCanvasHelper;
 class UiStateMachine;
@@ -75,6 +76,8 @@ public:
     bool OfferUiHelpers(ServiceRequest& request) const;
 
     bool GetService(ServiceRequest& request) const override;
+    /// Takes the failures of tasks that nobody awaited, while this service lives.
+    void OnException(const std::exception_ptr& e);
 
     scorvex::CoreService& CoreService;
     IUiLayer& Layer;
@@ -96,6 +99,7 @@ private:
     scorvex::UiHelper* FindHelper(const std::type_info& type) const;
     void EachSecondUpdate();
 
+    ILog& log_;
     TimeElapser timeElapser_{false};
     std::vector<HelperEntry> uiHelpers_;
     std::vector<engine::Handle<IEachSecondUpdateReceiver>> eachSecondUpdateReceivers_;

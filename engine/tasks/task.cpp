@@ -21,10 +21,26 @@ Ledger& TheLedger() {
 
 bool IsCancellation(const std::exception_ptr& failure) { return FailureAs<OperationCanceledException>(failure); }
 
+void ReportUnobserved(const std::exception_ptr& failure) {
+    const auto& listeners = UnobservedTaskFailure();
+    if (!listeners.HasListeners()) return ReportFailure(failure, "A task that nobody awaited");
+    try {
+        listeners.Raise(failure);
+    } catch (...) {
+        ReportFailure(std::current_exception(), "A listener of unobserved task failures");
+    }
+}
+
 }  // namespace
 
+Signal<const std::exception_ptr&>& UnobservedTaskFailure() {
+    // Never destroyed, like the ledger: a task may end while the process does.
+    static auto* const signal = new Signal<const std::exception_ptr&>;
+    return *signal;
+}
+
 TaskState::~TaskState() {
-    if (failure_ && !failureNoted_) ReportFailure(failure_, "A task that nobody awaited");
+    if (failure_ && !failureNoted_) ReportUnobserved(failure_);
 }
 
 bool TaskState::Succeed() { return Settle(TaskStatus::Succeeded); }
@@ -119,7 +135,7 @@ void TaskState::ThrowUnlessSucceeded() {
 
 void TaskState::ReportFailureAtOnce() {
     WhenDone([this] {
-        if (failure_ && !failureNoted_) ReportFailure(TakeNoteOfFailure(), "A task that nobody awaited");
+        if (failure_ && !failureNoted_) ReportUnobserved(TakeNoteOfFailure());
     });
 }
 

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/signal.h"
 #include "engine/tasks/task_state.h"
 
 namespace scorvex::engine {
@@ -177,6 +178,10 @@ Task<T> CompletedTask(T value) {
     source.TrySetResult(std::move(value));
     return source.AsTask();
 }
+
+/// Raised with the failure of a task that nobody awaited. While it has listeners they take such failures in place of
+/// the engine's log.
+Signal<const std::exception_ptr&>& UnobservedTaskFailure();
 
 namespace detail {
 

@@ -7,6 +7,7 @@
 #include "client/ui/framework/game_action_marker.h"
 #include "client/ui/framework/state_markers.h"
 #include "client/ui/popups/popup_canvas.h"
+#include "engine/tasks/waits.h"
 #include "engine/ui/canvas.h"
 #include "tests/support/client/ui_fixture.h"
 
@@ -74,6 +75,15 @@ SCORVEX_COMPONENT(UiTestMarkedCanvas, UiCanvas)
 namespace scorvex::test {
 namespace {
 
+namespace {
+
+engine::Task<> FailInTheNextFrame() {
+    co_await engine::NextFrame();
+    throw IOException("The disk has gone.");
+}
+
+}  // namespace
+
 class FrameworkTest : public UiFixture {
 protected:
     FrameworkTest() {
@@ -117,6 +127,14 @@ TEST_F(FrameworkTest, MovesChangeTheStateAtOnceAndBackRetracesTheHistory) {
     Machine().MoveBack();  // the history is empty
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState(State("UiTestFirstState")));
+}
+
+TEST_F(FrameworkTest, TheFailureOfATaskThatNobodyAwaitsIsLoggedOnceByTheUiService) {
+    FailInTheNextFrame().Forget();
+    FailInTheNextFrame();  // dropped at once, and reported when it ends
+    Settle();
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("async exception IOException occured."),
+                                                   testing::HasSubstr("async exception IOException occured.")));
 }
 
 TEST_F(FrameworkTest, AScreenThatCannotBeLoadedFailsItsMoveAndTheMachineGoesBack) {
