@@ -35,6 +35,8 @@ void LocalNotificationController::AddNotifications(const LocalNotifications& not
     for (const auto& [type, candidates] : notifications) {
         for (const auto& candidate : candidates) {
             Log().DebugFormat("notification element values {0} value {1}", type, candidate);
+            // A displaced one is gone at once, and a refused one displaces nothing: no reminder is lost to one that is
+            // not shown either.
             if (!CanAddNotification(candidate, accepted)) continue;
             std::erase_if(accepted, [&](const LocalNotificationData& weaker) { return AreClose(candidate, weaker); });
             accepted.push_back(candidate);

@@ -41,6 +41,7 @@ void UiService::Shutdown() {
 }
 
 void UiService::Update() {
+    // The player resizes our window as in the editor, so the canvases follow the screen on every build.
     Layer.UpdateResolution();
     Layer.UpdateStateMachine();
 

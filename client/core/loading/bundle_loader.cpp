@@ -38,6 +38,7 @@ engine::Task<> LocalBundleLoader::Open(CompletionHandler oncomplete, ErrorHandle
     if (isDisposed_) co_return;
 
     LoadTime = stopwatch.Elapsed().TotalSeconds();
+    // A file that cannot be opened is an error to try again, not a bundle loaded empty that the game then misses.
     IsDone = error.empty();
     if (IsDone) {
         oncomplete(*this);

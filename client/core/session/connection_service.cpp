@@ -143,6 +143,7 @@ void ConnectionService::CheckLastUpdateTime() {
 
     const auto idle = Clock::UtcNow() - session->LastActivityTime();
     if (idle > lastActivityTimeTimeout_) {
+        // The room checks below would only report the room that this has just disposed.
         GoToReconnect();
         return log_.WarnFormat("PlayerApi.LastActivityTime is too old, need to reload SGI {0}", idle.TotalSeconds());
     }
@@ -232,6 +233,7 @@ engine::Task<ConnectionState> ConnectionService::Auth() {
     co_await engine::WaitUntil([instance] { return instance->Loading && instance->Loading->IsCompleted(); });
     if (instance->Loading->HasErrors())
         log_.Error("StrategyGameInstance loading failed with error.", instance->Loading->Error());
+    // A load that stopped early has announced why; announcing the game as well would hand out a missing world.
     if (!instance->HasWorld()) co_return ReconnectingFailed;
 
     instance->InitUI();

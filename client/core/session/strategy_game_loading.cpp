@@ -151,6 +151,7 @@ Coroutine<bool> StrategyGameInstance::LogInUntilAnswered() {
             co_return;
         } else {
             log_.Error("Infinity Login error login " + FailureMessage(login.UnwrappedError()));
+            // Not at once: a server that refuses at once would be asked again in every frame.
             co_yield Promise<>::Delayed(TimeSpan::FromSeconds(wait));
         }
     }
