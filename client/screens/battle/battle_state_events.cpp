@@ -155,6 +155,13 @@ void UiBattleState::OnHeartbeat(const api::BattleHeartbeatEvent& event) {
     scorvex::GameWorld* world = BattleWorld();
     if (!world || OrEmpty(event.WorldRevision) != world->Revision()) return;
     const auto* view = View();
+    // A turn that the world has reached and the view still plays up to keeps the clock of the turn on show, whose
+    // caption stands beside it: the next turn's time would read as the player's own.
+    const auto& teams = world->Tactical().Teams;
+    if (const Entity* onTurn = teams.List({TeamsFilter::HasTurn}).FirstOrNull();
+        view && onTurn && teams.GetTeam(*onTurn).Id != view->CurrentTeamID) {
+        return;
+    }
     const bool mine = view && view->CurrentTeamID == Tactical().PlayerTeam;
     const TimeSpan left = mine ? event.TimeTillEndOfTurn : event.TimeTillForcedEndOfTurn;
     UpdateEndTurnTimer(static_cast<std::int32_t>(left.TotalSeconds()), true);

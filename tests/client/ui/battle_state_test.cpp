@@ -684,6 +684,40 @@ TEST_F(BattleStateTest, ATurnThatTheServerHasCutIsAnnouncedForAFewSecondsAndAWho
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 
+TEST_F(BattleStateTest, TheClockKeepsTheTurnOnShowUntilTheViewHasShownTheNextOne) {
+    EnterBattleState();
+    const auto seconds = [&] { return LabelText("UiBattleStrategyCanvas/Timer/Seconds"); };
+    const auto caption = [&] { return LabelText("UiBattleStrategyCanvas/Timer/Caption"); };
+    const auto beat = [&](TimeSpan left, TimeSpan forced) {
+        MessageBroker::Tactical.Publish(api::BattleHeartbeatEvent{
+            .WorldRevision = Battle->World().Revision(), .TimeTillForcedEndOfTurn = forced, .TimeTillEndOfTurn = left});
+    };
+    const auto texts = Player.Data->LocalizationStrings();
+    beat(TimeSpan::FromSeconds(40), TimeSpan::FromSeconds(50));
+    Hud().UpdateTimer();
+    ASSERT_EQ(caption(), texts.BattleTimeToEndTurn());
+    ASSERT_EQ(seconds(), "40");
+
+    // The squad's turn is over in the world, and the view still plays it out: the server's time for the next turn
+    // does not stand beside the squad's caption.
+    Hud().endTurnButtonReactiveCommand.Execute();
+    ASSERT_EQ(Battle->TeamOnTurn(), TeamId::Team2);
+    ASSERT_EQ(View().CurrentTeamID, TeamId::Team1);
+    beat(TimeSpan::FromSeconds(89), TimeSpan::FromSeconds(89));
+    Hud().UpdateTimer();
+    EXPECT_EQ(caption(), texts.BattleTimeToEndTurn());
+    EXPECT_EQ(seconds(), "40");
+
+    // Once the view shows the opponent's turn, its clock is the server's.
+    Quiet();
+    ASSERT_EQ(View().CurrentTeamID, TeamId::Team2);
+    beat(TimeSpan::FromSeconds(80), TimeSpan::FromSeconds(70));
+    Hud().UpdateTimer();
+    EXPECT_EQ(caption(), texts.BattleTimeToOpponentEndTurn());
+    EXPECT_EQ(seconds(), "70");
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
 TEST_F(BattleStateTest, TheTimersButtonGivesTheBattleUp) {
     EnterBattleState();
     ASSERT_FALSE(Battle->Winner());
