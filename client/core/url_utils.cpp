@@ -54,9 +54,9 @@ std::string_view GetStoreUrl() {
 std::string GetSocialGroupUrl(const GameData& gameData) {
     const auto& groups = gameData.DailyQuestSettings();
     const auto platform = SocialAPI::Instance().CurrentPlatform();
-    if (IsPublisherPortal(platform)) return groups.QuorinGroup;
-    if (platform == SocialPlatform::ok) return groups.OKGroup;
-    return platform == SocialPlatform::vk ? groups.VKGroup : groups.FaceBookGroup;
+    if (IsPublisherPortal(platform)) return OrEmpty(groups.QuorinGroup);
+    if (platform == SocialPlatform::ok) return OrEmpty(groups.OKGroup);
+    return OrEmpty(platform == SocialPlatform::vk ? groups.VKGroup : groups.FaceBookGroup);
 }
 
 Promise<PictureRef> LoadTexture(std::string url) {

@@ -58,12 +58,13 @@ GameData::~GameData() = default;
 
 void GameData::ReadLanguages() {
     const auto& projects = GetProjectSettings(true);
-    if (projects.empty() || projects.front().Languages.empty()) return;
+    if (projects.empty() || IsNullOrEmpty(projects.front().Languages)) return;
 
     const auto& project = projects.front();
-    languages_ = SplitAny(project.Languages, ";,| ", SplitOptions::RemoveEmptyEntries);
-    primaryLanguage_ = project.PrimaryLanguage;
-    if (primaryLanguage_.empty()) primaryLanguage_ = languages_.empty() ? "EN-US" : languages_.front();
+    languages_ = SplitAny(*project.Languages, ";,| ", SplitOptions::RemoveEmptyEntries);
+    primaryLanguage_ = !IsNullOrEmpty(project.PrimaryLanguage) ? *project.PrimaryLanguage
+                       : languages_.empty()                    ? "EN-US"
+                                                               : languages_.front();
 
     if (const auto listed = std::ranges::find(languages_, primaryLanguage_); listed != languages_.end()) {
         languages_.erase(listed);

@@ -219,17 +219,17 @@ void UiSettingsState::OnTermsPressed() {
 // The game's group pages, which the game data names.
 void UiSettingsState::OnFacebookPressed() {
     PlayClick();
-    UrlUtils::OpenUrl(GameData().DailyQuestSettings().FaceBookGroup);
+    UrlUtils::OpenUrl(OrEmpty(GameData().DailyQuestSettings().FaceBookGroup));
 }
 
 void UiSettingsState::OnVkPressed() {
     PlayClick();
-    UrlUtils::OpenUrl(GameData().DailyQuestSettings().VKGroup);
+    UrlUtils::OpenUrl(OrEmpty(GameData().DailyQuestSettings().VKGroup));
 }
 
 void UiSettingsState::OnOkPressed() {
     PlayClick();
-    UrlUtils::OpenUrl(GameData().DailyQuestSettings().OKGroup);
+    UrlUtils::OpenUrl(OrEmpty(GameData().DailyQuestSettings().OKGroup));
 }
 
 void UiSettingsState::OnSiteLinkPressed() {

@@ -27,7 +27,7 @@ struct ClanSettings final : Document {
     Text DescriptionRegex;
     Text MessageRegex;
     Text MessageOfTheDayRegex;
-    std::string JoinScoreRequirements;
+    Text JoinScoreRequirements;
 
     // Each pattern is compiled on first use; an absent or malformed one fails every time.
     const Regex& GetNameRegex() const;

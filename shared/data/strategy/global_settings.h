@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text.h"
 #include "shared/data/formulas/formula_types.h"
 #include "shared/data/model/document.h"
 #include "shared/data/strategy/rewards.h"
@@ -14,7 +15,7 @@ struct SquadTemplate;
 /// The version of the game data, what a new account starts with, and rules that belong to no one feature.
 struct Global final : Document {
     std::int32_t Id = 0;
-    std::string GameDataVersion;  ///< major.minor.build.
+    Text GameDataVersion;  ///< major.minor.build.
     Embedded<SquadTemplate> StartingSquad;
     ReadOnlyList<Reward> StartingItems;
     GlobalBoostCostFormulaExpression BoostCostFormula;  ///< The real-money price of finishing a process at once.
@@ -30,10 +31,10 @@ struct LevelTemplate final : Document {
 /// The project's name and the languages that the game data holds.
 struct ProjectSettings final : Document {
     std::string Id;
-    std::string Name;
-    std::string PrimaryLanguage;
-    std::string Languages;  ///< Ids separated by any of ";,| "
-    std::string Copyright;
+    Text Name;
+    Text PrimaryLanguage;
+    Text Languages;  ///< Ids separated by any of ";,| "
+    Text Copyright;
 };
 
 /// Switches with which the game data turns client features on or off.

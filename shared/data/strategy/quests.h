@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/text.h"
 #include "base/time_span.h"
 #include "shared/data/formulas/formula_types.h"
 #include "shared/data/model/document.h"
@@ -21,11 +22,11 @@ struct Tracker final : Document {
 /// A counter definition for analytics; the client only carries it.
 struct AnalyticsTracker final : Document {
     std::string Id;
-    std::string EventName;
+    Text EventName;
     AnalyticsTrackerEventHandlerExpression EventHandler;
     DocumentReference<Tracker> InitialCounter;
     std::int32_t CountToComplete = 0;
-    std::string Description;
+    Text Description;
 };
 
 /// A long-term goal, counted like a tracker.
@@ -71,17 +72,17 @@ struct DailyQuestSettings final : Document {
     std::int32_t Id = 0;
     TimeSpan TimeOnDayUpdate;  ///< Time of day.
     TimeSpan UpdatePeriod;
-    std::string GroupLikePromoCode;
-    std::string OpenStorePromoCode;
-    std::string FaceBookGroup;
-    std::string VKGroup;
-    std::string OKGroup;
-    std::string QuorinGroup;
-    std::string FacebookPostLink;
+    Text GroupLikePromoCode;
+    Text OpenStorePromoCode;
+    Text FaceBookGroup;
+    Text VKGroup;
+    Text OKGroup;
+    Text QuorinGroup;
+    Text FacebookPostLink;
     LocalizedString FacebookPostLinkName;
     LocalizedString FacebookPostLinkDescription;
     LocalizedString FacebookPostLinkCaption;
-    std::string FacebookPostImageLink;
+    Text FacebookPostImageLink;
     LocalizedString FacebookPostLinkMediaSource;
 };
 

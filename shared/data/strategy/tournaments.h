@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/date_time.h"
+#include "base/text.h"
 #include "base/time_span.h"
 #include "shared/data/model/document.h"
 #include "shared/data/strategy/rewards.h"
@@ -38,7 +39,7 @@ private:
 /// A competition in which game phases and halts alternate, with rewards by rank and a shop of its own.
 struct Tournament final : Document {
     std::string Id;
-    std::string Name;
+    Text Name;
     DateTime StartDate;
     TimeSpan StartTime;
     DateTime EndDate;

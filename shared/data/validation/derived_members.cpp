@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "base/failures.h"
+#include "base/text.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/global_settings.h"
@@ -13,11 +14,12 @@
 namespace scorvex {
 namespace {
 
-Version MakeDataVersion(const std::string& statedVersion, std::int32_t changeNumber) {
-    auto version = Version::Parse(statedVersion);
+Version MakeDataVersion(const Text& statedVersion, std::int32_t changeNumber) {
+    RequireNotNull(statedVersion, "input");
+    auto version = Version::Parse(*statedVersion);
     if (version.Build < 0) {
         throw ArgumentOutOfRangeException("build",
-                                          fmt::format("GameDataVersion '{}' needs three numbers.", statedVersion));
+                                          fmt::format("GameDataVersion '{}' needs three numbers.", *statedVersion));
     }
     if (changeNumber < 0) {
         throw ArgumentOutOfRangeException("revision", fmt::format("ChangeNumber {} is negative.", changeNumber));

@@ -141,7 +141,9 @@ void CheckDailyQuestSets(const ReadOnlyList<DailyQuestSet>& sets) {
 
 // The calendar.
 
-std::string Caption(const Tournament& tournament) { return fmt::format("{}[{}]", tournament.Id, tournament.Name); }
+std::string Caption(const Tournament& tournament) {
+    return fmt::format("{}[{}]", tournament.Id, OrEmpty(tournament.Name));
+}
 std::string Caption(const Season& season) { return fmt::format("{}[{}]", season.Id, OrEmpty(season.Name)); }
 
 void CheckTournament(const Tournament& tournament) {

@@ -78,7 +78,7 @@ std::shared_ptr<const GameData> LoadCity(std::vector<std::string> yamlTexts) {
     auto gameData = LoadGameData({.FormulaTypes = &WorldFormulaTypes(), .Validate = false}, yamlTexts);
 
     gameData->Version =
-        Version::Parse(fmt::format("{}.{}", gameData->Global().GameDataVersion, gameData->ChangeNumber()));
+        Version::Parse(fmt::format("{}.{}", OrEmpty(gameData->Global().GameDataVersion), gameData->ChangeNumber()));
     std::vector<const WeaponTemplate*> weapons;
     for (const auto& playcard : gameData->GetPlaycardTemplates()) {
         for (const auto& weapon : playcard.Weapons) weapons.push_back(&weapon);

@@ -1,6 +1,8 @@
 #include "client/core/services/analytics/social_app_events_helper.h"
 
+#include "base/failures.h"
 #include "base/number_text.h"
+#include "base/text.h"
 #include "client/core/platform.h"
 #include "client/core/services/analytics/analytics_services.h"
 #include "client/net/http/uri.h"
@@ -17,9 +19,10 @@ bool IsTestBuild() { return AnalyticsServices::Current().IsTestBuild; }
 
 bool IsGated() { return IsTestBuild() || !Platform::IsMobileDevice; }
 
-std::string AbsoluteUri(const std::string& text) {
-    const Uri uri(text);
-    if (!uri.IsAbsolute()) throw FormatException("Invalid URI: '" + text + "' is not absolute.");
+std::string AbsoluteUri(const Text& text) {
+    RequireNotNull(text, "uriString");
+    const Uri uri(*text);
+    if (!uri.IsAbsolute()) throw FormatException("Invalid URI: '" + *text + "' is not absolute.");
     return uri.ToString();
 }
 

@@ -143,5 +143,47 @@ TEST(StrategySchemas, TextsThatTheDataLeavesOutReadAsAbsentAndAnEmptyOneStaysEmp
     EXPECT_THAT(data.GetPlaycardSkinSet("loners").GetEffectInfos(), testing::IsEmpty());
 }
 
+TEST(StrategySchemas, SettingsAndCounterTextsThatTheDataLeavesOutReadAsAbsent) {
+    const GameData data = Load(R"(
+        "Tournament": [{"Id": "cup"}, {"Id": "open", "Name": ""}],
+        "AnalyticsTracker": [{"Id": "plain"}, {"Id": "named", "EventName": "first_win", "Description": null}],
+        "DailyQuestSettings": [{"Id": 1, "VKGroup": "vk.example/gang", "OKGroup": null}],
+        "Global": [{"Id": 1}],
+        "ProjectSettings": [{"Id": "p", "Name": "Scorvex", "Languages": null}],
+        "ClanSettings": [{"Id": 1}])");
+
+    const DailyQuestSettings& quests = data.DailyQuestSettings();
+    const std::pair<Text, Text> fields[] = {
+        {data.GetTournament("cup").Name, std::nullopt},
+        {data.GetTournament("open").Name, ""},
+        {data.GetAnalyticsTracker("plain").EventName, std::nullopt},
+        {data.GetAnalyticsTracker("plain").Description, std::nullopt},
+        {data.GetAnalyticsTracker("named").EventName, "first_win"},
+        {data.GetAnalyticsTracker("named").Description, std::nullopt},
+        {quests.GroupLikePromoCode, std::nullopt},
+        {quests.OpenStorePromoCode, std::nullopt},
+        {quests.FaceBookGroup, std::nullopt},
+        {quests.VKGroup, "vk.example/gang"},
+        {quests.OKGroup, std::nullopt},
+        {quests.QuorinGroup, std::nullopt},
+        {quests.FacebookPostLink, std::nullopt},
+        {quests.FacebookPostImageLink, std::nullopt},
+        {data.Global().GameDataVersion, std::nullopt},
+        {data.ProjectSettings().Name, "Scorvex"},
+        {data.ProjectSettings().PrimaryLanguage, std::nullopt},
+        {data.ProjectSettings().Languages, std::nullopt},
+        {data.ProjectSettings().Copyright, std::nullopt},
+        {data.ClanSettings().JoinScoreRequirements, std::nullopt},
+    };
+    for (std::size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(fields[i].first, fields[i].second) << "field " << i;
+    // Absent settings texts print nothing after their labels.
+    EXPECT_THAT(quests.ToString(), HasSubstr(", FaceBook  group: , VK group: vk.example/gang, OK group: , "));
+    EXPECT_THAT(data.ProjectSettings().ToString(), HasSubstr("Project Name: Scorvex, PrimaryLanguage: , "));
+}
+
+TEST(StrategySchemas, AGameDataVersionThatTheDataLeavesOutFailsTheLoad) {
+    EXPECT_THROW(GameData(R"({"Collections": {"Global": [{"Id": 1}]}})", DataFormat::Json), ArgumentNullException);
+}
+
 }  // namespace
 }  // namespace scorvex

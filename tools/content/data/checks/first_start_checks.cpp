@@ -25,7 +25,7 @@ void CheckVersionAndLanguages(const Inspection& in) {
         fmt::format("A GameDataVersion below {} converts every world anew at each change.", OldestVersion.ToString(3)));
 
     for (const auto& project : in.Data.GetDocuments<ProjectSettings>()) {
-        in.Expect(!project.Languages.empty(), project, "Languages",
+        in.Expect(!IsNullOrEmpty(project.Languages), project, "Languages",
                   "Without Languages the primary language is not the one of the plain texts.");
         in.Expect(project.PrimaryLanguage == PlainTextLanguage, project, "PrimaryLanguage",
                   fmt::format("The plain texts are {}, so that is the PrimaryLanguage.", PlainTextLanguage));
