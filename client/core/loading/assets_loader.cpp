@@ -1,5 +1,7 @@
 #include "client/core/loading/assets_loader.h"
 
+#include <algorithm>
+
 #include "client/core/loading/asset_bundles_manager.h"
 #include "client/core/loading/game_settings.h"
 #include "client/core/loading/progress_data.h"
@@ -107,10 +109,22 @@ void AssetsLoader::LogBundles() const {
     log_.Warn(" ### ");
     const auto& manifest = manager_.Manifest();
     for (const auto& name : lastLoadingBundles_) {
-        const auto needed = manifest.InLoadOrder(manifest.GetAllDependencies(name));
-        log_.Warn("Bundle " + name + " create dependencies loads for: " + Join(", ", needed, [](const auto* bundle) {
-                      return bundle->Name;
-                  }));
+        const auto line = [&](const auto& needed) {
+            log_.Warn("Bundle " + name + " create dependencies loads for: " + Join(", ", needed));
+        };
+        // Widened by the dependencies of its members until it stops growing, with a line before each widening.
+        auto needed = manifest.GetAllDependencies(name);
+        while (true) {
+            line(needed);
+            const auto known = needed.size();
+            for (std::size_t i = 0; i < known; ++i) {
+                for (const auto& dependency : manifest.GetAllDependencies(needed[i])) {
+                    if (std::ranges::find(needed, dependency) == needed.end()) needed.push_back(dependency);
+                }
+            }
+            if (needed.size() == known) break;
+        }
+        line(needed);
         log_.Warn(" ### ");
     }
 }

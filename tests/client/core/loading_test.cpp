@@ -8,6 +8,8 @@
 #include "client/core/loading/installation.h"
 #include "client/core/loading/progress_data.h"
 #include "client/core/services/sound/sound_event.h"
+#include "client/net/logging/game_log.h"
+#include "client/net/logging/memory_logs.h"
 #include "client/net/rest/server_api.h"
 #include "engine/assets/manifest.h"
 #include "engine/device/device.h"
@@ -123,6 +125,31 @@ TEST_F(Loading, AnEmptyBundleJobCompletesAndAnUnknownNameEndsItsJob) {
     engine_.Step(12);  // after the second of waiting that the first try has earned
     EXPECT_TRUE(loader.IsLoadedComplete);
     EXPECT_FALSE(loader.IsInProcess);
+}
+
+TEST_F(Loading, TheListOfAJobsBundlesWidensEachOnesDependenciesOneStepALine) {
+    engine::WriteFileAtomically(BundleFolder() / (std::string(engine::BundlePlatform) + ".json"),
+                                R"([{"name": "a", "hash": "00", "dependencies": ["b"], "size": 1},
+                                   {"name": "b", "hash": "01", "dependencies": ["c"], "size": 1},
+                                   {"name": "c", "hash": "02", "size": 1}])");
+    auto& loader = AssetsLoader::Current();
+    loader.Initialization(settings_);
+    loader.LoadBundles({"a", "c"}, progress_);
+    engine_.Step();
+
+    loader.LogBundles();
+    GameLogManager::Default().SetLogLevelsString(GameLogManager::DefaultLogLevels());
+    const auto logged = MemoryLogs::Contents();
+    const auto from = logged.rfind("bundles list: a, c");
+    ASSERT_NE(from, std::string::npos);
+    std::vector<std::string> lines;
+    for (const auto& line : Split(logged.substr(from), '\n')) {
+        if (const auto at = line.find("Bundle "); at != std::string::npos) lines.push_back(TrimEnd(line.substr(at)));
+    }
+    EXPECT_THAT(lines, testing::ElementsAre(
+                           "Bundle a create dependencies loads for: b", "Bundle a create dependencies loads for: b, c",
+                           "Bundle a create dependencies loads for: b, c",
+                           "Bundle c create dependencies loads for:", "Bundle c create dependencies loads for:"));
 }
 
 TEST_F(Loading, AnAssetLoadAlwaysAnswersWithoutAnAssetWhenThereIsNone) {
