@@ -7,9 +7,12 @@
 #include "shared/commands/journal.h"
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
+#include "shared/server_api/api_response.h"
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/server_api/message_windows.h"
 #include "shared/server_api/player_room_messages.h"
+#include "shared/world/tactical/tactical_helpers.h"
+#include "standin/game/player.h"
 #include "tests/standin/raw_channel.h"
 #include "tests/standin/standin_fixture.h"
 
@@ -79,6 +82,45 @@ std::string Noise(std::size_t size, int kinds) {
     return noise;
 }
 
+/// Sends requests written by hand from addresses of the loopback network in turn, and keeps the latest connections.
+class Requests {
+public:
+    explicit Requests(std::uint16_t port) : port_(port) {}
+
+    void Send(const std::string& request) {
+        auto& pending = pending_.emplace_back(LoopbackSocket::ConnectFrom(port_, 0x7f000002 + sent_++ % 8));
+        pending.Socket.Send(request);
+        while (pending_.size() > 32) pending_.pop_front();
+    }
+    /// The bodies of the answers that have come whole since the last call.
+    std::vector<std::string> Answers() {
+        std::vector<std::string> bodies;
+        for (auto& pending : pending_) {
+            pending.Socket.Receive(pending.Answer);
+            const auto end = pending.Answer.find("\r\n\r\n");
+            const auto at = pending.Answer.find("Content-Length: ");
+            if (end == std::string::npos || at == std::string::npos || pending.IsRead) continue;
+            const auto size = std::stoul(pending.Answer.substr(at + 16));
+            if (pending.Answer.size() < end + 4 + size) continue;
+            bodies.push_back(pending.Answer.substr(end + 4, size));
+            pending.IsRead = true;
+        }
+        return bodies;
+    }
+    void Clear() { pending_.clear(); }
+
+private:
+    struct Pending {
+        LoopbackSocket Socket;
+        std::string Answer;
+        bool IsRead = false;
+    };
+
+    std::uint16_t port_;
+    std::uint32_t sent_ = 0;
+    std::deque<Pending> pending_;
+};
+
 class HostileSoak : public StandinFixture {};
 
 TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
@@ -138,6 +180,49 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
     };
     std::size_t sent = 0;
     const auto roomId = attacker.City->RoomId;
+    Requests requests(port);
+    std::deque<RawChannel> visitors;
+    const auto publicKey = RsaKeyPair::Generate().PublicKey;
+    std::unique_ptr<RawChannel> held;
+
+    // A player of its own starts the first mission, readies it and gives it up, again and again. It leaves each battle,
+    // since its own client would keep every battle's world.
+    auto& quitter = NewPlayer();
+    int missionStep = 0;
+    int givenUp = 0, visited = 0, comebacks = 0;
+    Promise<api::BattleRoomResponse> started;
+    Promise<Shared<BattleRoomClient>> joined;
+    Promise<> loaded;
+    const auto quit = [&] {
+        switch (missionStep) {
+            case 0:
+                started = quitter.City->StartCampaignMission("TutorialMission1", quitter.Squad(), quitter.Car());
+                return void(++missionStep);
+            case 1:
+                if (!started.IsCompleted()) return;
+                joined = quitter.Session->JoinBattleRoomAsync(started.GetResult().BattleRoomId, *gameData_);
+                return void(++missionStep);
+            case 2:
+                if (!joined.IsCompleted()) return;
+                quitter.Battle = joined.GetResult();
+                loaded = quitter.Battle->LoadWorld(services_);
+                return void(++missionStep);
+            case 3:
+                if (!loaded.IsCompleted()) return;
+                loaded.GetResult();
+                quitter.Matchmaker->SetReady(true);
+                return void(++missionStep);
+            case 4:
+                if (quitter.Field().Grid.GetMission().Round == 0) return;
+                quitter.Battle->CommandProcessor->Execute(SurrenderCommand(quitter.Team(), SurrenderReason::Leave));
+                return void(++missionStep);
+            default:
+                if (!quitter.Battle->Resolution.IsCompleted()) return;
+                quitter.Battle->Dispose();
+                missionStep = 0;
+                ++givenUp;
+        }
+    };
 
     // The attacker's own battle, where it cheats: a fighter of the other side killed, on the battle as it stands.
     Await(attacker.City->StartCampaignMission("TutorialMission1", attacker.Squad(), attacker.Car()));
@@ -190,7 +275,7 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
         {"issue reports",
          [&] {
              for (int count = 0; count < 4; ++count) {
-                 auto& socket = sockets.emplace_back(LoopbackSocket::Connect(port));
+                 auto& socket = sockets.emplace_back(LoopbackSocket::ConnectFrom(port, 0x7f000002 + count));
                  socket.Send(
                      fmt::format("POST /api/issuereport?reporter={}@box&type=Improvement HTTP/1.1\r\nHost: x\r\n"
                                  "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: {}\r\n\r\n{}",
@@ -199,6 +284,56 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
              keepAtMost(32);
          },
          [&] { sockets.clear(); }},
+        {"registrations that enter their cities and go",
+         [&] {
+             for (int count = 0; count < 4; ++count) {
+                 requests.Send(
+                     fmt::format("PUT /api/account?keyId={}&rsaPublicKey={} HTTP/1.1\r\nHost: x\r\n"
+                                 "Content-Length: 0\r\n\r\n",
+                                 Guid::NewGuid().ToString("N"), EscapeUriData(publicKey)));
+             }
+             for (const auto& answer : requests.Answers()) {
+                 const auto reply = FromMessagePack<api::ApiResponse<api::AuthenticateResponse>>(answer);
+                 if (!reply.Result) continue;
+                 auto& visitor = visitors.emplace_back(port, *reply.Result->AuthToken);
+                 ++visited;
+                 const auto city = standin::Player::RoomIdOf(*reply.Result->AccountId);
+                 visitor.Send(RequestOf(1, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = city})));
+                 visitor.Send(RequestOf(2, city, AnyRecord(api::player_room::GameWorldStateRequest())));
+             }
+             while (visitors.size() > 16) visitors.pop_front();
+         },
+         [&] {
+             requests.Clear();
+             visitors.clear();
+         }},
+        {"the first mission started and given up",
+         [&] {
+             for (int count = 0; count < 8; ++count) quit();
+         },
+         [&] {}},
+        {"league tables",
+         [&] {
+             for (int count = 0; count < 8; ++count) {
+                 requests.Send("GET /api/rating?seasonId=s&leagueId=l HTTP/1.1\r\nHost: x\r\n\r\n");
+             }
+             requests.Answers();
+         },
+         [&] { requests.Clear(); }},
+        {"a channel taken up again and again",
+         [&] {
+             if (!held) {
+                 held = std::make_unique<RawChannel>(port, attacker.Session->AuthToken, "held");
+                 held->Send(RequestOf(1, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = roomId})));
+                 for (std::int32_t number = 2; number <= 40; ++number) {
+                     held->Send(RequestOf(number, roomId, AnyRecord(api::player_room::GameWorldStateRequest())));
+                 }
+                 return;
+             }
+             held = std::make_unique<RawChannel>(port, attacker.Session->AuthToken, "held");
+             ++comebacks;
+         },
+         [&] { held.reset(); }},
         {"idle connections",
          [&] {
              for (int count = 0; count < 12; ++count) sockets.push_back(LoopbackSocket::Connect(port));
@@ -318,6 +453,10 @@ TEST_F(HostileSoak, DISABLED_EachAttackForTenSecondsWhileABotBattleGoesOn) {
                                                 peak / MiB, spent.count()));
         EXPECT_LT(peak, 200 * MiB) << "after " << attack.Name;
     }
+    RecordProperty("Attackers", fmt::format("{} accounts registered, {} of them in their cities; {} missions given up; "
+                                            "{} comebacks",
+                                            server_->AccountIds().size(), visited, givenUp, comebacks));
+    EXPECT_GT(givenUp, 10);
     EXPECT_THAT(ServerErrors(), testing::IsEmpty());
     Await(victim.City->RequestBattleRoom());
 }

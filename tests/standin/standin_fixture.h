@@ -113,8 +113,10 @@ protected:
     std::function<void()> eachFrame_;
     std::unique_ptr<GameData> gameData_;
 
-private:
+    /// What the clients' worlds are loaded with.
     ServiceContainer services_;
+
+private:
     std::vector<std::string> tokens_;
     std::deque<Device> devices_;
 };
