@@ -2,6 +2,7 @@
 
 #include <fmt/ranges.h>
 
+#include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
 #include "client/core/services/analytics/analytics_helper.h"
@@ -227,7 +228,7 @@ void UiBankItemInfoScreenCanvas::UpdateStateParameter(const InAppPurchase* inApp
         const ItemTemplate* item = items.empty() ? nullptr : items.front().Item.Get();
         const auto* icons = inAppPurchase->IconSet.Get();
         ShowCard(item ? item->Id : std::string(), inAppPurchase->Name.Value(),
-                 icons && icons->Big ? icons->Big->Path : std::string());
+                 icons && icons->Big ? OrEmpty(icons->Big->Path) : std::string());
     }
     UpdateUi();
 }

@@ -98,7 +98,8 @@ void UiBattlePrepareTribeBonuses::UpdatePlaycardEquipped(const std::vector<Share
                 continue;
             }
             lines_.push_back({
-                .TribeIconPath = tribe->IconSet && tribe->IconSet->Small ? tribe->IconSet->Small->Path : std::string(),
+                .TribeIconPath =
+                    tribe->IconSet && tribe->IconSet->Small ? OrEmpty(tribe->IconSet->Small->Path) : std::string(),
                 .TribeName = tribe->DisplayName.Value(),
                 .AbilityName = key,
                 .CurrentTribePower = static_cast<TribePower>(std::min(members, 4)),

@@ -1,5 +1,6 @@
 #include "client/screens/gang/gang_list_canvas.h"
 
+#include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/net/bus/world_events.h"
 #include "client/screens/battle/squad_select_states.h"
@@ -100,9 +101,9 @@ void UiGangListCanvas::PreloadPlaycardIcons() {
     std::vector<std::string> loaded;
     for (const PlaycardSkinTemplate& skin : GameData().GetPlaycardSkinTemplates()) {
         const auto* icons = skin.IconSet.Get();
-        if (!skin.Item || !icons || !icons->Small || icons->Small->Path.empty()) continue;
-        if (std::ranges::find(loaded, icons->Small->Path) != loaded.end()) continue;
-        loaded.push_back(icons->Small->Path);
+        if (!skin.Item || !icons || !icons->Small || IsNullOrEmpty(icons->Small->Path)) continue;
+        if (std::ranges::find(loaded, *icons->Small->Path) != loaded.end()) continue;
+        loaded.push_back(*icons->Small->Path);
         UiIconHelper::LoadAsync(*icons->Small, CacheType::AllTime).Forget();
     }
 }

@@ -186,7 +186,7 @@ void UiRewardReceivedCanvas::AddReward(const Reward& reward) {
     } else if (const auto* item = gameData.FindItemTemplate(id)) {
         icon = UiIconHelper::Find(item->IconSet.Get(), &ItemIconSet::Small);
     }
-    if (icon) path = icon->Path;
+    if (icon) path = OrEmpty(icon->Path);
     if (path.empty()) {
         // The line still tells the count, under the picture of a thing unknown.
         Log().WarnFormat("No picture for the reward {0}", id);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/text.h"
 #include "client/core/collections.h"
 #include "client/core/core_service.h"
 #include "client/core/services/analytics/analytics_helper.h"
@@ -92,7 +93,7 @@ void RewardHelper::OnEvent(const CommandExecutedEvent& executed) {
         const auto& caseTemplate = GameData().GetCaseTemplate(opened.CaseTemplateId);
         const Icon* icon = UiIconHelper::Find(caseTemplate.Item->IconSet.Get(), &ItemIconSet::Big);
         casesWithRewardsToShow_.push_back(
-            {caseTemplate.Id, icon ? icon->Path : std::string(), opened.Content, newPlaycards});
+            {caseTemplate.Id, icon ? OrEmpty(icon->Path) : std::string(), opened.Content, newPlaycards});
     }
     if (cases.empty()) {
         ShowReward(EventsOf<ItemsChangedEvent>(executed));

@@ -104,16 +104,18 @@ PictureLoad LoadBigIcon(const PlaycardSkinTemplate* skinTemplate, std::int32_t l
 }
 
 const std::string& GetBigIconId(const PlaycardIconSet& skinTemplateIconSet, std::int32_t level) {
-    return skinTemplateIconSet.GetBig(std::clamp(level, 1, 10))->Path;
+    return OrEmpty(skinTemplateIconSet.GetBig(std::clamp(level, 1, 10))->Path);
 }
 
 PictureLoad GetSmallIcon(const ItemTemplate* item) { return LoadItemIcon(item, &ItemIconSet::Small); }
 PictureLoad GetBigIcon(const ItemTemplate* item) { return LoadItemIcon(item, &ItemIconSet::Big); }
 
-PictureRef Load(const Icon& icon, CacheType cacheType) { return UiResourcesHelper::Load(icon.Path, cacheType); }
+PictureRef Load(const Icon& icon, CacheType cacheType) {
+    return UiResourcesHelper::Load(OrEmpty(icon.Path), cacheType);
+}
 
 PictureLoad LoadAsync(const Icon& icon, CacheType cacheType) {
-    return UiResourcesHelper::LoadAsync(icon.Path, cacheType);
+    return UiResourcesHelper::LoadAsync(OrEmpty(icon.Path), cacheType);
 }
 
 PictureRef LoadOrTransparent(const Icon* icon, CacheType cacheType) {

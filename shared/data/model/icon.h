@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/text.h"
 #include "shared/data/model/document.h"
 
 namespace scorvex {
@@ -7,8 +8,8 @@ namespace scorvex {
 /// A picture, which the client loads by its path.
 struct Icon final : Document {
     std::string Id;
-    std::string Path;
-    std::string Name;
+    Text Path;
+    Text Name;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
 };

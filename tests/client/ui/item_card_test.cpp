@@ -161,9 +161,9 @@ TEST_F(ItemCardTest, EveryPieceOfGearHasAPictureOfItsOwn) {
     for (const PlaycardEquipment& piece : Player.Data->GetPlaycardEquipments()) {
         const auto& icon = piece.Item->IconSet.Get();
         ASSERT_NE(icon, nullptr) << piece.Id;
-        pictures.insert(icon->Small->Path);
+        pictures.insert(OrEmpty(icon->Small->Path));
         ++count;
-        auto loaded = UiResourcesHelper::Load(icon->Small->Path);
+        auto loaded = UiResourcesHelper::Load(OrEmpty(icon->Small->Path));
         EXPECT_NE(loaded->Name, UiResourcesHelper::IconNotFoundSource) << piece.Id;
     }
     EXPECT_EQ(pictures.size(), count);
@@ -178,11 +178,11 @@ TEST_F(ItemCardTest, EveryWeaponUtilityItemAndCarHasAPictureOfItsOwn) {
     };
     const auto& data = *Player.Data;
     for (const WeaponTemplate& weapon : data.GetWeaponTemplates())
-        check(*weapon.Item, weapon.Item->IconSet->Small->Path);
+        check(*weapon.Item, OrEmpty(weapon.Item->IconSet->Small->Path));
     for (const UtilityItemTemplate& utility : data.GetUtilityItemTemplates()) {
-        check(*utility.Item, utility.Item->IconSet->Small->Path);
+        check(*utility.Item, OrEmpty(utility.Item->IconSet->Small->Path));
     }
-    for (const CarTemplate& car : data.GetCarTemplates()) check(*car.Item, car.IconSet->Small->Path);
+    for (const CarTemplate& car : data.GetCarTemplates()) check(*car.Item, OrEmpty(car.IconSet->Small->Path));
     EXPECT_GT(owners.size(), 100u);
 
     // All of them side by side, to be looked at.

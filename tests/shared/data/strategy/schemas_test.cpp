@@ -181,6 +181,22 @@ TEST(StrategySchemas, SettingsAndCounterTextsThatTheDataLeavesOutReadAsAbsent) {
     EXPECT_THAT(data.ProjectSettings().ToString(), HasSubstr("Project Name: Scorvex, PrimaryLanguage: , "));
 }
 
+TEST(StrategySchemas, APictureWithoutPathOrNameHoldsNeither) {
+    const GameData data = Load(R"(
+        "Icon": [{"Id": "blank"}, {"Id": "named", "Path": "ui/gun", "Name": ""}],
+        "ItemIconSet": [{"Id": "gun", "Small": {"Id": "small", "Width": 8}}])");
+
+    EXPECT_EQ(data.GetIcon("blank").Path, std::nullopt);
+    EXPECT_EQ(data.GetIcon("blank").Name, std::nullopt);
+    EXPECT_EQ(data.GetIcon("named").Path, "ui/gun");
+    EXPECT_EQ(data.GetIcon("named").Name, "");
+    EXPECT_EQ(data.GetItemIconSet("gun").Small->Path, std::nullopt);
+    EXPECT_THAT(data.GetIcon("blank").ToString(), HasSubstr("Path: , Name: , Width: 0"));
+    EXPECT_THAT(
+        [&] { Load(R"("Icon": [{"Id": "broken", "Path": null}])"); },
+        ThrowsMessage<Exception>(HasSubstr("value of Text type for required attribute 'Path' in entity 'Icon'")));
+}
+
 TEST(StrategySchemas, AGameDataVersionThatTheDataLeavesOutFailsTheLoad) {
     EXPECT_THROW(GameData(R"({"Collections": {"Global": [{"Id": 1}]}})", DataFormat::Json), ArgumentNullException);
 }
