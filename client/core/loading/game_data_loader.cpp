@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "base/build_parameters.h"
 #include "base/clock.h"
 #include "base/digest.h"
 #include "client/core/loading/installation.h"
 #include "client/core/loading/progress_data.h"
+#include "client/core/platform.h"
 #include "client/net/bus/message_broker.h"
 #include "client/net/bus/session_events.h"
 #include "client/net/logging/game_log.h"
@@ -20,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* HashPreference = "GameDataHash";
-/// After each load, and before a failed download is repeated.
+/// After each finished load.
 constexpr TimeSpan Pause = TimeSpan::FromMilliseconds(500);
 
 engine::Preferences& Preferences() { return engine::Device::Current().GetPreferences(); }
@@ -45,69 +47,85 @@ GameDataLoader::GameDataLoader(Shared<ServerApi> serverApi, std::string localGam
       serverApi_(std::move(serverApi)),
       streamingAssetsGameDataHash_(std::move(localGameDataHash)) {
     RequireNotNull(serverApi_, "serverApi");
-    log_.Debug(gameDataDirectoryPath_.string());
+    std::error_code error;
+    fs::create_directories(gameDataDirectoryPath_, error);
+    if (error) throw IOException("Unable to make '" + gameDataDirectoryPath_.string() + "': " + error.message() + ".");
+    if (BuildParameters::IsTestBuild) log_.Debug(gameDataDirectoryPath_.string());
 }
 
-Promise<Shared<GameData>> GameDataLoader::GetGameData(const std::string& hash) {
-    using DataPromise = Promise<Shared<scorvex::GameData>>;
+GameDataLoader::DataPromise GameDataLoader::GetGameData(const std::string& hash) {
     log_.DebugFormat("GetGameData targetHash:{0} Promise is Complete:{1}", hash,
                      gameDataPromise_ ? BooleanText(gameDataPromise_->IsCompleted()) : "null");
+    // No data has the empty hash, so the loads would go on for ever.
     if (hash.empty()) {
         return DataPromise::FromError(
             std::make_exception_ptr(ArgumentException("Value cannot be null or empty.", "hash")));
     }
 
     targetHash_ = hash;
-    if (!isLoading_ && hash == GameDataHash) {
-        Report(1);
-        return *gameDataPromise_;
+    // A promise that a caller disposed before it completed holds no data, and is not handed out again.
+    const auto isSpent = [this] {
+        return gameDataPromise_->IsCompleted() && (targetHash_ != GameDataHash || !gameDataPromise_->GetResult());
+    };
+    // A promise that is still pending is kept, even for another hash: its load ends by comparing with the newest.
+    if (!gameDataPromise_ || isSpent()) {
+        gameDataPromise_.emplace();
+        ReloadGameData();
     }
-    // A running load is kept, since it compares what it gets with the newest hash.
-    if (!gameDataPromise_ || gameDataPromise_->IsCompleted()) gameDataPromise_.emplace();
-    if (!std::exchange(isLoading_, true)) ReloadGameData();
+    if (gameDataPromise_->IsCompleted()) Report(1);
     return *gameDataPromise_;
 }
 
 void GameDataLoader::ReloadGameData() {
-    const auto source = ChooseSource();
-    Load(source).ContinueWith(*this, [this, source, wantedHash = targetHash_](const Promise<Loaded>& promise) {
-        OnGameDataLoaded(promise, source, wantedHash);
-    });
-}
-
-GameDataLoader::Source GameDataLoader::ChooseSource() {
     const auto cached = Preferences().GetString(HashPreference);
     log_.DebugFormat("ReloadGameData targetHash:{0}, cachedHash:{1}, streamingAssetsHash:{2}", targetHash_, cached,
                      streamingAssetsGameDataHash_);
-    if (cached == targetHash_) {
-        // The preference may be out of step with the folder, and then the folder is right.
-        const std::string stored = GetCachedGameDataPath().stem();
-        if (stored == targetHash_) return Source::Stored;
-        log_.Debug(stored.empty() ? "LoadGameDataCached string.IsNullOrEmpty(localGameDataPath)"
-                                  : "LoadGameDataCached targetHash != localCache " + targetHash_ + " " + stored);
-        if (stored.empty() || !IsValidUtf8(stored)) {
-            Drop(Source::Stored);
+    const auto source = targetHash_ == cached                         ? Source::Stored
+                        : targetHash_ == streamingAssetsGameDataHash_ ? Source::Shipped
+                                                                      : Source::Server;
+    const auto load = [&] {
+        if (source == Source::Stored) return LoadGameDataCached();
+        if (source == Source::Server) return LoadGameDataFromServer();
+        const auto shipped =
+            streamingAssetsGameDataHash_ == TutorialHash ? AssetsType::TutorialGameData : AssetsType::GameData;
+        return LoadGameDataLocal(AssetsManager::GetPath(shipped), true);
+    }();
+    loadingPromise_ = load;
+    load.LogErrors();
+    load.ContinueWith(*this, [this, source](const DataPromise& promise) { OnGameDataLoaded(promise, source); });
+}
+
+Coroutine<Shared<GameData>> GameDataLoader::LoadGameDataCached() {
+    log_.Debug("LoadGameDataCached");
+    const auto path = GetCachedGameDataPath();
+    if (path.empty()) {
+        Preferences().DeleteKey(HashPreference);
+        ReloadGameData();
+        log_.Debug("LoadGameDataCached string.IsNullOrEmpty(localGameDataPath)");
+        co_return;
+    }
+    const std::string name = path.stem();
+    if (name != targetHash_) {
+        // A name that is no text cannot be kept as a preference; the file is then as good as none.
+        if (IsValidUtf8(name)) {
+            Preferences().SetString(HashPreference, name);
         } else {
-            Preferences().SetString(HashPreference, stored);
+            Preferences().DeleteKey(HashPreference);
         }
+        ReloadGameData();
+        log_.Debug("LoadGameDataCached targetHash != localCache " + targetHash_ + " " + name);
+        co_return;
     }
-    return targetHash_ == streamingAssetsGameDataHash_ ? Source::Shipped : Source::Server;
+
+    log_.Debug("LoadGameDataCached loadLocal");
+    const auto local = LoadGameDataLocal(path, false);
+    co_yield local;
+    log_.Debug("LoadGameDataCached loadLocal complete");
+    co_yield local.GetResult();
 }
 
-Coroutine<GameDataLoader::Loaded> GameDataLoader::Load(Source source) {
-    if (source == Source::Server) return LoadGameDataFromServer();
-    if (source == Source::Stored) {
-        log_.Debug("LoadGameDataCached loadLocal");
-        return LoadGameDataLocal(GetCachedGameDataPath());
-    }
-    if (streamingAssetsGameDataHash_ != TutorialHash) {
-        return LoadGameDataLocal(AssetsManager::GetPath(AssetsType::GameData));
-    }
-    return LoadGameDataLocal(AssetsManager::GetPath(AssetsType::TutorialGameData), std::string(TutorialHash));
-}
-
-/// Without an `identity` the copy goes by its digest.
-Coroutine<GameDataLoader::Loaded> GameDataLoader::LoadGameDataLocal(fs::path path, std::string identity) {
+Coroutine<Shared<GameData>> GameDataLoader::LoadGameDataLocal(fs::path path, bool isShipped) {
+    RequireNotEmpty(path.string(), "path");
     Report(0.5f);
     log_.DebugFormat("Load local game data from {0}.", path.string());
     co_yield NextPass;
@@ -116,18 +134,23 @@ Coroutine<GameDataLoader::Loaded> GameDataLoader::LoadGameDataLocal(fs::path pat
     try {
         bytes = engine::ReadFile(path);
     } catch (const IOException& failure) {
-        throw IOException("Failed to read game data from '" + path.string() + "'(" + failure.Message() + ").");
+        log_.Error("Failed to read game data from '" + path.string() + "'(" + failure.Message() + ").");
+        Preferences().DeleteKey(HashPreference);
+        // A shipped copy that cannot be read would be chosen again for ever.
+        if (isShipped) streamingAssetsGameDataHash_.clear();
+        ReloadGameData();
+        co_return;
     }
     Report(0.75f);
 
-    const Loaded loaded{std::shared_ptr(ReadGameData(bytes, GetFormat(path.extension().string()))),
-                        identity.empty() ? Md5Hex(bytes) : identity};
-    log_.Info("GameData is Loaded GameDataHash:" + loaded.Hash);
+    GameData = std::shared_ptr(ReadGameData(bytes, GetFormat(path.extension().string())));
+    GameDataHash = Md5Hex(bytes);
+    log_.Info("GameData is Loaded GameDataHash:" + GameDataHash);
     co_yield WaitTime(Pause);
-    co_yield loaded;
+    co_yield GameData;
 }
 
-Coroutine<GameDataLoader::Loaded> GameDataLoader::LoadGameDataFromServer() {
+Coroutine<Shared<GameData>> GameDataLoader::LoadGameDataFromServer() {
     log_.Debug("LoadGameData");
     Report(0.7f);
     Stopwatch stopwatch;
@@ -141,48 +164,48 @@ Coroutine<GameDataLoader::Loaded> GameDataLoader::LoadGameDataFromServer() {
                      static_cast<double>(bytes.size()) / 1024 / 1024);
 
     stopwatch.Restart();
-    const auto format = GetFormat(response.Headers.Get("Content-Type").value_or(""));
-    const Loaded loaded{std::shared_ptr(ReadGameData(bytes, format)), Md5Hex(bytes)};
+    const auto contentType = response.Headers.Get("Content-Type");
+    if (!contentType) throw ArgumentNullException("extensionOrMediaType");
+    const auto format = GetFormat(*contentType);
+    GameData = std::shared_ptr(ReadGameData(bytes, format));
     log_.DebugFormat("GameData load is complete in {0:F2} seconds.", SecondsOf(stopwatch));
 
+    GameDataHash = Md5Hex(bytes);
     Report(0.9f);
-    CacheGameData(bytes, loaded.Hash, format);
+    CacheGameData(bytes, GameDataHash, format);
     log_.DebugFormat("GameData preparation is complete in {0:F2} seconds.", SecondsOf(stopwatch));
     co_yield WaitTime(Pause);
-    co_yield loaded;
+    co_yield GameData;
 }
 
-void GameDataLoader::OnGameDataLoaded(const Promise<Loaded>& promise, Source source, const std::string& wantedHash) {
+void GameDataLoader::OnGameDataLoaded(const DataPromise& promise, Source source) {
+    if (targetHash_ == TutorialHash) GameDataHash = TutorialHash;
     const bool hasErrors = promise.HasErrors();
-    const auto hash = hasErrors ? std::string() : promise.GetResult().Hash;
-    log_.DebugFormat("OnGameDataLoaded promise.HasErrors:{0} targetHash {1} GameDataHash:{2} hashesEqual:{3}",
-                     hasErrors, targetHash_, hash, hash == targetHash_);
-    if (hash == targetHash_) return Announce(promise.GetResult());
+    const bool isExpected = loadingPromise_ && promise == *loadingPromise_;
+    log_.DebugFormat(
+        "OnGameDataLoaded promise.HasErrors:{0} targetHash {1} GameDataHash:{2} hashesEqual:{3}, promise is "
+        "expected:{4}",
+        hasErrors, targetHash_, GameDataHash, targetHash_ == GameDataHash, isExpected);
+    if (!isExpected) return;
 
-    if (hasErrors) {
-        log_.Error("GameData loading coroutine ended with errors: " + FailureMessage(promise.UnwrappedError()));
-    } else if (hash.empty()) {
-        return;  // the routine was disposed, as the program ends
+    if (hasErrors || targetHash_ != GameDataHash) {
+        if (hasErrors) {
+            std::string messages;
+            for (const auto& failure : FailureAs<AggregateException>(promise.Error())->InnerExceptions()) {
+                if (!messages.empty()) messages += ",\n";
+                messages += FailureMessage(ExceptionUtils::Unwrap(failure));
+            }
+            log_.Error("GameData loading coroutine ended with errors: " + messages);
+        }
+        if (targetHash_ == streamingAssetsGameDataHash_) streamingAssetsGameDataHash_.clear();
+        // A stored copy that reads but is not the data asked for would be chosen again for ever.
+        if (source == Source::Stored) Preferences().DeleteKey(HashPreference);
+        return ReloadGameData();
     }
-    if (hash != wantedHash) Drop(source);
-    if (!hasErrors || source != Source::Server) return ReloadGameData();
-    Promise<>::Delayed(Pause).ContinueWith(*this, [this](const Promise<>&) { ReloadGameData(); });
-}
 
-void GameDataLoader::Drop(Source source) {
-    if (source == Source::Stored) Preferences().DeleteKey(HashPreference);
-    if (source == Source::Shipped) streamingAssetsGameDataHash_.clear();
-}
-
-void GameDataLoader::Announce(const Loaded& loaded) {
-    isLoading_ = false;
-    GameData = loaded.Data;
-    GameDataHash = loaded.Hash;
-    if (gameDataPromise_->IsCompleted()) gameDataPromise_.emplace();  // a caller has disposed it
-    const auto promise = *gameDataPromise_;
-    promise.SetResult(GameData);
-    MessageBroker::Ui.Publish(
-        UiGameDataLoadedEvent{.GameData = loaded.Data.get(), .GameDataVersion = loaded.Data->Version});
+    if (gameDataPromise_->IsCompleted()) return;
+    gameDataPromise_->SetResult(GameData);
+    MessageBroker::Ui.Publish(UiGameDataLoadedEvent{.GameData = GameData.get(), .GameDataVersion = GameData->Version});
     Report(1);
 }
 
@@ -196,20 +219,32 @@ std::vector<fs::path> GameDataLoader::StoredFiles() const {
 }
 
 fs::path GameDataLoader::GetCachedGameDataPath() const {
+    if (Platform::IsWebGL) return {};
     const auto files = StoredFiles();
     for (std::size_t i = 1; i < files.size(); ++i) FileDelete(files[i]);
     return files.empty() ? fs::path() : files.front();
 }
 
-void GameDataLoader::CacheGameData(std::string_view bytes, const std::string& hash, DataFormat format) const {
-    for (const auto& file : StoredFiles()) FileDelete(file);
+void GameDataLoader::CacheGameData(std::string_view gameDataStream, const std::string& hash, DataFormat format) const {
+    RequireNotEmpty(hash, "hash");
+    if (hash == TutorialHash) return;
+    DeleteAllGameDataFiles();
+    if (Platform::IsWebGL) return;
+
+    const auto path = gameDataDirectoryPath_ / (hash + GetExtension(format));
     try {
-        engine::WriteFileAtomically(gameDataDirectoryPath_ / (hash + GetExtension(format)), bytes);
-        Preferences().SetString(HashPreference, hash);
-        Preferences().Save();
+        engine::WriteFileAtomically(path, gameDataStream);
     } catch (const IOException& failure) {
+        // The data in hand is good: a full disk must not make it be downloaded again and again.
         log_.Error("The game data cannot be stored: " + failure.Message());
+        return;
     }
+    Preferences().SetString(HashPreference, hash);
+    Preferences().Save();
+}
+
+void GameDataLoader::DeleteAllGameDataFiles() const {
+    for (const auto& file : StoredFiles()) FileDelete(file);
 }
 
 void GameDataLoader::FileDelete(const fs::path& path) const {

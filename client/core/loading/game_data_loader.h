@@ -15,43 +15,43 @@ class ILog;
 class ProgressData;
 class ServerApi;
 
-/// Provides the game data that has a given hash: the stored copy, the shipped one, or else the server's. A local copy
-/// that fails is not tried again, and the server is asked until it answers.
+/// Provides the game data that has a given hash: the stored copy, the shipped one, or else the server's. Whatever
+/// fails is chosen again with what it has changed, so that the server is asked in the end, until it answers.
 class GameDataLoader final : public engine::Owner {
 public:
+    using DataPromise = Promise<Shared<scorvex::GameData>>;
+
     /// Stands for the hash of the shipped tutorial data.
     static constexpr std::string_view TutorialHash = "tutorial";
 
     GameDataLoader(Shared<ServerApi> serverApi, std::string localGameDataHash);
 
     /// Every caller gets the same promise, which completes only with matching data. An empty hash is refused.
-    Promise<Shared<scorvex::GameData>> GetGameData(const std::string& hash);
+    DataPromise GetGameData(const std::string& hash);
     void SetProgress(Shared<ProgressData> progressData) { progressData_ = std::move(progressData); }
 
-    /// The data loaded last, and the MD5 of its bytes.
+    /// The promise of the hash asked for last; absent before the first call.
+    const std::optional<DataPromise>& GameDataPromise() const { return gameDataPromise_; }
+    /// The load that runs now. What an older one ends with is ignored.
+    const std::optional<DataPromise>& LoadingPromise() const { return loadingPromise_; }
+
+    /// The data loaded last, and the MD5 of its bytes ("tutorial" for the tutorial's).
     Shared<scorvex::GameData> GameData;
     std::string GameDataHash;
 
 private:
     enum class Source { Stored, Shipped, Server };
 
-    struct Loaded {
-        Shared<scorvex::GameData> Data;
-        std::string Hash;
-    };
-
     void ReloadGameData();
-    Source ChooseSource();
-    Coroutine<Loaded> Load(Source source);
-    Coroutine<Loaded> LoadGameDataLocal(std::filesystem::path path, std::string identity = {});
-    Coroutine<Loaded> LoadGameDataFromServer();
-    void OnGameDataLoaded(const Promise<Loaded>& promise, Source source, const std::string& wantedHash);
-    void Drop(Source source);
-    void Announce(const Loaded& loaded);
+    Coroutine<Shared<scorvex::GameData>> LoadGameDataCached();
+    Coroutine<Shared<scorvex::GameData>> LoadGameDataLocal(std::filesystem::path path, bool isShipped);
+    Coroutine<Shared<scorvex::GameData>> LoadGameDataFromServer();
+    void OnGameDataLoaded(const DataPromise& promise, Source source);
 
     std::filesystem::path GetCachedGameDataPath() const;
-    void CacheGameData(std::string_view bytes, const std::string& hash, DataFormat format) const;
+    void CacheGameData(std::string_view gameDataStream, const std::string& hash, DataFormat format) const;
     std::vector<std::filesystem::path> StoredFiles() const;
+    void DeleteAllGameDataFiles() const;
     void FileDelete(const std::filesystem::path& path) const;
     void Report(float progress) const;
 
@@ -61,8 +61,8 @@ private:
     std::string streamingAssetsGameDataHash_;
     std::string targetHash_;
     Shared<ProgressData> progressData_;
-    std::optional<Promise<Shared<scorvex::GameData>>> gameDataPromise_;
-    bool isLoading_ = false;
+    std::optional<DataPromise> gameDataPromise_;
+    std::optional<DataPromise> loadingPromise_;
 };
 
 }  // namespace scorvex

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/digest.h"
 #include "client/core/loading/asset_bundles_manager.h"
 #include "client/core/loading/assets_loader.h"
 #include "client/core/loading/bundle_loader.h"
@@ -14,7 +15,10 @@
 #include "engine/assets/manifest.h"
 #include "engine/device/device.h"
 #include "engine/device/files.h"
+#include "shared/data/game_data.h"
+#include "tests/support/base/manual_clock.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/world/shipped_content.h"
 
 namespace scorvex {
 namespace {
@@ -95,6 +99,99 @@ TEST_F(Loading, AnEmptyGameDataHashIsRefused) {
     ASSERT_TRUE(promise.IsCompleted());
     EXPECT_TRUE(promise.HasErrors());
     EXPECT_TRUE(loader.GameDataHash.empty());
+}
+
+/// Where the data is read from, by what is stored and shipped. The server here answers nothing.
+TEST_F(Loading, GameDataComesFromTheCopyThatCarriesItsHash) {
+    const auto& document = test::ShippedGameDataJson();
+    const auto hash = Md5Hex(document);
+    const auto stored = folder_ / "device" / "GameData";
+    struct Case {
+        const char* Name;
+        std::string Shipped;                    // the shipped copy's hash
+        std::vector<std::string> StoredFiles;   // in the folder of the stored copy
+        std::optional<std::string> StoredHash;  // the preference
+        std::string Target;
+        bool Completes;
+        std::string Identity;
+        std::vector<std::string> FilesAfter;
+        std::optional<std::string> StoredHashAfter;
+    };
+    const Case cases[] = {
+        {"the stored copy, and a second file goes",
+         "other",
+         {hash + ".json", "zz.json"},
+         hash,
+         hash,
+         true,
+         hash,
+         {hash + ".json"},
+         hash},
+        {"a stored hash without its file is dropped", hash, {}, hash, hash, true, hash, {}, std::nullopt},
+        {"a file of another name than the stored hash renames it",
+         hash,
+         {"abc.json"},
+         hash,
+         hash,
+         true,
+         hash,
+         {"abc.json"},
+         "abc"},
+        {"the shipped tutorial is never stored",
+         "tutorial",
+         {},
+         std::nullopt,
+         "tutorial",
+         true,
+         "tutorial",
+         {},
+         std::nullopt},
+        {"a shipped copy that cannot be read drops the stored hash, and is not read again",
+         "missing",
+         {},
+         "abc",
+         "missing",
+         false,
+         "",
+         {},
+         std::nullopt},
+    };
+    ManualClock clock;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(folder_ / "device");
+        fs::remove_all(folder_ / "shipped");
+        fs::create_directories(folder_ / "shipped");
+        if (c.Shipped != "missing") {
+            engine::WriteFileAtomically(folder_ / "shipped" / "gamedata.gdjs", document);
+            engine::WriteFileAtomically(folder_ / "shipped" / "tutorialgamedata.gdjs", document);
+        }
+        for (const auto& file : c.StoredFiles) engine::WriteFileAtomically(stored / file, document);
+        auto& preferences = engine::Device::Current().GetPreferences();
+        preferences.DeleteAll();
+        if (c.StoredHash) preferences.SetString("GameDataHash", *c.StoredHash);
+
+        settings_->ServersAddresses = {"http://127.0.0.1:1/"};
+        GameDataLoader loader(std::make_shared<ServerApi>(settings_.Pointer()), c.Shipped);
+        EXPECT_TRUE(fs::is_directory(stored));
+        const auto promise = loader.GetGameData(c.Target);
+        for (int frame = 0; frame < 30; ++frame) {
+            clock.Advance(TimeSpan::FromMilliseconds(100));
+            engine_.Step();
+        }
+
+        ASSERT_EQ(promise.IsCompleted(), c.Completes);
+        if (c.Completes) {
+            EXPECT_TRUE(promise.GetResult());
+            EXPECT_EQ(loader.GameDataHash, c.Identity);
+            EXPECT_EQ(loader.GetGameData(c.Target), promise) << "the same promise for the same hash";
+        }
+        std::vector<std::string> files;
+        for (const auto& file : fs::directory_iterator(stored)) files.push_back(file.path().filename().string());
+        EXPECT_THAT(files, testing::UnorderedElementsAreArray(c.FilesAfter));
+        const auto storedHash = preferences.GetString("GameDataHash");
+        EXPECT_EQ(storedHash.empty() ? std::nullopt : std::optional(storedHash), c.StoredHashAfter);
+    }
 }
 
 TEST_F(Loading, ABundleJobEndsOnlyWhenEveryBundleIsOpen) {

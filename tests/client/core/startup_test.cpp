@@ -102,7 +102,7 @@ TEST_F(StartupTest, TheStartUpHandsOverToTheHub) {
 
 TEST_F(StartupTest, TheShippedGameDataServesWhenTheServerHasTheSame) {
     game.LogIn();
-    EXPECT_FALSE(std::filesystem::exists(game.DataFolder() / "GameData")) << "nothing was fetched";
+    EXPECT_TRUE(std::filesystem::is_empty(game.DataFolder() / "GameData")) << "nothing was fetched";
     EXPECT_THAT(game.TakeErrors(), IsEmpty());
 }
 
