@@ -152,7 +152,8 @@ void AccountInfo::AddCredentials(SecurityCredentials credentials) {
 std::string AccountInfo::GetCustomStateValue(std::string_view key, std::string defaultValue) const {
     const Value state = CustomState;
     const auto* value = state.Find(key);
-    return value && !value->IsNull() ? value->ToString() : std::move(defaultValue);
+    auto text = value && !value->IsNull() ? value->ToString() : std::string();
+    return text.empty() ? std::move(defaultValue) : std::move(text);
 }
 
 }  // namespace scorvex

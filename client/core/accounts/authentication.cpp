@@ -161,6 +161,7 @@ engine::Task<bool> Authentication::Attach(engine::Handle<StrategyGameInstance> s
 engine::Task<> Authentication::AttachNewKey(Shared<scorvex::PlayerApi> session, Shared<AccountInfo> account) {
     log_.Info("GenerateRSACredentials");
     const auto key = SecurityCredentials::GenerateRSACredentials(SecurityCredentials::NewKeyId());
+    NewRsaCreds = key;
     const auto call = session->AttachRsaCredentials(PropertyOf(key, key.RSAPublicKey), key.Identifier, nullptr);
     co_await call.IgnoreFault();
     if (IsAttached(call)) SaveWith(*account, key);

@@ -43,6 +43,8 @@ public:
     /// The device's key for the account of that identity; without a `uid`, for the account in use.
     std::optional<SecurityCredentials> GetRSACredential(const std::string& uid) const;
 
+    /// The key that `Attach` made for an account without one.
+    std::optional<SecurityCredentials> NewRsaCreds;
     Shared<scorvex::PlayerApi> PlayerApi;
     std::optional<ExternalAuthData> externalAuthData;
 

@@ -9,6 +9,7 @@
 #include "client/core/accounts/social_api.h"
 #include "client/core/core_service.h"
 #include "client/core/game_services.h"
+#include "client/core/garbage_collector_controller.h"
 #include "client/core/loading/installation.h"
 #include "client/core/session/connection_service.h"
 #include "client/net/logging/game_log.h"
@@ -140,8 +141,9 @@ void UiCheats::ShowPlayer() {
     currentData_.push_back({.Id = "DisableGC",
                             .Text = "Disable Automatic Garbage Collection",
                             .ButtonsData = {ButtonData("DisableGC", [] {
-                                // Memory here is freed as it goes: there is no collector to switch off.
-                                throw NotSupportedException("This platform has no garbage collector to control.");
+                                auto& collector = GarbageCollectorController::Current();
+                                collector.Activate();
+                                collector.DisableGC();
                             })}});
     auto& workers = engine::Engine::Current().Service<engine::Workers>();
     UiCheatsReelScrollData loading{.Id = "BackgroundLoadingPriority",

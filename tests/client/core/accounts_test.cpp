@@ -13,6 +13,16 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
+TEST(DeviceAccounts, ACustomStateValueThatIsAbsentOrEmptyGivesTheDefault) {
+    AccountInfo account;
+    EXPECT_EQ(account.GetCustomStateValue("ProfileName", "Scorvex"), "Scorvex") << "no map";
+    account.CustomState = ValueMap{{"ProfileName", ""}, {"Level", nullptr}, {"GangLevel", 4}, {"Name", "ANN"}};
+    for (const auto& [key, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"ProfileName", "n/a"}, {"Level", "n/a"}, {"Missing", "n/a"}, {"GangLevel", "4"}, {"Name", "ANN"}}) {
+        EXPECT_EQ(account.GetCustomStateValue(key, "n/a"), expected) << key;
+    }
+}
+
 TEST(DeviceAccounts, NoSecretIsStoredInThePlainPreferences) {
     test::ScratchFolder folder;
     test::TestEngine engine;
