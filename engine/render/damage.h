@@ -73,6 +73,9 @@ std::vector<PixelBox> JoinedForShowing(std::span<const PixelBox> boxes, std::int
 /// or changed places with another, marks its bounds, unless a polygon that both frames draw the same after it, in
 /// opaque colour, covers those bounds. One whose texture was written since marks where the written texels land in it,
 /// or its bounds when that is not known.
+///
+/// The pairing of the triangles of the two frames is in `damage.cpp`, the covers in `damage_covers.cpp`, and the
+/// marking and merging of boxes in `damage_boxes.cpp`.
 class Damage {
 public:
     /// How a texture's pixels changed since the frame before was drawn.
