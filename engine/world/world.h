@@ -26,6 +26,7 @@ struct Ray;
 class Renderer;
 class Texture;
 struct WorldMaterial;
+struct DrawnOnce;
 
 /// Draws the world through its cameras, and runs its colliders and bodies. The first camera, renderer or collider
 /// starts it.
@@ -96,7 +97,7 @@ public:
 private:
     friend class Renderer;
     class Pass;
-    struct Once;
+    using Once = DrawnOnce;
     struct Grouping;
 
     void Collect();
