@@ -17,6 +17,10 @@
 namespace scorvex::engine {
 
 /// Turns draw lists into OpenGL ES 3 calls. It needs a current context for all its life.
+///
+/// What each piece of a frame drawn by areas draws, and in which calls, is planned in `drawer.cpp`, which cuts
+/// triangles to their pieces by `piece_cuts.h`; its programs are made in `drawer_programs.cpp`, its drawing state set
+/// in `drawer_state.cpp`, and its buffers and textures written and read back in `drawer_upload.cpp`.
 class Drawer {
 public:
     Drawer();

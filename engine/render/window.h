@@ -29,6 +29,9 @@ struct WindowOptions {
 /// The game's window: it feeds `Input` and `Screen`, reports pause, focus and quit, and draws the canvases. A frame
 /// that would show what is on screen already is neither drawn nor shown, so a still screen costs next to nothing.
 /// Open it with `engine.AddService<Window>(options)` after the `Device`; an engine runs just as well without one.
+///
+/// What it keeps drawn for the screen's canvases from frame to frame, the still canvases and the still start and end,
+/// is in `window_kept.cpp`.
 class Window final : public Owner {
 public:
     /// Fails when there is no display or no OpenGL ES 3.
