@@ -1,6 +1,7 @@
 #include "shared/commands/strategy_command.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "shared/commands/execution_context.h"
 #include "shared/events/playcard_events.h"
@@ -16,11 +17,17 @@ void StrategyCommand::AfterCommit(ExecutionContext& context) {
     TrackGangLevelChange(context, playerHelper);
 
     auto& tracker = playerHelper.EventsTracker();
-    // By index: the tracker appends events of its own.
+    // One view shows each tracked event in turn. By index: the tracker appends events of its own.
+    std::optional<TrackedEvents> view;
     for (std::size_t i = 0; i < context.Events.size(); ++i) {
         if (!context.Events[i].Is<ITrackedEvent>()) continue;
-        const auto view = TrackedEvents::Create(AnyOf<ITrackedEvent>(AnyRecord(context.Events[i])));
-        tracker.HandleEvent(view, context, context.Events);
+        AnyOf<ITrackedEvent> tracked(AnyRecord(context.Events[i]));
+        if (view) {
+            view->Update(std::move(tracked));
+        } else {
+            view = TrackedEvents::Create(std::move(tracked));
+        }
+        tracker.HandleEvent(*view, context, context.Events);
     }
 }
 

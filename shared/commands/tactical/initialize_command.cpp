@@ -18,6 +18,7 @@
 namespace scorvex::tactical {
 namespace {
 
+// A team beyond the last `TeamId` would have no id of its own, so more teams are refused like too few.
 constexpr std::int32_t MaxNumberOfTeams = static_cast<std::int32_t>(TeamId::Team2);
 
 void RequireValid(bool isValid, std::string_view name, std::int32_t value) {
@@ -42,6 +43,7 @@ public:
     SpawnZones(const Location& location, GameRandom& random) : random_(random) {
         for (const auto& zone : location.Zones) {
             if (zone.Kind != LocationZoneKind::StuffSpawnPoint) continue;
+            // A zone without cells could never give one; drawing from it would fail the whole set-up.
             if (auto cells = zone.Cells(); !cells.empty()) zones_.push_back(std::move(cells));
         }
         cursor_ = DrawIndex(zones_.size());

@@ -37,6 +37,8 @@ void Step(const BattleEntity& entity, const IdentityRef& mover, std::span<const 
     const auto destination = path.back();
     auto& graph = context.Get<MoveGraph>();
     if (graph.IsOutOfBounds(destination)) throw ArgumentOutOfRangeException("path");
+    // Only an entity that blocks its cell takes the obstacle along: the dead and mines would carry off the state of
+    // whoever stands on their cell.
     if (OccupiesCell(entity, context.GameData())) {
         const auto obstacle = graph.GetState(start);
         graph.SetState(start, CellState::Clear);
