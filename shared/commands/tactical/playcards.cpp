@@ -209,10 +209,16 @@ void InitializeNpc(const BattleEntity& playcard, const std::string& npcTemplateI
 }
 
 void CompletePlaycard(const BattleEntity& playcard, ExecutionContext& context) {
-    const bool hasMelee = playcard.MeleeWeapon() != nullptr;
-    const bool hasRanged = playcard.RangedWeapon() != nullptr;
+    const auto& gameData = context.GameData();
+    // A weapon that the game data does not know fails here, before any ability is touched.
+    const auto* melee =
+        playcard.MeleeWeapon() ? &gameData.GetWeaponTemplate(playcard.MeleeWeapon()->TemplateId) : nullptr;
+    const auto* ranged =
+        playcard.RangedWeapon() ? &gameData.GetWeaponTemplate(playcard.RangedWeapon()->TemplateId) : nullptr;
+    const bool hasMelee = melee != nullptr;
+    const bool hasRanged = ranged != nullptr;
     for (const auto abilities = playcard.Abilities(); const auto& ability : *abilities) {
-        const auto needs = context.GameData().GetAbilityTemplate(ability->TemplateId).InheritZones;
+        const auto needs = gameData.GetAbilityTemplate(ability->TemplateId).InheritZones;
         if ((needs == ItemSlot::MeleeWeapon && !hasMelee) || (needs == ItemSlot::RangedWeapon && !hasRanged)) {
             ability->Charges = 0;
         }

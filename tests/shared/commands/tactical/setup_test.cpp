@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "base/wire.h"
+#include "shared/commands/tactical/playcards.h"
 #include "shared/events/events.h"
 #include "shared/world/snapshot.h"
 #include "shared/world/strategy/strategy_entities.h"
@@ -143,6 +144,11 @@ TEST_F(SetupTest, AHealingWeaponKeepsItsSignAndAbilitiesOfAMissingWeaponGetNoCha
     EXPECT_EQ(medic.RangedWeapon()->Accuracy, 0.01f);
     EXPECT_FALSE(medic.WeaponMagazine());
     EXPECT_EQ(medic.GetAbility("Slash")->Charges, 0);
+
+    medic.RangedWeapon()->TemplateId = "Lost";
+    EXPECT_THAT(
+        FailureText([&] { battle.Do([&](auto& context) { tactical::Playcards::CompletePlaycard(medic, context); }); }),
+        testing::HasSubstr("Lost"));
 }
 
 TEST_F(SetupTest, BadPlaycardsAreRefusedAndBadBonusesReported) {
