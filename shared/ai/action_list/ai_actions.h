@@ -6,15 +6,25 @@
 
 namespace scorvex::ai::NewAi {
 
+/// The name of a kind of action without its trailing "AiAction"; a name without it stays whole.
+constexpr std::string_view RemoveActionSuffix(std::string_view commandName) {
+    constexpr std::string_view Suffix = "AiAction";
+    return commandName.ends_with(Suffix) ? commandName.substr(0, commandName.size() - Suffix.size()) : commandName;
+}
+
 /// One entry of the bot's lists. It is only tried while the team has an action point.
 struct AiAction {
     /// What may have changed when the action has done something.
     enum class Refresh { Nothing, Enemies, Friends, Both };
 
-    std::string_view Name;
+    /// The kind of action, as "SingleKillAiAction".
+    std::string_view ClassName;
     /// Answers whether it did what it is for.
     bool (*MainAction)(AiEnvironment& environment);
     Refresh PostActions;
+
+    /// "SingleKill" for a "SingleKillAiAction".
+    std::string_view ToString() const { return RemoveActionSuffix(ClassName); }
 
     bool Execute(AiEnvironment& environment) const {
         if (!MainAction(environment)) return false;

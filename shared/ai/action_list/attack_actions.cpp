@@ -198,11 +198,11 @@ bool CouldKillSomeone(const AiEntityWrapper& ally) {
 
 using enum AiAction::Refresh;
 
-const AiAction SingleKillAiAction{"SingleKill", SingleKill, Enemies};
-const AiAction FocusTargetsForKillingAiAction{"FocusTargetsForKilling", FocusTargetsForKilling, Enemies};
-const AiAction MoveToKillingAiAction{"MoveToKilling", MoveToKilling, Both};
-const AiAction SwitchTargetAiAction{"SwitchTarget", SwitchTarget, Both};
-const AiAction CurrentTargetsAttackAiAction{"CurrentTargetsAttack", CurrentTargetsAttack, Enemies};
-const AiAction MoveToAttackAiAction{"MoveToAttack", MoveToAttack, Both};
+const AiAction SingleKillAiAction{"SingleKillAiAction", SingleKill, Enemies};
+const AiAction FocusTargetsForKillingAiAction{"FocusTargetsForKillingAiAction", FocusTargetsForKilling, Enemies};
+const AiAction MoveToKillingAiAction{"MoveToKillingAiAction", MoveToKilling, Both};
+const AiAction SwitchTargetAiAction{"SwitchTargetAiAction", SwitchTarget, Both};
+const AiAction CurrentTargetsAttackAiAction{"CurrentTargetsAttackAiAction", CurrentTargetsAttack, Enemies};
+const AiAction MoveToAttackAiAction{"MoveToAttackAiAction", MoveToAttack, Both};
 
 }  // namespace scorvex::ai::NewAi

@@ -139,9 +139,9 @@ bool Move(AiEnvironment& environment) {
 
 using enum AiAction::Refresh;
 
-const AiAction FirstTurnMoveAiAction{"FirstTurnMove", FirstTurnMove, Friends};
-const AiAction MoveToAttackPositionAiAction{"MoveToAttackPosition", MoveToAttackPosition, Friends};
-const AiAction SelfPreservationAiAction{"SelfPreservation", SelfPreservation, Both};
-const AiAction MoveAiAction{"Move", Move, Friends};
+const AiAction FirstTurnMoveAiAction{"FirstTurnMoveAiAction", FirstTurnMove, Friends};
+const AiAction MoveToAttackPositionAiAction{"MoveToAttackPositionAiAction", MoveToAttackPosition, Friends};
+const AiAction SelfPreservationAiAction{"SelfPreservationAiAction", SelfPreservation, Both};
+const AiAction MoveAiAction{"MoveAiAction", Move, Friends};
 
 }  // namespace scorvex::ai::NewAi

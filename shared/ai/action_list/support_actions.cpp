@@ -59,11 +59,11 @@ bool UseFirstAndSecondAbility(AiEnvironment& environment) {
 
 using enum AiAction::Refresh;
 
-const AiAction UrgentReloadAiAction{"UrgentReload", UrgentReload, Nothing};
-const AiAction RegularReloadAiAction{"RegularReload", RegularReload, Nothing};
-const AiAction ReloadAiAction{"Reload", Reload, Nothing};
-const AiAction UseFirstAbilityAiAction{"UseFirstAbility", UseFirstAbility, Both};
-const AiAction UseFirstAndSecondAbilityAiAction{"UseFirstAndSecondAbility", UseFirstAndSecondAbility, Both};
-const AiAction UseLastAbilityAiAction{"UseLastAbility", UseLastAbility, Both};
+const AiAction UrgentReloadAiAction{"UrgentReloadAiAction", UrgentReload, Nothing};
+const AiAction RegularReloadAiAction{"RegularReloadAiAction", RegularReload, Nothing};
+const AiAction ReloadAiAction{"ReloadAiAction", Reload, Nothing};
+const AiAction UseFirstAbilityAiAction{"UseFirstAbilityAiAction", UseFirstAbility, Both};
+const AiAction UseFirstAndSecondAbilityAiAction{"UseFirstAndSecondAbilityAiAction", UseFirstAndSecondAbility, Both};
+const AiAction UseLastAbilityAiAction{"UseLastAbilityAiAction", UseLastAbility, Both};
 
 }  // namespace scorvex::ai::NewAi

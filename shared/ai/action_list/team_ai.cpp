@@ -40,7 +40,7 @@ bool Run(ActionList actions, AiEnvironment& environment, ILog& log) {
     for (const AiAction* action : actions) {
         if (!environment.HasActionPoint()) return false;
         if (action->Execute(environment)) {
-            log.DebugFormat("--- {0} executed, action points: {1}", action->Name, environment.ActionPoint());
+            log.DebugFormat("--- {0} executed, action points: {1}", action->ToString(), environment.ActionPoint());
         }
     }
     return true;

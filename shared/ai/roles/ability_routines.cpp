@@ -327,7 +327,8 @@ ActionResultInfo DoSavageRush(Context& context, const Goals& goals) {
     return UseOnChosen(context, "SavageRush", [&](const BattleEntities& targets) { return First(targets, isWorthIt); });
 }
 
-/// A bribed playcard shoots whoever is nearest, which had better be one of its own.
+/// A bribed playcard shoots whoever is nearest, which had better be one of its own. The bribe goes to that shooter, as
+/// the list bot's does: bribing its victim would only turn a playcard that nobody chose.
 ActionResultInfo DoBribe(Context& context) {
     const auto wouldShootItsOwn = [&](const BattleEntity& shooter) {
         if (!shooter.IsPlaycard() || PlaycardHelper::IsMeleePlaycard(shooter)) return false;

@@ -130,7 +130,8 @@ public:
     bool AggressiveMode = false;
     /// The actions that the playcard has carried out.
     std::int32_t ActionCount = 0;
-    /// A move closes this gate on most further moves, and some attacks open it again.
+    /// A move closes this gate on most further moves, and some attacks open it again. It lasts one playcard's turn: a
+    /// role object serves every battle, and one battle's moves must not close the gate in another.
     bool UseMoveAction = true;
 
 private:

@@ -27,7 +27,8 @@ PlaycardComponent& PlaycardOf(const BotEnemyTemplate& enemy, ExecutionContext& c
     return items.GetPlaycard(items.ListPlaycards(enemy.Playcard->Id).First());
 }
 
-/// Grants one item and puts on the first unworn one of its kind, whose id it answers.
+/// Grants one item and puts on the first unworn one of its kind, whose id it answers. It is put on as the player's own
+/// equip does, so that an item already in the slot is taken off rather than left marked as worn.
 std::int32_t AddAndEquipItem(const PlaycardComponent& playcard, const std::string& itemTemplateId,
                              ExecutionContext& context) {
     const auto& items = context.Get<ItemsHelper>();
@@ -39,7 +40,7 @@ std::int32_t AddAndEquipItem(const PlaycardComponent& playcard, const std::strin
 void AddBotPlaycard(const BotEnemyTemplate& enemy, ExecutionContext& context) {
     Items::AddItem(enemy.Playcard->Id, 1, context);
     auto& playcard = PlaycardOf(enemy, context);
-    playcard.Level = std::max(1, enemy.Level);
+    playcard.Level = std::max(1, enemy.Level);  // below 1 a playcard has no level template to be read by
 
     auto& weapon = context.Get<ItemsHelper>().GetWeapon(AddAndEquipItem(playcard, enemy.Weapon->Id, context));
     for (const auto& modification : enemy.WeaponModifications) {

@@ -33,6 +33,7 @@ ItemsWithQuantity GetLeagueReward(const LeagueHelper& leagues, ExecutionContext&
     ItemsWithQuantity reward;
     for (const auto& slot : leagues.GetLeagueRewards()) {
         const auto quantity = random.Next(slot.QuantityMin, WrappingAdd(slot.QuantityMax, 1));
+        // A slot that draws nothing is passed over: failing here would leave the player in a season that never ends.
         if (quantity < 1) continue;
         reward = reward +
                  Cases::Choose(slot.Type, quantity, slot.Variationality, random, context, ItemFlags::NotDroppedInCase);

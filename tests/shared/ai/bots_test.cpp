@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "shared/ai/action_list/ai_actions.h"
 #include "shared/ai/action_list/ai_environment.h"
 #include "shared/ai/action_list/team_ai.h"
 #include "shared/ai/actors.h"
@@ -315,6 +316,14 @@ TEST_F(BotTest, AGoalIsAClassOfPlaycardAndAnUnknownPlaycardIdFails) {
     EXPECT_FALSE(IsEnemyInGoals(gameData, tank, {}));
     EXPECT_TRUE(IsEnemyInGoals(gameData, stranger, {PlaycardClass::None})) << "a playcard of no class";
     EXPECT_THROW(IsEnemyInGoals(gameData, "Nobody", heavy), ArgumentException);
+}
+
+TEST(ActionListTest, AnActionIsNamedForItsKindWithoutTheSuffix) {
+    EXPECT_EQ(NewAi::SingleKillAiAction.ToString(), "SingleKill");
+    EXPECT_EQ(NewAi::UseFirstAndSecondAbilityAiAction.ToString(), "UseFirstAndSecondAbility");
+    const std::pair<std::string_view, std::string_view> names[] = {
+        {"MoveAiAction", "Move"}, {"Move", "Move"}, {"AiActionMove", "AiActionMove"}, {"AiAction", ""}};
+    for (const auto& [name, withoutSuffix] : names) EXPECT_EQ(NewAi::RemoveActionSuffix(name), withoutSuffix) << name;
 }
 
 TEST(DecisionTest, EqualForTheSameCommandObjectAndWeightButHashedWithoutTheCommand) {

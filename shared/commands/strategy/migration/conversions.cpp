@@ -59,6 +59,7 @@ void RenamePlaycardsIn(OrderedSet<std::string>& ids) {
     ids = std::move(renamed);
 }
 
+/// A count already held under a new id takes the renamed one in, rather than failing the whole migration.
 void RenamePlaycardsIn(Dictionary<std::string, std::int32_t>& counts) {
     std::vector<std::pair<std::string, std::int32_t>> renamed;
     for (const auto& id : counts.Keys()) {
@@ -108,7 +109,7 @@ void UpgradeTutorialPlaycard(ExecutionContext& context) {
 
     const auto& item = helpers.Items.GetItem(playcards.First());
     const auto* level = context.GameData().FindPlaycardLevelTemplate(helpers.Items.GetPlaycard(item.Id).Level);
-    if (!level) return;
+    if (!level) return;  // beyond the last level there is nothing to upgrade, and the migration goes on
 
     auto cost = helpers.BuffHelper.GetPlaycardUpgradeCost(Playcards::GetPlaycardUpgradeCost(*level, item, false));
     if (!Check::Each::HasEnoughItems(context, cost)) Items::AddReward(cost, context);

@@ -70,6 +70,8 @@ void Arm(const PlaycardComponent& playcard, ExecutionContext& context) {
     if (!playcardTemplate || playcardTemplate->Weapons.empty()) return;
     if (IsArmed(playcard, playcardTemplate->WeaponSpecialization, items)) return;
 
+    // Only a weapon that nobody wears and nothing uses, put on as a player would: taking another's weapon, or writing
+    // over a filled slot, would leave one weapon on two playcards or an item marked as worn that no slot holds.
     const auto spares =
         items.ListWeapons(playcardTemplate->Weapons.front().Id, ItemsFilter::IsNotEquiped, ItemsFilter::IsNotOccupied);
     if (const auto* weapon = spares.FirstOrNull()) Playcards::Wear(playcard.Id, items.GetItem(*weapon).Id, context);
