@@ -213,6 +213,7 @@ void DocumentReader::CreateField(Document& record, const SchemaField& field, con
         case FieldKind::ReferenceList: {
             ValueList ids;
             forEachElement([&](const ValueMap& reference) {
+                // A reference without an id would stand in the list as a hole that every reader of it trips on.
                 if (const Value* id = reference.Find("Id"); id && !id->IsNull()) ids.push_back(*id);
             });
             target.Cast<DocumentList>().AssignReferences(std::move(ids));
