@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include "base/failures.h"
 #include "client/core/services/analytics/analytics_services.h"
 #include "client/core/services/analytics/engine_analytics_helper.h"
 #include "client/core/services/analytics/social_app_events_helper.h"
 #include "engine/scene/node.h"
+#include "shared/data/format/data_format.h"
+#include "shared/data/game_data.h"
 #include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex {
@@ -77,6 +80,27 @@ TEST_F(AnalyticsAdapters, TheSocialNetworkHearsOfMilestonesAndOfAReturnWithinThr
                 }),
                 ElementsAre(R"(["social","activate"])"))
         << "a test build reports only the activation";
+}
+
+TEST_F(AnalyticsAdapters, TheFeedPostIsSharedOnlyWithAbsoluteAddresses) {
+    auto& social = engine::Node::Create("Startup").AddComponent<SocialAppEventsHelper>();
+    const auto settings = [](std::string_view members) {
+        return GameData(fmt::format(R"({{"Collections": {{"DailyQuestSettings": [{{"Id": 1{}}}]}}}})", members),
+                        DataFormat::Json, {.Validate = false});
+    };
+    const GameData shared = settings(R"(, "FacebookPostLink": "https://example.com/post",
+        "FacebookPostImageLink": "https://example.com/post.png")");
+    const auto lines = LinesOf([&] { social.SharePressed(shared); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], testing::StartsWith(R"(["social","share","https://example.com/post",)"));
+    EXPECT_THAT(lines[0], testing::HasSubstr("https://example.com/post.png"));
+
+    EXPECT_THROW(social.SharePressed(settings(R"(, "FacebookPostImageLink": "https://example.com/post.png")")),
+                 ArgumentNullException)
+        << "a post without a link";
+    EXPECT_THROW(social.SharePressed(settings(R"(, "FacebookPostLink": "post", "FacebookPostImageLink": "x.png")")),
+                 FormatException)
+        << "a relative link";
 }
 
 TEST_F(AnalyticsAdapters, TheEngineServiceHearsOfTutorialStepsAndSpinsUnlessTheBuildIsATest) {
