@@ -207,7 +207,8 @@ TEST_F(CardListsTest, CarsGlowBlueAndSkinPicturesShowTheirSprite) {
         "  Grid: {cellSize: [360, 432], spacing: [8, 8], align: center}\n";
     const auto& iconSet = *Player.Data->GetPlaycardSkinTemplate("IvanDefaultSkin").IconSet;
     for (int level = 1; level <= 10; ++level) {
-        sheet += fmt::format("  /L{}: {{Image: {{picture: {}, fit: contain}}}}\n", level, OrEmpty(iconSet.GetBig(level)->Path));
+        sheet += fmt::format("  /L{}: {{Image: {{picture: {}, fit: contain}}}}\n", level,
+                             OrEmpty(iconSet.GetBig(level)->Path));
     }
     AddCanvas<UiTestSkinLevelsCanvas>(sheet);
     Canvases().CreateCanvas<UiTestSkinLevelsCanvas>().Show();
