@@ -86,8 +86,20 @@ GameActionRule UseGroundAbility(std::string stuffOrPlaycardId, std::string abili
 }  // namespace GameActionRules
 
 GameActions::GameActions(const IStateParameters& stateParameters) : commandActions_(CommandActions()) {
-    for (auto& action : commandActions_) action.StateParameters = &stateParameters;
-    for (const auto& type : stateParameters.StateParameterTypes()) {
+    const auto types = stateParameters.StateParameterTypes();
+    // The strategy's actions are made before the battle's, so a missing parameter of theirs is named first.
+    for (const auto kind : {GameActionType::Strategy, GameActionType::Tactical}) {
+        for (auto& action : commandActions_) {
+            if (action.GameActionType != kind) continue;
+            for (const auto& parameter : action.InvolvedStateParameters) {
+                if (std::ranges::count(types, parameter) == 0) {
+                    throw ArgumentException("parameter " + parameter + " must implement IStateParameter interface");
+                }
+            }
+            action.StateParameters = &stateParameters;
+        }
+    }
+    for (const auto& type : types) {
         parameterActions_.push_back(
             {"GameActionSet" + type, GameActionType::StateParameter, type, {}, &stateParameters});
     }

@@ -76,6 +76,11 @@ GameDataLoader::DataPromise GameDataLoader::GetGameData(const std::string& hash)
     return *gameDataPromise_;
 }
 
+std::string GameDataLoader::StreamToMd5HexHash(std::string_view stream) {
+    GameLogManager::Default().GetLogger<GameDataLoader>(LogGroup::Resources).Debug("StreamToMd5HexHash");
+    return Md5Hex(stream);
+}
+
 void GameDataLoader::ReloadGameData() {
     const auto cached = Preferences().GetString(HashPreference);
     log_.DebugFormat("ReloadGameData targetHash:{0}, cachedHash:{1}, streamingAssetsHash:{2}", targetHash_, cached,
@@ -144,7 +149,7 @@ Coroutine<Shared<GameData>> GameDataLoader::LoadGameDataLocal(fs::path path, boo
     Report(0.75f);
 
     GameData = std::shared_ptr(ReadGameData(bytes, GetFormat(path.extension().string())));
-    GameDataHash = Md5Hex(bytes);
+    GameDataHash = StreamToMd5HexHash(bytes);
     log_.Info("GameData is Loaded GameDataHash:" + GameDataHash);
     co_yield WaitTime(Pause);
     co_yield GameData;
@@ -170,7 +175,7 @@ Coroutine<Shared<GameData>> GameDataLoader::LoadGameDataFromServer() {
     GameData = std::shared_ptr(ReadGameData(bytes, format));
     log_.DebugFormat("GameData load is complete in {0:F2} seconds.", SecondsOf(stopwatch));
 
-    GameDataHash = Md5Hex(bytes);
+    GameDataHash = StreamToMd5HexHash(bytes);
     Report(0.9f);
     CacheGameData(bytes, GameDataHash, format);
     log_.DebugFormat("GameData preparation is complete in {0:F2} seconds.", SecondsOf(stopwatch));

@@ -30,6 +30,9 @@ public:
     DataPromise GetGameData(const std::string& hash);
     void SetProgress(Shared<ProgressData> progressData) { progressData_ = std::move(progressData); }
 
+    /// The lower-case hex MD5 of the bytes, by which a copy is known.
+    static std::string StreamToMd5HexHash(std::string_view stream);
+
     /// The promise of the hash asked for last; absent before the first call.
     const std::optional<DataPromise>& GameDataPromise() const { return gameDataPromise_; }
     /// The load that runs now. What an older one ends with is ignored.

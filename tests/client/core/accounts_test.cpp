@@ -52,8 +52,11 @@ TEST(DeviceAccounts, NoSecretIsStoredInThePlainPreferences) {
     EXPECT_EQ(loaded->FindDeviceKey()->Properties.At(SecurityCredentials::RSAPrivateKey).ToString(), privateKey);
     EXPECT_TRUE(loaded->HasCredentials(api::CredentialsType::Facebook));
 
-    preferences.SetString("AccountInfo_a2", "{ damaged");
-    EXPECT_FALSE(AccountInfo::TryLoad("a2"));
+    for (const char* damaged :
+         {"{ damaged", "[1, 2]", "null", R"({"Credentials": {"a": 1}})", "\"text\"", R"({"CreatedAt": "yesterday"})"}) {
+        preferences.SetString("AccountInfo_a2", damaged);
+        EXPECT_FALSE(AccountInfo::TryLoad("a2")) << damaged;
+    }
     loaded->Delete();
     EXPECT_FALSE(AccountInfo::TryLoad("a1"));
     EXPECT_THAT(AccountInfo::GetIds(), IsEmpty());

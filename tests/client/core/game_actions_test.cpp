@@ -15,8 +15,26 @@ struct Choices final : IStateParameters {
     Dictionary<std::string, Text> Links{{"BattleCurrentPlaycardStateParameter", "Ivan"},
                                         {"BattlePointSelectedStateParameter", "(12,10)"},
                                         {"BattleSelectedAbilityStateParameter", "Attack"},
-                                        {"BattleTargetSelectedStateParameter", std::nullopt}};
+                                        {"BattleTargetSelectedStateParameter", std::nullopt},
+                                        {"PlaycardDataStateParameter", ""},
+                                        {"IsPremiumPaymentStateParameter", "False"},
+                                        {"ProcessComponentStateParameter", ""},
+                                        {"ItemDataStateParameter", ""}};
 };
+
+TEST(GameActions, EveryChoiceThatAnActionNamesMustBeAStateParameter) {
+    for (const char* missing : {"ItemDataStateParameter", "BattlePointSelectedStateParameter"}) {
+        Choices choices;
+        choices.Links.Remove(missing);
+        try {
+            const GameActions actions(choices);
+            ADD_FAILURE() << missing;
+        } catch (const ArgumentException& failure) {
+            EXPECT_EQ(failure.Message(),
+                      "parameter " + std::string(missing) + " must implement IStateParameter interface");
+        }
+    }
+}
 
 TEST(GameActions, ARuleMustNameTheCommandAndEveryChoiceOnScreen) {
     const Choices choices;
