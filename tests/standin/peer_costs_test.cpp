@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include "base/guid.h"
 #include "client/net/http/http_client.h"
 #include "shared/commands/journal.h"
 #include "shared/commands/strategy/shop_commands.h"
@@ -350,25 +351,45 @@ TEST_F(PeerCosts, AStepCostsAsMuchAfterThousandsHaveComeAndGoneAsWithTheTenWhoPl
     };
     const double few = secondsAStep();
 
-    // Each enters its city, acknowledges what it was sent and goes, in crowds of a hundred.
+    // Each registers, enters its city, acknowledges what it was sent and goes, in crowds of a hundred.
     const auto publicKey = RsaKeyPair::Generate().PublicKey;
     const auto before = HeapInUse();
     for (int crowd = 0; crowd < gone / 100; ++crowd) {
-        std::vector<std::unique_ptr<RawChannel>> channels;
+        std::vector<std::pair<LoopbackSocket, std::string>> registrations;
         for (int count = 0; count < 100; ++count) {
-            const auto account = RegisterAs(publicKey).Result;
-            ASSERT_TRUE(account);
-            auto& channel = *channels.emplace_back(std::make_unique<RawChannel>(server_->Port(), *account->AuthToken));
-            const auto roomId = standin::Player::RoomIdOf(*account->AccountId);
-            channel.Send(RequestOf(1, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = roomId})));
-            channel.Send(RequestOf(2, roomId, AnyRecord(api::player_room::GameWorldStateRequest())));
+            auto& [socket, answer] = registrations.emplace_back(LoopbackSocket::Connect(server_->Port()), "");
+            socket.Send(
+                fmt::format("PUT /api/account?keyId={}&rsaPublicKey={} HTTP/1.1\r\nHost: x\r\n"
+                            "Content-Length: 0\r\nConnection: close\r\n\r\n",
+                            Guid::NewGuid().ToString("N"), EscapeUriData(publicKey)));
         }
+        std::vector<std::unique_ptr<RawChannel>> channels;
+        for (int step = 0; step < 400 && channels.size() < registrations.size(); ++step) {
+            Step();
+            for (auto& [socket, answer] : registrations) {
+                // Read until the server closes the connection, and once.
+                if (answer == "!" || socket.Receive(answer)) continue;
+                const auto body = answer.substr(answer.find("\r\n\r\n") + 4);
+                const auto account = FromMessagePack<api::ApiResponse<api::AuthenticateResponse>>(body).Result;
+                answer = "!";
+                ASSERT_TRUE(account);
+                auto& channel =
+                    *channels.emplace_back(std::make_unique<RawChannel>(server_->Port(), *account->AuthToken));
+                const auto roomId = standin::Player::RoomIdOf(*account->AccountId);
+                channel.Send(RequestOf(1, "Rooms", AnyRecord(api::JoinRoomRequest{.RoomId = roomId})));
+                channel.Send(RequestOf(2, roomId, AnyRecord(api::player_room::GameWorldStateRequest())));
+            }
+        }
+        ASSERT_EQ(channels.size(), registrations.size());
         for (auto& channel : channels) AwaitAnswers(*channel, 2);
         for (auto& channel : channels) {
             const auto last = std::ranges::max(channel->Received(), {}, &api::MessageEnvelope::Number).Number;
             channel->Send({.Type = MessageType::Pong,
                            .Content = AnyRecord(api::PongResponse{.LastReceivedMessageNumber = last})});
-            Deliver(*channel);
+        }
+        for (int step = 0; step < 3; ++step) {
+            for (auto& channel : channels) channel->Pump();
+            Step();
         }
     }
     frameTime_ = TimeSpan::FromSeconds(5);
