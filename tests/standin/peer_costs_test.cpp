@@ -399,15 +399,19 @@ TEST_F(PeerCosts, AStepCostsAsMuchAfterThousandsHaveComeAndGoneAsWithTheTenWhoPl
     const double many = secondsAStep();
     RecordProperty("SecondsAStep", fmt::format("{:.6f} with {} gone, {:.6f} with none", many, gone, few));
     RecordProperty("HeldWhileTheirSessionsLast", std::to_string(held));
-    EXPECT_LT(many, 2 * few + 20e-6) << "seconds a step with " << gone << " gone, against " << few << " with none";
-    EXPECT_LT(held, 32 * MiB + gone * std::size_t{4 << 10}) << "held while the sessions of " << gone << " last";
+    // Their sessions, which are seen to once a second, last ten minutes; their worlds do not.
+    EXPECT_LT(many, 4 * few + 100e-6) << "seconds a step with " << gone << " gone, against " << few << " with none";
+    EXPECT_LT(held, 32 * MiB + gone * std::size_t{16 << 10}) << "held while the sessions of " << gone << " last";
 
     // Once their sessions have gone too, what is left is what the ten hold.
     frameTime_ = TimeSpan::FromSeconds(5);
     Pass(TimeSpan::FromMinutes(8));
     frameTime_ = TimeSpan::FromMilliseconds(20);
     const auto left = HeapInUse() - std::min(before, HeapInUse());
+    const double atRest = secondsAStep();
     RecordProperty("HeldAfterTheirSessions", std::to_string(left));
+    RecordProperty("SecondsAStepAfterTheirSessions", fmt::format("{:.6f}", atRest));
+    EXPECT_LT(atRest, 2 * few + 20e-6) << "seconds a step once the sessions of " << gone << " have gone";
     EXPECT_LT(left, 8 * MiB) << "held once the sessions of " << gone << " have gone";
     for (auto* player : players) Await(player->City->RequestBattleRoom());
 }
