@@ -9,6 +9,8 @@
 #include "client/core/loading/installation.h"
 #include "client/core/loading/progress_data.h"
 #include "client/core/services/sound/sound_event.h"
+#include "client/net/bus/message_broker.h"
+#include "client/net/bus/session_events.h"
 #include "client/net/logging/game_log.h"
 #include "client/net/logging/memory_logs.h"
 #include "client/net/rest/server_api.h"
@@ -174,7 +176,11 @@ TEST_F(Loading, GameDataComesFromTheCopyThatCarriesItsHash) {
         settings_->ServersAddresses = {"http://127.0.0.1:1/"};
         GameDataLoader loader(std::make_shared<ServerApi>(settings_.Pointer()), c.Shipped);
         EXPECT_TRUE(fs::is_directory(stored));
+        int announced = 0;
+        const auto watch = MessageBroker::Ui.Receive<UiGameDataLoadedEvent>().Subscribe(
+            [&](const UiGameDataLoadedEvent& event) { announced += event.GameData != nullptr; });
         const auto promise = loader.GetGameData(c.Target);
+        EXPECT_EQ(loader.GetGameData(c.Target), promise) << "a second caller waits for the same load";
         for (int frame = 0; frame < 30; ++frame) {
             clock.Advance(TimeSpan::FromMilliseconds(100));
             engine_.Step();
@@ -185,6 +191,7 @@ TEST_F(Loading, GameDataComesFromTheCopyThatCarriesItsHash) {
             EXPECT_TRUE(promise.GetResult());
             EXPECT_EQ(loader.GameDataHash, c.Identity);
             EXPECT_EQ(loader.GetGameData(c.Target), promise) << "the same promise for the same hash";
+            EXPECT_EQ(announced, 1);
         }
         std::vector<std::string> files;
         for (const auto& file : fs::directory_iterator(stored)) files.push_back(file.path().filename().string());
