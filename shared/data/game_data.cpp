@@ -56,6 +56,8 @@ GameData::GameData(std::string_view data, Format format, const GameDataOptions& 
 
 GameData::~GameData() = default;
 
+// The data's own project settings name the languages that it holds, replacing the defaults; without them the
+// defaults stay.
 void GameData::ReadLanguages() {
     const auto& projects = GetProjectSettings(true);
     if (projects.empty() || IsNullOrEmpty(projects.front().Languages)) return;
