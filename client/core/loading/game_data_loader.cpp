@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* HashPreference = "GameDataHash";
-/// After each finished load.
+/// After each finished load, and before a failed download is repeated.
 constexpr TimeSpan Pause = TimeSpan::FromMilliseconds(500);
 
 engine::Preferences& Preferences() { return engine::Device::Current().GetPreferences(); }
@@ -205,7 +205,10 @@ void GameDataLoader::OnGameDataLoaded(const DataPromise& promise, Source source)
         if (targetHash_ == streamingAssetsGameDataHash_) streamingAssetsGameDataHash_.clear();
         // A stored copy that reads but is not the data asked for would be chosen again for ever.
         if (source == Source::Stored) Preferences().DeleteKey(HashPreference);
-        return ReloadGameData();
+        if (!hasErrors || source != Source::Server) return ReloadGameData();
+        // A server that refuses at once would otherwise be asked again at every frame.
+        Promise<>::Delayed(Pause).ContinueWith(*this, [this](const Promise<>&) { ReloadGameData(); });
+        return;
     }
 
     if (gameDataPromise_->IsCompleted()) return;
