@@ -18,8 +18,6 @@ namespace events = AnalyticsEvents;
 
 namespace {
 
-/// The tutorial is over once the gang has outgrown this level.
-
 template <class... Handlers>
 struct ByKind : Handlers... {
     using Handlers::operator()...;

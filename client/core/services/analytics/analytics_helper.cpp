@@ -25,10 +25,10 @@ namespace events = AnalyticsEvents;
 namespace {
 
 std::vector<UserProperty> DescribeConversion(const AttributionConversionData& data) {
-    return {{"af_status", data.Status, true},         {"is_first_launch", BooleanText(data.IsFirstLaunch)},
-            {"af_message", data.Message, true},       {"media_source", data.MediaSource, true},
-            {"campaign", data.Campaign, true},        {"country_code", data.Country, true},
-            {"install_time", data.InstallTime, true}, {"click_time", data.ClickTime, true}};
+    return {{"af_status", OrEmpty(data.Status), true},         {"is_first_launch", BooleanText(data.IsFirstLaunch)},
+            {"af_message", OrEmpty(data.Message), true},       {"media_source", OrEmpty(data.MediaSource), true},
+            {"campaign", OrEmpty(data.Campaign), true},        {"country_code", OrEmpty(data.Country), true},
+            {"install_time", OrEmpty(data.InstallTime), true}, {"click_time", OrEmpty(data.ClickTime), true}};
 }
 
 }  // namespace

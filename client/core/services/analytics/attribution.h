@@ -1,30 +1,51 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/text.h"
 #include "engine/core/owner.h"
 
 namespace scorvex {
 
 /// Which campaign or source brought the player to install the game.
 struct AttributionConversionData {
-    /// From the service's JSON. A text that cannot be read is reported, and leaves everything unset.
+    /// The service's conversion text, member for member.
+    struct DataParsed {
+        std::string af_status;
+        bool is_first_launch = false;
+        std::string af_message;
+        std::string media_source;
+        std::string campaign;
+        std::string country_code;
+        std::string install_time;
+        std::string click_time;
+    };
+
+    /// From the service's JSON. A text that cannot be read is reported, and leaves everything unset: absent texts.
     explicit AttributionConversionData(std::string_view data);
-
     std::string ToString() const;
-    friend bool operator==(const AttributionConversionData&, const AttributionConversionData&) = default;
+    /// Over the eight properties; records that are equal have the same code.
+    std::int32_t GetHashCode() const;
+    friend bool operator==(const AttributionConversionData& a, const AttributionConversionData& b) {
+        return a.Status == b.Status && a.IsFirstLaunch == b.IsFirstLaunch && a.Message == b.Message &&
+               a.MediaSource == b.MediaSource && a.Campaign == b.Campaign && a.Country == b.Country &&
+               a.InstallTime == b.InstallTime && a.ClickTime == b.ClickTime;
+    }
 
-    std::string Status;
+    /// Absent when the text could not be read.
+    std::optional<DataParsed> dataParsed;
+    Text Status;
     bool IsFirstLaunch = false;
-    std::string Message;
-    std::string MediaSource;
-    std::string Campaign;
-    std::string Country;
-    std::string InstallTime;
-    std::string ClickTime;
+    Text Message;
+    Text MediaSource;
+    Text Campaign;
+    Text Country;
+    Text InstallTime;
+    Text ClickTime;
 };
 
 /// The way to the attribution service, and the receiver of its callbacks. An engine service.

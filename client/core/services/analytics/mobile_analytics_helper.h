@@ -20,6 +20,8 @@ public:
     void SetTestMode(bool testState) { testModeIsActive_ = testState; }
     void SetUserId(const std::string& userId);
 
+    /// Each parameter goes out with the type it was given, so that a count or a price of 0 is not sent as an empty
+    /// text.
     void SendCustomEvent(const std::string& eventName, const ValueMap& eventData);
     void OtherEvents(const std::string& eventName, const ValueMap& data = {}) override {
         SendCustomEvent(eventName, data);

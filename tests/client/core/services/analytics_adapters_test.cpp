@@ -1,9 +1,10 @@
-// What the social app-events and the engine analytics adapters hand to their services.
+// What the social app-events, the engine analytics and the attribution adapters hand to their services.
 
 #include <gmock/gmock.h>
 
 #include "base/failures.h"
 #include "client/core/services/analytics/analytics_services.h"
+#include "client/core/services/analytics/attribution.h"
 #include "client/core/services/analytics/engine_analytics_helper.h"
 #include "client/core/services/analytics/social_app_events_helper.h"
 #include "engine/scene/node.h"
@@ -119,6 +120,43 @@ TEST_F(AnalyticsAdapters, TheEngineServiceHearsOfTutorialStepsAndSpinsUnlessTheB
     EXPECT_THAT(LinesOf([&] { live.SendCasinoWheelReward("free", reward, 7); }),
                 ElementsAre(R"(["engine","event","roulette_spin_free",{"userLevel":7,"money":100,"details":3,)"
                             R"("gold":2,"unit_id_Ivan":1}])"));
+}
+
+TEST_F(AnalyticsAdapters, TheConversionTextIsReadByMemberAndAnUnreadableOneLeavesEveryTextAbsent) {
+    const AttributionConversionData partial(R"({"af_status": "Non-organic", "is_first_launch": true, "extra": 3})");
+    ASSERT_TRUE(partial.dataParsed);
+    EXPECT_EQ(partial.Status, "Non-organic");
+    EXPECT_TRUE(partial.IsFirstLaunch);
+    for (const Text* text : {&partial.Message, &partial.MediaSource, &partial.Campaign, &partial.Country,
+                             &partial.InstallTime, &partial.ClickTime}) {
+        EXPECT_EQ(*text, "") << "a member that the text lacks reads as empty";
+    }
+
+    for (const char* unreadable : {"not json", "[1, 2]"}) {
+        const AttributionConversionData failed(unreadable);
+        EXPECT_FALSE(failed.dataParsed) << unreadable;
+        EXPECT_FALSE(failed.Status) << unreadable;
+        EXPECT_FALSE(failed.ClickTime) << unreadable;
+        EXPECT_FALSE(failed.IsFirstLaunch) << unreadable;
+        EXPECT_EQ(failed.GetHashCode(), 0) << "absent texts and a false flag hash to 0";
+    }
+    EXPECT_NE(AttributionConversionData("{}"), AttributionConversionData("not json")) << "empty is not absent";
+
+    const char* text = R"({"af_status": "Organic", "campaign": "spring", "click_time": "2026-01-02 10:00"})";
+    EXPECT_EQ(AttributionConversionData(text), AttributionConversionData(text));
+    EXPECT_EQ(AttributionConversionData(text).GetHashCode(), AttributionConversionData(text).GetHashCode());
+    EXPECT_NE(AttributionConversionData(text), AttributionConversionData(R"({"af_status": "Organic"})"));
+}
+
+TEST_F(AnalyticsAdapters, APurchaseReachesTheAttributionServiceAsThreeEvents) {
+    EXPECT_THAT(
+        LinesOf([] { AttributionHelper::Instance().TrackInAppPurchase("EUR", "4.99", "2"); }),
+        ElementsAre(
+            R"(["attribution","event","af_purchase",{"af_currency":"EUR","af_revenue":"4.99","af_quantity":"2"}])",
+            R"(["attribution","event","af_purchase",{"af_content_id":"purchace","af_content_type":"money",)"
+            R"("af_revenue":"4.99","af_currency":"EUR"}])",
+            R"(["attribution","event","customEvent",{"af_content_id":"123","af_content_type":"g",)"
+            R"("af_revenue":"4.99","af_currency":"EUR"}])"));
 }
 
 }  // namespace
