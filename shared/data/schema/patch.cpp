@@ -142,6 +142,11 @@ void ConvertTo(Ref target, const Value& value) {
     }
     const bool isTime = type.Kind == TypeKind::TimeSpan || type.Kind == TypeKind::DateTime;
     if (isTime && value.Kind() != ValueKind::String && value.View().Type != &type) FailCast(value, type.TypeName());
+    // A patch or an added document may write a date in any common form; only the stream is held to its one form.
+    if (type.Kind == TypeKind::DateTime && value.Kind() == ValueKind::String) {
+        target.Cast<DateTime>() = DateTime::Parse(AsText(value));
+        return;
+    }
     StoreScalar(target, ReaderNode::FromValue(value));
 }
 

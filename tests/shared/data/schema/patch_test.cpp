@@ -111,6 +111,25 @@ TEST(Patch, ConvertsScalars) {
     }
 }
 
+TEST(Patch, ReadsADateInAnyOfItsCommonFormsWhereTheStreamTakesOnlyOne) {
+    const auto after = [](const std::string& date) {
+        return LoadCollections(R"("Season": [{"Id": "s", "StartDate": "2018-03-01T00:00:00.000Z"}])",
+                               {R"("Season": [{"Id": "s", "StartDate": )" + date + "}]"})
+            ->GetSeason("s")
+            .StartDate;
+    };
+    const DateTime noon = DateTime::Utc(2018, 3, 2, 12);
+    EXPECT_EQ(after(R"("2018-03-02T12:00:00.000Z")"), noon);
+    EXPECT_EQ(after(R"("2018-03-02T12:00:00Z")"), noon);
+    EXPECT_EQ(after(R"("2018-03-02T14:00:00+02:00")"), noon);
+    EXPECT_EQ(after(R"("2018-03-02")"), DateTime::FromParts(2018, 3, 2));
+    EXPECT_THAT(FailureOf([&] { after(R"("the second of March")"); }), StartsWith("FormatException"));
+    EXPECT_THAT(FailureOf([&] { after("null"); }),
+                StartsWith("InvalidOperationException: Unable to convert null value to type 'DateTime'."));
+    EXPECT_THAT(FailureOf([] { LoadCollections(R"("Season": [{"Id": "s", "StartDate": "2018-03-02T12:00:00Z"}])"); }),
+                StartsWith("FormatException"));
+}
+
 TEST(Patch, FindsAnEnumerationIdByNameButRemovesByNumberToo) {
     const auto after = [](const std::string& patch) {
         return LoadCollections(R"("BuffCoefficient": [{"Id": 1}])", {R"("BuffCoefficient": )" + patch});
