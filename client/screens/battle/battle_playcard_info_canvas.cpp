@@ -58,15 +58,15 @@ void UiBattlePlaycardEffectStatusElement::OnCreated() {
 }
 
 void UiBattlePlaycardEffectStatusElement::ShowDescription() {
-    // A row answers taps only once it has been filled.
-    if (!description_.empty())
-        UiHelper<UiPopUpHelper>().ShowBlobPopUp(description_, PopUpPosition::Down, GetNode(), {0, -50, 0});
+    // A row answers taps only once it has been filled, whatever its description.
+    if (filled_) UiHelper<UiPopUpHelper>().ShowBlobPopUp(description_, PopUpPosition::Down, GetNode(), {0, -50, 0});
 }
 
 void UiBattlePlaycardEffectStatusElement::SetParameters(std::string title, std::string description, PictureRef picture,
                                                         engine::Color color) {
     title_->Text = std::move(title);
     description_ = std::move(description);
+    filled_ = true;
     ShowPicture(*icon_, std::move(picture));
     icon_->Color = color;
 }

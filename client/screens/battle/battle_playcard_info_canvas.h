@@ -40,6 +40,7 @@ private:
     engine::Handle<engine::Label> title_;
     engine::Handle<UiButton> button_;
     std::string description_;
+    bool filled_ = false;
 };
 
 /// The details of one fighter on the field, of either team, as they are when asked: its picture, gang, name, class,

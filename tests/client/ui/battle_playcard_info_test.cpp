@@ -4,6 +4,9 @@
 #include "client/core/core_service.h"
 #include "client/screens/battle/battle_cards.h"
 #include "client/screens/battle/battle_playcard_info_canvas.h"
+#include "client/ui/popups/popup_blob.h"
+#include "client/ui/popups/popup_helper.h"
+#include "client/ui/resources/colors.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"
@@ -99,6 +102,29 @@ TEST_F(BattlePlaycardInfoTest, TheEffectListGroupsByOwnerAndLeavesOutWhatItCanno
     // The next card is built from an empty list.
     Card().SetData(*Team(false).front());
     EXPECT_THAT(titlesOf(), testing::Not(testing::Contains(title)));
+}
+
+TEST_F(BattlePlaycardInfoTest, AFilledRowShowsWhatItWasLastGivenOnATapEvenWhenThatIsNothing) {
+    Start();
+    EnterBattle();
+    Card().SetData(*Team(true).front());
+    Card().Show();
+    Settle();
+    const auto rows = Card().GetNode().GetComponentsInChildren<UiBattlePlaycardEffectStatusElement>();
+    ASSERT_THAT(rows, testing::Not(IsEmpty()));
+    UiBattlePlaycardEffectStatusElement& row = *rows.front();
+    const auto tap = [&] {
+        Popups().ClosePopUp();
+        row.ShowDescription();
+        Ui.Step();
+    };
+    for (const char* description : {"", "Cannot act this turn."}) {
+        row.SetParameters("Stunned", description, {}, UiColor::HitPointsColor);
+        tap();
+        EXPECT_TRUE(PopUpBlob::IsOpened()) << '"' << description << '"';
+        EXPECT_EQ(Dereference(Popups().PopUpBlob.Get()).Text(), description);
+    }
+    Popups().ClosePopUp();
 }
 
 TEST(BattleAssetPaths, ANameFromTheGameDataStaysInsideTheAssets) {
