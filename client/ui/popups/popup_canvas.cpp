@@ -7,6 +7,7 @@
 #include "client/ui/popups/popup_timer.h"
 #include "client/ui/widgets/buy_button.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/layout.h"
 
 namespace scorvex {
 namespace {
@@ -87,8 +88,27 @@ void UiPopupCanvas::SetLayer(UiPopupLayer layer) {
     const int index = layer.CurrentIndex;
     currentLayer_ = std::move(layer);
     for (const auto& tab : tabs_) tab->SetOnSilently(tab == tabs_.at(index));
+    FitWindowToTallestPage();
     ToggleSelected(index);
     Show();
+}
+
+// The window follows its content's height; with tabs it takes that of its tallest page, so that it stays put when
+// the player goes from tab to tab.
+void UiPopupCanvas::FitWindowToTallestPage() {
+    engine::Node& window = Dereference(tabBar_->Parent());
+    auto& box = engine::Box::Of(window);
+    box.MinSize.Y = 0;
+    const auto& pages = currentLayer_->Pages;
+    if (std::ranges::count_if(pages, &UiPopupData::IsDefined) < 2) return;
+    float tallest = 0;
+    for (const auto& page : pages) {
+        if (!page.IsDefined) continue;
+        UpdateData(page);
+        engine::UpdateLayout(window);
+        tallest = std::max(tallest, box.Height());
+    }
+    box.MinSize.Y = tallest;
 }
 
 void UiPopupCanvas::Show() {

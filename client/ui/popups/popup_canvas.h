@@ -52,6 +52,7 @@ private:
     };
 
     void SetLayer(UiPopupLayer layer);
+    void FitWindowToTallestPage();
     void ToggleSelected(int index);
     void UpdateData(const UiPopupData& data);
     void UpdateButtons(const UiPopupData& data);

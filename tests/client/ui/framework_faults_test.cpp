@@ -196,6 +196,37 @@ TEST_F(FrameworkFaultsTest, AnUrgentPopupWaitsBehindALockScreenAndEveryPopupIsAn
     EXPECT_TRUE(Machine().IsCurrentState(State("UiFaultsAwayState"))) << "the back key went to the popup";
 }
 
+TEST_F(FrameworkFaultsTest, APopupWithTabsKeepsTheHeightOfItsTallestPageOnEachTab) {
+    UiPopupData brief = Page("Training", UiPopupMode::Default);
+    brief.AddTabText("Cash").AddDescription(UiSpriteData(), "Short.");
+    UiPopupData wordy = Page("Training", UiPopupMode::Default);
+    wordy.AddTabText("Video").AddDescription(
+        UiSpriteData(),
+        "A longer text that takes more than one line of the window: watch a video to the end and the "
+        "fighter trains at once, with nothing spent, as often as the day allows.");
+    const auto answer = Popups().ShowPopup(brief, wordy);
+    Settle();
+    auto& window = engine::Box::Of(Dereference(PopupCanvas().GetNode().FindChild("Window")));
+    const auto tabs = PopupCanvas().GetNode().GetComponentsInChildren<engine::Toggle>();
+    ASSERT_GE(tabs.size(), 2u);
+    const float onTheFirst = window.Height();
+    tabs[1]->SetOn(true);
+    Settle();
+    ASSERT_EQ(PopupCanvas().CurrentPopupData().TabText, "Video");
+    EXPECT_EQ(window.Height(), onTheFirst) << "the window kept its place from tab to tab";
+    tabs[0]->SetOn(true);
+    Settle();
+    EXPECT_EQ(window.Height(), onTheFirst);
+
+    // Alone, the short page takes only the room it needs.
+    Machine().MoveTo(State("UiFaultsAwayState"));
+    Settle();
+    ExpectRejected(answer);
+    Popups().ShowPopup(brief);
+    Settle();
+    EXPECT_LT(window.Height(), onTheFirst);
+}
+
 TEST_F(FrameworkFaultsTest, InnerCanvasesStayTheirDesignedStepAboveHoweverOftenTheCanvasIsShown) {
     auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
     const auto& layer = Dereference(Dereference(canvas.GetNode().FindChild("Layer")).GetComponent<engine::Canvas>());
