@@ -295,6 +295,8 @@ void NewSoundManager::UpdateSoundSettings() {
     if (stored.GetBool(CustomStateKey::IsMuted)) SetMuted(true);
 }
 
+void NewSoundManager::SetLog(std::string_view message) { log_.Error(message); }
+
 void NewSoundManager::MuteSounds(SoundsSection section, bool muted) {
     if (isMuted_) return;
     if (SoundPool* pool = FindPool(section)) pool->SetMute(muted);

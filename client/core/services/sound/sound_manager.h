@@ -85,6 +85,9 @@ public:
     /// Applies the switches that are stored with the account as muted.
     void UpdateSoundSettings();
 
+    /// Writes the message to the sound log as an error.
+    void SetLog(std::string_view message);
+
     /// The pool of a section, made on first use; null, after an error, for a section that has none.
     SoundPool* FindPool(SoundsSection section);
 
