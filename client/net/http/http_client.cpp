@@ -43,6 +43,9 @@ HttpResponse MakeResponse(Uri address, WebRequest::Result result) {
     } else if (result.StatusCode >= FirstErrorStatus) {
         response.StatusDescription =
             Format("HTTP {0} {1}", result.StatusCode, WebRequest::StatusName(result.StatusCode));
+    } else if (result.StatusCode == 0) {
+        // An exchange that failed without a word from the socket brought no answer at all.
+        response.StatusDescription = "Internal Server Error";
     } else if (result.RefusedBodySize) {
         throw InvalidOperationException(Format("Response body is too big {1} bytes (max: {0} bytes)",
                                                HttpClient::MAX_RESPONSE_CONTENT_LENGTH, result.RefusedBodySize));
