@@ -139,7 +139,8 @@ Promise<> StrategyGameService::Sync() {
 }
 
 void StrategyGameService::SaveAccount() {
-    if (AccountInfo) AccountInfo->Save();
+    // Between two game instances the account kept is the last one's, which is not to be written again.
+    if (ServiceProvider() && AccountInfo) AccountInfo->Save();
 }
 
 void StrategyGameService::LookForStartedMissions() {
