@@ -361,15 +361,6 @@ protected:
                             spot.Y < 0.8f * pixels.Y)
                     << shot << ": the cell stands at (" << spot.X << ", " << spot.Y << ")";
                 EXPECT_FALSE(engine::UiSystem::Current().HitTest(spot)) << shot << ": a control covers the cell";
-                // So does the fighter that the lesson moves there, clear of the cards along the top.
-                const auto& rule = Director().CurrentBattleStep().GameAction;
-                if (const ICharacter* mover = view->CurrentPlaycard();
-                    mover && !rule.empty() && rule[0] == "MoveCommand") {
-                    const engine::Vec2 feet = SpotOf(mover->GetNode().Position());
-                    EXPECT_TRUE(feet.X > 0 && feet.X < pixels.X && feet.Y > 0 && feet.Y < pixels.Y &&
-                                !engine::UiSystem::Current().HitTest(feet))
-                        << shot << ": " << rule[1] << " stands at (" << feet.X << ", " << feet.Y << ")";
-                }
                 ClickInTheScene(view->TutorialPoint()->Position());
                 Quiet();
                 continue;

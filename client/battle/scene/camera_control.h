@@ -69,6 +69,8 @@ public:
 
     void Focus(const std::vector<engine::Handle<engine::Node>>& targets);
     void Focus(const std::vector<engine::Vec3>& positions);
+    /// The world positions that the camera keeps in view, as the last focus gave them.
+    const std::vector<engine::Vec3>& FocusedPositions() const { return targetPositions; }
     void Focus(const std::vector<Point>& cells);
     bool IsAllVisible();
     bool InVisible(engine::Vec3 position) const;

@@ -447,8 +447,7 @@ void UiTutorial::ShowArrowUi(const GameAction& action, const UiGameAction& eleme
     if (hideBlockerInBattle_) tutorialUi_->HideBlocker();
     HideTutorialPoint();
     if (!currentBattleStep_.CameraBehaviour.empty()) {
-        FocusCamera(RuleCell().value_or(
-            currentBattleStep_.CameraBehaviour.front().cameraFocusPoint.value_or(DefaultFocusCell)));
+        FocusCamera(currentBattleStep_.CameraBehaviour.front().cameraFocusPoint.value_or(DefaultFocusCell));
     }
 }
 
@@ -470,15 +469,6 @@ void UiTutorial::ShowGridAction(const GameAction& action, Point cell) {
     if (!currentBattleStep_.CameraBehaviour.empty()) FocusCamera(cell);
 }
 
-std::optional<Point> UiTutorial::RuleCell() const {
-    // A cell is written "(x,y)", as the last word of a move's or a ground ability's rule.
-    const auto& rule = currentBattleStep_.GameAction;
-    if (rule.size() < 3 || (rule.front() != "MoveCommand" && rule.front() != "UseGroundAbilityCommand")) return {};
-    Point cell;
-    if (!Machine().Parameters.BattlePointSelected.TryDecode(rule.back(), coreService_, cell)) return {};
-    return cell;
-}
-
 void UiTutorial::FocusCamera(Point cell) { engine::ReplaceTask(cameraFocus_, FocusCameraSoon(cell)); }
 
 engine::Task<> UiTutorial::FocusCameraSoon(Point cell) {
@@ -498,15 +488,7 @@ engine::Task<> UiTutorial::FocusCameraSoon(Point cell) {
     auto* view =
         dynamic_cast<TutorialTacticalViewInstance*>(coreService_.TacticalGameService.TacticalViewInstance.Get());
     CameraControl* rig = view ? view->cameraController.Get() : nullptr;
-    if (!rig) co_return;
-    const ICharacter* fighter = view->CurrentPlaycard();
-    if (!fighter || !view->mapGrid) {
-        rig->Focus(std::vector<Point>{cell});
-        co_return;
-    }
-    // The fighter that the lesson is about stays in sight beside the cell: the camera takes in both.
-    rig->Focus(std::vector<engine::Vec3>{view->GetNode().TransformPoint(view->mapGrid->Tiles.PointToUnit(cell)),
-                                         fighter->GetNode().Position()});
+    if (rig) rig->Focus(std::vector<Point>{cell});
 }
 
 void UiTutorial::ShowDialogue(std::string dialogueId, bool isAfter) {

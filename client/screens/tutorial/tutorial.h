@@ -95,8 +95,6 @@ private:
     void ShowArrowUi(const GameAction& action, const UiGameAction& element);
     void ShowGridAction(const GameAction& action, Point cell);
     void FocusCamera(Point cell);
-    /// The cell that the step's rule moves to or throws at: the camera keeps it in view, before the step's own focus.
-    std::optional<Point> RuleCell() const;
     engine::Task<> FocusCameraSoon(Point cell);
     void HideTutorialPoint();
     void ShowDialogue(std::string dialogueId, bool isAfter);

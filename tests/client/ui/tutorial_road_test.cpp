@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "base/build_parameters.h"
+#include "client/battle/scene/camera_control.h"
+#include "client/battle/scene/map_3d.h"
 #include "client/battle/view/tutorial_tactical_view.h"
 #include "client/core/game_services.h"
 #include "client/core/ui_layer.h"
@@ -75,13 +77,20 @@ TEST_F(TutorialRoadTest, ANewPlayerWhoPlaysTheTutorialStartsItsFirstBattleOfflin
     EXPECT_TRUE(Director().TutorialUi()->IsArrowShown());
     EXPECT_TRUE(Director().TutorialUi()->IsHintShown());
     game.Screenshot("tutorial-first-battle-arrow");
+    auto* view =
+        dynamic_cast<TutorialTacticalViewInstance*>(game.Core().TacticalGameService.TacticalViewInstance.Get());
+    ASSERT_NE(view, nullptr);
+    {
+        // Pointing at a control, the camera turns to the step's own camera point, and to nothing else.
+        const CameraControl& camera = Dereference(view->cameraController.Get());
+        const engine::Vec3 point = view->GetNode().TransformPoint(view->mapGrid->Tiles.PointToUnit(Point{14, 8}));
+        ASSERT_EQ(camera.FocusedPositions().size(), 1u);
+        EXPECT_LT((camera.FocusedPositions().front() - point).Length(), 0.01f);
+    }
 
     // The fighter chosen, the cell to go to is marked on the map.
     game.Click("UiBattleStrategyCanvas/Mine/S2/Card");
     game.Settle();
-    auto* view =
-        dynamic_cast<TutorialTacticalViewInstance*>(game.Core().TacticalGameService.TacticalViewInstance.Get());
-    ASSERT_NE(view, nullptr);
     ASSERT_NE(view->TutorialPoint(), nullptr);
     EXPECT_TRUE(view->TutorialPoint()->IsActive());
     EXPECT_FALSE(Director().TutorialUi()->IsArrowShown());
