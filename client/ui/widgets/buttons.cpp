@@ -58,6 +58,15 @@ void UiSelectableButton::UpdateSelectionState() {
     UiExtensions::SetActiveFast(NormalState, !isSelected_);
 }
 
+SCORVEX_COMPONENT(SelectableButton, engine::Control, NormalState, SelectedState)
+
+void SelectableButton::OnPointerClick(const PointerEvent& event) {
+    Button::OnPointerClick(event);
+    isSelected_ = !isSelected_;
+    UiExtensions::SetActiveFast(SelectedState, isSelected_);
+    UiExtensions::SetActiveFast(NormalState, !isSelected_);
+}
+
 SCORVEX_COMPONENT(UiSimpleButton, engine::Component, buttonComponent_)
 
 const UiButtonData* UiSimpleButton::ButtonData() const { return Data() ? &RequireData<UiButtonData>(Data()) : nullptr; }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "base/failures.h"
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/ui_data.h"
 #include "engine/ui/controls.h"
@@ -51,8 +52,21 @@ private:
     bool isSelected_ = false;
 };
 
-/// The same for layouts in which only the look matters.
-using SelectableButton = UiSelectableButton;
+/// A plain button whose clicks flip its look between two objects; nothing is told of the change.
+class SelectableButton : public engine::Button {
+public:
+    static const RecordType& Table();
+
+    bool IsSelected() const { return isSelected_; }
+
+    void OnPointerClick(const engine::PointerEvent& event) override;
+
+    engine::Handle<engine::Node> NormalState;
+    engine::Handle<engine::Node> SelectedState;
+
+private:
+    bool isSelected_ = false;
+};
 
 struct UiButtonData : UiData {
     std::function<void()> Delegate;
@@ -69,6 +83,8 @@ public:
     /// Takes the place of all earlier listeners.
     void SetListener(std::function<void()> action);
     void SetInteractable(bool value) { buttonComponent_->Interactable = value; }
+    /// Not offered by these buttons: always fails.
+    [[noreturn]] void ManualUpdate() { throw NotImplementedException(); }
 
 protected:
     void OnDataUpdated() override;

@@ -22,7 +22,7 @@ namespace scorvex {
 void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiText, UiLabel, UiIconLabel, UiLineProgress, UiLocalizationSetter>();
 
-    registry.Add<UiButton, UiSelectableButton, UiSimpleButton, UiTextButton, UiSoundButton>();
+    registry.Add<UiButton, UiSelectableButton, SelectableButton, UiSimpleButton, UiTextButton, UiSoundButton>();
     registry.Add<UiButtonContent, UiButtonComponent, UiButtonPriceComponent, UiBuyButtonComponent,
                  UiBuyButtonWithLevelLockComponent, UiBuyProcessButtonComponent>();
     registry

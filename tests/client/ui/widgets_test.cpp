@@ -196,6 +196,8 @@ protected:
             "/Selectable:\n  include: Widgets/Button\n  UiSelectableButton: {NormalState: Normal, SelectedState: "
             "Selected}\n"
             "  /Normal: {}\n  /Selected: {}\n"
+            "/Flip:\n  include: Widgets/Button\n  SelectableButton: {NormalState: Normal, SelectedState: Selected}\n"
+            "  /Normal: {}\n  /Selected: {}\n"
             "/Bar: {Box: {size: [40, 10]}, UiHeightProgressChanger: {StartHeight: 10, EndHeight: 110, Progress: "
             "0.25}}\n"
             "/Path: {UiTargetMoveByPathChanger: {movePath: [0.5, 0.5, 0.5], additionalOffset: [0, 5, 0]}}\n"
@@ -422,6 +424,21 @@ TEST_F(WidgetsTest, ButtonsRaiseTheirEventsOnlyWhileUsableAndASelectableOneFlips
     EXPECT_THAT(changes, testing::ElementsAre(true, true, false));
     EXPECT_TRUE(Node("Selectable/Normal").IsActiveSelf());
 
+    // The plain selectable button clicks as a standard button does, and flips its look on any click.
+    auto& flip = Get<SelectableButton>("Flip");
+    EXPECT_EQ(dynamic_cast<UiButton*>(&flip), nullptr);
+    flip.Clicked.Connect(*canvas_, [&] { raised.push_back("flip"); });
+    flip.OnPointerClick({.Button = engine::PointerButton::Secondary});
+    EXPECT_TRUE(flip.IsSelected());
+    EXPECT_TRUE(Node("Flip/Selected").IsActiveSelf());
+    EXPECT_FALSE(Node("Flip/Normal").IsActiveSelf());
+    flip.OnPointerClick({});
+    EXPECT_FALSE(flip.IsSelected());
+    EXPECT_FALSE(Node("Flip/Selected").IsActiveSelf());
+    EXPECT_TRUE(Node("Flip/Normal").IsActiveSelf());
+    EXPECT_THAT(raised, testing::ElementsAre("click", "flip"));
+    raised.pop_back();
+
     // A button filled from a record calls the record's callback alone.
     auto& simple = Get<UiTextButton>("Simple");
     auto record = std::make_shared<UiButtonData>();
@@ -433,6 +450,7 @@ TEST_F(WidgetsTest, ButtonsRaiseTheirEventsOnlyWhileUsableAndASelectableOneFlips
     Get<engine::Button>("Simple").Press();
     EXPECT_THAT(raised, testing::ElementsAre("click", "retry"));
     EXPECT_THROW(simple.SetData(std::make_shared<UiData>()), InvalidCastException);
+    EXPECT_THROW(simple.ManualUpdate(), NotImplementedException);
 }
 
 TEST_F(WidgetsTest, ChangersTurnTheirDrivingValuesIntoTheirTargetsAndChangeNothingWithoutOne) {
