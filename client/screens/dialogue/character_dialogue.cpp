@@ -203,6 +203,7 @@ void UiCharacterDialogue::SetCityAfterBattleDialogue(bool closeExternalOnly) {
 
 void UiCharacterDialogue::SetCloseExternalOnly() {
     closeByExternalActionOnly_ = true;
+    // A tap does nothing now, so the hints that ask for one go until the reset.
     for (engine::Label* label : {continueLabelLeft_.Get(), continueLabelRight_.Get()}) {
         if (!label->GetNode().IsActiveSelf()) continue;
         label->GetNode().SetActive(false);
@@ -286,6 +287,7 @@ void UiCharacterDialogue::EachSecondUpdate() {
 void UiCharacterDialogue::CloseDialogue(bool state) {
     if (!IsShown() || ledOn_) return;
     if (EnteredBySingleDialogue()) {
+        // The state change that the mission step makes closes this dialogue again: it leads on once.
         ledOn_ = true;
         ActivateDialogFinishedCallback(std::exchange(dialogFinishedCallBack_, nullptr), state);
         return UiHelper<SingleCampaignHelper>().MissionDialogueFinished();

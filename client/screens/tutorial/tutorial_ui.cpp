@@ -721,6 +721,7 @@ void UiTutorialUi::UnwrapCanvasElement() {
     wrappedElement_ = nullptr;
     if (!element) return;
     WithActive(*element, [&] {
+        // At once: on a canvas that the control keeps, the keeper would go on forcing its sorting.
         if (auto* keeper = element->GetComponent<UiTutorialCanvasSortingEnabler>()) keeper->DestroyNow();
         auto* canvas = element->GetComponent<engine::Canvas>();
         if (!canvas) return;

@@ -18,7 +18,7 @@ class IStep {
 public:
     virtual ~IStep() = default;
     virtual std::vector<Shared<Command>> DoStep(const BattleEntity& playcardInfo, const TacticalHelpers& tactical) = 0;
-    /// Forgets what it remembered of an earlier battle.
+    /// Forgets what it remembered of an earlier battle, whose entities are gone.
     virtual void Reset() {}
 };
 

@@ -17,6 +17,7 @@ bool SignatureAbilityBehaviour::Open(bool isNeedTarget) {
     card = GetOwnerAsCharacter();
     InitializeAbilityParams();
     actions = InitializeBaseCharacterActions(card.Get(), isNeedTarget);
+    // A death that no hit hook handed on, as when the animation never fired it, still plays once the use is over.
     actions->AddFinishAction([self = engine::Handle<SignatureAbilityBehaviour>(this)] {
         if (self) self->StartLeftDeaths();
     });
@@ -26,6 +27,7 @@ bool SignatureAbilityBehaviour::Open(bool isNeedTarget) {
 }
 
 void SignatureAbilityBehaviour::Cancel() {
+    // Like a suspension, a wait flag lets go, so that a cancelled use does not hold the battle's queue for good.
     for (const Flag& flag : flags_) Lower(flag);
     BaseAbilityBehaviour::Cancel();
 }
@@ -115,6 +117,7 @@ engine::Node* SignatureAbilityBehaviour::Attach(const engine::OptionalHandle<eng
 engine::Node* SignatureAbilityBehaviour::EquipProp(const engine::OptionalHandle<engine::Node>& prop, Holder holder,
                                                    bool unitScale) {
     if (!HolderNode(holder) || !prop.Get()) return nullptr;
+    // One prop per use: a second equip would leave the first in the hand.
     DestroyProp();
     engine::Node* copy = Attach(prop, holder, unitScale);
     _tempAbilityStuff = engine::Handle<engine::Node>(copy);
@@ -175,7 +178,8 @@ void SignatureAbilityBehaviour::ShowHitOf(const EventTarget& t, const HitRow& ro
             ShowWeaponHudInfo(t.Id, !t.IsMissing && t.IsCriticalStrike, t.IsMissing, row.melee);
     };
     if (row.weaponTextFirst) weaponText();
-    // A row that leaves this target's damage out does not count as its showing.
+    // Numbers, effects and statuses show once per use, even when an animation fires its hit event again; a row that
+    // leaves this target's damage out does not count as its showing.
     const bool first = applies(row.damage) ? TakeFirstShow(t.Id) : !WasShown(t.Id);
     if (first && applies(row.damage) && (row.damageAlways || t.HitPoints != 0 || t.ArmorPoints != 0)) {
         VisualizeDamage(t.Id, OwnerId(), t.HitPoints, t.ArmorPoints, row.damageType, row.attackType, row.hitAnimation);
