@@ -30,14 +30,11 @@ void Run(const CommandExecutor& execute, TCommand command) {
     execute(std::make_shared<TCommand>(std::move(command)));
 }
 
-// A playcard counts for the set of the skin it wears; one in another set's skin counts for its own set too once it is
-// fully equipped, as the squad's screen counts its second tribe.
+// A playcard counts for the set of the skin it wears and for the set that lists its character, so that one in another
+// set's outfit counts for both.
 std::int32_t CountWearers(const PlaycardSkinSet& set, const BattleSquad& squad) {
     return static_cast<std::int32_t>(std::ranges::count_if(squad.Playcards, [&](const SpawnPlaycardCommand& playcard) {
-        if (set.Skins.Find([&](const PlaycardSkinTemplate& skin) { return skin.Id == playcard.SkinTemplateId; })) {
-            return true;
-        }
-        return PlaycardTemplate::IsFullyEquipped(playcard.EquippedItemTemplateIds.get()) &&
+        return set.Skins.Find([&](const PlaycardSkinTemplate& skin) { return skin.Id == playcard.SkinTemplateId; }) ||
                set.Playcards.Find(
                    [&](const PlaycardTemplate& member) { return member.Id == playcard.PlaycardTemplateId; });
     }));

@@ -26,9 +26,9 @@ constexpr FixedBattle Battles[] = {
     {0, Bot::Roles, Bot::Roles, 56, "dbbeb325df53d79ad902ba2d581f3bc8"},
     {1, Bot::Roles, Bot::ActionList, 94, "f72a8ae40590263914fd63901b4cba87"},
     {2, Bot::ActionList, Bot::Roles, 85, "579288e3402eadfbbff02e3bc1068861"},
-    {3, Bot::Roles, Bot::Roles, 104, "2b73f94999d319c613fb5a9d4724b705"},
+    {3, Bot::Roles, Bot::Roles, 125, "b1fb65b7d7a2a8c18ffa53d706410f3e"},
     {4, Bot::Roles, Bot::ActionList, 79, "411c74128a5d8bac04ba63b7072f7b7f"},
-    {5, Bot::ActionList, Bot::ActionList, 99, "a0eec31737d598f2827a294cc77ccc01"},
+    {5, Bot::ActionList, Bot::ActionList, 86, "3253595e96ba20959790c99ae74177c0"},
 };
 
 constexpr std::int32_t Level = 5;

@@ -52,15 +52,19 @@ SpawnPlaycardCommand Fighter(std::string playcard, std::string skin, std::size_t
 
 // An outfit of another gang counts its wearer there; for his own gang he counts only fully equipped, as the squad's
 // screen shows it.
-TEST(RefereeTest, AnOutfitCountsItsWearerForItsGangAndForHisOwnOnlyWhenFullyEquipped) {
+TEST(RefereeTest, AnOutfitCountsItsWearerForItsGangAndAlsoForHisOwn) {
     const auto bob = Fighter("Bob", "RatSkin");
     const auto tom = Fighter("Tom", "RatSkin");
     const auto jim = Fighter("Jim", "LineSkin");
     EXPECT_THAT(GangBonuses({Fighter("Ivan", "RatSkin"), bob, tom, jim}), ElementsAre("Rats 3"));
-    EXPECT_THAT(GangBonuses({Fighter("Ivan", "CaptainSkin"), bob, tom, jim}), UnorderedElementsAre("Rats 2", "Line 2"));
+    EXPECT_THAT(GangBonuses({Fighter("Ivan", "CaptainSkin"), bob, tom, jim}), UnorderedElementsAre("Rats 3", "Line 2"))
+        << "the outfit takes nothing away from his own gang, however few items he wears";
     EXPECT_THAT(GangBonuses({Fighter("Ivan", "CaptainSkin", 5), bob, tom, jim}),
                 UnorderedElementsAre("Rats 3", "Line 2"));
-    EXPECT_THAT(GangBonuses({Fighter("Ivan", "CaptainSkin", 4), bob, jim}), ElementsAre("Line 2"));
+    EXPECT_THAT(GangBonuses({Fighter("Ivan", "CaptainSkin"), Fighter("Bob", "CaptainSkin")}),
+                UnorderedElementsAre("Rats 2", "Line 2"))
+        << "one is counted once for each gang, whether by character or by outfit";
+    EXPECT_THAT(GangBonuses({Fighter("Jim", "LineSkin"), bob}), ElementsAre()) << "one of a gang is no bonus";
 }
 
 }  // namespace
