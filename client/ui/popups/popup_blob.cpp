@@ -257,8 +257,8 @@ void PopUpBlob::SetTarget(engine::Node& targetTransform, engine::Vec3 pos) {
 
 void PopUpBlob::OnUpdate() {
     if (!timerTime_) return;
-    if (*timerTime_ < 0) return Close();
-    *timerTime_ -= engine::Time::Delta();
+    if (*timerTime_ >= 0) *timerTime_ -= engine::Time::Delta();
+    if (*timerTime_ < 0) Close();
 }
 
 void PopUpBlob::Close() {

@@ -432,6 +432,12 @@ TEST_F(FrameworkFaultsTest, TheBackKeyClosesATooltipBeforeItGoesBackAndATooltipC
     Engine.Step(3, 0.1f);
     EXPECT_FALSE(bubble.IsActive());
     EXPECT_FALSE(PopUpBlob::IsOpened());
+
+    show();
+    Engine.Step(1, 1.0f);
+    EXPECT_TRUE(bubble.IsActive());
+    Engine.Step(1, 1.5f);
+    EXPECT_FALSE(bubble.IsActive()) << "it closes on the frame that takes it past its time";
 }
 
 TEST_F(FrameworkFaultsTest, ACountdownRunsOnTheGameClockUntilItsCanvasIsDestroyed) {
