@@ -328,6 +328,7 @@ void UiCanvas::DestroyCanvas() {
         Log().Error(DescribeFailure(failure));
     }
     GetNode().Destroy();
+    coreService_ = nullptr;
     UnloadResources();
 }
 

@@ -174,6 +174,21 @@ TEST_F(FrameworkTest, ACanvasSharedByStatesLivesUntilItsLastDisposableOwnerLeave
     EXPECT_FALSE(canvas->IsShown());
 }
 
+TEST_F(FrameworkTest, ACanvasLetGoByItsLastOwnerIsDestroyedAndLeavesItsServicesBehind) {
+    auto& canvas = Canvases().CreateCanvas<UiTestOwnCanvas>();
+    canvas.RememberOwnerState(State("UiTestSecondState"));
+    canvas.RememberOwnerState(State("UiTestThirdState"));
+    EXPECT_FALSE(canvas.TryUnloadAndDestroy(State("UiTestSecondState")));
+    EXPECT_FALSE(canvas.IsDestroyed());
+    EXPECT_EQ(Canvases().FindCanvas<UiTestOwnCanvas>(), &canvas);
+
+    EXPECT_TRUE(canvas.TryUnloadAndDestroy(State("UiTestThirdState")));
+    EXPECT_TRUE(canvas.IsDestroyed());
+    EXPECT_FALSE(canvas.HasCoreService()) << "nothing reaches the game through a destroyed canvas";
+    EXPECT_EQ(Canvases().FindCanvas<UiTestOwnCanvas>(), nullptr);
+    Settle();
+}
+
 TEST_F(FrameworkTest, ACanvasHidesAfterTheLatestHidingAnimationOnly) {
     Machine().MoveTo(State("UiTestSecondState"));
     Settle();
