@@ -183,6 +183,18 @@ PictureLoad UiContentIcons::LoadIcon(CaseDropType dropType) {
     throw ArgumentOutOfRangeException("dropType", EnumName(dropType));
 }
 
+PictureLoad UiContentIcons::LoadPlaycardsIcon() { return LoadIcon(CaseDropType::Playcards); }
+PictureLoad UiContentIcons::LoadWeaponsIcon() { return LoadIcon(CaseDropType::Weapons); }
+PictureLoad UiContentIcons::LoadWeaponPartsIcon() { return LoadIcon(CaseDropType::WeaponParts); }
+PictureLoad UiContentIcons::LoadMoneyIcon() { return LoadIcon(CaseDropType::Money); }
+PictureLoad UiContentIcons::LoadGoldIcon() { return LoadIcon(CaseDropType::RealMoney); }
+PictureLoad UiContentIcons::LoadCarIcon() { return LoadIcon(CaseDropType::Car); }
+PictureLoad UiContentIcons::LoadTalentsIcon() { return LoadIcon(CaseDropType::Talent); }
+PictureLoad UiContentIcons::LoadWeaponsModificationIcon() { return LoadIcon(CaseDropType::WeaponModification); }
+PictureLoad UiContentIcons::LoadUtilityItemIcon() { return LoadIcon(CaseDropType::UtilityItem); }
+PictureLoad UiContentIcons::LoadTournamentPointIcon() { return LoadIcon(CaseDropType::TournamentPoint); }
+PictureLoad UiContentIcons::LoadSkinIcon() { return LoadIcon(CaseDropType::Skin); }
+
 PictureLoad UiClanIconHelper::GetIcon(std::string_view icon) {
     if (!icon.empty()) {
         const auto parts = Split(icon, ',');

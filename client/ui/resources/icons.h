@@ -52,6 +52,18 @@ inline constexpr std::string_view ContentPath = "Icons/Items/";
 /// The small picture for a kind of content that a case can drop.
 PictureLoad LoadIcon(CaseDropType dropType);
 
+PictureLoad LoadPlaycardsIcon();
+PictureLoad LoadWeaponsIcon();
+PictureLoad LoadWeaponPartsIcon();
+PictureLoad LoadMoneyIcon();
+PictureLoad LoadGoldIcon();
+PictureLoad LoadCarIcon();
+PictureLoad LoadTalentsIcon();
+PictureLoad LoadWeaponsModificationIcon();
+PictureLoad LoadUtilityItemIcon();
+PictureLoad LoadTournamentPointIcon();
+PictureLoad LoadSkinIcon();
+
 }  // namespace UiContentIcons
 
 namespace UiClanIconHelper {

@@ -6,6 +6,7 @@
 
 #include "client/net/logging/game_log.h"
 #include "client/ui/resources/colors.h"
+#include "client/ui/resources/icons.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/time_formats.h"
 #include "engine/assets/assets.h"
@@ -54,6 +55,35 @@ TEST(UiResourcesTest, AGroupForgetsItsPicturesWhenDroppedAndAPathMayCarryItsExte
     EXPECT_EQ(UiResourcesHelper::Load("../UI/" + emblem), UiResourcesHelper::InvalidImage());
     EXPECT_EQ(UiResourcesHelper::Load("Icons/../" + emblem), UiResourcesHelper::InvalidImage());
     GameLogManager::Default().OnErrorCallback = nullptr;
+    engine.TakeLog();
+}
+
+TEST(UiResourcesTest, EachKindOfCaseContentHasItsOwnSmallPicture) {
+    TestEngine engine;
+    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    using Loader = PictureLoad (*)();
+    const std::vector<std::pair<Loader, std::string>> cases{
+        {&UiContentIcons::LoadPlaycardsIcon, "Playcards"},
+        {&UiContentIcons::LoadWeaponsIcon, "Gun"},
+        {&UiContentIcons::LoadWeaponPartsIcon, "WeaponParts"},
+        {&UiContentIcons::LoadMoneyIcon, "Dollars"},
+        {&UiContentIcons::LoadGoldIcon, "Gold"},
+        {&UiContentIcons::LoadCarIcon, "Cars"},
+        {&UiContentIcons::LoadTalentsIcon, "Talent"},
+        {&UiContentIcons::LoadWeaponsModificationIcon, "WeaponsModification"},
+        {&UiContentIcons::LoadUtilityItemIcon, "Consumables"},
+        {&UiContentIcons::LoadTournamentPointIcon, "Tournament_points"},
+        {&UiContentIcons::LoadSkinIcon, "Skin"},
+    };
+    for (const auto& [load, file] : cases) {
+        auto loading = load();
+        for (int frame = 0; frame < 100 && !loading.IsDone(); ++frame) engine.Step();
+        ASSERT_TRUE(loading.IsDone()) << file;
+        const PictureRef expected = UiResourcesHelper::Load("Icons/Items/" + file + "_content_icon_small");
+        ASSERT_NE(expected, UiResourcesHelper::InvalidImage()) << file;
+        EXPECT_EQ(loading.Result()->Name, expected->Name) << file;
+    }
+    EXPECT_THROW(UiContentIcons::LoadIcon(CaseDropType::PlaycardEquipment), ArgumentOutOfRangeException);
     engine.TakeLog();
 }
 
