@@ -36,6 +36,7 @@ void UiCanvasElement::AddLoadingCoroutine(engine::Task<> routine) {
     if (routine.IsDone() || std::ranges::count(loadingCoroutines_, routine) > 0) return;
     loadingCoroutines_.push_back(routine);
     if (auto* canvas = FindCanvas()) canvas->RegisterLoadingProcess();
+    // Counted off by itself when it ends, or when the element goes, so that the canvas never waits on it forever.
     CountUntilEnded(std::move(routine)).Forget();
 }
 
