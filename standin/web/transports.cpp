@@ -90,8 +90,12 @@ private:
 
         if (session->IsCarriedBy(socket.get())) {
             if (envelope.Type != MessageType::Pong) {
-                socket->MarkInUse();
-                return transports_.Receive(*session, std::move(envelope));
+                // Only a message taken in order shows the channel in use: a repeat, or one held ahead of a gap that
+                // never fills, keeps it no fresher than a pong does.
+                const auto taken = session->Incoming.LastMessageNumber();
+                transports_.Receive(*session, std::move(envelope));
+                if (session->Incoming.LastMessageNumber() != taken) socket->MarkInUse();
+                return;
             }
             return session->Acknowledge(ContentOf<api::PongResponse>(envelope).LastReceivedMessageNumber);
         }

@@ -126,7 +126,9 @@ TEST_F(HostilePeer, ASignedInChannelOutlastsConnectionsThatHaveSentNothing) {
 
 /// 33 free accounts held 264 channels that each sent a pong every 100 ms, and a client that answered pings and played
 /// was connected 50% of the time at a move a second: among channels the idlest went first, and a pong made a channel
-/// as fresh as a move. A channel that has carried a message makes way only after those that have only been kept alive.
+/// as fresh as a move. A channel that has carried a message makes way only after those that have only been kept alive,
+/// and a message that is not taken, as a repeat or one ahead of a gap that never fills, keeps it alive and no more:
+/// sent in place of the pongs, each had the player connected 0 to 4 steps of 300.
 TEST_F(HostilePeer, APlayerWhoPlaysKeepsItsChannelAgainstChannelsThatOnlyPing) {
     options_.MostConnections = 32;
     auto& player = NewPlayer();
@@ -141,29 +143,49 @@ TEST_F(HostilePeer, APlayerWhoPlaysKeepsItsChannelAgainstChannelsThatOnlyPing) {
         tokens.push_back(device.Session->AuthToken);
     }
 
+    const auto event = [](std::int32_t number) {
+        return api::MessageEnvelope{.Number = number,
+                                    .Destination = "Rooms",
+                                    .Type = api::MessageType::Event,
+                                    .Content = AnyRecord(api::PongResponse())};
+    };
+    const struct {
+        const char* Name;
+        std::function<api::MessageEnvelope()> Keep;  // what a pinger sends at each step
+    } kinds[] = {
+        {"a pong",
+         [] {
+             return api::MessageEnvelope{.Type = api::MessageType::Pong, .Content = AnyRecord(api::PongResponse())};
+         }},
+        {"a message ahead of a gap", [&] { return event(2); }},
+        {"a message under a number already taken", [&] { return event(0); }},
+    };
     frameTime_ = TimeSpan::FromMilliseconds(100);
-    std::vector<std::unique_ptr<RawChannel>> pingers(35);  // seven for each account, beside its own client's
-    const api::MessageEnvelope pong{.Type = api::MessageType::Pong, .Content = AnyRecord(api::PongResponse())};
-    int connected = 0, reopened = 0;
-    constexpr int steps = 300;
-    for (int step = 0; step < steps; ++step) {
-        for (std::size_t index = 0; index < pingers.size(); ++index) {
-            auto& pinger = pingers[index];
-            if (pinger && pinger->Pump()) {
-                pinger->Send(pong);
-            } else {
-                reopened += pinger != nullptr;
-                pinger = std::make_unique<RawChannel>(server_->Port(), tokens[index % tokens.size()],
-                                                      Guid::NewGuid().ToString("N"));
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.Name);
+        std::vector<std::unique_ptr<RawChannel>> pingers(35);  // seven for each account, beside its own client's
+        int connected = 0, reopened = 0;
+        constexpr int steps = 300;
+        for (int step = 0; step < steps; ++step) {
+            for (std::size_t index = 0; index < pingers.size(); ++index) {
+                auto& pinger = pingers[index];
+                if (pinger && pinger->Pump()) {
+                    pinger->Send(kind.Keep());
+                } else {
+                    reopened += pinger != nullptr;
+                    pinger = std::make_unique<RawChannel>(server_->Port(), tokens[index % tokens.size()],
+                                                          Guid::NewGuid().ToString("N"));
+                }
             }
+            if (step % 10 == 0) player.Session->GetAccount();  // a move a second
+            Step();
+            connected += isConnected;
         }
-        if (step % 10 == 0) player.Session->GetAccount();  // a move a second
-        Step();
-        connected += isConnected;
+        RecordProperty(fmt::format("ConnectedSteps {}", kind.Name),
+                       fmt::format("{} of {}, {} channels opened again", connected, steps, reopened));
+        EXPECT_GT(reopened, 20) << "channels that only ping have made way";
+        EXPECT_GT(connected, steps * 95 / 100) << "steps of " << steps << " connected";
     }
-    RecordProperty("ConnectedSteps", fmt::format("{} of {}, {} channels opened again", connected, steps, reopened));
-    EXPECT_GT(reopened, 20) << "channels that only ping have made way";
-    EXPECT_GT(connected, steps * 95 / 100) << "steps of " << steps << " connected";
     Await(player.City->RequestBattleRoom());
 }
 
