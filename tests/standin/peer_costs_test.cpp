@@ -483,6 +483,43 @@ TEST(ChannelSessions, HoldNoMoreTogetherThanTheirLimitAndThoseThatHoldTheMostMak
     EXPECT_FALSE(sessions.Find("peer0", "deaf"));
 }
 
+/// A WebSocket whose peer has been written as many frames as the test says.
+class SlowSocket final : public standin::IWebSocket {
+public:
+    std::uint64_t WrittenFrames = 0;
+
+    std::uint64_t Send(Bytes) override { return ++queued_; }
+    std::uint64_t Written() const override { return WrittenFrames; }
+    void MarkInUse() override {}
+    void Close() override {}
+    void Abort() override {}
+
+private:
+    std::uint64_t queued_ = 0;
+};
+
+/// 20 accounts that read nothing but acknowledged every number in their pongs held 2,216 MB in 60 s: their sessions
+/// held nothing, so neither a session's limit nor that of all of them applied to what waited for the sockets. A pong
+/// drops only what its socket has written, and the rest stays counted.
+TEST(ChannelSessions, AnAcknowledgementDropsOnlyWhatTheSocketHasWritten) {
+    const ManualClock clock;
+    const standin::ChannelLimits limits;
+    standin::Sessions sessions(limits);
+    const auto session = sessions.Open("peer", "blind");
+    const auto socket = std::make_shared<SlowSocket>();
+    session->Attach(socket);  // which pings first
+    for (int count = 0; count < 3; ++count) {
+        session->SendEvent("Player_x", AnyRecord(api::ServerMessageEvent{.Message = "answer"}));
+    }
+    socket->WrittenFrames = 2;  // the ping and the first answer
+    session->Acknowledge(3);
+    EXPECT_EQ(session->Outgoing.Count(), 2) << "held after a pong that claims all three";
+    EXPECT_EQ(sessions.UnacknowledgedBytes(), session->Outgoing.Size());
+    socket->WrittenFrames = 4;
+    session->Acknowledge(3);
+    EXPECT_EQ(session->Outgoing.Count(), 0);
+}
+
 /// A public key blob of `bits` bits, with the largest exponent that the form holds. Any odd modulus serves to encrypt.
 std::string PublicKeyOf(std::uint32_t bits) {
     std::string blob{'\x06', '\x02', '\0', '\0', '\0', '\xa4', '\0', '\0', 'R', 'S', 'A', '1'};
