@@ -70,6 +70,7 @@ void PlaycardData::SetPlaycardTemplate(const scorvex::PlaycardTemplate& playcard
                                        const ItemsCache& itemsCache) {
     Bind(Mode::Template, playcardTemplate);
     WeaponDataList = itemsCache.WeaponsData.GetValueOrDefault(&playcardTemplate);
+    // A playcard with no weapon on offer shows none, rather than failing the whole refill of the cache.
     const bool hasWeapon = WeaponDataList && !WeaponDataList->empty();
     currentWeaponData_ = hasWeapon ? WeaponDataList->front() : WeaponData();
     currentWeaponTemplate_ = currentWeaponData_->WeaponTemplate;

@@ -121,7 +121,8 @@ class SquadData {
 public:
     static constexpr std::size_t Size = 4;
 
-    /// Packs those of the first four that are present into the first slots, and empties the rest.
+    /// Packs those of the first four that are present into the first slots, and empties the rest, so that no member
+    /// of the squad before stays on show.
     void SetSquad(const scorvex::CarTemplate* carTemplate, std::vector<Shared<PlaycardData>> squadData);
     std::string ToString() const;
 

@@ -17,6 +17,7 @@ engine::Color GetColorByHexCode(std::string_view colorCode) {
 }
 
 std::string GetRgbHexCode(engine::Color color, std::string_view prefix) {
+    // A channel outside 0..1 is written as its nearest edge, not as a broken pair of digits.
     // In single precision every byte comes back as it went in; in double nearly all would round up.
     const auto byte = [](float channel) { return static_cast<int>(std::ceil(Clamp01(channel) * 255.0f)); };
     return fmt::format("{}{:02X}{:02X}{:02X}", prefix, byte(color.R), byte(color.G), byte(color.B));

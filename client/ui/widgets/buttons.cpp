@@ -76,13 +76,17 @@ void UiSimpleButton::SetListener(std::function<void()> action) {
     if (action) buttonComponent_->Clicked.Connect(*this, std::move(action));
 }
 
-void UiSimpleButton::OnDataUpdated() { SetListener(RequireData<UiButtonData>(Data()).Delegate); }
+// Without a record the button is left with no listener rather than failing.
+void UiSimpleButton::OnDataUpdated() {
+    const auto* data = ButtonData();
+    SetListener(data ? data->Delegate : nullptr);
+}
 
 SCORVEX_COMPONENT(UiTextButton, UiSimpleButton, textComponent_)
 
 void UiTextButton::OnDataUpdated() {
     UiSimpleButton::OnDataUpdated();
-    SetText(ButtonData()->Title);
+    if (const auto* data = ButtonData()) SetText(data->Title);
 }
 
 SCORVEX_COMPONENT(UiSoundButton, engine::Control, icon_, onSprite_, mutedIcon_)

@@ -80,6 +80,7 @@ void UiLineProgress::UpdateValues() {
         const auto size = engine::Box::Of(GetNode()).Size();
         progressLine_->SetWidth(currentValue_ == 0 ? 0 : std::max(size.Y, engine::Lerp(size.Y, size.X, ratio)));
     }
+    // The fill follows an empty value too, so that it never shows the progress before.
     if (progressImage_) progressImage_->FillAmount = ratio;
 }
 

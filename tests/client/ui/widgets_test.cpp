@@ -451,6 +451,10 @@ TEST_F(WidgetsTest, ButtonsRaiseTheirEventsOnlyWhileUsableAndASelectableOneFlips
     EXPECT_THAT(raised, testing::ElementsAre("click", "retry"));
     EXPECT_THROW(simple.SetData(std::make_shared<UiData>()), InvalidCastException);
     EXPECT_THROW(simple.ManualUpdate(), NotImplementedException);
+    simple.SetData(nullptr);
+    Get<engine::Button>("Simple").Press();
+    EXPECT_EQ(Text("Simple/Text"), "Retry");
+    EXPECT_THAT(raised, testing::ElementsAre("click", "retry"));
 }
 
 TEST_F(WidgetsTest, ChangersTurnTheirDrivingValuesIntoTheirTargetsAndChangeNothingWithoutOne) {
