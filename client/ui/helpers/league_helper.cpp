@@ -35,8 +35,10 @@ void LeagueAnimationHelper::ActivateAnimation(const UiLeagueChangedEvent& event,
 
 engine::Task<> LeagueAnimationHelper::LoadAndPlay(UiLeagueChangedEvent event, bool haveUnlockedItems) {
     const auto prefab = co_await UiResourcesHelper::LoadTemplateAsync("3DObjects/UiAnimations/LeagueAnimation");
-    if (!prefab) co_return;
+    if (!prefab) throw NullReferenceException("LeagueAnimationHelper ActivateAnimation leagueAnimationObject == null");
 
+    // The canvases draw without a camera object of their own; the client's services' node, which outlives the city
+    // scene as the UI does, carries the animation in its place.
     engine::Node& node = engine::Instantiate(*prefab, &uiService_.CoreService.GetNode());
     leagueAnimation_ = node;
     auto* animation = node.GetComponent<ILeagueAnimation>();

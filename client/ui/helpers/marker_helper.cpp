@@ -166,6 +166,7 @@ bool UiMarkerHelper::MoveToStateFromBattleLostAdvice() {
         UiService.UiStateMachine->MoveTo(*state);
         return true;
     }
+    // Advice that named no playcard leaves nothing to open the management screen on.
     if (!playCardTemplate) return false;
     UiService.UiStateMachine->MoveToUiPlaycardManagementState(
         CoreService.ItemsCache->PlaycardCardsData.At(playCardTemplate->Id));

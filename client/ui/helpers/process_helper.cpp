@@ -17,6 +17,7 @@ ProcessHelper::ProcessHelper(scorvex::UiService& uiService) : UiHelper(uiService
     MessageBroker::Strategy.Receive<ProcessBoostedEvent>().Subscribe(*this, update);
     MessageBroker::Strategy.Receive<ProcessFinishedEvent>().Subscribe(*this, update);
     MessageBroker::Strategy.Receive<ProcessCancelledEvent>().Subscribe(*this, update);
+    // A reloaded world comes without process events; the list must not go on answering from the old one.
     MessageBroker::Strategy.Receive<StrategyGameWorldStateEvent>().Subscribe(*this, update);
     MessageBroker::Ui.Receive<UiGameInitializedEvent>().Subscribe(*this, update);
 }

@@ -54,7 +54,8 @@ void UiSpecialOffersHelper::AddSpecialOffersShownOnMain(const std::vector<std::s
 std::string UiSpecialOffersHelper::CreateUrl(std::string_view promoName) {
     const std::string language = LanguageHelper::GetSavedLanguage();
     if (language.size() != 2) Log().Error("language has wrong length");
-    // The content server keeps everything in lower case.
+    // The content server keeps everything in lower case; a name with a space or a reserved character still makes a
+    // valid address.
     const auto segment = [](std::string_view text) { return EscapeUriData(ToLower(text)); };
     return ToLower(UrlUtils::PromoResourcesUrl()) + segment(promoName) + "/" + segment(language) + ".png";
 }

@@ -139,6 +139,7 @@ bool TournamentHelper::IsTournamentRatingChanged() {
 std::pair<TournamentHelper::Rating, bool> TournamentHelper::GetTournamentUpdate() const {
     LogParticipants(LogSeverity::Debug, "IsTournamentRatingChanged", tournamentRating_);
     Log().DebugFormat("lastPosInTournament {0} oldRating {1}", lastPosInTournament_, oldRating_);
+    // Rank 1 leads: the player moved up when the rank number fell, or on a first rank after none.
     const bool movedUp = lastPosInTournament_ != NoRank && (oldRating_ == NoRank || lastPosInTournament_ < oldRating_);
     return {tournamentRating_, movedUp};
 }

@@ -289,6 +289,38 @@ TEST_F(LeagueChangeTest, ADemotionSinksAndAnUnknownOrMissingLeagueIsNoFailure) {
     EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
 }
 
+// News of leagues that comes while the hub is not in front waits for it, each change once; news of a season is the
+// hub's own outside a battle.
+TEST_F(LeagueChangeTest, AChangeThatComesAwayFromTheHubWaitsForItOnce) {
+    auto& leagues = Core().UiService.UiHelper<UiLeagueHelper>();
+    Change("Gold3", "Platinum");
+    ASSERT_TRUE(Machine().IsCurrentState<UiLeagueChangedState>());
+
+    Change("Platinum", "Gold3");
+    Change("Platinum", "Gold3");
+    UiSeasonFinishedEvent finished;
+    finished.seasonId = "Autumn2026";
+    finished.leagueId = "Gold3";
+    MessageBroker::Ui.Publish(finished);
+    UiSeasonCanceledEvent canceled;
+    canceled.seasonId = "Autumn2026";
+    MessageBroker::Ui.Publish(canceled);
+    Settle();
+    EXPECT_EQ(leagues.GetLastLeagueChangedEvent().leagueId, "Platinum") << "the open screen keeps its change";
+
+    leagues.OnClosePressed();
+    leagues.OnClosePressed();
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiLeagueChangedState>()) << "the hub opens the change that waited";
+    EXPECT_EQ(leagues.GetLastLeagueChangedEvent().leagueId, "Gold3");
+    EXPECT_EQ(leagues.GetLastLeagueChangedEvent().previousLeagueId, "Platinum");
+
+    leagues.OnClosePressed();
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << "two equal changes were kept as one";
+    EXPECT_FALSE(leagues.CheckEventsOnMainStateOpen()) << "season news outside a battle is not kept";
+}
+
 TEST_F(LeagueChangeTest, EveryLeagueHasItsBadgeInBothLanguagesAndEverySize) {
     std::string previous;
     for (const auto league : UiLeagueAnimation::LeagueNameId) {
