@@ -5,6 +5,7 @@
 #include "engine/scene/fields.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/world/shapes.h"
 
 namespace scorvex {
 
@@ -80,10 +81,13 @@ void UiTargetBezierMoveChanger::UpdateMethod(Node& target) {
     if (rotateBySpline_) target.LookAt(position + spline_->GetVelocity(progress_));
 }
 
+SCORVEX_COMPONENT(UiCanvasMatchChanger, engine::Component)
+
 SCORVEX_COMPONENT(UiTargetColorChanger, UiTargetChanger, color_)
 
 void UiTargetColorChanger::UpdateMethod(Node& target) {
     if (auto* image = target.GetComponent<engine::Image>()) image->Color = color_;
+    if (auto* sprite = target.GetComponent<engine::SpriteRenderer>()) sprite->Color = color_;
 }
 
 SCORVEX_COMPONENT(UiTargetMoveByPathChanger, UiTargetChanger, movePath_, startTransform_, startPosition_, endTransform_,

@@ -46,7 +46,8 @@ void RegisterWidgetComponents(engine::ComponentRegistry& registry) {
                  SpinnerAnimationEventListener>();
     registry.Add<UiHeightProgressChanger, UiWidthProgressChanger, UiSizeDeltaProgressChanger, UiPositionProgressChanger,
                  UiTargetBezierMoveChanger, UiTargetColorChanger, UiTargetMoveByPathChanger, UiTargetPositionChanger,
-                 UiTargetRotationChanger, UiTargetScaleChanger, UiTargetSizeDeltaChanger, UiTransformRadialMover>();
+                 UiTargetRotationChanger, UiTargetScaleChanger, UiTargetSizeDeltaChanger, UiTransformRadialMover,
+                 UiCanvasMatchChanger>();
 }
 
 }  // namespace scorvex

@@ -20,6 +20,7 @@
 #include "client/ui/widgets/ui_extensions.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/world/shapes.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/quests.h"
@@ -203,6 +204,7 @@ protected:
             "/Path: {UiTargetMoveByPathChanger: {movePath: [0.5, 0.5, 0.5], additionalOffset: [0, 5, 0]}}\n"
             "/Size: {UiTargetSizeDeltaChanger: {progress: 1}}\n/Panel: {Box: {size: [20, 20]}}\n"
             "/Tint: {UiTargetColorChanger: {color: 00ff00}}\n/Caption: {Label: {}}\n"
+            "/Figure: {SpriteRenderer: {}}\n/Match: {UiCanvasMatchChanger: {}}\n"
             "/Toggles:\n  Row: 8\n  UiToggleDataOwner: {componentPattern: Toggle}\n"
             "  /Toggle:\n    include: Widgets/Button\n    UiToggleComponent: {selectedObject: Mark}\n    /Mark: {}\n");
         Start();
@@ -492,6 +494,11 @@ TEST_F(WidgetsTest, ChangersTurnTheirDrivingValuesIntoTheirTargetsAndChangeNothi
     tint.SetTarget(&Node("Caption"));
     Ui.Step();
     EXPECT_EQ(Get<engine::Label>("Caption").Color, caption);
+    // A figure in the world is tinted through its sprite renderer.
+    tint.SetTarget(&Node("Figure"));
+    Ui.Step();
+    EXPECT_EQ(Get<engine::SpriteRenderer>("Figure").Color, green);
+    EXPECT_NE(Node("Match").GetComponent<UiCanvasMatchChanger>(), nullptr);
 }
 
 TEST_F(WidgetsTest, TogglesKeepOneSelectedAndTellOfAChoiceUnlessItIsSilentOrNoChange) {
