@@ -145,6 +145,7 @@ void MasterLaoTeleportAbilityBehaviour::OnLaoTeleportComplete() {
 }
 
 void MasterLaoTeleportAbilityBehaviour::Cancel() {
+    // A cancelled teleport must not leave the body drawn only through a portal, nor the exit portal open.
     if (passage_) Close(*passage_);
     SignatureAbilityBehaviour::Cancel();
 }

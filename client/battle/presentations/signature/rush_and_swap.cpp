@@ -251,6 +251,7 @@ void SavageRushAbilityBehaviour::OnSlaveRushAttack() {
     // The target of this use, whatever the next use aims at.
     const engine::Handle<ICharacter> struck(dynamic_cast<ICharacter*>(target.Get()));
     ICharacter* reeling = struck.Get();
+    // A target that the blow killed plays its death, not the reaction over it.
     if (!reeling || reeling->IsDead()) return;
     reeling->SetAbilityController(_targetController);
     ShowWeapon(*reeling, false);

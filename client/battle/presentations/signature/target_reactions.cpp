@@ -110,6 +110,7 @@ void RandomImmobilityAbilityBehaviour::OnBolaDanceComplete() {
 }
 
 void RandomImmobilityAbilityBehaviour::Cancel() {
+    // A dance cut short never calls its end, which alone would send its dogs away.
     while (!dances_.empty()) {
         SendAway(std::move(dances_.front().dogs));
         dances_.pop_front();

@@ -87,6 +87,7 @@ BaseAbilityBehaviour::Entities ChainAbilityBehaviour::GetMissTargets(const Entit
     return passed;
 }
 
+// A target at its destination still gets a chain with visible links, not one stretched texel.
 float ChainAbilityBehaviour::LinksAlong(float distance) const {
     return _linkWidth > 0 ? std::max(distance / _linkWidth, 1.0f) : 1.0f;
 }
@@ -101,6 +102,7 @@ SequencePtr ChainAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperPtr&) 
     if (!Open(true)) return actions;
     IDynamicObject* aimed = target.Get();
     _time = 0;
+    // A drag left running by the last use would slide this target before the chain reaches it.
     _isDrag = false;
     _useChain = false;
 

@@ -137,6 +137,7 @@ void HolyBulletAbilityBehaviour::OnShowLightFX() {
     const ICharacter* c = card.Get();
     const engine::Node* original = lightFX_asset.Get();
     if (!ActivatedAbility() || !c || !original) return;
+    // A light left by a cancelled use would otherwise stay in the scene for good.
     if (engine::Node* left = tmpLigtFx.Get()) left->Destroy();
     engine::Node& copy = engine::Instantiate(*original, nullptr);
     copy.SetPosition(c->GetNode().Position());
