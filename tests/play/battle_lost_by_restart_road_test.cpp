@@ -34,11 +34,7 @@ TEST_F(PlayTest, ABattleLeftByClosingTheGameAndLostWithTheServersRestartIsNamedA
             EXPECT_EQ(player.GoBack(), "");
         }
         const auto score = Quantity("Score");
-        EnterABattle();
-        auto& state = hud.BattleScreen();
-        game.WaitUntil("the squad's turn", [&] { return state.IsMineTurnNow.Value(); }, 180);
-        hud.Quiet();
-        ExpectNoErrors("the battle");
+        EnterABattleAtTheSquadsTurn();
 
         // The window is closed, and the local server goes with it.
         game.Quit();

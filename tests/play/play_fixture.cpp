@@ -417,6 +417,14 @@ void PlayTest::FitAUtility() {
     EXPECT_TRUE(game.Get<UiBattlePrepareCanvas>().Slot(0).Filled()[0]) << "the utility is fitted";
 }
 
+void PlayTest::EnterABattleAtTheSquadsTurn() {
+    EnterABattle();
+    auto& state = hud.BattleScreen();
+    game.WaitUntil("the squad's turn", [&] { return state.IsMineTurnNow.Value(); }, 180);
+    hud.Quiet();
+    ExpectNoErrors("the battle");
+}
+
 void PlayTest::EnterABattle(const std::function<void()>& onTheSquad) {
     game.Click("UiMatchmakerCanvas/BattleButton");
     game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);

@@ -106,6 +106,8 @@ protected:
     /// From the hub through the squad, the search and the "Vs" screen to the battle's HUD; `onTheSquad` runs on the
     /// squad's screen.
     void EnterABattle(const std::function<void()>& onTheSquad = {});
+    /// `EnterABattle`, then waits for the squad's first turn, quiets the HUD and expects no errors so far.
+    void EnterABattleAtTheSquadsTurn();
 
     /// What the battle's commands did since the figures last agreed with the rules: each command, the changes of
     /// points and shots that it made, and the presentation that plays each use of an ability.

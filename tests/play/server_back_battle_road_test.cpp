@@ -23,11 +23,7 @@ TEST_P(ServerBackRoad, ABattleWhoseServerStopsAndComesBackForgettingItEndsInADef
     player.Language = GetParam();
     game.Launch({.Language = player.Language});
     ReachHub("start");
-    EnterABattle();
-    auto& state = hud.BattleScreen();
-    game.WaitUntil("the squad's turn", [&] { return state.IsMineTurnNow.Value(); }, 180);
-    hud.Quiet();
-    ExpectNoErrors("the battle");
+    EnterABattleAtTheSquadsTurn();
 
     // While it is away the game says so and waits for it.
     game.StopServer();

@@ -16,11 +16,7 @@ constexpr double NoticeWithin = 18 + 3;
 TEST_F(PlayTest, AServerThatStopsInTheMiddleOfABattleIsNamedUnavailableWithinTheSessionsTimeOut) {
     game.Launch();
     ReachHub("start");
-    EnterABattle();
-    auto& state = hud.BattleScreen();
-    game.WaitUntil("the squad's turn", [&] { return state.IsMineTurnNow.Value(); }, 180);
-    hud.Quiet();
-    ExpectNoErrors("the battle");
+    EnterABattleAtTheSquadsTurn();
 
     game.StopServer();
     game.WaitUntil("the notice", [&] { return game.TryFind("UiConnectionIndicator/ServerUnavailable"); }, NoticeWithin);

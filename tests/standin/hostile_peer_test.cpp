@@ -32,6 +32,22 @@ bool IsOpen(const LoopbackSocket& socket) {
     return socket.Receive(ignored);
 }
 
+/// Follows whether a device's channel is up, for as long as it lives.
+class ConnectionWatch {
+public:
+    explicit ConnectionWatch(const Device& device) {
+        device.Session->ConnectionLost.Connect(listener_, [this](auto&, auto&) { IsConnected = false; });
+        device.Session->ConnectionEstablished.Connect(listener_, [this](auto&, auto&) { IsConnected = true; });
+    }
+    ConnectionWatch(const ConnectionWatch&) = delete;
+    ConnectionWatch& operator=(const ConnectionWatch&) = delete;
+
+    bool IsConnected = true;
+
+private:
+    engine::Owner listener_;
+};
+
 /// Each peer that stops halfway is closed when its step is overdue, while a live client stays.
 TEST_F(HostilePeer, IsClosedWhenItStopsHalfway) {
     auto& player = NewPlayer();
@@ -103,10 +119,7 @@ TEST_F(HostilePeer, ManyIdleConnectionsLockNobodyOut) {
 TEST_F(HostilePeer, ASignedInChannelOutlastsConnectionsThatHaveSentNothing) {
     options_.MostConnections = 32;
     auto& player = NewPlayer();
-    const engine::Owner listener;
-    bool isConnected = true;
-    player.Session->ConnectionLost.Connect(listener, [&](auto&, auto&) { isConnected = false; });
-    player.Session->ConnectionEstablished.Connect(listener, [&](auto&, auto&) { isConnected = true; });
+    ConnectionWatch watch(player);
 
     frameTime_ = TimeSpan::FromMilliseconds(100);
     std::deque<LoopbackSocket> flood;
@@ -116,7 +129,7 @@ TEST_F(HostilePeer, ASignedInChannelOutlastsConnectionsThatHaveSentNothing) {
         for (int count = 0; count < 60; ++count) flood.push_back(LoopbackSocket::Connect(server_->Port()));
         while (flood.size() > 64) flood.pop_front();
         Step();
-        connected += isConnected;
+        connected += watch.IsConnected;
     }
     RecordProperty("ConnectedSteps", fmt::format("{} of {}", connected, steps));
     EXPECT_GT(connected, steps * 95 / 100) << "steps of " << steps << " connected at 600 connections a second";
@@ -132,10 +145,7 @@ TEST_F(HostilePeer, ASignedInChannelOutlastsConnectionsThatHaveSentNothing) {
 TEST_F(HostilePeer, APlayerWhoPlaysKeepsItsChannelAgainstChannelsThatOnlyPing) {
     options_.MostConnections = 32;
     auto& player = NewPlayer();
-    const engine::Owner listener;
-    bool isConnected = true;
-    player.Session->ConnectionLost.Connect(listener, [&](auto&, auto&) { isConnected = false; });
-    player.Session->ConnectionEstablished.Connect(listener, [&](auto&, auto&) { isConnected = true; });
+    ConnectionWatch watch(player);
     std::vector<std::string> tokens;
     for (int account = 0; account < 5; ++account) {
         auto& device = NewDevice(server_->Port());
@@ -179,7 +189,7 @@ TEST_F(HostilePeer, APlayerWhoPlaysKeepsItsChannelAgainstChannelsThatOnlyPing) {
             }
             if (step % 10 == 0) player.Session->GetAccount();  // a move a second
             Step();
-            connected += isConnected;
+            connected += watch.IsConnected;
         }
         RecordProperty(fmt::format("ConnectedSteps {}", kind.Name),
                        fmt::format("{} of {}, {} channels opened again", connected, steps, reopened));
