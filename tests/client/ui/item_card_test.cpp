@@ -247,7 +247,8 @@ TEST_F(ItemCardTest, ABankCardTellsItsLotOrPurchaseAndAFreeLotsTime) {
     // Binding an item again drops the lot.
     card.SetData(Known("Money"));
     EXPECT_EQ(card.HeldShopLot(), nullptr);
-    EXPECT_FALSE(card.IsFakeCarCase() && card.HeldInAppPurchase());
+    EXPECT_FALSE(card.IsFakeCarCase()) << "a tap opens the item, not the random car";
+    EXPECT_EQ(card.HeldInAppPurchase(), nullptr);
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 

@@ -86,6 +86,10 @@ TEST_F(SmallCardsTest, AUtilityShowsItsChargesAndAnEmptySlotOffersTheShop) {
     empty.SetEntity(nullptr);
     EXPECT_EQ(Text("Empty/Count"), "");
     EXPECT_TRUE(Ui.Find("Empty/Shop").IsActive());
+
+    // The slot holds utilities only: anything else is a fault of its host, not an empty count.
+    Player.Give({{"Money", 1}});
+    EXPECT_THROW(empty.SetEntity(&items.List("Money").First()), Exception);
     Ui.Screenshot("small-cards");
 }
 

@@ -16,7 +16,8 @@ struct ItemWithQuantity;
 struct SpecialOffer;
 
 /// Which of its two buy buttons an offer shows. A press buys through the store whenever the offer has a product there,
-/// so that is the price shown, even when the offer also has a price in items.
+/// so that is the price shown, even when the offer also has a price in items. An offer with neither shows no button,
+/// since either would still carry the last offer's price and buy nothing.
 enum class OfferPriceButton { None, Items, Store };
 OfferPriceButton PriceButtonOf(const SpecialOffer& offer);
 

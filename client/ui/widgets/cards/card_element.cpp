@@ -340,6 +340,7 @@ void PlaycardCardElement::UpdateLevel() {
         const bool counts = data.PlaycardManagementState == PlaycardManagementState::Entity && data.PlaycardComponent &&
                             !UiPlaycardsHelper::IsPlaycardMaxed(*data.PlaycardComponent, GameData());
         const float held = counts ? static_cast<float>(data.CardQuantity()) : needed;
+        // More spare cards than a level needs fill the bar, never run past its frame.
         levelProgressRect_->FillAmount = needed > 0 ? std::clamp(held / needed, 0.0f, 1.0f) : 1.0f;
     }
     levelLabel_->Text = Format("{0}.{1}", Localization().LevelShort(), level);

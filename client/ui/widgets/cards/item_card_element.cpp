@@ -112,6 +112,7 @@ void UiItemCardElement::SetData(const Shared<ItemData>& data, std::string overri
             return;
         }
     }
+    isFakeCarCase_ = false;
     currentItemData_ = data;
     dataTimeOfLastChange_ = data->dataTimeOfLastChange;
     UpdateData();

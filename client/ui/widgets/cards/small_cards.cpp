@@ -67,9 +67,10 @@ void UiUtilityItemCardElement::UpdateData() {
         return;
     }
     const auto component = itemDataOwner_->ItemComponent();
-    const auto* utility = component ? GameData().FindUtilityItemTemplate(component->TemplateId) : nullptr;
-    if (!utility || utility->Bonuses.empty() || utility->Bonuses.front().GrantedAbilities.empty()) return;
-    const auto& ability = utility->Bonuses.front().GrantedAbilities.front();
+    if (!component) return;
+    const auto& utility = GameData().GetUtilityItemTemplate(component->TemplateId);
+    if (utility.Bonuses.empty() || utility.Bonuses.front().GrantedAbilities.empty()) return;
+    const auto& ability = utility.Bonuses.front().GrantedAbilities.front();
     utilityCountLabel_->Text = "X" + (ability.Charges ? std::to_string(*ability.Charges) : std::string());
 }
 
