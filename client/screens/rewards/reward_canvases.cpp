@@ -81,6 +81,7 @@ void UiRewardReceivedCanvas::EnterAfterBattle(const ItemsWithQuantity& reward, s
     for (const auto& [id, count] : reward) list.emplace_back(id, count);
     AddRewards(std::move(list));
     videoAdFinished_ = false;
+    UiService().Layer.HideTutorialOverlay();
     CheckIfAdAvailable();
 }
 

@@ -159,6 +159,10 @@ TEST_F(BattleRewardsTest, TheVideoBonusIsOfferedOnlyAfterABattlePastTheTutorial)
     received.EnterAfterBattle(reward, [&locks](bool locked) { locks.push_back(locked); });
     Settle();
     EXPECT_FALSE(received.IsAdOffered()) << "a new gang is in its tutorial";
+    // The list is shown clear of the tutorial's overlay, as in the city.
+    const int hidden = Tutorial.OverlayHidden;
+    received.EnterAfterBattle(reward, [&locks](bool locked) { locks.push_back(locked); });
+    EXPECT_EQ(Tutorial.OverlayHidden, hidden + 1);
     Player.Player().GangLevel = 6;
     received.EnterAfterBattle(reward, [&locks](bool locked) { locks.push_back(locked); });
     EXPECT_EQ(received.IsAdOffered(), AdsHelper::IsAdCanBeShowed(AdPlaceType::AfterFight));
