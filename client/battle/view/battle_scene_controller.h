@@ -258,6 +258,8 @@ private:
     void Start();
     void MakeCheats();
     engine::Task<> Rebuild();
+    /// The text forms of the team's playcards, a line each.
+    std::string StartingSquad(TeamId team) const;
     void MakeSpawner();
     void PassTemplates();
     /// What spawning leaves to the view: the panel, the sounds, the shadow and the hooks of a new figure.

@@ -101,16 +101,22 @@ engine::Task<> BattleSceneController::StartGame() {
     if (auto* idles = idlesManager.Get()) idles->Initialize(this);
     engine::Assets::Current().UnloadUnused();
     if (Log().IsDebugEnabled()) {
-        std::string text = "Start Battle \nTeam1 playcards:\n";
-        std::string second;
-        for (const auto& entity : GameWorld()->Tactical().Playcards.List()) {
-            const auto playcard = entity.Playcard();
-            if (!playcard) continue;
-            (entity.Side() == TeamId::Team1 ? text : second) += playcard->ToString() + "\n";
-        }
-        Log().Debug(text + " \nTeam2 playcards:\n" + second);
+        Log().Debug("Start Battle \nTeam1 playcards:\n" + StartingSquad(TeamId::Team1) + " \nTeam2 playcards:\n" +
+                    StartingSquad(TeamId::Team2));
     }
     OnGameStarted();
+}
+
+std::string BattleSceneController::StartingSquad(TeamId team) const {
+    std::string text;
+    bool first = true;
+    for (const auto& entity : GameWorld()->Tactical().Playcards.List()) {
+        const auto playcard = entity.Playcard();
+        if (!playcard || entity.Side() != team) continue;
+        if (!std::exchange(first, false)) text += "\n";
+        text += playcard->ToString();
+    }
+    return text;
 }
 
 engine::Task<> BattleSceneController::Rebuild() {

@@ -294,14 +294,16 @@ engine::Task<> WorldSpawner::ArmWeapon(engine::Handle<Character> character, std:
     if (!prefab || !character) co_return;
     const BodyHolders* body = character->holders();
     engine::Node* hand = body ? body->RightHand.Get() : nullptr;
-    engine::Node& copy = engine::Instantiate(*prefab, hand ? hand : &character->GetNode());
+    engine::Node& holder = hand ? *hand : character->GetNode();
+    engine::Node& copy = engine::Instantiate(*prefab, &holder);
     IWeapon* weapon = copy.GetComponent<IWeapon>();
     if (!weapon) {
         copy.Destroy();
         co_return;
     }
-    copy.SetLocalPosition(weapon->PivotOffset());
-    copy.SetLocalRotation(engine::Quat::FromEuler(weapon->PivotRotation()));
+    // The pivot's offset is in the world's axes; its angles turn the weapon further than the hand does.
+    copy.SetPosition(holder.Position() + weapon->PivotOffset());
+    copy.SetRotation(holder.Rotation() * engine::Quat::FromEuler(weapon->PivotRotation()));
     weapon->SetWeponTemplateId(weaponTemplateId);
     weapon->SetOwner(character.Get());
     weapon->Enable(true);

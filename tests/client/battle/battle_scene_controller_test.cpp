@@ -240,6 +240,24 @@ AbilityTemplate:
     }
 }
 
+TEST(BattleSceneControllerTest, TheStartOfTheBattleListsEachTeamsPlaycardsALineEach) {
+    const auto before = MemoryLogs::Contents().size();
+    ShownBotBattle shown(1.0f / 30, FillTemplates);
+    std::map<TeamId, std::vector<std::string>> squads;
+    for (const auto& entity : shown.battle.Helpers().Playcards.List()) {
+        squads[entity.Side()].push_back(entity.Playcard()->ToString());
+    }
+    ASSERT_EQ(squads.size(), 2u);
+    const auto lines = [](const std::vector<std::string>& texts) {
+        std::string joined;
+        for (const auto& text : texts) joined += (joined.empty() ? "" : "\n") + text;
+        return joined;
+    };
+    const std::string expected = "Start Battle \nTeam1 playcards:\n" + lines(squads[TeamId::Team1]) +
+                                 " \nTeam2 playcards:\n" + lines(squads[TeamId::Team2]) + "\n";
+    EXPECT_NE(MemoryLogs::Contents().substr(before).find(expected), std::string::npos);
+}
+
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtThirtyFramesASecond) { PlayBotBattle(1.0f / 30); }
 
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtFourFramesASecond) { PlayBotBattle(0.25f); }

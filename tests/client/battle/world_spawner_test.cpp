@@ -46,6 +46,10 @@ public:
 class FakeWeapon final : public StubWeapon {
 public:
     static const RecordType& Table();
+
+    engine::Vec3 PivotOffset() const override { return Offset; }
+    engine::Vec3 PivotRotation() const override { return Angles; }
+    static inline engine::Vec3 Offset{}, Angles{};
 };
 
 SCORVEX_COMPONENT(FakeFigure, Character)
@@ -140,6 +144,32 @@ TEST_F(Spawning, MakesEveryPlaycardOnceAndRefreshesItOnARebuild) {
     EXPECT_FALSE(mine->first);
     EXPECT_EQ(mine->controllers, 1);
     EXPECT_EQ(fixture.View().allEntities.Count(), 2u);
+}
+
+TEST_F(Spawning, TheWeaponSitsInTheRightHandShiftedInTheWorldsAxesAndTurnedBeyondTheHand) {
+    engine::Node& hand = engine::Node::Create("Hand", figure);
+    hand.SetLocalPosition({0, 1, 0});
+    hand.SetLocalRotation(engine::Quat::AngleAxis(90, {0, 0, 1}));
+    figure->GetComponent<BodyHolders>()->RightHand = &hand;
+    FakeWeapon::Offset = {0.5f, 0, 0};
+    FakeWeapon::Angles = {0, 90, 0};
+    const auto hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
+    battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
+    battle.Start();
+
+    spawner->OnInitializeWorld().Result();
+    FakeWeapon::Offset = FakeWeapon::Angles = {};
+    FakeFigure* mine = FigureOf(hero.Id());
+    ASSERT_TRUE(mine && mine->Weapon());
+    const engine::Node& held = mine->Weapon()->GetNode();
+    ASSERT_EQ(held.Parent(), mine->holders()->RightHand.Get());
+    // Armed while the figure still stood unturned: the world's +X is the hand's -Y, the hand being turned about Z.
+    EXPECT_NEAR(held.LocalPosition().X, 0, 1e-4f);
+    EXPECT_NEAR(held.LocalPosition().Y, -0.5f, 1e-4f);
+    EXPECT_NEAR(held.LocalPosition().Z, 0, 1e-4f);
+    const engine::Vec3 forward = held.LocalRotation() * engine::Vec3{0, 0, 1};
+    EXPECT_NEAR(forward.X, 1, 1e-4f) << "the weapon's own angles turn it on from the hand";
+    EXPECT_NEAR(forward.Z, 0, 1e-4f);
 }
 
 TEST_F(Spawning, AFailedPlaycardKeepsTheLoadingWaitingAndAFailedRebuildCanBeRetried) {
