@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/failures.h"
+
 namespace scorvex {
 
 using engine::Vec3;
@@ -39,7 +41,7 @@ Vec3 PathSegment::Interp(const std::vector<Vec3>& pts, float t) {
 float PathSegment::CalcPathLength(const std::vector<Vec3>& path, int toPoint) {
     if (path.empty()) return 0;
     const int n = toPoint >= 1 ? toPoint : static_cast<int>(path.size());
-    if (n > static_cast<int>(path.size())) throw std::out_of_range("toPoint lies past the path's end");
+    if (n > static_cast<int>(path.size())) throw IndexOutOfRangeException();
     float length = 0;
     for (int k = 1; k < n; ++k) {
         Vec3 from = path[static_cast<std::size_t>(k - 1)];

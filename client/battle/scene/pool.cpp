@@ -185,7 +185,8 @@ void Pool::Destroy() {
 std::unordered_set<std::string> WarmUp::_warmed;
 
 Node* WarmUp::Up(const Node* pref) {
-    if (!pref || _warmed.contains(pref->Name())) return nullptr;
+    // A name is warmed once a run, even when its pool gives nothing the first time.
+    if (!pref || !_warmed.insert(pref->Name()).second) return nullptr;
     engine::Vec3 at;
     const auto* view = engine::Scene::Current().FindComponent<TacticalViewInstance>();
     const auto* control = view ? view->GetNode().GetComponentInChildren<CameraControl>() : nullptr;
@@ -195,13 +196,13 @@ Node* WarmUp::Up(const Node* pref) {
     }
     Node* copy = Pool::GetItem(pref->Name(), at, engine::Quat{}, true);
     if (!copy) return nullptr;
-    _warmed.insert(pref->Name());
     IWarmed* warmed = nullptr;
     for (engine::Component* part : copy->GetComponents<engine::Component>()) {
         if (auto* found = dynamic_cast<IWarmed*>(part)) warmed = found;
     }
     if (warmed) warmed->SetIsWarming(true);
     const engine::Handle<Node> held = copy;
+    // A copy without a warming part goes back too, rather than stay lit in front of the camera.
     engine::After(*copy, WarmTime, [held, warmed] {
         if (!held) return;
         if (warmed) warmed->SetIsWarming(false);

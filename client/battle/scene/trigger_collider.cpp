@@ -8,6 +8,7 @@ namespace scorvex {
 
 SCORVEX_COMPONENT(TriggerCollider, engine::Component, objectsForActivation)
 SCORVEX_COMPONENT(AfterExplosionHole, engine::Component)
+SCORVEX_COMPONENT(Line, engine::Component, p0, p1)
 
 void TriggerCollider::OnCreated() {
     if (auto* collider = GetComponent<engine::Collider>()) collider->IsTrigger = true;

@@ -26,6 +26,15 @@ private:
     void OnCreated() override;
 };
 
+/// Two points that the scene sets, a line between them.
+class Line final : public engine::Component {
+public:
+    static const RecordType& Table();
+
+    engine::Vec3 p0;
+    engine::Vec3 p1;
+};
+
 /// The hole an explosion leaves, which goes back to its pool after its time as every short-lived effect does. It is
 /// warmed like the explosions, so it stays on its node's `AutoDestroy`, which sends a warming copy back at once.
 class AfterExplosionHole final : public engine::Component, public IWarmed {

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include "base/failures.h"
+
 namespace scorvex {
 namespace {
 
@@ -39,7 +41,7 @@ TEST(PathSegmentTest, LengthCountsTheStepsAskedForAndIndicesClamp) {
     EXPECT_FLOAT_EQ(PathSegment::CalcPathLength(path, 1), 0);
     EXPECT_FLOAT_EQ(PathSegment::CalcPathLength({}, 0), 0);
     EXPECT_FLOAT_EQ(PathSegment::CalcPathLength({{0, 2, 0}, {0, 2, 1}}, 0), std::sqrt(5.0f));  // from the ground
-    EXPECT_THROW(PathSegment::CalcPathLength(path, 4), std::out_of_range);
+    EXPECT_THROW(PathSegment::CalcPathLength(path, 4), IndexOutOfRangeException);
     for (const auto& [i, clamped] : {std::pair{-2, 0}, {3, 3}, {5, 4}, {9, 4}})
         EXPECT_EQ(PathSegment::ClampIndx(i, 5), clamped) << i;
 }

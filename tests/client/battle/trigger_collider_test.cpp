@@ -79,6 +79,14 @@ TEST(WarmUpTest, ATemplateShowsOnceAtTheCameraAndGoesBackToItsPool) {
     EXPECT_TRUE(pool.Used().empty());
     ASSERT_TRUE(warmed);
     EXPECT_FALSE(warmed->IsActiveSelf());
+
+    // A template whose pool gave nothing the first time counts as warmed all the same.
+    engine::Node& smoke = engine::Node::Create("Smoke");
+    smoke.SetActive(false);
+    EXPECT_EQ(WarmUp::Up(&smoke), nullptr);
+    Pool::CreatePool(&smoke, 1, EmptyActionType::ignore);
+    EXPECT_EQ(WarmUp::Up(&smoke), nullptr);
+    EXPECT_TRUE(Pool::Find("Smoke")->Used().empty());
     Pool::Destroy();
     WarmUp::Reset();
 }
