@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "base/numerics.h"
 #include "client/core/core_service.h"
+#include "client/core/session/connection_service.h"
 #include "client/screens/battle/battle_hud_canvas.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/resources/resources.h"
@@ -11,6 +13,7 @@
 #include "shared/data/battle/battle_settings.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/items.h"
+#include "shared/data/values/items_with_quantity.h"
 #include "shared/world/tactical/ability.h"
 #include "tests/client/ui/battle_screens_fixture.h"
 
@@ -461,6 +464,66 @@ TEST_F(BattleHudTest, SurrenderIsAskedFirstAndOnlyAYesGivesUp) {
 
 namespace scorvex::test {
 namespace {
+
+TEST_F(BattleHudTest, ASurrenderCostsWhatTheRatedMatchWouldTakeAndNoMoreThanTheScoreHeld) {
+    Start();
+    EnterBattle();
+    auto& hud = Hud();
+    auto& tactical = Core().TacticalGameService;
+    auto& connection = Core().ConnectionService;
+    const auto saved = tactical.BattleInfo.BattleInitializationEvent;
+    const DateTime savedTime = connection.ServerTime;
+    const DateTime inASeason = DateTime::Utc(2027, 2, 1);
+    const auto opponentOf = [](TeamId team, std::int32_t score) {
+        api::OpponentInfo opponent;
+        opponent.Team = team;
+        opponent.Score = score;
+        return opponent;
+    };
+    const auto taken = [&](std::int32_t score) {
+        return RoundToInt(
+            std::abs(static_cast<float>(Player.Data->BattleSettings().ScoreLossFormulaPvP.Invoke(score, 380))));
+    };
+    ASSERT_GE(taken(400), 1);
+    ASSERT_GT(taken(1), 1) << "the formula takes more than a score of 1";
+    struct Case {
+        const char* what;
+        std::int32_t score;
+        std::int32_t gangLevel;
+        TeamId opponentTeam;
+        DateTime time;
+        const char* mission;
+        std::int32_t expected;
+    };
+    const char* rated = "MutiplayerChurchyard";
+    // In order of the score held, which only grows.
+    for (const Case& c : {
+             Case{"nothing to lose", 0, 6, TeamId::Team2, inASeason, rated, 0},
+             Case{"no more than the score held", 1, 6, TeamId::Team2, inASeason, rated, 1},
+             Case{"what the formula takes", 400, 6, TeamId::Team2, inASeason, rated, taken(400)},
+             Case{"below the season's gang level", 400, 5, TeamId::Team2, inASeason, rated, 0},
+             Case{"outside every season", 400, 6, TeamId::Team2, DateTime::Utc(2020, 1, 1), rated, 0},
+             Case{"no opponent of another team", 400, 6, TeamId::Team1, inASeason, rated, 0},
+             Case{"a campaign mission", 400, 6, TeamId::Team2, inASeason, "Mission01_1", 0},
+         }) {
+        const std::int32_t more = c.score - Player.World().Strategy().Player.Score();
+        if (more > 0) {
+            ItemsWithQuantity score;
+            score.Add("Score", more);
+            Player.Give(score);
+        }
+        ASSERT_EQ(Player.World().Strategy().Player.Score(), c.score) << c.what;
+        Player.Player().GangLevel = c.gangLevel;
+        connection.ServerTime = c.time;
+        auto start = std::make_shared<api::BattleInitializationEvent>();
+        start->MissionTemplateId = std::string(c.mission);
+        start->Opponents = std::vector{opponentOf(TeamId::Team1, c.score), opponentOf(c.opponentTeam, 380)};
+        tactical.BattleInfo.BattleInitializationEvent = Shared<api::BattleInitializationEvent>(start);
+        EXPECT_EQ(hud.SurrenderScoreLoss(), c.expected) << c.what;
+    }
+    tactical.BattleInfo.BattleInitializationEvent = saved;
+    connection.ServerTime = savedTime;
+}
 
 TEST_F(BattleHudTest, GlowsAndTargetMarksFollowTheSelectionAndTheTurn) {
     Start();
