@@ -235,6 +235,7 @@ engine::Task<> PlaycardInfoSlot::OnClicked() {
             .AddPriceGetter([slot = engine::Handle<PlaycardInfoSlot>(this)] {
                 return slot.Get() ? slot->SpeedUpPrice() : ItemsWithQuantity();
             });
+        // The boost is for the fitting the player was offered, even if the slot shows another one by the answer.
         const std::int32_t processId = process->Id;
         popups.ShowPopup(std::move(page)).AsTask().Then(*this, [this, processId](const UiPopupResult& result) {
             if (!result.IsAccepted) return;

@@ -20,6 +20,7 @@
 #include "client/ui/resources/icons.h"
 #include "client/ui/resources/resources.h"
 #include "client/ui/scene/render_texture_camera_helper.h"
+#include "client/ui/widgets/skin_effect.h"
 #include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "shared/commands/strategy/squad_commands.h"
@@ -192,18 +193,9 @@ void UiPlaycardManagementCanvas::UpdatePlayCardIcon() {
 
 void UiPlaycardManagementCanvas::CheckForSkinEffect() {
     if (!playcardData_ || !skinEffect_) return;
-    auto& renderer = RenderTextureCameraHelper::Instance();
     const auto* set =
         UiHelper<PlaycardSkinSetHelper>().GetPlaycardSkinSet(Dereference(playcardData_->CurrentSkinTemplate()));
-    if (!set || !set->EffectPrefab || IsNullOrEmpty(set->EffectPrefab->BigPath)) {
-        renderer.UnSubscribe(EffectType, *this);
-        UpdateSkinEffectTexture(nullptr);
-        return;
-    }
-    auto& effect = UiResourcesHelper::LoadSkinCardEffectBig(*set->EffectPrefab->BigPath);
-    renderer.UnSubscribe(EffectType, *this);  // one receiver: a newer playcard's effect replaces the older one's
-    renderer.SubscribeOnRenderTexture(EffectType, &effect, *this,
-                                      [this](auto texture) { UpdateSkinEffectTexture(std::move(texture)); });
+    ShowSkinEffect(EffectType, *this, skinEffect_.Get(), set, "UiPlaycardManagementCanvas");
 }
 
 void UiPlaycardManagementCanvas::UpdateSkinEffectTexture(std::shared_ptr<engine::Texture> texture) {

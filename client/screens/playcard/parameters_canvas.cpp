@@ -8,6 +8,7 @@
 #include "client/core/core_service.h"
 #include "client/screens/playcard/ability_block.h"
 #include "client/screens/playcard/equipment_slot.h"
+#include "client/screens/playcard/playcard_states.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/process_helper.h"
 #include "client/ui/helpers/skin_set_helper.h"
@@ -16,8 +17,11 @@
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/scene/render_texture_camera_helper.h"
 #include "client/ui/widgets/buy_button.h"
+#include "client/ui/widgets/skin_effect.h"
 #include "client/ui/widgets/ui_extensions.h"
+#include "engine/render/texture.h"
 #include "engine/scene/fields.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/battle/effects.h"
@@ -53,12 +57,12 @@ const Icon* SmallIconOf(const PlaycardSkinSet* set) {
 }  // namespace
 
 SCORVEX_COMPONENT(UiPlaycardParametersInfoCanvas, UiCanvas, playcardLevelUpButton_, skinButton_,
-                  fullScreenPlaycardButton_, playcardImage_, playcardNameText_, playcardDescription_, playcardGangIcon_,
-                  secondSkinSetIcon_, secondSkinSetLock_, playcardLevelText_, playcardCountText_, playcardProgressRect_,
-                  activeAbilityImage_, activeAbilityDescription_, activeAbilityName_, playcardHitPointsText_,
-                  attackDistanceText_, weaponDamageText_, weaponAttackZoneText_, critLabel_, dodgeLabel_,
-                  playcardLevelContainer_, playcardLevelUpLabel_, slots_, tribeInfoButton_, secondTribeInfoButton_,
-                  playcardInfoButton_, weaponInfoButton_)
+                  fullScreenPlaycardButton_, playcardImage_, skinEffect_, playcardNameText_, playcardDescription_,
+                  playcardGangIcon_, secondSkinSetIcon_, secondSkinSetLock_, playcardLevelText_, playcardCountText_,
+                  playcardProgressRect_, activeAbilityImage_, activeAbilityDescription_, activeAbilityName_,
+                  playcardHitPointsText_, attackDistanceText_, weaponDamageText_, weaponAttackZoneText_, critLabel_,
+                  dodgeLabel_, playcardLevelContainer_, playcardLevelUpLabel_, slots_, tribeInfoButton_,
+                  secondTribeInfoButton_, playcardInfoButton_, weaponInfoButton_)
 
 void UiPlaycardParametersInfoCanvas::Initialize() {
     UiCanvas::Initialize();
@@ -182,6 +186,42 @@ void UiPlaycardParametersInfoCanvas::UpdatePlayCardIcon() {
     const PlaycardData& card = *playcardData_;
     ShowPicture(*playcardImage_, UiResourcesHelper::TransparentSprite());
     ShowWhenLoaded(*playcardImage_, UiIconHelper::LoadBigIcon(card.CurrentSkinTemplate(), card.Level())).Forget();
+    CheckForSkinEffect();
+}
+
+void UiPlaycardParametersInfoCanvas::CheckForSkinEffect() {
+    const auto* skin = playcardData_->CurrentSkinTemplate();
+    const auto* set = skin ? UiHelper<PlaycardSkinSetHelper>().GetPlaycardSkinSet(*skin) : nullptr;
+    ShowSkinEffect(RenderType::ValentineBigCard, *this, skinEffect_.Get(), set, "UiPlaycardParametersInfoCanvas");
+}
+
+void UiPlaycardParametersInfoCanvas::UpdateSkinEffectTexture(std::shared_ptr<engine::Texture> texture) {
+    if (!skinEffect_) return;
+    skinEffect_->SetEnabled(texture != nullptr);
+    skinEffect_->Texture = std::move(texture);
+}
+
+void UiPlaycardParametersInfoCanvas::OnTransitionStarted(const UiStateMoveTransition& transition,
+                                                         CanvasTransitionType type) {
+    UiCanvas::OnTransitionStarted(transition, type);
+    if (transition.UiStateFromMove && transition.UiStateFromMove->IsExactly<UiPlaycardManagementState>()) {
+        UpdateSkinEffectTexture(nullptr);
+    }
+}
+
+void UiPlaycardParametersInfoCanvas::OnTransitionEnded(const UiStateMoveTransition& transition,
+                                                       CanvasTransitionType type) {
+    UiCanvas::OnTransitionEnded(transition, type);
+    if (transition.UiStateToMove && transition.UiStateToMove->IsExactly<UiPlaycardManagementState>()) return;
+    if (skinEffect_) skinEffect_->SetEnabled(false);
+    RenderTextureCameraHelper::Instance().UnSubscribeAll(RenderType::ValentineBigCard);
+}
+
+void UiPlaycardParametersInfoCanvas::Hide() {
+    UiCanvas::Hide();
+    if (StateMachine().IsCurrentState<UiBattleState>()) {
+        RenderTextureCameraHelper::Instance().UnSubscribe(RenderType::ValentineBigCard, *this);
+    }
 }
 
 void UiPlaycardParametersInfoCanvas::UpdateSlots() {

@@ -28,6 +28,9 @@ public:
     void Initialize() override;
     void EnterToState(UiState& state) override;
     void UpdateLocalization() override;
+    void OnTransitionStarted(const UiStateMoveTransition& transition, CanvasTransitionType type) override;
+    void OnTransitionEnded(const UiStateMoveTransition& transition, CanvasTransitionType type) override;
+    void Hide() override;
 
     void NeedUpdate() { UpdatePlaycard(); }
     void UpdatePlaycard();
@@ -57,6 +60,8 @@ public:
 
 private:
     void UpdatePlayCardIcon();
+    void CheckForSkinEffect();
+    void UpdateSkinEffectTexture(std::shared_ptr<engine::Texture> texture);
     void UpdateSlots();
     void UpdateWeapon();
     void UpdateUpgradePrice();
@@ -66,6 +71,7 @@ private:
     engine::Handle<engine::Button> skinButton_;
     engine::Handle<engine::Button> fullScreenPlaycardButton_;
     engine::Handle<engine::Image> playcardImage_;
+    engine::OptionalHandle<engine::Image> skinEffect_;
     engine::Handle<engine::Label> playcardNameText_;
     engine::Handle<engine::Label> playcardDescription_;
     engine::Handle<engine::Image> playcardGangIcon_;

@@ -501,6 +501,24 @@ TEST_F(GangScreenTest, ARefusedMoveLeavesTheWayOpenForADeclaredOne) {
     (void)picked;
 }
 
+TEST_F(PlaycardScreenTest, TheTribesEffectShimmersOverTheBigPictureWhileTheScreenIsOpen) {
+    Player.Give({{"Ivan", 1}});
+    RefillCards();
+    OpenManagement("Ivan");
+    ASSERT_NE(Core().ItemsCache->PlaycardCardsData.At("Ivan")->CurrentSkinSetTemplate(), nullptr);
+    Settle();
+    const auto& effect =
+        *Ui.Find("UiPlaycardParametersInfoCanvas/Picture/Frame/SkinEffect").GetComponent<engine::Image>();
+    EXPECT_TRUE(effect.IsEnabled());
+    EXPECT_NE(effect.Texture, nullptr);
+    Ui.Screenshot("playcard-parameters-shimmer");
+
+    Machine().MoveBack();
+    Settle();
+    EXPECT_FALSE(effect.IsEnabled()) << "leaving the screen switches the effect off";
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
 TEST_F(PlaycardScreenTest, BonusesShowInBoldGreenOnlyWhenThereAreAny) {
     EXPECT_EQ(UiPlaycardParametersInfoCanvas::WithBonus("120", 6), "120<color=green><b>  (+6)</b></color>");
     EXPECT_EQ(UiPlaycardParametersInfoCanvas::WithBonus("120", 0), "120");

@@ -14,6 +14,7 @@
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/scene/render_texture_camera_helper.h"
 #include "client/ui/widgets/item_owners.h"
+#include "client/ui/widgets/skin_effect.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/box.h"
 #include "shared/data/battle/presentation.h"
@@ -53,42 +54,11 @@ void UiCardElement::Collapse(engine::Node& node, bool collapsed) {
     node.SetLocalScale(collapsed ? engine::Vec3() : engine::Vec3(1, 1, 1));
 }
 
-bool UiCardElement::IsAssetKey(std::string_view path) {
-    if (path.empty() || path.front() == '/' || path.front() == '\\' || Contains(path, ":")) return false;
-    for (const auto& part : Split(Replace(path, "\\", "/"), '/')) {
-        if (part.empty() || part == "." || part == "..") return false;
-    }
-    return true;
-}
+bool UiCardElement::IsAssetKey(std::string_view path) { return IsUiAssetKey(path); }
 
 void UiCardElement::ShowSkinEffect(engine::Image* effect, const PlaycardSkinTemplate* skin) {
-    constexpr auto type = RenderType::ValentineMiddleCard;
-    auto& renderer = RenderTextureCameraHelper::Instance();
     const auto* set = skin ? UiHelper<PlaycardSkinSetHelper>().GetPlaycardSkinSet(*skin) : nullptr;
-    const auto show = [effect = engine::OptionalHandle<engine::Image>(effect)](const auto& texture) {
-        if (!effect) return;
-        effect->SetEnabled(texture != nullptr);
-        effect->Texture = texture;
-    };
-    if (!set || !set->EffectPrefab || IsNullOrEmpty(set->EffectPrefab->MediumPath)) {
-        renderer.UnSubscribe(type, *this);
-        show(nullptr);
-        return;
-    }
-    const auto& path = *set->EffectPrefab->MediumPath;
-    if (!IsAssetKey(path)) {
-        // The path comes from game data: only a key inside the interface's assets is loaded.
-        GameLogManager::Default()
-            .GetLogger("UiCardElement", LogGroup::Resources)
-            .Error("UiCardElement : the skin effect path is not an asset key: " + path);
-        renderer.UnSubscribe(type, *this);
-        show(nullptr);
-        return;
-    }
-    auto& rendered = UiResourcesHelper::LoadSkinCardEffectMiddle(path);
-    // One callback a card: a newer skin replaces the older one's.
-    renderer.UnSubscribe(type, *this);
-    renderer.SubscribeOnRenderTexture(type, &rendered, *this, show);
+    scorvex::ShowSkinEffect(RenderType::ValentineMiddleCard, *this, effect, set, "UiCardElement");
 }
 
 void UiCardElement::SetGrey(engine::Graphic& graphic, bool grey) {
