@@ -146,7 +146,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<Trap, ExplosiveStuff, Mine, C4Bomb, SmallExplosion, SmokeExplosion, AirBomb>();
     registry.Add<CharacterMovement, StuffMovement>();
     registry.Add<HUDElementView, HUDProgressElement, HUDReloadIcon, HUDSelectionArrow, HUDSightIcon, HUDBuffs,
-                 BattleHUD, HUDManager>();
+                 HUDSheild, HUDApproveButton, HUDEffectIcon, BattleHUD, HUDManager>();
     registry.Add<Cheats>();
     RegisterPresentations(registry);
     RegisterStateBehaviours();

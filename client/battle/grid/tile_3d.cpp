@@ -24,6 +24,7 @@ void Tile3D::Take() {
 }
 
 void Tile3D::OnCreated() {
+    hasOwnLook_ = true;
     Take();
     if (!render_) return;
     // A square of `size` about the node, in the plane of the grid, as two triangles (q0, q1, q2) and (q2, q1, q3).
@@ -61,6 +62,7 @@ void Tile3D::SetLocalPosition(Vec3 position) { GetNode().SetLocalPosition(positi
 Vec3 Tile3D::GetLocalPosition() const { return GetNode().LocalPosition(); }
 
 void Tile3D::UpdateMaterial() {
+    if (!hasOwnLook_) return;
     Take();
     if (!render_) return;
     render_->Tint = options.color.WithAlpha(1);

@@ -45,7 +45,8 @@ public:
     void SetLocalPosition(engine::Vec3 position);
     engine::Vec3 GetLocalPosition() const;
     void SetOptions(GridMaterialOptions value) { options = std::move(value); }
-    /// Gives the options' colour and picture to the renderer.
+    /// Gives the options' colour and picture to the renderer; a tile made without its own look (a cell's outline)
+    /// keeps the renderer as it is.
     void UpdateMaterial();
     void SetOffset(float f) { options.offsetFactor = f; }
     void AddOffset(float f) { options.offsetFactor += f; }
@@ -62,6 +63,8 @@ protected:
     void Take();
 
     bool _isVisible = true;
+    /// Whether the tile took a look of its own when it was made, which `UpdateMaterial` writes into.
+    bool hasOwnLook_ = false;
     std::vector<engine::Vec3> _vertices;
     std::vector<engine::Color> _colors;
     std::shared_ptr<engine::Mesh> mesh_;

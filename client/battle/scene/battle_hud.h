@@ -49,6 +49,9 @@ public:
     void SetText(const std::string& text);
     void SetTextColor(engine::Color color);
     void SetFontSize(std::int32_t size);
+    /// The text's font family, and whether it is drawn bold: the labels draw no other style.
+    void SetFont(const std::string& font);
+    void SetStyle(bool bold);
     /// Its animation has ended: the layout that shows it moves on.
     void OnHideHudElement();
 
@@ -153,12 +156,18 @@ public:
     engine::AssetRef<engine::Picture> NegativeIcon;
     engine::AssetRef<engine::Picture> PosAndNegIcon;
 
-    /// Visible unless `None`; fails with `std::out_of_range` for a state outside the four.
+    /// Visible unless `None`; fails with `ArgumentOutOfRangeException` for a state outside the four.
     void SetEffectState(EffectsState effectsState);
 };
 
 /// The icon of the entity's most important status.
 class HUDBuffs final : public HUDElementView {
+public:
+    static const RecordType& Table();
+};
+
+/// The shield over a prop that gives full cover.
+class HUDSheild final : public HUDElementView {
 public:
     static const RecordType& Table();
 };
@@ -323,8 +332,10 @@ public:
 
     static HUDManager* Instance() { return _instance.Get(); }
 
-    /// Builds and registers the entity's HUD; null without a manager or a HUD template.
-    static BattleHUD* CreateHUD(IDynamicObject& entity, bool explosive = false);
+    /// Builds and registers the entity's HUD, with the explosion mark when it is an explosive object; null without a
+    /// manager or a HUD template.
+    static BattleHUD* CreateHUD(IDynamicObject& entity);
+    static BattleHUD* CreateHUD(IDynamicObject& entity, bool explosive);
     /// Stops placing the entity's HUD and hides its arrow; the HUD itself stays.
     static void RemoveHUD(const IDynamicObject& entity);
     using IBattleHud::CreateHUD;

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
+#include "base/failures.h"
 #include "client/battle/entities/contracts.h"
 #include "client/battle/scene/battle_hud.h"
 #include "client/battle/scene/hud_parts.h"
@@ -32,6 +32,7 @@ SCORVEX_COMPONENT(HUDReloadIcon, HUDElementView)
 SCORVEX_COMPONENT(HUDSelectionArrow, HUDElementView)
 SCORVEX_COMPONENT(HUDSightIcon, HUDElementView, type)
 SCORVEX_COMPONENT(HUDBuffs, HUDElementView)
+SCORVEX_COMPONENT(HUDSheild, HUDElementView)
 SCORVEX_COMPONENT(HUDApproveButton, HUDElementView, GreenBtn, RedBtn)
 SCORVEX_COMPONENT(HUDEffectIcon, HUDElementView, PositiveIcon, NegativeIcon, PosAndNegIcon)
 
@@ -93,6 +94,18 @@ void HUDElementView::SetFontSize(std::int32_t size) {
     // A size is in the points of a label 100 to the world unit high, as the interface's labels are.
     if (Text) Text->Height = static_cast<float>(size) / 100.0f;
     if (shadow_) shadow_->Height = static_cast<float>(size) / 100.0f;
+}
+
+void HUDElementView::SetFont(const std::string& font) {
+    Find();
+    if (Text) Text->Font = font;
+    if (shadow_) shadow_->Font = font;
+}
+
+void HUDElementView::SetStyle(bool bold) {
+    Find();
+    if (Text) Text->Bold = bold;
+    if (shadow_) shadow_->Bold = bold;
 }
 
 void HUDElementView::OnHideHudElement() {
@@ -199,7 +212,7 @@ void HUDEffectIcon::SetEffectState(EffectsState effectsState) {
         case EffectsState::Positive: SetIcon(PositiveIcon); break;
         case EffectsState::Negative: SetIcon(NegativeIcon); break;
         case EffectsState::Compound: SetIcon(PosAndNegIcon); break;
-        default: throw std::out_of_range("effectsState");
+        default: throw ArgumentOutOfRangeException("effectsState");
     }
     IsVisible(true);
 }

@@ -50,6 +50,8 @@ void HUDManager::OnDestroyed() {
     if (_instance.Get() == this) _instance = nullptr;
 }
 
+BattleHUD* HUDManager::CreateHUD(IDynamicObject& entity) { return CreateHUD(entity, entity.IsExplosiveStuff()); }
+
 BattleHUD* HUDManager::CreateHUD(IDynamicObject& entity, bool explosive) {
     HUDManager* manager = Instance();
     if (!manager || !manager->HUD_template) return nullptr;
@@ -144,7 +146,7 @@ void HUDManager::OnLateUpdate() { Place(); }
 void HUDManager::SetCovered(std::vector<engine::Rect> screenAreas) { covered_ = std::move(screenAreas); }
 
 void HUDManager::CreateHUD(IDynamicObject& figure, Kind kind, bool active) {
-    BattleHUD* hud = CreateHUD(figure, false);
+    BattleHUD* hud = CreateHUD(figure);
     if (!hud) return;
     if (kind == Kind::Stuff) {
         hud->LifeBarVisible(false);

@@ -168,6 +168,12 @@ void Map3D::InverseObjects(bool inverse) {
     }
 }
 
+void Map3D::ObjectInWorldUnoverlapByCharacter() {
+    for (const auto& fading : opacityObjectsInWorld_) {
+        if (fading) fading->SetOverlapByCharacter(false);
+    }
+}
+
 CircleUnderChar* Map3D::FindCircle(std::int32_t id) const {
     const auto found = circleUnderCharacters.find(id);
     return found == circleUnderCharacters.end() ? nullptr : found->second.Get();

@@ -79,6 +79,8 @@ public:
     /// Finds the static objects and the fading objects under the map's node.
     void InitObjects();
     void InverseObjects(bool inverse);
+    /// Forgets which fading props have a fighter behind them, before they are marked again.
+    void ObjectInWorldUnoverlapByCharacter();
     const std::vector<engine::Handle<StaticObject>>& objectsInWorld() const { return objectsInWorld_; }
     const std::vector<engine::Handle<ChangeOpacity>>& opacityObjectsInWorld() const { return opacityObjectsInWorld_; }
 

@@ -249,7 +249,9 @@ void BattleSceneController::OnDestroyed() {
 }
 
 bool BattleSceneController::IsClickOnGrid() {
-    return input_ && input_->OnMouseRelease() && hit_ && hit_->Tag() == "Ground";
+    if (!input_ || !input_->OnMouseRelease() || !hit_ || hit_->Tag() != "Ground") return false;
+    _lastMouseOverOrthoPosition = _resetPoint;
+    return true;
 }
 
 void BattleSceneController::ZoomUpdate() {

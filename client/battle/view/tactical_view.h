@@ -88,6 +88,8 @@ public:
     /// Null while no world can be read.
     const scorvex::GameData* GameData() const;
     scorvex::GameWorld* GameWorld() const;
+    /// The battle runs in the game's own scene, never in a scene made to try it out.
+    static constexpr bool IsDebugScene() { return false; }
 
     // Entities.
 

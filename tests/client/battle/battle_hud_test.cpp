@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/failures.h"
 #include "client/app/application.h"
 #include "client/battle/scene/pool.h"
 #include "client/battle/scene/post_process_effects.h"
@@ -38,7 +39,9 @@ class Crate final : public test::StubDynamicObject {
 public:
     static const RecordType& Table();
     engine::Renderer* Renderer() const override { return body; }
+    bool IsExplosiveStuff() const override { return explosive; }
     engine::Renderer* body = nullptr;
+    bool explosive = false;
 };
 SCORVEX_COMPONENT(Crate, test::StubDynamicObject)
 
@@ -351,25 +354,32 @@ TEST_F(BattleHudTest, IconsComeFromTheScenesListsAndMissingOnesDegradeQuietly) {
 
 TEST_F(BattleHudTest, TheSceneControllerMakesAndFeedsPanelsByKind) {
     IBattleHud& panels = *manager;
-    const auto entity = [&](IBattleHud::Kind kind, bool active) -> Crate& {
+    const auto entity = [&](IBattleHud::Kind kind, bool active, bool explosive = false) -> Crate& {
         Crate& made = Node::Create("Entity", &world).AddComponent<Crate>();
         made.Initialize(nullptr);
         made.model()->IsEnemy = kind == IBattleHud::Kind::EnemyFighter;
+        made.explosive = explosive;
         panels.CreateHUD(made, kind, active);
         return made;
     };
     Crate& fighter = entity(IBattleHud::Kind::Fighter, true);
     Crate& enemy = entity(IBattleHud::Kind::EnemyFighter, true);
-    Crate& mine = entity(IBattleHud::Kind::Stuff, false);
+    Crate& mine = entity(IBattleHud::Kind::Stuff, false, true);
+    Crate& crate = entity(IBattleHud::Kind::Stuff, true);
     Game.Step();
     auto* own = dynamic_cast<BattleHUD*>(fighter.HUD());
     auto* theirs = dynamic_cast<BattleHUD*>(enemy.HUD());
     auto* stuff = dynamic_cast<BattleHUD*>(mine.HUD());
-    ASSERT_TRUE(own && theirs && stuff);
+    ASSERT_TRUE(own && theirs && stuff && crate.HUD());
     EXPECT_TRUE(Shown(own->life));
     EXPECT_FALSE(Shown(stuff->life));
     EXPECT_FALSE(Shown(stuff->defence));
     EXPECT_FALSE(stuff->GetNode().IsActiveSelf());
+    // Only an explosive object carries the explosion mark, hidden until it is asked for.
+    ASSERT_TRUE(stuff->ExplosionIcon);
+    EXPECT_FALSE(Shown(stuff->ExplosionIcon));
+    EXPECT_FALSE(dynamic_cast<BattleHUD*>(crate.HUD())->ExplosionIcon);
+    EXPECT_FALSE(own->ExplosionIcon);
     const int characters = engine::Layers::NameToLayer("Characters");
     EXPECT_EQ(theirs->GetNode().Layer(), characters);
     EXPECT_EQ(theirs->life->GetNode().FindChild("Fill/Icon")->Layer(), characters);
@@ -495,7 +505,12 @@ TEST_F(BattleHudTest, TheEffectsMarkShowsWhichKindOfEffectsAndRefusesAnUnknownSt
     }
     mark.SetEffectState(EffectsState::None);
     EXPECT_FALSE(mark.IsVisible());
-    EXPECT_THROW(mark.SetEffectState(static_cast<EffectsState>(7)), std::out_of_range);
+    try {
+        mark.SetEffectState(static_cast<EffectsState>(7));
+        ADD_FAILURE() << "an unknown state was taken";
+    } catch (const ArgumentOutOfRangeException& failure) {
+        EXPECT_EQ(failure.ParamName(), "effectsState");
+    }
     EXPECT_EQ(HUDManager::FireStatusEffect_template(), manager->fireStatusEffect_template);
 }
 

@@ -46,6 +46,12 @@ TEST_F(Tiles, ThePointersTileStartsHiddenOverTheGridAndTakesItsColour) {
     tile.IsVisible(true);
     EXPECT_TRUE(tile.IsVisible());
     EXPECT_TRUE(tile.render()->IsEnabled());
+
+    // Its look takes the options' colour.
+    tile.options.color = GridPalette::COLOR_ABILITYZONE_TILE;
+    tile.UpdateMaterial();
+    EXPECT_EQ(tile.render()->Tint, GridPalette::COLOR_ABILITYZONE_TILE.WithAlpha(1));
+    EXPECT_FLOAT_EQ(tile.render()->Opacity, GridPalette::COLOR_ABILITYZONE_TILE.A);
 }
 
 TEST_F(Tiles, ACellsOutlineIsColouredSizedAndDashedSideBySide) {
@@ -99,6 +105,14 @@ TEST_F(Tiles, ACellsOutlineIsColouredSizedAndDashedSideBySide) {
     EXPECT_EQ(mesh.Uvs[0], plain[0]);
     cell.SetBorderDash(false, TileBorder::All);
     EXPECT_EQ(mesh.Uvs, plain);
+
+    // An outline has no look of its own: the options leave its renderer as it is.
+    const engine::Color tint = cell.render()->Tint;
+    const float opacity = cell.render()->Opacity;
+    cell.options.color = engine::Color{1, 0, 0, 0.5f};
+    cell.UpdateMaterial();
+    EXPECT_EQ(cell.render()->Tint, tint);
+    EXPECT_FLOAT_EQ(cell.render()->Opacity, opacity);
 }
 
 }  // namespace

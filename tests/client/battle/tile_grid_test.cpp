@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "client/battle/scene/map_3d.h"
+#include "client/battle/scene/static_object.h"
 #include "engine/world/shapes.h"
 #include "tests/support/engine/engine_fixture.h"
 
@@ -181,6 +182,24 @@ TEST_F(TileGridTest, AZonesOutlineFacesOutwardAndMergesIntoOneRecordACell) {
     EXPECT_EQ(mirrored.borders->Bottom.type, Unused | EdgeOfAttack);
     EXPECT_EQ(mirrored.borders->Left.type, Unused | EdgeOfAttack);
     EXPECT_EQ(mirrored.borders->Top.type, Unused);
+}
+
+TEST_F(TileGridTest, TheFadingPropsForgetTheFightersBehindThemButNotThePointer) {
+    const auto prop = [&]() -> ChangeOpacity& {
+        return engine::Node::Create("Prop", &node).AddComponent<ChangeOpacity>();
+    };
+    ChangeOpacity& behind = prop();
+    ChangeOpacity& pointed = prop();
+    map.InitObjects();
+    ASSERT_EQ(map.opacityObjectsInWorld().size(), 2u);
+    behind.SetOverlapByCharacter(true);
+    pointed.SetOverlapByCharacter(true);
+    pointed.IsHaveOverlapByMouse = true;
+    map.ObjectInWorldUnoverlapByCharacter();
+    EXPECT_FALSE(behind.IsHaveOverlapByCharacter);
+    EXPECT_FALSE(behind.IsTransparency);
+    EXPECT_FALSE(pointed.IsHaveOverlapByCharacter);
+    EXPECT_TRUE(pointed.IsTransparency);
 }
 
 TEST(CellBordersTest, CopiedRecordsShareTheirBordersAndOrMakesANewSet) {
