@@ -82,7 +82,8 @@ bool FlameThrowerAbilityBehaviour::IsAimedAt(engine::Vec3 unit) const {
     const IDynamicObject* owner = Owner();
     TacticalViewInstance* world = World();
     if (!prop || !owner || !world) return false;
-    // The prop turns with the hand in the scene; the cells are in the view's space.
+    // The prop turns with the hand in the scene; the cells are in the view's space. Both are taken level: the
+    // figure's hand tilts its prop up or down in the picture's plane as the pose goes, which says nothing of aim.
     const engine::Node& view = world->GetNode();
     const engine::Vec3 from = prop->Position();
     const engine::Vec3 forward = view.InverseTransformPoint(from + prop->Forward()) - view.InverseTransformPoint(from);

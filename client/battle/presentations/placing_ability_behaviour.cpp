@@ -1,5 +1,6 @@
 #include "client/battle/presentations/placing_ability_behaviour.h"
 
+#include "base/failures.h"
 #include "client/battle/view/tactical_view.h"
 #include "engine/scene/fields.h"
 #include "shared/events/battlefield_events.h"
@@ -27,10 +28,9 @@ SequencePtr PlacingAbilityBehaviour::Use(const WrapperPtr&) {
         }
     }
     if (!spawn) {
-        // Its user's action ends without a scene; the rest of the battle plays on.
-        Log().Error("StuffIsSpawnedEvent not found");
+        // The queue logs the failure and plays on; no later event of this use may place a stale object.
         SetActivatedAbility(false);
-        return std::make_shared<SequenceOfAction>();
+        throw ArgumentException("StuffIsSpawnedEvent not found");
     }
     stuffId = spawn->evt.Get<StuffIsSpawnedEvent>().StuffId;
     spawn->isWithdrawn = true;

@@ -15,7 +15,7 @@ public:
 
     PlacingAbilityBehaviour();
 
-    /// Without a waiting spawn there is nothing to place: it says so and shows nothing.
+    /// Without a waiting spawn there is nothing to place: the use fails, and nothing is spawned.
     SequencePtr Use(const WrapperPtr& evt) override;
 
     // Animation events.

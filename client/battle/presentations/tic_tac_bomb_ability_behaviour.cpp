@@ -21,6 +21,8 @@ SequencePtr TicTacBombAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperP
     IDynamicObject* victim = target.Get();
     planting_ = nullptr;
     if (EventQueueHandler* queue = Queue(); victim && victim->model() && abilityEvent) {
+        // Each hook keeps its own victim and bomb: a second use before the first bomb goes off must not take the
+        // first one's blast away to its own victim.
         planting_ = std::make_shared<Planted>(Planted{
             .victim = engine::Handle<IDynamicObject>(victim), .victimId = victim->model()->Id, .use = *abilityEvent});
         const std::shared_ptr<Planted> planted = planting_;

@@ -979,7 +979,10 @@ TEST_F(PresentationFramework, PlacingWithoutAWaitingSpawnSaysSoAndTheBattlePlays
     Receive({Used(1, "ItemPlaceMine", 0)});
     Receive({Died(2, "Shot", 1)});
     EXPECT_LT(fixture.PlayOut(0.1f, 10), 10);
-    EXPECT_NE(LogSince(before).find("StuffIsSpawnedEvent not found"), std::string::npos);
+    // The use fails, and the queue reports the failure and drops the use.
+    const std::string log = LogSince(before);
+    EXPECT_NE(log.find("could not be built"), std::string::npos) << log;
+    EXPECT_NE(log.find("StuffIsSpawnedEvent not found"), std::string::npos) << log;
     EXPECT_TRUE(View().spawnedStuff.empty());
     EXPECT_FALSE(mine.ActivatedAbility());
     // What came after it played.
