@@ -89,6 +89,9 @@ TEST_F(GangScreenTest, APickedFighterIsDescribedAndItsUpgradeOpensItsManagement)
     Settle();
     const auto& bishop = *Core().ItemsCache->PlaycardCardsData.At("Bishop");
     EXPECT_EQ(Info().ShownPlaycard().get(), &bishop);
+    const auto& card = Dereference(CardOf("Bishop").GetComponent<PlaycardCardElement>());
+    ASSERT_NE(bishop.Entity.Get(), nullptr);
+    EXPECT_EQ(card.GetEntity(), bishop.Entity.Get()) << "the card names the playcard it shows";
     EXPECT_EQ(TextAt("Details/NameLabel"), bishop.CurrentSkinTemplate()->Item->DisplayName.Value());
     EXPECT_EQ(TextAt("Details/LevelLabel"), Texts().LevelPlayerParameterInfo() + " 1");
     EXPECT_EQ(TextAt("HitPoints/Value"), std::to_string(bishop.HitPoints()));

@@ -106,6 +106,9 @@ TEST_F(ItemCardTest, ALockedPieceOfEquipmentIsGreyedInTheInventoryButOpenInTheBa
     const auto& held = Core().ItemsCache->ItemCardsData.At("MarksmanCap");
     owned.SetData(held);
     EXPECT_EQ(Text("Owned/Count/Text"), "X2");
+    EXPECT_EQ(owned.GetEntity(), held->Entity.Get());
+    EXPECT_NE(owned.GetEntity(), nullptr);
+    EXPECT_EQ(locked.GetEntity(), nullptr) << "an item only known has no entity";
     EXPECT_TRUE(owned.CanBeSelected());
     const auto drawn = owned.Redraws();
     owned.SetData(held);

@@ -165,6 +165,10 @@ std::string PlaycardCardElement::GetTemplateId() const {
     return playcard ? playcard->Id : std::string();
 }
 
+Entity* PlaycardCardElement::GetEntity() const {
+    return currentPlayCardData_ ? currentPlayCardData_->Entity.Get() : nullptr;
+}
+
 const PlaycardTemplate* PlaycardCardElement::GetTemplate() const {
     return currentPlayCardData_ ? currentPlayCardData_->PlaycardTemplate : nullptr;
 }

@@ -98,6 +98,8 @@ public:
 
     std::string GetTemplateId() const override;
     const PlaycardTemplate* GetTemplate() const;
+    /// The held playcard's entity; none for a playcard that is not owned, or without data.
+    Entity* GetEntity() const;
     const Shared<PlaycardData>& GetData() const { return currentPlayCardData_; }
     const Shared<PlaycardData>& CurrentPlayCardData() const { return currentPlayCardData_; }
     PlaycardCardMode GetCurrentMode() const { return currentPlaycardMode_; }

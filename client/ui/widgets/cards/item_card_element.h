@@ -55,6 +55,8 @@ public:
     void SetOnlyIconMode() { showOnlyIcon_ = true; }
 
     const Shared<ItemData>& GetData() const { return currentItemData_; }
+    /// The bound item's entity; none for an item that is only known, or without an item.
+    Entity* GetEntity() const { return currentItemData_ ? currentItemData_->Entity.Get() : nullptr; }
     std::string GetTemplateId() const override;
     /// The first item of a held purchase, else the held lot's item, else the bound item's template.
     const ItemTemplate* GetItemTemplate() const;
