@@ -249,6 +249,7 @@ HUDElementView* HUDManager::CreateFloatElement(IconType type, const std::string&
     HUDElementView* element = manager->TakeFloat(manager->FloatWithText_template);
     if (!element) return nullptr;
     element->SetIcon(entry->Icon);
+    // A pooled mark keeps the colour of its last use, so an icon shown in its own colours is set back to white.
     element->SetIconColor(entry->isColorized ? iconColor : Color::White());
     element->SetTextColor(textColor);
     element->SetText(text);

@@ -80,6 +80,9 @@ public:
     std::vector<std::string> KeptBundles;
     /// Object templates preloaded by the loading screen, by asset name.
     std::unordered_map<std::string, engine::Handle<engine::Node>> cachedTemplates;
+    /// Loads the object template of that name in the background and keeps it in `cachedTemplates` under the name,
+    /// in place of an earlier one.
+    engine::Task<> LoadAndCache(std::string name);
     /// The tester's panel. In a test build a copy of it is made at the scene's root when the controller is created
     /// (of the shipped one when none is given); in other builds there is none.
     engine::OptionalHandle<Cheats> _cheats;

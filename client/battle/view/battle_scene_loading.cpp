@@ -144,6 +144,11 @@ engine::Task<engine::Handle<ICharacter>> BattleSceneController::SpawnPlaycard(Ba
     co_return co_await spawner_->SpawnPlaycard(std::move(data), team, position);
 }
 
+engine::Task<> BattleSceneController::LoadAndCache(std::string name) {
+    engine::Handle<engine::Node> loaded = co_await engine::Assets::Current().LoadTemplateAsync(name);
+    cachedTemplates[name] = std::move(loaded);
+}
+
 void BattleSceneController::SpawnStuff(std::int32_t id) {
     if (!spawner_) return;
     PassTemplates();

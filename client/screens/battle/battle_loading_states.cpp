@@ -285,9 +285,7 @@ engine::Task<> UiBattleLoadingState::LoadBundlesCoroutine(std::string locationId
             auto& view = Dereference(View());
             view.CurrentAssets = assets_;
             view.KeptBundles = openBefore;
-            for (const std::string& asset : assets_) {
-                view.cachedTemplates[asset] = co_await engine::Assets::Current().LoadTemplateAsync(asset);
-            }
+            for (const std::string& asset : assets_) co_await view.LoadAndCache(asset);
             auto names = bundles->GetBundlesNameByAssets(assets_);
             names.push_back(bundles->FindBundleWithAsset(scenePath)->Name());
             std::erase_if(names, [&](const std::string& name) { return std::ranges::count(openBefore, name) > 0; });

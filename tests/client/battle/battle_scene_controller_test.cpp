@@ -824,5 +824,21 @@ TEST(BattleSceneControllerTest, TheViewGivesTheWorldItsBackLightAsItIsMadeAndWhe
     EXPECT_EQ(world.BackLightDirection(), (engine::Vec3{-1, 0, 0}));
 }
 
+TEST(SceneControllerTemplates, ALoadedTemplateIsKeptUnderItsNameInPlaceOfAnEarlierOne) {
+    Controller controller;
+    RegisterComponents(engine::Assets::Current().Registry);
+    MountShippedAssets();
+    BattleSceneController& view = *controller.view;
+    const std::string name = "Battle/HUD/ExplosionIcon";
+    engine::Node& stale = engine::Node::Create("Stale");
+    view.cachedTemplates[name] = stale;
+    auto load = view.LoadAndCache(name);
+    for (int i = 0; i < 10 && load.IsPending(); ++i) controller.engine.Step(1, 1 / 30.f);
+    ASSERT_TRUE(load.IsDone());
+    ASSERT_TRUE(view.cachedTemplates[name]);
+    EXPECT_EQ(view.cachedTemplates[name].Get(), engine::Assets::Current().LoadTemplate(name).Get());
+    EXPECT_NE(view.cachedTemplates[name].Get(), &stale);
+}
+
 }  // namespace
 }  // namespace scorvex::test
