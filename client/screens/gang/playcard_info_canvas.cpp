@@ -117,8 +117,10 @@ void UiGangPlaycardInfoCanvas::SetData() {
     const AbilityTemplate* ability = card.ActiveAbility();
     abilityNameLabel_->Text = ability ? ability->AbilityName.Value() : "";
     abilityDescriptionLabel_->Text = ability ? ability->Description.Value() : "";
-    if (ability && ability->Icon) {
-        ShowWhenLoaded(*abilityIcon_, UiIconHelper::LoadAsync(*ability->Icon->Big, CacheType::City)).Forget();
+    if (ability) {
+        // An icon set without its big picture shows none, rather than the last playcard's.
+        const Icon* icon = ability->Icon ? ability->Icon->Big.Get() : nullptr;
+        ShowWhenLoaded(*abilityIcon_, UiIconHelper::LoadOrTransparentAsync(icon, CacheType::City)).Forget();
     }
     ShowWhenLoaded(*playcardImage_, UiIconHelper::LoadBigIcon(card.CurrentSkinTemplate(), card.Level())).Forget();
 

@@ -43,6 +43,8 @@
 #include "shared/commands/strategy/case_commands.h"
 #include "shared/commands/strategy/item_commands.h"
 #include "shared/commands/strategy/training_commands.h"
+#include "shared/data/battle/abilities.h"
+#include "shared/data/battle/presentation.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/icon.h"
 #include "shared/data/strategy/cars.h"
@@ -163,6 +165,9 @@ TEST_F(MissingIconsTest, EachScreenOpensWithAStandInWhereTheDataLeavesAPictureOu
     const ItemTemplate& price = *offer->SpecialOfferPurchase->Cost->Item;
     HoldOnly(price.Id, 0);
     const PlaycardEquipment& piece = *Dereference(ivan->PlaycardTemplate).Items.begin();
+    const Shared<PlaycardData> bishop = Core().ItemsCache->PlaycardCardsData.At("Bishop");
+    const AbilityTemplate& bishopsAbility = Dereference(bishop->ActiveAbility());
+    ASSERT_TRUE(bishopsAbility.Icon);
     const League& league = Dereference(data.FindLeague("Gold2"));
     auto season = std::make_shared<UiSeasonFinishedEvent>();
     season->seasonId = "Winter2026";
@@ -229,6 +234,15 @@ TEST_F(MissingIconsTest, EachScreenOpensWithAStandInWhereTheDataLeavesAPictureOu
              gangPanel.SetData();
          },
          "UiGangPlaycardInfoCanvas/TribeInfoButton/Icon", blank},
+        {"the gang panel's ability",
+         {&bishopsAbility.Icon->Big},
+         [&] {
+             Machine().Parameters.PlaycardData.Set(bishop);
+             gangPanel.SetData();
+             gangPanel.UpdateToggles(UiGangPlaycardInfoCanvas::Mode::Ability);
+         },
+         "UiGangPlaycardInfoCanvas/AbilityIcon/Picture",
+         blank},
         {"an empty equipment slot, its piece greyed",
          {&piece.Item->IconSet->Small},
          [&] {
