@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/failures.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/battle_assets.h"
 #include "client/net/bus/battle_view_events.h"
@@ -49,11 +50,6 @@ engine::Task<> AbilityManager::CreateAbilitiesAssets() {
     const auto abilities = model->data->Abilities();
     if (!abilities) co_return;
     const GameData* gameData = world->GameData();
-    if (!gameData) {
-        // The entity still shows every ability, by the plain presentation.
-        log_.Error("GameData is null: " + owner->GetNode().Name() + " has no presentations of its own");
-        co_return;
-    }
     // A copy: the entity's record may change while a template loads.
     std::vector<Shared<Ability>> list(abilities->begin(), abilities->end());
     for (const Shared<Ability>& a : list) {
@@ -62,6 +58,7 @@ engine::Task<> AbilityManager::CreateAbilitiesAssets() {
             return behaviour && behaviour->TemplateId() == a->TemplateId;
         });
         if (presented) continue;
+        if (!gameData) throw ArgumentNullException("gameData");
         const std::string path = OrEmpty(TacticalGameInstanceExtend::GetAbilityPrefabPath(*gameData, a->TemplateId));
         if (path.empty()) continue;
         const engine::Handle<engine::Node> prefab = co_await engine::Assets::Current().LoadTemplateAsync(path);

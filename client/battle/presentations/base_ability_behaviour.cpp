@@ -26,7 +26,8 @@
 
 namespace scorvex {
 
-SCORVEX_COMPONENT(BaseAbilityBehaviour, engine::Component, _controller, _targetController, attackAimNode, attackLayer)
+SCORVEX_COMPONENT(BaseAbilityBehaviour, engine::Component, _controller, _targetController, attackAimNode, attackLayer,
+                  dependentObjects)
 
 namespace {
 

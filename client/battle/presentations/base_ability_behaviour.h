@@ -128,11 +128,14 @@ public:
     /// Whether the key holds the sequence now.
     bool IsSuspended(const std::string& name) const;
 
-    // Set by a presentation's template.
+    // Set by a presentation's template, which brings its controllers loaded: the engine's animator takes a
+    // controller without a costly first use, so nothing is warmed before the battle needs it.
     engine::AssetRef<engine::AnimationController> _controller;
     engine::AssetRef<engine::AnimationController> _targetController;
     std::string attackAimNode = "Base Layer.Fire";
     std::int32_t attackLayer = 0;
+    /// Scene objects that the template names beside its presentation; nothing here reads them.
+    std::vector<engine::OptionalHandle<engine::Node>> dependentObjects;
 
 protected:
     void OnCreated() override;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/failures.h"
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/presentations/ability_manager.h"
 #include "client/battle/presentations/c4_explosion_ability.h"
@@ -696,12 +697,28 @@ TEST_F(PresentationFramework, ACopyIsOfTheSameClassWithWhatTheTemplateSet) {
     auto& source = engine::Node::Create("Template").AddComponent<PoisonDartAbilityBehaviour>();
     source.attackAimNode = "Base Layer.Throw";
     source.attackLayer = 2;
+    engine::Node& dart = engine::Node::Create("Dart", &source.GetNode());
+    source.dependentObjects = {&dart};
     BaseAbilityBehaviour& copy = manager.Copy(source);
     EXPECT_EQ(copy.TypeName(), "PoisonDartAbilityBehaviour");
     EXPECT_EQ(&copy.GetNode(), &user.GetNode());
     EXPECT_EQ(copy.attackAimNode, "Base Layer.Throw");
     EXPECT_EQ(copy.attackLayer, 2);
+    ASSERT_EQ(copy.dependentObjects.size(), 1u);
+    EXPECT_EQ(copy.dependentObjects[0].Get(), &dart);
     EXPECT_EQ(copy.Owner(), &user);
+}
+
+TEST_F(PresentationFramework, LoadingTheAbilitiesPresentationsFailsWithoutGameData) {
+    ManagedFigure& user = Show(1, 0);
+    user.model()->UpdateData(battle.Spawn({.At = {0, 0}}));
+    ASSERT_EQ(View().GameData(), nullptr);
+    auto& manager = user.GetNode().AddComponent<AbilityManager>();
+    const engine::Task<> loading = manager.Initialize(std::nullopt);
+    ASSERT_TRUE(loading.IsDone());
+    EXPECT_THROW(loading.Result(), ArgumentNullException);
+    // The plain presentation is there all the same.
+    EXPECT_NE(manager.DummyAbility(), nullptr);
 }
 
 TEST_F(PresentationFramework, APoisonShotShowsItsResultsOnceHoweverOftenItFires) {
