@@ -23,14 +23,9 @@
 namespace scorvex {
 namespace {
 
-/// The pooled looks of the status effects, by the names of their templates.
-constexpr const char* FireEffect = "Fire";
-constexpr const char* ContinuingFireEffect = "ContinuingFire";
-constexpr const char* PoisonEffect = "Poison";
-constexpr const char* BleedingEffect = "Bleeding";
-/// The ability's light, by polarity.
-constexpr const char* PositiveLight = "GreenAbilityLight";
-constexpr const char* NegativeLight = "RedAbilityLight";
+/// A status look's template, held by the battle's HUD manager, names the pool that its copies come from and go
+/// back to; none without a manager or a template.
+std::string LookName(const engine::Handle<engine::Node>& look) { return look ? look->Name() : std::string(); }
 
 bool Has(EffectStatus set, EffectStatus bit) { return (set & bit) != EffectStatus::None; }
 
@@ -102,6 +97,7 @@ void FindCopies(engine::Node& node, const std::string& name, bool firstOnly, std
 }
 
 void ReturnCopies(engine::Node& node, const std::string& name, bool firstOnly) {
+    if (name.empty()) return;
     std::vector<engine::Node*> found;
     FindCopies(node, name, firstOnly, found);
     for (engine::Node* copy : found) Pool::RestoreOrDestroyItem(copy, false);
@@ -109,7 +105,7 @@ void ReturnCopies(engine::Node& node, const std::string& name, bool firstOnly) {
 
 /// A pooled look on the fighter; `shaped` makes its particles rise from the fighter's figure.
 void AttachCopy(ICharacter& character, const std::string& name, bool shaped) {
-    engine::Node* copy = Pool::GetItem(name);
+    engine::Node* copy = name.empty() ? nullptr : Pool::GetItem(name);
     if (!copy) return;
     copy->SetParent(&character.GetNode());
     copy->SetLocalPosition({});
@@ -271,20 +267,24 @@ void BaseAbilityBehaviour::UpdateStatusEffect(const EntityStatusEffectsChangedEv
     character->UpdateStatusEffect();
     engine::Node& body = character->GetNode();
     if (removed(EffectStatus::Frozen)) character->SetFrozen(false);
+    const std::string fire = LookName(HUDManager::FireStatusEffect_template());
+    const std::string continuingFire = LookName(HUDManager::FireStatusEffectContinue_template());
+    const std::string poison = LookName(HUDManager::PoisonedStatusEffect_template());
+    const std::string bleeding = LookName(HUDManager::BleedingStatusEffect_template());
     if (removed(EffectStatus::Burning)) {
-        ReturnCopies(body, FireEffect, false);
-        ReturnCopies(body, ContinuingFireEffect, false);
+        ReturnCopies(body, fire, false);
+        ReturnCopies(body, continuingFire, false);
     }
     if (removed(EffectStatus::Stunned)) character->SetStanned(false);
-    if (removed(EffectStatus::Poisoned)) ReturnCopies(body, PoisonEffect, true);
-    if (removed(EffectStatus::Bleeding)) ReturnCopies(body, BleedingEffect, true);
+    if (removed(EffectStatus::Poisoned)) ReturnCopies(body, poison, true);
+    if (removed(EffectStatus::Bleeding)) ReturnCopies(body, bleeding, true);
     character->SetVisible(!Has(now, EffectStatus::Hidden) && !Has(now, EffectStatus::Invisible));
     if (added(EffectStatus::Burning)) {
-        AttachCopy(*character, FireEffect, true);
-        AttachCopy(*character, ContinuingFireEffect, true);
+        AttachCopy(*character, fire, true);
+        AttachCopy(*character, continuingFire, true);
     }
-    if (added(EffectStatus::Poisoned)) AttachCopy(*character, PoisonEffect, true);
-    if (added(EffectStatus::Bleeding)) AttachCopy(*character, BleedingEffect, false);
+    if (added(EffectStatus::Poisoned)) AttachCopy(*character, poison, true);
+    if (added(EffectStatus::Bleeding)) AttachCopy(*character, bleeding, false);
     if (added(EffectStatus::Frozen)) {
         if (IWeapon* weapon = character->Weapon()) weapon->EndAttack();
         character->TakeFrozenPose();
@@ -331,7 +331,11 @@ void BaseAbilityBehaviour::ShowAbilityLighting(std::int32_t id, bool isPositive)
     TacticalViewInstance* world = World();
     IDynamicObject* entity = world ? world->GetEntityByID(id) : nullptr;
     if (!entity || !entity->Visible() || entity->IsInactive()) return;
-    Pool::GetItem(isPositive ? PositiveLight : NegativeLight, entity->GetNode().Position(), {}, true);
+    if (engine::Node* light = HUDManager::GetAbilityLight(isPositive)) {
+        light->SetPosition(entity->GetNode().Position());
+        light->SetRotation({});
+        light->SetActive(true);
+    }
     const std::string sound = isPositive ? "AbilityGreenFlash" : "AbilityRedFlash";
     if (dynamic_cast<ICharacter*>(entity)) {
         NewSoundManager::Instance().PlaySound(sound, SoundsSection::Animations, EntityOf(*entity));

@@ -584,9 +584,17 @@ TEST_F(PresentationFramework, StatusChangesSetTheLooksThatTheyAddAndTakeBack) {
 }
 
 TEST_F(PresentationFramework, BurningAndBleedingTakeTheirLooksFromThePoolsAndGiveThemBack) {
-    for (const char* look : {"Fire", "ContinuingFire", "Poison", "Bleeding"}) {
-        Pool::CreatePool(&engine::Node::Create(look), 2, EmptyActionType::ignore);
-    }
+    // The looks are the battle's HUD manager's templates, whatever they are called.
+    auto& panels = engine::Node::Create("Panels", &View().GetNode()).AddComponent<HUDManager>();
+    const auto look = [](const char* name) {
+        engine::Node& made = engine::Node::Create(name);
+        Pool::CreatePool(&made, 2, EmptyActionType::ignore);
+        return engine::Handle<engine::Node>(&made);
+    };
+    panels.fireStatusEffect_template = look("Flames");
+    panels.fireStatusEffectContinue_template = look("Embers");
+    panels.poisonedStatusEffect_template = look("Fumes");
+    panels.bleedingStatusEffect_template = look("Drops");
     ManagedFigure& user = Show(1, 0);
     ManagedFigure& target = Show(2, 1, TeamId::Team2);
     auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
@@ -600,12 +608,23 @@ TEST_F(PresentationFramework, BurningAndBleedingTakeTheirLooksFromThePoolsAndGiv
         return names;
     };
     change(EffectStatus::None, EffectStatus::Burning | EffectStatus::Bleeding);
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Bleeding", "ContinuingFire", "Fire"}));
-    change(EffectStatus::Burning | EffectStatus::Bleeding, EffectStatus::Bleeding);
-    EXPECT_EQ(worn(), (std::vector<std::string>{"Bleeding"}));
-    change(EffectStatus::Bleeding, EffectStatus::None);
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Drops", "Embers", "Flames"}));
+    change(EffectStatus::Burning | EffectStatus::Bleeding, EffectStatus::Bleeding | EffectStatus::Poisoned);
+    EXPECT_EQ(worn(), (std::vector<std::string>{"Drops", "Fumes"}));
+    change(EffectStatus::Bleeding | EffectStatus::Poisoned, EffectStatus::None);
     EXPECT_TRUE(worn().empty());
-    EXPECT_EQ(Pool::Find("Fire")->Stock().size(), 2u);
+    EXPECT_EQ(Pool::Find("Flames")->Stock().size(), 2u);
+    EXPECT_EQ(Pool::Find("Fumes")->Stock().size(), 2u);
+
+    // The ability's light is the manager's too, one of each polarity, lit where the entity stands.
+    panels.PositiveVisualEffect_template = look("Glow");
+    panels.NegativeVisualEffect_template = look("Gloom");
+    plain.ShowAbilityLighting(2, false);
+    ASSERT_EQ(Pool::Find("Gloom")->Used().size(), 1u);
+    const engine::Node& lit = *Pool::Find("Gloom")->Used().front();
+    EXPECT_TRUE(lit.IsActive());
+    EXPECT_EQ(lit.Position(), target.GetNode().Position());
+    EXPECT_TRUE(Pool::Find("Glow")->Used().empty());
 }
 
 TEST_F(PresentationFramework, AReloadWithNothingToReloadStillFreesTheFighter) {
