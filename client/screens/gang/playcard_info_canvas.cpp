@@ -214,6 +214,7 @@ void UiGangPlaycardInfoCanvas::PlaycardSelectPressed() {
     if (slot < 1) return;
     if (gangScreenMode_ == GangScreenMode::SingleSquadSelect) {
         const Shared<SquadData> squad = parameters.SquadData.Value();
+        // A slot past the squad's places, or no squad, is a move that cannot be made: nothing is written.
         if (!squad || slot > static_cast<std::int32_t>(SquadData::Size)) return;
         squad->Squad[static_cast<std::size_t>(slot - 1)] =
             Dereference(CoreService().ItemsCache).PlaycardCardsData.At(card->PlaycardTemplate->Id);

@@ -57,6 +57,7 @@ void UiPlaycardFullScreenCanvas::ClearPrevious() {
 engine::Task<> UiPlaycardFullScreenCanvas::LoadPlaycardLevelSprite(const PlaycardSkinTemplate* skin, std::int32_t index,
                                                                    std::uint64_t load) {
     PictureRef sprite = co_await UiIconHelper::LoadBigIcon(skin, index + 1);
+    // An answer for a playcard shown before would mix its pictures into this one's.
     if (load == load_) PlaycardLevelSkinLoaded(sprite, index);
 }
 

@@ -195,6 +195,7 @@ void UiTopPanelCanvas::UpdateFps() {
     const float longest = *std::ranges::max_element(fpsDeltaTimes_);
     float sum = 0;
     for (const float each : fpsDeltaTimes_) sum += each;
+    // Slots not yet written are zero: a rate of 0 stands for them rather than a division by zero.
     const float low = longest > 0 ? 1 / longest : 0;
     const float average = sum > 0 ? 1 / (sum / FpsArraySize) : 0;
     logFpsText_->Text = fmt::format(
