@@ -158,7 +158,8 @@ PictureRef Load(std::string_view path, CacheType cacheType) {
 }
 
 PictureLoad LoadAsync(std::string_view basePath, CacheType cacheType) {
-    return UiResourceCache::Current().LoadAsync(CompletedPath(basePath, Picture::Extension), cacheType);
+    // A base path never carries its extension here, so a dot near its end stays part of the name.
+    return UiResourceCache::Current().LoadAsync(FullPath(basePath, Picture::Extension), cacheType);
 }
 
 Handle<Node> LoadTemplate(std::string_view path) {

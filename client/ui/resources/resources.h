@@ -73,8 +73,9 @@ inline constexpr std::string_view IconNotFoundSource = "InvalidImage";
 /// `extension`, unless the path has one already.
 std::string_view GetExtension(std::string_view path, std::string_view extension);
 
-/// Both add ".png" unless the path ends in an extension of its own.
+/// Adds ".png" unless the path ends in an extension of its own.
 PictureRef Load(std::string_view path, CacheType cacheType = CacheType::None);
+/// Always adds ".png", as the template loads add ".prefab".
 PictureLoad LoadAsync(std::string_view basePath, CacheType cacheType = CacheType::None);
 engine::Handle<engine::Node> LoadTemplate(std::string_view path);
 engine::Task<engine::Handle<engine::Node>> LoadTemplateAsync(std::string basePath);

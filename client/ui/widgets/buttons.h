@@ -113,6 +113,8 @@ public:
     static const RecordType& Table();
 
     void UpdateIcon();
+    /// For a control that shows the button again.
+    void UpdateUi() { UpdateIcon(); }
 
 private:
     void OnCreated() override;

@@ -2,6 +2,7 @@
 
 #include "client/ui/widgets/ui_extensions.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/box.h"
 
 namespace scorvex {
 
@@ -9,14 +10,14 @@ void UiDataOwner::Subscribe(UiDataOwnerComponent& component) {
     if (std::ranges::count(subscribers_, engine::Handle<UiDataOwnerComponent>(component)) == 0) {
         subscribers_.emplace_back(component);
     }
-    if (dataIsSetted_) component.OnDataUpdated();
+    if (dataIsSetted_) component.ManualUpdateData(true);
 }
 
 void UiDataOwner::OnDataUpdated() {
     dataIsSetted_ = true;
     std::erase_if(subscribers_, [](const auto& subscriber) { return !subscriber; });
     for (const auto& subscriber : std::vector(subscribers_)) {
-        if (subscriber) subscriber->OnDataUpdated();
+        if (subscriber) subscriber->ManualUpdateData(true);
     }
 }
 
@@ -24,10 +25,21 @@ SCORVEX_COMPONENT(UiDataOwnerComponent, engine::Component, DataOwner, usePreload
 
 void UiDataOwnerComponent::OnFirstFrame() { RequireOwner().Subscribe(*this); }
 
-UiDataOwner& UiDataOwnerComponent::RequireOwner() {
+UiDataOwner* UiDataOwnerComponent::FindOwner() {
     if (!DataOwner) DataOwner = GetNode().GetComponentInParent<UiDataOwner>();
-    if (!DataOwner) throw Exception(" DataOwner  is null in " + TypeName());
-    return *DataOwner;
+    return DataOwner.Get();
+}
+
+UiDataOwner& UiDataOwnerComponent::RequireOwner() {
+    auto* owner = FindOwner();
+    if (!owner) throw Exception(" DataOwner  is null in " + TypeName());
+    return *owner;
+}
+
+UiDataOwner& UiDataOwnerComponent::OwnerForData() {
+    auto* owner = FindOwner();
+    if (!owner) throw NullReferenceException("DataOwner");
+    return *owner;
 }
 
 engine::Task<> UiDataOwnerComponent::ShowSprite(PictureLoad load, std::function<void()> shown) {
@@ -54,7 +66,14 @@ void UiDataOwnerComponent::ActivateLoadingProcessAnimation() {
 void UiDataOwnerComponent::ActivateLoadingAnimation() {
     if (!preloadAnimation_) {
         const auto pattern = UiResourcesHelper::LoadTemplate("Prefabs/Animations/PreloadLoading");
-        if (pattern) preloadAnimation_ = engine::Instantiate(*pattern, &GetNode());
+        if (pattern) {
+            // Centred on the picture that it stands in for, whatever the template's own placement.
+            auto& spinner = engine::Instantiate(*pattern, &GetNode());
+            spinner.SetLocalScale(engine::Vec3::One());
+            spinner.SetLocalPosition({});
+            if (auto* box = spinner.GetComponent<engine::Box>()) box->Position = {};
+            preloadAnimation_ = spinner;
+        }
     }
     UiExtensions::Enable(preloadAnimation_);
 }

@@ -32,6 +32,10 @@ public:
     void ManualSetDataOwner(UiDataOwner& owner) { DataOwner = owner; }
     /// Redraws.
     virtual void OnDataUpdated() { ActivateLoadingProcessAnimation(); }
+    /// How the owner reaches its components: with `updateBase` a redraw, without it nothing.
+    virtual void ManualUpdateData(bool updateBase) {
+        if (updateBase) OnDataUpdated();
+    }
 
     engine::OptionalHandle<UiDataOwner> DataOwner;
 
@@ -40,13 +44,17 @@ protected:
 
     /// Fails when there is none.
     UiDataOwner& RequireOwner();
+    /// Null when there is none.
+    UiDataOwner* FindOwner();
     /// Null when the owner is of another class.
     template <class T>
     T* OwnerAs() {
         return dynamic_cast<T*>(&RequireOwner());
     }
-    scorvex::GameWorld& GameWorld() { return RequireOwner().GameWorld(); }
-    const scorvex::GameData& GameData() { return RequireOwner().GameData(); }
+    // Both fail with "DataOwner" when there is none.
+    scorvex::GameWorld& GameWorld() { return OwnerForData().GameWorld(); }
+    const scorvex::GameData& GameData() { return OwnerForData().GameData(); }
+    LocalizationStringsGetter Localization() { return OwnerForData().Localization(); }
 
     /// The image on this node, if any.
     engine::Image* ImageToSet() const { return GetComponent<engine::Image>(); }
@@ -63,6 +71,7 @@ protected:
 
 private:
     void ActivateLoadingAnimation();
+    UiDataOwner& OwnerForData();
 
     bool usePreloader_ = false;
     /// In the table, so that a clone takes over the spinner that it has copied.

@@ -23,6 +23,7 @@ SCORVEX_COMPONENT(UiAttentionMarker, UiCanvasElement, glow_, alert_)
 
 void UiAttentionMarker::OnCreated() {
     UiCanvasElement::OnCreated();
+    // The template shows the glow; a marker that cannot ask yet, offline say, stays dark rather than lit for nothing.
     ChangeGlowState(false);
 }
 

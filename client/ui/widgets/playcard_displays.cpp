@@ -131,7 +131,7 @@ void UiPlaycardLevelProgressComponent::OnDataUpdated() {
     auto& bar = Dereference(GetComponent<UiLineProgress>());
     bar.SetCurrentValue(static_cast<float>(needed == 0 ? 1 : spare));
     bar.SetMaximumValue(static_cast<float>(std::max(needed, 1)));
-    cappedLabel_->Text = spare < needed ? "" : RequireOwner().Localization().IsCappedLabel();
+    cappedLabel_->Text = spare < needed ? "" : Localization().IsCappedLabel();
 }
 
 void UiPlaycardNameComponent::OnDataUpdated() {

@@ -97,6 +97,7 @@ public:
     bool HasWaitingData() const { return dataCurrentPosition_ < dataList_.size(); }
 
 private:
+    // The position starts again with the list, or records added after a reset would be skipped.
     void ForgetData() {
         this->ResetEnumerator();
         dataList_.clear();

@@ -29,6 +29,13 @@ inline void Disable(const auto& target) { SetActiveFast(target, false); }
 /// A copy beside the original, under the same name.
 engine::Node& GetClone(const engine::Node& original, bool normalizeScale);
 
+/// Whether the node's first `T` is of exactly that class, and not of a derived one.
+template <class T>
+bool HasComponent(const engine::Node& node) {
+    const T* component = node.GetComponent<T>();
+    return component && typeid(*component) == typeid(T);
+}
+
 /// Destroys the node's first `T`, unless that is of a derived class.
 template <class T>
 void DestroyComponentSafely(const engine::Node& node) {
@@ -39,7 +46,7 @@ void DestroyComponentSafely(const engine::Node& node) {
 std::string NameWithoutUiState(std::string_view name);
 /// "Player#1234" gives "Player".
 std::string NameWithoutTag(std::string_view name);
-/// 1,500 gives "1K", and 1,500,000 "1M".
+/// 1,500 gives "1K", and 1,500,000 "1M": a million reads as such, not as "1KM", a thousand thousands.
 std::string ToShortKString(std::int32_t value);
 
 /// How much of a bar `have` fills towards `need`, from 0 to 1; a need of 0 or less fills it.

@@ -32,10 +32,13 @@ TEST(UiResourcesTest, AGroupForgetsItsPicturesWhenDroppedAndAPathMayCarryItsExte
     ASSERT_TRUE(picture);
     ASSERT_NE(picture, UiResourcesHelper::InvalidImage());
     EXPECT_EQ(UiResourcesHelper::Load(emblem + ".png"), picture);
-    auto later = UiResourcesHelper::LoadAsync(emblem + ".png");
-    for (int frame = 0; frame < 100 && !later.IsDone(); ++frame) engine.Step();
-    ASSERT_TRUE(later.IsDone());
-    EXPECT_EQ(later.Result(), picture) << "the asynchronous load reads the path as the other does";
+    const auto loadAsync = [&](const std::string& basePath) {
+        auto later = UiResourcesHelper::LoadAsync(basePath);
+        for (int frame = 0; frame < 100 && !later.IsDone(); ++frame) engine.Step();
+        EXPECT_TRUE(later.IsDone()) << basePath;
+        return later.IsDone() ? later.Result() : nullptr;
+    };
+    EXPECT_EQ(loadAsync(emblem), picture);
 
     EXPECT_TRUE(UiResourcesHelper::IsCached(emblem));
     UiResourcesHelper::ClearCache(CacheType::None);
@@ -50,6 +53,11 @@ TEST(UiResourcesTest, AGroupForgetsItsPicturesWhenDroppedAndAPathMayCarryItsExte
     EXPECT_EQ(UiResourcesHelper::Load("Icons/Nowhere"), UiResourcesHelper::InvalidImage());
     EXPECT_THAT(errors, ElementsAre("Can't find <color=brown>Picture</color> by path: "
                                     "<color=brown>Assets/UI/Icons/Nowhere.png</color>"));
+
+    // The asynchronous load takes a base path, and adds the extension even after a dot near the end.
+    EXPECT_EQ(loadAsync(emblem + ".png"), UiResourcesHelper::InvalidImage());
+    EXPECT_THAT(errors, ElementsAre(testing::_, testing::EndsWith("clan_emblem_1.png.png</color>")));
+    errors.clear();
 
     // Game data names the pictures: a path that climbs out of the folder finds nothing.
     EXPECT_EQ(UiResourcesHelper::Load("../UI/" + emblem), UiResourcesHelper::InvalidImage());

@@ -9,6 +9,7 @@
 #include "client/ui/framework/state_parameters.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/resources.h"
+#include "client/ui/widgets/buttons.h"
 #include "client/ui/widgets/follower.h"
 #include "client/ui/widgets/item_displays.h"
 #include "client/ui/widgets/labels.h"
@@ -16,7 +17,9 @@
 #include "client/ui/widgets/toggles.h"
 #include "client/ui/widgets/ui_extensions.h"
 #include "engine/assets/assets.h"
+#include "engine/ui/box.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/strategy_records.h"
 #include "shared/world/strategy/items_helper.h"
@@ -35,6 +38,7 @@ class UiWidgetsProbe final : public UiDataOwnerComponent {
 public:
     static const RecordType& Table();
     void OnDataUpdated() override { ++Redraws; }
+    void ReadGameData() { (void)GameData(); }
 
     int Redraws = 0;
 };
@@ -76,6 +80,20 @@ TEST(ServerVersionTest, OnlyADifferentCodeHashAsksForAnUpdateOrAReview) {
         EXPECT_EQ(UiExtensions::IsClientUpdateRequired(status), test.Update);
         EXPECT_EQ(UiExtensions::IsReviewClientVersion(status), test.Review);
     }
+}
+
+TEST(UiExtensionsTest, OnlyAFirstComponentOfExactlyThatClassCounts) {
+    TestEngine engine;
+    auto& derivedFirst = engine::Node::Create("DerivedFirst");
+    derivedFirst.AddComponent<UiButton>();
+    derivedFirst.AddComponent<engine::Button>();
+    EXPECT_FALSE(UiExtensions::HasComponent<engine::Button>(derivedFirst));
+    EXPECT_TRUE(UiExtensions::HasComponent<UiButton>(derivedFirst));
+    auto& plain = engine::Node::Create("Plain");
+    plain.AddComponent<engine::Button>();
+    EXPECT_TRUE(UiExtensions::HasComponent<engine::Button>(plain));
+    EXPECT_FALSE(UiExtensions::HasComponent<UiButton>(plain));
+    engine.TakeLog();
 }
 
 TEST(UiExtensionsTest, ANameLosesItsTagOnly) {
@@ -156,6 +174,7 @@ protected:
             "  /Mods:\n    UiWeaponModificationsListComponent: {modificationDataOwner: Row}\n"
             "    /Row:\n      UiWeaponModificationDataOwner: {}\n"
             "      /Filled: {UiModificationBackgroundObjectDisablerComponent: {empty: false}}\n"
+            "/Preloaded:\n  UiItemDataOwner: {}\n  /Icon: {Image: {}, UiItemIconComponent: {usePreloader: true}}\n"
             "/Toggles:\n  UiToggleDataOwner: {componentPattern: Toggle}\n"
             "  /Toggle:\n    include: Widgets/Button\n    UiToggleComponent: {selectedObject: Mark}\n    /Mark: {}\n"
             "/List:\n  /Row: {Label: {}}\n"
@@ -232,6 +251,26 @@ TEST_F(SharedWidgetsTest, AnOwnerRedrawsEachLiveComponentAndDerivesWhatWasNotSet
     EXPECT_EQ(playcardProbe.Redraws, 2);
     EXPECT_EQ(playcard.PlaycardTemplate(), &fighter);
     EXPECT_EQ(playcard.ItemTemplate(), fighter.Item.Get());
+}
+
+TEST_F(SharedWidgetsTest, TheSpinnerStandsCentredOnThePictureItWaitsForAndAComponentNeedsAnOwnerForTheGame) {
+    Engine.Mount(
+        {{"assets/ui/prefabs/animations/preloadloading.prefab", "Box: {topLeft: [7, 8, 10, 10]}\nscale: [2, 2, 1]\n"}});
+    At<UiItemDataOwner>("Preloaded").SetItemTemplate(&Core().GameData().GetItemTemplate("Money"));
+    const auto spinners = Find("Preloaded/Icon").Children();
+    ASSERT_EQ(spinners.size(), 1u);
+    EXPECT_EQ(spinners[0]->LocalScale(), engine::Vec3::One());
+    EXPECT_EQ(Dereference(spinners[0]->GetComponent<engine::Box>()).Position, engine::Vec2{});
+
+    auto& stray = engine::Node::Create("Stray", &Find("List"));
+    auto& probe = stray.AddComponent<UiWidgetsProbe>();
+    try {
+        probe.ReadGameData();
+        ADD_FAILURE() << "a component without an owner reached the game data";
+    } catch (const NullReferenceException& failure) {
+        EXPECT_EQ(failure.Message(), "DataOwner");
+    }
+    stray.DestroyNow();
 }
 
 TEST_F(SharedWidgetsTest, TheLevelBarCountsTheSpareCardsAgainstTheNextLevel) {

@@ -42,6 +42,7 @@ std::string DescribeRefusal(PurchaseFailureReason reason) {
 
 }  // namespace
 
+// A lot that names no product for this store goes by its own id, which no store would refuse as empty.
 std::string UiExtensions::GetProductId(const InAppPurchase& lot) {
     const auto id = ProductIdIn(SocialAPI::Instance().CurrentService(), lot);
     return IsNullOrEmpty(id) ? lot.Id : *id;
