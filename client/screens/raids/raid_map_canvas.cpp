@@ -32,22 +32,13 @@
 #include "shared/world/strategy/strategy_helpers.h"
 
 namespace scorvex {
-namespace {
-
-// The dusk palette of the layouts, for what code colours.
-constexpr engine::Color Teal = UiColor::Rgb(0x2EE6C8);
-constexpr engine::Color Gold = UiColor::Rgb(0xFDD300);
-constexpr engine::Color Red = UiColor::Rgb(0xFF4D5E);
-constexpr engine::Color Line = UiColor::Rgb(0x3A3455);
-constexpr engine::Color Paper = UiColor::Rgb(0xF4F1EA);
-
-}  // namespace
 
 SCORVEX_COMPONENT(UiRaidMapLocationElement, UiCanvasElement, button_, frame_, lockedContainer_,
                   gangLevelRestrictionLabel_, raidTimerContainer_, timerText_, statusBack_, statusText_)
 
 void UiRaidMapLocationElement::OnCreated() {
     UiCanvasElement::OnCreated();
+    data_.transform = frame_->GetNode();
     button_->Clicked.Connect(*this, [this] {
         if (!buttonPressed_) return;
         const auto action = buttonPressed_;  // the handler may hand over a new one
@@ -55,8 +46,10 @@ void UiRaidMapLocationElement::OnCreated() {
     });
 }
 
-void UiRaidMapLocationElement::OnCanvasInitialized() {
-    UiCanvas().SubscribeEachSecondUpdate(*this, [this] { UpdateRaidProcess(); });
+void UiRaidMapLocationElement::SetCoreService(scorvex::CoreService& service) {
+    coreService_ = &service;
+    auto& ui = service.UiService;
+    if (!ui.IsSubscribedOnEachSecondUpdate(*this)) ui.SubscribeEachSecondUpdate(*this);
 }
 
 void UiRaidMapLocationElement::SetRaid(Shared<ProcessComponent> raid) {
@@ -65,13 +58,13 @@ void UiRaidMapLocationElement::SetRaid(Shared<ProcessComponent> raid) {
 }
 
 void UiRaidMapLocationElement::UpdateRaidProcess() {
-    if (!HasCoreService()) return;
+    if (!coreService_) throw ArgumentNullException("coreService");
     const auto strings = Localization();
     if (!raid_) {
         raidTimerContainer_->SetActive(false);
         timerText_->Text.clear();
         statusBack_->GetNode().SetActive(!isLocked_);
-        statusBack_->Color = Teal;
+        statusBack_->Color = UiColor::LightBlue;
         statusText_->Text = strings.RaidMapLocationRaidCanStart();
         return;
     }
@@ -81,7 +74,7 @@ void UiRaidMapLocationElement::UpdateRaidProcess() {
     timerText_->Text = left > 0 ? UiTimeHelper::ParseTimeToRefresh(TimeSpan::FromTicks(left)) : std::string();
     statusBack_->GetNode().SetActive(true);
     const bool finished = raid_->IsFinished(time);
-    statusBack_->Color = finished ? Red : Gold;
+    statusBack_->Color = finished ? UiColor::RedGlow : UiColor::MainScreenGreen;
     statusText_->Text = finished ? strings.RaidMapLocationRaidFinished() : strings.RaidMapLocationRaidInProcess();
 }
 
@@ -94,12 +87,12 @@ void UiRaidMapLocationElement::SetLockedStatus(bool lockedStatus, std::int32_t i
 
 void UiRaidMapLocationElement::Select() {
     isSelected_ = true;
-    frame_->Color = Gold;
+    frame_->Color = UiColor::LightBlue;
 }
 
 void UiRaidMapLocationElement::UnSelect() {
     isSelected_ = false;
-    frame_->Color = isLocked_ ? Line : Paper;
+    frame_->Color = engine::Color::Black();
 }
 
 SCORVEX_COMPONENT(UiRaidMapCanvas, UiCanvas, rewardPlaycardsContainer_, rewardCarsContainer_, rewardItemsContainer_,
@@ -167,6 +160,7 @@ void UiRaidMapCanvas::UpdateLocationStates() {
         campaignChapters_[i] = &chapter;
         UpdateLocationState(chapter, i);
         auto& button = *raidMapLocationElements_[i];
+        button.SetCoreService(CoreService());
         const bool locked = locationStates_[i] == LocationState::Locked || !locationMissionsCompleted_[i];
         const std::int32_t level =
             locations_[i] ? UiHelper<SingleCampaignHelper>().GetGangLevelRestrictionByLocation(locations_[i]->Id) : 0;

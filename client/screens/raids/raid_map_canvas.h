@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/shared.h"
+#include "client/core/ui_service.h"
 #include "client/ui/framework/canvas_element.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/widgets/pool.h"
@@ -27,15 +28,20 @@ class PlaycardCardElement;
 class UiItemCardElement;
 
 /// One district on the raid map: whether raids are open there, the gang level it asks for, and its running raid.
-class UiRaidMapLocationElement final : public UiCanvasElement {
+class UiRaidMapLocationElement final : public UiCanvasElement, public IEachSecondUpdateReceiver {
 public:
     static const RecordType& Table();
 
     struct Data {
-        bool isLocked = true;
+        bool isLocked = false;
         std::int32_t index = 0;
+        /// The button's outline.
+        engine::Handle<engine::Node> transform;
     };
 
+    /// Keeps the service and joins its once-a-second set, where the button is ticked whichever state is current.
+    void SetCoreService(scorvex::CoreService& service);
+    void EachSecondUpdate() override { UpdateRaidProcess(); }
     void SetRaid(Shared<ProcessComponent> raid);
     void UpdateRaidProcess();
     void SetLockedStatus(bool lockedStatus, std::int32_t index, std::int32_t gangRestriction);
@@ -46,10 +52,12 @@ public:
     bool IsSelected() const { return isSelected_; }
     bool IsLocked() const { return isLocked_; }
     const std::string& StatusText() const { return statusText_->Text; }
+    const std::string& TimerText() const { return timerText_->Text; }
+    engine::Color StatusBackColor() const { return statusBack_->Color; }
+    engine::Color FrameColor() const { return frame_->Color; }
 
 protected:
     void OnCreated() override;
-    void OnCanvasInitialized() override;
 
 private:
     engine::Handle<engine::Button> button_;
@@ -61,9 +69,10 @@ private:
     engine::Handle<engine::Graphic> statusBack_;
     engine::Handle<engine::Label> statusText_;
 
+    scorvex::CoreService* coreService_ = nullptr;
     Shared<ProcessComponent> raid_;
     Data data_;
-    bool isLocked_ = true;
+    bool isLocked_ = false;
     bool isSelected_ = false;
     std::function<void(const Data&)> buttonPressed_;
 };

@@ -16,6 +16,7 @@
 #include "client/ui/helpers/dynamic_links_helper.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/resources/colors.h"
+#include "client/ui/resources/time_formats.h"
 #include "client/ui/widgets/cards/car_card_element.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
@@ -34,6 +35,7 @@
 #include "shared/data/strategy/playcards.h"
 #include "shared/world/strategy/league_helper.h"
 #include "shared/world/strategy/shop_helper.h"
+#include "shared/world/strategy/strategy_components.h"
 #include "tests/support/client/hub_fixture.h"
 
 namespace scorvex::test {
@@ -104,6 +106,41 @@ TEST_F(RaidsAndDebugTest, AnIndexChosenAheadIsTheSlotThatTheNextEntryShows) {
     EXPECT_EQ(RaidMap().SelectedLocationIndex(), 3);
     EXPECT_EQ(RaidMap().StateOf(3), UiRaidMapCanvas::LocationState::Selected);
     EXPECT_EQ(RaidMap().SelectedLocationTitle(), chapters[3].LocationMap->Title.Value());
+}
+
+TEST_F(RaidsAndDebugTest, ADistrictButtonColoursItsRaidAndItsChoiceAndCountsDownBehindOtherScreens) {
+    EnterHub();
+    Machine().MoveToUiGlobalMapState(nullptr);
+    Settle();
+    auto& map = RaidMap();
+    auto& first = map.LocationElement(0);
+    auto& second = map.LocationElement(1);
+    EXPECT_EQ(first.FrameColor(), UiColor::LightBlue);
+    EXPECT_EQ(second.FrameColor(), engine::Color::Black());
+    map.SelectLocation(1);
+    EXPECT_EQ(first.FrameColor(), engine::Color::Black());
+    EXPECT_EQ(second.FrameColor(), UiColor::LightBlue);
+    EXPECT_EQ(first.StatusBackColor(), UiColor::LightBlue) << "a raid may start";
+
+    auto raid = std::make_shared<ProcessComponent>();
+    raid->Type = ProcessType::Raid;
+    raid->StartTime = Now() - 1;
+    raid->EndTime = Now() + TimeSpan::FromSeconds(90).Ticks;
+    first.SetRaid(raid);
+    EXPECT_EQ(first.StatusBackColor(), UiColor::MainScreenGreen);
+    const auto left = [&] { return UiTimeHelper::ParseTimeToRefresh(TimeSpan::FromTicks(raid->EndTime - Now())); };
+    EXPECT_EQ(first.TimerText(), left());
+
+    // The buttons go on ticking while another state is current.
+    Machine().MoveToUiMainState();
+    Settle();
+    const std::string before = first.TimerText();
+    Pass(2);
+    EXPECT_NE(first.TimerText(), before);
+    EXPECT_EQ(first.TimerText(), left());
+    Pass(90);
+    EXPECT_EQ(first.StatusBackColor(), UiColor::RedGlow);
+    EXPECT_EQ(first.StatusText(), Player.Data->LocalizationStrings().RaidMapLocationRaidFinished());
 }
 
 TEST_F(RaidsAndDebugTest, TheRaidRewardsAreListedAsFighterCarAndItemCardsAndTheFilterLeavesOutWhatIsOwned) {
