@@ -108,7 +108,9 @@ void ItemSelectScreenInfoElement::SetData(const Shared<ItemData>& data) {
         }
         default: UpdateBackGround(PlaycardEquipmentRarity::None); SetEmpty();
     }
-    if (item.Type != ItemType::PlaycardSkin && item.IconSet) {
+    const bool shown = item.Type == ItemType::UtilityItem || item.Type == ItemType::ArmorItem ||
+                       item.Type == ItemType::AmmoItem || item.Type == ItemType::PlaycardEquipment;
+    if (shown && item.IconSet) {
         ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(item.IconSet->Small.Get(), CacheType::City))
             .Forget();
     }

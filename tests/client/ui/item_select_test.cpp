@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "client/net/bus/message_broker.h"
+#include "client/screens/items/item_info_element.h"
 #include "client/screens/items/item_list.h"
 #include "client/screens/items/item_select_canvas.h"
 #include "client/screens/items/item_select_states.h"
@@ -23,6 +24,7 @@
 #include "client/ui/resources/resources.h"
 #include "engine/ui/box.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
 #include "shared/commands/strategy/shop_commands.h"
 #include "shared/commands/strategy/training_commands.h"
 #include "shared/data/game_data.h"
@@ -322,6 +324,22 @@ TEST_F(ItemSelectTest, NoUtilityItemIsDrawnForTheMostPartInTheWhiteOfTheGroundOf
         EXPECT_LT(inWhite * 2, pixels) << utility.Id << " is drawn in the ground's white in " << inWhite << " of its "
                                        << pixels << " pixels";
     }
+}
+
+TEST_F(ItemSelectTest, AKindThatThePanelDoesNotShowLeavesItEmptyAndItsPictureBlank) {
+    OpenCapSlot();
+    auto& panel = *Ui.Find("UiItemSelectCanvas/Info").GetComponent<ItemSelectScreenInfoElement>();
+    const ItemTemplate& money = Player.Data->GetItemTemplate("Money");
+    ASSERT_TRUE(money.IconSet && money.IconSet->Small);
+    panel.SetData(std::make_shared<ItemData>(ItemData{.ItemTemplate = &money, .ItemQuantity = 3}));
+    Settle();
+    EXPECT_EQ(Ui.Find("UiItemSelectCanvas/Info/Picture/Icon").GetComponent<engine::Image>()->Picture,
+              UiResourcesHelper::TransparentSprite());
+    const auto text = [&](const char* path) {
+        return Ui.Find(fmt::format("UiItemSelectCanvas/Info/{}", path)).GetComponent<engine::Label>()->Text;
+    };
+    EXPECT_EQ(text("Name"), "");
+    EXPECT_EQ(text("Picture/Quantity"), "3x");
 }
 
 TEST_F(ItemSelectTest, RecordsAreCutIntoLinesOfFive) {
