@@ -17,6 +17,7 @@
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/icons.h"
+#include "client/ui/scene/render_texture_camera_helper.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
 #include "shared/commands/strategy/multiplayer_commands.h"
@@ -360,6 +361,8 @@ void UiCommonReward::SetCase(const std::string& caseBigIcon) {
 }
 
 void UiCommonReward::Close() {
+    // The cards behind the window stop their fighters' effects with it.
+    RenderTextureCameraHelper::Instance().UnSubscribeAll(RenderType::ValentineMiddleCard);
     UiCanvas::Close();
     Hide();
 }

@@ -7,6 +7,7 @@
 
 #include "client/screens/rewards/rewards_registration.h"
 #include "client/ui/framework/canvas_helper.h"
+#include "client/ui/scene/render_texture_camera_helper.h"
 #include "engine/ui/label.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
@@ -65,6 +66,23 @@ TEST_F(CommonRewardTest, ARewardOfOnlyStarsAndExperienceHasOneEmptyStepAndNoSkip
     Ui.Click("UiCommonReward/Next");
     Settle();
     EXPECT_FALSE(window.IsShown());
+}
+
+TEST_F(CommonRewardTest, ClosingStopsTheFightersEffectsOfTheCardsThatItShowed) {
+    auto& window = Open(false, {{"Money", 120}});
+    auto& card = engine::Node::Create("Card");
+    auto& object = engine::Node::Create("Effect");
+    int frames = 0;
+    RenderTextureCameraHelper::Instance().SubscribeOnRenderTexture(RenderType::ValentineMiddleCard, &object, card,
+                                                                   [&](const auto&) { ++frames; });
+    Settle();
+    ASSERT_GT(frames, 0);
+    Ui.Click("UiCommonReward/Next");
+    Settle();
+    ASSERT_FALSE(window.IsShown());
+    const int atClose = frames;
+    Settle();
+    EXPECT_EQ(frames, atClose);
 }
 
 TEST_F(CommonRewardTest, ACaseOfNoneIsLeftOutAndAFighterOfNoCardsStays) {
