@@ -35,7 +35,8 @@ namespace {
 constexpr std::string_view FirstBetIcon = "Icons/Items/Dollars_content_icon_small";
 constexpr std::string_view OtherBetIcon = "Icons/Items/Gold_content_icon_small";
 
-/// Whether a sector of that kind of goods stands for the won item.
+/// Whether a sector of that kind of goods stands for the won item. Every kind that the wheel draws has its prize, so
+/// the arrow can stop on a talent, a modification, a skin or a piece of equipment that was won.
 bool Shows(CaseDropType type, const ItemTemplate& won) {
     switch (type) {
         case CaseDropType::Playcards: return won.Type == ItemType::Playcard;
