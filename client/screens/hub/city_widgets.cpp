@@ -37,6 +37,7 @@ SCORVEX_COMPONENT(UIWeaponTypeButtonElement, UiCanvasElement, weaponTypeIcon_, b
 
 void UIWeaponTypeButtonElement::OnCreated() {
     UiCanvasElement::OnCreated();
+    button_->Clicked.Connect(*this, [this] { OnButtonPressed(); });
     UpdateUi();
 }
 

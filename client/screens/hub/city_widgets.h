@@ -48,12 +48,15 @@ public:
     void Select();
     void UnSelect();
     std::optional<bool> IsSelected() const { return selected_; }
+    /// The filter that holds the button chooses by it; the button asks for nothing itself.
+    void SendNeedToSelectWeaponType() {}
 
 protected:
     void OnCreated() override;
 
 private:
     void UpdateUi();
+    void OnButtonPressed() {}
 
     engine::Handle<engine::Image> weaponTypeIcon_;
     engine::Handle<engine::Button> button_;
