@@ -6,9 +6,11 @@
 /// How a server's build stands to this client's.
 namespace scorvex::UiExtensions {
 
-inline bool IsWrongVersion(const api::ServerStatusResponse& status) {
-    return status.CodeHash != BuildParameters::CodeHash;
+inline bool IsValidVersion(const api::ServerStatusResponse& status) {
+    return status.CodeHash == BuildParameters::CodeHash;
 }
+
+inline bool IsWrongVersion(const api::ServerStatusResponse& status) { return !IsValidVersion(status); }
 
 inline bool IsServerNewerThatClient(const api::ServerStatusResponse& status) {
     return status.BuildTime > BuildParameters::BuildTime();

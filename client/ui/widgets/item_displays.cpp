@@ -141,9 +141,11 @@ SCORVEX_COMPONENT(UiRouletteBetTab, engine::Control, Icon, selectionObject_, ico
 
 void UiRouletteBetTab::OnDataUpdated() {
     const auto& cost = *Dereference(ItemData().Bet).Cost;
-    Dereference(GetComponent<UiItemDataOwner>()).SetItemTemplate(cost.Item.Get());
+    auto& owner = Dereference(GetComponent<UiItemDataOwner>());
+    owner.SetItemTemplate(cost.Item.Get());
     iconLabel_->SetSprite(UiResourcesHelper::LoadFlatIcon(cost.Item->Id, false));
-    if (Icon) ShowWhenLoaded(*Icon, UiResourcesHelper::LoadAsync(ItemData().IconPath));
+    // The screen counts the picture among the loads that it waits for.
+    if (Icon) owner.AddLoadingCoroutine(ShowWhenLoaded(*Icon, UiResourcesHelper::LoadAsync(ItemData().IconPath)));
     iconLabel_->SetText(std::to_string(cost.Quantity));
 }
 

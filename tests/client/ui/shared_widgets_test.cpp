@@ -77,6 +77,7 @@ TEST(ServerVersionTest, OnlyADifferentCodeHashAsksForAnUpdateOrAReview) {
         status.CodeHash = test.SameHash ? std::string(BuildParameters::CodeHash) : "0123456789abcdef0123456789abcdef";
         status.BuildTime = BuildParameters::BuildTime() + TimeSpan::FromHours(test.HoursLater);
         EXPECT_EQ(UiExtensions::IsWrongVersion(status), test.Wrong);
+        EXPECT_EQ(UiExtensions::IsValidVersion(status), !test.Wrong);
         EXPECT_EQ(UiExtensions::IsClientUpdateRequired(status), test.Update);
         EXPECT_EQ(UiExtensions::IsReviewClientVersion(status), test.Review);
     }
@@ -175,6 +176,7 @@ protected:
             "    /Row:\n      UiWeaponModificationDataOwner: {}\n"
             "      /Filled: {UiModificationBackgroundObjectDisablerComponent: {empty: false}}\n"
             "/Preloaded:\n  UiItemDataOwner: {}\n  /Icon: {Image: {}, UiItemIconComponent: {usePreloader: true}}\n"
+            "/Bet: {include: UI/Prefabs/Casino/BetTab}\n"
             "/Toggles:\n  UiToggleDataOwner: {componentPattern: Toggle}\n"
             "  /Toggle:\n    include: Widgets/Button\n    UiToggleComponent: {selectedObject: Mark}\n    /Mark: {}\n"
             "/List:\n  /Row: {Label: {}}\n"
@@ -271,6 +273,24 @@ TEST_F(SharedWidgetsTest, TheSpinnerStandsCentredOnThePictureItWaitsForAndACompo
         EXPECT_EQ(failure.Message(), "DataOwner");
     }
     stray.DestroyNow();
+}
+
+TEST_F(SharedWidgetsTest, ABetTabShowsItsPriceAndTheScreenWaitsForItsPicture) {
+    auto& canvas = Dereference(Find("Bet").Root().GetComponent<UiCanvas>());
+    int finished = 0;
+    canvas.OnLoadingResourcesFinished = [&] { ++finished; };
+    const auto& bet = Core().GameData().CasinoSettings().Bets[0];
+    auto data = std::make_shared<UiRouletteBetData>();
+    data->Bet = &bet;
+    data->IconPath = "Icons/ClanEmblems/clan_emblem_1";
+    At<UiRouletteBetTab>("Bet").SetData(data);
+    EXPECT_EQ(At<UiItemDataOwner>("Bet").ItemTemplate(), bet.Cost->Item.Get());
+    EXPECT_EQ(At<engine::Label>("Bet/Price/Amount").Text, std::to_string(bet.Cost->Quantity));
+    EXPECT_EQ(finished, 0);
+    for (int frame = 0; frame < 100 && !At<engine::Image>("Bet/Icon").Picture; ++frame) Ui.Step();
+    EXPECT_TRUE(At<engine::Image>("Bet/Icon").Picture);
+    EXPECT_EQ(finished, 1) << "the picture was among the loads that the screen waited for";
+    canvas.OnLoadingResourcesFinished = nullptr;
 }
 
 TEST_F(SharedWidgetsTest, TheLevelBarCountsTheSpareCardsAgainstTheNextLevel) {
