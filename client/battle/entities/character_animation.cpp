@@ -67,7 +67,7 @@ engine::AssetRef<engine::AnimationController> ReplaceAnimations::Replace(
     const engine::AssetRef<engine::AnimationController>& controller, ReplaceAnimationType kind) const {
     std::vector<std::pair<std::string, engine::AssetRef<engine::AnimationClip>>> clips;
     for (const Replacement& replacement : replacements) {
-        if (replacement.kind != kind) continue;
+        if (replacement.kind != kind || replacement.name.empty()) continue;
         if (!replacement.clip) {
             GameLogManager::Default()
                 .GetLogger<ReplaceAnimations>(LogGroup::TacticalView)

@@ -115,6 +115,8 @@ void SubPool::RemoveRefAndAddNewItem(Node* item) {
     if (!item || !_used || !_stock) return;
     std::erase_if(*_used, [&](const Handle<Node>& used) { return used.Get() == item; });
     std::erase_if(*_stock, [&](const Handle<Node>& stocked) { return stocked.Get() == item; });
+    // The replacement is copied from the pool's own template: the item goes in the middle of its destruction, and may
+    // have been changed while in use.
     Add(template_ ? template_.Get() : item);
 }
 

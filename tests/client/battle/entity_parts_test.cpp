@@ -15,6 +15,7 @@
 #include "client/battle/scene/pool.h"
 #include "client/battle/view/world_spawner.h"
 #include "client/core/battle_assets.h"
+#include "client/net/logging/memory_logs.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
@@ -256,13 +257,18 @@ TEST(CharacterAnimationTest, AFigurePlaysItsOwnClipsInTheSharedController) {
     ASSERT_TRUE(swagger);
     own.replacements = {{.name = "Idle", .kind = ReplaceAnimationType::Main, .clip = swagger},
                         {.name = "Shot", .kind = ReplaceAnimationType::Main, .clip = nullptr},
-                        {.name = "Shot", .kind = ReplaceAnimationType::Ability, .clip = swagger}};
+                        {.name = "Shot", .kind = ReplaceAnimationType::Ability, .clip = swagger},
+                        {.name = "", .kind = ReplaceAnimationType::Main, .clip = nullptr}};
     auto& animation = figure.AddComponent<CharacterAnimation>();
     figure.SetActive(true);
     const auto shared = engine::Assets::Current().Load<engine::AnimationController>("shared");
 
+    const auto before = MemoryLogs::Contents().size();
     animation.SetMainController(shared, std::nullopt, 0).Forget();
     game.Step(1, 1 / 30.f);
+    const std::string logged = MemoryLogs::Contents().substr(before);
+    EXPECT_NE(logged.find("ReplaceAnimations Shot clip is empty"), std::string::npos);
+    EXPECT_EQ(logged.find("ReplaceAnimations  clip is empty"), std::string::npos) << "a nameless item is passed over";
     ASSERT_TRUE(animator.Controller());
     EXPECT_EQ(animator.Controller()->Base(), shared) << "an override of the weapon's controller";
     EXPECT_FLOAT_EQ(animator.CurrentState(0).Length, 3) << "its idle is the figure's own";
