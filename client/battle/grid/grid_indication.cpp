@@ -98,6 +98,7 @@ TileRecords GridIndication::UpdateGrid(const IDynamicObject* obj, bool showMovem
 
                 const char* attackId = model->data->RangedWeapon() ? "RangedAttack" : "MeleeAttack";
                 Shared<Ability> attack;
+                // Data without the basic attack draws no attack edge; the view's queries never fail for missing data.
                 if (gameData->FindAbilityTemplate(attackId)) {
                     for (const Shared<Ability>& ability : *abilities) {
                         if (ability->TemplateId == attackId) {
@@ -184,6 +185,8 @@ void GridIndication::UpdateExplosionStuffZone(TileRecords& data) const {
         if (!model || !model->data || !model->data->IsStuff() || stuff->IsDead() || !stuff->Visible()) continue;
         const auto abilities = model->data->Abilities();
         if (!abilities || abilities->empty()) continue;
+        // The first ability, not the current one: a blast that goes off when the stuff is destroyed is a passive
+        // ability of its own, which never becomes current; a trap's snap has no impact zone and draws nothing.
         const Shared<Ability>& blast = *abilities->begin();
         if (!blast->ImpactZoneId) continue;
         const Point at = Vector3Extend::ToPoint(stuff->orthoPosition());
@@ -215,8 +218,8 @@ template <class Figure, class Shape>
 bool GridIndication::WalkCover(int layer, Figure&& figure, Shape&& shape) const {
     for (const auto& entry : view_->allEntities) {
         const IDynamicObject* found = entry.object.Get();
-        if (!found || !found->GetNode().IsActive()) continue;
-        if (const DynamicObjectModel* model = found->model(); model && model->data && model->data->IsStuff()) continue;
+        // A figure hidden from the player uncovers nothing, lest the faded scenery give away where it stands.
+        if (!found || !found->GetNode().IsActive() || !found->Visible() || found->IsExplosiveStuff()) continue;
         if (!figure(found, found->GetNode().Position())) return false;
     }
     // Only what a ray can hit: a shape that is switched on, not a trigger, on the layer.

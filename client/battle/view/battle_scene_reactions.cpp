@@ -517,6 +517,7 @@ void BattleSceneController::OnActionComplete(ICharacter* card, IAbilityBehaviour
                    isAbilityState_ &&
                        current->model()->HavePointsForApplyAbility(ArmedAbility(current), indication_.pointsLeft));
         if (mapGrid) {
+            // The playcard's circle shows the playcard's own actions, whichever figure has just finished.
             mapGrid->UpdateCircleUnderCharacter(current->model()->Id, current->orthoPosition(),
                                                 current->model()->HaveActions(), true);
         }

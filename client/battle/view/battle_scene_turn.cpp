@@ -145,7 +145,7 @@ SequencePtr BattleSceneController::NewRound(const WrapperPtr& evt) {
         break;
     }
     const auto& events = queue->events;
-    auto from = std::ranges::find(events, evt);
+    auto from = std::ranges::find_if(events, [&evt](const WrapperPtr& w) { return w == evt && !w->isWithdrawn; });
     from = from == events.end() ? events.begin() : std::next(from);
     for (auto at = from; at != events.end(); ++at) {
         if (!same(*at)) continue;

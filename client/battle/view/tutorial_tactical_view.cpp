@@ -272,6 +272,8 @@ engine::Task<> TutorialTacticalViewInstance::MakeFigure(BattleEntity entity) {
     co_await SpawnPlaycard(entity, entity.Side(), entity.Cell());
 }
 
+// The reinforcements themselves, not a count of the team's figures: figures that the team had before would end the
+// wait while the newcomers still have none, and the entry walk would leave them where they appeared.
 bool TutorialTacticalViewInstance::AllReinforcementsShown() const {
     return std::ranges::all_of(playcardsList,
                                [this](std::int32_t id) { return dynamic_cast<ICharacter*>(GetEntityByID(id)); });

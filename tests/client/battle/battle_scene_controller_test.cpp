@@ -2,6 +2,7 @@
 // that change a figure's values, the end of a turn with and without a new round, and the end of the battle.
 
 #include "client/battle/view/event_wrapper.h"
+#include "client/battle/view/internal_events.h"
 #include "shared/events/ability_events.h"
 #include "tests/client/battle/scene_controller_fixture.h"
 #include "tests/support/engine/engine_fixture.h"
@@ -523,6 +524,29 @@ TEST(BattleSceneControllerTest, TheEndOfATurnWaitsForANewRoundsBannerOnlyWhenThe
     EXPECT_THAT(heard.turns, testing::ElementsAre(TeamId::Team2, TeamId::Team1));
     EXPECT_EQ(view.currentRound, 2);
     EXPECT_EQ(view.CurrentPlaycard(), &fight.Figure(fight.hero));
+}
+
+TEST(BattleSceneControllerTest, ANewRoundNoLongerWaitingTakesAlongItsCommandsWrappersFromTheStartOfTheQueue) {
+    SmallBattle fight;
+    BattleSceneController& view = fight.View();
+    auto& queue = *view.EventsQueue();
+    const auto own = [&view] {
+        InternalEvent step;
+        step.func = [](const WrapperPtr&) { return std::make_shared<SequenceOfAction>(); };
+        return EventWrapper::Create(view, AnyOf<IEvent>(std::move(step)), 0, 0, 7);
+    };
+    const WrapperPtr before = own();
+    const WrapperPtr round = EventWrapper::Create(view, AnyOf<IEvent>(NewRoundDetect()), 0, 0, 7);
+    const WrapperPtr after = own();
+    ASSERT_TRUE(before && round && after);
+    round->isWithdrawn = true;
+    queue.events = {before, round, after};
+
+    const SequencePtr sequence = view.NewRound(round);
+    EXPECT_EQ(sequence->Count(), 2);
+    EXPECT_TRUE(before->isWithdrawn);
+    EXPECT_TRUE(after->isWithdrawn);
+    queue.events.clear();
 }
 
 TEST(BattleSceneControllerTest, APressOnEndTurnWhileTheViewShowsATurnThatIsOverDoesNotEndTheNext) {

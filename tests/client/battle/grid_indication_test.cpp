@@ -335,6 +335,8 @@ TEST_F(GridIndicationTest, TheSceneryBetweenTheCameraAndAFigureFadesAndOnlyWhile
         {"and on", [&] { farShape.SetEnabled(true); }, true, true},
         {"the camera comes between them", [&] { eye.SetPosition({0, 0, -4.5f}); }, true, false},
         {"and goes back", [&] { eye.SetPosition({0, 0, -10}); }, true, true},
+        {"the figure is hidden from sight", [&] { hero->SetVisible(false); }, false, false},
+        {"and seen again", [&] { hero->SetVisible(true); }, true, true},
         {"the far prop goes to another layer", [&] { far.GetNode().SetLayer(0); }, true, false},
     };
     for (const auto& [name, change, nearCovers, farCovers] : frames) {
