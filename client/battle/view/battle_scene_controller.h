@@ -30,6 +30,7 @@ class StateParameters;
 class InputController;
 class WorldSpawner;
 struct EntityMaxHitPointsChangedEvent;
+struct PlaycardIsSpawnedEvent;
 namespace api {
 struct BattleResolutionEvent;
 }
@@ -203,6 +204,8 @@ public:
     SequencePtr OnOverwatchEnd(const WrapperPtr& e) override;
     SequencePtr OnRotate(const WrapperPtr& e) override;
     SequencePtr OnSpawnStuff(const WrapperPtr& e) override;
+    /// Empty: a playcard's figure comes with the rebuild of the scene, not with its event.
+    SequencePtr OnSpawnPlaycard(const PlaycardIsSpawnedEvent& e);
     /// Waits until the target has walked onto the cell where the watcher fired.
     SequencePtr OnOverwatchTriggered(std::int32_t sourceID, std::int32_t targetID, Point pos);
     /// Turns every free fighter towards its target, or the nearest enemy, through the queue.

@@ -557,6 +557,8 @@ void BattleSceneController::RotateToNearEnemy(ICharacter& card) {
     }
 }
 
+SequencePtr BattleSceneController::OnSpawnPlaycard(const PlaycardIsSpawnedEvent& /*e*/) { return NewSequence(); }
+
 SequencePtr BattleSceneController::OnSpawnStuff(const WrapperPtr& e) {
     const auto* event = EventOf<StuffIsSpawnedEvent>(e);
     if (!event) return NewSequence();
