@@ -514,6 +514,14 @@ TEST_F(PlaycardScreenTest, TheTribesEffectShimmersOverTheBigPictureWhileTheScree
         *Ui.Find("UiPlaycardParametersInfoCanvas/Picture/Frame/SkinEffect").GetComponent<engine::Image>();
     EXPECT_TRUE(effect.IsEnabled());
     EXPECT_NE(effect.Texture, nullptr);
+    // Nothing else on this screen moves: over one sweep of the band the picture changes only where it shimmers.
+    const auto first = Ui.Capture();
+    bool shimmered = false;
+    for (int shot = 0; shot < 6 && !shimmered; ++shot) {
+        Ui.Step(8);
+        shimmered = Ui.Capture()->Pixels != first->Pixels;
+    }
+    EXPECT_TRUE(shimmered) << "the shimmer lies in the view of the camera that draws it";
     Ui.Screenshot("playcard-parameters-shimmer");
 
     Machine().MoveBack();
