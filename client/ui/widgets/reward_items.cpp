@@ -20,7 +20,7 @@ SCORVEX_COMPONENT(RewardItemElement, engine::Component, icon_, nameLabel_, backG
 
 void RewardItemElement::SetData(const std::string& iconToSetPath, const std::string& nameToSet, engine::Color color) {
     nameLabel_->Text = nameToSet;
-    RequireNotEmpty(iconToSetPath, "iconToSetPath");
+    if (iconToSetPath.empty()) throw ArgumentNullException("iconToSetPath");
     PictureRef picture = UiResourcesHelper::Load(iconToSetPath, CacheType::City);
     ShowPicture(*icon_, picture ? std::move(picture) : UiResourcesHelper::InvalidImage());
     backGround_->Color = color;

@@ -22,6 +22,7 @@
 #include "client/ui/resources/colors.h"
 #include "client/ui/widgets/reward_items.h"
 #include "engine/ui/box.h"
+#include "engine/ui/label.h"
 #include "engine/ui/screen.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/cars.h"
@@ -163,6 +164,19 @@ TEST_F(RewardsTest, EachRewardShowsTheColourOfItsRarity) {
         colours,
         ElementsAre("ffffff", hex(UiColorHelper::GetColorByHexCode(OrEmpty(data.ShopSettings().RareRarityUiColor)))));
     Ui.Screenshot("reward-rarities");
+}
+
+TEST_F(RewardsTest, ARewardTileRefusesAnEmptyPictureAfterTakingItsName) {
+    EnterHub();
+    ShowReward({{"Money", 300}});
+    engine::Node* shown = nullptr;
+    for (engine::Node* tile : Ui.Find("UiRewardReceivedCanvas/Rewards").Children()) {
+        if (!shown && tile->IsActive()) shown = tile;
+    }
+    ASSERT_NE(shown, nullptr);
+    auto& tile = *shown->GetComponent<RewardItemElement>();
+    EXPECT_THROW(tile.SetData("", "x 7", engine::Color::White()), ArgumentNullException);
+    EXPECT_EQ(shown->FindChild("Count/Label")->GetComponent<engine::Label>()->Text, "x 7");
 }
 
 TEST_F(RewardsTest, TheCarScreenClosesItselfAfterItsClipAndNotInAnotherState) {
