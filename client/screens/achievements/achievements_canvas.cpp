@@ -280,13 +280,7 @@ void UiAchievementsCanvas::UpdateAchievements() {
     currentData_.clear();
     leftScrollButton_->GetNode().SetActive(false);
     rightScrollButton_->GetNode().SetActive(false);
-    if (all.empty()) {
-        // Too few achievements to list: an empty chain rather than a failed screen.
-        Log().Warn("allAchievements count <= 0");
-        Deselect();
-        reelScroll_->UpdateData({});
-        return;
-    }
+    if (all.empty()) throw ArgumentException("allAchievements count <= 0");
     UiHelper<UiMarkerHelper>().AvailableAchievementsChecked();
     bool claimSeen = false;
     bool restLocked = false;
@@ -416,7 +410,10 @@ void UiAchievementsCanvas::CompleteAchievement() {
     command.AchievementId = achievement.Id;
     auto& service = StrategyGameService();
     if (!service.Check(command)) {
-        Log().Warn("CompleteAchievement conditions failed " + command.GetCondition().PrintFailedChecks(service));
+        // Named by the first requirement that failed.
+        const auto failed = command.GetCondition().Check(service);
+        Log().Warn("CompleteAchievement conditions failed " +
+                   (failed.empty() ? std::string() : std::string(failed.front().CheckMethod)));
         return;
     }
     // Nothing is celebrated, opened or rebuilt for a claim that did not run, or a reward-less one would loop.

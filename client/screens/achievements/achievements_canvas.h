@@ -120,7 +120,8 @@ public:
     void CompleteAchievement();
     void ScrollToUnlocked();
 
-    /// The part of a bar that a value over a target fills: 0..1, and full for a target of 0.
+    /// The part of a bar that a value over a target fills: 0..1, and full for a target of 0. A link shown locked may
+    /// be past its target, and its bar still ends at its frame.
     static float BarFraction(std::int64_t value, std::int64_t target);
 
     const std::vector<UiAchievementReelScrollData>& CurrentData() const { return currentData_; }

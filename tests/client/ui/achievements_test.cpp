@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "client/net/logging/memory_logs.h"
 #include "client/screens/achievements/achievements_canvas.h"
 #include "client/screens/achievements/achievements_state.h"
 #include "client/ui/resources/colors.h"
@@ -217,6 +218,26 @@ TEST_F(AchievementsTest, AClaimThatCannotRunIsNotCelebratedNorRepeated) {
     Ui.Step(3);
     EXPECT_TRUE(Screen().IsClaimShown());
     Ui.Screenshot("achievements-claim");
+
+    // A claim whose conditions fail names the first failed requirement, and nothing is sent.
+    Player.Player().AchievementCompletionDates.Set(all[0]->Id, DateTime{});
+    const std::size_t before = MemoryLogs::Contents().size();
+    Ui.Click("UiAchievementsCanvas/Claim/Collect");
+    Ui.Step(3);
+    EXPECT_THAT(MemoryLogs::Contents().substr(before),
+                testing::HasSubstr("CompleteAchievement conditions failed IsAchievementNotComplete\n"));
+}
+
+TEST_F(AchievementsTest, TooFewAchievementsToListFailTheScreen) {
+    auto& achievements = const_cast<ReadOnlyList<Achievement>&>(Player.Data->GetAchievements());
+    const auto kept = achievements.Records();
+    static_cast<DocumentList&>(achievements) =
+        DocumentList(std::vector<const Document*>(kept.begin(), kept.begin() + 2));
+    EnterHub();
+    Machine().MoveToUiAchievementsState();
+    Settle();
+    static_cast<DocumentList&>(achievements) = DocumentList(kept);
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("allAchievements count <= 0")));
 }
 
 TEST_F(AchievementsTest, AnEquipmentRewardShowsItsPictureAndCountAndTheCellsAfterItFill) {
