@@ -46,7 +46,7 @@ void UiCheatReelCell::UpdateContent(const UiCheatsReelScrollData& row) {
     textComponent_->Text = row.Text;
 }
 
-SCORVEX_COMPONENT(UiCheats, UiCanvas, tabs_, tab_, input_, row_, animationObjects_)
+SCORVEX_COMPONENT(UiCheats, UiCanvas, tabs_, tab_, input_, row_, list_, animationObjects_)
 
 void UiCheats::Initialize() {
     UiCanvas::Initialize();
@@ -144,7 +144,11 @@ void UiCheats::UpdateData() {
     rowPool_->Reset();
     for (const auto* row : rows) rowPool_->GetNextElement().UpdateContent(*row);
     rowPool_->DisableAllNext();
-    isNewData_ = false;
+    // A new tab starts at its first row; a rebuild of the same tab keeps the place.
+    if (isNewData_) {
+        list_->SetOffset(0);
+        isNewData_ = false;
+    }
 }
 
 UiCheatsReelScrollData UiCheats::CheatData(std::string text, std::vector<UiButtonData> buttons) {

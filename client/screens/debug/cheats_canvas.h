@@ -16,6 +16,7 @@
 #include "engine/tasks/task.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text_input.h"
 #include "shared/data/model/document.h"
 
@@ -71,6 +72,8 @@ public:
     const std::string& CurrentPage() const { return currentPage_; }
     const std::vector<UiCheatsReelScrollData>& CurrentData() const { return currentData_; }
     std::vector<const UiCheatsReelScrollData*> GetFilteredData() const;
+    /// How far the rows are scrolled down.
+    float ListOffset() const { return list_->Offset(); }
 
     /// The score that a league's button moves the player to.
     static std::int32_t LeagueTargetScore(const League& league);
@@ -133,6 +136,7 @@ private:
     engine::Handle<engine::Toggle> tab_;
     engine::Handle<engine::TextInput> input_;
     engine::Handle<UiCheatReelCell> row_;
+    engine::Handle<engine::ScrollView> list_;
     /// What the animation test switches off and on again.
     std::vector<engine::Handle<engine::Node>> animationObjects_;
     std::optional<UiPool<engine::Toggle>> tabPool_;

@@ -76,7 +76,8 @@ public:
     void UpdatePrice();
     void UpdateTimer();
     void OnBuyPressed();
-    /// How long the pass lasts: whole days as days, anything else in hours and minutes.
+    /// How long the pass lasts: whole days as days, anything else in hours and minutes. The screen tells the game
+    /// data's duration, so that a pass of another length is not sold as one of a day.
     static std::string DurationText(TimeSpan time, std::string_view dayShort);
 
     const std::string& Timer() const { return timer_->Text; }

@@ -27,6 +27,7 @@
 #include "engine/tasks/workers.h"
 #include "engine/ui/box.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_view.h"
 #include "shared/data/battle/maps.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/campaign.h"
@@ -259,6 +260,29 @@ TEST_F(RaidsAndDebugTest, TheDebugFilterShowsItsPromptInTheLanguageOfTheGame) {
     ASSERT_TRUE(Machine().IsCurrentState<UiCheatsState>());
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("Фильтр по словам"));
     EXPECT_THAT(Ui.VisibleTexts(), testing::Not(testing::Contains("filter")));
+}
+
+TEST_F(RaidsAndDebugTest, ANewTabStartsAtItsFirstRowAndAVisitAgainKeepsThePlace) {
+    EnterHub();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    Cheats().SelectTab("Items");
+    Ui.Step(3);
+    auto& list = Dereference(Ui.Find("UiCheats/Panel/List").GetComponent<engine::ScrollView>());
+    list.SetOffset(600);
+    Ui.Step(2);
+    ASSERT_GT(Cheats().ListOffset(), 0) << "the items do not fill more than the view";
+    const float scrolled = Cheats().ListOffset();
+    // The same tab built again, and the menu visited again, keep the place.
+    Machine().MoveToUiMainState();
+    Settle();
+    Machine().MoveToUiCheatsState();
+    Settle();
+    EXPECT_EQ(Cheats().CurrentPage(), "Items");
+    EXPECT_FLOAT_EQ(Cheats().ListOffset(), scrolled);
+    Cheats().SelectTab("Weapons");
+    Ui.Step(3);
+    EXPECT_FLOAT_EQ(Cheats().ListOffset(), 0);
 }
 
 TEST_F(RaidsAndDebugTest, APageThatFailsToBuildIsReportedOnceAndTheMenuGoesOn) {
