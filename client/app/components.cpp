@@ -136,7 +136,7 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiCasinoWheel>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
-    registry.Add<StaticObject, ChangeOpacity, TriggerCollider, Line, AfterExplosionHole>();
+    registry.Add<StaticObject, ChangeOpacity, TriggerCollider, Line, AfterExplosionHole, OrthographicBillboard>();
     registry.Add<DynamicObject, Character, CharacterAnimation, ReplaceAnimations, BodyHolders, CharacterIdleBehavior,
                  RagDoll, IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim,
                  CharacterDeathAnimSkeletonDance, BleedingParticles, ShapeParticles, FireShapeParticles,
