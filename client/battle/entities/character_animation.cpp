@@ -170,6 +170,7 @@ void CharacterAnimation::PlayDeathAnimation() { SetBool("IsDead", true); }
 
 void CharacterAnimation::ResetAnimation() {
     if (auto* animator = animator_.Get(); animator && animator->IsInitialized()) {
+        // A finishing blow left pending would play again too.
         for (const NameHash trigger : {ShotHash, ReloadHash, SwapWeaponHash, HitHash, IsFlinchHash, FinishingHash}) {
             if (animator->HasParameter(trigger, ParameterType::Trigger)) animator->ResetTrigger(trigger);
         }
