@@ -13,6 +13,7 @@ namespace {
 
 const ShopLot* FindExchangeLot(const GameData& gameData, std::string_view itemTemplateId) {
     for (const auto& lot : gameData.GetShopLots()) {
+        // A lot of no quantity buys nothing towards the cost, and the count of lots would divide by it.
         if (lot.Shop == ShopType::Exchange && lot.Item->Id == itemTemplateId && lot.Quantity > 0) return &lot;
     }
     return nullptr;
