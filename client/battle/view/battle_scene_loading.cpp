@@ -209,6 +209,7 @@ void BattleSceneController::DressCharacter(ICharacter& character) {
         *this, [this](ICharacter* card, IAbilityBehaviour* ability) { OnActionComplete(card, ability); });
     UpdatePlaycard(character, true);
     AddShadow(character);
+    // Every new figure, the tutorial's newcomers too: the battle screen's cards take their values from it.
     UpdateUI(&character);
 }
 
