@@ -82,6 +82,7 @@ void UiSpecialOfferWindowElements::OnOfferSetted() {
     timer_ = engine::Every(*this, 1, [this] {
         if (GetNode().IsActive()) UpdateTimer();
     });
+    // At once too: a reused cell would otherwise count down its former offer for a second.
     UpdateTimer();
 }
 

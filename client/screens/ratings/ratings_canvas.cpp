@@ -21,8 +21,6 @@
 namespace scorvex {
 namespace {
 
-constexpr std::string_view LeaguePictures = "Icons/Leagues/";
-
 /// How many a slot gives when its units are drawn in `variety` lots, each a half of what is left.
 std::int32_t Estimate(std::int32_t quantity, std::int32_t variety) {
     std::int32_t total = 0;
@@ -55,7 +53,7 @@ void UiLeagueRatingPlayerProfile::SetPlayer(std::int32_t rank, const std::string
     scoreLabel_->Text = std::to_string(score);
 }
 
-SCORVEX_COMPONENT(UiRatingsCanvas, UiCanvas, playerName_, playerClan_, playerLeague_, playerLeagueIcon_,
+SCORVEX_COMPONENT(UiRatingsCanvas, UiCanvas, playerName_, playerClan_, playerLeague_, playerLeagueIcon_, leagueSprites_,
                   playerLeagueProgressContainer_, playerLeagueProgressLabel_, playerLeagueProgress_, maxProgressLabel_,
                   ratingLeague_, seasonTimerObjects_, seasonTimerText_, seasonTimerTextTitle_, ratingPlayerInfo_,
                   rewardItem_, leftArrow_, rightArrow_, rewardLeague_)
@@ -120,11 +118,31 @@ void UiRatingsCanvas::UpdatePlayerLeague() {
     const League* league = IsNullOrEmpty(leagueId) ? nullptr : GameData().FindLeague(*leagueId);
     if (!IsNullOrEmpty(leagueId) && !league)
         throw NullReferenceException("UpdatePlayerLeague but cant find it for  id " + *leagueId);
+    if (league) {
+        UpdateUiForLeague(*league);
+    } else {
+        NoCurrentLeague();
+    }
+}
 
-    UpdatePlayerLeagueIcon(league);
+void UiRatingsCanvas::NoCurrentLeague() {
+    UpdatePlayerLeagueIcon(nullptr);
+    UpdateProgress(nullptr);
+}
+
+void UiRatingsCanvas::UpdateUiForLeague(const League& league) {
+    UpdatePlayerLeagueIcon(&league);
+    UpdateProgress(&league);
+}
+
+void UiRatingsCanvas::UpdateMaxProgressLabel(const League* league) {
     Log().Debug(league ? "UpdateMaxProgressLabel " + league->Id
                        : std::string("UpdateMaxProgressLabel  league is null"));
     maxProgressLabel_->SetActive(league && Contains(league->Id, "Diamond"));
+}
+
+void UiRatingsCanvas::UpdateProgress(const League* league) {
+    UpdateMaxProgressLabel(league);
     if (!league || league->MaxScore < 1) return playerLeagueProgressContainer_->SetActive(false);
 
     playerLeagueProgressContainer_->SetActive(true);
@@ -147,8 +165,11 @@ std::int32_t UiRatingsCanvas::LeagueSpriteIndex(std::string_view leagueId) {
 }
 
 PictureRef UiRatingsCanvas::GetLeagueSprite(std::string_view leagueId) const {
-    if (LeagueSpriteIndex(leagueId) < 0) return UiResourcesHelper::TransparentSprite();
-    return UiResourcesHelper::Load(fmt::format("{}{}", LeaguePictures, leagueId), CacheType::City);
+    const auto index = LeagueSpriteIndex(leagueId);
+    if (index < 0 || static_cast<std::size_t>(index) >= leagueSprites_.size()) {
+        return UiResourcesHelper::TransparentSprite();
+    }
+    return leagueSprites_[static_cast<std::size_t>(index)];
 }
 
 void UiRatingsCanvas::UpdateSeason() {

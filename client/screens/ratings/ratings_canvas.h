@@ -62,6 +62,9 @@ public:
     void UpdateUi();
     void TryToChangeRewardLeague(bool moveLeft);
     void UpdateLeagueReward(const League* league);
+    /// The badge and progress as for a player without a league.
+    void NoCurrentLeague();
+    void UpdateUiForLeague(const League& league);
     /// -1 for an id that is no league of the table.
     static std::int32_t LeagueSpriteIndex(std::string_view leagueId);
     static float GetFillAmountForCards(std::int64_t haveScore, std::int64_t needScore);
@@ -75,6 +78,8 @@ private:
     void UpdatePlayerUi();
     void UpdatePlayerLeague();
     void UpdatePlayerLeagueIcon(const League* league);
+    void UpdateProgress(const League* league);
+    void UpdateMaxProgressLabel(const League* league);
     void UpdateRatingLeagueUi(const League* league);
     void UpdateSeason();
     void UpdateSeasonTimer();
@@ -89,6 +94,8 @@ private:
     engine::Handle<engine::Label> playerClan_;
     engine::Handle<engine::Label> playerLeague_;
     engine::Handle<engine::Image> playerLeagueIcon_;
+    /// A badge for each id of `LeagueIds`, in that order.
+    std::vector<PictureRef> leagueSprites_;
     engine::Handle<engine::Node> playerLeagueProgressContainer_;
     engine::Handle<engine::Label> playerLeagueProgressLabel_;
     engine::Handle<engine::Graphic> playerLeagueProgress_;

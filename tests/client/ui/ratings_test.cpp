@@ -190,6 +190,29 @@ TEST_F(RatingsTest, APlayerWithoutALeagueSeesTheSeasonsTopLeague) {
     EXPECT_EQ(Screen().SelectedRewardLeague(), 10);
 }
 
+TEST_F(RatingsTest, TheBadgeAndProgressShowAnyLeagueGivenOrNone) {
+    Open();
+    auto& screen = Screen();
+    const auto badge = [&] {
+        return Dereference(Ui.Find("UiRatingsCanvas/Player/Badge").GetComponent<engine::Image>()).Picture;
+    };
+    EXPECT_EQ(badge(), UiResourcesHelper::Load("Icons/Leagues/Silver"));
+
+    screen.NoCurrentLeague();
+    EXPECT_EQ(badge(), UiResourcesHelper::TransparentSprite());
+    EXPECT_FALSE(Ui.TryFind("UiRatingsCanvas/Player/Progress"));
+    EXPECT_FALSE(Ui.TryFind("UiRatingsCanvas/Player/TopLeague"));
+
+    const League& gold = Player.Data->GetLeague("Gold");
+    screen.UpdateUiForLeague(gold);
+    EXPECT_EQ(badge(), UiResourcesHelper::Load("Icons/Leagues/Gold"));
+    EXPECT_EQ(TextAt("UiRatingsCanvas/Player/Progress/Label"), "480/" + std::to_string(gold.MaxScore));
+    EXPECT_FALSE(Ui.TryFind("UiRatingsCanvas/Player/TopLeague"));
+    screen.UpdateUiForLeague(Player.Data->GetLeague("Diamond"));
+    EXPECT_EQ(badge(), UiResourcesHelper::Load("Icons/Leagues/Diamond"));
+    EXPECT_TRUE(Ui.TryFind("UiRatingsCanvas/Player/TopLeague"));
+}
+
 TEST_F(RatingsTest, AnEquipmentOrUnnamedDropIsListedWithoutAPictureAndTheRestFollow) {
     OddCaseDrops drops(Player.Data->GetLeague("Silver"));
     Open();
