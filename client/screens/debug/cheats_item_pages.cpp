@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "base/enums.h"
 #include "client/core/game_services.h"
 #include "client/screens/debug/cheats_canvas.h"
 #include "client/ui/models/playcards_helper.h"
@@ -78,7 +79,7 @@ UiCheatsReelScrollData UiCheats::GetPlaycardCheatData(const PlaycardTemplate& pl
         }
         ShowData("Playcards");
     };
-    return CheatDataWithAddButtons(playcard.Id, text, search + " " + playcard.Id,
+    return CheatDataWithAddButtons(playcard.Id, text, search,
                                    {ButtonData("LevelUp", [levelUp, level] { levelUp(level + 1); }),
                                     ButtonData("LevelUpToMax", [levelUp] { levelUp(HighestLevel); })});
 }
@@ -130,7 +131,8 @@ void UiCheats::ShowWeapons() {
     for (const auto& weapon : GameData().GetWeaponTemplates()) {
         if (!weapon.Item) continue;
         currentData_.push_back({.Id = weapon.Id,
-                                .Text = fmt::format("{} ({})", weapon.Item->DisplayName.Value(), Quantity(weapon.Id)),
+                                .Text = fmt::format("{} [{}] ({})", weapon.Item->DisplayName.Value(),
+                                                    EnumName(weapon.Type), Quantity(weapon.Id)),
                                 .SearchText = GetSearchText(*weapon.Item),
                                 .ButtonsData = {ButtonData("Add", [this, id = weapon.Id] { AddItem(id, 1); })}});
     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "base/enums.h"
 #include "client/core/core_service.h"
 #include "client/core/matchmaker_service.h"
 #include "client/core/session/connection_service.h"
@@ -34,6 +35,7 @@
 #include "shared/data/strategy/cars.h"
 #include "shared/data/strategy/leagues.h"
 #include "shared/data/strategy/playcards.h"
+#include "shared/data/strategy/weapons.h"
 #include "shared/world/strategy/league_helper.h"
 #include "shared/world/strategy/shop_helper.h"
 #include "shared/world/strategy/strategy_components.h"
@@ -334,12 +336,21 @@ TEST_F(RaidsAndDebugTest, ThePlaycardsTabOffersTheLevelsBelowTheCardsAndTellsThe
     EXPECT_EQ(held->Text, fmt::format("{} [1] <color=#808080>collected:</color>{}/{} )", item.DisplayName.Value(),
                                       copies, UiPlaycardsHelper::GetPlaycardsUpdateCount(card, *Player.Data)));
     EXPECT_THAT(titles(*held), testing::IsSupersetOf({"LevelUp", "LevelUpToMax"}));
-    EXPECT_THAT(held->SearchText, testing::EndsWith(" " + card.TemplateId));
+    EXPECT_EQ(held->SearchText, Cheats().GetSearchText(item) + " " + card.TemplateId);
 
     const auto hire =
         std::ranges::find_if(rows, [&](const auto& row) { return row.Text.ends_with(" (have no one)</color>"); });
     ASSERT_NE(hire, rows.end());
     EXPECT_THAT(titles(*hire), testing::ElementsAre("Hire"));
+
+    // A weapon's row names its type between its name and how many are held.
+    Cheats().SelectTab("Weapons");
+    Ui.Step(2);
+    const auto& weapons = Cheats().CurrentData();
+    ASSERT_FALSE(weapons.empty());
+    const auto& weapon = Player.Data->GetWeaponTemplate(weapons.front().Id);
+    EXPECT_EQ(weapons.front().Text, fmt::format("{} [{}] ({})", weapon.Item->DisplayName.Value(), EnumName(weapon.Type),
+                                                items.GetQuantity(weapon.Id)));
     EXPECT_TRUE(TakeErrors().empty());
 }
 
