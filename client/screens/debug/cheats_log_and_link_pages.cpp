@@ -71,21 +71,29 @@ void UiCheats::ShowDynamicLinks() {
     currentData_.clear();
     struct Test {
         const char* Name;
+        const char* Button;
         std::optional<DynamicLinkType> Type;
         DynamicLinksHelper::Query Values;
     };
     const Test tests[] = {
-        {"PromoCode", DynamicLinkType::PromoCode, {{"promoCode", std::string(DebugPromoCode)}}},
-        {"NewSeasonAvailable", DynamicLinkType::LocalNotificationNewSeasonAvailable, {}},
-        {"RaidCompleted", DynamicLinkType::LocalNotificationRaidCompleted, {{"locationMap", "LocationMap4"}}},
-        {"RaidCanBeStarted", DynamicLinkType::LocalNotificationRaidCanBeStarted, {{"locationMap", "LocationMap4"}}},
+        {"PromoCode", "PromoCode1", DynamicLinkType::PromoCode, {{"promoCode", std::string(DebugPromoCode)}}},
+        {"NewSeasonAvailable", "NewSeasonAvailable", DynamicLinkType::LocalNotificationNewSeasonAvailable, {}},
+        {"RaidCompleted",
+         "RaidCompleted",
+         DynamicLinkType::LocalNotificationRaidCompleted,
+         {{"locationMap", "LocationMap4"}}},
+        {"RaidCanBeStarted",
+         "RaidCanBeStarted",
+         DynamicLinkType::LocalNotificationRaidCanBeStarted,
+         {{"locationMap", "LocationMap4"}}},
         {"SpecialOfferEndsSoon",
+         "SpecialOfferEndsSoon",
          DynamicLinkType::LocalNotificationSpecialOfferEndsSoon,
          {{"specialOffer", "Character_Chapter_1_lvl_2"}}},
-        {"FreeCasinoRoll", DynamicLinkType::LocalNotificationFreeCasinoRoll, {}},
-        {"PlaycardCanBeUpgraded", std::nullopt, {}},
+        {"FreeCasinoRoll", "FreeCasinoRoll", DynamicLinkType::LocalNotificationFreeCasinoRoll, {}},
+        {"PlaycardCanBeUpgraded", "PlaycardCanBeUpgraded", std::nullopt, {}},
     };
-    for (const auto& [name, type, values] : tests) {
+    for (const auto& [name, button, type, values] : tests) {
         std::function<void()> action;
         if (type) {
             action = [this, linkType = *type, values] {
@@ -95,7 +103,7 @@ void UiCheats::ShowDynamicLinks() {
                     false);
             };
         }
-        currentData_.push_back(CheatData(name, {ButtonData(name, std::move(action))}));
+        currentData_.push_back(CheatData(name, {ButtonData(button, std::move(action))}));
     }
     UpdateData();
 }

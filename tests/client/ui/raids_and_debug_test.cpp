@@ -487,6 +487,15 @@ TEST_F(RaidsAndDebugTest, ADeepLinkTestKeepsTheLastLinkUntilTheHubOpens) {
     Settle();
     Cheats().SelectTab("DynamicLinks");
     Ui.Step(2);
+    for (const auto& [row, button] : {std::pair{"PromoCode", "PromoCode1"},
+                                      {"NewSeasonAvailable", "NewSeasonAvailable"},
+                                      {"RaidCompleted", "RaidCompleted"},
+                                      {"RaidCanBeStarted", "RaidCanBeStarted"},
+                                      {"SpecialOfferEndsSoon", "SpecialOfferEndsSoon"},
+                                      {"FreeCasinoRoll", "FreeCasinoRoll"},
+                                      {"PlaycardCanBeUpgraded", "PlaycardCanBeUpgraded"}}) {
+        EXPECT_THAT(TitlesOf(RowOf(Cheats(), row)), testing::ElementsAre(button)) << row;
+    }
     auto& links = Core().UiService.UiHelper<DynamicLinksHelper>();
     RowOf(Cheats(), "PlaycardCanBeUpgraded").ButtonsData.at(0).Delegate();
     EXPECT_FALSE(links.HaveDynamicLink()) << "that test does nothing";
