@@ -44,6 +44,8 @@ void UiLeagueAnimation::ChangeLeague(const UiLeagueChangedEvent& event, bool hav
     uiLeagueAnimator_->OnEnd.Connect(onEnd_, [this] { UiLeagueAnimatorOnEnd(); });
     uiLeagueAnimator_->ShowUnlocked.Connect(onShowUnlocked_, [this] { UiLeagueAnimatorOnShowUnlocked(); });
     haveUnlockedItems_ = haveUnlockedItems;
+    // A league that is not in the list counts as none rather than failing: the badges' clip runs on regardless, and
+    // its reveal would take the skip button away and bring no close button.
     prev_ = IsNullOrEmpty(event.previousLeagueId) ? -1 : LeagueIndex(*event.previousLeagueId);
     next_ = LeagueIndex(*event.leagueId);
     Log().Debug(Format("ChangeLeague next {0} prev {1}", next_, prev_));
