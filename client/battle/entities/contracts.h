@@ -375,15 +375,18 @@ public:
     virtual void SetDoAfterAttack(std::function<void()> callback) = 0;
 };
 
+/// Raised once when a walk has ended.
+using OnMovementComplete = engine::Signal<>;
+/// Raised at every footfall, with whether it runs.
+using OnStepEvent = engine::Signal<bool>;
+
 /// A walk along cells, of a fighter or of a sliding object.
 class ICharacterMovement : public engine::Component {
 public:
     static const RecordType& Table();
 
-    /// Raised once when a walk has ended.
-    engine::Signal<> OnMovementCompleteCallback;
-    /// Raised at every footfall.
-    engine::Signal<bool> OnStep;
+    OnMovementComplete OnMovementCompleteCallback;
+    OnStepEvent OnStep;
 
     /// The cell under it.
     virtual engine::Vec3 orthoPosition() const = 0;

@@ -150,7 +150,8 @@ Shared<Ability> AbilityManager::GetAbility(const std::string& abilityId) const {
 
 void AbilityManager::SetCurrentAbility(const std::string& abilityId) {
     current_ = GetAbility(abilityId);
-    // Found, not got: an id that is no ability (a weapon's, say) is this entity's error, not the game data's.
+    // Found, not got: a fighter spawned without an attack ability is given its melee weapon's id, which names no
+    // ability template; that is this entity's error, logged below, not the game data's.
     const IDynamicObject* owner = Owner();
     const TacticalViewInstance* world = owner ? owner->world() : nullptr;
     const GameData* gameData = world ? world->GameData() : nullptr;
