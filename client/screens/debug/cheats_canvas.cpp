@@ -195,11 +195,15 @@ UiCheatsReelScrollData UiCheats::CheatDataWithAddButtons(const std::string& item
 }
 
 void UiCheats::AddItem(const std::string& itemId, std::int32_t count) {
+    AddItemCommand(itemId, count);
+    ShowData(currentPage_);
+}
+
+void UiCheats::AddItemCommand(const std::string& itemId, std::int32_t count) {
     AddItemCheatCommand command;
     command.ItemTemplateId = itemId;
     command.Count = count;
     StrategyGameService().TryExecute(std::move(command));
-    ShowData(currentPage_);
 }
 
 std::string UiCheats::GetSearchText(const ItemTemplate& item) const {
@@ -222,10 +226,7 @@ UiCheatsReelScrollData UiCheats::AddAllItemsLine() {
 void UiCheats::AddAll(std::int32_t count) {
     for (const auto* row : GetFilteredData()) {
         if (row->IgnoreSearch || row->Id.empty()) continue;
-        AddItemCheatCommand command;
-        command.ItemTemplateId = row->Id;
-        command.Count = count < 0 ? std::max(count, -Quantity(row->Id)) : count;
-        StrategyGameService().TryExecute(std::move(command));
+        AddItemCommand(row->Id, count < 0 ? std::max(count, -Quantity(row->Id)) : count);
     }
     ShowData(currentPage_);
 }
@@ -233,10 +234,7 @@ void UiCheats::AddAll(std::int32_t count) {
 void UiCheats::DeleteAll() {
     for (const auto* row : GetFilteredData()) {
         if (row->IgnoreSearch || row->Id.empty()) continue;
-        AddItemCheatCommand command;
-        command.ItemTemplateId = row->Id;
-        command.Count = -Quantity(row->Id);
-        StrategyGameService().TryExecute(std::move(command));
+        AddItemCommand(row->Id, -Quantity(row->Id));
     }
     ShowData(currentPage_);
 }

@@ -103,6 +103,8 @@ private:
                                                    std::vector<UiButtonData> extraButtons = {});
     std::vector<UiButtonData> GetAddButtons(const std::string& itemId);
     void AddItem(const std::string& itemId, std::int32_t count);
+    /// The same without the rebuild.
+    void AddItemCommand(const std::string& itemId, std::int32_t count);
     void AddAll(std::int32_t count);
     void DeleteAll();
     std::int32_t Quantity(std::string_view itemId) const;
