@@ -36,13 +36,10 @@ void UiItemEquipmentSelectState::OnLoaded() {
     });
 }
 
-// Several fittings started at once go back once; and a player who has gone on meanwhile stays where they went.
+// Each fitting started goes back once, from whatever screen is current by then.
 engine::Task<> UiItemEquipmentSelectState::WaitAndMoveBack() {
-    if (movingBack_) co_return;
-    movingBack_ = true;
     co_await engine::WaitSeconds(BackDelaySeconds);
-    movingBack_ = false;
-    if (IsCurrentState()) StateMachine().MoveBack();
+    StateMachine().MoveBack();
 }
 
 }  // namespace scorvex

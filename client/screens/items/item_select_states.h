@@ -11,18 +11,14 @@ public:
     explicit UiItemEquipmentSelectState(UiStateMachine& machine);
 
     void NeedUpdateUi();
-    /// Waits, then goes back once, if this state is still the current one.
+    /// Waits, then goes back once from the state current by then.
     engine::Task<> WaitAndMoveBack();
-    bool IsMovingBack() const { return movingBack_; }
 
     static constexpr float BackDelaySeconds = 0.55f;
 
 protected:
     void OnExitForCanvases() override;
     void OnLoaded() override;
-
-private:
-    bool movingBack_ = false;
 };
 
 }  // namespace scorvex

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "client/net/bus/message_broker.h"
+#include "client/screens/gang/gang_state.h"
 #include "client/screens/items/item_info_element.h"
 #include "client/screens/items/item_list.h"
 #include "client/screens/items/item_select_canvas.h"
@@ -118,28 +119,35 @@ TEST_F(ItemSelectTest, TheInstantFittingOfferShowsWhatTheInstantFittingCharges) 
               *pages[1].Price);
 }
 
-TEST_F(ItemSelectTest, AStartedFittingGoesBackOnceAndOnlyFromThisScreen) {
+TEST_F(ItemSelectTest, EachStartedFittingGoesBackOnceFromTheScreenCurrentByThen) {
     OpenCapSlot();
     auto& state = Machine().GetState<UiItemEquipmentSelectState>();
-    Player.Run(StartPlaycardEquippingCommand(IdOf("Ivan"), IdOf("MarksmanCap"), false));
     state.WaitAndMoveBack().Forget();
-    state.WaitAndMoveBack().Forget();
-    EXPECT_TRUE(state.IsMovingBack());
+    Ui.Step(2);
+    EXPECT_TRUE(Machine().IsCurrentState<UiItemEquipmentSelectState>()) << "not before the wait is over";
     Pass(1);
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>()) << "one move back, to the management";
 
-    // Gone on before the wait is over: the screen reached stays.
-    Machine().MoveToUiItemEquipmentSelectState(Core().ItemsCache->PlaycardCardsData.At("Ivan"),
-                                               ItemType::PlaycardEquipment, 0);
-    Settle();
-    ASSERT_TRUE(Machine().IsCurrentState<UiItemEquipmentSelectState>());
-    state.WaitAndMoveBack().Forget();
-    Machine().MoveBack();
-    Settle();
-    Pass(1);
-    Settle();
-    EXPECT_TRUE(Machine().IsCurrentState<UiPlaycardManagementState>());
+    // Two fittings go back twice; and a player who has gone back meanwhile goes back once more.
+    for (const bool leftFirst : {false, true}) {
+        Machine().MoveToUiItemEquipmentSelectState(Core().ItemsCache->PlaycardCardsData.At("Ivan"),
+                                                   ItemType::PlaycardEquipment, 0);
+        Settle();
+        ASSERT_TRUE(Machine().IsCurrentState<UiItemEquipmentSelectState>());
+        state.WaitAndMoveBack().Forget();
+        if (leftFirst) {
+            Machine().MoveBack();
+        } else {
+            state.WaitAndMoveBack().Forget();
+        }
+        Settle();
+        Pass(1);
+        Settle();
+        EXPECT_TRUE(Machine().IsCurrentState<UiGangState>()) << leftFirst;
+        Machine().MoveToUiPlaycardManagementState(Core().ItemsCache->PlaycardCardsData.At("Ivan"));
+        Settle();
+    }
 }
 
 TEST_F(ItemSelectTest, TheBuyOfferShowsWhatThePurchaseChargesForOneAndForTen) {
