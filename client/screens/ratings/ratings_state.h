@@ -6,11 +6,11 @@ namespace scorvex {
 
 class UiRatingsCanvas;
 
-/// The league screen between the city and the top panel. Leaving it keeps the canvas filled.
+/// The league screen between the city and the top panel, left only backward. Leaving it keeps the canvas filled.
 class UiRatingsState final : public UiState {
 public:
     explicit UiRatingsState(UiStateMachine& machine)
-        : UiState(machine, Classes<UiBackgroundCanvas, UiRatingsCanvas, UiTopPanelCanvas>(), Classes<UiBankState>()) {}
+        : UiState(machine, Classes<UiBackgroundCanvas, UiRatingsCanvas, UiTopPanelCanvas>()) {}
 
 protected:
     void OnExitForCanvases() override;

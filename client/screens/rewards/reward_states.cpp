@@ -91,6 +91,8 @@ UiCarRewardState::UiCarRewardState(UiStateMachine& machine) : UiState(machine, C
     Provide(StateParameters().CarTemplate);
 }
 
+// The reward helper moves on from here to the reward window, or to the fighters' experience, or back to the city when
+// nothing is left to list; without those routes such a season's reward would leave the player on this screen.
 UiLeagueRewardState::UiLeagueRewardState(UiStateMachine& machine)
     : UiState(machine, Classes<UiBackgroundCanvas, UiLeagueReward>(),
               Classes<UiRewardState, UiPlaycardExpState, UiMainState>()) {

@@ -6,6 +6,7 @@
 #include "client/core/loading/game_data_loader.h"
 #include "client/core/session/connection_service.h"
 #include "client/screens/ratings/ratings_canvas.h"
+#include "client/screens/ratings/ratings_state.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/resources/language_helper.h"
 #include "client/ui/resources/resources.h"
@@ -91,6 +92,16 @@ TEST_F(RatingsTest, ShowsThePlayersLeagueAndItsRatingWithTheOwnRowLit) {
     EXPECT_THAT(Rows(), ElementsAre("1 Ann\n" + engine::EscapeMarkup("Night <b>Owls</b>") + " 590",
                                     "2 Harbour Rats\n" + noClan + " 480", "3 Bob\n" + noClan + " 4000000000"));
     EXPECT_EQ(Screen().SelectedRewardLeague(), 3);
+}
+
+TEST_F(RatingsTest, TheScreenIsLeftOnlyBackwardSoItShowsNoCurrenciesIntoTheBank) {
+    Open();
+    ASSERT_TRUE(Machine().IsCurrentState<UiRatingsState>());
+    EXPECT_EQ(Ui.TryFind("UiTopPanelCanvas/GoldButton"), nullptr);
+    Machine().MoveToUiBankState(BankMode::Gold);
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiRatingsState>()) << "no forward move";
+    TakeErrors();
 }
 
 TEST_F(RatingsTest, StepsThroughTheRewardsOfEveryLeagueAndLooksRightInEachLanguage) {
