@@ -170,6 +170,9 @@ void TutorialTacticalGameInstance::StartMission() {
     Execute(Share(ApplyCarBonusCommand(PlayerTeam, carTemplateId)));
 
     const auto& mission = GameData->GetCampaignMission(MissionId);
+    // The enemies come out of the mission's weighted draw, seeded by this world's fresh revision: their order, and with
+    // it the order of their cards in the battle's row, differs from run to run. Each keeps its own weapon, and the
+    // start command puts each on its own cell whatever the order.
     Execute(Share(SpawnNpcPlayerCommand(EnemyTeam, MissionId)));
     ApplyTutorialBalance();
     if (mission.EnemyCar) {
