@@ -72,6 +72,10 @@ public:
     void Unsubscribe();
     void UpdateEndTurnTimer(std::int32_t turnTimeTotalSeconds, bool itsRealTime);
     void UpdateTimer();
+    /// Whether the server holds the player's clock at the start of the turn (it gives the view time to play the
+    /// opponent's moves, and starts it at the player's first action at the latest): the caption says so, since a
+    /// clock that does not move reads as frozen.
+    void ShowTurnClockHeld(bool held);
     void UpdatePlaycardTargetMode(bool isTarget, bool isMine, std::int32_t index);
     void ResetTargetMode();
 
@@ -164,6 +168,7 @@ private:
     void MinePlaycardSelectionChanged(PlaycardSelection selection);
     void OpponentPlaycardSelectionChanged(PlaycardSelectionOnTurn selection);
     void TurnOwnerChanged(bool isMineTurn);
+    void UpdateTimerCaption();
     void UpdatePlaycardHealth(std::int32_t currentHp, bool isMine, AdvancedInt index);
     void UpdatePlaycardArmor(std::int32_t currentArmor, bool isMine, AdvancedInt index);
     void UpdateMaxHealth(std::int32_t maxHp, bool isMine, AdvancedInt index);
@@ -239,6 +244,7 @@ private:
     /// The player's slots that have a fighter; the others stay hidden and unbound.
     std::int32_t myPlaycardsCount_ = 0;
     bool isMineTurn_ = false;
+    bool isTurnClockHeld_ = false;
     SubscriptionBag battleSubscriptions_;
     SubscriptionBag cardSubscriptions_;
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/clock.h"
 #include "base/numerics.h"
@@ -122,15 +123,25 @@ void UiCommonBattleCanvas::TurnOwnerChanged(bool isMineTurn) {
     } else {
         for (const auto& card : myPlaycards_) card->UpdateSelectState(false, false);
     }
+    isTurnClockHeld_ = false;
+    UpdateTimerCaption();
     const bool campaign = IsCampaignMission();
-    const std::string caption = campaign     ? std::string()
-                                : isMineTurn ? Localization().BattleTimeToEndTurn()
-                                             : Localization().BattleTimeToOpponentEndTurn();
-    for (const auto& label : battleTimerLabel_) label->Text = caption;
     // A mission runs without a turn timer: its tile goes with it, rather than standing empty.
     for (const auto& label : battleTimer_) {
         if (engine::Node* tile = label->GetNode().Parent()) tile->SetActive(!campaign);
     }
+}
+
+void UiCommonBattleCanvas::ShowTurnClockHeld(bool held) {
+    if (std::exchange(isTurnClockHeld_, held) != held) UpdateTimerCaption();
+}
+
+void UiCommonBattleCanvas::UpdateTimerCaption() {
+    const std::string caption = IsCampaignMission() ? std::string()
+                                : !isMineTurn_      ? Localization().BattleTimeToOpponentEndTurn()
+                                : isTurnClockHeld_  ? Localization().BattleTurnClockHeld()
+                                                    : Localization().BattleTimeToEndTurn();
+    for (const auto& label : battleTimerLabel_) label->Text = caption;
 }
 
 void UiCommonBattleCanvas::UpdatePlaycardHealth(std::int32_t currentHp, bool isMine, AdvancedInt index) {

@@ -209,6 +209,8 @@ private:
     std::int32_t indexOfPlaycardSelectedForAbilityAndWaitining_ = -1;
     /// The player's turn has begun, and the server has not yet said how long it is.
     bool isTurnLengthAwaited_ = false;
+    /// What the last heartbeat of the player's turn on show left of it.
+    std::optional<TimeSpan> lastHeartbeatLeft_;
 };
 
 }  // namespace scorvex

@@ -165,6 +165,10 @@ void UiBattleState::OnHeartbeat(const api::BattleHeartbeatEvent& event) {
     const bool mine = view && view->CurrentTeamID == Tactical().PlayerTeam;
     const TimeSpan left = mine ? event.TimeTillEndOfTurn : event.TimeTillForcedEndOfTurn;
     UpdateEndTurnTimer(static_cast<std::int32_t>(left.TotalSeconds()), true);
+    // The clock stands while it shows the whole turn, or the same time as the turn's last heartbeat.
+    const bool held = mine && (left >= Data().BattleSettings().TurnTime || lastHeartbeatLeft_ == left);
+    lastHeartbeatLeft_ = mine ? std::optional(left) : std::nullopt;
+    if (auto* hud = Hud()) hud->ShowTurnClockHeld(held);
     if (mine && std::exchange(isTurnLengthAwaited_, false)) AnnounceAShortTurn(left);
 }
 
@@ -182,6 +186,7 @@ void UiBattleState::OnEndTurn(const UiBattleEndTurnEvent& event) {
     const bool mine = event.nextTeam == Tactical().PlayerTeam;
     IsMineTurnNow.Set(mine);
     isTurnLengthAwaited_ = mine;
+    lastHeartbeatLeft_.reset();
     FreeActionPointCount.Set(mine ? 4 : 0);
     UpdateEndTurnTimer(TurnSeconds(), false);
     if (mine) {

@@ -684,6 +684,48 @@ TEST_F(BattleStateTest, ATurnThatTheServerHasCutIsAnnouncedForAFewSecondsAndAWho
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
 
+TEST_F(BattleStateTest, WhileTheServerHoldsThePlayersClockItsCaptionSaysSo) {
+    EnterBattleState();
+    const auto caption = [&] { return LabelText("UiBattleStrategyCanvas/Timer/Caption"); };
+    const auto beat = [&](TimeSpan left) {
+        MessageBroker::Tactical.Publish(api::BattleHeartbeatEvent{
+            .WorldRevision = Battle->World().Revision(), .TimeTillForcedEndOfTurn = left, .TimeTillEndOfTurn = left});
+    };
+    const auto texts = Player.Data->LocalizationStrings();
+    const TimeSpan whole = Player.Data->BattleSettings().TurnTime;
+    const TimeSpan second = TimeSpan::FromSeconds(1);
+
+    // The whole turn, heartbeat after heartbeat: the clock has not started.
+    beat(whole);
+    EXPECT_EQ(caption(), texts.BattleTurnClockHeld());
+    beat(whole);
+    EXPECT_EQ(caption(), texts.BattleTurnClockHeld());
+    // It runs.
+    beat(whole - second);
+    EXPECT_EQ(caption(), texts.BattleTimeToEndTurn());
+    beat(whole - second - second);
+    EXPECT_EQ(caption(), texts.BattleTimeToEndTurn());
+    // A cut turn held at its length stands from one heartbeat to the next.
+    MessageBroker::Ui.Publish(UiBattleEndTurnEvent{.nextTeam = TeamId::Team1});
+    const TimeSpan cut = Player.Data->BattleSettings().DisconnectedTurnTime;
+    beat(cut);
+    EXPECT_EQ(caption(), texts.BattleTimeToEndTurn()) << "one heartbeat of a cut turn cannot tell";
+    beat(cut);
+    EXPECT_EQ(caption(), texts.BattleTurnClockHeld());
+
+    // The opponent's clock is never called held, and the player's next turn starts with its own caption.
+    MessageBroker::Ui.Publish(UiBattleEndTurnEvent{.nextTeam = TeamId::Team2});
+    EXPECT_EQ(caption(), texts.BattleTimeToOpponentEndTurn());
+    MessageBroker::Ui.Publish(UiBattleEndTurnEvent{.nextTeam = TeamId::Team1});
+    EXPECT_EQ(caption(), texts.BattleTimeToEndTurn());
+    for (const auto& language : {"en-US", "ru-RU"}) {
+        InLanguage(language);
+        beat(whole);
+        ShootEverySize(std::string("battle-turn-clock-held-") + language);
+    }
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
 TEST_F(BattleStateTest, TheClockKeepsTheTurnOnShowUntilTheViewHasShownTheNextOne) {
     EnterBattleState();
     const auto seconds = [&] { return LabelText("UiBattleStrategyCanvas/Timer/Seconds"); };
