@@ -247,8 +247,9 @@ protected:
         game.Settle();
         ExpectNoErrors("the defeat");
     }
-    /// Every control of the screen but the lifted one lies under the blocker, whose shade darkens it.
-    void ExpectTheDimmedScreen(std::string_view when) const {
+    /// Every control of the screen but the lifted one lies under the blocker, whose shade darkens it: those that a
+    /// marker calls for too.
+    void ExpectTheDimmedScreen(std::string_view when) {
         const UiTutorialUi& overlay = Overlay();
         engine::Node& blocker = const_cast<engine::Canvas&>(overlay.BlockerCanvas()).GetNode();
         const engine::Rect shade = engine::Box::Of(blocker).ScreenArea();
@@ -257,7 +258,8 @@ protected:
         const auto* plate = blocker.GetComponent<engine::Graphic>();
         EXPECT_TRUE(plate && plate->Color.A >= UiColor::TransparencyBlack35.A) << when << ": the shade is too light";
         for (engine::Node* control :
-             {&Overlay().GetRect<UiMainCanvas>("trainingButton"), &Overlay().GetRect<UiMainCanvas>("armoryButton")}) {
+             {&Overlay().GetRect<UiMainCanvas>("trainingButton"), &Overlay().GetRect<UiMainCanvas>("armoryButton"),
+              &game.Find("UiMainCanvas/Features/QuestsButton"), &game.Find("UiMainCanvas/Features/CasinoButton")}) {
             const auto* hit = engine::UiSystem::Current().HitTest(UiDriver::CenterOf(*control));
             EXPECT_TRUE(hit && hit->IsWithin(blocker)) << when << ": " << control->Path() << " takes a press";
         }
@@ -317,6 +319,8 @@ TEST_F(TutorialCityRoad, TheCityStepsLeadFromTheFirstTutorialBattleThroughTheSec
     PlayTheFirstBattle();
     EXPECT_EQ(StepName(), "GetMissionReward1");
     EXPECT_TRUE(Director().IsBlocked());
+    WaitForLifted("GetMissionReward1");
+    ExpectTheDimmedScreen("the first reward");
     player.Shoot("tutorial-city-first-reward");
     ExpectNoErrors("the hub after the first battle");
 
