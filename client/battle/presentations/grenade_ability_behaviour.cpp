@@ -144,7 +144,8 @@ SequencePtr GrenadeSuicideAbilityBehaviour::DeferredDeath(const WrapperPtr& e) {
             }
         }
     }
-    if (!grenade || grenade->TemplateId != "ItemGrenadeF1" || !grenade->HasCharges()) {
+    // It takes a count of charges above 0: an ability that keeps no count has no charge left to throw.
+    if (!grenade || grenade->TemplateId != "ItemGrenadeF1" || !grenade->Charges || *grenade->Charges <= 0) {
         return e->GetActions();
     }
     const WrapperPtr use = FindWaitingUse(*queue, e, ownerId, "ExplosivesExpert");

@@ -2,6 +2,7 @@
 // an animation, the hit visuals, reloads, the ability manager and the two presentations that hold things back.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "client/battle/presentations/c4_explosion_ability.h"
 #include "client/battle/presentations/car_mined_vest_ability_behaviour.h"
 #include "client/battle/presentations/explosives_expert_ability_behaviour.h"
+#include "client/battle/presentations/grenade_ability_behaviour.h"
 #include "client/battle/presentations/liquid_nitrogen_ability_behaviour.h"
 #include "client/battle/presentations/mine_ability_behaviour.h"
 #include "client/battle/presentations/mine_activation_ability.h"
@@ -965,6 +967,44 @@ TEST_F(PresentationFramework, AnExplosivesExpertWithoutAGrenadeDiesAsUsual) {
 }
 
 TEST_F(PresentationFramework, AnAvengerWithNoBlowToStrikeDiesAtOnce) { Avenge(false); }
+
+/// The charges of the grenade in the dying fighter's utility slot: a count, or none at all.
+class DyingThrower : public PresentationFramework, public ::testing::WithParamInterface<std::optional<std::int32_t>> {};
+
+TEST_P(DyingThrower, HoldsItsDeathBackForTheThrowOnlyWhileTheGrenadeHasAChargeLeft) {
+    const std::optional<std::int32_t> charges = GetParam();
+    const bool heldBack = charges && *charges > 0;
+    Battle armed(R"(AbilityTemplate: [{Id: ItemGrenadeF1, Type: Ground}])");
+    PlayThroughFigures();
+    ManagedFigure& owner = Show(1, 0);
+    owner.model()->UpdateData(armed.Spawn(Fighter{.Abilities = {"ItemGrenadeF1"}}));
+    owner.model()->Id = 1;
+    for (const Shared<Ability>& ability : *owner.model()->data->Abilities()) {
+        ability->ProvidedBy = std::make_shared<Identity>(7, Text("Grenade"), IdentityType::UtilityItem, nullptr);
+        ability->Charges = charges;
+    }
+    Show(3, 1, TeamId::Team2);
+    Present<GrenadeSuicideAbilityBehaviour>(owner, "ExplosivesExpert");
+    fixture.engine.Step(1, 0.1f);
+
+    Receive({Died(2, "Shot", 1), Used(1, "ExplosivesExpert", 3)});
+    fixture.engine.Step(3, 0.1f);
+    // Held back, the death waits for the end of the throw's animation.
+    EXPECT_EQ(owner.deaths, heldBack ? 0 : 1);
+    // The throw's animation ends whenever its use plays.
+    int frames = 0;
+    for (; frames < 20 && !(Queue().events.empty() && Queue().ActionsInProcess().empty()); ++frames) {
+        owner.GetNode().Send("OnGrenadeAbilityAnimationComplete");
+        fixture.engine.Step(1, 0.1f);
+    }
+    EXPECT_LT(frames, 20);
+    EXPECT_EQ(owner.deaths, 1);
+    EXPECT_EQ(View().CountOf("OnDie"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Charges, DyingThrower,
+                         ::testing::Values(std::optional<std::int32_t>(2), std::optional<std::int32_t>(0),
+                                           std::optional<std::int32_t>()));
 
 AnyOf<IEvent> Spawned(std::int32_t stuff) { return StuffIsSpawnedEvent{.StuffId = stuff, .StuffTemplateId = "Mine"}; }
 
