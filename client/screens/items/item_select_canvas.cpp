@@ -363,7 +363,8 @@ void UiItemSelectCanvas::CarSelectPressed(const Shared<CarData>& selectedCardDat
     if (isForSingleMode_) {
         if (const auto& squad = StateParameters().SquadData.Value()) {
             squad->CarTemplate = GameData().FindCarTemplate(car.TemplateId);
-            StateParameters().SquadData.Set(squad);
+            // The same squad, told again, so that those who read it see the car.
+            StateParameters().SquadData.SetForced(squad);
         }
         StateMachine().MoveBack();
         return;

@@ -285,6 +285,32 @@ TEST_F(CampaignPrepareTest, AMissionsOwnFightersStayAndTheRestArePicked) {
     EXPECT_THAT(Listed(), Contains("VovevAvuvi"));
 }
 
+// The car goes onto the squad being prepared, which is announced again, so that its text names the car at once.
+TEST_F(CampaignPrepareTest, TheCarChosenForOneBattleIsAnnouncedWithTheSquadThatTakesIt) {
+    Prepare("Mission01_1");
+    Squad().Car().OpenCarSelection();
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiSingleCarSelectState>());
+    auto& select = *Canvases().FindCanvas<UiItemSelectCanvas>();
+    for (auto* card : select.ItemListElements()) {
+        if (card->GetNode().IsActive() && card->GetCarData() && card->GetCarData()->CarTemplate &&
+            card->GetCarData()->CarTemplate->Id == "Van") {
+            select.ItemSelected(card);
+        }
+    }
+    ASSERT_NE(select.SelectedItem().Car, nullptr);
+    auto& parameter = Machine().Parameters.SquadData;
+    const auto squad = parameter.Value();
+    int told = 0;
+    const auto watch = parameter.SubscribeToChanges([&](const Shared<SquadData>&) { ++told; });
+    select.SelectItemPressed();
+    EXPECT_EQ(told, 1) << "the same squad, announced once more";
+    EXPECT_EQ(parameter.Value(), squad);
+    EXPECT_THAT(OrEmpty(parameter.LinkString), testing::HasSubstr("CarTemplate is Van"));
+    Settle();
+    EXPECT_TRUE(Machine().IsCurrentState<UiSingleBattlePrepareState>());
+}
+
 TEST_F(CampaignPrepareTest, SquadEventsChangeOnlyTheirPlaceAndTheCarChangesFromAnyScreen) {
     Prepare("Mission01_1");
     auto& squad = CampaignSquad();
