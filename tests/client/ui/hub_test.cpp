@@ -601,6 +601,21 @@ TEST_F(HubTest, RaidMarkerCountsDownAndThenOffersTheLoot) {
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Player.Data->LocalizationStrings().CantUseDroneRaidLimitCap()));
 }
 
+// A mission id that the data does not know is logged; the marker then has nothing to redraw or open, and says so.
+TEST_F(HubTest, AMarkerGivenAMissionTheDataDoesNotKnowRefusesToRedrawOrOpenIt) {
+    EnterHub();
+    auto& marker = *Canvases().FindCanvas<UiLocationMapCanvas>()->MissionsOnMap().front();
+    const auto chapter = Core().UiService.UiHelper<SingleCampaignHelper>().GetCurrentChapter();
+    ASSERT_TRUE(chapter);
+    TakeErrors();
+    marker.SetSingleData(*chapter,
+                         {.SingleCampaigneMissionTemplateId = "NoSuchMission", .MissionTemplateId = "NoSuchMission"});
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("MissionOnMapElement singleMission is null")));
+    EXPECT_EQ(marker.SingleMission(), nullptr);
+    EXPECT_THROW(marker.UpdateSingleUi(), NullReferenceException);
+    EXPECT_THROW(marker.OnMissionSelected(), NullReferenceException);
+}
+
 TEST_F(HubTest, WeaponTypeButtonMarksItsChoice) {
     Engine.Mount({{"assets/weapontype.prefab", R"(
 Box: {size: [120, 120]}

@@ -306,9 +306,10 @@ MissionOnMapElement::SingleMissionState MissionOnMapElement::IsSingleMissionAvai
 }
 
 void MissionOnMapElement::CheckMissionAvailability() {
-    const bool available =
-        !lockedForTutorial_ && IsSingleMissionAvailability(GameData().FindCampaignMission(singleMission_->Id)) ==
-                                   SingleMissionState::Available;
+    // Fails for a marker whose mission the data did not know, which has nothing to look at.
+    const std::string& id = Dereference(singleMission_).Id;
+    const bool available = !lockedForTutorial_ && IsSingleMissionAvailability(GameData().FindCampaignMission(id)) ==
+                                                      SingleMissionState::Available;
     if (missionIcon_) missionIcon_->Grey = !available;
     frame_->Color = available ? UiColor::MainScreenGreen : engine::Color::Black();
     singleImageBackNameGroundFrame_->SetActive(!available);
