@@ -28,6 +28,7 @@
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/card_lists.h"
+#include "engine/ui/label.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/shop.h"
@@ -159,9 +160,12 @@ TEST_F(CityNewcomerRoad, TheBanksFreeGiftIsTakenWhenItIsBackAndItsCardCountsDown
         });
         game.Settle();
     };
+    // The card's timer says that the gift is there, or counts down to it.
     const auto badges = [&] {
-        engine::Node& card = BankCard("FreeMoney");
-        return std::pair(card.FindChild("Free")->IsActive(), card.FindChild("Wait")->IsActive());
+        engine::Node& timer = *BankCard("FreeMoney").FindDescendant("Timer");
+        const std::string free = game.Core().GameData().LocalizationStrings().BankFreeItemAvailable();
+        const bool ready = timer.IsActive() && timer.FindChild("Text")->GetComponent<engine::Label>()->Text == free;
+        return std::pair(ready, timer.IsActive() && !ready);
     };
 
     // A new gang's gift comes back some hours after the start: its card counts down, and offers nothing yet.

@@ -186,8 +186,10 @@ engine::Node& PlayTest::BankCard(std::string_view lotId) const {
         for (auto* cell : bank->ItemsScroll().Cells()) {
             auto* card = dynamic_cast<ItemCardReelCell*>(cell);
             if (!card || !cell->GetNode().IsActive()) continue;
-            const BankData& data = card->Data();
-            const std::string id = data.ShopLot ? data.ShopLot->Id : data.InAppPurchase ? data.InAppPurchase->Id : "";
+            const UiItemCardElement& lot = card->GetCard();
+            const std::string id = lot.HeldShopLot()         ? lot.HeldShopLot()->Id
+                                   : lot.HeldInAppPurchase() ? lot.HeldInAppPurchase()->Id
+                                                             : "";
             if (id == lotId) return *cell->GetNode().FindChild("Card");
         }
     }

@@ -7,6 +7,7 @@
 #include "client/screens/bank/price_element.h"
 #include "client/screens/offers/special_offer_window.h"
 #include "client/ui/framework/state_machine.h"
+#include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/scene/component_registry.h"
 
 namespace scorvex {
@@ -20,7 +21,7 @@ void RegisterBankComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiBankScreenCanvas, ItemCardReelCell, ItemCardReelScroll, SpecialOfferReelCell, SpecialOfferReelScroll,
                  UiItemPriceElement, UiSpecialOfferWindowElements, UiBankItemInfoScreenCanvas,
                  UiInAppPurchaseInfoScreenCanvas, UiShopLotItemInfoScreenCanvas, UiCaseInfoScreenCanvas,
-                 UiCaseItemElement>();
+                 UiCaseItemElement, UiCardElement, UiItemCardElement>();
 }
 
 }  // namespace scorvex

@@ -6,18 +6,15 @@
 #include "client/net/bus/message_broker.h"
 #include "client/screens/bank/price_element.h"
 #include "client/screens/offers/special_offer_window.h"
-#include "client/ui/framework/state_machine.h"
 #include "client/ui/framework/state_parameters.h"
-#include "client/ui/models/items_cache.h"
-#include "client/ui/resources/icons.h"
-#include "client/ui/resources/time_formats.h"
 #include "client/ui/widgets/localization_setter.h"
+#include "client/ui/widgets/tab_slider.h"
 #include "client/ui/widgets/toggles.h"
 #include "engine/scene/fields.h"
+#include "engine/ui/layout.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/items.h"
 #include "shared/data/strategy/purchases.h"
-#include "shared/data/strategy/rewards.h"
 #include "shared/data/strategy/shop.h"
 #include "shared/events/item_events.h"
 #include "shared/world/game_world.h"
@@ -27,15 +24,8 @@ namespace scorvex {
 namespace {
 
 constexpr std::string_view Gold = "RealMoney";
-constexpr float ScrollSeconds = 0.4f;
-
-const ItemTemplate* ItemOf(const BankData& data) {
-    if (data.InAppPurchase) {
-        const auto& items = data.InAppPurchase->Items;
-        return items.empty() ? nullptr : items.front().Item.Get();
-    }
-    return data.ShopLot ? data.ShopLot->Item.Get() : nullptr;
-}
+/// Where the slider runs below the tabs, in their row's space.
+constexpr float SliderY = -130;
 
 std::int32_t AmountOf(const BankData& data) {
     if (data.InAppPurchase) {
@@ -45,98 +35,98 @@ std::int32_t AmountOf(const BankData& data) {
     return data.ShopLot ? data.ShopLot->Quantity : 0;
 }
 
-std::string NameOf(const BankData& data) {
-    if (data.InAppPurchase && !data.InAppPurchase->Name.Value().empty()) return data.InAppPurchase->Name.Value();
-    if (data.ShopLot && !data.ShopLot->NameOverride.Value().empty()) return data.ShopLot->NameOverride.Value();
-    const ItemTemplate* item = ItemOf(data);
-    return item ? item->DisplayName.Value() : std::string();
-}
-
-PictureLoad PictureOf(const BankData& data) {
-    if (data.InAppPurchase && data.InAppPurchase->IconSet && data.InAppPurchase->IconSet->Big) {
-        return UiIconHelper::LoadAsync(*data.InAppPurchase->IconSet->Big);
-    }
-    return UiIconHelper::GetBigIcon(ItemOf(data));
-}
-
-/// From 1 for the first third of a tab to 3 for the last.
-std::int32_t PileOf(std::size_t index, std::size_t count) {
-    return 1 + static_cast<std::int32_t>(index * 3 / std::max<std::size_t>(count, 1));
-}
-
 }  // namespace
 
 // The cards
 
-SCORVEX_COMPONENT(ItemCardReelCell, engine::ListCell, selectButton_, pile_, amount_, name_, freeBadge_, waitBadge_,
-                  waitLabel_, storeBadge_, price_)
+SCORVEX_COMPONENT(ItemCardReelCell, engine::ListCell, card_, price_, pressButton_, amount_, storeBadge_, animation_)
 
 void ItemCardReelCell::OnCreated() {
-    ListCellOf::OnCreated();
-    selectButton_->Clicked.Connect(*this, [this] {
-        if (Context() && Context()->OnItemPressed) {
-            auto call = Context()->OnItemPressed;  // a copy, since it may be replaced from within
-            call(*this);
-        }
-    });
+    CardReelCell::OnCreated();
+    PressWith(*pressButton_, *this);
 }
 
 void ItemCardReelCell::UpdateContent(const ItemCardReelScrollData& record) {
-    data_ = record.Bank;
-    for (std::size_t i = 0; i < pile_.size(); ++i) {
-        engine::Image& image = *pile_[i];
-        image.GetNode().SetActive(static_cast<std::int32_t>(i) < record.Pile);
-        if (static_cast<std::int32_t>(i) < record.Pile) ShowWhenLoaded(image, PictureOf(data_)).Forget();
+    if (!Context()) return;
+    const auto selected = Context()->SelectedIndex();
+    using enum UiItemCardElement::ItemScreenType;
+    switch (record.ItemScreenType) {
+        case Bank: card_->SetItemForBank(); break;
+        case Inventory: card_->SetItemForInventory(); break;
+        case None: break;
+        default: throw ArgumentOutOfRangeException("ItemScreenType");
     }
-    const std::int32_t amount = AmountOf(data_);
-    amount_->GetNode().SetActive(amount > 0);
-    amount_->Text = std::to_string(amount);
-    name_->Text = NameOf(data_);
-    storeBadge_->SetActive(data_.InAppPurchase != nullptr);
-    if (auto* canvas = price_->FindCanvas(); canvas && canvas->HasCoreService()) {
-        price_->SetBankData(data_, canvas->CoreService());
+    if (record.BankData) {
+        price_->GetNode().SetLocalScale({1, 1, 1});
+        card_->SetBankData(record.BankData.get());
+        price_->SetBankData(*record.BankData, card_->CoreService());
+    } else {
+        price_->GetNode().SetLocalScale({});
+        card_->SetData(record.ItemData, {}, {});
     }
-    UpdateGift();
+    ShowLot(record.BankData.get());
+    const bool current = DataIndex() == selected;
+    if (card_->GetData() && current && !record.BankData) {
+        card_->Select();
+    } else {
+        card_->UnSelect();
+    }
+    if (current) ReportSelected(*this);
 }
 
-// A gift says so only while it may be taken; until it is back, the card says when it will be.
-void ItemCardReelCell::UpdateGift() {
-    const bool gift = data_.ShopLot && !data_.InAppPurchase && data_.ShopLot->Shop == ShopType::CycleReward;
-    auto* canvas = price_->FindCanvas();
-    const bool known =
-        gift && canvas && canvas->HasCoreService() && canvas->CoreService().StrategyGameService.GameWorld;
-    const TimeSpan left =
-        known ? canvas->GameWorld().Strategy().Shop.GetTimeToCycleRewardGeneration(data_.ShopLot->Id) : TimeSpan();
-    // A gift has no price: its badge says all.
-    price_->GetNode().SetActive(!gift);
-    freeBadge_->SetActive(gift && left <= TimeSpan::Zero);
-    waitBadge_->SetActive(gift && left > TimeSpan::Zero);
-    if (left <= TimeSpan::Zero) return;
-    std::string text = canvas->Localization().FreeShopLotAvailable() + " " + UiTimeHelper::ParseTimeToRefresh(left);
-    if (waitLabel_->Text != text) waitLabel_->Text = std::move(text);
+// The item card names a lot but leaves its count to owned items: the bank says how much a lot brings, and marks the
+// lots that the store sells.
+void ItemCardReelCell::ShowLot(const BankData* bankData) {
+    const std::int32_t amount = bankData ? AmountOf(*bankData) : 0;
+    if (amount_) {
+        amount_->GetNode().SetActive(amount > 0);
+        amount_->Text = std::to_string(amount);
+    }
+    if (storeBadge_) storeBadge_->SetActive(bankData && bankData->InAppPurchase && !bankData->IsFakeRandomCarCase);
 }
 
-SCORVEX_COMPONENT(ItemCardReelScroll, engine::RecyclingList, scroller_)
+SCORVEX_COMPONENT(ItemCardReelScroll, engine::RecyclingList, scroller_, scrollDuration_)
+
+void ItemCardReelScroll::OnCreated() {
+    CardReelScroll::OnCreated();
+    Scroller().DragStarted.Connect(*this, [this] { OnDragStart.Raise(); });
+}
+
+void ItemCardReelScroll::UpdateSelection(std::int32_t index) {
+    if (index < 0 || index >= Count()) return;
+    Scroller().ScrollTo(index, SelectionSeconds);
+    Context()->SetSelectedIndex(index);
+    UpdateContents();
+}
 
 // The offers
 
-SCORVEX_COMPONENT(SpecialOfferReelCell, engine::ListCell, window_)
+SCORVEX_COMPONENT(SpecialOfferReelCell, engine::ListCell, window_, pressButton_, animation_)
 
-void SpecialOfferReelCell::UpdateContent(const SpecialOfferDataReelScroll& record) {
-    auto* canvas = GetNode().GetComponentInParent<UiCanvas>();
-    if (record.SpecialOffer && canvas && canvas->HasCoreService()) {
-        window_->SetSpecialOffer(record.SpecialOffer, canvas->CoreService());
-    }
+void SpecialOfferReelCell::OnCreated() {
+    CardReelCell::OnCreated();
+    PressWith(*pressButton_, *this);
 }
 
-SCORVEX_COMPONENT(SpecialOfferReelScroll, engine::RecyclingList, scroller_)
+void SpecialOfferReelCell::UpdateContent(const SpecialOfferDataReelScroll& record) {
+    if (!Context()) return;
+    window_->SetSpecialOffer(record.SpecialOffer, Dereference(record.CoreService));
+    if (DataIndex() == Context()->SelectedIndex()) ReportSelected(*this);
+}
 
-void SpecialOfferReelScroll::MoveScrollerTo(std::int32_t index) { scroller_->ScrollTo(index, ScrollSeconds); }
+SCORVEX_COMPONENT(SpecialOfferReelScroll, engine::RecyclingList, scroller_, scrollDuration_)
+
+void SpecialOfferReelScroll::UpdateSelection(std::int32_t index) {
+    if (index < 0 || index >= Count()) return;
+    Scroller().ScrollTo(index, ItemCardReelScroll::SelectionSeconds);
+    Context()->SetSelectedIndex(index);
+    UpdateContents();
+}
 
 // The screen
 
 SCORVEX_COMPONENT(UiBankScreenCanvas, UiCanvas, specialOfferEmptyLabel_, toggleDataOwner_, goldToggle_, bucksToggle_,
-                  vipToggle_, droneToggle_, specialOfferToggle_, sliderLocalizationSetter_, bankItemsScroll_,
+                  vipToggle_, droneToggle_, specialOfferToggle_, sliderLocalizationSetter_, slider_, bankItemsScroll_,
                   specialOfferReelScroll_, bankItemsScrollRaycastBlock_)
 
 void UiBankScreenCanvas::Initialize() {
@@ -148,21 +138,19 @@ void UiBankScreenCanvas::Initialize() {
     MessageBroker::Strategy.Receive<ItemsChangedEvent>().Subscribe(*this, [this](const ItemsChangedEvent& event) {
         if (IsInCurrentState() && event.ItemTemplateId == Gold) UpdateCards();
     });
-    bankItemsScroll_->Context()->OnItemPressed = [this](ItemCardReelCell& cell) {
-        const BankData data = cell.Data();
-        Shared<ItemData> itemData;
-        if (data.ShopLot && data.ShopLot->Item) {
-            itemData = Dereference(CoreService().ItemsCache).ItemCardsData.GetValueOrDefault(data.ShopLot->Item->Id);
-        }
-        StateMachine().MoveToUiBankItemInfoState(data.ShopLot, data.InAppPurchase, std::move(itemData));
-    };
+    // A card opens its own lot; the lists only glide.
+    bankItemsScroll_->OnSelected([](ItemCardReelCell&) {});
+    specialOfferReelScroll_->OnSelected([](SpecialOfferReelCell&) {});
 }
 
 void UiBankScreenCanvas::EnterToState(UiState&) { UpdateStateParameter(StateParameters().BankMode.Value()); }
 
 void UiBankScreenCanvas::UpdateLocalization() {
     UiCanvas::UpdateLocalization();
+    // The tabs take their new texts' room now, so that the slider goes under the tab as it has become.
+    engine::UpdateLayout(toggleDataOwner_->GetNode());
     UpdateStateParameter(currentBankMode_);
+    toggleDataOwner_->Select(toggleDataOwner_->SelectedItem());
 }
 
 UiBaseToggleComponent* UiBankScreenCanvas::ToggleOf(BankMode mode) const {
@@ -195,15 +183,21 @@ void UiBankScreenCanvas::UpdateStateParameter(BankMode mode) {
 
 void UiBankScreenCanvas::OnToggleSelected() {
     if (!toggleDataOwner_) throw NullReferenceException("toggleDataOwner == null");
-    const UiBaseToggleComponent* selected = toggleDataOwner_->SelectedItem();
+    UiBaseToggleComponent* selected = toggleDataOwner_->SelectedItem();
     if (!selected) return;
     if (const auto mode = ModeOf(*selected)) StateParameters().BankMode.Set(*mode);
+    SlideUnder(*selected);
     if (auto* label = selected->GetNode().FindChild("TabLabel")) {
         if (auto* setter = label->GetComponent<UiLocalizationSetter>()) {
             sliderLocalizationSetter_->LocalizationStringId = setter->LocalizationStringId;
             sliderLocalizationSetter_->UpdateText(&GameData());
         }
     }
+}
+
+void UiBankScreenCanvas::SlideUnder(UiBaseToggleComponent& toggle) {
+    engine::Node& tab = toggle.GetNode();
+    slider_->SlideTo({tab.LocalPosition().X, SliderY, tab.LocalPosition().Z}, engine::Box::Of(tab).Width() + 20);
 }
 
 void UiBankScreenCanvas::InitCards() {
@@ -216,7 +210,6 @@ void UiBankScreenCanvas::UpdateCards() {
     SetCardsData();
     const bool offers = currentBankMode_ == BankMode::SpecialOffer;
     specialOfferReelScroll_->GetNode().SetActive(offers);
-    bankItemsScroll_->GetNode().SetActive(!offers);
     specialOfferEmptyLabel_->GetNode().SetActive(false);
     if (offers) ShowSpecialOffers();
 }
@@ -225,11 +218,8 @@ void UiBankScreenCanvas::SetCardsData() {
     auto records = std::make_shared<std::vector<ItemCardReelScrollData>>();
     const auto* lots = dataLots_.Of(currentBankMode_);
     if (lots) {
-        for (std::size_t i = 0; i < lots->size(); ++i) {
-            const DataLot& lot = (*lots)[i];
-            records->push_back(
-                {.Bank = {.ShopLot = lot.Lot, .InAppPurchase = lot.Purchase}, .Pile = PileOf(i, lots->size())});
-        }
+        for (const DataLot& lot : *lots)
+            records->emplace_back(BankData{.ShopLot = lot.Lot, .InAppPurchase = lot.Purchase});
     }
     bankItemsScroll_->UpdateData(std::move(records));
     bankItemsScroll_->JumpTo(0);
@@ -239,7 +229,7 @@ void UiBankScreenCanvas::SetCardsData() {
 void UiBankScreenCanvas::ShowSpecialOffers() {
     auto records = std::make_shared<std::vector<SpecialOfferDataReelScroll>>();
     for (const auto& [id, expiration] : GameWorld().Strategy().Shop.GetShop().ActiveSpecialOffers) {
-        if (const SpecialOffer* offer = GameData().FindSpecialOffer(id)) records->push_back({offer});
+        if (const SpecialOffer* offer = GameData().FindSpecialOffer(id)) records->emplace_back(offer, CoreService());
     }
     const bool empty = records->empty();
     specialOfferEmptyLabel_->GetNode().SetActive(empty);

@@ -8,6 +8,8 @@
 #include "client/screens/bank/bank_lots.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/models/view_records.h"
+#include "client/ui/widgets/cards/card_lists.h"
+#include "client/ui/widgets/cards/item_card_element.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -24,120 +26,98 @@ class UiSpecialOfferWindowElements;
 class UiToggleDataOwner;
 struct SpecialOffer;
 
-/// What a bank card shows: a lot, in the bank's own look. The tab gives its rank, from 1 for its smallest lots to 3
-/// for its largest, so that a bigger lot shows a bigger pile.
+/// One entry of a list of item cards: an item, or a lot of the bank, which shows in the bank's look.
 struct ItemCardReelScrollData {
-    BankData Bank;
-    std::int32_t Pile = 1;
+    ItemCardReelScrollData() = default;
+    explicit ItemCardReelScrollData(scorvex::BankData bankData)
+        : ItemScreenType(UiItemCardElement::ItemScreenType::Bank), BankData(std::move(bankData)) {}
+
+    Shared<scorvex::ItemData> ItemData;
+    UiItemCardElement::ItemScreenType ItemScreenType = UiItemCardElement::ItemScreenType::None;
+    Shared<scorvex::BankData> BankData;
 };
 
 class ItemCardReelCell;
 using ItemCardReelContext = ReelScrollContextOf<ItemCardReelCell>;
 
-/// One card of the bank: the lot's picture as a pile, its amount, its name and its price. A press opens the lot.
-class ItemCardReelCell final : public engine::ListCellOf<ItemCardReelScrollData, ItemCardReelContext> {
+/// One item card of a list. A lot of the bank also shows its price, how much it brings and, for a lot of the store,
+/// the store's mark.
+class ItemCardReelCell final : public CardReelCell<ItemCardReelScrollData, ItemCardReelContext> {
 public:
     static const RecordType& Table();
 
+    /// Fails for a screen type other than none, bank and inventory.
     void UpdateContent(const ItemCardReelScrollData& record) override;
-    const BankData& Data() const { return data_; }
+    UiItemCardElement& GetCard() const { return *card_; }
+    UiItemPriceElement& Price() const { return *price_; }
 
 protected:
     void OnCreated() override;
-    /// A gift that comes back counts down to its return.
-    void OnUpdate() override { UpdateGift(); }
 
 private:
-    void UpdateGift();
+    void ShowLot(const BankData* bankData);
 
-    engine::Handle<engine::Button> selectButton_;
-    std::vector<engine::Handle<engine::Image>> pile_;
-    engine::Handle<engine::Label> amount_;
-    engine::Handle<engine::Label> name_;
-    engine::Handle<engine::Node> freeBadge_;
-    engine::Handle<engine::Node> waitBadge_;
-    engine::Handle<engine::Label> waitLabel_;
-    engine::Handle<engine::Node> storeBadge_;
+    engine::Handle<UiItemCardElement> card_;
     engine::Handle<UiItemPriceElement> price_;
-    BankData data_;
+    engine::Handle<engine::Button> pressButton_;
+    engine::OptionalHandle<engine::Label> amount_;
+    engine::OptionalHandle<engine::Node> storeBadge_;
 };
 
-/// What the bank's lists share: the scroller moves the cells and names the current entry.
-template <class TRecord, class TCell>
-class BankReelScroll : public engine::RecyclingListOf<TRecord, ReelScrollContextOf<TCell>> {
-    using Base = engine::RecyclingListOf<TRecord, ReelScrollContextOf<TCell>>;
-
-public:
-    /// The list is held, not copied.
-    void UpdateData(std::shared_ptr<std::vector<TRecord>> records) {
-        this->Records = std::move(records);
-        Scroller().SetDataCount(this->DataCount());
-        this->UpdateContents(true);
-    }
-    /// Goes to the entry and fills every cell for it; an entry outside the list is ignored.
-    void JumpTo(std::int32_t index) {
-        if (index < 0 || index >= this->DataCount()) return;
-        MoveScrollerTo(index);
-        this->UpdatePosition(static_cast<float>(index), true);
-    }
-    std::int32_t Count() const { return this->DataCount(); }
-
-protected:
-    virtual engine::ListScroller& Scroller() const = 0;
-    /// At once, or over a scroll.
-    virtual void MoveScrollerTo(std::int32_t index) = 0;
-
-    void OnCreated() override {
-        Base::OnCreated();
-        Scroller().Moved.Connect(*this, [this](float position) { this->UpdatePosition(position); });
-        Scroller().ItemSelected.Connect(*this, [this](int index) {
-            if (this->Context()) this->Context()->SetSelectedIndex(index);
-        });
-        this->SetContext(std::make_shared<ReelScrollContextOf<TCell>>());
-    }
-};
-
-/// A horizontal list of bank cards.
-class ItemCardReelScroll final : public BankReelScroll<ItemCardReelScrollData, ItemCardReelCell> {
+/// A horizontal list of item cards. A press or a call glides to the card in a fixed time.
+class ItemCardReelScroll final : public CardReelScroll<ItemCardReelScrollData, ItemCardReelCell> {
 public:
     static const RecordType& Table();
+    static constexpr float SelectionSeconds = 0.4f;
+
+    /// An entry outside the list is ignored.
+    void UpdateSelection(std::int32_t index);
+
+    /// Raised when a drag of the list starts.
+    engine::Signal<> OnDragStart;
 
 protected:
-    engine::ListScroller& Scroller() const override { return *scroller_; }
-    void MoveScrollerTo(std::int32_t index) override { scroller_->JumpTo(index); }
-
-private:
-    engine::Handle<engine::ListScroller> scroller_;
+    void OnCreated() override;
+    int WheelFrameEnds() const override { return 2; }
+    void OnCardPressed(ItemCardReelCell& cell) override { UpdateSelection(cell.DataIndex()); }
 };
 
 struct SpecialOfferDataReelScroll {
+    SpecialOfferDataReelScroll(const scorvex::SpecialOffer* specialOffer, scorvex::CoreService& coreService)
+        : SpecialOffer(specialOffer), CoreService(&coreService) {}
+
     const scorvex::SpecialOffer* SpecialOffer = nullptr;
+    scorvex::CoreService* CoreService = nullptr;
 };
 
 class SpecialOfferReelCell;
 using SpecialOfferReelContext = ReelScrollContextOf<SpecialOfferReelCell>;
 
 /// One offer of the bank's offer tab, in the window that sells it.
-class SpecialOfferReelCell final : public engine::ListCellOf<SpecialOfferDataReelScroll, SpecialOfferReelContext> {
+class SpecialOfferReelCell final : public CardReelCell<SpecialOfferDataReelScroll, SpecialOfferReelContext> {
 public:
     static const RecordType& Table();
 
     void UpdateContent(const SpecialOfferDataReelScroll& record) override;
 
+protected:
+    void OnCreated() override;
+
 private:
     engine::Handle<UiSpecialOfferWindowElements> window_;
+    engine::Handle<engine::Button> pressButton_;
 };
 
-class SpecialOfferReelScroll final : public BankReelScroll<SpecialOfferDataReelScroll, SpecialOfferReelCell> {
+class SpecialOfferReelScroll final : public CardReelScroll<SpecialOfferDataReelScroll, SpecialOfferReelCell> {
 public:
     static const RecordType& Table();
 
-protected:
-    engine::ListScroller& Scroller() const override { return *scroller_; }
-    void MoveScrollerTo(std::int32_t index) override;
+    using CardReelScroll::UpdateSelection;
+    /// Glides to the offer in a fixed time; an entry outside the list is ignored.
+    void UpdateSelection(std::int32_t index);
 
-private:
-    engine::Handle<engine::ListScroller> scroller_;
+protected:
+    void OnCardPressed(SpecialOfferReelCell& cell) override { UpdateSelection(cell.DataIndex()); }
 };
 
 /// The city's shop: gold, cash, VIP days, drone charges and the running offers, each in a tab.
@@ -156,10 +136,12 @@ public:
 
     BankMode CurrentBankMode() const { return currentBankMode_; }
     const BankLots& Lots() const { return dataLots_; }
-    const ItemCardReelScroll& ItemsScroll() const { return *bankItemsScroll_; }
-    const SpecialOfferReelScroll& OffersScroll() const { return *specialOfferReelScroll_; }
+    ItemCardReelScroll& ItemsScroll() const { return *bankItemsScroll_; }
+    SpecialOfferReelScroll& OffersScroll() const { return *specialOfferReelScroll_; }
+    TabSlider& Slider() const { return *slider_; }
 
 private:
+    void SlideUnder(UiBaseToggleComponent& toggle);
     void InitCards();
     void SetCardsData();
     void ShowSpecialOffers();

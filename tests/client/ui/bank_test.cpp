@@ -16,6 +16,7 @@
 #include "client/ui/helpers/buff_helper.h"
 #include "client/ui/helpers/local_notification_helper.h"
 #include "client/ui/helpers/special_offers_helper.h"
+#include "client/ui/models/items_cache.h"
 #include "client/ui/models/view_records.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/resources/language_helper.h"
@@ -69,6 +70,35 @@ protected:
         std::vector<std::string> ids;
         for (const DataLot& lot : *Bank().Lots().Of(mode)) ids.push_back(lot.Lot ? lot.Lot->Id : lot.Purchase->Id);
         return ids;
+    }
+    /// The cell in view that shows the lot.
+    ItemCardReelCell& CellOf(std::string_view lotId) {
+        for (auto* each : Bank().ItemsScroll().Cells()) {
+            auto& cell = dynamic_cast<ItemCardReelCell&>(*each);
+            const UiItemCardElement& card = cell.GetCard();
+            const ShopLot* lot = card.HeldShopLot();
+            const InAppPurchase* purchase = card.HeldInAppPurchase();
+            if (cell.GetNode().IsActive() && ((lot && lot->Id == lotId) || (purchase && purchase->Id == lotId))) {
+                return cell;
+            }
+        }
+        throw InvalidOperationException(fmt::format("No card of {} is in view.", lotId));
+    }
+    /// Whether the bar under the tabs stands under the tab, as wide as it and half a gap more on each side.
+    testing::AssertionResult SliderUnder(std::string_view tab) {
+        engine::Node& bar = Ui.Find("Tabs/Track/Slider");
+        engine::Node& under = Ui.Find(std::string("Tabs/") + std::string(tab));
+        const engine::Rect barArea = engine::Box::Of(bar).ScreenArea();
+        const engine::Rect tabArea = engine::Box::Of(under).ScreenArea();
+        const float scale = barArea.Width() / engine::Box::Of(bar).Width();
+        const float below = std::abs(barArea.Center().Y - tabArea.Center().Y) - tabArea.Height() / 2;
+        if (std::abs(barArea.Center().X - tabArea.Center().X) > 1 ||
+            std::abs(barArea.Width() - tabArea.Width() - 20 * scale) > 1 || below < 0 || below > 20 * scale) {
+            return testing::AssertionFailure()
+                   << "the bar spans " << barArea.Min.X << ".." << barArea.Max.X << " " << below << " below " << tab
+                   << " at " << tabArea.Min.X << ".." << tabArea.Max.X;
+        }
+        return testing::AssertionSuccess();
     }
 };
 
@@ -145,6 +175,113 @@ TEST_F(BankTest, TheCurrencyButtonsAboveTheOpenBankTurnItToTheirPage) {
     Machine().MoveBack();
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiMainState>());
+}
+
+// Each lot is an item card of the bank with its price under it; a press glides to the card, and the card opens its
+// lot itself. The list tells its host which entry is current, and which cell shows it, whenever that cell is filled.
+TEST_F(BankTest, TheCardsAreItemCardsOfTheBankAndTheListTellsWhichIsCurrent) {
+    OpenBank(BankMode::Drones);
+    auto& list = Bank().ItemsScroll();
+    std::vector<std::int32_t> changes;
+    std::vector<std::int32_t> reported;
+    list.OnSelectedIndexChanged([&](std::int32_t index) { changes.push_back(index); });
+    list.OnSelected([&](ItemCardReelCell& cell) { reported.push_back(cell.DataIndex()); });
+    int drags = 0;
+    list.OnDragStart.Connect(Bank(), [&] { ++drags; });
+
+    ItemCardReelCell& five = CellOf("DroneCharge5");
+    EXPECT_EQ(five.GetCard().ScreenType(), UiItemCardElement::ItemScreenType::Bank);
+    EXPECT_EQ(five.Price().PriceText(), "45");
+    EXPECT_EQ(five.GetCard().GetData(), nullptr) << "a lot binds no item";
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains(Data().FindShopLot("DroneCharge5")->NameOverride.Value()));
+
+    list.UpdateSelection(five.DataIndex());
+    EXPECT_EQ(list.SelectedIndex(), five.DataIndex());
+    EXPECT_THAT(changes, ElementsAre(five.DataIndex()));
+    EXPECT_THAT(reported, testing::Contains(five.DataIndex()));
+    EXPECT_FALSE(five.GetCard().IsSelected()) << "a lot of the bank is never marked";
+    changes.clear();
+    list.UpdateSelection(list.Count());
+    list.UpdateSelection(-1);
+    EXPECT_EQ(list.SelectedIndex(), five.DataIndex());
+    EXPECT_THAT(changes, IsEmpty());
+    // A refresh fills the list again from its start, and reports the cell of its first entry, now the current one.
+    reported.clear();
+    Bank().UpdateCards();
+    EXPECT_EQ(list.SelectedIndex(), 0);
+    EXPECT_THAT(reported, testing::Contains(0));
+
+    // A turn of the wheel steps one card, however the pointer stands.
+    Ui.Wheel(Ui.Find("Shelf/Lots"), -1);
+    Settle();
+    EXPECT_EQ(list.SelectedIndex(), 1);
+    Ui.Wheel(Ui.Find("Shelf/Lots"), 1);
+    Settle();
+    EXPECT_EQ(list.SelectedIndex(), 0);
+    Ui.Wheel(Ui.Find("Shelf/Lots"), 1);
+    Settle();
+    EXPECT_EQ(list.SelectedIndex(), 0) << "the first card is as far back as it goes";
+
+    Ui.Drag(Ui.Find("Shelf/Lots"), {-200, 0});
+    Settle();
+    EXPECT_EQ(drags, 1);
+
+    // A press on a card glides there and opens the lot.
+    ItemCardReelCell& twelve = CellOf("DroneCharge12");
+    const auto index = twelve.DataIndex();
+    Ui.Click(*twelve.GetNode().FindChild("Card"));
+    EXPECT_EQ(list.SelectedIndex(), index);
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiBankItemInfoState>());
+    EXPECT_EQ(Info().ShownLot(), Data().FindShopLot("DroneCharge12"));
+}
+
+// A list of item cards shows an item without a price and marks it while it is current; a screen type that belongs to
+// another screen fails.
+TEST_F(BankTest, AnItemCardCellShowsAnItemWithoutAPriceAndRefusesTheTypesOfOtherScreens) {
+    OpenBank(BankMode::Drones);
+    auto& list = Bank().ItemsScroll();
+    ItemCardReelCell& cell = CellOf("DroneCharge1");
+    list.UpdateSelection(cell.DataIndex());
+    const Shared<ItemData> charge = Core().ItemsCache->ItemCardsData.At("DroneCharge");
+    ItemCardReelScrollData item;
+    item.ItemData = charge;
+    item.ItemScreenType = UiItemCardElement::ItemScreenType::Inventory;
+    cell.UpdateContent(item);
+    EXPECT_EQ(cell.GetCard().GetData(), charge);
+    EXPECT_TRUE(cell.GetCard().IsSelected());
+    EXPECT_EQ(cell.Price().GetNode().LocalScale(), engine::Vec3());
+    EXPECT_FALSE(cell.GetNode().FindDescendant("Amount")->IsActiveSelf());
+
+    using enum UiItemCardElement::ItemScreenType;
+    for (const auto type : {Info, BankInfo, RaidReward}) {
+        item.ItemScreenType = type;
+        EXPECT_THROW(cell.UpdateContent(item), ArgumentOutOfRangeException) << static_cast<int>(type);
+    }
+    // Bank lots again, at full scale.
+    cell.UpdateContent(ItemCardReelScrollData(BankData{.ShopLot = Data().FindShopLot("DroneCharge1")}));
+    EXPECT_EQ(cell.Price().GetNode().LocalScale(), engine::Vec3(1, 1, 1));
+    EXPECT_EQ(cell.Price().PriceText(), "10");
+}
+
+TEST_F(BankTest, TheBarUnderTheTabsGoesToTheChosenTab) {
+    OpenBank(BankMode::Drones);
+    EXPECT_TRUE(SliderUnder("Drones"));
+    Ui.Click("Tabs/Vip");
+    Settle();
+    EXPECT_TRUE(SliderUnder("Vip"));
+}
+
+// The offers' tab hands the card list an empty list and lets the offers have the pointer.
+TEST_F(BankTest, TheOffersTabLeavesTheCardListEmptyAndOpenToThePointer) {
+    OpenBank(BankMode::SpecialOffer);
+    EXPECT_NE(Ui.TryFind("Shelf/Lots"), nullptr);
+    EXPECT_EQ(Bank().ItemsScroll().Count(), 0);
+    EXPECT_FALSE(Ui.Find("Shelf/Lots").GetComponent<engine::Graphic>()->BlocksPointer);
+    Ui.Click("Tabs/Gold");
+    Settle();
+    EXPECT_EQ(Bank().ItemsScroll().Count(), 5);
+    EXPECT_TRUE(Ui.Find("Shelf/Lots").GetComponent<engine::Graphic>()->BlocksPointer);
 }
 
 TEST_F(BankTest, LotsWithoutGoodsAreLeftOut) {

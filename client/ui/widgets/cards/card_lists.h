@@ -147,6 +147,9 @@ protected:
     bool WidensWithScreen() const { return IsCellIntevalResolitionDepended; }
     /// Whether a move of the view fills every cell again.
     virtual bool FillsOnEveryMove() const { return false; }
+    /// The frame ends that a wheel step waits for before it moves.
+    virtual int WheelFrameEnds() const { return 1; }
+    virtual void OnCardPressed(TCell& cell) { UpdateSelection(cell.DataIndex(), false); }
 
     void OnCreated() override {
         Base::OnCreated();
@@ -170,12 +173,11 @@ protected:
     }
 
     void OnUpdate() override {
-        if (this->Context()) steps_.ReadWheel(Scroller(), *this->Context(), ScrollDuration(), 1);
+        if (this->Context()) steps_.ReadWheel(Scroller(), *this->Context(), ScrollDuration(), WheelFrameEnds());
         if (WidensWithScreen() && steps_.Widen(*this)) this->UpdateContents();
     }
 
 private:
-    void OnCardPressed(TCell& cell) { UpdateSelection(cell.DataIndex(), false); }
     void OnCardSelected(TCell& cell) {
         if (!onSelectedCell_) return;
         auto call = onSelectedCell_;  // a copy, since it may be replaced from within
