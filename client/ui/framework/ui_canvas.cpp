@@ -5,6 +5,7 @@
 #include <fmt/ranges.h>
 
 #include "client/core/core_service.h"
+#include "client/core/platform.h"
 #include "client/ui/framework/canvas_helper.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/resources/language_helper.h"
@@ -17,6 +18,7 @@ namespace scorvex {
 namespace {
 
 constexpr float AnimationTimeLimit = 5;
+constexpr float NotchMargin = 100;
 
 std::string AnimationNameOf(const UiStateMoveTransition& transition) {
     return UiExtensions::NameWithoutUiState(transition.UiStateFromMove->Name()) + "-" +
@@ -89,8 +91,19 @@ void UiCanvas::SetAlmostMaxSortLayer() { SetSortingOrder(scorvex::UiCanvasHelper
 
 void UiCanvas::UpdateChildCanvases() {
     if (mainRect_) {
-        if (!saveAnchors_) Stretch(*mainRect_);
-        mainRect_->GetNode().SetActive(true);
+        engine::Box& main = *mainRect_;
+        if (!saveAnchors_) {
+            main.Pivot = {0.5f, 0.5f};
+            main.AnchorMin = {0, 0};
+            main.AnchorMax = {1, 1};
+        }
+        // The screen keeps clear of a notch by the same margin on both sides, and fills the width elsewhere.
+        const float margin = Platform::IsNotchDisplay() ? NotchMargin : 0.0f;
+        engine::Insets margins = main.Margins();
+        margins.Left = margin;
+        margins.Right = margin;
+        main.SetMargins(margins);
+        main.GetNode().SetActive(true);
     }
     if (IgnoreChildCanvases) return;
 

@@ -90,6 +90,8 @@ void UiState::TrySetCanvas(UiCanvas& canvas) {
         canvas.RememberOwnerState(*this);
         if (!ContainsCanvas(canvas)) canvasesSet_.emplace_back(canvas);
     }
+    // Complete once each canvas has been offered here, not merely made: a start-up canvas that is in the registry
+    // before the state's queue has offered it would otherwise be missing from the state when it is entered.
     isCanvasesLoaded_ = Canvases().size() == canvasTypes_.size();
 }
 

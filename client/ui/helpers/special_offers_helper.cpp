@@ -24,6 +24,8 @@ namespace scorvex {
 namespace {
 
 ILog& Log() { return LogOf<UiSpecialOffersHelper>(); }
+/// Offer pictures and the language they are asked in are reported with the client's other downloads.
+ILog& CoreLog() { return GameLogManager::Default().GetLogger<CoreService>(LogGroup::GameCore); }
 
 }  // namespace
 
@@ -53,7 +55,7 @@ void UiSpecialOffersHelper::AddSpecialOffersShownOnMain(const std::vector<std::s
 
 std::string UiSpecialOffersHelper::CreateUrl(std::string_view promoName) {
     const std::string language = LanguageHelper::GetSavedLanguage();
-    if (language.size() != 2) Log().Error("language has wrong length");
+    if (language.size() != 2) CoreLog().Error("language has wrong length");
     // The content server keeps everything in lower case; a name with a space or a reserved character still makes a
     // valid address.
     const auto segment = [](std::string_view text) { return EscapeUriData(ToLower(text)); };
@@ -62,13 +64,13 @@ std::string UiSpecialOffersHelper::CreateUrl(std::string_view promoName) {
 
 engine::Task<PictureRef> UiSpecialOffersHelper::LoadImage(std::string promoName) {
     const std::string url = CreateUrl(promoName);
-    Log().Debug("start loading url " + url);
+    CoreLog().Debug("start loading url " + url);
     const auto download = UrlUtils::LoadTexture(url);
     co_await download.IgnoreFault();
-    Log().Debug("loading complete");
+    CoreLog().Debug("loading complete");
 
     if (download.HasErrors()) {
-        Log().Error("Unable to load " + url, download.UnwrappedError());
+        CoreLog().Error("Unable to load " + url, download.UnwrappedError());
         co_return PictureRef();
     }
     SaveImage(url, download.GetResult());

@@ -23,7 +23,7 @@ UiEquipmentType GetUiEquipmentType(WeaponType type) {
         case WeaponType::Shotgun: return UiEquipmentType::Shotgun;
         case WeaponType::SniperRifle: return UiEquipmentType::SniperRifle;
     }
-    throw ArgumentOutOfRangeException("type");
+    throw ArgumentOutOfRangeException({});
 }
 
 std::int32_t GetDamage(const strategy::WeaponComponent& weapon, const GameData& gameData, std::int32_t targetLevel) {

@@ -34,7 +34,7 @@ void UiLocalizationSetter::SetPrecompiledText() {
 }
 
 void UiLocalizationSetter::UpdateText(const GameData* gameData) {
-    if (!gameData || LocalizationStringId.empty()) return;
+    if (!gameData) return;
     if (const auto* localized = gameData->FindLocalizationString(LocalizationStringId)) {
         Show(localized->Text.Value());
         return;

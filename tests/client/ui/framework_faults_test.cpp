@@ -6,6 +6,7 @@
 
 #include "client/core/services/deep_links.h"
 #include "client/net/logging/game_log.h"
+#include "client/net/logging/memory_logs.h"
 #include "client/ui/helpers/dynamic_links_helper.h"
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/helpers/weapons_helper.h"
@@ -20,6 +21,7 @@
 #include "client/ui/widgets/follower.h"
 #include "client/ui/widgets/input_helper.h"
 #include "client/ui/widgets/labels.h"
+#include "client/ui/widgets/localization_setter.h"
 #include "client/ui/widgets/pool.h"
 #include "client/ui/widgets/ui_data.h"
 #include "engine/assets/assets.h"
@@ -124,12 +126,31 @@ TEST(PictureLoadTest, AnEarlierLoadThatEndsLateLeavesTheNewerPicture) {
     engine.TakeLog();
 }
 
+TEST(WeaponTypeTest, AnUnknownWeaponTypeIsOutOfRangeAndOnlyTheKindChecksNameIt) {
+    const auto unknown = static_cast<WeaponType>(7);
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { (void)WeaponsHelper::IsItMeleeType(unknown); }, "type"},
+        {[&] { (void)WeaponsHelper::IsItRangedType(unknown); }, "type"},
+        {[&] { (void)WeaponsHelper::GetUiEquipmentType(unknown); }, ""},
+    };
+    for (const auto& [call, name] : cases) {
+        try {
+            call();
+            ADD_FAILURE() << "no failure for " << name;
+        } catch (const ArgumentOutOfRangeException& failure) {
+            EXPECT_EQ(failure.ParamName(), name);
+        }
+    }
+    EXPECT_EQ(WeaponsHelper::GetUiEquipmentType(WeaponType::Unarmed), UiEquipmentType::Knife);
+}
+
 class FrameworkFaultsTest : public UiFixture {
 protected:
     FrameworkFaultsTest() {
         AddCanvas<UiFaultsLayeredCanvas>(
-            "include: Widgets/Screen\nUiFaultsLayeredCanvas:\n  childCanvases: Layer*\n"
+            "include: Widgets/Screen\nUiFaultsLayeredCanvas:\n  childCanvases: Layer*\n  mainRect: Frame\n"
             "/Layer: {Canvas: {sortingOrder: 5}}\n"
+            "/Frame: {active: false, Box: {fill: [40, 10, 60, 20]}}\n"
             "/Progress:\n  UiLineProgress: {progressText: Text}\n  /Text: {Label: {}}\n"
             "/Buy:\n  include: Widgets/Button\n  Box: {size: [320, 88]}\n"
             "  UiBuyButtonComponent: {buttonStyle: Green, backImage: ., content: Label, priceComponent: Price}\n"
@@ -236,6 +257,41 @@ TEST_F(FrameworkFaultsTest, InnerCanvasesStayTheirDesignedStepAboveHoweverOftenT
         EXPECT_EQ(layer.SortingOrder, 5 + UiCanvas::DefaultSorterOrder) << "shown " << shown + 1 << " times";
         canvas.Hide();
     }
+}
+
+TEST_F(FrameworkFaultsTest, TheScreensFrameFillsTheWidthWhereNoNotchTakesRoomAndKeepsItsHeight) {
+    auto& canvas = Canvases().CreateCanvas<UiFaultsLayeredCanvas>();
+    engine::Node& frame = Dereference(canvas.GetNode().FindChild("Frame"));
+    canvas.Show();
+    Ui.Step();
+    EXPECT_TRUE(frame.IsActive());
+    const engine::Box& box = engine::Box::Of(frame);
+    EXPECT_EQ(box.Margins(), (engine::Insets{.Left = 0, .Top = 10, .Right = 0, .Bottom = 20}));
+    EXPECT_EQ(box.AnchorMin, (engine::Vec2{0, 0}));
+    EXPECT_EQ(box.AnchorMax, (engine::Vec2{1, 1}));
+}
+
+TEST_F(FrameworkFaultsTest, ALabelWhoseTextIdTheGameDataLacksKeepsItsTextAndSaysWhichLabelItIs) {
+    engine::Node& root = engine::Node::Create("Panel");
+    engine::Node& node = engine::Node::Create("Caption", &root);
+    auto& label = node.AddComponent<engine::Label>();
+    auto& setter = node.AddComponent<UiLocalizationSetter>();
+    const GameData* gameData = Core().Find<GameData>();
+    ASSERT_NE(gameData, nullptr);
+    for (const char* id : {"", "NoSuchText"}) {
+        SCOPED_TRACE(id);
+        label.Text = "before";
+        setter.LocalizationStringId = id;
+        setter.UpdateText(gameData);
+        EXPECT_EQ(label.Text, "before");
+        EXPECT_THAT(TakeErrors(), ElementsAre("localization with id: " + std::string(id) +
+                                              " not found, gameobject name: Caption, root transform name: Panel"));
+    }
+    setter.LocalizationStringId = "OkButton";
+    setter.UpdateText(gameData);
+    EXPECT_NE(label.Text, "before");
+    setter.UpdateText(nullptr);  // nothing to look in: nothing changes, nothing is said
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(FrameworkFaultsTest, AListThatIsResetTakesTheRecordsAddedAfterwards) {
@@ -386,6 +442,19 @@ TEST_F(FrameworkFaultsTest, AnOfferBoughtForItemsIsBoughtOnlyWhenTheServerTakesT
     ASSERT_TRUE(bought.IsDone());
     EXPECT_FALSE(bought.Result()) << "the command is refused while offline";
     TakeErrors();
+}
+
+TEST_F(FrameworkFaultsTest, AnOfferPictureThatCannotBeHadIsReportedWithTheClientsDownloads) {
+    auto& offers = Core().UiService.UiHelper<UiSpecialOffersHelper>();
+    const std::string url = UiSpecialOffersHelper::CreateUrl("NoSuchOffer");
+    auto picture = offers.LoadImage("NoSuchOffer");
+    for (int frame = 0; frame < 100 && !picture.IsDone(); ++frame) Ui.Step();
+    ASSERT_TRUE(picture.IsDone());
+    EXPECT_FALSE(picture.Result());
+    const std::string log = MemoryLogs::Contents();
+    EXPECT_THAT(log, HasSubstr("#GameCore #CoreService start loading url " + url));
+    EXPECT_THAT(log, testing::ContainsRegex("#GameCore #CoreService +Unable to load promo/nosuchoffer/"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith(" Unable to load " + url)));
 }
 
 TEST_F(FrameworkFaultsTest, TheBackKeyClosesATooltipBeforeItGoesBackAndATooltipClosesByItselfAfterTwoSeconds) {
