@@ -17,7 +17,64 @@ UiSpriteData Required(UiSpriteData spriteData) {
     return spriteData;
 }
 
+/// Folds the codes of a record's fields, in order, into one.
+class HashCode {
+public:
+    template <class... Fields>
+    explicit HashCode(const Fields&... fields) {
+        (Add(fields), ...);
+    }
+    operator std::int32_t() const { return static_cast<std::int32_t>(code_); }
+
+private:
+    void Mix(std::size_t field) { code_ = (code_ * 397u) ^ static_cast<std::uint32_t>(field); }
+    void Add(bool value) { Mix(value ? 1 : 0); }
+    void Add(const std::string& text) { Mix(std::hash<std::string>{}(text)); }
+    void Add(TimeSpan span) { Mix(std::hash<TimeSpan>{}(span)); }
+    template <class Enum>
+        requires std::is_enum_v<Enum>
+    void Add(Enum value) {
+        Mix(static_cast<std::size_t>(value));
+    }
+    template <class Record>
+        requires requires(const Record& record) { record.GetHashCode(); }
+    void Add(const Record& record) {
+        Mix(static_cast<std::uint32_t>(record.GetHashCode()));
+    }
+    /// An absent value differs from every present one.
+    template <class T>
+    void Add(const std::optional<T>& value) {
+        if (value) Add(*value);
+        Mix(value ? 1 : 0);
+    }
+    template <class T>
+    void Add(const Shared<T>& shared) {
+        Mix(std::hash<const void*>{}(shared.get()));
+    }
+
+    std::uint32_t code_ = 17;
+};
+
 }  // namespace
+
+std::int32_t UiPopupTitleItemData::GetHashCode() const {
+    return HashCode(IsDefined, SpriteData, Title, FirstRow, SecondRow);
+}
+
+std::int32_t UiPopupParameterData::GetHashCode() const {
+    return HashCode(IsDefined, SpriteData, Label, LeftValue, SingleValue, RightValue, DifferenceValue, Difference);
+}
+
+std::int32_t UiPopupDescriptionData::GetHashCode() const { return HashCode(IsDefined, SpriteData, Text); }
+
+std::int32_t UiPopupTimerData::GetHashCode() const { return HashCode(IsDefined, EndTime, Text); }
+
+std::int32_t UiPopupData::GetHashCode() const {
+    const auto& rows = PopupParameterData;
+    return HashCode(IsDefined, UiPopupMode, Title, PopupTitleItemData, rows[0], rows[1], rows[2], rows[3], rows[4],
+                    PopupParametersDescription, CurrencyData, PopupDescriptionData, PopupTimerData, TabText,
+                    IsFirstTab, OkButtonStyle, CancelButtonText, OkButtonSpriteData, OkButtonText, Price, PriceGetter);
+}
 
 SCORVEX_RECORD(UiPopupIcons, AlertSprite, LevelSprite, ExperienceSprite, TimeSprite, DamageSprite, ActionPointsSprite,
                ZoneSprite, AttackZoneSprite, AccuracySprite, DodgeSprite, CriticalChanceSprite, HitPointsSprite,

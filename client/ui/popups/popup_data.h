@@ -34,6 +34,7 @@ struct UiPopupTitleItemData {
     UiPopupTitleItemData() = default;
     UiPopupTitleItemData(UiSpriteData spriteData, std::string title, std::string firstRow, std::string secondRow = {});
     bool operator==(const UiPopupTitleItemData&) const = default;
+    std::int32_t GetHashCode() const;
 
     bool IsDefined = false;
     UiSpriteData SpriteData;
@@ -52,6 +53,7 @@ struct UiPopupParameterData {
     UiPopupParameterData(UiSpriteData spriteData, std::string label, std::int32_t valueFrom, std::int32_t valueTo,
                          std::string_view units = {}, bool invertedDifference = false);
     bool operator==(const UiPopupParameterData&) const = default;
+    std::int32_t GetHashCode() const;
 
     bool IsDefined = false;
     UiSpriteData SpriteData;
@@ -66,6 +68,7 @@ struct UiPopupParameterData {
 /// A text, perhaps with an icon.
 struct UiPopupDescriptionData {
     bool operator==(const UiPopupDescriptionData&) const = default;
+    std::int32_t GetHashCode() const;
 
     bool IsDefined = false;
     UiSpriteData SpriteData;
@@ -74,6 +77,7 @@ struct UiPopupDescriptionData {
 
 struct UiPopupTimerData {
     bool operator==(const UiPopupTimerData&) const = default;
+    std::int32_t GetHashCode() const;
 
     bool IsDefined = false;
     /// On the game's clock.
@@ -118,6 +122,8 @@ struct UiPopupData {
     bool HasMode(scorvex::UiPopupMode mode) const { return HasFlag(UiPopupMode, mode); }
     /// The price and its getter compare by identity.
     bool operator==(const UiPopupData&) const = default;
+    /// Equal pages have equal codes.
+    std::int32_t GetHashCode() const;
 
     bool IsDefined = false;
     scorvex::UiPopupMode UiPopupMode = scorvex::UiPopupMode::Default;

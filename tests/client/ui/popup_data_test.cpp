@@ -87,5 +87,59 @@ TEST(PopupDataTest, APageIsDefinedByAnyBuilderAndEqualOnlyWithTheSamePriceObject
     EXPECT_FALSE(rejection.PopupData.IsDefined);
 }
 
+TEST(PopupDataTest, EqualPagesHaveEqualCodesAndAChangeInAnyBlockTellsThemApart) {
+    const Shared<ItemsWithQuantity> price = ItemsWithQuantity({{"Money", 100}});
+    const auto icon = [](float red) { return UiSpriteData(nullptr, engine::Color{red, 1, 1, 1}); };
+    const auto full = [&] {
+        return UiPopupData()
+            .AddTitle(icon(1), "Upgrade", "Level 2", "Level 3")
+            .AddParameter(icon(1), "Damage", 10, 12, "hp")
+            .AddParameter("Range", "4")
+            .AddParameterDescription("Better")
+            .AddCurrency(icon(1), 5)
+            .AddDescription(icon(1), "Faster")
+            .AddTimerData("Ends in", TimeSpan::FromMinutes(5))
+            .AddTabText("First")
+            .AddTabFirstSelection()
+            .AddOkButtonText("Go")
+            .AddOkButtonIcon(icon(1))
+            .AddOkButtonStyle(UiButtonStyleEnum::Green)
+            .AddCancelButtonText("No")
+            .AddPrice(price);
+    };
+    EXPECT_EQ(full(), full());
+    EXPECT_EQ(full().GetHashCode(), full().GetHashCode());
+    EXPECT_EQ(UiPopupData().GetHashCode(), UiPopupData().GetHashCode());
+    // Colours that compare equal have one code.
+    EXPECT_EQ(UiSpriteData(nullptr, engine::Color{0.0f, 1, 1, 1}).GetHashCode(),
+              UiSpriteData(nullptr, engine::Color{-0.0f, 1, 1, 1}).GetHashCode());
+
+    const std::pair<const char*, std::function<void(UiPopupData&)>> changes[] = {
+        {"title icon", [&](UiPopupData& page) { page.PopupTitleItemData.SpriteData = icon(0.5f); }},
+        {"title row", [](UiPopupData& page) { page.PopupTitleItemData.SecondRow = "Level 4"; }},
+        {"row value", [](UiPopupData& page) { page.PopupParameterData[0].RightValue = "13"; }},
+        {"row sign", [](UiPopupData& page) { page.PopupParameterData[0].Difference = {}; }},
+        {"second row", [](UiPopupData& page) { page.PopupParameterData[1].SingleValue = "5"; }},
+        {"rows text", [](UiPopupData& page) { page.PopupParametersDescription = "Worse"; }},
+        {"currency", [](UiPopupData& page) { page.CurrencyData.Text = "6"; }},
+        {"description", [](UiPopupData& page) { page.PopupDescriptionData.IsDefined = false; }},
+        {"timer", [](UiPopupData& page) { page.PopupTimerData.EndTime = TimeSpan::FromMinutes(6); }},
+        {"tab", [](UiPopupData& page) { page.IsFirstTab = false; }},
+        {"mode", [](UiPopupData& page) { page.UiPopupMode = UiPopupMode::LockScreen; }},
+        {"ok style", [](UiPopupData& page) { page.OkButtonStyle.reset(); }},
+        {"cancel caption", [](UiPopupData& page) { page.CancelButtonText = ""; }},
+        {"ok icon", [&](UiPopupData& page) { page.OkButtonSpriteData = UiSpriteData(); }},
+        {"price object", [](UiPopupData& page) { page.AddPrice(ItemsWithQuantity({{"Money", 100}})); }},
+        {"price getter", [](UiPopupData& page) { page.AddPriceGetter([] { return ItemsWithQuantity(); }); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        UiPopupData changed = full();
+        change(changed);
+        EXPECT_NE(changed, full());
+        EXPECT_NE(changed.GetHashCode(), full().GetHashCode());
+    }
+}
+
 }  // namespace
 }  // namespace scorvex::test
