@@ -1,5 +1,7 @@
 #include "client/ui/widgets/labels.h"
 
+#include <utility>
+
 #include "base/number_text.h"
 #include "client/ui/widgets/ui_extensions.h"
 #include "engine/scene/fields.h"
@@ -18,10 +20,23 @@ UiText::FontSizeStyle UiText::FindNearestStyle(int size) {
     return std::ranges::min(EnumValues<FontSizeStyle>(), {}, distance);
 }
 
+SCORVEX_COMPONENT(UiText, engine::Label, isUpperCase_)
+
 bool UiText::ReadShorthand(std::string_view key, const engine::Setting& value) {
     if (!EqualsIgnoreCase(key, "fontSizeStyle")) return Label::ReadShorthand(key, value);
     SetFontSizeStyle(ParseEnum<FontSizeStyle>(value.AsText()));
     return true;
+}
+
+void UiText::SetText(const scorvex::Text& text) {
+    std::string value = OrEmpty(text);
+    if (isUpperCase_) value = ToUpper(value);
+    if (value != Text) Text = std::move(value);
+}
+
+void UiText::SetIsUpperCase(bool isUpperCase) {
+    if (std::exchange(isUpperCase_, isUpperCase) == isUpperCase) return;
+    SetText(Text);
 }
 
 SCORVEX_COMPONENT(UiLabel, engine::Component, TextComponent)

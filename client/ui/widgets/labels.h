@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "client/ui/framework/canvas_element.h"
 #include "client/ui/resources/resources.h"
+#include "client/ui/resources/sprite_data.h"
 #include "client/ui/widgets/ui_data.h"
 #include "engine/ui/box.h"
 #include "engine/ui/label.h"
@@ -18,6 +19,8 @@ class UiText : public engine::Label {
 public:
     enum class FontSizeStyle : std::uint8_t { HugeHeader, HugeNumbers, Huge, Big, Middle, Small, UltraSmall };
 
+    static const RecordType& Table();
+
     static int GetSizeByEnum(FontSizeStyle style);
     /// Of two that are equally near, the larger.
     static FontSizeStyle FindNearestStyle(int size);
@@ -26,6 +29,20 @@ public:
 
     void SetFontSizeStyle(FontSizeStyle style) { FontSize = static_cast<float>(GetSizeByEnum(style)); }
     bool ReadShorthand(std::string_view key, const engine::Setting& value) override;
+
+    /// A missing text shows as none. In upper case the text itself is kept in capitals, so that it reads back as
+    /// it shows.
+    void SetText(const scorvex::Text& text);
+    bool IsUpperCase() const { return isUpperCase_; }
+    /// Writes the text again; turning it off leaves the capitals.
+    void SetIsUpperCase(bool isUpperCase);
+
+    /// The picture that a button offers beside this text as its content.
+    UiSpriteData SpriteData;
+
+private:
+    /// What the layout sets; the text that it gives is kept as it is written.
+    bool isUpperCase_ = false;
 };
 SCORVEX_ENUM(UiText::FontSizeStyle, HugeHeader, HugeNumbers, Huge, Big, Middle, Small, UltraSmall)
 

@@ -8,11 +8,18 @@ SCORVEX_COMPONENT(UiButtonContent, engine::Component, textComponent_, iconCompon
 
 void UiButtonContent::SetText(std::string text) { (textComponent_ ? textComponent_->Text : text_) = std::move(text); }
 
+engine::Color UiButtonContent::Color() const {
+    if (textComponent_) return textComponent_->Color;
+    return iconComponent_ ? iconComponent_->Color : color_;
+}
+
 void UiButtonContent::SetColor(engine::Color color) {
     if (textComponent_) {
         textComponent_->Color = color;
     } else if (iconComponent_) {
         iconComponent_->Color = color;
+    } else {
+        color_ = color;
     }
 }
 

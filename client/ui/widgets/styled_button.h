@@ -17,7 +17,8 @@ public:
 
     const std::string& Text() const { return textComponent_ ? textComponent_->Text : text_; }
     void SetText(std::string text);
-    /// Colours the text, or the icon where there is no text.
+    /// The colour of the text, or of the icon where there is no text; a content with neither keeps its own.
+    engine::Color Color() const;
     void SetColor(engine::Color color);
     const UiSpriteData& SpriteData() const { return spriteData_; }
     /// Beside a text, an empty record hides the icon.
@@ -27,6 +28,7 @@ private:
     engine::OptionalHandle<engine::Label> textComponent_;
     engine::OptionalHandle<engine::Image> iconComponent_;
     std::string text_;
+    engine::Color color_;
     UiSpriteData spriteData_;
 };
 

@@ -206,7 +206,11 @@ protected:
             "/Tint: {UiTargetColorChanger: {color: 00ff00}}\n/Caption: {Label: {}}\n"
             "/Figure: {SpriteRenderer: {}}\n/Match: {UiCanvasMatchChanger: {}}\n"
             "/Toggles:\n  Row: 8\n  UiToggleDataOwner: {componentPattern: Toggle}\n"
-            "  /Toggle:\n    include: Widgets/Button\n    UiToggleComponent: {selectedObject: Mark}\n    /Mark: {}\n");
+            "  /Toggle:\n    include: Widgets/Button\n    UiToggleComponent: {selectedObject: Mark}\n    /Mark: {}\n"
+            "/Contents:\n  /Text:\n    UiButtonContent: {textComponent: Name}\n    /Name: {Label: {}}\n"
+            "  /Icon:\n    UiButtonContent: {iconComponent: Picture}\n    /Picture: {Image: {}}\n"
+            "  /Bare: {UiButtonContent: {}}\n"
+            "/Capitals: {UiText: {isUpperCase: true}}\n");
         Start();
         canvas_ = Canvases().CreateCanvas<UiWidgetsTestCanvas>();
         canvas_->Show();
@@ -387,6 +391,32 @@ TEST_F(WidgetsTest, AStyledButtonShowsItsStatusWhileInteractableAndTheDisabledCo
     button.SetSpriteData(ToUiSpriteData(UiResourcesHelper::InvalidImage()));
     EXPECT_TRUE(Node("Styled/Content/Icon").IsActiveSelf());
     EXPECT_EQ(Get<engine::Image>("Styled/Content/Icon").Picture, UiResourcesHelper::InvalidImage());
+}
+
+TEST_F(WidgetsTest, AContentTellsTheColourItShowsAndATextInCapitalsReadsBackInCapitals) {
+    const engine::Color gold{1, 0.8f, 0, 1};
+    for (const char* path : {"Contents/Text", "Contents/Icon", "Contents/Bare"}) {
+        SCOPED_TRACE(path);
+        auto& content = Get<UiButtonContent>(path);
+        content.SetColor(gold);
+        EXPECT_EQ(content.Color(), gold);
+    }
+    EXPECT_EQ(Get<engine::Label>("Contents/Text/Name").Color, gold);
+    EXPECT_EQ(Get<engine::Image>("Contents/Icon/Picture").Color, gold);
+
+    auto& capitals = Get<UiText>("Capitals");
+    ASSERT_TRUE(capitals.IsUpperCase()) << "as the layout has it";
+    capitals.SetText(scorvex::Text("Boss ёж"));
+    EXPECT_EQ(capitals.Text, "BOSS ЁЖ");
+    capitals.SetText(scorvex::Text());
+    EXPECT_EQ(capitals.Text, "") << "a missing text shows as none";
+    capitals.SetText(scorvex::Text("Boss"));
+    capitals.SetIsUpperCase(false);
+    EXPECT_EQ(capitals.Text, "BOSS") << "turning capitals off keeps them";
+    capitals.SetText(scorvex::Text("Boss"));
+    EXPECT_EQ(capitals.Text, "Boss");
+    capitals.SetIsUpperCase(true);
+    EXPECT_EQ(capitals.Text, "BOSS") << "turning them on writes the text again";
 }
 
 TEST_F(WidgetsTest, ButtonsRaiseTheirEventsOnlyWhileUsableAndASelectableOneFlipsOnAnyClick) {
