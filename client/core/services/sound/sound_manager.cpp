@@ -157,6 +157,7 @@ void NewSoundManager::PlayOrCacheSound(SoundsSection section, const Sound& sound
                                        const Node* parent) {
     SoundPool* pool = FindPool(section);
     if (!pool) return;
+    currentPool_ = pool;
     if (!play && section != SoundsSection::Music) pool->SetActiveEndlessCache(true);
     pool->PlayOrCacheSound(clip, sound.AudioSourcePrefab.Get(), play, sound.IsLoop, parent);
 }
@@ -222,8 +223,11 @@ void NewSoundManager::StopAndRemoveAudioClipsByType(SoundsSection section) {
 }
 
 SoundPool* NewSoundManager::FindPool(SoundsSection section) {
+    if (SoundPool* current = currentPool_.Get(); current && current->PoolSection == section) return current;
     for (const Handle<SoundPool>& pool : instantiatedPools_) {
-        if (pool->PoolSection == section) return pool.Get();
+        if (pool->PoolSection != section) continue;
+        pool->GetNode().SetActive(true);
+        return pool.Get();
     }
     const auto pair = std::ranges::find(PoolsPrefabs, section, &PoolEnumPair::Key);
     if (pair == PoolsPrefabs.end()) {

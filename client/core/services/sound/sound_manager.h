@@ -110,6 +110,8 @@ private:
     engine::Handle<engine::Node> node_;
     engine::Handle<AudioListenerController> audioListenerController_;
     std::vector<engine::Handle<SoundPool>> instantiatedPools_;
+    /// The pool that played or cached last: the first one asked.
+    engine::Handle<SoundPool> currentPool_;
     /// By path; empty for an event that could not be loaded.
     Dictionary<std::string, engine::AssetRef<SoundEvent>> cachedAudioAsset_;
     std::size_t requestedCount_ = 0;

@@ -122,6 +122,14 @@ TEST_F(Sounds, APoolRetainsAFewIdleSourcesUnlessItsCacheIsEndless) {
     EXPECT_THAT(Sources(), IsEmpty());
 }
 
+TEST_F(Sounds, APoolThatWasSwitchedOffIsSwitchedOnWhenItsSectionIsAskedFor) {
+    SoundPool& hits = *manager_.FindPool(SoundsSection::Hits);
+    ASSERT_NE(manager_.FindPool(SoundsSection::UI), &hits);
+    hits.GetNode().SetActive(false);
+    EXPECT_EQ(manager_.FindPool(SoundsSection::Hits), &hits) << "one pool for each section";
+    EXPECT_TRUE(hits.GetNode().IsActive());
+}
+
 TEST_F(Sounds, ASoundComesFromItsParentsPlaceWithinItsOwnParent) {
     auto& grandparent = Node::Create("Street");
     grandparent.SetPosition({10, 0, 0});
