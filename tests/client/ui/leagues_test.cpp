@@ -24,6 +24,7 @@
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/item_card_element.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/bundle.h"
 #include "engine/core/engine.h"
 #include "engine/render/atlas.h"
 #include "engine/render/drawer.h"
@@ -39,6 +40,30 @@
 
 namespace scorvex::test {
 namespace {
+
+/// Another bundle less one of its assets, mounted in its place.
+class BundleWithout final : public engine::Bundle {
+public:
+    BundleWithout(std::shared_ptr<const Bundle> whole, std::string_view key) : whole_(std::move(whole)) {
+        name_ = whole_->Name();
+        keys_ = whole_->Keys();
+        std::erase(keys_, key);
+    }
+    std::string Read(const std::string& key) const override { return whole_->Read(key); }
+    std::string SourceOf(const std::string& key) const override { return whole_->SourceOf(key); }
+
+    /// Mounts, in place of the bundle that holds `key`, the same bundle without it.
+    static void Hide(std::string_view key) {
+        auto& assets = engine::Assets::Current();
+        for (const auto& bundle : assets.Mounted()) {
+            if (bundle->Contains(key)) return assets.Mount(std::make_shared<BundleWithout>(bundle, key));
+        }
+        ADD_FAILURE() << "no bundle holds " << key;
+    }
+
+private:
+    std::shared_ptr<const Bundle> whole_;
+};
 
 class LeagueChangeTest : public HubFixture {
 protected:
@@ -319,6 +344,17 @@ TEST_F(LeagueChangeTest, AChangeThatComesAwayFromTheHubWaitsForItOnce) {
     Settle();
     EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << "two equal changes were kept as one";
     EXPECT_FALSE(leagues.CheckEventsOnMainStateOpen()) << "season news outside a battle is not kept";
+}
+
+TEST_F(LeagueChangeTest, WithoutItsAnimationTheChangeFailsSayingSoAndLeavesNothingBehind) {
+    BundleWithout::Hide("assets/ui/3dobjects/uianimations/leagueanimation.prefab");
+    Change("Gold3", "Platinum");
+    EXPECT_EQ(Animation(), nullptr);
+    EXPECT_THAT(TakeErrors(),
+                testing::ElementsAre(
+                    testing::HasSubstr("Assets/UI/3DObjects/UiAnimations/LeagueAnimation.prefab"),
+                    testing::HasSubstr("NullReferenceException: LeagueAnimationHelper ActivateAnimation "
+                                       "leagueAnimationObject == null")));
 }
 
 TEST_F(LeagueChangeTest, EveryLeagueHasItsBadgeInBothLanguagesAndEverySize) {
