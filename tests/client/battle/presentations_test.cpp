@@ -1,6 +1,9 @@
 // Every shipped ability in the table of cases, played to its end: by stand-in fighters, and by the shipped figures
 // that the view spawns.
 
+#include <cmath>
+#include <numbers>
+
 #include "shared/data/battle/presentation.h"
 #include "tests/client/battle/presentation_fixture.h"
 #include "tests/support/engine/engine_fixture.h"
@@ -758,7 +761,7 @@ const Case Cases[] = {
      .arms = Arms::None,
      .presentation = "RoundKickAbilityBehaviour",
      .targeted = false,
-     // Where a stand-in, which does not spin, faces.
+     // A neighbour, whom the drawn figure's swing faces.
      .foeAt = {.X = 9, .Y = 10}},
     {.name = "ARoundKickThatKills",
      .user = "Brawler",
@@ -768,7 +771,7 @@ const Case Cases[] = {
      .presentation = "RoundKickAbilityBehaviour",
      .foeDies = true,
      .targeted = false,
-     // Where a stand-in, which does not spin, faces.
+     // A neighbour, whom the drawn figure's swing faces.
      .foeAt = {.X = 9, .Y = 10}},
     // A foe that the swing never faces, as a stand-in that does not spin, still falls when the use ends.
     {.name = "ARoundKickThatKillsAFoeItMayNeverFace",
@@ -943,6 +946,54 @@ TEST_P(ShippedFigures, PlayToTheEndAndFreeTheUser) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedFigures,
                          ::testing::Combine(::testing::ValuesIn(Cases), ::testing::Values(1.0f / 30, 0.25f)), CaseName);
+
+/// A stand-in's kick at the foe that its club faces on the ground.
+class RoundKick : public ShippedBattle<::testing::Test> {
+protected:
+    /// Plays the kick with the club held towards the foe's cell, raised by `degrees` above the ground; whether the
+    /// foe took its blow while the club was out, before the kick's end.
+    bool StruckWhileTheClubIsOut(float degrees) {
+        const Case c{.name = "ARoundKick",
+                     .user = "Brawler",
+                     .ability = "RoundKick",
+                     .arms = Arms::None,
+                     .presentation = "RoundKickAbilityBehaviour",
+                     .targeted = false,
+                     .foeAt = {.X = 9, .Y = 10}};
+        const auto [userEntity, foeEntity] = Meet(c);
+        StandInFighter& user = Show(userEntity, c.arms, false);
+        StandInFighter& foe = Show(foeEntity, Arms::Gun, true);
+        const auto* kick = dynamic_cast<const SignatureAbilityBehaviour*>(PresentationOf(user, c));
+        EXPECT_NE(kick, nullptr);
+        if (!kick) return false;
+        Use(c, userEntity, foeEntity);
+        const engine::Vec3 towards = (foe.GetNode().Position() - user.GetNode().Position()).Normalized();
+
+        bool clubOut = false;
+        bool struckWhileOut = false;
+        const auto playing = [this] { return !Queue().events.empty() || !Queue().ActionsInProcess().empty(); };
+        for (int frame = 0; frame < 30 * 30 && playing(); ++frame) {
+            fixture.engine.Step(1, 1.0f / 30);
+            engine::Node* club = kick->Prop();
+            if (!club) continue;
+            clubOut = true;
+            struckWhileOut = struckWhileOut || !foe.blows.empty();
+            const float raised = degrees * std::numbers::pi_v<float> / 180;
+            club->SetRotation(
+                engine::Quat::LookRotation(towards * std::cos(raised) + engine::Vec3::Up() * std::sin(raised)));
+        }
+        EXPECT_TRUE(clubOut);
+        EXPECT_FALSE(playing()) << "the kick never ended";
+        EXPECT_FALSE(foe.blows.empty()) << "the foe took no blow";
+        return struckWhileOut;
+    }
+};
+
+TEST_F(RoundKick, StrikesTheFoeThatItsClubFaces) { EXPECT_TRUE(StruckWhileTheClubIsOut(0)); }
+
+// Facing the foe's cell counts height and all: a club that points over the foe, though the same way on the ground,
+// leaves it to the kick's end.
+TEST_F(RoundKick, LeavesTheFoeToItsEndWhileTheClubPointsOverIt) { EXPECT_FALSE(StruckWhileTheClubIsOut(75)); }
 
 TEST(ShippedLooks, EveryAbilityLookCarriesAPresentation) {
     TestEngine engine;

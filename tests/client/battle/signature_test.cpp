@@ -637,7 +637,7 @@ TEST_F(SignatureClips, TheKicksClubFacesEveryNeighbourWhileItStrikesAtEitherFram
         striker.SetTrigger("Shot");
 
         // How squarely the club came to face each neighbouring cell in a frame while it could strike, as the kick
-        // measures it: its flat forward direction in the view against the offset to the cell.
+        // measures it: its forward direction in the view against the offset to the cell.
         std::vector<float> best(std::size(neighbours), -2);
         for (int frames = 0; frames < static_cast<int>(6 / frame) && !watch.done; ++frames) {
             fixture.engine.Step(1, frame);
@@ -645,7 +645,7 @@ TEST_F(SignatureClips, TheKicksClubFacesEveryNeighbourWhileItStrikesAtEitherFram
             const engine::Vec3 from = club.Position();
             const engine::Vec3 along =
                 view.InverseTransformPoint(from + club.Forward()) - view.InverseTransformPoint(from);
-            const engine::Vec3 forward = engine::Vec3{along.X, 0, along.Z}.Normalized();
+            const engine::Vec3 forward = along.Normalized();
             for (std::size_t i = 0; i < std::size(neighbours); ++i) {
                 const Point cell{.X = at.X + neighbours[i].X, .Y = at.Y + neighbours[i].Y};
                 const engine::Vec3 offset =

@@ -48,8 +48,6 @@ void BackToItsWeapon(ICharacter& c) {
     if (IWeapon* weapon = c.Weapon()) weapon->SetVisible(true);
 }
 
-engine::Vec3 Flat(engine::Vec3 v) { return engine::Vec3{v.X, 0, v.Z}.Normalized(); }
-
 }  // namespace
 
 // Gutting.
@@ -208,7 +206,7 @@ void RoundKickAbilityBehaviour::OnUpdate() {
     // The club turns with the hand in the scene; the cells are in the view's space.
     const engine::Node& view = world->GetNode();
     const engine::Vec3 at = club->Position();
-    forward = Flat(view.InverseTransformPoint(at + club->Forward()) - view.InverseTransformPoint(at));
+    forward = (view.InverseTransformPoint(at + club->Forward()) - view.InverseTransformPoint(at)).Normalized();
     const Map3D* map = world->mapGrid.Get();
     const TileMath tiles = map ? map->Tiles : TileMath();
     const std::size_t count = effects->targets.size();
