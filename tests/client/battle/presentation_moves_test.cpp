@@ -1,6 +1,9 @@
 // The presentations that move fighters: a swap, teleports and a retreat, a lucky walk and the pranks that carry a
 // target off.
 
+#include "client/core/services/sound/sound_manager.h"
+#include "client/net/logging/game_log.h"
+#include "client/net/logging/memory_logs.h"
 #include "tests/client/battle/presentation_fixture.h"
 
 namespace scorvex::test {
@@ -38,6 +41,37 @@ TEST_P(ShippedSwap, CastlingWalksTheTargetThenTheOwnerEachWalkOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedSwap, ::testing::Values(1.0f / 30, 0.25f));
+
+using ShippedRush = ShippedBattle<::testing::Test>;
+
+// The rush lights and turns its target only when that is a fighter: here the view shows the foe as a placed object.
+TEST_F(ShippedRush, ARushAtSomethingThatIsNoFighterFlashesNothingOverIt) {
+    const Case rush{.name = "ASavageRush",
+                    .user = "Butler",
+                    .ability = "SavageRush",
+                    .arms = Arms::Knife,
+                    .presentation = "SavageRushAbilityBehaviour",
+                    .foeAt = {.X = 10, .Y = 13}};
+    const auto [userEntity, foeEntity] = Meet(rush);
+    StandInFighter& user = Show(userEntity, rush.arms, false);
+    ShowStuff(foeEntity);
+    const LogLevel sounds = GameLogManager::Default().GetLogLevel(LogGroup::Sounds);
+    GameLogManager::Default().SetLogLevel(LogGroup::Sounds, LogLevel::Warnings);  // a sound not loaded says so
+    const auto flashes = [] {
+        const std::string log = MemoryLogs::Contents();
+        const std::string asked =
+            "Not cached " + NewSoundManager::GetPath("AbilityRedFlash", SoundsSection::Animations);
+        int times = 0;
+        for (auto at = log.find(asked); at != std::string::npos; at = log.find(asked, at + 1)) ++times;
+        return times;
+    };
+    const int before = flashes();
+    Use(rush, userEntity, foeEntity);
+    EXPECT_LT(fixture.PlayOut(1.0f / 30, 900), 900);
+    EXPECT_EQ(flashes(), before);
+    GameLogManager::Default().SetLogLevel(LogGroup::Sounds, sounds);
+    EXPECT_EQ(std::ranges::count(user.completed, PresentationOf(user, rush)), 1) << "the rush played to its end";
+}
 
 using ShippedRelocation = ShippedBattle<::testing::TestWithParam<float>>;
 

@@ -207,8 +207,7 @@ SequencePtr SavageRushAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperP
     }
     actions->Add(RotateToTargetImmediately());
     actions->Add(Bind(this, [](SavageRushAbilityBehaviour& self) {
-        IDynamicObject* struck = self.target.Get();
-        if (struck) {
+        if (auto* struck = dynamic_cast<ICharacter*>(self.target.Get())) {
             self.FaceOwner(struck);
             const std::int32_t id = struck->model() ? struck->model()->Id : EventWrapper::DEFAULT_ID;
             self.ShowAbilityLighting(id, false);
