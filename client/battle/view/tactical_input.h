@@ -90,6 +90,8 @@ public:
 
     bool IsMovement() const { return isMovement_; }
     bool IsAbilityState() const { return isAbilityState_; }
+    /// The template id of the ability that a tap in ability mode uses; empty before one is armed.
+    const std::string& CurrentAbility() const { return ability_; }
     bool HasProposal() const { return proposal_ != nullptr; }
     /// The command waiting for confirmation, or null.
     const TacticalCommand* Proposal() const { return proposal_.get(); }

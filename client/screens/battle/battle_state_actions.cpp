@@ -33,6 +33,7 @@
 #include "client/ui/resources/effect_display.h"
 #include "engine/tasks/waits.h"
 #include "engine/ui/input.h"
+#include "shared/commands/tactical/abilities/weapon_ability.h"
 #include "shared/commands/tactical/cheats/cheat_commands.h"
 #include "shared/commands/tactical/turn_commands.h"
 #include "shared/data/battle/abilities.h"
@@ -124,10 +125,16 @@ bool UiBattleState::TryToChangeActionType(ActionType type) {
 
     switch (type) {
         case ActionType::Attack: {
+            // The attack of the weapon in hand, whose reach the move's preview outlines: by specialisation alone an
+            // unarmed fighter would arm a ranged attack that its fists do not give it.
+            const auto selected = myBattleEntityByIndex_.find(index);
+            const Shared<Ability> held = selected != myBattleEntityByIndex_.end() && selected->second
+                                             ? GetWeaponAbility(*selected->second, Data())
+                                             : nullptr;
             const auto* playcardTemplate = GetSelectedMyPlaycardTemplate();
             const bool ranged = playcardTemplate && playcardTemplate->WeaponSpecialization != WeaponType::Melee &&
                                 playcardTemplate->WeaponSpecialization != WeaponType::None;
-            if (view) view->SetCurrentAbility(ranged ? "RangedAttack" : "MeleeAttack");
+            if (view) view->SetCurrentAbility(held ? held->TemplateId : ranged ? "RangedAttack" : "MeleeAttack");
             UpdateCurrentSelectedAbility(nullptr);
             UpdateCurrentSelectedUtility(nullptr);
             break;

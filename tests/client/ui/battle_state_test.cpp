@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -13,6 +16,7 @@
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/entities/dynamic_object.h"
 #include "client/battle/grid/tile_math.h"
+#include "client/battle/grid/visual_grid.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/cheats.h"
 #include "client/battle/view/dynamic_object_model.h"
@@ -48,6 +52,7 @@
 #include "shared/world/tactical/tactical_helpers.h"
 #include "tests/client/ui/battle_screens_fixture.h"
 #include "tests/support/client/battle_scene.h"
+#include "tests/support/world/shipped_content.h"
 
 namespace scorvex::test {
 
@@ -136,8 +141,9 @@ protected:
         if (view_) view_->GetNode().DestroyNow();
     }
 
-    /// A squad with every kind of gear against the mission's enemies, shown by the view, and the screen entered.
-    void EnterBattleState(int seed = 5) {
+    /// A squad with every kind of gear, or the playcards given with their weapons, against the mission's enemies,
+    /// shown by the view, and the screen entered.
+    void EnterBattleState(int seed = 5, const std::vector<std::pair<std::string, std::string>>& squad = {}) {
         Start();
         Battle = std::make_unique<BotBattle>("Mission01_1", seed);
         view_ = &engine::Node::Create("Battle").AddComponent<BattleSceneController>();
@@ -146,7 +152,11 @@ protected:
         view_->autoTurn = false;
         view_->Init(Battle->Services, *sink_, TeamId::Team1);
         view_->EventsQueue()->Init();
-        Battle->SpawnRandomSquad(TeamId::Team1, 1);
+        if (squad.empty()) {
+            Battle->SpawnRandomSquad(TeamId::Team1, 1);
+        } else {
+            Battle->SpawnSquad(TeamId::Team1, squad);
+        }
         Battle->SpawnMissionEnemies();
         Battle->Start();
         // From here on the battle's commands reach the client as its room sends them; what came before arrives
@@ -921,6 +931,114 @@ TEST_F(BattleStateTest, TheStatusPopupTellsAStatusNameKindAndEffectInItsColourAn
     }
     EXPECT_THAT(RealErrors(), testing::IsEmpty());
 }
+
+/// Every shipped playcard with each weapon of its own and with the spare weapon of its specialisation, which it
+/// fights with when it holds none.
+std::vector<std::pair<std::string, std::string>> ShippedFightersAndWeapons() {
+    const GameData& data = ShippedGameData();
+    const BattleSettings& settings = data.BattleSettings();
+    const std::pair<WeaponType, const WeaponTemplate*> spares[] = {
+        {WeaponType::None, settings.DefaultUnarmedWeapon.Get()},
+        {WeaponType::Unarmed, settings.DefaultUnarmedWeapon.Get()},
+        {WeaponType::Pistol, settings.DefaultPistolWeapon.Get()},
+        {WeaponType::MachineGun, settings.DefaultMachineGunWeapon.Get()},
+        {WeaponType::Shotgun, settings.DefaultShotgunWeapon.Get()},
+        {WeaponType::SniperRifle, settings.DefaultSniperWeapon.Get()},
+        {WeaponType::Melee, settings.DefaultMeleeWeapon.Get()},
+    };
+    std::vector<std::pair<std::string, std::string>> fighters;
+    for (const PlaycardTemplate& playcard : data.GetDocuments<PlaycardTemplate>()) {
+        for (const WeaponTemplate& weapon : playcard.Weapons) fighters.emplace_back(playcard.Id, weapon.Id);
+        for (const auto& [type, spare] : spares) {
+            if (type == playcard.WeaponSpecialization && spare) fighters.emplace_back(playcard.Id, spare->Id);
+        }
+    }
+    return fighters;
+}
+
+constexpr int FightersInASquad = 4;
+constexpr int SquadsOfShippedFighters = 20;
+
+/// The cells that carry the attack's red outline.
+std::set<std::pair<std::int32_t, std::int32_t>> AttackOutline(const TileRecords& records) {
+    std::set<std::pair<std::int32_t, std::int32_t>> cells;
+    for (const VisualGridData& record : records) {
+        if (HasAnyFlag(record.type, VisualTileType::EdgeOfAttack)) cells.emplace(record.i, record.j);
+    }
+    return cells;
+}
+
+class BasicAttackTest : public BattleStateTest, public testing::WithParamInterface<int> {};
+
+// The move preview outlines in red the reach of the fighter's basic attack, from where it stands or would stand; the
+// attack button must arm that very attack, or a target inside the outline is refused as out of range.
+TEST_P(BasicAttackTest, TheAttackButtonArmsTheAttackWhoseReachTheMovePreviewOutlines) {
+    const auto all = ShippedFightersAndWeapons();
+    const auto first = static_cast<std::size_t>(GetParam() * FightersInASquad);
+    if (GetParam() == SquadsOfShippedFighters - 1) {
+        ASSERT_LE(all.size(), first + FightersInASquad) << "more shipped fighters than squads: raise the count";
+    }
+    ASSERT_LT(first, all.size()) << "fewer shipped fighters than squads: lower the count";
+    const std::vector squad(all.begin() + static_cast<std::ptrdiff_t>(first),
+                            all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), first + FightersInASquad)));
+    EnterBattleState(5, squad);
+    auto& state = State();
+    auto& hud = Hud();
+    const auto mine = Team(true);
+    ASSERT_EQ(mine.size(), squad.size());
+    for (std::int32_t index = 0; index < static_cast<std::int32_t>(mine.size()); ++index) {
+        const BattleEntity& card = *mine[static_cast<std::size_t>(index)];
+        const auto& [playcard, weapon] = squad[static_cast<std::size_t>(index)];
+        SCOPED_TRACE(playcard + " with " + weapon);
+        ASSERT_EQ(card.TemplateId(), playcard);
+        if (IndexOf(state) != index) {
+            hud.myPlaycardPressedReactiveCommand.Execute(index);
+            Quiet();
+        }
+        ASSERT_EQ(IndexOf(state), index);
+        ICharacter* figure = View().CurrentPlaycard();
+        ASSERT_TRUE(figure && figure->model() && figure->model()->Id == card.Id());
+        ASSERT_EQ(state.CurrentActionType.Value(), ActionType::Move);
+
+        // The preview of a move, from the fighter's own cell and from a cell it could walk to.
+        const Point here = card.Cell();
+        std::vector<Point> cells{here};
+        for (const Point cell : Battle->Helpers().Get<MoveGraph>().GetMovementRange(here, 1)) {
+            if (cell != here && MoveCommand(card.Id(), cell).CheckCondition(Battle->Services)) {
+                cells.push_back(cell);
+                break;
+            }
+        }
+        std::vector<std::set<std::pair<std::int32_t, std::int32_t>>> previews;
+        for (const Point cell : cells) {
+            previews.push_back(AttackOutline(
+                View().Indication().UpdateGrid(figure, true, true, TileMath::PointToVector3(cell), nullptr)));
+            EXPECT_FALSE(previews.back().empty());
+        }
+
+        ASSERT_TRUE(state.CanChangeActionType(ActionType::Attack));
+        hud.attackButtonReactiveCommand.Execute();
+        Quiet();
+        ASSERT_EQ(state.CurrentActionType.Value(), ActionType::Attack);
+        EXPECT_TRUE(View().Taps().IsAbilityState());
+        // The reach that a tap on a target is judged by, from each of those cells.
+        const std::string& armed = View().Taps().CurrentAbility();
+        EXPECT_TRUE(armed == "RangedAttack" || armed == "MeleeAttack") << armed;
+        const Shared<Ability> attack = card.GetAbility(armed);
+        ASSERT_TRUE(attack) << armed;
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            TileRecords reach;
+            View().FillEdgeOfAbility(Battle->Helpers().Playcards.GetAbilityPointsFromZone(*attack, cells[k]),
+                                     VisualTileType::EdgeOfAttack, reach);
+            EXPECT_EQ(AttackOutline(reach), previews[k]) << "from " << cells[k].ToString();
+        }
+        hud.moveButtonReactiveCommand.Execute();
+        Quiet();
+    }
+    EXPECT_THAT(RealErrors(), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryShippedFighter, BasicAttackTest, testing::Range(0, SquadsOfShippedFighters));
 
 }  // namespace
 }  // namespace scorvex::test

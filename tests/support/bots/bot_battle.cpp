@@ -99,6 +99,14 @@ void BotBattle::SpawnRandomSquad(TeamId team, std::int32_t level) {
     Deploy(squad, team);
 }
 
+void BotBattle::SpawnSquad(TeamId team, const std::vector<std::pair<std::string, std::string>>& playcardsAndWeapons) {
+    BattleSquad squad{.CarTemplateId = Data().Global().StartingSquad->Car->Id};
+    for (const auto& [playcard, weapon] : playcardsAndWeapons) {
+        squad.Playcards.push_back(Describe(Data().GetPlaycardTemplate(playcard), Data().GetWeaponTemplate(weapon), 1));
+    }
+    Deploy(squad, team);
+}
+
 void BotBattle::Deploy(const BattleSquad& squad, TeamId team) {
     Referee::Deploy(Helpers(), squad, team, executor_);
     Referee::HandToComputer(Helpers(), team, executor_);

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shared/ai/referee.h"
 #include "shared/commands/tactical/tactical_commands.h"
@@ -28,6 +30,8 @@ public:
     void SpawnStartingSquad(TeamId team);
     /// Four different playcards of that level in a car, with any skins, items, talents and modifications.
     void SpawnRandomSquad(TeamId team, std::int32_t level);
+    /// The playcards, each with the weapon given beside it, at level 1.
+    void SpawnSquad(TeamId team, const std::vector<std::pair<std::string, std::string>>& playcardsAndWeapons);
     /// The enemies of the map's mission, as the second team.
     void SpawnMissionEnemies();
     void Start() { Run(StartGameCommand()); }
