@@ -60,6 +60,7 @@ engine::Task<> LeagueAnimationHelper::LoadAndPlay(UiLeagueChangedEvent event, bo
 
 void LeagueAnimationHelper::Close() {
     if (std::exchange(closed_, true)) return;
+    // A load still under way would otherwise bring up an animation that nothing closes any more.
     loading_.Stop();
     autoClose_.Stop();
     const auto animation = std::exchange(leagueAnimation_, {});

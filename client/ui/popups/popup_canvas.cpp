@@ -209,6 +209,8 @@ void UiPopupCanvas::CancelClicked() {
     TryClose();
 }
 
+// The back key answers as the back arrow does: a close that left the request open would only bring the same popup
+// up again from the waiting ones.
 bool UiPopupCanvas::TryToClose() {
     if (CurrentPopupData().HasMode(LockBackButtons)) return false;
     if (currentLayer_) TryClose();
