@@ -1,6 +1,6 @@
 // The framework and its helpers at their edges: other players' emblems, late pictures, cards without weapons or
-// entities, popups over lock screens, canvases shown again and again, short purchases, links, refused offers,
-// tooltips under the back key, countdowns whose canvas goes and the scale that follows the zoom.
+// entities, popups over lock screens and popups waiting their turn, canvases shown again and again, short purchases,
+// links, refused offers, tooltips under the back key, countdowns whose canvas goes and the scale that follows the zoom.
 
 #include <gmock/gmock.h>
 
@@ -215,6 +215,72 @@ TEST_F(FrameworkFaultsTest, AnUrgentPopupWaitsBehindALockScreenAndEveryPopupIsAn
     ExpectRejected(alone);
     EXPECT_FALSE(PopupCanvas().IsShown());
     EXPECT_TRUE(Machine().IsCurrentState(State("UiFaultsAwayState"))) << "the back key went to the popup";
+}
+
+TEST_F(FrameworkFaultsTest, WaitingPopupsComeUpNewestFirstAndAnUrgentOneHandsBackThePageItPushedAside) {
+    const auto title = [&] { return PopupCanvas().CurrentPopupData().Title; };
+    const auto first = Popups().ShowPopup(Page("First", UiPopupMode::Default));
+    std::vector<UiPopupAnswer> waiting;
+    for (const char* name : {"B", "C", "D"}) waiting.push_back(Popups().ShowPopup(Page(name, UiPopupMode::Default)));
+    Settle();
+    ASSERT_EQ(title(), "First");
+    std::vector<std::string> order;
+    for (int i = 0; i < 3; ++i) {
+        Ui.Click("Buttons/OkButton");
+        Settle();
+        order.push_back(title());
+    }
+    EXPECT_THAT(order, ElementsAre("D", "C", "B"));
+    EXPECT_TRUE(first.AsTask().Result().IsAccepted);
+    Ui.Click("Buttons/CancelButton");
+    Settle();
+    EXPECT_FALSE(PopupCanvas().IsShown());
+    for (const auto& answer : waiting) EXPECT_TRUE(answer.AsTask().IsDone());
+    ExpectRejected(waiting.front());
+
+    // Three pages, shown on the second tab, then turned to the third before an urgent popup pushes it aside.
+    UiPopupData pages[3] = {Page("One", UiPopupMode::Default), Page("Two", UiPopupMode::Default),
+                            Page("Three", UiPopupMode::Default)};
+    for (int i = 0; i < 3; ++i) pages[i].AddTabText(pages[i].Title);
+    pages[1].IsFirstTab = true;
+    const auto tabbed = Popups().ShowPopup(pages[0], pages[1], pages[2]);
+    Settle();
+    ASSERT_EQ(title(), "Two");
+    PopupCanvas().GetNode().GetComponentsInChildren<engine::Toggle>().at(2)->SetOn(true);
+    Settle();
+    const auto urgent = Popups().ShowPopup(Page("Urgent", UiPopupMode::ShowImmediately));
+    Settle();
+    ASSERT_EQ(title(), "Urgent");
+    Ui.Click("Buttons/OkButton");
+    Settle();
+    EXPECT_TRUE(urgent.AsTask().Result().IsAccepted);
+    ASSERT_EQ(title(), "Three") << "back on the page it showed";
+    Ui.Click("Buttons/OkButton");
+    Settle();
+    ASSERT_TRUE(tabbed.AsTask().IsDone());
+    EXPECT_TRUE(tabbed.AsTask().Result().IsAccepted);
+    EXPECT_EQ(tabbed.AsTask().Result().DataIndex, 2);
+    EXPECT_EQ(tabbed.AsTask().Result().PopupData.Title, "Three");
+
+    // The back key leaves a page that forbids it; a page without its ok button answers no with its one button.
+    const auto locked = Popups().ShowPopup(Page("Locked", UiPopupMode::LockBackButtons));
+    Settle();
+    EXPECT_FALSE(PopupCanvas().TryToClose());
+    Settle();
+    EXPECT_EQ(title(), "Locked");
+    EXPECT_FALSE(locked.AsTask().IsDone());
+    Ui.Click("Buttons/CancelButton");
+    Settle();
+    ExpectRejected(locked);
+    const auto notice = Popups().ShowPopup(Page("Notice", UiPopupMode::WithoutOkButton));
+    Settle();
+    EXPECT_EQ(Ui.TryFind("Buttons/OkButton"), nullptr);
+    auto& only = Ui.Find("Buttons/CancelButton");
+    EXPECT_EQ(Dereference(only.GetComponentInChildren<engine::Label>()).Text,
+              Core().GameData().LocalizationStrings().OkButton());
+    Ui.Click(only);
+    Settle();
+    ExpectRejected(notice);
 }
 
 TEST_F(FrameworkFaultsTest, APopupWithTabsKeepsTheHeightOfItsTallestPageOnEachTab) {
