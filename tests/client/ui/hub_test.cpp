@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/text.h"
@@ -39,6 +40,7 @@
 #include "engine/ui/screen.h"
 #include "shared/commands/strategy/cheat_commands.h"
 #include "shared/data/battle/maps.h"
+#include "shared/data/format/data_format.h"
 #include "shared/data/game_data.h"
 #include "shared/data/model/localization_string.h"
 #include "shared/data/strategy/campaign.h"
@@ -48,7 +50,9 @@
 #include "shared/server_api/profile_messages.h"
 #include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
+#include "shared/world/world_formulas.h"
 #include "tests/support/client/hub_fixture.h"
+#include "tests/support/world/shipped_content.h"
 
 namespace scorvex::test {
 namespace {
@@ -614,6 +618,51 @@ TEST_F(HubTest, AMarkerGivenAMissionTheDataDoesNotKnowRefusesToRedrawOrOpenIt) {
     EXPECT_EQ(marker.SingleMission(), nullptr);
     EXPECT_THROW(marker.UpdateSingleUi(), NullReferenceException);
     EXPECT_THROW(marker.OnMissionSelected(), NullReferenceException);
+}
+
+/// The shipped game with the texts of the map's bubbles renamed away, as game data that lacks them would come.
+class HubWithoutBubbleTextsTest : public HubFixture {
+protected:
+    HubWithoutBubbleTextsTest() : HubFixture(Data()) {}
+
+    static std::shared_ptr<const GameData> Data() {
+        static const std::shared_ptr<const GameData> data = [] {
+            std::string json = ShippedGameDataJson();
+            for (const char* id :
+                 {"GLobalMapRequiredGangLevelLabel", "CantStartSingleMissionOtherRewardIsPending",
+                  "MissionCompleteToStartPopUp", "CantUseDroneCampaignIsNotCompleted", "CantUseDroneRaidLimitCap"}) {
+                json = Replace(json, fmt::format("\"{}\"", id), fmt::format("\"{}Gone\"", id));
+            }
+            return std::shared_ptr<const GameData>(ReadGameData(json, DataFormat::Json));
+        }();
+        return data;
+    }
+};
+
+// Each of them is a text that the game data must hold: a marker fails on a missing one, rather than a blank bubble.
+TEST_F(HubWithoutBubbleTextsTest, AMarkersBubbleFailsWhenTheGameDataLacksItsText) {
+    EnterHub();
+    Popups().Init();
+    auto& map = *Canvases().FindCanvas<UiLocationMapCanvas>();
+    MissionOnMapElement* waiting = nullptr;
+    for (const auto& marker : map.MissionsOnMap()) {
+        if (marker && marker->GetNode().IsActive() && marker->SingleMission() &&
+            marker->IsSingleMissionAvailability(marker->SingleMission()) !=
+                MissionOnMapElement::SingleMissionState::Available) {
+            waiting = marker.Get();
+        }
+    }
+    ASSERT_NE(waiting, nullptr) << "a new gang has missions that cannot start yet";
+    const auto names = [](const char* id) { return testing::ThrowsMessage<ArgumentException>(testing::HasSubstr(id)); };
+    EXPECT_THAT([&] { waiting->OnMissionSelected(); },
+                testing::AnyOf(names("GLobalMapRequiredGangLevelLabel"), names("MissionCompleteToStartPopUp"),
+                               names("CantStartSingleMissionOtherRewardIsPending")));
+
+    auto& raid = *map.MissionsOnMap().back();
+    raid.GetNode().SetActive(true);  // as the raid map's marker is
+    raid.SetCanStartRaid(Player.Data->GetLocationMap("LocationMap1"));
+    ASSERT_EQ(raid.CanUseDrone(), MissionOnMapElement::DroneUsage::RaidLimitCap);
+    EXPECT_THAT([&] { raid.OnMissionSelected(); }, names("CantUseDroneRaidLimitCap"));
 }
 
 TEST_F(HubTest, WeaponTypeButtonMarksItsChoice) {

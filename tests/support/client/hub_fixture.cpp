@@ -45,7 +45,7 @@ bool IsShipped(std::string_view layout) {
 
 }  // namespace
 
-HubFixture::HubFixture() {
+HubFixture::HubFixture(std::shared_ptr<const GameData> gameData) : UiFixture(std::move(gameData)) {
     RegisterHubComponents(Components());
     Components().Add<UiBackgroundCanvas, UiLoadingCanvas, UiProgressElement>();
     if (!IsShipped("UiPopupCanvas")) Engine.Mount({{"assets/ui/prefabs/uipopupcanvas.prefab", PopupStandIn}});

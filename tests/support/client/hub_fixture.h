@@ -18,7 +18,8 @@ namespace scorvex::test {
 /// other screens that are not shipped yet.
 class HubFixture : public UiFixture {
 public:
-    HubFixture();
+    /// Over the shipped game, or over `gameData` when one is given.
+    explicit HubFixture(std::shared_ptr<const GameData> gameData = nullptr);
 
     /// Starts as the game does, up to the first state.
     void StartClient();

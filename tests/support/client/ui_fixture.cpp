@@ -127,7 +127,8 @@ RatingHelper::Source RatingBoard::Source() {
             }};
 }
 
-UiFixture::UiFixture() : Player(ShippedGameDataOfTheTest()) {
+UiFixture::UiFixture(std::shared_ptr<const GameData> gameData)
+    : Player(gameData ? std::move(gameData) : ShippedGameDataOfTheTest()) {
     engine::Engine::Current().AddService<engine::Device>(engine::DeviceFolders::In(Folder / "device"));
     RegisterFrameworkComponents(Components());
     RegisterWidgetComponents(Components());

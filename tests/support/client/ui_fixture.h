@@ -53,7 +53,8 @@ struct TutorialAnswers {
 
 class UiFixture : public testing::Test {
 protected:
-    UiFixture();
+    /// Over the shipped game, or over `gameData` when one is given.
+    explicit UiFixture(std::shared_ptr<const GameData> gameData = nullptr);
     ~UiFixture() override;
 
     /// Builds the client around `States`, and waits for the preloaded canvases. The popup canvas is always there.

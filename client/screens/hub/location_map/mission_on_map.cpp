@@ -224,9 +224,11 @@ void MissionOnMapElement::OnStartRaidAndUseDronePressed() {
             Send(std::move(command), "StartRaidCommand conditions failed ");
             break;
         }
-        case DroneUsage::CampaignIsNotCompleted: ShowStartRaidBubble("CantUseDroneCampaignIsNotCompleted"); break;
+        case DroneUsage::CampaignIsNotCompleted:
+            ShowStartRaidBubble(Localization().CantUseDroneCampaignIsNotCompleted());
+            break;
         case DroneUsage::NoDrones: OfferDrones().Forget(); break;
-        case DroneUsage::RaidLimitCap: ShowStartRaidBubble("CantUseDroneRaidLimitCap"); break;
+        case DroneUsage::RaidLimitCap: ShowStartRaidBubble(Localization().CantUseDroneRaidLimitCap()); break;
         default: throw ArgumentOutOfRangeException("droneUsage");
     }
 }
@@ -326,16 +328,12 @@ void MissionOnMapElement::ShowLockedForTutorial(bool locked) {
     if (currentMode_ == Mode::Single && singleMission_) CheckMissionAvailability();
 }
 
-void MissionOnMapElement::ShowStartRaidBubble(std::string_view textId) {
-    const auto* text = GameData().FindLocalizationString(textId);
-    UiHelper<UiPopUpHelper>().ShowBlobPopUp(text ? text->Text.Value() : std::string(), PopUpPosition::Left, GetNode(),
-                                            {-100, 20, 0});
+void MissionOnMapElement::ShowStartRaidBubble(std::string text) {
+    UiHelper<UiPopUpHelper>().ShowBlobPopUp(std::move(text), PopUpPosition::Left, GetNode(), {-100, 20, 0});
 }
 
-void MissionOnMapElement::ShowBubble(std::string_view textId, std::string suffix) {
-    const auto* text = GameData().FindLocalizationString(textId);
-    std::string message = (text ? text->Text.Value() : std::string()) + suffix;
-    UiHelper<UiPopUpHelper>().ShowBlobPopUp(std::move(message), PopUpPosition::Up, GetNode(), {0, 50, 0});
+void MissionOnMapElement::ShowBubble(std::string text) {
+    UiHelper<UiPopUpHelper>().ShowBlobPopUp(std::move(text), PopUpPosition::Up, GetNode(), {0, 50, 0});
 }
 
 void MissionOnMapElement::OnMissionSelected() {
@@ -353,12 +351,13 @@ void MissionOnMapElement::OnMissionSelected() {
     }
     switch (IsSingleMissionAvailability(GameData().FindCampaignMission(singleMission_->Id))) {
         case SingleMissionState::GangLevelRestriction:
-            ShowBubble("GLobalMapRequiredGangLevelLabel", " " + std::to_string(singleMission_->RequiredGangLevel));
+            ShowBubble(Localization().GLobalMapRequiredGangLevelLabel() + " " +
+                       std::to_string(singleMission_->RequiredGangLevel));
             break;
         case SingleMissionState::OtherMissionRewardIsPending:
-            ShowBubble("CantStartSingleMissionOtherRewardIsPending");
+            ShowBubble(Localization().CantStartSingleMissionOtherRewardIsPending());
             break;
-        case SingleMissionState::NotAvailable: ShowBubble("MissionCompleteToStartPopUp"); break;
+        case SingleMissionState::NotAvailable: ShowBubble(Localization().MissionCompleteToStartPopUp()); break;
         case SingleMissionState::Available: StateMachine().MoveToUiSingleSelectState(singleMission_); break;
     }
 }

@@ -77,8 +77,8 @@ private:
     void CheckMissionAvailability();
     void UpdateContainers();
     void CompleteSingleMission();
-    void ShowBubble(std::string_view textId, std::string suffix = {});
-    void ShowStartRaidBubble(std::string_view textId);
+    void ShowBubble(std::string text);
+    void ShowStartRaidBubble(std::string text);
     /// True when the marker has let go of a process that ended.
     bool CheckRaidForEnd();
     void UpdateRaidLabel();
