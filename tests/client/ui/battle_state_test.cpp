@@ -533,6 +533,18 @@ TEST_F(BattleStateTest, TheMissionEndsWhenTheViewAndTheWorldHaveBothToldItsEnd) 
     EXPECT_TRUE(IsAt("UiBattleLostState"));
     Reenter();
 
+    // That wait ends with the visit: a battle left within the ten seconds does not send the next one to the lost
+    // screen.
+    MessageBroker::Ui.Publish(UiBattleCompleteEvent{});
+    Wait(2);
+    MessageBroker::Strategy.Publish(CampaignMissionCanceledEvent{});
+    Settle();
+    ASSERT_TRUE(IsAt("UiBattleLostState"));
+    Reenter();
+    Wait(9);
+    Settle();
+    EXPECT_TRUE(IsAt("UiBattleState"));
+
     // A mission called off while the rewards are on their way: the lost screen, and no later move to the rewards.
     Parameters().BattleCompletedEvent.Set(nullptr);
     MessageBroker::Strategy.Publish(BattleCompletedEvent{});
