@@ -350,11 +350,27 @@ TEST_F(LeagueChangeTest, WithoutItsAnimationTheChangeFailsSayingSoAndLeavesNothi
     BundleWithout::Hide("assets/ui/3dobjects/uianimations/leagueanimation.prefab");
     Change("Gold3", "Platinum");
     EXPECT_EQ(Animation(), nullptr);
-    EXPECT_THAT(TakeErrors(),
-                testing::ElementsAre(
-                    testing::HasSubstr("Assets/UI/3DObjects/UiAnimations/LeagueAnimation.prefab"),
-                    testing::HasSubstr("NullReferenceException: LeagueAnimationHelper ActivateAnimation "
-                                       "leagueAnimationObject == null")));
+    EXPECT_THAT(TakeErrors(), testing::ElementsAre(
+                                  testing::HasSubstr("Assets/UI/3DObjects/UiAnimations/LeagueAnimation.prefab"),
+                                  testing::HasSubstr("NullReferenceException: LeagueAnimationHelper ActivateAnimation "
+                                                     "leagueAnimationObject == null")));
+}
+
+TEST_F(LeagueChangeTest, AnAnimationClosedWhileItLoadsNeverComesUp) {
+    LeagueAnimationHelper helper(Core().UiService);
+    const engine::Owner listener;
+    int ended = 0;
+    helper.OnAnimationEnded.Connect(listener, [&] { ++ended; });
+    UiLeagueChangedEvent event;
+    event.seasonId = "Autumn2026";
+    event.leagueId = "Platinum";
+    event.previousLeagueId = "Gold3";
+    helper.ActivateAnimation(event, false);
+    helper.Close();
+    Settle();
+    Pass(2);
+    EXPECT_EQ(Animation(), nullptr);
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(LeagueChangeTest, EveryLeagueHasItsBadgeInBothLanguagesAndEverySize) {
