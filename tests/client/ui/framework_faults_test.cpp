@@ -272,6 +272,13 @@ TEST_F(FrameworkFaultsTest, WaitingPopupsComeUpNewestFirstAndAnUrgentOneHandsBac
     Ui.Click("Buttons/CancelButton");
     Settle();
     ExpectRejected(locked);
+    // Elsewhere it answers as the back arrow does, and the popup goes.
+    const auto plain = Popups().ShowPopup(Page("Plain", UiPopupMode::Default));
+    Settle();
+    EXPECT_TRUE(PopupCanvas().TryToClose());
+    Settle();
+    ExpectRejected(plain);
+    EXPECT_FALSE(PopupCanvas().IsShown());
     const auto notice = Popups().ShowPopup(Page("Notice", UiPopupMode::WithoutOkButton));
     Settle();
     EXPECT_EQ(Ui.TryFind("Buttons/OkButton"), nullptr);
