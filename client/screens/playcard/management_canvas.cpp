@@ -157,8 +157,8 @@ void UiPlaycardManagementCanvas::UpdatePlaycard() {
     } else {
         ShowPicture(*playcardGangIcon_, UiResourcesHelper::TransparentSprite());
     }
-    ShowWhenLoaded(*playcardClassIcon_, UiResourcesHelper::LoadUiEquipmentTypeIcon(
-                                            WeaponsHelper::GetUiEquipmentType(playcard.WeaponSpecialization)))
+    ShowWhenLoaded(*playcardClassIcon_,
+                   UiResourcesHelper::LoadUiEquipmentTypeIcon(EquipmentTypeOf(playcard.WeaponSpecialization)))
         .Forget();
 
     // Each line of the description is a speech line of its own, the empty ones too.
@@ -186,9 +186,8 @@ void UiPlaycardManagementCanvas::UpdateWeapon() {
 void UiPlaycardManagementCanvas::UpdatePlayCardIcon() {
     const PlaycardData& card = *playcardData_;
     ShowPicture(*playcardImage_, UiResourcesHelper::TransparentSprite());
-    ShowWhenLoaded(*playcardImage_, UiIconHelper::LoadBigIcon(card.CurrentSkinTemplate(), card.Level()), [this] {
-        CheckForSkinEffect();
-    }).Forget();
+    ShowWhenLoaded(*playcardImage_, UiIconHelper::LoadBigIcon(card.CurrentSkinTemplate(), card.Level())).Forget();
+    CheckForSkinEffect();
 }
 
 void UiPlaycardManagementCanvas::CheckForSkinEffect() {

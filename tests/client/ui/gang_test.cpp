@@ -641,6 +641,39 @@ TEST_F(PlaycardViewsTest, TheLevelUpShowsThePlaycardBehindItWithItsCardsAndCost)
     EXPECT_THROW(management.SetPlaycard(nullptr), ArgumentNullException);
 }
 
+TEST_F(PlaycardViewsTest, ThePlaycardBehindTheLevelUpShowsTheClassIconOfItsWeaponAndAnUnarmedOneThatOfAll) {
+    Player.Give({{"Ivan", 13}});
+    RefillCards();
+    OpenManagement("Ivan");
+    const auto& ivan = Core().ItemsCache->PlaycardCardsData.At("Ivan");
+    Machine().MoveToUiPlaycardLevelUpState(ivan);
+    Settle();
+    auto& management = CanvasOf<UiPlaycardManagementCanvas>();
+    const auto& icon = *Ui.Find("UiPlaycardManagementCanvas/Left/Holder/Class/Icon").GetComponent<engine::Image>();
+    auto& specialization = const_cast<WeaponType&>(ivan->PlaycardTemplate->WeaponSpecialization);
+    const WeaponType kept = specialization;
+    const auto shownFor = [&](WeaponType type) {
+        specialization = type;
+        management.SetPlaycard(ivan);
+        Settle();
+        return icon.Picture;
+    };
+    const struct {
+        WeaponType Weapon;
+        UiEquipmentType Shown;
+    } cases[] = {
+        {WeaponType::None, UiEquipmentType::All},        {WeaponType::Unarmed, UiEquipmentType::All},
+        {WeaponType::Pistol, UiEquipmentType::Pistol},   {WeaponType::MachineGun, UiEquipmentType::MachineGun},
+        {WeaponType::Shotgun, UiEquipmentType::Shotgun}, {WeaponType::SniperRifle, UiEquipmentType::SniperRifle},
+        {WeaponType::Melee, UiEquipmentType::Knife},
+    };
+    for (const auto& [weapon, shown] : cases) {
+        EXPECT_EQ(shownFor(weapon), UiResourcesHelper::Load(UiResourcesHelper::GetUiEquipmentTypeIcon(shown)))
+            << EnumName(weapon);
+    }
+    shownFor(kept);
+}
+
 TEST_F(PlaycardViewsTest, ThePlaycardBehindTheLevelUpNamesTheGoldThatAnUpgradeShortOfCardsCharges) {
     Player.Give({{"Ivan", 2}});
     RefillCards();
