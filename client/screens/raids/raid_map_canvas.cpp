@@ -71,7 +71,7 @@ void UiRaidMapLocationElement::UpdateRaidProcess() {
     const auto& time = GameWorld().Time;
     const std::int64_t left = raid_->EndTime - time.Ticks();
     raidTimerContainer_->SetActive(left > 0);
-    timerText_->Text = left > 0 ? UiTimeHelper::ParseTimeToRefresh(TimeSpan::FromTicks(left)) : std::string();
+    timerText_->Text = UiTimeHelper::ParseTimeToRefresh(TimeSpan::FromTicks(left));
     statusBack_->GetNode().SetActive(true);
     const bool finished = raid_->IsFinished(time);
     statusBack_->Color = finished ? UiColor::RedGlow : UiColor::MainScreenGreen;

@@ -142,6 +142,7 @@ TEST_F(RaidsAndDebugTest, ADistrictButtonColoursItsRaidAndItsChoiceAndCountsDown
     EXPECT_NE(first.TimerText(), before);
     EXPECT_EQ(first.TimerText(), left());
     Pass(90);
+    EXPECT_EQ(first.TimerText(), "0:00:00") << "the hidden countdown stops at zero";
     EXPECT_EQ(first.StatusBackColor(), UiColor::RedGlow);
     EXPECT_EQ(first.StatusText(), Player.Data->LocalizationStrings().RaidMapLocationRaidFinished());
 }
