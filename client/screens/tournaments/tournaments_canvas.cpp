@@ -17,7 +17,9 @@
 #include "engine/scene/fields.h"
 #include "engine/text/markup.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/icon.h"
 #include "shared/data/strategy/cars.h"
+#include "shared/data/strategy/items.h"
 #include "shared/data/strategy/shop.h"
 #include "shared/data/strategy/tournaments.h"
 #include "shared/server_api/profile_messages.h"
@@ -214,7 +216,11 @@ void UiTournamentsCanvas::UpdateBankItems() {
 }
 
 void UiTournamentsCanvas::LoadBankItemIcon(engine::Image& image, const ShopLot& lot) {
-    AddLoadingCoroutine(ShowWhenLoaded(image, UiIconHelper::GetSmallIcon(&*lot.Item)));
+    const ItemTemplate& item = *lot.Item;
+    // The shop's pictures are not kept in the cache.
+    auto picture = UiIconHelper::IsIconValid(&item) ? UiIconHelper::LoadAsync(*item.IconSet->Small, CacheType::None)
+                                                    : engine::CompletedTask(UiResourcesHelper::InvalidImage());
+    AddLoadingCoroutine(ShowWhenLoaded(image, std::move(picture)));
 }
 
 }  // namespace scorvex

@@ -19,6 +19,7 @@
 #include "shared/data/model/icon.h"
 #include "shared/data/strategy/cars.h"
 #include "shared/data/strategy/cases.h"
+#include "shared/data/strategy/items.h"
 #include "shared/data/strategy/rewards.h"
 #include "shared/data/strategy/shop.h"
 #include "tests/client/ui/training_fixture.h"
@@ -63,6 +64,9 @@ TEST_F(TournamentsTest, ARunningRoundCountsDownAndAsksThePlayerToJoinAGroup) {
     for (const auto* slot : {"Shop/Lots/Lot1", "Shop/Lots/Lot2", "Shop/Lots/Lot3"}) EXPECT_TRUE(Shown(slot)) << slot;
     EXPECT_EQ(TextAt("Shop/Lots/Lot1/Price/Value"), "60");
     EXPECT_EQ(TextAt("Shop/Lots/Lot3/Price/Value"), "220") << "the first three, in the shop's order";
+    const Icon& lotIcon = *Screen().BankLots().front()->Item->IconSet->Small;
+    EXPECT_EQ(Ui.Find("Shop/Lots/Lot1/Icon").GetComponent<engine::Image>()->Picture, UiIconHelper::Load(lotIcon));
+    EXPECT_FALSE(UiResourcesHelper::IsCached(OrEmpty(lotIcon.Path))) << "the lots' pictures are not kept";
 
     for (const char* language : {"en-US", "ru-RU"}) {
         Core().UiService.UiHelper<LanguageHelper>().SetCurrentLanguage(language, true);
