@@ -119,6 +119,7 @@ void UiTournamentsCanvas::SetActivePhase(const Tournament& tournament, DateTime 
     SetTimerLabelValue(phaseEnd - CoreService().ConnectionService.ServerTime);
     const auto& rating = UiHelper<TournamentHelper>().GetTournamentRating();
     const auto& me = CoreService().AccountId();
+    // A row that comes without a profile is someone else's, and does not stop the screen's tick.
     const bool listed = rating && std::ranges::any_of(*rating, [&](const api::TournamentRatingInfo& row) {
                             return row.Profile && OrEmpty(row.Profile->Id) == me;
                         });
