@@ -91,8 +91,9 @@ void UiMainState::OnLoaded() {
     on(hub.AchievementsButton(), [this] { StateMachine().MoveToUiAchievementsState(); });
     on(hub.LeaguesButton(), [this] { OnLeaguesClicked(); });
     on(hub.TournamentsButton(), [this] { OnTournamentsClicked(); });
-    on(hub.ClanButton(),
-       [this, &hub] { ExplainLocked("ClanLockedPopUp", PopUpPosition::Right, hub.ClanButton(), {100, 0, 0}); });
+    on(hub.ClanButton(), [this, &hub] {
+        ExplainLocked(Localization().ClanLockedPopUp(), PopUpPosition::Right, hub.ClanButton(), {100, 0, 0});
+    });
     on(hub.OpenLeftPanelButton(), [this] { OpenLeftPanel(); });
 }
 
@@ -250,21 +251,21 @@ void UiMainState::OpenSettings() { StateMachine().MoveToUiSettingsState(); }
 
 void UiMainState::OnLeaguesClicked() {
     if (strategy::Check::IsSeasonsUnlocked(StrategyGameService())) return StateMachine().MoveToUiRatingsState();
-    ExplainLocked("SeasonLocked", PopUpPosition::Right, Canvas<UiMainCanvas>().LeaguesButton(), {100, 0, 0});
+    ExplainLocked(Localization().SeasonLocked(), PopUpPosition::Right, Canvas<UiMainCanvas>().LeaguesButton(),
+                  {100, 0, 0});
 }
 
 void UiMainState::OnTournamentsClicked() {
     if (UiHelper<TournamentHelper>().GetCurrentTournamentWithShopOpened()) {
         return StateMachine().MoveToUiTournamentState();
     }
-    ExplainLocked("TournamentLocked", PopUpPosition::Up, Canvas<UiMainCanvas>().TournamentsButton(), {0, 100, 0});
+    ExplainLocked(Localization().TournamentLocked(), PopUpPosition::Up, Canvas<UiMainCanvas>().TournamentsButton(),
+                  {0, 100, 0});
 }
 
-void UiMainState::ExplainLocked(std::string_view textId, PopUpPosition side, engine::Button& button,
+void UiMainState::ExplainLocked(const std::string& text, PopUpPosition side, engine::Button& button,
                                 engine::Vec3 offset) {
-    const auto* text = GameData().FindLocalizationString(textId);
-    UiHelper<UiPopUpHelper>().ShowBlobPopUp(text ? text->Text.Value() : std::string(textId), side, button.GetNode(),
-                                            offset);
+    UiHelper<UiPopUpHelper>().ShowBlobPopUp(text, side, button.GetNode(), offset);
 }
 
 }  // namespace scorvex

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "client/ui/framework/ui_state.h"
 #include "client/ui/popups/popup_blob.h"
@@ -50,8 +50,8 @@ private:
     void OpenSettings();
     void OnLeaguesClicked();
     void OnTournamentsClicked();
-    /// A tooltip beside the button, with the text of that id, for a feature that is not open yet.
-    void ExplainLocked(std::string_view textId, PopUpPosition side, engine::Button& button, engine::Vec3 offset);
+    /// A tooltip beside the button, for a feature that is not open yet.
+    void ExplainLocked(const std::string& text, PopUpPosition side, engine::Button& button, engine::Vec3 offset);
 
     engine::Task<> ShowTournamentReward();
 };

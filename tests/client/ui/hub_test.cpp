@@ -620,21 +620,22 @@ TEST_F(HubTest, AMarkerGivenAMissionTheDataDoesNotKnowRefusesToRedrawOrOpenIt) {
     EXPECT_THROW(marker.OnMissionSelected(), NullReferenceException);
 }
 
-/// The shipped game with the texts of the map's bubbles renamed away, as game data that lacks them would come.
+/// The shipped game with these texts renamed away, as game data that lacks them would come.
+std::shared_ptr<const GameData> ShippedGameDataWithout(std::initializer_list<const char*> ids) {
+    std::string json = ShippedGameDataJson();
+    for (const char* id : ids) json = Replace(json, fmt::format("\"{}\"", id), fmt::format("\"{}Gone\"", id));
+    return std::shared_ptr<const GameData>(ReadGameData(json, DataFormat::Json));
+}
+
+/// Without the texts of the map's bubbles.
 class HubWithoutBubbleTextsTest : public HubFixture {
 protected:
     HubWithoutBubbleTextsTest() : HubFixture(Data()) {}
 
     static std::shared_ptr<const GameData> Data() {
-        static const std::shared_ptr<const GameData> data = [] {
-            std::string json = ShippedGameDataJson();
-            for (const char* id :
-                 {"GLobalMapRequiredGangLevelLabel", "CantStartSingleMissionOtherRewardIsPending",
-                  "MissionCompleteToStartPopUp", "CantUseDroneCampaignIsNotCompleted", "CantUseDroneRaidLimitCap"}) {
-                json = Replace(json, fmt::format("\"{}\"", id), fmt::format("\"{}Gone\"", id));
-            }
-            return std::shared_ptr<const GameData>(ReadGameData(json, DataFormat::Json));
-        }();
+        static const std::shared_ptr<const GameData> data = ShippedGameDataWithout(
+            {"GLobalMapRequiredGangLevelLabel", "CantStartSingleMissionOtherRewardIsPending",
+             "MissionCompleteToStartPopUp", "CantUseDroneCampaignIsNotCompleted", "CantUseDroneRaidLimitCap"});
         return data;
     }
 };
@@ -663,6 +664,30 @@ TEST_F(HubWithoutBubbleTextsTest, AMarkersBubbleFailsWhenTheGameDataLacksItsText
     raid.SetCanStartRaid(Player.Data->GetLocationMap("LocationMap1"));
     ASSERT_EQ(raid.CanUseDrone(), MissionOnMapElement::DroneUsage::RaidLimitCap);
     EXPECT_THAT([&] { raid.OnMissionSelected(); }, names("CantUseDroneRaidLimitCap"));
+}
+
+/// Without the texts that explain the hub's locked features.
+class HubWithoutLockTextsTest : public HubFixture {
+protected:
+    HubWithoutLockTextsTest() : HubFixture(Data()) {}
+
+    static std::shared_ptr<const GameData> Data() {
+        static const std::shared_ptr<const GameData> data =
+            ShippedGameDataWithout({"SeasonLocked", "TournamentLocked", "ClanLockedPopUp"});
+        return data;
+    }
+};
+
+// A locked feature's tooltip is a text that the game data must hold: a missing one fails with its id, rather than a
+// bubble that shows the bare id.
+TEST_F(HubWithoutLockTextsTest, ALockedFeatureFailsWhenTheGameDataLacksItsText) {
+    EnterHub();
+    Popups().Init();
+    const auto names = [](const char* id) { return testing::ThrowsMessage<ArgumentException>(testing::HasSubstr(id)); };
+    EXPECT_THAT([&] { Main().LeaguesButton().Press(); }, names("SeasonLocked"));  // a new gang is below the leagues
+    EXPECT_THAT([&] { Main().TournamentsButton().Press(); }, names("TournamentLocked"));
+    EXPECT_THAT([&] { Main().ClanButton().Press(); }, names("ClanLockedPopUp"));
+    EXPECT_FALSE(PopUpBlob::IsOpened());
 }
 
 TEST_F(HubTest, WeaponTypeButtonMarksItsChoice) {
