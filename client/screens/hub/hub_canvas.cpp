@@ -125,7 +125,8 @@ void UiMainCanvas::UpdateNextLocation() {
     const std::int32_t gangLevel = GameWorld().Strategy().Player.GangLevel();
     const auto requiredLevel = [&](const CampaignChapter& chapter) {
         const auto* first = campaign.GetFirstMissionForChapter(chapter.Id);
-        return first ? first->RequiredGangLevel : 0;
+        if (!first) throw NullReferenceException("The campaign chapter " + chapter.Id + " has no first mission");
+        return first->RequiredGangLevel;
     };
     std::vector<const CampaignChapter*> chapters;
     for (const auto& chapter : GameData().GetCampaignChapters(true)) chapters.push_back(&chapter);
@@ -136,10 +137,8 @@ void UiMainCanvas::UpdateNextLocation() {
     std::int32_t targetLevel = 0;
     for (std::size_t i = 0; i + 1 < chapters.size(); ++i) {
         if (requiredLevel(*chapters[i]) <= gangLevel) continue;
-        const auto& next = *chapters[i + 1];
-        if (next.LocationMap && next.LocationMap->RaidRequiredGang) {
-            tribe = next.LocationMap->RaidRequiredGang->LinkiedDefaultTribe.Get();
-        }
+        // The district that the chapter after it leads to, whose gang must be beaten there.
+        tribe = &*chapters[i + 1]->LocationMap->RaidRequiredGang->LinkiedDefaultTribe;
         targetLevel = requiredLevel(*chapters[i]);
         break;
     }
@@ -155,12 +154,13 @@ void UiMainCanvas::UpdateNextLocation() {
     }
 
     const auto* gang = GameData().FindLocationGang(LastLocationGang);
-    const PlaycardSkinSet* lastTribe = gang ? gang->LinkiedDefaultTribe.Get() : nullptr;
+    if (!gang) throw NullReferenceException("The location gang " + std::string(LastLocationGang) + " is not found");
+    const PlaycardSkinSet& lastTribe = *gang->LinkiedDefaultTribe;
     const Text& league = GameWorld().Strategy().Player.GetPlayer().League;
-    if (lastTribe) tintBar(*lastTribe);
+    tintBar(lastTribe);
     if (!league || league->empty()) {
         SetProgressWidth(1);
-        if (lastTribe) ShowTribeIcon(*lastTribe, false);
+        ShowTribeIcon(lastTribe, false);
         return;
     }
     Tint(*nextLocationIcon_, engine::Color::White());
@@ -185,7 +185,7 @@ void UiMainCanvas::UpdateNextLocation() {
         return;
     }
     SetProgressWidth(0);
-    if (lastTribe) ShowTribeIcon(*lastTribe, true);
+    ShowTribeIcon(lastTribe, true);
     Tint(*nextLocationIcon_, engine::Color::Black());
 }
 

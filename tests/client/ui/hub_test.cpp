@@ -690,6 +690,26 @@ TEST_F(HubWithoutLockTextsTest, ALockedFeatureFailsWhenTheGameDataLacksItsText) 
     EXPECT_FALSE(PopUpBlob::IsOpened());
 }
 
+/// Without the district gang whose tribe stands for the end of the campaign.
+class HubWithoutLastGangTest : public HubFixture {
+protected:
+    HubWithoutLastGangTest() : HubFixture(Data()) {}
+
+    static std::shared_ptr<const GameData> Data() {
+        static const std::shared_ptr<const GameData> data = ShippedGameDataWithout({"Gang10"});
+        return data;
+    }
+};
+
+// Past the campaign the bar takes its colour from that gang's tribe; without the gang it fails by name rather than
+// keeping the colour and icon of whatever it showed before.
+TEST_F(HubWithoutLastGangTest, PastTheCampaignTheBarFailsWithoutTheLastGang) {
+    EnterHub();  // a new gang: the next chapter decides, and no other gang is read
+    Player.Helpers().Player.GetPlayer().GangLevel = 500;
+    EXPECT_THAT([&] { Main().UpdateNextLocation(); },
+                testing::ThrowsMessage<NullReferenceException>(testing::HasSubstr("Gang10")));
+}
+
 TEST_F(HubTest, WeaponTypeButtonMarksItsChoice) {
     Engine.Mount({{"assets/weapontype.prefab", R"(
 Box: {size: [120, 120]}
