@@ -77,7 +77,7 @@ void ItemListElement::ShowRarity(PlaycardEquipmentRarity rarity) {
 
 // A line
 
-SCORVEX_COMPONENT(ItemListLineElement, engine::ListCell, items_, layoutGroup_)
+SCORVEX_COMPONENT(ItemListLineElement, engine::ListCell, items_, layoutGroup_, animation_)
 
 void ItemListLineElement::UpdateContent(const ItemListDataReelScroll& record) {
     if (!Context()) return;

@@ -9,6 +9,7 @@
 
 #include "base/shared.h"
 #include "client/ui/framework/canvas_element.h"
+#include "client/ui/widgets/cards/card_lists.h"
 #include "client/ui/widgets/cards/reel_scroll.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -70,7 +71,7 @@ class ItemListLineElement;
 using ItemLineContext = ReelScrollContextOf<ItemListLineElement>;
 
 /// A cell of the item list: a fixed row of entries, spread wider on a screen twice as wide as tall.
-class ItemListLineElement final : public engine::ListCellOf<ItemListDataReelScroll, ItemLineContext> {
+class ItemListLineElement final : public CardReelCell<ItemListDataReelScroll, ItemLineContext> {
 public:
     enum class Mode : std::uint8_t { Item, Car };
 
@@ -93,6 +94,8 @@ public:
 
 protected:
     void OnUpdate() override { Reposition(false); }
+    /// A line switched back on stands again where it was put, whatever its animation did meanwhile.
+    void OnEnabled() override { UpdatePosition(CurrentPosition()); }
 
 private:
     template <class Record>

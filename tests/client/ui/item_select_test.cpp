@@ -23,6 +23,8 @@
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/popups/popup_helper.h"
 #include "client/ui/resources/resources.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/assets.h"
 #include "engine/ui/box.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
@@ -354,6 +356,33 @@ TEST_F(ItemSelectTest, RecordsAreCutIntoLinesOfFive) {
     EXPECT_EQ(UiItemSelectCanvas::CutIntoLines(std::vector<int>(11)).size(), 3u);
     EXPECT_EQ(UiItemSelectCanvas::CutIntoLines(std::vector<int>(11)).back().size(), 1u);
     EXPECT_TRUE(UiItemSelectCanvas::CutIntoLines(std::vector<int>()).empty());
+}
+
+TEST_F(ItemSelectTest, ALineWithAScrollAnimationHoldsItAtItsPlaceAndTakesItUpAgainWhenSwitchedBackOn) {
+    Engine.Mount({{"assets/itemlinewithscroll.prefab", R"(
+Box: {size: [900, 280]}
+ItemListLineElement: {items: [Row/Item0], layoutGroup: Row, animation: .}
+Animator:
+  controller:
+    states:
+      scroll: {clip: {length: 1, scale: {0: [0.8, 0.8, 1], 1: [1, 1, 1]}}}
+/Row:
+  Row: {spacing: 33, align: left}
+  /Item0: {include: UI/Prefabs/Items/ItemListElement}
+)"}});
+    auto& node = engine::Instantiate(*engine::Assets::Current().LoadTemplate("itemlinewithscroll"));
+    Ui.Step(1);
+    auto& line = *node.GetComponent<ItemListLineElement>();
+    auto& animator = *node.GetComponent<engine::Animator>();
+    line.UpdatePosition(0.25f);
+    EXPECT_EQ(animator.Speed, 0);
+    EXPECT_TRUE(animator.CurrentState().IsName("scroll"));
+    EXPECT_FLOAT_EQ(animator.CurrentState().NormalizedTime, 0.25f);
+
+    node.SetActive(false);
+    animator.Play("scroll", 0, 0.9f);
+    node.SetActive(true);
+    EXPECT_FLOAT_EQ(animator.CurrentState().NormalizedTime, 0.25f) << "switched on, the line stands where it was put";
 }
 
 }  // namespace
