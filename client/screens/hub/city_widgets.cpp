@@ -127,8 +127,7 @@ SCORVEX_COMPONENT(PlaycardSkinCardComponent, UiCanvasElement, skinIcon_, skinNam
 
 void PlaycardSkinCardComponent::SetEntity(const Entity* entity) {
     if (!entity) throw NullReferenceException("PlaycardSkinCardComponent setted null entity");
-    const auto item = entity->GetComponent<ItemComponent>();
-    SetTemplate(item ? GameData().FindPlaycardSkinTemplate(item->TemplateId) : nullptr);
+    SetTemplate(&GameData().GetPlaycardSkinTemplate(Dereference(entity->GetComponent<ItemComponent>()).TemplateId));
 }
 
 void PlaycardSkinCardComponent::SetTemplate(const PlaycardSkinTemplate* skinTemplate) {

@@ -22,6 +22,7 @@
 #include "client/screens/tournaments/tournament_state.h"
 #include "client/ui/helpers/single_campaign_helper.h"
 #include "client/ui/helpers/special_offers_helper.h"
+#include "client/ui/models/items_cache.h"
 #include "client/ui/models/playcard_data.h"
 #include "client/ui/models/playcards_helper.h"
 #include "client/ui/notices/connection_indicator.h"
@@ -48,6 +49,7 @@
 #include "shared/data/strategy/rewards.h"
 #include "shared/events/player_events.h"
 #include "shared/server_api/profile_messages.h"
+#include "shared/world/store/entity.h"
 #include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "shared/world/world_formulas.h"
@@ -737,6 +739,38 @@ Plate: panel
     button.Select();
     EXPECT_EQ(marks(), std::pair(true, false));
     EXPECT_EQ(icon.Color, engine::Color::Black());
+}
+
+TEST_F(HubTest, ASkinCardRefusesNoEntityNoTemplateAndAnItemThatIsNoSkinNamingTheIdItMissed) {
+    Engine.Mount({{"assets/skincard.prefab", R"(
+Box: {size: [300, 400]}
+PlaycardSkinCardComponent: {skinIcon: Icon, skinName: Name, skinEffect: Effect}
+/Icon: {Box: {size: 200}, Image:}
+/Name: {Label: {}}
+/Effect: {Box: {size: 200}, Image:}
+)"}});
+    EnterHub();
+    auto& hub = Canvases().FindCanvas<UiLocationMapCanvas>()->GetNode();
+    auto& card = *engine::Instantiate(*engine::Assets::Current().LoadTemplate("skincard"), &hub)
+                      .GetComponent<PlaycardSkinCardComponent>();
+    Ui.Step(1);
+    EXPECT_THROW(card.SetEntity(nullptr), NullReferenceException);
+    EXPECT_THROW(card.SetTemplate(nullptr), NullReferenceException);
+
+    // A fighter is an item too, but its template names no skin: the lookup by that id says which one it missed.
+    const Entity* fighter = nullptr;
+    for (const auto& [id, playcard] : Core().ItemsCache->PlaycardCardsData) {
+        if (!fighter && playcard->Entity) fighter = playcard->Entity.Get();
+    }
+    ASSERT_NE(fighter, nullptr);
+    const std::string id = fighter->GetComponent<ItemComponent>()->TemplateId;
+    ASSERT_EQ(Player.Data->FindPlaycardSkinTemplate(id), nullptr);
+    try {
+        card.SetEntity(fighter);
+        ADD_FAILURE() << "an item that is no skin is taken";
+    } catch (const std::exception& failure) {
+        EXPECT_THAT(failure.what(), testing::HasSubstr("PlaycardSkinTemplate with Id '" + id + "'"));
+    }
 }
 
 TEST_F(HubTest, PendingNotificationsAreWorkedThroughInOnePass) {
