@@ -73,6 +73,9 @@ TEST_F(SmallCardsTest, AWeaponShowsItsLevelAndDamageOwnedOrNot) {
     Card<UiWeaponCardElement>("Known").SetTemplate(&weaponTemplate);
     EXPECT_EQ(Text("Known/Level/Value"), "1") << "a weapon not owned is of the first level";
     EXPECT_EQ(Text("Known/Damage/Value"), std::to_string(weaponTemplate.DamageHitPoints));
+
+    // A card given no weapon has nothing to name: that is its host's fault, not a blank card.
+    EXPECT_THROW(Card<UiWeaponCardElement>("Known").SetEntity(nullptr), NullReferenceException);
 }
 
 TEST_F(SmallCardsTest, AUtilityShowsItsChargesAndAnEmptySlotOffersTheShop) {
@@ -90,6 +93,9 @@ TEST_F(SmallCardsTest, AUtilityShowsItsChargesAndAnEmptySlotOffersTheShop) {
     // The slot holds utilities only: anything else is a fault of its host, not an empty count.
     Player.Give({{"Money", 1}});
     EXPECT_THROW(empty.SetEntity(&items.List("Money").First()), Exception);
+    EXPECT_TRUE(Ui.Find("Empty/Shop").IsActive()) << "the failed count leaves the slot as it was";
+    // The way to the shop is for a playcard's slot: without its playcard there is no slot to fill.
+    EXPECT_THROW(empty.OpenUtilityShop(), NullReferenceException);
     Ui.Screenshot("small-cards");
 }
 

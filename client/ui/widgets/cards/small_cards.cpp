@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/failures.h"
 #include "client/core/core_service.h"
 #include "client/ui/framework/state_machine.h"
 #include "client/ui/helpers/weapons_helper.h"
@@ -30,14 +31,12 @@ void UiWeaponCardElement::SetTemplate(const WeaponTemplate* weapon) {
 }
 
 void UiWeaponCardElement::Redraw() {
-    const auto* weapon = weaponDataOwner_->WeaponTemplate();
+    const auto& weapon = Dereference(weaponDataOwner_->WeaponTemplate());
     const auto component = weaponDataOwner_->WeaponComponent();
-    weaponNameLabel_->Text = weapon && weapon->Item ? weapon->Item->DisplayName.Value() : std::string();
+    weaponNameLabel_->Text = weapon.Item->DisplayName.Value();
     weaponLevelLabel_->Text = std::to_string(component ? component->Level : 1);
-    const std::int32_t damage = component ? WeaponsHelper::GetDamage(*component, GameData())
-                                : weapon  ? weapon->DamageHitPoints
-                                          : 0;
-    weaponDamageLabel_->Text = std::to_string(damage);
+    weaponDamageLabel_->Text =
+        std::to_string(component ? WeaponsHelper::GetDamage(*component, GameData()) : weapon.DamageHitPoints);
 }
 
 SCORVEX_COMPONENT(UiUtilityItemCardElement, UiCanvasElement, itemDataOwner_, utilityCountLabel_, openUtilityShopObject_,
@@ -58,27 +57,29 @@ void UiUtilityItemCardElement::SetTemplate(const ItemTemplate* item) {
     UpdateData();
 }
 
-// The charges are those of the first ability that the utility's first bonus grants.
 void UiUtilityItemCardElement::UpdateData() {
-    const bool shown = itemDataOwner_->Entity() != nullptr;
-    openUtilityShopObject_->SetActive(!shown);
-    if (!shown) {
+    // The count first: an item that is no utility fails there and leaves the way to the shop as it was.
+    UpdateCount();
+    openUtilityShopObject_->SetActive(itemDataOwner_->Entity() == nullptr);
+}
+
+// The charges are those of the first ability that the utility's first bonus grants.
+void UiUtilityItemCardElement::UpdateCount() {
+    if (!itemDataOwner_->Entity()) {
         utilityCountLabel_->Text = "";
         return;
     }
-    const auto component = itemDataOwner_->ItemComponent();
-    if (!component) return;
-    const auto& utility = GameData().GetUtilityItemTemplate(component->TemplateId);
+    const auto& component = Dereference(itemDataOwner_->ItemComponent());
+    const auto& utility = GameData().GetUtilityItemTemplate(component.TemplateId);
     if (utility.Bonuses.empty() || utility.Bonuses.front().GrantedAbilities.empty()) return;
     const auto& ability = utility.Bonuses.front().GrantedAbilities.front();
     utilityCountLabel_->Text = "X" + (ability.Charges ? std::to_string(*ability.Charges) : std::string());
 }
 
 void UiUtilityItemCardElement::OpenUtilityShop() {
-    if (!playCardUtilityOwner_) return;
-    const auto* playcard = CoreService().ItemsCache->PlaycardCardsData.Find(playCardUtilityOwner_->TemplateId);
-    if (!playcard) return;
-    StateMachine().MoveToUiUtilityItemSelectState(*playcard, ItemType::UtilityItem);
+    const auto& owner = Dereference(playCardUtilityOwner_);
+    StateMachine().MoveToUiUtilityItemSelectState(CoreService().ItemsCache->PlaycardCardsData.At(owner.TemplateId),
+                                                  ItemType::UtilityItem);
 }
 
 }  // namespace scorvex

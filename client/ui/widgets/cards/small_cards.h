@@ -48,6 +48,8 @@ protected:
     void OnCreated() override;
 
 private:
+    void UpdateCount();
+
     engine::Handle<UiItemDataOwner> itemDataOwner_;
     engine::Handle<engine::Label> utilityCountLabel_;
     engine::Handle<engine::Node> openUtilityShopObject_;
