@@ -12,6 +12,7 @@
 #include "client/battle/view/tactical_view.h"
 #include "client/core/battle_assets.h"
 #include "client/net/logging/game_log.h"
+#include "client/ui/models/playcards_helper.h"
 #include "engine/assets/assets.h"
 #include "engine/math/transform.h"
 #include "shared/data/battle/stuff.h"
@@ -27,21 +28,16 @@ namespace {
 
 GameLog& Log() { return GameLogManager::Default().GetLogger<WorldSpawner>(LogGroup::TacticalView); }
 
-/// The skin that the playcard wears: its own when the game data knows it, else its template's default.
-const Text& PrefabOf(const tactical::PlaycardComponent& playcard, const GameData& gameData) {
+/// The look of the skin that the playcard wears: its template's default one, unless the game data knows the skin
+/// that it has on. The template and its default skin are looked up in any case, so that bad data fails the spawn.
+const DocumentReference<PlaycardPrefab>& PrefabOf(const tactical::PlaycardComponent& playcard,
+                                                  const GameData& gameData) {
+    const DocumentReference<PlaycardPrefab>* prefab =
+        &UiPlaycardsHelper::GetDefaultSkin(gameData.GetPlaycardTemplate(playcard.TemplateId)).Prefab;
     if (!IsNullOrEmpty(playcard.SkinTemplateId)) {
-        if (const auto* worn = gameData.FindPlaycardSkinTemplate(*playcard.SkinTemplateId)) {
-            static const Text none;
-            return worn->Prefab ? worn->Prefab->FullPath : none;
-        }
+        if (const auto* worn = gameData.FindPlaycardSkinTemplate(*playcard.SkinTemplateId)) prefab = &worn->Prefab;
     }
-    for (const auto& skin : gameData.GetPlaycardTemplate(playcard.TemplateId).Skins) {
-        if (skin.IsDefault) {
-            static const Text none;
-            return skin.Prefab ? skin.Prefab->FullPath : none;
-        }
-    }
-    throw InvalidOperationException("Playcard " + playcard.TemplateId + " has no default skin.");
+    return *prefab;
 }
 
 }  // namespace
@@ -219,7 +215,12 @@ engine::Task<engine::Handle<ICharacter>> WorldSpawner::SpawnPlaycard(BattleEntit
         co_return nullptr;
     }
     const std::int32_t id = data.Id();
-    const std::string assetName = OrEmpty(PrefabOf(*playcard, *gameData));
+    const auto& prefabReference = PrefabOf(*playcard, *gameData);
+    if (!prefabReference) {
+        Log().Error("prefab is null");
+        co_return nullptr;
+    }
+    const std::string assetName = OrEmpty(prefabReference->FullPath);
     if (assetName.empty()) {
         Log().Error(playcard->TemplateId + " PrefabName is empty ");
         co_return nullptr;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "base/failures.h"
 #include "client/battle/entities/character.h"
 #include "client/battle/entities/character_animation.h"
 #include "client/battle/view/dynamic_object_model.h"
 #include "client/core/battle_assets.h"
+#include "client/net/logging/game_log.h"
+#include "client/net/logging/memory_logs.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/task.h"
 #include "tests/client/battle/fake_view.h"
@@ -90,7 +93,8 @@ private:
 };
 
 struct Spawning : ::testing::Test {
-    Spawning() {
+    Spawning() : Spawning(Looks) {}
+    explicit Spawning(std::string_view looks) : battle{looks} {
         figure = &engine::Node::Create("Figure");
         figure->AddComponent<CharacterAnimation>();
         figure->AddComponent<BodyHolders>();
@@ -112,7 +116,7 @@ struct Spawning : ::testing::Test {
 
     FakeFigure* FigureOf(std::int32_t id) const { return dynamic_cast<FakeFigure*>(fixture.View().GetEntityByID(id)); }
 
-    Battle battle{Looks};
+    Battle battle;
     ViewFixture fixture;
     engine::Node* figure = nullptr;
     engine::Node* pistol = nullptr;
@@ -209,6 +213,49 @@ TEST_F(Spawning, AFigureWithoutAWeaponObjectStrikesAndTakesBlowsByDefault) {
     spawner->OnInitializeWorld().Result();
     EXPECT_TRUE(spawner->IsAllSpawned) << "the refresh skips the weapon";
     EXPECT_EQ(mine->controllers, 0);
+}
+
+std::string LooksWith(std::string_view from, std::string_view to) {
+    std::string looks(Looks);
+    looks.replace(looks.find(from), from.size(), to);
+    return looks;
+}
+
+/// The fighter's own skin is known, but its template has no default one.
+struct NoDefaultSkin : Spawning {
+    NoDefaultSkin() : Spawning(LooksWith("IsDefault: true", "IsDefault: false")) {}
+};
+
+/// The fighter's skin names no look.
+struct NoSkinLook : Spawning {
+    NoSkinLook() : Spawning(LooksWith(", Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}", "")) {}
+};
+
+TEST_F(NoDefaultSkin, FailsTheRebuildThoughTheFightersOwnSkinIsKnown) {
+    const auto hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
+    battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
+    battle.Start();
+
+    EXPECT_THROW(spawner->OnInitializeWorld().Result(), InvalidOperationException);
+    EXPECT_EQ(FigureOf(hero.Id()), nullptr);
+    EXPECT_FALSE(spawner->isInitializeInProcess);
+}
+
+TEST_F(NoSkinLook, IsLoggedAsAMissingPrefabAndMakesNoFigure) {
+    const auto hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
+    battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
+    battle.Start();
+    GameLogManager& logs = GameLogManager::Default();
+    const LogLevel level = logs.GetLogLevel(LogGroup::TacticalView);
+    logs.SetLogLevel(LogGroup::TacticalView, LogLevel::Errors);
+    const std::size_t before = MemoryLogs::Contents().size();
+
+    spawner->OnInitializeWorld().Result();
+    logs.SetLogLevel(LogGroup::TacticalView, level);
+    const std::string logged = MemoryLogs::Contents().substr(before);
+    EXPECT_NE(logged.find("prefab is null"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("PrefabName is empty"), std::string::npos) << logged;
+    EXPECT_EQ(FigureOf(hero.Id()), nullptr);
 }
 
 TEST_F(Spawning, OneIdGetsOneObjectAndSpawnsInFlightEndWithTheSpawner) {
