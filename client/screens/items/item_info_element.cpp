@@ -93,7 +93,7 @@ void ItemSelectScreenInfoElement::SetData(const Shared<ItemData>& data) {
             itemUsesCountLabel_->Text = "";
             const auto* skin = gameData.FindPlaycardSkinTemplate(item.Id);
             utilityDescriptionLabel_->Text = DescriptionOf(skin);
-            if (skin) ShowWhenLoaded(*icon_, UiIconHelper::LoadBigIcon(skin, 1)).Forget();
+            if (skin) ShowWhenLoaded(*icon_, UiIconHelper::LoadBigIcon(skin, 1, CacheType::City)).Forget();
             break;
         }
         case ItemType::PlaycardEquipment: {

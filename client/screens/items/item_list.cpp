@@ -37,7 +37,7 @@ void ItemListElement::SetData(const Shared<ItemData>& data) {
     if (!item) return;
     if (item->Type == ItemType::PlaycardSkin) {
         if (const auto* skin = GameData().FindPlaycardSkinTemplate(item->Id)) {
-            ShowWhenLoaded(*icon_, UiIconHelper::LoadSmallIcon(skin)).Forget();
+            ShowWhenLoaded(*icon_, UiIconHelper::LoadSmallIcon(skin, CacheType::City)).Forget();
         }
     } else if (item->IconSet) {
         ShowWhenLoaded(*icon_, UiIconHelper::LoadOrTransparentAsync(item->IconSet->Small.Get(), CacheType::City))

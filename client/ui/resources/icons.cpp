@@ -80,8 +80,8 @@ PictureLoad LoadSmallIcon(const PlaycardTemplate* playcard) {
     return LoadPortrait(ValidSkin(playcard), &PlaycardIconSet::Small, UnknownSmall, CacheType::Battle);
 }
 
-PictureLoad LoadSmallIcon(const PlaycardSkinTemplate* skinTemplate) {
-    return LoadPortrait(ValidSkin(skinTemplate), &PlaycardIconSet::Small, UnknownSmall, CacheType::Battle);
+PictureLoad LoadSmallIcon(const PlaycardSkinTemplate* skinTemplate, CacheType cacheType) {
+    return LoadPortrait(ValidSkin(skinTemplate), &PlaycardIconSet::Small, UnknownSmall, cacheType);
 }
 
 PictureLoad LoadMediumIcon(const PlaycardTemplate* playcard) {
@@ -97,10 +97,10 @@ PictureLoad LoadBigIcon(const PlaycardTemplate* playcard, std::int32_t level) {
     return LoadBigIcon(&UiPlaycardsHelper::GetDefaultSkin(*playcard), level);
 }
 
-PictureLoad LoadBigIcon(const PlaycardSkinTemplate* skinTemplate, std::int32_t level) {
+PictureLoad LoadBigIcon(const PlaycardSkinTemplate* skinTemplate, std::int32_t level, CacheType cacheType) {
     if (!IsIconValid(skinTemplate)) return UiResourcesHelper::LoadAsync(UnknownBig);
     const auto& path = GetBigIconId(*skinTemplate->IconSet, level);
-    return OrUnknown(UiResourcesHelper::LoadAsync(path, CacheType::UiStateBranch), UnknownBig, CacheType::None);
+    return OrUnknown(UiResourcesHelper::LoadAsync(path, cacheType), UnknownBig, CacheType::None);
 }
 
 const std::string& GetBigIconId(const PlaycardIconSet& skinTemplateIconSet, std::int32_t level) {

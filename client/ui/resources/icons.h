@@ -16,11 +16,12 @@ namespace UiIconHelper {
 
 // Portraits; a playcard's are those of its default skin. What is missing is replaced by the unknown fighter.
 PictureLoad LoadSmallIcon(const PlaycardTemplate* playcard);
-PictureLoad LoadSmallIcon(const PlaycardSkinTemplate* skinTemplate);
+PictureLoad LoadSmallIcon(const PlaycardSkinTemplate* skinTemplate, CacheType cacheType = CacheType::Battle);
 PictureLoad LoadMediumIcon(const PlaycardTemplate* playcard);
 PictureLoad LoadMediumIcon(const PlaycardSkinTemplate* skinTemplate, CacheType cacheType = CacheType::Battle);
 PictureLoad LoadBigIcon(const PlaycardTemplate* playcard, std::int32_t level);
-PictureLoad LoadBigIcon(const PlaycardSkinTemplate* skinTemplate, std::int32_t level);
+PictureLoad LoadBigIcon(const PlaycardSkinTemplate* skinTemplate, std::int32_t level,
+                        CacheType cacheType = CacheType::UiStateBranch);
 const std::string& GetBigIconId(const PlaycardIconSet& skinTemplateIconSet, std::int32_t level);
 
 PictureLoad GetSmallIcon(const ItemTemplate* item);

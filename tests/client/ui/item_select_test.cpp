@@ -22,6 +22,7 @@
 #include "client/ui/models/view_records.h"
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/popups/popup_helper.h"
+#include "client/ui/resources/icons.h"
 #include "client/ui/resources/resources.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
@@ -33,6 +34,7 @@
 #include "shared/data/game_data.h"
 #include "shared/data/model/icon.h"
 #include "shared/data/strategy/items.h"
+#include "shared/data/strategy/playcards.h"
 #include "tests/client/ui/training_fixture.h"
 
 namespace scorvex::test {
@@ -383,6 +385,32 @@ Animator:
     animator.Play("scroll", 0, 0.9f);
     node.SetActive(true);
     EXPECT_FLOAT_EQ(animator.CurrentState().NormalizedTime, 0.25f) << "switched on, the line stands where it was put";
+}
+
+TEST_F(ItemSelectTest, ASkinsPictureInThePanelIsKeptWithTheCitysAndDroppedWithThem) {
+    OpenCapSlot();
+    UiResourcesHelper::ClearCache(CacheType::UiStateBranch);
+    UiResourcesHelper::ClearCache(CacheType::Battle);
+    // One whose big picture no other screen holds.
+    const PlaycardSkinTemplate* skin = nullptr;
+    for (const PlaycardSkinTemplate& candidate : Player.Data->GetPlaycardSkinTemplates()) {
+        if (!skin && candidate.Item && candidate.Item->Id == candidate.Id && candidate.IconSet &&
+            candidate.IconSet->Small && candidate.IconSet->GetBig(1) &&
+            !UiResourcesHelper::IsCached(UiIconHelper::GetBigIconId(*candidate.IconSet, 1))) {
+            skin = &candidate;
+        }
+    }
+    ASSERT_NE(skin, nullptr);
+    auto data = std::make_shared<ItemData>();
+    data->ItemTemplate = skin->Item.Get();
+    data->ItemQuantity = 1;
+    auto& panel = *Ui.Find("UiItemSelectCanvas/Info").GetComponent<ItemSelectScreenInfoElement>();
+    panel.SetData(data);
+    Settle();
+    const std::string big = UiIconHelper::GetBigIconId(*skin->IconSet, 1);
+    ASSERT_TRUE(UiResourcesHelper::IsCached(big));
+    UiResourcesHelper::ClearCache(CacheType::City);
+    EXPECT_FALSE(UiResourcesHelper::IsCached(big));
 }
 
 }  // namespace
