@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/encoding.h"
+#include "base/failures.h"
 #include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/platform.h"
@@ -251,7 +252,7 @@ engine::Task<> UiMainCanvas::DownloadPromoImage(std::string url, const SpecialOf
         UpdatePromoImage(std::move(picture));
         co_return;
     }
-    Log().Error("Special offer is not loaded: ", download.UnwrappedError());
+    Log().Error("Special offer is not loaded: " + FailureMessage(download.UnwrappedError()));
     HideSpecialOffer();
     if (currentSpecialOffer_ == offer) currentSpecialOffer_ = nullptr;
 }

@@ -257,6 +257,18 @@ TEST_F(HubTest, CountdownFollowsTheOfferOnTheButton) {
     EXPECT_EQ(Main().CurrentSpecialOffer(), nullptr);
 }
 
+// A picture that cannot be fetched leaves the social button in the promotion's place, and the log says why.
+TEST_F(HubTest, AnOfferWhosePictureFailsToLoadGivesWayToTheSocialButton) {
+    Shop().ActiveSpecialOffers.Set("DocksOffer", Now() + TimeSpan::FromHours(1).Ticks);
+    EnterHub();
+    for (int frame = 0; frame < 50 && Main().CurrentSpecialOffer(); ++frame) Pass(1);
+    EXPECT_EQ(Main().CurrentSpecialOffer(), nullptr);
+    EXPECT_FALSE(Main().PromoButton().GetNode().IsActive());
+    EXPECT_TRUE(Main().SocialButton().GetNode().IsActive());
+    // The reason is the failure's own message, after the fixed text.
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::StartsWith("Special offer is not loaded: BaseAddress")));
+}
+
 TEST_F(HubTest, NewOffersArePresentedLastFirstAndOnce) {
     StartClient();
     KeepOfferPictures({"DocksOffer", "ComebackOffer", "HotStreakOffer"});
