@@ -15,6 +15,7 @@
 #include "client/ui/models/playcards_helper.h"
 #include "engine/assets/assets.h"
 #include "engine/math/transform.h"
+#include "shared/data/accessors/templates_by_id.h"
 #include "shared/data/battle/stuff.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/playcards.h"
@@ -374,9 +375,11 @@ void WorldSpawner::SpawnStuff(std::int32_t id) {
     SpawnStuff(*entity, entity->Side(), entity->Cell()).Forget();
 }
 
-bool WorldSpawner::IsInvisibleStuff(const BattleEntity& data) {
+bool WorldSpawner::IsInvisibleStuff(const BattleEntity& data) const {
+    // Through the game data's own names for them: data that lacks one of them fails here.
+    const auto stuff = services_.Get<GameData>().Stuff();
     const std::string& id = data.TemplateId();
-    return id == "C4Charge" || id == "PersonnelMine" || id == "Springtrap";
+    return id == stuff.C4Charge().Id || id == stuff.PersonnelMine().Id || id == stuff.Springtrap().Id;
 }
 
 }  // namespace scorvex

@@ -42,7 +42,7 @@ public:
     void SpawnStuff(std::int32_t id);
 
     /// An enemy's charges, mines and traps are never shown.
-    static bool IsInvisibleStuff(const BattleEntity& data);
+    bool IsInvisibleStuff(const BattleEntity& data) const;
 
     /// Object templates by asset name, looked up before loading.
     std::unordered_map<std::string, engine::Handle<engine::Node>> cachedTemplates;

@@ -258,6 +258,43 @@ TEST_F(NoSkinLook, IsLoggedAsAMissingPrefabAndMakesNoFigure) {
     EXPECT_EQ(FigureOf(hero.Id()), nullptr);
 }
 
+constexpr std::string_view PlacedStuff = R"(
+StuffTemplate:
+  - {Id: Crate, HitPoints: 5}
+  - {Id: C4Charge, HitPoints: 1}
+  - {Id: PersonnelMine, HitPoints: 1}
+  - {Id: Springtrap, HitPoints: 1}
+)";
+
+/// Charges, mines and traps beside a plain crate; `without` names one that the data lacks.
+struct StuffLooks : Spawning {
+    explicit StuffLooks(std::string_view without = "") : Spawning(std::string(Looks) + LooksOfStuff(without)) {}
+    static std::string LooksOfStuff(std::string_view without) {
+        std::string stuff(PlacedStuff);
+        if (!without.empty()) stuff.erase(stuff.find("  - {Id: " + std::string(without)));
+        return stuff;
+    }
+};
+
+struct NoSpringtrap : StuffLooks {
+    NoSpringtrap() : StuffLooks("Springtrap") {}
+};
+
+TEST_F(StuffLooks, OnlyChargesMinesAndTrapsAreHiddenFromTheEnemy) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Crate", false}, {"C4Charge", true}, {"PersonnelMine", true}, {"Springtrap", true}};
+    int column = 0;
+    for (const auto& [templateId, invisible] : cases) {
+        const BattleEntity placed = battle.SpawnStuff(templateId, {column++, 3}, TeamId::Team2);
+        EXPECT_EQ(spawner->IsInvisibleStuff(placed), invisible) << templateId;
+    }
+}
+
+TEST_F(NoSpringtrap, FailsForDataThatLacksOneOfThem) {
+    const BattleEntity crate = battle.SpawnStuff("Crate", {1, 3}, TeamId::Team2);
+    EXPECT_ANY_THROW(spawner->IsInvisibleStuff(crate));
+}
+
 TEST_F(Spawning, OneIdGetsOneObjectAndSpawnsInFlightEndWithTheSpawner) {
     const auto hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
     const auto thug = battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
