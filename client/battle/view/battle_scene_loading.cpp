@@ -74,8 +74,10 @@ void BattleSceneController::InitializeMap() {
     Log().Debug("Initialize map");
     const auto* world = GameWorld();
     if (!world) return;
-    gridData = world->Tactical().Grid.Get().GetComponent<GridComponent>();
-    if (!gridData) return;
+    Entity& grid = world->Tactical().Grid.Get();
+    // A grid entity without its grid is a broken world, as for every other reader of the grid.
+    grid.RequireComponent<GridComponent>();
+    gridData = grid.GetComponent<GridComponent>();
     const bool inverse = playerTeam_ == TeamId::Team1;
     if (Map3D* map = mapGrid.Get()) {
         // The grid's own size: the map scene learns its size only when the grid is made.

@@ -259,6 +259,21 @@ TEST(BattleSceneControllerTest, TheStartOfTheBattleListsEachTeamsPlaycardsALineE
     EXPECT_NE(MemoryLogs::Contents().substr(before).find(expected), std::string::npos);
 }
 
+TEST(BattleSceneControllerTest, TheMapIsSetUpFromTheWorldsGridAndAWorldWithoutItFails) {
+    Spectator sink;
+    {
+        Controller intact;
+        Battle battle;
+        intact.view->Init(battle.Services, sink, TeamId::Team1);
+        EXPECT_TRUE(intact.view->IsMapInitialized);
+    }
+    Controller broken;
+    Battle battle;
+    battle.World().Tactical().Grid.Get().RemoveComponent<GridComponent>();
+    EXPECT_ANY_THROW(broken.view->Init(battle.Services, sink, TeamId::Team1));
+    EXPECT_FALSE(broken.view->IsMapInitialized);
+}
+
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtThirtyFramesASecond) { PlayBotBattle(1.0f / 30); }
 
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtFourFramesASecond) { PlayBotBattle(0.25f); }
