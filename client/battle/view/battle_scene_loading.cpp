@@ -173,9 +173,21 @@ void BattleSceneController::AfterSpawnAll() {
     }
 }
 
+namespace {
+
+/// The panel is made once the figure holds its entity's record: it is given the life and armour of that record.
+void TakeInRecord(IDynamicObject& figure) {
+    if (!figure.model() || !figure.model()->data) return;
+    const std::optional<BattleEntity> record = figure.model()->data;
+    figure.UpdateData(record);
+}
+
+}  // namespace
+
 void BattleSceneController::DressCharacter(ICharacter& character) {
     const bool enemy = IsEnemy(character);
     if (Hud) Hud->CreateHUD(character, enemy ? IBattleHud::Kind::EnemyFighter : IBattleHud::Kind::Fighter, true);
+    TakeInRecord(character);
     const engine::Handle<ICharacter> figure(&character);
     // A fighter without a weapon object has no shot and no weapon to show.
     if (IWeapon* weapon = character.Weapon()) {
@@ -217,6 +229,7 @@ void BattleSceneController::DressCharacter(ICharacter& character) {
 
 void BattleSceneController::DressStuff(IDynamicObject& object, bool visible) {
     if (Hud) Hud->CreateHUD(object, IBattleHud::Kind::Stuff, visible);
+    TakeInRecord(object);
     if (object.model()) {
         if (const auto ability = object.model()->DefaultAbilityTemplate())
             SetFigureAbility(object, ability->TemplateId);

@@ -879,5 +879,66 @@ TEST(SceneControllerTemplates, ALoadedTemplateIsKeptUnderItsNameInPlaceOfAnEarli
     EXPECT_NE(view.cachedTemplates[name].Get(), &stale);
 }
 
+/// A head panel that keeps the life and armour that it was last given.
+class GaugePanel final : public StubHUDLayout {
+public:
+    static const RecordType& Table();
+    void SetLife(float fraction) override { life = fraction; }
+    void SetDefence(float fraction) override { defence = fraction; }
+    std::optional<float> life, defence;
+};
+SCORVEX_COMPONENT(GaugePanel, HUDLayout)
+
+/// Gives every figure a gauge panel of its own.
+class GaugeHuds final : public IBattleHud {
+public:
+    void CreateHUD(IDynamicObject& figure, Kind, bool) override {
+        GaugePanel& panel = figure.GetNode().AddComponent<GaugePanel>();
+        figure.SetHUD(engine::Handle<HUDLayout>(&panel));
+    }
+    void RemoveHUD(IDynamicObject&) override {}
+    void SetVisible(IDynamicObject&, bool) override {}
+    void ShowSelectionArrow(IDynamicObject&, engine::Color) override {}
+    void HideSelectionArrow(IDynamicObject&) override {}
+    void SetOverwatchIconVisible(IDynamicObject&, bool) override {}
+    void HideSightIcon(IDynamicObject&) override {}
+    void AddHitPointsChange(IDynamicObject&, std::int32_t) override {}
+    void AddSourceLabel(IDynamicObject&, const std::string&) override {}
+    void ShowHudInfo(IDynamicObject&, const std::string&) override {}
+};
+
+class WoundedHero : public PlayerInput {
+protected:
+    void SetUp() override {
+        const auto maps = content::ReadLocationGrids(SourcePath("content/data"));
+        ASSERT_FALSE(maps.empty());
+        Open(maps.front(), InputGame);
+        view->Hud = &gauges;
+        const std::vector<Point> clear = ClearCells(maps.front());
+        ASSERT_GT(clear.size(), 2u);
+        hero = battle->Spawn({.Team = TeamId::Team1, .At = clear.front()}).Id();
+        battle->Spawn({.Team = TeamId::Team2, .At = clear.back()});
+        battle->Start();
+        battle->Helpers().Playcards.Find(hero)->Health()->HitPoints = 40;
+        CacheShippedLooks(*battle, *view);
+        sink = std::make_unique<PublishingSink>(*battle);
+        ASSERT_NO_FATAL_FAILURE(StartOnScreen(*sink));
+    }
+
+    GaugeHuds gauges;
+    std::int32_t hero = 0;
+    std::unique_ptr<PublishingSink> sink;
+};
+
+TEST_F(WoundedHero, ANewFiguresPanelShowsItsLifeFromTheStart) {
+    const IDynamicObject* figure = view->GetEntityByID(hero);
+    ASSERT_NE(figure, nullptr);
+    const auto* panel = dynamic_cast<const GaugePanel*>(figure->HUD());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->life.has_value()) << "the panel was never given the fighter's life";
+    EXPECT_FLOAT_EQ(*panel->life, 0.4f);
+    EXPECT_TRUE(panel->defence.has_value());
+}
+
 }  // namespace
 }  // namespace scorvex::test
