@@ -133,9 +133,11 @@ WrapperPtr EventWrapper::Create(TacticalViewInstance& world, AnyOf<IEvent> evt, 
     } else if (const auto* internal = evt.As<InternalEvent>()) {
         wrapper->sourceId = internal->sourceId;
         wrapper->targetId = internal->targetId;
-        const auto func = internal->func;
-        if (!func) return nullptr;
-        play = [func](const WrapperPtr& e) { return func(e); };
+        // Queued even without a function: the step then fails when its turn comes, and is reported there.
+        play = [func = internal->func](const WrapperPtr& e) {
+            if (!func) throw NullReferenceException();
+            return func(e);
+        };
     } else if (const auto* rotate = evt.As<InternalRotateEntityEvent>()) {
         wrapper->sourceId = rotate->sourceId;
         wrapper->targetId = rotate->targetId;
@@ -179,7 +181,7 @@ WrapperPtr EventWrapper::Create(TacticalViewInstance& world, AnyOf<IEvent> evt, 
 
 SequencePtr EventWrapper::GetActions() {
     SequencePtr sequence = sequenceOfAction_(shared_from_this());
-    if (!sequence) sequence = SequenceOfAction::Empty()();
+    if (!sequence) throw NullReferenceException();
     sequence->SetEvent(shared_from_this());
     return sequence;
 }

@@ -219,6 +219,25 @@ TEST_F(EventQueue, AFactoryThatFailsGivesItsLinkBackAndTheNextEventPlays) {
     EXPECT_TRUE(Queue().events.empty());
 }
 
+TEST_F(EventQueue, AViewStepWithoutASequenceFailsInItsTurnAndTheNextEventPlays) {
+    const auto before = MemoryLogs::Contents().size();
+    Queue().OnCommandExecutedEvent(Executed(
+        battle.Services, std::make_shared<MoveCommand>(),
+        {AnyOf<IEvent>(InternalEvent{.sourceId = 1}),
+         AnyOf<IEvent>(InternalEvent{.sourceId = 2, .func = [](const WrapperPtr&) { return nullptr; }}), Moved(3)}));
+    ASSERT_EQ(Queue().events.size(), 3u);
+    EXPECT_LT(fixture.PlayOut(0.1f, 20), 20);
+    EXPECT_EQ(View().CountOf("MoveEntity"), 1);
+    EXPECT_EQ(Queue().LinkCount(0), 0);
+    const std::string written = MemoryLogs::Contents().substr(before);
+    std::size_t failures = 0;
+    for (auto at = written.find("could not be built"); at != std::string::npos;
+         at = written.find("could not be built", at + 1)) {
+        ++failures;
+    }
+    EXPECT_EQ(failures, 2u) << written;
+}
+
 TEST_F(EventQueue, AStepMayClearTheQueueThatPlaysIt) {
     // As the player's own surrender does.
     Queue().OnCommandExecutedEvent(
