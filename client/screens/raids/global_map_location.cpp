@@ -1,5 +1,6 @@
 #include "client/screens/raids/global_map_location.h"
 
+#include "base/failures.h"
 #include "client/ui/resources/colors.h"
 #include "engine/scene/fields.h"
 #include "engine/tasks/waits.h"
@@ -40,8 +41,9 @@ SCORVEX_COMPONENT(UiGlobalMapLocation, engine::Component, mapElements_, selected
                   lockedMaterial_, unlockedMaterial_, raycastTarget_, justUnlockedParticleSystem_)
 
 void UiGlobalMapLocation::OnCreated() {
-    baseMaterial_ = mapElements_.empty() || !mapElements_.front() ? std::make_shared<engine::WorldMaterial>()
-                                                                  : LookOf(*mapElements_.front());
+    if (mapElements_.empty()) throw IndexOutOfRangeException();
+    if (!mapElements_.front()) throw NullReferenceException();
+    baseMaterial_ = LookOf(*mapElements_.front());
     currentMaterial_ = baseMaterial_;
     justUnlockedParticleSystem_->GetNode().SetActive(false);
     countourMaterial_ = LookOf(*selectedMapContour_);
@@ -65,6 +67,7 @@ void UiGlobalMapLocation::Select() {
         particles->Looping = false;
     }
     justUnlockedMode_ = false;
+    // An earlier close still waiting would hide the new sparks before their two seconds are up.
     engine::ReplaceTask(closeRoutine_, StartRoutine(HideJustUnlockedAfterDelay()));
 }
 

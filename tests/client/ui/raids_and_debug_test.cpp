@@ -606,6 +606,29 @@ UiGlobalMapLocation:
     node.Destroy();
 }
 
+TEST_F(RaidsAndDebugTest, AGlobalMapLocationWithoutPiecesFailsWhenMade) {
+    Components().Add<UiGlobalMapLocation>();
+    Engine.Mount({{"assets/test/bare.prefab", R"(
+UiGlobalMapLocation:
+  mapElements: []
+  selectedMapContour: Contour
+  selectedMapGlow: Glow
+  center: Contour
+  raycastTarget: Contour
+  justUnlockedParticleSystem: Sparks
+/Contour: {MeshRenderer: {tint: 101010}}
+/Glow: {MeshRenderer:}
+/Sparks: {ParticleSystem: {looping: true}}
+)"}});
+    Engine.TakeLog();
+    auto& node = engine::Instantiate(*engine::Assets::Current().LoadTemplate("test/bare"));
+    const auto log = Engine.TakeLog();
+    EXPECT_THAT(log, testing::Contains(testing::HasSubstr("IndexOutOfRangeException")))
+        << "its look is its first piece's";
+    EXPECT_TRUE(node.FindChild("Sparks")->IsActiveSelf()) << "creation stops at the failure";
+    node.Destroy();
+}
+
 }  // namespace
 }  // namespace scorvex::test
 
