@@ -59,7 +59,8 @@ void UiCarRewardCanvas::EnterToState(UiState&) { UpdateStateParameter(StateParam
 void UiCarRewardCanvas::ExitFromState(UiState&) { StopRoutines(); }
 
 void UiCarRewardCanvas::UpdateStateParameter(const CarTemplate* car) {
-    if (car && car->Id != lastLoadedCar_) {
+    if (!car) throw NullReferenceException();
+    if (car->Id != lastLoadedCar_) {
         lastLoadedCar_ = car->Id;
         LoadIcon(*car);
     }

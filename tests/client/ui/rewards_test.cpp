@@ -201,6 +201,15 @@ TEST_F(RewardsTest, TheCarScreenClosesItselfAfterItsClipAndNotInAnotherState) {
     EXPECT_TRUE(Machine().IsCurrentState<UiBankState>());
 }
 
+TEST_F(RewardsTest, TheCarScreenRefusesToShowNoCar) {
+    EnterHub();
+    Machine().MoveToUiCarRewardState(&Core().GameData().GetCarTemplate("Van"));
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiCarRewardState>());
+    EXPECT_FALSE(FailureOf([&] { Car().UpdateStateParameter(nullptr); }).empty());
+    EXPECT_EQ(Car().LastLoadedCar(), "Van");
+}
+
 TEST_F(RewardsTest, ARewardWithNothingElseQueuedGoesBackAtOnce) {
     EnterHub();
     Machine().MoveToUiBankState(BankMode::Gold);
