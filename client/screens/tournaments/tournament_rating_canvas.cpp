@@ -95,6 +95,7 @@ void UiTournamentRatingCanvas::UpdatePanel(Row row, bool isMine, std::int32_t po
     const Panel panel = PanelOf(row);
     if (pos < 0) return panel.Object.SetActive(false);
     const auto& info = ratings_.at(static_cast<std::size_t>(pos));
+    // A neighbour that comes without a profile still fills its row, only nameless, rather than breaking the report.
     panel.Nick.Text = engine::EscapeMarkup(info.Profile ? OrEmpty(info.Profile->Name) : "");
     panel.Pos.Text = std::to_string(info.Rank);
     const auto* reward = UiHelper<TournamentHelper>().GetTournamentReward(info.Rank);
