@@ -19,9 +19,7 @@ void UiPlaycardFullScreenCanvas::Initialize() {
 }
 
 void UiPlaycardFullScreenCanvas::EnterToState(UiState& state) {
-    if (auto* scroll = state.As<UiPlaycardSrollState>(); scroll && scroll->PlaycardData()) {
-        UpdateStateParameter(*scroll->PlaycardData());
-    }
+    if (auto* scroll = state.As<UiPlaycardSrollState>()) UpdateStateParameter(*scroll->PlaycardData());
 }
 
 const std::vector<SkinsFullScreenReelScrollData>& UiPlaycardFullScreenCanvas::Shown() const {

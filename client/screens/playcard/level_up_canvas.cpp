@@ -64,9 +64,7 @@ void UiPlaycardLevelUp::Initialize() {
 
 void UiPlaycardLevelUp::UpdateLocalization() { levelLocalLabel_->Text = Localization().PlaycardLevelUpLevel(); }
 
-void UiPlaycardLevelUp::EnterToState(UiState&) {
-    if (const auto& data = StateParameters().PlaycardData.Value()) SetData(*data);
-}
+void UiPlaycardLevelUp::EnterToState(UiState&) { SetData(*StateParameters().PlaycardData.Value()); }
 
 void UiPlaycardLevelUp::ExitFromState(UiState&) {
     hpTimer_.Stop();

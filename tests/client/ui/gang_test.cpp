@@ -605,6 +605,26 @@ TEST_F(PlaycardViewsTest, TheFullScreenViewShowsEachPictureOfTheLevelsReachedOnc
     EXPECT_FALSE(Shown("UiPlaycardFullScreenCanvas/Stage/RightButton"));
 }
 
+TEST_F(PlaycardViewsTest, TheLevelUpAndFullScreenViewsFailWhenEnteredWithoutAPlaycard) {
+    OpenManagement("Ivan");
+    const auto& ivan = Core().ItemsCache->PlaycardCardsData.At("Ivan");
+    const auto enteredBare = [&](auto& canvas, UiState& state) {
+        Machine().Parameters.PlaycardData.SetSilently(nullptr);
+        EXPECT_THROW(canvas.EnterToState(state), NullReferenceException) << "no playcard is no screen to show";
+        Machine().Parameters.PlaycardData.SetSilently(ivan);
+    };
+    Machine().MoveToUiPlaycardLevelUpState(ivan);
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardLevelUpState>());
+    enteredBare(CanvasOf<UiPlaycardLevelUp>(), Machine().GetState<UiPlaycardLevelUpState>());
+    Machine().MoveBack();
+    Settle();
+    Machine().MoveToUiPlaycardSrollState(ivan);
+    Settle();
+    ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardSrollState>());
+    enteredBare(CanvasOf<UiPlaycardFullScreenCanvas>(), Machine().GetState<UiPlaycardSrollState>());
+}
+
 TEST_F(PlaycardViewsTest, TheLevelUpShowsThePlaycardBehindItWithItsCardsAndCost) {
     Player.Give({{"Ivan", 13}});
     RefillCards();
