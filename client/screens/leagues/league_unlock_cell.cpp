@@ -156,6 +156,7 @@ void LeagueUnlockedCell::UpdatePlaycard(const PlaycardTemplate* playcardTemplate
     if (passive) {
         playcardPassiveAbilityName_->Text = passive->AbilityName.Value();
         playcardPassiveAbilityDescription_->Text = passive->Description.Value();
+        // Data may leave out an ability's icons, as every screen that shows abilities allows.
         if (passive->Icon && passive->Icon->Big) {
             ShowWhenLoaded(*playcardPassiveAbilityIcon_, UiIconHelper::LoadAsync(*passive->Icon->Big, CacheType::City))
                 .Forget();
@@ -165,10 +166,9 @@ void LeagueUnlockedCell::UpdatePlaycard(const PlaycardTemplate* playcardTemplate
         playcardAbilityName_->Text = active->AbilityName.Value();
         playcardAbilityDescription_->Text = active->Description.Value();
         try {
-            if (active->Icon && active->Icon->Big) {
-                ShowWhenLoaded(*playcardAbilityIcon_, UiIconHelper::LoadAsync(*active->Icon->Big, CacheType::City))
-                    .Forget();
-            }
+            if (!active->Icon || !active->Icon->Big) throw NullReferenceException();
+            ShowWhenLoaded(*playcardAbilityIcon_, UiIconHelper::LoadAsync(*active->Icon->Big, CacheType::City))
+                .Forget();
         } catch (const std::exception& failure) {
             Log().Warn("playcardTemplate " + playcardTemplate->Id + " e " + failure.what());
         }

@@ -9,6 +9,7 @@
 
 #include "client/net/bus/message_broker.h"
 #include "client/net/bus/screen_events.h"
+#include "client/net/logging/memory_logs.h"
 #include "client/screens/hub/hub_state.h"
 #include "client/screens/leagues/league_animation.h"
 #include "client/screens/leagues/league_changed_canvas.h"
@@ -485,6 +486,43 @@ TEST_F(LeagueChangeTest, TheUnlockListShowsEachThingOnItsOwnCardAndStopsRedrawin
     Pass(3);
     EXPECT_TRUE(Shown("UiLeagueChangedCanvas/Heading") && Shown("UiLeagueChangedCanvas/NewLeague"));
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+TEST_F(LeagueChangeTest, AShownAbilityWithoutItsIconIsLoggedAndTheCardStillFills) {
+    Change("Gold2", "Gold3");
+    Pass(3);
+    const auto& cache = *Core().ItemsCache;
+    const auto shownActive = [](const PlaycardTemplate& playcard) -> AbilityTemplate* {
+        for (const AbilityTemplate& ability : playcard.Abilities) {
+            if (!ability.IsPassive() && ability.DescriptionVisibility == AbilityTemplateDescriptionVisibility::Show)
+                return const_cast<AbilityTemplate*>(&ability);
+        }
+        return nullptr;
+    };
+    const auto entry = std::ranges::find_if(
+        cache.PlaycardCardsData, [&](const auto& card) { return shownActive(*card.second->PlaycardTemplate); });
+    ASSERT_NE(entry, cache.PlaycardCardsData.end()) << "a playcard with a shown active ability";
+    const auto& playcard = entry->second;
+    AbilityTemplate& ability = *shownActive(*playcard->PlaycardTemplate);
+    const auto icon = std::exchange(ability.Icon, DocumentReference<AbilityIconSet>());
+
+    auto records = std::make_shared<std::vector<LeagueUnlockRecord>>();
+    records->push_back(std::make_shared<const LeagueUnlockData>(LeagueUnlockData{.PlaycardData = playcard}));
+    const std::size_t before = MemoryLogs::Contents().size();
+    auto& list = Screen().UnlockList();
+    list.GetNode().SetActive(true);
+    list.UpdateData(records);
+    list.UpdateSelection(0);
+    Settle();
+    const std::string log = MemoryLogs::Contents().substr(before);
+    ability.Icon = icon;
+    EXPECT_THAT(log, testing::HasSubstr("playcardTemplate " + playcard->PlaycardTemplate->Id + " e "));
+    const auto cells = list.Cells();
+    const auto cell = std::ranges::find_if(cells, [](auto* shown) { return shown->GetNode().IsActive(); });
+    ASSERT_NE(cell, cells.end());
+    EXPECT_EQ(dynamic_cast<LeagueUnlockedCell&>(**cell).Title(),
+              UiPlaycardsHelper::GetDefaultSkin(*playcard->PlaycardTemplate).Item->DisplayName.Value())
+        << "the panel goes on past the missing icon";
 }
 
 TEST(LeagueUnlockListRules, TheSpacingWidensAwayFromFourToThreeWithinItsBounds) {
