@@ -135,6 +135,7 @@ void Pool::CreatePool(const Node* pref, std::int32_t allocateCount, EmptyActionT
     }
     if (!_holder) _holder = Node::Create("Pools");
     if (!_pools) _pools.emplace();
+    // A pool destroyed with an earlier battle's holder is no pool any more: the name gets a fresh one.
     if (Find(pref->Name())) return;
     Node& node = Node::Create(pref->Name() + "_pool", _holder.Get());
     SubPool& pool = node.AddComponent<SubPool>();
