@@ -101,18 +101,22 @@ void UiAchievementReelCell::UpdateContent(const UiAchievementReelScrollData& rec
     simpleItemContainer_->SetActive(!rewards.empty());
     locationUnlockContainer_->SetActive(rewards.empty());
     if (item) {
+        // Cars and goods are kept in no picture group; fighters and skins come through the portrait loader.
         switch (item->Type) {
             case ItemType::Car:
                 ShowIcon(*carIcon_);
                 rewardCount_->Text = strings.AchievementElementCar();
+                show(*carIcon_, SingleRewardItemElement::SmallPicture(gameData, *item));
                 break;
             case ItemType::Playcard:
                 ShowIcon(*playcardIcon_);
                 rewardCount_->Text = strings.AchievementElementPlaycard();
+                show(*playcardIcon_, SingleRewardItemElement::SmallPicture(gameData, *item));
                 break;
             case ItemType::PlaycardSkin:
                 ShowIcon(*playcardIcon_);
                 rewardCount_->Text = strings.AchievementElementSkin();
+                show(*playcardIcon_, SingleRewardItemElement::SmallPicture(gameData, *item));
                 break;
             default: {
                 // Equipment too: its own picture, and how many.
@@ -121,12 +125,9 @@ void UiAchievementReelCell::UpdateContent(const UiAchievementReelScrollData& rec
                 rewardCount_->Text = reward.QuantityMin() == reward.QuantityMax()
                                          ? std::to_string(reward.QuantityMin())
                                          : fmt::format("{}-{}", reward.QuantityMin(), reward.QuantityMax());
+                show(*itemIcon_, UiIconHelper::GetSmallIcon(item, CacheType::None));
             }
         }
-        auto* shown = carIcon_->GetNode().IsActiveSelf()        ? carIcon_.Get()
-                      : playcardIcon_->GetNode().IsActiveSelf() ? playcardIcon_.Get()
-                                                                : itemIcon_.Get();
-        show(*shown, SingleRewardItemElement::SmallPicture(gameData, *item));
     } else {
         const auto* gang = record.Achievement->LocationGangCompleted.Get();
         if (!gang) throw ArgumentNullException("gangTemplate");

@@ -60,9 +60,10 @@ const PlaycardSkinTemplate* ValidSkin(const PlaycardTemplate* playcard) {
     return UiIconHelper::IsIconValid(playcard) ? &UiPlaycardsHelper::GetDefaultSkin(*playcard) : nullptr;
 }
 
-PictureLoad LoadItemIcon(const ItemTemplate* item, Embedded<Icon> ItemIconSet::* size) {
+PictureLoad LoadItemIcon(const ItemTemplate* item, Embedded<Icon> ItemIconSet::* size,
+                         CacheType cacheType = CacheType::Battle) {
     if (!UiIconHelper::IsIconValid(item)) return engine::CompletedTask(UiResourcesHelper::InvalidImage());
-    return UiIconHelper::LoadAsync(*(*item->IconSet.*size), CacheType::Battle);
+    return UiIconHelper::LoadAsync(*(*item->IconSet.*size), cacheType);
 }
 
 /// The name becomes part of a path, and another player wrote it.
@@ -107,7 +108,9 @@ const std::string& GetBigIconId(const PlaycardIconSet& skinTemplateIconSet, std:
     return OrEmpty(skinTemplateIconSet.GetBig(std::clamp(level, 1, 10))->Path);
 }
 
-PictureLoad GetSmallIcon(const ItemTemplate* item) { return LoadItemIcon(item, &ItemIconSet::Small); }
+PictureLoad GetSmallIcon(const ItemTemplate* item, CacheType cacheType) {
+    return LoadItemIcon(item, &ItemIconSet::Small, cacheType);
+}
 PictureLoad GetBigIcon(const ItemTemplate* item) { return LoadItemIcon(item, &ItemIconSet::Big); }
 
 PictureRef Load(const Icon& icon, CacheType cacheType) {

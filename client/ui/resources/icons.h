@@ -24,7 +24,7 @@ PictureLoad LoadBigIcon(const PlaycardSkinTemplate* skinTemplate, std::int32_t l
                         CacheType cacheType = CacheType::UiStateBranch);
 const std::string& GetBigIconId(const PlaycardIconSet& skinTemplateIconSet, std::int32_t level);
 
-PictureLoad GetSmallIcon(const ItemTemplate* item);
+PictureLoad GetSmallIcon(const ItemTemplate* item, CacheType cacheType = CacheType::Battle);
 PictureLoad GetBigIcon(const ItemTemplate* item);
 
 PictureRef Load(const Icon& icon, CacheType cacheType = CacheType::None);

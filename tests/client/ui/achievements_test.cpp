@@ -11,6 +11,7 @@
 #include "client/screens/achievements/achievements_state.h"
 #include "client/ui/resources/colors.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/resources/resources.h"
 #include "shared/commands/execution_context.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/quests.h"
@@ -255,6 +256,35 @@ TEST_F(AchievementsTest, AnEquipmentRewardShowsItsPictureAndCountAndTheCellsAfte
     static_cast<DocumentList&>(rewards) = DocumentList(kept);
     EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("1"));
     EXPECT_GT(Screen().CurrentData().size(), 1u);
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
+}
+
+TEST_F(AchievementsTest, AGoodsRewardShowsItsRangeAndItsOwnPictureWhichNoGroupKeeps) {
+    const auto all = Ordered();
+    auto& rewards = const_cast<ReadOnlyList<Reward>&>(all[0]->Reward);
+    const auto kept = rewards.Records();
+    Reward chest;
+    chest.Item = Player.Data->FindItemTemplate("ArmoredCase");
+    ASSERT_TRUE(chest.Item);
+    chest.QuantityMin = 1;
+    chest.QuantityMax = 2;
+    static_cast<DocumentList&>(rewards) = DocumentList(std::vector<const Document*>{&chest});
+    EnterHub();
+    Open();
+    Ui.Step(5);
+    static_cast<DocumentList&>(rewards) = DocumentList(kept);
+    EXPECT_THAT(Ui.VisibleTexts(), testing::Contains("1-2"));
+    const std::string path = *chest.Item->IconSet->Small->Path;
+    EXPECT_FALSE(UiResourcesHelper::IsCached(path)) << "loaded for the cell alone";
+    const engine::ListCell* first = nullptr;
+    for (auto* cell : Screen().ReelScroll().Cells()) {
+        if (cell->DataIndex() == 0 && cell->GetNode().IsActiveSelf()) first = cell;
+    }
+    ASSERT_TRUE(first);
+    const auto& picture = first->GetNode().FindChild("Tile/Reward/Item")->GetComponent<engine::Image>()->Picture;
+    EXPECT_TRUE(picture);
+    EXPECT_NE(picture, UiResourcesHelper::TransparentSprite());
+    EXPECT_NE(picture, UiResourcesHelper::InvalidImage());
     EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
