@@ -464,15 +464,13 @@ engine::Task<> UiItemSelectCanvas::PlaycardEquipmentPressed() {
         co_return;
     }
     const UiPopupResult result = co_await popups.ShowPopup(std::move(pages[0]), std::move(pages[1]));
-    const auto& playcard = StateParameters().PlaycardData.Value();
-    // The record that the offer was made for, whatever the list shows by now.
-    const auto& chosen = selectedItem_.Item;
-    if (!result.IsAccepted || !playcard || !playcard->PlaycardComponent || !chosen || !chosen->ItemComponent) {
-        co_return;
-    }
+    if (!result.IsAccepted) co_return;
+    // The card selected when the player accepts, on the playcard being fitted.
+    const PlaycardData& playcard = *StateParameters().PlaycardData.Value();
+    const ItemData& chosen = Dereference(selectedItem_.Item);
     StartPlaycardEquippingCommand command;
-    command.PlaycardItemId = playcard->PlaycardComponent->Id;
-    command.EquipmentItemId = chosen->ItemComponent->Id;
+    command.PlaycardItemId = Dereference(playcard.PlaycardComponent).Id;
+    command.EquipmentItemId = Dereference(chosen.ItemComponent).Id;
     command.IsPaid = result.DataIndex == 1;
     if (StrategyGameService().TryExecute(command)) Play(sound::SoundEventUi::Click_AmmunitionSelectedStart);
 }

@@ -113,6 +113,22 @@ TEST_F(ItemSelectTest, TheFittingOfferShowsWhatTheNormalFittingCharges) {
     EXPECT_FALSE(blocked[0].Price);
 }
 
+TEST_F(ItemSelectTest, AcceptingTheFittingOfferFailsWhenThereIsNoPlaycardToFit) {
+    OpenCapSlot();
+    ASSERT_TRUE(Machine().IsCurrentState<UiItemEquipmentSelectState>());
+    const std::int32_t caps = Player.Helpers().Items.GetQuantity("MarksmanCap");
+    const auto playcard = Machine().Parameters.PlaycardData.Value();
+    const auto pressed = Select().PlaycardEquipmentPressed();
+    Settle();
+    Machine().Parameters.PlaycardData.SetSilently(nullptr);
+    Ui.Click("UiPopupCanvas/BuyButton");  // on the first tab, the normal fitting
+    Settle();
+    ASSERT_TRUE(pressed.IsDone());
+    EXPECT_THROW(pressed.Result(), NullReferenceException) << "no playcard is no fitting to start";
+    EXPECT_EQ(Player.Helpers().Items.GetQuantity("MarksmanCap"), caps) << "and nothing is taken";
+    Machine().Parameters.PlaycardData.SetSilently(playcard);
+}
+
 TEST_F(ItemSelectTest, TheInstantFittingOfferShowsWhatTheInstantFittingCharges) {
     OpenCapSlot();
     const auto pages = Select().EquipmentPages();
