@@ -63,14 +63,14 @@ void AddCaption(HUDLayout* hud, std::string text, engine::Color textColor, engin
                         .background = background});
 }
 
-/// The name of the modification's item, when the source is a weapon's modification that the game data knows.
-std::optional<std::string> ModificationName(const TacticalViewInstance& world, const IdentityRef& source) {
-    const Text id = EventQueueHandler::GetWeaponModificationTemplateId(source);
+/// The name of the item of the modification `id`; none without game data. A modification that the game data lacks
+/// fails there, as the data's other lookups do.
+std::optional<std::string> ModificationName(const TacticalViewInstance& world, const std::string& id) {
     const GameData* gameData = world.GameData();
-    if (IsNullOrEmpty(id) || !gameData) return std::nullopt;
-    const WeaponModificationTemplate* modification = gameData->FindWeaponModificationTemplate(*id);
-    if (!modification || !modification->Item) return std::nullopt;
-    return modification->Item->DisplayName.Value();
+    if (!gameData) return std::nullopt;
+    const WeaponModificationTemplate& modification = gameData->GetWeaponModificationTemplate(id);
+    if (!modification.Item) return std::nullopt;
+    return modification.Item->DisplayName.Value();
 }
 
 bool IsMeleeAttribute(EffectAttribute attribute) {
@@ -236,14 +236,17 @@ void BaseAbilityBehaviour::ShowAppliedEffects(const EffectIsAppliedEvent& e) {
     auto* character =
         world ? dynamic_cast<ICharacter*>(world->GetEntityByID(EventQueueHandler::GetEntityID(e.Target))) : nullptr;
     if (!character || !character->Visible() || character->IsInactive()) return;
-    if (const auto name = ModificationName(*world, e.Source)) {
+    if (const Text modification = EventQueueHandler::GetWeaponModificationTemplateId(e.Source);
+        !IsNullOrEmpty(modification)) {
         const IWeapon* weapon = character->Weapon();
         const GameData* gameData = world->GameData();
         const WeaponTemplate* weaponTemplate =
             weapon && gameData ? gameData->FindWeaponTemplate(weapon->WeponTemplateId()) : nullptr;
         const bool holdsMelee = weaponTemplate && weaponTemplate->IsMelee();
         if (IsMeleeAttribute(e.Attribute) == holdsMelee) {
-            AddCaption(character->HUD(), *name, engine::Color::White(), Green);
+            if (const auto name = ModificationName(*world, *modification)) {
+                AddCaption(character->HUD(), *name, engine::Color::White(), Green);
+            }
         }
     }
     AddNumber(character->HUD(), e.Attribute, e.Value, ColorByValue(e.Value), ColorByValue(e.Value),
@@ -300,8 +303,11 @@ void BaseAbilityBehaviour::UpdateStatusEffect(const EntityStatusEffectsChangedEv
     } else {
         character->PlayStatusIdle(now);
     }
-    if (const auto name = ModificationName(*world, e.ChangeSource)) {
-        AddCaption(character->HUD(), *name, CaptionTextColor(), Red);
+    if (const Text modification = EventQueueHandler::GetWeaponModificationTemplateId(e.ChangeSource);
+        !IsNullOrEmpty(modification)) {
+        if (const auto name = ModificationName(*world, *modification)) {
+            AddCaption(character->HUD(), *name, CaptionTextColor(), Red);
+        }
     }
 }
 

@@ -564,6 +564,47 @@ TEST_F(PresentationFramework, AHealIsHeardAsASpeechAndABlowOnTheBodyUnlessItBurn
     }
 }
 
+TEST_F(PresentationFramework, AWeaponModificationIsCaptionedByItsItemAndOneTheDataLacksFails) {
+    const Battle modded(R"(
+WeaponModificationTemplate:
+  - Id: LongBarrel
+    Item: {DisplayName: {en-US: Long barrel, ru-RU: Long barrel}}
+    Restriction: RangedWeapon
+)");
+    View().services = &modded.Services;
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& target = Show(2, 1, TeamId::Team2);
+    auto& hud = engine::Node::Create("Hud").AddComponent<RecordingHud>();
+    target.SetHUD(&hud);
+    auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
+    const auto by = [](const std::string& modification) {
+        return IdentityRef(
+            std::make_shared<Identity>("5", Text(modification), IdentityType::WeaponModification, PlaycardIdentity(1)));
+    };
+    const auto applied = [&](const std::string& modification, EffectAttribute attribute) {
+        plain.ShowAppliedEffects(
+            {.Target = PlaycardIdentity(2), .Source = by(modification), .Attribute = attribute, .Value = 1});
+    };
+    const auto captions = [&] {
+        std::vector<std::string> texts;
+        for (const HUDElement& mark : hud.marks) {
+            if (mark.icon != HUDIconType::Attribute) texts.push_back(mark.text);
+        }
+        return texts;
+    };
+    applied("LongBarrel", EffectAttribute::RangedWeaponAccuracy);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Long barrel"}));
+    // A caption that is not shown needs no template; one that is shown fails on a modification the data lacks.
+    applied("Silencer", EffectAttribute::MeleeWeaponAccuracy);
+    EXPECT_EQ(captions().size(), 1u);
+    EXPECT_THROW(applied("Silencer", EffectAttribute::RangedWeaponAccuracy), ArgumentException);
+    EXPECT_THROW(plain.UpdateStatusEffect({.Entity = PlaycardIdentity(2),
+                                           .ChangeSource = by("Silencer"),
+                                           .OriginalStatusEffect = EffectStatus::None,
+                                           .StatusEffect = EffectStatus::Stunned}),
+                 ArgumentException);
+}
+
 TEST_F(PresentationFramework, StatusChangesSetTheLooksThatTheyAddAndTakeBack) {
     ManagedFigure& user = Show(1, 0);
     ManagedFigure& target = Show(2, 1, TeamId::Team2);
