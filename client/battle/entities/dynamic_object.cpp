@@ -140,8 +140,8 @@ void DynamicObjectOf<Base>::Die(engine::Vec3 /*vAttak*/, bool /*useCustomDeathAn
     DestroyAfter(this->shadowProjector(), destroyTime);
     isSelected_ = false;
     this->HideFrame();
-    if (HUDLayout* hud = this->HUD()) DestroyAfter(&hud->GetNode(), destroyTime);
     DestroyAfter(&this->GetNode(), destroyTime);
+    if (HUDLayout* hud = this->HUD()) DestroyAfter(&hud->GetNode(), destroyTime);
 }
 
 template <class Base>
