@@ -163,13 +163,12 @@ void UiGlowTubeController::UpdateSortingOrder(std::int32_t parentOrder) {
 
 void UiGlowTubeController::OnEnabled() {
     Component::OnEnabled();
-    if (started_) Register();
+    Register();
 }
 
 void UiGlowTubeController::OnFirstFrame() {
     Component::OnFirstFrame();
     if (!created_) return;
-    started_ = true;
     UpdateSortingOrder(parentCanvas_ ? parentCanvas_->SortingOrder : 0);
     Register();
 }

@@ -116,7 +116,6 @@ private:
     std::vector<std::int32_t> baseSortingAnimatedMeshRenderers_;
     std::vector<std::int32_t> baseSortingAnimatedSpriteRenderers_;
     bool created_ = false;
-    bool started_ = false;
     bool isCurrent_ = false;
 };
 SCORVEX_ENUM(UiGlowTubeController::GlowType, Blue, Green, Purple)

@@ -158,6 +158,18 @@ TEST_F(CanvasLayeringTest, GlowTubesStandLeftToRightAndTakeTurnsEveryThreeSecond
     EXPECT_EQ(blue.size(), 1u);
 }
 
+TEST_F(CanvasLayeringTest, ATubeJoinsItsRowWhenItIsEnabledAndOnlyOnce) {
+    Assets::Current().Mount(engine::Bundle::FromMemory(
+        "early", {{"assets/early.prefab",
+                   "Canvas:\n/Tube:\n  UiGlowTubeController: {parentCanvas: early}\n  MeshRenderer:\n"}}));
+    engine::Node& root = engine::Instantiate(*Assets::Current().LoadTemplate("early"));
+    const auto& blue = UiGlowTubeController::Tubes().AllControllers[0];
+    ASSERT_EQ(blue.size(), 1u) << "in its row before its first frame";
+    EXPECT_TRUE(In<UiGlowTubeController>(root, "Tube").IsCurrent());
+    Step();
+    EXPECT_EQ(blue.size(), 1u) << "its first frame adds it no second time";
+}
+
 TEST_F(CanvasLayeringTest, ATubeWithoutAMeshFails) {
     auto& root = Build("Canvas:\n/Tube: {UiGlowTubeController: {parentCanvas: $root}, SpriteRenderer:}\n");
     EXPECT_THAT(TakeLog(), testing::ElementsAre(testing::HasSubstr("outside the bounds")));
