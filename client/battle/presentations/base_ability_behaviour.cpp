@@ -125,7 +125,8 @@ std::shared_ptr<ExtractResult<EventTarget>> BaseAbilityBehaviour::ExtractAbility
 
     EventQueueHandler* queue = Queue();
     TacticalViewInstance* world = World();
-    if (!queue || !world) return result;
+    // The follow-up events are read from the queue of the owner's battle view; there is nothing to show without one.
+    if (!queue || !world) throw NullReferenceException();
     std::vector<WrapperPtr>& events = queue->events;
 
     if (RollFailed(evt, abilityId)) return nullptr;

@@ -261,6 +261,15 @@ TEST_F(PresentationFramework, AFailedRollShowsNothingAndLeavesTheEventsToTheQueu
     EXPECT_EQ(plain.Use(Queue().events[1])->Count(), 0);
 }
 
+TEST_F(PresentationFramework, AUseByAnEntityOutsideTheBattleViewFailsAndTakesNothingFromTheQueue) {
+    Show(2, 1, TeamId::Team2);
+    auto& loose = engine::Node::Create("Loose").AddComponent<ManagedFigure>();
+    auto& plain = loose.GetNode().AddComponent<BaseAbilityBehaviour>();
+    Receive({Used(1, "Shot", 2), Damage(1, "Shot", 2, -10)});
+    EXPECT_THROW(plain.Use(Queue().events[0]), NullReferenceException);
+    EXPECT_FALSE(Queue().events[1]->isWithdrawn);
+}
+
 TEST_F(PresentationFramework, ChangesOfPointsStartAtOnceBesideThePresentation) {
     ManagedFigure& user = Show(1, 0);
     auto& plain = user.GetNode().AddComponent<BaseAbilityBehaviour>();
