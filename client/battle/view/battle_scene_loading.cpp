@@ -72,9 +72,10 @@ using namespace battle_scene;
 
 void BattleSceneController::InitializeMap() {
     Log().Debug("Initialize map");
-    const auto* world = GameWorld();
-    if (!world) return;
-    Entity& grid = world->Tactical().Grid.Get();
+    const IServiceProvider* services = WorldServices();
+    if (!services) throw NullReferenceException();
+    // A view without its world has no grid to show: the start fails as it does for a world without a grid.
+    Entity& grid = services->Get<scorvex::GameWorld>().Tactical().Grid.Get();
     // A grid entity without its grid is a broken world, as for every other reader of the grid.
     grid.RequireComponent<GridComponent>();
     gridData = grid.GetComponent<GridComponent>();

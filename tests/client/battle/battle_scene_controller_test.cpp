@@ -267,11 +267,17 @@ TEST(BattleSceneControllerTest, TheMapIsSetUpFromTheWorldsGridAndAWorldWithoutIt
         intact.view->Init(battle.Services, sink, TeamId::Team1);
         EXPECT_TRUE(intact.view->IsMapInitialized);
     }
-    Controller broken;
-    Battle battle;
-    battle.World().Tactical().Grid.Get().RemoveComponent<GridComponent>();
-    EXPECT_ANY_THROW(broken.view->Init(battle.Services, sink, TeamId::Team1));
-    EXPECT_FALSE(broken.view->IsMapInitialized);
+    {
+        Controller broken;
+        Battle battle;
+        battle.World().Tactical().Grid.Get().RemoveComponent<GridComponent>();
+        EXPECT_ANY_THROW(broken.view->Init(battle.Services, sink, TeamId::Team1));
+        EXPECT_FALSE(broken.view->IsMapInitialized);
+    }
+    Controller worldless;
+    const ServiceContainer noWorld(nullptr);
+    EXPECT_ANY_THROW(worldless.view->Init(noWorld, sink, TeamId::Team1));
+    EXPECT_FALSE(worldless.view->IsMapInitialized);
 }
 
 TEST(BattleSceneControllerTest, PlaysAWholeBotBattleAtThirtyFramesASecond) { PlayBotBattle(1.0f / 30); }
