@@ -63,6 +63,7 @@ void UiMarker::EachSecondUpdate() {
 }
 
 void UiMarker::UpdateMarker() {
+    // The tutorial is the UI service's: a marker whose canvas has no core service yet has no tutorial to ask.
     if (HasCoreService() && UiService().Layer.IsTutorial()) return ChangeGlowState(false);
     if (!IsConnected()) return;
     if (const auto isWaiting = isOn_ ? IsWaiting() : false) ChangeGlowState(*isWaiting);
