@@ -71,6 +71,7 @@ void UiLeagueReward::EnterToState(UiState& state) {
 
 engine::Task<> UiLeagueReward::ShowAfterThisFrame() {
     co_await engine::EndOfFrame();
+    // The figure is drawn inside the canvas; one with its own renderers reorders itself as it is enabled.
     character_->SetActive(true);
     SetCase();
 }
