@@ -6,6 +6,7 @@
 #include "base/clock.h"
 #include "base/numerics.h"
 #include "client/battle/scene/battle_hud.h"
+#include "client/battle/view/tactical_view.h"
 #include "client/core/core_service.h"
 #include "client/core/platform.h"
 #include "client/core/session/connection_service.h"
@@ -157,6 +158,9 @@ engine::Node& UiCommonBattleCanvas::Node(const char* path) const { return *GetNo
 
 void UiCommonBattleCanvas::Subscribe(const UiBattleStateModel& uiBattleState) {
     Unsubscribe();
+    // Those of the battle end with its view, at the latest.
+    battleSubscriptions_.StartOver(HasCoreService() ? CoreService().TacticalGameService.TacticalViewInstance.Get()
+                                                    : nullptr);
     state_ = &uiBattleState;
     const UiBattleStateModel& s = uiBattleState;
 

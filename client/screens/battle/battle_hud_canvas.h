@@ -11,6 +11,7 @@
 #include "base/subscription.h"
 #include "client/screens/battle/battle_cards.h"
 #include "client/screens/battle/battle_state_model.h"
+#include "client/screens/battle/battle_view_subscriptions.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -245,7 +246,7 @@ private:
     std::int32_t myPlaycardsCount_ = 0;
     bool isMineTurn_ = false;
     bool isTurnClockHeld_ = false;
-    SubscriptionBag battleSubscriptions_;
+    BattleViewSubscriptions battleSubscriptions_;
     SubscriptionBag cardSubscriptions_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/failures.h"
+#include "client/battle/view/tactical_view.h"
 #include "client/core/core_service.h"
 #include "client/net/bus/battle_view_events.h"
 #include "client/net/bus/message_broker.h"
@@ -70,8 +71,8 @@ void UiBattleAdditionalInfoCanvas::EnterToState(UiState& uiState) {
         mapAbilities_.push_back(&ability);
     }
 
-    // A new entry subscribes anew; what the last battle left ends here.
-    subscriptions_.Clear();
+    // They end with the battle view; an earlier entry's end here too, so that no notice is handled twice.
+    subscriptions_.StartOver(CoreService().TacticalGameService.TacticalViewInstance.Get());
     subscriptions_ += MessageBroker::Ui.Receive<UiBattleNewRoundEvent>().Subscribe(
         [this](const UiBattleNewRoundEvent& event) { RoundEvent(event); });
     subscriptions_ += MessageBroker::Ui.Receive<UiBattleCompleteEvent>().Subscribe(

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/subscription.h"
+#include "client/screens/battle/battle_view_subscriptions.h"
 #include "client/ui/framework/ui_canvas.h"
 #include "client/ui/resources/resources.h"
 #include "client/ui/widgets/pool.h"
@@ -102,7 +103,7 @@ private:
     std::optional<api::BattleResolutionEvent> battleResolutionEvent_;
     bool battleCompleteEvent_ = false;
     std::int32_t round_ = 0;
-    SubscriptionBag subscriptions_;
+    BattleViewSubscriptions subscriptions_;
     std::vector<AnimationType> played_;
     std::optional<engine::Task<>> shortTurnNotice_;
 };

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "base/numerics.h"
+#include "client/battle/view/battle_scene_controller.h"
+#include "client/battle/view/cheats.h"
 #include "client/core/core_service.h"
 #include "client/core/session/connection_service.h"
 #include "client/screens/battle/battle_hud_canvas.h"
@@ -240,6 +242,25 @@ TEST_F(BattleHudTest, ActionPointsConfirmationAndTheWatchingTurn) {
     Model.CurrentActionType.Set(ActionType::Attack);
     EXPECT_TRUE(Ui.TryFind("UiBattleStrategyCanvas/Actions"));
     EXPECT_FALSE(Ui.TryFind("UiBattleStrategyCanvas/RunAway"));
+}
+
+TEST_F(BattleHudTest, TheBattlesValuesAreFollowedOnlyWhileItsViewLasts) {
+    Components().Add<Cheats>();
+    Start();
+    auto& view = engine::Node::Create("Battle").AddComponent<BattleSceneController>();
+    Core().TacticalGameService.TacticalViewInstance = engine::Handle<TacticalViewInstance>(&view);
+    EnterBattle();
+    auto& hud = Hud();
+    Model.IsWaitingForConfirm.Set(true);
+    ASSERT_TRUE(hud.Node("Points/P4/Glow").IsActiveSelf());
+    Model.IsWaitingForConfirm.Set(false);
+    ASSERT_FALSE(hud.Node("Points/P4/Glow").IsActiveSelf());
+    Core().TacticalGameService.TacticalViewInstance = {};
+    view.GetNode().DestroyNow();
+    Model.IsWaitingForConfirm.Set(true);
+    EXPECT_FALSE(hud.Node("Points/P4/Glow").IsActiveSelf());
+    // The view stands here without its map, and says so.
+    for (const std::string& error : TakeErrors()) EXPECT_EQ(error, "_selectedTile is null");
 }
 
 TEST_F(BattleHudTest, TheTimerCountsWholeSecondsAndEndsAnOverdueTurnEachTick) {

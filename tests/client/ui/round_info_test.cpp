@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "client/battle/view/battle_scene_controller.h"
+#include "client/battle/view/cheats.h"
 #include "client/core/core_service.h"
 #include "client/net/bus/battle_view_events.h"
 #include "client/net/bus/message_broker.h"
@@ -43,6 +45,25 @@ TEST_F(RoundInfoTest, ARoundWithoutMapAbilitiesShowsItsNumberForTwoSeconds) {
     }
     Wait(2.2f);
     EXPECT_FALSE(info.IsBannerShown());
+}
+
+TEST_F(RoundInfoTest, TheRoundsNewsEndsWithTheBattleView) {
+    Components().Add<Cheats>();
+    Start();
+    auto& view = engine::Node::Create("Battle").AddComponent<BattleSceneController>();
+    Core().TacticalGameService.TacticalViewInstance = engine::Handle<TacticalViewInstance>(&view);
+    EnterBattle();
+    auto& info = RoundInfo();
+    NewRound(2);
+    ASSERT_TRUE(info.IsBannerShown());
+    Wait(2.5f);
+    ASSERT_FALSE(info.IsBannerShown());
+    Core().TacticalGameService.TacticalViewInstance = {};
+    view.GetNode().DestroyNow();
+    NewRound(3);
+    EXPECT_FALSE(info.IsBannerShown());
+    // The view stands here without its map, and says so.
+    for (const std::string& error : TakeErrors()) EXPECT_EQ(error, "_selectedTile is null");
 }
 
 TEST_F(RoundInfoTest, MapAbilitiesAreListedInTheirRoundAndRaiseTheAlert) {
