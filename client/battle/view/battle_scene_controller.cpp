@@ -359,6 +359,7 @@ void BattleSceneController::MakeSpawner() {
     spawner_->firstTurnPlaycardId = firstTurnPlaycardId;
     spawner_->NextCard = [this](ICharacter* card) { NextCard(card); };
     spawner_->HaveActionPoints = [this](TeamId team) { return HaveActionPoints(team); };
+    spawner_->MakeHUD = [this](IDynamicObject& entity, bool visible) { MakeHUD(entity, visible); };
     spawner_->OnCharacterSpawned = [this](ICharacter& character) { DressCharacter(character); };
     spawner_->OnStuffSpawned = [this](IDynamicObject& object, bool visible) { DressStuff(object, visible); };
     spawner_->OnCharacterRefreshed = [this](ICharacter& character) { UpdatePlaycard(character, false); };

@@ -269,6 +269,7 @@ private:
     void MakeSpawner();
     void PassTemplates();
     /// What spawning leaves to the view: the panel, the sounds, the shadow and the hooks of a new figure.
+    void MakeHUD(IDynamicObject& entity, bool visible);
     void DressCharacter(ICharacter& character);
     void DressStuff(IDynamicObject& object, bool visible);
     void AfterSpawnAll();

@@ -185,9 +185,15 @@ void TakeInRecord(IDynamicObject& figure) {
 
 }  // namespace
 
+void BattleSceneController::MakeHUD(IDynamicObject& entity, bool visible) {
+    if (!Hud) return;
+    const IBattleHud::Kind kind = !dynamic_cast<const ICharacter*>(&entity) ? IBattleHud::Kind::Stuff
+                                  : IsEnemy(entity)                         ? IBattleHud::Kind::EnemyFighter
+                                                                            : IBattleHud::Kind::Fighter;
+    Hud->CreateHUD(entity, kind, visible);
+}
+
 void BattleSceneController::DressCharacter(ICharacter& character) {
-    const bool enemy = IsEnemy(character);
-    if (Hud) Hud->CreateHUD(character, enemy ? IBattleHud::Kind::EnemyFighter : IBattleHud::Kind::Fighter, true);
     TakeInRecord(character);
     const engine::Handle<ICharacter> figure(&character);
     // A fighter without a weapon object has no shot and no weapon to show.
@@ -228,8 +234,7 @@ void BattleSceneController::DressCharacter(ICharacter& character) {
     UpdateUI(&character);
 }
 
-void BattleSceneController::DressStuff(IDynamicObject& object, bool visible) {
-    if (Hud) Hud->CreateHUD(object, IBattleHud::Kind::Stuff, visible);
+void BattleSceneController::DressStuff(IDynamicObject& object, bool /*visible*/) {
     TakeInRecord(object);
     if (object.model()) {
         if (const auto ability = object.model()->DefaultAbilityTemplate())

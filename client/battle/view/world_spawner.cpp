@@ -249,6 +249,7 @@ engine::Task<engine::Handle<ICharacter>> WorldSpawner::SpawnPlaycard(BattleEntit
     }
     character->Initialize(&view_);
     character->model()->IsEnemy = team != playerTeam_;
+    if (MakeHUD) MakeHUD(*character, true);
     character->UpdateData(data);
 
     // The melee weapon's object is made first; a figure gets one weapon object at most.
@@ -356,6 +357,7 @@ engine::Task<engine::Handle<IDynamicObject>> WorldSpawner::SpawnReserved(BattleE
     object->model()->IsEnemy = team != playerTeam_;
     const bool visible = team == playerTeam_ || !IsInvisibleStuff(data);
     object->SetPositionOrtho(TileMath::PointToVector3(position), true);
+    if (MakeHUD) MakeHUD(*object, visible);
     object->UpdateData(data);
     if (OnStuffSpawned) OnStuffSpawned(*object, visible);
     co_await object->InitializeAbilities();

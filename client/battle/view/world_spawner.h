@@ -55,6 +55,8 @@ public:
     std::function<void(ICharacter*)> NextCard;
     /// Whether a team still has action points.
     std::function<bool(TeamId)> HaveActionPoints;
+    /// Gives a new fighter or placed object its panel over the head, before the panel is filled from its data.
+    std::function<void(IDynamicObject&, bool visible)> MakeHUD;
     /// What the view adds to a new fighter, once it stands on its cell and is registered.
     std::function<void(ICharacter&)> OnCharacterSpawned;
     /// What the view adds to a new placed object, visible or not, before it is registered.

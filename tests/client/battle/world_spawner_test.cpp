@@ -150,6 +150,22 @@ TEST_F(Spawning, MakesEveryPlaycardOnceAndRefreshesItOnARebuild) {
     EXPECT_EQ(fixture.View().allEntities.Count(), 2u);
 }
 
+TEST_F(Spawning, AFighterGetsItsPanelBeforeItsDataFillsIt) {
+    const auto hero = battle.Spawn({.Team = TeamId::Team1, .At = {1, 2}});
+    battle.Spawn({.Team = TeamId::Team2, .At = {4, 1}});
+    battle.Start();
+    std::vector<int> updatesBeforePanel;
+    spawner->MakeHUD = [&](IDynamicObject& entity, bool visible) {
+        EXPECT_TRUE(visible);
+        EXPECT_NE(entity.model(), nullptr);
+        updatesBeforePanel.push_back(dynamic_cast<FakeFigure&>(entity).updates);
+    };
+    spawner->OnInitializeWorld().Result();
+    EXPECT_EQ(updatesBeforePanel, (std::vector<int>{0, 0}));
+    ASSERT_NE(FigureOf(hero.Id()), nullptr);
+    EXPECT_EQ(FigureOf(hero.Id())->updates, 1);
+}
+
 TEST_F(Spawning, TheWeaponSitsInTheRightHandShiftedInTheWorldsAxesAndTurnedBeyondTheHand) {
     engine::Node& hand = engine::Node::Create("Hand", figure);
     hand.SetLocalPosition({0, 1, 0});
