@@ -151,6 +151,7 @@ void HudPlayer::Hesitate() const {
     // While the player thinks, nothing is pressed and nothing is looked at but the turn's clock, which counts whole
     // seconds.
     if (SecondsBeforeEachPress > 0) game_.Idle(SecondsBeforeEachPress, 2);
+    if (BeforeEachPress) BeforeEachPress();
 }
 
 bool HudPlayer::ClickTargetFor(const std::string& abilityId) {
@@ -221,7 +222,7 @@ bool HudPlayer::ReloadByTheIcon(std::int32_t id) {
     const engine::Camera& lens = Dereference(View().cameraController->mainCamera());
     const engine::Vec3 at = lens.WorldToScreenPoint(sprite->WorldBounds().Center());
     if (!IsPressable({at.X, at.Y})) return false;
-    if (!std::exchange(reloadIconShot_, true)) player_.Shoot(Road + "-reload-icon");
+    if (ShootsPanels && !std::exchange(reloadIconShot_, true)) player_.Shoot(Road + "-reload-icon");
     game_.ClickAt({at.X, at.Y});
     game_.Step(2);
     Quiet();
@@ -402,7 +403,7 @@ bool HudPlayer::Confirm() {
 }
 
 void HudPlayer::ShootTheAbilityOnce() {
-    if (!std::exchange(abilityShot_, true)) player_.Shoot(Road + "-ability");
+    if (ShootsPanels && !std::exchange(abilityShot_, true)) player_.Shoot(Road + "-ability");
 }
 
 }  // namespace scorvex::test

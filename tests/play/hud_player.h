@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,11 @@ public:
     int SecondsLeft() const;
     /// The player thinks this long before each press on the battle's HUD or scene.
     double SecondsBeforeEachPress = 0;
+    /// Runs once the player has thought, right before each such press: what the player looks at then.
+    std::function<void()> BeforeEachPress;
+    /// Whether the first ability's panel and the first reload icon are shot, at every size of the window: a road that
+    /// plays at a size of its own leaves them to the others.
+    bool ShootsPanels = true;
 
     BattleSceneController& View() const;
     TacticalHelpers& Battle() const;

@@ -98,7 +98,6 @@ void CameraControl::Resize(float screenHeight) {
     minZoomPrc = std::min(1.f, maxZoomPrc);
     minSize = originalSize * minZoomPrc;
     maxSize = originalSize * maxZoomPrc;
-    chosenSize_.reset();
     OnResize.Raise();
 }
 
@@ -123,27 +122,114 @@ engine::Rect CameraControl::measure(float size) const {
             {visibleAreaWidth / 2 - size * aspect, visibleAreaHeight / 2 - size}};
 }
 
+engine::Rect CameraControl::ClearBounds(float size) const {
+    // The clear area stays inside the visible area, as the whole view would without controls: what lies past the
+    // area then shows only under them.
+    const float across = 2 * size * Aspect();
+    const float up = 2 * size;
+    return {
+        {(0.5f - clear_.Min.X) * across - visibleAreaWidth / 2, (0.5f - clear_.Min.Y) * up - visibleAreaHeight / 2},
+        {visibleAreaWidth / 2 - (clear_.Max.X - 0.5f) * across, visibleAreaHeight / 2 - (clear_.Max.Y - 0.5f) * up}};
+}
+
+engine::Rect CameraControl::LargestClearRect(const engine::Rect& screen, std::span<const engine::Rect> covered) {
+    // Every side of the largest clear rectangle lies on a side of the screen or of a covered area: each pair of such
+    // edges across is tried, with the widest gap up the screen that the areas between them leave.
+    std::vector<float> across{screen.Min.X, screen.Max.X};
+    for (const engine::Rect& area : covered) {
+        for (const float x : {area.Min.X, area.Max.X}) {
+            if (x > screen.Min.X && x < screen.Max.X) across.push_back(x);
+        }
+    }
+    std::ranges::sort(across);
+    across.erase(std::ranges::unique(across).begin(), across.end());
+    engine::Rect best{};
+    float bestArea = 0;
+    std::vector<std::pair<float, float>> spans;
+    for (std::size_t left = 0; left < across.size(); ++left) {
+        for (std::size_t right = left + 1; right < across.size(); ++right) {
+            const float x0 = across[left];
+            const float x1 = across[right];
+            spans.clear();
+            for (const engine::Rect& area : covered) {
+                if (area.IsEmpty() || area.Max.X <= x0 || area.Min.X >= x1) continue;
+                spans.emplace_back(std::max(area.Min.Y, screen.Min.Y), std::min(area.Max.Y, screen.Max.Y));
+            }
+            std::ranges::sort(spans);
+            float from = screen.Min.Y;
+            const auto consider = [&](float to) {
+                if ((x1 - x0) * (to - from) > bestArea) {
+                    bestArea = (x1 - x0) * (to - from);
+                    best = {{x0, from}, {x1, to}};
+                }
+            };
+            for (const auto& [low, high] : spans) {
+                if (low > from) consider(low);
+                from = std::max(from, high);
+            }
+            if (screen.Max.Y > from) consider(screen.Max.Y);
+        }
+    }
+    return bestArea > 0 ? best : screen;
+}
+
+void CameraControl::KeepClearOf(std::span<const engine::Rect> covered) {
+    const Vec2 pixels = _camera ? _camera->PixelSize() : engine::Screen::Current().Size();
+    if (pixels.X <= 0 || pixels.Y <= 0) return;
+    // The areas change only when the controls do: the rectangle is worked out again only then.
+    if (std::ranges::equal(covered, covered_) && !covered_.empty()) return;
+    covered_.assign(covered.begin(), covered.end());
+    const engine::Rect clear = LargestClearRect({{0, 0}, pixels}, covered);
+    clear_ = {{clear.Min.X / pixels.X, clear.Min.Y / pixels.Y}, {clear.Max.X / pixels.X, clear.Max.Y / pixels.Y}};
+}
+
+engine::Rect CameraControl::ClearArea() const {
+    const Vec2 pixels = _camera ? _camera->PixelSize() : engine::Screen::Current().Size();
+    return {{clear_.Min.X * pixels.X, clear_.Min.Y * pixels.Y}, {clear_.Max.X * pixels.X, clear_.Max.Y * pixels.Y}};
+}
+
+Vec2 CameraControl::ClearOffset(float size) const {
+    const Vec2 middle = clear_.Center();
+    return {(0.5f - middle.X) * 2 * size * Aspect(), (0.5f - middle.Y) * 2 * size};
+}
+
 void CameraControl::RefreshTargets() {
     std::erase_if(targetTransforms, [](const engine::Handle<engine::Node>& node) { return !node; });
     if (targetTransforms.empty()) return;
     targetPositions.clear();
-    for (const auto& node : targetTransforms) targetPositions.push_back(node->Position());
+    targetTops_.clear();
+    for (const auto& node : targetTransforms) {
+        targetPositions.push_back(node->Position());
+        if (TopOf) {
+            if (const auto top = TopOf(*node)) targetTops_.push_back(*top);
+        }
+    }
+}
+
+std::vector<Vec3> CameraControl::TargetPoints() const {
+    std::vector<Vec3> points = targetPositions;
+    points.insert(points.end(), targetTops_.begin(), targetTops_.end());
+    return points;
 }
 
 void CameraControl::Focus(const std::vector<engine::Handle<engine::Node>>& targets) {
     targetTransforms = targets;
     targetPositions.clear();
+    targetTops_.clear();
     RefreshTargets();
     IsAutoMovement = true;
     IsAutoZooming = targetPositions.size() > 1;
+    sizeAtFocus_ = requiredSize;
     needUpdatePosition = !IsAllVisible();
 }
 
 void CameraControl::Focus(const std::vector<Vec3>& positions) {
     targetTransforms.clear();
+    targetTops_.clear();
     targetPositions = positions;
     IsAutoMovement = true;
     IsAutoZooming = targetPositions.size() > 1;
+    sizeAtFocus_ = requiredSize;
     needUpdatePosition = !IsAllVisible();
 }
 
@@ -164,14 +250,18 @@ bool CameraControl::InVisible(Vec3 position) const {
     if (pixels.X <= 0 || pixels.Y <= 0) return false;
     const float vx = screen.X / pixels.X;
     const float vy = screen.Y / pixels.Y;
-    return camBorders.Min.X < vx && vx < camBorders.Max.X && camBorders.Min.Y < vy && vy < camBorders.Max.Y;
+    // The window is that part of the clear area, as it would be of a view that the controls left whole.
+    const Vec2 size = clear_.Size();
+    const Vec2 low = clear_.Min + Vec2{camBorders.Min.X * size.X, camBorders.Min.Y * size.Y};
+    const Vec2 high = clear_.Min + Vec2{camBorders.Max.X * size.X, camBorders.Max.Y * size.Y};
+    return low.X < vx && vx < high.X && low.Y < vy && vy < high.Y;
 }
 
 bool CameraControl::IsAllVisible() {
     if (!_camera) return true;
     RefreshTargets();
     const float saved = std::exchange(_camera->OrthographicSize, requiredSize);
-    const bool all = std::ranges::all_of(targetPositions, [&](Vec3 p) { return InVisible(p); });
+    const bool all = std::ranges::all_of(TargetPoints(), [&](Vec3 p) { return InVisible(p); });
     _camera->OrthographicSize = saved;
     return all;
 }
@@ -183,16 +273,6 @@ void CameraControl::ZoomIn() {
 
 void CameraControl::ZoomOut() {
     requiredSize = originalSize * maxZoomPrc;
-    needUpdatePosition = true;
-}
-
-void CameraControl::ZoomInToTheChosen() {
-    requiredSize = chosenSize_ ? Bound(*chosenSize_, minSize, maxSize) : originalSize * minZoomPrc;
-    needUpdatePosition = true;
-}
-
-void CameraControl::ZoomOutToWatch() {
-    requiredSize = originalSize * std::min(maxZoomPrc, std::max(minZoomPrc, WatchZoomPrc));
     needUpdatePosition = true;
 }
 
@@ -211,25 +291,41 @@ void CameraControl::Shake(float duration, float amount) {
 }
 
 void CameraControl::Zoom() {
-    if (!LockZoom && IsAutoZooming) requiredSize = FindRequiredSize();
+    if (!LockZoom && IsAutoZooming) requiredSize = AimSize();
+}
+
+float CameraControl::AimSize() const {
+    // Fitting several targets in keeps the size that they were put in focus at, unless they need more room.
+    return !LockZoom && IsAutoZooming ? std::min(std::max(FindRequiredSize(), sizeAtFocus_), maxSize) : requiredSize;
+}
+
+Vec3 CameraControl::TargetsMiddle() const {
+    Vec3 sum;
+    for (const Vec3 p : targetPositions) sum += p;
+    return ToView(sum / static_cast<float>(targetPositions.size()));
 }
 
 Vec3 CameraControl::FindAveragePosition() const {
     if (targetPositions.empty()) return desiredPosition;
-    Vec3 sum;
-    for (const Vec3 p : targetPositions) sum += p;
-    const Vec3 view = ToView(sum / static_cast<float>(targetPositions.size()));
-    return {view.X, view.Y, desiredPosition.Z};
+    // The middle of the targets goes to the middle of the clear area, which need not be the middle of the view.
+    const Vec3 middle = TargetsMiddle();
+    const Vec2 offset = ClearOffset(AimSize());
+    return {middle.X + offset.X, middle.Y + offset.Y, desiredPosition.Z};
 }
 
 float CameraControl::FindRequiredSize() const {
     if (targetPositions.empty()) return _camera ? _camera->OrthographicSize : requiredSize;
+    // Measured from the middle that the view aims at, every target counts, the first among them; the half-height
+    // found is the clear area's, of which the view's is a multiple.
+    const Vec3 middle = TargetsMiddle();
+    const Vec2 clear = clear_.Size();
+    const float clearAspect = Aspect() * clear.X / std::max(clear.Y, 1e-4f);
     float size = 0;
-    for (std::size_t i = 1; i < targetPositions.size(); ++i) {
-        const Vec3 d = ToView(targetPositions[i]) - desiredPosition;
-        size = std::max({size, std::abs(d.Y), std::abs(d.X) / Aspect()});
+    for (const Vec3 p : TargetPoints()) {
+        const Vec3 d = ToView(p) - middle;
+        size = std::max({size, std::abs(d.Y), std::abs(d.X) / clearAspect});
     }
-    return std::min(std::max(size + ScreenEdgeBuffer, minSize), maxSize);
+    return std::min(std::max((size + ScreenEdgeBuffer) / std::max(clear.Y, 1e-4f), minSize), maxSize);
 }
 
 void CameraControl::zoomDelta() {
@@ -238,7 +334,6 @@ void CameraControl::zoomDelta() {
     IsAutoZooming = false;
     const float p = _currentPercentZoom - 0.8f * Controls->zoomDelta();
     requiredSize = Bound(p, minZoomPrc, maxZoomPrc) * originalSize;
-    chosenSize_ = requiredSize;
     // The anchor is the middle of the view, where the camera itself stands: the view zooms about its centre.
     if (p > 0) desiredPosition = {HolderPosition().X, HolderPosition().Y, desiredPosition.Z};
 }
@@ -287,30 +382,44 @@ void CameraControl::OnLateUpdate() {
     if (screen.Height != height || screen.Width != width) {
         height = screen.Height;
         width = screen.Width;
+        // The view jumps with the screen, until the controls have been measured anew at its size: what was in the
+        // middle of the clear area stays there, without a glide that a second change would cut short.
+        snapFrames_ = 3;
         Resize(static_cast<float>(height));
     }
     RefreshTargets();
+    // A figure followed from inside the window that walks out of it is followed on, so that it stays in view.
+    if (IsAutoMovement && !needUpdatePosition && !targetTransforms.empty() && !IsAllVisible()) {
+        needUpdatePosition = true;
+    }
     if (Controls && Controls->zoomDelta() != 0) zoomDelta();
     Move();
-    if (!LockZoom && IsAutoZooming) requiredSize = FindRequiredSize();
-    const engine::Rect bounds = measure(requiredSize);
+    if (!LockZoom && IsAutoZooming) requiredSize = AimSize();
+    const engine::Rect bounds = ClearBounds(requiredSize);
     desiredPosition.X = Bound(desiredPosition.X, bounds.Min.X, bounds.Max.X);
     desiredPosition.Y = Bound(desiredPosition.Y, bounds.Min.Y, bounds.Max.Y);
 
     const float delta = engine::Time::Delta();
     Vec2 next = HolderPosition();
-    if (IsDragging) {
+    const bool snap = snapFrames_ > 0;
+    if (snap) --snapFrames_;
+    if (IsDragging || snap) {
         next = {desiredPosition.X, desiredPosition.Y};
     } else {
         next.X = SmoothDamp(next.X, desiredPosition.X, moveVelocity.X, smoothTime, delta);
         next.Y = SmoothDamp(next.Y, desiredPosition.Y, moveVelocity.Y, smoothTime, delta);
     }
+    if (snap) {
+        moveVelocity = {};
+        zoomVelocity = 0;
+    }
     if (_camera) {
         _camera->OrthographicSize =
-            SmoothDamp(_camera->OrthographicSize, requiredSize, zoomVelocity, smoothTime, delta);
+            snap ? requiredSize : SmoothDamp(_camera->OrthographicSize, requiredSize, zoomVelocity, smoothTime, delta);
         _currentPercentZoom = _camera->OrthographicSize / originalSize;
     }
     if (holder_) holder_->SetLocalPosition(HolderLocal({next.X, next.Y, 0}));
+    if (_camera) framingRay_ = _camera->ScreenPointToRay(ClearArea().Center());
 
     if (!_camera) return;
     if (_shakeDuration > 0) {

@@ -3,12 +3,14 @@
 #include <functional>
 #include <optional>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "engine/core/signal.h"
 #include "engine/math/rect.h"
 #include "engine/math/vector.h"
 #include "engine/scene/component.h"
+#include "engine/world/camera.h"
 #include "shared/data/model/point.h"
 
 namespace scorvex::engine {
@@ -24,6 +26,10 @@ class TileMath;
 /// It keeps its focus targets in view, pans with a drag, zooms between limits that the screen and the visible area
 /// give, stays inside that area and shakes on request. Positions of the holder are kept in the plane of the view: x
 /// to the camera's right, y to its up, both from this component's node.
+///
+/// The controls over the battle cover parts of the view. What they leave clear (`ClearArea`) is where the framing
+/// happens: a focus aims at its middle, its window for a target that needs no move is the middle of it, and a size
+/// fitted to several targets fits them into it.
 class CameraControl final : public engine::Component {
 public:
     static const RecordType& Table();
@@ -52,6 +58,9 @@ public:
     const TileMath* Tiles = nullptr;
     /// Whether the pointer is over the interface, which takes the press.
     std::function<bool()> IsUiRaycasted;
+    /// The top of a figure in focus, in the world, such as the panel over its head; none where the node is all
+    /// there is to keep in view.
+    std::function<std::optional<engine::Vec3>(const engine::Node&)> TopOf;
     engine::Signal<> OnResize;
 
     engine::Camera* mainCamera() const { return _camera; }
@@ -69,19 +78,25 @@ public:
 
     void Focus(const std::vector<engine::Handle<engine::Node>>& targets);
     void Focus(const std::vector<engine::Vec3>& positions);
+    /// Whether the last focus was on nodes, which the camera follows, rather than on points.
+    bool FollowsNodes() const { return !targetTransforms.empty(); }
     /// The world positions that the camera keeps in view, as the last focus gave them.
     const std::vector<engine::Vec3>& FocusedPositions() const { return targetPositions; }
     void Focus(const std::vector<Point>& cells);
     bool IsAllVisible();
     bool InVisible(engine::Vec3 position) const;
+    /// The screen's areas, in pixels from the lower left corner, that the controls over the battle cover: the view
+    /// frames in the largest rectangle that none of them overlaps.
+    void KeepClearOf(std::span<const engine::Rect> covered);
+    /// Where the view frames, in pixels from the lower left corner: the whole view until the controls are measured.
+    engine::Rect ClearArea() const;
+    /// The camera's ray through the middle of the clear area as the last frame showed it: the ground that the view
+    /// frames, before a change of the screen's size changes the picture.
+    std::optional<engine::Ray> FramingRay() const { return framingRay_; }
+    /// The largest rectangle inside `screen` that overlaps none of `covered`; where they leave none, `screen`.
+    static engine::Rect LargestClearRect(const engine::Rect& screen, std::span<const engine::Rect> covered);
     void ZoomIn();
     void ZoomOut();
-    /// Near, for the player's own step: at the zoom that the player's wheel or pinch chose last, else all the way in.
-    void ZoomInToTheChosen();
-    /// Back, to follow the opponent's step: as far as `WatchZoomPrc` of the near size, where the fighters still read,
-    /// or the whole visible area when that is nearer.
-    void ZoomOutToWatch();
-    static constexpr float WatchZoomPrc = 2;
     void SetZoomPrecent(float value);
     void Shake(float duration, float amount);
     void Zoom();
@@ -94,6 +109,8 @@ public:
     void zoomDelta();
     /// The bounds of the holder for a size: (min x, min y, max x, max y).
     engine::Rect measure(float size) const;
+    /// The same for the clear area in place of the whole view, which the holder keeps to.
+    engine::Rect ClearBounds(float size) const;
 
 private:
     void OnCreated() override;
@@ -104,7 +121,15 @@ private:
     void Move();
     engine::Vec3 FindAveragePosition() const;
     float FindRequiredSize() const;
+    /// The size that the camera heads for, with the fitted size that an automatic zoom takes.
+    float AimSize() const;
+    /// The mean of the targets' positions in the plane of the view.
+    engine::Vec3 TargetsMiddle() const;
+    /// Where the holder stands, from a point it looks at, for that point to show at the middle of the clear area.
+    engine::Vec2 ClearOffset(float size) const;
     void RefreshTargets();
+    /// Each target's position, and the top of each figure in focus.
+    std::vector<engine::Vec3> TargetPoints() const;
     /// World to the plane of the view, and back to the holder's local place.
     engine::Vec3 ToView(engine::Vec3 world) const;
     engine::Vec3 HolderLocal(engine::Vec3 view) const;
@@ -120,6 +145,15 @@ private:
     int width = 0;
     std::vector<engine::Handle<engine::Node>> targetTransforms;
     std::vector<engine::Vec3> targetPositions;
+    std::vector<engine::Vec3> targetTops_;
+    /// The clear area in viewport units.
+    engine::Rect clear_{{0, 0}, {1, 1}};
+    std::vector<engine::Rect> covered_;
+    /// Frames left in which the view follows its targets without easing.
+    int snapFrames_ = 0;
+    std::optional<engine::Ray> framingRay_;
+    /// The size when several targets were put in focus: fitting them zooms out from it, never in.
+    float sizeAtFocus_ = 0;
     float originalSize = 1;
     float maxZoomPrc = 1;
     float minZoomPrc = 1;
@@ -133,8 +167,6 @@ private:
     float _shakeDuration = 0;
     engine::Vec3 originalPos;
     engine::Vec3 lastUserCamPosition;
-    /// The size that the player's wheel or pinch chose, until the screen changes size.
-    std::optional<float> chosenSize_;
     std::mt19937 random_{20240601u};
 };
 

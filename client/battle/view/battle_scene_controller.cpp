@@ -177,6 +177,18 @@ void BattleSceneController::OnFirstFrame() {
         if (!camera->Controls) camera->Controls = input_.get();
         if (mapGrid && !camera->Tiles) camera->Tiles = &mapGrid->Tiles;
         if (!camera->IsUiRaycasted && IsUiRaycasted) camera->IsUiRaycasted = IsUiRaycasted;
+        // A fighter in focus is kept in view up to the panel over its head, or its figure's top without one.
+        if (!camera->TopOf) {
+            camera->TopOf = [](const engine::Node& node) -> std::optional<Vec3> {
+                const auto* figure = node.GetComponent<IDynamicObject>();
+                if (!figure) return std::nullopt;
+                if (const HUDLayout* panel = figure->HUD()) return panel->GetNode().Position();
+                const engine::Renderer* body = figure->Renderer();
+                if (!body) return std::nullopt;
+                const Vec3 feet = node.Position();
+                return Vec3{feet.X, body->WorldBounds().Max.Y, feet.Z};
+            };
+        }
         // A new screen size brings the camera back to the near zoom over the ground ahead.
         camera->OnResize.Connect(*this, [this] {
             IsZoomOut = false;
@@ -195,6 +207,14 @@ void BattleSceneController::OnUpdate() {
     }
     if (!input_) return;
     if (IsMyStep()) Zoom();
+    // A presentation frames the points that an action reached: once all has played out in the player's step, the
+    // fighter on turn comes back into view for the next choice.
+    if (const auto* queue = EventsQueue()) {
+        const bool playing = !queue->events.empty() || !queue->ActionsInProcess().empty();
+        const CameraControl* camera = cameraController.Get();
+        if (wasPlaying_ && !playing && !IsZoomOut && camera && !camera->FollowsNodes()) FrameTheFighterOnTurn();
+        wasPlaying_ = playing;
+    }
     if (taps_) taps_->Tick(engine::Time::Delta());
     if (auto* camera = cameraController.Get(); camera && camera->mainCamera()) {
         indication_.UpdateStaticObjects(*camera->mainCamera());
@@ -270,8 +290,10 @@ void BattleSceneController::CameraLook() {
     auto* control = cameraController.Get();
     auto* camera = control ? control->mainCamera() : nullptr;
     if (!camera || !mapGrid) return;
-    // The rig turns the camera itself, not the node of its control: the ground ahead is along the camera's own look.
-    const engine::Ray look{camera->GetNode().Position(), camera->GetNode().Forward()};
+    // The ground ahead is where the view frames, the middle of what the controls leave clear, as the last frame
+    // showed it; before a first frame, along the camera's own look.
+    const engine::Ray look =
+        control->FramingRay().value_or(engine::Ray{camera->GetNode().Position(), camera->GetNode().Forward()});
     if (const auto found = engine::physics::Raycast(look, RayLength, mapGrid->physicGroundLayer)) {
         zhelper = found->Point;
     }

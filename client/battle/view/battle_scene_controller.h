@@ -244,6 +244,9 @@ protected:
     /// Where the figure stands in the scene, world space.
     engine::Vec3 WorldPosition(const IDynamicObject& obj) const;
     void FocusCamera(IDynamicObject& obj);
+    /// In the player's step, the camera frames the player's fighter on turn again, as after what a presentation
+    /// framed instead.
+    void FrameTheFighterOnTurn();
     const scorvex::GameData* Data() const;
 
     TeamId lastBattleWinTeamId = TeamId::Neutral;
@@ -296,6 +299,8 @@ private:
     bool isAbilityState_ = false;
     bool _isPressOnUI = false;
     bool onlyOnce = false;
+    /// The battle's queue played something at the last frame.
+    bool wasPlaying_ = false;
     bool isNeedReinitializeWorld = false;
     /// The ground under the last press, if the ray found it.
     std::optional<engine::RaycastHit> hit_;

@@ -202,6 +202,8 @@ void BattleSceneController::SetMovementState(bool value) {
             }
         }
         CancelAction();
+        // Moving on, as after an ability played out, starts from the fighter in view.
+        FrameTheFighterOnTurn();
     }
     indication_.HidePath();
     indication_.HideMouseTile();
@@ -249,6 +251,8 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
         indication_.HideMouseTile();
         indication_.HidePath();
         indication_.isDrawGhost = false;
+        // The fighter that takes the action is in view to aim from, whatever the camera showed last.
+        FrameTheFighterOnTurn();
         return ActionStatus::Next;
     };
     // The target chosen for the player, as the game data's settings say.
@@ -262,14 +266,20 @@ void BattleSceneController::SetCurrentAbility(const std::string& abilityId) {
             ChoiceAsTarget(character);
         } else {
             const Point cell = Vector3Extend::ToPoint(character->orthoPosition());
-            IDynamicObject* target = GetNearEnemyInZone(character, GetCurrentAbilityZone(character, cell));
+            const Zone zone = GetCurrentAbilityZone(character, cell);
+            IDynamicObject* target = GetNearEnemyInZone(character, zone);
             ChoiceAsTarget(target);
-            // A target chosen off the screen comes into view, with the one who aims at it.
-            if (auto* camera = cameraController.Get();
-                camera && target && !camera->InVisible(target->GetNode().Position())) {
-                camera->Focus(
-                    std::vector<engine::Handle<engine::Node>>{engine::Handle<engine::Node>(&character->GetNode()),
-                                                              engine::Handle<engine::Node>(&target->GetNode())});
+            // The one who aims comes into view with the foes in its reach, the one chosen among them, so that none
+            // to choose from stands off the screen or under the controls.
+            if (auto* camera = cameraController.Get(); camera && target) {
+                std::vector<engine::Handle<engine::Node>> framed{engine::Handle<engine::Node>(&character->GetNode())};
+                for (IDynamicObject* entity : GetEntitiesInZone(zone)) {
+                    const auto* foe = dynamic_cast<ICharacter*>(entity);
+                    if (foe && foe->Visible() && !foe->IsDead() && IsEnemyForCurrentTeam(*foe)) {
+                        framed.emplace_back(&entity->GetNode());
+                    }
+                }
+                camera->Focus(framed);
             }
         }
         character->EquipWeapon();

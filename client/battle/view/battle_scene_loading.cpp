@@ -167,9 +167,9 @@ void BattleSceneController::AfterSpawnAll() {
     MessageBroker::Ui.Publish(UiSetTemporaryInteractableEvent{.isInteractable = true, .timeInSeconds = 0.1f});
     if (auto* camera = cameraController.Get(); camera && !IsZoomOut) {
         if (IsMyStep()) {
-            camera->ZoomInToTheChosen();
+            camera->ZoomIn();
         } else {
-            camera->ZoomOutToWatch();
+            camera->ZoomOut();
         }
     }
 }

@@ -525,6 +525,13 @@ void BattleSceneController::OnActionComplete(ICharacter* card, IAbilityBehaviour
     UpdateActionState(std::nullopt, false);
 }
 
+void BattleSceneController::FrameTheFighterOnTurn() {
+    // A lesson points the camera at what its step asks for.
+    if (IsTutorial()) return;
+    ICharacter* current = CurrentPlaycard();
+    if (IsMyStep() && current && current->Visible() && !current->IsDead() && !IsEnemy(*current)) FocusCamera(*current);
+}
+
 void BattleSceneController::RotateToNearEnemy(ICharacter& card) {
     auto* queue = EventsQueue();
     if (!queue || !mapGrid) return;

@@ -224,13 +224,11 @@ void BattleSceneController::NextCard(ICharacter* nextCard) {
             ShowSelectionArrow(*card);
             UpdateUI(card);
             if (auto* camera = cameraController.Get()) {
-                // The player's own zoom stays from fighter to fighter; the opponent's step is followed from a little
-                // further back, but not so far that its fighters no longer read.
                 if (!IsZoomOut) {
                     if (IsMyStep()) {
-                        camera->ZoomInToTheChosen();
+                        camera->ZoomIn();
                     } else {
-                        camera->ZoomOutToWatch();
+                        camera->ZoomOut();
                     }
                 }
                 FocusCamera(*card);

@@ -6,8 +6,11 @@
 #include "base/clock.h"
 #include "base/numerics.h"
 #include "client/battle/scene/battle_hud.h"
+#include "client/battle/scene/camera_control.h"
+#include "client/battle/view/battle_scene_controller.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/core_service.h"
+#include "client/core/game_services.h"
 #include "client/core/platform.h"
 #include "client/core/session/connection_service.h"
 #include "client/ui/framework/game_action_marker.h"
@@ -100,10 +103,18 @@ void UiCommonBattleCanvas::EnterToState(UiState& state) {
 void UiCommonBattleCanvas::ExitFromState(UiState& state) {
     UiCanvas::ExitFromState(state);
     if (auto* panels = HUDManager::Instance()) panels->SetCovered({});
+    if (CameraControl* camera = BattleCamera()) camera->KeepClearOf({});
+}
+
+CameraControl* UiCommonBattleCanvas::BattleCamera() const {
+    if (!HasCoreService()) return nullptr;
+    auto* view = dynamic_cast<BattleSceneController*>(CoreService().TacticalGameService.TacticalViewInstance.Get());
+    return view ? view->cameraController.Get() : nullptr;
 }
 
 /// The world is drawn beneath the screens: the panels over the heads keep out from under the rows of cards and from
-/// under the information panel with its hint, whose texts a bar would cross.
+/// under the information panel with its hint, whose texts a bar would cross; the camera frames what it shows where
+/// none of the canvas's plates stands.
 void UiCommonBattleCanvas::OnLateUpdate() {
     UiCanvas::OnLateUpdate();
     auto* panels = HUDManager::Instance();
@@ -131,6 +142,23 @@ void UiCommonBattleCanvas::OnLateUpdate() {
         if (label && label->GetNode().IsActive() && !label->Text.empty()) {
             slots.push_back(engine::Box::Of(label->GetNode()).ScreenArea());
         }
+    }
+    if (CameraControl* camera = BattleCamera()) {
+        std::vector<engine::Rect> covered = slots;
+        const auto add = [&](engine::Node* node) {
+            if (node && node->IsActive() && node->GetComponent<engine::Box>()) {
+                covered.push_back(engine::Box::Of(*node).ScreenArea());
+            }
+        };
+        // The turn's timer, and the row of controls along the bottom with the action points above it.
+        for (const auto& seconds : battleTimer_) add(seconds ? seconds->GetNode().Parent() : nullptr);
+        add(fullscreenButton_.Get());
+        for (const auto* button : {&zoomButton_, &endTurnButton_, &runAwayButton_, &executeButton_, &moveButton_,
+                                   &attackButton_, &abilityButton_, &utilityButton_}) {
+            add(*button ? &(*button)->GetNode() : nullptr);
+        }
+        for (const auto& point : actionPoints_) add(point ? point->GetNode().Parent() : nullptr);
+        camera->KeepClearOf(covered);
     }
     panels->SetCovered(std::move(slots));
 }

@@ -19,6 +19,7 @@
 
 namespace scorvex {
 
+class CameraControl;
 class PlaycardData;
 class UiButton;
 
@@ -122,6 +123,8 @@ public:
 
 private:
     void OnCreated() override;
+    /// The camera of the battle on show, if any.
+    CameraControl* BattleCamera() const;
     void ShowRunAwayButton();
 
     // The action panel.

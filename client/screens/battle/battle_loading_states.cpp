@@ -64,9 +64,9 @@ constexpr const char* EdgeShadingTemplate = "Battle/Shared/EdgeShading";
 /// World units of the district that the battle's view may show round its ground: enough for a cell at the ground's
 /// edge to come into the middle of the view, clear of the controls along the screen's edges.
 constexpr float GroundMargin = 4.5f;
-/// Where in the view a fighter in focus may stand without the camera moving to it, from the lower left corner: below
-/// the rows of cards along the top, whose lower edge lies at about seven tenths of the height, with room for a head.
-constexpr engine::Rect FocusWindow{{0.25f, 0.25f}, {0.75f, 0.6f}};
+/// The room, in world units, that a view fitted to several fighters leaves round them inside the area that the
+/// controls leave clear: about a cell, which holds a figure's ring and the width of its panel.
+constexpr float FramingMargin = 1;
 /// Covers the "Vs" screen.
 constexpr float VsSeconds = 7;
 constexpr float SearchSeconds = 1;
@@ -219,7 +219,7 @@ void UiBattleLoadingState::MakeScene(const std::string& locationId) {
     engine::Node* rig = scene.FindChild("CameraControl");
     if (!rig) throw InvalidDataException("The battle scene of '" + locationId + "' has no camera");
     auto& camera = rig->AddComponent<CameraControl>();
-    camera.camBorders = FocusWindow;
+    camera.ScreenEdgeBuffer = FramingMargin;
     // The view may take in the whole ground of the battle, with a little of the district round it.
     const engine::Node* ground = scene.FindChild("Ground");
     const auto* box = ground ? ground->GetComponent<engine::BoxCollider>() : nullptr;

@@ -1,5 +1,6 @@
-// The camera's framing of a shipped map: the whole ground in view, and a new size of screen keeping the ground
-// that the view showed, and the zoom kept from fighter to fighter.
+// The camera's framing of a shipped map: the whole ground in view, a new size of screen keeping the ground that the
+// view showed, the part of the view that the controls leave clear, and the zoom on a fighter's choice and on an
+// armed attack.
 
 #include "tests/client/battle/scene_controller_fixture.h"
 
@@ -106,23 +107,127 @@ TEST_F(HeroAndThug, ANewSizeOfScreenOnTheCamerasWayStopsItOverTheGroundAheadAtTh
     EXPECT_FLOAT_EQ(camera.requiredSizeValue(), camera.originalSizeValue() * camera.MinZoomPrc());
 }
 
-TEST_F(HeroAndThug, TheZoomThatThePlayerChoseStaysFromFighterToFighterAndTheOpponentIsWatchedFromWhereItsFightersRead) {
+TEST_F(HeroAndThug, AFighterChosenInThePlayersStepIsShownNearAndTheOpponentsStepFromTheWholeArea) {
     CameraControl& camera = *view->cameraController;
     const float near = camera.originalSizeValue() * camera.MinZoomPrc();
     ASSERT_FLOAT_EQ(camera.requiredSizeValue(), near);
-    ASSERT_GT(camera.maxSizeValue(), near * CameraControl::WatchZoomPrc) << "the whole ground lies further back";
     engine::Input::Current().Feed(engine::WheelInput{{0, -1}});
     engine.Step(2, 1.0f / 30);
-    const float chosen = camera.requiredSizeValue();
-    ASSERT_GT(chosen, near) << "the wheel zooms out";
+    ASSERT_GT(camera.requiredSizeValue(), near) << "the wheel zooms out";
     view->NextCard(hero);
     Settle();
-    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), chosen) << "the fighter chosen keeps the player's zoom";
+    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), near) << "the turn's flow zooms in on the fighter chosen";
 
     view->EndTurn(0);
     Settle();
     ASSERT_FALSE(view->IsMyStep());
-    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), near * CameraControl::WatchZoomPrc) << "not the whole ground";
+    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), camera.maxSizeValue());
+}
+
+TEST(ClearArea, IsTheLargestRectangleOfTheScreenThatNoControlOverlaps) {
+    const engine::Rect screen{{0, 0}, {1280, 720}};
+    const engine::Rect top{{0, 490}, {1280, 720}};
+    const engine::Rect bottom{{0, 0}, {1280, 120}};
+    const engine::Rect panel{{30, 120}, {330, 320}};
+    const engine::Rect dots{{510, 120}, {770, 160}};
+    struct Case {
+        const char* what;
+        std::vector<engine::Rect> covered;
+        engine::Rect clear;
+    };
+    const Case cases[] = {
+        {"nothing measured", {}, screen},
+        {"a band along the top", {top}, {{0, 0}, {1280, 490}}},
+        {"bands along the top and the bottom", {top, bottom}, {{0, 120}, {1280, 490}}},
+        // Beside the panel is larger than above it.
+        {"and a panel in the lower left", {top, bottom, panel}, {{330, 120}, {1280, 490}}},
+        {"and a row of dots above the middle of the bottom", {top, bottom, panel, dots}, {{330, 160}, {1280, 490}}},
+        {"an area that reaches past the screen", {{{-100, 600}, {1400, 900}}}, {{0, 0}, {1280, 600}}},
+        {"controls that leave nothing clear", {screen}, screen},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CameraControl::LargestClearRect(screen, c.covered), c.clear) << c.what;
+    }
+}
+
+/// The controls along the top, the bottom and the lower left as the battle's screen lays them out at 1280x720.
+std::vector<engine::Rect> HudAt1280x720() {
+    return {{{16, 493}, {1264, 707}}, {{0, 0}, {1280, 119}}, {{27, 180}, {333, 317}}, {{510, 119}, {770, 157}}};
+}
+
+TEST_F(HeroAndThug, AFighterChosenOrInTheCamerasFocusStandsWholeInThePartOfTheViewThatTheControlsLeaveClear) {
+    CameraControl& camera = *view->cameraController;
+    const engine::Camera& lens = *camera.mainCamera();
+    camera.KeepClearOf(HudAt1280x720());
+    const engine::Rect clear = camera.ClearArea();
+    ASSERT_NEAR(clear.Min.X, 333, 0.01f);
+    ASSERT_NEAR(clear.Max.Y, 493, 0.01f);
+    const auto inside = [&](std::int32_t id) {
+        const IDynamicObject& figure = *view->GetEntityByID(id);
+        const engine::Vec3 feet = lens.WorldToScreenPoint(figure.GetNode().Position());
+        engine::Vec3 head = figure.GetNode().Position();
+        head.Y = figure.Renderer()->WorldBounds().Max.Y;
+        const engine::Vec3 top = lens.WorldToScreenPoint(head);
+        return clear.Contains({feet.X, feet.Y}) && clear.Contains({top.X, top.Y});
+    };
+    // The fighter chosen and, in turn, every clear cell that the camera is pointed at come to the clear area's middle,
+    // as far as the ground lets the view go.
+    const auto cells = ClearCells(content::ReadLocationGrids(SourcePath("content/data")).front());
+    view->NextCard(thug);
+    Settle();
+    view->NextCard(hero);
+    Settle();
+    EXPECT_TRUE(inside(hero));
+    const Map3D& map = *scene->GetComponent<Map3D>();
+    int framed = 0;
+    // Near, as in the player's step, and from the whole area, as in the opponent's: the clear area may take the
+    // view's place at the area's edge, so that what lies past it shows only under the controls.
+    for (const bool far : {false, true}) {
+        if (far) camera.ZoomOut();
+        for (std::size_t i = 0; i < cells.size(); i += 7) {
+            camera.Focus(std::vector<Point>{cells[i]});
+            Settle();
+            const engine::Vec3 at = lens.WorldToScreenPoint(scene->TransformPoint(map.Tiles.PointToUnit(cells[i])));
+            EXPECT_TRUE(clear.Contains({at.X, at.Y}))
+                << (far ? "far: " : "near: ") << cells[i].X << "," << cells[i].Y << " at " << at.X << "," << at.Y;
+            ++framed;
+        }
+    }
+    EXPECT_GT(framed, 20);
+}
+
+TEST_F(HeroAndThug, AnArmedAttackFramesItsFoesWithTheShooterAtThePlayersZoomOrFurtherOutWhereTheyNeedTheRoom) {
+    CameraControl& camera = *view->cameraController;
+    const engine::Camera& lens = *camera.mainCamera();
+    camera.ScreenEdgeBuffer = 1;  // as the battle's scene has it
+    const engine::Rect clear = camera.ClearArea();
+    const auto shownClear = [&](std::int32_t id) {
+        const engine::Vec3 feet = lens.WorldToScreenPoint(view->GetEntityByID(id)->GetNode().Position());
+        return clear.Contains({feet.X, feet.Y});
+    };
+    // With the whole view clear, the shooter and its foe fit at the zoom that the player's wheel chose: it stays.
+    engine::Input::Current().Feed(engine::WheelInput{{0, -1}});
+    engine.Step(2, 1.0f / 30);
+    const float chosen = camera.requiredSizeValue();
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    ASSERT_EQ(camera.FocusedPositions().size(), 2u) << "the shooter and the foe in its reach";
+    EXPECT_FLOAT_EQ(camera.requiredSizeValue(), chosen);
+    EXPECT_TRUE(shownClear(hero));
+    EXPECT_TRUE(shownClear(thug));
+
+    // With controls that leave a narrow band, the two need more room: the view zooms out as far as they need.
+    view->SetMovementState(true);
+    camera.ZoomIn();
+    camera.KeepClearOf(std::vector<engine::Rect>{{{0, 0}, {1280, 200}}, {{0, 520}, {1280, 720}}});
+    const engine::Rect band = camera.ClearArea();
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    EXPECT_GT(camera.requiredSizeValue(), camera.originalSizeValue() * camera.MinZoomPrc());
+    for (const std::int32_t id : {hero, thug}) {
+        const engine::Vec3 feet = lens.WorldToScreenPoint(view->GetEntityByID(id)->GetNode().Position());
+        EXPECT_TRUE(band.Contains({feet.X, feet.Y})) << id << " at " << feet.X << "," << feet.Y;
+    }
 }
 
 }  // namespace
