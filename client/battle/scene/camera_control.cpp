@@ -388,9 +388,20 @@ void CameraControl::OnLateUpdate() {
         Resize(static_cast<float>(height));
     }
     RefreshTargets();
-    // A figure followed from inside the window that walks out of it is followed on, so that it stays in view.
-    if (IsAutoMovement && !needUpdatePosition && !targetTransforms.empty() && !IsAllVisible()) {
-        needUpdatePosition = true;
+    // A figure followed from inside the window that walks out of it is followed on, so that it stays in view. The
+    // test is worked out in the plane of the view: setting the camera's size for it, as `IsAllVisible` does, would
+    // have everything that the camera's picture keeps drawn anew in every frame.
+    if (IsAutoMovement && !needUpdatePosition && !targetTransforms.empty()) {
+        const Vec2 holder = HolderPosition();
+        const float size = std::max(requiredSize, 1e-4f);
+        const Vec2 low = clear_.Min + Vec2{camBorders.Min.X * clear_.Width(), camBorders.Min.Y * clear_.Height()};
+        const Vec2 high = clear_.Min + Vec2{camBorders.Max.X * clear_.Width(), camBorders.Max.Y * clear_.Height()};
+        for (const Vec3 p : TargetPoints()) {
+            const Vec3 v = ToView(p);
+            const float vx = 0.5f + (v.X - holder.X) / (2 * size * Aspect());
+            const float vy = 0.5f + (v.Y - holder.Y) / (2 * size);
+            if (!(low.X < vx && vx < high.X && low.Y < vy && vy < high.Y)) needUpdatePosition = true;
+        }
     }
     if (Controls && Controls->zoomDelta() != 0) zoomDelta();
     Move();
