@@ -72,8 +72,8 @@ std::int32_t UiPopupTimerData::GetHashCode() const { return HashCode(IsDefined, 
 std::int32_t UiPopupData::GetHashCode() const {
     const auto& rows = PopupParameterData;
     return HashCode(IsDefined, UiPopupMode, Title, PopupTitleItemData, rows[0], rows[1], rows[2], rows[3], rows[4],
-                    PopupParametersDescription, CurrencyData, PopupDescriptionData, PopupTimerData, TabText,
-                    IsFirstTab, OkButtonStyle, CancelButtonText, OkButtonSpriteData, OkButtonText, Price, PriceGetter);
+                    PopupParametersDescription, CurrencyData, PopupDescriptionData, PopupTimerData, TabText, IsFirstTab,
+                    OkButtonStyle, CancelButtonText, OkButtonSpriteData, OkButtonText, Price, PriceGetter);
 }
 
 SCORVEX_RECORD(UiPopupIcons, AlertSprite, LevelSprite, ExperienceSprite, TimeSprite, DamageSprite, ActionPointsSprite,

@@ -20,9 +20,9 @@ struct UiSpriteData {
     /// Equal records have equal codes: the picture counts by identity.
     std::int32_t GetHashCode() const {
         std::uint32_t code = IsDefined ? 1u : 0u;
-        for (const std::size_t field : {std::hash<const void*>{}(Sprite.Get()), std::hash<float>{}(Color.R),
-                                        std::hash<float>{}(Color.G), std::hash<float>{}(Color.B),
-                                        std::hash<float>{}(Color.A)}) {
+        for (const std::size_t field :
+             {std::hash<const void*>{}(Sprite.Get()), std::hash<float>{}(Color.R), std::hash<float>{}(Color.G),
+              std::hash<float>{}(Color.B), std::hash<float>{}(Color.A)}) {
             code = (code * 397u) ^ static_cast<std::uint32_t>(field);
         }
         return static_cast<std::int32_t>(code);
