@@ -4,6 +4,7 @@
 #include "client/battle/view/event_wrapper.h"
 #include "client/battle/view/internal_events.h"
 #include "shared/events/ability_events.h"
+#include "tests/client/battle/quiet_hud.h"
 #include "tests/client/battle/scene_controller_fixture.h"
 #include "tests/support/engine/engine_fixture.h"
 
@@ -896,21 +897,12 @@ public:
 SCORVEX_COMPONENT(GaugePanel, HUDLayout)
 
 /// Gives every figure a gauge panel of its own.
-class GaugeHuds final : public IBattleHud {
+class GaugeHuds final : public QuietHud {
 public:
     void CreateHUD(IDynamicObject& figure, Kind, bool) override {
         GaugePanel& panel = figure.GetNode().AddComponent<GaugePanel>();
         figure.SetHUD(engine::Handle<HUDLayout>(&panel));
     }
-    void RemoveHUD(IDynamicObject&) override {}
-    void SetVisible(IDynamicObject&, bool) override {}
-    void ShowSelectionArrow(IDynamicObject&, engine::Color) override {}
-    void HideSelectionArrow(IDynamicObject&) override {}
-    void SetOverwatchIconVisible(IDynamicObject&, bool) override {}
-    void HideSightIcon(IDynamicObject&) override {}
-    void AddHitPointsChange(IDynamicObject&, std::int32_t) override {}
-    void AddSourceLabel(IDynamicObject&, const std::string&) override {}
-    void ShowHudInfo(IDynamicObject&, const std::string&) override {}
 };
 
 class WoundedHero : public PlayerInput {

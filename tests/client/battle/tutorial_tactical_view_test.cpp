@@ -32,6 +32,7 @@
 #include "shared/events/battlefield_events.h"
 #include "shared/server_api/battle_room_messages.h"
 #include "shared/world/tactical/tactical_components.h"
+#include "tests/client/battle/quiet_hud.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/bots/bot_battle.h"
 #include "tests/support/client/battle_scene.h"
@@ -64,18 +65,9 @@ SCORVEX_COMPONENT(TutorialWalker, Character)
 
 namespace {
 
-class NoHud final : public IBattleHud {
+class NoHud final : public QuietHud {
 public:
-    void CreateHUD(IDynamicObject&, Kind, bool) override {}
     void RemoveHUD(IDynamicObject& figure) override { ++removed[&figure]; }
-    void SetVisible(IDynamicObject&, bool) override {}
-    void ShowSelectionArrow(IDynamicObject&, engine::Color) override {}
-    void HideSelectionArrow(IDynamicObject&) override {}
-    void SetOverwatchIconVisible(IDynamicObject&, bool) override {}
-    void HideSightIcon(IDynamicObject&) override {}
-    void AddHitPointsChange(IDynamicObject&, std::int32_t) override {}
-    void AddSourceLabel(IDynamicObject&, const std::string&) override {}
-    void ShowHudInfo(IDynamicObject&, const std::string&) override {}
 
     std::map<IDynamicObject*, int> removed;
 };

@@ -559,6 +559,16 @@ protected:
         }
         RefillCards();
     }
+    /// Gives the player that many of Ivan's cards and opens his level-up over his management screen.
+    const auto& OpenIvansLevelUp(int cards) {
+        Player.Give({{"Ivan", cards}});
+        RefillCards();
+        OpenManagement("Ivan");
+        const auto& ivan = Core().ItemsCache->PlaycardCardsData.At("Ivan");
+        Machine().MoveToUiPlaycardLevelUpState(ivan);
+        Settle();
+        return ivan;
+    }
 };
 
 TEST_F(PlaycardViewsTest, TheFullScreenViewShowsEachPictureOfTheLevelsReachedOnceAndStepsBetweenThem) {
@@ -626,12 +636,7 @@ TEST_F(PlaycardViewsTest, TheLevelUpAndFullScreenViewsFailWhenEnteredWithoutAPla
 }
 
 TEST_F(PlaycardViewsTest, TheLevelUpShowsThePlaycardBehindItWithItsCardsAndCost) {
-    Player.Give({{"Ivan", 13}});
-    RefillCards();
-    OpenManagement("Ivan");
-    const auto& ivan = Core().ItemsCache->PlaycardCardsData.At("Ivan");
-    Machine().MoveToUiPlaycardLevelUpState(ivan);
-    Settle();
+    const auto& ivan = OpenIvansLevelUp(13);
     ASSERT_TRUE(Machine().IsCurrentState<UiPlaycardLevelUpState>());
     auto& management = CanvasOf<UiPlaycardManagementCanvas>();
     EXPECT_EQ(management.Playcard(), ivan);
@@ -662,12 +667,7 @@ TEST_F(PlaycardViewsTest, TheLevelUpShowsThePlaycardBehindItWithItsCardsAndCost)
 }
 
 TEST_F(PlaycardViewsTest, ThePlaycardBehindTheLevelUpShowsTheClassIconOfItsWeaponAndAnUnarmedOneThatOfAll) {
-    Player.Give({{"Ivan", 13}});
-    RefillCards();
-    OpenManagement("Ivan");
-    const auto& ivan = Core().ItemsCache->PlaycardCardsData.At("Ivan");
-    Machine().MoveToUiPlaycardLevelUpState(ivan);
-    Settle();
+    const auto& ivan = OpenIvansLevelUp(13);
     auto& management = CanvasOf<UiPlaycardManagementCanvas>();
     const auto& icon = *Ui.Find("UiPlaycardManagementCanvas/Left/Holder/Class/Icon").GetComponent<engine::Image>();
     auto& specialization = const_cast<WeaponType&>(ivan->PlaycardTemplate->WeaponSpecialization);
@@ -695,12 +695,7 @@ TEST_F(PlaycardViewsTest, ThePlaycardBehindTheLevelUpShowsTheClassIconOfItsWeapo
 }
 
 TEST_F(PlaycardViewsTest, ThePlaycardBehindTheLevelUpNamesTheGoldThatAnUpgradeShortOfCardsCharges) {
-    Player.Give({{"Ivan", 2}});
-    RefillCards();
-    OpenManagement("Ivan");
-    const auto& ivan = Core().ItemsCache->PlaycardCardsData.At("Ivan");
-    Machine().MoveToUiPlaycardLevelUpState(ivan);
-    Settle();
+    const auto& ivan = OpenIvansLevelUp(2);
     ASSERT_LT(ivan->CardQuantity(), ivan->CardsCountForLevelUp());
     const ItemsWithQuantity charged =
         UiPlaycardsHelper::GetUpgradeCharge(*ivan->Entity.Get(), Player.Helpers(), *Player.Data).Price;
