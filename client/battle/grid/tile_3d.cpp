@@ -112,12 +112,12 @@ void Cell::OnCreated() {
         indices.insert(indices.end(), {s, s + 1, s + 2, s + 2, s + 1, s + 3});
     }
     _colors.assign(_vertices.size(), engine::Color{0, 0, 0, 0});
+    SetColor(color);
     if (!render()) return;
     mesh_ = std::make_shared<engine::Mesh>();
     mesh_->Indices = std::move(indices);
     Upload();
     render()->Shape = mesh_;
-    SetColor(color);
     render()->SetEnabled(_isVisible);
 }
 

@@ -115,5 +115,17 @@ TEST_F(Tiles, ACellsOutlineIsColouredSizedAndDashedSideBySide) {
     EXPECT_FLOAT_EQ(cell.render()->Opacity, opacity);
 }
 
+TEST_F(Tiles, ACellWithoutARendererStillTakesItsColour) {
+    engine::Node& node = engine::Node::Create("Cell");
+    node.SetActive(false);
+    Cell& cell = node.AddComponent<Cell>();
+    cell.color = engine::Color{0.2f, 0.4f, 0.6f, 1};
+    node.SetActive(true);
+    EXPECT_FALSE(cell.render());
+    ASSERT_EQ(cell.colors().size(), 16u);
+    for (const engine::Color c : cell.colors()) EXPECT_EQ(c, cell.color);
+    EXPECT_EQ(cell.GetBorderColor(TileBorder::Left), cell.color);
+}
+
 }  // namespace
 }  // namespace scorvex
