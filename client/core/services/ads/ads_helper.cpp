@@ -62,8 +62,9 @@ void MobileAdsHelper::ShowAd(const std::string& placement, Callback callback) {
         return;
     }
     onVideoAdCallback_ = std::move(callback);
-    std::erase(readyToShow_, placement);
     service_->Show(placement);
+    // After the show, so that a ready report made while it starts is spent with it.
+    std::erase(readyToShow_, placement);
 }
 
 void MobileAdsHelper::LogServiceState(const std::string& placement) const {

@@ -30,6 +30,7 @@ public:
     static std::string GetAppId();
     AdState GetPlacementState(const std::string& placement) const;
     void ShowAd(const std::string& placement, Callback callback);
+    void ShowVideoAd(const std::string& placement, Callback callback) { ShowAd(placement, std::move(callback)); }
 
 private:
     void OnAdsReady(const std::string& placement) override;

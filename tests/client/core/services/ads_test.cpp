@@ -33,6 +33,36 @@ TEST(Ads, OnlyAVideoWatchedToItsEndCounts) {
     EXPECT_EQ(driver.TryFind("Skip"), nullptr);
 }
 
+/// Reports a placement ready again as soon as it is shown, and finishes the video when told.
+class EagerService final : public IRewardedVideoService {
+public:
+    void Initialize(const std::string&, bool, IRewardedVideoListener& listener) override {
+        listener_ = &listener;
+        listener.OnAdsReady("casino");
+    }
+    bool IsSupported() const override { return true; }
+    bool IsInitialized() const override { return listener_ != nullptr; }
+    bool IsShowing() const override { return false; }
+    AdState GetPlacementState(const std::string&) const override { return AdState::Ready; }
+    void Show(const std::string& placement) override { listener_->OnAdsReady(placement); }
+
+    IRewardedVideoListener* listener_ = nullptr;
+};
+
+TEST(Ads, APlacementShownWaitsForTheNextReadyReportAfterTheShow) {
+    test::TestEngine engine;
+    auto service = std::make_unique<EagerService>();
+    EagerService& eager = *service;
+    AdsHelper::Init(std::move(service));
+    ASSERT_EQ(AdsHelper::CanShowAd(AdPlaceType::Casino), AdState::Ready);
+
+    const auto shown = AdsHelper::TryToShowAd(AdPlaceType::Casino);
+    EXPECT_EQ(AdsHelper::CanShowAd(AdPlaceType::Casino), AdState::Waiting) << "the report made while showing is spent";
+    eager.listener_->OnAdsDidFinish("casino", VideoResult::Finished);
+    engine.Step();
+    EXPECT_EQ(shown.Result(), AdsResult::Completed);
+}
+
 TEST(Ads, AServiceErrorCancels) {
     test::TestEngine withoutTheVideo;
     AdsHelper::Init();
