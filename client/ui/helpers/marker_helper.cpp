@@ -98,8 +98,11 @@ void UiMarkerHelper::AvailableAchievementsChecked() {
 
 bool UiMarkerHelper::HaveNewSpecialOffer() const {
     if (IsTutorial()) return false;
-    return std::ranges::any_of(GameWorld().Strategy().Shop.GetShop().ActiveSpecialOffers.Keys(),
-                               [this](const std::string& id) { return !lastCheckedSpecialOffers_.Contains(id); });
+    const Entity* shopEntity = GameWorld().World.TagManager.GetEntity(ShopHelper::SHOP_TAG);
+    const auto shop = shopEntity ? shopEntity->GetComponent<ShopComponent>() : nullptr;
+    return shop && std::ranges::any_of(shop->ActiveSpecialOffers.Keys(), [this](const std::string& id) {
+               return !lastCheckedSpecialOffers_.Contains(id);
+           });
 }
 
 bool UiMarkerHelper::HaveTournamentReward() const {

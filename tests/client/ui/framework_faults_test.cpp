@@ -8,6 +8,7 @@
 #include "client/net/logging/game_log.h"
 #include "client/net/logging/memory_logs.h"
 #include "client/ui/helpers/dynamic_links_helper.h"
+#include "client/ui/helpers/marker_helper.h"
 #include "client/ui/helpers/special_offers_helper.h"
 #include "client/ui/helpers/weapons_helper.h"
 #include "client/ui/models/items_cache.h"
@@ -32,6 +33,8 @@
 #include "shared/commands/strategy/item_commands.h"
 #include "shared/data/game_data.h"
 #include "shared/data/strategy/purchases.h"
+#include "shared/world/game_world.h"
+#include "shared/world/strategy/strategy_helpers.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/client/ui_fixture.h"
 
@@ -493,6 +496,23 @@ TEST_F(FrameworkFaultsTest, ALinkIsReadByItsExactKeysWithItsValuesDecoded) {
     EXPECT_EQ(open("my" + type + "&specialOffer=" + offer.Id), nullptr) << "a key that only ends in linkType";
     EXPECT_EQ(open(type + "&mainspecialOffer=" + offer.Id), nullptr) << "a key that only ends in specialOffer";
     EXPECT_EQ(open(type + "&specialOffer=" + escaped), &offer) << "values come escaped";
+}
+
+TEST_F(FrameworkFaultsTest, AnOfferNotSeenYetIsMarkedAndAWorldWithoutItsShopMarksNone) {
+    auto& marks = Core().UiService.UiHelper<UiMarkerHelper>();
+    ASSERT_GT(Core().GameData().GetSpecialOffers().Count(), 0);
+    const SpecialOffer& offer = *Core().GameData().GetSpecialOffers().begin();
+    Player.Helpers().Shop.GetShop().ActiveSpecialOffers.Set(offer.Id, TimeSpan::FromDays(1).Ticks);
+    EXPECT_TRUE(marks.HaveNewSpecialOffer());
+
+    auto& tags = Player.World().World.TagManager;
+    Entity* shop = tags.GetEntity(ShopHelper::SHOP_TAG);
+    tags.Unregister(ShopHelper::SHOP_TAG);
+    EXPECT_FALSE(marks.HaveNewSpecialOffer()) << "no shop, no offer";
+    tags.Register(ShopHelper::SHOP_TAG, *shop);
+
+    marks.SpecialOfferChecked(offer);
+    EXPECT_FALSE(marks.HaveNewSpecialOffer());
 }
 
 TEST_F(FrameworkFaultsTest, AnOfferBoughtForItemsIsBoughtOnlyWhenTheServerTakesTheCommand) {
