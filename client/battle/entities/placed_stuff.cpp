@@ -13,33 +13,49 @@ SCORVEX_COMPONENT(ExplosiveStuff, DynamicObject)
 SCORVEX_COMPONENT(Mine, ExplosiveStuff)
 SCORVEX_COMPONENT(C4Bomb, ExplosiveStuff)
 
-void PlacedStuff::CreationStep() {
-    TakeRenderers(GetNode().GetComponentsInChildren<engine::Renderer>());
-    model_ = std::make_unique<DynamicObjectModel>(nullptr);
-    SetVisible(true);
-}
+namespace {
 
-SequencePtr PlacedStuff::UseAbility(const WrapperPtr& e) {
-    AbilityManager* manager = abilities();
+SequencePtr UseOwnAbility(AbilityManager* manager, const WrapperPtr& e) {
     return manager ? manager->Use(e) : std::make_shared<SequenceOfAction>();
 }
 
-void PlacedStuff::SetVisible(bool visible) {
-    if (visible == isVisible_) return;
-    isVisible_ = visible;
-    GetNode().SetActive(visible);
-    if (HUDLayout* hud = HUD()) hud->SetVisible(visible);
+}  // namespace
+
+template <class Base>
+void PlacedStuffOf<Base>::CreationStep() {
+    this->TakeRenderers(this->GetNode().template GetComponentsInChildren<engine::Renderer>());
+    this->model_ = std::make_unique<DynamicObjectModel>(nullptr);
+    SetVisible(true);
 }
 
-SequencePtr PlacedStuff::Death(engine::Vec3 /*vAttak*/, bool useCustomDeathAnim, float destroyTime) {
+template <class Base>
+SequencePtr PlacedStuffOf<Base>::UseAbility(const WrapperPtr& e) {
+    return UseOwnAbility(this->abilities(), e);
+}
+
+template <class Base>
+void PlacedStuffOf<Base>::SetVisible(bool visible) {
+    if (visible == this->isVisible_) return;
+    this->isVisible_ = visible;
+    this->GetNode().SetActive(visible);
+    if (HUDLayout* hud = this->HUD()) hud->SetVisible(visible);
+}
+
+template <class Base>
+SequencePtr PlacedStuffOf<Base>::Death(engine::Vec3 /*vAttak*/, bool useCustomDeathAnim, float destroyTime) {
     auto sequence = std::make_shared<SequenceOfAction>();
-    const engine::Handle<PlacedStuff> self = this;
+    const engine::Handle<PlacedStuffOf<Base>> self = this;
     sequence->Add([self, useCustomDeathAnim, destroyTime] {
         if (self) self->Die({}, useCustomDeathAnim, destroyTime);
         return ActionStatus::Next;
     });
     return sequence;
 }
+
+template class PlacedStuffOf<DynamicObject>;
+template class PlacedStuffOf<ExplosiveStuff>;
+
+SequencePtr ExplosiveStuff::UseAbility(const WrapperPtr& e) { return UseOwnAbility(abilities(), e); }
 
 void Trap::Activation() {
     if (_animator) _animator->SetTrigger("Enable");
@@ -53,12 +69,12 @@ SequencePtr Trap::Death(engine::Vec3 vAttak, bool useCustomDeathAnim, float dest
         return ActionStatus::Next;
     });
     sequence->Add(SequenceOfAction::Delay(DeathDelay));
-    sequence->AddRange(*PlacedStuff::Death(vAttak, useCustomDeathAnim, destroyTime));
+    sequence->AddRange(*PlacedStuffOf::Death(vAttak, useCustomDeathAnim, destroyTime));
     return sequence;
 }
 
 void C4Bomb::CreationStep() {
-    ExplosiveStuff::CreationStep();
+    PlacedStuffOf::CreationStep();
     SetDefaultAbilityTemplateId("C4Explosion");
 }
 

@@ -5,9 +5,10 @@
 
 namespace scorvex {
 
-/// A placed object of the battle, which shows its own abilities: a trap, a mine, a C4 charge, a barrel. It has no
-/// outline, and hiding it switches off its whole object, so that nothing of it stays on screen for the opponent.
-class PlacedStuff : public DynamicObject {
+/// A placed object of the battle, which shows its own abilities: a trap, a mine, a C4 charge. It has no outline, and
+/// hiding it switches off its whole object, so that nothing of it stays on screen for the opponent.
+template <class Base>
+class PlacedStuffOf : public Base {
 public:
     SequencePtr UseAbility(const WrapperPtr& e) override;
     void SetVisible(bool visible) override;
@@ -22,7 +23,7 @@ protected:
 };
 
 /// A trap that snaps shut when it goes off.
-class Trap : public PlacedStuff {
+class Trap : public PlacedStuffOf<DynamicObject> {
 public:
     static const RecordType& Table();
 
@@ -37,25 +38,30 @@ public:
     SequencePtr Death(engine::Vec3 vAttak, bool useCustomDeathAnim, float destroyTime) override;
 };
 
-/// The explosive placed objects: the view draws their blast zone and the panel shows them an explosion icon.
-class ExplosiveStuff : public PlacedStuff {
+/// The explosive objects: the view draws their blast zone and the panel shows them an explosion icon. One of no placed
+/// kind, such as a barrel, is otherwise an entity like any other: it is outlined, and hiding it hides what it draws.
+class ExplosiveStuff : public DynamicObject {
 public:
     static const RecordType& Table();
 
     bool IsExplosiveStuff() const override { return true; }
+    SequencePtr UseAbility(const WrapperPtr& e) override;
 };
 
-class Mine : public ExplosiveStuff {
+class Mine : public PlacedStuffOf<ExplosiveStuff> {
 public:
     static const RecordType& Table();
 };
 
-class C4Bomb : public ExplosiveStuff {
+class C4Bomb : public PlacedStuffOf<ExplosiveStuff> {
 public:
     static const RecordType& Table();
 
 protected:
     void CreationStep() override;
 };
+
+extern template class PlacedStuffOf<DynamicObject>;
+extern template class PlacedStuffOf<ExplosiveStuff>;
 
 }  // namespace scorvex

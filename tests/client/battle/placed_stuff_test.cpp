@@ -113,6 +113,22 @@ TEST_F(ShippedStuff, HiddenStuffIsSwitchedOffWholeAndShowsAgain) {
     EXPECT_EQ(mine.Renderer()->OutlineWidth, width);
 }
 
+TEST_F(ShippedStuff, ABarrelIsOutlinedAndHiddenAsAnyEntityIs) {
+    // A barrel is explosive stuff of no placed kind: it keeps an entity's outline and hides only what it draws.
+    DynamicObject& barrel = Place("GasBarrel", {2, 2});
+    const engine::Color red{1, 0, 0, 1};
+    barrel.ShowFrame(red);
+    EXPECT_EQ(barrel.Renderer()->OutlineColor, red);
+    barrel.HideFrame();
+    EXPECT_EQ(barrel.Renderer()->OutlineColor, (engine::Color{0, 0, 0, 1}));
+    barrel.SetVisible(false);
+    EXPECT_TRUE(barrel.GetNode().IsActiveSelf());
+    EXPECT_FALSE(barrel.Renderer()->IsEnabled());
+    EXPECT_FALSE(barrel.Visible());
+    barrel.SetVisible(true);
+    EXPECT_TRUE(barrel.Renderer()->IsEnabled());
+}
+
 TEST_F(ShippedStuff, ATrapSnapsAndWaitsFourSecondsBeforeItGoesAndAMineGoesAtOnce) {
     int column = 0;
     for (const float frame : Frames) {
