@@ -93,9 +93,11 @@ void LocalNotificationHelper::NewSeasonAvailable() {
 }
 
 void LocalNotificationHelper::SpecialOfferEndsSoon() {
-    const auto& offers = GameWorld().Strategy().Shop.GetShop().ActiveSpecialOffers;
-    if (offers.empty()) return;
-    const auto& [offerId, expiration] = *offers.begin();
+    const Entity* shopEntity = GameWorld().World.TagManager.GetEntity(ShopHelper::SHOP_TAG);
+    const auto shop = shopEntity ? shopEntity->GetComponent<ShopComponent>() : nullptr;
+    if (!shop || shop->ActiveSpecialOffers.empty()) return;
+    // The offer's own end: the shop's single-offer expiry belongs to old worlds, and their conversion empties it.
+    const auto& [offerId, expiration] = *shop->ActiveSpecialOffers.begin();
     if (!GameData().HasSpecialOffer(offerId)) return;
 
     // An hour before the end, and a minute for the clocks to agree; with less left the reminder would come after the

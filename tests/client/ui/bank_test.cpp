@@ -35,6 +35,7 @@
 #include "shared/data/strategy/rewards.h"
 #include "shared/data/strategy/shop.h"
 #include "shared/data/strategy/tournaments.h"
+#include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_components.h"
 #include "shared/world/strategy/strategy_helpers.h"
 #include "tests/support/client/hub_fixture.h"
@@ -556,7 +557,7 @@ TEST_F(BankTest, ACaseAndItsLotReadInTheLanguageThatThePlayerSwitchesTo) {
     EXPECT_THAT(english, testing::Contains(name()));
 }
 
-TEST_F(BankTest, TheReminderOfAnEndingOfferComesAnHourBeforeItsEndAndNeverAfter) {
+TEST_F(BankTest, TheReminderOfAnEndingOfferComesAnHourBeforeItsEndNeverAfterAndNotWithoutAShop) {
     StartClient();
     auto& ui = Core().UiService;
     if (!ui.FindUiHelper<LocalNotificationHelper>()) ui.AddUiHelper<LocalNotificationHelper>();
@@ -575,6 +576,14 @@ TEST_F(BankTest, TheReminderOfAnEndingOfferComesAnHourBeforeItsEndAndNeverAfter)
     for (const auto left : {TimeSpan::FromMinutes(30), TimeSpan::FromMinutes(61), TimeSpan::Zero}) {
         EXPECT_FALSE(reminder(left)) << left.TotalMinutes() << " minutes left";
     }
+
+    auto& tags = Player.World().World.TagManager;
+    Entity* shop = tags.GetEntity(ShopHelper::SHOP_TAG);
+    tags.Unregister(ShopHelper::SHOP_TAG);
+    const auto withoutShop = ui.UiHelper<LocalNotificationHelper>().PlanNotifications();
+    tags.Register(ShopHelper::SHOP_TAG, *shop);
+    EXPECT_FALSE(withoutShop.Contains(LocalNotificationType::SpecialOfferEndsSoon));
+    EXPECT_TRUE(withoutShop.Contains(LocalNotificationType::Away1Day)) << "a world without a shop has the others";
 }
 
 class OfferWindowTest : public BankTest {
