@@ -155,6 +155,7 @@ void UiLoadingCanvas::Initialize() {
     MessageBroker::Ui.Receive<UiAccountLoadingEvent>().Subscribe(
         *this, [this](const auto&) { contactSupportButton_->GetNode().SetActive(true); });
     MessageBroker::Ui.Receive<UiAccountLockStateInfoReceivedEvent>().Subscribe(*this, [this](const auto& event) {
+        // The server's answer may carry no lock state: nothing is locked then.
         if (!event.accountLockStateInfo || event.accountLockStateInfo->Status == api::AccountLockStatus::None) return;
         Log().WarnFormat("progress is hidden. Reason is - lockStateInfo:{0}", event.accountLockStateInfo->ToString());
         if (progressElement_) progressElement_->Hide();

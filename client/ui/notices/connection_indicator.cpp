@@ -265,6 +265,7 @@ void UiConnectionIndicator::OnUpdate() {
 
 void UiConnectionIndicator::EachSecondUpdate() {
     UiCanvas::EachSecondUpdate();
+    // The countdown counts down, and goes when the time is up, rather than standing still until the next message.
     RefreshCountdown();
     // The start-up goes on by itself once the network is back, so its notice must not cover the game.
     if (noInternetConnection_->IsActiveSelf() && ConnectionStatusChecker::CheckInternetAvailability()) {
@@ -469,7 +470,8 @@ void UiConnectionIndicator::ShowContentDownload(std::function<void()> callback) 
     if (contentDownloadActions_.size() > 1) return;
     contentDownloadButton_->Clicked.Connect(*this, [this] {
         if (!ConnectionStatusChecker::CheckInternetAvailability() || IsNoConnectionActive()) return;
-        const auto actions = std::exchange(contentDownloadActions_, {});  // the handler goes with them
+        // The handler and the window go before the callbacks run, so that a prompt that one asks for again stays.
+        const auto actions = std::exchange(contentDownloadActions_, {});
         contentDownloadButton_->Clicked.Disconnect(*this);
         ShowWindow(contentDownload_, false);
         for (const auto& action : actions) action();
