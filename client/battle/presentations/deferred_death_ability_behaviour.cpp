@@ -19,6 +19,7 @@ void HookDeathOf(EventQueueHandler& queue, std::int32_t ownerId, std::function<S
 WrapperPtr FindWaitingUse(const EventQueueHandler& queue, const WrapperPtr& death, std::int32_t ownerId,
                           const std::string& abilityId) {
     for (const WrapperPtr& w : queue.events) {
+        // A withdrawn use has started already: starting it again would play its blast twice.
         const auto* used = w && !w->isWithdrawn ? w->evt.As<AbilityIsUsedEvent>() : nullptr;
         if (used && w->linkId == death->linkId && OrEmpty(used->AbilityTemplateId) == abilityId &&
             w->sourceId == ownerId) {

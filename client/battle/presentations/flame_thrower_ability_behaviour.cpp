@@ -50,6 +50,7 @@ SequencePtr FlameThrowerAbilityBehaviour::GetCustomAbilityBehaviour(const Wrappe
     card = GetOwnerAsCharacter();
     InitializeAbilityParams();
     actions = InitializeBaseCharacterActions(card.Get(), false);
+    // A use broken off while its flame was on must not sweep the next use's targets before that one fires.
     isStartFlame = false;
 
     actions->Add(RotateToTargetImmediately());
