@@ -22,6 +22,7 @@
 #include "client/battle/presentations/poison_bullet_ability_behaviour.h"
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
+#include "client/battle/presentations/signature/melee_strikes.h"
 #include "client/battle/presentations/stuff_explode_barrel_ability.h"
 #include "client/battle/presentations/tic_tac_bomb_ability_behaviour.h"
 #include "client/battle/presentations/trap_activation_ability.h"
@@ -265,9 +266,15 @@ TEST_F(PresentationFramework, AUseByAnEntityOutsideTheBattleViewFailsAndTakesNot
     Show(2, 1, TeamId::Team2);
     auto& loose = engine::Node::Create("Loose").AddComponent<ManagedFigure>();
     auto& plain = loose.GetNode().AddComponent<BaseAbilityBehaviour>();
+    // The double punch gathers its blows in a way of its own, from the same queue.
+    auto& punch = loose.GetNode().AddComponent<DoublePunchAbilityBehaviour>();
     Receive({Used(1, "Shot", 2), Damage(1, "Shot", 2, -10)});
-    EXPECT_THROW(plain.Use(Queue().events[0]), NullReferenceException);
-    EXPECT_FALSE(Queue().events[1]->isWithdrawn);
+    for (BaseAbilityBehaviour* presentation :
+         {static_cast<BaseAbilityBehaviour*>(&plain), static_cast<BaseAbilityBehaviour*>(&punch)}) {
+        SCOPED_TRACE(presentation->TypeName());
+        EXPECT_THROW(presentation->Use(Queue().events[0]), NullReferenceException);
+        EXPECT_FALSE(Queue().events[1]->isWithdrawn);
+    }
 }
 
 TEST_F(PresentationFramework, ChangesOfPointsStartAtOnceBesideThePresentation) {

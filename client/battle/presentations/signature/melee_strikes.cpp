@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/failures.h"
 #include "client/battle/entities/hud_layout.h"
 #include "client/battle/view/event_queue_handler.h"
 #include "client/core/services/sound/sound_manager.h"
@@ -155,7 +156,8 @@ std::shared_ptr<ExtractResult<EventTarget>> DoublePunchAbilityBehaviour::Extract
     result->mainTargetId = evt->targetId;
     result->mainTargetPosition = e.TargetPosition;
     EventQueueHandler* queue = Queue();
-    if (!queue) return result;
+    // The blows are read from the queue of the owner's battle view, as every use's follow-up events are.
+    if (!queue) throw NullReferenceException();
     std::vector<WrapperPtr>& events = queue->events;
 
     // One entry per blow, in the order they happened; the changes go to the latest entry of their entity.
