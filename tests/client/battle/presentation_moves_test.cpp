@@ -82,12 +82,23 @@ int CountNamed(const engine::Node& under, const std::string& name) {
     return count;
 }
 
+/// The children of `under` of that name.
+std::vector<const engine::Node*> ChildrenNamed(const engine::Node& under, const std::string& name) {
+    std::vector<const engine::Node*> found;
+    for (const engine::Node* child : under.Children()) {
+        if (child->Name() == name) found.push_back(child);
+    }
+    return found;
+}
+
 TEST_P(ShippedRelocation, ATeleportOpensTwoPortalsAndClosesBoth) {
     const float frame = GetParam();
     const Case teleport{.name = "Teleport", .user = "Bishop", .ability = "Teleport", .granted = "Teleport"};
     const auto [userEntity, foeEntity] = Meet(teleport);
     StandInFighter& user = Show(userEntity, Arms::Gun, false);
     Show(foeEntity, Arms::Gun, true);
+    // However the owner faces, the portals lie as the map lies.
+    user.GetNode().SetRotation(engine::Quat::AngleAxis(90, engine::Vec3::Up()));
     engine::Renderer& body = user.GetNode().AddComponent<engine::SpriteRenderer>();
     user.body = engine::Handle<engine::Renderer>(&body);
     body.RenderQueue = 2100;
@@ -99,6 +110,9 @@ TEST_P(ShippedRelocation, ATeleportOpensTwoPortalsAndClosesBoth) {
     // Both portals open, and the body draws over them, through their mask.
     fixture.engine.Step(3, frame);
     EXPECT_EQ(CountNamed(View().GetNode(), "Portal"), 2);
+    const auto portals = ChildrenNamed(View().GetNode(), "Portal");
+    ASSERT_EQ(portals.size(), 2u);
+    EXPECT_LT(engine::Angle(portals[0]->Forward(), portals[1]->Forward()), 0.1f);
     EXPECT_EQ(body.RenderQueue, MasterLaoTeleportAbilityBehaviour::PassingQueue);
     EXPECT_EQ(body.MaskLayer, MasterLaoTeleportAbilityBehaviour::PassingMaskLayer);
     const auto masks = View().GetNode().GetComponentsInChildren<engine::Renderer>();

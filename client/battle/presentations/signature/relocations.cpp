@@ -97,8 +97,12 @@ SequencePtr MasterLaoTeleportAbilityBehaviour::GetCustomAbilityBehaviour(const W
         if (!c) return ActionStatus::NextFrame;
         c->SetAbilityController(self._controller);
         ShowWeapon(c, false);
-        self.PlaceProp(self.portal);
         if (TacticalViewInstance* world = self.World(); world && self.portal) {
+            // Both portals lie as the map lies, whichever way the owner faces.
+            self.DestroyProp();
+            engine::Node& entry = engine::Instantiate(*self.portal.Get(), &world->GetNode());
+            entry.SetPosition(c->GetNode().Position());
+            self._tempAbilityStuff = engine::Handle<engine::Node>(&entry);
             engine::Node& exit = engine::Instantiate(*self.portal.Get(), &world->GetNode());
             exit.SetLocalPosition(passage->exit);
             passage->portal2 = engine::Handle<engine::Node>(&exit);
