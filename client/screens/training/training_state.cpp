@@ -142,7 +142,8 @@ void UiTrainingState::Refresh() {
 
         const auto& process = *trainings[static_cast<std::size_t>(i)];
         const auto data = PlaycardOf(process);
-        ShowWhenLoaded(slot.PlaycardIcon(), UiIconHelper::LoadSmallIcon(data->CurrentSkinTemplate())).Forget();
+        ShowWhenLoaded(slot.PlaycardIcon(), UiIconHelper::LoadSmallIcon(data->CurrentSkinTemplate(), CacheType::None))
+            .Forget();
         slot.TrainingMarker().SetProcessId(process.Id);
         const TimeSpan remaining = std::max(Remaining(process, world), TimeSpan());
         if (remaining <= TimeSpan()) {

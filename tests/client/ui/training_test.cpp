@@ -13,6 +13,7 @@
 #include "client/ui/popups/popup_canvas.h"
 #include "client/ui/popups/popup_views.h"
 #include "client/ui/resources/language_helper.h"
+#include "client/ui/resources/resources.h"
 #include "client/ui/resources/time_formats.h"
 #include "client/ui/widgets/cards/card_element.h"
 #include "client/ui/widgets/cards/gang_lines.h"
@@ -210,6 +211,14 @@ TEST_F(TrainingScreenTest, ARunningTrainingCountsDownAndThenWaitsToBeCollected) 
     Ui.Step(2);
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::HasSubstr("CompleteTrainingCommand failed")));
     EXPECT_THAT(Looks(), ElementsAre("complete", "locked", "locked", "locked"));
+
+    // The slot's portrait is loaded afresh each second and kept in no group of the picture cache.
+    const std::string portrait = OrEmpty(thug->CurrentSkinTemplate()->IconSet->Small->Path);
+    for (const auto group : {CacheType::AllTime, CacheType::UiStateBranch, CacheType::Battle, CacheType::City}) {
+        UiResourcesHelper::ClearCache(group);
+    }
+    Pass(1);
+    EXPECT_FALSE(UiResourcesHelper::IsCached(portrait)) << portrait;
 }
 
 TEST_F(TrainingScreenTest, ALockedSlotOffersItselfForItsPriceInGold) {
