@@ -50,6 +50,7 @@ void UiMainLoadingState::OnEnter() {
 
 void UiMainLoadingState::OnTransitionEnded(const UiStateMoveTransition& transition) {
     UiState::OnTransitionEnded(transition);
+    // The state being left hears the end of the move too: the way on to the city must not load the city again.
     if (transition.UiStateToMove == this) LoadCity().Forget();
 }
 
