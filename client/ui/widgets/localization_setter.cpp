@@ -2,6 +2,7 @@
 
 #include "client/net/logging/game_log.h"
 #include "client/ui/framework/ui_canvas.h"
+#include "client/ui/widgets/labels.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/label.h"
 #include "shared/data/game_data.h"
@@ -45,6 +46,10 @@ void UiLocalizationSetter::UpdateText(const GameData* gameData) {
                      LocalizationStringId, GetNode().Name(), GetNode().Root().Name());
 }
 
-void UiLocalizationSetter::Show(std::string_view text) const { Dereference(GetComponent<engine::Label>()).Text = text; }
+void UiLocalizationSetter::Show(std::string_view text) const {
+    // A `UiText` keeps its own rules for what it shows, such as capitals.
+    if (auto* uiText = GetComponent<UiText>()) return uiText->SetText(std::string(text));
+    Dereference(GetComponent<engine::Label>()).Text = text;
+}
 
 }  // namespace scorvex

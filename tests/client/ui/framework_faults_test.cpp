@@ -32,6 +32,7 @@
 #include "engine/ui/input.h"
 #include "shared/commands/strategy/item_commands.h"
 #include "shared/data/game_data.h"
+#include "shared/data/model/localization_string.h"
 #include "shared/data/strategy/purchases.h"
 #include "shared/world/game_world.h"
 #include "shared/world/strategy/strategy_helpers.h"
@@ -368,6 +369,20 @@ TEST_F(FrameworkFaultsTest, ALabelWhoseTextIdTheGameDataLacksKeepsItsTextAndSays
     EXPECT_NE(label.Text, "before");
     setter.UpdateText(nullptr);  // nothing to look in: nothing changes, nothing is said
     EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
+TEST_F(FrameworkFaultsTest, ALocalisedTextGoesThroughItsLabelSoThatALabelInCapitalsShowsItInCapitals) {
+    engine::Node& node = engine::Node::Create("Caption");
+    auto& label = node.AddComponent<UiText>();
+    label.SetIsUpperCase(true);
+    auto& setter = node.AddComponent<UiLocalizationSetter>();
+    const GameData* gameData = Core().Find<GameData>();
+    ASSERT_NE(gameData, nullptr);
+    setter.LocalizationStringId = "CancelButton";
+    setter.UpdateText(gameData);
+    const std::string text = gameData->GetLocalizationString("CancelButton").Text.Value();
+    ASSERT_NE(text, ToUpper(text)) << "a text with small letters shows the difference";
+    EXPECT_EQ(label.Text, ToUpper(text));
 }
 
 TEST_F(FrameworkFaultsTest, AListThatIsResetTakesTheRecordsAddedAfterwards) {
