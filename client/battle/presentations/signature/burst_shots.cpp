@@ -85,6 +85,7 @@ void AtGunpointAbilityBehaviuor::OnStartShotAtGunpoint() {
 void AtGunpointAbilityBehaviuor::OnShotRightAtGunpoint() {
     if (!ActivatedAbility()) return;
     ICharacter* c = card.Get();
+    // A blade draws no shot; the damage of the moment still shows rather than being lost to the failed shot.
     if (IWeapon* weapon = c ? c->Weapon() : nullptr; weapon && weapon->IsRanged()) weapon->VisualizeShot();
     Damage();
 }

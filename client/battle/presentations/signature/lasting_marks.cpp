@@ -130,6 +130,8 @@ void ColombianNecktieAbilityBehaviour::RemoveEffects(const Mark& mark) {
 }
 
 void ColombianNecktieAbilityBehaviour::Cancel() {
+    // Also the marks of ended uses: the battle's entities are spawned anew after a cancel, and a prop standing free
+    // at a victim that is gone would stay on the map for good.
     for (const MarkPtr& mark : marks_) {
         if (engine::Node* prop = mark->prop.Get()) prop->Destroy();
     }

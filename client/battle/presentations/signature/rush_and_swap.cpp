@@ -164,6 +164,7 @@ SequencePtr ElPerroMoveToAllyAbilityBehaviour::GetCustomAbilityBehaviour(const W
             c->SetAbilityController(self._controller);
             ShowWeapon(*c, false);
         }
+        // An ally that is the owner itself keeps the owner's own animation, without a second one over it.
         if (joined && joined != c) {
             joined->SetAbilityController(self._targetController);
             ShowWeapon(*joined, false);

@@ -175,6 +175,7 @@ SequencePtr PranksterAbilityBehaviour::Fall(const WrapperPtr& e, const std::shar
         return time < 1.0f ? ActionStatus::Pending : ActionStatus::Next;
     }));
     fall->Add(Bind(this, [prank, alive](PranksterAbilityBehaviour& self) {
+        // Also for a victim that died aloft: nothing else would take the balloons away.
         if (engine::Node* aloft = prank->balloons.Get()) aloft->Destroy();
         prank->balloons = nullptr;
         ICharacter* carried = alive();
