@@ -299,7 +299,8 @@ void UiLoading::SetBundleSizeProgress(const LoadingBundleProgress& progress) {
     currentProgress_ = std::min(std::max(progress.progress / 1000, currentProgress_), maxBundlesSizeToLoad_);
     Refresh();
     currentBundleName_->Text.clear();
-    if (currentProgress_ >= maxBundlesSizeToLoad_) ShowInit();
+    // The full bar stays under the text; only `ShowInit` puts it away.
+    if (currentProgress_ >= maxBundlesSizeToLoad_) initText_->GetNode().SetActive(true);
 }
 
 void UiLoading::Refresh() {

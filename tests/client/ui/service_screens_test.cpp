@@ -210,6 +210,11 @@ TEST_F(ServiceScreensTest, TheBundleWindowCountsMegabytesUpToTheWholeAndThenShow
     window.SetBundleSizeProgress({.progress = 90'000});  // never past the whole
     EXPECT_EQ(text("UiLoading/LoadingWindow/ProgressText"), "100%");
     EXPECT_TRUE(Node("UiLoading/LoadingWindow/InitText").IsActiveSelf());
+    EXPECT_TRUE(Node("UiLoading/LoadingWindow/ProgressObject").IsActiveSelf()) << "the full bar stays under the text";
+    EXPECT_TRUE(Node("UiLoading/LoadingWindow/ProgressText").IsActiveSelf());
+    window.ShowInit();  // only this puts the bar away
+    EXPECT_FALSE(Node("UiLoading/LoadingWindow/ProgressObject").IsActiveSelf());
+    EXPECT_FALSE(Node("UiLoading/LoadingWindow/ProgressText").IsActiveSelf());
 }
 
 TEST_F(ServiceScreensTest, TheMatchmakingPanelKeepsTheSearchLookButDisablesTheButtonBeforeTheGame) {
