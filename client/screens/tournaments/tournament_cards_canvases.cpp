@@ -43,6 +43,12 @@ const Shared<ItemData>& CardData(const CoreService& core, std::string_view itemI
 engine::Vec3 UiTournamentAccountBuyState::GetDragonPosition() const {
     return Canvas<UiBackgroundCanvas>().GetDragonPosition();
 }
+UiTournamentRewardState::UiTournamentRewardState(UiStateMachine& machine)
+    : UiState(machine, Classes<UiBackgroundCanvas, UiTournamentRewardInfoCanvas>(),
+              Classes<UiTournamentAccountBuyState>()) {
+    Provide(StateParameters().PendingRewardInfo);
+}
+
 UiBackgroundCanvas& UiTournamentRewardState::BackgroundCanvas() const { return Canvas<UiBackgroundCanvas>(); }
 UiBackgroundCanvas& UiTournamentGuaranteedRewardState::BackgroundCanvas() const { return Canvas<UiBackgroundCanvas>(); }
 

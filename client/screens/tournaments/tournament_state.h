@@ -27,9 +27,7 @@ protected:
 /// The prize of a finished tournament, taken from here; it offers the pass that would have raised it.
 class UiTournamentRewardState final : public UiState {
 public:
-    explicit UiTournamentRewardState(UiStateMachine& machine)
-        : UiState(machine, Classes<UiBackgroundCanvas, UiTournamentRewardInfoCanvas>(),
-                  Classes<UiTournamentAccountBuyState>()) {}
+    explicit UiTournamentRewardState(UiStateMachine& machine);
 
     UiBackgroundCanvas& BackgroundCanvas() const;
 };

@@ -185,6 +185,8 @@ TEST(TournamentPassRules, ThePassTellsTheDurationThatTheGameDataGivesIt) {
 TEST_F(TournamentScreensTest, APrizeShowsThePlaceTheChipsAndThePassBonusUntilAPassIsActive) {
     OpenPrize("7", 100);
     ASSERT_TRUE(Machine().IsCurrentState<UiTournamentRewardState>());
+    EXPECT_TRUE(Machine().IsStateProvidesParameterType(Machine().Parameters.PendingRewardInfo.ValueType()))
+        << "the prize is the state's parameter";
     EXPECT_EQ(Prize().Rank(), 7);
     EXPECT_EQ(Prize().Name(), Strings().TournamentRatingPos("7"));
     EXPECT_EQ(Prize().RewardValue(), "100");
