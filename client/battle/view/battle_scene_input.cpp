@@ -343,6 +343,8 @@ void BattleSceneController::OnConfirmed(bool isApproved) {
     const bool move = dynamic_cast<const MoveCommand*>(proposal) != nullptr;
     const bool aimedAtCell = dynamic_cast<const UseGroundAbilityCommand*>(proposal) != nullptr;
     const auto* shot = dynamic_cast<const UseTargetedAbilityCommand*>(proposal);
+    // An ability is used only while the view plays the battle and its user stands in the scene; it waits otherwise.
+    if (!move && (!isReady || !CharacterOf(taps_->Current()))) return;
     ICharacter* mover = CharacterOf(taps_->Current());
     if (move && mover) PlaySpeech("SpeechAction_Steps_AB", *mover);
     if (shot) {

@@ -364,6 +364,7 @@ SequencePtr BattleSceneController::MoveEntity(ICharacter* card, std::vector<Poin
         SetMovementState(true);
     };
     sequence->AddFinishAction(done);
+    // A walk that breaks off gives the input back too, or the screens would stay deaf for up to 35 seconds.
     sequence->AddBreakAction(done);
     return sequence;
 }

@@ -65,7 +65,7 @@ public:
     std::int32_t Current() const { return current_; }
 
     void OnClickAtTile(const Click& click);
-    /// Movement mode with `value`; either way ability mode ends and the waiting proposal is dropped.
+    /// Movement mode with `value`; either way ability mode ends, and back to moving the waiting proposal is dropped.
     void SetMovementState(bool value);
     /// Ability mode with the current fighter's ability of that template; nothing changes when it has none.
     void SetCurrentAbility(const std::string& abilityId);

@@ -204,6 +204,22 @@ TEST_F(HeroAndThug, ACancelledTargetsCircleStopsPulsing) {
     EXPECT_TRUE(map.FindCircle(thug)->IsVisibleCircle());
 }
 
+TEST_F(HeroAndThug, AConfirmedShotWaitsWhileTheViewIsNotPlayingTheBattle) {
+    view->SetCurrentAbility("RangedAttack");
+    Settle();
+    ASSERT_TRUE(view->Taps().HasProposal());
+    // The battle's result has stopped the view: the confirmation uses nothing, and the shot still waits.
+    view->isReady = false;
+    view->OnConfirmed(true);
+    Settle();
+    EXPECT_TRUE(sink->executed.empty());
+    EXPECT_TRUE(view->Taps().HasProposal());
+    view->isReady = true;
+    view->OnConfirmed(true);
+    Settle();
+    EXPECT_THAT(sink->executed, testing::ElementsAre(testing::StartsWith("UseTargetedAbility")));
+}
+
 /// A pistol's shot that wounds as the game's does, played by its presentation.
 constexpr std::string_view ShotGame = R"(
 PlaycardSkinTemplate: {Id: FighterSkin, IsDefault: true, Prefab: {FullPath: Battle/Characters/IvanDefaultSkin}}
