@@ -72,7 +72,7 @@ void LanguageHelper::OnUiGameInitializedEvent() {
     auto& account = CoreService.CustomState;
     if (account.ContainsKey(CustomStateKey::Language)) {
         const auto language = account.GetString(CustomStateKey::Language);
-        Log().Debug("LanguageHelper: SetSocialLanguage " + language);
+        SetSocialLanguage(language);
         SetCurrentLanguage(language, true);
     } else {
         SetCurrentLanguage(GetSavedLanguage(), true);
@@ -80,6 +80,10 @@ void LanguageHelper::OnUiGameInitializedEvent() {
     if (Platform::IsMobileDevice && !account.ContainsKey(CustomStateKey::countryOriginal)) {
         account.SetCustomState(CustomStateKey::countryOriginal, GetCountryFromSystemLanguage());
     }
+}
+
+void LanguageHelper::SetSocialLanguage(std::string_view lang) {
+    Log().DebugFormat("LanguageHelper: SetSocialLanguage {0}", lang);
 }
 
 void LanguageHelper::SetCurrentLanguage(std::string_view lang, bool saveLanguage) {

@@ -32,6 +32,8 @@ public:
     /// The saved code, else the one that the sign-in service or the device suggests.
     static std::string GetSystemLanguage();
     static std::string GetCountryFromSystemLanguage();
+    /// Notes the language that the account brought with it.
+    void SetSocialLanguage(std::string_view lang);
     /// For the screens that come before the game data.
     static bool UseRussianForPreloadedLocalization();
 

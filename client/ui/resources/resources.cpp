@@ -110,6 +110,7 @@ private:
 Node& SharedEffect(UiResourceCache::SkinEffects& effects, const std::string& path) {
     if (path.empty()) throw ArgumentNullException("path");
     auto& effect = effects[path];
+    // A copy that the engine has destroyed with its scene is made again, rather than handed out dead.
     if (!effect) {
         const auto pattern = UiResourcesHelper::LoadTemplate(path);
         if (!pattern) throw NullReferenceException("effect == null");

@@ -83,6 +83,8 @@ public:
     void SetValue(float value);
     void SetIconColor(engine::Color color) { IconImageComponent->Color = color; }
     void SetTextColor(engine::Color color) { TextComponent->Color = color; }
+    /// Not offered by this label: always fails.
+    [[noreturn]] void ManualUpdate() { throw NotImplementedException(); }
 
     engine::OptionalHandle<engine::Image> IconImageComponent;
     engine::Handle<engine::Label> TextComponent;
