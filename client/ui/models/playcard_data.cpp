@@ -204,7 +204,10 @@ Text PlaycardData::SlotTemplateId(std::int32_t strategy::PlaycardComponent::* ow
                                   Text tactical::PlaycardComponent::* fighting) const {
     if (PlaycardManagementState == Mode::Entity) {
         const std::int32_t itemId = (*PlaycardComponent).*owned;
-        const scorvex::Entity* item = itemId > 0 ? Items().Find(itemId) : nullptr;
+        if (itemId < 1) return std::nullopt;
+        // A worn skin that is gone shows the default one; equipment that is gone is a broken world, and says so.
+        const bool isSkin = owned == &strategy::PlaycardComponent::SkinItemId;
+        const scorvex::Entity* item = isSkin ? Items().Find(itemId) : &Items().Get(itemId);
         return item ? Text(Items().GetItem(*item).TemplateId) : std::nullopt;
     }
     if (PlaycardManagementState != Mode::BattleEntity) FailForMode();

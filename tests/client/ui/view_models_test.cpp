@@ -109,6 +109,34 @@ TEST_F(ViewModelsTest, APlaycardOnTheFieldShowsWhatItsOwnerEquippedAndTheMiniWor
     EXPECT_EQ(spawned, 1);
 }
 
+// A worn skin that the player no longer holds gives way to the default one; an equipped item that is gone is a broken
+// world, which fails naming the item.
+TEST_F(ViewModelsTest, AnOwnedPlaycardsGoneSkinShowsTheDefaultAndItsGoneEquipmentFailsNamingTheItem) {
+    Core().ItemsCache->FillData();
+    const auto& items = Player.Helpers().Items;
+    Entity& entity = *items.ListPlaycards().ToVector().front();
+    auto& playcard = items.GetPlaycard(entity);
+    PlaycardData card(Core());
+    card.SetPlaycardEntity(entity, Core().GameData().GetPlaycardTemplate(playcard.TemplateId), *Core().ItemsCache);
+    constexpr std::int32_t gone = 987'654;
+
+    const auto worn = std::exchange(playcard.SkinItemId, gone);
+    EXPECT_EQ(card.CurrentSkinTemplate(), &UiPlaycardsHelper::GetDefaultSkin(*card.PlaycardTemplate));
+    playcard.SkinItemId = worn;
+
+    using Slot = std::int32_t strategy::PlaycardComponent::*;
+    const std::initializer_list<std::pair<Slot, std::function<void()>>> slots = {
+        {&strategy::PlaycardComponent::UtilityItemId, [&] { card.UtilityItemTemplate(); }},
+        {&strategy::PlaycardComponent::ArmorItemId, [&] { card.ArmorItemTemplate(); }},
+        {&strategy::PlaycardComponent::AmmoItemId, [&] { card.AmmoItemTemplate(); }},
+    };
+    for (const auto& [slot, read] : slots) {
+        const auto equipped = std::exchange(playcard.*slot, gone);
+        EXPECT_THAT(read, testing::ThrowsMessage<InvalidOperationException>("Unable to find item with id 987654."));
+        playcard.*slot = equipped;
+    }
+}
+
 TEST_F(ViewModelsTest, TheItemsCacheHoldsARecordOfEverythingAndFollowsTheEventsOfOneItem) {
     ItemsCache& cache = *Core().ItemsCache;
     const auto& gameData = Core().GameData();
