@@ -76,6 +76,7 @@ void UiLeagueElement::SetScore(std::int32_t playerScore, std::int32_t minScore, 
                                bool isCurrentLeague) {
     const auto above = [minScore](std::int64_t score) { return static_cast<float>(score - minScore); };
     scoreText_->Text = std::to_string(minScore);
+    // A league whose next threshold is its own shows a full bar, rather than dividing by zero.
     progressBarFill_->FillAmount =
         nextLeagueScore == minScore ? 1 : Clamp01(above(playerScore) / above(nextLeagueScore));
     currentsScoreText_->Text = std::to_string(playerScore);
