@@ -119,6 +119,7 @@ void UiCanvas::UpdateChildCanvases() {
 
 void UiCanvas::Show() {
     Log().Debug("Show");
+    // A hide that still waits for its animation would hide the canvas again once that ends.
     pendingHide_.Stop();
     // A canvas shown by itself, not by a state, may have made its texts before the game data was there.
     RefreshStaleTexts();

@@ -102,6 +102,7 @@ UiPopupParameterData::UiPopupParameterData(UiSpriteData spriteData, std::string 
       Label(Required(std::move(label), "label")),
       LeftValue(fmt::format("{}{}", valueFrom, units)),
       RightValue(fmt::format("{}{}", valueTo, units)) {
+    // Taken wide, so that two values far apart cannot wrap round to the wrong sign.
     const std::int64_t difference = std::int64_t{valueTo} - valueFrom;
     if (difference == 0) return;
     DifferenceValue = fmt::format("[{:+}{}]", difference, units);
