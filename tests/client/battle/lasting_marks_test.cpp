@@ -15,6 +15,7 @@
 #include "client/battle/presentations/signature/thrown_objects.h"
 #include "engine/scene/node.h"
 #include "engine/world/shapes.h"
+#include "shared/events/attribute_events.h"
 #include "shared/events/battlefield_events.h"
 #include "shared/events/effect_events.h"
 #include "tests/client/battle/presentation_stage.h"
@@ -32,6 +33,17 @@ AnyOf<IEvent> Moved(std::int32_t mover, std::int32_t to) {
                                .OldPosition = {0, mover},
                                .NewPosition = {1, to},
                                .Path = SharedList<Point>(std::vector<Point>{{0, mover}, {1, to}})};
+}
+
+AnyOf<IEvent> Hurt(std::int32_t user, const std::string& ability, std::int32_t target, std::int32_t delta) {
+    return EntityHitPointsChangedEvent{
+        .Entity = PlaycardIdentity(target), .ChangeSource = AbilityOf(user, ability), .Delta = delta};
+}
+AnyOf<IEvent> Done(std::int32_t user, const std::string& ability, std::int32_t target) {
+    return AbilityHasBeenUsedEvent{.Ability = AbilityOf(user, ability),
+                                   .Target = PlaycardIdentity(target),
+                                   .AbilityTemplateId = ability,
+                                   .Successfull = true};
 }
 
 class LastingMarks : public PresentationStage {
@@ -126,6 +138,23 @@ TEST_F(LastingMarks, AMaulingRunPlaysAnAbilityUsedAfterItsMoveOnceInsideTheRun) 
     EXPECT_EQ(other.used.size(), 1u) << "the use played inside the run played again";
     EXPECT_EQ(View().CountOf("MoveEntity"), 1);
     EXPECT_EQ(std::ranges::count(user.completed, &bear), 1);
+}
+
+TEST_F(LastingMarks, AMaulingRunShowsEachUseThatItsMovesSetOffWithItsOwnBlow) {
+    ManagedFigure& user = Show(1, 0);
+    ManagedFigure& foe = Show(2, 3, TeamId::Team2);
+    Present<BearAttackAbilityBehaviour>(user, "PawsAndClaws");
+    auto& watch = Present<BaseAbilityBehaviour>(foe, "Overwatch");
+    // Each step of the run sets off the same foe's shot at the runner, in the same command.
+    Receive({Used(1, "PawsAndClaws", 2), Moved(1, 2), Used(2, "Overwatch", 1), Hurt(2, "Overwatch", 1, -3),
+             Done(2, "Overwatch", 1), Moved(1, 3), Used(2, "Overwatch", 1), Hurt(2, "Overwatch", 1, -4),
+             Done(2, "Overwatch", 1)});
+    fixture.engine.Step(1, 0.25f);
+    ASSERT_EQ(foe.used.size(), 2u);
+    // The second shot gathers its own blow, not the end of the first shot before it.
+    ASSERT_NE(watch.Effects(), nullptr);
+    ASSERT_EQ(watch.Effects()->targets.size(), 1u);
+    EXPECT_EQ(watch.Effects()->targets[0].HitPoints, -4);
 }
 
 TEST_F(LastingMarks, AChainOfNoLengthEndsOnItsFirstDraggedFrameAndEachUseStartsUndragged) {

@@ -335,10 +335,11 @@ SequencePtr BearAttackAbilityBehaviour::GetCustomAbilityBehaviour(const WrapperP
         for (auto i = after == events.end() ? events.begin() : std::next(after); i != events.end(); ++i) {
             const WrapperPtr used = *i;
             if (!used || used->isWithdrawn || !used->evt.As<AbilityIsUsedEvent>()) continue;
-            used->isWithdrawn = true;
+            // Withdrawn only once its play is built: the use gathers its own events from its place in the queue.
             if (world) {
                 if (const SequencePtr played = world->OnApplyAbility(used)) actions->AddRange(*played);
             }
+            used->isWithdrawn = true;
             break;
         }
     }
