@@ -215,6 +215,7 @@ void UiBattlePrepareScreenCanvas::FillCar() {
         const auto cars = GameWorld().Strategy().Items.ListCars();
         auto first = cars.begin();
         if (first == cars.end()) {
+            // The last battle's car does not stand for this one.
             ShowCar(card, nullptr);
             throw InvalidOperationException("no car found and no squad car found");
         }
@@ -291,6 +292,7 @@ void UiBattlePrepareScreenCanvas::SetMission(const Map& map) {
     const CampaignMission* mission = GameData().FindCampaignMission(map.Id);
     if (mission && mission->EnemyCar) SetOpponentCar(mission->EnemyCar->Id);
     if (CoreService().UiService.Layer.IsTutorial()) {
+        // Without a squad car of its own the opponent keeps the car it has: an empty id names none.
         const Text own = UiCarsHelper::GetSquadCarTemplateId(GameWorld());
         if (own && !own->empty()) SetOpponentCar(*own);
     }

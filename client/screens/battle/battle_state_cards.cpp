@@ -161,6 +161,7 @@ void UiBattleState::SetValuesFromData(bool forceUpdate) {
 }
 
 Shared<PlaycardData> UiBattleState::ViewModelOf(const BattleEntity& card) const {
+    // A fighter or a skin that the game data lacks costs its own picture, not the refresh of every card.
     const auto* playcardTemplate = Data().FindPlaycardTemplate(card.TemplateId());
     if (!playcardTemplate) return nullptr;
     auto data = std::make_shared<PlaycardData>(CoreService());
@@ -280,6 +281,7 @@ void UiBattleState::CalculateHpValuesForCards(bool forceReset) {
         if (!mine && !theirs) continue;
         const auto health = card.Health();
         const auto armor = card.Armor();
+        // A card without health shows none, and the other cards are still filled.
         const std::int32_t maxHitPoints = health ? health->MaxHitPoints : 0;
         const std::int32_t hitPoints = health ? health->HitPoints : 0;
         const std::int32_t armorPoints = armor ? armor->ArmorPoints : 0;
