@@ -19,6 +19,7 @@
 
 namespace scorvex {
 
+// Closing may present a playcard taken from the queue; without the route to its screen it would be taken, never shown.
 UiRewardState::UiRewardState(UiStateMachine& machine)
     : UiState(machine, Classes<UiBackgroundCanvas, UiRewardReceivedCanvas, UiSkipCanvas>(),
               Classes<UiMainState, UiBankState, UiCarRewardState, UiPlaycardExpState, UiPlaycardUnlockedState>()) {
