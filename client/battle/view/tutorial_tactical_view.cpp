@@ -210,25 +210,26 @@ SpawnPlaycardCommand TutorialTacticalViewInstance::ReinforcementCommand(Point ce
     command.RangedCriticalStrikeChanceBonus = 1.0f;
     command.MeleeAccuracyBonus = 1.0f;
     command.MeleeCriticalStrikeChanceBonus = 1.0f;
-    if (!playcard.Skins.empty()) command.SkinTemplateId = playcard.Skins[0].Id;
+    // The game data must hold the template's skin and the weapons of the reinforcements: a missing one fails here,
+    // rather than sending an unarmed or unseen fighter in.
+    command.SkinTemplateId = playcard.Skins[0].Id;
     const auto ranged = [&](std::string_view weaponId) {
-        const auto* weapon = data.FindWeaponTemplate(std::string(weaponId));
-        command.RangedWeaponTemplateId = std::string(weaponId);
-        command.RangedDamage = weapon ? weapon->DamageHitPoints : 0;
+        const WeaponTemplate& weapon = data.GetWeaponTemplate(std::string(weaponId));
+        command.RangedWeaponTemplateId = weapon.Id;
+        command.RangedDamage = weapon.DamageHitPoints;
     };
-    const auto melee = [&](const WeaponTemplate* weapon) {
-        if (!weapon) return;
-        command.MeleeWeaponTemplateId = weapon->Id;
-        command.MeleeDamage = weapon->DamageHitPoints;
+    const auto melee = [&](const WeaponTemplate& weapon) {
+        command.MeleeWeaponTemplateId = weapon.Id;
+        command.MeleeDamage = weapon.DamageHitPoints;
     };
     switch (playcard.WeaponSpecialization) {
         case WeaponType::Pistol: ranged(ReinforcementPistol); break;
         case WeaponType::MachineGun: ranged(ReinforcementMachineGun); break;
         case WeaponType::Shotgun: ranged(ReinforcementShotgun); break;
         case WeaponType::SniperRifle: ranged(ReinforcementSniperRifle); break;
-        case WeaponType::Melee: melee(data.FindWeaponTemplate(std::string(ReinforcementBat))); break;
+        case WeaponType::Melee: melee(data.GetWeaponTemplate(std::string(ReinforcementBat))); break;
         case WeaponType::None:
-        case WeaponType::Unarmed: melee(data.BattleSettings().DefaultMeleeWeapon.Get()); break;
+        case WeaponType::Unarmed: melee(Dereference(data.BattleSettings().DefaultMeleeWeapon.Get())); break;
         default:
             throw ArgumentOutOfRangeException(Format("Unknown enumeration WeaponType value '{0}'.",
                                                      static_cast<std::uint32_t>(playcard.WeaponSpecialization)));

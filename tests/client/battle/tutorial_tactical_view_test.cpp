@@ -37,6 +37,7 @@
 #include "tests/support/bots/bot_battle.h"
 #include "tests/support/client/battle_scene.h"
 #include "tests/support/engine/engine_fixture.h"
+#include "tests/support/world/battle_fixture.h"
 
 namespace scorvex::test {
 
@@ -228,6 +229,44 @@ TEST(TutorialTacticalViewTest, AReinforcementIsAFirstLevelSwatWithOneHitPointAnd
     EXPECT_EQ(command.RangedWeaponTemplateId, "SWATGun");
     EXPECT_EQ(command.RangedDamage, data.GetWeaponTemplate("SWATGun").DamageHitPoints);
     EXPECT_FALSE(command.MeleeWeaponTemplateId);
+}
+
+TEST(TutorialTacticalViewTest, AReinforcementThatTheGameDataCannotArmOrDressFails) {
+    struct Case {
+        const char* name;
+        std::string yaml;
+        bool fails;
+    };
+    const std::string pistol = "WeaponTemplate: {Id: SheriffPistol, Type: Pistol, DamageHitPoints: 7}\n";
+    for (const Case& c : {
+             Case{"armed and dressed",
+                  pistol + "PlaycardTemplate: {Id: SWAT, Skins: FighterSkin, "
+                           "WeaponSpecialization: Pistol}",
+                  false},
+             Case{"without its pistol",
+                  "PlaycardTemplate: {Id: SWAT, Skins: FighterSkin, WeaponSpecialization: Pistol}", true},
+             Case{"without the bat", "PlaycardTemplate: {Id: SWAT, Skins: FighterSkin, WeaponSpecialization: Melee}",
+                  true},
+             Case{"without a default melee weapon",
+                  "PlaycardTemplate: {Id: SWAT, Skins: FighterSkin, WeaponSpecialization: Unarmed}", true},
+             Case{"without a skin", pistol + "PlaycardTemplate: {Id: SWAT, WeaponSpecialization: Pistol}", true},
+         }) {
+        SCOPED_TRACE(c.name);
+        TestEngine engine;
+        Battle battle(c.yaml);
+        Spectator sink;
+        auto& view = engine::Node::Create("Battle").AddComponent<TutorialTacticalViewInstance>();
+        view.Init(battle.Services, sink, TeamId::Team1);
+        if (c.fails) {
+            EXPECT_ANY_THROW(view.ReinforcementCommand({19, 4}));
+        } else {
+            const SpawnPlaycardCommand command = view.ReinforcementCommand({19, 4});
+            EXPECT_EQ(command.RangedWeaponTemplateId, "SheriffPistol");
+            EXPECT_EQ(command.RangedDamage, 7);
+            EXPECT_EQ(command.SkinTemplateId, "FighterSkin");
+        }
+        view.GetNode().DestroyNow();
+    }
 }
 
 TEST(TutorialTacticalViewTest, TheSecondBattleEndsInTheArrivalOfThePoliceAndTheStoryVideo) {
