@@ -101,11 +101,13 @@ void UiMainBattleLostAdviceCanvas::OnHeroPressed() {
             weakest = playcard;
         }
     }
+    // The lookup comes first, so that a fighter the game data lacks leaves no half-made choice for the city.
+    const PlaycardTemplate* playcard =
+        weakest ? &GameData().GetPlaycardTemplate(weakest->RequireComponent<strategy::PlaycardComponent>().TemplateId)
+                : nullptr;
     auto& markers = UiHelper<UiMarkerHelper>();
     markers.stateToOpenAfterBattleLost = StateMachine().GetState(NameOfClass<UiPlaycardManagementState>());
-    markers.playCardTemplate =
-        weakest ? GameData().FindPlaycardTemplate(weakest->RequireComponent<strategy::PlaycardComponent>().TemplateId)
-                : nullptr;
+    markers.playCardTemplate = playcard;
     OnClosePressed();
 }
 

@@ -476,6 +476,28 @@ TEST_F(BattleResultTest, TheAdviceRemembersItsScreenForTheCityAndATutorialGangSk
     }
 }
 
+TEST_F(BattleResultTest, TheHeroAdviceFailsNamingAFighterThatTheGameDataLacks) {
+    Player.Player().GangLevel = 6;
+    const auto squad = Squad();
+    ASSERT_FALSE(squad.empty());
+    for (auto* playcard : squad) playcard->Level = 9;
+    squad[0]->Level = 1;
+    squad[0]->TemplateId = "NoSuchFighter";
+    auto& markers = Core().UiService.UiHelper<UiMarkerHelper>();
+    markers.stateToOpenAfterBattleLost = {};
+    markers.playCardTemplate = nullptr;
+    EndBattle(Event(MissionCompletionStatus::Defeat, {}));
+    Next();
+    ASSERT_TRUE(Machine().IsCurrentState<UiBattleLoseAdviceState>()) << Current();
+    Ui.Click("Cards/Hero");
+    Settle();
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("NoSuchFighter")));
+    // Nothing half chosen is left for the city.
+    EXPECT_FALSE(markers.stateToOpenAfterBattleLost);
+    EXPECT_FALSE(markers.playCardTemplate);
+    EXPECT_TRUE(Machine().IsCurrentState<UiBattleLoseAdviceState>()) << Current();
+}
+
 TEST_F(BattleResultTest, AGivenUpBattleSaysSoAndReturnsHoweverTheNoticeCloses) {
     // The notice's own button, and the back key, which cancels it.
     for (const auto& [language, close] : {std::pair{"en-US", "OkButton"}, {"ru-RU", ""}}) {
