@@ -25,7 +25,8 @@ constexpr SignatureAbilityBehaviour::HitRow Joined{.damageType = DamageType::Smo
                                                    .label = Who::Every,
                                                    .labelEffect = Caption::Positive};
 
-/// The waiting moves of the queue that `pick` takes, in queue order.
+/// The waiting moves of the queue that `pick` takes, in queue order. A move that another presentation has taken has
+/// played already, and is not played again, for castling neither.
 std::vector<WrapperPtr> MovesOf(const EventQueueHandler& queue, const Filter& pick) {
     std::vector<WrapperPtr> moves;
     for (const WrapperPtr& e : queue.events) {
