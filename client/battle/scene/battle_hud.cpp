@@ -157,22 +157,32 @@ BattleHUD::Sighting BattleHUD::SightingFrom(const engine::Camera& camera) const 
             .pixels = camera.PixelSize()};
 }
 
-void BattleHUD::KeepInsideTheTop(const engine::Camera& camera) {
+void BattleHUD::KeepInsideTheTop(const engine::Camera& camera, std::span<const engine::Rect> ceilings) {
     if (!started_ || !iconHolder) return;
     // What rises highest: a floating mark goes 0.3 above the slot and its plate reaches 0.18 above that; the line of
-    // text is 0.2 high.
+    // text is 0.2 high. The widest plate, an ability's name, reaches 0.75 to either side.
     constexpr float FloatReach = 0.5f;
     constexpr float TextReach = 0.12f;
+    constexpr float FloatHalfWidth = 0.75f;
     const float reach = std::max(defPosIconHolder.Y + FloatReach, textInfo ? defPosTextInfo.Y + TextReach : 0.0f);
     const std::pair<Sighting, float> from{SightingFrom(camera), reach};
-    if (from == dropFrom_) return;
+    if (from == dropFrom_ && std::ranges::equal(ceilings, dropUnder_)) return;
     dropFrom_ = from;
+    dropUnder_.assign(ceilings.begin(), ceilings.end());
     const Node& node = GetNode();
     const Vec3 base = camera.WorldToScreenPoint(node.TransformPoint(Vec3{}));
     const float perUnit = camera.WorldToScreenPoint(node.TransformPoint(Vec3{0, 1, 0})).Y - base.Y;
+    const float halfWidth =
+        std::abs(camera.WorldToScreenPoint(node.TransformPoint(Vec3{FloatHalfWidth, 0, 0})).X - base.X);
     float drop = 0;
     if (base.Z > 0 && perUnit > 0) {
-        const float over = base.Y + reach * perUnit - camera.PixelSize().Y;
+        // The lowest edge above the head: the screen's top, or a plate hanging over the head's column.
+        float top = camera.PixelSize().Y;
+        for (const engine::Rect& plate : ceilings) {
+            const bool overTheColumn = plate.Min.X < base.X + halfWidth && plate.Max.X > base.X - halfWidth;
+            if (overTheColumn && plate.Min.Y > base.Y) top = std::min(top, plate.Min.Y);
+        }
+        const float over = base.Y + reach * perUnit - top;
         drop = std::clamp(over / perUnit, 0.0f, reach);
     }
     if (drop == edgeDrop_) return;

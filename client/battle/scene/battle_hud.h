@@ -243,9 +243,10 @@ public:
     void HideTextInfo() override;
     void ChangeLayersRecursively(int layer);
     static void ChangeLayersRecursively(engine::Node& node, int layer);
-    /// Near the top of the screen the floating marks, the slot and the line of text come down, so that what rises
-    /// over the head stays on the screen; elsewhere they stand where the template puts them.
-    void KeepInsideTheTop(const engine::Camera& camera);
+    /// Near the top of the screen, or under one of the plates that hang from it (the screen's areas, in pixels, given
+    /// as `ceilings`), the floating marks, the slot and the line of text come down, so that what rises over the head
+    /// stays on the screen and clear of those plates; elsewhere they stand where the template puts them.
+    void KeepInsideTheTop(const engine::Camera& camera, std::span<const engine::Rect> ceilings = {});
     /// How far they have come down, in the panel's units.
     float EdgeDrop() const { return edgeDrop_; }
     /// A panel whose bars would fall under one of the screen's areas (in pixels) is not drawn, whatever it shows.
@@ -288,6 +289,7 @@ private:
     bool covered_ = false;
     /// What the drop and the bars' area on the screen were last worked out from.
     std::optional<std::pair<Sighting, float>> dropFrom_;
+    std::vector<engine::Rect> dropUnder_;
     std::optional<Sighting> barsFrom_;
     engine::Rect bars_;
     bool barsInFront_ = false;
@@ -369,6 +371,10 @@ public:
     /// The screen's areas, in pixels, that controls over the battle cover: no panel's bars show under them.
     void SetCovered(std::vector<engine::Rect> screenAreas);
     const std::vector<engine::Rect>& Covered() const { return covered_; }
+    /// The screen's areas, in pixels, of plates that hang from the top over the battle (the round's): what rises over
+    /// a head beneath one comes down under it.
+    void SetCeilings(std::vector<engine::Rect> screenAreas);
+    const std::vector<engine::Rect>& Ceilings() const { return ceilings_; }
 
     // What the scene controller asks of the panels.
     void CreateHUD(IDynamicObject& figure, Kind kind, bool active) override;
@@ -391,6 +397,7 @@ private:
     std::unordered_map<const engine::Node*, std::pair<engine::Handle<engine::Node>, engine::Handle<BattleHUD>>>
         _layouts;
     std::vector<engine::Rect> covered_;
+    std::vector<engine::Rect> ceilings_;
     static engine::Handle<HUDManager> _instance;
 };
 

@@ -134,7 +134,7 @@ void HUDManager::Place() {
         hud->GetNode().SetLocalPosition({at.X, hud->height, at.Z});
         hud->GetNode().SetRotation(facing);
         if (camera) {
-            hud->KeepInsideTheTop(*camera);
+            hud->KeepInsideTheTop(*camera, ceilings_);
             hud->KeepOutOf(*camera, covered_);
         }
         ++it;
@@ -144,6 +144,8 @@ void HUDManager::Place() {
 void HUDManager::OnLateUpdate() { Place(); }
 
 void HUDManager::SetCovered(std::vector<engine::Rect> screenAreas) { covered_ = std::move(screenAreas); }
+
+void HUDManager::SetCeilings(std::vector<engine::Rect> screenAreas) { ceilings_ = std::move(screenAreas); }
 
 void HUDManager::CreateHUD(IDynamicObject& figure, Kind kind, bool active) {
     BattleHUD* hud = CreateHUD(figure);

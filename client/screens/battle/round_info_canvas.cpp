@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/failures.h"
+#include "client/battle/scene/battle_hud.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/core/core_service.h"
 #include "client/net/bus/battle_view_events.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/fields.h"
 #include "engine/scene/scene.h"
 #include "engine/tasks/waits.h"
+#include "engine/ui/box.h"
 #include "shared/data/accessors/localization_strings_getter.h"
 #include "shared/data/battle/abilities.h"
 #include "shared/data/game_data.h"
@@ -94,6 +96,20 @@ void UiBattleAdditionalInfoCanvas::ExitFromState(UiState& state) {
     UiCanvas::ExitFromState(state);
     battleMessageContainer_->SetActive(false);
     roundInfoContainer_->SetActive(false);
+    if (auto* panels = HUDManager::Instance()) panels->SetCeilings({});
+}
+
+/// The round's plate hangs at the top of the battle: a name rising over a head beneath it comes down under it.
+void UiBattleAdditionalInfoCanvas::OnLateUpdate() {
+    UiCanvas::OnLateUpdate();
+    auto* panels = HUDManager::Instance();
+    if (!panels) return;
+    std::vector<engine::Rect> plates;
+    if (engine::Node* plate = roundLabels_.front()->GetNode().Parent();
+        plate && plate->IsActive() && plate->GetComponent<engine::Box>()) {
+        plates.push_back(engine::Box::Of(*plate).ScreenArea());
+    }
+    panels->SetCeilings(std::move(plates));
 }
 
 void UiBattleAdditionalInfoCanvas::RoundEvent(const UiBattleNewRoundEvent& roundEvent) {

@@ -57,6 +57,7 @@ public:
     void EnterToState(UiState& uiState) override;
     void ExitFromState(UiState& state) override;
     void UpdateLocalization() override;
+    void OnLateUpdate() override;
 
     void RoundEvent(const UiBattleNewRoundEvent& roundEvent);
     void UpdateCurrentRound(std::int32_t round);

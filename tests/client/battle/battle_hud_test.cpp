@@ -282,6 +282,32 @@ TEST_F(BattleHudTest, NearTheTopOfTheScreenWhatRisesOverTheHeadComesDownOntoIt) 
     }
 }
 
+TEST_F(BattleHudTest, WhatRisesOverAHeadComesDownUnderAPlateHangingOverItsColumnOnly) {
+    Node& eye = Node::Create("Camera", &world);
+    const engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    eye.SetLocalPosition({0, 1.8f, -10});
+    BattleHUD& hud = Spawn({0, 0, 5});
+    hud.AddFloatValue(
+        HUDManager::CreateTextWhithBackgroundElement("Golden Parachute", Color::White(), Color{0, 1, 0, 1}, 30));
+    Game.Step();
+    ASSERT_EQ(hud.EdgeDrop(), 0) << "in the middle of the screen";
+    const Vec3 head = camera.WorldToScreenPoint(hud.GetNode().TransformPoint(Vec3{}));
+    const float rise = camera.WorldToScreenPoint(hud.iconHolder->TransformPoint(Vec3{0, 0.5f, 0})).Y - head.Y;
+    ASSERT_GT(rise, 0);
+    // A plate a little above the head: beside its column, under it, then gone.
+    const float low = head.Y + rise / 2;
+    const engine::Rect beside{{head.X + 200, low}, {head.X + 400, low + 40}};
+    const engine::Rect over{{head.X - 30, low}, {head.X + 200, low + 40}};
+    hud.KeepInsideTheTop(camera, std::span{&beside, 1});
+    EXPECT_EQ(hud.EdgeDrop(), 0);
+    hud.KeepInsideTheTop(camera, std::span{&over, 1});
+    EXPECT_GT(hud.EdgeDrop(), 0);
+    EXPECT_LE(camera.WorldToScreenPoint(hud.iconHolder->TransformPoint(Vec3{0, 0.5f, 0})).Y, low + 0.5f)
+        << "a rising name and its plate stay under the plate";
+    hud.KeepInsideTheTop(camera, {});
+    EXPECT_EQ(hud.EdgeDrop(), 0);
+}
+
 TEST_F(BattleHudTest, APanelWhoseBarsFallUnderACardIsNotDrawnAndComesBackAsItWasOnceClear) {
     Node& eye = Node::Create("Camera", &world);
     const engine::Camera& camera = eye.AddComponent<engine::Camera>();
