@@ -94,6 +94,8 @@ constexpr float ArrowTextGap = 6;
 constexpr float ArrowDrawInStep = 4;
 /// How often a shown arrow looks again at the texts beside it, in frames.
 constexpr int ArrowLookFrames = 10;
+/// How far the ring stands out from its control's edges, in design units.
+constexpr float RingMargin = 14;
 
 /// The side asked for, or the opposite one when the screen has no room for the arrow there, as the screens put their
 /// controls elsewhere than the script expects.
@@ -289,6 +291,7 @@ PopUpPosition UiTutorialUi::ShowArrow(engine::Node& rect, engine::Vec2 uiOffset,
     Raise(*circleCanvas_, CircleOrder);
     Raise(*arrowCanvas_, ArrowOrder);
     WrapElementsToCanvas(rect);
+    FitRingTo(rect);
     SlideArrowClearOfTexts(rect);
     engine::ReplaceTask(keepArrowInRoom_, KeepArrowInRoom(rect, position));
     return arrowSide_;
@@ -311,6 +314,7 @@ engine::Task<> UiTutorialUi::KeepArrowInRoom(engine::Handle<engine::Node> rect, 
         // come and go.
         const std::pair stand{engine::Box::Of(*rect).ScreenArea(), arrowObject_->Position()};
         if (turns || stand != slidFor || frame <= HintSettleFrames || frame % ArrowLookFrames == 0) {
+            FitRingTo(*rect);
             SlideArrowClearOfTexts(*rect);
             slidFor = stand;
         }
@@ -442,6 +446,15 @@ std::vector<engine::Rect> UiTutorialUi::TextsBeside(const engine::Node& control)
     return areas;
 }
 
+void UiTutorialUi::FitRingTo(engine::Node& rect) {
+    const auto* canvas = rect.Parent() ? rect.Parent()->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!canvas || !circleObject_) return;
+    engine::Vec2 size = engine::Box::Of(rect).ScreenArea().Size() / canvas->ScaleFactor();
+    // The ring turns with the arrow: on the control's left or right its width runs along the control's height.
+    if (arrowSide_ == PopUpPosition::Left || arrowSide_ == PopUpPosition::Right) size = {size.Y, size.X};
+    engine::Box::Of(*circleObject_).SetSize(size + engine::Vec2{2 * RingMargin, 2 * RingMargin});
+}
+
 void UiTutorialUi::SlideArrowClearOfTexts(engine::Node& rect) {
     engine::Node& pointer = ArrowPointer();
     const engine::Vec3 at = pointer.LocalPosition();
@@ -510,13 +523,35 @@ void UiTutorialUi::SlideArrowClearOfTexts(engine::Node& rect) {
         if (clear == places.end()) return std::nullopt;
         return *clear;
     };
+    // How many lines of text it covers in the middle of the side, drawn in by `in` screen pixels.
+    const auto coveredLines = [&](float in) {
+        const engine::Rect near = Moved(kept, -outwards * in);
+        std::ptrdiff_t count = 0;
+        for (const engine::Label* label : labels) {
+            count +=
+                std::ranges::count_if(LineAreas(*label), [&](const engine::Rect& line) { return line.Overlaps(near); });
+        }
+        return count;
+    };
     float in = 0;
     std::optional<float> shift = clearShift(0);
-    for (float step = ArrowDrawInStep * scale; !shift && in < deepest;) {
+    const float step = ArrowDrawInStep * scale;
+    while (!shift && in < deepest) {
         in = std::min(deepest, in + step);
         shift = clearShift(in);
     }
-    if (!shift) in = 0;
+    if (!shift) {
+        // Nowhere clears them all: in the middle, drawn in as far as covers the fewest.
+        in = 0;
+        auto fewest = coveredLines(0);
+        for (float nearer = step; fewest > 0 && nearer < deepest + step; nearer += step) {
+            const float tried = std::min(deepest, nearer);
+            if (const auto covered = coveredLines(tried); covered < fewest) {
+                fewest = covered;
+                in = tried;
+            }
+        }
+    }
     pointer.SetLocalPosition({alongSign * shift.value_or(0) / scale, at.Y, at.Z});
     // The arrow's parts stand out from the pointer, which its bob moves: they are what draws in.
     const float drawnIn = in / scale;

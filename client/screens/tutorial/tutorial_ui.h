@@ -136,6 +136,9 @@ private:
     /// takes the least of that which clears the texts; where there is none, it stands in the middle, out at its rest.
     /// Its ring stays on the control.
     void SlideArrowClearOfTexts(engine::Node& rect);
+    /// The ring hugs the control a little way out from its edges: a circle on a round or square control, a pill on a
+    /// long one, so that it crosses none of the texts beside the control.
+    void FitRingTo(engine::Node& rect);
     /// Where a hint beside a control stands: its side, its offset from the control, and whether its follower holds
     /// it within that side's margins of the screen.
     struct HintPlace {

@@ -424,9 +424,16 @@ TEST_F(TutorialUiTest, TheArrowSlidesAlongItsSideClearOfTheTextsBesideItsControl
             // Away from the text, its tip still over the control's side; the ring stays round the control.
             EXPECT_GT(alongOf(head - area.Center()), 0) << width;
             EXPECT_LT(std::abs(alongOf(head - area.Center())), std::abs(alongOf(area.Size())) / 2) << width;
-            const engine::Vec2 ring =
-                engine::Box::Of(*overlay.Arrow().FindChild("circle_feather_vertical")).ScreenArea().Center();
-            EXPECT_NEAR(engine::Distance(ring, area.Center()), 0, 0.5f) << width;
+            const engine::Rect ring =
+                engine::Box::Of(*overlay.Arrow().FindChild("circle_feather_vertical")).ScreenArea();
+            EXPECT_NEAR(engine::Distance(ring.Center(), area.Center()), 0, 0.5f) << width;
+            // It hugs the control a little way out from each edge, as it pulses, whichever way the arrow turns.
+            const float perUnit = std::max(area.Width(), area.Height()) / 400;
+            for (const float beyond :
+                 {area.Min.X - ring.Min.X, ring.Max.X - area.Max.X, area.Min.Y - ring.Min.Y, ring.Max.Y - area.Max.Y}) {
+                EXPECT_GT(beyond, 0) << width;
+                EXPECT_LT(beyond, 30 * perUnit) << width;
+            }
         }
         // Once the text goes, the arrow goes back to the middle, even when the screen has long settled.
         for (int frame = 0; frame < 40; ++frame) Frame();
@@ -444,6 +451,13 @@ TEST_F(TutorialUiTest, TheArrowSlidesAlongItsSideClearOfTheTextsBesideItsControl
         EXPECT_NEAR(alongOf(engine::Box::Of(*overlay.ArrowPointer().FindChild("Head")).ScreenArea().Center() -
                             engine::Box::Of(control).ScreenArea().Center()),
                     0, 0.5f);
+        // Nor where another text stands out by its rest: it draws in off that one, as covers the fewest.
+        engine::Label& far = labelled("Far", panel, out * 270);
+        for (int frame = 0; frame < 10; ++frame) Frame();
+        EXPECT_TRUE(covers(beside));
+        EXPECT_FALSE(covers(far));
+        far.GetNode().SetActive(false);
+        for (int frame = 0; frame < 10; ++frame) Frame();
         if (upright) {
             // A text that runs the whole length of the side leaves nowhere to slide to: the arrow draws in towards
             // the control instead, its tip no further in than the control's edge.
