@@ -157,6 +157,32 @@ TEST_F(CardListsTest, TheWheelStepsOneEntryAtATimeAndStopsAtTheEnds) {
     EXPECT_EQ(list.SelectedIndex(), 2) << "a touch under 0.01 is no step";
 }
 
+TEST_F(CardListsTest, ACellShownAgainStandsWhereItStoodBeforeItWasHidden) {
+    auto& list = List<PlaycardReelScroll>("Playcards");
+    list.UpdateData(Playcards());
+    list.UpdateSelection(1, true);
+    Ui.Step(2);
+    const auto looks = [&] {
+        std::vector<std::string> looks;
+        for (auto* cell : list.Cells()) {
+            if (!cell->GetNode().IsActive()) continue;
+            looks.push_back(fmt::format("{}: alpha {:.2f} scale {:.2f}", cell->DataIndex(),
+                                        cell->GetNode().GetComponent<engine::OpacityGroup>()->Alpha,
+                                        cell->GetNode().LocalScale().X));
+        }
+        std::ranges::sort(looks);
+        return looks;
+    };
+    const auto before = looks();
+    ASSERT_THAT(before, testing::Contains(testing::HasSubstr("1: alpha 1.00 scale 1.00")));
+
+    list.GetNode().SetActive(false);
+    Ui.Step(1);
+    list.GetNode().SetActive(true);
+    Ui.Step(2);
+    EXPECT_EQ(looks(), before) << "its place in the view is taken back, not the animation's start";
+}
+
 TEST_F(CardListsTest, WideningListsSpreadTheirCellsByTheShapeOfTheScreen) {
     struct Case {
         float Aspect;

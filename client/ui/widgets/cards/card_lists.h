@@ -66,6 +66,7 @@ public:
     void UpdatePosition(float position) override {
         engine::ListCellOf<TRecord, TContext>::UpdatePosition(position);
         currentPosition_ = position;
+        isPlaced_ = true;
         if (auto* animation = animation_.Get()) {
             // Held still at the moment that stands for the place, so that its own updates keep it there.
             animation->Speed = 0;
@@ -75,6 +76,12 @@ public:
     float CurrentPosition() const { return currentPosition_; }
 
 protected:
+    /// An animation starts over when its node is shown again, so the cell takes its place in the view back.
+    void OnEnabled() override {
+        engine::ListCellOf<TRecord, TContext>::OnEnabled();
+        if (isPlaced_) UpdatePosition(currentPosition_);
+    }
+
     /// A press on `button` is a press on the cell, for its list to select it.
     template <class TCell>
     void PressWith(engine::Button& button, TCell& cell) {
@@ -100,6 +107,7 @@ protected:
 
 private:
     float currentPosition_ = 0;
+    bool isPlaced_ = false;
 };
 
 /// The part of the lists of cards that is the same for each: records, selection, callbacks, wheel and spacing.
