@@ -13,6 +13,7 @@
 #include "client/battle/entities/weapons.h"
 #include "client/battle/presentations/presentations.h"
 #include "client/battle/scene/battle_hud.h"
+#include "client/battle/scene/billboard.h"
 #include "client/battle/scene/orthographic_billboard.h"
 #include "client/battle/scene/post_process_effects.h"
 #include "client/battle/scene/state_behaviours.h"
@@ -136,7 +137,8 @@ void RegisterComponents(engine::ComponentRegistry& registry) {
     registry.Add<UiCasinoWheel>();
 
     registry.Add<AndroidObbLoader, GameStarter>();
-    registry.Add<StaticObject, ChangeOpacity, TriggerCollider, Line, AfterExplosionHole, OrthographicBillboard>();
+    registry.Add<StaticObject, ChangeOpacity, TriggerCollider, Line, AfterExplosionHole, OrthographicBillboard,
+                 Billboard>();
     registry.Add<DynamicObject, Character, CharacterAnimation, ReplaceAnimations, BodyHolders, CharacterIdleBehavior,
                  RagDoll, IdlesAnimationManager, DeathAnimationController, CharacterDeathAnim,
                  CharacterDeathAnimSkeletonDance, BleedingParticles, ShapeParticles, FireShapeParticles,

@@ -235,6 +235,7 @@ void CameraControl::Focus(const std::vector<Vec3>& positions) {
 
 void CameraControl::Focus(const std::vector<Point>& cells) {
     std::vector<Vec3> positions;
+    // A cell's place is in the map's space, and the targets are in the world's: the map need not stand at the origin.
     const engine::Node* map = GetNode().Parent();
     for (const Point cell : cells) {
         const Vec3 local = Tiles ? Tiles->PointToUnit(cell) : TileMath().PointToUnit(cell);

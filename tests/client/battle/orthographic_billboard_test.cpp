@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "client/battle/scene/billboard.h"
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/view/battle_scene_controller.h"
 #include "engine/math/transform.h"
@@ -69,6 +70,53 @@ TEST(OrthographicBillboardTest, ItFacesTheBattlesCameraBeforeAnyOther) {
     other.Destroy();
     sign.Destroy();
     game.TakeLog();
+}
+
+TEST(BillboardTest, ItLooksAtTheBattlesCameraEveryFrameWithTheWorldsUpKeptUp) {
+    test::TestEngine game;
+    engine::Node& other = engine::Node::Create("Portrait");
+    other.AddComponent<engine::Camera>();
+    other.SetLocalPosition({40, 0, 0});
+    engine::Node& battle = engine::Node::Create("Battle");
+    engine::Node& rig = engine::Node::Create("CameraControl", &battle);
+    engine::Node& eye = engine::Node::Create("Camera", &rig);
+    eye.AddComponent<engine::Camera>();
+    eye.SetLocalPosition({0, 10, -10});
+    rig.AddComponent<CameraControl>();
+    battle.AddComponent<BattleSceneController>();
+    engine::Node& sign = engine::Node::Create("Sign");
+    sign.SetLocalPosition({3, 0, 2});
+    sign.AddComponent<Billboard>();
+    const auto looksAt = [&sign](Vec3 at) {
+        const Vec3 towards = (at - sign.Position()).Normalized();
+        EXPECT_LT((sign.Forward() - towards).Length(), 1e-4f);
+        // Turned about its sides only as far as the look needs: its right stays level.
+        EXPECT_NEAR((sign.Rotation() * Vec3::Right()).Y, 0, 1e-4f);
+    };
+    game.Step();
+    looksAt(eye.Position());
+    // The rig moves; the camera inside it keeps its place there.
+    rig.SetLocalPosition({-6, 4, 5});
+    game.Step();
+    looksAt(eye.Position());
+    battle.Destroy();
+    other.Destroy();
+    sign.Destroy();
+    game.TakeLog();
+}
+
+TEST(BillboardTest, WithoutABattleItLooksAtTheMainCamera) {
+    test::TestEngine game;
+    engine::Node& eye = engine::Node::Create("Camera");
+    eye.AddComponent<engine::Camera>();
+    eye.SetLocalPosition({5, 5, 5});
+    engine::Node& sign = engine::Node::Create("Sign");
+    sign.AddComponent<Billboard>();
+    game.Step();
+    ASSERT_EQ(sign.GetComponent<Billboard>()->mCamera.Get(), &eye);
+    EXPECT_LT((sign.Forward() - eye.Position().Normalized()).Length(), 1e-4f);
+    eye.Destroy();
+    sign.Destroy();
 }
 
 }  // namespace
