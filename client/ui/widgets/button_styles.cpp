@@ -2,6 +2,8 @@
 
 #include "base/failures.h"
 #include "client/ui/resources/colors.h"
+#include "client/ui/widgets/styled_button.h"
+#include "engine/ui/graphic.h"
 
 namespace scorvex {
 namespace {
@@ -64,6 +66,14 @@ Color UiColorStyle::GetColor(UiBuyButtonStatus status) const {
         case UiBuyButtonStatus::Disabled: return DisabledColor;
     }
     throw ArgumentOutOfRangeException("status");
+}
+
+void UiColorStyle::UpdateStatus(UiButtonContent& buttonContent, UiBuyButtonStatus status) const {
+    buttonContent.SetColor(GetColor(status));
+}
+
+void UiColorStyle::UpdateStatus(engine::Graphic& graphic, UiBuyButtonStatus status) const {
+    if (const Color color = GetColor(status); graphic.Color != color) graphic.Color = color;
 }
 
 const UiButtonComponentStyle* UiButtonComponentStyle::GetStyle(UiButtonStyleEnum buttonStyle) {

@@ -9,6 +9,12 @@
 
 namespace scorvex {
 
+namespace engine {
+class Graphic;
+}  // namespace engine
+
+class UiButtonContent;
+
 enum class UiButtonStyleEnum : std::int32_t {
     Green,
     Blue,
@@ -35,6 +41,9 @@ struct UiColorStyle {
     engine::Color DisabledColor;
 
     engine::Color GetColor(UiBuyButtonStatus status) const;
+    void UpdateStatus(UiButtonContent& buttonContent, UiBuyButtonStatus status) const;
+    /// Leaves an image or a label alone when it has that colour already.
+    void UpdateStatus(engine::Graphic& graphic, UiBuyButtonStatus status) const;
 };
 
 struct UiButtonComponentStyle {

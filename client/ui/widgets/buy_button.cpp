@@ -19,8 +19,8 @@ SCORVEX_COMPONENT(UiButtonPriceComponent, engine::Component, textComponent_, bac
 
 void UiButtonPriceComponent::Show(std::int64_t count, const UiPriceComponentStyle& style, UiBuyButtonStatus status) {
     textComponent_->Text = std::to_string(count);
-    textComponent_->Color = style.TextStyle.GetColor(status);
-    backImage_->Color = style.BackStyle.GetColor(status);
+    style.TextStyle.UpdateStatus(*textComponent_, status);
+    style.BackStyle.UpdateStatus(*backImage_, status);
     iconImage_->Picture = UiResourcesHelper::LoadFlatIcon(style.IconSprite);
     iconImage_->Color = style.IconStyle.NormalColor;
 }

@@ -103,13 +103,13 @@ private:
     bool rotateBySpline_ = false;
 };
 
-/// Tints the target's picture; its texts keep their colour.
 /// Marks a canvas whose match of width and height its layout sets; it does nothing of its own.
 class UiCanvasMatchChanger final : public engine::Component {
 public:
     static const RecordType& Table();
 };
 
+/// Tints the target's picture; its texts keep their colour.
 class UiTargetColorChanger final : public UiTargetChanger {
 public:
     static const RecordType& Table();

@@ -61,8 +61,8 @@ void UiButtonComponent::UpdateVisualization() {
     const auto* style = UiButtonComponentStyle::GetStyle(buttonStyle_);
     if (!style) return;
     const auto status = Interactable() ? status_ : UiBuyButtonStatus::Disabled;
-    content_->SetColor(style->TextStyle.GetColor(status));
-    backImage_->Color = style->BackStyle.GetColor(status);
+    style->TextStyle.UpdateStatus(*content_, status);
+    style->BackStyle.UpdateStatus(*backImage_, status);
 }
 
 }  // namespace scorvex
