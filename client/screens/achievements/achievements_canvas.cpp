@@ -181,7 +181,7 @@ float UiAchievementsReelScroll::IntervalFor(float baseInterval, float aspect) {
 }
 
 void UiAchievementsReelScroll::OnUpdate() {
-    if (Context()) steps_.ReadWheel(*scroller_, *Context(), scrollDuration_, 1);
+    if (Context()) steps_.ReadWheel(*scroller_, Context(), scrollDuration_, 1);
     if (steps_.SpaceForScreen(*this, 1.6f, 5.0f, &IntervalFor)) UpdateContents();
 }
 

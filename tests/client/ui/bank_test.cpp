@@ -222,6 +222,11 @@ TEST_F(BankTest, TheCardsAreItemCardsOfTheBankAndTheListTellsWhichIsCurrent) {
     Ui.Wheel(Ui.Find("Shelf/Lots"), 1);
     Settle();
     EXPECT_EQ(list.SelectedIndex(), 0) << "the first card is as far back as it goes";
+    // The step waits two frame ends, and goes on from the card that is current when it moves.
+    Ui.Wheel(Ui.Find("Shelf/Lots"), -1);
+    list.UpdateSelection(2);
+    Settle();
+    EXPECT_EQ(list.SelectedIndex(), 3) << "from the card chosen while the step waited";
 
     Ui.Drag(Ui.Find("Shelf/Lots"), {-200, 0});
     Settle();

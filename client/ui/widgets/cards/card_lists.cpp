@@ -22,23 +22,24 @@ float CardReelSteps::WidenedInterval(float base, float aspect) {
     return base + std::abs(aspect - Standard) * base * 0.5f;
 }
 
-void CardReelSteps::ReadWheel(engine::ListScroller& scroller, const ReelScrollContext& context, float scrollDuration,
-                              int frameEnds) {
+void CardReelSteps::ReadWheel(engine::ListScroller& scroller, std::shared_ptr<const ReelScrollContext> context,
+                              float scrollDuration, int frameEnds) {
     if (alreadyMovingToCard_) return;
     const float value = engine::Input::Current().Wheel().Y;
     if (std::abs(value) < 0.01f) return;
     alreadyMovingToCard_ = true;
-    const auto destination = context.SelectedIndex() + (value > 0 ? -1 : 1);
-    step_ = Step(scroller, destination, 2 * scrollDuration, frameEnds);
+    step_ = Step(scroller, std::move(context), value > 0 ? -1 : 1, 2 * scrollDuration, frameEnds);
     step_.Forget();
 }
 
-engine::Task<> CardReelSteps::Step(engine::ListScroller& scroller, std::int32_t destination, float seconds,
-                                   int frameEnds) {
+engine::Task<> CardReelSteps::Step(engine::ListScroller& scroller, std::weak_ptr<const ReelScrollContext> context,
+                                   std::int32_t direction, float seconds, int frameEnds) {
     const engine::Handle<engine::ListScroller> held(scroller);
     for (int i = 0; i < frameEnds; ++i) co_await engine::EndOfFrame();
-    // The scroller clamps the destination and reports it, which moves the selection.
-    if (held) held->ScrollTo(destination, seconds);
+    // From the entry current now, which a press during the wait may have changed. The scroller clamps the destination
+    // and reports it, which moves the selection.
+    const auto current = context.lock();
+    if (held && current) held->ScrollTo(current->SelectedIndex() + direction, seconds);
     alreadyMovingToCard_ = false;
 }
 

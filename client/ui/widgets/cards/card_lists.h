@@ -38,10 +38,10 @@ public:
     /// shape away from it, within 1:1 and 1.8:1.
     static float WidenedInterval(float base, float aspect);
 
-    /// Reads the wheel once a frame. Up steps back, down forward, over twice the list's scroll time, after the end of
-    /// `frameEnds` frames; while a step is pending, the wheel is not read.
-    void ReadWheel(engine::ListScroller& scroller, const ReelScrollContext& context, float scrollDuration,
-                   int frameEnds);
+    /// Reads the wheel once a frame. Up steps back, down forward from the entry current by then, over twice the list's
+    /// scroll time, after the end of `frameEnds` frames; while a step is pending, the wheel is not read.
+    void ReadWheel(engine::ListScroller& scroller, std::shared_ptr<const ReelScrollContext> context,
+                   float scrollDuration, int frameEnds);
     /// Spaces the list's cells by `interval(base, aspect)` for the screen's shape, held within `minAspect` and
     /// `maxAspect`, once that shape differs from the last one by a hundredth; answers whether it did.
     bool SpaceForScreen(engine::RecyclingList& list, float minAspect, float maxAspect, float (*interval)(float, float));
@@ -51,7 +51,8 @@ public:
     bool AlreadyMovingToCard() const { return alreadyMovingToCard_; }
 
 private:
-    engine::Task<> Step(engine::ListScroller& scroller, std::int32_t destination, float seconds, int frameEnds);
+    engine::Task<> Step(engine::ListScroller& scroller, std::weak_ptr<const ReelScrollContext> context,
+                        std::int32_t direction, float seconds, int frameEnds);
 
     bool alreadyMovingToCard_ = false;
     float baseIntervalValue_ = 0;
@@ -181,7 +182,7 @@ protected:
     }
 
     void OnUpdate() override {
-        if (this->Context()) steps_.ReadWheel(Scroller(), *this->Context(), ScrollDuration(), WheelFrameEnds());
+        if (this->Context()) steps_.ReadWheel(Scroller(), this->Context(), ScrollDuration(), WheelFrameEnds());
         if (WidensWithScreen() && steps_.Widen(*this)) this->UpdateContents();
     }
 
