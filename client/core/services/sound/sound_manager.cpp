@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/failures.h"
 #include "client/core/core_service.h"
 #include "client/core/services/sound/audio_listener_controller.h"
 #include "client/core/services/sound/sound_pool.h"
@@ -55,8 +56,12 @@ const WeaponSounds* SoundsOfWeapon(const BattleEntity& character) {
     const auto ranged = character.RangedWeapon();
     const auto melee = character.MeleeWeapon();
     if (!ranged && !melee) return nullptr;
-    const auto found = std::ranges::find(Firearms, ranged ? ranged->Type : melee->Type, &WeaponSounds::Weapon);
-    return found == Firearms.end() ? nullptr : &*found;
+    const WeaponType type = ranged ? ranged->Type : melee->Type;
+    if (const auto found = std::ranges::find(Firearms, type, &WeaponSounds::Weapon); found != Firearms.end()) {
+        return &*found;
+    }
+    if (type == WeaponType::None || type == WeaponType::Unarmed || type == WeaponType::Melee) return nullptr;
+    throw ArgumentOutOfRangeException("type");
 }
 
 const Sound& VoiceOf(const SoundEvent& soundEvent, bool isFemale) {

@@ -5,6 +5,8 @@
 #include "client/core/services/sound/sound_pool.h"
 #include "engine/assets/assets.h"
 #include "engine/scene/scene.h"
+#include "shared/world/store/entity_world.h"
+#include "shared/world/tactical/battle_entity.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/engine/engine_fixture.h"
 
@@ -75,6 +77,60 @@ TEST_F(Sounds, EveryShippedEventLoadsAndCanBeHeard) {
     EXPECT_THAT(Playing(), IsEmpty());
     manager_.PlaySound(sound::SoundEventUi::Click_BuyFail);
     EXPECT_THAT(Playing(), ElementsAre(testing::StrCaseEq("Refuse")));
+}
+
+TEST_F(Sounds, AWeaponShootsAndReloadsWithTheSoundsOfItsType) {
+    Assets::Current().MountFolder(test::BuildPath("shipped/Linux"));
+    Preload();
+    const auto clipsOf = [](std::string_view name, SoundsSection section) {
+        std::vector<std::string> names;
+        for (const Sound& sound : Assets::Current().Load<SoundEvent>(SoundEventPath(name, section))->Sounds) {
+            for (const SoundClipRef& clip : sound.AudioClips) names.push_back(clip->Name);
+        }
+        return names;
+    };
+    EntityWorld world;
+    const auto armed = [&](WeaponType ranged, std::optional<WeaponType> melee = std::nullopt) {
+        Entity& entity = world.CreateEntity();
+        RangedWeaponComponent gun;
+        gun.Type = ranged;
+        entity.AddComponent(gun);
+        if (melee) {
+            MeleeWeaponComponent blade;
+            blade.Type = *melee;
+            entity.AddComponent(blade);
+        }
+        return BattleEntity(entity);
+    };
+
+    const struct {
+        WeaponType Weapon;
+        const char* Shot;
+        const char* Reload;
+    } firearms[] = {{WeaponType::Pistol, "Pistol", "ReloadGlock"},
+                    {WeaponType::MachineGun, "MachineGun", "ReloadMachingun"},
+                    {WeaponType::Shotgun, "Shotgun", "ReloadShotgun_Reload"},
+                    {WeaponType::SniperRifle, "SniperRifle", "ReloadSniper"}};
+    for (const auto& [weapon, shot, reload] : firearms) {
+        const BattleEntity character = armed(weapon, WeaponType::Melee);
+        manager_.StopAllAudioClips();
+        manager_.PlayShotWeaponSound(character);
+        ASSERT_EQ(Playing().size(), 1u) << shot;
+        EXPECT_THAT(clipsOf(shot, SoundsSection::WeaponShoot), testing::Contains(Playing()[0])) << shot;
+        manager_.StopAllAudioClips();
+        manager_.PlayReloadWeaponSound(character);
+        ASSERT_EQ(Playing().size(), 1u) << reload;
+        EXPECT_THAT(clipsOf(reload, SoundsSection::Animations), testing::Contains(Playing()[0])) << reload;
+    }
+
+    manager_.StopAllAudioClips();
+    for (const WeaponType weapon : {WeaponType::None, WeaponType::Unarmed, WeaponType::Melee}) {
+        manager_.PlayShotWeaponSound(armed(weapon));
+        manager_.PlayReloadWeaponSound(armed(weapon));
+    }
+    EXPECT_THAT(Playing(), IsEmpty());
+    EXPECT_THROW(manager_.PlayShotWeaponSound(armed(static_cast<WeaponType>(99))), ArgumentOutOfRangeException);
+    EXPECT_THROW(manager_.PlayReloadWeaponSound(armed(static_cast<WeaponType>(99))), ArgumentOutOfRangeException);
 }
 
 TEST_F(Sounds, MissingAndBrokenEventsStaySilentAndDoNotHoldUpThePreload) {
