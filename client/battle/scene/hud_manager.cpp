@@ -188,9 +188,9 @@ void HUDManager::HideSightIcon(IDynamicObject& figure) {
 void HUDManager::AddHitPointsChange(IDynamicObject& figure, std::int32_t delta) {
     auto* hud = dynamic_cast<BattleHUD*>(figure.HUD());
     if (!hud) return;
-    const std::string text = delta > 0 ? "+" + std::to_string(delta) : std::to_string(delta);
-    hud->AddFloatValue(CreateFloatElement(EffectAttribute::HitPoints, text, GetColorByValue(static_cast<float>(delta)),
-                                          GetColorByValue(static_cast<float>(delta)), iconFontSize));
+    // The change as it is, a minus before a loss only; its colour tells gain from loss, and the heart stays white.
+    hud->AddFloatValue(CreateFloatElement(EffectAttribute::HitPoints, std::to_string(delta),
+                                          GetColorByValue(static_cast<float>(delta)), Color::White(), 24));
 }
 
 void HUDManager::AddSourceLabel(IDynamicObject& figure, const std::string& text) {

@@ -415,9 +415,16 @@ TEST_F(BattleHudTest, TheSceneControllerMakesAndFeedsPanelsByKind) {
     panels.AddHitPointsChange(fighter, -3);
     ASSERT_EQ(own->Queue().size(), 2u);
     const auto label = [](const Node* mark) { return mark->FindChild("Text")->GetComponent<engine::WorldLabel>(); };
-    EXPECT_EQ(label(own->Queue()[0].Get())->Text, "+5");
+    // The number as it is, coloured by its sign, beside a white heart.
+    const auto heart = [](const Node* mark) {
+        return mark->FindChild("Icon")->GetComponent<engine::SpriteRenderer>()->Color;
+    };
+    EXPECT_EQ(label(own->Queue()[0].Get())->Text, "5");
     EXPECT_EQ(label(own->Queue()[0].Get())->Color, manager->positiveValueColor);
+    EXPECT_EQ(heart(own->Queue()[0].Get()), Color::White());
     EXPECT_EQ(label(own->Queue()[1].Get())->Text, "-3");
+    EXPECT_EQ(label(own->Queue()[1].Get())->Color, manager->negativeValueColor);
+    EXPECT_EQ(heart(own->Queue()[1].Get()), Color::White());
     panels.SetOverwatchIconVisible(fighter, true);
     EXPECT_THAT(own->CurrentIcons(), testing::ElementsAre(own->OverwatchIcon));
     panels.ShowSelectionArrow(fighter, Color{0, 1, 0, 1});
