@@ -226,6 +226,7 @@ void LeagueUnlockReelScroll::OnCreated() {
 }
 
 void LeagueUnlockReelScroll::OnUpdate() {
+    if (Context()) steps_.ReadWheel(*scroller_, Context(), scrollDuration_, 1);
     if (isCellIntevalResolitionDepended_ && steps_.Widen(*this)) UpdateContents();
 }
 

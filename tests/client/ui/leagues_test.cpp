@@ -31,6 +31,7 @@
 #include "engine/render/drawer.h"
 #include "engine/render/window.h"
 #include "engine/templates/theme.h"
+#include "engine/ui/input.h"
 #include "engine/ui/painter.h"
 #include "engine/ui/ui_system.h"
 #include "shared/data/battle/abilities.h"
@@ -458,6 +459,16 @@ TEST_F(LeagueChangeTest, TheUnlockListShowsEachThingOnItsOwnCardAndStopsRedrawin
     EXPECT_EQ(playcardCell.Title(),
               UiPlaycardsHelper::GetDefaultSkin(*playcard->PlaycardTemplate).Item->DisplayName.Value());
     EXPECT_EQ(cellOf(2).Title(), item->ItemTemplate->DisplayName.Value());
+    // A turn of the wheel steps one card, wherever the pointer stands: here below the list.
+    const auto turnWheelBelow = [&](float notches) {
+        Ui.MoveTo({960, 1000});
+        engine::Input::Current().Feed(engine::WheelInput{{0, notches}});
+        Settle();
+    };
+    turnWheelBelow(-1);
+    EXPECT_EQ(list.SelectedIndex(), 2);
+    turnWheelBelow(1);
+    EXPECT_EQ(list.SelectedIndex(), 1);
     for (const auto& [width, height] : {std::pair(1920, 1080), std::pair(1280, 720), std::pair(1024, 768)}) {
         Ui.Resize(width, height);
         Ui.Step(3);
