@@ -50,8 +50,12 @@ public:
 
 protected:
     void OnCreated() override;
-    /// A copy switched off (its pool has it back) drops the returns still pending from its earlier blasts.
-    void OnDisabled() override { ++takes_; }
+    /// A copy switched off (its pool has it back) drops the returns still pending from its earlier blasts, and is
+    /// warming no longer: the warm-up's own return is dropped with them.
+    void OnDisabled() override {
+        ++takes_;
+        isWarming_ = false;
+    }
     /// Shakes the battle camera by the explosion's own measure.
     void Shake() const;
     /// A scorch mark and smoke where it stands, unless it is warming.

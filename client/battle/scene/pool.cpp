@@ -5,6 +5,7 @@
 #include "client/battle/scene/camera_control.h"
 #include "client/battle/view/tactical_view.h"
 #include "client/net/logging/game_log.h"
+#include "client/ui/scene/delayed_calls.h"
 #include "engine/scene/fields.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -199,18 +200,32 @@ Node* WarmUp::Up(const Node* pref) {
     }
     Node* copy = Pool::GetItem(pref->Name(), at, engine::Quat{}, true);
     if (!copy) return nullptr;
+    engine::Component* part = nullptr;
     IWarmed* warmed = nullptr;
-    for (engine::Component* part : copy->GetComponents<engine::Component>()) {
-        if (auto* found = dynamic_cast<IWarmed*>(part)) warmed = found;
+    for (engine::Component* each : copy->GetComponents<engine::Component>()) {
+        if (auto* found = dynamic_cast<IWarmed*>(each)) {
+            part = each;
+            warmed = found;
+        }
     }
-    if (warmed) warmed->SetIsWarming(true);
     const engine::Handle<Node> held = copy;
-    // A copy without a warming part goes back too, rather than stay lit in front of the camera.
-    engine::After(*copy, WarmTime, [held, warmed] {
-        if (!held) return;
-        if (warmed) warmed->SetIsWarming(false);
-        Pool::RestoreOrDestroyItem(held.Get(), false);
-    }).Forget();
+    if (!warmed) {
+        // A copy without a warming part goes back too, rather than stay lit in front of the camera.
+        engine::After(*copy, WarmTime, [held] {
+            if (held) Pool::RestoreOrDestroyItem(held.Get(), false);
+        }).Forget();
+        return copy;
+    }
+    warmed->SetIsWarming(true);
+    // The warming part's own timer: a copy that went back to its pool before is not taken back again, even when
+    // its pool has given it out anew meanwhile.
+    ComponentExtend::WaitTime(
+        *part,
+        [held, warmed] {
+            warmed->SetIsWarming(false);
+            if (held) Pool::RestoreOrDestroyItem(held.Get(), false);
+        },
+        WarmTime);
     return copy;
 }
 

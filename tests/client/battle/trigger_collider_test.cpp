@@ -5,10 +5,12 @@
 
 #include <gmock/gmock.h>
 
+#include "client/battle/entities/explosions.h"
 #include "client/battle/scene/pool.h"
 #include "client/ui/scene/auto_destroy.h"
 #include "engine/scene/node.h"
 #include "engine/world/camera.h"
+#include "engine/world/particles.h"
 #include "tests/support/engine/engine_fixture.h"
 
 namespace scorvex {
@@ -87,6 +89,40 @@ TEST(WarmUpTest, ATemplateShowsOnceAtTheCameraAndGoesBackToItsPool) {
     Pool::CreatePool(&smoke, 1, EmptyActionType::ignore);
     EXPECT_EQ(WarmUp::Up(&smoke), nullptr);
     EXPECT_TRUE(Pool::Find("Smoke")->Used().empty());
+    Pool::Destroy();
+    WarmUp::Reset();
+}
+
+TEST(WarmUpTest, ABlastBackBeforeTheWarmUpEndsIsDoneWarmingAndKeepsItsNextBlast) {
+    // A blast shorter than the warm-up goes back to its pool by itself; the warm-up's own return is then dropped.
+    test::TestEngine engine;
+    WarmUp::Reset();
+    engine::Node::Create("Camera").AddComponent<engine::Camera>();
+    engine::Node& blast = engine::Node::Create("QuickBlast");
+    auto& particles = blast.AddComponent<engine::ParticleSystem>();
+    particles.Duration = 0.3f;
+    blast.AddComponent<SmallExplosion>().explosion = particles;
+    blast.SetActive(false);
+    PrepareExplosion(&blast, 1);
+    const SubPool& pool = *Pool::Find("QuickBlast");
+    ASSERT_EQ(pool.Used().size(), 1u);
+    const engine::Handle<engine::Node> warmed = pool.Used().front();
+    EXPECT_TRUE(warmed->GetComponent<SmallExplosion>()->IsWarming());
+
+    engine.Step(12, 1 / 30.f);
+    ASSERT_TRUE(warmed);
+    EXPECT_FALSE(warmed->IsActiveSelf()) << "back after its particles' time";
+    EXPECT_FALSE(warmed->GetComponent<SmallExplosion>()->IsWarming()) << "its pool has it: the warm-up is over";
+    Explosion* again = SetOffExplosion("QuickBlast", {});
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(&again->GetNode(), warmed.Get());
+    engine.Step(6, 1 / 30.f);
+    ASSERT_TRUE(warmed) << "the warm-up's return must not take the copy away";
+    EXPECT_TRUE(warmed->IsActiveSelf()) << "the new blast plays to its own end";
+    engine.Step(6, 1 / 30.f);
+    ASSERT_TRUE(warmed);
+    EXPECT_FALSE(warmed->IsActiveSelf());
+    EXPECT_EQ(pool.Stock().size(), 1u);
     Pool::Destroy();
     WarmUp::Reset();
 }
