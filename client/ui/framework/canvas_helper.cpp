@@ -94,7 +94,7 @@ engine::Task<engine::Handle<UiCanvas>> UiCanvasHelper::LoadCanvas(std::string cl
     }
 
     log_.Debug("Initialize start " + className);
-    UiCanvas& canvas = InstantiateCanvas(className, RequireLayout(layout, className));
+    UiCanvas& canvas = InstantiateCanvas(className, RequireLayout(layout, className), NameOfClass<UiCanvas>());
     canvas.Hide();
     log_.Debug("Initialize end " + className);
     co_return canvas;
@@ -107,7 +107,7 @@ UiCanvas& UiCanvasHelper::CreateCanvas(const std::string& className) {
 
 UiCanvas& UiCanvasHelper::GetOrCreateCanvasFromPrefab(const std::string& className, const engine::Node& canvasPrefab) {
     if (auto* existing = FindCanvas(className)) return *existing;
-    UiCanvas& canvas = InstantiateCanvas(className, canvasPrefab);
+    UiCanvas& canvas = InstantiateCanvas(className, canvasPrefab, className);
     MessageBroker::Ui.Publish(UiCanvasCreatedEvent{.uiCanvas = canvas});
     return canvas;
 }
@@ -121,11 +121,13 @@ UiCanvas& UiCanvasHelper::GetOrCreatePopup(const std::string& className) {
     return *canvas;
 }
 
-UiCanvas& UiCanvasHelper::InstantiateCanvas(const std::string& className, const engine::Node& canvasPrefab) {
+UiCanvas& UiCanvasHelper::InstantiateCanvas(const std::string& className, const engine::Node& canvasPrefab,
+                                            std::string_view sought) {
     const auto* designed = canvasPrefab.GetComponent<UiCanvas>();
+    // A layout is made for its one class, so a canvas of another class is as missing as none.
     if (!designed || designed->TypeName() != className) {
-        throw NullReferenceException(
-            fmt::format("Can't find Component <color=brown>{}</color> on prefab: {}", className, canvasPrefab.Name()));
+        throw NullReferenceException(fmt::format("Can't find Component <color=brown>{}</color> on prefab: {}",
+                                                 designed ? std::string_view(className) : sought, canvasPrefab.Name()));
     }
     UiCanvas& canvas = engine::Instantiate(*designed);
     try {

@@ -73,7 +73,9 @@ public:
 
 private:
     engine::Task<engine::Handle<UiCanvas>> LoadCanvas(std::string className);
-    UiCanvas& InstantiateCanvas(const std::string& className, const engine::Node& canvasPrefab);
+    /// `sought` is the class that a layout without any canvas is said to lack.
+    UiCanvas& InstantiateCanvas(const std::string& className, const engine::Node& canvasPrefab,
+                                std::string_view sought);
     void InitializeCanvas(UiCanvas& uiCanvas);
     void FitToScreen(UiCanvas& uiCanvas) const;
     bool TrySetInteractable(std::string_view className, bool interactable);

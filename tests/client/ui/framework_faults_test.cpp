@@ -38,6 +38,7 @@
 #include "shared/world/strategy/strategy_helpers.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/client/ui_fixture.h"
+#include "tests/support/world/failure_text.h"
 
 namespace scorvex {
 
@@ -693,6 +694,19 @@ TEST_F(FrameworkFaultsTest, TheShortfallIsOfferedAtOnceAndLeadsToTheBankOfThatCu
         EXPECT_EQ(Machine().Parameters.BankMode.Value(), test.Mode);
     }
     TakeErrors();  // there is no bank to go to here
+}
+
+TEST_F(FrameworkFaultsTest, ALayoutWithoutACanvasFailsItsCreationNamingWhatIsMissing) {
+    Engine.Mount({{"assets/ui/prefabs/uifaultsbarecanvas.prefab", "Box: {}\n"}});
+    const auto made = Canvases().CreateCanvasAsync("UiFaultsBareCanvas");
+    for (int i = 0; i < 100 && made.IsPending(); ++i) Ui.Step();
+    ASSERT_TRUE(made.IsDone());
+    EXPECT_EQ(FailureText([&] { made.Result(); }),
+              "Can't find Component <color=brown>UiCanvas</color> on prefab: uifaultsbarecanvas");
+    EXPECT_EQ(FailureText([&] { Canvases().CreateCanvas("UiFaultsBareCanvas"); }),
+              "Can't find Component <color=brown>UiFaultsBareCanvas</color> on prefab: uifaultsbarecanvas");
+    EXPECT_EQ(Canvases().FindCanvas("UiFaultsBareCanvas"), nullptr);
+    TakeErrors();
 }
 
 }  // namespace
