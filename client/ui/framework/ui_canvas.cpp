@@ -178,6 +178,7 @@ std::optional<engine::Task<>> UiCanvas::TryStartAnimation(engine::NameHash anima
 
 bool UiCanvas::StartAnimation(engine::NameHash animation) {
     if (!canvasAnimator_ || !canvasAnimator_->HasState(animation)) return false;
+    // Our clips key only the group's opacity, not its switch, and the end of every transition turns the group off.
     if (canvasGroup_) canvasGroup_->SetEnabled(true);
     canvasAnimator_->SetEnabled(true);
     return canvasAnimator_->Play(animation, 0, 0.0f);
