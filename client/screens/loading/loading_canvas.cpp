@@ -101,10 +101,8 @@ engine::Task<> UiProgressElement::UpdateProgress() {
         static_cast<float>(isMegabytes ? progressTextWidthMegabytes_ : progressTextWidthPercents_);
     progressLineAnimator_->Speed = isLinear ? 0.0f : 1.0f;
 
+    // The number is written at least once, even for a source that is done before its bar plays.
     while (true) {
-        const bool done =
-            IsProgressAnimationCompleted() || (isLinear && progressData_ && progressData_->Progress() > LinearEnd);
-        if (done) break;
         if (progressData_) {
             if (progressData_->WebRequestProgress) {
                 progressData_->SetProgress(progressData_->WebRequestProgress->Progress());
@@ -119,6 +117,9 @@ engine::Task<> UiProgressElement::UpdateProgress() {
             }
         }
         co_await engine::NextFrame();
+        if (IsProgressAnimationCompleted() || (isLinear && progressData_ && progressData_->Progress() > LinearEnd)) {
+            break;
+        }
     }
     isComplete_ = true;
     co_await engine::NextFrame();
@@ -176,7 +177,7 @@ std::string UiLoadingCanvas::Message(int index) {
 }
 
 void UiLoadingCanvas::UpdateMessage() {
-    if (!textTimer_.TimeIsElapsed(MessageSeconds) && messageIndex_ != 0) return;
+    if (!textTimer_.TimeIsElapsed(MessageSeconds)) return;
     messageIndex_ = messageIndex_ % MessageCount + 1;
     ShowMessage();
 }

@@ -88,7 +88,8 @@ private:
     engine::Handle<UiProgressElement> progressElement_;
     Shared<ProgressData> progressData_;
     engine::Task<> playback_;
-    TimeElapser textTimer_{true};
+    /// Its first check passes, so the first message shows at once and the next ones count from it.
+    TimeElapser textTimer_{false};
     int messageIndex_ = 0;
     bool isCompleted_ = false;
     bool isBackgroundReleased_ = false;

@@ -195,6 +195,31 @@ TEST_F(ServiceScreensTest, TheLoadingScreensMessageIsWrittenAgainInANewLanguage)
     EXPECT_EQ(support(), "Contact Support");
 }
 
+TEST_F(ServiceScreensTest, ABarWritesItsNumberOnceEvenForASourceThatIsDoneBeforeItPlays) {
+    auto& loading = Canvas<UiLoadingCanvas>();
+    loading.Init();
+    const auto done = std::make_shared<ProgressData>("done", ProgressTextType::Percents, true);
+    done->SetProgress(1);
+    loading.AddProgressData(done);
+    Ui.Step();
+    EXPECT_EQ(Node("UiLoadingCanvas/Bar2/Number").GetComponent<engine::Label>()->Text, "100%");
+    Ui.Step(60);
+    EXPECT_TRUE(loading.IsCompleted());
+}
+
+TEST_F(ServiceScreensTest, TheLoadingScreensMessagesChangeEveryThreeSecondsCountedFromInit) {
+    auto& loading = Canvas<UiLoadingCanvas>();
+    const auto title = [] { return Node("UiLoadingCanvas/Bar1/Title").GetComponent<engine::Label>()->Text; };
+    Pass(2);
+    loading.Init();
+    EXPECT_EQ(title(), "Cleaning guns");
+    loading.AddProgressData(std::make_shared<ProgressData>("never done", false));
+    Pass(2);
+    EXPECT_EQ(title(), "Cleaning guns") << "two seconds after the first message, four after the screen was made";
+    Pass(2);
+    EXPECT_EQ(title(), "Sharpening knives");
+}
+
 TEST_F(ServiceScreensTest, TheBundleWindowCountsMegabytesUpToTheWholeAndThenShowsItsInitText) {
     auto& window = Canvas<UiLoading>();
     window.ActivateBundlesLoadingMode();
