@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/core/session/tactical_game_instance.h"
@@ -38,7 +39,9 @@ public:
     Shared<scorvex::GameWorld> FindGameWorld() const override { return gameWorld_; }
     Shared<scorvex::CommandProcessor> FindCommandProcessor() const override { return commandProcessor_; }
 
+    /// The two sides as the battle screens show them; made when the battle is set up.
     const std::vector<api::OpponentInfo>& Opponents() const { return opponents_; }
+    void SetOpponents(std::vector<api::OpponentInfo> opponents) { opponents_ = std::move(opponents); }
 
     /// The tutorial mission: a campaign mission and a map of the same id.
     std::string MissionId;
