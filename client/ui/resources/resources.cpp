@@ -88,6 +88,8 @@ public:
     }
 
     const PictureRef InvalidImage = DrawInvalidImage();
+    /// Kept here rather than in a group, so that no drop forgets it.
+    PictureRef Transparent;
     SkinEffects SkinEffectMiddle;
     SkinEffects SkinEffectBig;
     /// The images that wait for a picture.
@@ -185,7 +187,11 @@ bool IsCached(std::string_view path) {
 void ClearCache(CacheType cacheType) { UiResourceCache::Current().ClearCache(cacheType); }
 
 PictureRef InvalidImage() { return UiResourceCache::Current().InvalidImage; }
-PictureRef TransparentSprite() { return Load("UiGraphics/Transparent", CacheType::AllTime); }
+PictureRef TransparentSprite() {
+    auto& kept = UiResourceCache::Current().Transparent;
+    if (!kept) kept = Load("UiGraphics/Transparent");
+    return kept;
+}
 
 Handle<Node> LoadCarBigCard() { return LoadTemplate("Prefabs/Cars/CarCard"); }
 Handle<Node> LoadPlaycardBigCard() { return LoadTemplate("Prefabs/Playcard/PlaycardCard"); }

@@ -47,6 +47,13 @@ TEST(UiResourcesTest, AGroupForgetsItsPicturesWhenDroppedAndAPathMayCarryItsExte
     UiResourcesHelper::ClearCache(CacheType::Battle);
     EXPECT_FALSE(UiResourcesHelper::IsCached(emblem));
 
+    // The transparent picture is kept on its own, in no group, so no drop forgets it.
+    const PictureRef transparent = UiResourcesHelper::TransparentSprite();
+    ASSERT_NE(transparent, UiResourcesHelper::InvalidImage());
+    EXPECT_FALSE(UiResourcesHelper::IsCached("UiGraphics/Transparent"));
+    UiResourcesHelper::ClearCache(CacheType::AllTime);
+    EXPECT_EQ(UiResourcesHelper::TransparentSprite(), transparent);
+
     // A missing picture is logged once, and its path then stands for the invalid image.
     EXPECT_THAT(errors, testing::IsEmpty());
     EXPECT_EQ(UiResourcesHelper::Load("Icons/Nowhere", CacheType::AllTime), UiResourcesHelper::InvalidImage());
