@@ -55,6 +55,7 @@ void PlaycardData::SetPlaycardEntity(scorvex::Entity& playcardEntity, const scor
     WeaponDataList = itemsCache.WeaponsData.At(&playcardTemplate);
     currentWeaponData_ = itemsCache.FindCurrentWeapon(*PlaycardComponent);
     if (currentWeaponData_) currentWeaponTemplate_ = currentWeaponData_->WeaponTemplate;
+    dataTimeOfLastChange = NextChangeStamp();
 }
 
 void PlaycardData::SetPlaycardBattleEntity(const scorvex::BattleEntity& playcardEntityInfo,
@@ -64,6 +65,7 @@ void PlaycardData::SetPlaycardBattleEntity(const scorvex::BattleEntity& playcard
     BattleEntity = fighter;
     battleWorld_ = coreService_->TacticalGameService.GameWorld;
     currentWeaponTemplate_ = &Data().GetWeaponTemplate(MainWeaponOf(*fighter).TemplateId);
+    dataTimeOfLastChange = NextChangeStamp();
 }
 
 void PlaycardData::SetPlaycardTemplate(const scorvex::PlaycardTemplate& playcardTemplate,
@@ -74,13 +76,13 @@ void PlaycardData::SetPlaycardTemplate(const scorvex::PlaycardTemplate& playcard
     const bool hasWeapon = WeaponDataList && !WeaponDataList->empty();
     currentWeaponData_ = hasWeapon ? WeaponDataList->front() : WeaponData();
     currentWeaponTemplate_ = currentWeaponData_->WeaponTemplate;
+    dataTimeOfLastChange = NextChangeStamp();
 }
 
 void PlaycardData::Bind(Mode mode, const scorvex::PlaycardTemplate& playcardTemplate) {
     Clear();
     PlaycardManagementState = mode;
     PlaycardTemplate = &playcardTemplate;
-    dataTimeOfLastChange = NextChangeStamp();
 }
 
 void PlaycardData::Clear() {
@@ -211,6 +213,7 @@ Text PlaycardData::SlotTemplateId(std::int32_t strategy::PlaycardComponent::* ow
         return item ? Text(Items().GetItem(*item).TemplateId) : std::nullopt;
     }
     if (PlaycardManagementState != Mode::BattleEntity) FailForMode();
+    // Fighters often go into battle with a slot empty, which shows empty rather than failing the screen.
     const Text& id = (*BattleEntity->Playcard()).*fighting;
     return IsNullOrEmpty(id) ? std::nullopt : id;
 }

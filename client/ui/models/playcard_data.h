@@ -89,6 +89,7 @@ public:
     BattleEntityRef BattleEntity;
     /// The weapons on offer for it. This is the items cache's own list.
     SharedList<Shared<WeaponData>> WeaponDataList;
+    /// Moves with every binding that succeeds.
     ChangeStamp dataTimeOfLastChange = 0;
 
     // What a bare template shows, such as the values of an opponent's playcard.

@@ -137,6 +137,26 @@ TEST_F(ViewModelsTest, AnOwnedPlaycardsGoneSkinShowsTheDefaultAndItsGoneEquipmen
     }
 }
 
+// A card's stamp moves only when a binding succeeds; one that fails on the way leaves it where it was.
+TEST_F(ViewModelsTest, ABindingThatFailsLeavesTheStampOfTheLastOneThatSucceeded) {
+    Core().ItemsCache->FillData();
+    Entity& entity = *Player.Helpers().Items.ListPlaycards().ToVector().front();
+    const auto& playcardTemplate =
+        Core().GameData().GetPlaycardTemplate(Player.Helpers().Items.GetPlaycard(entity).TemplateId);
+    PlaycardData card(Core());
+    card.SetPlaycardEntity(entity, playcardTemplate, *Core().ItemsCache);
+    const ChangeStamp bound = card.dataTimeOfLastChange;
+    EXPECT_NE(bound, 0);
+
+    const ItemsCache unfilled(Core());
+    EXPECT_ANY_THROW(card.SetPlaycardEntity(entity, playcardTemplate, unfilled));
+    EXPECT_EQ(card.dataTimeOfLastChange, bound);
+    EXPECT_EQ(card.PlaycardManagementState, PlaycardManagementState::Entity);
+
+    card.SetPlaycardTemplate(playcardTemplate, unfilled);
+    EXPECT_GT(card.dataTimeOfLastChange, bound);
+}
+
 TEST_F(ViewModelsTest, TheItemsCacheHoldsARecordOfEverythingAndFollowsTheEventsOfOneItem) {
     ItemsCache& cache = *Core().ItemsCache;
     const auto& gameData = Core().GameData();
