@@ -152,7 +152,11 @@ engine::Task<> UiCanvas::RunTransition(UiStateMoveTransition transition, CanvasT
     UpdateVisibility(type, animation.value_or(engine::Task<>()));
     if (animation) {
         const std::vector<engine::Task<>> ends{*animation, engine::WaitSeconds(AnimationTimeLimit, token)};
-        co_await engine::WhenAny(ends);
+        try {
+            co_await engine::WhenAny(ends);
+        } catch (const OperationCanceledException&) {
+            // The state's transition is over: the wait ends there, and the canvas still ends its own transition.
+        }
     }
     OnTransitionEnded(transition, type);
 }

@@ -61,6 +61,12 @@ public:
 };
 
 /// One row of a list.
+/// Fades in for three seconds.
+class UiFaultsFadingCanvas final : public UiCanvas {
+public:
+    static const RecordType& Table();
+};
+
 class UiFaultsRow final : public engine::Component, public IUiDataAccepter {
 public:
     static const RecordType& Table();
@@ -72,6 +78,7 @@ public:
 
 namespace scorvex {
 SCORVEX_COMPONENT(UiFaultsLayeredCanvas, UiCanvas)
+SCORVEX_COMPONENT(UiFaultsFadingCanvas, UiCanvas)
 SCORVEX_COMPONENT(UiFaultsRow, engine::Component)
 }  // namespace scorvex
 
@@ -178,6 +185,9 @@ protected:
             "{}, PopUpBlob_right: {}}}}\n"
             "    /Text: {Label: {}}\n    /Left: {Box: {}}\n    /Right: {Box: {}}\n    /Top: {Box: {}}\n"
             "    /Down: {Box: {}}\n");
+        AddCanvas<UiFaultsFadingCanvas>(
+            "include: Widgets/Screen\nUiFaultsFadingCanvas:\n"
+            "Animator: {controller: {states: {DefaultIn: {clip: {OpacityGroup.alpha: {0: 0, 3: 1}}}}}}\n");
         Components().Add<UiFaultsRow>();
         States.Add<UiFaultsHomeState>();
         States.Add<UiFaultsAwayState>();
@@ -707,6 +717,24 @@ TEST_F(FrameworkFaultsTest, ALayoutWithoutACanvasFailsItsCreationNamingWhatIsMis
               "Can't find Component <color=brown>UiFaultsBareCanvas</color> on prefab: uifaultsbarecanvas");
     EXPECT_EQ(Canvases().FindCanvas("UiFaultsBareCanvas"), nullptr);
     TakeErrors();
+}
+
+TEST_F(FrameworkFaultsTest, ACanvasWhoseAnimationOutlastsTheStatesTransitionStillEndsItsOwn) {
+    auto& canvas = Canvases().CreateCanvas<UiFaultsFadingCanvas>();
+    const UiStateMoveTransition transition{&State("UiFaultsAwayState"), &State("UiFaultsHomeState"),
+                                           StateMoveType::Forward};
+    const engine::CancellationSource cancellation;
+    const auto running = canvas.RunTransition(transition, CanvasTransitionType::Show, cancellation.Token());
+    Ui.Step(5);
+    ASSERT_TRUE(running.IsPending()) << "the fade is still on";
+    const auto& fade = Dereference(canvas.GetComponent<engine::OpacityGroup>());
+    ASSERT_TRUE(fade.IsEnabled());
+
+    cancellation.Cancel();
+    Ui.Step();
+    EXPECT_EQ(running.Status(), engine::TaskStatus::Succeeded);
+    EXPECT_FALSE(fade.IsEnabled()) << "the end of the transition lets go of the fade";
+    EXPECT_TRUE(canvas.IsShown());
 }
 
 }  // namespace
