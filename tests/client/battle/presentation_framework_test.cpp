@@ -23,6 +23,7 @@
 #include "client/battle/presentations/reload_ability_behaviour.h"
 #include "client/battle/presentations/revenge_ability_behaviour.h"
 #include "client/battle/presentations/signature/melee_strikes.h"
+#include "client/battle/presentations/signature/prop_strikes.h"
 #include "client/battle/presentations/stuff_explode_barrel_ability.h"
 #include "client/battle/presentations/tic_tac_bomb_ability_behaviour.h"
 #include "client/battle/presentations/trap_activation_ability.h"
@@ -552,6 +553,54 @@ LocalizationString:
         EXPECT_EQ(captions, row.captions) << id;
         EXPECT_EQ(grounds() - before, row.heard ? 1 : 0) << id;
     }
+}
+
+TEST_F(PresentationFramework, AMissedBlowThatWasAlsoCriticalIsCaptionedAsEachRowOfBlowsSays) {
+    // Two shots of one use, one missed and one critical, leave both marks on the one entity.
+    const Battle captioned(R"(
+LocalizationString:
+  - {Id: BattleCriticalHit, Text: {en-US: Critical, ru-RU: Crit}}
+  - {Id: BattleMissed, Text: {en-US: Missed, ru-RU: Miss}}
+)");
+    const LocalizationStringsGetter texts(captioned.Data());
+    const auto captionsOf = [&](auto* kind, std::int32_t userId, const std::string& ability, auto strike) {
+        using Presentation = std::remove_pointer_t<decltype(kind)>;
+        ManagedFigure& user = Show(userId, 0);
+        ManagedFigure& foe = Show(userId + 1, 2, TeamId::Team2);
+        auto& hud = engine::Node::Create("Hud").AddComponent<RecordingHud>();
+        foe.SetHUD(&hud);
+        auto& presentation = Present<Presentation>(user, ability);
+        const auto shot = [&](auto event) {
+            event.Ability = AbilityOf(userId, ability);
+            event.Target = PlaycardIdentity(userId + 1);
+            event.AbilityTemplateId = ability;
+            event.TargetPosition = {0, userId + 1};
+            return AnyOf<IEvent>(event);
+        };
+        const std::size_t before = Queue().events.size();
+        Receive({Used(userId, ability, 0), shot(ShotMissTargetEvent{}), shot(ShotCriticalStrikeTargetEvent{}),
+                 Done(userId, ability, 0, true)});
+        presentation.Use(Queue().events.at(before));
+        EXPECT_TRUE(presentation.ActivatedAbility()) << ability;
+        // The captions' texts come from this game data.
+        auto* const services = std::exchange(View().services, &captioned.Services);
+        strike(presentation);
+        View().services = services;
+        std::vector<std::string> captions;
+        for (const HUDElement& mark : hud.marks) {
+            if (mark.text == texts.BattleCriticalHit() || mark.text == texts.BattleMissed()) {
+                captions.push_back(mark.text);
+            }
+        }
+        return captions;
+    };
+    // The crate's caption keeps the critical as the blow recorded it; the bomb's leaves it to blows that landed.
+    EXPECT_EQ(captionsOf(static_cast<BlackmarketscoreAbilityBahaviour*>(nullptr), 1, "BlackMarketCrate",
+                         [](BlackmarketscoreAbilityBahaviour& crate) { crate.ShowEffects(); }),
+              std::vector<std::string>{texts.BattleCriticalHit()});
+    EXPECT_EQ(captionsOf(static_cast<LastSufferingAbilityBehaviour*>(nullptr), 3, "LastLaugh",
+                         [](LastSufferingAbilityBehaviour& bomb) { bomb.OnExplodeLastSuffering(); }),
+              std::vector<std::string>{texts.BattleMissed()});
 }
 
 TEST_F(PresentationFramework, AHealIsHeardAsASpeechAndABlowOnTheBodyUnlessItBurns) {

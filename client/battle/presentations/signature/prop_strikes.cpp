@@ -288,7 +288,11 @@ SequencePtr BlackmarketscoreAbilityBahaviour::GetCustomAbilityBehaviour(const Wr
 }
 
 void BlackmarketscoreAbilityBahaviour::ShowEffects() {
-    ShowHits({.lighting = Who::Every, .label = Who::Every, .labelEffect = Caption::Negative, .weaponText = Who::Every});
+    ShowHits({.lighting = Who::Every,
+              .label = Who::Every,
+              .labelEffect = Caption::Negative,
+              .weaponText = Who::Every,
+              .criticalAsRecorded = true});
 }
 
 void BlackmarketscoreAbilityBahaviour::onDroppedBox() {

@@ -175,7 +175,8 @@ void SignatureAbilityBehaviour::ShowHitOf(const EventTarget& t, const HitRow& ro
     };
     const auto weaponText = [&] {
         if (applies(row.weaponText))
-            ShowWeaponHudInfo(t.Id, !t.IsMissing && t.IsCriticalStrike, t.IsMissing, row.melee);
+            ShowWeaponHudInfo(t.Id, (row.criticalAsRecorded || !t.IsMissing) && t.IsCriticalStrike, t.IsMissing,
+                              row.melee);
     };
     if (row.weaponTextFirst) weaponText();
     // Numbers, effects and statuses show once per use, even when an animation fires its hit event again; a row that

@@ -64,6 +64,8 @@ public:
         Who weaponText = Who::None;
         bool melee = true;
         bool weaponTextFirst = false;
+        /// The text tells a critical blow as the blow recorded it, even on an entity that a shot also missed.
+        bool criticalAsRecorded = false;
     };
 
 protected:
