@@ -55,6 +55,28 @@ TEST_F(PlayTest, TheBattleButtonLeadsThroughTheSquadAndASearchToTheTwoSidesFaceT
     ExpectNoErrors("the battle's screen");
 }
 
+TEST_F(PlayTest, ABattleButtonWithoutASquadCarPutsAnOwnedCarIntoTheSquadSoThatTheNextPressGoesOn) {
+    game.Launch();
+    ReachHub("start");
+    // A second car, the first in the game data's order, whose item id is not its place among the world's entities.
+    game.Give({{"Cab", 1}});
+    const auto& items = player.World().Items;
+    Entity* cab = items.ListCars("Cab").FirstOrNull();
+    ASSERT_NE(cab, nullptr);
+    ASSERT_NE(cab->Id(), items.GetCar(*cab).Id) << "the road needs an entity whose id differs from its item id";
+    for (const Entity& car : items.ListCars()) items.GetCar(car).IsInSquad = false;
+
+    game.Click("UiMatchmakerCanvas/BattleButton");
+    EXPECT_THAT(game.TakeErrors(), testing::ElementsAre(testing::HasSubstr("with empty squad car")));
+    game.WaitUntilSynced();
+    EXPECT_TRUE(items.GetCar(*cab).IsInSquad) << "the first owned car joins the squad";
+    EXPECT_TRUE(IsAt<UiMainState>());
+
+    game.Click("UiMatchmakerCanvas/BattleButton");
+    game.WaitUntil("the squad", [&] { return IsAt<UiBattlePrepareState>(); }, 10);
+    ExpectNoErrors("the squad");
+}
+
 TEST_F(PlayTest, ABattleAgainstABotIsPlayedThroughTheHudToVictoryAndItsRewardsReachTheTopPanel) {
     // A server that takes cheats. A gang in its tutorial plays unrated and is offered no video: the debug menu takes
     // it past the tutorial. The squad stays the starting one, which the debug menu raises to level 5, as a tester

@@ -203,9 +203,9 @@ void UiMainState::OnBattleButtonClicked() {
         return;
     }
     for (const auto& [id, car] : CoreService().ItemsCache->CarCardsData) {
-        if (!car->Entity) continue;
+        if (!car->Entity || !car->CarComponent) continue;
         SetCarToSquadCommand command;
-        command.CarItemId = car->Entity->Id();
+        command.CarItemId = car->CarComponent->Id;
         StrategyGameService().TryExecute(std::move(command));
         break;
     }
