@@ -91,9 +91,11 @@ void UiLineProgress::UpdateValues() {
     if (ratio < 0.03f) ratio = 0;
 
     if (progressLine_) {
-        // Once there is any progress, the line is at least as wide as it is high.
+        // Once there is any progress, the line is at least as wide as it is high; without a value or a maximum it
+        // is not drawn.
         const auto size = engine::Box::Of(GetNode()).Size();
-        progressLine_->SetWidth(currentValue_ == 0 ? 0 : std::max(size.Y, engine::Lerp(size.Y, size.X, ratio)));
+        const bool isEmpty = currentValue_ == 0 || maximumValue_ == 0;
+        progressLine_->SetWidth(isEmpty ? 0 : std::max(size.Y, engine::Lerp(size.Y, size.X, ratio)));
     }
     // The fill follows an empty value too, so that it never shows the progress before.
     if (progressImage_) progressImage_->FillAmount = ratio;

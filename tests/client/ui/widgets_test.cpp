@@ -210,7 +210,12 @@ protected:
             "/Contents:\n  /Text:\n    UiButtonContent: {textComponent: Name}\n    /Name: {Label: {}}\n"
             "  /Icon:\n    UiButtonContent: {iconComponent: Picture}\n    /Picture: {Image: {}}\n"
             "  /Bare: {UiButtonContent: {}}\n"
-            "/Capitals: {UiText: {isUpperCase: true}}\n");
+            "/Capitals: {UiText: {isUpperCase: true}}\n"
+            "/Line:\n  Box: {size: [100, 10]}\n  UiLineProgress: {progressText: Text, progressLine: Fill}\n"
+            "  /Text: {Label: {}}\n  /Fill: {Box: {size: [100, 10]}}\n"
+            "/EmptyLine:\n  Box: {size: [100, 10]}\n  UiLineProgress: {progressText: Text, progressLine: Fill, "
+            "maximumValue: 0}\n"
+            "  /Text: {Label: {}}\n  /Fill: {Box: {size: [100, 10]}}\n");
         Start();
         canvas_ = Canvases().CreateCanvas<UiWidgetsTestCanvas>();
         canvas_->Show();
@@ -417,6 +422,28 @@ TEST_F(WidgetsTest, AContentTellsTheColourItShowsAndATextInCapitalsReadsBackInCa
     EXPECT_EQ(capitals.Text, "Boss");
     capitals.SetIsUpperCase(true);
     EXPECT_EQ(capitals.Text, "BOSS") << "turning them on writes the text again";
+}
+
+TEST_F(WidgetsTest, AProgressLineIsNoWiderThanItIsHighOnceItHasProgressAndEmptyWithoutAValueOrAMaximum) {
+    auto& line = Get<UiLineProgress>("Line");
+    line.SetMaximumValue(100);
+    const struct {
+        float Current;
+        float Width;
+        const char* Text;
+    } cases[] = {{0, 0, "0/100"}, {1, 10, "1/100"}, {50, 55, "50/100"}, {150, 100, "150/100"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Current);
+        line.SetCurrentValue(each.Current);
+        EXPECT_FLOAT_EQ(Get<engine::Box>("Line/Fill").Size().X, each.Width);
+        EXPECT_EQ(Text("Line/Text"), each.Text);
+    }
+
+    // A maximum of nothing, as a layout may give it, leaves no line at all.
+    auto& empty = Get<UiLineProgress>("EmptyLine");
+    empty.SetCurrentValue(3);
+    EXPECT_FLOAT_EQ(Get<engine::Box>("EmptyLine/Fill").Size().X, 0);
+    EXPECT_EQ(Text("EmptyLine/Text"), "3/0");
 }
 
 TEST_F(WidgetsTest, ButtonsRaiseTheirEventsOnlyWhileUsableAndASelectableOneFlipsOnAnyClick) {
