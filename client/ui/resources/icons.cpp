@@ -62,7 +62,9 @@ const PlaycardSkinTemplate* ValidSkin(const PlaycardTemplate* playcard) {
 
 PictureLoad LoadItemIcon(const ItemTemplate* item, Embedded<Icon> ItemIconSet::* size,
                          CacheType cacheType = CacheType::Battle) {
-    if (!UiIconHelper::IsIconValid(item)) return engine::CompletedTask(UiResourcesHelper::InvalidImage());
+    // An item that lacks a size asks for the invalid image by its name, which the cache then keeps in the group.
+    if (!UiIconHelper::IsIconValid(item))
+        return UiResourcesHelper::LoadAsync(UiResourcesHelper::IconNotFoundSource, cacheType);
     return UiIconHelper::LoadAsync(*(*item->IconSet.*size), cacheType);
 }
 

@@ -11,6 +11,7 @@
 #include "client/ui/resources/time_formats.h"
 #include "engine/assets/assets.h"
 #include "engine/device/device.h"
+#include "shared/data/strategy/items.h"
 #include "tests/support/base/paths.h"
 #include "tests/support/client/ui_fixture.h"
 #include "tests/support/engine/engine_fixture.h"
@@ -69,6 +70,29 @@ TEST(UiResourcesTest, AGroupForgetsItsPicturesWhenDroppedAndAPathMayCarryItsExte
     // Game data names the pictures: a path that climbs out of the folder finds nothing.
     EXPECT_EQ(UiResourcesHelper::Load("../UI/" + emblem), UiResourcesHelper::InvalidImage());
     EXPECT_EQ(UiResourcesHelper::Load("Icons/../" + emblem), UiResourcesHelper::InvalidImage());
+    GameLogManager::Default().OnErrorCallback = nullptr;
+    engine.TakeLog();
+}
+
+TEST(UiResourcesTest, AnItemWithoutItsIconsAsksForTheInvalidImageInTheBattleGroup) {
+    TestEngine engine;
+    engine::Assets::Current().MountFolder(BuildPath("shipped/Linux"));
+    std::vector<std::string> errors;
+    GameLogManager::Default().OnErrorCallback = [&](std::string_view text) { errors.emplace_back(text); };
+    ItemTemplate item;
+    item.Id = "Bare";
+
+    for (const auto& load : {UiIconHelper::GetSmallIcon(&item), UiIconHelper::GetBigIcon(&item)}) {
+        auto loading = load;
+        for (int frame = 0; frame < 100 && !loading.IsDone(); ++frame) engine.Step();
+        ASSERT_TRUE(loading.IsDone());
+        EXPECT_EQ(loading.Result(), UiResourcesHelper::InvalidImage());
+    }
+    EXPECT_TRUE(UiResourcesHelper::IsCached(UiResourcesHelper::IconNotFoundSource));
+    EXPECT_THAT(errors, testing::Contains("Can't find <color=brown>Picture</color> by path: "
+                                          "<color=brown>Assets/UI/InvalidImage.png</color>"));
+    UiResourcesHelper::ClearCache(CacheType::Battle);
+    EXPECT_FALSE(UiResourcesHelper::IsCached(UiResourcesHelper::IconNotFoundSource));
     GameLogManager::Default().OnErrorCallback = nullptr;
     engine.TakeLog();
 }
