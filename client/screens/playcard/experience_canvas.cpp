@@ -1,5 +1,6 @@
 #include "client/screens/playcard/experience_canvas.h"
 
+#include "base/failures.h"
 #include "client/core/core_service.h"
 #include "client/screens/playcard/playcard_states.h"
 #include "client/ui/models/items_cache.h"
@@ -21,11 +22,9 @@ void UiPlaycardExperienceReceivedCanvas::Initialize() {
 void UiPlaycardExperienceReceivedCanvas::EnterToState(UiState& state) {
     auto* experience = state.As<UiPlaycardExpState>();
     if (!experience) return;
-    if (const auto& items = experience->ItemsWithQuantity()) {
-        Fill(*items, false);
-    } else {
-        Fill(ItemsWithQuantity(), false);
-    }
+    const auto& items = experience->ItemsWithQuantity();
+    if (!items) throw InvalidOperationException("The experience window is entered without its ItemsWithQuantity.");
+    Fill(*items, false);
 }
 
 void UiPlaycardExperienceReceivedCanvas::ShowExperience(const ItemsWithQuantity& reward) { Fill(reward, true); }

@@ -1,5 +1,6 @@
 #include "client/screens/rewards/reward_canvases.h"
 
+#include "base/failures.h"
 #include "base/text.h"
 #include "client/core/core_service.h"
 #include "client/core/services/ads/ads_helper.h"
@@ -149,10 +150,10 @@ void UiRewardReceivedCanvas::EnterToState(UiState& state) {
     auto* reward = state.As<UiRewardState>();
     if (!reward) return;
     currentMode_ = Mode::City;
+    const auto& items = reward->ItemsWithQuantity();
+    if (!items) throw InvalidOperationException("The reward window is entered without its ItemsWithQuantity.");
     std::vector<Reward> list;
-    if (const auto& items = reward->ItemsWithQuantity()) {
-        for (const auto& [id, count] : *items) list.emplace_back(id, count);
-    }
+    for (const auto& [id, count] : *items) list.emplace_back(id, count);
     AddRewards(std::move(list));
     videoAdFinished_ = false;
     UiService().Layer.HideTutorialOverlay();

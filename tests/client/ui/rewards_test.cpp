@@ -221,6 +221,31 @@ TEST_F(RewardsTest, ARewardWithNothingElseQueuedGoesBackAtOnce) {
     EXPECT_TRUE(Machine().IsCurrentState<UiBankState>());
 }
 
+/// With the screens of the whole city, for the experience window beside the reward window.
+class RewardWindowsTest : public RewardsTest {
+protected:
+    RewardWindowsTest() {
+        RegisterComponents(Components());
+        States.Add<UiPlaycardExpState>();
+    }
+};
+
+TEST_F(RewardWindowsTest, AWindowOpenedWithoutTheRewardItShowsFailsNamingItAndGoesBack) {
+    EnterHub();
+    Machine().MoveToUiRewardState(nullptr);
+    Settle();
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("The reward window is entered without its")));
+    EXPECT_TRUE(Machine().IsCurrentState<UiMainState>()) << Machine().CurrentState()->Name();
+
+    // The experience window opens from the reward window.
+    ShowReward({{"Money", 50}});
+    ASSERT_TRUE(Machine().IsCurrentState<UiRewardState>());
+    Machine().MoveToUiPlaycardExpState(nullptr);
+    Settle();
+    EXPECT_THAT(TakeErrors(), testing::Contains(testing::HasSubstr("The experience window is entered without its")));
+    EXPECT_FALSE(Machine().IsCurrentState<UiPlaycardExpState>());
+}
+
 /// The raid map, and the screen of a new fighter that a collected raid may bring.
 class RaidRewardsTest : public RewardsTest {
 protected:
